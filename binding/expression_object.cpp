@@ -1,0 +1,142 @@
+#include "expression_object.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "ast/ast_records.h"
+#include "guard.h"
+#include "type_spec.h"
+
+namespace trelvane::py {
+namespace {
+
+ExpressionObject* as_node(PyObject* self) { return reinterpret_cast<ExpressionObject*>(self); }
+
+void expression_dealloc(PyObject* self) {
+  PyTypeObject* type = Py_TYPE(self);
+  ExpressionObject* obj = as_node(self);
+  obj->node.~shared_ptr();
+  Py_CLEAR(obj->parent);
+  type->tp_free(self);
+  Py_DECREF(type);
+}
+
+PyObject* get_kind(PyObject* self, void*) {
+  std::string_view key = as_node(self)->node->kind_key();
+  return PyUnicode_FromStringAndSize(key.data(), static_cast<Py_ssize_t>(key.size()));
+}
+
+PyObject* method_to_dict(PyObject* self, PyObject*) {
+  return guarded([&] { return expression_to_dict(*as_node(self)->node); }, nullptr);
+}
+
+PyObject* expression_richcompare(PyObject* a, PyObject* b, int op) {
+  if ((op != Py_EQ && op != Py_NE) || !is_expression(a) || !is_expression(b)) Py_RETURN_NOTIMPLEMENTED;
+  return guarded(
+      [&]() -> PyObject* {
+        bool equal = *as_node(a)->node == *as_node(b)->node;
+        return PyBool_FromLong((op == Py_EQ) == equal);
+      },
+      nullptr);
+}
+
+PyGetSetDef expression_getset[] = {
+    {"kind", get_kind, nullptr, nullptr, nullptr},
+    {"key", get_kind, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef expression_methods[] = {
+    {"to_dict", method_to_dict, METH_NOARGS, "to_dict($self)\n--\n\n"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyTypeObject* g_expression_type = nullptr;
+std::array<PyTypeObject*, ast::kKindCount> g_kind_types{};
+
+PyTypeObject* build_expression_type() {
+  HeapTypeSpec spec{"trelvane_sql.Expression", static_cast<int>(sizeof(ExpressionObject)),
+                    Py_TPFLAGS_BASETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION, nullptr,
+                    {
+                        {Py_tp_richcompare, reinterpret_cast<void*>(expression_richcompare)},
+                        {Py_tp_methods, expression_methods},
+                        {Py_tp_getset, expression_getset},
+                        {Py_tp_dealloc, reinterpret_cast<void*>(expression_dealloc)},
+                    }};
+  return reinterpret_cast<PyTypeObject*>(make_heap_type(std::move(spec)));
+}
+
+PyObject* class_init_error(std::string_view name) {
+  // Chain the interpreter's error as the cause, as for any failed class initialisation.
+  PyObject *type, *value, *tb;
+  PyErr_Fetch(&type, &value, &tb);
+  PyErr_NormalizeException(&type, &value, &tb);
+  PyErr_Format(PyExc_RuntimeError, "An error occurred while initializing class %.*s", static_cast<int>(name.size()),
+               name.data());
+  if (value) {
+    PyObject *t2, *v2, *tb2;
+    PyErr_Fetch(&t2, &v2, &tb2);
+    PyErr_NormalizeException(&t2, &v2, &tb2);
+    PyException_SetCause(v2, value);
+    PyErr_Restore(t2, v2, tb2);
+  }
+  Py_XDECREF(type);
+  Py_XDECREF(tb);
+  return nullptr;
+}
+
+}  // namespace
+
+PyTypeObject* expression_type() {
+  if (g_expression_type) return g_expression_type;
+  PyTypeObject* t = build_expression_type();
+  if (!t) return reinterpret_cast<PyTypeObject*>(class_init_error("Expression"));
+  g_expression_type = t;  // kept for the life of the process
+  return t;
+}
+
+PyTypeObject* node_kind_type(ast::Kind kind) {
+  auto i = static_cast<std::size_t>(kind);
+  if (g_kind_types[i]) return g_kind_types[i];
+  PyTypeObject* base = expression_type();
+  if (!base) return nullptr;
+  // tp_name must stay allocated as long as the class lives, which is for ever.
+  static std::array<std::string, ast::kKindCount> full_names;
+  full_names[i] = std::string(kModuleName) + "." + std::string(ast::kind_names[i]);
+  HeapTypeSpec spec{full_names[i].c_str(), static_cast<int>(sizeof(ExpressionObject)),
+                    Py_TPFLAGS_DISALLOW_INSTANTIATION, reinterpret_cast<PyObject*>(base),
+                    {{Py_tp_dealloc, reinterpret_cast<void*>(expression_dealloc)}}};
+  auto* t = reinterpret_cast<PyTypeObject*>(make_heap_type(std::move(spec)));
+  if (!t) return reinterpret_cast<PyTypeObject*>(class_init_error(ast::kind_names[i]));
+  g_kind_types[i] = t;
+  return t;
+}
+
+bool is_expression(PyObject* o) {
+  PyTypeObject* t = expression_type();
+  return t && PyObject_TypeCheck(o, t);
+}
+
+PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* parent, const char* arg_key) {
+  PyTypeObject* cls = node_kind_type(node->kind());
+  if (!cls) return nullptr;
+  PyObject* self = cls->tp_alloc(cls, 0);
+  if (!self) return nullptr;
+  ExpressionObject* obj = as_node(self);
+  new (&obj->node) std::shared_ptr<const ast::Expression>(std::move(node));
+  Py_XINCREF(parent);
+  obj->parent = parent;
+  obj->arg_key = parent ? arg_key : nullptr;
+  return self;
+}
+
+PyObject* tree_to_python(ast::ExprPtr tree) {
+  std::shared_ptr<const ast::Expression> owner(tree.release(), [](const ast::Expression* e) {
+    ast::ExprPtr reclaimed(const_cast<ast::Expression*>(e));  // frees with stack growth
+  });
+  return node_to_python(std::move(owner));
+}
+
+}  // namespace trelvane::py

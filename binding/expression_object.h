@@ -1,0 +1,41 @@
+// Python node objects. Every node object is an instance of its kind's class (a subclass of
+// `Expression`). A node object shares the immutable tree it came from: it holds an aliasing
+// pointer to its node inside the parsed tree, so handing out children costs no copy.
+#pragma once
+
+#include "py_ref.h"
+
+#include <memory>
+
+#include "ast/expression.h"
+
+namespace trelvane::py {
+
+inline constexpr const char* kModuleName = "trelvane_sql";
+
+struct ExpressionObject {
+  PyObject_HEAD
+  std::shared_ptr<const ast::Expression> node;
+  PyObject* parent;      // strong reference, or null for an object made without a parent
+  const char* arg_key;   // the parent's field this node was reached by ("this", "child", ...)
+};
+
+// The `Expression` class and the 932 node-kind classes, built once per process.
+// Returns a borrowed reference or null with an exception set.
+PyTypeObject* expression_type();
+PyTypeObject* node_kind_type(ast::Kind kind);
+
+// True when `o` is an instance of `Expression` (or of a subclass).
+bool is_expression(PyObject* o);
+
+// A new node object for `node`, which must point into the tree that `owner` keeps alive.
+PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* parent = nullptr,
+                         const char* arg_key = nullptr);
+// A new node object owning a tree of its own.
+PyObject* tree_to_python(ast::ExprPtr tree);
+
+// The dict form of a tree: same keys, values and omissions as the document value, keys in
+// declaration order.
+PyObject* expression_to_dict(const ast::Expression& node);
+
+}  // namespace trelvane::py

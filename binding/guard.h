@@ -1,0 +1,35 @@
+// Every entry point from Python runs its C++ body through `guarded`: a C++ exception is a
+// bug or an allocation failure and must reach Python as an exception, never end the process.
+#pragma once
+
+#include "py_ref.h"
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+namespace trelvane::py {
+
+inline void raise_current_cpp_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    PyErr_Format(PyExc_RuntimeError, "internal error: %s", e.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "internal error");
+  }
+}
+
+template <class F>
+auto guarded(F&& body, decltype(body()) on_error) noexcept -> decltype(body()) {
+  try {
+    return body();
+  } catch (...) {
+    if (!PyErr_Occurred()) raise_current_cpp_exception();
+    return on_error;
+  }
+}
+
+}  // namespace trelvane::py

@@ -1,0 +1,99 @@
+// The extension module: multi-phase initialisation; the execution step fills the module in
+// a fixed order that `__all__` records.
+#include <string_view>
+
+#include "expression_object.h"
+#include "guard.h"
+
+namespace trelvane::py {
+namespace {
+
+constexpr const char* kVersion = "0.13.2";
+
+// Dialect names as the module lists them: alphabetical, PostgreSQL as "postgres", and
+// "datafusion" before "databricks".
+constexpr const char* kListedDialects[] = {
+    "athena",  "bigquery", "clickhouse", "cockroachdb", "datafusion",  "databricks", "doris",     "dremio",
+    "drill",   "druid",    "duckdb",     "dune",        "exasol",      "fabric",     "generic",   "hana",
+    "hive",    "materialize", "mysql",   "oracle",      "postgres",    "presto",     "redshift",  "risingwave",
+    "singlestore", "snowflake", "solr",  "spark",       "sqlite",      "starrocks",  "tableau",   "teradata",
+    "tidb",    "trino",    "tsql",       "vertica",
+};
+
+PyObject* fn_dialects(PyObject*, PyObject*) {
+  Ref list = Ref::steal(PyList_New(0));
+  if (!list) return nullptr;
+  for (const char* name : kListedDialects) {
+    Ref s = Ref::steal(PyUnicode_FromString(name));
+    if (!s || PyList_Append(list.get(), s.get()) < 0) return nullptr;
+  }
+  return list.release();
+}
+
+PyObject* fn_version(PyObject*, PyObject*) { return PyUnicode_FromString(kVersion); }
+
+PyMethodDef module_functions[] = {
+    {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
+    {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+// Adds `value` (a new reference) as attribute `name` and appends the name to `__all__`.
+int module_add(PyObject* module, const char* name, PyObject* value) {
+  Ref owned = Ref::steal(value);
+  if (!owned) return -1;
+  Ref all = Ref::steal(PyObject_GetAttrString(module, "__all__"));
+  if (!all) {
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return -1;
+    PyErr_Clear();
+    all = Ref::steal(PyList_New(0));
+    if (!all || PyObject_SetAttrString(module, "__all__", all.get()) < 0) return -1;
+  } else if (!PyList_Check(all.get())) {
+    PyErr_SetString(PyExc_TypeError, "module __all__ is not a list");
+    return -1;
+  }
+  Ref key = Ref::steal(PyUnicode_FromString(name));
+  if (!key || PyList_Append(all.get(), key.get()) < 0) return -1;
+  return PyObject_SetAttr(module, key.get(), owned.get());
+}
+
+int module_exec(PyObject* module) {
+  return guarded(
+      [&]() -> int {
+        PyObject* module_name = PyModule_GetNameObject(module);
+        if (!module_name) return -1;
+        Ref name_ref = Ref::steal(module_name);
+        for (PyMethodDef* def = module_functions; def->ml_name; ++def) {
+          PyObject* fn = PyCFunction_NewEx(def, module, name_ref.get());
+          if (module_add(module, def->ml_name, fn) < 0) return -1;
+        }
+        PyTypeObject* expr = expression_type();
+        if (!expr) return -1;
+        Py_INCREF(expr);
+        if (module_add(module, "Expression", reinterpret_cast<PyObject*>(expr)) < 0) return -1;
+        for (std::size_t i = 0; i < ast::kKindCount; ++i) {
+          PyTypeObject* cls = node_kind_type(static_cast<ast::Kind>(i));
+          if (!cls) return -1;
+          Py_INCREF(cls);
+          std::string name(ast::kind_names[i]);
+          if (module_add(module, name.c_str(), reinterpret_cast<PyObject*>(cls)) < 0) return -1;
+        }
+        return module_add(module, "__version__", PyUnicode_FromString(kVersion));
+      },
+      -1);
+}
+
+PyModuleDef_Slot module_slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(module_exec)},
+    {0, nullptr},
+};
+
+PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT, "_trelvane_sql", nullptr, 0, nullptr, module_slots,
+    nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+}  // namespace trelvane::py
+
+PyMODINIT_FUNC PyInit__trelvane_sql() { return PyModuleDef_Init(&trelvane::py::module_def); }

@@ -1,0 +1,170 @@
+// The syntax-tree node: a kind plus an owned payload whose C++ type the kind decides.
+// Payload records are generated from the node schema (ast_records.h); the operations that
+// depend on the payload type (free, copy, compare, write) go through a per-kind table, so
+// no translation unit needs a 932-way switch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/ast_kinds.h"
+#include "core/dialect_type.h"
+#include "core/stack_growth.h"
+
+namespace trelvane::ast {
+
+class Expression;
+class InterchangeSink;
+
+// A source range of a token or node.
+struct Span {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
+  bool operator==(const Span&) const = default;
+};
+
+// Owning pointer to a child node with value semantics: copying clones the subtree and
+// comparing compares the subtrees. A null pointer is an absent optional child.
+class ExprPtr {
+ public:
+  ExprPtr() noexcept = default;
+  ExprPtr(std::nullptr_t) noexcept {}
+  explicit ExprPtr(Expression* node) noexcept : node_(node) {}
+  ExprPtr(const ExprPtr& other);
+  ExprPtr(ExprPtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+  ExprPtr& operator=(const ExprPtr& other);
+  ExprPtr& operator=(ExprPtr&& other) noexcept;
+  ~ExprPtr();
+
+  bool operator==(const ExprPtr& other) const;
+  explicit operator bool() const noexcept { return node_ != nullptr; }
+  Expression* get() const noexcept { return node_; }
+  Expression& operator*() const noexcept { return *node_; }
+  Expression* operator->() const noexcept { return node_; }
+  Expression* release() noexcept { return std::exchange(node_, nullptr); }
+
+ private:
+  Expression* node_ = nullptr;
+};
+
+// Heap-held value used where a record contains itself (nested data types, patterns). An
+// empty box reads as a default value and allocates only when written to, so default
+// construction of a self-containing type terminates.
+template <class T>
+class Box {
+ public:
+  Box() noexcept = default;
+  Box(T value) : value_(std::make_unique<T>(std::move(value))) {}
+  Box(const Box& other)
+      : value_(other.value_ ? with_stack_growth([&] { return std::make_unique<T>(*other.value_); }) : nullptr) {}
+  Box(Box&& other) noexcept = default;
+  Box& operator=(const Box& other) {
+    if (this != &other) *this = Box(other);
+    return *this;
+  }
+  Box& operator=(Box&& other) noexcept = default;
+  ~Box() {
+    if (value_) with_stack_growth([&] { value_.reset(); });
+  }
+  bool operator==(const Box& other) const {
+    return with_stack_growth([&] { return **this == *other; });
+  }
+  const T& operator*() const { return value_ ? *value_ : default_value(); }
+  T& operator*() {
+    if (!value_) value_ = std::make_unique<T>();
+    return *value_;
+  }
+  const T* operator->() const { return &**this; }
+  T* operator->() { return &**this; }
+
+ private:
+  static const T& default_value() {
+    static const T value{};
+    return value;
+  }
+  std::unique_ptr<T> value_;
+};
+
+// What a kind's payload type must provide; one instance per payload type.
+struct PayloadOps {
+  void (*destroy)(void* payload);
+  void* (*clone)(const void* payload);
+  bool (*equal)(const void* a, const void* b);
+  void (*write)(const void* payload, InterchangeSink& sink);
+  std::uint16_t type_id;
+};
+
+extern const PayloadOps* const kind_payload_ops[kKindCount];
+
+template <class T>
+struct PayloadTypeId;
+
+class Expression {
+ public:
+  Expression(const Expression&) = delete;
+  Expression& operator=(const Expression&) = delete;
+  ~Expression() { ops().destroy(payload_); }
+
+  Kind kind() const noexcept { return kind_; }
+  std::string_view kind_name() const noexcept { return kind_names[index()]; }
+  std::string_view kind_key() const noexcept { return kind_keys[index()]; }
+  std::size_t index() const noexcept { return static_cast<std::size_t>(kind_); }
+  const PayloadOps& ops() const noexcept { return *kind_payload_ops[index()]; }
+
+  // The payload as type T; a wrong T is a program error and throws std::logic_error.
+  template <class T>
+  const T& as() const {
+    check_payload_type(PayloadTypeId<T>::value);
+    return *static_cast<const T*>(payload_);
+  }
+  template <class T>
+  T& as() {
+    check_payload_type(PayloadTypeId<T>::value);
+    return *static_cast<T*>(payload_);
+  }
+  template <class T>
+  const T* try_as() const noexcept {
+    return ops().type_id == PayloadTypeId<T>::value ? static_cast<const T*>(payload_) : nullptr;
+  }
+
+  const void* payload() const noexcept { return payload_; }
+  bool operator==(const Expression& other) const {
+    return kind_ == other.kind_ && ops().equal(payload_, other.payload_);
+  }
+
+  template <class T>
+  friend ExprPtr make_node(Kind kind, T payload);
+  friend class ExprPtr;
+
+ private:
+  Expression(Kind kind, void* payload) noexcept : kind_(kind), payload_(payload) {}
+  void check_payload_type(std::uint16_t id) const {
+    if (ops().type_id != id) throw std::logic_error("payload type does not match node kind " + std::string(kind_name()));
+  }
+
+  Kind kind_;
+  void* payload_;
+};
+
+// Builds a node of `kind` carrying `payload`; the payload type must be the kind's.
+template <class T>
+ExprPtr make_node(Kind kind, T payload) {
+  if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<T>::value)
+    throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
+  auto* p = new T(std::move(payload));
+  try {
+    return ExprPtr(new Expression(kind, p));
+  } catch (...) {
+    delete p;
+    throw;
+  }
+}
+
+}  // namespace trelvane::ast

@@ -1,0 +1,27 @@
+// Receiver of a tree written in its interchange form. One writer serves two sinks: the
+// document value (keys in byte order) and the Python dict form (keys in declaration order).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace trelvane::ast {
+
+class InterchangeSink {
+ public:
+  virtual ~InterchangeSink() = default;
+  virtual void begin_object() = 0;
+  // Names the entry that the next value fills.
+  virtual void key(std::string_view key) = 0;
+  virtual void end_object() = 0;
+  virtual void begin_array() = 0;
+  virtual void end_array() = 0;
+  virtual void null() = 0;
+  virtual void boolean(bool value) = 0;
+  virtual void signed_integer(std::int64_t value) = 0;
+  virtual void unsigned_integer(std::uint64_t value) = 0;
+  virtual void floating(double value) = 0;
+  virtual void text(std::string_view value) = 0;
+};
+
+}  // namespace trelvane::ast

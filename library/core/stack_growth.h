@@ -1,0 +1,48 @@
+// Deep trees are walked by plain recursion; every recursive step calls `with_stack_growth`,
+// which continues on a fresh stack segment when the current one runs low. This keeps deep
+// input (a million-term OR chain, 100,000 nested parentheses) from overflowing the native
+// stack without turning every walk into an explicit-stack loop.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace trelvane {
+
+// Continue on a new segment when less than this much stack remains.
+inline constexpr std::size_t kStackRedZone = std::size_t{1} << 20;
+// Size of each new segment.
+inline constexpr std::size_t kStackSegmentSize = std::size_t{8} << 20;
+
+// Bytes left between the current stack pointer and the low end of the current stack.
+std::size_t remaining_stack() noexcept;
+
+// Runs fn(arg) on a fresh segment of `size` bytes and returns when it has finished.
+// Exceptions thrown by fn are carried back and rethrown on the caller's stack.
+void run_on_new_stack(std::size_t size, void (*fn)(void*), void* arg);
+
+template <class F>
+decltype(auto) with_stack_growth(F&& f) {
+  if (remaining_stack() >= kStackRedZone) return std::forward<F>(f)();
+  using R = std::invoke_result_t<F&>;
+  if constexpr (std::is_void_v<R>) {
+    run_on_new_stack(kStackSegmentSize, [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &f);
+  } else {
+    struct Frame {
+      std::remove_reference_t<F>* fn;
+      std::optional<R> result;
+    } frame{&f, std::nullopt};
+    run_on_new_stack(
+        kStackSegmentSize, [](void* p) {
+          auto* fr = static_cast<Frame*>(p);
+          fr->result.emplace((*fr->fn)());
+        },
+        &frame);
+    return R(std::move(*frame.result));
+  }
+}
+
+}  // namespace trelvane

@@ -1,0 +1,484 @@
+#!/usr/bin/env python3
+"""Generates the C++ syntax-tree code from the node schema.
+
+Usage: generate.py SCHEMA_DIR OUT_DIR
+       generate.py --check SCHEMA_DIR
+
+Outputs (all in OUT_DIR):
+  ast_kinds.h / ast_kinds.cpp      the Kind enumeration, class names and kind keys
+  ast_records.h                    every payload record and enumeration as a C++ type
+  ast_records_N.cpp (N < PARTS)    interchange writers and payload operations, split so
+                                   that no translation unit carries the whole catalogue
+  ast_kind_ops.cpp                 the table from kind to payload operations
+"""
+
+from __future__ import annotations
+
+import sys
+from pathlib import Path
+
+from schema_model import BUILTINS, SCALARS, Enum, Field, Record, Schema, SchemaError, Type, load
+
+PARTS = 8
+NS = "::trelvane::ast::"
+
+CPP_KEYWORDS = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
+    "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
+    "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return",
+    "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
+    "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int",
+    "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
+    "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "return",
+    "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
+    "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+    "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+    # names that clash with members or macros of the generated types
+    "value", "v", "errno", "stdin", "stdout", "stderr", "unix", "linux", "major", "minor",
+}
+
+SCALAR_CPP = {
+    "text": "std::string",
+    "bool": "bool",
+    "i64": "std::int64_t",
+    "i32": "std::int32_t",
+    "u64": "std::uint64_t",
+    "u32": "std::uint32_t",
+    "u8": "std::uint8_t",
+    "f64": "double",
+}
+
+
+def member_name(f: Field) -> str:
+    if f.cpp:
+        return f.cpp
+    return f.name + "_" if f.name in CPP_KEYWORDS else f.name
+
+
+class Emitter:
+    def __init__(self, schema: Schema):
+        self.s = schema
+        # types that hold one of the named types by value, and the edges that need a Box
+        self.order: list[str] = []
+        self.boxed: dict[str, set[str]] = {}
+        self._sort()
+        self.payload_types = []  # schema type names used as kind payloads, first-use order
+        for k in schema.kinds:
+            if k.payload not in self.payload_types:
+                self.payload_types.append(k.payload)
+        self.type_id = {name: i for i, name in enumerate(self.payload_types)}
+
+    # ---- ordering -------------------------------------------------------------------------
+
+    def _value_deps(self, t: Type) -> list[str]:
+        """Named types that `t` holds by value (vectors may hold incomplete types)."""
+        if t.name == "list":
+            return []
+        if t.name in ("opt", "tuple"):
+            out = []
+            for a in t.args:
+                out += self._value_deps(a)
+            return out
+        if t.name in self.s.records or t.name in self.s.enums:
+            return [t.name]
+        return []
+
+    def _fields_of(self, name: str) -> list[Field]:
+        if name in self.s.records:
+            return self.s.records[name].fields
+        out = []
+        for v in self.s.enums[name].variants:
+            if v.value is not None:
+                out.append(Field("value", v.value))
+            out += v.fields or []
+        return out
+
+    def _sort(self) -> None:
+        state: dict[str, int] = {}
+        names = sorted(self.s.records) + sorted(self.s.enums)
+
+        def visit(n: str) -> None:
+            state[n] = 1
+            self.boxed.setdefault(n, set())
+            for f in self._fields_of(n):
+                for dep in self._value_deps(f.type):
+                    st = state.get(dep, 0)
+                    if st == 1:
+                        self.boxed[n].add(dep)
+                    elif st == 0:
+                        visit(dep)
+            state[n] = 2
+            self.order.append(n)
+
+        for n in names:
+            if state.get(n, 0) == 0:
+                visit(n)
+
+    # ---- C++ types -----------------------------------------------------------------------
+
+    def cpp_type(self, t: Type, owner: str) -> str:
+        n = t.name
+        if n in SCALAR_CPP:
+            return SCALAR_CPP[n]
+        if n == "node":
+            return NS + "ExprPtr"
+        if n == "dialect":
+            return "::trelvane::DialectType"
+        if n == "span":
+            return NS + "Span"
+        if n == "opt":
+            inner = t.args[0]
+            if inner.name == "node":
+                return NS + "ExprPtr"  # a null pointer is the absent child
+            return f"std::optional<{self.cpp_type(inner, owner)}>"
+        if n == "list":
+            return f"std::vector<{self.cpp_type(t.args[0], owner)}>"
+        if n == "tuple":
+            return "std::tuple<" + ", ".join(self.cpp_type(a, owner) for a in t.args) + ">"
+        if n in self.boxed.get(owner, ()):
+            return f"{NS}Box<{NS}{n}>"
+        return NS + n
+
+    # ---- header ---------------------------------------------------------------------------
+
+    def records_header(self) -> str:
+        out = [
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            "#pragma once",
+            "#include <cstdint>",
+            "#include <optional>",
+            "#include <string>",
+            "#include <tuple>",
+            "#include <variant>",
+            "#include <vector>",
+            '#include "ast/expression.h"',
+            "",
+            "namespace trelvane::ast {",
+            "",
+        ]
+        for n in sorted(self.s.records) + sorted(self.s.enums):
+            if n in self.s.enums and not self.s.enums[n].has_data:
+                continue
+            out.append(f"struct {n};")
+        out.append("")
+        for n in sorted(self.s.enums):
+            if not self.s.enums[n].has_data:
+                out += self._enum_type(self.s.enums[n])
+        for n in self.order:
+            if n in self.s.enums and not self.s.enums[n].has_data:
+                continue
+            if n in self.s.records:
+                out += self._record_struct(self.s.records[n])
+            else:
+                out += self._enum_type(self.s.enums[n])
+        out.append("// Interchange writers: one per record and enumeration.")
+        for n in sorted(self.s.records):
+            out.append(f"void write_fields(InterchangeSink& sink, const {n}& value);")
+            out.append(f"void write_value(InterchangeSink& sink, const {n}& value);")
+        for n in sorted(self.s.enums):
+            out.append(f"void write_value(InterchangeSink& sink, const {n}& value);")
+            out.append(f"std::string_view variant_name(const {n}& value);")
+        out.append("")
+        out.append("// Payload type ids: which C++ type a kind carries.")
+        out.append("template <class T> struct PayloadTypeId;")
+        for name, i in self.type_id.items():
+            cpp = NS + "ExprPtr" if name == "node" else NS + name
+            out.append(f"template <> struct PayloadTypeId<{cpp}> {{ static constexpr std::uint16_t value = {i}; }};")
+        out.append("")
+        out.append("}  // namespace trelvane::ast")
+        out.append("")
+        return "\n".join(out)
+
+    def _field_decls(self, fields: list[Field], owner: str, indent: str) -> list[str]:
+        return [f"{indent}{self.cpp_type(f.type, owner)} {member_name(f)}{{}};" for f in fields]
+
+    def _record_struct(self, r: Record) -> list[str]:
+        out = [f"struct {r.name} {{"]
+        out += self._field_decls(r.fields, r.name, "  ")
+        out.append(f"  bool operator==(const {r.name}&) const = default;")
+        out.append("};")
+        out.append("")
+        return out
+
+    def _enum_type(self, e: Enum) -> list[str]:
+        if not e.has_data:
+            names = ", ".join(v.name for v in e.variants)
+            return [f"enum class {e.name} : std::uint8_t {{ {names} }};", ""]
+        # Variant structs live at namespace scope: a nested struct's member initialisers are
+        # not usable inside its enclosing class, which would make the variant undefaultable.
+        out = []
+        for v in e.variants:
+            out.append(f"struct {e.name}_{v.name} {{")
+            if v.value is not None:
+                out.append(f"  {self.cpp_type(v.value, e.name)} value{{}};")
+            out += self._field_decls(v.fields or [], e.name, "  ")
+            out.append(f"  bool operator==(const {e.name}_{v.name}&) const = default;")
+            out.append("};")
+        out.append(f"struct {e.name} {{")
+        for v in e.variants:
+            out.append(f"  using {v.name} = {e.name}_{v.name};")
+        alts = ", ".join(v.name for v in e.variants)
+        out.append(f"  std::variant<{alts}> v;")
+        out.append(f"  bool operator==(const {e.name}&) const = default;")
+        out.append("};")
+        out.append("")
+        return out
+
+    # ---- writers --------------------------------------------------------------------------
+
+    def _write_field(self, f: Field, access: str) -> list[str]:
+        write = [f'sink.key("{f.name}");', f"write_value(sink, {access});"]
+        cond = {
+            "absent": f"if ({access})",
+            "empty": f"if (!{access}.empty())",
+            "false": f"if ({access})",
+            "true": f"if (!{access})",
+            None: None,
+        }[f.omit]
+        if cond is None:
+            return ["  " + w for w in write]
+        return [f"  {cond} {{"] + ["    " + w for w in write] + ["  }"]
+
+    def record_writer(self, r: Record) -> list[str]:
+        out = [f"void write_fields(InterchangeSink& sink, const {r.name}& value) {{"]
+        if not r.fields:
+            out.append("  (void)sink;")
+            out.append("  (void)value;")
+        for f in r.fields:
+            out += self._write_field(f, f"value.{member_name(f)}")
+        out.append("}")
+        out.append(f"void write_value(InterchangeSink& sink, const {r.name}& value) {{")
+        out.append("  sink.begin_object();")
+        out.append("  write_fields(sink, value);")
+        out.append("  sink.end_object();")
+        out.append("}")
+        out.append("")
+        return out
+
+    def enum_writer(self, e: Enum) -> list[str]:
+        written = [v.written or v.name for v in e.variants]
+        if not e.has_data:
+            names = ", ".join(f'"{w}"' for w in written)
+            return [
+                f"void write_value(InterchangeSink& sink, const {e.name}& value) {{",
+                f"  static constexpr std::string_view names[] = {{{names}}};",
+                "  sink.text(names[static_cast<std::size_t>(value)]);",
+                "}",
+                f"std::string_view variant_name(const {e.name}& value) {{",
+                f"  static constexpr std::string_view names[] = {{{names}}};",
+                "  return names[static_cast<std::size_t>(value)];",
+                "}",
+                "",
+            ]
+        out = [f"void write_value(InterchangeSink& sink, const {e.name}& value) {{", "  switch (value.v.index()) {"]
+        for i, v in enumerate(e.variants):
+            out.append(f"    case {i}: {{")
+            acc = f"std::get<{i}>(value.v)"
+            body = self._variant_body(e, v, acc, written[i])
+            out += ["      " + b for b in body]
+            out.append("      return;")
+            out.append("    }")
+        out.append("  }")
+        out.append(f'  throw std::logic_error("{e.name} holds no variant");')
+        out.append("}")
+        names = ", ".join(f'"{w}"' for w in written)
+        out.append(f"std::string_view variant_name(const {e.name}& value) {{")
+        out.append(f"  static constexpr std::string_view names[] = {{{names}}};")
+        out.append("  return names[value.v.index()];")
+        out.append("}")
+        out.append("")
+        return out
+
+    def _struct_fields(self, fields, acc) -> list[str]:
+        out = []
+        for f in fields:
+            out += [line[2:] for line in self._write_field(f, f"{acc}.{member_name(f)}")]
+        return out
+
+    def _variant_body(self, e: Enum, v, acc: str, written: str) -> list[str]:
+        if e.form == "external":
+            if v.is_unit:
+                return [f'sink.text("{written}");']
+            out = ["sink.begin_object();", f'sink.key("{written}");']
+            if v.value is not None:
+                out.append(f"write_value(sink, {acc}.value);")
+            else:
+                out.append("sink.begin_object();")
+                out.append(f"(void){acc};")
+                out += self._struct_fields(v.fields, acc)
+                out.append("sink.end_object();")
+            out.append("sink.end_object();")
+            return out
+        if e.form == "internal":
+            out = ["sink.begin_object();", f'sink.key("{e.tag}");', f'sink.text("{v.key}");']
+            if v.value is not None:
+                if v.value.name == "node":
+                    out.append(f"write_entry_fields(sink, {acc}.value);")
+                else:
+                    out.append(f"write_fields(sink, {self._deref(e, v.value, acc + '.value')});")
+            elif v.fields:
+                out += self._struct_fields(v.fields, acc)
+            out.append("sink.end_object();")
+            return out
+        # adjacent
+        out = ["sink.begin_object();", f'sink.key("{e.tag}");', f'sink.text("{v.key}");']
+        if v.value is not None:
+            out.append(f'sink.key("{e.content}");')
+            out.append(f"write_value(sink, {acc}.value);")
+        elif v.fields is not None:
+            out.append(f'sink.key("{e.content}");')
+            out.append("sink.begin_object();")
+            out += self._struct_fields(v.fields, acc)
+            out.append("sink.end_object();")
+        out.append("sink.end_object();")
+        return out
+
+    def _deref(self, e: Enum, t: Type, acc: str) -> str:
+        return f"*{acc}" if t.name in self.boxed.get(e.name, ()) else acc
+
+    def payload_ops(self, name: str) -> list[str]:
+        i = self.type_id[name]
+        cpp = NS + "ExprPtr" if name == "node" else NS + name
+        if name == "node":
+            write = "write_value(sink, *static_cast<const T*>(p));"
+        elif name in self.s.records and not self.s.records[name].fields:
+            write = "(void)p;\n    sink.null();"
+        else:
+            write = "write_value(sink, *static_cast<const T*>(p));"
+        return [
+            f"namespace ops_{i} {{",
+            f"using T = {cpp};",
+            "extern const PayloadOps ops;",
+            "const PayloadOps ops{",
+            "  [](void* p) { delete static_cast<T*>(p); },",
+            "  [](const void* p) -> void* { return new T(*static_cast<const T*>(p)); },",
+            "  [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); },",
+            "  [](const void* p, InterchangeSink& sink) {",
+            f"    {write}",
+            "  },",
+            f"  {i},",
+            "};",
+            "}",
+            "",
+        ]
+
+    def unit_sources(self) -> list[str]:
+        units = [[] for _ in range(PARTS)]
+        items = [("r", n) for n in sorted(self.s.records)] + [("e", n) for n in sorted(self.s.enums)]
+        for idx, (what, n) in enumerate(items):
+            part = idx * PARTS // len(items)
+            units[part] += self.record_writer(self.s.records[n]) if what == "r" else self.enum_writer(self.s.enums[n])
+        for idx, name in enumerate(self.payload_types):
+            units[idx * PARTS // len(self.payload_types)] += self.payload_ops(name)
+        head = [
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            "#include <stdexcept>",
+            '#include "ast/ast_records.h"',
+            '#include "ast/payload_ops.h"',
+            '#include "ast/write_values.h"',
+            "",
+            "namespace trelvane::ast {",
+            "",
+        ]
+        return ["\n".join(head + u + ["}  // namespace trelvane::ast", ""]) for u in units]
+
+    def kind_ops_source(self) -> str:
+        out = [
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            '#include "ast/ast_records.h"',
+            '#include "ast/payload_ops.h"',
+            "",
+            "namespace trelvane::ast {",
+            "",
+        ]
+        for name, i in self.type_id.items():
+            out.append(f"namespace ops_{i} {{ extern const PayloadOps ops; }}")
+        out.append("")
+        out.append("const PayloadOps* const kind_payload_ops[kKindCount] = {")
+        for k in self.s.kinds:
+            out.append(f"  &ops_{self.type_id[k.payload]}::ops,  // {k.name}")
+        out.append("};")
+        out.append("")
+        out.append("}  // namespace trelvane::ast")
+        out.append("")
+        return "\n".join(out)
+
+    def kinds_header(self) -> str:
+        out = [
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            "#pragma once",
+            "#include <cstddef>",
+            "#include <cstdint>",
+            "#include <string_view>",
+            "",
+            "namespace trelvane::ast {",
+            "",
+            "enum class Kind : std::uint16_t {",
+        ]
+        out += [f"  {k.name}," for k in self.s.kinds]
+        out.append("};")
+        out.append("")
+        out.append(f"inline constexpr std::size_t kKindCount = {len(self.s.kinds)};")
+        out.append("")
+        out.append("// CamelCase class name and snake_case interchange key of each kind, by kind index.")
+        out.append("extern const std::string_view kind_names[kKindCount];")
+        out.append("extern const std::string_view kind_keys[kKindCount];")
+        out.append("")
+        out.append("}  // namespace trelvane::ast")
+        out.append("")
+        return "\n".join(out)
+
+    def kinds_source(self) -> str:
+        out = [
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            '#include "ast/ast_kinds.h"',
+            "",
+            "namespace trelvane::ast {",
+            "",
+            "const std::string_view kind_names[kKindCount] = {",
+        ]
+        out += [f'  "{k.name}",' for k in self.s.kinds]
+        out.append("};")
+        out.append("")
+        out.append("const std::string_view kind_keys[kKindCount] = {")
+        out += [f'  "{k.key}",' for k in self.s.kinds]
+        out.append("};")
+        out.append("")
+        out.append("}  // namespace trelvane::ast")
+        out.append("")
+        return "\n".join(out)
+
+
+def write_if_changed(path: Path, text: str) -> None:
+    if path.exists() and path.read_text() == text:
+        return
+    path.write_text(text)
+
+
+def main(argv: list[str]) -> int:
+    try:
+        if len(argv) == 3 and argv[1] == "--check":
+            load(Path(argv[2]))
+            return 0
+        if len(argv) != 3:
+            print(__doc__, file=sys.stderr)
+            return 2
+        schema = load(Path(argv[1]))
+        out = Path(argv[2])
+        out.mkdir(parents=True, exist_ok=True)
+        em = Emitter(schema)
+        write_if_changed(out / "ast_kinds.h", em.kinds_header())
+        write_if_changed(out / "ast_kinds.cpp", em.kinds_source())
+        write_if_changed(out / "ast_records.h", em.records_header())
+        for i, text in enumerate(em.unit_sources()):
+            write_if_changed(out / f"ast_records_{i}.cpp", text)
+        write_if_changed(out / "ast_kind_ops.cpp", em.kind_ops_source())
+        return 0
+    except SchemaError as err:
+        print(f"node schema error:\n{err}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, str(Path(__file__).parent))
+    sys.exit(main(sys.argv))

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ast/interchange.h"
+#include "tree_builders.h"
+
+namespace trelvane::ast {
+namespace {
+
+using namespace testing;
+
+std::string written(const ExprPtr& node) { return compact_text(encode_expression(*node)); }
+
+struct WriterCase {
+  const char* what;
+  std::function<ExprPtr()> build;
+  const char* expected;
+};
+
+ExprPtr identifier_with_span() {
+  Identifier id = ident("x");
+  id.trailing_comments = {"c"};
+  id.span = Span{1, 2, 3, 4};
+  return make_node(Kind::Identifier, std::move(id));
+}
+
+ExprPtr table_with_only_name() {
+  TableRef t;
+  t.name = ident("t");
+  return make_node(Kind::Table, std::move(t));
+}
+
+ExprPtr function_call() {
+  Function f;
+  f.name = "f";
+  f.args.push_back(number("1"));
+  f.source_dialect = DialectType::PostgreSQL;
+  return make_node(Kind::Function, std::move(f));
+}
+
+ExprPtr cast_to_varchar(Kind kind) {
+  Cast c;
+  c.this_ = column("a");
+  c.to = DataType{DataType::VarChar{10, true}};
+  return make_node(kind, std::move(c));
+}
+
+ExprPtr star_with_replace() {
+  Star s;
+  Alias a;
+  a.this_ = number("1");
+  a.alias = ident("b");
+  s.replace = std::vector<Alias>{std::move(a)};
+  return make_node(Kind::Star, std::move(s));
+}
+
+ExprPtr case_expression() {
+  Case c;
+  c.whens.emplace_back(column("a"), number("1"));
+  c.else_ = number("2");
+  return make_node(Kind::Case, std::move(c));
+}
+
+ExprPtr ordered(bool nulls_auto) {
+  Ordered o;
+  o.nulls_auto = nulls_auto;
+  o.this_ = column("a");
+  return make_node(Kind::Ordered, std::move(o));
+}
+
+ExprPtr triple_quoted() {
+  return make_node(Kind::Literal, Literal{Literal::TripleQuotedString{{"s", "\""}}});
+}
+
+ExprPtr insert_rows() {
+  Insert ins;
+  ins.table.name = ident("t");
+  ins.values.push_back({});
+  ins.values.back().push_back(number("1"));
+  return make_node(Kind::Insert, std::move(ins));
+}
+
+const std::vector<WriterCase> kCases = {
+    {"empty record payload", [] { return make_node(Kind::Null, Null{}); }, R"({"null":null})"},
+    {"empty record payload, key rule", [] { return make_node(Kind::JSONPathRoot, JSONPathRoot{}); },
+     R"({"j_s_o_n_path_root":null})"},
+    {"node payload", [] { return make_node(Kind::BracedWildcard, column("a")); },
+     R"({"braced_wildcard":{"column":{"join_mark":false,"name":{"name":"a","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}}})"},
+    {"boolean", [] { return make_node(Kind::Boolean, BooleanLiteral{true}); }, R"({"boolean":{"value":true}})"},
+    {"adjacently tagged literal", [] { return number("1.5"); }, R"({"literal":{"literal_type":"number","value":"1.5"}})"},
+    {"adjacently tagged pair content", triple_quoted,
+     R"({"literal":{"literal_type":"triple_quoted_string","value":["s","\""]}})"},
+    {"span sorts before trailing_comments", identifier_with_span,
+     R"({"identifier":{"name":"x","quoted":false,"span":{"column":4,"end":2,"line":3,"start":1},"trailing_comments":["c"]}})"},
+    {"absent optional written null, absent-marked left out", table_with_only_name,
+     R"({"table":{"alias":null,"alias_explicit_as":false,"catalog":null,"column_aliases":[],"final_":false,"hints":[],"name":{"name":"t","quoted":false,"trailing_comments":[]},"only":false,"schema":null,"trailing_comments":[],"when":null}})"},
+    {"shared record, key only differs",
+     [] { return binary(Kind::Add, number("1"), number("1")); },
+     R"({"add":{"left":{"literal":{"literal_type":"number","value":"1"}},"left_comments":[],"operator_comments":[],"right":{"literal":{"literal_type":"number","value":"1"}},"trailing_comments":[]}})"},
+    {"source dialect and empty-marked list", function_call,
+     R"({"function":{"args":[{"literal":{"literal_type":"number","value":"1"}}],"distinct":false,"name":"f","no_parens":false,"quoted":false,"source_dialect":"postgresql","trailing_comments":[],"use_bracket_syntax":false}})"},
+    {"internally tagged data type", [] { return cast_to_varchar(Kind::TryCast); },
+     R"({"try_cast":{"double_colon_syntax":false,"this":{"column":{"join_mark":false,"name":{"name":"a","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"to":{"data_type":"var_char","length":10,"parenthesized_length":true},"trailing_comments":[]}})"},
+    {"present empty-able list written even when empty of comments", star_with_replace,
+     R"({"star":{"except":null,"rename":null,"replace":[{"alias":{"name":"b","quoted":false,"trailing_comments":[]},"alias_explicit_as":false,"column_aliases":[],"pre_alias_comments":[],"this":{"literal":{"literal_type":"number","value":"1"}},"trailing_comments":[]}],"table":null}})"},
+    {"pairs as arrays", case_expression,
+     R"({"case":{"else_":{"literal":{"literal_type":"number","value":"2"}},"operand":null,"whens":[[{"column":{"join_mark":false,"name":{"name":"a","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},{"literal":{"literal_type":"number","value":"1"}}]]}})"},
+    {"false-marked boolean left out", [] { return ordered(false); },
+     R"({"ordered":{"desc":false,"explicit_asc":false,"nulls_first":null,"this":{"column":{"join_mark":false,"name":{"name":"a","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}}}})"},
+    {"external enum unit variant", [] { return make_node(Kind::ColumnPosition, ColumnPosition{ColumnPosition::First{}}); },
+     R"({"column_position":"First"})"},
+    {"external enum newtype variant",
+     [] { return make_node(Kind::ColumnPosition, ColumnPosition{ColumnPosition::After{ident("c")}}); },
+     R"({"column_position":{"After":{"name":"c","quoted":false,"trailing_comments":[]}}})"},
+    {"list of lists", insert_rows, R"({"insert":{"alias":null,"alias_explicit_as":false,"by_name":false,"columns":[],"default_values":false,"directory":null,"if_exists":false,"ignore":false,"is_replace":false,"leading_comments":[],"on_conflict":null,"output":null,"overwrite":false,"partition":[],"query":null,"replace_where":null,"returning":[],"source":null,"source_alias":null,"table":{"alias":null,"alias_explicit_as":false,"catalog":null,"column_aliases":[],"final_":false,"hints":[],"name":{"name":"t","quoted":false,"trailing_comments":[]},"only":false,"schema":null,"trailing_comments":[],"when":null},"values":[[{"literal":{"literal_type":"number","value":"1"}}]],"with":null}})"},
+};
+
+TEST(InterchangeWriter, WritesEachFormExactly) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(written(c.build()), c.expected);
+  }
+}
+
+TEST(InterchangeWriter, ClonesCompareEqualAndWriteAlike) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ExprPtr a = c.build();
+    ExprPtr b = a;  // deep copy
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(written(a), written(b));
+  }
+}
+
+TEST(InterchangeWriter, KindsSharingARecordDifferOnlyByKey) {
+  EXPECT_FALSE(cast_to_varchar(Kind::Cast) == cast_to_varchar(Kind::SafeCast));
+  std::string cast = written(cast_to_varchar(Kind::Cast));
+  std::string safe = written(cast_to_varchar(Kind::SafeCast));
+  EXPECT_EQ(cast.substr(cast.find(':')), safe.substr(safe.find(':')));
+}
+
+TEST(InterchangeWriter, WrongPayloadTypeIsRefused) {
+  EXPECT_THROW(make_node(Kind::Add, UnaryOp{}), std::logic_error);
+  ExprPtr n = number("1");
+  EXPECT_THROW((void)n->as<BinaryOp>(), std::logic_error);
+  EXPECT_NE(n->try_as<Literal>(), nullptr);
+}
+
+TEST(KindTables, KeysFollowTheNamingRule) {
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    std::string expected;
+    std::string_view name = kind_names[i];
+    for (std::size_t j = 0; j < name.size(); ++j) {
+      char ch = name[j];
+      if (ch >= 'A' && ch <= 'Z') {
+        if (j) expected.push_back('_');
+        expected.push_back(static_cast<char>(ch - 'A' + 'a'));
+      } else {
+        expected.push_back(ch);
+      }
+    }
+    EXPECT_EQ(kind_keys[i], expected) << name;
+  }
+  EXPECT_EQ(kind_names[0], "Vertica");
+  EXPECT_EQ(kind_names[412], "CreateSynonym");
+  EXPECT_EQ(kind_names[425], "CreateTask");
+  EXPECT_EQ(kind_names[931], "ReturnStmt");
+  EXPECT_EQ(kind_keys[static_cast<int>(Kind::JSONSet)], "j_s_o_n_set");
+  EXPECT_EQ(kind_keys[static_cast<int>(Kind::JsonSet)], "json_set");
+}
+
+}  // namespace
+}  // namespace trelvane::ast

@@ -1,0 +1,8 @@
+import pytest
+
+import _trelvane_sql
+
+
+@pytest.fixture(scope="session")
+def m():
+    return _trelvane_sql
