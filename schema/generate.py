@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Generates the C++ syntax-tree code from the node schema.
 
-Usage: generate.py SCHEMA_DIR OUT_DIR
+Usage: generate.py PART SCHEMA_DIR OUT_DIR
        generate.py --check SCHEMA_DIR
 
-Outputs (all in OUT_DIR):
+PART selects which family of files to write; each family has its own emitter module
+(`tree` here; the others in gen_<part>.py beside this file) and its own build target.
+
+Outputs of `tree` (all in OUT_DIR):
   ast_kinds.h / ast_kinds.cpp      the Kind enumeration, class names and kind keys
   ast_records.h                    every payload record and enumeration as a C++ type
   ast_records_N.cpp (N < PARTS)    interchange writers and payload operations, split so
@@ -455,24 +458,41 @@ def write_if_changed(path: Path, text: str) -> None:
     path.write_text(text)
 
 
+def emit_tree(schema: Schema, out: Path) -> None:
+    em = Emitter(schema)
+    write_if_changed(out / "ast_kinds.h", em.kinds_header())
+    write_if_changed(out / "ast_kinds.cpp", em.kinds_source())
+    write_if_changed(out / "ast_records.h", em.records_header())
+    for i, text in enumerate(em.unit_sources()):
+        write_if_changed(out / f"ast_records_{i}.cpp", text)
+    write_if_changed(out / "ast_kind_ops.cpp", em.kind_ops_source())
+
+
+def emitter_for(part: str):
+    if part == "tree":
+        return emit_tree
+    import importlib
+
+    try:
+        module = importlib.import_module(f"gen_{part}")
+    except ModuleNotFoundError:
+        raise SchemaError(f"unknown generator part {part!r}")
+    return module.emit
+
+
 def main(argv: list[str]) -> int:
     try:
         if len(argv) == 3 and argv[1] == "--check":
             load(Path(argv[2]))
             return 0
-        if len(argv) != 3:
+        if len(argv) != 4:
             print(__doc__, file=sys.stderr)
             return 2
-        schema = load(Path(argv[1]))
-        out = Path(argv[2])
+        emit = emitter_for(argv[1])
+        schema = load(Path(argv[2]))
+        out = Path(argv[3])
         out.mkdir(parents=True, exist_ok=True)
-        em = Emitter(schema)
-        write_if_changed(out / "ast_kinds.h", em.kinds_header())
-        write_if_changed(out / "ast_kinds.cpp", em.kinds_source())
-        write_if_changed(out / "ast_records.h", em.records_header())
-        for i, text in enumerate(em.unit_sources()):
-            write_if_changed(out / f"ast_records_{i}.cpp", text)
-        write_if_changed(out / "ast_kind_ops.cpp", em.kind_ops_source())
+        emit(schema, out)
         return 0
     except SchemaError as err:
         print(f"node schema error:\n{err}", file=sys.stderr)

@@ -1,0 +1,118 @@
+#include "core/sql_error.h"
+
+#include <cstdio>
+#include <string>
+
+namespace trelvane {
+namespace {
+
+std::string positioned(const char* what, const SqlError& e) {
+  return std::string(what) + " error at line " + std::to_string(e.line) + ", column " + std::to_string(e.column) +
+         ": " + e.message;
+}
+
+std::string debug_text(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string debug_positioned(const char* kind, const SqlError& e) {
+  return std::string(kind) + " { message: " + debug_text(e.message) + ", line: " + std::to_string(e.line) +
+         ", column: " + std::to_string(e.column) + ", start: " + std::to_string(e.start) +
+         ", end: " + std::to_string(e.end) + " }";
+}
+
+}  // namespace
+
+std::string ColumnTarget::display() const {
+  if (const auto* name = std::get_if<std::string>(&value)) return "column '" + *name + "'";
+  return "output ordinal " + std::to_string(std::get<std::uint64_t>(value));
+}
+
+std::string_view display(ColumnResolutionReason reason) noexcept {
+  switch (reason) {
+    case ColumnResolutionReason::NotFound: return "not found";
+    case ColumnResolutionReason::Indeterminate:
+      return "indeterminate because an output wildcard could not be expanded";
+    case ColumnResolutionReason::Ambiguous: return "ambiguous";
+  }
+  return "not found";
+}
+
+SqlError SqlError::tokenize(std::string message, std::uint64_t line, std::uint64_t column, std::uint64_t start,
+                            std::uint64_t end) {
+  return SqlError{ErrorKind::Tokenize, std::move(message), line, column, start, end, {}, {}, {}};
+}
+SqlError SqlError::parse(std::string message, std::uint64_t line, std::uint64_t column, std::uint64_t start,
+                         std::uint64_t end) {
+  return SqlError{ErrorKind::Parse, std::move(message), line, column, start, end, {}, {}, {}};
+}
+SqlError SqlError::syntax(std::string message, std::uint64_t line, std::uint64_t column, std::uint64_t start,
+                          std::uint64_t end) {
+  return SqlError{ErrorKind::Syntax, std::move(message), line, column, start, end, {}, {}, {}};
+}
+SqlError SqlError::generate(std::string text) { return SqlError{ErrorKind::Generate, std::move(text)}; }
+SqlError SqlError::unsupported(std::string feature, std::string dialect) {
+  SqlError e{ErrorKind::Unsupported, std::move(feature)};
+  e.dialect = std::move(dialect);
+  return e;
+}
+SqlError SqlError::invalid_input(std::string text) { return SqlError{ErrorKind::InvalidInput, std::move(text)}; }
+SqlError SqlError::column_resolution(ColumnTarget target, ColumnResolutionReason reason) {
+  SqlError e{ErrorKind::ColumnResolution};
+  e.target = std::move(target);
+  e.reason = reason;
+  return e;
+}
+SqlError SqlError::internal(std::string text) { return SqlError{ErrorKind::Internal, std::move(text)}; }
+
+std::string SqlError::display() const {
+  switch (kind) {
+    case ErrorKind::Tokenize: return positioned("Tokenization", *this);
+    case ErrorKind::Parse: return positioned("Parse", *this);
+    case ErrorKind::Syntax: return positioned("Syntax", *this);
+    case ErrorKind::Generate: return "Generation error: " + message;
+    case ErrorKind::Unsupported: return "Unsupported: " + message + " is not supported in " + dialect;
+    case ErrorKind::InvalidInput: return "Invalid input: " + message;
+    case ErrorKind::ColumnResolution:
+      return "Cannot resolve " + target.display() + ": " + std::string(trelvane::display(reason));
+    case ErrorKind::Internal: return "Internal error: " + message;
+  }
+  return "Internal error: " + message;
+}
+
+std::string SqlError::debug() const {
+  switch (kind) {
+    case ErrorKind::Tokenize: return debug_positioned("Tokenize", *this);
+    case ErrorKind::Parse: return debug_positioned("Parse", *this);
+    case ErrorKind::Syntax: return debug_positioned("Syntax", *this);
+    case ErrorKind::Generate: return "Generate(" + debug_text(message) + ")";
+    case ErrorKind::Unsupported:
+      return "Unsupported { feature: " + debug_text(message) + ", dialect: " + debug_text(dialect) + " }";
+    case ErrorKind::InvalidInput: return "InvalidInput(" + debug_text(message) + ")";
+    case ErrorKind::ColumnResolution:
+      return "ColumnResolution { target: " + target.display() + ", reason: " + std::string(trelvane::display(reason)) +
+             " }";
+    case ErrorKind::Internal: return "Internal(" + debug_text(message) + ")";
+  }
+  return "Internal(" + debug_text(message) + ")";
+}
+
+}  // namespace trelvane
