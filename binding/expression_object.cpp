@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "guard.h"
+#include "members.h"
 #include "type_spec.h"
 
 namespace trelvane::py {
@@ -42,29 +43,24 @@ PyObject* expression_richcompare(PyObject* a, PyObject* b, int op) {
       nullptr);
 }
 
-PyGetSetDef expression_getset[] = {
-    {"kind", get_kind, nullptr, nullptr, nullptr},
-    {"key", get_kind, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
-PyMethodDef expression_methods[] = {
-    {"to_dict", method_to_dict, METH_NOARGS, "to_dict($self)\n--\n\n"},
-    {nullptr, nullptr, 0, nullptr},
-};
-
 PyTypeObject* g_expression_type = nullptr;
 std::array<PyTypeObject*, ast::kKindCount> g_kind_types{};
 
 PyTypeObject* build_expression_type() {
+  // The member tables must outlive the class, which lives for ever.
+  static MemberBuilder* members = [] {
+    auto* b = new MemberBuilder;
+    add_core_members(*b);
+    b->getters.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
+    b->methods.push_back({nullptr, nullptr, 0, nullptr});
+    return b;
+  }();
+  std::vector<PyType_Slot> slots = members->slots;
+  slots.push_back({Py_tp_methods, members->methods.data()});
+  slots.push_back({Py_tp_getset, members->getters.data()});
+  slots.push_back({Py_tp_dealloc, reinterpret_cast<void*>(expression_dealloc)});
   HeapTypeSpec spec{"trelvane_sql.Expression", static_cast<int>(sizeof(ExpressionObject)),
-                    Py_TPFLAGS_BASETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION, nullptr,
-                    {
-                        {Py_tp_richcompare, reinterpret_cast<void*>(expression_richcompare)},
-                        {Py_tp_methods, expression_methods},
-                        {Py_tp_getset, expression_getset},
-                        {Py_tp_dealloc, reinterpret_cast<void*>(expression_dealloc)},
-                    }};
+                    Py_TPFLAGS_BASETYPE | Py_TPFLAGS_DISALLOW_INSTANTIATION, nullptr, std::move(slots)};
   return reinterpret_cast<PyTypeObject*>(make_heap_type(std::move(spec)));
 }
 
@@ -88,6 +84,13 @@ PyObject* class_init_error(std::string_view name) {
 }
 
 }  // namespace
+
+void add_core_members(MemberBuilder& b) {
+  b.getters.push_back({"kind", get_kind, nullptr, nullptr, nullptr});
+  b.getters.push_back({"key", get_kind, nullptr, nullptr, nullptr});
+  b.methods.push_back({"to_dict", method_to_dict, METH_NOARGS, "to_dict($self)\n--\n\n"});
+  b.slots.push_back({Py_tp_richcompare, reinterpret_cast<void*>(expression_richcompare)});
+}
 
 PyTypeObject* expression_type() {
   if (g_expression_type) return g_expression_type;

@@ -32,6 +32,15 @@ PyObject* fn_dialects(PyObject*, PyObject*) {
 
 PyObject* fn_version(PyObject*, PyObject*) { return PyUnicode_FromString(kVersion); }
 
+// The module's functions in the order the module lists them (and `__all__` records):
+// select, from_, column, col, table_, convert, lit, condition, and_, or_, not_, alias_, func,
+// _builder_builtin, extract, case, update, delete, insert, merge_into, union, intersect,
+// except_, transpile, parse, parse_one, parse_data_type, generate, format_sql, validate,
+// validate_with_schema, optimize, lineage, lineage_with_schema, lineage_at,
+// lineage_at_with_schema, output_columns, output_columns_with_schema, source_tables,
+// openlineage_column_lineage, openlineage_job_event, openlineage_run_event, analyze_query,
+// diff, tokenize, annotate_types, qualify_tables, set_limit, set_offset, set_order_by,
+// rename_tables, dialects, version. Each entry's implementation lives in the file of its area.
 PyMethodDef module_functions[] = {
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
     {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},

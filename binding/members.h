@@ -1,0 +1,21 @@
+// The members of `Expression` come from several files, one per concern (fields, navigation,
+// text output, ...). Each file contributes its getters, methods and slots to one builder
+// before the class is made.
+#pragma once
+
+#include "py_ref.h"
+
+#include <vector>
+
+namespace trelvane::py {
+
+struct MemberBuilder {
+  std::vector<PyGetSetDef> getters;
+  std::vector<PyMethodDef> methods;
+  std::vector<PyType_Slot> slots;
+};
+
+// One function per contributing file; expression_object.cpp calls them in order.
+void add_core_members(MemberBuilder& b);
+
+}  // namespace trelvane::py
