@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ast/interchange.h"
+#include "ast/write_values.h"
 #include "tree_builders.h"
 
 namespace trelvane::ast {
@@ -83,6 +84,20 @@ ExprPtr insert_rows() {
   return make_node(Kind::Insert, std::move(ins));
 }
 
+ExprPtr procedure(bool has_parens) {
+  CreateProcedure p;
+  p.name.name = ident("p");
+  p.has_parens = has_parens;
+  return make_node(Kind::CreateProcedure, std::move(p));
+}
+
+ExprPtr interval_with_expression_unit() {
+  Interval i;
+  i.this_ = number("1");
+  i.unit = IntervalUnitSpec{IntervalUnitSpec::Expr{column("u")}};
+  return make_node(Kind::Interval, std::move(i));
+}
+
 const std::vector<WriterCase> kCases = {
     {"empty record payload", [] { return make_node(Kind::Null, Null{}); }, R"({"null":null})"},
     {"empty record payload, key rule", [] { return make_node(Kind::JSONPathRoot, JSONPathRoot{}); },
@@ -115,6 +130,13 @@ const std::vector<WriterCase> kCases = {
     {"external enum newtype variant",
      [] { return make_node(Kind::ColumnPosition, ColumnPosition{ColumnPosition::After{ident("c")}}); },
      R"({"column_position":{"After":{"name":"c","quoted":false,"trailing_comments":[]}}})"},
+    {"plain enumeration as its variant name",
+     [] { return make_node(Kind::Pseudocolumn, Pseudocolumn{PseudocolumnKind::Rownum}); },
+     R"({"pseudocolumn":{"kind":"Rownum"}})"},
+    {"internally tagged variant wrapping a node", interval_with_expression_unit,
+     R"({"interval":{"this":{"literal":{"literal_type":"number","value":"1"}},"unit":{"column":{"join_mark":false,"name":{"name":"u","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]},"type":"expr"}}})"},
+    {"sql comment", [] { return make_node(Kind::SqlComment, SqlComment{"-- hi", false}); },
+     R"({"sql_comment":{"is_block":false,"text":"-- hi"}})"},
     {"list of lists", insert_rows, R"({"insert":{"alias":null,"alias_explicit_as":false,"by_name":false,"columns":[],"default_values":false,"directory":null,"if_exists":false,"ignore":false,"is_replace":false,"leading_comments":[],"on_conflict":null,"output":null,"overwrite":false,"partition":[],"query":null,"replace_where":null,"returning":[],"source":null,"source_alias":null,"table":{"alias":null,"alias_explicit_as":false,"catalog":null,"column_aliases":[],"final_":false,"hints":[],"name":{"name":"t","quoted":false,"trailing_comments":[]},"only":false,"schema":null,"trailing_comments":[],"when":null},"values":[[{"literal":{"literal_type":"number","value":"1"}}]],"with":null}})"},
 };
 
@@ -123,6 +145,55 @@ TEST(InterchangeWriter, WritesEachFormExactly) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(written(c.build()), c.expected);
   }
+}
+
+TEST(InterchangeWriter, BooleanWrittenOnlyWhenFalse) {
+  EXPECT_EQ(written(procedure(true)).find("has_parens"), std::string::npos);
+  EXPECT_NE(written(procedure(false)).find(R"("has_parens":false)"), std::string::npos);
+}
+
+// Renders what the writer emits in call order, which is the order of the Python dict form.
+class CallOrderSink final : public InterchangeSink {
+ public:
+  std::string out;
+  void begin_object() override { value("{"); depth_.push_back(true); }
+  void end_object() override { out += "}"; depth_.pop_back(); }
+  void begin_array() override { value("["); depth_.push_back(true); }
+  void end_array() override { out += "]"; depth_.pop_back(); }
+  void key(std::string_view k) override {
+    separate();
+    out += "\"" + std::string(k) + "\":";
+    keyed_ = true;
+  }
+  void null() override { value("null"); }
+  void boolean(bool v) override { value(v ? "true" : "false"); }
+  void signed_integer(std::int64_t v) override { value(std::to_string(v)); }
+  void unsigned_integer(std::uint64_t v) override { value(std::to_string(v)); }
+  void floating(double v) override { value(std::to_string(v)); }
+  void text(std::string_view v) override { value("\"" + std::string(v) + "\""); }
+
+ private:
+  void separate() {
+    if (!depth_.empty() && !depth_.back()) out += ",";
+    if (!depth_.empty()) depth_.back() = false;
+  }
+  void value(const std::string& v) {
+    if (!keyed_) separate();
+    keyed_ = false;
+    out += v;
+  }
+  std::vector<bool> depth_;  // per open container: no element written yet
+  bool keyed_ = false;
+};
+
+TEST(InterchangeWriter, DictFormKeepsDeclarationOrder) {
+  CallOrderSink sink;
+  write_value(sink, *identifier_with_span());
+  EXPECT_EQ(sink.out,
+            R"({"identifier":{"name":"x","quoted":false,"trailing_comments":["c"],"span":{"start":1,"end":2,"line":3,"column":4}}})");
+  CallOrderSink comment;
+  write_value(comment, *make_node(Kind::SqlComment, SqlComment{"c", true}));
+  EXPECT_EQ(comment.out, R"({"sql_comment":{"text":"c","is_block":true}})");
 }
 
 TEST(InterchangeWriter, ClonesCompareEqualAndWriteAlike) {
