@@ -51,6 +51,9 @@ PyTypeObject* build_expression_type() {
   static MemberBuilder* members = [] {
     auto* b = new MemberBuilder;
     add_core_members(*b);
+    add_text_members(*b);
+    add_navigation_members(*b);
+    add_field_members(*b);
     b->getters.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
     b->methods.push_back({nullptr, nullptr, 0, nullptr});
     return b;

@@ -7,4 +7,18 @@ namespace trelvane::py {
 
 using FastCall = PyObject* (*)(PyObject* module, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 
+// A fast-call module function as its area file defines it (constinit, so module.cpp's table
+// may read it during static initialisation): the entry and its docstring, which is
+// `FunctionSignature<...>::doc` (args.h).
+struct ModuleFunction {
+  FastCall entry;
+  const char* doc;
+};
+
+extern const ModuleFunction parse_function;       // parse.cpp
+extern const ModuleFunction parse_one_function;   // parse.cpp
+extern const ModuleFunction generate_function;    // generate.cpp
+extern const ModuleFunction format_sql_function;  // generate.cpp
+extern const ModuleFunction tokenize_function;  // tokenize.cpp
+
 }  // namespace trelvane::py

@@ -2,7 +2,9 @@
 // a fixed order that `__all__` records.
 #include <string_view>
 
+#include "errors.h"
 #include "expression_object.h"
+#include "functions.h"
 #include "guard.h"
 
 namespace trelvane::py {
@@ -32,6 +34,11 @@ PyObject* fn_dialects(PyObject*, PyObject*) {
 
 PyObject* fn_version(PyObject*, PyObject*) { return PyUnicode_FromString(kVersion); }
 
+PyMethodDef fast_method(const char* name, const ModuleFunction& function) {
+  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function.entry)),
+          METH_FASTCALL | METH_KEYWORDS, function.doc};
+}
+
 // The module's functions in the order the module lists them (and `__all__` records):
 // select, from_, column, col, table_, convert, lit, condition, and_, or_, not_, alias_, func,
 // _builder_builtin, extract, case, update, delete, insert, merge_into, union, intersect,
@@ -42,6 +49,11 @@ PyObject* fn_version(PyObject*, PyObject*) { return PyUnicode_FromString(kVersio
 // diff, tokenize, annotate_types, qualify_tables, set_limit, set_offset, set_order_by,
 // rename_tables, dialects, version. Each entry's implementation lives in the file of its area.
 PyMethodDef module_functions[] = {
+    fast_method("parse", parse_function),
+    fast_method("parse_one", parse_one_function),
+    fast_method("generate", generate_function),
+    fast_method("format_sql", format_sql_function),
+    fast_method("tokenize", tokenize_function),
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
     {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},
     {nullptr, nullptr, 0, nullptr},
@@ -76,6 +88,7 @@ int module_exec(PyObject* module) {
           PyObject* fn = PyCFunction_NewEx(def, module, name_ref.get());
           if (module_add(module, def->ml_name, fn) < 0) return -1;
         }
+        if (add_exception_classes(module, module_add) < 0) return -1;
         PyTypeObject* expr = expression_type();
         if (!expr) return -1;
         Py_INCREF(expr);

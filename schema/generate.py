@@ -42,10 +42,12 @@ CPP_KEYWORDS = {
 
 SCALAR_CPP = {
     "text": "std::string",
+    "char": "std::string",
     "bool": "bool",
     "i64": "std::int64_t",
     "i32": "std::int32_t",
     "u64": "std::uint64_t",
+    "usize": "std::uint64_t",
     "u32": "std::uint32_t",
     "u8": "std::uint8_t",
     "f64": "double",
@@ -221,11 +223,27 @@ class Emitter:
         for v in e.variants:
             out.append(f"  using {v.name} = {e.name}_{v.name};")
         alts = ", ".join(v.name for v in e.variants)
-        out.append(f"  std::variant<{alts}> v;")
+        out.append(f"  std::variant<{alts}> v{{std::in_place_index<{self._default_variant(e)}>}};")
         out.append(f"  bool operator==(const {e.name}&) const = default;")
         out.append("};")
         out.append("")
         return out
+
+    def _default_variant(self, e: Enum) -> int:
+        """The variant a default-built value holds: one that holds no nested record or
+        enumeration, so that default values of self-containing types stay finite."""
+
+        def plain(t: Type) -> bool:
+            return all(sub.name in BUILTINS or sub.name in ("opt", "list", "tuple") or t.name in ("opt", "list")
+                       for sub in t.walk())
+
+        for i, v in enumerate(e.variants):
+            if v.is_unit:
+                return i
+        for i, v in enumerate(e.variants):
+            if v.fields is not None and all(plain(f.type) for f in v.fields):
+                return i
+        return 0
 
     # ---- writers --------------------------------------------------------------------------
 

@@ -10,10 +10,13 @@ import re
 from dataclasses import dataclass, field
 from pathlib import Path
 
-SCALARS = {"text", "bool", "i64", "u32", "u64", "u8", "i32", "f64"}
+# `usize` is a 64-bit unsigned count that read errors name "usize"; `char` is a text of exactly
+# one character.
+SCALARS = {"text", "char", "bool", "i64", "u32", "u64", "usize", "u8", "i32", "f64"}
 BUILTINS = SCALARS | {"node", "dialect", "span"}
 ENUM_FORMS = {"plain", "external", "internal", "adjacent"}
 OMIT_MARKS = {"absent", "empty", "false", "true"}
+MISSING_CLASSES = {"required", "optional", "default"}
 KIND_COUNT = 932
 
 
@@ -49,6 +52,16 @@ class Field:
     default: str | None = None
     cpp: str | None = None
     where: str = ""
+    missing: str | None = None  # as written; see `missing_class`
+
+    @property
+    def missing_class(self) -> str:
+        """What reading does when the field is not given: required, optional or default."""
+        if self.missing:
+            return self.missing
+        if self.default is not None:
+            return "default"
+        return "optional" if self.type.name == "opt" else "required"
 
 
 @dataclass
@@ -175,13 +188,16 @@ def _parse_field(body: str, where: str) -> Field:
     if not re.fullmatch(r"[a-z][a-z0-9_]*", name):
         raise SchemaError(f"{where}: field name {name!r} is not snake_case")
     type_text, opts = _split_options(rest)
-    unknown = set(opts) - {"omit", "default", "cpp"}
+    unknown = set(opts) - {"omit", "default", "cpp", "missing"}
     if unknown:
         raise SchemaError(f"{where}: unknown field option(s) {sorted(unknown)}")
     omit = opts.get("omit")
     if omit is not None and omit not in OMIT_MARKS:
         raise SchemaError(f"{where}: omit={omit} is not one of {sorted(OMIT_MARKS)}")
-    return Field(name, parse_type(type_text, where), omit, opts.get("default"), opts.get("cpp"), where)
+    missing = opts.get("missing")
+    if missing is not None and missing not in MISSING_CLASSES:
+        raise SchemaError(f"{where}: missing={missing} is not one of {sorted(MISSING_CLASSES)}")
+    return Field(name, parse_type(type_text, where), omit, opts.get("default"), opts.get("cpp"), where, missing)
 
 
 def _parse_variant(body: str, where: str) -> Variant:
@@ -327,6 +343,7 @@ def check(schema: Schema) -> None:
             seen.add(f.name)
             check_type(f.type, f.where)
             _check_omit(f, errors)
+            _check_missing(f, schema, errors)
     for e in schema.enums.values():
         names, keys = set(), set()
         if not e.variants:
@@ -348,13 +365,15 @@ def check(schema: Schema) -> None:
             for f in v.fields or []:
                 check_type(f.type, f.where)
                 _check_omit(f, errors)
+                _check_missing(f, schema, errors)
             if e.form == "internal" and v.value is not None:
                 inner = v.value.name
                 if inner != "node" and inner not in schema.records:
                     errors.append(f"{v.where}: internally tagged variant {e.name}::{v.name} must wrap a record or a node")
     _check_kinds(schema, errors)
     if errors:
-        raise SchemaError("\n".join(errors))
+        # A shape's field is checked once per record that takes it.
+        raise SchemaError("\n".join(dict.fromkeys(errors)))
 
 
 def _check_omit(f: Field, errors: list[str]) -> None:
@@ -365,6 +384,27 @@ def _check_omit(f: Field, errors: list[str]) -> None:
         errors.append(f"{f.where}: omit=empty on field {f.name} that is not a list or text ({f.type})")
     if f.omit in ("false", "true") and t != "bool":
         errors.append(f"{f.where}: omit={f.omit} on non-boolean field {f.name} ({f.type})")
+
+
+def _check_missing(f: Field, schema: Schema, errors: list[str]) -> None:
+    t = f.type.name
+    if f.missing == "optional" and t != "opt":
+        errors.append(f"{f.where}: missing=optional on non-optional field {f.name} ({f.type})")
+    if f.default is not None and f.missing not in (None, "default"):
+        errors.append(f"{f.where}: default= on field {f.name} whose missing class is {f.missing}")
+    if f.default is not None:
+        value = f.default
+        if t == "bool" and value not in ("true", "false"):
+            errors.append(f"{f.where}: default={value} of boolean field {f.name} is not true or false")
+        elif t in ("i64", "i32", "u32", "u64", "usize", "u8") and not re.fullmatch(r"-?\d+", value):
+            errors.append(f"{f.where}: default={value} of integer field {f.name} is no integer")
+        elif t in schema.enums and value not in [v.name for v in schema.enums[t].variants]:
+            errors.append(f"{f.where}: default={value} names no variant of {t}")
+        elif t not in ("bool", "i64", "i32", "u32", "u64", "usize", "u8") and t not in schema.enums:
+            errors.append(f"{f.where}: default= on field {f.name} of type {f.type}; only booleans, integers and enumerations take a value")
+    # A field the writer leaves out must come back when it is read.
+    if f.omit is not None and f.missing_class == "required":
+        errors.append(f"{f.where}: field {f.name} is left out by the writer (omit={f.omit}) but required on read")
 
 
 def _check_kinds(schema: Schema, errors: list[str]) -> None:

@@ -76,6 +76,8 @@ class Box {
   bool operator==(const Box& other) const {
     return with_stack_growth([&] { return **this == *other; });
   }
+  // False while the box still reads as a default value.
+  bool has_value() const noexcept { return value_ != nullptr; }
   const T& operator*() const { return value_ ? *value_ : default_value(); }
   T& operator*() {
     if (!value_) value_ = std::make_unique<T>();

@@ -11,7 +11,9 @@ std::string positioned(const char* what, const SqlError& e) {
          ": " + e.message;
 }
 
-std::string debug_text(std::string_view s) {
+}  // namespace
+
+std::string debug_quoted(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
     switch (c) {
@@ -33,8 +35,10 @@ std::string debug_text(std::string_view s) {
   return out + "\"";
 }
 
+namespace {
+
 std::string debug_positioned(const char* kind, const SqlError& e) {
-  return std::string(kind) + " { message: " + debug_text(e.message) + ", line: " + std::to_string(e.line) +
+  return std::string(kind) + " { message: " + debug_quoted(e.message) + ", line: " + std::to_string(e.line) +
          ", column: " + std::to_string(e.column) + ", start: " + std::to_string(e.start) +
          ", end: " + std::to_string(e.end) + " }";
 }
@@ -56,32 +60,56 @@ std::string_view display(ColumnResolutionReason reason) noexcept {
   return "not found";
 }
 
+namespace {
+
+SqlError with_text(ErrorKind kind, std::string text) {
+  SqlError e;
+  e.kind = kind;
+  e.message = std::move(text);
+  return e;
+}
+
+SqlError positioned_error(ErrorKind kind, std::string message, std::uint64_t line, std::uint64_t column,
+                          std::uint64_t start, std::uint64_t end) {
+  SqlError e = with_text(kind, std::move(message));
+  e.line = line;
+  e.column = column;
+  e.start = start;
+  e.end = end;
+  return e;
+}
+
+}  // namespace
+
 SqlError SqlError::tokenize(std::string message, std::uint64_t line, std::uint64_t column, std::uint64_t start,
                             std::uint64_t end) {
-  return SqlError{ErrorKind::Tokenize, std::move(message), line, column, start, end, {}, {}, {}};
+  return positioned_error(ErrorKind::Tokenize, std::move(message), line, column, start, end);
 }
 SqlError SqlError::parse(std::string message, std::uint64_t line, std::uint64_t column, std::uint64_t start,
                          std::uint64_t end) {
-  return SqlError{ErrorKind::Parse, std::move(message), line, column, start, end, {}, {}, {}};
+  return positioned_error(ErrorKind::Parse, std::move(message), line, column, start, end);
 }
 SqlError SqlError::syntax(std::string message, std::uint64_t line, std::uint64_t column, std::uint64_t start,
                           std::uint64_t end) {
-  return SqlError{ErrorKind::Syntax, std::move(message), line, column, start, end, {}, {}, {}};
+  return positioned_error(ErrorKind::Syntax, std::move(message), line, column, start, end);
 }
-SqlError SqlError::generate(std::string text) { return SqlError{ErrorKind::Generate, std::move(text)}; }
+SqlError SqlError::generate(std::string text) { return with_text(ErrorKind::Generate, std::move(text)); }
 SqlError SqlError::unsupported(std::string feature, std::string dialect) {
-  SqlError e{ErrorKind::Unsupported, std::move(feature)};
+  SqlError e = with_text(ErrorKind::Unsupported, std::move(feature));
   e.dialect = std::move(dialect);
   return e;
 }
-SqlError SqlError::invalid_input(std::string text) { return SqlError{ErrorKind::InvalidInput, std::move(text)}; }
+SqlError SqlError::invalid_input(std::string text) { return with_text(ErrorKind::InvalidInput, std::move(text)); }
 SqlError SqlError::column_resolution(ColumnTarget target, ColumnResolutionReason reason) {
-  SqlError e{ErrorKind::ColumnResolution};
+  SqlError e = with_text(ErrorKind::ColumnResolution, {});
   e.target = std::move(target);
   e.reason = reason;
   return e;
 }
-SqlError SqlError::internal(std::string text) { return SqlError{ErrorKind::Internal, std::move(text)}; }
+SqlError SqlError::internal(std::string text) { return with_text(ErrorKind::Internal, std::move(text)); }
+
+SqlError unsupported_in_vertica(std::string feature) { return SqlError::unsupported(std::move(feature), "vertica"); }
+SqlError expected_data_type_error() { return SqlError::parse("Expected DataType"); }
 
 std::string SqlError::display() const {
   switch (kind) {
@@ -103,16 +131,16 @@ std::string SqlError::debug() const {
     case ErrorKind::Tokenize: return debug_positioned("Tokenize", *this);
     case ErrorKind::Parse: return debug_positioned("Parse", *this);
     case ErrorKind::Syntax: return debug_positioned("Syntax", *this);
-    case ErrorKind::Generate: return "Generate(" + debug_text(message) + ")";
+    case ErrorKind::Generate: return "Generate(" + debug_quoted(message) + ")";
     case ErrorKind::Unsupported:
-      return "Unsupported { feature: " + debug_text(message) + ", dialect: " + debug_text(dialect) + " }";
-    case ErrorKind::InvalidInput: return "InvalidInput(" + debug_text(message) + ")";
+      return "Unsupported { feature: " + debug_quoted(message) + ", dialect: " + debug_quoted(dialect) + " }";
+    case ErrorKind::InvalidInput: return "InvalidInput(" + debug_quoted(message) + ")";
     case ErrorKind::ColumnResolution:
       return "ColumnResolution { target: " + target.display() + ", reason: " + std::string(trelvane::display(reason)) +
              " }";
-    case ErrorKind::Internal: return "Internal(" + debug_text(message) + ")";
+    case ErrorKind::Internal: return "Internal(" + debug_quoted(message) + ")";
   }
-  return "Internal(" + debug_text(message) + ")";
+  return "Internal(" + debug_quoted(message) + ")";
 }
 
 }  // namespace trelvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace trelvane {
@@ -52,6 +53,15 @@ struct SqlError {
   std::string debug() const;
   bool operator==(const SqlError&) const = default;
 };
+
+// `Unsupported` naming Vertica as the target.
+SqlError unsupported_in_vertica(std::string feature);
+// `Parse` "Expected DataType" at position 0.
+SqlError expected_data_type_error();
+
+// A text in double quotes with backslash escapes for the quote, the backslash and control
+// characters, as debug dumps show texts.
+std::string debug_quoted(std::string_view text);
 
 template <class T>
 using Result = std::expected<T, SqlError>;

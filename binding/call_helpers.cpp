@@ -1,0 +1,184 @@
+#include "call_helpers.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "errors.h"
+#include "expression_object.h"
+
+namespace trelvane::py {
+namespace {
+
+constexpr std::array<std::string_view, 4> kErrorLevels = {"immediate", "raise", "warn", "ignore"};
+
+constexpr const char* kGuardTypeMessage = "Complexity guard limits must be nonnegative integers or None";
+constexpr const char* kAstShapeMessage =
+    "AST must be an Expression, a dict (single expression), or a list of Expressions/dicts";
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// ---- complexity guard ----
+
+struct GuardEntry {
+  std::string key;
+  PyObject* value;  // None or an int, borrowed from the dict
+};
+
+bool guard_options_error(const std::string& detail) {
+  raise_error(PyExc_ValueError, "Invalid complexity guard options: " + detail);
+  return false;
+}
+
+std::string unknown_guard_key_text(std::string_view key) {
+  std::string text = "unknown field `" + std::string(key) + "`, expected one of ";
+  for (std::size_t i = 0; i < std::size(kGuardOptionKeys); ++i) {
+    if (i) text += ", ";
+    text += "`" + std::string(kGuardOptionKeys[i]) + "`";
+  }
+  return text;
+}
+
+std::optional<std::uint64_t>* guard_field(ComplexityGuardOptions& o, std::size_t index) {
+  std::optional<std::uint64_t>* fields[] = {&o.max_parser_depth,  &o.max_input_bytes,       &o.max_tokens,
+                                            &o.max_ast_nodes,     &o.max_ast_depth,         &o.max_parenthesis_depth,
+                                            &o.max_function_call_depth};
+  return fields[index];
+}
+
+// Only None and true ints may stand as limits; bools are ints to Python but not counts.
+bool check_guard_value_types(PyObject* dict) {
+  Py_ssize_t pos = 0;
+  PyObject *key, *value;
+  while (PyDict_Next(dict, &pos, &key, &value)) {
+    if (value == Py_None) continue;
+    if (PyBool_Check(value) || !PyLong_Check(value)) {
+      PyErr_SetString(PyExc_TypeError, kGuardTypeMessage);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The entries with UTF-8 keys, in byte order of the keys.
+bool guard_entries(PyObject* dict, std::vector<GuardEntry>& entries) {
+  Py_ssize_t pos = 0;
+  PyObject *key, *value;
+  while (PyDict_Next(dict, &pos, &key, &value)) {
+    if (!PyUnicode_Check(key)) return guard_options_error("dict keys must have type str");
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(key, &size);
+    if (!utf8) return guard_options_error(take_error_text());
+    entries.push_back({std::string(utf8, static_cast<std::size_t>(size)), value});
+  }
+  std::sort(entries.begin(), entries.end(), [](const GuardEntry& a, const GuardEntry& b) { return a.key < b.key; });
+  return true;
+}
+
+bool read_guard_limit(PyObject* value, std::optional<std::uint64_t>& limit) {
+  if (value == Py_None) {
+    limit.reset();
+    return true;
+  }
+  unsigned long long n = PyLong_AsUnsignedLongLong(value);
+  if (n == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+    PyErr_Clear();
+    Ref exact = Ref::steal(PyNumber_Index(value));
+    Ref digits = Ref::steal(exact ? PyObject_Str(exact.get()) : nullptr);
+    const char* text = digits ? PyUnicode_AsUTF8(digits.get()) : nullptr;
+    if (!text) return false;
+    return guard_options_error("invalid value: integer `" + std::string(text) + "`, expected u64");
+  }
+  limit = n;
+  return true;
+}
+
+// ---- ast argument ----
+
+ast::ExprPtr copy_tree(const ast::Expression& node) {
+  // ExprPtr's copy clones the subtree; the alias only lends it the node and never frees it.
+  struct Alias {
+    ast::ExprPtr ptr;
+    ~Alias() { ptr.release(); }
+  } alias{ast::ExprPtr(const_cast<ast::Expression*>(&node))};
+  return alias.ptr;
+}
+
+std::expected<ast::ExprPtr, std::string> decode_ast_item(PyObject* item) {
+  if (is_expression(item)) return copy_tree(*reinterpret_cast<ExpressionObject*>(item)->node);
+  if (PyErr_Occurred()) return std::unexpected(take_error_text());
+  return read_expression_from_python(item);
+}
+
+}  // namespace
+
+std::optional<Dialect> resolve_dialect_argument(std::string_view name) {
+  Result<Dialect> dialect = resolve_dialect(name);
+  if (dialect) return std::move(*dialect);
+  raise_error(PyExc_ValueError, "Unknown dialect: " + std::string(name));
+  return std::nullopt;
+}
+
+bool check_error_level_name(std::optional<std::string_view> level) {
+  if (!level) return true;
+  std::string lowered = lower_ascii(*level);
+  if (std::find(kErrorLevels.begin(), kErrorLevels.end(), lowered) != kErrorLevels.end()) return true;
+  raise_error(PyExc_ValueError, "Unsupported error_level: " + lowered);
+  return false;
+}
+
+bool decode_complexity_guard_argument(PyObject* dict, std::optional<ComplexityGuardOptions>& out) {
+  if (!dict) return true;
+  if (!check_guard_value_types(dict)) return false;
+  std::vector<GuardEntry> entries;
+  if (!guard_entries(dict, entries)) return false;
+  ComplexityGuardOptions options = default_guard_options();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& key = entries[i].key;
+    // Distinct str keys can share a text (a str subclass with its own hashing).
+    if (i > 0 && entries[i - 1].key == key) return guard_options_error("duplicate field `" + key + "`");
+    auto known = std::find(std::begin(kGuardOptionKeys), std::end(kGuardOptionKeys), key);
+    if (known == std::end(kGuardOptionKeys)) return guard_options_error(unknown_guard_key_text(key));
+    auto index = static_cast<std::size_t>(known - std::begin(kGuardOptionKeys));
+    if (!read_guard_limit(entries[i].value, *guard_field(options, index))) return false;
+  }
+  out = options;
+  return true;
+}
+
+std::optional<std::vector<ast::ExprPtr>> decode_ast_argument(PyObject* ast) {
+  std::vector<ast::ExprPtr> trees;
+  if (is_expression(ast) || PyDict_Check(ast)) {
+    auto tree = decode_ast_item(ast);
+    if (!tree) {
+      raise_error(ExceptionClass::Generate, "Failed to decode AST expression: " + tree.error());
+      return std::nullopt;
+    }
+    trees.push_back(std::move(*tree));
+    return trees;
+  }
+  if (PyErr_Occurred()) return std::nullopt;
+  if (!PyList_Check(ast)) {
+    raise_error(ExceptionClass::Generate, kAstShapeMessage);
+    return std::nullopt;
+  }
+  // The size is read each round: reading an item may run Python code that changes the list.
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(ast); ++i) {
+    Ref item = Ref::borrow(PyList_GET_ITEM(ast, i));
+    auto tree = decode_ast_item(item.get());
+    if (!tree) {
+      raise_error(ExceptionClass::Generate, "Failed to decode AST expression list item: " + tree.error());
+      return std::nullopt;
+    }
+    trees.push_back(std::move(*tree));
+  }
+  return trees;
+}
+
+}  // namespace trelvane::py

@@ -1,0 +1,86 @@
+// Steps the module functions share between reading their arguments and running the core:
+// the dialect name, `error_level`, `complexity_guard`, the `ast` argument, and releasing the
+// interpreter lock around core work. Each returns an empty value (or false) with the Python
+// exception set on failure.
+#pragma once
+
+#include "py_ref.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/expression.h"
+#include "core/guard.h"
+#include "dialects/dialect.h"
+
+namespace trelvane::py {
+
+// Built-in names and aliases in any ASCII case, then custom dialects. An unknown name raises
+// ValueError "Unknown dialect: {}" with the name exactly as passed.
+std::optional<Dialect> resolve_dialect_argument(std::string_view name);
+
+// Accepts "ignore", "warn", "raise" and "immediate" in any ASCII case (absent passes);
+// otherwise ValueError "Unsupported error_level: {}" with the lowered text. The level has no
+// other effect.
+bool check_error_level_name(std::optional<std::string_view> level);
+
+// The `complexity_guard` dict (null: not given) as seven limits: a missing key takes its
+// default, None switches the check off. Leaves `out` empty when no dict was given.
+// TypeError "Complexity guard limits must be nonnegative integers or None" for a value that
+// is not None or an int (bools included); ValueError "Invalid complexity guard options: {}"
+// for an unknown key or a negative or oversized number.
+bool decode_complexity_guard_argument(PyObject* dict, std::optional<ComplexityGuardOptions>& out);
+
+// The `ast` argument as trees: a node object gives a deep copy of its tree, a dict one tree
+// read from its interchange form, a list one tree per item (node objects or dicts). Raises
+// GenerateError "AST must be an Expression, a dict (single expression), or a list of
+// Expressions/dicts", "Failed to decode AST expression: {}" or "Failed to decode AST
+// expression list item: {}".
+std::optional<std::vector<ast::ExprPtr>> decode_ast_argument(PyObject* ast);
+
+// Reads one tree from a Python value in interchange form (normally a dict): the tree, or the
+// text of the conversion or read failure, with no Python exception left set. Defined by the
+// dict reader; called with the interpreter lock held.
+std::expected<ast::ExprPtr, std::string> read_expression_from_python(PyObject* value);
+
+// Releases the interpreter lock for its lifetime; the lock is held again when it ends, also
+// when an exception leaves the region. No Python object may be touched inside.
+class ReleasedLock {
+ public:
+  ReleasedLock() noexcept : state_(PyEval_SaveThread()) {}
+  ~ReleasedLock() { PyEval_RestoreThread(state_); }
+  ReleasedLock(const ReleasedLock&) = delete;
+  ReleasedLock& operator=(const ReleasedLock&) = delete;
+
+ private:
+  PyThreadState* state_;
+};
+
+// Pauses the cyclic garbage collector while a large result is built: the new dicts and lists
+// cannot form cycles, yet each allocation batch would otherwise trigger a collection that
+// rescans all of them, which triples the time for a million tokens.
+class PausedCollector {
+ public:
+  PausedCollector() noexcept : was_enabled_(PyGC_Disable()) {}
+  ~PausedCollector() {
+    if (was_enabled_) PyGC_Enable();
+  }
+  PausedCollector(const PausedCollector&) = delete;
+  PausedCollector& operator=(const PausedCollector&) = delete;
+
+ private:
+  int was_enabled_;
+};
+
+// Runs pure core work without the interpreter lock and returns its result.
+template <class F>
+decltype(auto) without_lock(F&& work) {
+  ReleasedLock released;
+  return std::forward<F>(work)();
+}
+
+}  // namespace trelvane::py

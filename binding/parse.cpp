@@ -1,0 +1,104 @@
+// parse(sql, ...) and parse_one(sql, ...): SQL text to node objects, without rewriting it.
+#include <string>
+#include <vector>
+
+#include "args.h"
+#include "call_helpers.h"
+#include "errors.h"
+#include "expression_object.h"
+#include "functions.h"
+#include "guard.h"
+#include "parser/parse_entry.h"
+
+namespace trelvane::py {
+namespace {
+
+using ParseSignature =
+    FunctionSignature<"parse(sql, read=None, dialect=None, *, error_level=None, complexity_guard=None)">;
+using ParseOneSignature = FunctionSignature<
+    "parse_one(sql, read=None, dialect=None, *, into=None, error_level=None, complexity_guard=None)">;
+
+struct ParseArguments {
+  std::string_view sql;
+  Dialect dialect;
+  std::optional<ComplexityGuardOptions> guard;
+};
+
+// The parameters both functions share, read in signature order; `into` sits between the
+// dialects and `error_level` in parse_one.
+template <class ReadInto>
+std::optional<ParseArguments> read_parse_arguments(ArgumentReader& in, ReadInto&& read_into) {
+  std::string_view sql;
+  std::optional<std::string_view> read, dialect_name, error_level;
+  PyObject* guard_dict = nullptr;
+  if (!in.bound() || !in.text("sql", sql) || !in.text("read", read) || !in.text("dialect", dialect_name) || !read_into() ||
+      !in.text("error_level", error_level) || !in.dict("complexity_guard", guard_dict))
+    return std::nullopt;
+  std::optional<Dialect> dialect = resolve_dialect_argument(read ? *read : dialect_name ? *dialect_name : "generic");
+  if (!dialect || !check_error_level_name(error_level)) return std::nullopt;
+  std::optional<ComplexityGuardOptions> guard;
+  if (!decode_complexity_guard_argument(guard_dict, guard)) return std::nullopt;
+  return ParseArguments{sql, std::move(*dialect), guard};
+}
+
+// The statements of the text, parsed without the interpreter lock: the defaults (ClickHouse
+// nests deeper) when no guard was given, the given guard as it is otherwise.
+Result<std::vector<ast::ExprPtr>> parse_statements_guarded(const ParseArguments& a) {
+  const DialectType type = a.dialect.dialect_type;
+  return without_lock([&] {
+    return parse_sql_with_guard(builtin_dialect(type), a.sql, a.guard ? *a.guard : default_guard_options_for(type));
+  });
+}
+
+PyObject* fn_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(ParseSignature::parameters, args, nargs, kwnames);
+        std::optional<ParseArguments> a = read_parse_arguments(in, [] { return true; });
+        if (!a) return nullptr;
+        auto statements = parse_statements_guarded(*a);
+        if (!statements) return python_error_for_parse(statements.error());
+        Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(statements->size())));
+        if (!list) return nullptr;
+        for (std::size_t i = 0; i < statements->size(); ++i) {
+          PyObject* node = tree_to_python(std::move((*statements)[i]));
+          if (!node) return nullptr;
+          PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
+        }
+        return list.release();
+      },
+      nullptr);
+}
+
+PyObject* fn_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(ParseOneSignature::parameters, args, nargs, kwnames);
+        PyObject* into = nullptr;
+        std::optional<ParseArguments> a = read_parse_arguments(in, [&] { return in.object("into", into); });
+        if (!a) return nullptr;
+        if (into) {
+          PyTypeObject* data_type = node_kind_type(ast::Kind::DataType);
+          if (!data_type) return nullptr;
+          if (into != reinterpret_cast<PyObject*>(data_type)) {
+            PyErr_SetString(PyExc_NotImplementedError, "parse_one(into=...) only supports trelvane_sql.DataType");
+            return nullptr;
+          }
+          // The data-type grammar is not built yet.
+          return python_error_for_parse(SqlError::parse("Data type is not supported yet"));
+        }
+        auto statements = parse_statements_guarded(*a);
+        if (!statements) return python_error_for_parse(statements.error());
+        if (statements->size() != 1)
+          return raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(statements->size()));
+        return tree_to_python(std::move(statements->front()));
+      },
+      nullptr);
+}
+
+}  // namespace
+
+constinit const ModuleFunction parse_function{fn_parse, ParseSignature::doc.data()};
+constinit const ModuleFunction parse_one_function{fn_parse_one, ParseOneSignature::doc.data()};
+
+}  // namespace trelvane::py

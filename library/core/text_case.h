@@ -1,0 +1,30 @@
+// ASCII-only case folding. SQL keywords and the fixed words of this system compare without
+// regard to ASCII letter case; every other byte (UTF-8 included) compares exactly.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace trelvane {
+
+constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+constexpr char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+inline std::string ascii_lowercase(std::string_view text) {
+  std::string out(text);
+  std::ranges::transform(out, out.begin(), ascii_lower);
+  return out;
+}
+
+inline std::string ascii_uppercase(std::string_view text) {
+  std::string out(text);
+  std::ranges::transform(out, out.begin(), ascii_upper);
+  return out;
+}
+
+constexpr bool ascii_iequals(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+}  // namespace trelvane

@@ -1,0 +1,65 @@
+// A resolved dialect: everything the core needs to read and write one SQL dialect. Built-in
+// dialects share their lazily built configuration pair, so forming one costs two reference
+// count increments; custom dialects come from a process-wide registry that nothing in this
+// system fills but every lookup consults.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+
+namespace trelvane {
+
+struct GeneratorConfig;  // generator/generator_config.h
+namespace tokens {
+struct TokenizerConfig;  // tokens/tokenizer_config.h
+}
+
+// A rewrite of one node (the per-node dialect transform) or of one statement.
+using NodeTransform = std::function<Result<ast::ExprPtr>(ast::ExprPtr)>;
+// Generator settings chosen per expression (Athena picks its identifier quote per statement).
+using ConfigProvider = std::function<GeneratorConfig(const ast::Expression&)>;
+
+struct Dialect {
+  std::shared_ptr<const tokens::TokenizerConfig> tokenizer_config;
+  std::shared_ptr<const GeneratorConfig> generator_config;
+  NodeTransform transform;
+  // Set only for the built-in Athena dialect; empty otherwise.
+  ConfigProvider config_provider;
+  // Present only for custom dialects: replaces the fixed chain of statement passes.
+  std::shared_ptr<const NodeTransform> statement_transform;
+  // For a custom dialect, the built-in dialect it is based on.
+  DialectType dialect_type = DialectType::Generic;
+};
+
+// An entry of the custom-dialect registry.
+struct CustomDialect {
+  std::shared_ptr<const GeneratorConfig> generator_config;  // copied into every resolution
+  std::shared_ptr<const tokens::TokenizerConfig> tokenizer_config;
+  std::shared_ptr<const NodeTransform> transform;            // absent: the base dialect's
+  std::shared_ptr<const NodeTransform> statement_transform;  // absent: none
+  DialectType base = DialectType::Generic;
+};
+
+// The per-node transform of a built-in dialect (the identity for generic and HANA).
+const NodeTransform& builtin_transform(DialectType dialect);
+
+// The built-in dialect of an id, sharing the process-wide configuration pair.
+Dialect builtin_dialect(DialectType dialect);
+
+// A dialect name as a user gives it: built-in names and aliases first (ASCII case ignored,
+// "" is generic), then the registry of custom dialects (exact bytes). An unknown name fails
+// with `InvalidInput` whose message is "Unknown dialect: {name}", the name exactly as given
+// (the Python layer raises ValueError with that message; the builder words its own).
+Result<Dialect> resolve_dialect(std::string_view name);
+
+// Registry entries are never added by the system itself; this is the hook for embedding code
+// (and tests). Replaces an entry of the same name.
+void register_custom_dialect(std::string name, std::shared_ptr<const CustomDialect> entry);
+
+}  // namespace trelvane

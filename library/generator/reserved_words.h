@@ -1,0 +1,15 @@
+// Reserved words per target dialect: a name that is one of them is quoted when written.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/dialect_type.h"
+
+namespace trelvane::gen {
+
+// True when `name` (ASCII case ignored) is reserved in `target`; never for names over 128
+// bytes, for targets without a reserved-word set, or without a target.
+bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
+
+}  // namespace trelvane::gen

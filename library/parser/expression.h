@@ -1,0 +1,82 @@
+// The expression grammar, loosest binding first: ternary and assignment, OR, XOR, AND, NOT,
+// comparisons and predicates, bitwise OR, bitwise XOR, bitwise AND, shifts, additive,
+// AT TIME ZONE, multiplicative, power, unary prefixes, operands. Each binary level is a loop
+// over an owned left operand, so chains cost no stack; operands recurse through
+// `with_stack_growth` and the depth guard.
+//
+// Functions named try_... and the optional-clause readers return a null ExprPtr for "no match".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/node_builders.h"
+#include "parser/parser.h"
+
+namespace trelvane::parser {
+
+// --- entries ---
+Result<ExprPtr> parse_expression(Parser& p);
+Result<ExprPtr> parse_ternary_expression(Parser& p);
+Result<ExprPtr> try_parse_ternary_expression(Parser& p);
+// The boolean chain below the ternary level; ordinary errors become no match, guard errors stay.
+Result<ExprPtr> try_parse_expression(Parser& p);
+// One operand of AND: a leading NOT, or the levels from the unary prefixes to the predicates.
+Result<ExprPtr> parse_operator_expression(Parser& p);
+
+// --- boolean levels ---
+Result<ExprPtr> parse_or_operators(Parser& p, ExprPtr left);
+Result<ExprPtr> parse_xor_operators(Parser& p, ExprPtr left);
+Result<ExprPtr> parse_and_operators(Parser& p, ExprPtr left);
+// Long uncommented AND (OR) chains become balanced trees, so later walks stay shallow.
+ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and);
+
+// --- arithmetic and bitwise levels ---
+enum class OperandLevel : std::uint8_t {
+  Unary, Power, Multiplicative, AtTimeZone, Additive, Shift, BitwiseAnd, BitwiseXor, BitwiseOr,
+};
+// An operand parsed from the unary level up to and including `last`.
+Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last);
+Result<ExprPtr> parse_unary_expression(Parser& p);
+
+// --- comparisons and predicates ---
+Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
+
+// --- operands ---
+// The operand of the unary level (typed literals, IF, then the literal level).
+Result<ExprPtr> parse_unary_operand(Parser& p);
+Result<ExprPtr> parse_literal_or_parameter(Parser& p);
+Result<ExprPtr> parse_primary_expression(Parser& p);
+// parse_literal_or_parameter under one depth-guard level.
+Result<ExprPtr> parse_guarded_operand(Parser& p);
+Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand);
+// ClickHouse: * LIKE pattern selects columns; no match elsewhere.
+Result<ExprPtr> parse_star_like_or_operand(Parser& p);
+Result<std::int64_t> expect_number(Parser& p);
+
+// --- calls ---
+// Comma-separated call arguments up to the closing parenthesis (not consumed).
+Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t expected_count);
+Result<ExprPtr> parse_function_call(Parser& p);
+Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::string_view upper, bool quoted);
+Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call);
+Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p);
+Result<ExprPtr> parse_function_argument(Parser& p);
+// What an opening parenthesis in operand position begins; the "(" is consumed.
+Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments);
+// EXCLUDE/EXCEPT, REPLACE and RENAME after a star.
+Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table, std::vector<std::string> trailing_comments);
+
+// receiver.method(args); BigQuery SAFE.f(args) is the function SAFE.f.
+ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args);
+
+// --- node builders ---
+ExprPtr make_binary(Kind kind, ExprPtr left, ExprPtr right);
+ExprPtr make_unary(Kind kind, ExprPtr operand);
+ExprPtr make_number_literal(std::string text);
+ExprPtr make_annotated(ExprPtr expression, std::vector<std::string> comments);
+ExprPtr make_alias(ExprPtr expression, ast::Identifier alias);
+ExprPtr make_subquery(ExprPtr statement);
+ExprPtr make_null();
+
+}  // namespace trelvane::parser

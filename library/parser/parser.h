@@ -1,0 +1,190 @@
+// The state of one parse: the token list, the cursor, the options and the guard state that
+// nested parses share. Every parsing operation takes the `Parser` by reference and moves the
+// cursor forward; nothing of it outlives the call that built it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/dialect_type.h"
+#include "core/guard.h"
+#include "core/sql_error.h"
+#include "core/stack_growth.h"
+#include "tokens/token.h"
+#include "tokens/tokenizer.h"
+
+namespace trelvane::parser {
+
+using ast::ExprPtr;
+using ast::Kind;
+using tokens::SourceToken;
+using tokens::TokenType;
+using TT = tokens::TokenType;
+
+// `auto x = TRY(expr);` unwraps a Result or returns its error from the enclosing function.
+#define TRY(...)                                                          \
+  ({                                                                      \
+    auto trelvane_try_result_ = (__VA_ARGS__);                            \
+    if (!trelvane_try_result_)                                            \
+      return std::unexpected(std::move(trelvane_try_result_.error()));   \
+    std::move(*trelvane_try_result_);                                     \
+  })
+#define TRY_VOID(...)                                                     \
+  do {                                                                    \
+    auto trelvane_try_result_ = (__VA_ARGS__);                            \
+    if (!trelvane_try_result_)                                            \
+      return std::unexpected(std::move(trelvane_try_result_.error()));   \
+  } while (false)
+
+struct ParserOptions {
+  ComplexityGuardOptions guard;
+  // Lets a projection list end with a comma before the next clause (ClickHouse and Snowflake
+  // always allow it); every entry point of this system passes false.
+  bool allow_trailing_commas = false;
+  // Absent for the generic template parser: every dialect test then fails, which differs from
+  // the `generic` dialect wherever a rule names generic.
+  std::optional<DialectType> dialect;
+};
+
+struct DepthFailure {
+  std::uint64_t value = 0;
+  std::uint64_t limit = 0;
+  ast::Span span;
+};
+
+// Shared by an outer parser and its nested parsers so that depth counts across all of them.
+class ParserGuardState {
+ public:
+  std::atomic<std::uint64_t> depth{0};
+  std::atomic<std::uint64_t> hana_statement_depth{0};
+
+  const DepthFailure* failure() const noexcept {
+    return failure_state_.load(std::memory_order_acquire) == kSet ? &failure_ : nullptr;
+  }
+  // The first record wins and is never replaced.
+  void record_failure(const DepthFailure& failure) noexcept {
+    int expected = kEmpty;
+    if (failure_state_.compare_exchange_strong(expected, kWriting, std::memory_order_acq_rel)) {
+      failure_ = failure;
+      failure_state_.store(kSet, std::memory_order_release);
+    }
+  }
+
+ private:
+  static constexpr int kEmpty = 0, kWriting = 1, kSet = 2;
+  std::atomic<int> failure_state_{kEmpty};
+  DepthFailure failure_;
+};
+
+class Parser {
+ public:
+  ParserOptions options;
+  std::vector<SourceToken> tokens;  // never holds an Eof token
+  std::size_t index = 0;
+  std::shared_ptr<const std::string> source;  // what shared-range token texts point into
+  std::vector<std::string> pending_comments;
+  std::optional<tokens::TokenNestingStats> nesting_stats;
+  std::optional<std::pair<TokenType, ast::Span>> token_after_end;
+  std::shared_ptr<ParserGuardState> guard_state = std::make_shared<ParserGuardState>();
+  bool precheck_done = false;
+  // Above zero while a speculative parse runs whose ordinary errors are dropped: their
+  // messages then skip the costly token context.
+  int speculation = 0;
+  mutable int source_ascii = -1;  // cached: -1 not yet known
+
+  // --- dialect tests (an absent dialect matches none) ---
+  bool is(DialectType d) const noexcept { return options.dialect == d; }
+  template <class... D>
+  bool is_any(D... ds) const noexcept {
+    return (is(ds) || ...);
+  }
+
+  // --- cursor ---
+  bool at_end() const noexcept { return index >= tokens.size(); }
+  const SourceToken* current() const noexcept { return at_end() ? nullptr : &tokens[index]; }
+  // The token `offset` places after the current one, or null.
+  const SourceToken* peek(std::size_t offset = 1) const noexcept {
+    return index + offset < tokens.size() ? &tokens[index + offset] : nullptr;
+  }
+  const SourceToken* previous() const noexcept { return index > 0 && index <= tokens.size() ? &tokens[index - 1] : nullptr; }
+  // The current token, or the last one past the end (positions of end-of-input messages).
+  const SourceToken* current_or_last() const noexcept {
+    if (!at_end()) return &tokens[index];
+    return tokens.empty() ? nullptr : &tokens.back();
+  }
+  bool at(TT type) const noexcept { return !at_end() && tokens[index].token_type == type; }
+  bool peek_is(std::size_t offset, TT type) const noexcept {
+    const SourceToken* t = peek(offset);
+    return t && t->token_type == type;
+  }
+  TT current_type() const noexcept { return at_end() ? TT::Eof : tokens[index].token_type; }
+  std::string_view current_text() const noexcept { return at_end() ? std::string_view() : tokens[index].text_view(); }
+  // Consumes the current token when it has the type.
+  bool consume(TT type) noexcept {
+    if (!at(type)) return false;
+    ++index;
+    return true;
+  }
+};
+
+// The three constructors; each cuts the list at its first Eof and remembers the token after it.
+Parser new_parser(tokens::ParserTokens tokens, ParserOptions options);
+Parser new_parser_from_owned_tokens(std::vector<tokens::Token> tokens, ParserOptions options);
+Parser new_parser_with_source(std::vector<tokens::Token> tokens, ParserOptions options, std::string source);
+
+// --- errors ---
+
+// A Parse error at the current token (the last token past the end); once a depth failure is
+// recorded for the parse, that failure instead.
+SqlError make_parse_error(const Parser& p, std::string message);
+// The recorded depth failure as an error.
+SqlError depth_failure_error(const DepthFailure& failure);
+Result<void> recorded_depth_failure_error(const ParserGuardState& state);
+// "Unexpected end of input" at the end of the last token (all zero with no tokens).
+SqlError end_of_input_error(const Parser& p);
+// The fixed error of a construct whose parser this build does not have yet: "{construct} is
+// not supported yet" at the current token.
+SqlError not_supported_yet(const Parser& p, std::string_view construct);
+// Errors of the complexity guard are never turned into no match or a raw fallback.
+bool is_guard_error(const SqlError& e) noexcept;
+
+// --- depth guard ---
+
+class DepthGuard {
+ public:
+  DepthGuard(std::shared_ptr<ParserGuardState> state, std::uint64_t levels) noexcept
+      : state_(std::move(state)), levels_(levels) {}
+  DepthGuard(DepthGuard&& other) noexcept : state_(std::move(other.state_)), levels_(std::exchange(other.levels_, 0)) {}
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  DepthGuard& operator=(DepthGuard&&) = delete;
+  ~DepthGuard() {
+    if (state_ && levels_) state_->depth.fetch_sub(levels_, std::memory_order_relaxed);
+  }
+
+ private:
+  std::shared_ptr<ParserGuardState> state_;
+  std::uint64_t levels_;
+};
+
+Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels);
+
+// One guarded level around a nested parse: enter the guard, run `inner` with the stack grown
+// on demand, and let a recorded depth failure replace whatever it returned.
+template <class F>
+auto guarded_level(Parser& p, F&& inner) -> decltype(inner()) {
+  auto guard = enter_depth_guard(p, 1);
+  if (!guard) return std::unexpected(std::move(guard.error()));
+  auto result = with_stack_growth(inner);
+  if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
+  return result;
+}
+
+}  // namespace trelvane::parser

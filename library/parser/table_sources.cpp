@@ -1,0 +1,966 @@
+// FROM: the item list, one table source with its suffixes and alias, the table factor with
+// its name forms, and the joins with their kinds and conditions.
+#include <algorithm>
+
+#include "parser/expression.h"
+#include "parser/names.h"
+#include "parser/query_clauses.h"
+#include "parser/statement.h"
+#include "parser/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+Result<ExprPtr> parse_ternary_grown(Parser& p) {
+  return with_stack_growth([&] { return parse_ternary_expression(p); });
+}
+
+SqlError expected_table_error(const Parser& p) {
+  const SourceToken* t = p.current_or_last();
+  return make_parse_error(p, "Expected table name or subquery, got " +
+                                 std::string(tokens::token_type_name(t ? t->token_type : TT::Eof)));
+}
+
+bool name_token_or_unreserved(const Parser& p) noexcept {
+  return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
+}
+
+ExprPtr make_table(ast::TableRef table) { return ast::make_node(Kind::Table, std::move(table)); }
+
+// --- stage references ---
+
+void append_stage_part(Parser& p, std::string& name, bool accept_keywords) {
+  if (p.at(TT::QuotedIdentifier)) {
+    name += '"';
+    name += p.tokens[p.index++].text_view();
+    name += '"';
+  } else if (p.consume(TT::Percent)) {
+    name += '%';
+    if (p.at(TT::Identifier) || p.at(TT::Var)) name += p.tokens[p.index++].text_view();
+  } else if (p.at(TT::Identifier) || p.at(TT::Var) || (accept_keywords && is_unreserved_keyword_token(p))) {
+    name += p.tokens[p.index++].text_view();
+  }
+}
+
+bool at_stage_path_token(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::Number: case TT::Identifier: case TT::Var: case TT::To: case TT::Dot: case TT::Dash: case TT::Star: case TT::Slash:
+      return !p.at_end();
+    default: return is_unreserved_keyword_token(p);
+  }
+}
+
+Result<void> parse_stage_options(Parser& p, ast::StageReference& stage) {
+  if (!p.consume(TT::LParen)) return {};
+  for (;;) {
+    const bool file_format = check_word(p, "FILE_FORMAT");
+    const bool pattern = check_word(p, "PATTERN") || p.at(TT::Pattern);
+    if (!file_format && !pattern) break;
+    ++p.index;
+    TRY(expect_token(p, TT::FArrow));
+    ExprPtr value = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+    if (file_format) {
+      stage.file_format = std::move(value);
+    } else if (const auto* lit = value->try_as<ast::Literal>()) {
+      if (const auto* s = std::get_if<ast::Literal::String>(&lit->v)) stage.pattern = s->value;
+    }
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return {};
+}
+
+Result<ExprPtr> parse_stage_reference(Parser& p) {
+  ast::StageReference stage;
+  if (p.at(TT::String)) {
+    const std::string_view text = p.tokens[p.index++].text_view();
+    const auto slash = text.find('/');
+    stage.name = std::string(text.substr(0, slash));
+    if (slash != std::string_view::npos) stage.path = std::string(text.substr(slash));
+    stage.quoted = true;
+  } else {
+    if (p.consume(TT::DAt)) {
+      stage.name = "@";
+      if (p.consume(TT::Tilde)) {
+        stage.name += '~';
+      } else if (p.consume(TT::Percent)) {
+        stage.name += '%';
+        while (p.at(TT::Identifier) || p.at(TT::Var)) {
+          stage.name += p.tokens[p.index++].text_view();
+          if (!p.consume(TT::Dot)) break;
+          stage.name += '.';
+        }
+      } else {
+        for (;;) {
+          const std::size_t before = p.index;
+          append_stage_part(p, stage.name, true);
+          if (p.index == before || !p.consume(TT::Dot)) break;
+          stage.name += '.';
+        }
+      }
+    } else {
+      stage.name = std::string(p.tokens[p.index++].text_view());
+      while (p.consume(TT::Dot)) {
+        stage.name += '.';
+        append_stage_part(p, stage.name, false);
+      }
+    }
+    if (p.at(TT::Slash)) {
+      std::string path;
+      while (at_stage_path_token(p)) path += p.tokens[p.index++].text_view();
+      stage.path = std::move(path);
+    }
+  }
+  TRY_VOID(parse_stage_options(p, stage));
+  return ast::make_node(Kind::StageReference, std::move(stage));
+}
+
+// --- brace parameters ---
+
+Result<ExprPtr> parse_brace_parameter(Parser& p, bool dollar) {
+  p.index += dollar ? 2 : 1;
+  ast::Parameter param;
+  param.style = dollar ? ast::ParameterStyle::DollarBrace : ast::ParameterStyle::Brace;
+  if (!name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, dollar ? "Expected identifier after ${" : "Expected identifier after {"));
+  param.name = std::string(p.tokens[p.index++].text_view());
+  if (dollar && p.consume(TT::Colon)) {
+    if (!name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, "Expected identifier after : in ${...}"));
+    param.expression = std::string(p.tokens[p.index++].text_view());
+  }
+  TRY(expect_token(p, TT::RBrace));
+  return ast::make_node(Kind::Parameter, std::move(param));
+}
+
+// --- named tables ---
+
+// BigQuery wildcard tables: a star written right after the last name part.
+void append_touching_star(Parser& p, ast::Identifier& name) {
+  if (!p.is(DialectType::BigQuery) || !p.at(TT::Star) || !p.previous() || p.current()->span.start != p.previous()->span.end) return;
+  ++p.index;
+  name.name += '*';
+}
+
+Result<ExprPtr> parse_duckdb_prefix_alias(Parser& p) {
+  ast::Identifier alias = TRY(parse_table_name_part(p));
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  const SourceToken* colon = TRY(expect_token(p, TT::Colon));
+  comments.insert(comments.end(), colon->trailing_comments.begin(), colon->trailing_comments.end());
+  ExprPtr source = TRY(parse_table_source_guarded(p));
+  if (source->kind() == Kind::Table) {
+    auto& table = source->as<ast::TableRef>();
+    table.alias = std::move(alias);
+    table.alias_explicit_as = true;
+    comments.insert(comments.end(), table.trailing_comments.begin(), table.trailing_comments.end());
+    table.trailing_comments = std::move(comments);
+    return source;
+  }
+  if (source->kind() == Kind::Subquery) {
+    source->as<ast::Subquery>().alias = std::move(alias);
+    return source;
+  }
+  ast::Alias wrapper;
+  wrapper.this_ = std::move(source);
+  wrapper.alias = std::move(alias);
+  wrapper.pre_alias_comments = std::move(comments);
+  return ast::make_node(Kind::Alias, std::move(wrapper));
+}
+
+Result<ExprPtr> parse_named_table(Parser& p) {
+  if (p.is(DialectType::DuckDB) && p.peek_is(1, TT::Colon) && !p.peek_is(2, TT::Colon)) return parse_duckdb_prefix_alias(p);
+  ast::TableRef table;
+  ast::Identifier first = TRY(parse_table_name_part(p));
+  auto table_function = [&] { return std::unexpected(not_supported_yet(p, "Table function")); };
+  if (p.at(TT::LParen)) return table_function();
+  if (!p.consume(TT::Dot)) {
+    append_touching_star(p, first);
+    table.name = std::move(first);
+  } else if (p.consume(TT::Dot)) {
+    table.catalog = std::move(first);
+    table.schema = ast::Identifier{};
+    table.name = TRY(parse_table_name_part(p));
+  } else if (p.is(DialectType::BigQuery) && p.consume(TT::Star)) {
+    table.schema = std::move(first);
+    table.name = make_identifier("*");
+  } else {
+    ast::Identifier second = TRY(parse_table_name_part(p));
+    if (p.at(TT::LParen)) return table_function();
+    if (!p.consume(TT::Dot)) {
+      append_touching_star(p, second);
+      table.schema = std::move(first);
+      table.name = std::move(second);
+    } else if (p.is(DialectType::BigQuery) && p.consume(TT::Star)) {
+      table.catalog = std::move(first);
+      table.schema = std::move(second);
+      table.name = make_identifier("*");
+    } else {
+      ast::Identifier third = TRY(parse_table_name_part(p));
+      if (p.at(TT::LParen)) return table_function();
+      if (p.consume(TT::Dot)) {
+        // Four parts: the last two form the name.
+        ast::Identifier fourth = TRY(parse_table_name_part(p));
+        fourth.name = third.name + "." + fourth.name;
+        third = std::move(fourth);
+      }
+      append_touching_star(p, third);
+      table.catalog = std::move(first);
+      table.schema = std::move(second);
+      table.name = std::move(third);
+    }
+  }
+  table.trailing_comments = previous_token_trailing_comments(p);
+  return make_table(std::move(table));
+}
+
+ExprPtr table_named_by_token(Parser& p, bool quoted) {
+  const SourceToken& t = p.tokens[p.index++];
+  ast::TableRef table;
+  table.name = identifier_from_token(t, quoted);
+  if (!quoted) table.name.span.reset();
+  table.trailing_comments = t.trailing_comments;
+  return make_table(std::move(table));
+}
+
+bool named_table_keyword(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::All: case TT::Full: case TT::Left: case TT::Right: case TT::Outer: case TT::Next: case TT::Only: case TT::If:
+      return true;
+    default: return is_unreserved_keyword_token(p);
+  }
+}
+
+Result<ExprPtr> parse_table_factor(Parser& p) {
+  if (p.at_end()) return std::unexpected(expected_table_error(p));
+  const TT t = p.current_type();
+  const std::string_view text = p.current_text();
+  switch (t) {
+    case TT::Values:
+      if (p.peek_is(1, TT::LParen)) return std::unexpected(not_supported_yet(p, "VALUES"));
+      if (p.is(DialectType::ClickHouse)) return table_named_by_token(p, false);
+      break;
+    case TT::DAt: return parse_stage_reference(p);
+    case TT::String:
+      if (text.starts_with('@')) return parse_stage_reference(p);
+      break;
+    case TT::Var:
+      if (text.starts_with('@')) return parse_stage_reference(p);
+      return parse_named_table(p);
+    case TT::Identifier:
+    case TT::QuotedIdentifier: return parse_named_table(p);
+    case TT::LParen: return std::unexpected(not_supported_yet(p, "Parenthesized table source"));
+    case TT::Lateral: return std::unexpected(not_supported_yet(p, "LATERAL"));
+    default: break;
+  }
+  if (named_table_keyword(p)) return parse_named_table(p);
+  if (t == TT::Number && (p.is(DialectType::BigQuery) || at_number_glued_to_name(p))) return parse_named_table(p);
+  if ((t == TT::Pivot || t == TT::Unpivot) && !p.peek_is(1, TT::LParen)) return parse_named_table(p);
+  if (t == TT::String || t == TT::DollarString) return table_named_by_token(p, true);
+  if (p.is(DialectType::ClickHouse)) {
+    if (t == TT::LBrace) return parse_named_table(p);
+    if (t == TT::Union || t == TT::Intersect || t == TT::Except) {
+      const SourceToken* next = p.peek();
+      const bool name = !next || !(next->token_type == TT::LParen || next->token_type == TT::All ||
+                                   next->token_type == TT::Distinct || next->token_type == TT::Select);
+      if (name) return parse_named_table(p);
+    }
+  } else if (t == TT::LBrace) {
+    return parse_brace_parameter(p, false);
+  }
+  if (t == TT::Dollar && p.peek_is(1, TT::LBrace)) return parse_brace_parameter(p, true);
+  return std::unexpected(expected_table_error(p));
+}
+
+// --- aliases of table factors ---
+
+bool at_unpivot_clause(const Parser& p) noexcept {
+  if (!p.at(TT::Unpivot) || !p.peek()) return false;
+  return p.peek_is(1, TT::LParen) || word_equals(p.peek()->text_view(), "INCLUDE") || word_equals(p.peek()->text_view(), "EXCLUDE");
+}
+
+// ClickHouse GLOBAL before a join belongs to the join, not to the table before it.
+bool at_clickhouse_global_join(const Parser& p) noexcept {
+  if (!p.is(DialectType::ClickHouse) || !check_word(p, "GLOBAL")) return false;
+  switch (p.peek() ? p.peek()->token_type : TT::Eof) {
+    case TT::Join: case TT::All: case TT::Anti: case TT::Any: case TT::AsOf: case TT::Semi: case TT::Full: case TT::Inner:
+    case TT::Left: case TT::Right:
+      return true;
+    default: return p.peek() && (word_equals(p.peek()->text_view(), "ARRAY") || word_equals(p.peek()->text_view(), "PASTE"));
+  }
+}
+
+bool implicit_alias_excluded_word(const Parser& p) noexcept {
+  if (check_word(p, "MATCH_CONDITION") || at_clickhouse_global_join(p)) return true;
+  if (p.is(DialectType::ClickHouse) && check_word(p, "ARRAY") && p.peek_is(1, TT::Join)) return true;
+  if (check_word(p, "OPTION") && p.peek_is(1, TT::LParen)) return true;
+  if (check_word(p, "LOCK") && p.peek_is(1, TT::In)) return true;
+  if (p.is(DialectType::ClickHouse) && check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) return true;
+  return check_word(p, "POSITIONAL") && p.peek_is(1, TT::Join);
+}
+
+bool dialect_alias_keyword(const Parser& p) noexcept {
+  const TT t = p.current_type();
+  if (p.is(DialectType::ClickHouse)) return t == TT::First || t == TT::Last;
+  if (p.is(DialectType::DuckDB)) return t == TT::Begin || t == TT::First || t == TT::Top || t == TT::Last || t == TT::Type;
+  return false;
+}
+
+bool at_implicit_alias(const Parser& p) {
+  if (p.at_end()) return false;
+  if (p.is(DialectType::Vertica)) {
+    const std::string upper = ascii_upper(p.current_text());
+    for (std::string_view w : {"MATCH", "KSAFE", "SEGMENTED", "TIMESERIES", "UNSEGMENTED"})
+      if (upper == w) return false;
+  }
+  const TT t = p.current_type();
+  if (t == TT::QuotedIdentifier) return true;
+  const bool set_aside = t == TT::Var && implicit_alias_excluded_word(p);
+  if (t == TT::Var && !set_aside) return true;
+  if (dialect_alias_keyword(p) || at_clause_keyword(p)) return true;
+  if (set_aside) return false;
+  switch (t) {
+    case TT::Unpivot: return !at_unpivot_clause(p);
+    case TT::Pivot: return !p.peek_is(1, TT::LParen);
+    case TT::Partition: return !p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore);
+    case TT::Window: return !(p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var));
+    default: return false;
+  }
+}
+
+struct AliasParts {
+  ast::Identifier alias;
+  std::vector<ast::Identifier> columns;
+  bool explicit_as = false;
+  std::optional<std::string> keyword;
+  bool keyword_token = false;  // the implicit alias was a keyword token
+};
+
+bool is_generate_series(const ExprPtr& factor) {
+  return factor->kind() == Kind::Function && word_equals(factor->as<ast::Function>().name, "generate_series");
+}
+
+ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
+  switch (factor->kind()) {
+    case Kind::Table: {
+      auto& t = factor->as<ast::TableRef>();
+      t.alias = std::move(parts.alias);
+      t.alias_explicit_as = parts.explicit_as || parts.keyword_token;
+      t.column_aliases = std::move(parts.columns);
+      return factor;
+    }
+    case Kind::Subquery: {
+      auto& s = factor->as<ast::Subquery>();
+      s.alias = std::move(parts.alias);
+      s.column_aliases = std::move(parts.columns);
+      if (parts.explicit_as) {
+        s.alias_explicit_as = true;
+        s.alias_keyword = std::move(parts.keyword);
+      }
+      return factor;
+    }
+    case Kind::Pivot: {
+      auto& pv = factor->as<ast::Pivot>();
+      pv.alias = std::move(parts.alias);
+      pv.alias_columns = std::move(parts.columns);
+      return factor;
+    }
+    case Kind::Unpivot: {
+      auto& up = factor->as<ast::Unpivot>();
+      up.alias = std::move(parts.alias);
+      up.alias_columns = std::move(parts.columns);
+      return factor;
+    }
+    default: break;
+  }
+  if (p.is(DialectType::ClickHouse) && parts.columns.empty() && is_generate_series(factor))
+    parts.columns.push_back(make_identifier("generate_series"));
+  ast::Alias alias;
+  alias.this_ = std::move(factor);
+  alias.alias = std::move(parts.alias);
+  alias.column_aliases = std::move(parts.columns);
+  alias.alias_explicit_as = parts.explicit_as;
+  if (parts.explicit_as) alias.alias_keyword = std::move(parts.keyword);
+  return ast::make_node(Kind::Alias, std::move(alias));
+}
+
+// Names up to ")", separated by commas; an empty list and a trailing comma are accepted.
+template <class Reader>
+Result<std::vector<ast::Identifier>> parse_names_until_rparen(Parser& p, Reader&& read) {
+  std::vector<ast::Identifier> names;
+  while (!p.at(TT::RParen)) {
+    names.push_back(TRY(read()));
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return names;
+}
+
+bool at_column_definition_list(const Parser& p) noexcept {
+  if (p.at_end() || !is_name_kind(p.current_type())) return false;
+  const SourceToken* next = p.peek();
+  if (!next || next->token_type == TT::RParen || next->token_type == TT::Comma) return false;
+  return tokens::type_token_set().contains(next->token_type) || is_word_kind(next->token_type);
+}
+
+Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
+  if (p.at(TT::As)) {
+    const SourceToken& as = p.tokens[p.index++];
+    AliasParts parts;
+    parts.explicit_as = true;
+    parts.keyword = p.source ? source_slice(p, as.span.start, as.span.end) : std::string(as.text_view());
+    if (p.consume(TT::LParen)) {
+      std::vector<ast::Identifier> columns = TRY(parse_names_until_rparen(p, [&] { return parse_spanned_identifier(p, parse_name); }));
+      ast::Alias alias;
+      alias.this_ = std::move(factor);
+      alias.column_aliases = std::move(columns);
+      return ast::make_node(Kind::Alias, std::move(alias));
+    }
+    parts.alias = TRY(parse_alias_name(p));
+    if (p.consume(TT::LParen)) {
+      if (at_column_definition_list(p)) return std::unexpected(not_supported_yet(p, "Typed column definitions"));
+      parts.columns = TRY(parse_names_until_rparen(p, [&] { return parse_identifier(p); }));
+    }
+    return attach_alias(p, std::move(factor), std::move(parts));
+  }
+  if (!at_implicit_alias(p)) return factor;
+  AliasParts parts;
+  const SourceToken& name = p.tokens[p.index++];
+  parts.alias = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
+  parts.keyword_token = tokens::is_keyword_type(name.token_type);
+  if (p.consume(TT::LParen)) {
+    do parts.columns.push_back(TRY(parse_identifier(p)));
+    while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+  }
+  if (factor->kind() == Kind::JoinedTable && parts.columns.empty()) {
+    factor->as<ast::JoinedTable>().alias = std::move(parts.alias);
+    return factor;
+  }
+  return attach_alias(p, std::move(factor), std::move(parts));
+}
+
+// --- table factor suffixes ---
+
+Result<std::vector<ast::Identifier>> parse_partition_selection(Parser& p) {
+  p.index += 2;
+  std::vector<ast::Identifier> names;
+  names.push_back(TRY(parse_identifier(p)));
+  while (p.consume(TT::Comma)) names.push_back(TRY(parse_identifier(p)));
+  TRY(expect_token(p, TT::RParen));
+  return names;
+}
+
+void parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
+  std::optional<ast::Identifier> name;
+  if (p.at(TT::Identifier) || p.at(TT::Var)) {
+    name = identifier_from_token(p.tokens[p.index++], false);
+  } else if (p.consume(TT::As) && !p.at_end()) {
+    name = identifier_from_token(p.tokens[p.index++], false);
+  }
+  if (factor->kind() == Kind::Alias && factor->as<ast::Alias>().this_->kind() == Kind::Unnest) {
+    ast::Alias wrapper = std::move(factor->as<ast::Alias>());
+    factor = std::move(wrapper.this_);
+    factor->as<ast::UnnestFunc>().alias = std::move(wrapper.alias);
+  }
+  if (factor->kind() == Kind::Unnest) {
+    auto& unnest = factor->as<ast::UnnestFunc>();
+    unnest.with_ordinality = true;
+    unnest.offset_alias = std::move(name);
+  }
+}
+
+// ClickHouse (SELECT ...) (a, b): only a run of names closed by ")" is a column list.
+bool at_subquery_column_list(const Parser& p) noexcept {
+  if (!p.at(TT::LParen)) return false;
+  for (std::size_t i = p.index + 1; i + 1 < p.tokens.size(); i += 2) {
+    const TT name = p.tokens[i].token_type;
+    if (!is_name_kind(name) && !tokens::is_keyword_type(name)) return false;
+    const TT after = p.tokens[i + 1].token_type;
+    if (after == TT::RParen) return true;
+    if (after != TT::Comma) return false;
+  }
+  return false;
+}
+
+Result<void> parse_clickhouse_tails(Parser& p, ExprPtr& factor) {
+  if (factor->kind() == Kind::Subquery && !factor->as<ast::Subquery>().alias && at_subquery_column_list(p)) {
+    ++p.index;
+    std::vector<ast::Identifier> names;
+    do names.push_back(identifier_from_token(p.tokens[p.index++], false));
+    while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+    factor->as<ast::Subquery>().column_aliases = std::move(names);
+  }
+  if (p.consume(TT::Final) && factor->kind() == Kind::Table) factor->as<ast::TableRef>().final_ = true;
+  return {};
+}
+
+Result<ExprPtr> parse_at_index(Parser& p, ExprPtr factor) {
+  ast::AtIndex at;
+  at.expression = ast::make_node(Kind::Identifier, make_identifier(TRY(parse_name(p))));
+  if (factor->kind() != Kind::Table) {
+    at.this_ = std::move(factor);
+    return ast::make_node(Kind::AtIndex, std::move(at));
+  }
+  auto& table = factor->as<ast::TableRef>();
+  std::string path;
+  if (table.catalog) path = table.catalog->name + ".";
+  if (table.schema) path += table.schema->name + ".";
+  path += table.name.name;
+  ExprPtr column = make_column(make_identifier(std::move(path)));
+  if (!table.alias) {
+    at.this_ = std::move(column);
+  } else {
+    ast::Alias alias;
+    alias.this_ = std::move(column);
+    alias.alias = std::move(*table.alias);
+    alias.column_aliases = std::move(table.column_aliases);
+    alias.trailing_comments = std::move(table.trailing_comments);
+    at.this_ = ast::make_node(Kind::Alias, std::move(alias));
+  }
+  return ast::make_node(Kind::AtIndex, std::move(at));
+}
+
+void apply_bigquery_information_schema(ast::TableRef& table) {
+  if (!table.schema && !table.catalog && !table.alias && ascii_upper(table.name.name).starts_with("INFORMATION_SCHEMA.")) {
+    table.alias = table.name;
+    table.alias->span.reset();
+    table.alias_explicit_as = true;
+    return;
+  }
+  if (!table.schema || !word_equals(table.schema->name, "INFORMATION_SCHEMA")) return;
+  if (!table.alias) {
+    table.alias = make_identifier(table.name.name);
+    table.alias_explicit_as = true;
+  }
+  ast::Identifier name = make_identifier(table.schema->name + "." + table.name.name);
+  name.quoted = true;
+  if (table.schema->span && table.name.span)
+    name.span = ast::Span{table.schema->span->start, table.name.span->end, table.name.span->line, table.name.span->column};
+  table.name = std::move(name);
+  table.schema = std::move(table.catalog);
+  table.catalog.reset();
+}
+
+Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, bool only) {
+  p.consume(TT::Star);  // PostgreSQL inheritance: t *
+  if (p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) && p.at(TT::Partition) &&
+      p.peek_is(1, TT::LParen)) {
+    std::vector<ast::Identifier> names = TRY(parse_partition_selection(p));
+    if (factor->kind() == Kind::Table) factor->as<ast::TableRef>().partitions = std::move(names);
+  }
+  factor = TRY(parse_table_alias_step(p, std::move(factor)));
+  if (p.is(DialectType::BigQuery) && match_keyword_sequence(p, {"WITH", "OFFSET"})) parse_bigquery_with_offset(p, factor);
+  if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_tails(p, factor));
+  if (match_word(p, "AT")) factor = TRY(parse_at_index(p, std::move(factor)));
+  if (only && factor->kind() == Kind::Table) factor->as<ast::TableRef>().only = true;
+  if (p.is(DialectType::BigQuery) && factor->kind() == Kind::Table) apply_bigquery_information_schema(factor->as<ast::TableRef>());
+  return factor;
+}
+
+// --- table sources ---
+
+Result<ExprPtr> parse_unpivot_source(Parser& p) {
+  ast::Pivot pivot;
+  pivot.unpivot = true;
+  pivot.this_ = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+  if (p.consume(TT::As)) {
+    std::string alias = TRY(parse_name(p));
+    if (match_keyword_sequence(p, {"AT"})) alias += " AT " + TRY(parse_name(p));
+    pivot.alias = make_identifier(std::move(alias));
+  }
+  return ast::make_node(Kind::Pivot, std::move(pivot));
+}
+
+Result<ExprPtr> parse_rows_from(Parser& p) {
+  TRY(expect_token(p, TT::LParen));
+  ast::RowsFrom rows;
+  do {
+    ast::Function f;
+    f.name = TRY(parse_name(p));
+    TRY(expect_token(p, TT::LParen));
+    if (!p.at(TT::RParen)) f.args = TRY(parse_function_arguments(p));
+    TRY(expect_token(p, TT::RParen));
+    if (p.at(TT::As)) return std::unexpected(not_supported_yet(p, "ROWS FROM alias"));
+    rows.expressions.push_back(ast::make_node(Kind::Function, std::move(f)));
+  } while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  if (p.consume(TT::With)) rows.ordinality = p.consume(TT::Ordinality);
+  if (p.at(TT::As)) return std::unexpected(not_supported_yet(p, "ROWS FROM alias"));
+  return ast::make_node(Kind::RowsFrom, std::move(rows));
+}
+
+Result<ExprPtr> parse_table_source(Parser& p) {
+  const bool only = p.consume(TT::Only);
+  if (match_keyword_sequence(p, {"ROWS", "FROM"})) return parse_rows_from(p);
+  if (p.consume(TT::Unpivot)) return parse_unpivot_source(p);
+  ExprPtr source;
+  if (p.is_any(DialectType::DuckDB, DialectType::ClickHouse) && p.at(TT::LParen) &&
+      (p.peek_is(1, TT::From) || p.peek_is(1, TT::Select) || p.peek_is(1, TT::With))) {
+    ++p.index;
+    ExprPtr statement = TRY(parse_statement(p));
+    TRY(expect_token(p, TT::RParen));
+    ast::Subquery sub;
+    sub.this_ = std::move(statement);
+    sub.trailing_comments = previous_token_trailing_comments(p);
+    source = ast::make_node(Kind::Subquery, std::move(sub));
+  } else {
+    source = TRY(parse_table_factor(p));
+  }
+  return parse_table_factor_suffixes(p, std::move(source), only);
+}
+
+// --- joins ---
+
+struct JoinPrefix {
+  ast::JoinKind kind = ast::JoinKind::Inner;
+  bool join_follows = true;
+  bool use_inner_keyword = false;
+  bool use_outer_keyword = false;
+  std::optional<std::string> join_hint;
+};
+
+std::optional<std::string> parse_join_hint(Parser& p) {
+  for (std::string_view hint : {"LOOP", "HASH", "REMOTE"})
+    if (match_word(p, hint)) return std::string(hint);
+  if (p.at(TT::Merge) && p.peek_is(1, TT::Join)) {
+    ++p.index;
+    return "MERGE";
+  }
+  return std::nullopt;
+}
+
+bool at_set_operation_token(const Parser& p, std::size_t offset) noexcept {
+  return p.peek_is(offset, TT::Except) || p.peek_is(offset, TT::Intersect) || p.peek_is(offset, TT::Union);
+}
+
+// FULL UNION, LEFT INNER EXCEPT and the like modify set operations.
+bool at_set_operation_modifier(const Parser& p, bool allow_outer) noexcept {
+  const TT t = p.current_type();
+  if (t == TT::Inner || (allow_outer && t == TT::Outer)) return at_set_operation_token(p, 1);
+  if (t != TT::Full && t != TT::Left && t != TT::Right) return false;
+  if (at_set_operation_token(p, 1)) return true;
+  const bool second = p.peek_is(1, TT::Inner) || (allow_outer && p.peek_is(1, TT::Outer));
+  return second && at_set_operation_token(p, 2);
+}
+
+std::optional<JoinPrefix> parse_clickhouse_join_kind(Parser& p) {
+  const std::size_t start = p.index;
+  const bool global = match_word(p, "GLOBAL");
+  std::optional<std::string> strictness;
+  std::optional<TT> direction;
+  JoinPrefix prefix;
+  for (;;) {
+    if (!strictness && (p.at(TT::All) || p.at(TT::Anti) || p.at(TT::Any) || p.at(TT::AsOf) || p.at(TT::Semi))) {
+      strictness = ascii_upper(p.tokens[p.index++].text_view());
+      continue;
+    }
+    if (direction) break;
+    if (p.consume(TT::Full)) {
+      direction = TT::Full;
+      prefix.use_outer_keyword = p.consume(TT::Outer);
+    } else if (p.consume(TT::Inner)) {
+      direction = TT::Inner;
+      prefix.use_inner_keyword = true;
+    } else if (p.at(TT::Left) || p.at(TT::Right)) {
+      direction = p.tokens[p.index++].token_type;
+      prefix.use_outer_keyword = p.consume(TT::Outer);
+      prefix.use_inner_keyword = p.consume(TT::Inner);
+    } else {
+      break;
+    }
+  }
+  if (check_word(p, "ARRAY") && p.peek_is(1, TT::Join)) {
+    ++p.index;
+    JoinPrefix array;
+    array.kind = direction == TT::Left ? ast::JoinKind::LeftArray : ast::JoinKind::Array;
+    return array;
+  }
+  if (check_word(p, "PASTE") && p.peek_is(1, TT::Join)) {
+    ++p.index;
+    JoinPrefix paste;
+    paste.kind = ast::JoinKind::Paste;
+    return paste;
+  }
+  if ((direction || global || strictness) && p.at(TT::Join)) {
+    prefix.kind = !direction || *direction == TT::Inner ? ast::JoinKind::Inner
+                  : *direction == TT::Left             ? ast::JoinKind::Left
+                  : *direction == TT::Right            ? ast::JoinKind::Right
+                                                       : ast::JoinKind::Full;
+    std::string hint;
+    if (global) hint = "GLOBAL";
+    if (strictness) hint += (hint.empty() ? "" : " ") + *strictness;
+    if (!hint.empty()) prefix.join_hint = std::move(hint);
+    return prefix;
+  }
+  p.index = start;
+  return std::nullopt;
+}
+
+// LEFT/RIGHT [OUTER] [INNER] hint [SEMI | ANTI | LATERAL].
+JoinPrefix parse_directional_join(Parser& p, bool left) {
+  JoinPrefix prefix;
+  prefix.use_outer_keyword = p.consume(TT::Outer);
+  prefix.use_inner_keyword = p.consume(TT::Inner);
+  prefix.join_hint = parse_join_hint(p);
+  using K = ast::JoinKind;
+  if (p.consume(TT::Semi)) {
+    prefix.kind = left ? K::LeftSemi : K::RightSemi;
+  } else if (p.consume(TT::Anti)) {
+    prefix.kind = left ? K::LeftAnti : K::RightAnti;
+  } else if (left && p.consume(TT::Lateral)) {
+    prefix.kind = K::LeftLateral;
+  } else {
+    prefix.kind = left ? K::Left : K::Right;
+  }
+  return prefix;
+}
+
+// NATURAL and ASOF: only the first following word is examined.
+JoinPrefix parse_natural_or_asof_join(Parser& p, bool natural) {
+  using K = ast::JoinKind;
+  JoinPrefix prefix;
+  prefix.kind = natural ? K::Natural : K::AsOf;
+  if (p.consume(TT::Inner)) {
+    prefix.use_inner_keyword = true;
+  } else if (natural && p.is(DialectType::ClickHouse) && p.consume(TT::Cross)) {
+  } else if (p.consume(TT::Left)) {
+    prefix.kind = natural ? K::NaturalLeft : K::AsOfLeft;
+    prefix.use_outer_keyword = p.consume(TT::Outer);
+  } else if (p.consume(TT::Right)) {
+    prefix.kind = natural ? K::NaturalRight : K::AsOfRight;
+    prefix.use_outer_keyword = p.consume(TT::Outer);
+  } else if (natural && p.consume(TT::Full)) {
+    prefix.kind = K::NaturalFull;
+    prefix.use_outer_keyword = p.consume(TT::Outer);
+  }
+  return prefix;
+}
+
+std::optional<JoinPrefix> parse_join_kind(Parser& p) {
+  if (p.is(DialectType::ClickHouse))
+    if (auto prefix = parse_clickhouse_join_kind(p)) return prefix;
+  if (p.is(DialectType::BigQuery) && at_set_operation_modifier(p, true)) return std::nullopt;
+  if (at_set_operation_modifier(p, false)) return std::nullopt;
+  using K = ast::JoinKind;
+  JoinPrefix prefix;
+  switch (p.current_type()) {
+    case TT::Join: return prefix;
+    case TT::Inner:
+      ++p.index;
+      prefix.use_inner_keyword = true;
+      prefix.join_hint = parse_join_hint(p);
+      return prefix;
+    case TT::Left: ++p.index; return parse_directional_join(p, true);
+    case TT::Right: ++p.index; return parse_directional_join(p, false);
+    case TT::Full:
+      ++p.index;
+      prefix.kind = K::Full;
+      prefix.use_outer_keyword = p.consume(TT::Outer);
+      prefix.join_hint = parse_join_hint(p);
+      return prefix;
+    case TT::Outer:
+      ++p.index;
+      prefix.use_outer_keyword = true;
+      prefix.kind = p.consume(TT::Apply) ? K::OuterApply : K::Outer;
+      prefix.join_follows = prefix.kind == K::Outer;
+      return prefix;
+    case TT::Cross:
+      ++p.index;
+      prefix.kind = p.consume(TT::Apply) ? K::CrossApply : K::Cross;
+      prefix.join_follows = prefix.kind == K::Cross;
+      return prefix;
+    case TT::Natural: ++p.index; return parse_natural_or_asof_join(p, true);
+    case TT::AsOf: ++p.index; return parse_natural_or_asof_join(p, false);
+    case TT::Semi: ++p.index; prefix.kind = K::Semi; return prefix;
+    case TT::Anti: ++p.index; prefix.kind = K::Anti; return prefix;
+    case TT::Lateral:
+      if (p.peek_is(1, TT::View)) return std::nullopt;
+      ++p.index;
+      prefix.kind = K::Lateral;
+      return prefix;
+    case TT::StraightJoin:
+      ++p.index;
+      prefix.kind = K::Straight;
+      prefix.join_follows = false;
+      return prefix;
+    case TT::Comma:
+      ++p.index;
+      prefix.kind = K::Implicit;
+      prefix.join_follows = false;
+      return prefix;
+    default: break;
+  }
+  if (check_word(p, "POSITIONAL") && p.peek_is(1, TT::Join)) {
+    ++p.index;
+    prefix.kind = K::Positional;
+    return prefix;
+  }
+  return std::nullopt;
+}
+
+bool at_join_keyword(const Parser& p) noexcept {
+  if (p.is(DialectType::BigQuery) && at_set_operation_modifier(p, true)) return false;
+  switch (p.current_type()) {
+    case TT::Cross: case TT::Full: case TT::Inner: case TT::Join: case TT::Left: case TT::Natural: case TT::Outer:
+    case TT::Right:
+      return !p.at_end();
+    default: break;
+  }
+  return p.is(DialectType::ClickHouse) &&
+         (check_word(p, "ARRAY") || check_word(p, "GLOBAL") || p.at(TT::All) || p.at(TT::Any) || check_word(p, "PASTE"));
+}
+
+Result<std::vector<ast::Identifier>> parse_using_column_list(Parser& p) {
+  std::vector<ast::Identifier> names;
+  do {
+    if (p.is(DialectType::ClickHouse) && p.at(TT::Star)) {
+      ast::Identifier star = identifier_from_token(p.tokens[p.index++], false);
+      names.push_back(std::move(star));
+      continue;
+    }
+    std::size_t last = p.index;
+    std::string name = TRY(parse_name_unreserved(p));
+    while (p.consume(TT::Dot)) {
+      last = p.index;
+      name = TRY(parse_name_unreserved(p));
+    }
+    if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) {
+      last = p.index;
+      name = TRY(parse_name_unreserved(p));
+    }
+    ast::Identifier id = make_identifier(std::move(name));
+    id.quoted = p.tokens[last].token_type == TT::QuotedIdentifier;
+    id.span = p.tokens[last].span;
+    id.trailing_comments = previous_token_trailing_comments(p);
+    names.push_back(std::move(id));
+  } while (p.consume(TT::Comma));
+  return names;
+}
+
+Result<ExprPtr> parse_array_join_list(Parser& p) {
+  std::vector<ExprPtr> items;
+  if (!(p.at_end() || p.at(TT::RParen) || p.at(TT::Semicolon))) {
+    do {
+      ExprPtr item = TRY(parse_ternary_grown(p));
+      if (p.consume(TT::As)) item = make_alias(std::move(item), TRY(parse_identifier_unreserved(p)));
+      items.push_back(std::move(item));
+    } while (p.consume(TT::Comma));
+  }
+  if (items.size() == 1) return std::move(items.front());
+  return ast::make_node(Kind::Tuple, ast::Tuple{std::move(items)});
+}
+
+Result<std::vector<ast::Identifier>> parse_using_clause(Parser& p, bool allow_empty) {
+  const bool parenthesized = p.consume(TT::LParen);
+  std::vector<ast::Identifier> names;
+  if (!(allow_empty && parenthesized && p.at(TT::RParen))) names = TRY(parse_using_column_list(p));
+  if (parenthesized) TRY(expect_token(p, TT::RParen));
+  return names;
+}
+
+Result<ast::Join> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t start) {
+  ast::Join join;
+  join.kind = prefix.kind;
+  join.use_inner_keyword = prefix.use_inner_keyword;
+  join.use_outer_keyword = prefix.use_outer_keyword;
+  join.join_hint = prefix.join_hint;
+  join.comments = p.tokens[start].comments;
+  for (std::size_t i = start; i < p.index; ++i)
+    join.comments.insert(join.comments.end(), p.tokens[i].trailing_comments.begin(), p.tokens[i].trailing_comments.end());
+  if (prefix.join_follows) {
+    join.directed = match_word(p, "DIRECTED");
+    TRY(expect_token(p, TT::Join));
+  }
+  using K = ast::JoinKind;
+  if (prefix.kind == K::Array || prefix.kind == K::LeftArray) {
+    join.this_ = TRY(parse_array_join_list(p));
+  } else {
+    join.this_ = TRY(parse_table_source_guarded(p));
+  }
+  const bool asof = prefix.kind == K::AsOf || prefix.kind == K::AsOfLeft || prefix.kind == K::AsOfRight;
+  if (asof && (p.at(TT::Limit) || p.at(TT::Offset)) && p.peek() && word_equals(p.peek()->text_view(), "MATCH_CONDITION")) {
+    // LIMIT or OFFSET right before MATCH_CONDITION is the table's alias.
+    join.this_ = make_alias(std::move(join.this_), make_identifier(std::string(p.tokens[p.index++].text_view())));
+  }
+  if (match_word(p, "MATCH_CONDITION")) {
+    TRY(expect_token(p, TT::LParen));
+    join.match_condition = TRY(parse_ternary_grown(p));
+    TRY(expect_token(p, TT::RParen));
+  }
+  if (!at_join_keyword(p)) {
+    if (p.consume(TT::On)) {
+      join.on = TRY(parse_ternary_grown(p));
+    } else if (p.consume(TT::Using)) {
+      join.using_ = TRY(parse_using_clause(p, false));
+    }
+  }
+  return join;
+}
+
+// Conditions written after later joins (a JOIN b JOIN c ON p ON q) go to the innermost
+// pending join first.
+Result<void> attach_deferred_conditions(Parser& p, std::vector<ast::Join>& joins, std::size_t run_start) {
+  std::vector<std::size_t> pending;
+  for (std::size_t i = run_start; i < joins.size(); ++i)
+    if (!joins[i].on && joins[i].using_.empty()) pending.push_back(i);
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    ast::Join& join = joins[*it];
+    if (p.consume(TT::On)) {
+      join.on = TRY(parse_ternary_grown(p));
+    } else if (p.consume(TT::Using)) {
+      join.using_ = TRY(parse_using_clause(p, true));
+    } else {
+      break;
+    }
+    join.deferred_condition = true;
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
+  static constexpr tokens::TokenTypeSet kEnders = {
+      TT::RParen, TT::Semicolon, TT::Cluster, TT::Distribute, TT::Except, TT::GroupBy, TT::Having, TT::Intersect, TT::Limit,
+      TT::Offset, TT::Pivot, TT::Qualify, TT::Union, TT::Where, TT::Window, TT::Order, TT::Eof,
+  };
+  std::vector<ExprPtr> items;
+  for (;;) {
+    std::vector<std::string> comments;
+    if (!p.at_end()) comments = std::exchange(p.tokens[p.index].comments, {});
+    ExprPtr item = TRY(parse_table_source_guarded(p));
+    if (!comments.empty()) {
+      if (item->kind() == Kind::Table) {
+        auto& trailing = item->as<ast::TableRef>().trailing_comments;
+        trailing.insert(trailing.end(), comments.begin(), comments.end());
+      } else if (item->kind() == Kind::Pivot && item->as<ast::Pivot>().this_ && item->as<ast::Pivot>().this_->kind() == Kind::Table) {
+        item->as<ast::Pivot>().this_->as<ast::TableRef>().leading_comments = std::move(comments);
+      }
+    }
+    items.push_back(std::move(item));
+    if (!p.consume(TT::Comma)) return items;
+    if (p.at_end() || kEnders.contains(p.current_type()) || (p.at(TT::Unpivot) && !p.is(DialectType::Redshift))) return items;
+  }
+}
+
+Result<ExprPtr> parse_table_source_guarded(Parser& p) {
+  return guarded_level(p, [&] { return parse_table_source(p); });
+}
+
+Result<std::vector<ast::Join>> parse_joins(Parser& p) {
+  std::vector<ast::Join> joins;
+  for (std::uint64_t group = 0;; ++group) {
+    const std::size_t run_start = joins.size();
+    for (;;) {
+      const std::size_t start = p.index;
+      const std::optional<JoinPrefix> prefix = parse_join_kind(p);
+      if (!prefix) break;
+      ast::Join join = TRY(parse_one_join(p, *prefix, start));
+      join.nesting_group = group;
+      joins.push_back(std::move(join));
+    }
+    TRY_VOID(attach_deferred_conditions(p, joins, run_start));
+    if (joins.size() == run_start || !at_join_keyword(p)) return joins;
+  }
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,64 @@
+// Cursor primitives shared by every parse function: consuming tokens, expecting a token type,
+// testing words. Words are compared with the token text in place, ASCII case folded on both
+// sides; quoted kinds never count as words.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/node_builders.h"
+#include "parser/parser.h"
+
+namespace trelvane::parser {
+
+// Equal length and equal bytes after folding A-Z to a-z.
+bool word_equals(std::string_view text, std::string_view word) noexcept;
+// A copy with ASCII letters upper-cased (non-ASCII bytes unchanged).
+std::string ascii_upper(std::string_view text);
+
+// The 14 kinds whose text is the content of a quoted literal or identifier.
+bool is_quoted_kind(TT type) noexcept;
+bool is_word_kind(TT type) noexcept;  // Identifier, Var
+// Identifier, QuotedIdentifier, Var.
+bool is_name_kind(TT type) noexcept;
+bool is_string_literal_kind(TT type) noexcept;  // the quoted kinds except QuotedIdentifier
+
+// The current token, moving on; "Unexpected end of input" past the end.
+Result<const SourceToken*> advance_token(Parser& p);
+// The current token when it has `type`, moving on; otherwise the "Expected ..." error. In
+// ClickHouse a missing RParen at the end of input is supplied.
+Result<const SourceToken*> expect_token(Parser& p, TT type);
+Result<std::string> consume_token_text(Parser& p);
+
+bool current_token_is_keyword(const Parser& p) noexcept;
+// Identifier or Var with the word's text.
+bool check_word(const Parser& p, std::string_view word) noexcept;
+bool match_word(Parser& p, std::string_view word) noexcept;
+bool check_next_word(const Parser& p, std::string_view word) noexcept;
+// Any unquoted token with the word's text (keywords, numbers and operators too).
+bool check_token_text(const Parser& p, std::string_view word) noexcept;
+bool match_token_text(Parser& p, std::string_view word) noexcept;
+bool check_keyword_text_sequence(const Parser& p, std::initializer_list<std::string_view> words) noexcept;
+bool match_keyword_sequence(Parser& p, std::initializer_list<std::string_view> words) noexcept;
+// Consumes the current token when its text is one of the words.
+bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept;
+// A Dash directly (or one unit) before a name-like token: BigQuery project names.
+bool is_dash_name_continuation(const Parser& p) noexcept;
+
+ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
+std::vector<std::string> previous_token_trailing_comments(const Parser& p);
+
+// The source text between two offsets (bytes for ASCII sources, characters otherwise).
+std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end);
+// The texts of tokens [start, end) with line breaks and spacing taken from their positions.
+std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end);
+// One line of SQL for tokens [start, end) with spacing by token type and upper-case keywords.
+std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t end);
+// Text without leading and trailing Unicode white space; whether nothing else is left.
+std::string trim_white_space(std::string_view text);
+bool is_blank_text(std::string_view text) noexcept;
+// A string-literal token written back as one literal of its kind.
+std::string render_quoted_token(const Parser& p, const SourceToken& token);
+
+}  // namespace trelvane::parser

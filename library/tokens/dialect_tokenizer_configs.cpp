@@ -1,0 +1,256 @@
+#include "tokens/dialect_tokenizer_configs.h"
+
+#include <array>
+#include <mutex>
+#include <span>
+
+namespace trelvane::tokens {
+namespace {
+
+using enum TokenType;
+
+struct KeywordEntry {
+  std::string_view text;
+  TokenType type;
+};
+
+void add_keywords(TokenizerConfig& config, std::span<const KeywordEntry> entries) {
+  for (const auto& [text, type] : entries) config.keywords.insert(text, type);
+}
+
+void add_backslash_escape(TokenizerConfig& config) { config.string_escapes.push_back(U'\\'); }
+
+// Double quotes delimit strings; identifiers are quoted with backticks only.
+void use_double_quoted_strings(TokenizerConfig& config) {
+  config.identifier_quotes.erase(U'"');
+  config.quotes.emplace("\"", "\"");
+}
+
+void add_bracket_identifiers(TokenizerConfig& config) { config.identifier_quotes.insert(U'[', U']'); }
+
+TokenizerConfig flat_comments_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  config.nested_comments = false;
+  return config;
+}
+
+// Trino, Presto and Dune read QUALIFY as an ordinary word.
+TokenizerConfig without_qualify_config() {
+  TokenizerConfig config = flat_comments_config();
+  config.keywords.erase("QUALIFY");
+  return config;
+}
+
+TokenizerConfig minus_as_except_config() {
+  TokenizerConfig config = flat_comments_config();
+  config.keywords.insert("MINUS", Except);
+  return config;
+}
+
+TokenizerConfig bracket_identifier_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  add_bracket_identifiers(config);
+  return config;
+}
+
+TokenizerConfig sqlite_tokenizer_config() {
+  TokenizerConfig config = flat_comments_config();
+  add_bracket_identifiers(config);
+  config.hex_number_literals = true;
+  return config;
+}
+
+TokenizerConfig tsql_tokenizer_config() {
+  TokenizerConfig config = bracket_identifier_config();
+  config.hex_number_literals = true;
+  config.empty_hex_literal = true;
+  return config;
+}
+
+TokenizerConfig clickhouse_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  add_backslash_escape(config);
+  config.identifier_escapes = true;
+  config.identifiers_can_start_with_digit = true;
+  config.hex_number_literals = true;
+  config.hex_literal_is_number = true;
+  config.hash_comments = true;
+  config.dollar_variables = true;
+  config.format_raw_data = true;
+  config.strip_number_underscores = true;
+  config.backslash_quote_lookahead = true;
+  config.allow_unterminated_strings = true;
+  return config;
+}
+
+TokenizerConfig athena_tokenizer_config() {
+  TokenizerConfig config = flat_comments_config();
+  add_backslash_escape(config);
+  return config;
+}
+
+TokenizerConfig hana_tokenizer_config() {
+  TokenizerConfig config = flat_comments_config();
+  config.keywords.insert("UNKNOWN", Null);
+  return config;
+}
+
+}  // namespace
+
+TokenizerConfig hive_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  config.identifier_quotes.clear();
+  config.identifier_quotes.insert(U'`', U'`');
+  config.quotes.emplace("\"", "\"");
+  add_backslash_escape(config);
+  static constexpr KeywordEntry kKeywords[] = {{"DIV", Div}, {"REPAIR", Command}, {"MSCK", Command}};
+  add_keywords(config, kKeywords);
+  config.numeric_literals = {{"L", "BIGINT"}, {"S", "SMALLINT"}, {"Y", "TINYINT"},
+                             {"D", "DOUBLE"}, {"F", "FLOAT"},    {"BD", "DECIMAL"}};
+  config.identifiers_can_start_with_digit = true;
+  return config;
+}
+
+TokenizerConfig spark_tokenizer_config() {
+  TokenizerConfig config = hive_tokenizer_config();
+  config.raw_string_backslash_quote = false;
+  return config;
+}
+
+TokenizerConfig mysql_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  use_double_quoted_strings(config);
+  add_backslash_escape(config);
+  config.keywords.insert("XOR", Xor);
+  config.escape_follow_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
+  config.identifiers_can_start_with_digit = true;
+  config.hex_number_literals = true;
+  return config;
+}
+
+TokenizerConfig duckdb_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  config.quotes.erase("\"\"\"");
+  config.strip_number_underscores = true;
+  config.double_slash_div = true;
+  return config;
+}
+
+TokenizerConfig vertica_tokenizer_config() {
+  TokenizerConfig config = minus_as_except_config();
+  config.double_slash_div = true;
+  return config;
+}
+
+TokenizerConfig bigquery_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  use_double_quoted_strings(config);
+  config.quotes.emplace("'''", "'''");
+  add_backslash_escape(config);
+  config.identifier_escapes = true;
+  config.b_prefix_bytes = true;
+  config.hex_number_literals = true;
+  config.hex_literal_is_number = true;
+  config.hash_comments = true;
+  return config;
+}
+
+TokenizerConfig postgres_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  config.quotes.emplace("$$", "$$");
+  static constexpr KeywordEntry kKeywords[] = {
+      {"EXEC", Command},
+      {"BASE_BACKUP", Command},
+      {"CREATE_REPLICATION_SLOT", Command},
+      {"DROP_REPLICATION_SLOT", Command},
+      {"IDENTIFY_SYSTEM", Command},
+      {"READ_REPLICATION_SLOT", Command},
+      {"START_REPLICATION", Command},
+      {"TIMELINE_HISTORY", Command},
+  };
+  add_keywords(config, kKeywords);
+  return config;
+}
+
+TokenizerConfig teradata_tokenizer_config() {
+  TokenizerConfig config = flat_comments_config();
+  static constexpr KeywordEntry kKeywords[] = {
+      {"SEL", Select},    {"UPD", Update},      {"DEL", Delete},  {"INS", Insert},    {"SAMPLE", Sample},
+      {"LOCKING", Lock},  {"HELP", Command},    {"COLLECT", Command}, {"EQ", Eq},     {"NE", Neq},
+      {"GE", Gte},        {"GT", Gt},           {"LE", Lte},      {"LT", Lt},         {"MOD", Mod},
+      {"BYTEINT", SmallInt}, {"ST_GEOMETRY", Geometry},
+  };
+  add_keywords(config, kKeywords);
+  config.single_tokens.erase(U'%');
+  config.hex_number_literals = true;
+  return config;
+}
+
+TokenizerConfig snowflake_tokenizer_config() {
+  TokenizerConfig config = flat_comments_config();
+  config.quotes.emplace("$$", "$$");
+  add_backslash_escape(config);
+  config.escape_follow_chars = {U'\'', U'"', U'\\', U'b', U'f', U'n', U'r', U't', U'0', U'1',
+                                U'2',  U'3', U'4',  U'5', U'6', U'7', U'x', U'u'};
+  config.comments.emplace("//", std::nullopt);
+  return config;
+}
+
+TokenizerConfig starrocks_tokenizer_config() {
+  TokenizerConfig config = flat_comments_config();
+  use_double_quoted_strings(config);
+  config.keywords.insert("LARGEINT", Int128);
+  return config;
+}
+
+TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
+  switch (dialect) {
+    case DialectType::PostgreSQL: return postgres_tokenizer_config();
+    case DialectType::MySQL: return mysql_tokenizer_config();
+    case DialectType::BigQuery: return bigquery_tokenizer_config();
+    case DialectType::Snowflake: return snowflake_tokenizer_config();
+    case DialectType::DuckDB: return duckdb_tokenizer_config();
+    case DialectType::SQLite: return sqlite_tokenizer_config();
+    case DialectType::Hive: return hive_tokenizer_config();
+    case DialectType::Spark:
+    case DialectType::Databricks: return spark_tokenizer_config();
+    case DialectType::Trino:
+    case DialectType::Presto:
+    case DialectType::Dune: return without_qualify_config();
+    case DialectType::Redshift: return minus_as_except_config();
+    case DialectType::TSQL:
+    case DialectType::Fabric: return tsql_tokenizer_config();
+    case DialectType::Oracle:
+    case DialectType::Doris:
+    case DialectType::SingleStore:
+    case DialectType::TiDB: return flat_comments_config();
+    case DialectType::ClickHouse: return clickhouse_tokenizer_config();
+    case DialectType::Athena: return athena_tokenizer_config();
+    case DialectType::Teradata: return teradata_tokenizer_config();
+    case DialectType::StarRocks: return starrocks_tokenizer_config();
+    case DialectType::Tableau:
+    case DialectType::Exasol: return bracket_identifier_config();
+    case DialectType::HANA: return hana_tokenizer_config();
+    case DialectType::Vertica: return vertica_tokenizer_config();
+    case DialectType::Generic:
+    case DialectType::Materialize:
+    case DialectType::RisingWave:
+    case DialectType::CockroachDB:
+    case DialectType::Druid:
+    case DialectType::Solr:
+    case DialectType::Drill:
+    case DialectType::Dremio:
+    case DialectType::DataFusion: break;
+  }
+  return default_tokenizer_config();
+}
+
+std::shared_ptr<const TokenizerConfig> builtin_tokenizer_config(DialectType dialect) {
+  static std::array<std::once_flag, kDialectCount> once;
+  static std::array<std::shared_ptr<const TokenizerConfig>, kDialectCount> configs;
+  const auto i = static_cast<std::size_t>(dialect);
+  std::call_once(once[i], [&] { configs[i] = std::make_shared<const TokenizerConfig>(dialect_tokenizer_config(dialect)); });
+  return configs[i];
+}
+
+}  // namespace trelvane::tokens

@@ -1,0 +1,214 @@
+// The scanner behind both tokenize entry points. One template serves the byte path (ASCII
+// text, units are bytes) and the character path (any other text, units are scalar values), and
+// both outputs (parser tokens with shared-range texts, tokens with owned texts), so the rules
+// exist once. Internal to the tokenizer: only tokenizer.cpp includes it.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "core/sql_error.h"
+#include "tokens/token.h"
+#include "tokens/tokenizer.h"
+#include "tokens/tokenizer_config.h"
+#include "tokens/unicode_classes.h"
+
+namespace trelvane::tokens::detail {
+
+// What a missing unit (past the end of the text) reads as; no unit has this value.
+inline constexpr char32_t kNone = 0x110000;
+
+constexpr bool is_ascii_digit(char32_t c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_alpha(char32_t c) noexcept { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr bool is_hex_digit(char32_t c) noexcept {
+  return is_ascii_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+constexpr unsigned hex_value(char32_t c) noexcept {
+  return is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+constexpr char32_t ascii_upper(char32_t c) noexcept { return (c >= 'a' && c <= 'z') ? c - 0x20 : c; }
+
+// ASCII letters, digits, "#", "$", "@" and "_".
+inline constexpr std::array<bool, 128> kWordUnits = [] {
+  std::array<bool, 128> units{};
+  for (char32_t c = 0; c < 128; ++c) {
+    units[c] = is_ascii_alpha(c) || is_ascii_digit(c) || c == '#' || c == '$' || c == '@' || c == '_';
+  }
+  return units;
+}();
+
+// How the dispatch may treat an ASCII first unit without walking its rules in order.
+enum class FastStart : std::uint8_t {
+  General,      // walk the rules
+  Word,         // a letter or "_" that no quote, single token or operator claims
+  SingleToken,  // a single-character token that no earlier rule claims
+};
+
+inline std::array<FastStart, 128> fast_starts(const TokenizerConfig& config);
+
+// The configuration's answers that the scanners need per token, looked up once per call.
+struct ScanSettings {
+  bool triple_single_strings;
+  bool triple_double_strings;
+  bool double_quote_key;      // quotes has the one-character double-quote key
+  bool double_quote_strings;  // ... and the double quote is no identifier quote
+  bool double_slash_comments;
+  bool backslash_escapes;
+  bool strict_escapes;  // escape_follow_chars is not empty
+  bool octal_escapes;
+  bool unicode_escapes;
+  std::array<FastStart, 128> fast_start;
+
+  explicit ScanSettings(const TokenizerConfig& config);
+};
+
+template <bool kChars, bool kParser>
+class Scanner {
+ public:
+  using Unit = std::conditional_t<kChars, char32_t, unsigned char>;
+  using OutToken = std::conditional_t<kParser, SourceToken, Token>;
+
+  // `source` is the UTF-8 text; on the byte path `units` are its bytes.
+  Scanner(const TokenizerConfig& config, std::span<const Unit> units, std::string_view source,
+          TokenNestingStats* stats, std::optional<std::uint64_t> max_tokens);
+
+  // False when a scanner failed; `error()` then holds the failure.
+  bool run();
+  SqlError& error() noexcept { return error_; }
+  std::vector<OutToken>& tokens() noexcept { return tokens_; }
+
+ private:
+  // --- position (scanner.h)
+  char32_t peek(std::size_t k = 0) const noexcept {
+    const std::size_t i = pos_ + k;
+    return i < n_ ? static_cast<char32_t>(units_[i]) : kNone;
+  }
+  bool at_end() const noexcept { return pos_ >= n_; }
+  void advance() noexcept;
+  void advance_plain(std::size_t k) noexcept { pos_ += k; }  // k units known to hold no newline
+  std::uint64_t column() const noexcept { return pos_ - line_start_ + 1; }
+  void advance_to(std::size_t to) noexcept;
+  bool fail(std::string message);
+
+  // --- character classes
+  static bool is_alpha(char32_t c) noexcept;
+  static bool is_numeric(char32_t c) noexcept;
+  static bool is_alnum(char32_t c) noexcept { return is_alpha(c) || is_numeric(c); }
+  static bool is_word_unit(char32_t c) noexcept {
+    return c < 128 ? kWordUnits[c] : (kChars && is_alnum(c));
+  }
+  bool at_hash_operator() const noexcept { return peek() == '#' && (peek(1) == '-' || peek(1) == '>'); }
+  void skip_word_units() noexcept;
+
+  // --- texts and tokens
+  std::string piece(std::size_t begin, std::size_t end) const;
+  void put(std::string& out, char32_t c) const;
+  void reserve_tokens(std::size_t count);
+  void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
+  void push_owned(TokenType type, std::string text);
+  template <class Text>
+  void push_token(TokenType type, Text&& text);
+  void note_raw_data_context(TokenType type, std::string_view text) noexcept;
+  void attach_comment(std::string text, bool trailing);
+
+  // --- main loop (scanner_loop.h)
+  void skip_blanks_and_comments();
+  bool slashes_start_comment() const noexcept;
+  bool scan_token();
+  bool dot_may_start_number() const noexcept;
+  bool scan_operator();
+  std::optional<bool> scan_dollar_forms();
+  bool scan_non_ascii_punctuation();
+  void apply_raw_data_rule();
+  void finish();
+
+  // --- comments, strings and quoted identifiers (scanner_strings.h)
+  void scan_line_comment();
+  void scan_hash_comment(std::size_t marker_length);
+  void scan_block_comment();
+  bool scan_hint();
+  bool scan_single_quoted_string();
+  bool scan_simple_string();
+  std::size_t last_single_quote();
+  bool scan_double_quoted_string();
+  bool scan_triple_quoted_string(char32_t quote, TokenType type);
+  void scan_escape(std::string& out);
+  bool scan_quoted_identifier(char32_t close);
+  bool scan_curly_quoted_string();
+  bool scan_curly_quoted_identifier();
+
+  // --- prefixed, raw and dollar-quoted strings (scanner_prefixed.h)
+  std::optional<bool> scan_prefixed_string(char32_t letter, std::size_t word_begin);
+  bool scan_prefixed_single_quoted(TokenType type, std::string prefix_text, bool backslashes);
+  bool scan_prefixed_double_quoted(TokenType type);
+  bool scan_raw_string(char32_t quote);
+  bool scan_raw_triple_body(char32_t quote);
+  void scan_dollar_string();
+  bool scan_tagged_dollar_string();
+  std::optional<std::size_t> find_dollar_delimiter(const std::string& tag, std::size_t from);
+
+  // --- numbers, words, variables and parameters (scanner_words.h)
+  void scan_digit_run() noexcept;
+  void scan_hex_digit_run() noexcept;
+  void scan_exponent() noexcept;
+  bool scan_number();
+  bool scan_hex_literal();
+  std::optional<std::size_t> numeric_suffix_length() const;
+  void push_number(TokenType type, std::size_t begin, std::size_t end);
+  bool scan_dot_number();
+  bool scan_word();
+  TokenType keyword_or_var(std::size_t begin, std::size_t end) const;
+  bool scan_hash_variable();
+  void scan_dollar_variable();
+  void scan_dollar_parameter();
+
+  const TokenizerConfig& config_;
+  const ScanSettings settings_;
+  const Unit* units_;
+  std::size_t n_;
+  std::string_view source_;
+
+  std::size_t pos_ = 0;
+  std::size_t token_start_ = 0;
+  std::uint64_t line_ = 1;
+  std::size_t line_start_ = 0;  // offset of the current line's first unit; the column follows from it
+  bool newline_ = false;  // a newline was read since the last token
+
+  std::vector<OutToken> tokens_;
+  std::vector<std::string> pending_comments_;
+  TokenNestingStats* stats_;
+  std::uint64_t max_stored_;  // tokens kept; the rest are only counted
+  std::uint64_t token_count_ = 0;
+
+  // INSERT ... FORMAT name context, kept incrementally so it works on uncounted tokens too.
+  std::optional<std::uint64_t> last_insert_index_;
+  TokenType last_type_ = TokenType::Eof;
+  bool last_is_values_ = false;
+  bool last_is_format_ = false;
+  bool previous_is_format_ = false;
+
+  // Remembered searches, so no scan runs to the end of the text more than once.
+  std::optional<std::size_t> last_single_quote_;
+  struct DollarTagOccurrences {
+    std::vector<std::size_t> positions;
+    std::size_t next = 0;
+  };
+  std::optional<std::unordered_map<std::string, DollarTagOccurrences>> dollar_tags_;
+
+  SqlError error_;
+};
+
+}  // namespace trelvane::tokens::detail
+
+#include "tokens/scanner_core.h"
+#include "tokens/scanner_loop.h"
+#include "tokens/scanner_prefixed.h"
+#include "tokens/scanner_strings.h"
+#include "tokens/scanner_words.h"

@@ -1,0 +1,234 @@
+// Scanner state: position, line and column, character classes, token texts and the push of a
+// token with its comments, statistics and the token budget.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "tokens/huge_pages.h"
+#include "tokens/scanner.h"
+
+namespace trelvane::tokens::detail {
+
+inline ScanSettings::ScanSettings(const TokenizerConfig& config)
+    : triple_single_strings(config.quotes.contains("'''")),
+      triple_double_strings(config.quotes.contains("\"\"\"")),
+      double_quote_key(config.quotes.contains("\"")),
+      double_quote_strings(double_quote_key && !config.identifier_quotes.contains(U'"')),
+      double_slash_comments(config.comments.contains("//")),
+      backslash_escapes(std::ranges::find(config.string_escapes, U'\\') != config.string_escapes.end()),
+      strict_escapes(!config.escape_follow_chars.empty()),
+      octal_escapes(std::ranges::any_of(config.escape_follow_chars, [](char32_t c) { return c >= '1' && c <= '7'; })),
+      unicode_escapes(std::ranges::find(config.escape_follow_chars, U'u') != config.escape_follow_chars.end()),
+      fast_start(fast_starts(config)) {}
+
+template <bool kChars, bool kParser>
+Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, std::span<const Unit> units, std::string_view source,
+                                  TokenNestingStats* stats, std::optional<std::uint64_t> max_tokens)
+    : config_(config),
+      settings_(config),
+      units_(units.data()),
+      n_(units.size()),
+      source_(source),
+      stats_(stats),
+      max_stored_(max_tokens && *max_tokens < std::numeric_limits<std::uint64_t>::max() ? *max_tokens + 1
+                                                                                         : std::numeric_limits<std::uint64_t>::max()) {
+  // Ordinary SQL has a token per three to five bytes. Reserving for one per two bytes costs only
+  // address space (untouched pages are never faulted in), and saves moving the list as it grows.
+  constexpr std::uint64_t kReserveCap = std::uint64_t{16} << 20;
+  reserve_tokens(std::min<std::uint64_t>({n_ / 2 + 16, max_stored_, kReserveCap}));
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::reserve_tokens(std::size_t count) {
+  tokens_.reserve(count);
+  advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(OutToken));
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::advance() noexcept {
+  if (units_[pos_++] == '\n') {
+    ++line_;
+    line_start_ = pos_;
+  }
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::advance_to(std::size_t to) noexcept {
+  if constexpr (kChars) {
+    while (pos_ < to) advance();
+  } else {
+    const char* text = reinterpret_cast<const char*>(units_);
+    for (const char* p = text + pos_; (p = static_cast<const char*>(std::memchr(p, '\n', text + to - p))) != nullptr; ++p) {
+      ++line_;
+      line_start_ = static_cast<std::size_t>(p - text) + 1;
+    }
+    pos_ = to;
+  }
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::fail(std::string message) {
+  error_ = SqlError::tokenize(std::move(message), line_, column(), token_start_, pos_);
+  return false;
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::is_alpha(char32_t c) noexcept {
+  if (c < 0x80) return is_ascii_alpha(c);
+  if constexpr (kChars) return c != kNone && is_unicode_alphabetic(c);
+  return false;
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::is_numeric(char32_t c) noexcept {
+  if (c < 0x80) return is_ascii_digit(c);
+  if constexpr (kChars) return c != kNone && is_unicode_numeric(c);
+  return false;
+}
+
+// Word units, stopping before a "#" that begins the #- or #> operator.
+// Sixteen bytes at a time on the byte path: the length of the leading run of letters, digits,
+// "_", "$" and "@" ("#" stops the run, for the #- and #> test).
+#if defined(__SSE2__)
+inline unsigned plain_word_run16(const unsigned char* p) noexcept {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i letter = _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  __m128i unit = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter);
+  unit = _mm_or_si128(unit, _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit));
+  unit = _mm_or_si128(unit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+  unit = _mm_or_si128(unit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$')));
+  unit = _mm_or_si128(unit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')));
+  const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(unit)) & 0xFFFFu;
+  return stops == 0 ? 16 : static_cast<unsigned>(std::countr_zero(stops));
+}
+#endif
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::skip_word_units() noexcept {
+  std::size_t i = pos_;
+#if defined(__SSE2__)
+  if constexpr (!kChars) {
+    while (i + 16 <= n_) {
+      const unsigned run = plain_word_run16(units_ + i);
+      i += run;
+      if (run < 16) break;
+    }
+  }
+#endif
+  for (; i < n_; ++i) {
+    const char32_t c = units_[i];
+    if (c < 128 && kWordUnits[c] && c != '#') continue;
+    if (!is_word_unit(c)) break;
+    if (c == '#' && i + 1 < n_ && (units_[i + 1] == '-' || units_[i + 1] == '>')) break;
+  }
+  pos_ = i;
+}
+
+template <bool kChars, bool kParser>
+std::string Scanner<kChars, kParser>::piece(std::size_t begin, std::size_t end) const {
+  if constexpr (kChars) {
+    std::string out;
+    out.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) append_utf8(out, units_[i]);
+    return out;
+  } else {
+    return std::string(source_.substr(begin, end - begin));
+  }
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::put(std::string& out, char32_t c) const {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else {
+    append_utf8(out, c);
+  }
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin, std::size_t text_end) {
+  if constexpr (kParser && !kChars) {
+    const std::string_view text(source_.data() + text_begin, text_end - text_begin);
+    if (config_.format_raw_data) note_raw_data_context(type, text);
+    push_token(type, TokenText::shared_range(text));
+  } else {
+    push_owned(type, piece(text_begin, text_end));
+  }
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
+  if (config_.format_raw_data) note_raw_data_context(type, text);
+  if constexpr (kParser) {
+    push_token(type, TokenText::owned(text));
+  } else {
+    push_token(type, std::move(text));
+  }
+}
+
+// Appends a token at the current position. Past the token budget the token is only counted:
+// the outcome is decided by the count.
+template <bool kChars, bool kParser>
+template <class Text>
+void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
+  const Span span{token_start_, pos_, line_, column()};
+  if (stats_) record_nesting_statistics(*stats_, type, span);
+  ++token_count_;
+  if (tokens_.size() == tokens_.capacity() || tokens_.size() >= max_stored_) [[unlikely]] {
+    if (tokens_.size() >= max_stored_) {
+      pending_comments_.clear();
+      return;
+    }
+    reserve_tokens(tokens_.capacity() * 2 + 16);
+  }
+  OutToken* token;
+  if constexpr (kParser) {
+    token = &tokens_.emplace_back(span, std::forward<Text>(text), type);
+  } else {
+    token = &tokens_.emplace_back();
+    token->text = std::forward<Text>(text);
+    token->span = span;
+    token->token_type = type;
+  }
+  if (!pending_comments_.empty()) [[unlikely]] token->comments = std::exchange(pending_comments_, {});
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::note_raw_data_context(TokenType type, std::string_view text) noexcept {
+  auto equals_ci = [](std::string_view a, std::string_view lower) {
+    return a.size() == lower.size() &&
+           std::equal(a.begin(), a.end(), lower.begin(), [](char x, char y) { return (x | 0x20) == y; });
+  };
+  previous_is_format_ = last_is_format_;
+  last_is_format_ = equals_ci(text, "format");
+  last_is_values_ = equals_ci(text, "values");
+  last_type_ = type;
+  if (type == TokenType::Insert) last_insert_index_ = token_count_;
+}
+
+// `trailing`: the comment belongs to the previous token, if there is one.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
+  if (trailing && token_count_ > 0) {
+    if (token_count_ == tokens_.size()) tokens_.back().trailing_comments.push_back(std::move(text));
+    return;
+  }
+  pending_comments_.push_back(std::move(text));
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::finish() {
+  if (token_count_ == 0 || token_count_ != tokens_.size()) return;
+  auto& trailing = tokens_.back().trailing_comments;
+  for (auto& comment : pending_comments_) trailing.push_back(std::move(comment));
+  pending_comments_.clear();
+}
+
+}  // namespace trelvane::tokens::detail

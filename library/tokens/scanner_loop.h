@@ -1,0 +1,303 @@
+// The scanning loop: blanks and comments between tokens, the dispatch on a token's first unit,
+// the operator table and the raw data after INSERT ... FORMAT name.
+#pragma once
+
+#include <array>
+
+#include "tokens/scanner.h"
+
+namespace trelvane::tokens::detail {
+
+struct OperatorEntry {
+  std::string_view text;
+  TokenType type;
+  std::string_view not_before = {};  // no match when one of these units follows
+  bool needs_double_slash_div = false;
+};
+
+// In order of preference; entries with different first units never compete, so the scanner
+// only tries those that share the current unit.
+inline constexpr OperatorEntry kOperators[] = {
+    {"-|-", TokenType::Adjacent},     {"||/", TokenType::DPipeSlash},   {"#>>", TokenType::DHashArrow},
+    {"->>", TokenType::DArrow},       {"<=>", TokenType::NullsafeEq},   {"<->", TokenType::LrArrow},
+    {"<@", TokenType::LtAt},          {"@>", TokenType::AtGt},          {"~~~", TokenType::Glob},
+    {"~~*", TokenType::ILike},        {"!~~*", TokenType::NotILike},    {"!~~", TokenType::NotLike},
+    {"!:>", TokenType::NColonGt},     {"?::", TokenType::QDColon},      {"!~*", TokenType::NotIRLike},
+    {"!~", TokenType::NotRLike, "~*"}, {"~~", TokenType::Like, "~*"},   {"~*", TokenType::IRLike},
+    {"::$", TokenType::DColonDollar}, {"::%", TokenType::DColonPercent}, {"::?", TokenType::DColonQMark},
+    {"!=", TokenType::Neq},           {"#-", TokenType::HashDash},      {"#>", TokenType::HashArrow},
+    {"&&", TokenType::DAmp},          {"&<", TokenType::AmpLt},         {"&>", TokenType::AmpGt},
+    {"**", TokenType::DStar},         {"->", TokenType::Arrow},         {".:", TokenType::DotColon},
+    {"//", TokenType::Div, {}, true}, {"::", TokenType::DColon},        {":=", TokenType::ColonEq},
+    {":>", TokenType::ColonGt},       {"<<", TokenType::LtLt},          {"<=", TokenType::Lte},
+    {"<>", TokenType::Neq},           {"==", TokenType::Eq},            {"=>", TokenType::FArrow},
+    {">=", TokenType::Gte},           {">>", TokenType::GtGt},          {"?&", TokenType::QMarkAmp},
+    {"??", TokenType::DQMark},        {"?|", TokenType::QMarkPipe},     {"@?", TokenType::AtQMark},
+    {"@@", TokenType::AtAt},          {"^=", TokenType::Neq},           {"^@", TokenType::CaretAt},
+    {"|/", TokenType::PipeSlash},     {"|>", TokenType::PipeGt},        {"||", TokenType::DPipe},
+};
+
+// For each ASCII first unit, the indexes of its operators in preference order.
+struct OperatorIndex {
+  std::array<std::array<std::uint8_t, 8>, 128> entries{};
+  std::array<std::uint8_t, 128> count{};
+};
+
+inline constexpr OperatorIndex kOperatorIndex = [] {
+  OperatorIndex index;
+  for (std::size_t i = 0; i < std::size(kOperators); ++i) {
+    const auto first = static_cast<unsigned char>(kOperators[i].text[0]);
+    index.entries[first][index.count[first]++] = static_cast<std::uint8_t>(i);
+  }
+  return index;
+}();
+
+// Units that an earlier dispatch rule than "word" or "single token" may claim.
+inline bool claimed_before_fallbacks(const TokenizerConfig& config, char32_t c) {
+  return c == '"' || c == '\'' || config.identifier_quotes.contains(c) || is_ascii_digit(c) || c == '.' ||
+         c == '/' || kOperatorIndex.count[c] > 0 || c == '#' || c == '@' || c == '$';
+}
+
+inline std::array<FastStart, 128> fast_starts(const TokenizerConfig& config) {
+  std::array<FastStart, 128> starts{};
+  for (char32_t c = 0; c < 128; ++c) {
+    if (claimed_before_fallbacks(config, c)) continue;
+    if (config.single_tokens.contains(c)) {
+      starts[c] = FastStart::SingleToken;
+    } else if (is_ascii_alpha(c) || c == '_') {
+      starts[c] = FastStart::Word;
+    }
+  }
+  return starts;
+}
+
+// The whole scanner is inlined into its loop: calls per token cost more than the work.
+template <bool kChars, bool kParser>
+[[gnu::flatten]] bool Scanner<kChars, kParser>::run() {
+  while (!at_end()) {
+    newline_ = false;
+    skip_blanks_and_comments();
+    if (at_end()) break;
+    token_start_ = pos_;
+    if (!scan_token()) return false;
+    if (config_.format_raw_data) apply_raw_data_rule();
+  }
+  finish();
+  return true;
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::skip_blanks_and_comments() {
+  while (!at_end()) {
+    const char32_t c = peek();
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\r': advance_plain(1); continue;
+      case '\n':
+        advance();
+        newline_ = true;
+        continue;
+      case '#':
+        if (!config_.hash_comments) return;
+        scan_hash_comment(1);
+        continue;
+      case '-':
+        if (peek(1) != '-') return;
+        scan_line_comment();
+        newline_ = true;
+        continue;
+      case '/':
+        if (peek(1) == '*') {
+          if (peek(2) == '+') return;  // a hint is a token
+          scan_block_comment();
+          continue;
+        }
+        if (peek(1) != '/') return;
+        if (config_.hash_comments) {
+          scan_hash_comment(2);
+          continue;
+        }
+        if (!settings_.double_slash_comments || !slashes_start_comment()) return;
+        scan_line_comment();
+        newline_ = true;
+        continue;
+      default:
+        if constexpr (kChars) {
+          if (c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0xFEFF) {
+            advance_plain(1);
+            continue;
+          }
+        }
+        return;
+    }
+  }
+}
+
+// Two slashes right after a colon or a slash (blanks between allowed) are operators, as in
+// x://y; anywhere else they open a comment.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::slashes_start_comment() const noexcept {
+  if (pos_ == 0) return true;
+  std::size_t i = pos_ - 1;
+  while (i > 0 && (units_[i] == ' ' || units_[i] == '\t')) --i;
+  return units_[i] != '/' && units_[i] != ':';
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_token() {
+  const char32_t c = peek();
+  if (c < 128) {
+    switch (settings_.fast_start[c]) {
+      case FastStart::Word: return scan_word();
+      case FastStart::SingleToken:
+        advance_plain(1);
+        push_range(*config_.single_tokens.find(c), token_start_, pos_);
+        return true;
+      case FastStart::General: break;
+    }
+  }
+  if (c == '"') {
+    if (settings_.triple_double_strings && peek(1) == '"' && peek(2) == '"') {
+      return scan_triple_quoted_string('"', TokenType::TripleDoubleQuotedString);
+    }
+    if (settings_.double_quote_strings) return scan_double_quoted_string();
+  } else if (c == '\'') {
+    if (settings_.triple_single_strings && peek(1) == '\'' && peek(2) == '\'') {
+      return scan_triple_quoted_string('\'', TokenType::TripleSingleQuotedString);
+    }
+    return scan_single_quoted_string();
+  }
+  if (const auto close = config_.identifier_quotes.find(c)) return scan_quoted_identifier(*close);
+  if (is_ascii_digit(c)) return scan_number();
+  if (c == '.' && is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
+  if (c == '/' && peek(1) == '*' && peek(2) == '+') return scan_hint();
+  if (c < 128 && kOperatorIndex.count[c] > 0 && scan_operator()) return true;
+  if ((c == '#' || c == '@') && (is_alnum(peek(1)) || peek(1) == '_' || peek(1) == '#')) return scan_hash_variable();
+  if (c == '$') {
+    if (const auto done = scan_dollar_forms()) return *done;
+  }
+  if (const auto type = config_.single_tokens.find(c)) {
+    advance_plain(1);
+    push_range(*type, token_start_, pos_);
+    return true;
+  }
+  if constexpr (kChars) {
+    if (c >= 0x80 && scan_non_ascii_punctuation()) return true;
+  }
+  return scan_word();
+}
+
+// ".5" is a number unless the point follows a name or a closing bracket (t.5, x).5).
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::dot_may_start_number() const noexcept {
+  if (pos_ == 0) return true;
+  const char32_t before = units_[pos_ - 1];
+  switch (before) {
+    case '"':
+    case ')':
+    case '.':
+    case ']':
+    case '_':
+    case '`': return false;
+    default: return !is_alnum(before);
+  }
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_operator() {
+  const char32_t first = peek();
+  for (std::uint8_t k = 0; k < kOperatorIndex.count[first]; ++k) {
+    const OperatorEntry& op = kOperators[kOperatorIndex.entries[first][k]];
+    if (op.needs_double_slash_div && !config_.double_slash_div) continue;
+    std::size_t i = 1;
+    while (i < op.text.size() && peek(i) == static_cast<unsigned char>(op.text[i])) ++i;
+    if (i < op.text.size()) continue;
+    const char32_t after = peek(i);
+    if (after < 128 && op.not_before.find(static_cast<char>(after)) != std::string_view::npos) continue;
+    advance_plain(op.text.size());
+    push_range(op.type, token_start_, pos_);
+    return true;
+  }
+  return false;
+}
+
+// The forms that begin with "$"; nothing when none applies (then "$" may be a single token).
+template <bool kChars, bool kParser>
+std::optional<bool> Scanner<kChars, kParser>::scan_dollar_forms() {
+  const char32_t next = peek(1);
+  if (is_alnum(next) || next == '_') {
+    if (scan_tagged_dollar_string()) return true;
+    if (config_.dollar_variables) {
+      scan_dollar_variable();
+      return true;
+    }
+  }
+  if (next == '$') {
+    scan_dollar_string();
+    return true;
+  }
+  if (is_ascii_digit(next)) {
+    scan_dollar_parameter();
+    return true;
+  }
+  if (config_.dollar_variables) {
+    scan_dollar_variable();
+    return true;
+  }
+  return std::nullopt;
+}
+
+// Typographic forms that editors substitute for ASCII punctuation.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_non_ascii_punctuation() {
+  switch (peek()) {
+    case 0x2044:  // fraction slash
+      advance_plain(1);
+      push_range(TokenType::Slash, token_start_, pos_);
+      return true;
+    case 0x2212:  // minus sign
+      advance_plain(1);
+      push_range(TokenType::Dash, token_start_, pos_);
+      return true;
+    case 0x2018:
+    case 0x2019: return scan_curly_quoted_string();
+    case 0x201C:
+    case 0x201D: return scan_curly_quoted_identifier();
+    default: return false;
+  }
+}
+
+// After INSERT ... FORMAT name (not VALUES), the data up to an empty line is one Var token.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::apply_raw_data_rule() {
+  if (token_count_ < 3 || last_is_values_) return;
+  if (last_type_ != TokenType::Var && last_type_ != TokenType::Identifier) return;
+  if (!previous_is_format_) return;
+  // The nearest INSERT among the 20 tokens before FORMAT. The two newest tokens (FORMAT and the
+  // name) are never Insert, so the last Insert seen is the nearest candidate.
+  if (!last_insert_index_ || *last_insert_index_ + 22 < token_count_) return;
+
+  const std::size_t data_begin = pos_;
+  std::size_t data_end = n_;
+  std::size_t stop = n_;
+  for (std::size_t i = pos_; i < n_; ++i) {
+    if (units_[i] != '\n') continue;
+    std::size_t k = i + 1;
+    while (k < n_ && units_[k] == '\r') ++k;
+    if (k < n_ && units_[k] == '\n') {
+      data_end = i;
+      stop = k;
+      break;
+    }
+    i = k - 1;
+  }
+  advance_to(stop);
+  std::string data = piece(data_begin, data_end);
+  const std::string_view trimmed = trim_unicode_white_space(data);
+  if (trimmed.empty()) return;
+  token_start_ = pos_;
+  push_owned(TokenType::Var, std::string(trimmed));
+}
+
+}  // namespace trelvane::tokens::detail

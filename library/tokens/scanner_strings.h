@@ -1,0 +1,322 @@
+// Comments, hints, plain quoted strings with their escapes, and quoted identifiers.
+#pragma once
+
+#include "tokens/scanner.h"
+
+namespace trelvane::tokens::detail {
+
+// "--" and "//" comments: the text after the marker up to the newline, untrimmed.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_line_comment() {
+  advance_plain(2);
+  const std::size_t begin = pos_;
+  while (!at_end() && peek() != '\n') advance_plain(1);
+  attach_comment(piece(begin, pos_), !newline_);
+}
+
+// "#" and "//" under hash comments trail the previous token even on a later line.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_hash_comment(std::size_t marker_length) {
+  advance_plain(marker_length);
+  const std::size_t begin = pos_;
+  while (!at_end() && peek() != '\n') advance_plain(1);
+  const std::string text = piece(begin, pos_);
+  attach_comment(std::string(trim_unicode_white_space(text)), true);
+}
+
+// An unterminated block comment takes the rest of the text and is dropped without error.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_block_comment() {
+  const std::size_t begin = pos_;
+  advance_plain(2);
+  std::size_t depth = 1;
+  while (!at_end()) {
+    const char32_t c = peek();
+    if (c == '*' && peek(1) == '/') {
+      advance_plain(2);
+      if (--depth == 0) {
+        attach_comment(piece(begin, pos_), !newline_);
+        return;
+      }
+    } else if (c == '/' && peek(1) == '*' && config_.nested_comments) {
+      advance_plain(2);
+      ++depth;
+    } else {
+      advance();
+    }
+  }
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_hint() {
+  advance_plain(3);
+  const std::size_t begin = pos_;
+  std::size_t close = begin;
+  while (close + 1 < n_ && !(units_[close] == '*' && units_[close + 1] == '/')) ++close;
+  if (close + 1 >= n_) {
+    advance_to(n_);
+    return fail("Unterminated hint comment");
+  }
+  advance_to(close);
+  const std::string body = piece(begin, close);
+  advance_plain(2);
+  push_owned(TokenType::Hint, std::string(trim_unicode_white_space(body)));
+  return true;
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_single_quoted_string() {
+  advance_plain(1);
+  if constexpr (!kChars) {
+    if (scan_simple_string()) return true;
+  }
+  std::string content;
+  while (!at_end()) {
+    const char32_t c = peek();
+    if (c == '\'') {
+      if (peek(1) == '\'') {
+        content.push_back('\'');
+        advance_plain(2);
+        continue;
+      }
+      advance_plain(1);
+      push_owned(TokenType::String, std::move(content));
+      return true;
+    }
+    if (c == '\\' && settings_.backslash_escapes) {
+      // A backslash before the text's last quote is a plain character, so 'C:\' still closes.
+      if (config_.backslash_quote_lookahead && peek(1) == '\'' && last_single_quote() == pos_ + 1) {
+        content.push_back('\\');
+        advance_plain(1);
+        continue;
+      }
+      scan_escape(content);
+      continue;
+    }
+    put(content, c);
+    advance();
+  }
+  if (config_.allow_unterminated_strings) {
+    push_owned(TokenType::String, std::move(content));
+    return true;
+  }
+  return fail("Unterminated string");
+}
+
+// The common case: no doubled quote and no active backslash before the closing quote. The
+// content is then a range of the source.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_simple_string() {
+  const char* text = reinterpret_cast<const char*>(units_);
+  const std::size_t begin = pos_;
+  const void* found = std::memchr(text + begin, '\'', n_ - begin);
+  if (found == nullptr) return false;
+  const std::size_t close = static_cast<const char*>(found) - text;
+  if (close + 1 < n_ && text[close + 1] == '\'') return false;
+  if (settings_.backslash_escapes && std::memchr(text + begin, '\\', close - begin) != nullptr) return false;
+  advance_to(close);
+  advance_plain(1);
+  push_range(TokenType::String, begin, close);
+  return true;
+}
+
+template <bool kChars, bool kParser>
+std::size_t Scanner<kChars, kParser>::last_single_quote() {
+  if (!last_single_quote_) {
+    std::size_t i = n_;
+    while (i > 0 && units_[i - 1] != '\'') --i;
+    last_single_quote_ = i == 0 ? n_ : i - 1;  // n_: no quote at all
+  }
+  return *last_single_quote_;
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_double_quoted_string() {
+  advance_plain(1);
+  std::string content;
+  while (!at_end()) {
+    const char32_t c = peek();
+    if (c == '"') {
+      if (peek(1) == '"') {
+        content.push_back('"');
+        advance_plain(2);
+        continue;
+      }
+      advance_plain(1);
+      push_owned(TokenType::String, std::move(content));
+      return true;
+    }
+    if (c == '\\' && settings_.backslash_escapes) {
+      scan_escape(content);
+      continue;
+    }
+    put(content, c);
+    advance();
+  }
+  return fail("Unterminated double-quoted string");
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_triple_quoted_string(char32_t quote, TokenType type) {
+  advance_plain(3);
+  std::string content;
+  while (!at_end()) {
+    const char32_t c = peek();
+    if (c == quote && peek(1) == quote && peek(2) == quote) {
+      advance_plain(3);
+      push_owned(type, std::move(content));
+      return true;
+    }
+    if (c == '\\' && settings_.backslash_escapes) {
+      scan_escape(content);
+      continue;
+    }
+    put(content, c);
+    advance();
+  }
+  return fail("Unterminated triple-quoted string");
+}
+
+// At a backslash. Lenient (no escape-follow characters): unknown escapes keep their backslash.
+// Strict: only the listed characters (and quotes and backslash) escape; others stand alone.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_escape(std::string& out) {
+  advance_plain(1);
+  if (at_end()) {
+    out.push_back('\\');
+    return;
+  }
+  const char32_t c = peek();
+  advance();
+  const bool strict = settings_.strict_escapes;
+  if (c == '\n') {
+    out += strict ? "\n" : "\\\n";
+    return;
+  }
+  const auto& follow = config_.escape_follow_chars;
+  if (strict && c != '\'' && c != '"' && c != '\\' && std::ranges::find(follow, c) == follow.end()) {
+    put(out, c);
+    return;
+  }
+  if (strict && settings_.octal_escapes && c >= '0' && c <= '7') {
+    const char32_t d1 = peek();
+    const char32_t d2 = peek(1);
+    const bool octal = d1 >= '0' && d1 <= '7' && d2 >= '0' && d2 <= '7';
+    const unsigned code = (c - '0') * 64 + (octal ? (d1 - '0') * 8 + (d2 - '0') : 0);
+    if (octal && code < 256) {
+      advance_plain(2);
+      append_utf8(out, code);
+    } else {
+      out.push_back(c == '0' ? '\0' : static_cast<char>(c));
+    }
+    return;
+  }
+  switch (c) {
+    case '"':
+    case '\'':
+    case '\\':
+    case '%':
+    case '_': out.push_back(static_cast<char>(c)); return;
+    case '0': out.push_back('\0'); return;
+    case 'Z': out.push_back('\x1A'); return;
+    case 'a': out.push_back('\a'); return;
+    case 'b': out.push_back('\b'); return;
+    case 'f': out.push_back('\f'); return;
+    case 'n': out.push_back('\n'); return;
+    case 'r': out.push_back('\r'); return;
+    case 't': out.push_back('\t'); return;
+    case 'v': out.push_back('\v'); return;
+    case 'x':
+      if (is_hex_digit(peek()) && is_hex_digit(peek(1))) {
+        append_utf8(out, hex_value(peek()) * 16 + hex_value(peek(1)));
+        advance_plain(2);
+      } else if (strict) {
+        out.push_back('x');
+      } else {
+        out += "\\x";
+        if (is_hex_digit(peek())) {
+          out.push_back(static_cast<char>(peek()));
+          advance_plain(1);
+        }
+      }
+      return;
+    case 'u':
+      if (strict) {
+        char32_t code = 0;
+        bool four = true;
+        for (std::size_t k = 0; k < 4 && four; ++k) {
+          four = is_hex_digit(peek(k));
+          if (four) code = code * 16 + hex_value(peek(k));
+        }
+        if (four && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+          advance_plain(4);
+          append_utf8(out, code);
+        } else {
+          out.push_back('u');
+        }
+      } else {
+        out += "\\u";
+      }
+      return;
+    default:
+      if (!strict) out.push_back('\\');
+      put(out, c);
+  }
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_quoted_identifier(char32_t close) {
+  advance_plain(1);
+  std::string content;
+  while (!at_end()) {
+    const char32_t c = peek();
+    if (c == '\\' && config_.identifier_escapes) {
+      if (peek(1) == close) {
+        put(content, close);
+        advance_plain(2);
+      } else {
+        scan_escape(content);
+      }
+      continue;
+    }
+    if (c == close) {
+      if (peek(1) == close) {
+        put(content, close);
+        advance_plain(2);
+        continue;
+      }
+      advance_plain(1);
+      push_owned(TokenType::QuotedIdentifier, std::move(content));
+      return true;
+    }
+    put(content, c);
+    advance();
+  }
+  return fail("Unterminated identifier");
+}
+
+// Curly single quotes: up to the next right single quotation mark, no escapes; never fails.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_curly_quoted_string() {
+  advance_plain(1);
+  const std::size_t begin = pos_;
+  while (!at_end() && peek() != 0x2019) advance();
+  const std::size_t end = pos_;
+  if (!at_end()) advance_plain(1);
+  push_owned(TokenType::String, piece(begin, end));
+  return true;
+}
+
+// Curly double quotes: up to the next '"' or right double quotation mark; never fails.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_curly_quoted_identifier() {
+  advance_plain(1);
+  const std::size_t begin = pos_;
+  while (!at_end() && peek() != '"' && peek() != 0x201D) advance();
+  const std::size_t end = pos_;
+  if (!at_end()) advance_plain(1);
+  push_owned(TokenType::QuotedIdentifier, piece(begin, end));
+  return true;
+}
+
+}  // namespace trelvane::tokens::detail

@@ -1,0 +1,226 @@
+// Numbers, words (keywords through the keyword map), variables and parameters.
+#pragma once
+
+#include "tokens/scanner.h"
+
+namespace trelvane::tokens::detail {
+
+// Digits with single "_" separators: an underscore counts only when a digit follows it.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_digit_run() noexcept {
+  for (;;) {
+    if (is_ascii_digit(peek())) {
+      advance_plain(1);
+    } else if (peek() == '_' && is_ascii_digit(peek(1))) {
+      advance_plain(2);
+    } else {
+      return;
+    }
+  }
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_hex_digit_run() noexcept {
+  for (;;) {
+    if (is_hex_digit(peek())) {
+      advance_plain(1);
+    } else if (peek() == '_' && is_hex_digit(peek(1))) {
+      advance_plain(2);
+    } else {
+      return;
+    }
+  }
+}
+
+// The exponent marker is taken whatever follows it: "1e" is a number.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_exponent() noexcept {
+  if ((peek() | 0x20) != 'e') return;
+  advance_plain(1);
+  if (peek() == '+' || peek() == '-') advance_plain(1);
+  scan_digit_run();
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_number() {
+  if (config_.hex_number_literals && peek() == '0' && (peek(1) | 0x20) == 'x') {
+    if (scan_hex_literal()) return true;
+    // Gave up after the "0": that is the number, and "x" follows it.
+  } else {
+    scan_digit_run();
+  }
+  if (peek() == '.' && peek(1) != '.') {
+    advance_plain(1);
+    scan_digit_run();
+  }
+  scan_exponent();
+  const std::size_t end = pos_;
+  if (!config_.numeric_literals.empty() && !at_end()) {
+    if (const auto suffix = numeric_suffix_length()) {
+      std::string key;
+      for (std::size_t k = 0; k < *suffix; ++k) put(key, ascii_upper(peek(k)));
+      advance_plain(*suffix);
+      std::string text = piece(token_start_, end);
+      if (config_.strip_number_underscores) std::erase(text, '_');
+      push_owned(TokenType::Number, text + "::" + config_.numeric_literals.at(key));
+      return true;
+    }
+  }
+  if (config_.identifiers_can_start_with_digit && (is_alpha(peek()) || peek() == '_')) {
+    skip_word_units();
+    push_range(TokenType::Identifier, token_start_, pos_);
+    return true;
+  }
+  push_number(TokenType::Number, token_start_, end);
+  return true;
+}
+
+// False when "0x" starts no hex literal; the position is then just after the "0".
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_hex_literal() {
+  advance_plain(2);
+  const std::size_t digits_begin = pos_;
+  scan_hex_digit_run();
+  const std::size_t digits_end = pos_;
+  if (digits_begin == digits_end) {
+    const char32_t after = peek();
+    const bool continues = after != kNone && (is_alnum(after) || after == '#' || after == '$' || after == '@' || after == '_');
+    if (continues || !config_.empty_hex_literal || config_.hex_literal_is_number) {
+      pos_ -= 1;
+      return false;
+    }
+    push_owned(TokenType::HexString, {});
+    return true;
+  }
+  bool fraction = false;
+  if (peek() == '.' && is_hex_digit(peek(1))) {
+    advance_plain(1);
+    scan_hex_digit_run();
+    fraction = true;
+  }
+  if ((peek() | 0x20) == 'p') {
+    advance_plain(1);
+    if (peek() == '+' || peek() == '-') advance_plain(1);
+    scan_digit_run();
+    fraction = true;
+  }
+  if (fraction) {
+    push_number(TokenType::Number, token_start_, pos_);
+  } else {
+    push_number(config_.hex_literal_is_number ? TokenType::HexNumber : TokenType::HexString, digits_begin, digits_end);
+  }
+  return true;
+}
+
+// A one- or two-letter suffix from `numeric_literals` not followed by a word character. A
+// two-letter key followed by a word character rules out the one-letter key too (1BDx).
+template <bool kChars, bool kParser>
+std::optional<std::size_t> Scanner<kChars, kParser>::numeric_suffix_length() const {
+  auto ends_word = [](char32_t c) { return c == kNone || !(is_alnum(c) || c == '_'); };
+  std::string key;
+  put(key, ascii_upper(peek()));
+  if (peek(1) != kNone) {
+    std::string two = key;
+    put(two, ascii_upper(peek(1)));
+    if (config_.numeric_literals.contains(two)) return ends_word(peek(2)) ? std::optional<std::size_t>(2) : std::nullopt;
+  }
+  if (config_.numeric_literals.contains(key) && ends_word(peek(1))) return 1;
+  return std::nullopt;
+}
+
+// Number texts are source ranges unless separators are stripped.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::push_number(TokenType type, std::size_t begin, std::size_t end) {
+  if (config_.strip_number_underscores) {
+    std::string text = piece(begin, end);
+    if (text.find('_') != std::string::npos) {
+      std::erase(text, '_');
+      push_owned(type, std::move(text));
+      return;
+    }
+  }
+  if (type == TokenType::Number) {
+    push_range(type, begin, end);
+  } else {
+    push_owned(type, piece(begin, end));
+  }
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_dot_number() {
+  advance_plain(1);
+  scan_digit_run();
+  scan_exponent();
+  push_number(TokenType::Number, token_start_, pos_);
+  return true;
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_word() {
+  const char32_t first = peek();
+  if (!(is_alnum(first) || first == '_')) {
+    advance();
+    return fail("Unexpected character: '" + utf8_of(first) + "'");
+  }
+  skip_word_units();
+  const std::size_t begin = token_start_;
+  const std::size_t length = pos_ - begin;
+  if (length == 3 && peek() == '=' && ascii_upper(units_[begin]) == 'N' && ascii_upper(units_[begin + 1]) == 'O' &&
+      ascii_upper(units_[begin + 2]) == 'T') {
+    advance_plain(1);
+    push_range(TokenType::Neq, begin, pos_);
+    return true;
+  }
+  if (length == 1 && is_ascii_alpha(first)) {
+    if (const auto done = scan_prefixed_string(first, begin)) return *done;
+  }
+  push_range(keyword_or_var(begin, pos_), begin, pos_);
+  return true;
+}
+
+// Words of more than 128 bytes are never keywords; shorter ones are looked up with their ASCII
+// letters upper-cased (other bytes as they are).
+template <bool kChars, bool kParser>
+TokenType Scanner<kChars, kParser>::keyword_or_var(std::size_t begin, std::size_t end) const {
+  constexpr std::size_t kMaxKeywordBytes = 128;
+  if constexpr (kChars) {
+    const std::string utf8 = piece(begin, end);
+    if (utf8.size() > kMaxKeywordBytes) return TokenType::Var;
+    return config_.keywords.find_word(utf8).value_or(TokenType::Var);
+  } else {
+    if (end - begin > kMaxKeywordBytes) return TokenType::Var;
+    return config_.keywords.find_word_in(source_, begin, end).value_or(TokenType::Var);
+  }
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_hash_variable() {
+  const char32_t first = peek();
+  advance_plain(1);
+  if (first == '#' && peek() == '#') advance_plain(1);
+  if constexpr (kChars) {
+    // On this path a "#" inside the variable is taken even before "-" or ">".
+    while (is_word_unit(peek())) advance_plain(1);
+  } else {
+    skip_word_units();
+  }
+  push_range(TokenType::Var, token_start_, pos_);
+  return true;
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_dollar_variable() {
+  advance_plain(1);
+  while (is_alnum(peek()) || peek() == '_' || peek() == '$') advance_plain(1);
+  push_range(TokenType::Var, token_start_, pos_);
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_dollar_parameter() {
+  advance_plain(1);
+  const std::size_t begin = pos_;
+  while (is_ascii_digit(peek())) advance_plain(1);
+  push_owned(TokenType::Parameter, piece(begin, pos_));
+}
+
+}  // namespace trelvane::tokens::detail

@@ -1,0 +1,213 @@
+// Every setting by which one dialect's tokenizing differs from another's. A finished value is
+// shared by reference count and never changed; dialects start from `default_tokenizer_config`
+// and change fields before sharing it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/dialect_type.h"
+#include "tokens/token_type.h"
+
+namespace trelvane::tokens {
+
+// Upper-case word -> kind. An open-addressing table that looks words up as written (ASCII
+// letters compared without case) without copying them: the scanner calls it for every word.
+class KeywordMap {
+ public:
+  KeywordMap() = default;
+  // Keys are kept upper-cased; inserting an existing key replaces its kind.
+  void insert(std::string_view key, TokenType type);
+  void erase(std::string_view key);
+  // A word as written, its ASCII letters compared without case.
+  std::optional<TokenType> find_word(std::string_view word) const noexcept {
+    return find_word_in(word, 0, word.size());
+  }
+  // The word text[begin, end); reads whole machine words around it where `text` allows.
+  std::optional<TokenType> find_word_in(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
+    if (end == begin || end - begin > max_key_length_) return std::nullopt;
+    const Slot& slot = slots_[slot_of(text, begin, end)];
+    if (slot.length == 0) return std::nullopt;
+    return slot.type;
+  }
+  // An upper-case key exactly (a text with lower-case letters is no key).
+  std::optional<TokenType> find(std::string_view upper_key) const noexcept {
+    if (upper_key.empty() || upper_key.size() > max_key_length_) return std::nullopt;
+    const Slot& slot = slots_[slot_of(upper_key, 0, upper_key.size())];
+    if (slot.length == 0 || key_of(slot) != upper_key) return std::nullopt;
+    return slot.type;
+  }
+  bool contains(std::string_view key) const noexcept { return find(key).has_value(); }
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  // Entries in no particular order.
+  std::vector<std::pair<std::string, TokenType>> entries() const;
+
+ private:
+  // Words are compared as their first and last eight bytes with the 0x20 bit cleared, which
+  // upper-cases letters and keeps the other word characters (digits, "_", "$", "@", "#")
+  // distinct from each other and from letters. Keys longer than 16 bytes or with other
+  // characters are confirmed byte by byte.
+  struct Folded {
+    std::uint64_t first;
+    std::uint64_t last;
+  };
+  struct Slot {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::uint32_t offset = 0;  // of the key in `keys_`
+    std::uint16_t length = 0;  // 0 = free (no key is empty)
+    TokenType type = TokenType::Var;
+    bool confirm = false;      // compare the key byte by byte too
+  };
+
+  static constexpr std::uint64_t kFold = ~std::uint64_t{0x2020202020202020};
+
+  static Folded fold(std::string_view text, std::size_t begin, std::size_t end) noexcept {
+    const std::size_t length = end - begin;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    if (length > 8) {
+      std::memcpy(&first, text.data() + begin, 8);
+      std::memcpy(&last, text.data() + end - 8, 8);
+    } else if (end >= 8) {
+      std::memcpy(&first, text.data() + end - 8, 8);
+      if (length < 8) first >>= 8 * (8 - length);
+    } else {
+      for (std::size_t i = 0; i < length; ++i) first |= std::uint64_t{static_cast<unsigned char>(text[begin + i])} << (8 * i);
+    }
+    return {first & kFold, last & kFold};
+  }
+  std::size_t home_of(const Folded& f, std::size_t length) const noexcept {
+    const std::uint64_t h = (f.first * 0x9E3779B97F4A7C15ull) ^ (f.last * 0xC2B2AE3D27D4EB4Full) ^ length;
+    return static_cast<std::size_t>((h * 0xff51afd7ed558ccdull) >> shift_);
+  }
+  static bool equals_upper(std::string_view word, std::string_view upper_key) noexcept {
+    if (word.size() != upper_key.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char c = word[i];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper_key[i]) return false;
+    }
+    return true;
+  }
+  std::string_view key_of(const Slot& slot) const noexcept { return {keys_.data() + slot.offset, slot.length}; }
+  // The slot holding the word text[begin, end), or the free slot where it would go.
+  std::size_t slot_of(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
+    const std::size_t length = end - begin;
+    const Folded f = fold(text, begin, end);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home_of(f, length);
+    for (; slots_[i].length != 0; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.first != f.first || slot.last != f.last || slot.length != length) continue;
+      if (!slot.confirm || equals_upper(text.substr(begin, length), key_of(slot))) break;
+    }
+    return i;
+  }
+  void rehash(std::size_t slot_count);
+
+  std::vector<Slot> slots_;
+  unsigned shift_ = 64;
+  std::string keys_;
+  std::size_t size_ = 0;
+  std::size_t max_key_length_ = 0;
+};
+
+// Character -> value, with a direct table for ASCII keys.
+template <class V>
+class CharMap {
+ public:
+  void insert(char32_t key, V value) {
+    if (key < 128) {
+      if (!ascii_[key]) ++size_;
+      ascii_[key] = value;
+      return;
+    }
+    for (auto& [k, v] : other_) {
+      if (k == key) {
+        v = value;
+        return;
+      }
+    }
+    other_.emplace_back(key, value);
+    ++size_;
+  }
+  void erase(char32_t key) {
+    if (key < 128) {
+      if (ascii_[key]) --size_;
+      ascii_[key].reset();
+      return;
+    }
+    for (auto it = other_.begin(); it != other_.end(); ++it) {
+      if (it->first == key) {
+        other_.erase(it);
+        --size_;
+        return;
+      }
+    }
+  }
+  void clear() {
+    ascii_ = {};
+    other_.clear();
+    size_ = 0;
+  }
+  std::optional<V> find(char32_t key) const noexcept {
+    if (key < 128) return ascii_[key];
+    for (const auto& [k, v] : other_) {
+      if (k == key) return v;
+    }
+    return std::nullopt;
+  }
+  bool contains(char32_t key) const noexcept { return find(key).has_value(); }
+  std::size_t size() const noexcept { return size_; }
+
+ private:
+  std::array<std::optional<V>, 128> ascii_{};
+  std::vector<std::pair<char32_t, V>> other_;
+  std::size_t size_ = 0;
+};
+
+struct TokenizerConfig {
+  KeywordMap keywords;                   // upper-cased word -> kind; a miss gives Var
+  CharMap<TokenType> single_tokens;      // one-character tokens
+  std::map<std::string, std::string> quotes;  // string quotes: only the keys "'''", "\"\"\"" and "\"" matter
+  CharMap<char32_t> identifier_quotes;   // opening -> closing character
+  std::map<std::string, std::optional<std::string>> comments;  // only the key "//" matters
+  std::vector<char32_t> string_escapes;  // backslash escapes apply when it holds the backslash
+  std::vector<char32_t> escape_follow_chars;  // empty: lenient escapes; otherwise strict
+  std::map<std::string, std::string> numeric_literals;  // upper-case suffix -> type name ("L" -> "BIGINT")
+  bool identifier_escapes = false;
+  bool nested_comments = true;
+  bool b_prefix_bytes = false;
+  bool identifiers_can_start_with_digit = false;
+  bool hex_number_literals = false;
+  bool hex_literal_is_number = false;
+  bool empty_hex_literal = false;
+  bool raw_string_backslash_quote = true;
+  bool hash_comments = false;
+  bool dollar_variables = false;
+  bool format_raw_data = false;
+  bool strip_number_underscores = false;
+  bool backslash_quote_lookahead = false;
+  bool allow_unterminated_strings = false;
+  bool double_slash_div = false;
+};
+
+// The default keyword map (240 keys from 241 insertions), built once.
+const KeywordMap& default_keyword_map();
+
+// A new configuration with the defaults; the caller may change it before sharing it.
+TokenizerConfig default_tokenizer_config();
+
+// The built-in dialect's configuration, built once per process on first use (thread-safe).
+std::shared_ptr<const TokenizerConfig> builtin_tokenizer_config(DialectType dialect);
+
+}  // namespace trelvane::tokens

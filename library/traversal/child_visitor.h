@@ -1,0 +1,83 @@
+// The one description of a node's children that every child operation shares. The
+// per-record bodies (generated from the node schema into child_fields.h) meet a payload's
+// child-holding fields in declaration order and hand each present child slot to a
+// `ChildVisitor`; take, restore, path visits and reference visits are visitors over them,
+// so they all meet the same children in the same order.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ast/expression.h"
+
+namespace trelvane::ast {
+struct DataType;
+}  // namespace trelvane::ast
+
+namespace trelvane::traversal {
+
+// One step from a node towards a child: a declared field name (static text, as spelled in
+// the schema, trailing underscore included) or an index into a list, tuple or variant.
+class ChildPathSegment {
+ public:
+  constexpr ChildPathSegment(std::string_view field) noexcept : value_(field) {}
+  constexpr ChildPathSegment(const char* field) noexcept : value_(std::string_view(field)) {}
+  constexpr ChildPathSegment(std::size_t index) noexcept : value_(index) {}
+
+  constexpr bool is_field() const noexcept { return value_.index() == 0; }
+  constexpr std::string_view field() const noexcept { return is_field() ? std::get<0>(value_) : std::string_view(); }
+  constexpr std::size_t index() const noexcept { return is_field() ? 0 : std::get<1>(value_); }
+  bool operator==(const ChildPathSegment&) const = default;
+
+ private:
+  std::variant<std::string_view, std::size_t> value_;
+};
+
+using ChildPath = std::vector<ChildPathSegment>;
+
+// Receives the child slots of one node. The generated bodies call `child` once per present
+// child slot (never with an empty slot), announce every `DataType` value before its own
+// positions, and keep the path (when one was given) pointing at the slot being handed over.
+class ChildVisitor {
+ public:
+  virtual void child(ast::ExprPtr& slot) = 0;
+  virtual void data_type(ast::DataType&) {}
+
+  void enter(std::string_view field) {
+    if (path_) path_->emplace_back(field);
+  }
+  void enter(std::size_t index) {
+    if (path_) path_->emplace_back(index);
+  }
+  void leave() {
+    if (path_) path_->pop_back();
+  }
+  const ChildPath& path() const noexcept { return *path_; }
+
+ protected:
+  explicit ChildVisitor(ChildPath* path = nullptr) noexcept : path_(path) {}
+  ChildVisitor(const ChildVisitor&) = delete;
+  ChildVisitor& operator=(const ChildVisitor&) = delete;
+  ~ChildVisitor() = default;
+
+ private:
+  ChildPath* path_;
+};
+
+// An empty box reads as a default value that holds no children; entering it would also
+// allocate, which a read-only visit must not do.
+template <class T>
+bool holds_value(const ast::Box<T>& box) noexcept {
+  static const ast::Box<T> empty;
+  return &*box != &*empty;
+}
+
+// Meets every child slot of `node` in the kind's order; nothing for kinds without children.
+void visit_child_slots(ast::Expression& node, ChildVisitor& visitor);
+
+// True when the kind's payload can hold a child at all (false for the 38 leaf kinds).
+bool kind_can_have_children(ast::Kind kind) noexcept;
+
+}  // namespace trelvane::traversal

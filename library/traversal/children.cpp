@@ -1,0 +1,134 @@
+#include "traversal/children.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "traversal/child_dispatch.h"
+
+namespace trelvane::traversal {
+
+void visit_child_slots(ast::Expression& node, ChildVisitor& visitor) {
+  ChildFieldsFn body = kind_child_fields[node.index()];
+  if (body) body(const_cast<void*>(node.payload()), visitor);
+}
+
+bool kind_can_have_children(ast::Kind kind) noexcept { return kind_child_fields[static_cast<std::size_t>(kind)]; }
+
+bool path_matches(const ChildPath& path, std::string_view pattern) {
+  if (pattern.empty()) return false;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t dot = pattern.find('.');
+    std::string_view part = pattern.substr(0, dot);
+    if (at >= path.size()) return false;
+    const ChildPathSegment& segment = path[at++];
+    if (part == "*" ? segment.is_field() : segment.field() != part) return false;
+    if (dot == std::string_view::npos) return true;
+    pattern.remove_prefix(dot + 1);
+  }
+}
+
+
+namespace {
+
+struct DepthStep final : ChildVisitor {
+  DepthStep(std::vector<DepthEntry>& s, std::uint64_t d) : stack(s), depth(d) {}
+  void child(ast::ExprPtr& slot) override { stack.push_back({slot.get(), depth + 1}); }
+  std::vector<DepthEntry>& stack;
+  std::uint64_t depth;
+};
+
+void push_depth_walk_children(const ast::Expression& node, std::uint64_t depth, std::vector<DepthEntry>& stack) {
+  DepthStep step(stack, depth);
+  visit_child_slots(const_cast<ast::Expression&>(node), step);
+}
+
+struct RefCollector final : ChildVisitor {
+  explicit RefCollector(std::vector<const ast::Expression*>& o) : out(o) {}
+  void child(ast::ExprPtr& slot) override { out.push_back(slot.get()); }
+  std::vector<const ast::Expression*>& out;
+};
+
+struct Taker final : ChildVisitor {
+  explicit Taker(std::vector<ast::ExprPtr>& t) : taken(t) {}
+  void child(ast::ExprPtr& slot) override {
+    taken.push_back(std::move(slot));
+    slot = ast::make_node(ast::Kind::Null, ast::Null{});
+  }
+  std::vector<ast::ExprPtr>& taken;
+};
+
+struct Restorer final : ChildVisitor {
+  Restorer(ChildSource& s, std::string_view m) : source(s), dry_message(m) {}
+  void child(ast::ExprPtr& slot) override {
+    ast::ExprPtr* next = source.next();
+    if (!next) throw std::logic_error(std::string(dry_message));
+    slot = std::move(*next);
+  }
+  ChildSource& source;
+  std::string_view dry_message;
+};
+
+void restore_children(ast::Expression& node, ChildSource& source, std::string_view dry_message) {
+  Restorer restorer(source, dry_message);
+  visit_child_slots(node, restorer);
+}
+
+}  // namespace
+
+void visit_children_with_path_for_guard(const ast::Expression& node, std::uint64_t depth,
+                                        std::vector<DepthEntry>& stack) {
+  push_depth_walk_children(node, depth, stack);
+}
+
+void visit_children_with_path_for_depth(const ast::Expression& node, std::uint64_t depth,
+                                        std::vector<DepthEntry>& stack) {
+  push_depth_walk_children(node, depth, stack);
+}
+
+void visit_children_with_path_for_binding(const ast::Expression& node, std::vector<bool>& flags) {
+  ChildPath path;
+  visit_children_with_path(node, path, [&](const ChildPath& p, const ast::Expression&) {
+    bool under_ctes = false;
+    for (const ChildPathSegment& segment : p) under_ctes = under_ctes || segment.field() == "ctes";
+    flags.push_back(under_ctes);
+  });
+}
+
+void collect_child_refs_with_path(const ast::Expression& node, std::vector<const ast::Expression*>& out) {
+  RefCollector collector(out);
+  visit_child_slots(const_cast<ast::Expression&>(node), collector);
+}
+
+void take_children_for_transform(ast::Expression& node, std::vector<ast::ExprPtr>& taken) {
+  Taker taker(taken);
+  visit_child_slots(node, taker);
+}
+
+void restore_transformed_children(ast::Expression& node, ChildSource& source) {
+  restore_children(node, source, "validated transform child count");
+}
+
+void restore_scope_transformed_children(ast::Expression& node, ChildSource& source) {
+  restore_children(node, source, "scope transform child");
+}
+
+void restore_alias_bound_children(ast::Expression& node, ChildSource& source) {
+  restore_children(node, source, "alias binding child");
+}
+
+void restore_lambda_bound_children(ast::Expression& node, ChildSource& source) {
+  restore_children(node, source, "lambda binding child");
+}
+
+void push_child_refs(const ast::Expression& node, std::vector<const ast::Expression*>& stack) {
+  RefCollector collector(stack);
+  visit_child_slots(const_cast<ast::Expression&>(node), collector);
+}
+
+void queue_child_refs(const ast::Expression& node, std::deque<const ast::Expression*>& queue) {
+  for_each_child(const_cast<ast::Expression&>(node), [&](ast::ExprPtr& slot) { queue.push_back(slot.get()); });
+}
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,67 @@
+#include "traversal/rename_tables.h"
+
+#include <vector>
+
+namespace trelvane::traversal {
+namespace {
+
+const std::string* new_name_for(const RenameState& state, const std::string& name) {
+  auto it = state.mapping.find(name);
+  return it == state.mapping.end() ? nullptr : &it->second;
+}
+
+void rename_each(const RenameState& state, std::vector<ast::TableRef>& tables) {
+  for (ast::TableRef& table : tables) rename_table_ref(state, table);
+}
+
+}  // namespace
+
+void rename_table_ref(const RenameState& state, ast::TableRef& table) {
+  const std::string* renamed = new_name_for(state, table.name.name);
+  if (!renamed) return;
+  table.name.name = *renamed;
+  if (!state.alias_renamed_tables || (state.preserve_existing_aliases && table.alias)) return;
+  table.alias = ast::Identifier{*renamed, false, {}, {}};
+  table.alias_explicit_as = true;
+}
+
+ast::ExprPtr rename_table_reference(const RenameState& state, ast::ExprPtr node) {
+  if (!node) return node;
+  if (node->kind() == ast::Kind::Table) {
+    rename_table_ref(state, node->as<ast::TableRef>());
+  } else if (node->kind() == ast::Kind::Column) {
+    auto& qualifier = node->as<ast::Column>().table;
+    if (qualifier)
+      if (const std::string* renamed = new_name_for(state, qualifier->name)) qualifier->name = *renamed;
+  }
+  return node;
+}
+
+// Only the table records are handled here: the joins, FROM, ORDER BY items and data types
+// of a node are made of nodes the edit's own walk already hands to the rule.
+ast::ExprPtr rename_tables_walk(const RenameState& state, ast::ExprPtr node) {
+  if (!node) return node;
+  switch (node->kind()) {
+    case ast::Kind::Update: {
+      auto& update = node->as<ast::Update>();
+      rename_table_ref(state, update.table);
+      rename_each(state, update.extra_tables);
+      break;
+    }
+    case ast::Kind::Delete: {
+      auto& del = node->as<ast::Delete>();
+      rename_table_ref(state, del.table);
+      rename_each(state, del.using_);
+      rename_each(state, del.tables);
+      break;
+    }
+    case ast::Kind::Upsert:
+      rename_table_ref(state, node->as<ast::Upsert>().table);
+      break;
+    default:
+      break;
+  }
+  return node;
+}
+
+}  // namespace trelvane::traversal

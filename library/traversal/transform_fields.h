@@ -1,0 +1,39 @@
+// The recursive path of the rewrite: for the kinds that need it, a fixed list of field steps
+// run in a fixed order, then every child no step covered, then the node itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "traversal/child_visitor.h"
+#include "traversal/transform.h"
+
+namespace trelvane::traversal {
+
+enum class StepPolicy : std::uint8_t { Strict, Lenient };
+
+// Rewrites one field of a payload that needs typed handling (a record with a kind of its
+// own, a data type); the payload is the node's, by its kind's payload type.
+using TypedStep = Result<void> (*)(void* payload, RewriteFn rewrite);
+
+// One step: the children it rewrites, named by a child-path pattern ("where_clause",
+// "windows.*.spec.order_by"; "*" matches any index, a pattern matches every path it is a
+// prefix of). Without a typed step the matching children are rewritten one by one in their
+// meeting order, strictly or leniently. A typed step that rewrites no child (a data type,
+// whose expressions are left to the rest) covers the empty pattern.
+struct FieldStep {
+  std::string_view covers;
+  StepPolicy policy = StepPolicy::Strict;
+  TypedStep typed = nullptr;
+};
+
+// The kind's steps in order; empty for a kind without its own list (its children are all
+// rewritten generically, so such kinds take the iterative path).
+std::span<const FieldStep> field_steps(ast::Kind kind);
+
+// Rewrites the node's children by its kind's steps, then every child the steps did not
+// cover, in meeting order, then hands the node to the rewrite. Its result is final.
+Result<ast::ExprPtr> transform_node_children(ast::ExprPtr node, RewriteFn rewrite);
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,147 @@
+#include "traversal/transform_steps.h"
+
+#include <string>
+
+#include "traversal/child_visitor.h"
+
+namespace trelvane::traversal {
+namespace {
+
+// A rewrite that changes the kind of a record-typed child would leave a record field
+// holding something else; the walk refuses it with a parse-kind error at position 0.
+SqlError kind_mismatch(const char* text) { return SqlError::parse(text); }
+
+// Offers `record` to the rewrite as a node of `kind` (one direct call, children are not
+// walked again) and takes the record back out of the result.
+template <class Record>
+Result<void> rewrite_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
+  Result<ast::ExprPtr> result = rewrite(ast::make_node(kind, std::move(record)));
+  if (!result) return std::unexpected(std::move(result.error()));
+  if (!*result || (*result)->kind() != kind) return std::unexpected(kind_mismatch(mismatch));
+  record = std::move((*result)->template as<Record>());
+  return {};
+}
+
+// As above, but through the whole walk, so the record's own children are rewritten first.
+template <class Record>
+Result<void> transform_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
+  Result<ast::ExprPtr> result = transform_tree(ast::make_node(kind, std::move(record)), rewrite);
+  if (!result) return std::unexpected(std::move(result.error()));
+  if (!*result || (*result)->kind() != kind) return std::unexpected(kind_mismatch(mismatch));
+  record = std::move((*result)->template as<Record>());
+  return {};
+}
+
+Result<void> transform_fill(std::optional<ast::WithFill>& fill, RewriteFn rewrite) {
+  if (!fill) return {};
+  for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
+    if (auto r = transform_slot(*part, rewrite); !r) return r;
+  return {};
+}
+
+void transform_fill_leniently(std::optional<ast::WithFill>& fill, RewriteFn rewrite) {
+  if (!fill) return;
+  for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
+    transform_slot_leniently(*part, rewrite);
+}
+
+template <class Item, class Step>
+Result<void> each(std::vector<Item>& items, Step step) {
+  for (Item& item : items)
+    if (auto r = step(item); !r) return r;
+  return {};
+}
+
+// Nested element, member, key and value types of a data type, each top-down again.
+Result<void> transform_nested_types(ast::DataType& type, RewriteFn rewrite) {
+  auto nested = [&](ast::Box<ast::DataType>& box) -> Result<void> {
+    if (!holds_value(box)) return {};
+    return with_stack_growth([&] { return transform_data_type(*box, rewrite); });
+  };
+  if (auto* array = std::get_if<ast::DataType::Array>(&type.v)) return nested(array->element_type);
+  if (auto* list = std::get_if<ast::DataType::List>(&type.v)) return nested(list->element_type);
+  if (auto* map = std::get_if<ast::DataType::Map>(&type.v)) {
+    if (auto r = nested(map->key_type); !r) return r;
+    return nested(map->value_type);
+  }
+  if (auto* record = std::get_if<ast::DataType::Struct>(&type.v))
+    return each(record->fields, [&](ast::StructField& field) {
+      return with_stack_growth([&] { return transform_data_type(field.data_type, rewrite); });
+    });
+  return {};
+}
+
+}  // namespace
+
+Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
+  if (!slot) return {};
+  Result<ast::ExprPtr> result = transform_tree(std::move(slot), rewrite);
+  if (!result) return std::unexpected(std::move(result.error()));
+  slot = std::move(*result);
+  return {};
+}
+
+void transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
+  if (!slot) return;
+  ast::ExprPtr before = slot;
+  Result<ast::ExprPtr> result = transform_tree(std::move(slot), rewrite);
+  slot = result ? std::move(*result) : std::move(before);
+}
+
+Result<void> transform_from_clause(ast::From& from, RewriteFn rewrite) {
+  return transform_as_node(from, ast::Kind::From, "FROM transformation returned non-FROM expression", rewrite);
+}
+
+Result<void> transform_table_ref(ast::TableRef& table, RewriteFn rewrite) {
+  return transform_as_node(table, ast::Kind::Table, "TableRef transformation returned non-table expression", rewrite);
+}
+
+Result<void> transform_table_ref_list(std::vector<ast::TableRef>& tables, RewriteFn rewrite) {
+  return each(tables, [&](ast::TableRef& table) { return transform_table_ref(table, rewrite); });
+}
+
+Result<void> transform_join(ast::Join& join, RewriteFn rewrite) {
+  for (ast::ExprPtr* part : {&join.this_, &join.on, &join.match_condition})
+    if (auto r = transform_slot(*part, rewrite); !r) return r;
+  if (auto r = each(join.pivots, [&](ast::ExprPtr& pivot) { return transform_slot(pivot, rewrite); }); !r) return r;
+  return rewrite_as_node(join, ast::Kind::Join, "Join transformation returned non-join expression", rewrite);
+}
+
+Result<void> transform_join_list(std::vector<ast::Join>& joins, RewriteFn rewrite) {
+  return each(joins, [&](ast::Join& join) { return transform_join(join, rewrite); });
+}
+
+Result<void> transform_ordered_list(std::vector<ast::Ordered>& items, RewriteFn rewrite) {
+  return each(items, [&](ast::Ordered& item) -> Result<void> {
+    if (auto r = transform_slot(item.this_, rewrite); !r) return r;
+    if (auto r = transform_fill(item.with_fill, rewrite); !r) return r;
+    return rewrite_as_node(item, ast::Kind::Ordered, "Ordered transformation returned non-Ordered expression", rewrite);
+  });
+}
+
+void transform_ordered_items_leniently(std::vector<ast::Ordered>& items, RewriteFn rewrite) {
+  for (ast::Ordered& item : items) {
+    transform_slot_leniently(item.this_, rewrite);
+    transform_fill_leniently(item.with_fill, rewrite);
+    // The rewrite consumes what it is offered; a copy leaves the item intact if it fails.
+    Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::Ordered, ast::Ordered(item)));
+    if (result && *result && (*result)->kind() == ast::Kind::Ordered) item = std::move((*result)->as<ast::Ordered>());
+  }
+}
+
+void transform_order_by_leniently(ast::OrderBy& order_by, RewriteFn rewrite) {
+  transform_ordered_items_leniently(order_by.expressions, rewrite);
+}
+
+Result<void> transform_data_type(ast::DataType& type, RewriteFn rewrite) {
+  Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::DataType, std::move(type)));
+  if (!result) return std::unexpected(std::move(result.error()));
+  if (!*result || (*result)->kind() != ast::Kind::DataType) {
+    type = ast::DataType{ast::DataType::Custom{"UNKNOWN"}};
+    return {};
+  }
+  type = std::move((*result)->as<ast::DataType>());
+  return transform_nested_types(type, rewrite);
+}
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,143 @@
+#include "traversal/type_annotation.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "core/node_classification.h"
+#include "core/stack_growth.h"
+#include "traversal/children.h"
+
+namespace trelvane::traversal {
+namespace {
+
+using K = ast::Kind;
+
+// The children a kind has annotated before itself, as child-path patterns in the order they
+// are annotated; a kind not listed has all its children annotated in their order.
+struct AnnotatedChildren {
+  std::span<const K> kinds;
+  std::span<const std::string_view> patterns;
+};
+
+constexpr K kFirstOperandKinds[] = {
+    K::Cast, K::Not, K::Neg, K::BitwiseNot, K::Upper, K::Lower, K::Length, K::LTrim, K::RTrim, K::Reverse, K::Abs,
+    K::Sqrt, K::Cbrt, K::Ln, K::Exp, K::Sign, K::Date, K::Time, K::TryCast, K::SafeCast, K::Sum, K::Avg, K::Min,
+    K::Max, K::ArrayAgg, K::CountIf, K::Stddev, K::StddevPop, K::StddevSamp, K::Variance, K::VarPop, K::VarSamp,
+    K::Median, K::Mode, K::First, K::Last, K::AnyValue, K::ApproxDistinct, K::ApproxCountDistinct, K::LogicalAnd,
+    K::LogicalOr, K::Skewness, K::BitwiseCount, K::ArrayConcatAgg, K::ArrayUniqueAgg, K::BoolXorAgg, K::Initcap,
+    K::Ascii, K::Chr, K::Soundex, K::ByteLength, K::Hex, K::LowerHex, K::Unicode, K::Radians, K::Degrees, K::Sin,
+    K::Cos, K::Tan, K::Asin, K::Acos, K::Atan, K::IsNan, K::IsInf, K::Year, K::Month, K::Day, K::Hour, K::Minute,
+    K::Second, K::Epoch, K::EpochMs, K::ArrayLength, K::ArraySize, K::Cardinality, K::ArrayReverse, K::ArrayDistinct,
+    K::Explode, K::ExplodeOuter, K::ArrayFlatten, K::ArrayCompact, K::ToArray, K::MapFromEntries, K::MapKeys,
+    K::MapValues, K::JsonArrayLength, K::JsonKeys, K::JsonType, K::ParseJson, K::ToJson, K::Typeof, K::BitwiseAndAgg,
+    K::BitwiseOrAgg, K::BitwiseXorAgg, K::Paren, K::Annotated, K::Alias, K::Dot, K::WindowFunction};
+constexpr std::string_view kFirstOperand[] = {"this"};
+
+// Operators name their operands left and right, two-argument functions this and expression.
+constexpr K kTwoOperandKinds[] = {
+    K::And, K::Or, K::Add, K::Sub, K::Mul, K::Div, K::Mod, K::Eq, K::Neq, K::Lt, K::Lte, K::Gt, K::Gte, K::Like,
+    K::ILike, K::Match, K::BitwiseAnd, K::BitwiseOr, K::BitwiseXor, K::Concat, K::Adjacent, K::TsMatch,
+    K::PropertyEQ, K::ArrayContainsAll, K::ArrayContainedBy, K::ArrayOverlaps, K::JSONBContainsAllTopKeys,
+    K::JSONBContainsAnyTopKeys, K::JSONBDeleteAtPath, K::ExtendsLeft, K::ExtendsRight, K::Is, K::MemberOf, K::Power,
+    K::UnixToTimeStr, K::NullIf, K::IfNull, K::Nvl, K::Contains, K::StartsWith, K::EndsWith, K::Levenshtein,
+    K::ModFunc, K::Atan2, K::IntDiv, K::AddMonths, K::MonthsBetween, K::NextDay, K::ArrayContains, K::ArrayPosition,
+    K::ArrayAppend, K::ArrayPrepend, K::ArrayUnion, K::ArrayExcept, K::ArrayRemove, K::StarMap, K::MapFromArrays,
+    K::MapContainsKey, K::ElementAt, K::JsonMergePatch, K::NullSafeEq, K::NullSafeNeq, K::Glob, K::BitwiseLeftShift,
+    K::BitwiseRightShift};
+constexpr std::string_view kTwoOperands[] = {"left", "right", "this", "expression"};
+
+constexpr K kListKinds[] = {K::Greatest, K::Least,    K::Coalesce,  K::ArrayConcat, K::ArrayIntersect,
+                            K::ArrayZip, K::MapConcat, K::JsonArray, K::Array,       K::ArrayFunc};
+constexpr std::string_view kList[] = {"expressions"};
+constexpr K kCallKinds[] = {K::Function, K::AggregateFunction};
+constexpr std::string_view kArguments[] = {"args"};
+constexpr K kIfKinds[] = {K::IfFunc};
+constexpr std::string_view kIf[] = {"condition", "true_value", "false_value"};
+constexpr K kSumIfKinds[] = {K::SumIf};
+constexpr std::string_view kSumIf[] = {"this", "condition", "filter"};
+constexpr K kNvl2Kinds[] = {K::Nvl2};
+constexpr std::string_view kNvl2[] = {"this", "true_value", "false_value"};
+constexpr K kCountKinds[] = {K::Count};
+constexpr std::string_view kCount[] = {"this", "filter"};
+constexpr K kTrimKinds[] = {K::Trim};
+constexpr std::string_view kTrim[] = {"this", "characters"};
+constexpr K kListAggKinds[] = {K::ListAgg};
+constexpr std::string_view kListAgg[] = {"this", "separator", "order_by.*.this", "filter", "on_overflow"};
+constexpr K kGroupConcatKinds[] = {K::GroupConcat};
+constexpr std::string_view kGroupConcat[] = {"this", "separator", "order_by.*.this", "filter"};
+constexpr K kStringAggKinds[] = {K::StringAgg};
+constexpr std::string_view kStringAgg[] = {"this", "separator", "order_by.*.this", "filter", "limit"};
+constexpr K kUnnestKinds[] = {K::Unnest};
+constexpr std::string_view kUnnest[] = {"this", "expressions"};
+constexpr K kColumnKinds[] = {K::Column};
+
+constexpr AnnotatedChildren kAnnotatedChildren[] = {
+    {kFirstOperandKinds, kFirstOperand}, {kTwoOperandKinds, kTwoOperands}, {kListKinds, kList},
+    {kCallKinds, kArguments},            {kIfKinds, kIf},                  {kSumIfKinds, kSumIf},
+    {kNvl2Kinds, kNvl2},                 {kCountKinds, kCount},            {kTrimKinds, kTrim},
+    {kListAggKinds, kListAgg},           {kGroupConcatKinds, kGroupConcat}, {kStringAggKinds, kStringAgg},
+    {kUnnestKinds, kUnnest},             {kColumnKinds, {}},
+};
+
+const AnnotatedChildren* annotated_children_of(K kind) {
+  static const auto table = [] {
+    std::array<const AnnotatedChildren*, ast::kKindCount> t{};
+    for (const AnnotatedChildren& entry : kAnnotatedChildren)
+      for (K k : entry.kinds) t[static_cast<std::size_t>(k)] = &entry;
+    return t;
+  }();
+  return table[static_cast<std::size_t>(kind)];
+}
+
+bool is_query(const ast::Expression& node) {
+  K k = node.kind();
+  return k == K::Select || k == K::Union || k == K::Intersect || k == K::Except;
+}
+
+void annotate_child(TypeAnnotationContext& context, ast::Expression& child) {
+  with_stack_growth([&] { annotate_subquery_types(context, child); });
+}
+
+void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
+  const AnnotatedChildren* listed = annotated_children_of(node.kind());
+  if (!listed) {
+    visit_children_for_annotation(node, [&](ast::Expression& child) { annotate_child(context, child); });
+    return;
+  }
+  for (std::string_view pattern : listed->patterns) {
+    struct Visitor final : ChildVisitor {
+      Visitor(ChildPath& p, std::string_view pat, TypeAnnotationContext& c) : ChildVisitor(&p), pattern(pat), ctx(c) {}
+      void child(ast::ExprPtr& slot) override {
+        if (path_matches(path(), pattern)) annotate_child(ctx, *slot);
+      }
+      std::string_view pattern;
+      TypeAnnotationContext& ctx;
+    };
+    ChildPath path;
+    Visitor visitor(path, pattern, context);
+    visit_child_slots(node, visitor);
+  }
+}
+
+}  // namespace
+
+void annotate_subquery_types(TypeAnnotationContext& context, ast::Expression& node) {
+  if (is_query(node)) {
+    context.annotate_query(node);
+    return;
+  }
+  if (node.kind() == K::Subquery) {
+    auto& subquery = node.as<ast::Subquery>();
+    auto columns = subquery.this_ ? context.annotate_query(*subquery.this_) : decltype(context.annotate_query(node)){};
+    if (columns.size() == 1)
+      subquery.inferred_type = columns.front().second;
+    else
+      subquery.inferred_type.reset();
+  } else {
+    annotate_children(context, node);
+  }
+  if (std::optional<ast::DataType> type = context.infer_type(node)) set_inferred_type(node, std::move(*type));
+}
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,142 @@
+#include "traversal/walks.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "traversal/children.h"
+
+namespace trelvane::traversal {
+namespace {
+
+using K = ast::Kind;
+
+void push_in_pre_order(const ast::Expression& node, std::vector<const ast::Expression*>& stack) {
+  auto first = static_cast<std::ptrdiff_t>(stack.size());
+  push_child_refs(node, stack);
+  std::reverse(stack.begin() + first, stack.end());
+}
+
+// Which children belong to the same scope, by kind, as child-path patterns; a kind not
+// listed keeps all its children.
+struct ScopeChildren {
+  std::span<const K> kinds;
+  std::span<const std::string_view> patterns;  // empty: none
+};
+
+constexpr K kSelectKinds[] = {K::Select};
+// The clauses a scope's columns live in; prewhere, windows, DISTINCT ON and lateral views
+// are not part of it.
+constexpr std::string_view kSelectParts[] = {"expressions", "from", "joins.*.this", "joins.*.on", "joins.*.match_condition",
+                                             "where_clause", "group_by", "having", "qualify", "order_by.*.this",
+                                             "limit", "offset"};
+constexpr K kOperandKinds[] = {K::Alias, K::Cast, K::Not, K::Neg, K::BitwiseNot, K::IsNull, K::Ordered, K::Paren,
+                               K::Extract};
+constexpr std::string_view kOperand[] = {"this"};
+constexpr K kPrepareKinds[] = {K::Prepare};
+constexpr std::string_view kPrepared[] = {"statement"};
+constexpr K kInKinds[] = {K::In};
+constexpr std::string_view kInParts[] = {"this", "expressions"};
+constexpr K kCallKinds[] = {K::Function, K::AggregateFunction};
+constexpr std::string_view kArguments[] = {"args"};
+constexpr K kWindowFunctionKinds[] = {K::WindowFunction};
+constexpr std::string_view kWindowFunctionParts[] = {"this", "over.partition_by", "over.order_by.*.this"};
+constexpr K kOpaqueKinds[] = {K::Literal, K::Identifier, K::Column, K::Table, K::Subquery, K::Exists};
+
+constexpr ScopeChildren kScopeChildren[] = {
+    {kSelectKinds, kSelectParts},  {kOperandKinds, kOperand},       {kPrepareKinds, kPrepared},
+    {kInKinds, kInParts},          {kCallKinds, kArguments},        {kWindowFunctionKinds, kWindowFunctionParts},
+    {kOpaqueKinds, {}},
+};
+
+const ScopeChildren* scope_children_of(K kind) {
+  static const auto table = [] {
+    std::array<const ScopeChildren*, ast::kKindCount> t{};
+    for (const ScopeChildren& entry : kScopeChildren)
+      for (K k : entry.kinds) t[static_cast<std::size_t>(k)] = &entry;
+    return t;
+  }();
+  return table[static_cast<std::size_t>(kind)];
+}
+
+// Nested queries, CTE definitions and derived tables are scopes of their own.
+bool starts_another_scope(const ast::Expression& node) {
+  switch (node.kind()) {
+    case K::Cte:
+    case K::Select:
+    case K::Union:
+    case K::Intersect:
+    case K::Except:
+      return true;
+    case K::Subquery:
+      return node.as<ast::Subquery>().alias.has_value();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const ast::Expression* PreOrderWalk::next() {
+  if (stack_.empty()) return nullptr;
+  const ast::Expression* node = stack_.back();
+  stack_.pop_back();
+  push_in_pre_order(*node, stack_);
+  return node;
+}
+
+const ast::Expression* BreadthFirstWalk::next() {
+  if (queue_.empty()) return nullptr;
+  const ast::Expression* node = queue_.front();
+  queue_.pop_front();
+  queue_child_refs(*node, queue_);
+  return node;
+}
+
+const ast::Expression* ScopeWalk::next() {
+  if (stack_.empty()) return nullptr;
+  const ast::Expression* node = stack_.back();
+  stack_.pop_back();
+  const ScopeChildren* scope = scope_children_of(node->kind());
+  auto first = static_cast<std::ptrdiff_t>(stack_.size());
+  ChildPath path;
+  visit_children_with_path(*node, path, [&](const ChildPath& p, const ast::Expression& child) {
+    if (starts_another_scope(child)) return;
+    if (scope && std::none_of(scope->patterns.begin(), scope->patterns.end(),
+                              [&](std::string_view pattern) { return path_matches(p, pattern); }))
+      return;
+    stack_.push_back(&child);
+  });
+  std::reverse(stack_.begin() + first, stack_.end());
+  return node;
+}
+
+std::uint64_t compute_tree_depth(const ast::Expression& root) {
+  std::vector<DepthEntry> stack{{&root, 0}};
+  std::uint64_t deepest = 0;
+  while (!stack.empty()) {
+    DepthEntry entry = stack.back();
+    stack.pop_back();
+    deepest = std::max(deepest, entry.depth);
+    visit_children_with_path_for_depth(*entry.node, entry.depth, stack);
+  }
+  return deepest;
+}
+
+std::vector<const ast::Expression*> direct_children(const ast::Expression& node) {
+  std::vector<const ast::Expression*> out;
+  collect_child_refs_with_path(node, out);
+  return out;
+}
+
+std::vector<std::string> collect_column_names(const ast::Expression& root) {
+  std::vector<std::string> names;
+  PreOrderWalk walk(root);
+  while (const ast::Expression* node = walk.next())
+    if (node->kind() == K::Column) names.push_back(node->as<ast::Column>().name.name);
+  return names;
+}
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,58 @@
+// Read-only walks over a tree. All keep an explicit stack or queue of references into the
+// tree, so no depth of tree can exhaust the native stack; the tree must outlive the walk
+// and must not change during it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ast/expression.h"
+
+namespace trelvane::traversal {
+
+// Every node of a subtree in depth-first pre-order: a node before its descendants, an
+// earlier child's subtree before a later child's.
+class PreOrderWalk {
+ public:
+  explicit PreOrderWalk(const ast::Expression& root) : stack_{&root} {}
+  // The next node, or null when the walk is over.
+  const ast::Expression* next();
+
+ private:
+  std::vector<const ast::Expression*> stack_;
+};
+
+// Every node of a subtree level by level, each level in child order.
+class BreadthFirstWalk {
+ public:
+  explicit BreadthFirstWalk(const ast::Expression& root) : queue_{&root} {}
+  const ast::Expression* next();
+
+ private:
+  std::deque<const ast::Expression*> queue_;
+};
+
+// The nodes of one query scope in depth-first pre-order, the root first whatever its kind.
+// Nested queries, CTE definitions and derived tables are neither returned nor entered; a
+// subquery without an alias is returned but not entered.
+class ScopeWalk {
+ public:
+  explicit ScopeWalk(const ast::Expression& root) : stack_{&root} {}
+  const ast::Expression* next();
+
+ private:
+  std::vector<const ast::Expression*> stack_;
+};
+
+// The greatest number of child links below `root` (0 for a node without children).
+std::uint64_t compute_tree_depth(const ast::Expression& root);
+
+// References to the node's direct children, in order.
+std::vector<const ast::Expression*> direct_children(const ast::Expression& node);
+
+// The name text of every `column` in the subtree, in pre-order, duplicates kept.
+std::vector<std::string> collect_column_names(const ast::Expression& root);
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "generator_test_trees.h"
+
+namespace trelvane::gen::testing {
+namespace {
+
+using D = DialectType;
+
+struct Case {
+  D dialect;
+  std::string expected;
+};
+
+ExprPtr quoted_column(std::string name) {
+  ast::Column c;
+  c.name = ident(std::move(name));
+  return ast::make_node(Kind::Column, std::move(c));
+}
+
+TEST(Identifiers, ReservedWordsAreQuotedPerTarget) {
+  const ExprPtr col = quoted_column("select");
+  const Case cases[] = {
+      {D::PostgreSQL, "\"select\""}, {D::MySQL, "`select`"}, {D::Snowflake, "select"},
+      {D::TSQL, "select"},           {D::Exasol, "\"SELECT\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sql(*col, c.dialect), c.expected) << dialect_name(c.dialect);
+}
+
+TEST(Identifiers, LeadingDigitsHexShapesAndIndexTails) {
+  EXPECT_EQ(sql(*quoted_column("1abc"), D::PostgreSQL), "\"1abc\"");
+  EXPECT_EQ(sql(*quoted_column("1abc"), D::MySQL), "1abc");
+  EXPECT_EQ(sql(*quoted_column("1abc"), D::Generic), "1abc");
+  EXPECT_EQ(sql(*quoted_column("0xZZ"), D::MySQL), "`0xZZ`");
+  EXPECT_EQ(sql(*quoted_column("0x1F"), D::MySQL), "0x1F");
+  ast::Column c;
+  c.name = ident("code(10) DESC", true);
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::MySQL), "`code`(10) DESC");
+  c.name = ident("a\"b", true);
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::PostgreSQL), "\"a\"\"b\"");
+  c.name = ident("a`b", true);
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::BigQuery), "`a\\`b`");
+}
+
+TEST(Literals, StringEscapingPerTarget) {
+  const ExprPtr lit = str("it's");
+  const Case cases[] = {
+      {D::PostgreSQL, "'it''s'"}, {D::MySQL, "'it''s'"},   {D::ClickHouse, "'it''s'"},
+      {D::BigQuery, "'it\\'s'"},  {D::Snowflake, "'it\\'s'"}, {D::Spark, "'it\\'s'"},
+      {D::Redshift, "'it\\'s'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sql(*lit, c.dialect), c.expected) << dialect_name(c.dialect);
+  EXPECT_EQ(sql(*str("a\\"), D::MySQL), "'a\\\\'");
+  EXPECT_EQ(sql(*str("a\\"), D::PostgreSQL), "'a\\'");
+  EXPECT_EQ(sql(*str(std::string("\x1b", 1)), D::ClickHouse), "'\\x1B'");
+  EXPECT_EQ(sql(*str(std::string("\0", 1)), D::Snowflake), "'\\x00'");
+}
+
+TEST(Literals, NumbersBooleansAndTypedLiterals) {
+  EXPECT_EQ(sql(*number("1_000"), D::PostgreSQL), "1_000");
+  EXPECT_EQ(sql(*number("1_000"), D::MySQL), "1000");
+  EXPECT_EQ(sql(*number(".5"), D::Generic), "0.5");
+  EXPECT_EQ(sql(*number("-.5"), D::Generic), "-0.5");
+  const ExprPtr yes = ast::make_node(Kind::Boolean, ast::BooleanLiteral{true});
+  EXPECT_EQ(sql(*yes, D::TSQL), "1");
+  EXPECT_EQ(sql(*yes, D::PostgreSQL), "TRUE");
+  const ExprPtr hex = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::HexNumber{"FF"}});
+  EXPECT_EQ(sql(*hex, D::PostgreSQL), "255");
+  EXPECT_EQ(sql(*hex, D::BigQuery), "0xFF");
+  const ExprPtr big_hex = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::HexNumber{"FFFFFFFFFFFFFFFFF"}});
+  EXPECT_EQ(sql(*big_hex, D::PostgreSQL), "0xFFFFFFFFFFFFFFFFF");
+  const ExprPtr ts = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Timestamp{"2020-01-01 00:00:00 +05:30"}});
+  EXPECT_EQ(sql(*ts, D::Trino), "CAST('2020-01-01 00:00:00 +05:30' AS TIMESTAMP WITH TIME ZONE)");
+  const ExprPtr nat = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::NationalString{"a'b"}});
+  EXPECT_EQ(sql(*nat, D::TSQL), "N'a''b'");
+}
+
+TEST(Operators, OneParenthesisRule) {
+  const ExprPtr a = column("a"), b = column("b"), c = column("c");
+  EXPECT_EQ(sql(*binary(Kind::Mul, binary(Kind::Add, column("a"), column("b")), column("c")), D::Generic), "(a + b) * c");
+  EXPECT_EQ(sql(*binary(Kind::Add, column("a"), binary(Kind::Add, column("b"), column("c"))), D::Generic), "a + b + c");
+  EXPECT_EQ(sql(*binary(Kind::Sub, column("a"), binary(Kind::Sub, column("b"), column("c"))), D::Generic), "a - (b - c)");
+  EXPECT_EQ(sql(*binary(Kind::Div, column("a"), binary(Kind::Mul, column("b"), column("c"))), D::Generic), "a / (b * c)");
+  EXPECT_EQ(sql(*binary(Kind::Mul, column("a"), binary(Kind::Mul, column("b"), column("c"))), D::Generic), "a * b * c");
+  EXPECT_EQ(sql(*binary(Kind::Add, binary(Kind::Mul, column("a"), column("b")), column("c")), D::Generic), "a * b + c");
+  EXPECT_EQ(sql(*binary(Kind::And, binary(Kind::Or, column("a"), column("b")), column("c")), D::Generic), "(a OR b) AND c");
+  EXPECT_EQ(sql(*binary(Kind::Or, column("a"), binary(Kind::And, column("b"), column("c"))), D::Generic), "a OR b AND c");
+}
+
+TEST(Operators, ConcatenationInMySqlIsOneConcatCall) {
+  auto dpipe = [](ExprPtr l, ExprPtr r) {
+    ast::DPipe d;
+    d.this_ = std::move(l);
+    d.expression = std::move(r);
+    return ast::make_node(Kind::DPipe, std::move(d));
+  };
+  const ExprPtr left_nested = dpipe(dpipe(column("a"), column("b")), column("c"));
+  const ExprPtr right_nested = dpipe(column("a"), dpipe(column("b"), column("c")));
+  EXPECT_EQ(sql(*left_nested, D::PostgreSQL), "a || b || c");
+  EXPECT_EQ(sql(*left_nested, D::MySQL), "CONCAT(a, b, c)");
+  EXPECT_EQ(sql(*right_nested, D::MySQL), "CONCAT(a, b, c)");
+  EXPECT_EQ(sql(*left_nested, D::Solr), "a OR b OR c");
+  // A concatenation operand of arithmetic must not become OR in MySQL either.
+  const ExprPtr nested_concat = binary(Kind::Eq, binary(Kind::Concat, column("a"), column("b")), column("c"));
+  EXPECT_EQ(sql(*nested_concat, D::MySQL), "CONCAT(a, b) = c");
+}
+
+TEST(Operators, NegationsNeverStartAComment) {
+  ast::UnaryOp inner;
+  inner.this_ = column("x");
+  ast::UnaryOp outer;
+  outer.this_ = ast::make_node(Kind::Neg, std::move(inner));
+  EXPECT_EQ(sql(*ast::make_node(Kind::Neg, std::move(outer)), D::Generic), "- -x");
+}
+
+TEST(Collections, ArraysPerTarget) {
+  ast::Array arr;
+  arr.expressions.push_back(number("1"));
+  arr.expressions.push_back(number("2"));
+  const ExprPtr a = ast::make_node(Kind::Array, std::move(arr));
+  const Case cases[] = {{D::PostgreSQL, "ARRAY[1, 2]"}, {D::DuckDB, "[1, 2]"}, {D::Generic, "ARRAY(1, 2)"}};
+  for (const Case& c : cases) EXPECT_EQ(sql(*a, c.dialect), c.expected) << dialect_name(c.dialect);
+}
+
+TEST(Collections, StructsPerTarget) {
+  ast::Struct s;
+  s.fields.emplace_back(std::string("a"), number("1"));
+  s.fields.emplace_back(std::nullopt, column("x"));
+  const ExprPtr st = ast::make_node(Kind::Struct, std::move(s));
+  const Case cases[] = {{D::Snowflake, "OBJECT_CONSTRUCT('a', 1, '_1', x)"},
+                        {D::DuckDB, "{'a': 1, '_1': x}"},
+                        {D::BigQuery, "STRUCT(1 AS a, x)"},
+                        {D::PostgreSQL, "STRUCT(a AS 1, x)"}};
+  for (const Case& c : cases) EXPECT_EQ(sql(*st, c.dialect), c.expected) << dialect_name(c.dialect);
+}
+
+TEST(Casts, TypeWordsPerTarget) {
+  auto cast = [](ast::DataType to) {
+    ast::Cast c;
+    c.this_ = column("x");
+    c.to = std::move(to);
+    return ast::make_node(Kind::Cast, std::move(c));
+  };
+  using DT = ast::DataType;
+  EXPECT_EQ(sql(*cast(DT{DT::VarChar{10u, false}}), D::MySQL), "CAST(x AS CHAR(10))");
+  EXPECT_EQ(sql(*cast(DT{DT::String{}}), D::Snowflake), "CAST(x AS VARCHAR)");
+  EXPECT_EQ(sql(*cast(DT{DT::Decimal{}}), D::DuckDB), "CAST(x AS DECIMAL(18, 3))");
+  EXPECT_EQ(sql(*cast(DT{DT::Int{}}), D::HANA),
+            "Unsupported: Integer CAST to HANA requires a verified source conversion; numeric rounding and character "
+            "conversion rules differ is not supported in hana");
+  EXPECT_EQ(sql(*cast(DT{DT::Timestamp{3u, true}}), D::Trino), "CAST(x AS TIMESTAMP(3) WITH TIME ZONE)");
+  EXPECT_EQ(sql(*cast(DT{DT::Timestamp{3u, true}}), D::TSQL), "CAST(x AS DATETIMEOFFSET(3))");
+}
+
+TEST(Predicates, NotPlacementPerTarget) {
+  ast::In in;
+  in.this_ = column("x");
+  in.expressions.push_back(number("1"));
+  in.expressions.push_back(number("2"));
+  in.not_ = true;
+  const ExprPtr e = ast::make_node(Kind::In, std::move(in));
+  EXPECT_EQ(sql(*e, D::Generic), "NOT x IN (1, 2)");
+  EXPECT_EQ(sql(*e, D::PostgreSQL), "x NOT IN (1, 2)");
+}
+
+TEST(Functions, NameCaseAndShapes) {
+  ast::Function f;
+  f.name = "MyFunc";
+  f.args.push_back(column("a"));
+  f.args.push_back(column("b"));
+  const ExprPtr call = ast::make_node(Kind::Function, f);
+  EXPECT_EQ(sql(*call, D::Generic), "MYFUNC(a, b)");
+  EXPECT_EQ(sql(*call, D::BigQuery), "MyFunc(a, b)");
+  EXPECT_EQ(sql(*call, D::DataFusion), "myfunc(a, b)");
+  f.name = "CONCAT";
+  EXPECT_EQ(sql(*ast::make_node(Kind::Function, f), D::Redshift), "a || b");
+}
+
+TEST(Aggregates, CountDistinctOverSeveralItems) {
+  ast::Tuple t;
+  t.expressions.push_back(column("a"));
+  t.expressions.push_back(column("b"));
+  ast::CountFunc count;
+  count.this_ = ast::make_node(Kind::Tuple, std::move(t));
+  count.distinct = true;
+  const ExprPtr e = ast::make_node(Kind::Count, std::move(count));
+  EXPECT_EQ(sql(*e, D::Generic), "COUNT(DISTINCT a, b)");
+  EXPECT_EQ(sql(*e, D::PostgreSQL), "COUNT(DISTINCT CASE WHEN a IS NULL THEN NULL WHEN b IS NULL THEN NULL ELSE (a, b) END)");
+}
+
+TEST(Case, PrettyBreaksOnlyPastTheLineWidth) {
+  ast::Case c;
+  c.whens.emplace_back(binary(Kind::Eq, column("a"), number("1")), str("x"));
+  c.else_ = str("y");
+  const ExprPtr short_case = ast::make_node(Kind::Case, c);
+  auto pretty = config_with(D::Generic, [](GeneratorConfig& g) { g.pretty = true; });
+  EXPECT_EQ(sql(*short_case, pretty), "CASE WHEN a = 1 THEN 'x' ELSE 'y' END");
+  c.else_ = str(std::string(80, 'y'));
+  EXPECT_EQ(sql(*ast::make_node(Kind::Case, c), pretty),
+            "CASE\n  WHEN a = 1\n  THEN 'x'\n  ELSE '" + std::string(80, 'y') + "'\nEND");
+}
+
+}  // namespace
+}  // namespace trelvane::gen::testing

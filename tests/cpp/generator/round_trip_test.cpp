@@ -1,0 +1,168 @@
+// SQL text -> tree -> SQL text -> tree: the second tree must equal the first (positions aside),
+// over a table of cases and over the shared corpus. Text the parser does not read yet is
+// counted and reported, not failed: these tests check the generator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "ast/interchange.h"
+#include "dialects/dialect.h"
+#include "generator/generate_entries.h"
+#include "parser/parse_entry.h"
+
+namespace trelvane {
+namespace {
+
+using D = DialectType;
+namespace fs = std::filesystem;
+
+// The interchange value without positions: two parses of equal SQL differ only there.
+void strip_spans(ast::InterchangeValue& v) {
+  if (v.is_object()) {
+    v.erase("span");
+    for (auto& [key, child] : v.items()) strip_spans(child);
+  } else if (v.is_array()) {
+    for (auto& child : v) strip_spans(child);
+  }
+}
+
+std::string structure(const ast::Expression& tree) {
+  auto value = ast::encode_expression(tree);
+  strip_spans(value);
+  return value.dump();
+}
+
+struct Outcome {
+  bool parsed = false;
+  std::string generated;
+  std::string problem;  // empty when the round trip holds
+};
+
+// The first generation normalises spelling (keyword and name case, comment form, CROSS JOIN
+// for comma joins where the target prefers it); from then on text and tree must be stable.
+Outcome round_trip(std::string_view sql, D dialect) {
+  Outcome out;
+  const Dialect d = builtin_dialect(dialect);
+  auto first = parse_one_statement(sql, dialect);
+  if (!first) return out;
+  out.parsed = true;
+  auto text = generate_with_dialect(d, **first);
+  if (!text) {
+    out.problem = "generation failed: " + text.error().display();
+    return out;
+  }
+  out.generated = *text;
+  auto second = parse_one_statement(*text, dialect);
+  if (!second) {
+    out.problem = "output does not parse: " + second.error().display();
+    return out;
+  }
+  auto again = generate_with_dialect(d, **second);
+  if (!again) {
+    out.problem = "second generation failed: " + again.error().display();
+  } else if (*again != *text) {
+    out.problem = "text changed on the second pass: " + *again;
+  } else if (auto third = parse_one_statement(*again, dialect); !third || structure(**second) != structure(**third)) {
+    out.problem = "trees differ";
+  }
+  return out;
+}
+
+struct Case {
+  D dialect;
+  std::string_view input;
+  std::string_view expected;  // for the same dialect
+};
+
+constexpr Case kCases[] = {
+    {D::PostgreSQL, "SELECT a, b FROM t WHERE x = 1", "SELECT a, b FROM t WHERE x = 1"},
+    {D::PostgreSQL, "select \"select\" from t", "SELECT \"select\" FROM t"},
+    {D::Snowflake, "SELECT \"select\" FROM t", "SELECT \"select\" FROM t"},
+    {D::PostgreSQL, "SELECT (a + b) * c, a + (b + c) FROM t", "SELECT (a + b) * c, a + (b + c) FROM t"},
+    {D::PostgreSQL, "SELECT a || b || c FROM t", "SELECT a || b || c FROM t"},
+    {D::PostgreSQL, "SELECT 'it''s'", "SELECT 'it''s'"},
+    {D::BigQuery, "SELECT 'it\\'s'", "SELECT 'it\\'s'"},
+    {D::PostgreSQL, "SELECT a FROM t JOIN u ON t.x = u.x", "SELECT a FROM t JOIN u ON t.x = u.x"},
+    {D::PostgreSQL, "SELECT DISTINCT a FROM t WHERE b = 'x' ORDER BY a LIMIT 10",
+     "SELECT DISTINCT a FROM t WHERE b = 'x' ORDER BY a LIMIT 10"},
+    {D::TSQL, "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY",
+     "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
+    {D::Oracle, "SELECT a FROM t FETCH FIRST 10 ROWS ONLY", "SELECT a FROM t FETCH FIRST 10 ROWS ONLY"},
+    {D::PostgreSQL, "SELECT ARRAY[1, 2]", "SELECT ARRAY[1, 2]"},
+    {D::DuckDB, "SELECT [1, 2]", "SELECT [1, 2]"},
+    {D::PostgreSQL, "SELECT a FROM t EXCEPT SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
+    {D::PostgreSQL, "WITH c AS (SELECT 1) SELECT * FROM c", "WITH c AS (SELECT 1) SELECT * FROM c"},
+    {D::PostgreSQL, "SELECT COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1",
+     "SELECT COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1"},
+    {D::PostgreSQL, "SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM t",
+     "SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM t"},
+    {D::PostgreSQL, "SELECT x FROM t WHERE x IN (1, 2) AND y BETWEEN 1 AND 2 AND z IS NOT NULL",
+     "SELECT x FROM t WHERE x IN (1, 2) AND y BETWEEN 1 AND 2 AND z IS NOT NULL"},
+    {D::PostgreSQL, "SELECT SUM(x) OVER (PARTITION BY a ORDER BY b) FROM t",
+     "SELECT SUM(x) OVER (PARTITION BY a ORDER BY b) FROM t"},
+};
+
+TEST(RoundTrip, CaseTable) {
+  std::size_t unparsed = 0;
+  for (const Case& c : kCases) {
+    const Outcome out = round_trip(c.input, c.dialect);
+    if (!out.parsed) {
+      ++unparsed;
+      continue;
+    }
+    EXPECT_EQ(out.problem, "") << c.input;
+    EXPECT_EQ(out.generated, c.expected) << dialect_name(c.dialect);
+  }
+  std::cout << "[ round trip ] " << std::size(kCases) - unparsed << " of " << std::size(kCases)
+            << " cases parse today\n";
+}
+
+// Statements of a corpus file: ';'-separated, or one per line for ClickBench.
+std::vector<std::string> statements_of(const fs::path& file, bool one_per_line) {
+  std::ifstream in(file);
+  std::vector<std::string> out;
+  std::string item;
+  if (one_per_line) {
+    while (std::getline(in, item))
+      if (!item.empty()) out.push_back(item);
+    return out;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  while (std::getline(text, item, ';'))
+    if (item.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(item);
+  return out;
+}
+
+std::optional<D> corpus_dialect(const std::string& folder) {
+  auto d = resolve_dialect(folder == "mssql" ? "tsql" : folder);
+  return d ? std::optional<D>(d->dialect_type) : std::nullopt;
+}
+
+TEST(RoundTrip, Corpus) {
+  const fs::path root = "/work/shared/corpus";
+  if (!fs::exists(root)) GTEST_SKIP() << "no corpus on this machine";
+  std::size_t parsed = 0, total = 0;
+  auto check = [&](const fs::path& file, D dialect, bool one_per_line) {
+    for (const std::string& sql : statements_of(file, one_per_line)) {
+      ++total;
+      const Outcome out = round_trip(sql, dialect);
+      if (!out.parsed) continue;
+      ++parsed;
+      EXPECT_EQ(out.problem, "") << file << " [" << dialect_name(dialect) << "]\n" << sql << "\n=> " << out.generated;
+    }
+  };
+  for (const char* folder : {"tpch", "tpcds"})
+    for (const auto& entry : fs::directory_iterator(root / folder)) check(entry.path(), D::Spark, false);
+  for (const auto& entry : fs::directory_iterator(root / "clickbench")) {
+    const auto dialect = corpus_dialect(entry.path().filename().string());
+    if (dialect && fs::exists(entry.path() / "queries.sql")) check(entry.path() / "queries.sql", *dialect, true);
+  }
+  std::cout << "[ round trip ] " << parsed << " of " << total << " corpus statements parse today\n";
+}
+
+}  // namespace
+}  // namespace trelvane

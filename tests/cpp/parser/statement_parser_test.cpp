@@ -1,0 +1,125 @@
+// The statement list, the statement entry, dispatch and the raw-statement fallbacks.
+#include <gtest/gtest.h>
+
+#include "parse_cases.h"
+
+namespace trelvane::parser::testing {
+namespace {
+
+constexpr DialectType G = DialectType::Generic;
+constexpr DialectType CH = DialectType::ClickHouse;
+constexpr DialectType PG = DialectType::PostgreSQL;
+
+TEST(StatementList, SeparatorsCommentsAndLeftovers) {
+  static constexpr ParseCase cases[] = {
+      {G, "", ""},
+      {G, ";;;", "Parse error at line 1, column 4: Unexpected end of input"},
+      {G, ";;SELECT 1", "select([1])"},
+      {G, "SELECT 1;;;SELECT 2", "select([1]) ; select([2])"},
+      {G, "SELECT 1 /* c */ ;", "select([annotated(1, trailing_comments=[/* c */])])"},
+      {G, "SELECT 1 2", "Parse error at line 1, column 11: Invalid expression / Unexpected token"},
+      {CH, "SELECT 1 2", "select([1])"},
+      {CH, "SELECT 1 PARALLEL WITH SELECT 2", "select([1]) ; select([2])"},
+      {CH, "SELECT 1 SETTINGS a = 1, b = 2 FORMAT JSON", "select([1])"},
+      {CH, "SELECT 1 FORMAT", "select([1])"},
+  };
+  expect_cases(cases);
+}
+
+TEST(StatementList, EmptyInputAndParseOne) {
+  auto none = parse_sql("", DialectType::Generic);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+  EXPECT_EQ(parse_one_statement("SELECT 1; SELECT 2", G).error().display(),
+            "Parse error at line 0, column 0: Expected 1 statement, found 2");
+  EXPECT_EQ(parse_one_statement("", G).error().message, "Expected 1 statement, found 0");
+  EXPECT_TRUE(parse_one_statement("SELECT 1", G));
+}
+
+TEST(StatementEntry, ParenthesizedStatementsAndHints) {
+  static constexpr ParseCase cases[] = {
+      {G, "(SELECT 1)", "subquery(select([1]))"},
+      {G, "(explain SELECT 1)", "Parse error at line 1, column 9: EXPLAIN statement is not supported yet"},
+      {G, "((SELECT 1)) AS t", "alias(subquery(subquery(select([1]))), alias=t)"},
+      {G, "(1 + 2) AS x", "alias(paren(add(1, 2)), alias=x)"},
+      {G, "(1, 2) AS (a, b)", "alias(tuple([1, 2]), alias=, alias_explicit_as=true, alias_keyword=AS, column_aliases=[a, b])"},
+      {G, "(1 + 2) * 3", "mul(paren(add(1, 2)), 3)"},
+      {G, "(SELECT 1", "Parse error at line 1, column 10: Expected RParen, got end of input ('') near [(SELECT 1]"},
+      {CH, "(SELECT 1", "subquery(select([1]))"},
+      {DialectType::Oracle, "/*+ INDEX(t i) */ SELECT 1", "select([1], leading_comments=[/* + INDEX(t i) */])"},
+  };
+  expect_cases(cases);
+}
+
+TEST(StatementEntry, ExpressionStatements) {
+  static constexpr ParseCase cases[] = {
+      {G, "1 + 2 x", "alias(add(1, 2), alias=x)"},
+      {G, "1 AS y", "alias(1, alias=y, alias_explicit_as=true, alias_keyword=AS)"},
+      {G, "1 AS (a, b)", "alias(1, alias=, alias_explicit_as=true, alias_keyword=AS, column_aliases=[a, b])"},
+      {G, "'a' -- note\n", "annotated('a', trailing_comments=[ note])"},
+      {G, "/* lead */ x", "annotated(x, trailing_comments=[/* lead */])"},
+      {DialectType::Teradata, "DATABASE sales", "use(sales)"},
+      {G, "DATABASE", "DATABASE"},
+  };
+  expect_cases(cases);
+}
+
+TEST(StatementEntry, ClickHouseWithTemplatesStayRaw) {
+  static constexpr ParseCase cases[] = {
+      {CH, "WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
+       "command(WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY))"},
+      {CH, " WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 6: WITH is not supported yet"},
+      {CH, "with x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 5: WITH is not supported yet"},
+  };
+  expect_cases(cases);
+}
+
+TEST(StatementDispatch, RawCapturesAndDialectRows) {
+  static constexpr ParseCase cases[] = {
+      {CH, "SHOW TABLES", "command(SHOW TABLES)"},
+      {CH, "SET x = 1", "command(SET x = 1)"},
+      {CH, "ALTER TABLE t UPDATE x = 1 WHERE y", "command(ALTER TABLE t UPDATE x = 1 WHERE y)"},
+      {CH, "ALTER USER u", "command(ALTER USER u)"},
+      {CH, "REPLACE TABLE t (a Int)", "command(REPLACE TABLE t (a Int))"},
+      {CH, "REPLACE(a, b, c)", "function([a, b, c], name=REPLACE)"},
+      {CH, "OPTIMIZE TABLE t", "command(OPTIMIZE TABLE t)"},
+      {CH, "EXCHANGE TABLES a AND b ; SELECT 1", "command(EXCHANGE TABLES a AND b) ; select([1])"},
+      {CH, "exists t", "command(exists t)"},
+      {CH, "EXPLAIN SELECT 1", "command(EXPLAIN SELECT 1)"},
+      {G, "TRUNCATE(1.5)", "function([1.5], name=TRUNCATE)"},
+      {G, "TRUNCATE TABLE t", "Parse error at line 1, column 9: TRUNCATE statement is not supported yet"},
+      {G, "VALUES(1)", "Parse error at line 1, column 7: VALUES statement is not supported yet"},
+      {PG, "OPTIMIZE TABLE t", "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
+      {DialectType::MySQL, "OPTIMIZE TABLE t", "Parse error at line 1, column 9: OPTIMIZE statement is not supported yet"},
+      {DialectType::TSQL, "END", "command(END)"},
+      {DialectType::TSQL, "END x", "Parse error at line 1, column 6: Invalid expression / Unexpected token"},
+      {PG, "END", "Parse error at line 1, column 4: END statement is not supported yet"},
+      {DialectType::DuckDB, "UNDROP TABLE t", "Parse error at line 1, column 13: Invalid expression / Unexpected token"},
+      {DialectType::Snowflake, "UNDROP TABLE t", "Parse error at line 1, column 7: UNDROP statement is not supported yet"},
+      {G, "RM @stage", "Parse error at line 1, column 3: REMOVE statement is not supported yet"},
+      {G, "Rm @stage", "Parse error at line 1, column 3: REMOVE statement is not supported yet"},
+      {G, "rmx", "rmx"},
+      {G, "USING foo bar 'it''s'", "command(USING foo bar 'it''s')"},
+      {DialectType::Databricks, "APPLY CHANGES INTO x FROM y; SELECT 1", "command(APPLY CHANGES INTO x FROM y) ; select([1])"},
+      {G, "RESET SESSION AUTHORIZATION", "command(RESET SESSION AUTHORIZATION)"},
+      {G, "CREATE TABLE t (a INT)", "Parse error at line 1, column 7: CREATE statement is not supported yet"},
+  };
+  expect_cases(cases);
+}
+
+TEST(StatementDriver, ClickHouseFallbackKeepsFailingSelectAsText) {
+  // A SELECT that fails on its table name becomes a raw statement up to the next ";".
+  EXPECT_EQ(parse_text("SELECT * FROM union (SELECT 1) ; SELECT 2", CH),
+            "command(SELECT * FROM union (SELECT 1)) ; select([2])");
+  // The same failure in another dialect is reported.
+  EXPECT_EQ(parse_text("SELECT * FROM )"), "Parse error at line 1, column 16: Expected table name or subquery, got RParen");
+}
+
+TEST(StatementDriver, HanaRefusesRawStatements) {
+  EXPECT_EQ(parse_text("USING x", DialectType::HANA),
+            "Parse error at line 1, column 8: HANA syntax requires structured parsing; raw statement fallback is not supported");
+  EXPECT_EQ(parse_text("USING x"), "command(USING x)");
+}
+
+}  // namespace
+}  // namespace trelvane::parser::testing

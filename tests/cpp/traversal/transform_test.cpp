@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builders.h"
+#include "traversal/transform.h"
+#include "traversal/walks.h"
+
+namespace trelvane::traversal {
+namespace {
+
+using namespace testing;
+
+// Records every node the rewrite is handed and passes it on unchanged.
+struct Recorder {
+  std::vector<std::string> seen;
+  Result<ExprPtr> operator()(ExprPtr node) {
+    seen.push_back(describe(*node));
+    return node;
+  }
+};
+
+std::vector<std::string> rewrite_order(ExprPtr tree) {
+  Recorder recorder;
+  Result<ExprPtr> result = transform_tree(std::move(tree), recorder);
+  EXPECT_TRUE(result);
+  return recorder.seen;
+}
+
+using Order = std::vector<std::string>;
+
+TEST(TransformTree, ChildrenBeforeParentsInFieldOrder) {
+  EXPECT_EQ(rewrite_order(binary(Kind::Add, column("a"), binary(Kind::Mul, column("b"), column("c")))),
+            (Order{"column a", "column b", "column c", "mul", "add"}));
+  std::vector<ExprPtr> inner;
+  inner.push_back(column("y"));
+  std::vector<ExprPtr> outer;
+  outer.push_back(column("x"));
+  outer.push_back(function("g", std::move(inner)));
+  EXPECT_EQ(rewrite_order(function("f", std::move(outer))), (Order{"column x", "column y", "function g", "function f"}));
+  EXPECT_EQ(rewrite_order(number("1")), (Order{"literal 1"}));
+}
+
+TEST(TransformTree, TypedQueryClausesAreOfferedAsNodesInTheirOrder) {
+  ast::Select s = select({}, table("t"));
+  s.expressions.push_back(column("x"));
+  s.where_clause.emplace();
+  s.where_clause->this_ = binary(Kind::Eq, column("y"), number("1"));
+  s.order_by.emplace();
+  s.order_by->expressions.push_back(ordered(column("z")));
+  EXPECT_EQ(rewrite_order(node(std::move(s))),
+            (Order{"column x", "table", "column y", "literal 1", "eq", "column z", "ordered", "select"}));
+}
+
+TEST(TransformTree, ReturnedNodesAreFinal) {
+  int calls = 0;
+  auto wrap = [&](ExprPtr n) -> Result<ExprPtr> {
+    ++calls;
+    return n->kind() == Kind::Column ? paren(std::move(n)) : std::move(n);
+  };
+  Result<ExprPtr> result = transform_tree(binary(Kind::Add, column("a"), column("b")), wrap);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ((*result)->as<ast::BinaryOp>().left->kind(), Kind::Paren);
+}
+
+TEST(TransformTree, TheFirstErrorEndsTheWalk) {
+  int calls = 0;
+  auto fail = [&](ExprPtr) -> Result<ExprPtr> {
+    ++calls;
+    return std::unexpected(SqlError::unsupported("x", "tsql"));
+  };
+  Result<ExprPtr> result = transform_tree(binary(Kind::Add, column("a"), column("b")), fail);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(result.error(), SqlError::unsupported("x", "tsql"));
+}
+
+// Turns every node of `kind` into a parenthesised copy of itself.
+auto parenthesize(Kind kind) {
+  return [kind](ExprPtr n) -> Result<ExprPtr> { return n->kind() == kind ? paren(std::move(n)) : std::move(n); };
+}
+
+TEST(TransformTree, RecordChildrenMustKeepTheirKind) {
+  ast::Select s = select({column("a")}, table("t"));
+  ast::Join join;
+  join.this_ = table("u");
+  join.on = binary(Kind::Eq, column("a", "t"), column("a", "u"));
+  s.joins.push_back(std::move(join));
+  Result<ExprPtr> result = transform_tree(node(std::move(s)), parenthesize(Kind::Join));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().display(), "Parse error at line 0, column 0: Join transformation returned non-join expression");
+
+  ast::Update update;
+  update.table = table_ref("t");
+  Result<ExprPtr> table_result = transform_tree(ast::make_node(Kind::Update, std::move(update)), parenthesize(Kind::Table));
+  ASSERT_FALSE(table_result);
+  EXPECT_EQ(table_result.error().message, "TableRef transformation returned non-table expression");
+}
+
+TEST(TransformTree, OrderingItemsAreLenientInQueriesAndStrictInWindows) {
+  ast::Select s = select({column("a")}, table("t"));
+  s.order_by.emplace();
+  s.order_by->expressions.push_back(ordered(column("b")));
+  ExprPtr query = node(std::move(s));
+  Result<ExprPtr> lenient = transform_tree(query, parenthesize(Kind::Ordered));
+  ASSERT_TRUE(lenient);
+  EXPECT_TRUE(*lenient == query);
+
+  ast::WindowFunction w;
+  w.this_ = function("rank", {});
+  w.over.order_by.push_back(ordered(column("b")));
+  Result<ExprPtr> strict = transform_tree(ast::make_node(Kind::WindowFunction, std::move(w)), parenthesize(Kind::Ordered));
+  ASSERT_FALSE(strict);
+  EXPECT_EQ(strict.error().message, "Ordered transformation returned non-Ordered expression");
+}
+
+TEST(TransformTree, CteQueriesKeepTheirValueWhenTheirRewriteFails) {
+  ast::Select outer = select({ast::make_node(Kind::Star, ast::Star{})}, table("c"));
+  outer.with.emplace();
+  ast::Cte cte;
+  cte.alias = ident("c");
+  cte.this_ = node(select({column("a")}, table("t")));
+  outer.with->ctes.push_back(std::move(cte));
+  ExprPtr query = node(std::move(outer));
+  auto fail_on_columns = [](ExprPtr n) -> Result<ExprPtr> {
+    if (n->kind() == Kind::Column) return std::unexpected(SqlError::generate("no columns"));
+    return n;
+  };
+  Result<ExprPtr> result = transform_tree(query, fail_on_columns);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(*result == query);
+}
+
+TEST(TransformTree, DataTypesAreRewrittenTopDown) {
+  ast::DataType map{ast::DataType::Map{ast::DataType{ast::DataType::Int{}}, ast::DataType{ast::DataType::Text{}}}};
+  ast::Cast cast;
+  cast.this_ = column("x");
+  cast.to = ast::DataType{ast::DataType::Array{map, {}}};
+  ExprPtr tree = ast::make_node(Kind::Cast, std::move(cast));
+
+  std::vector<std::string> types;
+  auto record = [&](ExprPtr n) -> Result<ExprPtr> {
+    if (n->kind() == Kind::DataType) types.emplace_back(ast::variant_name(n->as<ast::DataType>()));
+    return n;
+  };
+  ASSERT_TRUE(transform_tree(tree, record));
+  EXPECT_EQ(types, (std::vector<std::string>{"Array", "Map", "Int", "Text"}));
+
+  auto to_literal = [](ExprPtr n) -> Result<ExprPtr> { return n->kind() == Kind::DataType ? number("1") : std::move(n); };
+  Result<ExprPtr> replaced = transform_tree(tree, to_literal);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ((*replaced)->as<ast::Cast>().to, (ast::DataType{ast::DataType::Custom{"UNKNOWN"}}));
+}
+
+TEST(TransformTree, AHistoricalClauseOfAnotherKindIsDropped) {
+  ast::TableRef t = table_ref("t");
+  t.when = ast::HistoricalData{column("ts"), "AT", number("1")};
+  auto drop = [](ExprPtr n) -> Result<ExprPtr> {
+    return n->kind() == Kind::HistoricalData ? number("0") : std::move(n);
+  };
+  Result<ExprPtr> result = transform_tree(ast::make_node(Kind::Table, std::move(t)), drop);
+  ASSERT_TRUE(result);
+  EXPECT_FALSE((*result)->as<ast::TableRef>().when);
+}
+
+// Fields the per-kind lists leave out, and kinds without a list, are rewritten all the same.
+TEST(TransformTree, EveryChildIsRewritten) {
+  auto rename = [](ExprPtr n) -> Result<ExprPtr> {
+    if (n->kind() == Kind::Nvl) return function("COALESCE", {});
+    if (n->kind() == Kind::Column) n->as<ast::Column>().name.name += "'";
+    return n;
+  };
+  ast::RoundFunc round;
+  round.this_ = ast::make_node(Kind::Nvl, ast::BinaryFunc{column("a"), column("b")});
+  Result<ExprPtr> rounded = transform_tree(ast::make_node(Kind::Round, std::move(round)), rename);
+  ASSERT_TRUE(rounded);
+  EXPECT_EQ(describe(*(*rounded)->as<ast::RoundFunc>().this_), "function COALESCE");
+
+  // LIMIT, DISTINCT ON and named-window PARTITION BY, with and without an ORDER BY beside them.
+  for (bool with_order_by : {false, true}) {
+    ast::Select s = select({column("a")}, table("t"));
+    s.limit.emplace();
+    s.limit->this_ = column("n");
+    s.distinct_on.emplace();
+    s.distinct_on->push_back(column("d"));
+    s.windows.emplace();
+    ast::NamedWindow w;
+    w.name = ident("w");
+    w.spec.partition_by.push_back(column("p"));
+    s.windows->push_back(std::move(w));
+    if (with_order_by) {
+      s.order_by.emplace();
+      s.order_by->expressions.push_back(ordered(column("o")));
+    }
+    Result<ExprPtr> result = transform_tree(node(std::move(s)), rename);
+    ASSERT_TRUE(result);
+    for (const std::string& name : collect_column_names(**result)) EXPECT_EQ(name.back(), '\'') << name;
+  }
+}
+
+TEST(TransformTree, ExecuteArgumentsBeforeParameters) {
+  ast::ExecuteStatement e;
+  e.this_ = column("proc");
+  e.parameters.push_back(ast::ExecuteParameter{"p", column("v")});
+  e.arguments.push_back(column("arg"));
+  EXPECT_EQ(rewrite_order(ast::make_node(Kind::Execute, std::move(e))),
+            (Order{"column proc", "column arg", "column v", "execute"}));
+}
+
+ExprPtr and_chain(int terms) {
+  ExprPtr tree = column("c");
+  for (int i = 1; i < terms; ++i) tree = binary(Kind::And, std::move(tree), column("c"));
+  return tree;
+}
+
+TEST(TransformTree, AMillionTermAndChainWalksTransformsAndFrees) {
+  ExprPtr tree = and_chain(1000000);
+  std::size_t calls = 0;
+  auto count = [&](ExprPtr n) -> Result<ExprPtr> {
+    ++calls;
+    return n;
+  };
+  Result<ExprPtr> result = transform_tree(std::move(tree), count);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(calls, 1999999u);
+  EXPECT_EQ(compute_tree_depth(**result), 999999u);
+  std::size_t walked = 0;
+  for (PreOrderWalk walk(**result); walk.next();) ++walked;
+  EXPECT_EQ(walked, 1999999u);
+  EXPECT_EQ(collect_column_names(**result).size(), 1000000u);
+  *result = nullptr;
+}
+
+TEST(TransformTree, DeepNestingThroughFieldListsGrowsTheStack) {
+  ExprPtr tree = column("c");
+  for (int i = 0; i < 200000; ++i) tree = unary(Kind::Upper, std::move(tree));
+  std::size_t calls = 0;
+  auto count = [&](ExprPtr n) -> Result<ExprPtr> {
+    ++calls;
+    return n;
+  };
+  ASSERT_TRUE(transform_tree(std::move(tree), count));
+  EXPECT_EQ(calls, 200001u);
+}
+
+TEST(TransformTree, PostgresFormatErrors) {
+  EXPECT_EQ(unsupported_postgres_format(DialectType::TSQL, "not enough arguments").display(),
+            "Unsupported: PostgreSQL format() (not enough arguments) is not supported in tsql");
+  EXPECT_EQ(unsupported_postgres_format_str(DialectType::SQLite, "missing format string"),
+            SqlError::unsupported("PostgreSQL format() (missing format string)", "sqlite"));
+}
+
+}  // namespace
+}  // namespace trelvane::traversal

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builders.h"
+#include "traversal/walks.h"
+
+namespace trelvane::traversal {
+namespace {
+
+using namespace testing;
+using Order = std::vector<std::string>;
+
+template <class Walk>
+Order walk_order(const ast::Expression& root) {
+  Order out;
+  Walk walk(root);
+  while (const ast::Expression* n = walk.next()) out.push_back(describe(*n));
+  return out;
+}
+
+TEST(Walks, DepthFirstAndBreadthFirstOrders) {
+  // P(Q(S, T), R) as f(g(s, t), r).
+  std::vector<ExprPtr> q_args;
+  q_args.push_back(column("s"));
+  q_args.push_back(column("t"));
+  std::vector<ExprPtr> p_args;
+  p_args.push_back(function("q", std::move(q_args)));
+  p_args.push_back(column("r"));
+  ExprPtr p = function("p", std::move(p_args));
+  EXPECT_EQ(walk_order<PreOrderWalk>(*p), (Order{"function p", "function q", "column s", "column t", "column r"}));
+  EXPECT_EQ(walk_order<BreadthFirstWalk>(*p), (Order{"function p", "function q", "column r", "column s", "column t"}));
+}
+
+TEST(Walks, ScopeWalkStaysInOneQuery) {
+  ast::In in;
+  in.this_ = column("b");
+  in.query = node(select({column("inner")}, table("u")));
+  ast::Select s = select({column("a")}, table("t"));
+  s.from->expressions.push_back(subquery(node(select({column("derived")})), "d"));
+  s.where_clause.emplace();
+  s.where_clause->this_ = ast::make_node(Kind::In, std::move(in));
+  s.prewhere = column("pre");
+  ExprPtr query = node(std::move(s));
+  EXPECT_EQ(walk_order<ScopeWalk>(*query), (Order{"select", "column a", "table", "in", "column b"}));
+}
+
+TEST(Walks, ScopeWalkReturnsUnaliasedSubqueriesWithoutEnteringThem) {
+  ast::Alias alias;
+  alias.this_ = subquery(node(select({column("x")})));
+  alias.alias = ident("s");
+  ast::Exists exists;
+  exists.this_ = node(select({column("y")}));
+  ast::Select s = select({ast::make_node(Kind::Alias, std::move(alias))});
+  s.where_clause.emplace();
+  s.where_clause->this_ = ast::make_node(Kind::Exists, std::move(exists));
+  ExprPtr query = node(std::move(s));
+  EXPECT_EQ(walk_order<ScopeWalk>(*query), (Order{"select", "alias", "subquery", "exists"}));
+
+  ast::Union u;
+  u.left = node(select({column("l")}));
+  u.right = node(select({column("r")}));
+  u.limit = number("5");
+  EXPECT_EQ(walk_order<ScopeWalk>(*ast::make_node(Kind::Union, std::move(u))), (Order{"union", "literal 5"}));
+}
+
+TEST(Walks, TreeDepthCountsEveryLevel) {
+  EXPECT_EQ(compute_tree_depth(*number("1")), 0u);
+  EXPECT_EQ(compute_tree_depth(*binary(Kind::Add, column("a"), column("b"))), 1u);
+  EXPECT_EQ(compute_tree_depth(*binary(Kind::Mul, paren(binary(Kind::Add, column("a"), column("b"))), column("c"))), 3u);
+}
+
+TEST(Walks, ColumnNamesWithoutQualifiersInPreOrder) {
+  EXPECT_EQ(collect_column_names(*binary(Kind::Add, column("a", "t"), column("b"))), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(collect_column_names(*number("1")).empty());
+  ExprPtr sum = binary(Kind::Add, column("a"), column("b"));
+  std::vector<const ast::Expression*> children = direct_children(*sum);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(describe(*children[1]), "column b");
+}
+
+}  // namespace
+}  // namespace trelvane::traversal

@@ -1,0 +1,89 @@
+import pytest
+
+
+def column(name):
+    return {"column": {"name": {"name": name, "quoted": False, "trailing_comments": []}, "table": None,
+                       "join_mark": False, "trailing_comments": []}}
+
+
+def literal_number(text):
+    return {"literal": {"literal_type": "number", "value": text}}
+
+
+def binary(kind, left, right):
+    return {kind: {"left": left, "right": right, "left_comments": [], "operator_comments": [],
+                   "trailing_comments": []}}
+
+
+class TestGenerate:
+    def test_returns_one_text_per_tree(self, m):
+        tree = binary("add", column("a"), literal_number("1"))
+        assert m.generate(tree) == ["a + 1"]
+        assert m.generate([tree, column("b")], "postgresql") == ["a + 1", "b"]
+
+    def test_dialect_changes_quoting(self, m):
+        tree = column("select")
+        assert m.generate(tree, "postgresql") == ['"select"']
+        assert m.generate(tree, "mysql") == ["`select`"]
+        assert m.generate(tree, "snowflake") == ["select"]
+
+    def test_unknown_dialect(self, m):
+        with pytest.raises(ValueError, match="Unknown dialect: nosuch"):
+            m.generate(column("a"), "nosuch")
+
+    def test_bad_ast(self, m):
+        with pytest.raises(m.GenerateError):
+            m.generate(42)
+
+    def test_pretty_is_keyword_only(self, m):
+        with pytest.raises(TypeError):
+            m.generate(column("a"), "generic", True)
+
+
+class TestFormatSql:
+    def test_pretty_printing(self, m):
+        assert m.format_sql("select a, b from t where x = 1") == "SELECT\n  a,\n  b\nFROM t\nWHERE\n  x = 1"
+
+    def test_statements_are_joined(self, m):
+        assert m.format_sql("select a from t; select b from u") == "SELECT\n  a\nFROM t;\nSELECT\n  b\nFROM u"
+
+    def test_empty_text(self, m):
+        assert m.format_sql("") == ""
+
+    def test_limits(self, m):
+        with pytest.raises(m.GenerateError, match="E_GUARD_INPUT_TOO_LARGE: value 8 exceeds configured limit 7"):
+            m.format_sql("select 1", max_input_bytes=7)
+        with pytest.raises(m.GenerateError, match="E_GUARD_TOKEN_BUDGET_EXCEEDED"):
+            m.format_sql("select a, b", max_tokens=2)
+        assert m.format_sql("select a", max_tokens=None) == "SELECT\n  a"
+
+    def test_parse_errors_raise_parse_error(self, m):
+        with pytest.raises(m.ParseError):
+            m.format_sql("select 'unterminated")
+
+
+class TestExpressionSql:
+    def test_sql_and_str(self, m):
+        tree = m.parse_one("select a from t")
+        assert tree.sql() == str(tree) == tree.sql(None) == "SELECT a FROM t"
+        assert tree.sql(dialect="duckdb", pretty=True) == "SELECT\n  a\nFROM t"
+
+    def test_dialect_names(self, m):
+        tree = m.parse_one("select 1")
+        assert tree.sql("POSTGRES") == "SELECT 1"
+        with pytest.raises(ValueError, match="Unknown dialect: nosuch"):
+            tree.sql("nosuch")
+
+    def test_pretty_is_keyword_only(self, m):
+        with pytest.raises(TypeError):
+            m.parse_one("select 1").sql("generic", True)
+
+    def test_generate_takes_node_objects_and_dicts(self, m):
+        tree = m.parse_one("select a from t")
+        assert m.generate(tree, "postgresql", pretty=True) == ["SELECT\n  a\nFROM t"]
+        assert m.generate([tree, tree.to_dict()]) == ["SELECT a FROM t", "SELECT a FROM t"]
+
+    def test_quoted_names_keep_their_quotes(self, m):
+        tree = m.parse_one('select "select" from t', "postgresql")
+        assert tree.sql("postgresql") == 'SELECT "select" FROM t'
+        assert tree.sql("mysql") == "SELECT `select` FROM t"

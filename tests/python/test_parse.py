@@ -1,0 +1,155 @@
+"""parse and parse_one: node objects from SQL text, their dict and repr forms, and errors."""
+
+import threading
+
+import pytest
+
+
+def test_parse_one_returns_the_statement_class(m):
+    x = m.parse_one("SELECT a FROM t")
+    assert isinstance(x, m.Select) and isinstance(x, m.Expression)
+    assert type(x) is m.Select
+    assert x.kind == "select"
+
+
+def test_parse_returns_one_object_per_statement(m):
+    statements = m.parse("SELECT 1; SELECT 2;; SELECT 3")
+    assert [type(s) for s in statements] == [m.Select] * 3
+    assert m.parse("") == []
+
+
+def test_to_dict_keeps_declaration_order(m):
+    d = m.parse_one("SELECT a FROM t WHERE b = 1").to_dict()
+    assert list(d) == ["select"]
+    keys = list(d["select"])
+    assert keys.index("expressions") < keys.index("from") < keys.index("joins") < keys.index("where_clause")
+    column = d["select"]["expressions"][0]["column"]
+    assert list(column)[:2] == ["name", "table"]
+    assert column["name"]["name"] == "a"
+
+
+def test_parse_one_count_errors(m):
+    with pytest.raises(m.ParseError) as e:
+        m.parse_one("SELECT 1; SELECT 2")
+    assert str(e.value) == "Expected 1 statement, found 2"
+    with pytest.raises(m.ParseError, match="^Expected 1 statement, found 0$"):
+        m.parse_one("")
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, message",
+    [
+        ("SELECT 1 2", None, "Parse error at line 1, column 11: Invalid expression / Unexpected token"),
+        (";;;", None, "Parse error at line 1, column 4: Unexpected end of input"),
+        ("SELECT a FROM )", None, "Parse error at line 1, column 16: Expected table name or subquery, got RParen"),
+        ("SELECT 'a", None, "Tokenization error at line 1, column 10: Unterminated string"),
+    ],
+)
+def test_parse_errors_carry_text_and_position(m, sql, dialect, message):
+    with pytest.raises(m.ParseError) as e:
+        m.parse(sql, dialect)
+    assert str(e.value) == message
+    assert isinstance(e.value, m.TrelvaneError)
+
+
+def test_clickhouse_skips_what_follows_a_statement(m):
+    assert [s.kind for s in m.parse("SELECT 1 2", "clickhouse")] == ["select"]
+
+
+def test_read_wins_over_dialect(m):
+    assert m.parse_one("SELECT 1 2", read="clickhouse", dialect="postgres").kind == "select"
+    with pytest.raises(m.ParseError):
+        m.parse_one("SELECT 1 2", read="postgres", dialect="clickhouse")
+    assert m.parse_one("NOT a = b", dialect="ClickHouse").kind == "eq"
+    assert m.parse_one("NOT a = b").kind == "not"
+
+
+def test_argument_errors(m):
+    with pytest.raises(ValueError, match="^Unknown dialect: pgsql$"):
+        m.parse("SELECT 1", "pgsql")
+    with pytest.raises(ValueError, match="^Unsupported error_level: strict$"):
+        m.parse("SELECT 1", error_level="Strict")
+    assert m.parse_one("SELECT 1", error_level="RAISE").kind == "select"
+    with pytest.raises(TypeError):
+        m.parse(1)
+    with pytest.raises(TypeError):
+        m.parse("SELECT 1", None, None, None)
+    with pytest.raises(TypeError):
+        m.parse_one()
+
+
+def test_into_accepts_only_the_data_type_class(m):
+    for into in (m.parse_one("SELECT 1"), "DataType", m.Select, m.Expression):
+        with pytest.raises(NotImplementedError, match=r"^parse_one\(into=\.\.\.\) only supports trelvane_sql.DataType$"):
+            m.parse_one("INT", into=into)
+    # The dialect is checked before `into`.
+    with pytest.raises(ValueError):
+        m.parse_one("INT", "nosuch", into=m.Select)
+    assert m.parse_one("SELECT 1", into=None).kind == "select"
+
+
+def test_complexity_guard(m):
+    deep = "SELECT " + "(" * 3 + "1" + ")" * 3
+    with pytest.raises(m.ParseError, match="E_GUARD_NESTING_DEPTH_EXCEEDED: value 3 exceeds configured limit 2"):
+        m.parse(deep, complexity_guard={"maxParenthesisDepth": 2})
+    assert m.parse(deep, complexity_guard={"maxParenthesisDepth": 3})
+    with pytest.raises(m.ParseError, match="^Parse error at line 0, column 0: E_GUARD_INPUT_TOO_LARGE: value 8 exceeds"):
+        m.parse("SELECT 1", complexity_guard={"maxInputBytes": 7})
+
+
+def test_deep_input_with_limits_switched_off(m):
+    off = {key: None for key in ("maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
+                                 "maxParenthesisDepth", "maxFunctionCallDepth")}
+    nested = "SELECT " + "(" * 100000 + "1" + ")" * 100000
+    assert m.parse_one(nested, complexity_guard=off).kind == "select"
+    chain = "SELECT " + " OR ".join(f"a{i}" for i in range(1000000))
+    assert m.parse_one(chain, complexity_guard=off).kind == "select"
+    with pytest.raises(m.ParseError, match="E_GUARD_NESTING_DEPTH_EXCEEDED"):
+        m.parse_one(nested)
+
+
+def test_parsing_releases_the_interpreter_lock(m):
+    results = []
+    threads = [threading.Thread(target=lambda: results.append(m.parse_one("SELECT a FROM t").kind)) for _ in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert results == ["select"] * 4
+
+
+def test_node_objects_share_the_tree_and_compare_by_value(m):
+    x = m.parse_one("SELECT a FROM t")
+    first, second = x.arg("expressions"), x.arg("expressions")
+    assert first == second and first[0] is not second[0]
+    assert x == m.parse_one("SELECT a FROM t")
+    assert x != m.parse_one("SELECT b FROM t")
+
+
+def test_arg_args_and_text(m):
+    x = m.parse_one("SELECT DISTINCT a FROM t")
+    assert x.text("distinct") == "true"
+    assert x.text("kind") == "" and x.text("nosuch") == ""
+    assert x.arg("nosuch") is None
+    expressions = x.arg("expressions")
+    assert isinstance(expressions, list) and isinstance(expressions[0], m.Column)
+    assert expressions[0].parent is None
+    assert x.arg("joins") == []
+    assert isinstance(x.arg("from"), dict)
+    args = x.args
+    assert list(args) == sorted(args)
+    null = m.parse_one("SELECT NULL").arg("expressions")[0]
+    assert null.args == {} and null.arg("this") is None and null.text("this") == ""
+    column = m.parse_one("SELECT t.a").arg("expressions")[0]
+    assert column.text("name") == "a" and column.text("table") == "t"
+    assert isinstance(column.arg("name"), dict)
+
+
+def test_repr_prints_the_tree(m):
+    assert repr(m.parse_one("SELECT NULL")) == "Select(\n  expressions=[\n    Null])"
+    assert repr(m.parse_one("1 = NULL")) == "Eq(left=Literal(literal_type=number, value=1), right=Null)"
+    assert repr(m.parse_one("'a b'")) == "Literal(literal_type=string, value=a b)"
+    assert repr(m.parse_one("a /* c1 */ + 1").arg("left")) == (
+        "Column(\n  name=(name=a, span=(column=2, end=1, line=1, start=0)),\n  span=(column=2, end=1, line=1, start=0),\n"
+        "  trailing_comments=[\n    /* c1 */])"
+    )
