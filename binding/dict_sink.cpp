@@ -1,8 +1,10 @@
 // Writes a tree straight into Python dicts and lists, in declaration order.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ast/write_values.h"
+#include "call_helpers.h"
 #include "expression_object.h"
 #include "guard.h"
 
@@ -45,8 +47,8 @@ class DictSink final : public ast::InterchangeSink {
     if (PyList_Check(parent)) {
       rc = PyList_Append(parent, v.get());
     } else {
-      Ref k = Ref::steal(PyUnicode_FromStringAndSize(key_.data(), static_cast<Py_ssize_t>(key_.size())));
-      rc = k ? PyDict_SetItem(parent, k.get(), v.get()) : -1;
+      PyObject* k = key_object();
+      rc = k ? PyDict_SetItem(parent, k, v.get()) : -1;
     }
     return rc == 0 || fail();
   }
@@ -58,6 +60,15 @@ class DictSink final : public ast::InterchangeSink {
   void close() {
     if (!failed_) open_.pop_back();
   }
+  // Field names repeat on every node; one str object per distinct name serves them all.
+  PyObject* key_object() {
+    auto it = keys_.find(key_);
+    if (it != keys_.end()) return it->second.get();
+    PyObject* raw = PyUnicode_FromStringAndSize(key_.data(), static_cast<Py_ssize_t>(key_.size()));
+    if (!raw) return nullptr;
+    PyUnicode_InternInPlace(&raw);
+    return keys_.emplace(key_, Ref::steal(raw)).first->second.get();
+  }
   bool fail() {
     failed_ = true;
     return false;
@@ -66,12 +77,14 @@ class DictSink final : public ast::InterchangeSink {
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or by root_
   std::string key_;
+  std::unordered_map<std::string, Ref> keys_;
   bool failed_ = false;
 };
 
 }  // namespace
 
 PyObject* expression_to_dict(const ast::Expression& node) {
+  PausedCollector paused;  // the new dicts form no cycles
   DictSink sink;
   ast::write_value(sink, node);
   return sink.take();
