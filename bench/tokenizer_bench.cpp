@@ -90,11 +90,36 @@ void report(const char* what, std::size_t bytes, Timing t) {
               t.seconds);
 }
 
+// The text in pieces of about `chunk` bytes, cut after a statement.
+std::vector<std::shared_ptr<const std::string>> split_statements(const std::string& sql, std::size_t chunk) {
+  std::vector<std::shared_ptr<const std::string>> pieces;
+  std::size_t begin = 0;
+  while (begin < sql.size()) {
+    std::size_t end = sql.find(";\n", std::min(begin + chunk, sql.size()));
+    end = end == std::string::npos ? sql.size() : end + 2;
+    pieces.push_back(std::make_shared<const std::string>(sql.substr(begin, end - begin)));
+    begin = end;
+  }
+  return pieces;
+}
+
 void bench_generated() {
   const auto sql = std::make_shared<const std::string>(generated_sql(std::size_t{64} << 20));
   const auto& config = *builtin_tokenizer_config(DialectType::Generic);
-  report("generated, tokenize_for_parser", sql->size(), best_of(3, [&] { return time_parser_path(config, sql); }));
-  report("generated, tokenize_sql", sql->size(), best_of(3, [&] { return time_owned_path(config, *sql); }));
+  // One call over the whole text: includes first-touch memory for 64 MiB worth of tokens.
+  report("generated, one call, tokenize_for_parser", sql->size(), best_of(3, [&] { return time_parser_path(config, sql); }));
+  report("generated, one call, tokenize_sql", sql->size(), best_of(3, [&] { return time_owned_path(config, *sql); }));
+  // Scripts of about 64 KiB, as a parse call sees them: the scanner's own speed.
+  const auto pieces = split_statements(*sql, std::size_t{64} << 10);
+  report("generated, 64 KiB calls, tokenize_for_parser", sql->size(), best_of(3, [&] {
+           Timing total{0, 0};
+           for (const auto& piece : pieces) {
+             const Timing t = time_parser_path(config, piece);
+             total.seconds += t.seconds;
+             total.tokens += t.tokens;
+           }
+           return total;
+         }));
 }
 
 std::optional<DialectType> dialect_of_folder(const std::string& folder) {

@@ -17,6 +17,7 @@ struct ModuleFunction {
 
 extern const ModuleFunction parse_function;       // parse.cpp
 extern const ModuleFunction parse_one_function;   // parse.cpp
+extern const ModuleFunction parse_data_type_function;  // parse.cpp
 extern const ModuleFunction generate_function;    // generate.cpp
 extern const ModuleFunction format_sql_function;  // generate.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp

@@ -51,6 +51,7 @@ PyMethodDef fast_method(const char* name, const ModuleFunction& function) {
 PyMethodDef module_functions[] = {
     fast_method("parse", parse_function),
     fast_method("parse_one", parse_one_function),
+    fast_method("parse_data_type", parse_data_type_function),
     fast_method("generate", generate_function),
     fast_method("format_sql", format_sql_function),
     fast_method("tokenize", tokenize_function),

@@ -17,6 +17,8 @@ using ParseSignature =
     FunctionSignature<"parse(sql, read=None, dialect=None, *, error_level=None, complexity_guard=None)">;
 using ParseOneSignature = FunctionSignature<
     "parse_one(sql, read=None, dialect=None, *, into=None, error_level=None, complexity_guard=None)">;
+using ParseDataTypeSignature =
+    FunctionSignature<"parse_data_type(sql, read=None, dialect=None, *, error_level=None, complexity_guard=None)">;
 
 struct ParseArguments {
   std::string_view sql;
@@ -48,6 +50,14 @@ Result<std::vector<ast::ExprPtr>> parse_statements_guarded(const ParseArguments&
   return without_lock([&] {
     return parse_sql_with_guard(builtin_dialect(type), a.sql, a.guard ? *a.guard : default_guard_options_for(type));
   });
+}
+
+// One data type as a DataType node object, parsed without the interpreter lock.
+PyObject* parse_data_type_object(const ParseArguments& a) {
+  const DialectType type = a.dialect.dialect_type;
+  auto data_type = without_lock([&] { return parse_data_type(a.sql, type, a.guard); });
+  if (!data_type) return python_error_for_parse(data_type.error());
+  return tree_to_python(ast::make_node(ast::Kind::DataType, std::move(*data_type)));
 }
 
 PyObject* fn_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -84,8 +94,7 @@ PyObject* fn_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
             PyErr_SetString(PyExc_NotImplementedError, "parse_one(into=...) only supports trelvane_sql.DataType");
             return nullptr;
           }
-          // The data-type grammar is not built yet.
-          return python_error_for_parse(SqlError::parse("Data type is not supported yet"));
+          return parse_data_type_object(*a);
         }
         auto statements = parse_statements_guarded(*a);
         if (!statements) return python_error_for_parse(statements.error());
@@ -96,9 +105,21 @@ PyObject* fn_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
       nullptr);
 }
 
+PyObject* fn_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(ParseDataTypeSignature::parameters, args, nargs, kwnames);
+        std::optional<ParseArguments> a = read_parse_arguments(in, [] { return true; });
+        if (!a) return nullptr;
+        return parse_data_type_object(*a);
+      },
+      nullptr);
+}
+
 }  // namespace
 
 constinit const ModuleFunction parse_function{fn_parse, ParseSignature::doc.data()};
 constinit const ModuleFunction parse_one_function{fn_parse_one, ParseOneSignature::doc.data()};
+constinit const ModuleFunction parse_data_type_function{fn_parse_data_type, ParseDataTypeSignature::doc.data()};
 
 }  // namespace trelvane::py

@@ -19,15 +19,8 @@ ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
   return *this;
 }
 
-ExprPtr& ExprPtr::operator=(ExprPtr&& other) noexcept {
-  if (this != &other) {
-    ExprPtr old(std::exchange(node_, std::exchange(other.node_, nullptr)));
-  }
-  return *this;
-}
-
-ExprPtr::~ExprPtr() {
-  if (node_) with_stack_growth([this] { delete node_; });
+void ExprPtr::destroy(Expression* node) noexcept {
+  with_stack_growth([node] { delete node; });
 }
 
 bool ExprPtr::operator==(const ExprPtr& other) const {

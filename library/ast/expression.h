@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "ast/ast_kinds.h"
@@ -40,8 +41,16 @@ class ExprPtr {
   ExprPtr(const ExprPtr& other);
   ExprPtr(ExprPtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
   ExprPtr& operator=(const ExprPtr& other);
-  ExprPtr& operator=(ExprPtr&& other) noexcept;
-  ~ExprPtr();
+  ExprPtr& operator=(ExprPtr&& other) noexcept {
+    if (this != &other) {
+      Expression* old = std::exchange(node_, std::exchange(other.node_, nullptr));
+      if (old) destroy(old);
+    }
+    return *this;
+  }
+  ~ExprPtr() {
+    if (node_) destroy(node_);
+  }
 
   bool operator==(const ExprPtr& other) const;
   explicit operator bool() const noexcept { return node_ != nullptr; }
@@ -51,6 +60,7 @@ class ExprPtr {
   Expression* release() noexcept { return std::exchange(node_, nullptr); }
 
  private:
+  static void destroy(Expression* node) noexcept;  // frees the subtree, growing the stack
   Expression* node_ = nullptr;
 };
 
@@ -142,7 +152,7 @@ class Expression {
   }
 
   template <class T>
-  friend ExprPtr make_node(Kind kind, T payload);
+  friend ExprPtr make_node(Kind kind, T&& payload);
   friend class ExprPtr;
 
  private:
@@ -155,12 +165,15 @@ class Expression {
   void* payload_;
 };
 
-// Builds a node of `kind` carrying `payload`; the payload type must be the kind's.
+// Builds a node of `kind` carrying `payload`; the payload type must be the kind's. The
+// payload is moved straight into its heap slot (large records such as Select are not
+// moved twice).
 template <class T>
-ExprPtr make_node(Kind kind, T payload) {
-  if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<T>::value)
+ExprPtr make_node(Kind kind, T&& payload) {
+  using P = std::remove_cvref_t<T>;
+  if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<P>::value)
     throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
-  auto* p = new T(std::move(payload));
+  auto* p = new P(std::forward<T>(payload));
   try {
     return ExprPtr(new Expression(kind, p));
   } catch (...) {

@@ -8,17 +8,6 @@ namespace trelvane::gen {
 using D = DialectType;
 using DT = ast::DataType;
 
-namespace {
-
-constexpr DialectSet kVerifiedHanaTargets = dialects({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Athena,
-                                                      D::Materialize, D::RisingWave, D::CockroachDB, D::Dune});
-constexpr DialectSet kTruncateTargets = dialects({D::Trino, D::Presto, D::Athena, D::Dune});
-
-bool is_integer_type(const DT& t) {
-  return std::holds_alternative<DT::TinyInt>(t.v) || std::holds_alternative<DT::SmallInt>(t.v) ||
-         std::holds_alternative<DT::Int>(t.v) || std::holds_alternative<DT::BigInt>(t.v);
-}
-
 bool is_exact_numeric_source(const Expression& e) {
   const Expression* cur = &e;
   while (cur->kind() == Kind::Neg && cur->as<ast::UnaryOp>().this_) cur = cur->as<ast::UnaryOp>().this_.get();
@@ -32,6 +21,17 @@ bool is_exact_numeric_source(const Expression& e) {
   if (!is_number_literal(*cur)) return false;
   const std::string& text = std::get<ast::Literal::Number>(cur->as<ast::Literal>().v).value;
   return text.find_first_of("eE") == std::string::npos;
+}
+
+namespace {
+
+constexpr DialectSet kVerifiedHanaTargets = dialects({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Athena,
+                                                      D::Materialize, D::RisingWave, D::CockroachDB, D::Dune});
+constexpr DialectSet kTruncateTargets = dialects({D::Trino, D::Presto, D::Athena, D::Dune});
+
+bool is_integer_type(const DT& t) {
+  return std::holds_alternative<DT::TinyInt>(t.v) || std::holds_alternative<DT::SmallInt>(t.v) ||
+         std::holds_alternative<DT::Int>(t.v) || std::holds_alternative<DT::BigInt>(t.v);
 }
 
 Status check_hana_numeric_cast(Generator& g, const ast::Cast& c) {

@@ -134,8 +134,38 @@ Status generate_pivot_alias(Generator& g, const ast::PivotAlias& p) {
   return child(g, p.alias);
 }
 
+Status generate_grouping_options(Generator& g, std::string_view keyword, const std::vector<ExprPtr>& elements,
+                                 const ast::GroupingOptions& o) {
+  if (!g.target_is(D::HANA))
+    return std::unexpected(unsupported_in_target(g, "HANA grouping-set selection and result delivery options"));
+  // HANA's own syntax: written as HANA spells it, whatever the keyword case.
+  g.write(keyword);
+  const std::pair<const ExprPtr*, std::string_view> valued[] = {{&o.best, " BEST "}, {&o.limit, " LIMIT "}, {&o.offset, " OFFSET "}};
+  for (const auto& [e, word] : valued) {
+    if (!*e) continue;
+    g.write(word);
+    if (auto s = generate_child(g, **e); !s) return s;
+  }
+  const std::pair<bool, std::string_view> flags[] = {{o.subtotal, " WITH SUBTOTAL"},
+                                                     {o.balance, " WITH BALANCE"},
+                                                     {o.total, " WITH TOTAL"},
+                                                     {o.structured, " STRUCTURED RESULT"},
+                                                     {o.overview, " WITH OVERVIEW"}};
+  for (const auto& [on, word] : flags)
+    if (on) g.write(word);
+  if (o.prefix) {
+    g.write(" PREFIX ");
+    if (auto s = generate_child(g, *o.prefix); !s) return s;
+  }
+  if (o.multiple_resultsets) g.write(" MULTIPLE RESULTSETS");
+  g.write(" (");
+  if (auto s = generate_list(g, elements); !s) return s;
+  g.write(')');
+  return {};
+}
+
 Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs) {
-  if (gs.options) return std::unexpected(unsupported_in_target(g, "HANA grouping-set selection and result delivery options"));
+  if (gs.options) return generate_grouping_options(g, "GROUPING SETS", gs.expressions, *gs.options);
   g.write_keyword("GROUPING SETS");
   g.write(" (");
   if (auto s = generate_list(g, gs.expressions); !s) return s;

@@ -10,6 +10,9 @@ namespace trelvane::gen {
 Status generate_unpivot(Generator& g, const ast::Unpivot& u);
 Status generate_pivot_alias(Generator& g, const ast::PivotAlias& p);
 Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs);
+// A grouping construct with HANA's selection and result options; HANA only.
+Status generate_grouping_options(Generator& g, std::string_view keyword, const std::vector<ExprPtr>& elements,
+                                 const ast::GroupingOptions& o);
 Status generate_table_sample(Generator& g, const ast::TableSample& t);
 Status generate_with_table_hint(Generator& g, const ast::WithTableHint& h);
 Status generate_index_table_hint(Generator& g, const ast::IndexTableHint& h);

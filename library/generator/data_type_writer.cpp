@@ -62,6 +62,8 @@ bool is_plain_identifier(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
 }
 
+}  // namespace
+
 void write_type_field_name(Generator& g, std::string_view name) {
   const GeneratorConfig& c = g.cfg();
   std::string text;
@@ -89,6 +91,8 @@ void write_type_field_name(Generator& g, std::string_view name) {
   const bool backtick = g.target_is(D::Athena) && g.athena_hive_context;
   write_quoted_identifier(g, text, backtick ? U'`' : c.identifier_quote_open, backtick ? U'`' : c.identifier_quote_close);
 }
+
+namespace {
 
 // ---- HANA-spelled types ----
 
@@ -822,8 +826,7 @@ Status write_data_type(Generator& g, const DT& t) {
   return std::visit(
       [&]<class V>(const V& v) -> Status {
         if constexpr (std::is_same_v<V, DT::Vertica>) {
-          // Vertica's own types are written by the Vertica statement writer.
-          return write_unsupported_comment(g, "unsupported expression");
+          return write_vertica_data_type(g, v.vertica_type);
         } else if constexpr (std::is_same_v<V, DT::Boolean>) {
           if (ch) g.write("Bool");
           else g.write_keyword(pick(g, "BOOLEAN", {{dialects({D::TSQL}), "BIT"}, {dialects({D::Oracle}), "NUMBER(1)"}}));

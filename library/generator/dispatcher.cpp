@@ -42,8 +42,8 @@ std::optional<SqlError> target_refusal(const Generator& g, Kind k) {
 Status fallback(Generator& g) { return write_unsupported_comment(g, "unsupported expression"); }
 
 // Regular expressions read from HANA keep HANA's options; only HANA itself can take them.
-Status fallback_regex(Generator& g) {
-  if (g.target_is(D::HANA)) return fallback(g);
+Status regexp_with_source_options(Generator& g, const Expression& e) {
+  if (g.target_is(D::HANA)) return generate_hana_regexp(g, e);
   return std::unexpected(unsupported_in_target(g, "Regular-expression source semantics have no verified target mapping"));
 }
 
@@ -312,7 +312,7 @@ Status write_braced_wildcard(Generator& g, const ExprPtr& inner) {
 
 Status write_grouping_node(Generator& g, std::string_view word, const std::optional<ast::GroupingOptions>& options,
                            const std::vector<ExprPtr>& items) {
-  if (options) return std::unexpected(unsupported_in_target(g, "HANA grouping-set selection and result delivery options"));
+  if (options) return generate_grouping_options(g, word, items, *options);
   return generate_grouping_list(g, word, items);
 }
 
@@ -733,21 +733,22 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::IntDiv: return write_int_div(g, PAYLOAD(BinaryFunc));
     case Kind::RegexpReplace: {
       const auto& r = PAYLOAD(RegexpReplaceFunc);
-      if (r.options) return fallback_regex(g);
+      if (r.options) return regexp_with_source_options(g, e);
       return write_regexp_replace(g, r);
     }
     case Kind::RegexpLike:
-      if (PAYLOAD(RegexpFunc).options) return fallback_regex(g);
+      if (PAYLOAD(RegexpFunc).options) return regexp_with_source_options(g, e);
       return fallback(g);
     case Kind::RegexpExtract: {
       const auto& r = PAYLOAD(RegexpExtractFunc);
-      if (r.options) return fallback_regex(g);
+      if (r.options) return regexp_with_source_options(g, e);
       return write_regexp_extract(g, r);
     }
 
     // ---- aggregates and windows ----
     case Kind::Count: return generate_count(g, PAYLOAD(CountFunc));
     case Kind::ApproxDistinct:
+      if (g.target_is(D::Vertica)) return generate_approximate_count_distinct(g, PAYLOAD(AggFunc));
       if (g.target_is(D::Redshift)) {
         g.write_keyword("APPROXIMATE COUNT");
         g.write('(');
@@ -757,10 +758,9 @@ Status dispatch(Generator& g, const Expression& e) {
         g.write(')');
         return {};
       }
-      if (g.target_is(D::Vertica)) return fallback(g);
       [[fallthrough]];
     case Kind::ApproxCountDistinct:
-      if (g.target_is(D::Vertica)) return fallback(g);
+      if (g.target_is(D::Vertica)) return generate_approximate_count_distinct(g, PAYLOAD(AggFunc));
       [[fallthrough]];
     case Kind::Sum: case Kind::Avg: case Kind::Min: case Kind::Max: case Kind::CountIf: case Kind::Stddev:
     case Kind::StddevPop: case Kind::StddevSamp: case Kind::Variance: case Kind::VarPop: case Kind::VarSamp:
@@ -875,6 +875,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
 
     // ---- small clause and statement forms ----
+    case Kind::Hint: return generate_hint(g, PAYLOAD(Hint));
     case Kind::Pivot: return generate_pivot(g, PAYLOAD(Pivot));
     case Kind::Unpivot: return generate_unpivot(g, PAYLOAD(Unpivot));
     case Kind::PivotAlias: return generate_pivot_alias(g, PAYLOAD(PivotAlias));
@@ -916,13 +917,13 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::RollupProperty: return generate_rollup_property(g, PAYLOAD(RollupProperty));
     case Kind::RegexpInstr: {
       const auto& r = PAYLOAD(RegexpInstr);
-      if (r.options) return fallback_regex(g);
+      if (r.options) return regexp_with_source_options(g, e);
       return generate_regexp_position_call(g, "REGEXP_INSTR", r.this_, r.expression,
                                            {&r.position, &r.occurrence, &r.option, &r.parameters, &r.group});
     }
     case Kind::RegexpCount: {
       const auto& r = PAYLOAD(RegexpCount);
-      if (r.options) return fallback_regex(g);
+      if (r.options) return regexp_with_source_options(g, e);
       return generate_regexp_position_call(g, "REGEXP_COUNT", r.this_, r.expression, {&r.position, &r.parameters});
     }
     case Kind::Command: return write_command(g, PAYLOAD(Command).this_);

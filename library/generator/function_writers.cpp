@@ -1,5 +1,7 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
+#include "generator/date_parts.h"
+#include "generator/named_function_rewrites.h"
 #include "generator/text_util.h"
 #include "generator/writers.h"
 
@@ -97,6 +99,8 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write("))");
     return Status{};
   }
+  if (is("STRUCT") && g.has_target() && !g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})))
+    return generate_struct_call(g, f);
   if (is("__PG_BITWISE_XOR__") && n == 2) {
     if (auto s = write_arg(g, a[0]); !s) return s;
     g.write(" # ");
@@ -158,6 +162,16 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     }
     return Status{};
   }
+  if (g.target_is(D::Redshift) && (is("DATEDIFF") || is("DATE_DIFF") || is("DATEADD") || is("DATE_ADD")) && n == 3 &&
+      a[0]) {
+    g.write_keyword(is("DATEDIFF") || is("DATE_DIFF") ? "DATEDIFF" : "DATEADD");
+    g.write('(');
+    if (auto s = write_unit_keyword(g, *a[0]); !s) return s;
+    g.write(", ");
+    if (auto s = write_args(g, Args(a.begin() + 1, a.end())); !s) return s;
+    g.write(')');
+    return Status{};
+  }
   if (is("UUID_STRING") && g.has_target() && !g.target_is(D::Snowflake)) {
     if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto}))) {
       g.write_keyword("CAST");
@@ -201,6 +215,28 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write(')');
     return Status{};
   }
+  if (g.target_is(D::Redshift) && is("DATE_TRUNC") && n == 2 && a[0]) {
+    g.write_keyword("DATE_TRUNC");
+    g.write('(');
+    if (auto s = write_quoted_unit(g, *a[0]); !s) return s;
+    g.write(", ");
+    if (auto s = write_arg(g, a[1]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_in(dialects({D::TSQL, D::Fabric})) && n == 2 && a[0] && a[1]) {
+    const bool part = is("DATE_PART") || is("DATEPART");
+    if (part || is("DATETRUNC") || is("DATE_TRUNC")) {
+      if (const auto unit = argument_unit_text(*a[0]))
+        return part ? generate_datepart_function(g, map_tsql_date_part(*unit), *a[1])
+                    : generate_date_trunc_function(g, map_tsql_trunc_unit(*unit), *a[1]);
+      g.write_keyword(part ? "DATEPART" : "DATETRUNC");
+      g.write('(');
+      if (auto s = write_args(g, a); !s) return s;
+      g.write(')');
+      return Status{};
+    }
+  }
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift})) && (is("DATE_PART") || is("DATEPART")) && n == 2) {
     g.write_keyword("EXTRACT");
     g.write('(');
@@ -219,6 +255,16 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     if (auto s = write_arg(g, a[0]); !s) return s;
     g.write(is("DATE_ADD") ? " + " : " - ");
     return write_arg(g, a[1]);
+  }
+  if (g.target_is(D::Dremio) && (is("DATE_PART") || is("DATEPART")) && n == 2 && a[1]) {
+    g.write_keyword("EXTRACT");
+    g.write('(');
+    if (auto s = write_arg(g, a[0]); !s) return s;
+    g.write_space_keyword("FROM");
+    g.write_space();
+    if (auto s = write_extract_operand(g, *a[1]); !s) return s;
+    g.write(')');
+    return Status{};
   }
   if (g.target_is(D::Dremio) && is("CURRENT_DATE_UTC") && n == 0) {
     g.write_keyword("CURRENT_DATE_UTC");
@@ -335,6 +381,7 @@ Status generate_function(Generator& g, const ast::Function& f) {
       return std::unexpected(
           SqlError::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica"));
   }
+  if (f.source_dialect == D::HANA && !g.target_is(D::HANA)) return generate_hana_source_call(g, f);
   if (!f.qualified_name.empty()) return write_qualified_call(g, f);
   if (f.on_error) return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
   if (g.target_is(D::HANA) && !f.quoted) {

@@ -1,6 +1,7 @@
 // Sort keys (with T-SQL NULL-ordering emulation), window specifications and frames, and the
 // small clause kinds of hierarchical queries, locking and fills.
 #include "generator/query_parts.h"
+#include "generator/query_rewrites.h"
 #include "generator/text_util.h"
 #include "generator/writers.h"
 
@@ -9,19 +10,6 @@ namespace trelvane::gen {
 using D = DialectType;
 
 namespace {
-
-bool is_positional_key(const Expression& e) {
-  if (!is_number_literal(e)) return false;
-  std::string_view text = std::get<ast::Literal::Number>(e.as<ast::Literal>().v).value;
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || text.size() > 20) return false;
-  std::uint64_t v = 0;
-  for (char c : text) {
-    if (!ascii_digit(c) || __builtin_mul_overflow(v, 10u, &v) || __builtin_add_overflow(v, static_cast<unsigned>(c - '0'), &v))
-      return false;
-  }
-  return true;
-}
 
 // Whether a NULLS clause only restates the target's default placement.
 bool null_placement_is_default(const Generator& g, bool desc, bool nulls_first) {
@@ -35,9 +23,8 @@ bool null_placement_is_default(const Generator& g, bool desc, bool nulls_first) 
 
 Status generate_ordered(Generator& g, const ast::Ordered& o) {
   const bool emulated = o.nulls_first && !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric}));
-  if (emulated && o.this_ && o.this_->kind() != Kind::Random && o.this_->kind() != Kind::Rand &&
-      *o.nulls_first == o.desc) {
-    if (is_positional_key(*o.this_)) {
+  if (emulated && needs_null_ordering_emulation(o)) {
+    if (position_number(*o.this_)) {
       const std::string message = std::string("'") + (*o.nulls_first ? "NULLS FIRST" : "NULLS LAST") +
                                   "' translation not supported with positional ordering";
       if (auto s = report_unsupported(g, message); !s) return s;

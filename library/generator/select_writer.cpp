@@ -1,5 +1,6 @@
 // SELECT and its clauses in their fixed order.
 #include "generator/query_parts.h"
+#include "generator/query_rewrites.h"
 #include "generator/text_util.h"
 #include "generator/writers.h"
 
@@ -322,13 +323,6 @@ Status check_hana_select_features(Generator& g, const ast::Select& s) {
   return {};
 }
 
-// A T-SQL/Fabric sort key that sorts NULLs against the target's default.
-bool needs_null_ordering_emulation(const ast::Ordered& o) {
-  if (!o.nulls_first || !o.this_) return false;
-  if (o.this_->kind() == Kind::Random || o.this_->kind() == Kind::Rand) return false;
-  return *o.nulls_first == o.desc;
-}
-
 std::vector<ast::Identifier> exclude_identifiers(const std::vector<ExprPtr>& exprs) {
   std::vector<ast::Identifier> out;
   for (const ExprPtr& e : exprs) {
@@ -359,35 +353,23 @@ Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
   return write_clause_items(g, items);
 }
 
-Status write_joins(Generator& g, const std::vector<ast::Join>& joins) {
-  for (const ast::Join& j : joins)
-    if (auto s = generate_join(g, j); !s) return s;
-  // Deferred conditions close the nesting innermost first.
-  for (auto it = joins.rbegin(); it != joins.rend(); ++it) {
-    if (!it->deferred_condition) continue;
-    if (it->match_condition) {
-      g.write_space_keyword("MATCH_CONDITION");
-      g.write(" (");
-      if (auto s = generate_child(g, *it->match_condition); !s) return s;
-      g.write(')');
-    }
-    if (it->on) {
-      g.write_space_keyword("ON");
-      g.write_space();
-      if (auto s = generate_child(g, *it->on); !s) return s;
-    }
-    if (!it->using_.empty()) {
-      g.write_space_keyword("USING");
-      g.write(" (");
-      if (auto s = generate_identifier_list(g, it->using_); !s) return s;
-      g.write(')');
-    }
-    for (const ExprPtr& p : it->pivots) {
-      g.write_space();
-      if (auto s = generate_child(g, *p); !s) return s;
-    }
-  }
-  return {};
+// Rewrites written in place of the query; none when the query is written as it stands.
+std::optional<Status> write_rewritten_select(Generator& g, const ast::Select& s) {
+  auto write = [&](const ast::Select& q) -> Status { return with_stack_growth([&] { return generate_select(g, q); }); };
+  if (!g.target_in(dialects({D::TSQL, D::Fabric})) || g.cfg().supports_null_ordering) return std::nullopt;
+  bool distinct_emulation = false;
+  if (s.distinct && s.order_by)
+    for (const ast::Ordered& o : s.order_by->expressions)
+      distinct_emulation = distinct_emulation || needs_null_ordering_emulation(o);
+  // Under DISTINCT the keys must stay select outputs, so the DISTINCT rewrite sees the keys as
+  // written before the sort-key preparation qualifies bare names.
+  if (distinct_emulation)
+    if (auto q = generate_select_order_emulation(s)) return write(*q);
+  if (auto q = prepare_tsql_order_by(g, s)) return write(*q);
+  if (distinct_emulation)
+    if (auto r = report_unsupported(g, "SELECT DISTINCT with emulated NULL ordering is not supported for TSQL/Fabric"); !r)
+      return r;
+  return std::nullopt;
 }
 
 Status write_comments_before_clause(Generator& g, const std::vector<std::string>& comments) {
@@ -407,16 +389,14 @@ Status write_comments_before_clause(Generator& g, const std::vector<std::string>
 
 Status generate_select(Generator& g, const ast::Select& s) {
   if (auto r = check_hana_select_features(g, s); !r) return r;
+  if (g.target_is(D::Vertica) && s.distinct && has_explicit_null_ordering(s.order_by)) {
+    auto rewritten = rewrite_vertica_ordered_query(ast::make_node(Kind::Select, s));
+    if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+    return generate_child(g, **rewritten);
+  }
   if (s.vertica && !g.target_is(D::Vertica))
     return std::unexpected(SqlError::unsupported("Vertica query extension", dialect_debug_text(g)));
-  const bool emulates_null_order = g.target_in(dialects({D::TSQL, D::Fabric})) && !g.cfg().supports_null_ordering;
-  if (emulates_null_order && s.distinct && s.order_by) {
-    bool needed = false;
-    for (const ast::Ordered& o : s.order_by->expressions) needed = needed || needs_null_ordering_emulation(o);
-    if (needed)
-      if (auto r = report_unsupported(g, "SELECT DISTINCT with emulated NULL ordering is not supported for TSQL/Fabric"); !r)
-        return r;
-  }
+  if (auto written = write_rewritten_select(g, s)) return *written;
   if (s.exclude && !s.exclude->empty() && !g.target_is(D::Redshift)) return write_exclude_as_derived_table(g, s);
 
   for (const std::string& c : s.leading_comments) {
@@ -432,11 +412,8 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_space();
   }
   g.write_keyword("SELECT");
-  if (s.hint) {
-    // Query hints are written by the statement-hint writer, which this build does not have yet.
-    g.write_space();
-    if (auto r = write_unsupported_comment(g, "unsupported expression"); !r) return r;
-  }
+  if (s.hint)
+    if (auto r = generate_hint(g, *s.hint); !r) return r;
   if (auto r = check_row_limits(g, s); !r) return r;
   const RowLimitPlan plan = plan_row_limits(g, s);
   if (s.distinct) g.write_space_keyword("DISTINCT");
@@ -479,11 +456,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
   } else if (g.target_is(D::HANA)) {
     g.write(" FROM SYS.DUMMY");
   }
-  if (auto r = write_joins(g, s.joins); !r) return r;
-  for (std::size_t i = 0; i < s.lateral_views.size(); ++i) {
-    g.write_separator();
-    if (auto r = generate_lateral_view(g, s.lateral_views[i]); !r) return r;
-  }
+  if (auto r = generate_joins(g, s.joins); !r) return r;
+  for (std::size_t i = 0; i < s.lateral_views.size(); ++i)
+    if (auto r = generate_lateral_source(g, s.lateral_views[i], i); !r) return r;
   if (s.prewhere)
     if (auto r = generate_condition_clause(g, "PREWHERE", *s.prewhere); !r) return r;
   if (s.where_clause && s.where_clause->this_)
@@ -491,7 +466,7 @@ Status generate_select(Generator& g, const ast::Select& s) {
   if (s.connect)
     if (auto r = generate_connect(g, *s.connect); !r) return r;
   if (s.vertica && s.vertica->timeseries)
-    return std::unexpected(SqlError::unsupported("Vertica query extension", dialect_debug_text(g)));
+    if (auto r = generate_vertica_timeseries(g, *s.vertica->timeseries); !r) return r;
   if (s.group_by)
     if (auto r = write_select_group_by(g, *s.group_by); !r) return r;
   if (s.having) {
@@ -511,6 +486,8 @@ Status generate_select(Generator& g, const ast::Select& s) {
     if (auto r = write_qualify(); !r) return r;
     if (auto r = write_windows(); !r) return r;
   }
+  if (s.vertica && s.vertica->match_clause)
+    if (auto r = generate_vertica_match(g, *s.vertica->match_clause); !r) return r;
   if (s.distribute_by && !s.distribute_by->expressions.empty()) {
     g.write_separator();
     g.write_keyword("DISTRIBUTE BY");
@@ -524,8 +501,13 @@ Status generate_select(Generator& g, const ast::Select& s) {
     if (auto r = write_replacement_order_by(g, s, plan); !r) return r;
   } else {
     if (auto r = write_comments_before_clause(g, s.order_by->comments); !r) return r;
-    if (auto r = generate_sort_clause(g, s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY", s.order_by->expressions); !r)
+    if (g.target_is(D::Vertica)) {
+      if (auto r = generate_order_by_clause(g, s.order_by->expressions, s.expressions); !r) return r;
+    } else if (auto r = generate_sort_clause(g, s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY",
+                                             s.order_by->expressions);
+               !r) {
       return r;
+    }
   }
   if (auto r = write_row_limit_tail(g, s, plan); !r) return r;
   if (g.target_is(D::ClickHouse)) {

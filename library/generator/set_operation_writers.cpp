@@ -1,5 +1,6 @@
 // UNION / INTERSECT / EXCEPT, parenthesised subqueries and WITH clauses.
 #include "generator/query_parts.h"
+#include "generator/query_rewrites.h"
 #include "generator/text_util.h"
 #include "generator/writers.h"
 
@@ -9,11 +10,10 @@ using D = DialectType;
 
 namespace {
 
-bool has_null_ordering(const std::optional<ast::OrderBy>& order_by) {
-  if (!order_by) return false;
-  for (const ast::Ordered& o : order_by->expressions)
-    if (o.nulls_first) return true;
-  return false;
+Status write_vertica_ordered(Generator& g, ExprPtr query) {
+  auto rewritten = rewrite_vertica_ordered_query(std::move(query));
+  if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+  return generate_child(g, **rewritten);
 }
 
 // T-SQL allows no row limits on a set operation: SELECT * FROM (<set operation>) AS _l_0 ...
@@ -135,7 +135,9 @@ template <class R>
 Status write_set_operation(Generator& g, const Expression& node) {
   const Kind kind = node.kind();
   const auto& top = node.as<R>();
-  if ((top.limit || top.offset || has_null_ordering(top.order_by)) && g.target_in(dialects({D::TSQL, D::Fabric})))
+  if (g.target_is(D::Vertica) && has_explicit_null_ordering(top.order_by))
+    return write_vertica_ordered(g, ast::make_node(kind, top));
+  if ((top.limit || top.offset || has_explicit_null_ordering(top.order_by)) && g.target_in(dialects({D::TSQL, D::Fabric})))
     return wrap_set_operation_as_select<R>(g, node);
   // Left-nested chains of one operator are written in a loop, so long UNION lists cost no stack.
   std::vector<const Expression*> chain{&node};
@@ -206,8 +208,21 @@ Status generate_set_operation(Generator& g, const Expression& node) {
 }
 
 Status generate_subquery(Generator& g, const ast::Subquery& s) {
-  if (g.target_is(D::Vertica) && has_null_ordering(s.order_by))
-    return std::unexpected(SqlError::unsupported("ordered subquery modifiers", "vertica"));
+  if (g.target_is(D::Vertica) && has_explicit_null_ordering(s.order_by) && s.this_) {
+    ast::Subquery ordering;
+    ordering.this_ = s.this_;
+    ordering.order_by = s.order_by;
+    ordering.limit = s.limit;
+    ordering.offset = s.offset;
+    auto rewritten = rewrite_vertica_ordered_query(ast::make_node(Kind::Subquery, std::move(ordering)));
+    if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+    ast::Subquery shell = s;
+    shell.this_ = std::move(*rewritten);
+    shell.order_by.reset();
+    shell.limit.reset();
+    shell.offset.reset();
+    return generate_subquery(g, shell);
+  }
   if (s.lateral) {
     g.write_keyword("LATERAL");
     g.write_space();

@@ -1,6 +1,7 @@
 // FROM sources: tables, samples, joins, VALUES, LATERAL and lateral views.
 #include "generator/clause_writers.h"
 #include "generator/query_parts.h"
+#include "generator/query_rewrites.h"
 #include "generator/text_util.h"
 #include "generator/writers.h"
 
@@ -290,81 +291,176 @@ constexpr DialectSet kLateralJoinTargets =
     dialects({D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena});
 constexpr DialectSet kUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena});
 
-// The arguments of a plain generating function (EXPLODE or UNNEST), or none.
-std::optional<std::vector<const Expression*>> plain_generator_arguments(const Expression& e) {
-  std::vector<const Expression*> args;
+enum class GeneratorMode : std::uint8_t { None, Plain, Position, Inline };
+
+// A table-generating call: its arguments and how its rows are shaped.
+struct GeneratingCall {
+  std::vector<const ExprPtr*> args;
+  GeneratorMode mode = GeneratorMode::None;
+};
+
+GeneratingCall recognise_generating_call(const Expression& e) {
+  GeneratingCall call;
   if (e.kind() == Kind::Explode) {
-    if (const auto& a = e.as<ast::UnaryFunc>().this_) args.push_back(a.get());
+    call.args.push_back(&e.as<ast::UnaryFunc>().this_);
+    call.mode = GeneratorMode::Plain;
   } else if (e.kind() == Kind::Unnest) {
     const auto& u = e.as<ast::UnnestFunc>();
-    if (u.this_) args.push_back(u.this_.get());
-    for (const ExprPtr& x : u.expressions) args.push_back(x.get());
+    call.args.push_back(&u.this_);
+    for (const ExprPtr& x : u.expressions) call.args.push_back(&x);
+    call.mode = GeneratorMode::Plain;
   } else if (e.kind() == Kind::Function) {
     const auto& f = e.as<ast::Function>();
-    if (!ascii_iequals(f.name, "explode") && !ascii_iequals(f.name, "explode_outer")) return std::nullopt;
-    for (const ExprPtr& x : f.args) args.push_back(x.get());
-  } else {
-    return std::nullopt;
+    const std::string_view n = f.name;
+    if (ascii_iequals(n, "explode") || ascii_iequals(n, "explode_outer")) call.mode = GeneratorMode::Plain;
+    else if (ascii_iequals(n, "posexplode") || ascii_iequals(n, "posexplode_outer")) call.mode = GeneratorMode::Position;
+    else if (ascii_iequals(n, "inline")) call.mode = GeneratorMode::Inline;
+    if (call.mode != GeneratorMode::None)
+      for (const ExprPtr& x : f.args) call.args.push_back(&x);
   }
-  if (args.empty()) return std::nullopt;
-  return args;
+  return call;
 }
 
-Status write_lateral_view_alias(Generator& g, const ast::LateralView& v) {
+// ARRAY(...) calls become bracketed constructors where UNNEST wants a literal array.
+ExprPtr unnest_argument(const Generator& g, const ExprPtr& arg) {
+  if (!arg || arg->kind() != Kind::Function) return arg;
+  const auto& f = arg->as<ast::Function>();
+  if (!ascii_iequals(f.name, "array")) return arg;
+  const bool rewrite = g.target_is(D::DuckDB) ? f.args.size() == 1 : !f.args.empty();
+  if (!rewrite) return arg;
+  ast::ArrayConstructor a;
+  a.expressions = f.args;
+  a.bracket_notation = true;
+  return ast::make_node(Kind::ArrayFunc, std::move(a));
+}
+
+Status write_unnest_arguments(Generator& g, const std::vector<ExprPtr>& args) {
+  g.write_keyword("UNNEST");
+  g.write('(');
+  if (auto s = generate_list(g, args); !s) return s;
+  g.write(')');
+  return {};
+}
+
+// " AS alias(columns)", " AS <fallback>(columns)" without a table alias, else nothing.
+Status write_lateral_alias(Generator& g, const ast::LateralView& v, std::string_view fallback) {
   if (v.table_alias) {
     g.write_space_keyword("AS");
     g.write_space();
     if (auto s = generate_identifier(g, *v.table_alias); !s) return s;
     return generate_column_alias_list(g, v.column_aliases);
   }
+  if (v.column_aliases.empty()) return {};
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, ast::Identifier{std::string(fallback), false, {}, {}}); !s) return s;
+  return generate_column_alias_list(g, v.column_aliases);
+}
+
+Status write_hive_lateral_view(Generator& g, const ast::LateralView& v) {
+  g.write_keyword("LATERAL VIEW");
+  if (v.outer) g.write_space_keyword("OUTER");
+  g.write_separator();
+  if (v.this_)
+    if (auto s = generate_child(g, *v.this_); !s) return s;
+  if (v.table_alias) {
+    g.write_space();
+    if (auto s = generate_identifier(g, *v.table_alias); !s) return s;
+  }
   if (!v.column_aliases.empty()) {
     g.write_space_keyword("AS");
-    g.write(" t");
-    return generate_column_alias_list(g, v.column_aliases);
+    g.write_space();
+    if (auto s = generate_identifier_list(g, v.column_aliases); !s) return s;
   }
   return {};
 }
 
+// "LATERAL (" after CROSS JOIN; "(" after LEFT JOIN LATERAL, which already says LATERAL.
+void open_lateral_subquery(Generator& g, const ast::LateralView& v) {
+  if (!v.outer) {
+    g.write_keyword("LATERAL");
+    g.write_space();
+  }
+  g.write('(');
+}
+
+ast::Identifier plain_name(std::string text) { return ast::Identifier{std::move(text), false, {}, {}}; }
+
+// POSEXPLODE: UNNEST WITH ORDINALITY counts from 1, the Hive position from 0.
+Status write_position_unnest(Generator& g, const ast::LateralView& v, const std::vector<ExprPtr>& args) {
+  const ast::Identifier position = v.column_aliases.empty() ? plain_name("pos") : v.column_aliases.front();
+  std::vector<ast::Identifier> values;
+  if (v.column_aliases.size() >= 2) values.assign(v.column_aliases.begin() + 1, v.column_aliases.end());
+  else values.push_back(plain_name("col"));
+  open_lateral_subquery(g, v);
+  g.write_keyword("SELECT");
+  g.write_space();
+  if (auto s = generate_identifier(g, position); !s) return s;
+  g.write(" - 1 ");
+  g.write_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, position); !s) return s;
+  for (const ast::Identifier& value : values) {
+    g.write(", ");
+    if (auto s = generate_identifier(g, value); !s) return s;
+  }
+  g.write_space_keyword("FROM");
+  g.write_space();
+  if (auto s = write_unnest_arguments(g, args); !s) return s;
+  g.write_space_keyword("WITH ORDINALITY");
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, v.table_alias ? *v.table_alias : plain_name("t")); !s) return s;
+  g.write('(');
+  if (auto s = generate_identifier_list(g, values); !s) return s;
+  g.write(", ");
+  if (auto s = generate_identifier(g, position); !s) return s;
+  g.write("))");
+  return {};
+}
+
+// INLINE on DuckDB: the struct fields become columns through UNNEST's max_depth.
+Status write_inline_unnest(Generator& g, const ast::LateralView& v, const std::vector<ExprPtr>& args,
+                           std::size_t position) {
+  open_lateral_subquery(g, v);
+  g.write_keyword("SELECT");
+  g.write_space();
+  g.write_keyword("UNNEST");
+  g.write('(');
+  if (auto s = generate_list(g, args); !s) return s;
+  g.write(", ");
+  g.write_keyword("max_depth");
+  g.write(" => 2))");
+  return write_lateral_alias(g, v, "_u_" + std::to_string(position));
+}
+
+Status write_lateral_join_body(Generator& g, const ast::LateralView& v, std::size_t position) {
+  const GeneratingCall call = v.this_ ? recognise_generating_call(*v.this_) : GeneratingCall{};
+  if (g.target_in(kUnnestTargets) && !call.args.empty()) {
+    std::vector<ExprPtr> args;
+    for (const ExprPtr* a : call.args) args.push_back(unnest_argument(g, *a));
+    if (call.mode == GeneratorMode::Position) return write_position_unnest(g, v, args);
+    if (call.mode == GeneratorMode::Inline && g.target_is(D::DuckDB)) return write_inline_unnest(g, v, args, position);
+    if (auto s = write_unnest_arguments(g, args); !s) return s;
+    return write_lateral_alias(g, v, "t");
+  }
+  if (!v.outer) {
+    g.write_keyword("LATERAL");
+    g.write_space();
+  }
+  if (v.this_)
+    if (auto s = generate_child(g, *v.this_); !s) return s;
+  return write_lateral_alias(g, v, "t");
+}
+
 }  // namespace
 
-Status generate_lateral_view(Generator& g, const ast::LateralView& v) {
-  if (!g.target_in(kLateralJoinTargets)) {
-    g.write_keyword("LATERAL VIEW");
-    if (v.outer) g.write_space_keyword("OUTER");
-    g.write_separator();
-    if (v.this_)
-      if (auto s = generate_child(g, *v.this_); !s) return s;
-    if (v.table_alias) {
-      g.write_space();
-      if (auto s = generate_identifier(g, *v.table_alias); !s) return s;
-    }
-    if (!v.column_aliases.empty()) {
-      g.write_space_keyword("AS");
-      g.write_space();
-      if (auto s = generate_identifier_list(g, v.column_aliases); !s) return s;
-    }
-    return {};
-  }
+Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::size_t position) {
+  g.write_separator();
+  if (!g.target_in(kLateralJoinTargets)) return write_hive_lateral_view(g, v);
   g.write_keyword(v.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   g.write_space();
-  const auto args = v.this_ && g.target_in(kUnnestTargets) ? plain_generator_arguments(*v.this_) : std::nullopt;
-  if (args) {
-    g.write_keyword("UNNEST");
-    g.write('(');
-    for (std::size_t i = 0; i < args->size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_child(g, *(*args)[i]); !s) return s;
-    }
-    g.write(')');
-  } else {
-    if (!v.outer) {
-      g.write_keyword("LATERAL");
-      g.write_space();
-    }
-    if (v.this_)
-      if (auto s = generate_child(g, *v.this_); !s) return s;
-  }
-  if (auto s = write_lateral_view_alias(g, v); !s) return s;
+  if (auto s = write_lateral_join_body(g, v, position); !s) return s;
   if (v.outer) g.write_space_keyword("ON TRUE");
   return {};
 }
@@ -375,10 +471,8 @@ Status generate_joined_table(Generator& g, const ast::JoinedTable& j) {
     if (auto s = generate_child(g, *j.left); !s) return s;
   for (const ast::Join& join : j.joins)
     if (auto s = generate_join(g, join); !s) return s;
-  for (const ast::LateralView& v : j.lateral_views) {
-    g.write_separator();
-    if (auto s = generate_lateral_view(g, v); !s) return s;
-  }
+  for (std::size_t i = 0; i < j.lateral_views.size(); ++i)
+    if (auto s = generate_lateral_source(g, j.lateral_views[i], i); !s) return s;
   g.write(')');
   if (j.alias) {
     g.write_space_keyword("AS");
@@ -486,22 +580,11 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
   }
 }
 
+}  // namespace
+
 Status generate_join_condition(Generator& g, const Expression& condition) {
-  if (condition.kind() != Kind::And) return generate_child(g, condition);
-  // The operands of the top-level AND chain, each on its own line.
-  std::vector<const Expression*> operands;
-  std::vector<const Expression*> stack{&condition};
-  while (!stack.empty()) {
-    const Expression* e = stack.back();
-    stack.pop_back();
-    if (e->kind() == Kind::And) {
-      const auto& op = e->as<ast::BinaryOp>();
-      if (op.right) stack.push_back(op.right.get());
-      if (op.left) stack.push_back(op.left.get());
-    } else {
-      operands.push_back(e);
-    }
-  }
+  const auto operands = condition.kind() == Kind::And ? flatten_logical_chain(condition) : std::vector<const Expression*>{};
+  if (operands.empty()) return generate_child(g, condition);
   for (std::size_t i = 0; i < operands.size(); ++i) {
     if (i > 0) {
       g.write_newline();
@@ -509,10 +592,49 @@ Status generate_join_condition(Generator& g, const Expression& condition) {
       g.write_keyword("AND");
       g.write_space();
     }
+    // An OR built straight under the AND chain would bind looser than the AND once on its line.
     const bool paren = operands[i]->kind() == Kind::Or || operands[i]->kind() == Kind::Xor;
     if (paren) g.write('(');
     if (auto s = generate_child(g, *operands[i]); !s) return s;
     if (paren) g.write(')');
+  }
+  return {};
+}
+
+namespace {
+
+// MATCH_CONDITION, ON and USING of a join, each on its own line when pretty.
+Status write_join_condition_part(Generator& g, const ast::Join& j) {
+  if (j.match_condition) {
+    g.write_space_keyword("MATCH_CONDITION");
+    g.write(" (");
+    if (auto s = generate_child(g, *j.match_condition); !s) return s;
+    g.write(')');
+  }
+  auto clause_start = [&](std::string_view keyword) {
+    if (g.pretty()) {
+      g.write_newline();
+      ++g.indent_level;
+      g.write_indent();
+      g.write_keyword(keyword);
+    } else {
+      g.write_space_keyword(keyword);
+    }
+  };
+  if (j.on) {
+    clause_start("ON");
+    g.write_space();
+    Status s = g.pretty() ? generate_join_condition(g, *j.on) : generate_child(g, *j.on);
+    if (g.pretty()) --g.indent_level;
+    if (!s) return s;
+  }
+  if (!j.using_.empty()) {
+    clause_start("USING");
+    g.write(" (");
+    Status s = generate_identifier_list(g, j.using_);
+    if (g.pretty()) --g.indent_level;
+    if (!s) return s;
+    g.write(')');
   }
   return {};
 }
@@ -569,49 +691,39 @@ Status generate_join(Generator& g, const ast::Join& j) {
     g.write_space();
     if (auto s = generate_child(g, *j.this_); !s) return s;
   }
-  if (!j.deferred_condition) {
-    if (j.match_condition) {
-      g.write_space_keyword("MATCH_CONDITION");
-      g.write(" (");
-      if (auto s = generate_child(g, *j.match_condition); !s) return s;
-      g.write(')');
-    }
-    if (j.on) {
-      if (g.pretty()) {
-        g.write_newline();
-        ++g.indent_level;
-        g.write_indent();
-        g.write_keyword("ON");
-        g.write_space();
-        Status s = generate_join_condition(g, *j.on);
-        --g.indent_level;
-        if (!s) return s;
-      } else {
-        g.write_space_keyword("ON");
-        g.write_space();
-        if (auto s = generate_child(g, *j.on); !s) return s;
-      }
-    }
-    if (!j.using_.empty()) {
-      if (g.pretty()) {
-        g.write_newline();
-        ++g.indent_level;
-        g.write_indent();
-        --g.indent_level;
-      } else {
-        g.write_space();
-      }
-      g.write_keyword("USING");
-      g.write(" (");
-      if (auto s = generate_identifier_list(g, j.using_); !s) return s;
-      g.write(')');
-    }
-  }
+  // A deferred join's pivots belong to its joined item; its condition follows the nested joins.
   for (const ExprPtr& p : j.pivots) {
     g.write_space();
     if (p)
       if (auto s = generate_child(g, *p); !s) return s;
   }
+  if (j.deferred_condition) return {};
+  return write_join_condition_part(g, j);
+}
+
+Status generate_deferred_join_condition(Generator& g, const ast::Join& j) { return write_join_condition_part(g, j); }
+
+Status generate_joins(Generator& g, const std::vector<ast::Join>& joins) {
+  // Deferred joins whose condition is still to come; the joins nested inside one share its
+  // nesting group, so a join of another group closes the open ones, innermost first.
+  std::vector<const ast::Join*> open;
+  auto close_innermost = [&]() -> Status {
+    const ast::Join& j = *open.back();
+    open.pop_back();
+    if (g.pretty()) --g.indent_level;
+    return generate_deferred_join_condition(g, j);
+  };
+  for (const ast::Join& j : joins) {
+    while (!open.empty() && open.back()->nesting_group != j.nesting_group)
+      if (auto s = close_innermost(); !s) return s;
+    if (auto s = generate_join(g, j); !s) return s;
+    if (j.deferred_condition) {
+      open.push_back(&j);
+      if (g.pretty()) ++g.indent_level;
+    }
+  }
+  while (!open.empty())
+    if (auto s = close_innermost(); !s) return s;
   return {};
 }
 

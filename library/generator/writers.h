@@ -80,6 +80,10 @@ Status generate_data_type(Generator& g, const ast::DataType& t);
 Status write_data_type(Generator& g, const ast::DataType& t);
 Status check_data_type_mappable(const ast::DataType& t, DialectType target);
 Status generate_collation(Generator& g, const ast::CollationExpr& c);
+// A number literal without exponent, or a cast to a decimal of stated precision (under negations).
+bool is_exact_numeric_source(const Expression& e);
+// A field name of a composite type, quoted when the target needs it.
+void write_type_field_name(Generator& g, std::string_view name);
 
 // ---- Collections, CASE and lambdas ----
 Status generate_array(Generator& g, const ast::Array& a);
@@ -109,10 +113,15 @@ Status generate_cte(Generator& g, const ast::Cte& c);
 Status generate_set_operation(Generator& g, const Expression& node);
 Status generate_subquery(Generator& g, const ast::Subquery& s);
 Status generate_join(Generator& g, const ast::Join& j);
+// The join list of a SELECT, each deferred condition after the joins nested inside it.
+Status generate_joins(Generator& g, const std::vector<ast::Join>& joins);
+// The MATCH_CONDITION, ON and USING parts of a join whose condition was deferred.
+Status generate_deferred_join_condition(Generator& g, const ast::Join& j);
+// An ON condition in pretty layout: one line per operand of its AND chain.
+Status generate_join_condition(Generator& g, const Expression& condition);
 Status generate_table(Generator& g, const ast::TableRef& t);
 Status generate_values(Generator& g, const ast::Values& v);
 Status generate_lateral(Generator& g, const ast::Lateral& l);
-Status generate_lateral_view(Generator& g, const ast::LateralView& v);
 Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u);
 Status generate_ordered(Generator& g, const ast::Ordered& o);
@@ -133,5 +142,20 @@ Status generate_condition_clause(Generator& g, std::string_view keyword, const E
 // The constant value of integer arithmetic on number literals; none on overflow or x / 0.
 std::optional<std::int64_t> constant_row_count(const Expression& e);
 bool is_query_node(const Expression& e);
+// SELECT's FROM-side lateral views and the hint after SELECT, INSERT, UPDATE and DELETE.
+Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::size_t position);
+Status generate_hint(Generator& g, const ast::Hint& h);
+
+// A regular-expression node read from HANA, in HANA's own form.
+Status generate_hana_regexp(Generator& g, const Expression& e);
+
+// ---- Vertica ----
+Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t);
+Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p);
+Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m);
+Status generate_vertica_timeseries(Generator& g, const ast::VerticaTimeseries& t);
+Status generate_approximate_count_distinct(Generator& g, const ast::AggFunc& f);
+// A SELECT's ORDER BY for Vertica, whose top-level sort takes no NULLS placement.
+Status generate_order_by_clause(Generator& g, const std::vector<ast::Ordered>& items, const std::vector<ExprPtr>& outputs);
 
 }  // namespace trelvane::gen

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <span>
 
+#include "parser/case_cast.h"
 #include "parser/expression.h"
 #include "parser/names.h"
 #include "parser/statement.h"
@@ -78,8 +79,9 @@ bool at_typed_literal_prefix(const Parser& p) {
 
 // The suffixes after an operand that did not pass the postfix loop: ::, !, FORMAT phrases.
 Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
+  while (p.consume(TT::DColon)) operand = TRY(parse_double_colon_cast(p, std::move(operand)));
   switch (p.current_type()) {
-    case TT::DColon: case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
+    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
       return std::unexpected(not_supported_yet(p, "Cast with ::"));
     case TT::Exclamation: return std::unexpected(not_supported_yet(p, "Operator !"));
     case TT::LParen:
@@ -227,7 +229,7 @@ ExprPtr string_literal_with_comments(const SourceToken& t) {
 
 Result<ExprPtr> parse_literal_token(Parser& p) {
   const SourceToken& t = p.tokens[p.index];
-  const std::string text(t.text_view());
+  auto text = [&] { return std::string(t.text_view()); };
   auto literal = [&](auto variant) { return ast::make_node(Kind::Literal, ast::Literal{std::move(variant)}); };
   ExprPtr result;
   switch (t.token_type) {
@@ -246,13 +248,13 @@ Result<ExprPtr> parse_literal_token(Parser& p) {
     case TT::Number: result = parse_number_token(p); break;
     case TT::HexNumber:
       ++p.index;
-      result = is_mysql_hex_like_name(p, text) ? ast::make_node(Kind::Identifier, identifier_from_token(t, true))
-                                               : literal(ast::Literal::HexNumber{text});
+      result = is_mysql_hex_like_name(p, t.text_view()) ? ast::make_node(Kind::Identifier, identifier_from_token(t, true))
+                                                        : literal(ast::Literal::HexNumber{text()});
       break;
     case TT::UnicodeString: {
       ++p.index;
       ast::UnicodeString u;
-      u.this_ = make_string_literal(text);
+      u.this_ = make_string_literal(text());
       if (match_word(p, "UESCAPE")) u.escape = TRY(parse_guarded_operand(p));
       result = ast::make_node(Kind::UnicodeString, std::move(u));
       break;
@@ -260,15 +262,15 @@ Result<ExprPtr> parse_literal_token(Parser& p) {
     default:
       ++p.index;
       switch (t.token_type) {
-        case TT::DollarString: result = literal(ast::Literal::DollarString{text}); break;
-        case TT::TripleDoubleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text, "\""}}); break;
-        case TT::TripleSingleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text, "'"}}); break;
-        case TT::BitString: result = literal(ast::Literal::BitString{text}); break;
-        case TT::HexString: result = literal(ast::Literal::HexString{text}); break;
-        case TT::ByteString: result = literal(ast::Literal::ByteString{text}); break;
-        case TT::NationalString: result = literal(ast::Literal::NationalString{text}); break;
-        case TT::EscapeString: result = literal(ast::Literal::EscapeString{text}); break;
-        default: result = literal(ast::Literal::RawString{text}); break;
+        case TT::DollarString: result = literal(ast::Literal::DollarString{text()}); break;
+        case TT::TripleDoubleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text(), "\""}}); break;
+        case TT::TripleSingleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text(), "'"}}); break;
+        case TT::BitString: result = literal(ast::Literal::BitString{text()}); break;
+        case TT::HexString: result = literal(ast::Literal::HexString{text()}); break;
+        case TT::ByteString: result = literal(ast::Literal::ByteString{text()}); break;
+        case TT::NationalString: result = literal(ast::Literal::NationalString{text()}); break;
+        case TT::EscapeString: result = literal(ast::Literal::EscapeString{text()}); break;
+        default: result = literal(ast::Literal::RawString{text()}); break;
       }
   }
   return parse_postfix_operators(p, std::move(result));
@@ -660,7 +662,7 @@ std::optional<std::string_view> unbuilt_postfix_operator(const Parser& p) {
     case TT::LBracket: return "Subscript";
     case TT::Dot: return "Member access";
     case TT::DotColon: return "JSON cast";
-    case TT::DColon: case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark: case TT::ColonGt:
+    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark: case TT::ColonGt:
     case TT::NColonGt: case TT::QDColon:
       return "Cast operator";
     case TT::Arrow:
@@ -768,9 +770,11 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
     case TT::False: ++p.index; return ast::make_node(Kind::Boolean, ast::BooleanLiteral{t == TT::True});
     case TT::Null: ++p.index; return make_null();
     case TT::Lambda: return std::unexpected(not_supported_yet(p, "LAMBDA"));
-    case TT::TryCast: case TT::SafeCast: case TT::Cast: return std::unexpected(not_supported_yet(p, "CAST"));
+    case TT::TryCast: return parse_try_cast(p);
+    case TT::SafeCast: return parse_safe_cast(p);
+    case TT::Cast: return parse_cast_expression(p);
     case TT::Case:
-      if (!p.peek_is(1, TT::Dot)) return std::unexpected(not_supported_yet(p, "CASE"));
+      if (!p.peek_is(1, TT::Dot)) return parse_case_expression(p);
       break;
     case TT::Exists: return parse_exists(p);
     case TT::Time: case TT::Date: return parse_date_or_time(p);
@@ -816,6 +820,10 @@ Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
         operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
         continue;
       }
+    }
+    if (p.consume(TT::DColon)) {
+      operand = TRY(parse_double_colon_cast(p, std::move(operand)));
+      continue;
     }
     if (auto form = unbuilt_postfix_operator(p)) return std::unexpected(not_supported_yet(p, *form));
     if (p.at(TT::Collate)) {

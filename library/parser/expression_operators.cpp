@@ -249,8 +249,21 @@ Result<ExprPtr> parse_simple_binary_level(Parser& p, ExprPtr left, TT token, Kin
   return left;
 }
 
+// Whether the current token may begin an operator of the arithmetic and bitwise levels; any
+// other token ends the operand without walking the levels.
+bool may_continue_operand(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::DStar: case TT::Caret: case TT::Star: case TT::Slash: case TT::Percent: case TT::Mod: case TT::Div:
+    case TT::Dash: case TT::Plus: case TT::DPipe: case TT::DQMark: case TT::GtGt: case TT::LtLt: case TT::Amp:
+    case TT::Hash: case TT::Pipe:
+      return true;
+    default: return is_word_kind(p.current_type());  // MOD, DIV, AT
+  }
+}
+
 Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start) {
   using L = OperandLevel;
+  if (!may_continue_operand(p)) return e;
   for (int level = static_cast<int>(L::Power); level <= static_cast<int>(last); ++level) {
     switch (static_cast<L>(level)) {
       case L::Unary: break;

@@ -243,7 +243,7 @@ Result<ast::Identifier> parse_alias_name(Parser& p) {
   return std::unexpected(expected_identifier_error(p));
 }
 
-ExprPtr box_column_expression(ast::Column column) {
+ExprPtr box_column_expression(ast::Column&& column) {
   if (!column.span) {
     if (!column.table) {
       column.span = column.name.span;

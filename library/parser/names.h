@@ -50,7 +50,7 @@ Result<ast::TableRef> parse_table_ref(Parser& p);
 Result<ast::Identifier> parse_alias_name(Parser& p);
 
 // A Column node whose span is derived from its parts when it has none.
-ExprPtr box_column_expression(ast::Column column);
+ExprPtr box_column_expression(ast::Column&& column);
 ExprPtr make_column(ast::Identifier name, std::optional<ast::Identifier> table = std::nullopt,
                     std::vector<std::string> trailing_comments = {});
 

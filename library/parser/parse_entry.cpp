@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "parser/data_types.h"
 #include "parser/parser.h"
 #include "parser/statement.h"
 #include "tokens/tokenizer.h"
@@ -10,8 +11,10 @@
 namespace trelvane {
 namespace {
 
-Result<std::vector<ast::ExprPtr>> parse_text(const tokens::TokenizerConfig& config, std::string_view sql,
-                                             const ComplexityGuardOptions& options, std::optional<DialectType> dialect) {
+// Runs `parse` over a parser for the text.
+template <class Parse>
+auto parse_with(const tokens::TokenizerConfig& config, std::string_view sql, const ComplexityGuardOptions& options,
+                std::optional<DialectType> dialect, Parse&& parse) -> decltype(parse(std::declval<parser::Parser&>())) {
   if (auto size = check_input_size(sql.size(), options); !size) return std::unexpected(std::move(size.error()));
   auto source = std::make_shared<const std::string>(sql);
   // The tokenizer stores no more tokens or nesting spans than the pre-check reads.
@@ -19,7 +22,12 @@ Result<std::vector<ast::ExprPtr>> parse_text(const tokens::TokenizerConfig& conf
   auto tokens = tokens::tokenize_for_parser(config, std::move(source), limits);
   if (!tokens) return std::unexpected(std::move(tokens.error()));
   parser::Parser p = parser::new_parser(std::move(*tokens), parser::ParserOptions{options, false, dialect});
-  return parser::parse_all_statements(p);
+  return parse(p);
+}
+
+Result<std::vector<ast::ExprPtr>> parse_text(const tokens::TokenizerConfig& config, std::string_view sql,
+                                             const ComplexityGuardOptions& options, std::optional<DialectType> dialect) {
+  return parse_with(config, sql, options, dialect, [](parser::Parser& p) { return parser::parse_all_statements(p); });
 }
 
 }  // namespace
@@ -40,6 +48,13 @@ Result<ast::ExprPtr> parse_one_statement(std::string_view sql, DialectType diale
   if (!statements) return std::unexpected(std::move(statements.error()));
   if (statements->size() != 1) return std::unexpected(SqlError::parse("Expected 1 statement, found " + std::to_string(statements->size())));
   return std::move(statements->front());
+}
+
+Result<ast::DataType> parse_data_type(std::string_view sql, DialectType dialect,
+                                      const std::optional<ComplexityGuardOptions>& options) {
+  const Dialect& d = builtin_dialect(dialect);
+  return parse_with(*d.tokenizer_config, sql, options ? *options : default_guard_options_for(dialect), dialect,
+                    [](parser::Parser& p) { return parser::parse_data_type_statement(p); });
 }
 
 Result<std::vector<ast::ExprPtr>> parse_generic_sql(std::string_view sql) {

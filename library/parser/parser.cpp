@@ -99,8 +99,8 @@ Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels) {
       depth > std::numeric_limits<std::uint64_t>::max() - levels ? std::numeric_limits<std::uint64_t>::max() : depth + levels;
   const auto& limit = p.options.guard.max_parser_depth;
   if (!limit || sum <= *limit) {
-    state.depth.fetch_add(levels, std::memory_order_relaxed);
-    return DepthGuard(p.guard_state, levels);
+    if (levels) state.depth.fetch_add(levels, std::memory_order_relaxed);
+    return DepthGuard(state, levels);
   }
   const SourceToken* at = p.current_or_last();
   state.record_failure(DepthFailure{sum, *limit, at ? at->span : ast::Span{}});

@@ -100,17 +100,18 @@ class Parser {
   mutable int source_ascii = -1;  // cached: -1 not yet known
 
   // --- dialect tests (an absent dialect matches none) ---
-  bool is(DialectType d) const noexcept { return options.dialect == d; }
+  [[gnu::always_inline]] bool is(DialectType d) const noexcept { return options.dialect == d; }
   template <class... D>
   bool is_any(D... ds) const noexcept {
     return (is(ds) || ...);
   }
 
-  // --- cursor ---
-  bool at_end() const noexcept { return index >= tokens.size(); }
-  const SourceToken* current() const noexcept { return at_end() ? nullptr : &tokens[index]; }
+  // --- cursor (forced inline: the compiler otherwise leaves these as calls in the large parse
+  // functions, and they run for nearly every token) ---
+  [[gnu::always_inline]] bool at_end() const noexcept { return index >= tokens.size(); }
+  [[gnu::always_inline]] const SourceToken* current() const noexcept { return at_end() ? nullptr : &tokens[index]; }
   // The token `offset` places after the current one, or null.
-  const SourceToken* peek(std::size_t offset = 1) const noexcept {
+  [[gnu::always_inline]] const SourceToken* peek(std::size_t offset = 1) const noexcept {
     return index + offset < tokens.size() ? &tokens[index + offset] : nullptr;
   }
   const SourceToken* previous() const noexcept { return index > 0 && index <= tokens.size() ? &tokens[index - 1] : nullptr; }
@@ -119,15 +120,15 @@ class Parser {
     if (!at_end()) return &tokens[index];
     return tokens.empty() ? nullptr : &tokens.back();
   }
-  bool at(TT type) const noexcept { return !at_end() && tokens[index].token_type == type; }
-  bool peek_is(std::size_t offset, TT type) const noexcept {
+  [[gnu::always_inline]] bool at(TT type) const noexcept { return !at_end() && tokens[index].token_type == type; }
+  [[gnu::always_inline]] bool peek_is(std::size_t offset, TT type) const noexcept {
     const SourceToken* t = peek(offset);
     return t && t->token_type == type;
   }
-  TT current_type() const noexcept { return at_end() ? TT::Eof : tokens[index].token_type; }
-  std::string_view current_text() const noexcept { return at_end() ? std::string_view() : tokens[index].text_view(); }
+  [[gnu::always_inline]] TT current_type() const noexcept { return at_end() ? TT::Eof : tokens[index].token_type; }
+  [[gnu::always_inline]] std::string_view current_text() const noexcept { return at_end() ? std::string_view() : tokens[index].text_view(); }
   // Consumes the current token when it has the type.
-  bool consume(TT type) noexcept {
+  [[gnu::always_inline]] bool consume(TT type) noexcept {
     if (!at(type)) return false;
     ++index;
     return true;
@@ -157,20 +158,21 @@ bool is_guard_error(const SqlError& e) noexcept;
 
 // --- depth guard ---
 
+// Gives its levels back when it goes out of scope. It lives inside a parse function, so the
+// parser that owns the guard state outlives it.
 class DepthGuard {
  public:
-  DepthGuard(std::shared_ptr<ParserGuardState> state, std::uint64_t levels) noexcept
-      : state_(std::move(state)), levels_(levels) {}
-  DepthGuard(DepthGuard&& other) noexcept : state_(std::move(other.state_)), levels_(std::exchange(other.levels_, 0)) {}
+  DepthGuard(ParserGuardState& state, std::uint64_t levels) noexcept : state_(&state), levels_(levels) {}
+  DepthGuard(DepthGuard&& other) noexcept : state_(other.state_), levels_(std::exchange(other.levels_, 0)) {}
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
   DepthGuard& operator=(DepthGuard&&) = delete;
   ~DepthGuard() {
-    if (state_ && levels_) state_->depth.fetch_sub(levels_, std::memory_order_relaxed);
+    if (levels_) state_->depth.fetch_sub(levels_, std::memory_order_relaxed);
   }
 
  private:
-  std::shared_ptr<ParserGuardState> state_;
+  ParserGuardState* state_;
   std::uint64_t levels_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parser/expression.h"
+#include "parser/limit_clauses.h"
 #include "parser/names.h"
 #include "parser/query_clauses.h"
 #include "core/node_accessors.h"
@@ -574,6 +575,38 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
   return items;
 }
 
+Result<ast::Offset> parse_offset_value(Parser& p) {
+  ast::Offset offset;
+  offset.this_ = TRY(parse_expression(p));
+  if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
+  return offset;
+}
+
+// LIMIT v, LIMIT o, v and OFFSET in the SELECT's fixed order; OFFSET may also come first.
+Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
+  if (p.at(TT::Limit)) {
+    std::vector<std::string> comments = previous_token_trailing_comments(p);
+    const std::vector<std::string>& own = p.current()->comments;
+    comments.insert(comments.end(), own.begin(), own.end());
+    ++p.index;
+    LimitValue limit = TRY(parse_limit_percent(p));
+    if (p.consume(TT::Comma)) {
+      select.offset = ast::Offset{std::move(limit.value), std::nullopt};
+      limit = LimitValue{TRY(parse_expression(p)), false};
+    }
+    select.limit = ast::Limit{std::move(limit.value), limit.percent, std::move(comments)};
+    if (p.at(TT::With) && p.peek_is(1, TT::Ties)) p.index += 2;
+  }
+  if (!select.offset && p.consume(TT::Offset)) {
+    select.offset = TRY(parse_offset_value(p));
+    if (!select.limit && p.consume(TT::Limit)) {
+      LimitValue limit = TRY(parse_limit_percent(p));
+      select.limit = ast::Limit{std::move(limit.value), limit.percent, {}};
+    }
+  }
+  return {};
+}
+
 Result<ExprPtr> parse_select(Parser& p) {
   SelectHead head = TRY(parse_select_head(p));
   ast::Select select;
@@ -599,11 +632,10 @@ Result<ExprPtr> parse_select(Parser& p) {
     select.having = ast::Having{TRY(parse_expression(p)), std::move(comments)};
   }
   if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
-  if (p.consume(TT::Offset)) {
-    ast::Offset offset;
-    offset.this_ = TRY(parse_expression(p));
-    if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
-    select.offset = std::move(offset);
+  TRY_VOID(parse_select_limit_and_offset(p, select));
+  if (p.consume(TT::Fetch)) {
+    select.fetch = TRY(parse_fetch_clause(p));
+    if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
   if (p.is(DialectType::TSQL) && p.at(TT::For) && check_next_word(p, "BROWSE")) {
     p.index += 2;

@@ -25,7 +25,7 @@ bool name_token_or_unreserved(const Parser& p) noexcept {
   return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
 }
 
-ExprPtr make_table(ast::TableRef table) { return ast::make_node(Kind::Table, std::move(table)); }
+ExprPtr make_table(ast::TableRef&& table) { return ast::make_node(Kind::Table, std::move(table)); }
 
 // --- stage references ---
 

@@ -5,8 +5,6 @@
 namespace trelvane::parser {
 namespace {
 
-constexpr char fold(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 constexpr tokens::TokenTypeSet kQuotedKinds = {
     TT::String,        TT::DollarString,   TT::TripleDoubleQuotedString, TT::TripleSingleQuotedString,
     TT::QuotedIdentifier, TT::BitString,   TT::HexString,                TT::ByteString,
@@ -73,13 +71,6 @@ std::pair<char32_t, std::size_t> decode_utf8(std::string_view text, std::size_t 
 
 }  // namespace
 
-bool word_equals(std::string_view text, std::string_view word) noexcept {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (fold(text[i]) != fold(word[i])) return false;
-  return true;
-}
-
 std::string ascii_upper(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -113,8 +104,6 @@ bool is_blank_text(std::string_view text) noexcept {
 }
 
 bool is_quoted_kind(TT type) noexcept { return kQuotedKinds.contains(type); }
-bool is_word_kind(TT type) noexcept { return type == TT::Identifier || type == TT::Var; }
-bool is_name_kind(TT type) noexcept { return is_word_kind(type) || type == TT::QuotedIdentifier; }
 bool is_string_literal_kind(TT type) noexcept { return is_quoted_kind(type) && type != TT::QuotedIdentifier; }
 
 Result<const SourceToken*> advance_token(Parser& p) {
@@ -157,11 +146,6 @@ Result<std::string> consume_token_text(Parser& p) {
 }
 
 bool current_token_is_keyword(const Parser& p) noexcept { return !p.at_end() && tokens::is_keyword_type(p.current_type()); }
-
-bool check_word(const Parser& p, std::string_view word) noexcept {
-  const SourceToken* t = p.current();
-  return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
-}
 
 bool match_word(Parser& p, std::string_view word) noexcept {
   if (!check_word(p, word)) return false;

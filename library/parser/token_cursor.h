@@ -13,15 +13,21 @@
 namespace trelvane::parser {
 
 // Equal length and equal bytes after folding A-Z to a-z.
-bool word_equals(std::string_view text, std::string_view word) noexcept;
+inline bool word_equals(std::string_view text, std::string_view word) noexcept {
+  if (text.size() != word.size()) return false;
+  constexpr auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (fold(text[i]) != fold(word[i])) return false;
+  return true;
+}
 // A copy with ASCII letters upper-cased (non-ASCII bytes unchanged).
 std::string ascii_upper(std::string_view text);
 
 // The 14 kinds whose text is the content of a quoted literal or identifier.
 bool is_quoted_kind(TT type) noexcept;
-bool is_word_kind(TT type) noexcept;  // Identifier, Var
+inline bool is_word_kind(TT type) noexcept { return type == TT::Identifier || type == TT::Var; }
 // Identifier, QuotedIdentifier, Var.
-bool is_name_kind(TT type) noexcept;
+inline bool is_name_kind(TT type) noexcept { return is_word_kind(type) || type == TT::QuotedIdentifier; }
 bool is_string_literal_kind(TT type) noexcept;  // the quoted kinds except QuotedIdentifier
 
 // The current token, moving on; "Unexpected end of input" past the end.
@@ -33,7 +39,10 @@ Result<std::string> consume_token_text(Parser& p);
 
 bool current_token_is_keyword(const Parser& p) noexcept;
 // Identifier or Var with the word's text.
-bool check_word(const Parser& p, std::string_view word) noexcept;
+inline bool check_word(const Parser& p, std::string_view word) noexcept {
+  const SourceToken* t = p.current();
+  return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
+}
 bool match_word(Parser& p, std::string_view word) noexcept;
 bool check_next_word(const Parser& p, std::string_view word) noexcept;
 // Any unquoted token with the word's text (keywords, numbers and operators too).

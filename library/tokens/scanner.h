@@ -17,6 +17,7 @@
 #include "core/sql_error.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
+#include "tokens/token_text.h"
 #include "tokens/tokenizer_config.h"
 #include "tokens/unicode_classes.h"
 
@@ -104,24 +105,24 @@ class Scanner {
   static bool is_word_unit(char32_t c) noexcept {
     return c < 128 ? kWordUnits[c] : (kChars && is_alnum(c));
   }
-  bool at_hash_operator() const noexcept { return peek() == '#' && (peek(1) == '-' || peek(1) == '>'); }
-  void skip_word_units() noexcept;
+  [[gnu::always_inline]] inline void skip_word_units() noexcept;
 
   // --- texts and tokens
   std::string piece(std::size_t begin, std::size_t end) const;
   void put(std::string& out, char32_t c) const;
   void reserve_tokens(std::size_t count);
-  void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
+  [[gnu::always_inline]] inline void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
   void push_owned(TokenType type, std::string text);
   template <class Text>
   void push_token(TokenType type, Text&& text);
   void note_raw_data_context(TokenType type, std::string_view text) noexcept;
   void attach_comment(std::string text, bool trailing);
 
-  // --- main loop (scanner_loop.h)
-  void skip_blanks_and_comments();
+  // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
+  // SQL a call costs about as much as the step itself.
+  [[gnu::always_inline]] inline void skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
-  bool scan_token();
+  [[gnu::always_inline]] inline bool scan_token();
   bool dot_may_start_number() const noexcept;
   bool scan_operator();
   std::optional<bool> scan_dollar_forms();
@@ -163,8 +164,8 @@ class Scanner {
   std::optional<std::size_t> numeric_suffix_length() const;
   void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
-  bool scan_word();
-  TokenType keyword_or_var(std::size_t begin, std::size_t end) const;
+  [[gnu::always_inline]] inline bool scan_word();
+  [[gnu::always_inline]] inline TokenType keyword_or_var(std::size_t begin, std::size_t end) const;
   bool scan_hash_variable();
   void scan_dollar_variable();
   void scan_dollar_parameter();
@@ -185,6 +186,7 @@ class Scanner {
   std::vector<std::string> pending_comments_;
   TokenNestingStats* stats_;
   std::uint64_t max_stored_;  // tokens kept; the rest are only counted
+  std::uint64_t store_limit_ = 0;  // tokens that fit without growing or reaching the budget
   std::uint64_t token_count_ = 0;
 
   // INSERT ... FORMAT name context, kept incrementally so it works on uncounted tokens too.

@@ -24,7 +24,7 @@ inline ScanSettings::ScanSettings(const TokenizerConfig& config)
       backslash_escapes(std::ranges::find(config.string_escapes, U'\\') != config.string_escapes.end()),
       strict_escapes(!config.escape_follow_chars.empty()),
       octal_escapes(std::ranges::any_of(config.escape_follow_chars, [](char32_t c) { return c >= '1' && c <= '7'; })),
-      unicode_escapes(std::ranges::find(config.escape_follow_chars, U'u') != config.escape_follow_chars.end()),
+      unicode_escapes(follow_chars_include_u(config.escape_follow_chars)),
       fast_start(fast_starts(config)) {}
 
 template <bool kChars, bool kParser>
@@ -48,6 +48,7 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::reserve_tokens(std::size_t count) {
   tokens_.reserve(count);
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(OutToken));
+  store_limit_ = std::min<std::uint64_t>(tokens_.capacity(), max_stored_);
 }
 
 template <bool kChars, bool kParser>
@@ -157,7 +158,7 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
   if constexpr (kParser && !kChars) {
     const std::string_view text(source_.data() + text_begin, text_end - text_begin);
     if (config_.format_raw_data) note_raw_data_context(type, text);
-    push_token(type, TokenText::shared_range(text));
+    push_token(type, text);
   } else {
     push_owned(type, piece(text_begin, text_end));
   }
@@ -181,7 +182,7 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   const Span span{token_start_, pos_, line_, column()};
   if (stats_) record_nesting_statistics(*stats_, type, span);
   ++token_count_;
-  if (tokens_.size() == tokens_.capacity() || tokens_.size() >= max_stored_) [[unlikely]] {
+  if (tokens_.size() >= store_limit_) [[unlikely]] {
     if (tokens_.size() >= max_stored_) {
       pending_comments_.clear();
       return;
@@ -190,7 +191,7 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   }
   OutToken* token;
   if constexpr (kParser) {
-    token = &tokens_.emplace_back(span, std::forward<Text>(text), type);
+    token = &tokens_.emplace_back(span, std::forward<Text>(text), type);  // Text: shared view or TokenText
   } else {
     token = &tokens_.emplace_back();
     token->text = std::forward<Text>(text);

@@ -71,9 +71,8 @@ inline std::array<FastStart, 128> fast_starts(const TokenizerConfig& config) {
   return starts;
 }
 
-// The whole scanner is inlined into its loop: calls per token cost more than the work.
 template <bool kChars, bool kParser>
-[[gnu::flatten]] bool Scanner<kChars, kParser>::run() {
+bool Scanner<kChars, kParser>::run() {
   while (!at_end()) {
     newline_ = false;
     skip_blanks_and_comments();
@@ -89,9 +88,12 @@ template <bool kChars, bool kParser>
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::skip_blanks_and_comments() {
   while (!at_end()) {
-    const char32_t c = peek();
+    const char32_t c = units_[pos_];
+    if (c == ' ') {  // by far the most common unit between tokens
+      ++pos_;
+      continue;
+    }
     switch (c) {
-      case ' ':
       case '\t':
       case '\r': advance_plain(1); continue;
       case '\n':

@@ -201,14 +201,15 @@ void Scanner<kChars, kParser>::scan_escape(std::string& out) {
   if (strict && settings_.octal_escapes && c >= '0' && c <= '7') {
     const char32_t d1 = peek();
     const char32_t d2 = peek(1);
-    const bool octal = d1 >= '0' && d1 <= '7' && d2 >= '0' && d2 <= '7';
-    const unsigned code = (c - '0') * 64 + (octal ? (d1 - '0') * 8 + (d2 - '0') : 0);
-    if (octal && code < 256) {
-      advance_plain(2);
-      append_utf8(out, code);
-    } else {
-      out.push_back(c == '0' ? '\0' : static_cast<char>(c));
+    if (d1 >= '0' && d1 <= '7' && d2 >= '0' && d2 <= '7') {
+      const unsigned code = (c - '0') * 64 + (d1 - '0') * 8 + (d2 - '0');
+      if (code < 256) {
+        advance_plain(2);
+        append_utf8(out, code);
+        return;
+      }
     }
+    out.push_back(c == '0' ? '\0' : static_cast<char>(c));
     return;
   }
   switch (c) {
@@ -241,7 +242,7 @@ void Scanner<kChars, kParser>::scan_escape(std::string& out) {
       }
       return;
     case 'u':
-      if (strict) {
+      if (settings_.unicode_escapes) {
         char32_t code = 0;
         bool four = true;
         for (std::size_t k = 0; k < 4 && four; ++k) {

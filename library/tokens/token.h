@@ -142,6 +142,9 @@ struct SourceToken {
   SourceToken() = default;
   SourceToken(const Span& span, TokenText text, TokenType token_type) noexcept
       : span(span), text(std::move(text)), token_type(token_type) {}
+  // A token whose text is a range of the shared source.
+  SourceToken(const Span& span, std::string_view shared_text, TokenType token_type) noexcept
+      : span(span), text(TokenText::shared_range(shared_text)), token_type(token_type) {}
 
   CommentList comments;           // comments that stood before the token
   CommentList trailing_comments;  // comments after it on its line (and at the end)

@@ -32,7 +32,8 @@ class KeywordMap {
     return find_word_in(word, 0, word.size());
   }
   // The word text[begin, end); reads whole machine words around it where `text` allows.
-  std::optional<TokenType> find_word_in(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
+  [[gnu::always_inline]] std::optional<TokenType> find_word_in(std::string_view text, std::size_t begin,
+                                                                std::size_t end) const noexcept {
     if (end == begin || end - begin > max_key_length_) return std::nullopt;
     const Slot& slot = slots_[slot_of(text, begin, end)];
     if (slot.length == 0) return std::nullopt;
@@ -71,7 +72,7 @@ class KeywordMap {
 
   static constexpr std::uint64_t kFold = ~std::uint64_t{0x2020202020202020};
 
-  static Folded fold(std::string_view text, std::size_t begin, std::size_t end) noexcept {
+  [[gnu::always_inline]] static Folded fold(std::string_view text, std::size_t begin, std::size_t end) noexcept {
     const std::size_t length = end - begin;
     std::uint64_t first = 0;
     std::uint64_t last = 0;
@@ -100,7 +101,7 @@ class KeywordMap {
   }
   std::string_view key_of(const Slot& slot) const noexcept { return {keys_.data() + slot.offset, slot.length}; }
   // The slot holding the word text[begin, end), or the free slot where it would go.
-  std::size_t slot_of(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
+  [[gnu::always_inline]] std::size_t slot_of(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
     const std::size_t length = end - begin;
     const Folded f = fold(text, begin, end);
     const std::size_t mask = slots_.size() - 1;

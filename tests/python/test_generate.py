@@ -87,3 +87,12 @@ class TestExpressionSql:
         tree = m.parse_one('select "select" from t', "postgresql")
         assert tree.sql("postgresql") == 'SELECT "select" FROM t'
         assert tree.sql("mysql") == "SELECT `select` FROM t"
+
+
+class TestTargetForms:
+    def test_comment_hints_follow_the_target(self, m):
+        tree = m.parse_one("SELECT /*+ FULL(t) INDEX(t idx_a) */ a FROM t", "oracle")
+        assert tree.sql("spark") == "SELECT /*+ FULL(t), INDEX(t idx_a) */ a FROM t"
+        assert tree.sql("oracle") == "SELECT /*+ FULL(t) INDEX(t idx_a) */ a FROM t"
+        assert tree.sql("tsql") == "SELECT a FROM t"
+        assert tree.sql("oracle", pretty=True) == "SELECT /*+ FULL(t)\n  INDEX(t idx_a) */\n  a\nFROM t"

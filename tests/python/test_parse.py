@@ -153,3 +153,33 @@ def test_repr_prints_the_tree(m):
         "Column(\n  name=(name=a, span=(column=2, end=1, line=1, start=0)),\n  span=(column=2, end=1, line=1, start=0),\n"
         "  trailing_comments=[\n    /* c1 */])"
     )
+
+
+def test_parse_data_type_returns_a_data_type_object(m):
+    t = m.parse_data_type("DECIMAL(10, 2)")
+    assert type(t) is m.DataType
+    assert t.to_dict() == m.parse_one("DECIMAL(10, 2)", into=m.DataType).to_dict()
+    assert repr(m.parse_data_type("VARCHAR((10))")) == "DataType(data_type=var_char, length=10, parenthesized_length=True)"
+    assert repr(m.parse_data_type("INT[]")) == "DataType(data_type=array, element_type=(data_type=int))"
+    assert repr(m.parse_data_type("LARGEINT", "starrocks")) == "DataType(data_type=int128)"
+    assert repr(m.parse_data_type("VARCHAR(10)", dialect="clickhouse")) == "DataType(data_type=custom, name=String)"
+
+
+def test_parse_data_type_errors(m):
+    cases = [
+        ("", "Parse error at line 0, column 0: Unexpected end of input"),
+        ("INT x", "Parse error at line 1, column 6: Unexpected token after data type: x"),
+        ("FLOAT()", "Parse error at line 1, column 8: Expected number"),
+    ]
+    for sql, message in cases:
+        with pytest.raises(m.ParseError) as info:
+            m.parse_data_type(sql)
+        assert str(info.value) == message
+    with pytest.raises(ValueError):
+        m.parse_data_type("INT", "nosuch")
+
+
+def test_deeply_nested_casts_fail_with_the_depth_error(m):
+    nested = "SELECT " + "CAST(" * 50000 + "1" + " AS INT)" * 50000
+    with pytest.raises(m.ParseError, match="E_GUARD_PARSER_DEPTH_EXCEEDED|E_GUARD_NESTING_DEPTH_EXCEEDED"):
+        m.parse_one(nested)

@@ -136,8 +136,9 @@ TEST(Ordering, TsqlEmulatesNullPlacement) {
   s.order_by->expressions.push_back(ordered(column("x"), true, true));
   s.order_by->expressions.push_back(ordered(column("y"), false, false));
   s.order_by->expressions.push_back(ordered(column("z"), false, true));
+  // x names the output column x of t, so its emulated key is built on t.x.
   EXPECT_EQ(sql(*node(s), D::TSQL),
-            "SELECT x FROM t ORDER BY CASE WHEN x IS NULL THEN 1 ELSE 0 END DESC, x DESC, "
+            "SELECT x FROM t ORDER BY CASE WHEN t.x IS NULL THEN 1 ELSE 0 END DESC, t.x DESC, "
             "CASE WHEN y IS NULL THEN 1 ELSE 0 END, y, z");
   EXPECT_EQ(sql(*node(s), D::PostgreSQL), "SELECT x FROM t ORDER BY x DESC, y, z NULLS FIRST");
   EXPECT_EQ(sql(*node(s), D::Trino), "SELECT x FROM t ORDER BY x DESC NULLS FIRST, y, z NULLS FIRST");
@@ -146,7 +147,8 @@ TEST(Ordering, TsqlEmulatesNullPlacement) {
 TEST(Ordering, PositionalKeysCannotBeEmulated) {
   ast::Select s = select_from({"x"}, "t");
   s.order_by = ast::OrderBy{};
-  s.order_by->expressions.push_back(ordered(number("1"), false, false));
+  // Position 2 names no output, so it stays a position the CASE key cannot be built on.
+  s.order_by->expressions.push_back(ordered(number("2"), false, false));
   auto raise = config_with(D::TSQL, [](GeneratorConfig& c) { c.unsupported_level = UnsupportedLevel::Raise; });
   EXPECT_EQ(sql(*node(s), raise), "Generation error: 'NULLS LAST' translation not supported with positional ordering");
 }

@@ -12,6 +12,7 @@
 #include "dialects/dialect.h"
 #include "generator/generate_entries.h"
 #include "parser/parse_entry.h"
+#include "parser_case_queries.h"
 
 namespace trelvane {
 namespace {
@@ -37,6 +38,7 @@ std::string structure(const ast::Expression& tree) {
 
 struct Outcome {
   bool parsed = false;
+  bool same_tree = false;  // the first reparse equals the first tree
   std::string generated;
   std::string problem;  // empty when the round trip holds
 };
@@ -60,6 +62,7 @@ Outcome round_trip(std::string_view sql, D dialect) {
     out.problem = "output does not parse: " + second.error().display();
     return out;
   }
+  out.same_tree = structure(**first) == structure(**second);
   auto again = generate_with_dialect(d, **second);
   if (!again) {
     out.problem = "second generation failed: " + again.error().display();
@@ -103,6 +106,13 @@ constexpr Case kCases[] = {
      "SELECT x FROM t WHERE x IN (1, 2) AND y BETWEEN 1 AND 2 AND z IS NOT NULL"},
     {D::PostgreSQL, "SELECT SUM(x) OVER (PARTITION BY a ORDER BY b) FROM t",
      "SELECT SUM(x) OVER (PARTITION BY a ORDER BY b) FROM t"},
+    {D::Oracle, "SELECT /*+ FULL(t) INDEX(t idx_a) */ a FROM t", "SELECT /*+ FULL(t) INDEX(t idx_a) */ a FROM t"},
+    {D::Spark, "SELECT /*+ REPARTITION(3), COALESCE(2) */ a FROM t", "SELECT /*+ REPARTITION(3), COALESCE(2) */ a FROM t"},
+    {D::Generic, "SELECT * FROM a JOIN b JOIN c JOIN e ON pe ON p ON q JOIN d ON r",
+     "SELECT * FROM a JOIN b JOIN c JOIN e ON pe ON p ON q JOIN d ON r"},
+    {D::Hive, "SELECT a FROM t LATERAL VIEW OUTER EXPLODE(arr) t AS x", "SELECT a FROM t LATERAL VIEW OUTER EXPLODE(arr) t AS x"},
+    {D::Vertica, "SELECT a FROM t TIMESERIES slice AS '1 minute' OVER (PARTITION BY a ORDER BY b)",
+     "SELECT a FROM t TIMESERIES slice AS '1 minute' OVER (PARTITION BY a ORDER BY b)"},
 };
 
 TEST(RoundTrip, CaseTable) {
@@ -115,9 +125,36 @@ TEST(RoundTrip, CaseTable) {
     }
     EXPECT_EQ(out.problem, "") << c.input;
     EXPECT_EQ(out.generated, c.expected) << dialect_name(c.dialect);
+    EXPECT_TRUE(out.same_tree) << c.input;
   }
   std::cout << "[ round trip ] " << std::size(kCases) - unparsed << " of " << std::size(kCases)
             << " cases parse today\n";
+}
+
+// Kinds a later part of the generator writes still come out as this comment; their text
+// cannot round-trip yet.
+bool writes_unbuilt_kind(const std::string& text) { return text.find("/* unsupported expression */") != std::string::npos; }
+
+TEST(RoundTrip, ParserCaseTables) {
+  std::size_t parsed = 0, unbuilt = 0, unread = 0;
+  for (const testing::DialectQuery& q : testing::kParserCaseQueries) {
+    const Outcome out = round_trip(q.sql, q.dialect);
+    if (!out.parsed) continue;
+    ++parsed;
+    if (writes_unbuilt_kind(out.generated)) {
+      ++unbuilt;
+      continue;
+    }
+    // Target forms (ABS for Vertica's @, COALESCE for NVL) the parser does not read back yet.
+    if (out.problem.starts_with("output does not parse")) {
+      ++unread;
+      continue;
+    }
+    EXPECT_EQ(out.problem, "") << dialect_name(q.dialect) << ": " << q.sql << "\n=> " << out.generated;
+  }
+  std::cout << "[ round trip ] " << parsed << " of " << std::size(testing::kParserCaseQueries)
+            << " parser cases parse today; " << unbuilt << " use kinds not written yet, " << unread
+            << " outputs the parser does not read yet\n";
 }
 
 // Statements of a corpus file: ';'-separated, or one per line for ClickBench.

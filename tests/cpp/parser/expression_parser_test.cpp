@@ -386,9 +386,6 @@ TEST(ExpressionParser, ParenthesizedForms) {
 
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
-      {G, "CASE WHEN a THEN 1 END", "Parse error at line 1, column 5: CASE is not supported yet"},
-      {G, "CAST(a AS INT)", "Parse error at line 1, column 5: CAST is not supported yet"},
-      {G, "x::INT", "Parse error at line 1, column 4: Cast operator is not supported yet"},
       {G, "LOWER(x)", "Parse error at line 1, column 8: Function LOWER is not supported yet"},
       {G, "ROW_NUMBER() OVER (ORDER BY x)", "Parse error at line 1, column 13: Function ROW_NUMBER is not supported yet"},
       {G, "f(x) OVER (ORDER BY x)", "Parse error at line 1, column 10: Call suffix OVER is not supported yet"},

@@ -55,7 +55,7 @@ TEST(SelectProjection, AliasesAndListEnds) {
       {G, "SELECT a AS (x, y FROM t", "select([alias(a, alias=, alias_explicit_as=true, column_aliases=[x, y])], from={[table(name=t)]})"},
       {CH, "select a as b", "select([alias(a, alias=b, alias_explicit_as=true, alias_keyword=as)])"},
       {DialectType::Spark, "SELECT a limit FROM t", "select([alias(a, alias=limit)], from={[table(name=t)]})"},
-      {G, "SELECT a limit FROM t", "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
+      {G, "SELECT a limit FROM t", "Parse error at line 1, column 20: Unexpected token: From"},
       {G, "SELECT a format FROM t", "select([alias(a, alias=format)], from={[table(name=t)]})"},
       {CH, "SELECT a format FROM t", "select([a])"},
       {G, "SELECT a window FROM t", "select([alias(a, alias=window)], from={[table(name=t)]})"},

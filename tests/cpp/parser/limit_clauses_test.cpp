@@ -1,0 +1,36 @@
+// LIMIT, OFFSET and FETCH in the SELECT body.
+#include <gtest/gtest.h>
+
+#include "parse_cases.h"
+
+namespace trelvane::parser::testing {
+namespace {
+
+constexpr DialectType G = DialectType::Generic;
+
+TEST(SelectLimit, ValuesPercentAndOffsets) {
+  static constexpr ParseCase cases[] = {
+      {G, "SELECT a LIMIT 10", "select([a], limit={10})"},
+      {G, "SELECT a LIMIT 5, 10", "select([a], limit={10}, offset={5})"},
+      {G, "SELECT a LIMIT 10 PERCENT", "select([a], limit={10, percent=true})"},
+      {G, "SELECT a LIMIT 10 %", "select([a], limit={10, percent=true})"},
+      {G, "SELECT a LIMIT 10 % 3", "select([a], limit={mod(10, 3)})"},
+      {G, "SELECT a OFFSET 2 LIMIT 3", "select([a], limit={3}, offset={2})"},
+      {G, "SELECT a LIMIT 3 OFFSET 2 ROWS", "select([a], limit={3}, offset={2, rows=true})"},
+      {G, "SELECT a\n-- keep\nLIMIT 1", "select([a], limit={1, comments=[ keep]})"},
+  };
+  expect_cases(cases);
+}
+
+TEST(SelectLimit, FetchClause) {
+  static constexpr ParseCase cases[] = {
+      {G, "SELECT a FETCH FIRST ROWS ONLY", "select([a], fetch={direction=FIRST, rows=true})"},
+      {G, "SELECT a OFFSET 5 ROWS FETCH NEXT 10 PERCENT ROWS WITH TIES", "select([a], fetch={count=10, direction=NEXT, percent=true, rows=true, with_ties=true}, offset={5, rows=true})"},
+      {G, "SELECT a FETCH 5 ROWS ONLY", "select([a], fetch={count=5, direction=FIRST, rows=true})"},
+      {G, "SELECT a LIMIT 1 FETCH FIRST 1 ROW ONLY", "Parse error at line 1, column 40: LIMIT and FETCH cannot be combined in the same query"},
+  };
+  expect_cases(cases);
+}
+
+}  // namespace
+}  // namespace trelvane::parser::testing
