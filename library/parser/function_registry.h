@@ -37,7 +37,7 @@ bool is_aggregate_function_name(std::string_view name) noexcept;
 bool is_duckdb_extra_aggregate(std::string_view name) noexcept;
 // The canonical spec name of an alias or canonical name; any other name comes back unchanged.
 std::string_view canonical_function_name(std::string_view name) noexcept;
-// The spec whose canonical name is `name` (none for aliases).
+// The registry entry whose canonical name is `name` (none for aliases).
 const CanonicalFunctionSpec* lookup_canonical_function_spec(std::string_view name) noexcept;
 std::optional<TypedFunctionFamily> typed_dispatch_group(std::string_view name) noexcept;
 std::optional<ParserDispatchKind> parser_dispatch_kind(std::string_view name) noexcept;
