@@ -85,7 +85,7 @@ Timing best_of(int runs, const std::function<Timing()>& run) {
 }
 
 void report(const char* what, std::size_t bytes, Timing t) {
-  std::printf("%-40s %9.1f MB/s %12.0f tokens/s  (%zu bytes, %zu tokens, %.3f s)\n", what,
+  std::printf("%-46s %9.1f MB/s %12.0f tokens/s  (%zu bytes, %zu tokens, %.3f s)\n", what,
               static_cast<double>(bytes) / 1e6 / t.seconds, static_cast<double>(t.tokens) / t.seconds, bytes, t.tokens,
               t.seconds);
 }

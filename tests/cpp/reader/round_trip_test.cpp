@@ -41,7 +41,7 @@ class ToPositional {
     if (!doc.is_object() || doc.size() != 1) return doc;
     const std::string& key = doc.begin().key();
     InterchangeValue out = InterchangeValue::object();
-    out[key] = value(doc.begin().value(), types_["kinds"][key]);
+    out[key] = value(doc.begin().value(), types_.at("kinds").at(key));
     return out;
   }
 
@@ -52,22 +52,22 @@ class ToPositional {
       const auto& [form, inner] = *type.items().begin();
       if (form == "opt") return value(v, inner);
       InterchangeValue out = InterchangeValue::array();
-      for (std::size_t i = 0; i < v.size(); ++i) out.push_back(value(v[i], form == "list" ? inner : inner[i]));
+      for (std::size_t i = 0; i < v.size(); ++i) out.push_back(value(v.at(i), form == "list" ? inner : inner.at(i)));
       return out;
     }
     const std::string& name = type.get_ref<const std::string&>();
     if (name == "node") return node(v);
-    if (name == "span") return InterchangeValue::array({v["start"], v["end"], v["line"], v["column"]});
-    if (types_["records"].contains(name)) return fields(v, types_["records"][name]);
-    if (types_["enums"].contains(name)) return enumeration(v, types_["enums"][name]);
+    if (name == "span") return InterchangeValue::array({v.at("start"), v.at("end"), v.at("line"), v.at("column")});
+    if (types_.at("records").contains(name)) return fields(v, types_.at("records").at(name));
+    if (types_.at("enums").contains(name)) return enumeration(v, types_.at("enums").at(name));
     return v;
   }
 
   InterchangeValue fields(const InterchangeValue& obj, const InterchangeValue& table) const {
     InterchangeValue out = InterchangeValue::array();
     for (const auto& f : table) {
-      const std::string& key = f[0].get_ref<const std::string&>();
-      out.push_back(obj.contains(key) ? value(obj[key], f[1]) : f[2]);
+      const std::string& key = f.at(0).get_ref<const std::string&>();
+      out.push_back(obj.contains(key) ? value(obj.at(key), f.at(1)) : f.at(2));
     }
     return out;
   }
@@ -76,35 +76,35 @@ class ToPositional {
   InterchangeValue fields_in_object(const InterchangeValue& obj, const InterchangeValue& table) const {
     InterchangeValue out = obj;
     for (const auto& f : table) {
-      const std::string& key = f[0].get_ref<const std::string&>();
-      if (obj.contains(key)) out[key] = value(obj[key], f[1]);
+      const std::string& key = f.at(0).get_ref<const std::string&>();
+      if (obj.contains(key)) out.at(key) = value(obj.at(key), f.at(1));
     }
     return out;
   }
 
   InterchangeValue content(const InterchangeValue& data, const InterchangeValue& variant) const {
-    if (!variant["fields"].is_null()) return fields_in_object(data, variant["fields"]);
-    return value(data, variant["value"]);
+    if (!variant.at("fields").is_null()) return fields_in_object(data, variant.at("fields"));
+    return value(data, variant.at("value"));
   }
 
   InterchangeValue enumeration(const InterchangeValue& v, const InterchangeValue& e) const {
-    const std::string& form = e["form"].get_ref<const std::string&>();
+    const std::string& form = e.at("form").get_ref<const std::string&>();
     if (form == "plain" || v.is_string()) return v;
     if (form == "external") {
       InterchangeValue out = InterchangeValue::object();
-      out[v.begin().key()] = content(v.begin().value(), e["variants"][v.begin().key()]);
+      out[v.begin().key()] = content(v.begin().value(), e.at("variants").at(v.begin().key()));
       return out;
     }
-    const std::string& tag = v[e["tag"].get<std::string>()].get_ref<const std::string&>();
-    const InterchangeValue& variant = e["variants"][tag];
+    const std::string& tag = v.at(e.at("tag").get<std::string>()).get_ref<const std::string&>();
+    const InterchangeValue& variant = e.at("variants").at(tag);
     if (form == "adjacent") {
-      const std::string content_key = e["content"].get<std::string>();
-      return InterchangeValue::array({tag, v.contains(content_key) ? content(v[content_key], variant) : nullptr});
+      const std::string content_key = e.at("content").get<std::string>();
+      return InterchangeValue::array({tag, v.contains(content_key) ? content(v.at(content_key), variant) : nullptr});
     }
-    if (!variant["value"].is_null()) return fields_in_object(v, InterchangeValue::array());  // a node beside the tag
+    if (!variant.at("value").is_null()) return fields_in_object(v, InterchangeValue::array());  // a node beside the tag
     InterchangeValue out = InterchangeValue::array({tag});
-    if (!variant["fields"].is_null()) {
-      for (auto& item : fields(v, variant["fields"])) out.push_back(std::move(item));
+    if (!variant.at("fields").is_null()) {
+      for (auto& item : fields(v, variant.at("fields"))) out.push_back(std::move(item));
     }
     return out;
   }
@@ -193,7 +193,7 @@ std::string file_text(const std::filesystem::path& path) {
 
 // Every statement of the shared corpora that parses reads back equal from what it writes.
 TEST(RoundTrip, ParsedCorpusStatements) {
-  const std::filesystem::path corpus = "/work/shared/corpus";
+  const std::filesystem::path corpus = TRELVANE_CORPUS_DIR;
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
   std::size_t statements = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
