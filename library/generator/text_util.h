@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tokens/unicode_classes.h"
+
 namespace trelvane {
 
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -46,6 +48,6 @@ bool is_unicode_space(char32_t c);
 bool is_blank_text(std::string_view text);
 // Decodes one UTF-8 code point at `i` and advances `i`; invalid bytes come back one at a time.
 char32_t next_code_point(std::string_view text, std::size_t& i);
-void append_utf8(std::string& out, char32_t c);
+using tokens::append_utf8;  // one UTF-8 encoder for the whole library
 
 }  // namespace trelvane
