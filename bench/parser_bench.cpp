@@ -1,15 +1,18 @@
 // Parse speed: microseconds per parse of a 1 KB analytic SELECT (joins, a WHERE chain,
 // aggregates, IN lists, BETWEEN, LIKE) and of simple one-line statements, text to trees,
-// with the default limits. The Python figure comes from bench/parse_one_bench.py.
+// with the default limits, and beside it the part of that spent tokenizing. The Python figure
+// comes from bench/parse_one_bench.py.
 //
 //   parser_bench [iterations]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "parser/parse_entry.h"
+#include "tokens/tokenizer.h"
 
 namespace {
 
@@ -28,6 +31,25 @@ const char* const kAnalytic =
     "AND r.r_name NOT IN ('ASIA', 'EUROPE') AND l.l_quantity >= 5 AND l.l_quantity <= 50 AND o.o_orderpriority IS NOT NULL "
     "AND l.l_discount BETWEEN 0.05 AND 0.07 AND o.o_comment NOT LIKE '%special%requests%' AND c.c_acctbal > 0 "
     "HAVING SUM(l.l_extendedprice) > 100000";
+
+// Window functions, call suffixes and ORDER BY items of a ranking report.
+const char* const kWindowed =
+    "SELECT l_orderkey, ROW_NUMBER() OVER (PARTITION BY l_suppkey ORDER BY l_shipdate DESC NULLS LAST) AS rn, "
+    "COUNT(DISTINCT l_partkey) FILTER (WHERE l_quantity > 0) OVER (PARTITION BY l_suppkey) AS parts, "
+    "SUM(l_extendedprice) OVER (ORDER BY l_shipdate ROWS BETWEEN 6 PRECEDING AND CURRENT ROW) AS week, "
+    "LAG(l_extendedprice, 1, 0) OVER (PARTITION BY l_suppkey ORDER BY l_shipdate) AS previous "
+    "FROM lineitem ORDER BY l_suppkey, rn DESC NULLS FIRST";
+
+// TPC-H Q15 style: CTEs, a scalar subquery and a set-operation chain with a trailing ORDER BY
+// and LIMIT that move onto the chain.
+const char* const kCteSetOperations =
+    "WITH revenue (supplier_no, total_revenue) AS (SELECT l_suppkey, SUM(l_extendedprice * (1 - l_discount)) "
+    "FROM lineitem WHERE l_shipdate >= DATE '1996-01-01' AND l_shipdate < DATE '1996-04-01' GROUP BY l_suppkey), "
+    "top_supplier AS (SELECT MAX(total_revenue) AS max_revenue FROM revenue) "
+    "SELECT s_suppkey, s_name, total_revenue FROM supplier JOIN revenue ON s_suppkey = supplier_no "
+    "WHERE total_revenue = (SELECT max_revenue FROM top_supplier) "
+    "UNION ALL SELECT s_suppkey, s_name, 0 FROM supplier WHERE s_comment LIKE '%Customer%Complaints%' "
+    "EXCEPT SELECT s_suppkey, s_name, 0 FROM supplier WHERE s_acctbal < 0 ORDER BY s_suppkey LIMIT 100";
 
 const char* const kSimple[] = {
     "SELECT 1",
@@ -48,6 +70,13 @@ double best_microseconds(int iterations, F&& call) {
   return best;
 }
 
+double tokenize_microseconds(int iterations, const char* sql) {
+  const auto config = tokens::builtin_tokenizer_config(DialectType::Generic);
+  return best_microseconds(iterations, [&] {
+    if (!tokens::tokenize_for_parser(*config, std::make_shared<const std::string>(sql))) std::exit(1);
+  });
+}
+
 void report(const char* label, std::size_t bytes, int iterations, const char* sql, double target) {
   auto once = [&] {
     auto statements = parse_sql(sql, DialectType::Generic);
@@ -57,7 +86,9 @@ void report(const char* label, std::size_t bytes, int iterations, const char* sq
     }
   };
   const double us = best_microseconds(iterations, once);
-  std::printf("%-48s %5zu B %8.2f us/parse  (target < %.0f us)\n", label, bytes, us, target);
+  const double tokenizing = tokenize_microseconds(iterations, sql);
+  std::printf("%-48s %5zu B %8.2f us/parse  (target < %.0f us; tokenizing %.2f us)\n", label, bytes, us, target,
+              tokenizing);
 }
 
 }  // namespace
@@ -65,6 +96,8 @@ void report(const char* label, std::size_t bytes, int iterations, const char* sq
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::atoi(argv[1]) : 20000;
   report("1 KB analytic SELECT", std::string(kAnalytic).size(), iterations / 4, kAnalytic, 20);
+  report("windowed ranking SELECT", std::string(kWindowed).size(), iterations / 4, kWindowed, 20);
+  report("CTEs with a set-operation chain", std::string(kCteSetOperations).size(), iterations / 4, kCteSetOperations, 20);
   for (const char* sql : kSimple) report(sql, std::string(sql).size(), iterations, sql, 2);
   return 0;
 }

@@ -1,10 +1,13 @@
 // Tokenizer throughput (MB/s, tokens/s) over a large generated ASCII SQL text and over the
-// shared corpus, and a linear-time check on adversarial inputs of up to 16 MiB.
+// shared corpus, and a linear-time check on adversarial inputs of up to 16 MiB. Throughput is
+// given by wall time and by the thread's CPU time: on a busy machine only the second is the
+// speed of one core.
 //
 //   tokenizer_bench [corpus-dir]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Ordinary analytic SQL: keywords, names, numbers, strings, operators, comments.
@@ -56,38 +65,46 @@ std::string generated_sql(std::size_t target_bytes) {
 struct Timing {
   double seconds;
   std::size_t tokens;
+  double cpu_seconds = 0;
 };
 
 Timing time_parser_path(const TokenizerConfig& config, const std::shared_ptr<const std::string>& sql) {
   const auto start = Clock::now();
+  const double cpu_start = thread_cpu_seconds();
   auto result = tokenize_for_parser(config, sql);
+  const double cpu = thread_cpu_seconds() - cpu_start;
   const double s = seconds_since(start);
   if (!result) std::printf("  error: %s\n", result.error().display().c_str());
-  return {s, result ? result->tokens.size() : 0};
+  return {s, result ? result->tokens.size() : 0, cpu};
 }
 
 Timing time_owned_path(const TokenizerConfig& config, const std::string& sql) {
   const auto start = Clock::now();
+  const double cpu_start = thread_cpu_seconds();
   auto result = tokenize_sql(config, sql);
+  const double cpu = thread_cpu_seconds() - cpu_start;
   const double s = seconds_since(start);
   if (!result) std::printf("  error: %s\n", result.error().display().c_str());
-  return {s, result ? result->size() : 0};
+  return {s, result ? result->size() : 0, cpu};
 }
 
 // Best of a few runs, to keep page faults and frequency ramps out of the figure.
 Timing best_of(int runs, const std::function<Timing()>& run) {
-  Timing best{1e30, 0};
+  Timing best{1e30, 0, 1e30};
   for (int i = 0; i < runs; ++i) {
     const Timing t = run();
-    if (t.seconds < best.seconds) best = t;
+    best.tokens = t.tokens;
+    best.seconds = std::min(best.seconds, t.seconds);
+    best.cpu_seconds = std::min(best.cpu_seconds, t.cpu_seconds);
   }
   return best;
 }
 
 void report(const char* what, std::size_t bytes, Timing t) {
-  std::printf("%-46s %9.1f MB/s %12.0f tokens/s  (%zu bytes, %zu tokens, %.3f s)\n", what,
-              static_cast<double>(bytes) / 1e6 / t.seconds, static_cast<double>(t.tokens) / t.seconds, bytes, t.tokens,
-              t.seconds);
+  const double mb = static_cast<double>(bytes) / 1e6;
+  const double tokens = static_cast<double>(t.tokens);
+  std::printf("%-46s wall %7.1f MB/s %11.0f tokens/s | cpu %7.1f MB/s %11.0f tokens/s  (%zu bytes, %zu tokens)\n",
+              what, mb / t.seconds, tokens / t.seconds, mb / t.cpu_seconds, tokens / t.cpu_seconds, bytes, t.tokens);
 }
 
 // The text in pieces of about `chunk` bytes, cut after a statement.
@@ -116,6 +133,7 @@ void bench_generated() {
            for (const auto& piece : pieces) {
              const Timing t = time_parser_path(config, piece);
              total.seconds += t.seconds;
+             total.cpu_seconds += t.cpu_seconds;
              total.tokens += t.tokens;
            }
            return total;
@@ -153,6 +171,7 @@ void bench_corpus(const fs::path& root) {
     const auto& config = *builtin_tokenizer_config(*dialect);
     const Timing t = best_of(3, [&] { return time_parser_path(config, shared); });
     total.seconds += t.seconds;
+    total.cpu_seconds += t.cpu_seconds;
     total.tokens += t.tokens;
     bytes += shared->size();
   }

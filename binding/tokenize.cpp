@@ -60,12 +60,28 @@ bool set_item(PyObject* dict, Key key, Ref value) {
   return k && value && PyDict_SetItem(dict, k, value.get()) == 0;
 }
 
-Ref span_to_python(const tokens::Span& span) {
+// Token positions repeat between neighbours (a token's start is often the previous token's end),
+// and ints are immutable, so the last few are reused instead of made again.
+class PositionInts {
+ public:
+  Ref get(std::uint64_t value) {
+    for (auto& [v, object] : recent_) {
+      if (object && v == value) return Ref::borrow(object.get());
+    }
+    Ref made = Ref::steal(PyLong_FromUnsignedLongLong(value));
+    if (made) recent_[next_++ % recent_.size()] = {value, Ref::borrow(made.get())};
+    return made;
+  }
+
+ private:
+  std::array<std::pair<std::uint64_t, Ref>, 4> recent_{};
+  std::size_t next_ = 0;
+};
+
+Ref span_to_python(const tokens::Span& span, PositionInts& ints) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !set_item(dict.get(), kStart, Ref::steal(PyLong_FromUnsignedLongLong(span.start))) ||
-      !set_item(dict.get(), kEnd, Ref::steal(PyLong_FromUnsignedLongLong(span.end))) ||
-      !set_item(dict.get(), kLine, Ref::steal(PyLong_FromUnsignedLongLong(span.line))) ||
-      !set_item(dict.get(), kColumn, Ref::steal(PyLong_FromUnsignedLongLong(span.column)))) {
+  if (!dict || !set_item(dict.get(), kStart, ints.get(span.start)) || !set_item(dict.get(), kEnd, ints.get(span.end)) ||
+      !set_item(dict.get(), kLine, ints.get(span.line)) || !set_item(dict.get(), kColumn, ints.get(span.column))) {
     return Ref();
   }
   return dict;
@@ -82,11 +98,11 @@ Ref texts_to_python(const std::vector<std::string>& texts) {
   return list;
 }
 
-Ref token_to_python(const tokens::Token& token) {
+Ref token_to_python(const tokens::SourceToken& token, PositionInts& ints) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !set_item(dict.get(), kTokenType, Ref::borrow(text_cache().type_name(token.token_type))) ||
-      !set_item(dict.get(), kText, text_to_python(token.text)) ||
-      !set_item(dict.get(), kSpan, span_to_python(token.span)) ||
+      !set_item(dict.get(), kText, text_to_python(token.text_view())) ||
+      !set_item(dict.get(), kSpan, span_to_python(token.span, ints)) ||
       !set_item(dict.get(), kComments, texts_to_python(token.comments)) ||
       !set_item(dict.get(), kTrailingComments, texts_to_python(token.trailing_comments))) {
     return Ref();
@@ -96,12 +112,13 @@ Ref token_to_python(const tokens::Token& token) {
 
 // A new list of token dicts, or null with the interpreter's exception set; nothing partial
 // survives a failure.
-PyObject* tokens_to_python(const std::vector<tokens::Token>& tokens) {
+PyObject* tokens_to_python(const std::vector<tokens::SourceToken>& tokens) {
   PausedCollector paused;
   Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
   if (!list) return nullptr;
+  PositionInts ints;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    Ref dict = token_to_python(tokens[i]);
+    Ref dict = token_to_python(tokens[i], ints);
     if (!dict) {
       if (!PyErr_Occurred()) PyErr_SetString(PyExc_RuntimeError, "token dict could not be built");
       return nullptr;
@@ -119,10 +136,14 @@ PyObject* fn_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
         if (!in.bound() || !in.text("sql", sql) || !in.text("dialect", dialect_name)) return nullptr;
         std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
-        // `sql` is read in place: the caller's str lives for the call and cannot change.
-        auto tokens = without_lock([&] { return tokens::tokenize_sql(*dialect->tokenizer_config, sql); });
+        // The parser's tokens: texts are views of one copy of the text, not a string each, which
+        // halves the memory held while the dicts are built. No nesting spans are read here.
+        const tokens::TokenizeLimits no_spans{.max_tokens = std::nullopt, .max_paren_depth = 0, .max_function_depth = 0};
+        auto tokens = without_lock([&] {
+          return tokens::tokenize_for_parser(*dialect->tokenizer_config, std::make_shared<const std::string>(sql), no_spans);
+        });
         if (!tokens) return python_error_for_parse(tokens.error());
-        PyObject* list = tokens_to_python(*tokens);
+        PyObject* list = tokens_to_python(tokens->tokens);
         return list ? list : raise_conversion_error();
       },
       nullptr);

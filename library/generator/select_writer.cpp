@@ -184,8 +184,9 @@ Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
     for (int run = 0; run < 4; ++run)
       for (const ExprPtr& e : gb.expressions)
         if (e && !is_bare_grouping_modifier(*e) && group_run(*e) == run) ordered.push_back(e);
-    // The runs reuse the nodes; copies keep ownership simple.
-    if (auto s = write_clause_items(g, ordered); !s) return s;
+    // The runs reuse the nodes; copies keep ownership simple. Only bare WITH forms: no items.
+    if (!ordered.empty())
+      if (auto s = write_clause_items(g, ordered); !s) return s;
   }
   if (bare_cube) g.write_space_keyword("WITH CUBE");
   else if (bare_rollup) g.write_space_keyword("WITH ROLLUP");
@@ -260,8 +261,17 @@ Status write_xml_json_options(Generator& g, std::string_view keyword, const std:
     } else {
       g.write_space();
     }
-    if (options[i])
+    if (!options[i]) continue;
+    // PATH('row'), ROOT('rows'): the argument stands in parentheses, not after "=".
+    const auto* option = options[i]->try_as<ast::QueryOption>();
+    if (!option || !option->this_ || !option->expression) {
       if (auto s = generate_child(g, *options[i]); !s) return s;
+      continue;
+    }
+    if (auto s = generate_child(g, *option->this_); !s) return s;
+    g.write('(');
+    if (auto s = generate_child(g, *option->expression); !s) return s;
+    g.write(')');
   }
   return {};
 }

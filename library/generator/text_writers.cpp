@@ -42,7 +42,7 @@ std::string_view string_escape(StringEscaping rules, char32_t c) {
     case 0x0D: return rules == S::Doubling || rules == S::Redshift ? "" : "\\r";
     case '\'':
       return rules == S::BigQuery || rules == S::Snowflake || rules == S::Hive || rules == S::Redshift ? "\\'" : "''";
-    case '\\': return rules == S::Doubling ? "" : "\\\\";
+    case '\\': return rules == S::Doubling || rules == S::Redshift ? "" : "\\\\";
     default: return "";
   }
 }

@@ -41,9 +41,38 @@ ExprPtr make_cast_to_str_type(ExprPtr operand, ExprPtr type) {
   return ast::make_node(Kind::CastToStrType, std::move(c));
 }
 
+bool at_clickhouse_alias_before_end(const Parser& p) {
+  if (!p.is(DialectType::ClickHouse) || !is_word_kind(p.current_type())) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  const TT t = next->token_type;
+  return t == TT::RParen || t == TT::Comma || t == TT::For || t == TT::From || t == TT::As;
+}
+
+ExprPtr alias_with_current_name(Parser& p, ExprPtr expression) {
+  ast::Identifier alias;
+  alias.name = std::string(p.tokens[p.index++].text_view());
+  return make_alias(std::move(expression), std::move(alias));
+}
+
+// ClickHouse lets an operand carry a bare alias: CAST(x y AS T).
+ExprPtr parse_clickhouse_implicit_alias(Parser& p, ExprPtr expression) {
+  if (!at_clickhouse_alias_before_end(p)) return expression;
+  return alias_with_current_name(p, std::move(expression));
+}
+
+// As above, and AS name as well.
+ExprPtr parse_clickhouse_inline_alias(Parser& p, ExprPtr expression) {
+  if (p.is(DialectType::ClickHouse) && p.at(TT::As) && p.peek() && is_word_kind(p.peek()->token_type)) {
+    ++p.index;
+    return alias_with_current_name(p, std::move(expression));
+  }
+  return parse_clickhouse_implicit_alias(p, std::move(expression));
+}
+
 // ClickHouse CAST(x, 'T'): the type is an expression.
 Result<ExprPtr> finish_cast_to_str_type(Parser& p, ExprPtr operand) {
-  ExprPtr type = TRY(parse_expression(p));
+  ExprPtr type = parse_clickhouse_inline_alias(p, TRY(parse_expression(p)));
   TRY_VOID(expect_token(p, TT::RParen));
   return make_cast_to_str_type(std::move(operand), std::move(type));
 }
@@ -131,6 +160,7 @@ Result<ExprPtr> parse_cast_expression(Parser& p) {
   TRY_VOID(expect_token(p, TT::LParen));
   ExprPtr operand = TRY(parse_boolean_expression(p));
   operand = TRY(parse_cast_ternary(p, std::move(operand)));
+  operand = parse_clickhouse_implicit_alias(p, std::move(operand));
   const bool clickhouse = p.is(DialectType::ClickHouse);
   if (clickhouse && p.consume(TT::Comma)) return finish_cast_to_str_type(p, std::move(operand));
   TRY_VOID(expect_token(p, TT::As));

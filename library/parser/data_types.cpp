@@ -1,351 +1,133 @@
+// The data-type entry: the guarded call every type goes through, the dispatch from the type
+// name to its grammar, HANA's checked parameter lists, and the suffixes that may follow a type
+// (LIST, COLLATE, array brackets).
 #include "parser/data_types.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <utility>
 
+#include "parser/data_type_forms.h"
 #include "parser/expression.h"
 #include "parser/names.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
 
 namespace trelvane::parser {
+
+using ast::Box;
+using ast::DataType;
+
 namespace {
 
-using ast::DataType;
-using Length = std::optional<std::uint32_t>;
+// --- HANA ---
 
-// Stored lengths keep the low 32 bits of the number read, so -1 is 4294967295.
-std::uint32_t low_bits(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+// Which parameter lists a HANA type accepts.
+enum class HanaRule : std::uint8_t { None, Float, Decimal, Text5000, Alphanum, AnyOne };
 
-DataType custom(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
-
-// (n), or nothing without "(".
-Result<Length> parse_optional_length(Parser& p) {
-  if (!p.consume(TT::LParen)) return Length{};
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
-  TRY_VOID(expect_token(p, TT::RParen));
-  return Length{n};
-}
-
-// (n) where "()" is accepted and leaves the length absent.
-Result<Length> parse_optional_length_or_empty(Parser& p) {
-  if (!p.consume(TT::LParen)) return Length{};
-  if (p.consume(TT::RParen)) return Length{};
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
-  TRY_VOID(expect_token(p, TT::RParen));
-  return Length{n};
-}
-
-struct PrecisionScale {
-  Length precision, scale;
-};
-
-// (p [, s]); the precision is required once "(" is written.
-Result<PrecisionScale> parse_precision_scale(Parser& p) {
-  PrecisionScale out;
-  if (!p.consume(TT::LParen)) return out;
-  out.precision = low_bits(TRY(expect_number(p)));
-  if (p.consume(TT::Comma)) out.scale = low_bits(TRY(expect_number(p)));
-  TRY_VOID(expect_token(p, TT::RParen));
-  return out;
-}
-
-void match_time_zone_words(Parser& p) {
-  match_token_text(p, "TIME");
-  match_token_text(p, "ZONE");
-}
-
-// --- the forms of the name table ---
-
-Result<DataType> parse_integer_form(Parser& p, std::string_view upper) {
-  const Length length = TRY(parse_optional_length_or_empty(p));
-  if (upper == "TINYINT") return DataType{DataType::TinyInt{length}};
-  if (upper == "SMALLINT") return DataType{DataType::SmallInt{length}};
-  if (upper == "BIGINT") return DataType{DataType::BigInt{length}};
-  return DataType{DataType::Int{length, upper == "INTEGER"}};
-}
-
-Result<DataType> parse_floating_form(Parser& p, std::string_view upper) {
-  const PrecisionScale ps = TRY(parse_precision_scale(p));
-  return DataType{DataType::Float{ps.precision, ps.scale, upper == "REAL"}};
-}
-
-Result<DataType> parse_double_form(Parser& p) {
-  match_word(p, "PRECISION");
-  const PrecisionScale ps = TRY(parse_precision_scale(p));
-  return DataType{DataType::Double{ps.precision, ps.scale}};
-}
-
-Result<DataType> parse_decimal_form(Parser& p) {
-  const PrecisionScale ps = TRY(parse_precision_scale(p));
-  return DataType{DataType::Decimal{ps.precision, ps.scale}};
-}
-
-Result<DataType> parse_character_form(Parser& p, std::string_view upper) {
-  const bool national = upper == "NCHAR";
-  if (match_word(p, "LARGE") && match_word(p, "OBJECT")) return DataType{DataType::Text{}};
-  if (match_word(p, "VARYING")) return DataType{DataType::VarChar{TRY(parse_optional_length_or_empty(p)), false}};
-  if (p.consume(TT::LParen) && !p.consume(TT::RParen)) {
-    const std::uint32_t n = low_bits(TRY(expect_number(p)));
-    TRY_VOID(expect_token(p, TT::RParen));
-    if (national) return custom("NCHAR(" + std::to_string(n) + ")");
-    return DataType{DataType::Char{n}};
-  }
-  if (match_word(p, "CHARACTER") && p.consume(TT::Set)) return DataType{DataType::CharacterSet{TRY(parse_name(p))}};
-  if (national) return custom("NCHAR");
-  return DataType{DataType::Char{}};
-}
-
-Result<DataType> parse_varchar_form(Parser& p, std::string_view upper) {
-  const bool national = upper == "NVARCHAR";
-  auto bare = [&] { return national ? custom("NVARCHAR") : DataType{DataType::VarChar{}}; };
-  if (!p.consume(TT::LParen)) return bare();
-  if (p.consume(TT::RParen)) return bare();
-  if (check_token_text(p, "MAX")) {
-    ++p.index;
-    TRY_VOID(expect_token(p, TT::RParen));
-    return custom(std::string(upper) + "(MAX)");
-  }
-  const bool doubled = p.consume(TT::LParen);
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
-  if (doubled) TRY_VOID(expect_token(p, TT::RParen));
-  TRY_VOID(expect_token(p, TT::RParen));
-  if (national) return custom("NVARCHAR(" + std::to_string(n) + ")");
-  return DataType{DataType::VarChar{n, doubled}};
-}
-
-Result<DataType> parse_binary_form(Parser& p) {
-  if (match_word(p, "LARGE") && match_word(p, "OBJECT")) return DataType{DataType::Blob{}};
-  if (match_word(p, "VARYING")) return DataType{DataType::VarBinary{TRY(parse_optional_length(p))}};
-  return DataType{DataType::Binary{TRY(parse_optional_length(p))}};
-}
-
-Result<DataType> parse_varbinary_form(Parser& p) {
-  if (!p.consume(TT::LParen) || p.consume(TT::RParen)) return DataType{DataType::VarBinary{}};
-  if (check_token_text(p, "MAX")) {
-    ++p.index;
-    TRY_VOID(expect_token(p, TT::RParen));
-    return custom("VARBINARY(MAX)");
-  }
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
-  TRY_VOID(expect_token(p, TT::RParen));
-  return DataType{DataType::VarBinary{n}};
-}
-
-Result<DataType> parse_long_form(Parser& p) {
-  if (match_word(p, "VARCHAR")) {
-    const Length length = TRY(parse_optional_length(p));
-    if (length) return DataType{DataType::TextWithLength{*length}};
-    return DataType{DataType::Text{}};
-  }
-  if (match_word(p, "VARBINARY")) {
-    if (!p.consume(TT::LParen)) return DataType{DataType::Blob{}};
-    // Written back with the signed number that was read.
-    const std::int64_t n = TRY(expect_number(p));
-    TRY_VOID(expect_token(p, TT::RParen));
-    return custom("LONG VARBINARY(" + std::to_string(n) + ")");
-  }
-  return custom("LONG");
-}
-
-Result<DataType> parse_time_form(Parser& p) {
-  DataType::Time time{TRY(parse_optional_length_or_empty(p)), false};
-  if (p.consume(TT::With)) {
-    time.timezone = true;
-    match_time_zone_words(p);
-  } else if (match_token_text(p, "WITHOUT")) {
-    match_time_zone_words(p);
-  }
-  return DataType{time};
-}
-
-Result<DataType> parse_timestamp_form(Parser& p) {
-  DataType::Timestamp stamp{TRY(parse_optional_length(p)), false};
-  if (p.consume(TT::With)) {
-    if (p.consume(TT::Local)) {
-      match_time_zone_words(p);
-      return custom("TIMESTAMPLTZ");
-    }
-    match_time_zone_words(p);
-    stamp.timezone = true;
-  } else if (match_token_text(p, "WITHOUT")) {
-    match_time_zone_words(p);
-  }
-  return DataType{stamp};
-}
-
-// TIMESTAMPLTZ and TIMESTAMPNTZ keep an optional precision in their text.
-Result<DataType> parse_named_precision(Parser& p, std::string_view canonical) {
-  const Length length = TRY(parse_optional_length(p));
-  if (!length) return custom(std::string(canonical));
-  return custom(std::string(canonical) + "(" + std::to_string(*length) + ")");
-}
-
-// A type the tree does not model: its name and its arguments as written, so that it can be
-// written back. Nesting is not tracked; the first ")" ends the list.
-Result<DataType> parse_custom_type(Parser& p, std::string text) {
-  if (!p.consume(TT::LParen)) return custom(std::move(text));
-  std::vector<std::string> arguments;
-  bool start_new = true;
-  while (!p.at(TT::RParen)) {
-    const SourceToken* t = TRY(advance_token(p));
-    if (start_new) arguments.emplace_back(t->text_view());
-    else arguments.back().append(" ").append(t->text_view());
-    start_new = p.consume(TT::Comma);
-  }
-  TRY_VOID(expect_token(p, TT::RParen));
-  std::string joined;
-  for (const std::string& a : arguments) joined += (joined.empty() ? "" : ", ") + a;
-  return custom(std::move(text) + "(" + joined + ")");
-}
-
-enum class Form : std::uint8_t {
-  Boolean, Date, Uuid, JsonB, Json, Blob, BinaryFloat, BinaryDouble, Integer, Floating, Double, Decimal, Character,
-  VarChar, Text, String, Long, Binary, VarBinary, ByteA, Bit, VarBit, Time, TimeTz, Timestamp, TimestampTz,
-  TimestampLtz, TimestampNtz, Any, Signed, Custom,
-};
-
-struct NameForm {
+struct HanaTypeRule {
   std::string_view name;
-  Form form;
+  HanaRule rule;
 };
 
-// Sorted by name for binary search. Names with a form of their own, then the names that keep
-// their upper-cased spelling as a Custom type.
-constexpr auto kNameForms = std::to_array<NameForm>({
-    {"AGGREGATEFUNCTION", Form::Custom}, {"ANY", Form::Any}, {"BIGINT", Form::Integer},
-    {"BIGSERIAL", Form::Custom}, {"BINARY", Form::Binary}, {"BINARY_DOUBLE", Form::BinaryDouble},
-    {"BINARY_FLOAT", Form::BinaryFloat}, {"BIT", Form::Bit}, {"BLOB", Form::Blob}, {"BOOL", Form::Boolean},
-    {"BOOLEAN", Form::Boolean}, {"BYTEA", Form::ByteA}, {"BYTEINT", Form::Custom}, {"CHAR", Form::Character},
-    {"CHARACTER", Form::Character}, {"CLOB", Form::Custom}, {"CURSOR", Form::Custom}, {"DATE", Form::Date},
-    {"DATETIME", Form::Custom}, {"DATETIME2", Form::Custom}, {"DATETIMEOFFSET", Form::Custom},
-    {"DECIMAL", Form::Decimal}, {"DOUBLE", Form::Double}, {"FIXED", Form::Custom}, {"FIXEDSTRING", Form::Custom},
-    {"FLOAT", Form::Floating}, {"FLOAT32", Form::Custom}, {"FLOAT4", Form::Custom}, {"FLOAT64", Form::Custom},
-    {"FLOAT8", Form::Custom}, {"HIERARCHYID", Form::Custom}, {"HLLSKETCH", Form::Custom}, {"IMAGE", Form::Custom},
-    {"INT", Form::Integer}, {"INT2", Form::Custom}, {"INT256", Form::Custom}, {"INT4", Form::Custom},
-    {"INT8", Form::Custom}, {"INTEGER", Form::Integer}, {"IPADDRESS", Form::Custom}, {"IPV4", Form::Custom},
-    {"IPV6", Form::Custom}, {"JSON", Form::Json}, {"JSONB", Form::JsonB}, {"LONG", Form::Long},
-    {"LONGBLOB", Form::Custom}, {"LONGTEXT", Form::Custom}, {"LOWCARDINALITY", Form::Custom},
-    {"MEDIUMBLOB", Form::Custom}, {"MEDIUMINT", Form::Custom}, {"MEDIUMTEXT", Form::Custom},
-    {"MONEY", Form::Custom}, {"NCHAR", Form::Character}, {"NCLOB", Form::Custom}, {"NESTED", Form::Custom},
-    {"NTEXT", Form::Text}, {"NUMBER", Form::Custom}, {"NUMERIC", Form::Decimal}, {"NVARCHAR", Form::VarChar},
-    {"NVARCHAR2", Form::Custom}, {"RAW", Form::Custom}, {"REAL", Form::Floating}, {"RING", Form::Custom},
-    {"ROWVERSION", Form::Custom}, {"SERIAL", Form::Custom}, {"SIGNED", Form::Signed},
-    {"SIMPLEAGGREGATEFUNCTION", Form::Custom}, {"SMALLDATETIME", Form::Custom}, {"SMALLINT", Form::Integer},
-    {"SMALLMONEY", Form::Custom}, {"SMALLSERIAL", Form::Custom}, {"SQL_VARIANT", Form::Custom},
-    {"STRING", Form::String}, {"SUPER", Form::Custom}, {"SYSNAME", Form::Custom}, {"TABLE", Form::Custom},
-    {"TEXT", Form::Text}, {"TIME", Form::Time}, {"TIMESTAMP", Form::Timestamp}, {"TIMESTAMPLTZ", Form::TimestampLtz},
-    {"TIMESTAMPNTZ", Form::TimestampNtz}, {"TIMESTAMPTZ", Form::TimestampTz}, {"TIMESTAMP_LTZ", Form::TimestampLtz},
-    {"TIMESTAMP_NTZ", Form::TimestampNtz}, {"TIMESTAMP_TZ", Form::TimestampTz}, {"TIMETZ", Form::TimeTz},
-    {"TINYBLOB", Form::Custom}, {"TINYINT", Form::Integer}, {"TINYTEXT", Form::Custom},
-    {"UINT256", Form::Custom}, {"UNIQUEIDENTIFIER", Form::Custom}, {"UNSIGNED", Form::Signed},
-    {"UUID", Form::Uuid}, {"VARBINARY", Form::VarBinary}, {"VARBIT", Form::VarBit}, {"VARCHAR", Form::VarChar},
-    {"VARCHAR2", Form::Custom}, {"VARIANT", Form::Custom}, {"XML", Form::Custom}, {"YEAR", Form::Custom},
+// Sorted by name for binary search.
+constexpr auto kHanaTypes = std::to_array<HanaTypeRule>({
+    {"ALPHANUM", HanaRule::Alphanum}, {"BIGINT", HanaRule::None}, {"BINTEXT", HanaRule::None},
+    {"CLOB", HanaRule::None}, {"DECIMAL", HanaRule::Decimal}, {"FLOAT", HanaRule::Float},
+    {"HALF_VECTOR", HanaRule::AnyOne}, {"INT", HanaRule::None}, {"NCLOB", HanaRule::None},
+    {"NVARCHAR", HanaRule::Text5000}, {"REAL_VECTOR", HanaRule::AnyOne}, {"SECONDDATE", HanaRule::None},
+    {"SHORTTEXT", HanaRule::Text5000}, {"SMALLDECIMAL", HanaRule::None}, {"SMALLINT", HanaRule::None},
+    {"ST_GEOMETRY", HanaRule::AnyOne}, {"ST_POINT", HanaRule::AnyOne}, {"TEXT", HanaRule::None},
+    {"TIME", HanaRule::None}, {"TIMESTAMP", HanaRule::None}, {"TINYINT", HanaRule::None},
+    {"VARCHAR", HanaRule::Text5000},
 });
-static_assert(std::ranges::is_sorted(kNameForms, {}, &NameForm::name));
+static_assert(std::ranges::is_sorted(kHanaTypes, {}, &HanaTypeRule::name));
 
-std::optional<Form> form_of(std::string_view upper) {
-  const auto* it = std::ranges::lower_bound(kNameForms, upper, {}, &NameForm::name);
-  if (it == kNameForms.end() || it->name != upper) return std::nullopt;
-  return it->form;
+std::optional<HanaRule> hana_rule(std::string_view upper) {
+  const auto* it = std::ranges::lower_bound(kHanaTypes, upper, {}, &HanaTypeRule::name);
+  if (it == kHanaTypes.end() || it->name != upper) return std::nullopt;
+  return it->rule;
 }
 
-Result<DataType> parse_signed_form(Parser& p, std::string upper) {
-  if (check_word(p, "INTEGER") || check_token_text(p, "INTEGER") || check_token_text(p, "INT")) ++p.index;
-  return custom(std::move(upper));
+// HANA spells some types differently; the written name is kept as it was.
+std::string hana_canonical_name(std::string upper) {
+  if (upper == "INTEGER") return "INT";
+  if (upper == "DAYDATE") return "DATE";
+  if (upper == "LONGDATE") return "TIMESTAMP";
+  if (upper == "DEC") return "DECIMAL";
+  return upper;
 }
 
-Result<DataType> parse_named_form(Parser& p, Form form, std::string upper) {
-  switch (form) {
-    case Form::Boolean: return DataType{DataType::Boolean{}};
-    case Form::Date: return DataType{DataType::Date{}};
-    case Form::Uuid: return DataType{DataType::Uuid{}};
-    case Form::JsonB: return DataType{DataType::JsonB{}};
-    case Form::Json: return DataType{DataType::Json{}};
-    case Form::Blob: return DataType{DataType::Blob{}};
-    case Form::BinaryFloat: return DataType{DataType::Float{}};
-    case Form::BinaryDouble: return DataType{DataType::Double{}};
-    case Form::Integer: return parse_integer_form(p, upper);
-    case Form::Floating: return parse_floating_form(p, upper);
-    case Form::Double: return parse_double_form(p);
-    case Form::Decimal: return parse_decimal_form(p);
-    case Form::Character: return parse_character_form(p, upper);
-    case Form::VarChar: return parse_varchar_form(p, upper);
-    case Form::Text: {
-      const Length length = TRY(parse_optional_length(p));
-      if (length) return DataType{DataType::TextWithLength{*length}};
-      return DataType{DataType::Text{}};
-    }
-    case Form::String: return DataType{DataType::String{TRY(parse_optional_length(p))}};
-    case Form::Long: return parse_long_form(p);
-    case Form::Binary: return parse_binary_form(p);
-    case Form::VarBinary: return parse_varbinary_form(p);
-    case Form::ByteA: return DataType{DataType::VarBinary{}};
-    case Form::Bit: return DataType{DataType::Bit{TRY(parse_optional_length(p))}};
-    case Form::VarBit: return DataType{DataType::VarBit{TRY(parse_optional_length(p))}};
-    case Form::Time: return parse_time_form(p);
-    case Form::TimeTz: return DataType{DataType::Time{TRY(parse_optional_length(p)), true}};
-    case Form::Timestamp: return parse_timestamp_form(p);
-    case Form::TimestampTz: return DataType{DataType::Timestamp{TRY(parse_optional_length(p)), true}};
-    case Form::TimestampLtz: return parse_named_precision(p, "TIMESTAMPLTZ");
-    case Form::TimestampNtz: return parse_named_precision(p, "TIMESTAMPNTZ");
-    case Form::Any:
-      if (p.consume(TT::Type)) return custom("ANY TYPE");
-      return custom("ANY");
-    case Form::Signed: return parse_signed_form(p, std::move(upper));
-    case Form::Custom: return parse_custom_type(p, std::move(upper));
+bool one_in_range(const std::vector<std::uint32_t>& ps, std::uint32_t low, std::uint32_t high) {
+  return ps.size() == 1 && ps[0] >= low && ps[0] <= high;
+}
+
+bool hana_parameters_valid(HanaRule rule, const std::vector<std::uint32_t>& ps) {
+  if (ps.empty()) return true;
+  switch (rule) {
+    case HanaRule::None: return false;
+    case HanaRule::Float: return one_in_range(ps, 1, 53);
+    case HanaRule::Decimal: return one_in_range(ps, 1, 38) || (ps.size() == 2 && ps[0] >= 1 && ps[0] <= 38 && ps[1] <= ps[0]);
+    case HanaRule::Text5000: return one_in_range(ps, 1, 5000);
+    case HanaRule::Alphanum: return one_in_range(ps, 1, 127);
+    case HanaRule::AnyOne: return ps.size() == 1;
   }
-  return custom(std::move(upper));
+  return false;
 }
 
-// The type after its name has been read.
-Result<DataType> parse_standard_data_type(Parser& p, std::string upper, std::string name) {
-  if (auto type = unsigned_int_type_from_name(upper)) return *type;
-  if (is_int128_type_name(p, upper)) return DataType{DataType::Int128{}};
-  if (auto form = form_of(upper)) return parse_named_form(p, *form, std::move(upper));
-  return parse_custom_type(p, std::move(name));
+Result<std::uint32_t> parse_hana_parameter(Parser& p) {
+  const SourceToken* t = TRY(expect_token(p, TT::Number));
+  std::string_view text = t->text_view();
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+    return std::unexpected(make_parse_error(p, "Expected a non-negative integer HANA type parameter"));
+  return value;
 }
 
-// NATIONAL CHARACTER VARYING(n) is a VarChar; NATIONAL CHAR continues as NCHAR.
+Result<DataType> parse_hana_type(Parser& p, std::string upper, HanaRule rule) {
+  ast::HanaDataType hana{std::move(upper), {}};
+  if (p.consume(TT::LParen)) {
+    do {
+      hana.parameters.push_back(TRY(parse_hana_parameter(p)));
+    } while (p.consume(TT::Comma));
+    TRY_VOID(expect_token(p, TT::RParen));
+  }
+  if (!hana_parameters_valid(rule, hana.parameters))
+    return std::unexpected(make_parse_error(p, "Invalid HANA " + hana.name + " type parameters"));
+  return DataType{DataType::Hana{std::move(hana)}};
+}
+
+// --- NATIONAL ---
+
+// NATIONAL CHARACTER VARYING(n) is finished here; NATIONAL CHAR[ACTER] continues as NCHAR.
 struct NationalOutcome {
   std::optional<DataType> finished;
   bool is_nchar = false;
 };
 
 Result<NationalOutcome> parse_national_prefix(Parser& p) {
-  const bool character = check_token_text(p, "CHARACTER");
-  if (!character && !check_token_text(p, "CHAR")) return NationalOutcome{};
+  const std::string next = ascii_upper(p.current_text());
+  if (next != "CHARACTER" && next != "CHAR") return NationalOutcome{};
   ++p.index;
-  if (!character || !match_word(p, "VARYING")) return NationalOutcome{std::nullopt, true};
-  return NationalOutcome{DataType{DataType::VarChar{TRY(parse_optional_length_or_empty(p)), false}}, false};
+  if (next == "CHAR" || !match_word(p, "VARYING")) return NationalOutcome{std::nullopt, true};
+  return NationalOutcome{DataType{DataType::VarChar{TRY(parse_optional_length(p, true)), false}}, false};
 }
 
-Result<std::uint32_t> parse_array_dimension(Parser& p, Length& dimension) {
+// --- suffixes ---
+
+Result<Length> parse_bracket_dimension(Parser& p) {
+  Length dimension;
   if (p.at(TT::Number)) dimension = low_bits(TRY(expect_number(p)));
   TRY_VOID(expect_token(p, TT::RBracket));
-  return 0u;
+  return dimension;
 }
 
 DataType wrap_array(DataType element, Length dimension) {
-  return DataType{DataType::Array{ast::Box<DataType>(std::move(element)), dimension}};
-}
-
-// ARRAY, ARRAY[n] and any number of [] or [n] after a type; the last pair is outermost.
-Result<DataType> parse_array_type_brackets(Parser& p, DataType type) {
-  if (check_word(p, "ARRAY")) {
-    ++p.index;
-    Length dimension;
-    if (p.consume(TT::LBracket)) TRY_VOID(parse_array_dimension(p, dimension));
-    type = wrap_array(std::move(type), dimension);
-  }
-  while (p.consume(TT::LBracket)) {
-    Length dimension;
-    TRY_VOID(parse_array_dimension(p, dimension));
-    type = wrap_array(std::move(type), dimension);
-  }
-  return type;
+  return DataType{DataType::Array{Box<DataType>(std::move(element)), dimension}};
 }
 
 bool is_clickhouse_string_type(const DataType& type) {
@@ -353,36 +135,137 @@ bool is_clickhouse_string_type(const DataType& type) {
          std::holds_alternative<DataType::String>(type.v) || std::holds_alternative<DataType::Text>(type.v);
 }
 
-Result<DataType> parse_data_type_suffixes(Parser& p, DataType type, bool array_brackets) {
-  while (check_word(p, "LIST") || p.at(TT::List)) {
+// The collation as written: a string keeps its quotes, a name its dots.
+Result<std::string> parse_collation_text(Parser& p) {
+  const std::size_t first = p.index;
+  if (p.at_end()) return std::unexpected(end_of_input_error(p));
+  if (is_string_literal_kind(p.current_type())) {
     ++p.index;
-    type = DataType{DataType::List{ast::Box<DataType>(std::move(type))}};
+    return render_quoted_token(p, p.tokens[first]);
   }
-  if (array_brackets) type = TRY(parse_array_type_brackets(p, std::move(type)));
-  if (p.is(DialectType::ClickHouse) && is_clickhouse_string_type(type)) return custom("String");
-  return type;
+  TRY_VOID(parse_name(p));
+  while (p.consume(TT::Dot)) TRY_VOID(parse_name(p));
+  std::string text = source_slice(p, p.tokens[first].span.start, p.tokens[p.index - 1].span.end);
+  return text.empty() ? join_token_texts(p, first, p.index) : text;
 }
 
-// The dotted type name as written.
+bool writes_as_string(const Parser& p, const DataType& type) {
+  return p.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks) &&
+         is_clickhouse_string_type(type);
+}
+
+// The current token as written (a string keeps its quotes).
+std::string current_source_text(const Parser& p) {
+  const SourceToken& t = p.tokens[p.index];
+  std::string text = source_slice(p, t.span.start, t.span.end);
+  return text.empty() ? std::string(t.text_view()) : text;
+}
+
+// --- dispatch ---
+
 Result<std::string> parse_type_name(Parser& p) {
   std::string name = TRY(parse_name(p));
   while (p.consume(TT::Dot)) name += "." + TRY(parse_name(p));
   return name;
 }
 
-Result<DataType> parse_data_type_core(Parser& p, bool array_brackets) {
+Result<DataType> parse_named_data_type(Parser& p, std::string upper, std::string name) {
+  if (upper == "MAP") return parse_map_type(p);
+  if (upper == "ROW") return parse_row_type(p);
+  if (upper == "STRUCT") return parse_struct_type(p);
+  if (upper == "RECORD") return parse_record_type(p);
+  if (upper == "ARRAY") return parse_array_type(p);
+  return parse_standard_data_type(p, std::move(upper), std::move(name));
+}
+
+Result<DataType> parse_data_type_core(Parser& p) {
+  if (auto vertica = TRY(parse_vertica_data_type(p))) return std::move(*vertica);
+  const bool hana = p.is(DialectType::HANA);
+  if (!hana && p.consume(TT::Geometry)) {
+    SpatialParameters params = TRY(parse_spatial_type_parameters(p));
+    return DataType{DataType::Geometry{std::move(params.subtype), params.srid}};
+  }
   std::string name = TRY(parse_type_name(p));
   std::string upper = ascii_upper(name);
+  if (hana) upper = hana_canonical_name(std::move(upper));
   if (upper == "NATIONAL" && !p.at_end()) {
     NationalOutcome national = TRY(parse_national_prefix(p));
     if (national.finished) return std::move(*national.finished);
     if (national.is_nchar) upper = "NCHAR";
   }
-  DataType type = TRY(parse_standard_data_type(p, std::move(upper), std::move(name)));
-  return parse_data_type_suffixes(p, std::move(type), array_brackets);
+  if (hana) {
+    if (auto rule = hana_rule(upper)) return parse_data_type_suffixes(p, TRY(parse_hana_type(p, std::move(upper), *rule)));
+  }
+  if (auto oracle = TRY(parse_oracle_data_type(p, upper))) return std::move(*oracle);
+  DataType type = TRY(parse_named_data_type(p, std::move(upper), std::move(name)));
+  return parse_data_type_suffixes(p, std::move(type));
 }
 
 }  // namespace
+
+Result<DataType> parse_array_type_brackets(Parser& p, DataType type) {
+  // INT ARRAY[5]: ARRAY only as a plain word.
+  if (check_word(p, "ARRAY")) {
+    ++p.index;
+    Length dimension;
+    if (p.consume(TT::LBracket)) dimension = TRY(parse_bracket_dimension(p));
+    type = wrap_array(std::move(type), dimension);
+  }
+  while (p.consume(TT::LBracket)) type = wrap_array(std::move(type), TRY(parse_bracket_dimension(p)));
+  return type;
+}
+
+Result<DataType> attach_collation_to_type(Parser& p, DataType type) {
+  if (!p.consume(TT::Collate) && !match_word(p, "COLLATE")) return type;
+  std::string collation = TRY(parse_collation_text(p));
+  std::string text = writes_as_string(p, type) ? "STRING" : data_type_to_sql(type);
+  return custom_type(text + " COLLATE " + collation);
+}
+
+Result<DataType> parse_data_type_suffixes(Parser& p, DataType type) {
+  if (p.is(DialectType::Materialize)) {
+    while (check_word(p, "LIST") || p.at(TT::List)) {
+      ++p.index;
+      type = DataType{DataType::List{Box<DataType>(std::move(type))}};
+    }
+  }
+  type = TRY(attach_collation_to_type(p, std::move(type)));
+  type = TRY(parse_array_type_brackets(p, std::move(type)));
+  // ClickHouse has one string type; lengths mean nothing to it.
+  if (p.is(DialectType::ClickHouse) && is_clickhouse_string_type(type)) return custom_type("String");
+  return type;
+}
+
+Result<SourceToken> expect_closing_angle_bracket(Parser& p) {
+  if (p.at(TT::Gt)) return p.tokens[p.index++];
+  if (!p.at(TT::GtGt)) {
+    const std::string got = p.at_end() ? "end of input" : std::string(tokens::token_type_name(p.current_type()));
+    return std::unexpected(make_parse_error(p, "Expected Gt, got " + got));
+  }
+  // ">>" closes two lists: the first half is returned, the second stays as the current token.
+  SourceToken& both = p.tokens[p.index];
+  SourceToken first(ast::Span{both.span.start, both.span.start + 1, both.span.line, both.span.column},
+                    tokens::TokenText::owned(">"), TT::Gt);
+  first.comments = std::move(both.comments);
+  SourceToken second(ast::Span{both.span.start + 1, both.span.end, both.span.line, both.span.column + 1},
+                     tokens::TokenText::owned(">"), TT::Gt);
+  both = std::move(second);
+  return first;
+}
+
+DataType normalize_vertica_data_type(const Parser& p, DataType type) {
+  if (!p.is(DialectType::Vertica)) return type;
+  if (std::holds_alternative<DataType::TinyInt>(type.v) || std::holds_alternative<DataType::SmallInt>(type.v) ||
+      std::holds_alternative<DataType::Int>(type.v))
+    return DataType{DataType::BigInt{}};
+  if (std::holds_alternative<DataType::Float>(type.v)) return DataType{DataType::Double{}};
+  if (auto* d = std::get_if<DataType::Decimal>(&type.v)) return DataType{DataType::Decimal{d->precision.value_or(37), d->scale.value_or(15)}};
+  if (auto* c = std::get_if<DataType::Custom>(&type.v)) {
+    if (word_equals(c->name, "INT4") || word_equals(c->name, "INT8")) return DataType{DataType::BigInt{}};
+    if (word_equals(c->name, "FLOAT8")) return DataType{DataType::Double{}};
+  }
+  return type;
+}
 
 std::optional<DataType> unsigned_int_type_from_name(std::string_view name) {
   const std::string upper = ascii_upper(name);
@@ -400,12 +283,8 @@ bool is_int128_type_name(const Parser& p, std::string_view name) noexcept {
 }
 
 Result<DataType> parse_data_type_guarded(Parser& p) {
-  return guarded_level(p, [&] { return parse_data_type_core(p, true); });
-}
-
-Result<DataType> parse_cast_target_type_guarded(Parser& p) {
-  // In x::INT[1] the brackets subscript the cast value.
-  return guarded_level(p, [&] { return parse_data_type_core(p, false); });
+  DataType type = TRY(guarded_level(p, [&] { return parse_data_type_core(p); }));
+  return normalize_vertica_data_type(p, std::move(type));
 }
 
 Result<DataType> parse_data_type_statement(Parser& p) {
@@ -413,7 +292,7 @@ Result<DataType> parse_data_type_statement(Parser& p) {
   if (p.tokens.empty()) return std::unexpected(SqlError::parse("Unexpected end of input"));
   DataType type = TRY(parse_data_type_guarded(p));
   p.consume(TT::Semicolon);
-  if (!p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected token after data type: " + std::string(p.current_text())));
+  if (!p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected token after data type: " + current_source_text(p)));
   std::vector<ExprPtr> as_statement;
   as_statement.push_back(ast::make_node(Kind::DataType, type));
   TRY_VOID(check_ast_limits_after_parse(as_statement, p.options.guard));

@@ -2,9 +2,11 @@
 // aggregate family, argument lists, star modifiers and parenthesized expressions.
 #include <algorithm>
 
+#include "parser/call_parsers.h"
 #include "parser/expression.h"
 #include "parser/function_registry.h"
 #include "parser/names.h"
+#include "parser/ordering.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
 
@@ -188,6 +190,8 @@ Result<ExprPtr> parse_qualified_name(Parser& p, ast::Identifier qualifier) {
   return parse_postfix_operators(p, make_column(std::move(field), std::move(qualifier), std::move(comments)));
 }
 
+}  // namespace
+
 // --- the aggregate family ---
 
 Result<ExprPtr> parse_filter_clause(Parser& p) {
@@ -199,13 +203,14 @@ Result<ExprPtr> parse_filter_clause(Parser& p) {
   return condition;
 }
 
-// ClickHouse: argument AS name inside the parentheses.
 ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument) {
   if (!p.is(DialectType::ClickHouse) || !p.at(TT::As) || !p.peek() || !is_name_kind(p.peek()->token_type)) return argument;
   ++p.index;
   const SourceToken& name = p.tokens[p.index++];
   return make_alias(std::move(argument), identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
 }
+
+namespace {
 
 std::optional<bool> parse_null_treatment_inside(Parser& p) {
   if (p.consume(TT::Ignore)) {
@@ -229,11 +234,6 @@ std::optional<bool> parse_trailing_null_treatment(Parser& p) {
   return std::nullopt;
 }
 
-// ORDER BY inside an aggregate's parentheses; its item grammar is not built yet.
-Result<std::vector<ast::Ordered>> parse_ordered_expressions(Parser& p) {
-  return std::unexpected(not_supported_yet(p, "ORDER BY"));
-}
-
 struct SharedAggregate {
   std::string_view canonical;
   Kind kind;
@@ -253,14 +253,11 @@ constexpr SharedAggregate kSharedAggregates[] = {
 
 ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter,
                                 std::vector<ast::Ordered> order_by = {}, ExprPtr limit = {}) {
-  ast::AggregateFunction f;
-  f.name = std::move(name);
-  f.args = std::move(args);
-  f.distinct = distinct;
-  f.filter = std::move(filter);
+  ExprPtr node = make_aggregate_function_node(name, std::move(args), distinct, std::move(filter));
+  auto& f = node->as<ast::AggregateFunction>();
   f.order_by = std::move(order_by);
   f.limit = std::move(limit);
-  return ast::make_node(Kind::AggregateFunction, std::move(f));
+  return node;
 }
 
 Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vector<ExprPtr> args) {
@@ -533,6 +530,8 @@ Result<ExprPtr> parse_array_form(Parser& p, std::string_view name) {
   return make_function_expr(std::string(name), std::move(args));
 }
 
+}  // namespace
+
 Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical) {
   if (canonical == "COUNT") return parse_count(p, name);
   if (canonical == "STRING_AGG") return parse_string_agg(p);
@@ -606,6 +605,24 @@ bool at_call_settings(const Parser& p) noexcept {
          p.peek_is(2, TT::Eq);
 }
 
+// WITHIN GROUP spelled with word tokens; with FILTER after it the pair becomes one aggregate.
+static Result<ExprPtr> parse_word_within_group(Parser& p, std::string_view name, ExprPtr aggregate) {
+  TRY(expect_token(p, TT::LParen));
+  TRY(expect_token(p, TT::Order));
+  TRY(expect_token(p, TT::By));
+  ast::WithinGroup within;
+  within.this_ = std::move(aggregate);
+  within.order_by = TRY(parse_ordered_expressions(p));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr group = ast::make_node(Kind::WithinGroup, std::move(within));
+  ExprPtr filter = TRY(parse_filter_clause(p));
+  if (!filter) return group;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(group));
+  args.push_back(std::move(filter));
+  return make_aggregate_function("__WITHIN_GROUP_" + std::string(name), std::move(args), false, {});
+}
+
 Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bool quoted) {
   const bool aggregate = is_aggregate_call(p, name, quoted);
   bool distinct = false;
@@ -623,12 +640,8 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
   }
   if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
   const SourceToken* close = TRY(expect_token(p, TT::RParen));
-  if (match_word(p, "WITHIN") && match_word(p, "GROUP")) {
-    TRY(expect_token(p, TT::LParen));
-    TRY(expect_token(p, TT::Order));
-    TRY(expect_token(p, TT::By));
-    return std::unexpected(not_supported_yet(p, "WITHIN GROUP"));
-  }
+  if (match_word(p, "WITHIN") && match_word(p, "GROUP"))
+    return parse_word_within_group(p, name, make_aggregate_function(std::string(name), std::move(args), distinct, {}));
   ExprPtr filter = TRY(parse_filter_clause(p));
   if (!ignore_nulls) ignore_nulls = parse_trailing_null_treatment(p);
   if (ignore_nulls || aggregate || filter) {
@@ -652,6 +665,8 @@ bool is_hana_common_path_name(std::string_view upper) noexcept {
     if (upper == n) return true;
   return false;
 }
+
+namespace {
 
 // --- parenthesized expressions ---
 
@@ -1035,43 +1050,6 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   column.name = std::move(name);
   column.trailing_comments = previous_token_trailing_comments(p);
   return parse_postfix_operators(p, ast::make_node(Kind::Column, std::move(column)));
-}
-
-Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
-  if (p.is(DialectType::HANA)) {
-    const bool own_form = quoted || (is_hana_function_name(upper) && !is_hana_common_path_name(upper)) ||
-                          upper == "HIERARCHY" || upper == "HIERARCHY_SPANTREE" || upper == "FUZZY" || upper == "CONTAINS";
-    if (own_form) return std::unexpected(not_supported_yet(p, "HANA function " + std::string(name)));
-  }
-  if (p.is(DialectType::ClickHouse)) {
-    for (std::string_view bit : {"BITOR", "BITAND", "BITXOR", "BITSHIFTLEFT", "BITSHIFTRIGHT"})
-      if (upper == bit) return parse_generic_function_call(p, name, quoted);
-  }
-  if (p.is(DialectType::BigQuery) && !quoted && (upper == "ROUND" || upper == "SAFE_DIVIDE" || upper == "TIMESTAMP"))
-    return std::unexpected(not_supported_yet(p, "Function " + std::string(name)));
-  const std::string_view canonical = canonical_function_name(upper);
-  if (const auto family = typed_dispatch_group(canonical)) {
-    if (*family == TypedFunctionFamily::Aggregate) return parse_aggregate_function(p, name, upper, canonical);
-    return std::unexpected(not_supported_yet(p, "Function " + std::string(name)));
-  }
-  // Typed nodes of their own and the table-driven argument shapes come with their grammars.
-  if (lookup_canonical_function_spec(canonical) || parser_dispatch_kind(canonical) || canonical == "TIME_TO_TIME_STR")
-    return std::unexpected(not_supported_yet(p, "Function " + std::string(name)));
-  return parse_generic_function_call(p, name, quoted);
-}
-
-Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
-  call = TRY(parse_postfix_operators(p, std::move(call)));
-  const bool oracle_interval = p.is(DialectType::Oracle) && !p.at_end() && [&] {
-    for (std::string_view unit : {"DAY", "HOUR", "YEAR", "MONTH", "MINUTE", "SECOND"})
-      if (word_equals(p.current_text(), unit)) return p.peek_is(1, TT::LParen) || (p.peek() && word_equals(p.peek()->text_view(), "TO"));
-    return false;
-  }();
-  const bool suffix = oracle_interval || (p.at(TT::Within) && p.peek_is(1, TT::Group)) || p.at(TT::Filter) ||
-                      (p.is(DialectType::ClickHouse) && (p.at(TT::Respect) || p.at(TT::Ignore)) && p.peek_is(1, TT::Nulls)) ||
-                      (p.at(TT::Keep) && p.peek_is(1, TT::LParen)) || p.at(TT::Over);
-  if (suffix) return std::unexpected(not_supported_yet(p, "Call suffix " + std::string(p.current_text())));
-  return call;
 }
 
 Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments) {

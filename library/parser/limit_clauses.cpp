@@ -43,7 +43,7 @@ Result<LimitValue> parse_limit_percent(Parser& p) {
   const std::size_t start = p.index;
   if (auto operand = parse_unary_expression(p); operand && consume_percent(p)) return LimitValue{std::move(*operand), true};
   p.index = start;
-  ExprPtr value = TRY(with_stack_growth([&] { return parse_ternary_expression(p); }));
+  ExprPtr value = TRY(parse_expression(p));
   const bool percent = consume_percent(p);
   return LimitValue{std::move(value), percent};
 }
@@ -65,6 +65,54 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p) {
     fetch.with_ties = true;
   }
   return fetch;
+}
+
+namespace {
+
+Result<void> parse_group_fetch(Parser& p, LimitOffsetFetch& group) {
+  ++p.index;
+  if (group.limit || group.fetch) return std::unexpected(make_parse_error(p, "Multiple LIMIT/FETCH clauses in the same query"));
+  group.fetch = TRY(parse_fetch_clause(p));
+  return {};
+}
+
+Result<void> parse_group_offset(Parser& p, LimitOffsetFetch& group) {
+  ++p.index;
+  if (group.offset) return std::unexpected(make_parse_error(p, "Multiple OFFSET clauses in the same query"));
+  ast::Offset offset;
+  offset.this_ = TRY(parse_expression(p));
+  if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
+  group.offset = std::move(offset);
+  return {};
+}
+
+// LIMIT v, or MySQL's LIMIT offset, count.
+Result<void> parse_group_limit(Parser& p, LimitOffsetFetch& group) {
+  if (group.limit || group.fetch) return std::unexpected(make_parse_error(p, "Multiple LIMIT/FETCH clauses in the same query"));
+  std::vector<std::string> comments = p.current()->comments;
+  ++p.index;
+  LimitValue value = TRY(parse_limit_percent(p));
+  if (p.consume(TT::Comma)) {
+    if (group.offset || value.percent) return std::unexpected(make_parse_error(p, "Invalid LIMIT offset/count combination"));
+    group.offset = ast::Offset{std::move(value.value), std::nullopt};
+    value.value = TRY(parse_expression(p));
+  }
+  group.limit = ast::Limit{std::move(value.value), value.percent, std::move(comments)};
+  return {};
+}
+
+}  // namespace
+
+Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
+  LimitOffsetFetch group;
+  for (;;) {
+    switch (p.current_type()) {
+      case TT::Fetch: TRY_VOID(parse_group_fetch(p, group)); break;
+      case TT::Offset: TRY_VOID(parse_group_offset(p, group)); break;
+      case TT::Limit: TRY_VOID(parse_group_limit(p, group)); break;
+      default: return group;
+    }
+  }
 }
 
 }  // namespace trelvane::parser

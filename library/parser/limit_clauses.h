@@ -1,6 +1,8 @@
-// LIMIT values with PERCENT and the FETCH clause body.
+// LIMIT values with PERCENT, the FETCH clause body, and the free-order LIMIT / OFFSET / FETCH
+// group after a set-operation chain or a parenthesized query.
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include "parser/parser.h"
@@ -16,5 +18,16 @@ struct LimitValue {
 Result<LimitValue> parse_limit_percent(Parser& p);
 // After FETCH: direction, count, PERCENT, ROW(S), ONLY, WITH TIES.
 Result<ast::Fetch> parse_fetch_clause(Parser& p);
+
+struct LimitOffsetFetch {
+  std::optional<ast::Limit> limit;
+  std::optional<ast::Offset> offset;
+  std::optional<ast::Fetch> fetch;
+  bool empty() const noexcept { return !limit && !offset && !fetch; }
+};
+
+// LIMIT, OFFSET and FETCH in any order, each at most once, LIMIT excluding FETCH; stops at the
+// first other token.
+Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p);
 
 }  // namespace trelvane::parser

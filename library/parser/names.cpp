@@ -174,38 +174,67 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
   return id;
 }
 
-Result<ast::TableRef> parse_table_ref(Parser& p) {
-  ast::TableRef table;
-  if (const SourceToken* t = p.current()) table.leading_comments = t->comments;
-  if (check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen)) {
-    p.index += 2;
-    ExprPtr argument;
-    switch (p.current_type()) {
-      case TT::Dollar: {
-        ++p.index;
-        std::string name = TRY(expect_name_text(p));
-        argument = ast::make_node(Kind::Var, ast::Var{"$" + name});
-        break;
-      }
-      case TT::Parameter:
-      case TT::Placeholder:
-        ++p.index;
-        argument = ast::make_node(Kind::Placeholder, ast::Placeholder{});
-        break;
-      case TT::String:
-        argument = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::String{std::string(p.tokens[p.index++].text_view())}});
-        break;
-      default: argument = ast::make_node(Kind::Identifier, make_identifier(TRY(expect_name_text(p))));
+namespace {
+
+// BigQuery wildcard tables: a star written right after the last name part.
+void append_touching_star(Parser& p, ast::Identifier& name) {
+  if (!p.is(DialectType::BigQuery) || !p.at(TT::Star) || !p.previous() || p.current()->span.start != p.previous()->span.end) return;
+  ++p.index;
+  name.name += '*';
+}
+
+Result<ExprPtr> parse_identifier_call_argument(Parser& p) {
+  switch (p.current_type()) {
+    case TT::Dollar: {
+      ++p.index;
+      std::string name = TRY(expect_name_text(p));
+      return ast::make_node(Kind::Var, ast::Var{"$" + name});
     }
-    TRY(expect_token(p, TT::RParen));
-    ast::Function call;
-    call.name = "IDENTIFIER";
-    call.args.push_back(std::move(argument));
-    table.identifier_func = ast::make_node(Kind::Function, std::move(call));
-    return table;
+    case TT::Parameter:
+    case TT::Placeholder:
+      ++p.index;
+      return ast::make_node(Kind::Placeholder, ast::Placeholder{});
+    case TT::String:
+      return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::String{std::string(p.tokens[p.index++].text_view())}});
+    default: return ast::make_node(Kind::Identifier, make_identifier(TRY(expect_name_text(p))));
   }
+}
+
+// IDENTIFIER(...) names the object by a string or variable.
+Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
+  p.index += 2;
+  ExprPtr argument = TRY(parse_identifier_call_argument(p));
+  TRY(expect_token(p, TT::RParen));
+  ast::Function call;
+  call.name = "IDENTIFIER";
+  call.args.push_back(std::move(argument));
+  table.identifier_func = ast::make_node(Kind::Function, std::move(call));
+  return {};
+}
+
+}  // namespace
+
+Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context) {
+  const bool from_item = context == ObjectNameContext::FromItem;
+  ObjectName out;
+  ast::TableRef& table = out.table;
+  if (!from_item) {
+    if (const SourceToken* t = p.current()) table.leading_comments = t->comments;
+    if (check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen)) {
+      TRY_VOID(parse_identifier_call(p, table));
+      return out;
+    }
+  }
+  // In FROM a "(" after the name parts makes them the name of a call.
+  auto at_call = [&](std::initializer_list<ast::Identifier*> parts) {
+    if (!from_item || !p.at(TT::LParen)) return false;
+    for (ast::Identifier* part : parts) out.call_parts.push_back(std::move(*part));
+    return true;
+  };
   ast::Identifier first = TRY(parse_table_name_part(p));
+  if (at_call({&first})) return out;
   if (!p.consume(TT::Dot)) {
+    if (from_item) append_touching_star(p, first);
     table.name = std::move(first);
   } else if (p.consume(TT::Dot)) {
     // a..b: the default schema of T-SQL.
@@ -217,17 +246,37 @@ Result<ast::TableRef> parse_table_ref(Parser& p) {
     table.name = make_identifier("*");
   } else {
     ast::Identifier second = TRY(parse_table_name_part(p));
+    if (at_call({&first, &second})) return out;
     if (!p.consume(TT::Dot)) {
+      if (from_item) append_touching_star(p, second);
       table.schema = std::move(first);
       table.name = std::move(second);
-    } else {
+    } else if (p.is(DialectType::BigQuery) && p.consume(TT::Star)) {
       table.catalog = std::move(first);
       table.schema = std::move(second);
-      table.name = p.is(DialectType::BigQuery) && p.consume(TT::Star) ? make_identifier("*") : TRY(parse_table_name_part(p));
+      table.name = make_identifier("*");
+    } else {
+      ast::Identifier third = TRY(parse_table_name_part(p));
+      if (at_call({&first, &second, &third})) return out;
+      if (from_item && p.consume(TT::Dot)) {
+        // Four parts in FROM: the last two form the name.
+        ast::Identifier fourth = TRY(parse_table_name_part(p));
+        fourth.name = third.name + "." + fourth.name;
+        third = std::move(fourth);
+      }
+      if (from_item) append_touching_star(p, third);
+      table.catalog = std::move(first);
+      table.schema = std::move(second);
+      table.name = std::move(third);
     }
   }
   table.trailing_comments = previous_token_trailing_comments(p);
-  return table;
+  return out;
+}
+
+Result<ast::TableRef> parse_table_ref(Parser& p) {
+  ObjectName name = TRY(parse_object_name(p, ObjectNameContext::Statement));
+  return std::move(name.table);
 }
 
 Result<ast::Identifier> parse_alias_name(Parser& p) {

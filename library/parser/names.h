@@ -2,6 +2,7 @@
 // and the dialect forms that glue several tokens into one name.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,17 @@ Result<ast::Identifier> parse_spanned_identifier(Parser& p, Reader&& read_name) 
 }
 // One part of an object name (MySQL digit-led and BigQuery dashed names included).
 Result<ast::Identifier> parse_table_name_part(Parser& p);
-// A qualified object name of up to three parts, or IDENTIFIER(...).
+// Where an object name stands. A statement names an object of up to three parts, or by
+// IDENTIFIER(...), and keeps the comments before it; a FROM item also reads a fourth part and
+// a BigQuery star glued to the name, and a "(" after up to three parts makes them a call.
+enum class ObjectNameContext : std::uint8_t { Statement, FromItem };
+struct ObjectName {
+  ast::TableRef table;
+  // The parts before the "(" of a call in FROM (the "(" is left unread); `table` is then empty.
+  std::vector<ast::Identifier> call_parts;
+};
+Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context);
+// A statement's object name.
 Result<ast::TableRef> parse_table_ref(Parser& p);
 // The name after AS.
 Result<ast::Identifier> parse_alias_name(Parser& p);

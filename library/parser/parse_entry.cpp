@@ -30,6 +30,11 @@ Result<std::vector<ast::ExprPtr>> parse_text(const tokens::TokenizerConfig& conf
   return parse_with(config, sql, options, dialect, [](parser::Parser& p) { return parser::parse_all_statements(p); });
 }
 
+// The process-wide settings live as long as the program, so a reference is enough.
+const tokens::TokenizerConfig& builtin_tokenizer_settings(DialectType dialect) {
+  return *tokens::builtin_tokenizer_config(dialect);
+}
+
 }  // namespace
 
 Result<std::vector<ast::ExprPtr>> parse_sql_with_guard(const Dialect& dialect, std::string_view sql,
@@ -39,7 +44,10 @@ Result<std::vector<ast::ExprPtr>> parse_sql_with_guard(const Dialect& dialect, s
 
 Result<std::vector<ast::ExprPtr>> parse_sql(std::string_view sql, DialectType dialect,
                                             const std::optional<ComplexityGuardOptions>& options) {
-  return parse_sql_with_guard(builtin_dialect(dialect), sql, options ? *options : default_guard_options_for(dialect));
+  // Only the tokenizer settings are needed; building a whole Dialect would copy its transform
+  // and generator settings on every call.
+  return parse_text(builtin_tokenizer_settings(dialect), sql, options ? *options : default_guard_options_for(dialect),
+                    dialect);
 }
 
 Result<ast::ExprPtr> parse_one_statement(std::string_view sql, DialectType dialect,
@@ -52,8 +60,7 @@ Result<ast::ExprPtr> parse_one_statement(std::string_view sql, DialectType diale
 
 Result<ast::DataType> parse_data_type(std::string_view sql, DialectType dialect,
                                       const std::optional<ComplexityGuardOptions>& options) {
-  const Dialect& d = builtin_dialect(dialect);
-  return parse_with(*d.tokenizer_config, sql, options ? *options : default_guard_options_for(dialect), dialect,
+  return parse_with(builtin_tokenizer_settings(dialect), sql, options ? *options : default_guard_options_for(dialect), dialect,
                     [](parser::Parser& p) { return parser::parse_data_type_statement(p); });
 }
 

@@ -5,7 +5,9 @@
 #include "parser/expression.h"
 #include "parser/limit_clauses.h"
 #include "parser/names.h"
+#include "parser/ordering.h"
 #include "parser/query_clauses.h"
+#include "parser/select_clauses.h"
 #include "core/node_accessors.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
@@ -521,27 +523,6 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
   }
 }
 
-// --- the body ---
-
-Result<std::optional<ast::GroupBy>> parse_clickhouse_totals(Parser& p) {
-  using G = std::optional<ast::GroupBy>;
-  if (!p.is(DialectType::ClickHouse) || !p.at(TT::With)) return G{};
-  if (!(check_next_word(p, "TOTALS") || p.peek_is(1, TT::Rollup) || p.peek_is(1, TT::Cube))) return G{};
-  ++p.index;
-  ast::GroupBy group;
-  group.totals = match_word(p, "TOTALS");
-  if (p.at(TT::Rollup) || p.at(TT::Cube)) {
-    const Kind kind = p.at(TT::Rollup) ? Kind::Rollup : Kind::Cube;
-    ++p.index;
-    group.expressions.push_back(kind == Kind::Rollup ? ast::make_node(kind, ast::Rollup{}) : ast::make_node(kind, ast::Cube{}));
-  }
-  if (!group.totals && p.at(TT::With) && check_next_word(p, "TOTALS")) {
-    p.index += 2;
-    group.totals = true;
-  }
-  return G{std::move(group)};
-}
-
 }  // namespace
 
 bool at_clause_keyword(const Parser& p) noexcept {
@@ -623,32 +604,26 @@ Result<ExprPtr> parse_select(Parser& p) {
   select.post_select_comments = std::move(head.trailing_comments);
   if (p.consume(TT::From)) select.from = ast::From{TRY(parse_from_items(p))};
   select.joins = TRY(parse_joins(p));
+  select.lateral_views = TRY(parse_lateral_views(p));
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
-  if (!(p.at(TT::Group) || p.at(TT::GroupBy))) select.group_by = TRY(parse_clickhouse_totals(p));
+  select.connect = TRY(parse_hierarchical_clause(p));
+  select.group_by = TRY(parse_group_by_clause(p));
   if (p.at(TT::Having)) {
     std::vector<std::string> comments = p.current()->comments;
     ++p.index;
     select.having = ast::Having{TRY(parse_expression(p)), std::move(comments)};
   }
   if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
+  TRY_VOID(parse_window_and_distribution_clauses(p, select));
+  select.order_by = TRY(parse_order_by_clause(p));
   TRY_VOID(parse_select_limit_and_offset(p, select));
   if (p.consume(TT::Fetch)) {
     select.fetch = TRY(parse_fetch_clause(p));
     if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
-  if (p.is(DialectType::TSQL) && p.at(TT::For) && check_next_word(p, "BROWSE")) {
-    p.index += 2;
-    select.option = "FOR BROWSE";
-  }
+  TRY_VOID(parse_select_closing_clauses(p, select));
   return ast::make_node(Kind::Select, std::move(select));
 }
-
-Result<ExprPtr> parse_set_operations(Parser& p, ExprPtr left) {
-  if (p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) return std::unexpected(not_supported_yet(p, "Set operation"));
-  return left;
-}
-
-Result<ExprPtr> parse_query_tail_clauses(Parser&, ExprPtr query) { return query; }
 
 }  // namespace trelvane::parser

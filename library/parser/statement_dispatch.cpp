@@ -4,6 +4,8 @@
 
 #include "parser/expression.h"
 #include "parser/names.h"
+#include "parser/query_clauses.h"
+#include "parser/query_statements.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
 
@@ -46,6 +48,7 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
       return unbuilt(p, "CREATE");
     case TT::Delete: return unbuilt(p, "DELETE");
     case TT::Drop: return unbuilt(p, "DROP");
+    case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
     case TT::Insert: return unbuilt(p, "INSERT");
     case TT::Replace:
@@ -58,7 +61,7 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
       return parse_set_operations(p, std::move(*select));
     }
     case TT::Update: return unbuilt(p, "UPDATE");
-    case TT::With: return unbuilt(p, "WITH");
+    case TT::With: return parse_with_statement(p);
     default: return std::nullopt;
   }
 }
@@ -89,7 +92,7 @@ constexpr KeywordRow kUnbuiltKeywords[] = {
     {TT::Begin, "BEGIN"},       {TT::Cache, "CACHE"},         {TT::Command, "COMMAND"},   {TT::Comment, "COMMENT"},
     {TT::Commit, "COMMIT"},     {TT::Prepare, "PREPARE"},     {TT::Copy, "COPY"},         {TT::Declare, "DECLARE"},
     {TT::Desc, "DESCRIBE"},     {TT::Describe, "DESCRIBE"},   {TT::Execute, "EXECUTE"},   {TT::For, "FOR"},
-    {TT::From, "FROM-first query"}, {TT::Grant, "GRANT"},     {TT::Kill, "KILL"},         {TT::Load, "LOAD"},
+    {TT::Grant, "GRANT"},     {TT::Kill, "KILL"},         {TT::Load, "LOAD"},
     {TT::Merge, "MERGE"},       {TT::Pivot, "PIVOT"},         {TT::Pragma, "PRAGMA"},     {TT::Put, "PUT"},
     {TT::Refresh, "REFRESH"},   {TT::Revoke, "REVOKE"},       {TT::Rollback, "ROLLBACK"}, {TT::Set, "SET"},
     {TT::Show, "SHOW"},         {TT::Uncache, "UNCACHE"},     {TT::Unpivot, "UNPIVOT"},   {TT::Use, "USE"},
@@ -141,7 +144,7 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
       return unbuilt(p, "TRUNCATE");
     case TT::Using: return collect_command_joined_by_spaces(p);
     case TT::Values:
-      if (p.peek_is(1, TT::LParen) || p.peek_is(1, TT::String) || p.peek_is(1, TT::Number)) return unbuilt(p, "VALUES");
+      if (p.peek_is(1, TT::LParen) || p.peek_is(1, TT::String) || p.peek_is(1, TT::Number)) return parse_values_rows(p, true);
       return std::nullopt;
     case TT::Settings: case TT::System: case TT::Check: return std::nullopt;
     default: break;

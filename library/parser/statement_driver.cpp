@@ -4,6 +4,7 @@
 
 #include "parser/expression.h"
 #include "parser/names.h"
+#include "parser/query_statements.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
 #include "traversal/children.h"
@@ -180,13 +181,13 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
   }
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_statement(p);
-    case TT::From: return std::unexpected(not_supported_yet(p, "FROM-first query"));
+    case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
     case TT::Select: {
       ExprPtr select = TRY(parse_select(p));
       return parse_set_operations(p, std::move(select));
     }
-    case TT::With: return std::unexpected(not_supported_yet(p, "WITH"));
+    case TT::With: return parse_with_statement(p);
     default: return dispatch_statement(p);
   }
 }

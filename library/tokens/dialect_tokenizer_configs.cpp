@@ -41,6 +41,15 @@ TokenizerConfig without_qualify_config() {
   return config;
 }
 
+// TiDB, SingleStore and Drill read backslash escapes in strings, and their literals are written
+// with them; without this a backslash would double on every write and read.
+TokenizerConfig backslash_escape_config(bool nested_comments) {
+  TokenizerConfig config = default_tokenizer_config();
+  config.nested_comments = nested_comments;
+  add_backslash_escape(config);
+  return config;
+}
+
 TokenizerConfig minus_as_except_config() {
   TokenizerConfig config = flat_comments_config();
   config.keywords.insert("MINUS", Except);
@@ -221,9 +230,9 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
     case DialectType::TSQL:
     case DialectType::Fabric: return tsql_tokenizer_config();
     case DialectType::Oracle:
-    case DialectType::Doris:
+    case DialectType::Doris: return flat_comments_config();
     case DialectType::SingleStore:
-    case DialectType::TiDB: return flat_comments_config();
+    case DialectType::TiDB: return backslash_escape_config(false);
     case DialectType::ClickHouse: return clickhouse_tokenizer_config();
     case DialectType::Athena: return athena_tokenizer_config();
     case DialectType::Teradata: return teradata_tokenizer_config();
@@ -232,13 +241,13 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
     case DialectType::Exasol: return bracket_identifier_config();
     case DialectType::HANA: return hana_tokenizer_config();
     case DialectType::Vertica: return vertica_tokenizer_config();
+    case DialectType::Drill: return backslash_escape_config(true);
     case DialectType::Generic:
     case DialectType::Materialize:
     case DialectType::RisingWave:
     case DialectType::CockroachDB:
     case DialectType::Druid:
     case DialectType::Solr:
-    case DialectType::Drill:
     case DialectType::Dremio:
     case DialectType::DataFusion: break;
   }

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "core/sql_error.h"
@@ -50,9 +49,17 @@ enum class FastStart : std::uint8_t {
   General,      // walk the rules
   Word,         // a letter or "_" that no quote, single token or operator claims
   SingleToken,  // a single-character token that no earlier rule claims
+  Digit,        // a digit that is no identifier quote
+  Operator,     // may start an operator; otherwise a single token (if any) or a word
 };
 
-inline std::array<FastStart, 128> fast_starts(const TokenizerConfig& config);
+// An ASCII first unit's dispatch, with the token of a single-character start.
+struct StartClass {
+  FastStart kind = FastStart::General;
+  TokenType single = TokenType::Eof;  // Eof: none
+};
+
+inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config);
 
 // The configuration's answers that the scanners need per token, looked up once per call.
 struct ScanSettings {
@@ -65,7 +72,8 @@ struct ScanSettings {
   bool strict_escapes;  // escape_follow_chars is not empty
   bool octal_escapes;
   bool unicode_escapes;
-  std::array<FastStart, 128> fast_start;
+  bool format_raw_data;
+  std::array<StartClass, 128> fast_start;
 
   explicit ScanSettings(const TokenizerConfig& config);
 };
@@ -114,7 +122,8 @@ class Scanner {
   [[gnu::always_inline]] inline void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
   void push_owned(TokenType type, std::string text);
   template <class Text>
-  void push_token(TokenType type, Text&& text);
+  [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
+  bool make_room();
   void note_raw_data_context(TokenType type, std::string_view text) noexcept;
   void attach_comment(std::string text, bool trailing);
 
@@ -135,6 +144,10 @@ class Scanner {
   void scan_hash_comment(std::size_t marker_length);
   void scan_block_comment();
   bool scan_hint();
+  template <class Backslash>
+  bool read_quoted(char32_t close, std::string& content, Backslash&& backslash);
+  std::size_t find_pair(std::size_t from, char32_t first, char32_t second) const noexcept;
+  bool escape_at_backslash(std::string& out);
   bool scan_single_quoted_string();
   bool scan_simple_string();
   std::size_t last_single_quote();
@@ -149,11 +162,14 @@ class Scanner {
   std::optional<bool> scan_prefixed_string(char32_t letter, std::size_t word_begin);
   bool scan_prefixed_single_quoted(TokenType type, std::string prefix_text, bool backslashes);
   bool scan_prefixed_double_quoted(TokenType type);
+  void scan_prefixed_escape(std::string& out);
   bool scan_raw_string(char32_t quote);
   bool scan_raw_triple_body(char32_t quote);
+  std::size_t dollar_tag_end(std::size_t from) const noexcept;
   void scan_dollar_string();
   bool scan_tagged_dollar_string();
-  std::optional<std::size_t> find_dollar_delimiter(const std::string& tag, std::size_t from);
+  std::optional<std::size_t> find_dollar_delimiter(std::size_t tag_begin, std::size_t tag_end, std::size_t from);
+  void index_dollar_tags();
 
   // --- numbers, words, variables and parameters (scanner_words.h)
   void scan_digit_run() noexcept;
@@ -198,11 +214,12 @@ class Scanner {
 
   // Remembered searches, so no scan runs to the end of the text more than once.
   std::optional<std::size_t> last_single_quote_;
-  struct DollarTagOccurrences {
-    std::vector<std::size_t> positions;
-    std::size_t next = 0;
+  struct DollarTag {
+    std::size_t begin;     // the tag's units [begin, end)
+    std::size_t end;
+    std::size_t position;  // of the opening "$"
   };
-  std::optional<std::unordered_map<std::string, DollarTagOccurrences>> dollar_tags_;
+  std::optional<std::vector<DollarTag>> dollar_tags_;  // every "$tag$", by tag and then position
 
   SqlError error_;
 };

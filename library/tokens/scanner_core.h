@@ -15,6 +15,8 @@
 
 namespace trelvane::tokens::detail {
 
+inline constexpr std::size_t kPrefetchTokens = 32;
+
 inline ScanSettings::ScanSettings(const TokenizerConfig& config)
     : triple_single_strings(config.quotes.contains("'''")),
       triple_double_strings(config.quotes.contains("\"\"\"")),
@@ -25,6 +27,7 @@ inline ScanSettings::ScanSettings(const TokenizerConfig& config)
       strict_escapes(!config.escape_follow_chars.empty()),
       octal_escapes(std::ranges::any_of(config.escape_follow_chars, [](char32_t c) { return c >= '1' && c <= '7'; })),
       unicode_escapes(follow_chars_include_u(config.escape_follow_chars)),
+      format_raw_data(config.format_raw_data),
       fast_start(fast_starts(config)) {}
 
 template <bool kChars, bool kParser>
@@ -38,10 +41,11 @@ Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, std::span<const
       stats_(stats),
       max_stored_(max_tokens && *max_tokens < std::numeric_limits<std::uint64_t>::max() ? *max_tokens + 1
                                                                                          : std::numeric_limits<std::uint64_t>::max()) {
-  // Ordinary SQL has a token per three to five bytes. Reserving for one per two bytes costs only
-  // address space (untouched pages are never faulted in), and saves moving the list as it grows.
-  constexpr std::uint64_t kReserveCap = std::uint64_t{16} << 20;
-  reserve_tokens(std::min<std::uint64_t>({n_ / 2 + 16, max_stored_, kReserveCap}));
+  // A token takes at least one unit, so reserving one per unit means the list never moves as it
+  // grows. That costs only address space: untouched pages are never faulted in. The cap keeps
+  // the reservation to a few GiB; a larger text may then grow the list.
+  constexpr std::uint64_t kReserveCapBytes = std::uint64_t{4} << 30;
+  reserve_tokens(std::min<std::uint64_t>({n_ + 16, max_stored_, kReserveCapBytes / sizeof(OutToken)}));
 }
 
 template <bool kChars, bool kParser>
@@ -71,6 +75,15 @@ void Scanner<kChars, kParser>::advance_to(std::size_t to) noexcept {
     }
     pos_ = to;
   }
+}
+
+// The first `first` at or after `from` that `second` follows, or the end of the text.
+template <bool kChars, bool kParser>
+std::size_t Scanner<kChars, kParser>::find_pair(std::size_t from, char32_t first, char32_t second) const noexcept {
+  for (std::size_t i = from; i + 1 < n_; ++i) {
+    if (units_[i] == first && units_[i + 1] == second) return i;
+  }
+  return n_;
 }
 
 template <bool kChars, bool kParser>
@@ -157,7 +170,7 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin, std::size_t text_end) {
   if constexpr (kParser && !kChars) {
     const std::string_view text(source_.data() + text_begin, text_end - text_begin);
-    if (config_.format_raw_data) note_raw_data_context(type, text);
+    if (settings_.format_raw_data) note_raw_data_context(type, text);
     push_token(type, text);
   } else {
     push_owned(type, piece(text_begin, text_end));
@@ -166,7 +179,7 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
-  if (config_.format_raw_data) note_raw_data_context(type, text);
+  if (settings_.format_raw_data) note_raw_data_context(type, text);
   if constexpr (kParser) {
     push_token(type, TokenText::owned(text));
   } else {
@@ -180,15 +193,13 @@ template <bool kChars, bool kParser>
 template <class Text>
 void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   const Span span{token_start_, pos_, line_, column()};
-  if (stats_) record_nesting_statistics(*stats_, type, span);
+  if constexpr (kParser) record_nesting_statistics(*stats_, type, span);  // the parser path always keeps them
   ++token_count_;
   if (tokens_.size() >= store_limit_) [[unlikely]] {
-    if (tokens_.size() >= max_stored_) {
-      pending_comments_.clear();
-      return;
-    }
-    reserve_tokens(tokens_.capacity() * 2 + 16);
+    if (!make_room()) return;
   }
+  // The list outgrows the caches: asking for the line a few tokens ahead hides the write misses.
+  __builtin_prefetch(tokens_.data() + tokens_.size() + kPrefetchTokens, 1);
   OutToken* token;
   if constexpr (kParser) {
     token = &tokens_.emplace_back(span, std::forward<Text>(text), type);  // Text: shared view or TokenText
@@ -199,6 +210,17 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
     token->token_type = type;
   }
   if (!pending_comments_.empty()) [[unlikely]] token->comments = std::exchange(pending_comments_, {});
+}
+
+// False when the token budget is spent: the token is then dropped with its comments.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::make_room() {
+  if (tokens_.size() >= max_stored_) {
+    pending_comments_.clear();
+    return false;
+  }
+  reserve_tokens(tokens_.capacity() * 2 + 16);
+  return true;
 }
 
 template <bool kChars, bool kParser>

@@ -52,20 +52,24 @@ inline constexpr OperatorIndex kOperatorIndex = [] {
   return index;
 }();
 
-// Units that an earlier dispatch rule than "word" or "single token" may claim.
-inline bool claimed_before_fallbacks(const TokenizerConfig& config, char32_t c) {
-  return c == '"' || c == '\'' || config.identifier_quotes.contains(c) || is_ascii_digit(c) || c == '.' ||
-         c == '/' || kOperatorIndex.count[c] > 0 || c == '#' || c == '@' || c == '$';
+// Units whose rules come between the operator rule and the single-token rule, or before it.
+constexpr bool has_own_rules(char32_t c) {
+  return c == '"' || c == '\'' || c == '.' || c == '/' || c == '#' || c == '@' || c == '$';
 }
 
-inline std::array<FastStart, 128> fast_starts(const TokenizerConfig& config) {
-  std::array<FastStart, 128> starts{};
+inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
+  std::array<StartClass, 128> starts{};
   for (char32_t c = 0; c < 128; ++c) {
-    if (claimed_before_fallbacks(config, c)) continue;
-    if (config.single_tokens.contains(c)) {
-      starts[c] = FastStart::SingleToken;
+    const TokenType single = config.single_tokens.find(c).value_or(TokenType::Eof);
+    if (config.identifier_quotes.contains(c) || has_own_rules(c)) continue;
+    if (is_ascii_digit(c)) {
+      starts[c].kind = FastStart::Digit;
+    } else if (kOperatorIndex.count[c] > 0) {
+      starts[c] = {FastStart::Operator, single};
+    } else if (single != TokenType::Eof) {
+      starts[c] = {FastStart::SingleToken, single};
     } else if (is_ascii_alpha(c) || c == '_') {
-      starts[c] = FastStart::Word;
+      starts[c].kind = FastStart::Word;
     }
   }
   return starts;
@@ -79,7 +83,7 @@ bool Scanner<kChars, kParser>::run() {
     if (at_end()) break;
     token_start_ = pos_;
     if (!scan_token()) return false;
-    if (config_.format_raw_data) apply_raw_data_rule();
+    if (settings_.format_raw_data) apply_raw_data_rule();
   }
   finish();
   return true;
@@ -150,11 +154,17 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_token() {
   const char32_t c = peek();
   if (c < 128) {
-    switch (settings_.fast_start[c]) {
+    const StartClass start = settings_.fast_start[c];
+    switch (start.kind) {
       case FastStart::Word: return scan_word();
+      case FastStart::Digit: return scan_number();
+      case FastStart::Operator:
+        if (scan_operator()) return true;
+        if (start.single == TokenType::Eof) return scan_word();
+        [[fallthrough]];
       case FastStart::SingleToken:
         advance_plain(1);
-        push_range(*config_.single_tokens.find(c), token_start_, pos_);
+        push_range(start.single, token_start_, pos_);
         return true;
       case FastStart::General: break;
     }

@@ -44,81 +44,69 @@ bool Scanner<kChars, kParser>::scan_prefixed_single_quoted(TokenType type, std::
                                                            bool backslashes) {
   advance_plain(1);
   std::string content = std::move(prefix_text);
-  while (!at_end()) {
-    const char32_t c = peek();
-    if (c == '\'') {
-      if (peek(1) == '\'') {
-        content.push_back('\'');
-        advance_plain(2);
-        continue;
-      }
-      advance_plain(1);
-      push_owned(type, std::move(content));
-      return true;
-    }
-    put(content, c);
-    advance();
-    if (c == '\\' && backslashes && !at_end()) {
-      put(content, peek());
+  const bool closed = read_quoted('\'', content, [&](std::string& out) {
+    if (!backslashes) return false;
+    out.push_back('\\');
+    advance_plain(1);
+    if (!at_end()) {
+      put(out, peek());
       advance();
     }
-  }
-  return fail("Unterminated string");
+    return true;
+  });
+  if (!closed) return fail("Unterminated string");
+  push_owned(type, std::move(content));
+  return true;
 }
 
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_prefixed_double_quoted(TokenType type) {
   advance_plain(1);
   std::string content;
-  while (!at_end()) {
-    const char32_t c = peek();
-    if (c == '"') {
-      if (peek(1) == '"') {
-        content.push_back('"');
+  const bool closed = read_quoted('"', content, [&](std::string& out) {
+    if (!settings_.backslash_escapes || peek(1) == kNone) return false;
+    scan_prefixed_escape(out);
+    return true;
+  });
+  if (!closed) return fail("Unterminated double-quoted string");
+  push_owned(type, std::move(content));
+  return true;
+}
+
+// At a backslash with a unit after it, in a prefixed double-quoted string: a short set of
+// escapes; any other unit keeps its backslash.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::scan_prefixed_escape(std::string& out) {
+  const char32_t e = peek(1);
+  switch (e) {
+    case '"':
+    case '\'':
+    case '\\': out.push_back(static_cast<char>(e)); break;
+    case '0': out.push_back('\0'); break;
+    case 'n': out.push_back('\n'); break;
+    case 'r': out.push_back('\r'); break;
+    case 't': out.push_back('\t'); break;
+    case 'x':
+      if (is_hex_digit(peek(2))) {
         advance_plain(2);
-        continue;
-      }
-      advance_plain(1);
-      push_owned(type, std::move(content));
-      return true;
-    }
-    if (c != '\\' || !settings_.backslash_escapes || peek(1) == kNone) {
-      put(content, c);
-      advance();
-      continue;
-    }
-    const char32_t e = peek(1);
-    switch (e) {
-      case '"':
-      case '\'':
-      case '\\': content.push_back(static_cast<char>(e)); break;
-      case '0': content.push_back('\0'); break;
-      case 'n': content.push_back('\n'); break;
-      case 'r': content.push_back('\r'); break;
-      case 't': content.push_back('\t'); break;
-      case 'x':
-        if (is_hex_digit(peek(2))) {
-          advance_plain(2);
-          unsigned code = hex_value(peek());
-          advance_plain(1);
-          if (is_hex_digit(peek())) {
-            code = code * 16 + hex_value(peek());
-            advance_plain(1);
-          }
-          append_utf8(content, code);
-          continue;
-        }
-        [[fallthrough]];
-      default:
-        content.push_back('\\');
+        unsigned code = hex_value(peek());
         advance_plain(1);
-        put(content, e);
-        advance();
-        continue;
-    }
-    advance_plain(2);
+        if (is_hex_digit(peek())) {
+          code = code * 16 + hex_value(peek());
+          advance_plain(1);
+        }
+        append_utf8(out, code);
+        return;
+      }
+      [[fallthrough]];
+    default:
+      out.push_back('\\');
+      advance_plain(1);
+      put(out, e);
+      advance();
+      return;
   }
-  return fail("Unterminated double-quoted string");
+  advance_plain(2);
 }
 
 template <bool kChars, bool kParser>
@@ -126,28 +114,16 @@ bool Scanner<kChars, kParser>::scan_raw_string(char32_t quote) {
   if (peek(1) == quote && peek(2) == quote) return scan_raw_triple_body(quote);
   advance_plain(1);
   std::string content;
-  while (!at_end()) {
-    const char32_t c = peek();
-    if (c == '\\' && config_.raw_string_backslash_quote && peek(1) == quote) {
-      put(content, c);
-      put(content, quote);
-      advance_plain(2);
-      continue;
-    }
-    if (c == quote) {
-      if (peek(1) == quote) {
-        put(content, quote);
-        advance_plain(2);
-        continue;
-      }
-      advance_plain(1);
-      push_owned(TokenType::RawString, std::move(content));
-      return true;
-    }
-    put(content, c);
-    advance();
-  }
-  return fail("Unterminated raw string");
+  const bool closed = read_quoted(quote, content, [&](std::string& out) {
+    if (!config_.raw_string_backslash_quote || peek(1) != quote) return false;
+    out.push_back('\\');
+    put(out, quote);
+    advance_plain(2);
+    return true;
+  });
+  if (!closed) return fail("Unterminated raw string");
+  push_owned(TokenType::RawString, std::move(content));
+  return true;
 }
 
 // Up to the first run of three or more quotes; in a run of k, the first k - 3 are content.
@@ -175,18 +151,22 @@ bool Scanner<kChars, kParser>::scan_raw_triple_body(char32_t quote) {
   return fail("Unterminated raw triple-quoted string");
 }
 
+// The end of the run of tag units (ASCII letters, digits, "_") from `from`.
+template <bool kChars, bool kParser>
+std::size_t Scanner<kChars, kParser>::dollar_tag_end(std::size_t from) const noexcept {
+  while (from < n_ && (is_ascii_alpha(units_[from]) || is_ascii_digit(units_[from]) || units_[from] == '_')) ++from;
+  return from;
+}
+
 // "$$" ... "$$"; without a closing "$$" the content runs to the end of the text.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::scan_dollar_string() {
   advance_plain(2);
   const std::size_t begin = pos_;
-  std::size_t close = begin;
-  while (close + 1 < n_ && !(units_[close] == '$' && units_[close + 1] == '$')) ++close;
-  const bool closed = close + 1 < n_;
-  const std::size_t end = closed ? close : n_;
+  const std::size_t end = find_pair(begin, '$', '$');  // the end of the text when unclosed
   advance_to(end);
   std::string content = piece(begin, end);
-  if (closed) advance_plain(2);
+  if (end < n_) advance_plain(2);
   push_owned(TokenType::DollarString, std::move(content));
 }
 
@@ -194,46 +174,52 @@ void Scanner<kChars, kParser>::scan_dollar_string() {
 // with the other "$" forms.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_tagged_dollar_string() {
-  std::size_t tag_end = pos_ + 1;
-  while (tag_end < n_ && (is_ascii_alpha(units_[tag_end]) || is_ascii_digit(units_[tag_end]) || units_[tag_end] == '_')) {
-    ++tag_end;
-  }
+  const std::size_t tag_end = dollar_tag_end(pos_ + 1);
   if (tag_end >= n_ || units_[tag_end] != '$' || tag_end == pos_ + 1) return false;
-  const std::string tag = piece(pos_ + 1, tag_end);
   const std::size_t content_begin = tag_end + 1;
-  const auto close = find_dollar_delimiter(tag, content_begin);
+  const auto close = find_dollar_delimiter(pos_ + 1, tag_end, content_begin);
   if (!close) return false;
-  std::string text = tag;
+  std::string text = piece(pos_ + 1, tag_end);
   text.push_back('\0');
   text += piece(content_begin, *close);
-  advance_to(*close + tag.size() + 2);
+  advance_to(*close + (tag_end - pos_) + 1);
   push_owned(TokenType::DollarString, std::move(text));
   return true;
 }
 
-// The first "$tag$" at or after `from`. Every occurrence of every tag is indexed in one pass on
-// first use, so unmatched tags never cost a scan to the end of the text each.
+// Every "$tag$" of the text, sorted by tag and then position, in one pass on first use: unmatched
+// tags then never cost a scan to the end of the text each, and the index holds no copies.
 template <bool kChars, bool kParser>
-std::optional<std::size_t> Scanner<kChars, kParser>::find_dollar_delimiter(const std::string& tag, std::size_t from) {
-  if (!dollar_tags_) {
-    dollar_tags_.emplace();
-    for (std::size_t i = 0; i < n_; ++i) {
-      if (units_[i] != '$') continue;
-      std::size_t end = i + 1;
-      while (end < n_ && (is_ascii_alpha(units_[end]) || is_ascii_digit(units_[end]) || units_[end] == '_')) ++end;
-      if (end < n_ && units_[end] == '$' && end > i + 1) (*dollar_tags_)[piece(i + 1, end)].positions.push_back(i);
-      i = end - 1;
-    }
+void Scanner<kChars, kParser>::index_dollar_tags() {
+  auto& tags = dollar_tags_.emplace();
+  for (std::size_t i = 0; i < n_; ++i) {
+    if (units_[i] != '$') continue;
+    const std::size_t end = dollar_tag_end(i + 1);
+    if (end < n_ && units_[end] == '$' && end > i + 1) tags.push_back({i + 1, end, i});
+    i = end - 1;
   }
-  const auto found = dollar_tags_->find(tag);
-  if (found == dollar_tags_->end()) return std::nullopt;
-  auto& occurrences = found->second;
-  // Searches for one tag come at increasing positions, so a cursor suffices.
-  while (occurrences.next < occurrences.positions.size() && occurrences.positions[occurrences.next] < from) {
-    ++occurrences.next;
-  }
-  if (occurrences.next == occurrences.positions.size()) return std::nullopt;
-  return occurrences.positions[occurrences.next];
+  std::ranges::sort(tags, [this](const DollarTag& a, const DollarTag& b) {
+    const auto order = std::lexicographical_compare_three_way(units_ + a.begin, units_ + a.end, units_ + b.begin,
+                                                              units_ + b.end);
+    return order < 0 || (order == 0 && a.position < b.position);
+  });
+}
+
+// The first "$tag$" at or after `from` for the tag units [tag_begin, tag_end).
+template <bool kChars, bool kParser>
+std::optional<std::size_t> Scanner<kChars, kParser>::find_dollar_delimiter(std::size_t tag_begin, std::size_t tag_end,
+                                                                           std::size_t from) {
+  if (!dollar_tags_) index_dollar_tags();
+  auto tag_order = [this, tag_begin, tag_end](const DollarTag& t) {
+    return std::lexicographical_compare_three_way(units_ + t.begin, units_ + t.end, units_ + tag_begin,
+                                                  units_ + tag_end);
+  };
+  const auto found = std::ranges::partition_point(*dollar_tags_, [&](const DollarTag& t) {
+    const auto order = tag_order(t);
+    return order < 0 || (order == 0 && t.position < from);
+  });
+  if (found == dollar_tags_->end() || tag_order(*found) != 0) return std::nullopt;
+  return found->position;
 }
 
 }  // namespace trelvane::tokens::detail

@@ -51,9 +51,8 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_hint() {
   advance_plain(3);
   const std::size_t begin = pos_;
-  std::size_t close = begin;
-  while (close + 1 < n_ && !(units_[close] == '*' && units_[close + 1] == '/')) ++close;
-  if (close + 1 >= n_) {
+  const std::size_t close = find_pair(begin, '*', '/');
+  if (close == n_) {
     advance_to(n_);
     return fail("Unterminated hint comment");
   }
@@ -64,6 +63,30 @@ bool Scanner<kChars, kParser>::scan_hint() {
   return true;
 }
 
+// Reads up to an unpaired `close` (consumed) into `content`; a doubled `close` stands for one.
+// At a backslash `backslash(content)` runs first: false takes the backslash as a plain unit.
+// False when the text ends first.
+template <bool kChars, bool kParser>
+template <class Backslash>
+bool Scanner<kChars, kParser>::read_quoted(char32_t close, std::string& content, Backslash&& backslash) {
+  while (!at_end()) {
+    const char32_t c = peek();
+    if (c == '\\' && backslash(content)) continue;
+    if (c == close) {
+      if (peek(1) != close) {
+        advance_plain(1);
+        return true;
+      }
+      put(content, close);
+      advance_plain(2);
+      continue;
+    }
+    put(content, c);
+    advance();
+  }
+  return false;
+}
+
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_single_quoted_string() {
   advance_plain(1);
@@ -71,36 +94,20 @@ bool Scanner<kChars, kParser>::scan_single_quoted_string() {
     if (scan_simple_string()) return true;
   }
   std::string content;
-  while (!at_end()) {
-    const char32_t c = peek();
-    if (c == '\'') {
-      if (peek(1) == '\'') {
-        content.push_back('\'');
-        advance_plain(2);
-        continue;
-      }
+  const bool closed = read_quoted('\'', content, [&](std::string& out) {
+    if (!settings_.backslash_escapes) return false;
+    // A backslash before the text's last quote is a plain character, so 'C:\' still closes.
+    if (config_.backslash_quote_lookahead && peek(1) == '\'' && last_single_quote() == pos_ + 1) {
+      out.push_back('\\');
       advance_plain(1);
-      push_owned(TokenType::String, std::move(content));
-      return true;
+    } else {
+      scan_escape(out);
     }
-    if (c == '\\' && settings_.backslash_escapes) {
-      // A backslash before the text's last quote is a plain character, so 'C:\' still closes.
-      if (config_.backslash_quote_lookahead && peek(1) == '\'' && last_single_quote() == pos_ + 1) {
-        content.push_back('\\');
-        advance_plain(1);
-        continue;
-      }
-      scan_escape(content);
-      continue;
-    }
-    put(content, c);
-    advance();
-  }
-  if (config_.allow_unterminated_strings) {
-    push_owned(TokenType::String, std::move(content));
     return true;
-  }
-  return fail("Unterminated string");
+  });
+  if (!closed && !config_.allow_unterminated_strings) return fail("Unterminated string");
+  push_owned(TokenType::String, std::move(content));
+  return true;
 }
 
 // The common case: no doubled quote and no active backslash before the closing quote. The
@@ -134,26 +141,11 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_double_quoted_string() {
   advance_plain(1);
   std::string content;
-  while (!at_end()) {
-    const char32_t c = peek();
-    if (c == '"') {
-      if (peek(1) == '"') {
-        content.push_back('"');
-        advance_plain(2);
-        continue;
-      }
-      advance_plain(1);
-      push_owned(TokenType::String, std::move(content));
-      return true;
-    }
-    if (c == '\\' && settings_.backslash_escapes) {
-      scan_escape(content);
-      continue;
-    }
-    put(content, c);
-    advance();
+  if (!read_quoted('"', content, [&](std::string& out) { return escape_at_backslash(out); })) {
+    return fail("Unterminated double-quoted string");
   }
-  return fail("Unterminated double-quoted string");
+  push_owned(TokenType::String, std::move(content));
+  return true;
 }
 
 template <bool kChars, bool kParser>
@@ -167,14 +159,19 @@ bool Scanner<kChars, kParser>::scan_triple_quoted_string(char32_t quote, TokenTy
       push_owned(type, std::move(content));
       return true;
     }
-    if (c == '\\' && settings_.backslash_escapes) {
-      scan_escape(content);
-      continue;
-    }
+    if (c == '\\' && escape_at_backslash(content)) continue;
     put(content, c);
     advance();
   }
   return fail("Unterminated triple-quoted string");
+}
+
+// At a backslash: reads an escape where backslashes escape; false where they are plain units.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::escape_at_backslash(std::string& out) {
+  if (!settings_.backslash_escapes) return false;
+  scan_escape(out);
+  return true;
 }
 
 // At a backslash. Lenient (no escape-follow characters): unknown escapes keep their backslash.
@@ -269,31 +266,19 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_quoted_identifier(char32_t close) {
   advance_plain(1);
   std::string content;
-  while (!at_end()) {
-    const char32_t c = peek();
-    if (c == '\\' && config_.identifier_escapes) {
-      if (peek(1) == close) {
-        put(content, close);
-        advance_plain(2);
-      } else {
-        scan_escape(content);
-      }
-      continue;
+  const bool closed = read_quoted(close, content, [&](std::string& out) {
+    if (!config_.identifier_escapes) return false;
+    if (peek(1) == close) {
+      put(out, close);
+      advance_plain(2);
+    } else {
+      scan_escape(out);
     }
-    if (c == close) {
-      if (peek(1) == close) {
-        put(content, close);
-        advance_plain(2);
-        continue;
-      }
-      advance_plain(1);
-      push_owned(TokenType::QuotedIdentifier, std::move(content));
-      return true;
-    }
-    put(content, c);
-    advance();
-  }
-  return fail("Unterminated identifier");
+    return true;
+  });
+  if (!closed) return fail("Unterminated identifier");
+  push_owned(TokenType::QuotedIdentifier, std::move(content));
+  return true;
 }
 
 // Curly single quotes: up to the next right single quotation mark, no escapes; never fails.

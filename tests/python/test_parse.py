@@ -183,3 +183,60 @@ def test_deeply_nested_casts_fail_with_the_depth_error(m):
     nested = "SELECT " + "CAST(" * 50000 + "1" + " AS INT)" * 50000
     with pytest.raises(m.ParseError, match="E_GUARD_PARSER_DEPTH_EXCEEDED|E_GUARD_NESTING_DEPTH_EXCEEDED"):
         m.parse_one(nested)
+
+
+@pytest.mark.parametrize(
+    "dialect, text",
+    [
+        ("bigquery", "ARRAY<STRUCT<a INT64, b STRING>>"),
+        ("spark", "MAP<INT, STRING>"),
+        ("spark", "STRUCT<a: INT, b: ARRAY<STRING>>"),
+        ("hive", "MAP<STRING, ARRAY<INT>>"),
+        ("databricks", "STRUCT<a: INT>"),
+        ("clickhouse", "Array(Nullable(String))"),
+        ("clickhouse", "Map(String, UInt64)"),
+        ("trino", "ROW(a INTEGER, b ARRAY(VARCHAR))"),
+        ("duckdb", "UNION(a INT, b TEXT)"),
+        ("postgres", "INT[][]"),
+        ("generic", "ARRAY<ARRAY<INT>>"),
+        ("oracle", "NUMBER(10, 2)"),
+        ("oracle", "VARCHAR2(20 CHAR)"),
+        ("oracle", "TIMESTAMP(6) WITH LOCAL TIME ZONE"),
+    ],
+)
+def test_composite_data_types_round_trip(m, dialect, text):
+    t = m.parse_data_type(text, dialect)
+    assert m.parse_data_type(t.sql(dialect), dialect) == t
+    cast = m.parse_one(f"CAST(x AS {text})", dialect)
+    assert m.parse_one(cast.sql(dialect), dialect) == cast
+
+
+def test_composite_data_type_shapes(m):
+    assert repr(m.parse_data_type("MAP<INT, STRING>", "spark")) == (
+        "DataType(data_type=map, key_type=(data_type=int), value_type=(data_type=string))"
+    )
+    array = m.parse_data_type("Array(Nullable(String))", "clickhouse").to_dict()
+    assert array == {"data_type": {"data_type": "array", "element_type": {"data_type": "nullable", "inner": {"data_type": "custom", "name": "String"}}}}
+    struct = m.parse_data_type("STRUCT<a INT>", "bigquery").to_dict()["data_type"]
+    assert (struct["data_type"], struct["nested"], struct["fields"][0]["name"]) == ("struct", False, "a")
+
+
+@pytest.mark.parametrize(
+    "text, dialect, message",
+    [
+        ("ARRAY<INT", "generic", "Parse error at line 1, column 10: Expected Gt, got end of input"),
+        ("MAP[TEXT, INT]", "generic", "Parse error at line 1, column 10: Expected FArrow, got Comma (',') near [MAP[TEXT, INT]]"),
+        ("DECIMAL(5,6)", "hana", "Parse error at line 1, column 13: Invalid HANA DECIMAL type parameters"),
+        ("VARCHAR(1.5)", "hana", "Parse error at line 1, column 13: Expected a non-negative integer HANA type parameter"),
+    ],
+)
+def test_data_type_errors(m, text, dialect, message):
+    with pytest.raises(m.ParseError) as info:
+        m.parse_data_type(text, dialect)
+    assert str(info.value) == message
+
+
+def test_deeply_nested_array_type_fails_in_the_guard(m):
+    text = "ARRAY<" * 2000 + "INT" + ">" * 2000
+    with pytest.raises(m.ParseError, match="E_GUARD_PARSER_DEPTH_EXCEEDED"):
+        m.parse_data_type(text, complexity_guard={"maxParserDepth": 1024})

@@ -180,7 +180,7 @@ std::optional<D> corpus_dialect(const std::string& folder) {
 }
 
 TEST(RoundTrip, Corpus) {
-  const fs::path root = "/work/shared/corpus";
+  const fs::path root = TRELVANE_CORPUS_DIR;
   if (!fs::exists(root)) GTEST_SKIP() << "no corpus on this machine";
   std::size_t parsed = 0, total = 0;
   auto check = [&](const fs::path& file, D dialect, bool one_per_line) {

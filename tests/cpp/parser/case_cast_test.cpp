@@ -45,6 +45,8 @@ TEST(CastExpression, ClickHouseForms) {
       {CH, "CAST(x, 'UInt8')", "cast_to_str_type(x, to='UInt8')"},
       {CH, "CAST(x AS y, 'UInt8')", "cast_to_str_type(alias(x, alias=y), to='UInt8')"},
       {CH, "CAST(x AS y AS UInt8)", "cast(alias(x, alias=y), to=data_type(uint8))"},
+      {CH, "CAST(x y AS UInt8)", "cast(alias(x, alias=y), to=data_type(uint8))"},
+      {CH, "CAST(x, 'UInt8' AS t)", "cast_to_str_type(x, to=alias('UInt8', alias=t))"},
       {CH, "CAST(c ? 1 : 0 AS UInt8)", "cast(if_func(condition=c, false_value=0, true_value=1), to=data_type(uint8))"},
       {CH, "CAST(c ? 1 AS UInt8)", "cast(if_func(condition=c, false_value=NULL, true_value=1), to=data_type(uint8))"},
       {CH, "CAST(c ? : 1 AS UInt8)", "Parse error at line 1, column 11: Expected true expression after ? in ClickHouse ternary"},

@@ -386,9 +386,8 @@ TEST(ExpressionParser, ParenthesizedForms) {
 
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
-      {G, "LOWER(x)", "Parse error at line 1, column 8: Function LOWER is not supported yet"},
-      {G, "ROW_NUMBER() OVER (ORDER BY x)", "Parse error at line 1, column 13: Function ROW_NUMBER is not supported yet"},
-      {G, "f(x) OVER (ORDER BY x)", "Parse error at line 1, column 10: Call suffix OVER is not supported yet"},
+      {G, "COALESCE(x, y)", "Parse error at line 1, column 11: Function COALESCE is not supported yet"},
+      {G, "JSON_VALUE(j, '$.a')", "Parse error at line 1, column 13: Function JSON_VALUE is not supported yet"},
       {G, "a[1]", "Parse error at line 1, column 3: Subscript is not supported yet"},
   };
   expect_cases(cases);

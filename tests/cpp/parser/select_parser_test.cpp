@@ -114,8 +114,8 @@ TEST(SelectBody, ClausesThisBuildReads) {
       {CH, "SELECT count() FROM t WITH TOTALS", "select([count(original_name=count)], from={[table(name=t)]}, group_by={totals=true})"},
       {CH, "SELECT 1 FROM t WITH ROLLUP WITH TOTALS", "select([1], from={[table(name=t)]}, group_by={[rollup()], totals=true})"},
       {DialectType::TSQL, "SELECT a FROM t FOR BROWSE", "select([a], from={[table(name=t)]}, option=FOR BROWSE)"},
-      {G, "SELECT a FROM t GROUP BY a", "Parse error at line 1, column 22: Invalid expression / Unexpected token"},
-      {G, "SELECT 1 UNION SELECT 2", "Parse error at line 1, column 15: Set operation is not supported yet"},
+      {G, "SELECT a FROM t GROUP BY a", "select([a], from={[table(name=t)]}, group_by={[a]})"},
+      {G, "SELECT 1 UNION SELECT 2", "union(select([1]), select([2]))"},
   };
   expect_cases(cases);
 }
@@ -218,7 +218,7 @@ TEST(SelectJoins, KindsConditionsAndNesting) {
        "Parse error at line 1, column 30: Expected Join, got Lateral ('LATERAL') near [FROM a RIGHT LATERAL b]"},
       {G, "SELECT * FROM a JOIN b ON p, c",
        "select([star()], from={[table(name=a)]}, joins=[{table(name=b), kind=Inner, nesting_group=0, on=p}, {table(name=c), kind=Implicit, nesting_group=0}])"},
-      {G, "SELECT * FROM a FULL UNION SELECT 1", "Parse error at line 1, column 21: Invalid expression / Unexpected token"},
+      {G, "SELECT * FROM a FULL UNION SELECT 1", "union(select([star()], from={[table(name=a)]}), select([1]), side=FULL)"},
       {CH, "SELECT * FROM a GLOBAL ANY LEFT JOIN b",
        "select([star()], from={[table(name=a)]}, joins=[{table(name=b), join_hint=GLOBAL ANY, kind=Left, nesting_group=0}])"},
       {CH, "SELECT * FROM a ANY GLOBAL LEFT JOIN b", "select([star()], from={[table(name=a)]})"},

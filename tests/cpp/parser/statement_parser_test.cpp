@@ -68,8 +68,8 @@ TEST(StatementEntry, ClickHouseWithTemplatesStayRaw) {
   static constexpr ParseCase cases[] = {
       {CH, "WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
        "command(WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY))"},
-      {CH, " WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 6: WITH is not supported yet"},
-      {CH, "with x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 5: WITH is not supported yet"},
+      {CH, " WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 49: INTERVAL is not supported yet"},
+      {CH, "with x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 48: INTERVAL is not supported yet"},
   };
   expect_cases(cases);
 }
@@ -88,7 +88,7 @@ TEST(StatementDispatch, RawCapturesAndDialectRows) {
       {CH, "EXPLAIN SELECT 1", "command(EXPLAIN SELECT 1)"},
       {G, "TRUNCATE(1.5)", "function([1.5], name=TRUNCATE)"},
       {G, "TRUNCATE TABLE t", "Parse error at line 1, column 9: TRUNCATE statement is not supported yet"},
-      {G, "VALUES(1)", "Parse error at line 1, column 7: VALUES statement is not supported yet"},
+      {G, "VALUES(1)", "values([{[1]}])"},
       {PG, "OPTIMIZE TABLE t", "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
       {DialectType::MySQL, "OPTIMIZE TABLE t", "Parse error at line 1, column 9: OPTIMIZE statement is not supported yet"},
       {DialectType::TSQL, "END", "command(END)"},

@@ -182,6 +182,11 @@ TEST(Variables, DollarForms) {
       {D::Generic, "$tag$body$TAG$ x", "Dollar($) Var(tag$body$TAG$) Var(x)"},
       {D::Generic, "$x$a$y$", "Dollar($) Var(x$a$y$)"},
       {D::PostgreSQL, "$fn$ SELECT $$inner$$; $fn$", "DollarString(fn\\0 SELECT $$inner$$; )"},
+      // The closing tag is the nearest one with the same text, not a longer or shorter tag.
+      {D::PostgreSQL, "$a$1$a$ $a$2$a$", "DollarString(a\\01) DollarString(a\\02)"},
+      {D::PostgreSQL, "$a$ $ab$ x $ab$ $a$", "DollarString(a\\0 $ab$ x $ab$ )"},
+      {D::PostgreSQL, "$ab$ $a$ $ab$ $a$", "DollarString(ab\\0 $a$ ) Dollar($) Var(a$)"},
+      {D::PostgreSQL, "$b$x$b$ $a$y$a$ $b$", "DollarString(b\\0x) DollarString(a\\0y) Dollar($) Var(b$)"},
       {D::ClickHouse, "$abc", "Var($abc)"},
       {D::ClickHouse, "$1", "Var($1)"},
       {D::ClickHouse, "$", "Var($)"},

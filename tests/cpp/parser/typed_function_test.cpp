@@ -1,0 +1,169 @@
+// Calls by name and the node each becomes: the one-argument fast path, the one- and
+// two-argument families, IF, TRY_CAST, COUNT_IF, the registry's argument shapes and the
+// BigQuery forms. Every row that parses is also written back in its dialect and read again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ast/interchange.h"
+#include "dialects/dialect.h"
+#include "generator/generate_entries.h"
+#include "parse_cases.h"
+#include "parser/token_cursor.h"
+
+namespace trelvane::parser::testing {
+namespace {
+
+constexpr DialectType G = DialectType::Generic;
+constexpr DialectType CH = DialectType::ClickHouse;
+constexpr DialectType BQ = DialectType::BigQuery;
+constexpr DialectType SF = DialectType::Snowflake;
+
+// Kinds the generator has no writer for yet: their round trip is not checked.
+constexpr Kind kUnwrittenKinds[] = {
+    Kind::AggregateFunction, Kind::IfFunc, Kind::Round,   Kind::SafeDivide, Kind::Timestamp,
+    Kind::CombinedAggFunc,   Kind::ModFunc, Kind::Power,  Kind::Sqrt,       Kind::DayOfWeekIso,
+};
+
+// Parse, write in the same dialect, parse again: the same tree, but for the case of names,
+// which the writer normalises (typeof is written TYPEOF).
+void expect_round_trip(const ParseCase& c) {
+  auto first = parse_one_statement(c.sql, c.dialect);
+  if (!first || std::ranges::find(kUnwrittenKinds, (*first)->kind()) != std::end(kUnwrittenKinds)) return;
+  auto text = generate_with_dialect(builtin_dialect(c.dialect), **first);
+  ASSERT_TRUE(text) << c << " -> " << text.error().display();
+  auto second = parse_one_statement(*text, c.dialect);
+  ASSERT_TRUE(second) << c << " -> " << *text << " -> " << second.error().display();
+  EXPECT_EQ(ascii_upper(tree_text(**second)), ascii_upper(tree_text(**first))) << c << " -> " << *text;
+}
+
+void expect_cases_and_round_trips(std::span<const ParseCase> cases) {
+  expect_cases(cases);
+  for (const ParseCase& c : cases) expect_round_trip(c);
+}
+
+TEST(TypedFunction, OneArgumentFastPath) {
+  static constexpr ParseCase cases[] = {
+      {G, "LOWER(x)", "lower(x)"},
+      {G, "LCASE(x)", "lower(x)"},
+      {G, "ucase(x || y)", "upper(concat(x, y))"},
+      {G, "SQRT(a + 1)", "sqrt(add(a, 1))"},
+      {G, "DAY_OF_WEEK(d)", "day_of_week(d)"},
+      {G, "MAP_FROM_ENTRIES(m)", "map_from_entries(m)"},
+      {G, "TIME_TO_TIME_STR(t)", "cast(t, to=data_type(text))"},
+      {G, "LOWER(x, y)", "Parse error at line 1, column 9: Expected RParen, got Comma (',') near [LOWER(x, y)]"},
+  };
+  expect_cases_and_round_trips(cases);
+}
+
+TEST(TypedFunction, OneArgumentFamilyAndItsTwoArgumentForms) {
+  static constexpr ParseCase cases[] = {
+      {G, "LEN(s)", "length(s)"},
+      {G, "CHARACTER_LENGTH(s)", "length(s)"},
+      {G, "length(s, 'UTF8')", "function([s, 'UTF8'], name=LENGTH)"},
+      {G, "len(s, 'UTF8')", "function([s, 'UTF8'], name=LEN)"},
+      {G, "TOTYPENAME(a)", "typeof(a)"},
+      {G, "typeof(a, b, c)", "function([a, b, c], name=typeof)"},
+      {G, "ARRAY_SIZE(a)", "array_size(a)"},
+      {G, "Array_Size(a, 1)", "function([a, 1], name=Array_Size)"},
+      {G, "ATAN(y)", "atan(y)"},
+      {G, "ATAN(y, x)", "atan2(y, x, original_name=ATAN)"},
+      {G, "ATAN2(y, x)", "atan2(y, x)"},
+      {G, "LENGTH(s, 1, 2)", "Parse error at line 1, column 13: Expected RParen, got Comma (',') near [s, 1, 2)]"},
+  };
+  expect_cases_and_round_trips(cases);
+}
+
+TEST(TypedFunction, TwoArgumentFamily) {
+  static constexpr ParseCase cases[] = {
+      {G, "STARTSWITH(a, 'x')", "starts_with(a, 'x')"},
+      {G, "ENDS_WITH(a, 'x')", "ends_with(a, 'x')"},
+      {G, "MOD(a, 2)", "mod_func(a, 2)"},
+      {G, "POW(a, 2)", "power(a, 2)"},
+      {G, "ARRAY_CONTAINS(arr, 1)", "array_contains(arr, 1)"},
+      {G, "ELEMENT_AT(m, 'k')", "element_at(m, 'k')"},
+      {G, "MONTHS_BETWEEN(a, b)", "months_between(a, b)"},
+      {G, "POW(a)", "Parse error at line 1, column 7: Expected Comma, got RParen (')') near [POW(a)]"},
+      {G, "MOD(a, 2, 3)", "Parse error at line 1, column 10: Expected RParen, got Comma (',') near [a, 2, 3)]"},
+  };
+  expect_cases_and_round_trips(cases);
+}
+
+TEST(TypedFunction, IfAndTryCast) {
+  static constexpr ParseCase cases[] = {
+      {G, "IIF(c, 1, 2)", "if_func(condition=c, false_value=2, original_name=IIF, true_value=1)"},
+      {SF, "iff(c, 1)", "if_func(condition=c, original_name=IFF, true_value=1)"},
+      {G, "IIF(c)", "Parse error at line 1, column 7: IF function requires 2 or 3 arguments"},
+      {G, "IIF(c, 1, 2, 3) + 1", "Parse error at line 1, column 18: IF function requires 2 or 3 arguments"},
+      {G, "TRYCAST(x AS INT)", "try_cast(x, to={data_type=int})"},
+      {G, "TRYCAST(x, INT)", "Parse error at line 1, column 11: Expected As, got Comma (',') near [TRYCAST(x, INT)]"},
+  };
+  expect_cases_and_round_trips(cases);
+}
+
+TEST(TypedFunction, CountIf) {
+  static constexpr ParseCase cases[] = {
+      {G, "COUNT_IF(DISTINCT c) FILTER (WHERE d)", "count_if(c, distinct=true, filter=d, name=COUNT_IF)"},
+      {G, "count_if(c > 1)", "count_if(gt(c, 1), name=count_if)"},
+      {CH, "COUNT_IF(x AS y, c)", "combined_agg_func(countIf, [alias(x, alias=y), c])"},
+      {CH, "countIf(DISTINCT x, c, d + 1)", "combined_agg_func(countIf, [x, c, add(d, 1)])"},
+      {CH, "countIf(x AS y)", "count_if(alias(x, alias=y), name=countIf)"},
+      {G, "COUNT_IF(x, c)", "Parse error at line 1, column 12: Expected RParen, got Comma (',') near [COUNT_IF(x, c)]"},
+  };
+  expect_cases_and_round_trips(cases);
+  // The alias keeps its spelling in the node; the writer spells it COUNT_IF.
+  EXPECT_EQ(parse_text("COUNTIF(c)"), "count_if(c, name=COUNTIF)");
+}
+
+TEST(TypedFunction, FamilyRoutingLeavesOtherNamesAlone) {
+  static constexpr ParseCase cases[] = {
+      {G, "SUM(x)", "sum(x, name=SUM)"},
+      {G, "MAP(k, v)", "function([k, v], name=MAP)"},
+      // TRANSLATE outside Teradata is declined by the families and read by its argument shape.
+      {G, "TRANSLATE(a, 'x', 'y')", "function([a, 'x', 'y'], name=TRANSLATE)"},
+      {G, "my_udf(1)", "function([1], name=my_udf)"},
+      {G, "ROUND(x, 2)", "function([x, 2], name=ROUND)"},
+  };
+  expect_cases_and_round_trips(cases);
+}
+
+TEST(TypedFunction, RegistryArgumentShapes) {
+  static constexpr ParseCase cases[] = {
+      {G, "TO_DATE(x, 'yyyy')", "function([x, 'yyyy'], name=TO_DATE)"},
+      {G, "GREATEST()", "function(name=GREATEST)"},
+      {G, "GREATEST(a, b)", "function([a, b], name=GREATEST)"},
+      {G, "CURRENT_ACCOUNT()", "function(name=CURRENT_ACCOUNT)"},
+      {G, "CURRENT_ACCOUNT(1)", "Parse error at line 1, column 18: Expected RParen, got Number ('1') near [CURRENT_ACCOUNT(1)]"},
+      {G, "CHECK_JSON(j)", "function([j], name=CHECK_JSON)"},
+      {G, "CHECK_JSON(j) FILTER (WHERE y)", "aggregate_function([j], filter=y, name=CHECK_JSON)"},
+      {G, "BOOLAND_AGG(x)", "aggregate_function([x], name=BOOLAND_AGG)"},
+      {G, "BOOLAND(x, y)", "function([x, y], name=BOOLAND)"},
+      {G, "BOOLAND(x) FILTER (WHERE y)", "aggregate_function([x], filter=y, name=BOOLAND)"},
+      {G, "HASH_AGG(x)", "aggregate_function([x], name=HASH_AGG)"},
+      {G, "HASH(x)", "function([x], name=HASH)"},
+      {G, "HLL(*)", "aggregate_function([star()], name=HLL)"},
+      {G, "HLL(DISTINCT x)", "aggregate_function([x], distinct=true, name=HLL)"},
+      {G, "PERCENTILE(ALL x, 0.5)", "aggregate_function([x, 0.5], name=PERCENTILE)"},
+      {G, "PERCENTILE(DISTINCT x, 0.5)", "aggregate_function([x, 0.5], distinct=true, name=PERCENTILE)"},
+      {G, "CORR(a, b)", "aggregate_function([a, b], name=CORR)"},
+      {G, "SKEW(x)", "aggregate_function([x], name=SKEW)"},
+      {G, "SKEW(x, y)", "Parse error at line 1, column 8: Expected RParen, got Comma (',') near [SKEW(x, y)]"},
+  };
+  expect_cases_and_round_trips(cases);
+}
+
+TEST(TypedFunction, BigQueryForms) {
+  static constexpr ParseCase cases[] = {
+      {BQ, "ROUND(x)", "round(x)"},
+      {BQ, "ROUND(x, 2)", "round(x, decimals=2)"},
+      {BQ, "ROUND(x, 2, 3)", "function([x, 2, 3], name=ROUND)"},
+      {BQ, "SAFE_DIVIDE(a, b)", "safe_divide(a, b)"},
+      {BQ, "SAFE_DIVIDE(a)", "function([a], name=SAFE_DIVIDE)"},
+  };
+  expect_cases_and_round_trips(cases);
+  // A quoted name skips the typed form; the writer drops the quotes, so no round trip here.
+  EXPECT_EQ(parse_text("`ROUND`(x)", BQ), "function([x], name=ROUND, quoted=true)");
+}
+
+}  // namespace
+}  // namespace trelvane::parser::testing
