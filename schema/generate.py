@@ -371,12 +371,13 @@ class Emitter:
             f"using T = {cpp};",
             "extern const PayloadOps ops;",
             "const PayloadOps ops{",
-            "  [](void* p) { delete static_cast<T*>(p); },",
-            "  [](const void* p) -> void* { return new T(*static_cast<const T*>(p)); },",
+            "  [](void* p) { static_cast<T*>(p)->~T(); },",
+            "  [](void* slot, const void* p) { ::new (slot) T(*static_cast<const T*>(p)); },",
             "  [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); },",
             "  [](const void* p, InterchangeSink& sink) {",
             f"    {write}",
             "  },",
+            "  sizeof(T),",
             f"  {i},",
             "};",
             "}",
@@ -393,6 +394,7 @@ class Emitter:
             units[idx * PARTS // len(self.payload_types)] += self.payload_ops(name)
         head = [
             "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            "#include <new>",
             "#include <stdexcept>",
             '#include "ast/ast_records.h"',
             '#include "ast/payload_ops.h"',

@@ -5,13 +5,17 @@ namespace trelvane::ast {
 ExprPtr::ExprPtr(const ExprPtr& other) {
   if (!other.node_) return;
   const Expression& src = *other.node_;
-  void* payload = with_stack_growth([&] { return src.ops().clone(src.payload_); });
+  const PayloadOps& ops = src.ops();
+  void* memory = ::operator new(Expression::kPayloadOffset + ops.size);
+  void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
   try {
-    node_ = new Expression(src.kind_, payload);
+    with_stack_growth([&] { ops.copy_construct(slot, src.payload_); });
   } catch (...) {
-    src.ops().destroy(payload);
+    ::operator delete(memory);
     throw;
   }
+  ++nodes_built;
+  node_ = ::new (memory) Expression(src.kind_, slot);
 }
 
 ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
@@ -20,7 +24,10 @@ ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
 }
 
 void ExprPtr::destroy(Expression* node) noexcept {
-  with_stack_growth([node] { delete node; });
+  with_stack_growth([node] {
+    node->~Expression();
+    ::operator delete(static_cast<void*>(node));
+  });
 }
 
 bool ExprPtr::operator==(const ExprPtr& other) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -104,12 +105,14 @@ class Box {
   std::unique_ptr<T> value_;
 };
 
-// What a kind's payload type must provide; one instance per payload type.
+// What a kind's payload type must provide; one instance per payload type. A node and its
+// payload share one allocation, so the table constructs and destroys payloads in place.
 struct PayloadOps {
-  void (*destroy)(void* payload);
-  void* (*clone)(const void* payload);
+  void (*destroy)(void* payload);                           // runs the destructor only
+  void (*copy_construct)(void* slot, const void* payload);  // copies into raw storage
   bool (*equal)(const void* a, const void* b);
   void (*write)(const void* payload, InterchangeSink& sink);
+  std::uint32_t size;
   std::uint16_t type_id;
 };
 
@@ -118,11 +121,18 @@ extern const PayloadOps* const kind_payload_ops[kKindCount];
 template <class T>
 struct PayloadTypeId;
 
+// Nodes built (made or copied) on this thread so far. A parse reads it before and after:
+// the difference bounds the size of the trees it returns.
+inline thread_local std::uint64_t nodes_built [[gnu::tls_model("initial-exec")]] = 0;
+
+// A node lives in one allocation: this header, then its payload at kPayloadOffset. Only
+// ExprPtr creates and frees nodes.
 class Expression {
  public:
+  static constexpr std::size_t kPayloadOffset = 16;
+
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;
-  ~Expression() { ops().destroy(payload_); }
 
   Kind kind() const noexcept { return kind_; }
   std::string_view kind_name() const noexcept { return kind_names[index()]; }
@@ -157,6 +167,7 @@ class Expression {
 
  private:
   Expression(Kind kind, void* payload) noexcept : kind_(kind), payload_(payload) {}
+  ~Expression() { ops().destroy(payload_); }
   void check_payload_type(std::uint16_t id) const {
     if (ops().type_id != id) throw std::logic_error("payload type does not match node kind " + std::string(kind_name()));
   }
@@ -166,20 +177,24 @@ class Expression {
 };
 
 // Builds a node of `kind` carrying `payload`; the payload type must be the kind's. The
-// payload is moved straight into its heap slot (large records such as Select are not
-// moved twice).
+// payload is moved straight into the node's own allocation (large records such as Select
+// are not moved twice).
 template <class T>
 ExprPtr make_node(Kind kind, T&& payload) {
   using P = std::remove_cvref_t<T>;
+  static_assert(alignof(P) <= Expression::kPayloadOffset);
   if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<P>::value)
     throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
-  auto* p = new P(std::forward<T>(payload));
+  void* memory = ::operator new(Expression::kPayloadOffset + sizeof(P));
+  P* p;
   try {
-    return ExprPtr(new Expression(kind, p));
+    p = ::new (static_cast<char*>(memory) + Expression::kPayloadOffset) P(std::forward<T>(payload));
   } catch (...) {
-    delete p;
+    ::operator delete(memory);
     throw;
   }
+  ++nodes_built;
+  return ExprPtr(::new (memory) Expression(kind, p));
 }
 
 }  // namespace trelvane::ast

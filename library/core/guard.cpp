@@ -101,7 +101,10 @@ AstMeasure measure_ast_size(std::span<const ast::ExprPtr> trees, std::optional<s
 }
 
 Result<void> check_ast_limits_after_parse(std::span<const ast::ExprPtr> statements,
-                                          const ComplexityGuardOptions& options) {
+                                          const ComplexityGuardOptions& options,
+                                          std::optional<std::uint64_t> nodes_built) {
+  // A tree's depth stays below its node count, so a bound within both limits settles it.
+  if (nodes_built && !over(*nodes_built, options.max_ast_nodes) && !over(*nodes_built, options.max_ast_depth)) return {};
   if (auto v = tree_violation(roots_of(statements), options)) return std::unexpected(SqlError::parse(v->message()));
   return {};
 }

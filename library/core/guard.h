@@ -101,9 +101,12 @@ AstMeasure measure_ast_size(std::span<const ast::ExprPtr> trees, std::optional<s
                             std::optional<std::uint64_t> depth_limit);
 
 // The tree limits over all statements of a parse: node budget first, then depth. A failure
-// is a `Parse` error at position 0.
+// is a `Parse` error at position 0. `nodes_built`, when given, is an upper bound of the
+// statements' node count (every node built while parsing them): within both limits, no
+// walk is needed.
 Result<void> check_ast_limits_after_parse(std::span<const ast::ExprPtr> statements,
-                                          const ComplexityGuardOptions& options);
+                                          const ComplexityGuardOptions& options,
+                                          std::optional<std::uint64_t> nodes_built = std::nullopt);
 
 // The same tests on one tree before it is generated or transformed; a `Generate` error.
 Result<void> check_ast_limits_for_generation(const ast::Expression& tree, const ComplexityGuardOptions& options);

@@ -269,6 +269,8 @@ Status generate_case(Generator& g, const ast::Case& c) {
     }
   };
   g.write_keyword("CASE");
+  // After END the comment would read back as the next token's; here it stays the CASE's.
+  write_trailing_comments(g, c.comments);
   if (c.operand) {
     g.write_space();
     if (auto s = generate_child(g, *c.operand); !s) return s;
@@ -295,7 +297,6 @@ Status generate_case(Generator& g, const ast::Case& c) {
   if (multi_line) --g.indent_level;
   separator();
   g.write_keyword("END");
-  write_trailing_comments(g, c.comments);
   return {};
 }
 

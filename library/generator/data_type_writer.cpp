@@ -1036,7 +1036,8 @@ Status write_data_type(Generator& g, const DT& t) {
                                            {dialects({D::TSQL}), "UNIQUEIDENTIFIER"},
                                            {dialects({D::Oracle}), "RAW(16)"}}));
         } else if constexpr (std::is_same_v<V, DT::Array>) {
-          if (g.target_in(dialects({D::PostgreSQL, D::DuckDB, D::Redshift}))) {
+          // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given.
+          if (g.target_in(dialects({D::PostgreSQL, D::DuckDB, D::Redshift})) || (g.target_generic() && v.dimension)) {
             if (auto s = write_element(g, *v.element_type); !s) return s;
             if (v.dimension) {
               g.write('[');

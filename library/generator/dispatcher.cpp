@@ -770,6 +770,7 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& f = PAYLOAD(AggFunc);
       return generate_aggregate_call(g, aggregate_name(g, k, f), f);
     }
+    case Kind::AggregateFunction: return generate_aggregate_function(g, PAYLOAD(AggregateFunction));
     case Kind::ListAgg: return generate_list_agg(g, PAYLOAD(ListAggFunc));
     case Kind::OverflowTruncateBehavior: return write_overflow_truncate(g, PAYLOAD(OverflowTruncateBehavior));
     case Kind::ArgMax: {

@@ -473,7 +473,71 @@ void write_null_treatment(Generator& g, bool ignore) {
   g.write_space_keyword(ignore ? "IGNORE NULLS" : "RESPECT NULLS");
 }
 
+// COUNT(DISTINCT a, b) for targets with one DISTINCT argument: a row where any item is NULL
+// must not count, as it would not with the items apart.
+Status write_distinct_items_as_case(Generator& g, const std::vector<ExprPtr>& items) {
+  g.write_keyword("CASE");
+  for (const ExprPtr& item : items) {
+    g.write_space_keyword("WHEN");
+    g.write_space();
+    if (item)
+      if (auto s = generate_child(g, *item); !s) return s;
+    g.write_space_keyword("IS NULL THEN NULL");
+  }
+  g.write_space_keyword("ELSE");
+  g.write(" (");
+  if (auto s = generate_list(g, items); !s) return s;
+  g.write(')');
+  g.write_space_keyword("END");
+  return {};
+}
+
 }  // namespace
+
+// An aggregate with no node kind of its own, read under any name.
+Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f) {
+  if (f.source_dialect == D::HANA && !g.target_is(D::HANA))
+    return std::unexpected(unsupported_in_target(g, "HANA aggregate " + f.name + " has no verified target mapping"));
+  std::string name = normalize_function_name_case(g, f.name);
+  const bool min_by = ascii_iequals(f.name, "min_by");
+  if (min_by || ascii_iequals(f.name, "max_by")) {
+    if (g.target_is(D::ClickHouse)) name = min_by ? "argMin" : "argMax";
+    else if (g.target_is(D::DuckDB)) name = min_by ? "ARG_MIN" : "ARG_MAX";
+  }
+  g.write(name);
+  g.write('(');
+  if (f.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  const bool count_distinct = ascii_iequals(name, "count") && f.distinct && f.args.size() >= 2 &&
+                              !g.cfg().multi_argument_distinct;
+  if (auto s = count_distinct ? write_distinct_items_as_case(g, f.args) : generate_list(g, f.args); !s) return s;
+  const bool inside = g.cfg().null_treatment_inside_call && !g.target_in(dialects({D::DuckDB, D::ClickHouse}));
+  if (f.ignore_nulls && inside) write_null_treatment(g, *f.ignore_nulls);
+  if (!f.order_by.empty()) {
+    g.write_space_keyword("ORDER BY");
+    g.write_space();
+    for (std::size_t i = 0; i < f.order_by.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = generate_ordered(g, f.order_by[i]); !s) return s;
+    }
+  }
+  if (f.limit) {
+    g.write_space_keyword("LIMIT");
+    g.write_space();
+    if (f.limit->kind() == Kind::Tuple && f.limit->as<ast::Tuple>().expressions.size() == 2) {
+      if (auto s = generate_list(g, f.limit->as<ast::Tuple>().expressions); !s) return s;
+    } else if (auto s = generate_child(g, *f.limit); !s) {
+      return s;
+    }
+  }
+  g.write(')');
+  const bool outside = !g.target_is(D::DuckDB) && (g.target_is(D::ClickHouse) || !g.cfg().null_treatment_inside_call);
+  if (f.ignore_nulls && outside) write_null_treatment(g, *f.ignore_nulls);
+  if (f.filter) return write_aggregate_filter(g, *f.filter);
+  return {};
+}
 
 Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& f) {
   bool filter_as_case = false;
@@ -551,20 +615,7 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
   } else if (tuple) {
     const auto& items = c.this_->as<ast::Tuple>().expressions;
     if (items.size() >= 2 && c.distinct && !g.cfg().multi_argument_distinct) {
-      // COUNT(DISTINCT a, b) ignores rows where any item is NULL.
-      g.write_keyword("CASE");
-      for (const ExprPtr& item : items) {
-        g.write_space_keyword("WHEN");
-        g.write_space();
-        if (item)
-          if (auto s = generate_child(g, *item); !s) return s;
-        g.write_space_keyword("IS NULL THEN NULL");
-      }
-      g.write_space_keyword("ELSE");
-      g.write(" (");
-      if (auto s = generate_list(g, items); !s) return s;
-      g.write(')');
-      g.write_space_keyword("END");
+      if (auto s = write_distinct_items_as_case(g, items); !s) return s;
     } else if (auto s = generate_list(g, items); !s) {
       return s;
     }

@@ -84,6 +84,13 @@ Status write_left_operand(Generator& g, const Expression& left, bool comments_al
   return generate_child(g, left);
 }
 
+// The parser gives a comment after the right column to both the column and the operation;
+// it is written once.
+bool repeats_trailing_comments(const ast::BinaryOp& op) {
+  return !op.trailing_comments.empty() && op.right && op.right->kind() == Kind::Column &&
+         op.right->as<ast::Column>().trailing_comments == op.trailing_comments;
+}
+
 Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
@@ -106,8 +113,8 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   if (op.right) {
     const bool paren = ranked && operand_needs_parentheses(cls, *op.right, true);
     if (paren) g.write('(');
-    if (nested && op.right->kind() == Kind::Column) {
-      write_inline_column(g, op.right->as<ast::Column>(), true);
+    if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
+      write_inline_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op));
     } else if (auto s = generate_child(g, *op.right); !s) {
       return s;
     }

@@ -288,6 +288,10 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     }
     if (auto r = generate_identifier(g, *s.alias); !r) return r;
     if (auto r = generate_column_alias_list(g, s.column_aliases); !r) return r;
+  } else if (!s.column_aliases.empty() && g.target_is(D::ClickHouse)) {
+    // ClickHouse names a subquery's columns without naming the subquery.
+    g.write_space();
+    if (auto r = generate_column_alias_list(g, s.column_aliases); !r) return r;
   }
   write_trailing_comments(g, s.trailing_comments);
   return {};

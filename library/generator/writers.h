@@ -100,6 +100,7 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args);
 Status generate_function(Generator& g, const ast::Function& f);
 Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& f);
+Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f);
 Status generate_count(Generator& g, const ast::CountFunc& c);
 Status generate_window_function(Generator& g, const ast::WindowFunction& w);
 Status generate_filter(Generator& g, const ast::Filter& f);

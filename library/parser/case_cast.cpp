@@ -61,6 +61,8 @@ ExprPtr parse_clickhouse_implicit_alias(Parser& p, ExprPtr expression) {
   return alias_with_current_name(p, std::move(expression));
 }
 
+}  // namespace
+
 // As above, and AS name as well.
 ExprPtr parse_clickhouse_inline_alias(Parser& p, ExprPtr expression) {
   if (p.is(DialectType::ClickHouse) && p.at(TT::As) && p.peek() && is_word_kind(p.peek()->token_type)) {
@@ -69,6 +71,8 @@ ExprPtr parse_clickhouse_inline_alias(Parser& p, ExprPtr expression) {
   }
   return parse_clickhouse_implicit_alias(p, std::move(expression));
 }
+
+namespace {
 
 // ClickHouse CAST(x, 'T'): the type is an expression.
 Result<ExprPtr> finish_cast_to_str_type(Parser& p, ExprPtr operand) {

@@ -11,5 +11,8 @@ Result<ExprPtr> parse_try_cast(Parser& p);
 Result<ExprPtr> parse_safe_cast(Parser& p);
 // The type after a consumed "::"; the result is a Cast marked as written with "::".
 Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand);
+// ClickHouse lets an operand carry an alias inside call parentheses: x AS y, or a bare y
+// before ",", ")", FOR, FROM or AS.
+ExprPtr parse_clickhouse_inline_alias(Parser& p, ExprPtr expression);
 
 }  // namespace trelvane::parser

@@ -6,9 +6,11 @@
 
 #include "parser/case_cast.h"
 #include "parser/expression.h"
+#include "parser/interval.h"
 #include "parser/names.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
+#include "parser/typed_literals.h"
 
 namespace trelvane::parser {
 namespace {
@@ -38,45 +40,6 @@ ExprPtr make_cast(ExprPtr operand, ast::DataType to) {
   return ast::make_node(Kind::Cast, std::move(cast));
 }
 
-// --- typed-literal prefixes (their grammar is not built yet) ---
-
-constexpr std::string_view kTypedLiteralWords[] = {
-    "BIT",  "BOX",     "XML",     "LINE",     "LSEG",     "PATH",      "INET",      "CIDR",     "UUID",
-    "JSON", "POINT",   "JSONB",   "CIRCLE",   "VARBIT",   "POLYGON",   "MACADDR",   "TSRANGE",  "MACADDR8",
-    "NUMRANGE", "INT4RANGE", "INT8RANGE", "TSTZRANGE", "DATERANGE",
-};
-constexpr std::string_view kUnsignedTypeNames[] = {
-    "UTINYINT", "UINT8", "USMALLINT", "UINT16", "UINTEGER", "UINT32", "UBIGINT", "UINT64", "UHUGEINT", "UINT128",
-};
-constexpr std::string_view kGenericLiteralTypes[] = {
-    "INT",  "INTEGER", "TINYINT", "SMALLINT", "BIGINT", "REAL",   "FLOAT",  "DOUBLE",    "DECIMAL",
-    "NUMERIC", "CHAR", "VARCHAR", "TEXT",     "STRING", "BOOL",   "BOOLEAN", "BINARY",   "VARBINARY",
-};
-
-// The operand forms that start with a prefix or a type word: @x, PRIOR, INET '...', INT 5.
-bool at_typed_literal_prefix(const Parser& p) {
-  const SourceToken* t = p.current();
-  if (!t) return false;
-  const TT type = t->token_type;
-  const SourceToken* next = p.peek();
-  const TT next_type = next ? next->token_type : TT::Eof;
-  if (type == TT::DAt) {
-    if (p.is_any(DialectType::PostgreSQL, DialectType::DuckDB)) return true;
-    return !p.is(DialectType::BigQuery) && (next_type == TT::LParen || next_type == TT::Dash);
-  }
-  if (type == TT::Var && t->text_view().starts_with('@') && p.is_any(DialectType::PostgreSQL, DialectType::DuckDB)) return true;
-  if (type == TT::Prior && p.is(DialectType::Oracle) && next && next_type != TT::RParen && next_type != TT::Comma &&
-      next_type != TT::Semicolon && next_type != TT::As)
-    return true;
-  if (next_type != TT::String && next_type != TT::Number) return false;
-  const std::string upper = ascii_upper(t->text_view());
-  if (is_word_kind(type) && next_type == TT::String &&
-      (in_words(upper, kTypedLiteralWords) || (p.is(DialectType::DuckDB) && in_words(upper, kUnsignedTypeNames))))
-    return true;
-  const bool generic = !p.options.dialect || p.is(DialectType::Generic);
-  return generic && !is_quoted_kind(type) && (in_words(upper, kGenericLiteralTypes) || in_words(upper, kUnsignedTypeNames));
-}
-
 // The suffixes after an operand that did not pass the postfix loop: ::, !, FORMAT phrases.
 Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
   while (p.consume(TT::DColon)) operand = TRY(parse_double_colon_cast(p, std::move(operand)));
@@ -92,8 +55,9 @@ Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
 }
 
 Result<ExprPtr> parse_typed_literal_or_type_call(Parser& p) {
-  if (at_typed_literal_prefix(p)) return std::unexpected(not_supported_yet(p, "Typed literal"));
-  ExprPtr operand = TRY(parse_guarded_operand(p));
+  if (ExprPtr prefixed = TRY(parse_prefix_operand(p))) return prefixed;
+  ExprPtr operand = TRY(parse_typed_literal(p));
+  if (!operand) operand = TRY(parse_guarded_operand(p));
   return parse_double_colon_casts(p, std::move(operand));
 }
 
@@ -308,19 +272,6 @@ Result<ExprPtr> parse_exists(Parser& p) {
   args.push_back(TRY(parse_expression(p)));
   TRY(expect_token(p, TT::RParen));
   return make_function_expr("EXISTS", std::move(args));
-}
-
-// INTERVAL not followed by a value is a name.
-bool interval_is_name(const Parser& p) noexcept {
-  const SourceToken* next = p.peek();
-  if (!next) return false;
-  switch (next->token_type) {
-    case TT::RParen: case TT::Comma: case TT::DColon: case TT::Lt: case TT::Lte: case TT::Gt: case TT::Gte:
-    case TT::Eq: case TT::Neq: case TT::And: case TT::Or: case TT::Else: case TT::End: case TT::ILike:
-    case TT::In: case TT::Is: case TT::Like: case TT::Then: case TT::When:
-      return true;
-    default: return false;
-  }
 }
 
 Result<ExprPtr> parse_date_or_time(Parser& p) {
@@ -780,7 +731,7 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
     case TT::Time: case TT::Date: return parse_date_or_time(p);
     case TT::TimestampTz: return parse_timestamptz(p);
     case TT::Interval:
-      if (!interval_is_name(p)) return std::unexpected(not_supported_yet(p, "INTERVAL"));
+      if (ExprPtr interval = TRY(parse_interval_guarded(p, true))) return interval;
       return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
     default: break;
   }

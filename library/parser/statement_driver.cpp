@@ -245,6 +245,7 @@ Result<void> parse_all_guard_precheck(Parser& p) {
 
 Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   TRY_VOID(parse_all_guard_precheck(p));
+  const std::uint64_t built_before = ast::nodes_built;
   std::vector<ExprPtr> statements;
   while (!p.at_end()) {
     ExprPtr statement = TRY(parse_statement(p));
@@ -273,7 +274,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     }
     statements.push_back(std::move(statement));
   }
-  TRY_VOID(check_ast_limits_after_parse(statements, p.options.guard));
+  TRY_VOID(check_ast_limits_after_parse(statements, p.options.guard, ast::nodes_built - built_before));
   return statements;
 }
 

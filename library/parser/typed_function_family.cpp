@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "parser/call_parsers.h"
+#include "parser/custom_syntax_functions.h"
 #include "parser/data_types.h"
 #include "parser/expression.h"
 #include "parser/function_registry.h"
@@ -273,7 +274,7 @@ Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view cano
 }
 
 Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, std::string_view upper,
-                                            std::string_view canonical, bool) {
+                                            std::string_view canonical, bool quoted) {
   const CanonicalFunctionSpec* spec = lookup_canonical_function_spec(canonical);
   if (!spec) return ExprPtr{};
   switch (spec->kind) {
@@ -291,8 +292,7 @@ Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, st
       if (canonical == "COUNT_IF") return parse_count_if(p, name);
       break;
     case TypedParseKind::CustomSyntax:
-      // The custom-syntax readers (SUBSTRING, COALESCE, DATEADD ...) are not built yet.
-      if (!typed_dispatch_group(canonical)) return std::unexpected(not_supported_yet(p, "Function " + std::string(name)));
+      if (ExprPtr node = TRY(parse_custom_syntax_function(p, {name, upper, canonical, quoted}))) return node;
       break;
   }
   return parse_family_member(p, name, upper, canonical);

@@ -192,8 +192,11 @@ void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
 template <bool kChars, bool kParser>
 template <class Text>
 void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
-  const Span span{token_start_, pos_, line_, column()};
-  if constexpr (kParser) record_nesting_statistics(*stats_, type, span);  // the parser path always keeps them
+  const std::uint64_t column_after = column();
+  if constexpr (kParser) {
+    // The parser path always keeps them.
+    record_nesting_statistics(*stats_, type, Span{token_start_, pos_, line_, column_after});
+  }
   ++token_count_;
   if (tokens_.size() >= store_limit_) [[unlikely]] {
     if (!make_room()) return;
@@ -201,12 +204,14 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   // The list outgrows the caches: asking for the line a few tokens ahead hides the write misses.
   __builtin_prefetch(tokens_.data() + tokens_.size() + kPrefetchTokens, 1);
   OutToken* token;
-  if constexpr (kParser) {
-    token = &tokens_.emplace_back(span, std::forward<Text>(text), type);  // Text: shared view or TokenText
+  if constexpr (kParser && std::is_convertible_v<Text, std::string_view>) {
+    token = &tokens_.emplace_back(token_start_, pos_, line_, column_after, text, type);
+  } else if constexpr (kParser) {
+    token = &tokens_.emplace_back(Span{token_start_, pos_, line_, column_after}, std::forward<Text>(text), type);
   } else {
     token = &tokens_.emplace_back();
     token->text = std::forward<Text>(text);
-    token->span = span;
+    token->span = {token_start_, pos_, line_, column_after};
     token->token_type = type;
   }
   if (!pending_comments_.empty()) [[unlikely]] token->comments = std::exchange(pending_comments_, {});

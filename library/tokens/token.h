@@ -145,6 +145,11 @@ struct SourceToken {
   // A token whose text is a range of the shared source.
   SourceToken(const Span& span, std::string_view shared_text, TokenType token_type) noexcept
       : span(span), text(TokenText::shared_range(shared_text)), token_type(token_type) {}
+  // The same from the span's fields: the scanner passes them in registers, since a span built in
+  // memory field by field and then copied whole stalls the copy.
+  SourceToken(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column,
+              std::string_view shared_text, TokenType token_type) noexcept
+      : span{start, end, line, column}, text(TokenText::shared_range(shared_text)), token_type(token_type) {}
 
   CommentList comments;           // comments that stood before the token
   CommentList trailing_comments;  // comments after it on its line (and at the end)

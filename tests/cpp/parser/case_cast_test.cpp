@@ -6,12 +6,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType PG = DialectType::PostgreSQL;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType TD = DialectType::Teradata;
-constexpr DialectType SR = DialectType::StarRocks;
-
 TEST(CaseExpression, OperandWhensAndElse) {
   static constexpr ParseCase cases[] = {
       {G, "CASE WHEN a THEN 1 END", "case(whens=[[a, 1]])"},

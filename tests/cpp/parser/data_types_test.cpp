@@ -9,14 +9,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType PG = DialectType::PostgreSQL;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType BQ = DialectType::BigQuery;
-constexpr DialectType SP = DialectType::Spark;
-constexpr DialectType HN = DialectType::HANA;
-constexpr DialectType DK = DialectType::DuckDB;
-
 std::string type_text(std::string_view sql, DialectType dialect) {
   auto type = parse_data_type(sql, dialect);
   if (!type) return type.error().display();
@@ -46,13 +38,7 @@ void expect_cast_round_trips(std::span<const ParseCase> cases) {
   for (const ParseCase& c : cases) {
     if (c.expected.starts_with("Parse error") || c.expected.starts_with("Unexpected")) continue;
     const std::string sql = "SELECT CAST(x AS " + std::string(c.sql) + ") FROM t";
-    auto first = parse_one_statement(sql, c.dialect);
-    ASSERT_TRUE(first) << sql << ": " << first.error().display();
-    auto text = generate_with_dialect(builtin_dialect(c.dialect), **first);
-    ASSERT_TRUE(text) << sql << ": " << text.error().display();
-    auto second = parse_one_statement(*text, c.dialect);
-    ASSERT_TRUE(second) << sql << " -> " << *text << ": " << second.error().display();
-    EXPECT_EQ(tree_text(**second), tree_text(**first)) << sql << " -> " << *text;
+    EXPECT_EQ(round_trip_problem(sql, c.dialect), "") << dialect_name(c.dialect) << ": " << sql;
   }
 }
 
@@ -101,7 +87,7 @@ constexpr ParseCase kFormCases[] = {
     {CH, "Enum8(NULL)", "data_type(data_type=custom, name=Enum8(NULL))"},
     {CH, "ENUM(NULL)", "data_type(assignments=[null], data_type=enum, values=[NULL])"},
     {G, "ENUM(1)", "Parse error at line 1, column 7: Expected string, got Number"},
-    {DK, "UNION(a INT, b TEXT)", "data_type(data_type=union, fields=[[a, {data_type=int}], [b, data_type(text)]])"},
+    {DUCK, "UNION(a INT, b TEXT)", "data_type(data_type=union, fields=[[a, {data_type=int}], [b, data_type(text)]])"},
     {G, "VECTOR(3, F32)", "data_type(data_type=vector, dimension=3, element_type={data_type=float})"},
     {G, "VECTOR(3)", "data_type(data_type=vector, dimension=3)"},
     {G, "VECTOR(FLOAT, 3)", "data_type(data_type=vector, dimension=3, element_type={data_type=float})"},
@@ -135,54 +121,53 @@ TEST(DataTypeForms, RoundTrip) { expect_type_round_trips(kFormCases); }
 TEST(DataTypeForms, CastRoundTrip) { expect_cast_round_trips(kFormCases); }
 
 constexpr ParseCase kHanaCases[] = {
-    {HN, "DEC(10,2)", "data_type(data_type=hana, hana_type={name=DECIMAL, parameters=[10, 2]})"},
-    {HN, "DECIMAL(5,6)", "Parse error at line 1, column 13: Invalid HANA DECIMAL type parameters"},
-    {HN, "FLOAT(54)", "Parse error at line 1, column 10: Invalid HANA FLOAT type parameters"},
-    {HN, "NVARCHAR(5000)", "data_type(data_type=hana, hana_type={name=NVARCHAR, parameters=[5000]})"},
-    {HN, "NVARCHAR(5001)", "Parse error at line 1, column 15: Invalid HANA NVARCHAR type parameters"},
-    {HN, "INT(5)", "Parse error at line 1, column 7: Invalid HANA INT type parameters"},
-    {HN, "DAYDATE", "data_type(data_type=date)"},
-    {HN, "VARCHAR(1.5)", "Parse error at line 1, column 13: Expected a non-negative integer HANA type parameter"},
-    {HN, "VARCHAR(99999999999)", "Parse error at line 1, column 21: Expected a non-negative integer HANA type parameter"},
-    {HN, "VARCHAR()", "Parse error at line 1, column 10: Expected Number, got RParen (')') near [VARCHAR()]"},
-    {HN, "SECONDDATE", "data_type(data_type=hana, hana_type={name=SECONDDATE})"},
-    {HN, "ALPHANUM(127)", "data_type(data_type=hana, hana_type={name=ALPHANUM, parameters=[127]})"},
+    {HANA, "DEC(10,2)", "data_type(data_type=hana, hana_type={name=DECIMAL, parameters=[10, 2]})"},
+    {HANA, "DECIMAL(5,6)", "Parse error at line 1, column 13: Invalid HANA DECIMAL type parameters"},
+    {HANA, "FLOAT(54)", "Parse error at line 1, column 10: Invalid HANA FLOAT type parameters"},
+    {HANA, "NVARCHAR(5000)", "data_type(data_type=hana, hana_type={name=NVARCHAR, parameters=[5000]})"},
+    {HANA, "NVARCHAR(5001)", "Parse error at line 1, column 15: Invalid HANA NVARCHAR type parameters"},
+    {HANA, "INT(5)", "Parse error at line 1, column 7: Invalid HANA INT type parameters"},
+    {HANA, "DAYDATE", "data_type(data_type=date)"},
+    {HANA, "VARCHAR(1.5)", "Parse error at line 1, column 13: Expected a non-negative integer HANA type parameter"},
+    {HANA, "VARCHAR(99999999999)", "Parse error at line 1, column 21: Expected a non-negative integer HANA type parameter"},
+    {HANA, "VARCHAR()", "Parse error at line 1, column 10: Expected Number, got RParen (')') near [VARCHAR()]"},
+    {HANA, "SECONDDATE", "data_type(data_type=hana, hana_type={name=SECONDDATE})"},
+    {HANA, "ALPHANUM(127)", "data_type(data_type=hana, hana_type={name=ALPHANUM, parameters=[127]})"},
 };
 
 TEST(DataTypeHana, CheckedParameters) { expect_type_cases(kHanaCases); }
 TEST(DataTypeHana, RoundTrip) { expect_type_round_trips(kHanaCases); }
 TEST(DataTypeHana, CastRoundTrip) { expect_cast_round_trips(kHanaCases); }
 
-constexpr DialectType OR = DialectType::Oracle;
 
 constexpr ParseCase kOracleCases[] = {
-    {OR, "NUMBER", "data_type(data_type=oracle, oracle_type={oracle_data_type=number})"},
-    {OR, "NUMBER(*)", "data_type(data_type=oracle, oracle_type={oracle_data_type=number})"},
-    {OR, "NUMBER(*, 2)", "data_type(data_type=oracle, oracle_type={oracle_data_type=number, scale=2})"},
-    {OR, "NUMBER(10, -2)", "data_type(data_type=oracle, oracle_type={oracle_data_type=number, precision=10, scale=-2})"},
-    {OR, "NUMBER(39)", "Parse error at line 1, column 11: Oracle NUMBER precision must be between 1 and 38"},
-    {OR, "NUMBER(0)", "Parse error at line 1, column 10: Oracle NUMBER precision must be between 1 and 38"},
-    {OR, "NUMBER(5, 128)", "Parse error at line 1, column 15: Oracle NUMBER scale must be between -84 and 127"},
-    {OR, "NUMBER(5, 3000000000)", "Parse error at line 1, column 22: Oracle NUMBER scale is out of range"},
-    {OR, "NUMBER(-5)", "Parse error at line 1, column 11: Oracle NUMBER precision must be non-negative"},
-    {OR, "FLOAT(126)", "data_type(data_type=oracle, oracle_type={oracle_data_type=float, precision=126})"},
-    {OR, "FLOAT(127)", "Parse error at line 1, column 11: Oracle FLOAT precision must be between 1 and 126"},
-    {OR, "RAW(0)", "Parse error at line 1, column 7: Oracle RAW length must be between 1 and 4294967295"},
-    {OR, "RAW", "data_type(data_type=oracle, oracle_type={oracle_data_type=raw})"},
-    {OR, "VARCHAR2(20 CHAR)", "data_type(data_type=oracle, oracle_type={kind=var_char, length=20, oracle_data_type=character, semantics=char})"},
-    {OR, "VARCHAR2(20 BYTE)", "data_type(data_type=oracle, oracle_type={kind=var_char, length=20, oracle_data_type=character, semantics=byte})"},
-    {OR, "NVARCHAR2(20 CHAR)", "Parse error at line 1, column 18: Expected RParen, got Var ('CHAR') near [NVARCHAR2(20 CHAR)]"},
-    {OR, "TIMESTAMP(6) WITH LOCAL TIME ZONE", "data_type(data_type=oracle, oracle_type={oracle_data_type=timestamp, precision=6, timezone=with_local_time_zone})"},
-    {OR, "TIMESTAMP WITH TIME ZONE", "data_type(data_type=oracle, oracle_type={oracle_data_type=timestamp, timezone=with_time_zone})"},
-    {OR, "TIMESTAMP WITHOUT TIME ZONE", "data_type(data_type=oracle, oracle_type={oracle_data_type=timestamp, timezone=none})"},
-    {OR, "TIMESTAMP WITH ZONE", "Parse error at line 1, column 20: Expected TIME ZONE"},
-    {OR, "TIMESTAMP(10)", "Parse error at line 1, column 14: Oracle TIMESTAMP precision must be between 0 and 9"},
-    {OR, "INTERVAL YEAR(2) TO MONTH", "data_type(data_type=oracle, oracle_type={oracle_data_type=interval_year_to_month, year_precision=2})"},
-    {OR, "INTERVAL DAY(3) TO SECOND(6)", "data_type(data_type=oracle, oracle_type={day_precision=3, fractional_seconds_precision=6, oracle_data_type=interval_day_to_second})"},
-    {OR, "INTERVAL YEAR TO DAY", "Parse error at line 1, column 17: Expected TO MONTH"},
-    {OR, "LONG RAW", "data_type(data_type=oracle, oracle_type={oracle_data_type=long, raw=true})"},
-    {OR, "DATE", "data_type(data_type=oracle, oracle_type={oracle_data_type=date})"},
-    {OR, "CLOB", "data_type(data_type=oracle, oracle_type={oracle_data_type=clob})"},
+    {ORA, "NUMBER", "data_type(data_type=oracle, oracle_type={oracle_data_type=number})"},
+    {ORA, "NUMBER(*)", "data_type(data_type=oracle, oracle_type={oracle_data_type=number})"},
+    {ORA, "NUMBER(*, 2)", "data_type(data_type=oracle, oracle_type={oracle_data_type=number, scale=2})"},
+    {ORA, "NUMBER(10, -2)", "data_type(data_type=oracle, oracle_type={oracle_data_type=number, precision=10, scale=-2})"},
+    {ORA, "NUMBER(39)", "Parse error at line 1, column 11: Oracle NUMBER precision must be between 1 and 38"},
+    {ORA, "NUMBER(0)", "Parse error at line 1, column 10: Oracle NUMBER precision must be between 1 and 38"},
+    {ORA, "NUMBER(5, 128)", "Parse error at line 1, column 15: Oracle NUMBER scale must be between -84 and 127"},
+    {ORA, "NUMBER(5, 3000000000)", "Parse error at line 1, column 22: Oracle NUMBER scale is out of range"},
+    {ORA, "NUMBER(-5)", "Parse error at line 1, column 11: Oracle NUMBER precision must be non-negative"},
+    {ORA, "FLOAT(126)", "data_type(data_type=oracle, oracle_type={oracle_data_type=float, precision=126})"},
+    {ORA, "FLOAT(127)", "Parse error at line 1, column 11: Oracle FLOAT precision must be between 1 and 126"},
+    {ORA, "RAW(0)", "Parse error at line 1, column 7: Oracle RAW length must be between 1 and 4294967295"},
+    {ORA, "RAW", "data_type(data_type=oracle, oracle_type={oracle_data_type=raw})"},
+    {ORA, "VARCHAR2(20 CHAR)", "data_type(data_type=oracle, oracle_type={kind=var_char, length=20, oracle_data_type=character, semantics=char})"},
+    {ORA, "VARCHAR2(20 BYTE)", "data_type(data_type=oracle, oracle_type={kind=var_char, length=20, oracle_data_type=character, semantics=byte})"},
+    {ORA, "NVARCHAR2(20 CHAR)", "Parse error at line 1, column 18: Expected RParen, got Var ('CHAR') near [NVARCHAR2(20 CHAR)]"},
+    {ORA, "TIMESTAMP(6) WITH LOCAL TIME ZONE", "data_type(data_type=oracle, oracle_type={oracle_data_type=timestamp, precision=6, timezone=with_local_time_zone})"},
+    {ORA, "TIMESTAMP WITH TIME ZONE", "data_type(data_type=oracle, oracle_type={oracle_data_type=timestamp, timezone=with_time_zone})"},
+    {ORA, "TIMESTAMP WITHOUT TIME ZONE", "data_type(data_type=oracle, oracle_type={oracle_data_type=timestamp, timezone=none})"},
+    {ORA, "TIMESTAMP WITH ZONE", "Parse error at line 1, column 20: Expected TIME ZONE"},
+    {ORA, "TIMESTAMP(10)", "Parse error at line 1, column 14: Oracle TIMESTAMP precision must be between 0 and 9"},
+    {ORA, "INTERVAL YEAR(2) TO MONTH", "data_type(data_type=oracle, oracle_type={oracle_data_type=interval_year_to_month, year_precision=2})"},
+    {ORA, "INTERVAL DAY(3) TO SECOND(6)", "data_type(data_type=oracle, oracle_type={day_precision=3, fractional_seconds_precision=6, oracle_data_type=interval_day_to_second})"},
+    {ORA, "INTERVAL YEAR TO DAY", "Parse error at line 1, column 17: Expected TO MONTH"},
+    {ORA, "LONG RAW", "data_type(data_type=oracle, oracle_type={oracle_data_type=long, raw=true})"},
+    {ORA, "DATE", "data_type(data_type=oracle, oracle_type={oracle_data_type=date})"},
+    {ORA, "CLOB", "data_type(data_type=oracle, oracle_type={oracle_data_type=clob})"},
     {G, "NUMBER(10, 2)", "data_type(data_type=custom, name=NUMBER(10, 2))"},
 };
 
@@ -190,36 +175,35 @@ TEST(DataTypeOracle, CheckedRanges) { expect_type_cases(kOracleCases); }
 TEST(DataTypeOracle, RoundTrip) { expect_type_round_trips(kOracleCases); }
 TEST(DataTypeOracle, CastRoundTrip) { expect_cast_round_trips(kOracleCases); }
 
-constexpr DialectType VT = DialectType::Vertica;
 
 constexpr ParseCase kVerticaCases[] = {
-    {VT, "ARRAY[INT]", "data_type(data_type=vertica, vertica_type={element_type={data_type=big_int}, kind=array})"},
-    {VT, "ARRAY[INT, 10]", "data_type(data_type=vertica, vertica_type={bound={kind=elements, value=10}, element_type={data_type=big_int}, kind=array})"},
-    {VT, "ARRAY[INT](100)", "data_type(data_type=vertica, vertica_type={bound={kind=bytes, value=100}, element_type={data_type=big_int}, kind=array})"},
-    {VT, "ARRAY[INT, 10](100)", "Parse error at line 1, column 20: Specify either an element bound or a positive byte size"},
-    {VT, "ARRAY[INT](0)", "Parse error at line 1, column 14: Specify either an element bound or a positive byte size"},
-    {VT, "ARRAY[INT, 0]", "Parse error at line 1, column 14: Collection bound must be positive"},
-    {VT, "ARRAY[INT, x]", "Parse error at line 1, column 14: Invalid collection bound"},
-    {VT, "SET[VARCHAR]", "data_type(data_type=vertica, vertica_type={element_type={data_type=var_char}, kind=set})"},
-    {VT, "ARRAY<INT>", "data_type(data_type=array, element_type={data_type=big_int})"},
-    {VT, "ROW(a INT, b VARCHAR)", "data_type(data_type=vertica, vertica_type={fields=[{data_type={data_type=big_int}, name=a}, {data_type={data_type=var_char}, name=b}], kind=row})"},
-    {VT, "ROW(\"a\"\"b\" INT)", "data_type(data_type=vertica, vertica_type={fields=[{data_type={data_type=big_int}, name=\"a\"\"b\"}], kind=row})"},
-    {VT, "ROW()", "Parse error at line 1, column 6: Expected identifier, got RParen"},
-    {VT, "NUMERIC", "data_type(data_type=decimal, precision=37, scale=15)"},
-    {VT, "NUMBER", "data_type(data_type=decimal, precision=38, scale=0)"},
-    {VT, "MONEY", "data_type(data_type=decimal, precision=18, scale=4)"},
-    {VT, "NUMERIC(10)", "Parse error at line 1, column 12: Invalid Vertica numeric precision or scale"},
-    {VT, "NUMERIC(20)", "data_type(data_type=decimal, precision=20, scale=15)"},
-    {VT, "NUMERIC(1025, 0)", "Parse error at line 1, column 17: Invalid Vertica numeric precision or scale"},
-    {VT, "NUMERIC(1024, 1024)", "data_type(data_type=decimal, precision=1024, scale=1024)"},
-    {VT, "LONG VARBINARY(1000)", "data_type(data_type=vertica, vertica_type={kind=long_var_binary, length=1000})"},
-    {VT, "LONG VARBINARY", "data_type(data_type=vertica, vertica_type={kind=long_var_binary})"},
-    {VT, "INTERVAL DAY TO SECOND", "data_type(data_type=vertica, vertica_type={end_unit=SECOND, kind=interval, unit=DAY})"},
-    {VT, "INTERVAL(3) HOUR(2) TO SECOND(4)", "data_type(data_type=vertica, vertica_type={end_unit=SECOND(4), kind=interval, precision=3, unit=HOUR(2)})"},
-    {VT, "INTERVALYM YEAR TO MONTH", "data_type(data_type=vertica, vertica_type={end_unit=MONTH, kind=interval, unit=YEAR, year_month=true})"},
-    {VT, "INTERVAL(7)", "Parse error at line 1, column 12: Interval precision must be between 0 and 6"},
-    {VT, "INTERVAL DAY TO DAY", "Parse error at line 1, column 20: Invalid interval end unit"},
-    {VT, "INTERVAL", "data_type(data_type=vertica, vertica_type={kind=interval})"},
+    {VE, "ARRAY[INT]", "data_type(data_type=vertica, vertica_type={element_type={data_type=big_int}, kind=array})"},
+    {VE, "ARRAY[INT, 10]", "data_type(data_type=vertica, vertica_type={bound={kind=elements, value=10}, element_type={data_type=big_int}, kind=array})"},
+    {VE, "ARRAY[INT](100)", "data_type(data_type=vertica, vertica_type={bound={kind=bytes, value=100}, element_type={data_type=big_int}, kind=array})"},
+    {VE, "ARRAY[INT, 10](100)", "Parse error at line 1, column 20: Specify either an element bound or a positive byte size"},
+    {VE, "ARRAY[INT](0)", "Parse error at line 1, column 14: Specify either an element bound or a positive byte size"},
+    {VE, "ARRAY[INT, 0]", "Parse error at line 1, column 14: Collection bound must be positive"},
+    {VE, "ARRAY[INT, x]", "Parse error at line 1, column 14: Invalid collection bound"},
+    {VE, "SET[VARCHAR]", "data_type(data_type=vertica, vertica_type={element_type={data_type=var_char}, kind=set})"},
+    {VE, "ARRAY<INT>", "data_type(data_type=array, element_type={data_type=big_int})"},
+    {VE, "ROW(a INT, b VARCHAR)", "data_type(data_type=vertica, vertica_type={fields=[{data_type={data_type=big_int}, name=a}, {data_type={data_type=var_char}, name=b}], kind=row})"},
+    {VE, "ROW(\"a\"\"b\" INT)", "data_type(data_type=vertica, vertica_type={fields=[{data_type={data_type=big_int}, name=\"a\"\"b\"}], kind=row})"},
+    {VE, "ROW()", "Parse error at line 1, column 6: Expected identifier, got RParen"},
+    {VE, "NUMERIC", "data_type(data_type=decimal, precision=37, scale=15)"},
+    {VE, "NUMBER", "data_type(data_type=decimal, precision=38, scale=0)"},
+    {VE, "MONEY", "data_type(data_type=decimal, precision=18, scale=4)"},
+    {VE, "NUMERIC(10)", "Parse error at line 1, column 12: Invalid Vertica numeric precision or scale"},
+    {VE, "NUMERIC(20)", "data_type(data_type=decimal, precision=20, scale=15)"},
+    {VE, "NUMERIC(1025, 0)", "Parse error at line 1, column 17: Invalid Vertica numeric precision or scale"},
+    {VE, "NUMERIC(1024, 1024)", "data_type(data_type=decimal, precision=1024, scale=1024)"},
+    {VE, "LONG VARBINARY(1000)", "data_type(data_type=vertica, vertica_type={kind=long_var_binary, length=1000})"},
+    {VE, "LONG VARBINARY", "data_type(data_type=vertica, vertica_type={kind=long_var_binary})"},
+    {VE, "INTERVAL DAY TO SECOND", "data_type(data_type=vertica, vertica_type={end_unit=SECOND, kind=interval, unit=DAY})"},
+    {VE, "INTERVAL(3) HOUR(2) TO SECOND(4)", "data_type(data_type=vertica, vertica_type={end_unit=SECOND(4), kind=interval, precision=3, unit=HOUR(2)})"},
+    {VE, "INTERVALYM YEAR TO MONTH", "data_type(data_type=vertica, vertica_type={end_unit=MONTH, kind=interval, unit=YEAR, year_month=true})"},
+    {VE, "INTERVAL(7)", "Parse error at line 1, column 12: Interval precision must be between 0 and 6"},
+    {VE, "INTERVAL DAY TO DAY", "Parse error at line 1, column 20: Invalid interval end unit"},
+    {VE, "INTERVAL", "data_type(data_type=vertica, vertica_type={kind=interval})"},
     {G, "ARRAY[INT]", "Parse error at line 1, column 10: Expected RBracket, got Var ('INT') near [ARRAY[INT]]"},
 };
 
@@ -237,7 +221,7 @@ TEST(DataTypeCollation, TypeTextBeforeCollate) {
       {G, "INTERVAL COLLATE c", "data_type(data_type=custom, name=Interval { unit: None, to: None } COLLATE c)"},
       {G, "DECIMAL COLLATE a.b", "data_type(data_type=custom, name=DECIMAL COLLATE a.b)"},
       {DialectType::Oracle, "NUMBER(*, -2) COLLATE c", "Parse error at line 1, column 22: Unexpected token after data type: COLLATE"},
-      {HN, "DECIMAL(10, 2) COLLATE c", "data_type(data_type=custom, name=DECIMAL(10, 2) COLLATE c)"},
+      {HANA, "DECIMAL(10, 2) COLLATE c", "data_type(data_type=custom, name=DECIMAL(10, 2) COLLATE c)"},
   };
   expect_type_cases(cases);
 }

@@ -6,13 +6,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType PG = DialectType::PostgreSQL;
-constexpr DialectType MY = DialectType::MySQL;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType BQ = DialectType::BigQuery;
-constexpr DialectType DUCK = DialectType::DuckDB;
-
 TEST(ExpressionParser, BooleanChainsAreBalancedAndBindInOrder) {
   static constexpr ParseCase cases[] = {
       {G, "a OR b OR c OR d", "or(or(a, b), or(c, d))"},
@@ -386,7 +379,6 @@ TEST(ExpressionParser, ParenthesizedForms) {
 
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
-      {G, "COALESCE(x, y)", "Parse error at line 1, column 11: Function COALESCE is not supported yet"},
       {G, "JSON_VALUE(j, '$.a')", "Parse error at line 1, column 13: Function JSON_VALUE is not supported yet"},
       {G, "a[1]", "Parse error at line 1, column 3: Subscript is not supported yet"},
   };

@@ -2,14 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "round_trip.h"
 
 namespace trelvane::parser::testing {
 namespace {
-
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType BQ = DialectType::BigQuery;
 
 // Each case joins b to a; the expected text is the one join record.
 struct JoinCase {

@@ -6,8 +6,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-constexpr DialectType G = DialectType::Generic;
-
 TEST(SelectLimit, ValuesPercentAndOffsets) {
   static constexpr ParseCase cases[] = {
       {G, "SELECT a LIMIT 10", "select([a], limit={10})"},

@@ -3,19 +3,11 @@
 
 #include "parse_cases.h"
 #include "parser/ordering.h"
-#include "round_trip_cases.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::parser::testing {
 namespace {
-
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType PG = DialectType::PostgreSQL;
-constexpr DialectType VE = DialectType::Vertica;
-constexpr DialectType DU = DialectType::DuckDB;
-constexpr DialectType OR = DialectType::Oracle;
 
 // The interchange text of the only statement, for flags the tree text leaves out when false.
 std::string statement_json(std::string_view sql, DialectType dialect = G) {
@@ -29,7 +21,7 @@ constexpr ParseCase kDirectionAndNulls[] = {
      "select([a], from={[table(name=t)]}, order_by={[{a}, {b, desc=true, nulls_first=true}]})"},
     {G, "SELECT a ORDER BY a ASC", "select([a], order_by={[{a, explicit_asc=true}]})"},
     {G, "SELECT a ORDER BY a, b,", "select([a], order_by={[{a}, {b}]})"},
-    {OR, "SELECT a FROM t ORDER SIBLINGS BY a", "select([a], from={[table(name=t)]}, order_by={[{a}], siblings=true})"},
+    {ORA, "SELECT a FROM t ORDER SIBLINGS BY a", "select([a], from={[table(name=t)]}, order_by={[{a}], siblings=true})"},
     {G, "SELECT a FROM t ORDER BY a LIMIT 1", "select([a], from={[table(name=t)]}, limit={1}, order_by={[{a}]})"},
     // DESC ASC: only one direction is read; ASC is left over.
     {G, "SELECT a ORDER BY a DESC ASC", "Parse error at line 1, column 29: Invalid expression / Unexpected token"},
@@ -40,7 +32,6 @@ constexpr ParseCase kDirectionAndNulls[] = {
 
 TEST(OrderByItems, DirectionNullsAndTrailingComma) {
   expect_cases(kDirectionAndNulls);
-  expect_round_trips(kDirectionAndNulls);
   static constexpr ParseCase kNotRoundTripped[] = {
       // The writer keeps NULLS AUTO for windows only.
       {VE, "SELECT a ORDER BY a NULLS AUTO", "select([a], order_by={[{a, nulls_auto=true}]})"},
@@ -66,10 +57,10 @@ constexpr ParseCase kDialectForms[] = {
     {CH, "SELECT a ORDER BY s DESC COLLATE 'de'", "select([a], order_by={[{raw(sql=s COLLATE 'de'), desc=true}]})"},
     {CH, "SELECT a ORDER BY s ASC COLLATE 'it''s'", "select([a], order_by={[{raw(sql=s COLLATE 'it''s'), explicit_asc=true}]})"},
     {CH, "SELECT a ORDER BY s DESC COLLATE tr NULLS LAST", "select([a], order_by={[{raw(sql=s COLLATE tr), desc=true}]})"},
-    {DU, "SELECT a ORDER BY all DESC", "select([a], order_by={[{var(ALL), desc=true}]})"},
-    {DU, "SELECT a ORDER BY \"all\" DESC", "select([a], order_by={[{\"all\", desc=true}]})"},
-    {DU, "SELECT a ORDER BY t.all", "select([a], order_by={[{t.all}]})"},
-    {DU, "SELECT a ORDER BY all, b", "select([a], order_by={[{all}, {b}]})"},
+    {DUCK, "SELECT a ORDER BY all DESC", "select([a], order_by={[{var(ALL), desc=true}]})"},
+    {DUCK, "SELECT a ORDER BY \"all\" DESC", "select([a], order_by={[{\"all\", desc=true}]})"},
+    {DUCK, "SELECT a ORDER BY t.all", "select([a], order_by={[{t.all}]})"},
+    {DUCK, "SELECT a ORDER BY all, b", "select([a], order_by={[{all}, {b}]})"},
     {PG, "SELECT a ORDER BY all", "select([a], order_by={[{all}]})"},
     // AS outside ClickHouse and COLLATE outside it are not read by the item list.
     {G, "SELECT a ORDER BY x AS y", "Parse error at line 1, column 23: Invalid expression / Unexpected token"},
@@ -96,7 +87,6 @@ constexpr ParseCase kWithFill[] = {
 
 TEST(OrderByItems, WithFillAndInterpolate) {
   expect_cases(kWithFill);
-  expect_round_trips(std::span(kWithFill).first(7));
 }
 
 constexpr ParseCase kOrderedInsideCalls[] = {
@@ -111,7 +101,6 @@ constexpr ParseCase kOrderedInsideCalls[] = {
 
 TEST(OrderedExpressions, InsideAggregates) {
   expect_cases(kOrderedInsideCalls);
-  expect_round_trips(std::span(kOrderedInsideCalls).first(1));
 }
 
 // The single-item reader that callers loop over themselves.

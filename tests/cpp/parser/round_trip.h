@@ -1,42 +1,79 @@
-// Parse, generate in the same dialect, parse again: the two trees must be equal (positions
-// aside). Returns the problem, or an empty text when the round trip holds.
+// The one round trip of the test suites: parse, generate in the same dialect, parse again; the
+// trees must be equal (compared by their tree text: positions and empty fields aside), and a
+// second generation must give the same text.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/interchange.h"
 #include "dialects/dialect.h"
 #include "generator/generate_entries.h"
 #include "parser/parse_entry.h"
+#include "tree_text.h"
 
 namespace trelvane::parser::testing {
 
+// What the dispatcher writes for a kind that has no writer yet; such text cannot round-trip.
+inline constexpr std::string_view kUnwrittenMarker = "/* unsupported expression */";
+
+struct RoundTrip {
+  bool parsed = false;     // the input parses at all
+  bool unwritten = false;  // the output holds a kind with no writer yet: not checked
+  std::string generated;   // the statements' text, joined by ";\n"
+  std::string problem;     // empty when the round trip holds
+};
+
 namespace detail {
-inline void strip_spans(ast::InterchangeValue& v) {
-  if (v.is_object()) {
-    v.erase("span");
-    for (auto& [key, child] : v.items()) strip_spans(child);
-  } else if (v.is_array()) {
-    for (auto& child : v) strip_spans(child);
-  }
+inline std::string statements_structure(const std::vector<ast::ExprPtr>& statements) {
+  std::string out;
+  for (const ast::ExprPtr& s : statements) out += tree_text(*s) + "\n";
+  return out;
 }
-inline std::string structure(const ast::Expression& tree) {
-  auto value = ast::encode_expression(tree);
-  strip_spans(value);
-  return value.dump();
+
+inline Result<std::string> generate_statements(const Dialect& dialect, const std::vector<ast::ExprPtr>& statements) {
+  std::string out;
+  for (const ast::ExprPtr& s : statements) {
+    auto text = generate_with_dialect(dialect, *s);
+    if (!text) return text;
+    out += (out.empty() ? "" : ";\n") + *text;
+  }
+  return out;
 }
 }  // namespace detail
 
+inline RoundTrip round_trip(std::string_view sql, DialectType dialect) {
+  RoundTrip out;
+  auto first = parse_sql(sql, dialect);
+  if (!first) return out;
+  out.parsed = true;
+  const Dialect d = builtin_dialect(dialect);
+  auto text = detail::generate_statements(d, *first);
+  if (!text) {
+    out.problem = "generation failed: " + text.error().display();
+    return out;
+  }
+  out.generated = *text;
+  if (out.generated.find(kUnwrittenMarker) != std::string::npos) {
+    out.unwritten = true;
+    return out;
+  }
+  auto second = parse_sql(*text, dialect);
+  if (!second) {
+    out.problem = "output " + *text + " does not parse: " + second.error().display();
+  } else if (detail::statements_structure(*first) != detail::statements_structure(*second)) {
+    out.problem = "trees differ after " + *text;
+  } else if (auto again = detail::generate_statements(d, *second); !again || *again != *text) {
+    out.problem = "text changed on the second pass: " + (again ? *again : again.error().display());
+  }
+  return out;
+}
+
+// The problem of a round trip, or an empty text when it holds (or cannot be checked yet).
 inline std::string round_trip_problem(std::string_view sql, DialectType dialect) {
-  auto first = parse_one_statement(sql, dialect);
-  if (!first) return "does not parse: " + first.error().display();
-  auto text = generate_with_dialect(builtin_dialect(dialect), **first);
-  if (!text) return "generation failed: " + text.error().display();
-  auto second = parse_one_statement(*text, dialect);
-  if (!second) return "output " + *text + " does not parse: " + second.error().display();
-  if (detail::structure(**first) != detail::structure(**second)) return "trees differ after " + *text;
-  return {};
+  RoundTrip r = round_trip(sql, dialect);
+  return r.parsed ? r.problem : "does not parse";
 }
 
 }  // namespace trelvane::parser::testing

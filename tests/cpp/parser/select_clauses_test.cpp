@@ -3,16 +3,10 @@
 // HANA's query tail.
 #include <gtest/gtest.h>
 
-#include "clause_round_trip.h"
 #include "parse_cases.h"
 
 namespace trelvane::parser::testing {
 namespace {
-
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType HANA = DialectType::HANA;
-constexpr DialectType HIVE = DialectType::Hive;
-constexpr DialectType TSQL = DialectType::TSQL;
 
 constexpr ParseCase kLocks[] = {
     {G, "SELECT a FROM t FOR UPDATE OF a, b NOWAIT",
@@ -33,7 +27,6 @@ constexpr ParseCase kLocks[] = {
 
 TEST(LockingClauses, LockFormsWaitPoliciesAndOfTables) {
   expect_cases(kLocks);
-  expect_round_trips(kLocks);
 }
 
 constexpr ParseCase kForXmlJson[] = {
@@ -56,7 +49,6 @@ constexpr ParseCase kForXmlJson[] = {
 
 TEST(LockingClauses, ForXmlAndForJsonOptions) {
   expect_cases(kForXmlJson);
-  expect_round_trips(kForXmlJson);
 }
 
 constexpr ParseCase kHierarchical[] = {
@@ -80,7 +72,6 @@ constexpr ParseCase kHierarchical[] = {
 
 TEST(HierarchicalQuery, ConnectByConditionAndStartWith) {
   expect_cases(kHierarchical);
-  expect_round_trips(kHierarchical);
 }
 
 constexpr ParseCase kLateralViews[] = {
@@ -101,7 +92,6 @@ constexpr ParseCase kLateralViews[] = {
 
 TEST(LateralView, GeneratorAliasesAndRepeats) {
   expect_cases(kLateralViews);
-  expect_round_trips(kLateralViews);
 }
 
 constexpr ParseCase kWindowsAndDistribution[] = {
@@ -125,7 +115,6 @@ constexpr ParseCase kWindowsAndDistribution[] = {
 
 TEST(SelectClauses, NamedWindowsAndDistributionClauses) {
   expect_cases(kWindowsAndDistribution);
-  expect_round_trips(kWindowsAndDistribution);
 }
 
 constexpr ParseCase kQueryTails[] = {
@@ -155,7 +144,6 @@ constexpr ParseCase kQueryTails[] = {
 
 TEST(SelectTail, OptionTextAndHanaTail) {
   expect_cases(kQueryTails);
-  expect_round_trips(kQueryTails);
 }
 
 TEST(SelectTail, HintWithEmptyArgumentListKeepsIt) {
@@ -187,7 +175,6 @@ constexpr ParseCase kClauseOrder[] = {
 
 TEST(SelectClauses, ClausesTogetherInTheirFixedOrder) {
   expect_cases(kClauseOrder);
-  expect_round_trips(kClauseOrder);
 }
 
 TEST(SelectClauses, DepthLimitReachesConnectByOperandsAndGenerators) {

@@ -6,13 +6,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType BQ = DialectType::BigQuery;
-constexpr DialectType MY = DialectType::MySQL;
-constexpr DialectType DUCK = DialectType::DuckDB;
-constexpr DialectType SF = DialectType::Snowflake;
-
 TEST(SelectHead, QuantifiersTopHintsAndTargets) {
   static constexpr ParseCase cases[] = {
       {G, "SELECT 1", "select([1])"},

@@ -6,10 +6,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType PG = DialectType::PostgreSQL;
-
 TEST(StatementList, SeparatorsCommentsAndLeftovers) {
   static constexpr ParseCase cases[] = {
       {G, "", ""},
@@ -68,8 +64,10 @@ TEST(StatementEntry, ClickHouseWithTemplatesStayRaw) {
   static constexpr ParseCase cases[] = {
       {CH, "WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
        "command(WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY))"},
-      {CH, " WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 49: INTERVAL is not supported yet"},
-      {CH, "with x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)", "Parse error at line 1, column 48: INTERVAL is not supported yet"},
+      {CH, " WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
+       "select([add(cast(x, double_colon_syntax=true, to=data_type(date)), paren(interval('1', unit={type=simple, unit=Day})))], with={ctes=[{select([1]), alias=x, alias_first=true}]})"},
+      {CH, "with x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
+       "select([add(cast(x, double_colon_syntax=true, to=data_type(date)), paren(interval('1', unit={type=simple, unit=Day})))], with={ctes=[{select([1]), alias=x, alias_first=true}]})"},
   };
   expect_cases(cases);
 }

@@ -2,17 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "round_trip.h"
 
 namespace trelvane::parser::testing {
 namespace {
-
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType BQ = DialectType::BigQuery;
-constexpr DialectType PG = DialectType::PostgreSQL;
-constexpr DialectType HANA = DialectType::HANA;
-constexpr DialectType DUCK = DialectType::DuckDB;
 
 // Each case is the text after SELECT * FROM; the expected text is the FROM list.
 struct SourceCase {

@@ -3,18 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "round_trip_cases.h"
 
 namespace trelvane::parser::testing {
 namespace {
-
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType PG = DialectType::PostgreSQL;
-constexpr DialectType VE = DialectType::Vertica;
-constexpr DialectType HI = DialectType::Hive;
-constexpr DialectType OR = DialectType::Oracle;
-constexpr DialectType TD = DialectType::Teradata;
 
 // The interchange text of the only statement, for flags the tree text leaves out when false.
 std::string statement_json(std::string_view sql, DialectType dialect = G) {
@@ -39,7 +30,7 @@ constexpr ParseCase kSpecifications[] = {
     {G, "SELECT F(x) OVER (PARTITION BY a, b ORDER BY c DESC NULLS FIRST ROWS UNBOUNDED PRECEDING)",
      "select([window_function(function([x], name=F), over={frame={kind=Rows, kind_text=ROWS, start=UnboundedPreceding, "
      "start_side_text=PRECEDING}, order_by=[{c, desc=true, nulls_first=true}], partition_by=[a, b]})])"},
-    {HI, "SELECT F(x) OVER (DISTRIBUTE BY a SORT BY b)", "select([window_function(function([x], name=F), over={order_by=[{b}], partition_by=[a]})])"},
+    {HIVE, "SELECT F(x) OVER (DISTRIBUTE BY a SORT BY b)", "select([window_function(function([x], name=F), over={order_by=[{b}], partition_by=[a]})])"},
     {CH, "SELECT F(x) OVER (ORDER BY t WITH FILL STEP 1)", "select([window_function(function([x], name=F), over={order_by=[{t, with_fill={step=1}}]})])"},
     // In OVER (x + 1) the word x is no base name: it is given back and the ")" check fails.
     {G, "SELECT F(x) OVER (x + 1)", "Parse error at line 1, column 20: Expected RParen, got Var ('x') near [) OVER (x + 1)]"},
@@ -51,7 +42,6 @@ constexpr ParseCase kSpecifications[] = {
 
 TEST(WindowSpecification, NamesPartitionsAndOrdering) {
   expect_cases(kSpecifications);
-  expect_round_trips(std::span(kSpecifications).first(6));
 }
 
 TEST(WindowSpecification, VerticaPartitionBestAndNullsAuto) {
@@ -105,40 +95,38 @@ constexpr ParseCase kFrames[] = {
 
 TEST(WindowFrames, BoundsSidesAndExclusions) {
   expect_cases(kFrames);
-  expect_round_trips(std::span(kFrames).first(8));
 }
 
 constexpr ParseCase kSuffixes[] = {
     {G, "SELECT F(x) WITHIN GROUP (ORDER BY y) FILTER (WHERE z) OVER (PARTITION BY k)",
      "select([window_function(filter(within_group(function([x], name=F), order_by=[{y}]), z), over={partition_by=[k]})])"},
     {G, "SELECT ROW_NUMBER() FILTER (WHERE y) OVER ()", "select([window_function(filter(row_number(null), y), over={})])"},
-    {OR, "SELECT MAX(x) KEEP (DENSE_RANK LAST ORDER BY d) FROM t",
+    {ORA, "SELECT MAX(x) KEEP (DENSE_RANK LAST ORDER BY d) FROM t",
      "select([window_function(max(x, name=MAX), keep={order_by=[{d}]}, over={})], from={[table(name=t)]})"},
-    {OR, "SELECT MIN(x) KEEP (DENSE_RANK FIRST ORDER BY d) OVER (PARTITION BY k) FROM t",
+    {ORA, "SELECT MIN(x) KEEP (DENSE_RANK FIRST ORDER BY d) OVER (PARTITION BY k) FROM t",
      "select([window_function(min(x, name=MIN), keep={first=true, order_by=[{d}]}, over={partition_by=[k]})], from={[table(name=t)]})"},
     {G, "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x DESC)",
      "select([within_group(aggregate_function([0.5], name=PERCENTILE_CONT), order_by=[{x, desc=true}])])"},
-    {OR, "SELECT (d2 - d1) DAY(9) TO SECOND(3) FROM t",
+    {ORA, "SELECT (d2 - d1) DAY(9) TO SECOND(3) FROM t",
      "select([interval(paren(sub(d2, d1)), unit={anonymous(DAY, [9]), anonymous(SECOND, [3]), type=expr_span})], from={[table(name=t)]})"},
-    {OR, "SELECT (d2 - d1) DAY TO SECOND FROM t",
+    {ORA, "SELECT (d2 - d1) DAY TO SECOND FROM t",
      "select([interval(paren(sub(d2, d1)), unit={var(DAY), var(SECOND), type=expr_span})], from={[table(name=t)]})"},
     // Without TO and a second unit the qualifier is given back: DAY becomes the alias.
-    {OR, "SELECT (d2 - d1) DAY FROM t", "select([alias(paren(sub(d2, d1)), alias=DAY)], from={[table(name=t)]})"},
+    {ORA, "SELECT (d2 - d1) DAY FROM t", "select([alias(paren(sub(d2, d1)), alias=DAY)], from={[table(name=t)]})"},
     {G, "SELECT F(x) WITHIN GROUP (x)", "Parse error at line 1, column 28: Expected Order, got Var ('x') near [WITHIN GROUP (x)]"},
     // FILTER after the call suffixes needs WHERE, unlike the FILTER that aggregates read.
     {G, "SELECT ROW_NUMBER() FILTER (y)", "Parse error at line 1, column 30: Expected Where, got Var ('y') near [) FILTER (y)]"},
-    {OR, "SELECT MAX(x) KEEP (RANK FIRST ORDER BY d)", "Parse error at line 1, column 25: Expected DENSE_RANK in KEEP clause"},
-    {OR, "SELECT MAX(x) KEEP (DENSE_RANK ORDER BY d)", "Parse error at line 1, column 37: Expected FIRST or LAST in KEEP clause"},
-    {OR, "SELECT (d2 - d1) DAY(9 TO SECOND FROM t", "Parse error at line 1, column 26: Expected RParen, got To ('TO') near [DAY(9 TO SECOND FROM t]"},
+    {ORA, "SELECT MAX(x) KEEP (RANK FIRST ORDER BY d)", "Parse error at line 1, column 25: Expected DENSE_RANK in KEEP clause"},
+    {ORA, "SELECT MAX(x) KEEP (DENSE_RANK ORDER BY d)", "Parse error at line 1, column 37: Expected FIRST or LAST in KEEP clause"},
+    {ORA, "SELECT (d2 - d1) DAY(9 TO SECOND FROM t", "Parse error at line 1, column 26: Expected RParen, got To ('TO') near [DAY(9 TO SECOND FROM t]"},
 };
 
 TEST(CallSuffixes, NestingOrderAndErrors) {
   expect_cases(kSuffixes);
-  expect_round_trips(std::span(kSuffixes).first(4));
 }
 
 TEST(CallSuffixes, KeepLastIsFalse) {
-  expect_json_has("SELECT MAX(x) KEEP (DENSE_RANK LAST ORDER BY d) FROM t", OR, R"("keep":{"first":false)");
+  expect_json_has("SELECT MAX(x) KEEP (DENSE_RANK LAST ORDER BY d) FROM t", ORA, R"("keep":{"first":false)");
 }
 
 TEST(CallSuffixes, ClickHouseDropsNullTreatmentBeforeOver) {
@@ -191,7 +179,7 @@ TEST(WindowFunctions, NodesArgumentsAndNullTreatment) {
       {G, "SELECT DENSE_RANK() OVER (ORDER BY a)", ""},
       {G, "SELECT ROW_NUMBER() OVER (ORDER BY t ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)", ""},
   };
-  expect_round_trips(round_tripped);
+  for (const ParseCase& c : round_tripped) expect_round_trip(c);
 }
 
 TEST(WindowFunctions, FalseNullTreatmentAndFromLast) {
@@ -213,11 +201,11 @@ constexpr ParseCase kAliasedArguments[] = {
     {G, "SELECT ROW_NUMBER(a,)", "select([function([a], name=ROW_NUMBER)])"},
     {G, "SELECT ROW_NUMBER(TABLE t, MODEL s.m)",
      "select([function([table_argument(table(name=t), prefix=TABLE), table_argument(table(name=m, schema=s), prefix=MODEL)], name=ROW_NUMBER)])"},
-    {OR, "SELECT ROW_NUMBER('12' DEFAULT 0 ON CONVERSION ERROR, '99')",
+    {ORA, "SELECT ROW_NUMBER('12' DEFAULT 0 ON CONVERSION ERROR, '99')",
      "select([function([raw(sql='12' DEFAULT 0 ON CONVERSION ERROR), '99'], name=ROW_NUMBER)])"},
-    {OR, "SELECT ROW_NUMBER('12' DEFAULT 0 ON)", "select([function([raw(sql='12' DEFAULT 0 ON)], name=ROW_NUMBER)])"},
+    {ORA, "SELECT ROW_NUMBER('12' DEFAULT 0 ON)", "select([function([raw(sql='12' DEFAULT 0 ON)], name=ROW_NUMBER)])"},
     {CH, "SELECT ROW_NUMBER(* LIKE 'a%')", "select([function([like(star(), 'a%')], name=ROW_NUMBER)])"},
-    {OR, "SELECT ROW_NUMBER('12' DEFAULT 0)", "Parse error at line 1, column 34: Expected On, got RParen (')') near ['12' DEFAULT 0)]"},
+    {ORA, "SELECT ROW_NUMBER('12' DEFAULT 0)", "Parse error at line 1, column 34: Expected On, got RParen (')') near ['12' DEFAULT 0)]"},
     {G, "SELECT ROW_NUMBER('12' DEFAULT 0)",
      "Parse error at line 1, column 31: Expected RParen, got Default ('DEFAULT') near [ROW_NUMBER('12' DEFAULT 0)]"},
 };

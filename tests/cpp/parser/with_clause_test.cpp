@@ -2,16 +2,10 @@
 // attached, and FROM-first queries.
 #include <gtest/gtest.h>
 
-#include "clause_round_trip.h"
 #include "parse_cases.h"
 
 namespace trelvane::parser::testing {
 namespace {
-
-constexpr DialectType G = DialectType::Generic;
-constexpr DialectType CH = DialectType::ClickHouse;
-constexpr DialectType DUCK = DialectType::DuckDB;
-constexpr DialectType PG = DialectType::PostgreSQL;
 
 TEST(WithClause, StandardCtes) {
   static constexpr ParseCase cases[] = {
@@ -31,7 +25,6 @@ TEST(WithClause, StandardCtes) {
        "union(select([1]), select([2]), with={ctes=[{select([1]), alias=t, alias_first=true}]})"},
   };
   expect_cases(cases);
-  expect_round_trips(cases);
 }
 
 TEST(WithClause, LenientSeparatorsAndComments) {
@@ -54,7 +47,7 @@ TEST(WithClause, NotMaterializedIsFalseNotAbsent) {
   const ast::Select& select = (*tree)->as<ast::Select>();
   ASSERT_TRUE(select.with);
   EXPECT_EQ(select.with->ctes.at(0).materialized, std::optional<bool>(false));
-  expect_same_dialect_round_trip(G, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t");
+  expect_round_trip({G, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t", ""});
 }
 
 TEST(WithClause, MalformedLists) {
@@ -81,7 +74,6 @@ TEST(WithClause, SearchAndCycle) {
       {PG, "WITH RECURSIVE t AS (SELECT 1 AS id) CYCLE id SELECT * FROM t", "Parse error at line 1, column 53: Expected SET in CYCLE/SEARCH clause"},
   };
   expect_cases(cases);
-  expect_round_trips(cases);
 }
 
 TEST(WithClause, ClickHouseForms) {
@@ -139,7 +131,6 @@ TEST(FromFirst, Queries) {
       {DUCK, "FROM t GROUP a", "Parse error at line 1, column 15: Expected By, got Var ('a') near [FROM t GROUP a]"},
   };
   expect_cases(cases);
-  expect_round_trips(cases);
 }
 
 }  // namespace
