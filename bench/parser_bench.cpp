@@ -1,15 +1,20 @@
 // Parse speed: microseconds per parse of a 1 KB analytic SELECT (joins, a WHERE chain,
 // aggregates, IN lists, BETWEEN, LIKE) and of simple one-line statements, text to trees,
 // with the default limits, and beside it the part of that spent tokenizing. The Python figure
-// comes from bench/parse_one_bench.py.
+// comes from bench/parse_one_bench.py. Last, the 22 TPC-H queries of the shared corpus (Spark
+// dialect) as one set.
 //
 //   parser_bench [iterations]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "parser/parse_entry.h"
 #include "tokens/tokenizer.h"
@@ -91,6 +96,41 @@ void report(const char* label, std::size_t bytes, int iterations, const char* sq
               tokenizing);
 }
 
+std::vector<std::string> tpch_queries() {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+  if (!std::filesystem::exists(folder)) return {};
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+void report_tpch(int iterations) {
+  const std::vector<std::string> queries = tpch_queries();
+  if (queries.empty()) {
+    std::printf("TPC-H set: no corpus beside the repository\n");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (const std::string& q : queries) bytes += q.size();
+  const double us = best_microseconds(iterations, [&] {
+    for (const std::string& q : queries)
+      if (!parse_sql(q, DialectType::Spark)) {
+        std::fprintf(stderr, "TPC-H query does not parse:\n%s\n", q.c_str());
+        std::exit(1);
+      }
+  });
+  std::printf("TPC-H set (%zu queries, Spark) %10zu B %8.2f us/set  %6.2f us/query  %6.1f MB/s\n", queries.size(),
+              bytes, us, us / static_cast<double>(queries.size()), static_cast<double>(bytes) / us);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,5 +139,6 @@ int main(int argc, char** argv) {
   report("windowed ranking SELECT", std::string(kWindowed).size(), iterations / 4, kWindowed, 20);
   report("CTEs with a set-operation chain", std::string(kCteSetOperations).size(), iterations / 4, kCteSetOperations, 20);
   for (const char* sql : kSimple) report(sql, std::string(sql).size(), iterations, sql, 2);
+  report_tpch(std::max(iterations / 100, 10));
   return 0;
 }

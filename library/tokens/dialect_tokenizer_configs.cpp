@@ -1,6 +1,7 @@
 #include "tokens/dialect_tokenizer_configs.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <span>
 
@@ -254,12 +255,28 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
   return default_tokenizer_config();
 }
 
+namespace {
+
+// Published once each shared configuration exists, so that a lookup never reads one mid-build.
+std::array<std::atomic<const TokenizerConfig*>, kDialectCount> g_builtin_addresses{};
+
+}  // namespace
+
 std::shared_ptr<const TokenizerConfig> builtin_tokenizer_config(DialectType dialect) {
   static std::array<std::once_flag, kDialectCount> once;
   static std::array<std::shared_ptr<const TokenizerConfig>, kDialectCount> configs;
   const auto i = static_cast<std::size_t>(dialect);
-  std::call_once(once[i], [&] { configs[i] = std::make_shared<const TokenizerConfig>(dialect_tokenizer_config(dialect)); });
+  std::call_once(once[i], [&] {
+    configs[i] = std::make_shared<const TokenizerConfig>(dialect_tokenizer_config(dialect));
+    g_builtin_addresses[i].store(configs[i].get(), std::memory_order_release);
+  });
   return configs[i];
+}
+
+std::optional<DialectType> builtin_config_dialect(const TokenizerConfig& config) noexcept {
+  for (std::size_t i = 0; i < kDialectCount; ++i)
+    if (g_builtin_addresses[i].load(std::memory_order_acquire) == &config) return static_cast<DialectType>(i);
+  return std::nullopt;
 }
 
 }  // namespace trelvane::tokens

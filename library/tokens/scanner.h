@@ -85,8 +85,8 @@ class Scanner {
   using OutToken = std::conditional_t<kParser, SourceToken, Token>;
 
   // `source` is the UTF-8 text; on the byte path `units` are its bytes.
-  Scanner(const TokenizerConfig& config, std::span<const Unit> units, std::string_view source,
-          TokenNestingStats* stats, std::optional<std::uint64_t> max_tokens);
+  Scanner(const TokenizerConfig& config, const ScanSettings& settings, std::span<const Unit> units,
+          std::string_view source, TokenNestingStats* stats, std::optional<std::uint64_t> max_tokens);
 
   // False when a scanner failed; `error()` then holds the failure.
   bool run();
@@ -187,7 +187,7 @@ class Scanner {
   void scan_dollar_parameter();
 
   const TokenizerConfig& config_;
-  const ScanSettings settings_;
+  const ScanSettings& settings_;
   const Unit* units_;
   std::size_t n_;
   std::string_view source_;

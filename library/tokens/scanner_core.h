@@ -31,10 +31,11 @@ inline ScanSettings::ScanSettings(const TokenizerConfig& config)
       fast_start(fast_starts(config)) {}
 
 template <bool kChars, bool kParser>
-Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, std::span<const Unit> units, std::string_view source,
-                                  TokenNestingStats* stats, std::optional<std::uint64_t> max_tokens)
+Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, const ScanSettings& settings,
+                                  std::span<const Unit> units, std::string_view source, TokenNestingStats* stats,
+                                  std::optional<std::uint64_t> max_tokens)
     : config_(config),
-      settings_(config),
+      settings_(settings),
       units_(units.data()),
       n_(units.size()),
       source_(source),

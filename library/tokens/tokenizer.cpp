@@ -1,15 +1,31 @@
 #include "tokens/tokenizer.h"
 
+#include <array>
+#include <mutex>
+
 #include "tokens/scanner.h"
 
 namespace trelvane::tokens {
 namespace {
 
+// Working the settings out walks the configuration's maps, which costs as much as scanning a
+// short statement; the built-in configurations never change, so theirs are kept.
+const detail::ScanSettings& scan_settings(const TokenizerConfig& config, std::optional<detail::ScanSettings>& own) {
+  const std::optional<DialectType> dialect = builtin_config_dialect(config);
+  if (!dialect) return own.emplace(config);
+  static std::array<std::once_flag, kDialectCount> once;
+  static std::array<std::optional<detail::ScanSettings>, kDialectCount> kept;
+  const auto i = static_cast<std::size_t>(*dialect);
+  std::call_once(once[i], [&] { kept[i].emplace(config); });
+  return *kept[i];
+}
+
 template <bool kChars, bool kParser, class Unit>
 Result<std::vector<typename detail::Scanner<kChars, kParser>::OutToken>> scan(
     const TokenizerConfig& config, std::span<const Unit> units, std::string_view text, TokenNestingStats* stats,
     std::optional<std::uint64_t> max_tokens) {
-  detail::Scanner<kChars, kParser> scanner(config, units, text, stats, max_tokens);
+  std::optional<detail::ScanSettings> own;
+  detail::Scanner<kChars, kParser> scanner(config, scan_settings(config, own), units, text, stats, max_tokens);
   if (!scanner.run()) return std::unexpected(std::move(scanner.error()));
   return std::move(scanner.tokens());
 }

@@ -210,5 +210,7 @@ TokenizerConfig default_tokenizer_config();
 
 // The built-in dialect's configuration, built once per process on first use (thread-safe).
 std::shared_ptr<const TokenizerConfig> builtin_tokenizer_config(DialectType dialect);
+// The dialect whose shared built-in configuration `config` is, if it is one (they never change).
+std::optional<DialectType> builtin_config_dialect(const TokenizerConfig& config) noexcept;
 
 }  // namespace trelvane::tokens
