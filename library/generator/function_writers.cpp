@@ -492,6 +492,24 @@ Status write_distinct_items_as_case(Generator& g, const std::vector<ExprPtr>& it
   return {};
 }
 
+// ORDER BY and LIMIT inside an aggregate's parentheses; a two-item tuple is LIMIT offset, count.
+Status write_call_order_and_limit(Generator& g, const std::vector<ast::Ordered>& order_by, const ast::ExprPtr& limit) {
+  if (!order_by.empty()) {
+    g.write_space_keyword("ORDER BY");
+    g.write_space();
+    for (std::size_t i = 0; i < order_by.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = generate_ordered(g, order_by[i]); !s) return s;
+    }
+  }
+  if (!limit) return {};
+  g.write_space_keyword("LIMIT");
+  g.write_space();
+  if (limit->kind() == Kind::Tuple && limit->as<ast::Tuple>().expressions.size() == 2)
+    return generate_list(g, limit->as<ast::Tuple>().expressions);
+  return generate_child(g, *limit);
+}
+
 }  // namespace
 
 // An aggregate with no node kind of its own, read under any name.
@@ -515,23 +533,7 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
   if (auto s = count_distinct ? write_distinct_items_as_case(g, f.args) : generate_list(g, f.args); !s) return s;
   const bool inside = g.cfg().null_treatment_inside_call && !g.target_in(dialects({D::DuckDB, D::ClickHouse}));
   if (f.ignore_nulls && inside) write_null_treatment(g, *f.ignore_nulls);
-  if (!f.order_by.empty()) {
-    g.write_space_keyword("ORDER BY");
-    g.write_space();
-    for (std::size_t i = 0; i < f.order_by.size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, f.order_by[i]); !s) return s;
-    }
-  }
-  if (f.limit) {
-    g.write_space_keyword("LIMIT");
-    g.write_space();
-    if (f.limit->kind() == Kind::Tuple && f.limit->as<ast::Tuple>().expressions.size() == 2) {
-      if (auto s = generate_list(g, f.limit->as<ast::Tuple>().expressions); !s) return s;
-    } else if (auto s = generate_child(g, *f.limit); !s) {
-      return s;
-    }
-  }
+  if (auto s = write_call_order_and_limit(g, f.order_by, f.limit); !s) return s;
   g.write(')');
   const bool outside = !g.target_is(D::DuckDB) && (g.target_is(D::ClickHouse) || !g.cfg().null_treatment_inside_call);
   if (f.ignore_nulls && outside) write_null_treatment(g, *f.ignore_nulls);
@@ -571,23 +573,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     if (const auto& e = std::get<0>(*f.having_max))
       if (auto s = generate_child(g, *e); !s) return s;
   }
-  if (!f.order_by.empty()) {
-    g.write_space_keyword("ORDER BY");
-    g.write_space();
-    for (std::size_t i = 0; i < f.order_by.size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, f.order_by[i]); !s) return s;
-    }
-  }
-  if (f.limit) {
-    g.write_space_keyword("LIMIT");
-    g.write_space();
-    if (f.limit->kind() == Kind::Tuple && f.limit->as<ast::Tuple>().expressions.size() == 2) {
-      if (auto s = generate_list(g, f.limit->as<ast::Tuple>().expressions); !s) return s;
-    } else if (auto s = generate_child(g, *f.limit); !s) {
-      return s;
-    }
-  }
+  if (auto s = write_call_order_and_limit(g, f.order_by, f.limit); !s) return s;
   g.write(')');
   if (nulls && !g.cfg().null_treatment_inside_call) write_null_treatment(g, *f.ignore_nulls);
   if (f.filter && !filter_as_case) return write_aggregate_filter(g, *f.filter);
