@@ -9,13 +9,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-// The interchange text of the only statement, for flags the tree text leaves out when false.
-std::string statement_json(std::string_view sql, DialectType dialect = G) {
-  auto parsed = parse_one_statement(sql, dialect);
-  if (!parsed) return parsed.error().display();
-  return ast::encode_expression(**parsed).dump();
-}
-
 constexpr ParseCase kDirectionAndNulls[] = {
     {G, "SELECT a FROM t ORDER BY a, b DESC NULLS FIRST",
      "select([a], from={[table(name=t)]}, order_by={[{a}, {b, desc=true, nulls_first=true}]})"},

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "ast/interchange.h"
 #include "parser/parse_entry.h"
 #include "round_trip.h"
 #include "tree_text.h"
@@ -49,6 +50,13 @@ inline std::string statements_text(const Result<std::vector<ast::ExprPtr>>& resu
   std::string out;
   for (const ast::ExprPtr& s : *result) out += (out.empty() ? "" : " ; ") + tree_text(*s);
   return out;
+}
+
+// The interchange text of the only statement, for flags the tree text leaves out when false.
+inline std::string statement_json(std::string_view sql, DialectType dialect = G) {
+  auto parsed = parse_one_statement(sql, dialect);
+  if (!parsed) return parsed.error().display();
+  return ast::encode_expression(**parsed).dump();
 }
 
 inline std::string parse_text(std::string_view sql, DialectType dialect = DialectType::Generic) {

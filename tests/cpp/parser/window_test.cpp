@@ -7,13 +7,6 @@
 namespace trelvane::parser::testing {
 namespace {
 
-// The interchange text of the only statement, for flags the tree text leaves out when false.
-std::string statement_json(std::string_view sql, DialectType dialect = G) {
-  auto parsed = parse_one_statement(sql, dialect);
-  if (!parsed) return parsed.error().display();
-  return ast::encode_expression(**parsed).dump();
-}
-
 void expect_json_has(std::string_view sql, DialectType dialect, std::string_view fragment) {
   const std::string json = statement_json(sql, dialect);
   EXPECT_NE(json.find(fragment), std::string::npos) << sql << "\n" << json;
