@@ -11,8 +11,6 @@ using D = DialectType;
 
 namespace {
 
-Status child(Generator& g, const ExprPtr& e) { return e ? generate_child(g, *e) : Status{}; }
-
 bool is_null_node(const ExprPtr& e) { return !e || e->kind() == Kind::Null; }
 
 Status write_alias_part(Generator& g, const std::optional<ast::Identifier>& alias,
@@ -37,7 +35,7 @@ Status generate_pivot(Generator& g, const ast::Pivot& p) {
   if (short_unpivot) {
     g.write_keyword("UNPIVOT");
     g.write_space();
-    if (auto s = child(g, p.this_); !s) return s;
+    if (auto s = generate_optional_child(g, p.this_); !s) return s;
     if (p.alias) {
       g.write_space_keyword("AS");
       g.write_space();
@@ -49,14 +47,14 @@ Status generate_pivot(Generator& g, const ast::Pivot& p) {
   if (statement) {
     g.write_keyword(keyword);
     g.write_space();
-    if (auto s = child(g, p.this_); !s) return s;
+    if (auto s = generate_optional_child(g, p.this_); !s) return s;
     if (!p.expressions.empty()) {
       g.write_keyword(" ON ");
       if (auto s = generate_list(g, p.expressions); !s) return s;
     }
     if (p.into) {
       g.write_keyword(" INTO ");
-      if (auto s = child(g, p.into); !s) return s;
+      if (auto s = generate_optional_child(g, p.into); !s) return s;
     }
     if (!p.using_.empty()) {
       g.write_keyword(" USING ");
@@ -64,12 +62,12 @@ Status generate_pivot(Generator& g, const ast::Pivot& p) {
     }
     if (p.group) {
       g.write_space();
-      if (auto s = child(g, p.group); !s) return s;
+      if (auto s = generate_optional_child(g, p.group); !s) return s;
     }
     return write_alias_part(g, p.alias, p.alias_columns);
   }
   if (!is_null_node(p.this_)) {
-    if (auto s = child(g, p.this_); !s) return s;
+    if (auto s = generate_optional_child(g, p.this_); !s) return s;
     g.write_space();
   }
   g.write_keyword(keyword);
@@ -83,19 +81,19 @@ Status generate_pivot(Generator& g, const ast::Pivot& p) {
   if (p.default_on_null) {
     g.write_space_keyword("DEFAULT ON NULL");
     g.write(" (");
-    if (auto s = child(g, p.default_on_null); !s) return s;
+    if (auto s = generate_optional_child(g, p.default_on_null); !s) return s;
     g.write(')');
   }
   if (p.group) {
     g.write_space();
-    if (auto s = child(g, p.group); !s) return s;
+    if (auto s = generate_optional_child(g, p.group); !s) return s;
   }
   g.write(')');
   return write_alias_part(g, p.alias, p.alias_columns);
 }
 
 Status generate_unpivot(Generator& g, const ast::Unpivot& u) {
-  if (auto s = child(g, u.this_); !s) return s;
+  if (auto s = generate_optional_child(g, u.this_); !s) return s;
   g.write_space_keyword("UNPIVOT");
   if (u.include_nulls) {
     g.write_space_keyword(*u.include_nulls ? "INCLUDE NULLS" : "EXCLUDE NULLS");
@@ -120,7 +118,7 @@ Status generate_unpivot(Generator& g, const ast::Unpivot& u) {
 }
 
 Status generate_pivot_alias(Generator& g, const ast::PivotAlias& p) {
-  if (auto s = child(g, p.this_); !s) return s;
+  if (auto s = generate_optional_child(g, p.this_); !s) return s;
   g.write_space_keyword("AS");
   g.write_space();
   if (p.alias && g.cfg().pivot_alias_as_identifier) {
@@ -131,7 +129,7 @@ Status generate_pivot_alias(Generator& g, const ast::PivotAlias& p) {
       return generate_identifier(
           g, ast::Identifier{std::get<ast::Literal::Number>(p.alias->as<ast::Literal>().v).value, true, {}, {}});
   }
-  return child(g, p.alias);
+  return generate_optional_child(g, p.alias);
 }
 
 Status generate_grouping_options(Generator& g, std::string_view keyword, const std::vector<ExprPtr>& elements,
@@ -184,7 +182,7 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
         const bool seed_word = s.use_seed_keyword && !g.target_in(dialects({D::Spark, D::Databricks}));
         g.write_space_keyword(seed_word ? "SEED" : "REPEATABLE");
         g.write(" (");
-        if (auto r = child(g, s.seed); !r) return r;
+        if (auto r = generate_optional_child(g, s.seed); !r) return r;
         g.write(')');
       }
       return {};
@@ -192,7 +190,7 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
     // Hive, Spark and Oracle put the sample between the source and its alias.
     if (g.cfg().table_sample_before_alias && t.this_->kind() == Kind::Alias) {
       const auto& a = t.this_->as<ast::Alias>();
-      if (auto r = child(g, a.this_); !r) return r;
+      if (auto r = generate_optional_child(g, a.this_); !r) return r;
       if (auto r = sample_and_seed(); !r) return r;
       g.write_space_keyword("AS");
       g.write_space();
@@ -209,7 +207,7 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
       g.write_space();
       return generate_identifier(g, alias);
     }
-    if (auto r = child(g, t.this_); !r) return r;
+    if (auto r = generate_optional_child(g, t.this_); !r) return r;
     return sample_and_seed();
   }
   g.write_keyword(keyword);
@@ -218,14 +216,14 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   if (t.bucket_numerator && t.bucket_denominator) {
     g.write_space_keyword("BUCKET");
     g.write_space();
-    if (auto r = child(g, t.bucket_numerator); !r) return r;
+    if (auto r = generate_optional_child(g, t.bucket_numerator); !r) return r;
     g.write_space_keyword("OUT OF");
     g.write_space();
-    if (auto r = child(g, t.bucket_denominator); !r) return r;
+    if (auto r = generate_optional_child(g, t.bucket_denominator); !r) return r;
     if (t.bucket_field) {
       g.write_space_keyword("ON");
       g.write_space();
-      return child(g, t.bucket_field);
+      return generate_optional_child(g, t.bucket_field);
     }
   } else if (!t.expressions.empty()) {
     g.write(" (");
@@ -233,7 +231,7 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
     g.write(')');
   } else if (t.percent) {
     g.write(" (");
-    if (auto r = child(g, t.percent); !r) return r;
+    if (auto r = generate_optional_child(g, t.percent); !r) return r;
     g.write_space_keyword("PERCENT");
     g.write(')');
   }
@@ -255,7 +253,7 @@ Status write_word_or_child(Generator& g, const ExprPtr& e) {
     g.write_keyword(e->as<ast::Identifier>().name);
     return {};
   }
-  return child(g, e);
+  return generate_optional_child(g, e);
 }
 
 }  // namespace
@@ -276,11 +274,11 @@ Status generate_index_table_hint(Generator& g, const ast::IndexTableHint& h) {
 
 Status generate_historical_data(Generator& g, const ast::HistoricalData& h) {
   if (h.this_ && h.this_->kind() == Kind::Identifier) g.write(h.this_->as<ast::Identifier>().name);
-  else if (auto s = child(g, h.this_); !s) return s;
+  else if (auto s = generate_optional_child(g, h.this_); !s) return s;
   g.write(" (");
   g.write(h.kind);
   g.write(" => ");
-  if (auto s = child(g, h.expression); !s) return s;
+  if (auto s = generate_optional_child(g, h.expression); !s) return s;
   g.write(')');
   return {};
 }
@@ -288,7 +286,7 @@ Status generate_historical_data(Generator& g, const ast::HistoricalData& h) {
 Status generate_table_from_rows(Generator& g, const ast::TableFromRows& t) {
   g.write_keyword("TABLE");
   g.write('(');
-  if (auto s = child(g, t.this_); !s) return s;
+  if (auto s = generate_optional_child(g, t.this_); !s) return s;
   g.write(')');
   if (t.alias) {
     g.write_space_keyword("AS");
@@ -319,16 +317,16 @@ Status generate_pseudocolumn(Generator& g, const ast::Pseudocolumn& p) {
 }
 
 Status generate_pipe_operator(Generator& g, const ast::PipeOperator& p) {
-  if (auto s = child(g, p.this_); !s) return s;
+  if (auto s = generate_optional_child(g, p.this_); !s) return s;
   g.write(" |> ");
-  return child(g, p.expression);
+  return generate_optional_child(g, p.expression);
 }
 
 Status generate_unpivot_columns(Generator& g, const ast::UnpivotColumns& u) {
   if (!is_null_node(u.this_)) {
     g.write_keyword("NAME");
     g.write_space();
-    if (auto s = child(g, u.this_); !s) return s;
+    if (auto s = generate_optional_child(g, u.this_); !s) return s;
   }
   if (!u.expressions.empty()) {
     g.write_space_keyword("VALUE");
@@ -348,23 +346,23 @@ Status generate_recursive_with_search(Generator& g, const ast::RecursiveWithSear
     g.write_space_keyword("FIRST BY");
   }
   g.write_space();
-  if (auto s = child(g, r.this_); !s) return s;
+  if (auto s = generate_optional_child(g, r.this_); !s) return s;
   g.write_space_keyword("SET");
   g.write_space();
-  if (auto s = child(g, r.expression); !s) return s;
+  if (auto s = generate_optional_child(g, r.expression); !s) return s;
   if (r.using_) {
     g.write_space_keyword("USING");
     g.write_space();
-    return child(g, r.using_);
+    return generate_optional_child(g, r.using_);
   }
   return {};
 }
 
 Status generate_query_option(Generator& g, const ast::QueryOption& q) {
-  if (auto s = child(g, q.this_); !s) return s;
+  if (auto s = generate_optional_child(g, q.this_); !s) return s;
   if (q.expression) {
     g.write(" = ");
-    return child(g, q.expression);
+    return generate_optional_child(g, q.expression);
   }
   return {};
 }
@@ -378,28 +376,28 @@ Status generate_distribute_by(Generator& g, const ast::DistributeBy& d) {
 Status generate_table_argument(Generator& g, const ast::TableArgument& t) {
   g.write_keyword(t.prefix);
   g.write_space();
-  return child(g, t.this_);
+  return generate_optional_child(g, t.this_);
 }
 
 Status generate_comprehension(Generator& g, const ast::Comprehension& c) {
   g.write('[');
-  if (auto s = child(g, c.this_); !s) return s;
+  if (auto s = generate_optional_child(g, c.this_); !s) return s;
   g.write_space_keyword("FOR");
   g.write_space();
-  if (auto s = child(g, c.expression); !s) return s;
+  if (auto s = generate_optional_child(g, c.expression); !s) return s;
   if (c.position) {
     g.write(", ");
-    if (auto s = child(g, c.position); !s) return s;
+    if (auto s = generate_optional_child(g, c.position); !s) return s;
   }
   if (c.iterator) {
     g.write_space_keyword("IN");
     g.write_space();
-    if (auto s = child(g, c.iterator); !s) return s;
+    if (auto s = generate_optional_child(g, c.iterator); !s) return s;
   }
   if (c.condition) {
     g.write_space_keyword("IF");
     g.write_space();
-    if (auto s = child(g, c.condition); !s) return s;
+    if (auto s = generate_optional_child(g, c.condition); !s) return s;
   }
   g.write(']');
   return {};
@@ -407,23 +405,23 @@ Status generate_comprehension(Generator& g, const ast::Comprehension& c) {
 
 Status generate_scope_resolution(Generator& g, const ast::ScopeResolution& s) {
   if (s.this_) {
-    if (auto r = child(g, s.this_); !r) return r;
+    if (auto r = generate_optional_child(g, s.this_); !r) return r;
     g.write("::");
   }
-  return child(g, s.expression);
+  return generate_optional_child(g, s.expression);
 }
 
 Status generate_cast_to_str_type(Generator& g, const ast::CastToStrType& c) {
   g.write_keyword("CAST");
   g.write('(');
-  if (auto s = child(g, c.this_); !s) return s;
+  if (auto s = generate_optional_child(g, c.this_); !s) return s;
   if (g.target_is(D::ClickHouse)) {
     g.write(", ");
   } else {
     g.write_space_keyword("AS");
     g.write_space();
   }
-  if (auto s = child(g, c.to); !s) return s;
+  if (auto s = generate_optional_child(g, c.to); !s) return s;
   g.write(')');
   return {};
 }
@@ -432,13 +430,13 @@ Status generate_regexp_position_call(Generator& g, std::string_view name, const 
                                      const ExprPtr& pattern, std::initializer_list<const ExprPtr*> optional) {
   g.write_keyword(name);
   g.write('(');
-  if (auto s = child(g, subject); !s) return s;
+  if (auto s = generate_optional_child(g, subject); !s) return s;
   g.write(", ");
-  if (auto s = child(g, pattern); !s) return s;
+  if (auto s = generate_optional_child(g, pattern); !s) return s;
   for (const ExprPtr* e : optional) {
     if (!*e) continue;
     g.write(", ");
-    if (auto s = child(g, *e); !s) return s;
+    if (auto s = generate_optional_child(g, *e); !s) return s;
   }
   g.write(')');
   return {};
@@ -459,13 +457,13 @@ Status generate_refresh_trigger_property(Generator& g, const ast::RefreshTrigger
   if (r.every) {
     g.write_space_keyword("EVERY");
     g.write_space();
-    if (auto s = child(g, r.every); !s) return s;
+    if (auto s = generate_optional_child(g, r.every); !s) return s;
     if (r.unit) g.write_space_keyword(*r.unit);
   }
   if (r.starts) {
     g.write_space_keyword("STARTS");
     g.write_space();
-    return child(g, r.starts);
+    return generate_optional_child(g, r.starts);
   }
   return {};
 }

@@ -117,17 +117,8 @@ Status generate_tuple(Generator& g, const ast::Tuple& t) {
   }
   g.write('(');
   g.write_newline();
-  ++g.indent_level;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) {
-      g.write(',');
-      g.write_newline();
-    }
-    g.write_indent();
-    if (items[i])
-      if (auto s = generate_child(g, *items[i]); !s) return s;
-  }
-  --g.indent_level;
+  if (auto s = write_indented_lines(g, items, [&](const ExprPtr& e) { return generate_optional_child(g, e); }); !s)
+    return s;
   g.write_newline();
   g.write_indent();
   g.write(')');

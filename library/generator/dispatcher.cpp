@@ -55,7 +55,12 @@ Status write_this_then_expression(Generator& g, const R& r) {
   return r.expression ? generate_child(g, *r.expression) : Status{};
 }
 
-Status child(Generator& g, const ExprPtr& e) { return e ? generate_child(g, *e) : Status{}; }
+// "a, b" inside a call whose name and parentheses the caller writes.
+Status write_argument_pair(Generator& g, const ExprPtr& a, const ExprPtr& b) {
+  if (auto s = generate_optional_child(g, a); !s) return s;
+  g.write(", ");
+  return generate_optional_child(g, b);
+}
 
 std::string upper_key(Kind k) { return ascii_uppered(ast::kind_keys[static_cast<std::size_t>(k)]); }
 
@@ -119,10 +124,7 @@ Status write_ranking(Generator& g, std::string_view name, const R& r) {
     if (auto s = generate_list(g, r.args); !s) return s;
   } else if (r.order_by) {
     g.write_keyword(" ORDER BY ");
-    for (std::size_t i = 0; i < r.order_by->size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, (*r.order_by)[i]); !s) return s;
-    }
+    if (auto s = generate_ordered_list(g, *r.order_by); !s) return s;
   }
   g.write(')');
   return {};
@@ -130,15 +132,15 @@ Status write_ranking(Generator& g, std::string_view name, const R& r) {
 
 Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
   if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
-    if (auto s = child(g, f.this_); !s) return s;
+    if (auto s = generate_optional_child(g, f.this_); !s) return s;
     g.write_space_keyword("DIV");
     g.write_space();
-    return child(g, f.expression);
+    return generate_optional_child(g, f.expression);
   }
   if (g.target_in(dialects({D::DuckDB, D::Vertica}))) {
-    if (auto s = child(g, f.this_); !s) return s;
+    if (auto s = generate_optional_child(g, f.this_); !s) return s;
     g.write(" // ");
-    return child(g, f.expression);
+    return generate_optional_child(g, f.expression);
   }
   if (g.target_is(D::SQLite)) {
     g.write_keyword("CAST");
@@ -147,7 +149,7 @@ Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
       if (right) g.write(" / ");
       const bool paren = *operand && operand_needs_parentheses(PrecedenceClass::Div, **operand, right);
       if (paren) g.write('(');
-      if (auto s = child(g, *operand); !s) return s;
+      if (auto s = generate_optional_child(g, *operand); !s) return s;
       if (paren) g.write(')');
     }
     g.write(" AS INTEGER)");
@@ -158,9 +160,7 @@ Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
     g.write_keyword("DIV");
     g.write('(');
   }
-  if (auto s = child(g, f.this_); !s) return s;
-  g.write(", ");
-  if (auto s = child(g, f.expression); !s) return s;
+  if (auto s = write_argument_pair(g, f.this_, f.expression); !s) return s;
   g.write(')');
   return {};
 }
@@ -171,13 +171,13 @@ Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
     g.write_keyword("CAST");
     g.write('(');
-    if (auto s = child(g, f.this_); !s) return s;
+    if (auto s = generate_optional_child(g, f.this_); !s) return s;
     g.write_keyword(" AS ");
     g.write_keyword("JSON");
     g.write(')');
     return {};
   }
-  if (g.target_in(dialects({D::MySQL, D::Spark, D::TSQL, D::SingleStore, D::TiDB}))) return child(g, f.this_);
+  if (g.target_in(dialects({D::MySQL, D::Spark, D::TSQL, D::SingleStore, D::TiDB}))) return generate_optional_child(g, f.this_);
   return generate_unary_function(g, "PARSE_JSON", *f.this_);
 }
 
@@ -188,9 +188,7 @@ Status write_shift(Generator& g, const ast::BinaryOp& op, bool left) {
   if (fn.empty()) return generate_binary_operator(g, op, left ? "<<" : ">>", PrecedenceClass::None);
   g.write_keyword(fn);
   g.write('(');
-  if (auto s = child(g, op.left); !s) return s;
-  g.write(", ");
-  if (auto s = child(g, op.right); !s) return s;
+  if (auto s = write_argument_pair(g, op.left, op.right); !s) return s;
   g.write(')');
   return {};
 }
@@ -199,9 +197,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
   if (g.target_in(dialects({D::Trino, D::Presto}))) {
     g.write_keyword(k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR");
     g.write('(');
-    if (auto s = child(g, op.left); !s) return s;
-    g.write(", ");
-    if (auto s = child(g, op.right); !s) return s;
+    if (auto s = write_argument_pair(g, op.left, op.right); !s) return s;
     g.write(')');
     return {};
   }
@@ -210,7 +206,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
-  if (auto s = child(g, p.this_); !s) return s;
+  if (auto s = generate_optional_child(g, p.this_); !s) return s;
   g.write_space_keyword("IS");
   if (p.not_) g.write_space_keyword("NOT");
   g.write_space_keyword(word);
@@ -218,7 +214,7 @@ Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::strin
 }
 
 Status write_is_json(Generator& g, const ast::IsJson& j) {
-  if (auto s = child(g, j.this_); !s) return s;
+  if (auto s = generate_optional_child(g, j.this_); !s) return s;
   g.write_space_keyword("IS");
   if (j.negated) g.write_space_keyword("NOT");
   g.write_space_keyword("JSON");
@@ -231,39 +227,35 @@ Status write_is_json(Generator& g, const ast::IsJson& j) {
 }
 
 Status write_infix_words(Generator& g, const ExprPtr& left, std::string_view words, const ExprPtr& right) {
-  if (auto s = child(g, left); !s) return s;
+  if (auto s = generate_optional_child(g, left); !s) return s;
   g.write_space_keyword(words);
   g.write_space();
-  return child(g, right);
+  return generate_optional_child(g, right);
 }
 
 Status write_overlaps(Generator& g, const ast::OverlapsExpr& o) {
   if (o.this_ && o.expression) return write_infix_words(g, o.this_, "OVERLAPS", o.expression);
   if (!o.left_start || !o.left_end || !o.right_start || !o.right_end) return {};
   g.write('(');
-  if (auto s = child(g, o.left_start); !s) return s;
-  g.write(", ");
-  if (auto s = child(g, o.left_end); !s) return s;
+  if (auto s = write_argument_pair(g, o.left_start, o.left_end); !s) return s;
   g.write(") ");
   g.write_keyword("OVERLAPS");
   g.write(" (");
-  if (auto s = child(g, o.right_start); !s) return s;
-  g.write(", ");
-  if (auto s = child(g, o.right_end); !s) return s;
+  if (auto s = write_argument_pair(g, o.right_start, o.right_end); !s) return s;
   g.write(')');
   return {};
 }
 
 Status write_similar_to(Generator& g, const ast::SimilarToExpr& s) {
-  if (auto r = child(g, s.this_); !r) return r;
+  if (auto r = generate_optional_child(g, s.this_); !r) return r;
   if (s.not_) g.write_space_keyword("NOT");
   g.write_space_keyword("SIMILAR TO");
   g.write_space();
-  if (auto r = child(g, s.pattern); !r) return r;
+  if (auto r = generate_optional_child(g, s.pattern); !r) return r;
   if (s.escape) {
     g.write_space_keyword("ESCAPE");
     g.write_space();
-    return child(g, s.escape);
+    return generate_optional_child(g, s.escape);
   }
   return {};
 }
@@ -281,11 +273,11 @@ Status write_named_argument(Generator& g, const ast::NamedArgument& n) {
   if (auto s = generate_identifier(g, n.name); !s) return s;
   static constexpr std::string_view kSeparators[] = {" => ", " := ", " = "};
   g.write(kSeparators[static_cast<std::size_t>(n.separator)]);
-  return child(g, n.value_);
+  return generate_optional_child(g, n.value_);
 }
 
 Status write_method_call(Generator& g, const ast::MethodCall& m) {
-  if (auto s = child(g, m.this_); !s) return s;
+  if (auto s = generate_optional_child(g, m.this_); !s) return s;
   g.write('.');
   if (m.method.quoted) write_quoted_identifier(g, m.method.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
   else g.write(m.method.name);
@@ -299,11 +291,11 @@ Status write_braced_wildcard(Generator& g, const ExprPtr& inner) {
   g.write('{');
   if (inner && inner->kind() == Kind::ILike) {
     const auto& op = inner->as<ast::LikeOp>();
-    if (auto s = child(g, op.left); !s) return s;
+    if (auto s = generate_optional_child(g, op.left); !s) return s;
     g.write_space_keyword("ILIKE");
     g.write_space();
-    if (auto s = child(g, op.right); !s) return s;
-  } else if (auto s = child(g, inner); !s) {
+    if (auto s = generate_optional_child(g, op.right); !s) return s;
+  } else if (auto s = generate_optional_child(g, inner); !s) {
     return s;
   }
   g.write('}');
@@ -329,7 +321,7 @@ Status write_group(Generator& g, const ast::Group& gr) {
     if (!*e) continue;
     g.write(any ? ", " : " ");
     any = true;
-    if (auto s = child(g, *e); !s) return s;
+    if (auto s = generate_optional_child(g, *e); !s) return s;
   }
   if (gr.totals) g.write_space_keyword("WITH TOTALS");
   return {};
@@ -338,7 +330,7 @@ Status write_group(Generator& g, const ast::Group& gr) {
 Status write_keyword_then(Generator& g, std::string_view keyword, const ExprPtr& e) {
   g.write_keyword(keyword);
   g.write_space();
-  return child(g, e);
+  return generate_optional_child(g, e);
 }
 
 Status write_interval_span(Generator& g, const ast::IntervalSpan& s) {
@@ -356,11 +348,11 @@ Status write_regexp_replace(Generator& g, const ast::RegexpReplaceFunc& r) {
   g.write('(');
   for (const ExprPtr* e : {&r.this_, &r.pattern, &r.replacement}) {
     if (e != &r.this_) g.write(", ");
-    if (auto s = child(g, *e); !s) return s;
+    if (auto s = generate_optional_child(g, *e); !s) return s;
   }
   if (r.flags) {
     g.write(", ");
-    if (auto s = child(g, r.flags); !s) return s;
+    if (auto s = generate_optional_child(g, r.flags); !s) return s;
   }
   g.write(')');
   return {};
@@ -369,12 +361,10 @@ Status write_regexp_replace(Generator& g, const ast::RegexpReplaceFunc& r) {
 Status write_regexp_extract(Generator& g, const ast::RegexpExtractFunc& r) {
   g.write_keyword("REGEXP_EXTRACT");
   g.write('(');
-  if (auto s = child(g, r.this_); !s) return s;
-  g.write(", ");
-  if (auto s = child(g, r.pattern); !s) return s;
+  if (auto s = write_argument_pair(g, r.this_, r.pattern); !s) return s;
   if (r.group) {
     g.write(", ");
-    if (auto s = child(g, r.group); !s) return s;
+    if (auto s = generate_optional_child(g, r.group); !s) return s;
   }
   g.write(')');
   return {};
@@ -384,7 +374,7 @@ Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior
   g.write_keyword("TRUNCATE");
   if (o.this_) {
     g.write_space();
-    if (auto s = child(g, o.this_); !s) return s;
+    if (auto s = generate_optional_child(g, o.this_); !s) return s;
   }
   g.write_space_keyword(o.with_count ? "WITH COUNT" : "WITHOUT COUNT");
   return {};
@@ -433,7 +423,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     g.write(*x.return_status);
     g.write(" = ");
   }
-  if (auto s = child(g, x.this_); !s) return s;
+  if (auto s = generate_optional_child(g, x.this_); !s) return s;
   if (x.prepared) {
     if (!x.arguments.empty()) {
       g.write('(');
@@ -448,7 +438,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     g.write(p.name);
     if (!p.positional) {
       g.write(" = ");
-      if (auto s = child(g, p.value_); !s) return s;
+      if (auto s = generate_optional_child(g, p.value_); !s) return s;
     }
     if (p.output) g.write_space_keyword("OUTPUT");
   }
@@ -488,11 +478,11 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::UnicodeString: {
       const auto& u = PAYLOAD(UnicodeString);
       g.write("U&");
-      if (auto s = child(g, u.this_); !s) return s;
+      if (auto s = generate_optional_child(g, u.this_); !s) return s;
       if (u.escape) {
         g.write_space_keyword("UESCAPE");
         g.write_space();
-        return child(g, u.escape);
+        return generate_optional_child(g, u.escape);
       }
       return {};
     }
@@ -503,7 +493,7 @@ Status dispatch(Generator& g, const Expression& e) {
         g.write(*p.kind);
         g.write('.');
       }
-      return child(g, p.this_);
+      return generate_optional_child(g, p.this_);
     }
     case Kind::BracedWildcard: return write_braced_wildcard(g, e.as<ExprPtr>());
     case Kind::Var: return write_var(g, PAYLOAD(Var).this_);
@@ -513,7 +503,7 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& op = PAYLOAD(IntervalOp);
       g.write_keyword("INTERVAL");
       g.write_space();
-      if (auto s = child(g, op.expression); !s) return s;
+      if (auto s = generate_optional_child(g, op.expression); !s) return s;
       if (op.unit) {
         g.write_space();
         g.write(*op.unit);
@@ -524,7 +514,7 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Paren: return generate_paren(g, PAYLOAD(Paren));
     case Kind::Annotated: {
       const auto& a = PAYLOAD(Annotated);
-      if (auto s = child(g, a.this_); !s) return s;
+      if (auto s = generate_optional_child(g, a.this_); !s) return s;
       write_trailing_comments(g, a.trailing_comments);
       return {};
     }
@@ -548,9 +538,9 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::NullSafeEq: {
       const auto& op = PAYLOAD(BinaryOp);
       if (g.target_is(D::MySQL)) {
-        if (auto s = child(g, op.left); !s) return s;
+        if (auto s = generate_optional_child(g, op.left); !s) return s;
         g.write(" <=> ");
-        return child(g, op.right);
+        return generate_optional_child(g, op.right);
       }
       return write_infix_words(g, op.left, "IS NOT DISTINCT FROM", op.right);
     }
@@ -575,7 +565,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (g.target_in(dialects({D::Trino, D::Presto}))) {
         g.write_keyword("BITWISE_NOT");
         g.write('(');
-        if (auto s = child(g, op.this_); !s) return s;
+        if (auto s = generate_optional_child(g, op.this_); !s) return s;
         g.write(')');
         return {};
       }
@@ -584,17 +574,17 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {
       const auto& op = PAYLOAD(Operator);
-      if (auto s = child(g, op.this_); !s) return s;
+      if (auto s = generate_optional_child(g, op.this_); !s) return s;
       g.write_space();
       if (op.operator_) {
         g.write_keyword("OPERATOR");
         g.write('(');
-        if (auto s = child(g, op.operator_); !s) return s;
+        if (auto s = generate_optional_child(g, op.operator_); !s) return s;
         g.write(')');
       }
       write_trailing_comments(g, op.comments);
       g.write_space();
-      return child(g, op.expression);
+      return generate_optional_child(g, op.expression);
     }
     case Kind::In: return generate_in(g, PAYLOAD(In));
     case Kind::Between: return generate_between(g, PAYLOAD(Between));
@@ -608,10 +598,10 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::MemberOf: {
       const auto& op = PAYLOAD(BinaryOp);
-      if (auto s = child(g, op.left); !s) return s;
+      if (auto s = generate_optional_child(g, op.left); !s) return s;
       g.write_space_keyword("MEMBER OF");
       g.write('(');
-      if (auto s = child(g, op.right); !s) return s;
+      if (auto s = generate_optional_child(g, op.right); !s) return s;
       g.write(')');
       return {};
     }
@@ -670,7 +660,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
         g.write_keyword("REGEXP_REPLACE");
         g.write('(');
-        if (auto s = child(g, PAYLOAD(UnaryFunc).this_); !s) return s;
+        if (auto s = generate_optional_child(g, PAYLOAD(UnaryFunc).this_); !s) return s;
         g.write(", '(\\w)(\\w*)', x -> UPPER(x[1]) || LOWER(x[2]))");
         return {};
       }
@@ -692,7 +682,7 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& f = PAYLOAD(UnaryFunc);
       if (g.target_is(D::DuckDB)) {
         g.write("LIST_FILTER(");
-        if (auto s = child(g, f.this_); !s) return s;
+        if (auto s = generate_optional_child(g, f.this_); !s) return s;
         g.write(", _u -> NOT _u IS NULL)");
         return {};
       }
@@ -754,7 +744,7 @@ Status dispatch(Generator& g, const Expression& e) {
         g.write('(');
         g.write_keyword("DISTINCT");
         g.write_space();
-        if (auto s = child(g, PAYLOAD(AggFunc).this_); !s) return s;
+        if (auto s = generate_optional_child(g, PAYLOAD(AggFunc).this_); !s) return s;
         g.write(')');
         return {};
       }
@@ -819,20 +809,17 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Qualify: return write_keyword_then(g, "QUALIFY", PAYLOAD(Qualify).this_);
     case Kind::HavingMax: {
       const auto& h = PAYLOAD(HavingMax);
-      if (auto s = child(g, h.this_); !s) return s;
+      if (auto s = generate_optional_child(g, h.this_); !s) return s;
       g.write_space_keyword("HAVING");
       g.write_space_keyword(h.max ? "MAX" : "MIN");
       g.write_space();
-      return child(g, h.expression);
+      return generate_optional_child(g, h.expression);
     }
     case Kind::ClusterBy: {
       g.write_keyword("CLUSTER BY");
       g.write(" (");
       const auto& items = PAYLOAD(ClusterBy).expressions;
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) g.write(", ");
-        if (auto s = generate_ordered(g, items[i]); !s) return s;
-      }
+      if (auto s = generate_ordered_list(g, items); !s) return s;
       g.write(')');
       return {};
     }
@@ -840,10 +827,7 @@ Status dispatch(Generator& g, const Expression& e) {
       g.write_keyword("SORT BY");
       g.write_space();
       const auto& items = PAYLOAD(SortBy).expressions;
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) g.write(", ");
-        if (auto s = generate_ordered(g, items[i]); !s) return s;
-      }
+      if (auto s = generate_ordered_list(g, items); !s) return s;
       return {};
     }
     case Kind::Table: return generate_table(g, PAYLOAD(TableRef));
@@ -870,7 +854,7 @@ Status dispatch(Generator& g, const Expression& e) {
       }
       for (const ExprPtr& o : r.options) {
         g.write_space();
-        if (auto s = child(g, o); !s) return s;
+        if (auto s = generate_optional_child(g, o); !s) return s;
       }
       return {};
     }
@@ -884,7 +868,7 @@ Status dispatch(Generator& g, const Expression& e) {
       g.write_keyword("ANY");
       if (!PAYLOAD(PivotAny).this_) return {};
       g.write_space();
-      return child(g, PAYLOAD(PivotAny).this_);
+      return generate_optional_child(g, PAYLOAD(PivotAny).this_);
     }
     case Kind::GroupingSets: return generate_grouping_sets(g, PAYLOAD(GroupingSets));
     case Kind::MatchRecognize: return generate_match_recognize(g, PAYLOAD(MatchRecognize));
@@ -905,13 +889,13 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Comprehension: return generate_comprehension(g, PAYLOAD(Comprehension));
     case Kind::ScopeResolution: return generate_scope_resolution(g, PAYLOAD(ScopeResolution));
     case Kind::CastToStrType: return generate_cast_to_str_type(g, PAYLOAD(CastToStrType));
-    case Kind::ByteString: return child(g, PAYLOAD(ByteString).this_);
-    case Kind::SqlReadWriteProperty: return child(g, PAYLOAD(SqlReadWriteProperty).this_);
-    case Kind::StabilityProperty: return child(g, PAYLOAD(StabilityProperty).this_);
-    case Kind::ViewAttributeProperty: return child(g, PAYLOAD(ViewAttributeProperty).this_);
-    case Kind::PseudoType: return child(g, PAYLOAD(PseudoType).this_);
-    case Kind::ObjectIdentifier: return child(g, PAYLOAD(ObjectIdentifier).this_);
-    case Kind::JSONPathSelector: return child(g, PAYLOAD(JSONPathSelector).this_);
+    case Kind::ByteString: return generate_optional_child(g, PAYLOAD(ByteString).this_);
+    case Kind::SqlReadWriteProperty: return generate_optional_child(g, PAYLOAD(SqlReadWriteProperty).this_);
+    case Kind::StabilityProperty: return generate_optional_child(g, PAYLOAD(StabilityProperty).this_);
+    case Kind::ViewAttributeProperty: return generate_optional_child(g, PAYLOAD(ViewAttributeProperty).this_);
+    case Kind::PseudoType: return generate_optional_child(g, PAYLOAD(PseudoType).this_);
+    case Kind::ObjectIdentifier: return generate_optional_child(g, PAYLOAD(ObjectIdentifier).this_);
+    case Kind::JSONPathSelector: return generate_optional_child(g, PAYLOAD(JSONPathSelector).this_);
     case Kind::WithProcedureOptions: return generate_with_options(g, PAYLOAD(WithProcedureOptions).expressions);
     case Kind::AnalyzeWith: return generate_with_options(g, PAYLOAD(AnalyzeWith).expressions);
     case Kind::RefreshTriggerProperty: return generate_refresh_trigger_property(g, PAYLOAD(RefreshTriggerProperty));
@@ -934,7 +918,7 @@ Status dispatch(Generator& g, const Expression& e) {
       g.write_keyword("KILL");
       if (k2.kind) g.write_space_keyword(*k2.kind);
       g.write_space();
-      return child(g, k2.this_);
+      return generate_optional_child(g, k2.this_);
     }
     case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
     case Kind::DefaultColumnConstraint: {
@@ -956,11 +940,11 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::JSONBContains: {
       const auto& f = PAYLOAD(BinaryFunc);
-      if (auto r = child(g, f.this_); !r) return r;
+      if (auto r = generate_optional_child(g, f.this_); !r) return r;
       g.write_space();
       g.write(f.original_name ? std::string_view(*f.original_name) : "?");
       g.write_space();
-      return child(g, f.expression);
+      return generate_optional_child(g, f.expression);
     }
     case Kind::StorageProperty: {
       if (!g.target_is(D::HANA))
@@ -969,7 +953,7 @@ Status dispatch(Generator& g, const Expression& e) {
       g.write(sp.name);
       for (const ExprPtr& v : sp.values) {
         g.write_space();
-        if (auto r = child(g, v); !r) return r;
+        if (auto r = generate_optional_child(g, v); !r) return r;
       }
       return {};
     }
@@ -980,7 +964,7 @@ Status dispatch(Generator& g, const Expression& e) {
       g.write("PLACEHOLDER.");
       if (auto r = generate_identifier(g, vp.name); !r) return r;
       g.write(" => ");
-      return child(g, vp.value_);
+      return generate_optional_child(g, vp.value_);
     }
     default:
       return fallback(g);

@@ -76,8 +76,6 @@ Status write_args(Generator& g, const Args& args, std::string_view separator = "
   return generate_list(g, args, separator);
 }
 
-Status write_arg(Generator& g, const ExprPtr& e) { return e ? generate_child(g, *e) : Status{}; }
-
 // The per-target rewrites of a generic call; nullopt when none applies.
 std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f) {
   const Args& a = f.args;
@@ -102,23 +100,23 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
   if (is("STRUCT") && g.has_target() && !g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})))
     return generate_struct_call(g, f);
   if (is("__PG_BITWISE_XOR__") && n == 2) {
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write(" # ");
-    return write_arg(g, a[1]);
+    return generate_optional_child(g, a[1]);
   }
   if (is("__SS_JSON_PATH_QMARK__") && n == 2) {
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write("::?");
     if (a[1] && is_string_literal(*a[1])) {
       g.write(std::get<ast::Literal::String>(a[1]->as<ast::Literal>().v).value);
       return Status{};
     }
-    return write_arg(g, a[1]);
+    return generate_optional_child(g, a[1]);
   }
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && is("TRY") && n == 1) return write_arg(g, a[0]);
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && is("TRY") && n == 1) return generate_optional_child(g, a[0]);
   if (g.target_is(D::ClickHouse) && is("TOSTARTOFDAY") && n == 1) {
     g.write("dateTrunc('DAY', ");
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write(')');
     return Status{};
   }
@@ -140,25 +138,25 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write('(');
     g.write_keyword("ARRAY_COMPACT");
     g.write('(');
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write("))");
     return Status{};
   }
   if (g.target_is(D::Snowflake) && is("LIST") && n == 1 && a[0] && a[0]->kind() != Kind::Select) {
     g.write_keyword("ARRAY_AGG");
     g.write('(');
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write(')');
     return Status{};
   }
   if (g.target_is(D::Redshift) && is("CONCAT") && n >= 2) return write_args(g, a, " || ");
   if (g.target_is(D::Redshift) && is("CONCAT_WS") && n >= 2) {
-    if (auto s = write_arg(g, a[1]); !s) return s;
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
     for (std::size_t i = 2; i < n; ++i) {
       g.write(" || ");
-      if (auto s = write_arg(g, a[0]); !s) return s;
+      if (auto s = generate_optional_child(g, a[0]); !s) return s;
       g.write(" || ");
-      if (auto s = write_arg(g, a[i]); !s) return s;
+      if (auto s = generate_optional_child(g, a[i]); !s) return s;
     }
     return Status{};
   }
@@ -185,9 +183,9 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
       g.write("(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, 14, 3) || "
               "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || SUBSTRING(h, 19, 2) || "
               "'-' || SUBSTRING(h, 21, 12)) FROM (SELECT SUBSTRING(SHA1(UNHEX(REPLACE(");
-      if (auto s = write_arg(g, a[0]); !s) return s;
+      if (auto s = generate_optional_child(g, a[0]); !s) return s;
       g.write(", '-', '')) || ENCODE(");
-      if (auto s = write_arg(g, a[1]); !s) return s;
+      if (auto s = generate_optional_child(g, a[1]); !s) return s;
       g.write(")), 1, 32) AS h))");
     } else if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
       g.write_keyword("GEN_RANDOM_UUID");
@@ -203,14 +201,14 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write('(');
     g.write_keyword("ROWCOUNT");
     g.write(" => ");
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     for (std::size_t i = 1; i < n; ++i) {
       g.write(", ");
       if (i == 1) {
         g.write_keyword("TIMELIMIT");
         g.write(" => ");
       }
-      if (auto s = write_arg(g, a[i]); !s) return s;
+      if (auto s = generate_optional_child(g, a[i]); !s) return s;
     }
     g.write(')');
     return Status{};
@@ -220,7 +218,7 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write('(');
     if (auto s = write_quoted_unit(g, *a[0]); !s) return s;
     g.write(", ");
-    if (auto s = write_arg(g, a[1]); !s) return s;
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
     g.write(')');
     return Status{};
   }
@@ -242,24 +240,24 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write('(');
     if (a[0] && is_string_literal(*a[0]))
       g.write(ascii_lowered(std::get<ast::Literal::String>(a[0]->as<ast::Literal>().v).value));
-    else if (auto s = write_arg(g, a[0]); !s)
+    else if (auto s = generate_optional_child(g, a[0]); !s)
       return s;
     g.write_space_keyword("FROM");
     g.write_space();
-    if (auto s = write_arg(g, a[1]); !s) return s;
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
     g.write(')');
     return Status{};
   }
   if (g.target_is(D::PostgreSQL) && (is("DATE_ADD") || is("DATE_SUB")) && n == 2 && a[1] &&
       a[1]->kind() == Kind::Interval) {
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write(is("DATE_ADD") ? " + " : " - ");
-    return write_arg(g, a[1]);
+    return generate_optional_child(g, a[1]);
   }
   if (g.target_is(D::Dremio) && (is("DATE_PART") || is("DATEPART")) && n == 2 && a[1]) {
     g.write_keyword("EXTRACT");
     g.write('(');
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write_space_keyword("FROM");
     g.write_space();
     if (auto s = write_extract_operand(g, *a[1]); !s) return s;
@@ -285,11 +283,11 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
     g.write('(');
     g.write_keyword("CONCAT");
     g.write('(');
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write(", '-', ");
-    if (auto s = write_arg(g, a[1]); !s) return s;
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
     g.write(", '-', ");
-    if (auto s = write_arg(g, a[2]); !s) return s;
+    if (auto s = generate_optional_child(g, a[2]); !s) return s;
     g.write(')');
     g.write_space_keyword("AS");
     g.write_space_keyword("DATE");
@@ -299,20 +297,20 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
   if (g.target_in(dialects({D::Trino, D::Presto})) && is("DATE_ADD") && n == 3) {
     g.write_keyword("DATE_ADD");
     g.write('(');
-    if (auto s = write_arg(g, a[0]); !s) return s;
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
     g.write(", ");
     if (a[1] && is_integer_expression(*a[1])) {
-      if (auto s = write_arg(g, a[1]); !s) return s;
+      if (auto s = generate_optional_child(g, a[1]); !s) return s;
     } else {
       g.write_keyword("CAST");
       g.write('(');
-      if (auto s = write_arg(g, a[1]); !s) return s;
+      if (auto s = generate_optional_child(g, a[1]); !s) return s;
       g.write_space_keyword("AS");
       g.write_space_keyword("BIGINT");
       g.write(')');
     }
     g.write(", ");
-    if (auto s = write_arg(g, a[2]); !s) return s;
+    if (auto s = generate_optional_child(g, a[2]); !s) return s;
     g.write(')');
     return Status{};
   }
@@ -346,7 +344,7 @@ Status write_function_arguments(Generator& g, const ast::Function& f) {
   ++g.indent_level;
   for (std::size_t i = 0; i < f.args.size(); ++i) {
     g.write_indent();
-    if (auto s = write_arg(g, f.args[i]); !s) return s;
+    if (auto s = generate_optional_child(g, f.args[i]); !s) return s;
     if (i + 1 < f.args.size()) g.write(',');
     g.write_newline();
   }
@@ -497,10 +495,7 @@ Status write_call_order_and_limit(Generator& g, const std::vector<ast::Ordered>&
   if (!order_by.empty()) {
     g.write_space_keyword("ORDER BY");
     g.write_space();
-    for (std::size_t i = 0; i < order_by.size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, order_by[i]); !s) return s;
-    }
+    if (auto s = generate_ordered_list(g, order_by); !s) return s;
   }
   if (!limit) return {};
   g.write_space_keyword("LIMIT");
@@ -680,10 +675,7 @@ Status generate_list_agg(Generator& g, const ast::ListAggFunc& l) {
   auto write_order = [&]() -> Status {
     g.write_keyword("ORDER BY");
     g.write_space();
-    for (std::size_t i = 0; i < l.order_by->size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, (*l.order_by)[i]); !s) return s;
-    }
+    if (auto s = generate_ordered_list(g, *l.order_by); !s) return s;
     return {};
   };
   if (g.target_is(D::DuckDB)) {

@@ -85,6 +85,28 @@ Status generate_expression(Generator& g, const Expression& e);
 // Writes `items` separated by ", ".
 Status generate_list(Generator& g, const std::vector<ExprPtr>& items, std::string_view separator = ", ");
 
+// Pretty lists: one item a line, one level deeper, every line but the last ending in ",". The
+// caller has ended the line before the first item.
+template <class Items, class Write>
+Status write_indented_lines(Generator& g, const Items& items, Write&& write) {
+  ++g.indent_level;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      g.write(',');
+      g.write_newline();
+    }
+    g.write_indent();
+    if (auto s = write(items[i]); !s) {
+      --g.indent_level;
+      return s;
+    }
+  }
+  --g.indent_level;
+  return {};
+}
+// A child that may be absent (written as nothing).
+inline Status generate_optional_child(Generator& g, const ExprPtr& e) { return e ? generate_child(g, *e) : Status{}; }
+
 // Renders one expression into its own text, sharing the caller's settings.
 Result<std::string> generate_to_string_shared_config(const Generator& g, const Expression& e);
 // Renders one expression compactly with default settings for the caller's target.

@@ -65,6 +65,14 @@ Status generate_ordered(Generator& g, const ast::Ordered& o) {
   return {};
 }
 
+Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = generate_ordered(g, items[i]); !s) return s;
+  }
+  return {};
+}
+
 namespace {
 
 void write_frame_word(Generator& g, std::string_view word, const std::optional<std::string>& stored) {
@@ -188,10 +196,7 @@ Status generate_partition_order(Generator& g, const ast::Over& over) {
     part();
     g.write_keyword("ORDER BY");
     g.write_space();
-    for (std::size_t i = 0; i < over.order_by.size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, over.order_by[i]); !s) return s;
-    }
+    if (auto s = generate_ordered_list(g, over.order_by); !s) return s;
   }
   if (over.frame) {
     part();
@@ -222,10 +227,7 @@ Status generate_window_function(Generator& g, const ast::WindowFunction& w) {
     g.write_keyword(w.keep->first ? "DENSE_RANK FIRST" : "DENSE_RANK LAST");
     g.write_space_keyword("ORDER BY");
     g.write_space();
-    for (std::size_t i = 0; i < w.keep->order_by.size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, w.keep->order_by[i]); !s) return s;
-    }
+    if (auto s = generate_ordered_list(g, w.keep->order_by); !s) return s;
     g.write(')');
   }
   g.write_space();
@@ -255,17 +257,7 @@ Status generate_named_windows(Generator& g, const std::vector<ast::NamedWindow>&
   g.write_indent();
   g.write_keyword("WINDOW");
   g.write_newline();
-  ++g.indent_level;
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (i > 0) {
-      g.write(',');
-      g.write_newline();
-    }
-    g.write_indent();
-    if (auto s = entry(windows[i]); !s) return s;
-  }
-  --g.indent_level;
-  return {};
+  return write_indented_lines(g, windows, entry);
 }
 
 Status generate_within_group(Generator& g, const ast::WithinGroup& w) {
@@ -274,10 +266,7 @@ Status generate_within_group(Generator& g, const ast::WithinGroup& w) {
   g.write_keyword(" WITHIN GROUP (");
   g.write_keyword("ORDER BY");
   g.write_space();
-  for (std::size_t i = 0; i < w.order_by.size(); ++i) {
-    if (i > 0) g.write(", ");
-    if (auto s = generate_ordered(g, w.order_by[i]); !s) return s;
-  }
+  if (auto s = generate_ordered_list(g, w.order_by); !s) return s;
   g.write(')');
   return {};
 }

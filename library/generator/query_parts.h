@@ -27,6 +27,7 @@ Status generate_limit_options(Generator& g, const ast::LimitOptions& o);
 bool is_limit_all(const Expression& e);
 
 Status generate_sample_spec(Generator& g, const ast::Sample& s);
+Status generate_bucket_sample(Generator& g, const ast::Sample& s);
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t);
 Status generate_lock(Generator& g, const ast::Lock& l);
 Status generate_connect(Generator& g, const ast::Connect& c);

@@ -30,27 +30,14 @@ Status generate_sort_clause(Generator& g, std::string_view keyword, const std::v
   if (!g.pretty()) {
     g.write_space_keyword(keyword);
     g.write_space();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) g.write(", ");
-      if (auto s = generate_ordered(g, items[i]); !s) return s;
-    }
+    if (auto s = generate_ordered_list(g, items); !s) return s;
     return {};
   }
   g.write_newline();
   g.write_indent();
   g.write_keyword(keyword);
   g.write_newline();
-  ++g.indent_level;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) {
-      g.write(',');
-      g.write_newline();
-    }
-    g.write_indent();
-    if (auto s = generate_ordered(g, items[i]); !s) return s;
-  }
-  --g.indent_level;
-  return {};
+  return write_indented_lines(g, items, [&](const ast::Ordered& o) { return generate_ordered(g, o); });
 }
 
 namespace {
@@ -62,18 +49,7 @@ Status write_clause_items(Generator& g, const std::vector<ExprPtr>& items) {
     return generate_list(g, items);
   }
   g.write_newline();
-  ++g.indent_level;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) {
-      g.write(',');
-      g.write_newline();
-    }
-    g.write_indent();
-    if (items[i])
-      if (auto s = generate_child(g, *items[i]); !s) return s;
-  }
-  --g.indent_level;
-  return {};
+  return write_indented_lines(g, items, [&](const ExprPtr& e) { return generate_optional_child(g, e); });
 }
 
 Status generate_from_item(Generator& g, const Expression& item, bool values_in_parentheses) {
@@ -205,21 +181,7 @@ Status write_select_sample(Generator& g, const ast::Sample& s) {
     const bool snowflake_bernoulli = g.target_is(D::Snowflake) && !s.explicit_method;
     if (snowflake_bernoulli) g.write_space_keyword("BERNOULLI");
     if (s.method == M::Bucket) {
-      g.write(" (");
-      g.write_keyword("BUCKET");
-      g.write_space();
-      if (s.bucket_numerator)
-        if (auto r = generate_child(g, *s.bucket_numerator); !r) return r;
-      g.write_space_keyword("OUT OF");
-      g.write_space();
-      if (s.bucket_denominator)
-        if (auto r = generate_child(g, *s.bucket_denominator); !r) return r;
-      if (s.bucket_field) {
-        g.write_space_keyword("ON");
-        g.write_space();
-        if (auto r = generate_child(g, *s.bucket_field); !r) return r;
-      }
-      g.write(')');
+      if (auto r = generate_bucket_sample(g, s); !r) return r;
     } else {
       static constexpr std::string_view kTableB[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "BERNOULLI", "", "RESERVOIR"};
       static constexpr std::string_view kTableA[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "", "", "RESERVOIR"};

@@ -120,10 +120,7 @@ Status write_set_operator(Generator& g, Kind kind, const R& u) {
 Status write_items_after(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items) {
   g.write_space_keyword(keyword);
   g.write_space();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) g.write(", ");
-    if (auto s = generate_ordered(g, items[i]); !s) return s;
-  }
+  if (auto s = generate_ordered_list(g, items); !s) return s;
   return {};
 }
 
@@ -178,10 +175,7 @@ Status write_set_operation(Generator& g, const Expression& node) {
       g.write_break();
       g.write_keyword("ORDER BY");
       g.write_space();
-      for (std::size_t i = 0; i < u.order_by->expressions.size(); ++i) {
-        if (i > 0) g.write(", ");
-        if (auto s = generate_ordered(g, u.order_by->expressions[i]); !s) return s;
-      }
+      if (auto s = generate_ordered_list(g, u.order_by->expressions); !s) return s;
     }
     if (auto s = generate_set_operation_tail(g, u.limit.get(), u.offset.get()); !s) return s;
     if (u.distribute_by) {
@@ -246,10 +240,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     if (s.order_by) {
       g.write_space_keyword("ORDER BY");
       g.write_space();
-      for (std::size_t i = 0; i < s.order_by->expressions.size(); ++i) {
-        if (i > 0) g.write(", ");
-        if (auto r = generate_ordered(g, s.order_by->expressions[i]); !r) return r;
-      }
+      if (auto r = generate_ordered_list(g, s.order_by->expressions); !r) return r;
     }
     return generate_subquery_modifiers(g, s);
   };

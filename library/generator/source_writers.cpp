@@ -9,26 +9,29 @@ namespace trelvane::gen {
 
 using D = DialectType;
 
+// Hive's ( BUCKET x OUT OF y [ON col] ).
+Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
+  g.write(" (");
+  g.write_keyword("BUCKET");
+  g.write_space();
+  if (s.bucket_numerator)
+    if (auto r = generate_child(g, *s.bucket_numerator); !r) return r;
+  g.write_space_keyword("OUT OF");
+  g.write_space();
+  if (s.bucket_denominator)
+    if (auto r = generate_child(g, *s.bucket_denominator); !r) return r;
+  if (s.bucket_field) {
+    g.write_space_keyword("ON");
+    g.write_space();
+    if (auto r = generate_child(g, *s.bucket_field); !r) return r;
+  }
+  g.write(')');
+  return {};
+}
+
 Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   using M = ast::SampleMethod;
-  if (s.method == M::Bucket) {
-    g.write(" (");
-    g.write_keyword("BUCKET");
-    g.write_space();
-    if (s.bucket_numerator)
-      if (auto r = generate_child(g, *s.bucket_numerator); !r) return r;
-    g.write_space_keyword("OUT OF");
-    g.write_space();
-    if (s.bucket_denominator)
-      if (auto r = generate_child(g, *s.bucket_denominator); !r) return r;
-    if (s.bucket_field) {
-      g.write_space_keyword("ON");
-      g.write_space();
-      if (auto r = generate_child(g, *s.bucket_field); !r) return r;
-    }
-    g.write(')');
-    return {};
-  }
+  if (s.method == M::Bucket) return generate_bucket_sample(g, s);
   const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
   const bool method_word = !spark && !s.suppress_method_output &&
                            (g.target_is(D::Snowflake) || s.explicit_method ||

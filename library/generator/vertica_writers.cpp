@@ -121,10 +121,7 @@ Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m) {
     g.write_space();
   }
   g.write("ORDER BY ");
-  for (std::size_t i = 0; i < m.order_by.size(); ++i) {
-    if (i > 0) g.write(", ");
-    if (auto s = generate_ordered(g, m.order_by[i]); !s) return s;
-  }
+  if (auto s = generate_ordered_list(g, m.order_by); !s) return s;
   g.write(" DEFINE ");
   for (std::size_t i = 0; i < m.definitions.size(); ++i) {
     if (i > 0) g.write(", ");

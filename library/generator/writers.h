@@ -126,6 +126,8 @@ Status generate_lateral(Generator& g, const ast::Lateral& l);
 Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u);
 Status generate_ordered(Generator& g, const ast::Ordered& o);
+// Sort items separated by ", ".
+Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items);
 Status generate_sort_clause(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items);
 Status generate_partition_order(Generator& g, const ast::Over& over);
 Status generate_over(Generator& g, const ast::Over& over);

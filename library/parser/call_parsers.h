@@ -11,6 +11,8 @@ namespace trelvane::parser {
 
 // FILTER (WHERE cond) after a call's ")": the condition, or null without FILTER.
 Result<ExprPtr> parse_filter_clause(Parser& p);
+// ClickHouse `x APPLY(f) APPLY g ...` after a projection item or a star.
+Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item);
 // ClickHouse: `argument AS name` inside the parentheses; the argument unchanged elsewhere.
 ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument);
 // The aggregate family (COUNT, SUM, STRING_AGG, LISTAGG, LIST, MAP, ARRAY ...).

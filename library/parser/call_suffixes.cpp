@@ -7,10 +7,6 @@
 namespace trelvane::parser {
 namespace {
 
-Result<ExprPtr> parse_ternary_grown(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_expression(p); });
-}
-
 constexpr std::string_view kOracleIntervalUnits[] = {"DAY", "HOUR", "YEAR", "MONTH", "MINUTE", "SECOND"};
 
 bool at_oracle_interval_unit(const Parser& p) noexcept {

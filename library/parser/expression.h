@@ -18,6 +18,10 @@ namespace trelvane::parser {
 // --- entries ---
 Result<ExprPtr> parse_expression(Parser& p);
 Result<ExprPtr> parse_ternary_expression(Parser& p);
+// The same on a grown stack where little is left: for callers that recurse through clauses.
+inline Result<ExprPtr> parse_ternary_grown(Parser& p) {
+  return with_stack_growth([&] { return parse_ternary_expression(p); });
+}
 Result<ExprPtr> try_parse_ternary_expression(Parser& p);
 // The boolean chain below the ternary level; ordinary errors become no match, guard errors stay.
 Result<ExprPtr> try_parse_expression(Parser& p);

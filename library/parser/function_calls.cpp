@@ -13,10 +13,6 @@
 namespace trelvane::parser {
 namespace {
 
-Result<ExprPtr> parse_ternary_grown(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_expression(p); });
-}
-
 ExprPtr make_dot(ExprPtr receiver, std::string field) {
   ast::DotAccess d;
   d.this_ = std::move(receiver);
@@ -68,23 +64,10 @@ Result<void> skip_transformer_list(Parser& p, bool with_alias) {
   return {};
 }
 
-Result<ExprPtr> parse_apply_step(Parser& p, ExprPtr item) {
-  ++p.index;
-  ast::Apply apply;
-  apply.this_ = std::move(item);
-  if (p.consume(TT::LParen)) {
-    apply.expression = TRY(parse_ternary_grown(p));
-    TRY(expect_token(p, TT::RParen));
-  } else {
-    apply.expression = TRY(parse_ternary_grown(p));
-  }
-  return ast::make_node(Kind::Apply, std::move(apply));
-}
-
 Result<ExprPtr> parse_clickhouse_transformers(Parser& p, ExprPtr item) {
   for (;;) {
     if (p.at(TT::Apply)) {
-      item = TRY(parse_apply_step(p, std::move(item)));
+      item = TRY(parse_apply_chain(p, std::move(item)));
     } else if (p.at(TT::Except) || p.at(TT::Exclude)) {
       ++p.index;
       TRY_VOID(skip_transformer_list(p, false));
@@ -1118,6 +1101,18 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
   }
   std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
   return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(comments)));
+}
+
+Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item) {
+  while (p.consume(TT::Apply)) {
+    ast::Apply apply;
+    apply.this_ = std::move(item);
+    const bool parenthesized = p.consume(TT::LParen);
+    apply.expression = TRY(parse_ternary_grown(p));
+    if (parenthesized) TRY(expect_token(p, TT::RParen));
+    item = ast::make_node(Kind::Apply, std::move(apply));
+  }
+  return item;
 }
 
 }  // namespace trelvane::parser

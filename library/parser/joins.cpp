@@ -9,10 +9,6 @@
 namespace trelvane::parser {
 namespace {
 
-Result<ExprPtr> parse_ternary_grown(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_expression(p); });
-}
-
 struct JoinPrefix {
   ast::JoinKind kind = ast::JoinKind::Inner;
   bool join_follows = true;

@@ -37,10 +37,6 @@ constexpr ItemGrammar kItemWithFill{true, false, Collation::ClickHouseRaw, Nulls
 constexpr ItemGrammar kWindowItem{false, false, Collation::SkippedName, NullsForm::Strict, FillForm::ClickHouseWith,
                                   InterpolateForm::Arguments};
 
-Result<ExprPtr> parse_ternary_grown(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_expression(p); });
-}
-
 // The OR level without the ternary: WITH FILL bounds stop before `?` and `:=`.
 Result<ExprPtr> parse_fill_bound(Parser& p) {
   ExprPtr e = TRY(parse_operator_expression(p));

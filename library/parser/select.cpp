@@ -2,6 +2,7 @@
 // and comments, and the clause sequence of the body.
 #include <algorithm>
 
+#include "parser/call_parsers.h"
 #include "parser/expression.h"
 #include "parser/limit_clauses.h"
 #include "parser/names.h"
@@ -14,10 +15,6 @@
 
 namespace trelvane::parser {
 namespace {
-
-Result<ExprPtr> parse_ternary_grown(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_expression(p); });
-}
 
 // --- SELECT head ---
 
@@ -403,21 +400,6 @@ Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std:
 }
 
 // --- star items and ClickHouse column modifiers ---
-
-Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item) {
-  while (p.consume(TT::Apply)) {
-    ast::Apply apply;
-    apply.this_ = std::move(item);
-    if (p.consume(TT::LParen)) {
-      apply.expression = TRY(parse_ternary_grown(p));
-      TRY(expect_token(p, TT::RParen));
-    } else {
-      apply.expression = TRY(parse_ternary_grown(p));
-    }
-    item = ast::make_node(Kind::Apply, std::move(apply));
-  }
-  return item;
-}
 
 Result<ExprPtr> parse_boolean_right_side(Parser& p) {
   ExprPtr e = TRY(parse_operator_expression(p));
