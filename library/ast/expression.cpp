@@ -6,12 +6,12 @@ ExprPtr::ExprPtr(const ExprPtr& other) {
   if (!other.node_) return;
   const Expression& src = *other.node_;
   const PayloadOps& ops = src.ops();
-  void* memory = ::operator new(Expression::kPayloadOffset + ops.size);
+  void* memory = node_memory::allocate(Expression::kPayloadOffset + ops.size);
   void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
   try {
     with_stack_growth([&] { ops.copy_construct(slot, src.payload_); });
   } catch (...) {
-    ::operator delete(memory);
+    node_memory::release(memory, Expression::kPayloadOffset + ops.size);
     throw;
   }
   ++nodes_built;
@@ -25,8 +25,9 @@ ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
 
 void ExprPtr::destroy(Expression* node) noexcept {
   with_stack_growth([node] {
+    const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
     node->~Expression();
-    ::operator delete(static_cast<void*>(node));
+    node_memory::release(node, bytes);
   });
 }
 

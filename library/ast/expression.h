@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ast/ast_kinds.h"
+#include "ast/node_memory.h"
 #include "core/dialect_type.h"
 #include "core/stack_growth.h"
 
@@ -161,8 +162,8 @@ class Expression {
     return kind_ == other.kind_ && ops().equal(payload_, other.payload_);
   }
 
-  template <class T>
-  friend ExprPtr make_node(Kind kind, T&& payload);
+  template <class P, class... Args>
+  friend ExprPtr emplace_node(Kind kind, Args&&... args);
   friend class ExprPtr;
 
  private:
@@ -176,25 +177,29 @@ class Expression {
   void* payload_;
 };
 
-// Builds a node of `kind` carrying `payload`; the payload type must be the kind's. The
-// payload is moved straight into the node's own allocation (large records such as Select
-// are not moved twice).
-template <class T>
-ExprPtr make_node(Kind kind, T&& payload) {
-  using P = std::remove_cvref_t<T>;
+// Builds a node of `kind` whose payload is constructed from `args` straight in the node's own
+// allocation; the payload type must be the kind's.
+template <class P, class... Args>
+ExprPtr emplace_node(Kind kind, Args&&... args) {
   static_assert(alignof(P) <= Expression::kPayloadOffset);
   if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<P>::value)
     throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
-  void* memory = ::operator new(Expression::kPayloadOffset + sizeof(P));
+  void* memory = node_memory::allocate(Expression::kPayloadOffset + sizeof(P));
   P* p;
   try {
-    p = ::new (static_cast<char*>(memory) + Expression::kPayloadOffset) P(std::forward<T>(payload));
+    p = ::new (static_cast<char*>(memory) + Expression::kPayloadOffset) P(std::forward<Args>(args)...);
   } catch (...) {
-    ::operator delete(memory);
+    node_memory::release(memory, Expression::kPayloadOffset + sizeof(P));
     throw;
   }
   ++nodes_built;
   return ExprPtr(::new (memory) Expression(kind, p));
+}
+
+// Builds a node of `kind` carrying `payload`, moved once into the node.
+template <class T>
+ExprPtr make_node(Kind kind, T&& payload) {
+  return emplace_node<std::remove_cvref_t<T>>(kind, std::forward<T>(payload));
 }
 
 }  // namespace trelvane::ast

@@ -8,10 +8,10 @@
 #include <new>
 
 namespace trelvane {
-namespace {
 
-// Low end of the stack the thread is running on now (its own stack or a segment).
-thread_local char* stack_low [[gnu::tls_model("initial-exec")]] = nullptr;
+constinit thread_local char* detail::stack_low [[gnu::tls_model("initial-exec")]] = nullptr;
+
+namespace {
 
 char* thread_stack_low() noexcept {
   pthread_attr_t attr;
@@ -46,12 +46,9 @@ void trampoline_entry() {
 
 }  // namespace
 
-std::size_t remaining_stack() noexcept {
-  if (stack_low == nullptr) {
-    stack_low = thread_stack_low();
-    if (stack_low == nullptr) return kStackRedZone;  // unknown: never switch
-  }
-  char* here = static_cast<char*>(__builtin_frame_address(0));
+std::size_t detail::first_remaining_stack(const char* here) noexcept {
+  stack_low = thread_stack_low();
+  if (stack_low == nullptr) return kStackRedZone;  // unknown: never switch
   return here > stack_low ? static_cast<std::size_t>(here - stack_low) : 0;
 }
 
@@ -71,12 +68,12 @@ void run_on_new_stack(std::size_t size, void (*fn)(void*), void* arg) {
   segment.uc_link = &t.caller;
   makecontext(&segment, trampoline_entry, 0);
 
-  char* saved_low = stack_low;
+  char* saved_low = detail::stack_low;
   Trampoline* saved_pending = pending_trampoline;
   pending_trampoline = &t;
-  stack_low = low;
+  detail::stack_low = low;
   swapcontext(&t.caller, &segment);
-  stack_low = saved_low;
+  detail::stack_low = saved_low;
   pending_trampoline = saved_pending;
   munmap(mem, size + kGuard);
   if (t.error) std::rethrow_exception(t.error);

@@ -17,8 +17,20 @@ inline constexpr std::size_t kStackRedZone = std::size_t{1} << 20;
 // Size of each new segment.
 inline constexpr std::size_t kStackSegmentSize = std::size_t{8} << 20;
 
+namespace detail {
+// Low end of the stack the thread is running on now (its own stack or a segment); null until
+// first asked. Read inline: every guarded parse level tests the stack.
+extern constinit thread_local char* stack_low [[gnu::tls_model("initial-exec")]];
+std::size_t first_remaining_stack(const char* here) noexcept;
+}  // namespace detail
+
 // Bytes left between the current stack pointer and the low end of the current stack.
-std::size_t remaining_stack() noexcept;
+[[gnu::always_inline]] inline std::size_t remaining_stack() noexcept {
+  const char here = 0;
+  const char* low = detail::stack_low;
+  if (low == nullptr) return detail::first_remaining_stack(&here);
+  return &here > low ? static_cast<std::size_t>(&here - low) : 0;
+}
 
 // Runs fn(arg) on a fresh segment of `size` bytes and returns when it has finished.
 // Exceptions thrown by fn are carried back and rethrown on the caller's stack.

@@ -98,14 +98,17 @@ Result<std::optional<ast::Keep>> parse_keep(Parser& p) {
 
 Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
   call = TRY(parse_postfix_operators(p, std::move(call)));
+  // Most calls end here: outside Oracle, every suffix below starts with one of these tokens.
+  static constexpr tokens::TokenTypeSet kSuffixStarts = {TT::Within, TT::Filter, TT::Respect, TT::Ignore, TT::Keep, TT::Over};
+  if (!p.is(DialectType::Oracle) && !kSuffixStarts.contains(p.current_type())) return call;
   call = TRY(parse_oracle_interval_qualifier(p, std::move(call)));
   call = TRY(parse_within_group(p, std::move(call)));
   call = TRY(parse_filter_suffix(p, std::move(call)));
   skip_clickhouse_null_treatment(p);
   std::optional<ast::Keep> keep = TRY(parse_keep(p));
+  if (!keep && !p.at(TT::Over)) return call;
   ast::WindowFunction window;
   if (p.consume(TT::Over)) window.over = TRY(parse_window_specification(p));
-  else if (!keep) return call;
   window.this_ = std::move(call);
   window.keep = std::move(keep);
   return ast::make_node(Kind::WindowFunction, std::move(window));

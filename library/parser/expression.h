@@ -12,6 +12,7 @@
 
 #include "core/node_builders.h"
 #include "parser/parser.h"
+#include "parser/token_cursor.h"
 
 namespace trelvane::parser {
 
@@ -45,6 +46,23 @@ Result<ExprPtr> parse_unary_expression(Parser& p);
 
 // --- comparisons and predicates ---
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
+// The token kinds on which the predicate level acts, besides words (SOUNDS LIKE, MEMBER OF...).
+inline constexpr tokens::TokenTypeSet kPredicateTokens = {
+    TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::NullsafeEq, TT::Like, TT::ILike, TT::Tilde, TT::RLike,
+    TT::Glob, TT::Match, TT::Not, TT::Between, TT::In, TT::Is, TT::IsNull, TT::NotNull, TT::NotLike, TT::NotILike,
+    // operators this build does not have yet: meeting one is an error
+    TT::AtAt, TT::AtQMark, TT::LtAt, TT::AtGt, TT::DAmp, TT::Adjacent, TT::QMarkAmp, TT::QMarkPipe, TT::IRLike,
+    TT::NotRLike, TT::NotIRLike, TT::Overlaps, TT::AmpLt, TT::AmpGt, TT::HashDash, TT::CaretAt, TT::LrArrow,
+    TT::Operator, TT::Parameter,
+};
+// Whether the current token may begin a comparison or predicate; without leading comments to
+// place, an operand before any other token (a comma, AS, FROM) skips the predicate level.
+inline bool may_continue_predicate(const Parser& p) noexcept {
+  // HANA reads LIKE_REGEXPR from the last token at the end of input.
+  if (p.at_end()) return p.is(DialectType::HANA);
+  const TT t = p.current_type();
+  return kPredicateTokens.contains(t) || is_word_kind(t);
+}
 
 // --- operands ---
 // The operand of the unary level (typed literals, IF, then the literal level).

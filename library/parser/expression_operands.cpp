@@ -469,28 +469,28 @@ constexpr std::string_view kHanaReservedExpressions[] = {
 std::optional<std::string_view> unbuilt_leading_form(const Parser& p) {
   const SourceToken* t = p.current_or_last();
   if (!t) return std::nullopt;
+  const std::string_view text = t->text_view();
   if (p.is(DialectType::HANA) && t->token_type != TT::QuotedIdentifier && !p.peek_is(1, TT::Dot) &&
-      in_words(ascii_upper(t->text_view()), kHanaReservedExpressions))
+      in_words(ascii_upper(text), kHanaReservedExpressions))
     return "HANA reserved expression";
-  if (p.at(TT::Var) && word_equals(t->text_view(), "APPROXIMATE")) {
+  if (p.at(TT::Var) && word_equals(text, "APPROXIMATE")) {
     const SourceToken* next = p.peek();
     if (next && (word_equals(next->text_view(), "PERCENTILE_DISC") || word_equals(next->text_view(), "PERCENTILE_CONT") ||
                  word_equals(next->text_view(), "COUNT")))
       return "APPROXIMATE aggregate";
   }
-  if (p.at(TT::Var) && word_equals(t->text_view(), "CONNECT_BY_ROOT")) return "CONNECT_BY_ROOT";
+  if (p.at(TT::Var) && word_equals(text, "CONNECT_BY_ROOT")) return "CONNECT_BY_ROOT";
   if (p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) &&
-      (p.at(TT::Var) || p.at(TT::Identifier)) && t->text_view().starts_with('_') && p.peek() &&
+      (p.at(TT::Var) || p.at(TT::Identifier)) && text.starts_with('_') && p.peek() &&
       is_string_literal_kind(p.peek()->token_type))
     return "Character set introducer";
-  if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && p.at(TT::Var) && word_equals(t->text_view(), "VARIADIC"))
+  if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && p.at(TT::Var) && word_equals(text, "VARIADIC"))
     return "VARIADIC";
   return std::nullopt;
 }
 
 // ARRAY<...>, STRUCT<...>, MAP<...> and MAP {...}.
-bool at_type_constructor(const Parser& p) noexcept {
-  const std::string_view text = p.current_text();
+bool at_type_constructor(const Parser& p, std::string_view text) noexcept {
   if (p.peek_is(1, TT::Lt)) return word_equals(text, "ARRAY") || word_equals(text, "STRUCT") || word_equals(text, "MAP");
   return p.peek_is(1, TT::LBrace) && word_equals(text, "MAP");
 }
@@ -708,8 +708,11 @@ Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
 }
 
 Result<ExprPtr> parse_primary_expression(Parser& p) {
-  if (auto form = unbuilt_leading_form(p)) return std::unexpected(not_supported_yet(p, *form));
   const TT t = p.current_type();
+  // Literals are the commonest operands, and outside HANA (whose reserved words are also read
+  // from string texts) no form tested before them applies to a literal token.
+  if (is_literal_token(t) && !p.is(DialectType::HANA)) return parse_literal_token(p);
+  if (auto form = unbuilt_leading_form(p)) return std::unexpected(not_supported_yet(p, *form));
   switch (p.at_end() ? TT::Eof : t) {
     case TT::LParen: {
       std::vector<std::string> comments = p.tokens[p.index++].trailing_comments;
@@ -735,16 +738,15 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
       return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
     default: break;
   }
-  if (!p.at_end() && !is_quoted_kind(t) && (word_equals(p.current_text(), "TIMESTAMPTZ") || word_equals(p.current_text(), "TIMESTAMP_TZ")))
-    return parse_timestamptz(p);
-  if (!p.at_end()) {
-    if (t == TT::Star) return parse_star_operand(p);
-    if (is_literal_token(t)) return parse_literal_token(p);
-    if (t == TT::Timestamp || t == TT::DateTime) return std::unexpected(not_supported_yet(p, "TIMESTAMP literal"));
-    if (t == TT::Row && p.peek_is(1, TT::LParen)) return parse_row_constructor(p);
-    if ((is_name_kind(t) || is_unreserved_keyword_token(p)) && at_type_constructor(p))
-      return std::unexpected(not_supported_yet(p, "Type constructor"));
-  }
+  if (p.at_end()) return parse_keyword_and_name_operands(p);
+  const std::string_view text = p.current_text();
+  if ((word_equals(text, "TIMESTAMPTZ") || word_equals(text, "TIMESTAMP_TZ")) && !is_quoted_kind(t)) return parse_timestamptz(p);
+  if (t == TT::Star) return parse_star_operand(p);
+  if (is_literal_token(t)) return parse_literal_token(p);
+  if (t == TT::Timestamp || t == TT::DateTime) return std::unexpected(not_supported_yet(p, "TIMESTAMP literal"));
+  if (t == TT::Row && p.peek_is(1, TT::LParen)) return parse_row_constructor(p);
+  if ((is_name_kind(t) || is_unreserved_keyword_token(p)) && at_type_constructor(p, text))
+    return std::unexpected(not_supported_yet(p, "Type constructor"));
   return parse_keyword_and_name_operands(p);
 }
 

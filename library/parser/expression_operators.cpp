@@ -29,6 +29,26 @@ bool has_comments(const ast::BinaryOp& op) noexcept {
   return !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty();
 }
 
+// Whether comments stand around the current AND/OR: after the token before it, or on it.
+bool operator_has_comments(const Parser& p) noexcept {
+  const SourceToken* before = p.previous();
+  const SourceToken& op = p.tokens[p.index];
+  return (before && !before->trailing_comments.empty()) || !op.comments.empty() || !op.trailing_comments.empty();
+}
+
+// Block comments around the current AND/OR go before it, line comments after it.
+void place_operator_comments(const Parser& p, ast::BinaryOp& node, ast::Expression* left) {
+  std::vector<std::string> gathered = previous_token_trailing_comments(p);
+  const SourceToken& op = p.tokens[p.index];
+  gathered.insert(gathered.end(), op.comments.begin(), op.comments.end());
+  gathered.insert(gathered.end(), op.trailing_comments.begin(), op.trailing_comments.end());
+  clear_trailing_comments_of_last_column(left);
+  for (std::string& c : gathered) {
+    if (is_blank_text(c)) continue;
+    (c.starts_with("/*") ? node.left_comments : node.operator_comments).push_back(std::move(c));
+  }
+}
+
 // The AND and OR levels share one loop; they differ in the token, the node and the right
 // operand's levels.
 Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
@@ -38,34 +58,32 @@ Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
     return p.at(TT::Or) || (p.at(TT::DPipe) && p.is_any(DialectType::MySQL, DialectType::Solr));
   };
   while (at_operator()) {
-    std::vector<std::string> gathered = previous_token_trailing_comments(p);
-    const SourceToken& op = p.tokens[p.index++];
-    gathered.insert(gathered.end(), op.comments.begin(), op.comments.end());
-    gathered.insert(gathered.end(), op.trailing_comments.begin(), op.trailing_comments.end());
-    ast::BinaryOp node;
-    if (!gathered.empty()) {
-      clear_trailing_comments_of_last_column(left.get());
-      for (std::string& c : gathered) {
-        if (is_blank_text(c)) continue;
-        (c.starts_with("/*") ? node.left_comments : node.operator_comments).push_back(std::move(c));
-      }
-    }
+    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+    ast::BinaryOp& op = node->as<ast::BinaryOp>();
+    if (operator_has_comments(p)) place_operator_comments(p, op, left.get());
+    ++p.index;
     ExprPtr right = TRY(parse_operator_expression(p));
     if (!is_and) {
       right = TRY(parse_and_operators(p, std::move(right)));
       right = TRY(parse_xor_operators(p, std::move(right)));
     }
     if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
-    node.left = std::move(left);
-    node.right = std::move(right);
-    left = ast::make_node(kind, std::move(node));
+    op.left = std::move(left);
+    op.right = std::move(right);
+    left = std::move(node);
   }
   return rebalance_boolean_chain(std::move(left), is_and);
 }
 
-// The boolean chain: operator expression, then AND, XOR and OR.
-Result<ExprPtr> parse_boolean_chain(Parser& p) {
+// The tokens that continue one of the AND, XOR and OR levels.
+constexpr tokens::TokenTypeSet kBooleanOperators = {TT::And, TT::Or, TT::Xor, TT::DPipe};
+
+// The boolean chain: operator expression, then AND, XOR and OR. Inlined: every operand passes.
+[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_chain(Parser& p) {
   ExprPtr e = TRY(parse_operator_expression(p));
+  // Most operands end at a comma, AS or FROM: the boolean levels would only pass them back.
+  // An AND or OR node still goes through them, since they rebalance it.
+  if (!kBooleanOperators.contains(p.current_type()) && e->kind() != Kind::And && e->kind() != Kind::Or) return e;
   e = TRY(parse_and_operators(p, std::move(e)));
   e = TRY(parse_xor_operators(p, std::move(e)));
   return parse_or_operators(p, std::move(e));
@@ -202,22 +220,24 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
     } else {
       return left;
     }
-    ast::BinaryOp node;
-    if (kind != Kind::Coalesce) node.left_comments = previous_token_trailing_comments(p);
-    const SourceToken& op = p.tokens[p.index++];
-    ExprPtr right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
     if (kind == Kind::Coalesce) {
+      ++p.index;
+      ExprPtr right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
       ast::VarArgFunc f;
       f.expressions.push_back(std::move(left));
       f.expressions.push_back(std::move(right));
       left = ast::make_node(kind, std::move(f));
       continue;
     }
-    node.operator_comments = op.trailing_comments;
-    node.trailing_comments = previous_token_trailing_comments(p);
-    node.left = std::move(left);
-    node.right = std::move(right);
-    left = ast::make_node(kind, std::move(node));
+    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+    ast::BinaryOp& op = node->as<ast::BinaryOp>();
+    op.left_comments = previous_token_trailing_comments(p);
+    const SourceToken& operator_token = p.tokens[p.index++];
+    op.right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
+    op.operator_comments = operator_token.trailing_comments;
+    op.trailing_comments = previous_token_trailing_comments(p);
+    op.left = std::move(left);
+    left = std::move(node);
   }
 }
 
@@ -261,10 +281,36 @@ bool may_continue_operand(const Parser& p) noexcept {
   }
 }
 
+// The tokens on which each level can act, by OperandLevel; words stand for MOD, DIV and AT.
+struct LevelTokens {
+  tokens::TokenTypeSet tokens;
+  bool words = false;
+};
+constexpr LevelTokens kLevelTokens[] = {
+    {},                                                              // Unary
+    {{TT::DStar, TT::Caret}},                                        // Power
+    {{TT::Star, TT::Slash, TT::Percent, TT::Mod, TT::Div}, true},    // Multiplicative
+    {{}, true},                                                      // AtTimeZone
+    {{TT::Dash, TT::Plus, TT::DPipe, TT::DQMark}},                   // Additive
+    {{TT::GtGt, TT::LtLt}},                                          // Shift
+    {{TT::Amp}},                                                     // BitwiseAnd
+    {{TT::Hash, TT::Caret}},                                         // BitwiseXor
+    {{TT::Pipe}},                                                    // BitwiseOr
+};
+static_assert(std::size(kLevelTokens) == static_cast<std::size_t>(OperandLevel::BitwiseOr) + 1);
+
+bool level_may_act(int level, TT t) noexcept {
+  const LevelTokens& l = kLevelTokens[level];
+  return l.tokens.contains(t) || (l.words && is_word_kind(t));
+}
+
 Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start) {
   using L = OperandLevel;
-  if (!may_continue_operand(p)) return e;
   for (int level = static_cast<int>(L::Power); level <= static_cast<int>(last); ++level) {
+    // Past its last operator the operand usually meets a comma or a keyword: no level is left
+    // that could act on it. A level that cannot act on the current token is skipped.
+    if (!may_continue_operand(p)) return e;
+    if (!level_may_act(level, p.current_type())) continue;
     switch (static_cast<L>(level)) {
       case L::Unary: break;
       case L::Power: e = TRY(parse_power_operators(p, std::move(e))); break;
@@ -280,6 +326,33 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
       }
       case L::BitwiseOr: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Pipe, Kind::BitwiseOr, L::BitwiseXor)); break;
     }
+  }
+  return e;
+}
+
+// The comments before the current token, which the predicate level places.
+std::vector<std::string> leading_comments(const Parser& p) {
+  if (p.at_end() || p.current()->comments.empty()) return {};
+  return p.current()->comments.items();
+}
+
+// A run of NOTs before an operator expression; each counts one depth level, tested while the
+// NOT is current so that a failure points at it.
+Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
+  std::vector<std::size_t> positions;
+  while (p.at(TT::Not)) {
+    TRY(enter_depth_guard(p, positions.size() + 1));
+    positions.push_back(p.index++);
+  }
+  DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
+  std::vector<std::string> comments = leading_comments(p);
+  ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  e = TRY(parse_predicate_operators(p, std::move(e), std::move(comments)));
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    // Outside T-SQL, NOT LIKE written apart is kept as written.
+    const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric) &&
+                           (e->kind() == Kind::Like || e->kind() == Kind::ILike);
+    e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
   }
   return e;
 }
@@ -377,28 +450,10 @@ Result<ExprPtr> try_parse_ternary_expression(Parser& p) {
 }
 
 Result<ExprPtr> parse_operator_expression(Parser& p) {
-  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) {
-    // A run of NOTs; each counts one depth level, tested while the NOT is current so that a
-    // failure points at it.
-    std::vector<std::size_t> positions;
-    while (p.at(TT::Not)) {
-      TRY(enter_depth_guard(p, positions.size() + 1));
-      positions.push_back(p.index++);
-    }
-    DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
-    std::vector<std::string> comments = p.at_end() ? std::vector<std::string>{} : p.current()->comments.items();
-    ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
-    e = TRY(parse_predicate_operators(p, std::move(e), std::move(comments)));
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-      // Outside T-SQL, NOT LIKE written apart is kept as written.
-      const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric) &&
-                             (e->kind() == Kind::Like || e->kind() == Kind::ILike);
-      e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
-    }
-    return e;
-  }
-  std::vector<std::string> comments = p.at_end() ? std::vector<std::string>{} : p.current()->comments.items();
+  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
+  std::vector<std::string> comments = leading_comments(p);
   ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  if (comments.empty() && !may_continue_predicate(p)) return e;
   return parse_predicate_operators(p, std::move(e), std::move(comments));
 }
 
@@ -436,9 +491,12 @@ ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
     work.push_back(op.left.get());
   }
   if (operands < 3) return expression;
-  // Flatten in source order, dropping the chain nodes.
+  // Flatten in source order; the emptied chain nodes (one fewer than the operands, as many as
+  // a balanced tree needs) are kept for the rebuild.
   std::vector<ExprPtr> flat;
   flat.reserve(operands);
+  std::vector<ExprPtr> links;
+  links.reserve(operands - 1);
   std::vector<ExprPtr> pending;
   pending.push_back(std::move(expression));
   while (!pending.empty()) {
@@ -451,13 +509,21 @@ ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
     auto& op = node->as<ast::BinaryOp>();
     pending.push_back(std::move(op.right));
     pending.push_back(std::move(op.left));
+    links.push_back(std::move(node));
   }
+  // Pair neighbours round by round, in place.
   while (flat.size() > 1) {
-    std::vector<ExprPtr> next;
-    next.reserve((flat.size() + 1) / 2);
-    for (std::size_t i = 0; i + 1 < flat.size(); i += 2) next.push_back(make_binary(kind, std::move(flat[i]), std::move(flat[i + 1])));
-    if (flat.size() % 2) next.push_back(std::move(flat.back()));
-    flat = std::move(next);
+    const std::size_t pairs = flat.size() / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+      ExprPtr link = std::move(links.back());
+      links.pop_back();
+      auto& op = link->as<ast::BinaryOp>();
+      op.left = std::move(flat[2 * i]);
+      op.right = std::move(flat[2 * i + 1]);
+      flat[i] = std::move(link);
+    }
+    if (flat.size() % 2) flat[pairs] = std::move(flat.back());
+    flat.resize((flat.size() + 1) / 2);
   }
   return std::move(flat.front());
 }
@@ -470,13 +536,17 @@ Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last) {
 }
 
 Result<ExprPtr> parse_unary_expression(Parser& p) {
+  if (!at_prefix_operator(p)) {
+    // Tested even without prefixes, so that after a recorded failure every operand stops here.
+    if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
+    return parse_unary_operand(p);
+  }
   std::vector<TT> prefixes;
   while (at_prefix_operator(p)) {
     TRY(enter_depth_guard(p, prefixes.size() + 1));
     prefixes.push_back(p.current_type());
     p.index += p.at(TT::Exclamation) ? 2 : 1;
   }
-  // Entered even without prefixes, so that after a recorded failure every operand stops here.
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
   ExprPtr operand = TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);
@@ -484,17 +554,19 @@ Result<ExprPtr> parse_unary_expression(Parser& p) {
 
 // --- node builders ---
 
+// Operator nodes are the most common kinds: they are filled in place, not built and moved.
 ExprPtr make_binary(Kind kind, ExprPtr left, ExprPtr right) {
-  ast::BinaryOp op;
+  ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+  ast::BinaryOp& op = node->as<ast::BinaryOp>();
   op.left = std::move(left);
   op.right = std::move(right);
-  return ast::make_node(kind, std::move(op));
+  return node;
 }
 
 ExprPtr make_unary(Kind kind, ExprPtr operand) {
-  ast::UnaryOp op;
-  op.this_ = std::move(operand);
-  return ast::make_node(kind, std::move(op));
+  ExprPtr node = ast::emplace_node<ast::UnaryOp>(kind);
+  node->as<ast::UnaryOp>().this_ = std::move(operand);
+  return node;
 }
 
 ExprPtr make_number_literal(std::string text) { return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Number{std::move(text)}}); }

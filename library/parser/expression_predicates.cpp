@@ -48,11 +48,12 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
     return ast::make_node(quantifier == TT::All ? Kind::All : Kind::Any, std::move(q));
   }
   ExprPtr right = TRY(parse_bitwise_operand(p));
-  ast::BinaryOp op;
+  ExprPtr node = ast::emplace_node<ast::BinaryOp>(cmp.kind);
+  ast::BinaryOp& op = node->as<ast::BinaryOp>();
   op.left = std::move(left);
   op.right = std::move(right);
   op.trailing_comments = previous_token_trailing_comments(p);
-  return ast::make_node(cmp.kind, std::move(op));
+  return node;
 }
 
 // --- pattern predicates ---
@@ -324,6 +325,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
   if (p.is(DialectType::Vertica) && match_keyword_sequence(p, {"INTERPOLATE"})) return parse_vertica_interpolate(p, std::move(left));
   left = attach_leading_comments(p, std::move(left), std::move(leading_comments));
   for (;;) {
+    if (!may_continue_predicate(p)) return left;
     bool global = false;
     if (p.is(DialectType::ClickHouse) && check_word(p, "GLOBAL") && (p.peek_is(1, TT::In) || p.peek_is(1, TT::Not))) {
       ++p.index;

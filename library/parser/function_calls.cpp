@@ -93,9 +93,9 @@ bool at_chain_call(const Parser& p) noexcept {
   return is_bit_aggregate_name(canonical_function_name(ascii_upper(p.current_text())));
 }
 
-Result<ExprPtr> parse_clickhouse_bit_chain(Parser& p, ast::Identifier outer) {
+Result<ExprPtr> parse_clickhouse_bit_chain(Parser& p, std::string_view outer, bool outer_quoted) {
   std::vector<OpenCall> stack;
-  stack.push_back({std::move(outer.name), outer.quoted, {}});
+  stack.push_back({std::string(outer), outer_quoted, {}});
   ExprPtr pending;
   auto close_call = [&]() -> ExprPtr {
     OpenCall call = std::move(stack.back());
@@ -127,6 +127,14 @@ Result<ExprPtr> parse_clickhouse_bit_chain(Parser& p, ast::Identifier outer) {
   }
 }
 
+// HANA reserves these names: written bare they are its built-in calls, not columns.
+bool is_hana_reserved_name(std::string_view word) noexcept {
+  static constexpr std::string_view kHanaReserved[] = {
+      "SYSUUID", "SESSION_USER", "CURRENT_USER", "CURRENT_SCHEMA", "CURRENT_UTCDATE", "CURRENT_UTCTIME",
+      "CURRENT_CONNECTION", "CURRENT_UTCTIMESTAMP", "CURRENT_TRANSACTION_ISOLATION_LEVEL"};
+  return std::ranges::any_of(kHanaReserved, [&](std::string_view name) { return word_equals(word, name); });
+}
+
 // --- qualified names ---
 
 constexpr std::pair<std::string_view, ast::PseudocolumnKind> kPseudocolumns[] = {
@@ -135,8 +143,15 @@ constexpr std::pair<std::string_view, ast::PseudocolumnKind> kPseudocolumns[] = 
     {"OBJECT_ID", ast::PseudocolumnKind::ObjectId}, {"OBJECT_VALUE", ast::PseudocolumnKind::ObjectValue},
 };
 
-Result<ExprPtr> parse_qualified_name(Parser& p, ast::Identifier qualifier) {
+Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_token, bool qualifier_quoted) {
   ++p.index;  // the dot
+  // The common form, table.column: the node is built from the two tokens.
+  if (!p.at_end() && is_name_kind(p.current_type()) && !p.peek_is(1, TT::LParen)) {
+    const SourceToken& name = p.tokens[p.index++];
+    const bool quoted = name.token_type == TT::QuotedIdentifier;
+    return parse_postfix_operators(p, make_token_column(name, quoted, &qualifier_token, qualifier_quoted));
+  }
+  ast::Identifier qualifier = identifier_from_token(qualifier_token, qualifier_quoted);
   if (p.consume(TT::Star)) {
     ExprPtr star = TRY(parse_star_modifiers(p, std::move(qualifier), {}));
     if (!p.is(DialectType::ClickHouse)) return star;
@@ -218,7 +233,7 @@ std::optional<bool> parse_trailing_null_treatment(Parser& p) {
 }
 
 struct SharedAggregate {
-  std::string_view canonical;
+  std::string_view name;  // the canonical name
   Kind kind;
 };
 
@@ -233,6 +248,7 @@ constexpr SharedAggregate kSharedAggregates[] = {
     {"BIT_XOR", Kind::BitwiseXorAgg}, {"APPROX_DISTINCT", Kind::ApproxDistinct},
     {"APPROX_COUNT_DISTINCT", Kind::ApproxCountDistinct},
 };
+constexpr NameIndex kSharedAggregateIndex(kSharedAggregates);
 
 ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter,
                                 std::vector<ast::Ordered> order_by = {}, ExprPtr limit = {}) {
@@ -523,25 +539,24 @@ Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::
   if (canonical == "LIST") return parse_list_form(p, name);
   if (canonical == "MAP") return parse_map_form(p, name);
   if (canonical == "ARRAY") return parse_array_form(p, name);
-  const auto* shared = std::ranges::find(kSharedAggregates, canonical, &SharedAggregate::canonical);
-  return parse_shared_aggregate(p, name, upper, canonical, shared->kind);
+  return parse_shared_aggregate(p, name, upper, canonical, kSharedAggregateIndex.find(canonical)->kind);
 }
 
 // --- generic calls ---
 
-bool is_hana_aggregate(std::string_view upper) noexcept {
+bool is_hana_aggregate(std::string_view name) noexcept {
   for (std::string_view n : {"DFT", "VAR", "AUTO_CORR", "NTH_VALUE", "CROSS_CORR", "CORR_SPEARMAN"})
-    if (upper == n) return true;
+    if (word_equals(name, n)) return true;
   return false;
 }
 
-// Full Unicode upper-casing for the aggregate test would matter only for non-ASCII names,
-// which no set holds.
+// ASCII case folding for the aggregate test: full Unicode folding would matter only for
+// non-ASCII names, which no set holds.
 bool is_aggregate_call(const Parser& p, std::string_view name, bool quoted) {
   if (p.is(DialectType::HANA) && quoted) return false;
-  const std::string upper = ascii_upper(name);
-  return is_aggregate_function_name(upper) || (p.is(DialectType::DuckDB) && is_duckdb_extra_aggregate(upper)) ||
-         (p.is(DialectType::HANA) && is_hana_aggregate(upper));
+  return is_aggregate_function_name(name, NameCase::AnyAscii) ||
+         (p.is(DialectType::DuckDB) && is_duckdb_extra_aggregate(name, NameCase::AnyAscii)) ||
+         (p.is(DialectType::HANA) && is_hana_aggregate(name));
 }
 
 Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, bool& distinct) {
@@ -633,13 +648,14 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
     return node;
   }
   // Date-part unit arguments of date functions are not recognised yet; the arguments stay.
-  ast::Function f;
-  f.name = std::string(name);
+  ExprPtr node = ast::emplace_node<ast::Function>(Kind::Function);
+  ast::Function& f = node->as<ast::Function>();
+  f.name = name;
   f.args = std::move(args);
   f.distinct = distinct;
   f.quoted = quoted;
-  f.trailing_comments = close->trailing_comments;
-  return ast::make_node(Kind::Function, std::move(f));
+  if (!close->trailing_comments.empty()) f.trailing_comments = close->trailing_comments.items();
+  return node;
 }
 
 bool is_hana_common_path_name(std::string_view upper) noexcept {
@@ -836,6 +852,15 @@ Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
   return args;
 }
 
+// After a name, :=, => or -> make it a named argument or a lambda, and a type word a typed
+// lambda parameter; any other token leaves the name to the expression.
+static bool name_form_follows(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  const TT t = next->token_type;
+  return t == TT::ColonEq || t == TT::Arrow || t == TT::FArrow || tokens::type_token_set().contains(t);
+}
+
 Result<ExprPtr> parse_function_argument(Parser& p) {
   ExprPtr result;
   if (p.is(DialectType::HANA) && check_word(p, "PLACEHOLDER") && p.peek_is(1, TT::Dot)) {
@@ -851,7 +876,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
   const SourceToken* after = p.peek();
   const bool table_argument = table_word && after && after->token_type != TT::ColonEq && after->token_type != TT::FArrow;
   if (table_argument) return std::unexpected(not_supported_yet(p, "TABLE argument"));
-  if (!p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p))) {
+  if (!p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p)) {
     const std::size_t start = p.index;
     const SourceToken& name = p.tokens[p.index++];
     const bool variadic = p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && word_equals(name.text_view(), "VARIADIC");
@@ -982,19 +1007,17 @@ Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> t
 
 Result<ExprPtr> parse_function_call(Parser& p) {
   const SourceToken& first = *p.current();
-  const std::string upper = ascii_upper(first.text_view());
+  const std::string_view text = first.text_view();
   const bool quoted = first.token_type == TT::QuotedIdentifier;
   const bool bare = !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
   if (bare && !(p.is(DialectType::HANA) && quoted)) {
-    static constexpr std::string_view kHanaReserved[] = {
-        "SYSUUID", "SESSION_USER", "CURRENT_USER", "CURRENT_SCHEMA", "CURRENT_UTCDATE", "CURRENT_UTCTIME",
-        "CURRENT_CONNECTION", "CURRENT_UTCTIMESTAMP", "CURRENT_TRANSACTION_ISOLATION_LEVEL"};
-    const bool hana_reserved = p.is(DialectType::HANA) && std::ranges::find(kHanaReserved, upper) != std::end(kHanaReserved);
-    const bool niladic = is_niladic_function_name(upper) && !(p.is(DialectType::ClickHouse) && upper == "CURRENT_TIMESTAMP");
+    const bool hana_reserved = p.is(DialectType::HANA) && is_hana_reserved_name(text);
+    const bool niladic = is_niladic_function_name(text, NameCase::AnyAscii) &&
+                         !(p.is(DialectType::ClickHouse) && word_equals(text, "CURRENT_TIMESTAMP"));
     if (hana_reserved || niladic) {
       ++p.index;
       ast::Function f;
-      f.name = std::string(first.text_view());
+      f.name = std::string(text);
       f.no_parens = true;
       if (hana_reserved) {
         f.source_dialect = DialectType::HANA;
@@ -1003,36 +1026,32 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       return parse_postfix_operators(p, ast::make_node(Kind::Function, std::move(f)));
     }
   }
-  ast::Identifier name = TRY(parse_identifier_strict(p));
+  ++p.index;  // the name: an Identifier, Var or QuotedIdentifier
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
-    const std::string n = ascii_upper(name.name);
+    const std::string n = ascii_upper(text);
     if (p.is(DialectType::ClickHouse) && n.starts_with("OVERLAY")) return std::unexpected(not_supported_yet(p, "OVERLAY"));
     if (p.is(DialectType::ClickHouse) && is_bit_aggregate_name(canonical_function_name(n))) {
-      ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, std::move(name)));
+      ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, text, quoted));
       return parse_function_call_suffixes(p, std::move(chain));
     }
-    ExprPtr call = TRY(parse_typed_function(p, name.name, n, name.quoted));
+    ExprPtr call = TRY(parse_typed_function(p, text, n, quoted));
     if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen))
       return std::unexpected(not_supported_yet(p, "IDENTIFIER call"));
     return parse_function_call_suffixes(p, std::move(call));
   }
-  if (p.at(TT::Dot)) return parse_qualified_name(p, std::move(name));
-  if (!name.quoted && (p.is(DialectType::Oracle) || !p.options.dialect)) {
+  if (p.at(TT::Dot)) return parse_qualified_name(p, first, quoted);
+  if (!quoted && (p.is(DialectType::Oracle) || !p.options.dialect)) {
     for (const auto& [word, kind] : kPseudocolumns)
-      if (word_equals(name.name, word)) return ast::make_node(Kind::Pseudocolumn, ast::Pseudocolumn{kind});
+      if (word_equals(text, word)) return ast::make_node(Kind::Pseudocolumn, ast::Pseudocolumn{kind});
   }
   if (p.at(TT::Arrow) && !p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && !p.peek_is(1, TT::String)) {
     ++p.index;
     ExprPtr body = TRY(parse_expression(p));
-    return make_lambda({std::move(name)}, std::move(body));
+    return make_lambda({identifier_from_token(first, quoted)}, std::move(body));
   }
-  ast::Column column;
-  column.span = name.span;
-  column.name = std::move(name);
-  column.trailing_comments = previous_token_trailing_comments(p);
-  return parse_postfix_operators(p, ast::make_node(Kind::Column, std::move(column)));
+  return parse_postfix_operators(p, make_token_column(first, quoted));
 }
 
 Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "parser/name_index.h"
+
 namespace trelvane::parser {
 namespace {
 
@@ -322,7 +324,6 @@ constexpr CanonicalFunctionSpec kCanonicalSpecs[] = {
     {"TRANSLATE", K::CustomSyntax, {}},
 };
 
-// Sorted by bytes for binary search.
 constexpr std::string_view kHanaFunctionNames[] = {
     "ABAP_ALPHANUM", "ABAP_DF16RAW_TO_SMALLDECIMAL", "ABAP_DF34RAW_TO_DECIMAL", "ABAP_LOWER",
     "ABAP_NUMC", "ABAP_UPPER", "ABS", "ACOS", "ADD_DAYS", "ADD_MONTHS", "ADD_MONTHS_LAST", "ADD_NANO100",
@@ -377,31 +378,6 @@ constexpr std::string_view kHanaLongFunctionNames[] = {
     "SERIES_DISAGGREGATE_SMALLDECIMAL",
 };
 
-// Lookup tables are sorted copies of the lists above, built at compile time; a repeated key
-// fails the build instead of shadowing an entry.
-template <class T, std::size_t N, class Key>
-constexpr std::array<T, N> sorted(const T (&rows)[N], Key key) {
-  std::array<T, N> out{};
-  std::ranges::copy(rows, out.begin());
-  std::ranges::sort(out, {}, key);
-  return out;
-}
-
-template <class T, std::size_t N, class Key>
-constexpr bool unique_keys(const std::array<T, N>& rows, Key key) {
-  return std::ranges::adjacent_find(rows, {}, key) == rows.end();
-}
-
-constexpr auto entry_name = [](const auto& e) { return e.name; };
-constexpr auto itself = [](std::string_view s) { return s; };
-
-constexpr auto kNiladicSorted = sorted(kNiladicNames, itself);
-constexpr auto kAggregateSorted = sorted(kAggregateNames, itself);
-constexpr auto kDuckDbSorted = sorted(kDuckDbExtraAggregates, itself);
-constexpr auto kGroupsSorted = sorted(kTypedDispatchGroups, entry_name);
-constexpr auto kDispatchSorted = sorted(kParserDispatchSpecs, entry_name);
-constexpr auto kSpecsSorted = sorted(kCanonicalSpecs, entry_name);
-
 constexpr std::size_t count_aliases() {
   std::size_t n = 0;
   for (const auto& spec : kCanonicalSpecs) n += spec.aliases().size();
@@ -413,69 +389,59 @@ constexpr auto build_alias_map() {
   std::size_t i = 0;
   for (const auto& spec : kCanonicalSpecs)
     for (std::string_view alias : spec.aliases()) out[i++] = {alias, spec.name};
-  std::ranges::sort(out, {}, entry_name);
   return out;
 }
-constexpr auto kAliasMap = build_alias_map();
 
-static_assert(unique_keys(kNiladicSorted, itself) && unique_keys(kAggregateSorted, itself) && unique_keys(kDuckDbSorted, itself));
-static_assert(unique_keys(kGroupsSorted, entry_name), "duplicate typed dispatch group name");
-static_assert(unique_keys(kDispatchSorted, entry_name), "duplicate parser dispatch spec");
-static_assert(unique_keys(kSpecsSorted, entry_name), "duplicate canonical typed function spec");
-static_assert(unique_keys(kAliasMap, entry_name), "duplicate typed function alias");
-static_assert(std::ranges::is_sorted(kHanaFunctionNames));
-static_assert(kNiladicSorted.size() == 22 && kAggregateSorted.size() == 81 && kDuckDbSorted.size() == 19);
-static_assert(kGroupsSorted.size() == 57 && kDispatchSorted.size() == 198 && kSpecsSorted.size() == 166 && kAliasMap.size() == 40);
+// Hash indexes over the lists above, built at compile time; a repeated name fails the build
+// instead of shadowing an entry.
+constexpr NameIndex kNiladic(kNiladicNames);
+constexpr NameIndex kAggregates(kAggregateNames);
+constexpr NameIndex kDuckDbAggregates(kDuckDbExtraAggregates);
+constexpr NameIndex kGroups(kTypedDispatchGroups);
+constexpr NameIndex kDispatch(kParserDispatchSpecs);
+constexpr NameIndex kSpecs(kCanonicalSpecs);
+constexpr NameIndex kAliases(build_alias_map());
+constexpr NameIndex kHanaNames(kHanaFunctionNames);
+constexpr NameIndex kHanaLongNames(kHanaLongFunctionNames);
+
+static_assert(std::size(kNiladicNames) == 22 && std::size(kAggregateNames) == 81 && std::size(kDuckDbExtraAggregates) == 19);
+static_assert(std::size(kTypedDispatchGroups) == 57 && std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 166 &&
+              count_aliases() == 40);
 static_assert(std::size(kHanaFunctionNames) == 266 && std::size(kHanaLongFunctionNames) == 17);
 
 constexpr bool aliases_are_not_canonical() {
-  for (const auto& a : kAliasMap)
-    if (std::ranges::binary_search(kSpecsSorted, a.name, {}, entry_name)) return false;
+  for (const auto& a : kAliases.rows())
+    if (kSpecs.contains(a.name)) return false;
   return true;
 }
 static_assert(aliases_are_not_canonical(), "an alias is also a canonical name");
 
-template <class Range>
-bool contains(const Range& sorted_names, std::string_view name) noexcept {
-  return std::ranges::binary_search(sorted_names, name);
-}
-
-template <class Range>
-auto find_entry(const Range& rows, std::string_view name) noexcept -> decltype(&*std::begin(rows)) {
-  auto it = std::ranges::lower_bound(rows, name, {}, entry_name);
-  return it != std::end(rows) && it->name == name ? &*it : nullptr;
-}
-
 }  // namespace
 
-bool is_niladic_function_name(std::string_view name) noexcept { return contains(kNiladicSorted, name); }
-bool is_aggregate_function_name(std::string_view name) noexcept { return contains(kAggregateSorted, name); }
-bool is_duckdb_extra_aggregate(std::string_view name) noexcept { return contains(kDuckDbSorted, name); }
+bool is_niladic_function_name(std::string_view name, NameCase match) noexcept { return kNiladic.contains(name, match); }
+bool is_aggregate_function_name(std::string_view name, NameCase match) noexcept { return kAggregates.contains(name, match); }
+bool is_duckdb_extra_aggregate(std::string_view name, NameCase match) noexcept { return kDuckDbAggregates.contains(name, match); }
 
 std::string_view canonical_function_name(std::string_view name) noexcept {
-  const auto* alias = find_entry(kAliasMap, name);
+  const auto* alias = kAliases.find(name);
   const std::string_view candidate = alias ? alias->value : name;
-  const auto* spec = find_entry(kSpecsSorted, candidate);
+  const auto* spec = kSpecs.find(candidate);
   return spec ? spec->name : name;
 }
 
-const CanonicalFunctionSpec* lookup_canonical_function_spec(std::string_view name) noexcept {
-  return find_entry(kSpecsSorted, name);
-}
+const CanonicalFunctionSpec* lookup_canonical_function_spec(std::string_view name) noexcept { return kSpecs.find(name); }
 
 std::optional<TypedFunctionFamily> typed_dispatch_group(std::string_view name) noexcept {
-  const auto* e = find_entry(kGroupsSorted, name);
+  const auto* e = kGroups.find(name);
   return e ? std::optional(e->value) : std::nullopt;
 }
 
 std::optional<ParserDispatchKind> parser_dispatch_kind(std::string_view name) noexcept {
-  const auto* e = find_entry(kDispatchSorted, name);
+  const auto* e = kDispatch.find(name);
   return e ? std::optional(static_cast<ParserDispatchKind>(e->value)) : std::nullopt;
 }
 
-bool is_hana_function_name(std::string_view name) noexcept {
-  return contains(kHanaFunctionNames, name) || std::ranges::find(kHanaLongFunctionNames, name) != std::end(kHanaLongFunctionNames);
-}
+bool is_hana_function_name(std::string_view name) noexcept { return kHanaNames.contains(name) || kHanaLongNames.contains(name); }
 
 bool is_bit_aggregate_name(std::string_view name) noexcept {
   static constexpr std::string_view kNames[] = {"BITOR",  "BITAND",  "BITXOR",       "BIT_OR",

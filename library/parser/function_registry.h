@@ -1,6 +1,7 @@
 // Fixed tables that tell the call parser what a function name is before it parses the call:
 // callable without parentheses, aggregate, canonical name of an alias, parser family, argument
-// shape. Names are compared byte for byte; callers upper-case ASCII letters before asking.
+// shape. Names are compared byte for byte; callers upper-case ASCII letters before asking, or
+// ask with NameCase::AnyAscii for a word as written.
 #pragma once
 
 #include <array>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "parser/name_index.h"
 
 namespace trelvane::parser {
 
@@ -32,9 +35,9 @@ struct CanonicalFunctionSpec {
   }
 };
 
-bool is_niladic_function_name(std::string_view name) noexcept;
-bool is_aggregate_function_name(std::string_view name) noexcept;
-bool is_duckdb_extra_aggregate(std::string_view name) noexcept;
+bool is_niladic_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
+bool is_aggregate_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
+bool is_duckdb_extra_aggregate(std::string_view name, NameCase match = NameCase::Exact) noexcept;
 // The canonical spec name of an alias or canonical name; any other name comes back unchanged.
 std::string_view canonical_function_name(std::string_view name) noexcept;
 // The registry entry whose canonical name is `name` (none for aliases).

@@ -214,25 +214,24 @@ Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
 
 }  // namespace
 
-Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context) {
+Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table) {
   const bool from_item = context == ObjectNameContext::FromItem;
-  ObjectName out;
-  ast::TableRef& table = out.table;
+  std::vector<ast::Identifier> call_parts;
   if (!from_item) {
     if (const SourceToken* t = p.current()) table.leading_comments = t->comments;
     if (check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen)) {
       TRY_VOID(parse_identifier_call(p, table));
-      return out;
+      return call_parts;
     }
   }
   // In FROM a "(" after the name parts makes them the name of a call.
   auto at_call = [&](std::initializer_list<ast::Identifier*> parts) {
     if (!from_item || !p.at(TT::LParen)) return false;
-    for (ast::Identifier* part : parts) out.call_parts.push_back(std::move(*part));
+    for (ast::Identifier* part : parts) call_parts.push_back(std::move(*part));
     return true;
   };
   ast::Identifier first = TRY(parse_table_name_part(p));
-  if (at_call({&first})) return out;
+  if (at_call({&first})) return call_parts;
   if (!p.consume(TT::Dot)) {
     if (from_item) append_touching_star(p, first);
     table.name = std::move(first);
@@ -246,7 +245,7 @@ Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context) {
     table.name = make_identifier("*");
   } else {
     ast::Identifier second = TRY(parse_table_name_part(p));
-    if (at_call({&first, &second})) return out;
+    if (at_call({&first, &second})) return call_parts;
     if (!p.consume(TT::Dot)) {
       if (from_item) append_touching_star(p, second);
       table.schema = std::move(first);
@@ -257,7 +256,7 @@ Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context) {
       table.name = make_identifier("*");
     } else {
       ast::Identifier third = TRY(parse_table_name_part(p));
-      if (at_call({&first, &second, &third})) return out;
+      if (at_call({&first, &second, &third})) return call_parts;
       if (from_item && p.consume(TT::Dot)) {
         // Four parts in FROM: the last two form the name.
         ast::Identifier fourth = TRY(parse_table_name_part(p));
@@ -271,12 +270,13 @@ Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context) {
     }
   }
   table.trailing_comments = previous_token_trailing_comments(p);
-  return out;
+  return call_parts;
 }
 
 Result<ast::TableRef> parse_table_ref(Parser& p) {
-  ObjectName name = TRY(parse_object_name(p, ObjectNameContext::Statement));
-  return std::move(name.table);
+  ast::TableRef table;
+  TRY(parse_object_name(p, ObjectNameContext::Statement, table));
+  return table;
 }
 
 Result<ast::Identifier> parse_alias_name(Parser& p) {
@@ -292,24 +292,53 @@ Result<ast::Identifier> parse_alias_name(Parser& p) {
   return std::unexpected(expected_identifier_error(p));
 }
 
-ExprPtr box_column_expression(ast::Column&& column) {
-  if (!column.span) {
-    if (!column.table) {
-      column.span = column.name.span;
-    } else if (column.table->span && column.name.span) {
-      const ast::Span& n = *column.name.span;
-      column.span = ast::Span{column.table->span->start, n.end, n.line, n.column};
-    }
+namespace {
+
+void derive_column_span(ast::Column& column) {
+  if (column.span) return;
+  if (!column.table) {
+    column.span = column.name.span;
+  } else if (column.table->span && column.name.span) {
+    const ast::Span& n = *column.name.span;
+    column.span = ast::Span{column.table->span->start, n.end, n.line, n.column};
   }
+}
+
+}  // namespace
+
+ExprPtr box_column_expression(ast::Column&& column) {
+  derive_column_span(column);
   return ast::make_node(Kind::Column, std::move(column));
 }
 
+// Columns are the commonest node: the two builders below fill the record in the node's own
+// storage rather than moving the large record into it.
 ExprPtr make_column(ast::Identifier name, std::optional<ast::Identifier> table, std::vector<std::string> trailing_comments) {
-  ast::Column column;
+  ExprPtr node = ast::emplace_node<ast::Column>(Kind::Column);
+  ast::Column& column = node->as<ast::Column>();
   column.name = std::move(name);
   column.table = std::move(table);
   column.trailing_comments = std::move(trailing_comments);
-  return box_column_expression(std::move(column));
+  derive_column_span(column);
+  return node;
+}
+
+ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceToken* table, bool table_quoted) {
+  ExprPtr node = ast::emplace_node<ast::Column>(Kind::Column);
+  ast::Column& column = node->as<ast::Column>();
+  auto set_identifier = [](ast::Identifier& id, const SourceToken& t, bool q) {
+    id.name = t.text_view();
+    id.quoted = q;
+    id.span = t.span;
+  };
+  set_identifier(column.name, token, quoted);
+  column.span = token.span;
+  if (table) {
+    set_identifier(column.table.emplace(), *table, table_quoted);
+    column.span->start = table->span.start;
+  }
+  if (!token.trailing_comments.empty()) column.trailing_comments = token.trailing_comments.items();
+  return node;
 }
 
 Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_columns(Parser& p) {

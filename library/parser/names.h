@@ -49,12 +49,9 @@ Result<ast::Identifier> parse_table_name_part(Parser& p);
 // IDENTIFIER(...), and keeps the comments before it; a FROM item also reads a fourth part and
 // a BigQuery star glued to the name, and a "(" after up to three parts makes them a call.
 enum class ObjectNameContext : std::uint8_t { Statement, FromItem };
-struct ObjectName {
-  ast::TableRef table;
-  // The parts before the "(" of a call in FROM (the "(" is left unread); `table` is then empty.
-  std::vector<ast::Identifier> call_parts;
-};
-Result<ObjectName> parse_object_name(Parser& p, ObjectNameContext context);
+// Fills `table` (callers build it in place, it is a large record) and returns the parts before
+// the "(" of a call in FROM (the "(" is left unread; `table` then stays empty).
+Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table);
 // A statement's object name.
 Result<ast::TableRef> parse_table_ref(Parser& p);
 // The name after AS.
@@ -64,6 +61,9 @@ Result<ast::Identifier> parse_alias_name(Parser& p);
 ExprPtr box_column_expression(ast::Column&& column);
 ExprPtr make_column(ast::Identifier name, std::optional<ast::Identifier> table = std::nullopt,
                     std::vector<std::string> trailing_comments = {});
+// The column named by one name token, keeping the comments after it; `table` is the token of
+// its qualifier, if any.
+ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceToken* table = nullptr, bool table_quoted = false);
 
 // EXCEPT or EXCLUDE followed by one name or a parenthesized list; absent without the word.
 Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_columns(Parser& p);

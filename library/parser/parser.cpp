@@ -26,8 +26,9 @@ void cut_at_first_eof(Parser& p) {
     if (p.tokens[i].token_type != TT::Eof) continue;
     if (i + 1 < p.tokens.size()) p.token_after_end.emplace(p.tokens[i + 1].token_type, p.tokens[i + 1].span);
     p.tokens.resize(i);
-    return;
+    break;
   }
+  p.token_count = p.tokens.size();
 }
 
 SqlError error_at(const SourceToken* token, std::string message) {
@@ -91,17 +92,13 @@ bool is_guard_error(const SqlError& e) noexcept {
   return e.kind == ErrorKind::Parse && std::string_view(e.message).starts_with("E_GUARD_");
 }
 
-Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels) {
+Result<DepthGuard> refuse_depth_guard(Parser& p, std::uint64_t levels) {
   ParserGuardState& state = *p.guard_state;
   if (const DepthFailure* f = state.failure()) return std::unexpected(depth_failure_error(*f));
   const std::uint64_t depth = state.depth.load(std::memory_order_relaxed);
   const std::uint64_t sum =
       depth > std::numeric_limits<std::uint64_t>::max() - levels ? std::numeric_limits<std::uint64_t>::max() : depth + levels;
   const auto& limit = p.options.guard.max_parser_depth;
-  if (!limit || sum <= *limit) {
-    if (levels) state.depth.fetch_add(levels, std::memory_order_relaxed);
-    return DepthGuard(state, levels);
-  }
   const SourceToken* at = p.current_or_last();
   state.record_failure(DepthFailure{sum, *limit, at ? at->span : ast::Span{}});
   return std::unexpected(depth_failure_error(*state.failure()));

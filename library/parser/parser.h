@@ -86,7 +86,8 @@ class ParserGuardState {
 class Parser {
  public:
   ParserOptions options;
-  std::vector<SourceToken> tokens;  // never holds an Eof token
+  std::vector<SourceToken> tokens;  // never holds an Eof token; fixed once the parser is built
+  std::size_t token_count = 0;      // tokens.size(), kept apart: the cursor tests it for nearly every token
   std::size_t index = 0;
   std::shared_ptr<const std::string> source;  // what shared-range token texts point into
   std::vector<std::string> pending_comments;
@@ -108,13 +109,13 @@ class Parser {
 
   // --- cursor (forced inline: the compiler otherwise leaves these as calls in the large parse
   // functions, and they run for nearly every token) ---
-  [[gnu::always_inline]] bool at_end() const noexcept { return index >= tokens.size(); }
+  [[gnu::always_inline]] bool at_end() const noexcept { return index >= token_count; }
   [[gnu::always_inline]] const SourceToken* current() const noexcept { return at_end() ? nullptr : &tokens[index]; }
   // The token `offset` places after the current one, or null.
   [[gnu::always_inline]] const SourceToken* peek(std::size_t offset = 1) const noexcept {
-    return index + offset < tokens.size() ? &tokens[index + offset] : nullptr;
+    return index + offset < token_count ? &tokens[index + offset] : nullptr;
   }
-  const SourceToken* previous() const noexcept { return index > 0 && index <= tokens.size() ? &tokens[index - 1] : nullptr; }
+  const SourceToken* previous() const noexcept { return index > 0 && index <= token_count ? &tokens[index - 1] : nullptr; }
   // The current token, or the last one past the end (positions of end-of-input messages).
   const SourceToken* current_or_last() const noexcept {
     if (!at_end()) return &tokens[index];
@@ -159,7 +160,9 @@ bool is_guard_error(const SqlError& e) noexcept;
 // --- depth guard ---
 
 // Gives its levels back when it goes out of scope. It lives inside a parse function, so the
-// parser that owns the guard state outlives it.
+// parser that owns the guard state outlives it. The depth only ever changes on the thread that
+// runs the parse (nested parsers run on it too), so plain loads and stores count it: a locked
+// read-modify-write per operand costs more than the rest of a short operand.
 class DepthGuard {
  public:
   DepthGuard(ParserGuardState& state, std::uint64_t levels) noexcept : state_(&state), levels_(levels) {}
@@ -168,7 +171,7 @@ class DepthGuard {
   DepthGuard& operator=(const DepthGuard&) = delete;
   DepthGuard& operator=(DepthGuard&&) = delete;
   ~DepthGuard() {
-    if (levels_) state_->depth.fetch_sub(levels_, std::memory_order_relaxed);
+    if (levels_) state_->depth.store(state_->depth.load(std::memory_order_relaxed) - levels_, std::memory_order_relaxed);
   }
 
  private:
@@ -176,7 +179,19 @@ class DepthGuard {
   std::uint64_t levels_;
 };
 
-Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels);
+// The refusal of enter_depth_guard: the failure recorded before, or a new one at the current token.
+Result<DepthGuard> refuse_depth_guard(Parser& p, std::uint64_t levels);
+
+// Inline: every operand passes here.
+[[gnu::always_inline]] inline Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels) {
+  ParserGuardState& state = *p.guard_state;
+  const std::uint64_t depth = state.depth.load(std::memory_order_relaxed);
+  const auto& limit = p.options.guard.max_parser_depth;
+  const bool within = !limit || (levels <= *limit && depth <= *limit - levels);
+  if (!within || state.failure()) return refuse_depth_guard(p, levels);
+  state.depth.store(depth + levels, std::memory_order_relaxed);
+  return DepthGuard(state, levels);
+}
 
 // One guarded level around a nested parse: enter the guard, run `inner` with the stack grown
 // on demand, and let a recorded depth failure replace whatever it returned.
@@ -184,8 +199,9 @@ template <class F>
 auto guarded_level(Parser& p, F&& inner) -> decltype(inner()) {
   auto guard = enter_depth_guard(p, 1);
   if (!guard) return std::unexpected(std::move(guard.error()));
-  auto result = with_stack_growth(inner);
-  if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
+  // One returned object, so that the result is built in place rather than moved out.
+  decltype(inner()) result = with_stack_growth(inner);
+  if (const DepthFailure* f = p.guard_state->failure()) result = std::unexpected(depth_failure_error(*f));
   return result;
 }
 

@@ -572,7 +572,9 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
 
 Result<ExprPtr> parse_select(Parser& p) {
   SelectHead head = TRY(parse_select_head(p));
-  ast::Select select;
+  // Built in place: the record is large, and a SELECT is made once per query block.
+  ExprPtr node = ast::emplace_node<ast::Select>(Kind::Select);
+  ast::Select& select = node->as<ast::Select>();
   select.expressions = std::move(head.expressions);
   select.distinct = head.distinct;
   select.distinct_on = std::move(head.distinct_on);
@@ -605,7 +607,7 @@ Result<ExprPtr> parse_select(Parser& p) {
     if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
   TRY_VOID(parse_select_closing_clauses(p, select));
-  return ast::make_node(Kind::Select, std::move(select));
+  return node;
 }
 
 }  // namespace trelvane::parser

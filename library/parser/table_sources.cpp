@@ -157,10 +157,11 @@ Result<ExprPtr> parse_duckdb_prefix_alias(Parser& p) {
 
 Result<ExprPtr> parse_named_table(Parser& p) {
   if (p.is(DialectType::DuckDB) && p.peek_is(1, TT::Colon) && !p.peek_is(2, TT::Colon)) return parse_duckdb_prefix_alias(p);
-  ObjectName name = TRY(parse_object_name(p, ObjectNameContext::FromItem));
-  if (name.call_parts.empty()) return make_table(std::move(name.table));
+  ExprPtr table = ast::emplace_node<ast::TableRef>(Kind::Table);
+  std::vector<ast::Identifier> call_parts = TRY(parse_object_name(p, ObjectNameContext::FromItem, table->as<ast::TableRef>()));
+  if (call_parts.empty()) return table;
   ++p.index;
-  return parse_table_function(p, std::move(name.call_parts));
+  return parse_table_function(p, std::move(call_parts));
 }
 
 ExprPtr table_named_by_token(Parser& p, bool quoted) {
@@ -280,10 +281,14 @@ bool at_implicit_alias(const Parser& p) {
 struct AliasParts {
   ast::Identifier alias;
   std::vector<ast::Identifier> columns;
-  bool explicit_as = false;
-  std::optional<std::string> keyword;
-  bool keyword_token = false;  // the implicit alias was a keyword token
+  const SourceToken* as = nullptr;  // the AS keyword, when written
+  bool keyword_token = false;       // the implicit alias was a keyword token
 };
+
+// AS as written; only subqueries and alias wrappers keep it, so it is read only for them.
+std::string as_keyword_text(const Parser& p, const SourceToken& as) {
+  return p.source ? source_slice(p, as.span.start, as.span.end) : std::string(as.text_view());
+}
 
 bool is_generate_series(const ExprPtr& factor) {
   return factor->kind() == Kind::Function && word_equals(factor->as<ast::Function>().name, "generate_series");
@@ -294,7 +299,7 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
       t.alias = std::move(parts.alias);
-      t.alias_explicit_as = parts.explicit_as || parts.keyword_token;
+      t.alias_explicit_as = parts.as || parts.keyword_token;
       t.column_aliases = std::move(parts.columns);
       return factor;
     }
@@ -302,9 +307,9 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
       auto& s = factor->as<ast::Subquery>();
       s.alias = std::move(parts.alias);
       s.column_aliases = std::move(parts.columns);
-      if (parts.explicit_as) {
+      if (parts.as) {
         s.alias_explicit_as = true;
-        s.alias_keyword = std::move(parts.keyword);
+        s.alias_keyword = as_keyword_text(p, *parts.as);
       }
       return factor;
     }
@@ -328,8 +333,8 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
   alias.this_ = std::move(factor);
   alias.alias = std::move(parts.alias);
   alias.column_aliases = std::move(parts.columns);
-  alias.alias_explicit_as = parts.explicit_as;
-  if (parts.explicit_as) alias.alias_keyword = std::move(parts.keyword);
+  alias.alias_explicit_as = parts.as != nullptr;
+  if (parts.as) alias.alias_keyword = as_keyword_text(p, *parts.as);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 
@@ -354,10 +359,8 @@ bool at_column_definition_list(const Parser& p) noexcept {
 
 Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
   if (p.at(TT::As)) {
-    const SourceToken& as = p.tokens[p.index++];
     AliasParts parts;
-    parts.explicit_as = true;
-    parts.keyword = p.source ? source_slice(p, as.span.start, as.span.end) : std::string(as.text_view());
+    parts.as = &p.tokens[p.index++];
     if (p.consume(TT::LParen)) {
       std::vector<ast::Identifier> columns = TRY(parse_names_until_rparen(p, [&] { return parse_spanned_identifier(p, parse_name); }));
       ast::Alias alias;

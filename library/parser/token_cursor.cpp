@@ -5,13 +5,6 @@
 namespace trelvane::parser {
 namespace {
 
-constexpr tokens::TokenTypeSet kQuotedKinds = {
-    TT::String,        TT::DollarString,   TT::TripleDoubleQuotedString, TT::TripleSingleQuotedString,
-    TT::QuotedIdentifier, TT::BitString,   TT::HexString,                TT::ByteString,
-    TT::NationalString, TT::EscapeString,  TT::RawString,                TT::HeredocString,
-    TT::HeredocStringAlternative,          TT::UnicodeString,
-};
-
 // "(" after these keywords gets a blank: they are not function names.
 constexpr tokens::TokenTypeSet kSpacedBeforeParen = {
     TT::Table,  TT::Between, TT::Case,  TT::Constraint, TT::Create,   TT::Cross,      TT::Default,
@@ -103,7 +96,6 @@ bool is_blank_text(std::string_view text) noexcept {
   return true;
 }
 
-bool is_quoted_kind(TT type) noexcept { return kQuotedKinds.contains(type); }
 bool is_string_literal_kind(TT type) noexcept { return is_quoted_kind(type) && type != TT::QuotedIdentifier; }
 
 Result<const SourceToken*> advance_token(Parser& p) {
@@ -147,44 +139,6 @@ Result<std::string> consume_token_text(Parser& p) {
 
 bool current_token_is_keyword(const Parser& p) noexcept { return !p.at_end() && tokens::is_keyword_type(p.current_type()); }
 
-bool match_word(Parser& p, std::string_view word) noexcept {
-  if (!check_word(p, word)) return false;
-  ++p.index;
-  return true;
-}
-
-bool check_next_word(const Parser& p, std::string_view word) noexcept {
-  const SourceToken* t = p.peek();
-  return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
-}
-
-bool check_token_text(const Parser& p, std::string_view word) noexcept {
-  const SourceToken* t = p.current();
-  return t && !is_quoted_kind(t->token_type) && word_equals(t->text_view(), word);
-}
-
-bool match_token_text(Parser& p, std::string_view word) noexcept {
-  if (!check_token_text(p, word)) return false;
-  ++p.index;
-  return true;
-}
-
-bool check_keyword_text_sequence(const Parser& p, std::initializer_list<std::string_view> words) noexcept {
-  std::size_t i = p.index;
-  for (std::string_view w : words) {
-    if (i >= p.tokens.size()) return false;
-    const SourceToken& t = p.tokens[i++];
-    if (is_quoted_kind(t.token_type) || !word_equals(t.text_view(), w)) return false;
-  }
-  return true;
-}
-
-bool match_keyword_sequence(Parser& p, std::initializer_list<std::string_view> words) noexcept {
-  if (!check_keyword_text_sequence(p, words)) return false;
-  p.index += words.size();
-  return true;
-}
-
 bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept {
   for (std::string_view w : words)
     if (match_token_text(p, w)) return true;
@@ -206,11 +160,6 @@ ast::Identifier identifier_from_token(const SourceToken& token, bool quoted) {
   id.quoted = quoted;
   id.span = token.span;
   return id;
-}
-
-std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
-  const SourceToken* prev = p.previous();
-  return prev ? prev->trailing_comments.items() : std::vector<std::string>{};
 }
 
 std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end) {

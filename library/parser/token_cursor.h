@@ -24,7 +24,13 @@ inline bool word_equals(std::string_view text, std::string_view word) noexcept {
 std::string ascii_upper(std::string_view text);
 
 // The 14 kinds whose text is the content of a quoted literal or identifier.
-bool is_quoted_kind(TT type) noexcept;
+inline constexpr tokens::TokenTypeSet kQuotedKinds = {
+    TT::String,        TT::DollarString,   TT::TripleDoubleQuotedString, TT::TripleSingleQuotedString,
+    TT::QuotedIdentifier, TT::BitString,   TT::HexString,                TT::ByteString,
+    TT::NationalString, TT::EscapeString,  TT::RawString,                TT::HeredocString,
+    TT::HeredocStringAlternative,          TT::UnicodeString,
+};
+inline bool is_quoted_kind(TT type) noexcept { return kQuotedKinds.contains(type); }
 inline bool is_word_kind(TT type) noexcept { return type == TT::Identifier || type == TT::Var; }
 // Identifier, QuotedIdentifier, Var.
 inline bool is_name_kind(TT type) noexcept { return is_word_kind(type) || type == TT::QuotedIdentifier; }
@@ -43,20 +49,52 @@ inline bool check_word(const Parser& p, std::string_view word) noexcept {
   const SourceToken* t = p.current();
   return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
 }
-bool match_word(Parser& p, std::string_view word) noexcept;
-bool check_next_word(const Parser& p, std::string_view word) noexcept;
+// The word tests below run for nearly every token and mostly fail on the length: they are
+// inline so that the failing case costs a compare, not a call.
+inline bool match_word(Parser& p, std::string_view word) noexcept {
+  if (!check_word(p, word)) return false;
+  ++p.index;
+  return true;
+}
+inline bool check_next_word(const Parser& p, std::string_view word) noexcept {
+  const SourceToken* t = p.peek();
+  return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
+}
 // Any unquoted token with the word's text (keywords, numbers and operators too).
-bool check_token_text(const Parser& p, std::string_view word) noexcept;
-bool match_token_text(Parser& p, std::string_view word) noexcept;
-bool check_keyword_text_sequence(const Parser& p, std::initializer_list<std::string_view> words) noexcept;
-bool match_keyword_sequence(Parser& p, std::initializer_list<std::string_view> words) noexcept;
+inline bool check_token_text(const Parser& p, std::string_view word) noexcept {
+  const SourceToken* t = p.current();
+  return t && !is_quoted_kind(t->token_type) && word_equals(t->text_view(), word);
+}
+inline bool match_token_text(Parser& p, std::string_view word) noexcept {
+  if (!check_token_text(p, word)) return false;
+  ++p.index;
+  return true;
+}
+inline bool check_keyword_text_sequence(const Parser& p, std::initializer_list<std::string_view> words) noexcept {
+  std::size_t i = p.index;
+  for (std::string_view w : words) {
+    if (i >= p.tokens.size()) return false;
+    const SourceToken& t = p.tokens[i++];
+    if (!word_equals(t.text_view(), w) || is_quoted_kind(t.token_type)) return false;
+  }
+  return true;
+}
+inline bool match_keyword_sequence(Parser& p, std::initializer_list<std::string_view> words) noexcept {
+  if (!check_keyword_text_sequence(p, words)) return false;
+  p.index += words.size();
+  return true;
+}
 // Consumes the current token when its text is one of the words.
 bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept;
 // A Dash directly (or one unit) before a name-like token: BigQuery project names.
 bool is_dash_name_continuation(const Parser& p) noexcept;
 
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
-std::vector<std::string> previous_token_trailing_comments(const Parser& p);
+inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
+  const SourceToken* prev = p.previous();
+  if (!prev || prev->trailing_comments.empty()) return {};
+  return prev->trailing_comments.items();
+}
 
 // The source text between two offsets (bytes for ASCII sources, characters otherwise).
 std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end);

@@ -8,6 +8,7 @@
 #include "parser/data_types.h"
 #include "parser/expression.h"
 #include "parser/function_registry.h"
+#include "parser/name_index.h"
 #include "parser/token_cursor.h"
 #include "parser/window_functions.h"
 
@@ -55,7 +56,6 @@ struct UnarySpec {
 using UA = UnaryArgument;
 using SA = SecondArgument;
 
-// Sorted by name for binary search.
 constexpr UnarySpec kUnarySpecs[] = {
     {"ABS", Kind::Abs, UA::TernaryWithAlias},
     {"ACOS", Kind::Acos},
@@ -106,7 +106,6 @@ struct BinarySpec {
   bool array = false;  // the first argument is read at the ternary level
 };
 
-// Sorted by name for binary search.
 constexpr BinarySpec kBinarySpecs[] = {
     {"ADD_MONTHS", Kind::AddMonths},
     {"ARRAY_APPEND", Kind::ArrayAppend, true},
@@ -129,17 +128,14 @@ constexpr BinarySpec kBinarySpecs[] = {
     {"STARTS_WITH", Kind::StartsWith},
 };
 
-static_assert(std::ranges::is_sorted(kUnarySpecs, {}, &UnarySpec::name) && std::size(kUnarySpecs) == 41);
+static_assert(std::size(kUnarySpecs) == 41);
 // The unary rows without a two-argument form are the one-argument fast path.
 constexpr bool fast_path_row(const UnarySpec& spec) { return spec.second == SA::Rejected; }
 static_assert(std::ranges::count_if(kUnarySpecs, fast_path_row) == 36);
-static_assert(std::ranges::is_sorted(kBinarySpecs, {}, &BinarySpec::name) && std::size(kBinarySpecs) == 19);
+static_assert(std::size(kBinarySpecs) == 19);
 
-template <class Row, std::size_t N>
-const Row* find_spec(const Row (&rows)[N], std::string_view name) noexcept {
-  const Row* it = std::ranges::lower_bound(rows, name, {}, &Row::name);
-  return it != std::end(rows) && it->name == name ? it : nullptr;
-}
+constexpr NameIndex kUnaryIndex(kUnarySpecs);
+constexpr NameIndex kBinaryIndex(kBinarySpecs);
 
 Result<ExprPtr> parse_unary_argument(Parser& p, UnaryArgument how) {
   if (how == UA::Expression) return parse_expression(p);
@@ -266,7 +262,7 @@ Result<ExprPtr> parse_ternary_argument(Parser& p) {
 }
 
 Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view canonical) {
-  const UnarySpec* spec = find_spec(kUnarySpecs, canonical);
+  const UnarySpec* spec = kUnaryIndex.find(canonical);
   if (!spec || !fast_path_row(*spec)) return ExprPtr{};
   ExprPtr argument = TRY(parse_ternary_argument(p));
   TRY(expect_token(p, TT::RParen));
@@ -279,10 +275,10 @@ Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, st
   if (!spec) return ExprPtr{};
   switch (spec->kind) {
     case TypedParseKind::SimpleUnary:
-      if (const UnarySpec* unary = find_spec(kUnarySpecs, canonical)) return parse_unary_family(p, *unary, name, upper);
+      if (const UnarySpec* unary = kUnaryIndex.find(canonical)) return parse_unary_family(p, *unary, name, upper);
       break;
     case TypedParseKind::Binary:
-      if (const BinarySpec* binary = find_spec(kBinarySpecs, canonical)) return parse_binary_family(p, *binary);
+      if (const BinarySpec* binary = kBinaryIndex.find(canonical)) return parse_binary_family(p, *binary);
       break;
     case TypedParseKind::ConditionalIf:
       return parse_if_function(p, name, upper);

@@ -23,12 +23,12 @@ void close_paren(TokenNestingStats& stats) noexcept {
   if (function && stats.function_depth > 0) --stats.function_depth;
 }
 
-void open_paren(TokenNestingStats& stats, const Span& span) {
+void open_paren(TokenNestingStats& stats, TokenType previous, const Span& span) {
   ++stats.paren_depth;
   if (stats.paren_depth_spans.size() < stats.paren_depth && below_cap(stats.paren_depth_spans.size(), stats.paren_span_cap)) {
     stats.paren_depth_spans.push_back(span);
   }
-  const bool function = stats.previous_type && kFunctionNameKinds.contains(*stats.previous_type);
+  const bool function = kFunctionNameKinds.contains(previous);
   stats.open_paren_kinds.push_back(function ? 1 : 0);
   if (!function) return;
   ++stats.function_depth;
@@ -40,9 +40,9 @@ void open_paren(TokenNestingStats& stats, const Span& span) {
 
 }  // namespace
 
-void record_parenthesis(TokenNestingStats& stats, TokenType type, const Span& span) {
+void record_parenthesis(TokenNestingStats& stats, TokenType type, TokenType previous, const Span& span) {
   if (type == LParen) {
-    open_paren(stats, span);
+    open_paren(stats, previous, span);
   } else {
     close_paren(stats);
   }

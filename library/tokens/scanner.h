@@ -74,6 +74,7 @@ struct ScanSettings {
   bool unicode_escapes;
   bool format_raw_data;
   std::array<StartClass, 128> fast_start;
+  std::array<bool, 128> numeric_suffix_start;  // units whose upper case begins a numeric_literals key
 
   explicit ScanSettings(const TokenizerConfig& config);
 };
@@ -123,6 +124,8 @@ class Scanner {
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
+  [[gnu::noinline]] void note_parenthesis(TokenType type, std::uint64_t column_after);
+  [[gnu::noinline]] void attach_pending_comments(OutToken& token);
   bool make_room();
   void note_raw_data_context(TokenType type, std::string_view text) noexcept;
   void attach_comment(std::string text, bool trailing);
@@ -200,10 +203,14 @@ class Scanner {
 
   std::vector<OutToken> tokens_;
   std::vector<std::string> pending_comments_;
+  bool has_pending_comments_ = false;  // the test on every token reads one byte
   TokenNestingStats* stats_;
   std::uint64_t max_stored_;  // tokens kept; the rest are only counted
-  std::uint64_t store_limit_ = 0;  // tokens that fit without growing or reaching the budget
+  // Where the tokens that fit without growing or reaching the budget end; compared with the
+  // list's end, which is cheaper than its size.
+  const OutToken* store_end_ = nullptr;
   std::uint64_t token_count_ = 0;
+  TokenType previous_type_ = TokenType::Eof;  // of the last token pushed; Eof: none yet
 
   // INSERT ... FORMAT name context, kept incrementally so it works on uncounted tokens too.
   std::optional<std::uint64_t> last_insert_index_;
@@ -231,3 +238,11 @@ class Scanner {
 #include "tokens/scanner_prefixed.h"
 #include "tokens/scanner_strings.h"
 #include "tokens/scanner_words.h"
+
+namespace trelvane::tokens::detail {
+
+// The byte scanner for the parser is compiled on its own (scanner_bytes_for_parser.cpp): the
+// compiler's inlining budget is per file, and this, the hot path, needs all of it.
+extern template class Scanner<false, true>;
+
+}  // namespace trelvane::tokens::detail

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +18,16 @@ namespace trelvane::tokens::detail {
 
 inline constexpr std::size_t kPrefetchTokens = 32;
 
+inline std::array<bool, 128> numeric_suffix_starts(const TokenizerConfig& config) {
+  std::array<bool, 128> starts{};
+  for (char32_t c = 0; c < 128; ++c) {
+    starts[c] = std::ranges::any_of(config.numeric_literals, [&](const auto& entry) {
+      return !entry.first.empty() && static_cast<unsigned char>(entry.first.front()) == ascii_upper(c);
+    });
+  }
+  return starts;
+}
+
 inline ScanSettings::ScanSettings(const TokenizerConfig& config)
     : triple_single_strings(config.quotes.contains("'''")),
       triple_double_strings(config.quotes.contains("\"\"\"")),
@@ -28,7 +39,8 @@ inline ScanSettings::ScanSettings(const TokenizerConfig& config)
       octal_escapes(std::ranges::any_of(config.escape_follow_chars, [](char32_t c) { return c >= '1' && c <= '7'; })),
       unicode_escapes(follow_chars_include_u(config.escape_follow_chars)),
       format_raw_data(config.format_raw_data),
-      fast_start(fast_starts(config)) {}
+      fast_start(fast_starts(config)),
+      numeric_suffix_start(numeric_suffix_starts(config)) {}
 
 template <bool kChars, bool kParser>
 Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, const ScanSettings& settings,
@@ -53,7 +65,7 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::reserve_tokens(std::size_t count) {
   tokens_.reserve(count);
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(OutToken));
-  store_limit_ = std::min<std::uint64_t>(tokens_.capacity(), max_stored_);
+  store_end_ = tokens_.data() + std::min<std::uint64_t>(tokens_.capacity(), max_stored_);
 }
 
 template <bool kChars, bool kParser>
@@ -111,7 +123,7 @@ bool Scanner<kChars, kParser>::is_numeric(char32_t c) noexcept {
 // Sixteen bytes at a time on the byte path: the length of the leading run of letters, digits,
 // "_", "$" and "@" ("#" stops the run, for the #- and #> test).
 #if defined(__SSE2__)
-inline unsigned plain_word_run16(const unsigned char* p) noexcept {
+[[gnu::always_inline]] inline unsigned plain_word_run16(const unsigned char* p) noexcept {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i letter = _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
   const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
@@ -133,7 +145,12 @@ void Scanner<kChars, kParser>::skip_word_units() noexcept {
     while (i + 16 <= n_) {
       const unsigned run = plain_word_run16(units_ + i);
       i += run;
-      if (run < 16) break;
+      if (run < 16) {
+        // Of the word units (all ASCII here) only "#" stops the run; anything else ends the word.
+        if (units_[i] == '#') break;
+        pos_ = i;
+        return;
+      }
     }
   }
 #endif
@@ -195,27 +212,38 @@ template <class Text>
 void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   const std::uint64_t column_after = column();
   if constexpr (kParser) {
-    // The parser path always keeps them.
-    record_nesting_statistics(*stats_, type, Span{token_start_, pos_, line_, column_after});
+    // The parser path always follows the nesting; only parentheses change it.
+    if (type == TokenType::LParen || type == TokenType::RParen) [[unlikely]] note_parenthesis(type, column_after);
+    previous_type_ = type;
   }
   ++token_count_;
-  if (tokens_.size() >= store_limit_) [[unlikely]] {
+  if (std::to_address(tokens_.end()) >= store_end_) [[unlikely]] {
     if (!make_room()) return;
   }
   // The list outgrows the caches: asking for the line a few tokens ahead hides the write misses.
-  __builtin_prefetch(tokens_.data() + tokens_.size() + kPrefetchTokens, 1);
-  OutToken* token;
+  __builtin_prefetch(std::to_address(tokens_.end()) + kPrefetchTokens, 1);
+  // Built empty and then filled in: the empty token's constructor is small enough to inline,
+  // so its stores merge with the ones below, where a constructor with the fields is a call.
+  OutToken& token = tokens_.emplace_back();
+  token.span = {token_start_, pos_, line_, column_after};
   if constexpr (kParser && std::is_convertible_v<Text, std::string_view>) {
-    token = &tokens_.emplace_back(token_start_, pos_, line_, column_after, text, type);
-  } else if constexpr (kParser) {
-    token = &tokens_.emplace_back(Span{token_start_, pos_, line_, column_after}, std::forward<Text>(text), type);
+    token.text.assign_shared_range(text);
   } else {
-    token = &tokens_.emplace_back();
-    token->text = std::forward<Text>(text);
-    token->span = {token_start_, pos_, line_, column_after};
-    token->token_type = type;
+    token.text = std::forward<Text>(text);
   }
-  if (!pending_comments_.empty()) [[unlikely]] token->comments = std::exchange(pending_comments_, {});
+  token.token_type = type;
+  if (has_pending_comments_) [[unlikely]] attach_pending_comments(token);
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::note_parenthesis(TokenType type, std::uint64_t column_after) {
+  record_parenthesis(*stats_, type, previous_type_, Span{token_start_, pos_, line_, column_after});
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::attach_pending_comments(OutToken& token) {
+  token.comments = std::exchange(pending_comments_, {});
+  has_pending_comments_ = false;
 }
 
 // False when the token budget is spent: the token is then dropped with its comments.
@@ -223,6 +251,7 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::make_room() {
   if (tokens_.size() >= max_stored_) {
     pending_comments_.clear();
+    has_pending_comments_ = false;
     return false;
   }
   reserve_tokens(tokens_.capacity() * 2 + 16);
@@ -250,14 +279,17 @@ void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
     return;
   }
   pending_comments_.push_back(std::move(text));
+  has_pending_comments_ = true;
 }
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::finish() {
+  if constexpr (kParser) stats_->token_count = token_count_;
   if (token_count_ == 0 || token_count_ != tokens_.size()) return;
   auto& trailing = tokens_.back().trailing_comments;
   for (auto& comment : pending_comments_) trailing.push_back(std::move(comment));
   pending_comments_.clear();
+  has_pending_comments_ = false;
 }
 
 }  // namespace trelvane::tokens::detail

@@ -77,13 +77,14 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
 
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::run() {
+  const bool raw_data = settings_.format_raw_data;  // read once, not after every token
   while (!at_end()) {
     newline_ = false;
     skip_blanks_and_comments();
     if (at_end()) break;
     token_start_ = pos_;
     if (!scan_token()) return false;
-    if (settings_.format_raw_data) apply_raw_data_rule();
+    if (raw_data) apply_raw_data_rule();
   }
   finish();
   return true;

@@ -55,7 +55,10 @@ bool Scanner<kChars, kParser>::scan_number() {
   }
   scan_exponent();
   const std::size_t end = pos_;
-  if (!config_.numeric_literals.empty() && !at_end()) {
+  // Most numbers end at a blank or punctuation, which starts no suffix; the full test builds
+  // strings.
+  const char32_t next = peek();
+  if (next < 128 ? settings_.numeric_suffix_start[next] : next != kNone && !config_.numeric_literals.empty()) {
     if (const auto suffix = numeric_suffix_length()) {
       std::string key;
       for (std::size_t k = 0; k < *suffix; ++k) put(key, ascii_upper(peek(k)));

@@ -23,25 +23,22 @@ namespace trelvane::tokens {
 using Span = ast::Span;
 
 // The text of a `SourceToken`: a view of the shared source (kept alive by whoever holds the
-// token list, see `ParserTokens`) or an owned copy.
+// token list, see `ParserTokens`) or an owned copy. It takes 12 bytes with 4-byte alignment,
+// so that a token fits one 64-byte cache line: the kernel clears every page of a large token
+// list before the scanner writes it, so each byte of a token costs twice. Texts of 1 GiB and
+// more live in a heap record.
 class TokenText {
  public:
-  TokenText() noexcept = default;
-  static TokenText shared_range(std::string_view piece) noexcept {
+  TokenText() noexcept { set_data(kEmpty); }
+  static TokenText shared_range(std::string_view piece) {
     TokenText t;
-    t.data_ = piece.data();
-    t.size_ = piece.size();
+    t.assign_shared_range(piece);
     return t;
   }
-  static TokenText owned(std::string_view text) {
-    TokenText t;
-    t.assign_owned(text);
-    return t;
-  }
+  static TokenText owned(std::string_view text);
 
-  TokenText(const TokenText& other) { copy_from(other); }
-  TokenText(TokenText&& other) noexcept
-      : data_(std::exchange(other.data_, kEmpty)), size_(std::exchange(other.size_, 0)) {}
+  TokenText(const TokenText& other) : TokenText() { copy_from(other); }
+  TokenText(TokenText&& other) noexcept : TokenText() { take(other); }
   TokenText& operator=(const TokenText& other) {
     if (this != &other) {
       release();
@@ -52,45 +49,67 @@ class TokenText {
   TokenText& operator=(TokenText&& other) noexcept {
     if (this != &other) {
       release();
-      data_ = std::exchange(other.data_, kEmpty);
-      size_ = std::exchange(other.size_, 0);
+      take(other);
     }
     return *this;
   }
   ~TokenText() { release(); }
 
-  std::string_view view() const noexcept { return {data_, static_cast<std::size_t>(size_ & ~kOwnedBit)}; }
-  bool is_shared_range() const noexcept { return (size_ & kOwnedBit) == 0 && data_ != kEmpty; }
+  std::string_view view() const noexcept {
+    if (size_ & kLargeBit) [[unlikely]] return as_large()->view;
+    return {data(), static_cast<std::size_t>(size_ & kSizeMask)};
+  }
+  bool is_shared_range() const noexcept;
+  [[gnu::always_inline]] void assign_shared_range(std::string_view piece) {
+    release();
+    if (piece.size() >= kLargeBit) [[unlikely]] {
+      *this = large(piece, false);
+      return;
+    }
+    set_data(piece.data());
+    size_ = static_cast<std::uint32_t>(piece.size());
+  }
   bool operator==(const TokenText& other) const noexcept { return view() == other.view(); }
 
  private:
-  static constexpr std::uint64_t kOwnedBit = std::uint64_t{1} << 63;
+  // A text too long for the 30-bit size: `copy` holds an owned text, `view` shows the text.
+  struct Large {
+    std::string copy;
+    std::string_view view;
+  };
+  static constexpr std::uint32_t kOwnedBit = std::uint32_t{1} << 31;  // `data` is a new[] copy
+  static constexpr std::uint32_t kLargeBit = std::uint32_t{1} << 30;  // `data` is a `Large`
+  static constexpr std::uint32_t kSizeMask = kLargeBit - 1;
   static constexpr const char* kEmpty = "";
 
-  void assign_owned(std::string_view text) {
-    if (text.empty()) return;
-    char* copy = new char[text.size()];
-    std::memcpy(copy, text.data(), text.size());
-    data_ = copy;
-    size_ = text.size() | kOwnedBit;
-  }
-  void copy_from(const TokenText& other) {
-    if (other.size_ & kOwnedBit) {
-      assign_owned(other.view());
-    } else {
-      data_ = other.data_;
-      size_ = other.size_;
-    }
+  // The address with 4-byte alignment; a typed member rather than bytes, so that writing it
+  // does not make the compiler assume every other field may have changed.
+  struct [[gnu::packed, gnu::aligned(4)]] Address {
+    const char* value;
+  };
+
+  const char* data() const noexcept { return data_.value; }
+  void set_data(const void* p) noexcept { data_.value = static_cast<const char*>(p); }
+  const Large* as_large() const noexcept { return reinterpret_cast<const Large*>(data()); }
+
+  static TokenText large(std::string_view text, bool owned);
+  void copy_from(const TokenText& other);
+  void take(TokenText& other) noexcept {
+    data_ = other.data_;
+    size_ = std::exchange(other.size_, 0);
+    other.set_data(kEmpty);
   }
   void release() noexcept {
-    if (size_ & kOwnedBit) delete[] data_;
-    data_ = kEmpty;
+    if (size_ & (kOwnedBit | kLargeBit)) [[unlikely]] free_heap();
+    set_data(kEmpty);
     size_ = 0;
   }
+  void free_heap() noexcept;
 
-  const char* data_ = kEmpty;
-  std::uint64_t size_ = 0;  // the top bit marks an owned copy
+  Address data_;
+  std::uint32_t size_ = 0;  // with the two flag bits above
 };
+static_assert(sizeof(TokenText) == 12 && alignof(TokenText) == 4);
 
 // A token's comments; holds no allocation while empty. Reads as a `std::vector<std::string>`.
 class CommentList {
@@ -143,12 +162,12 @@ struct SourceToken {
   SourceToken(const Span& span, TokenText text, TokenType token_type) noexcept
       : span(span), text(std::move(text)), token_type(token_type) {}
   // A token whose text is a range of the shared source.
-  SourceToken(const Span& span, std::string_view shared_text, TokenType token_type) noexcept
+  SourceToken(const Span& span, std::string_view shared_text, TokenType token_type)
       : span(span), text(TokenText::shared_range(shared_text)), token_type(token_type) {}
   // The same from the span's fields: the scanner passes them in registers, since a span built in
   // memory field by field and then copied whole stalls the copy.
   SourceToken(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column,
-              std::string_view shared_text, TokenType token_type) noexcept
+              std::string_view shared_text, TokenType token_type)
       : span{start, end, line, column}, text(TokenText::shared_range(shared_text)), token_type(token_type) {}
 
   CommentList comments;           // comments that stood before the token
@@ -159,6 +178,7 @@ struct SourceToken {
 
   std::string_view text_view() const noexcept { return text.view(); }
 };
+static_assert(sizeof(SourceToken) == 64, "a token fills one cache line");
 
 struct Token {
   std::string text;

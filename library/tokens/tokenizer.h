@@ -14,7 +14,7 @@
 
 namespace trelvane::tokens {
 
-// The tokenizer's side of the complexity guard, updated as each token is pushed so the
+// The tokenizer's side of the complexity guard, updated as each parenthesis is pushed so the
 // pre-check needs no second pass over the tokens.
 struct TokenNestingStats {
   // Entry k: span of the LParen that first opened parenthesis depth k+1.
@@ -26,30 +26,14 @@ struct TokenNestingStats {
   std::uint64_t token_count = 0;
   std::uint64_t paren_depth = 0;
   std::uint64_t function_depth = 0;
-  // Last kind that was not a space, break or comment kind.
-  std::optional<TokenType> previous_type;
   // Caps on the two span lists (see `TokenizeLimits`); counting goes on past them.
   std::optional<std::uint64_t> paren_span_cap;
   std::optional<std::uint64_t> function_span_cap;
 };
 
-// The parenthesis part of `record_nesting_statistics`.
-void record_parenthesis(TokenNestingStats& stats, TokenType type, const Span& span);
-
-// Counts the token and follows the parenthesis depths (called for every pushed token).
-inline void record_nesting_statistics(TokenNestingStats& stats, TokenType type, const Span& span) {
-  ++stats.token_count;
-  switch (type) {
-    case TokenType::Space:
-    case TokenType::Break:
-    case TokenType::BlockComment:
-    case TokenType::LineComment: return;
-    case TokenType::LParen:
-    case TokenType::RParen: record_parenthesis(stats, type, span); break;
-    default: break;
-  }
-  stats.previous_type = type;
-}
+// Follows the parenthesis depths for an LParen or RParen token; `previous` is the kind of the
+// token before it (Eof: none), which tells a function call's parenthesis.
+void record_parenthesis(TokenNestingStats& stats, TokenType type, TokenType previous, const Span& span);
 
 // Memory bounds for the parser's tokenizing. With a limit L set, at most L+1 tokens (or depth
 // spans) are stored, which is all the guard pre-check reads: it reports the token at index L

@@ -97,6 +97,7 @@ KeywordMap build_keyword_map() {
 // Rebuilds the table with only the live keys; also compacts the key text after erasures.
 void KeywordMap::rehash(std::size_t slot_count) {
   const auto live = entries();
+  heads_.assign(slot_count, Head{});
   slots_.assign(slot_count, Slot{});
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(slot_count));
   keys_.clear();
@@ -111,20 +112,20 @@ void KeywordMap::insert(std::string_view key, TokenType type) {
   std::string upper(key);
   for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   // A quarter full at most: most scanned words are no keys, and a miss should end at once.
-  if ((size_ + 1) * 4 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
-  Slot& slot = slots_[slot_of(upper, 0, upper.size())];
-  if (slot.length == 0) {
+  if ((size_ + 1) * 4 > heads_.size()) rehash(heads_.empty() ? 64 : heads_.size() * 2);
+  const std::size_t i = slot_of(upper, 0, upper.size());
+  if (heads_[i].length == 0) {
     const Folded f = fold(upper, 0, upper.size());
     const bool plain = std::ranges::all_of(upper, [](char c) {
       return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '@' || c == '#';
     });
-    slot = Slot{f.first, f.last, static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint16_t>(upper.size()),
-                type, !plain || upper.size() > 16};
+    heads_[i].length = static_cast<std::uint16_t>(upper.size());
+    slots_[i] = Slot{f.first, f.last, static_cast<std::uint32_t>(keys_.size()), !plain || upper.size() > 16};
     keys_ += upper;
     ++size_;
     max_key_length_ = std::max(max_key_length_, upper.size());
   }
-  slot.type = type;
+  heads_[i].type = type;
 }
 
 void KeywordMap::erase(std::string_view key) {
@@ -132,6 +133,7 @@ void KeywordMap::erase(std::string_view key) {
   // Linear probing cannot simply free a slot; rebuilding is fine for this rare operation.
   std::vector<std::pair<std::string, TokenType>> kept = entries();
   std::erase_if(kept, [&](const auto& entry) { return equals_upper(key, entry.first); });
+  heads_.assign(heads_.size(), Head{});
   slots_.assign(slots_.size(), Slot{});
   keys_.clear();
   size_ = 0;
@@ -142,8 +144,8 @@ void KeywordMap::erase(std::string_view key) {
 std::vector<std::pair<std::string, TokenType>> KeywordMap::entries() const {
   std::vector<std::pair<std::string, TokenType>> out;
   out.reserve(size_);
-  for (const auto& slot : slots_) {
-    if (slot.length != 0) out.emplace_back(std::string(key_of(slot)), slot.type);
+  for (std::size_t i = 0; i < heads_.size(); ++i) {
+    if (heads_[i].length != 0) out.emplace_back(std::string(key_of(i)), heads_[i].type);
   }
   return out;
 }

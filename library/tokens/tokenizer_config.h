@@ -35,16 +35,16 @@ class KeywordMap {
   [[gnu::always_inline]] std::optional<TokenType> find_word_in(std::string_view text, std::size_t begin,
                                                                 std::size_t end) const noexcept {
     if (end == begin || end - begin > max_key_length_) return std::nullopt;
-    const Slot& slot = slots_[slot_of(text, begin, end)];
-    if (slot.length == 0) return std::nullopt;
-    return slot.type;
+    const Head& head = heads_[slot_of(text, begin, end)];
+    if (head.length == 0) return std::nullopt;
+    return head.type;
   }
   // An upper-case key exactly (a text with lower-case letters is no key).
   std::optional<TokenType> find(std::string_view upper_key) const noexcept {
     if (upper_key.empty() || upper_key.size() > max_key_length_) return std::nullopt;
-    const Slot& slot = slots_[slot_of(upper_key, 0, upper_key.size())];
-    if (slot.length == 0 || key_of(slot) != upper_key) return std::nullopt;
-    return slot.type;
+    const std::size_t i = slot_of(upper_key, 0, upper_key.size());
+    if (heads_[i].length == 0 || key_of(i) != upper_key) return std::nullopt;
+    return heads_[i].type;
   }
   bool contains(std::string_view key) const noexcept { return find(key).has_value(); }
   std::size_t size() const noexcept { return size_; }
@@ -61,12 +61,17 @@ class KeywordMap {
     std::uint64_t first;
     std::uint64_t last;
   };
+  // A slot is split in two: most scanned words are no keys, and their probe ends at a head of
+  // another length without touching the larger key part, so the part read on every word (4
+  // bytes a slot) stays in the first-level cache.
+  struct Head {
+    std::uint16_t length = 0;  // 0 = free (no key is empty)
+    TokenType type = TokenType::Var;
+  };
   struct Slot {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
     std::uint32_t offset = 0;  // of the key in `keys_`
-    std::uint16_t length = 0;  // 0 = free (no key is empty)
-    TokenType type = TokenType::Var;
     bool confirm = false;      // compare the key byte by byte too
   };
 
@@ -99,23 +104,25 @@ class KeywordMap {
     }
     return true;
   }
-  std::string_view key_of(const Slot& slot) const noexcept { return {keys_.data() + slot.offset, slot.length}; }
+  std::string_view key_of(std::size_t i) const noexcept { return {keys_.data() + slots_[i].offset, heads_[i].length}; }
   // The slot holding the word text[begin, end), or the free slot where it would go.
   [[gnu::always_inline]] std::size_t slot_of(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
     const std::size_t length = end - begin;
     const Folded f = fold(text, begin, end);
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = heads_.size() - 1;
     std::size_t i = home_of(f, length);
-    for (; slots_[i].length != 0; i = (i + 1) & mask) {
+    for (; heads_[i].length != 0; i = (i + 1) & mask) {
+      if (heads_[i].length != length) continue;
       const Slot& slot = slots_[i];
-      if (slot.first != f.first || slot.last != f.last || slot.length != length) continue;
-      if (!slot.confirm || equals_upper(text.substr(begin, length), key_of(slot))) break;
+      if (slot.first != f.first || slot.last != f.last) continue;
+      if (!slot.confirm || equals_upper(text.substr(begin, length), key_of(i))) break;
     }
     return i;
   }
   void rehash(std::size_t slot_count);
 
-  std::vector<Slot> slots_;
+  std::vector<Head> heads_;
+  std::vector<Slot> slots_;  // parallel to `heads_`
   unsigned shift_ = 64;
   std::string keys_;
   std::size_t size_ = 0;

@@ -189,6 +189,26 @@ TEST(ParserTokens, PlainTextsAreRangesOfTheSharedSource) {
   for (const auto& t : chars->tokens) EXPECT_FALSE(t.text.is_shared_range());
 }
 
+// A token keeps a 30-bit text size; longer texts go to a heap record and keep their range.
+TEST(ParserTokens, TextsOfAGibibyteAndMoreKeepTheirRange) {
+  constexpr std::size_t kSize = (std::size_t{1} << 30) + 3;
+  const std::unique_ptr<char[]> buffer(new char[kSize]);  // never touched: only address space
+  const std::string_view piece(buffer.get(), kSize);
+  auto same_range = [&](const TokenText& t) { return t.view().data() == piece.data() && t.view().size() == kSize; };
+  const TokenText text = TokenText::shared_range(piece);
+  EXPECT_TRUE(text.is_shared_range());
+  EXPECT_TRUE(same_range(text));
+  TokenText copy = text;
+  EXPECT_TRUE(copy.is_shared_range());
+  EXPECT_TRUE(same_range(copy));
+  TokenText moved = std::move(copy);
+  EXPECT_TRUE(same_range(moved));
+  EXPECT_TRUE(copy.view().empty());
+  moved = TokenText::owned("x");
+  EXPECT_EQ(moved.view(), "x");
+  EXPECT_FALSE(moved.is_shared_range());
+}
+
 TEST(ParserTokens, NestingStatistics) {
   auto stats_of = [](std::string_view sql) {
     auto result = tokenize_for_parser(*builtin_tokenizer_config(D::Generic), shared(std::string(sql)));

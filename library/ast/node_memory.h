@@ -1,0 +1,15 @@
+// Storage of syntax-tree nodes. Trees are built and dropped in bursts (a parse makes thousands
+// of nodes, dropping its tree frees them all), which defeats malloc's small per-size caches; each
+// thread therefore keeps the blocks it frees, by size class, for the nodes it builds next.
+#pragma once
+
+#include <cstddef>
+
+namespace trelvane::ast::node_memory {
+
+// A block of at least `bytes`, aligned for any node.
+void* allocate(std::size_t bytes);
+// Gives back a block from `allocate` of the same `bytes`; any thread may give it back.
+void release(void* block, std::size_t bytes) noexcept;
+
+}  // namespace trelvane::ast::node_memory
