@@ -103,8 +103,8 @@ Ref token_to_python(const tokens::SourceToken& token, PositionInts& ints) {
   if (!dict || !set_item(dict.get(), kTokenType, Ref::borrow(text_cache().type_name(token.token_type))) ||
       !set_item(dict.get(), kText, text_to_python(token.text_view())) ||
       !set_item(dict.get(), kSpan, span_to_python(token.span, ints)) ||
-      !set_item(dict.get(), kComments, texts_to_python(token.comments)) ||
-      !set_item(dict.get(), kTrailingComments, texts_to_python(token.trailing_comments))) {
+      !set_item(dict.get(), kComments, texts_to_python(token.comments())) ||
+      !set_item(dict.get(), kTrailingComments, texts_to_python(token.trailing_comments()))) {
     return Ref();
   }
   return dict;

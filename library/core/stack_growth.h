@@ -36,9 +36,10 @@ std::size_t first_remaining_stack(const char* here) noexcept;
 // Exceptions thrown by fn are carried back and rethrown on the caller's stack.
 void run_on_new_stack(std::size_t size, void (*fn)(void*), void* arg);
 
+namespace detail {
+// The rare case of with_stack_growth, kept out of line so that the test before it inlines.
 template <class F>
-decltype(auto) with_stack_growth(F&& f) {
-  if (remaining_stack() >= kStackRedZone) return std::forward<F>(f)();
+[[gnu::noinline]] decltype(auto) run_grown(F&& f) {
   using R = std::invoke_result_t<F&>;
   if constexpr (std::is_void_v<R>) {
     run_on_new_stack(kStackSegmentSize, [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &f);
@@ -55,6 +56,15 @@ decltype(auto) with_stack_growth(F&& f) {
         &frame);
     return R(std::move(*frame.result));
   }
+}
+}  // namespace detail
+
+// Forced inline: every recursive step passes here, and as a call of its own it would add a
+// frame and a move of the result to each.
+template <class F>
+[[gnu::always_inline]] inline decltype(auto) with_stack_growth(F&& f) {
+  if (remaining_stack() >= kStackRedZone) [[likely]] return std::forward<F>(f)();
+  return detail::run_grown(std::forward<F>(f));
 }
 
 }  // namespace trelvane

@@ -121,7 +121,7 @@ ExprPtr make_cast(Kind kind, ExprPtr operand, ast::DataType to, ExprPtr format, 
 
 Result<std::vector<std::string>> expect_closing_paren(Parser& p) {
   const SourceToken* close = TRY(expect_token(p, TT::RParen));
-  return close->trailing_comments;
+  return close->trailing_comments();
 }
 
 // TRY_CAST and SAFE_CAST: no dialect forms.
@@ -141,7 +141,7 @@ Result<ExprPtr> parse_checked_cast(Parser& p, TT keyword, Kind kind) {
 Result<ExprPtr> parse_case_expression(Parser& p) {
   const SourceToken* keyword = TRY(expect_token(p, TT::Case));
   ast::Case node;
-  node.comments = keyword->trailing_comments;
+  node.comments = keyword->trailing_comments();
   if (!p.at(TT::When)) node.operand = TRY(parse_expression(p));
   while (p.consume(TT::When)) {
     ExprPtr condition = TRY(parse_expression(p));

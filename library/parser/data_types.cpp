@@ -246,7 +246,7 @@ Result<SourceToken> expect_closing_angle_bracket(Parser& p) {
   SourceToken& both = p.tokens[p.index];
   SourceToken first(ast::Span{both.span.start, both.span.start + 1, both.span.line, both.span.column},
                     tokens::TokenText::owned(">"), TT::Gt);
-  first.comments = std::move(both.comments);
+  first.set_comments(both.take_comments());
   SourceToken second(ast::Span{both.span.start + 1, both.span.end, both.span.line, both.span.column + 1},
                      tokens::TokenText::owned(">"), TT::Gt);
   both = std::move(second);

@@ -57,7 +57,7 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
 };
 // Whether the current token may begin a comparison or predicate; without leading comments to
 // place, an operand before any other token (a comma, AS, FROM) skips the predicate level.
-inline bool may_continue_predicate(const Parser& p) noexcept {
+[[gnu::always_inline]] inline bool may_continue_predicate(const Parser& p) noexcept {
   // HANA reads LIKE_REGEXPR from the last token at the end of input.
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
@@ -70,8 +70,20 @@ Result<ExprPtr> parse_unary_operand(Parser& p);
 Result<ExprPtr> parse_literal_or_parameter(Parser& p);
 Result<ExprPtr> parse_primary_expression(Parser& p);
 // parse_literal_or_parameter under one depth-guard level.
-Result<ExprPtr> parse_guarded_operand(Parser& p);
-Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand);
+[[gnu::always_inline]] inline Result<ExprPtr> parse_guarded_operand(Parser& p) {
+  return guarded_level(p, [&] { return parse_literal_or_parameter(p); });
+}
+// The tokens on which the postfix loop acts; any other ends the operand.
+inline constexpr tokens::TokenTypeSet kPostfixTokens = {
+    TT::LBracket, TT::Dot, TT::DotColon, TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::ColonGt,
+    TT::NColonGt, TT::QDColon, TT::Arrow, TT::DArrow, TT::HashArrow, TT::DHashArrow, TT::Collate, TT::LParen,
+};
+Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand);
+// Inline: nearly every operand passes here, and most are followed by no postfix operator.
+inline Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
+  if (!kPostfixTokens.contains(p.current_type())) return operand;
+  return parse_postfix_operator_loop(p, std::move(operand));
+}
 // ClickHouse: * LIKE pattern selects columns; no match elsewhere.
 Result<ExprPtr> parse_star_like_or_operand(Parser& p);
 Result<std::int64_t> expect_number(Parser& p);

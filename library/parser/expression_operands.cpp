@@ -54,10 +54,23 @@ Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
   }
 }
 
-Result<ExprPtr> parse_typed_literal_or_type_call(Parser& p) {
+// The tokens on which parse_double_colon_casts acts; after any other the operand is complete.
+constexpr tokens::TokenTypeSet kCastSuffixTokens = {
+    TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen,
+};
+
+// An operand of the literal level and its :: suffixes. One result object, replaced only when a
+// suffix follows, so that the operand is not moved out and back in on its way up.
+[[gnu::always_inline]] inline Result<ExprPtr> parse_guarded_operand_and_casts(Parser& p) {
+  Result<ExprPtr> operand = parse_guarded_operand(p);
+  if (operand && kCastSuffixTokens.contains(p.current_type())) operand = parse_double_colon_casts(p, std::move(*operand));
+  return operand;
+}
+
+[[gnu::noinline]] Result<ExprPtr> parse_typed_literal_or_type_call(Parser& p) {
   if (ExprPtr prefixed = TRY(parse_prefix_operand(p))) return prefixed;
   ExprPtr operand = TRY(parse_typed_literal(p));
-  if (!operand) operand = TRY(parse_guarded_operand(p));
+  if (!operand) return parse_guarded_operand_and_casts(p);
   return parse_double_colon_casts(p, std::move(operand));
 }
 
@@ -188,7 +201,7 @@ ExprPtr parse_number_token(Parser& p) {
 
 ExprPtr string_literal_with_comments(const SourceToken& t) {
   ExprPtr literal = make_string_literal(std::string(t.text_view()));
-  return t.trailing_comments.empty() ? std::move(literal) : make_annotated(std::move(literal), t.trailing_comments);
+  return t.trailing_comments().empty() ? std::move(literal) : make_annotated(std::move(literal), t.trailing_comments());
 }
 
 Result<ExprPtr> parse_literal_token(Parser& p) {
@@ -537,7 +550,7 @@ std::optional<std::string_view> unbuilt_non_name_keyword(const Parser& p) {
 Result<ExprPtr> parse_name_fallback(Parser& p) {
   if (can_parse_as_name(p) && !p.peek_is(1, TT::Join) && !p.peek_is(1, TT::LParen)) {
     const SourceToken& t = p.tokens[p.index++];
-    return parse_postfix_operators(p, make_column(identifier_from_token(t, false), std::nullopt, t.trailing_comments));
+    return parse_postfix_operators(p, make_column(identifier_from_token(t, false), std::nullopt, t.trailing_comments()));
   }
   const SourceToken* t = p.current_or_last();
   return std::unexpected(make_parse_error(p, "Unexpected token: " + std::string(tokens::token_type_name(t ? t->token_type : TT::Eof))));
@@ -555,7 +568,7 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
     if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
     return parse_function_call_suffixes(p, std::move(call));
   }
-  if (!p.consume(TT::Dot)) return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false), std::nullopt, keyword.trailing_comments));
+  if (!p.consume(TT::Dot)) return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false), std::nullopt, keyword.trailing_comments()));
   auto dot = [&](std::string field) {
     ast::DotAccess d;
     d.this_ = make_column(identifier_from_token(keyword, false));
@@ -684,13 +697,9 @@ ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Ide
 }
 
 Result<ExprPtr> parse_unary_operand(Parser& p) {
-  if (!p.at(TT::If)) return parse_typed_literal_or_type_call(p);
-  ExprPtr operand = TRY(parse_guarded_operand(p));
-  return parse_double_colon_casts(p, std::move(operand));
-}
-
-Result<ExprPtr> parse_guarded_operand(Parser& p) {
-  return guarded_level(p, [&] { return parse_literal_or_parameter(p); });
+  // IF begins neither a prefix form nor a typed literal, and most operands begin neither.
+  if (!p.at(TT::If) && (may_begin_prefix_operand(p) || may_begin_typed_literal(p))) return parse_typed_literal_or_type_call(p);
+  return parse_guarded_operand_and_casts(p);
 }
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
@@ -715,7 +724,7 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   if (auto form = unbuilt_leading_form(p)) return std::unexpected(not_supported_yet(p, *form));
   switch (p.at_end() ? TT::Eof : t) {
     case TT::LParen: {
-      std::vector<std::string> comments = p.tokens[p.index++].trailing_comments;
+      std::vector<std::string> comments = p.tokens[p.index++].trailing_comments();
       return parse_parenthesized_expression(p, std::move(comments));
     }
     case TT::LBracket: return std::unexpected(not_supported_yet(p, "Array literal"));
@@ -750,7 +759,7 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   return parse_keyword_and_name_operands(p);
 }
 
-Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
+Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
   for (;;) {
     if (p.is(DialectType::ClickHouse) && p.at(TT::LBracket) && p.peek_is(1, TT::RBracket)) {
       // x[] casts to an array of JSON, x[][] to an array of arrays of JSON.

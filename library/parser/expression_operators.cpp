@@ -33,15 +33,15 @@ bool has_comments(const ast::BinaryOp& op) noexcept {
 bool operator_has_comments(const Parser& p) noexcept {
   const SourceToken* before = p.previous();
   const SourceToken& op = p.tokens[p.index];
-  return (before && !before->trailing_comments.empty()) || !op.comments.empty() || !op.trailing_comments.empty();
+  return (before && !before->trailing_comments().empty()) || !op.comments().empty() || !op.trailing_comments().empty();
 }
 
 // Block comments around the current AND/OR go before it, line comments after it.
 void place_operator_comments(const Parser& p, ast::BinaryOp& node, ast::Expression* left) {
   std::vector<std::string> gathered = previous_token_trailing_comments(p);
   const SourceToken& op = p.tokens[p.index];
-  gathered.insert(gathered.end(), op.comments.begin(), op.comments.end());
-  gathered.insert(gathered.end(), op.trailing_comments.begin(), op.trailing_comments.end());
+  gathered.insert(gathered.end(), op.comments().begin(), op.comments().end());
+  gathered.insert(gathered.end(), op.trailing_comments().begin(), op.trailing_comments().end());
   clear_trailing_comments_of_last_column(left);
   for (std::string& c : gathered) {
     if (is_blank_text(c)) continue;
@@ -73,20 +73,6 @@ Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
     left = std::move(node);
   }
   return rebalance_boolean_chain(std::move(left), is_and);
-}
-
-// The tokens that continue one of the AND, XOR and OR levels.
-constexpr tokens::TokenTypeSet kBooleanOperators = {TT::And, TT::Or, TT::Xor, TT::DPipe};
-
-// The boolean chain: operator expression, then AND, XOR and OR. Inlined: every operand passes.
-[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_chain(Parser& p) {
-  ExprPtr e = TRY(parse_operator_expression(p));
-  // Most operands end at a comma, AS or FROM: the boolean levels would only pass them back.
-  // An AND or OR node still goes through them, since they rebalance it.
-  if (!kBooleanOperators.contains(p.current_type()) && e->kind() != Kind::And && e->kind() != Kind::Or) return e;
-  e = TRY(parse_and_operators(p, std::move(e)));
-  e = TRY(parse_xor_operators(p, std::move(e)));
-  return parse_or_operators(p, std::move(e));
 }
 
 class SpeculationScope {
@@ -234,7 +220,7 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
     op.left_comments = previous_token_trailing_comments(p);
     const SourceToken& operator_token = p.tokens[p.index++];
     op.right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
-    op.operator_comments = operator_token.trailing_comments;
+    op.operator_comments = operator_token.trailing_comments();
     op.trailing_comments = previous_token_trailing_comments(p);
     op.left = std::move(left);
     left = std::move(node);
@@ -271,7 +257,7 @@ Result<ExprPtr> parse_simple_binary_level(Parser& p, ExprPtr left, TT token, Kin
 
 // Whether the current token may begin an operator of the arithmetic and bitwise levels; any
 // other token ends the operand without walking the levels.
-bool may_continue_operand(const Parser& p) noexcept {
+[[gnu::always_inline]] inline bool may_continue_operand(const Parser& p) noexcept {
   switch (p.current_type()) {
     case TT::DStar: case TT::Caret: case TT::Star: case TT::Slash: case TT::Percent: case TT::Mod: case TT::Div:
     case TT::Dash: case TT::Plus: case TT::DPipe: case TT::DQMark: case TT::GtGt: case TT::LtLt: case TT::Amp:
@@ -332,8 +318,8 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
 
 // The comments before the current token, which the predicate level places.
 std::vector<std::string> leading_comments(const Parser& p) {
-  if (p.at_end() || p.current()->comments.empty()) return {};
-  return p.current()->comments.items();
+  if (p.at_end() || p.current()->comments().empty()) return {};
+  return p.current()->comments().items();
 }
 
 // A run of NOTs before an operator expression; each counts one depth level, tested while the
@@ -359,7 +345,7 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
 
 // --- unary prefixes ---
 
-bool at_prefix_operator(const Parser& p) noexcept {
+[[gnu::always_inline]] inline bool at_prefix_operator(const Parser& p) noexcept {
   switch (p.current_type()) {
     case TT::Dash: case TT::Plus: case TT::Tilde: case TT::PipeSlash: case TT::DPipeSlash: return true;
     case TT::Not: return p.is(DialectType::ClickHouse);
@@ -397,6 +383,71 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
   return operand;
 }
 
+// The levels every operand passes, forced inline into their entries below: as calls of their
+// own each would add a frame and a move of the result to every operand.
+
+[[gnu::noinline]] Result<ExprPtr> parse_prefixed_operand(Parser& p) {
+  std::vector<TT> prefixes;
+  while (at_prefix_operator(p)) {
+    TRY(enter_depth_guard(p, prefixes.size() + 1));
+    prefixes.push_back(p.current_type());
+    p.index += p.at(TT::Exclamation) ? 2 : 1;
+  }
+  DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
+  ExprPtr operand = TRY(parse_unary_operand(p));
+  return apply_prefix_operators(std::move(operand), prefixes);
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> unary_level(Parser& p) {
+  if (at_prefix_operator(p)) return parse_prefixed_operand(p);
+  // Tested even without prefixes, so that after a recorded failure every operand stops here.
+  if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
+  return parse_unary_operand(p);
+}
+
+// Each keeps one result object and replaces it only when a level acts, so that an operand
+// passes the levels without being moved out and back in.
+[[gnu::always_inline]] inline Result<ExprPtr> operand_through(Parser& p, OperandLevel last) {
+  const std::size_t start = p.index;
+  Result<ExprPtr> e = unary_level(p);
+  if (e && last != OperandLevel::Unary && may_continue_operand(p)) e = continue_operand(p, std::move(*e), last, start);
+  return e;
+}
+
+// An operator expression whose first token carries comments, which the predicate level places.
+[[gnu::noinline]] Result<ExprPtr> parse_commented_operator_expression(Parser& p) {
+  std::vector<std::string> comments = leading_comments(p);
+  ExprPtr e = TRY(operand_through(p, OperandLevel::BitwiseOr));
+  return parse_predicate_operators(p, std::move(e), std::move(comments));
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p) {
+  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
+  if (!p.at_end() && !p.current()->comments().empty()) return parse_commented_operator_expression(p);
+  Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr);
+  if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
+  return e;
+}
+
+// The tokens that continue one of the AND, XOR and OR levels.
+constexpr tokens::TokenTypeSet kBooleanOperators = {TT::And, TT::Or, TT::Xor, TT::DPipe};
+
+// The boolean chain: operator expression, then AND, XOR and OR. Inlined: every operand passes.
+Result<ExprPtr> parse_boolean_levels(Parser& p, ExprPtr e) {
+  e = TRY(parse_and_operators(p, std::move(e)));
+  e = TRY(parse_xor_operators(p, std::move(e)));
+  return parse_or_operators(p, std::move(e));
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_chain(Parser& p) {
+  Result<ExprPtr> e = operator_expression(p);
+  // Most operands end at a comma, AS or FROM: the boolean levels would only pass them back.
+  // An AND or OR node still goes through them, since they rebalance it.
+  if (e && (kBooleanOperators.contains(p.current_type()) || (*e)->kind() == Kind::And || (*e)->kind() == Kind::Or))
+    e = parse_boolean_levels(p, std::move(*e));
+  return e;
+}
+
 }  // namespace
 
 // --- entries ---
@@ -405,8 +456,10 @@ Result<ExprPtr> parse_expression(Parser& p) {
   return with_stack_growth([&] { return parse_ternary_expression(p); });
 }
 
-Result<ExprPtr> parse_ternary_expression(Parser& p) {
-  ExprPtr left = TRY(parse_boolean_chain(p));
+namespace {
+
+// The assignments and the ClickHouse forms after a first boolean chain.
+Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
   while (p.consume(TT::ColonEq)) {
     ExprPtr right = TRY(parse_boolean_chain(p));
     left = make_binary(Kind::PropertyEQ, std::move(left), std::move(right));
@@ -421,6 +474,14 @@ Result<ExprPtr> parse_ternary_expression(Parser& p) {
     TRY(expect_token(p, TT::RParen));
     left = ast::make_node(Kind::Apply, std::move(apply));
   }
+  return left;
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_ternary_expression(Parser& p) {
+  Result<ExprPtr> left = parse_boolean_chain(p);
+  if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
   return left;
 }
 
@@ -449,13 +510,7 @@ Result<ExprPtr> try_parse_ternary_expression(Parser& p) {
   });
 }
 
-Result<ExprPtr> parse_operator_expression(Parser& p) {
-  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
-  std::vector<std::string> comments = leading_comments(p);
-  ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
-  if (comments.empty() && !may_continue_predicate(p)) return e;
-  return parse_predicate_operators(p, std::move(e), std::move(comments));
-}
+Result<ExprPtr> parse_operator_expression(Parser& p) { return operator_expression(p); }
 
 Result<ExprPtr> parse_or_operators(Parser& p, ExprPtr left) { return parse_boolean_level(p, std::move(left), false); }
 Result<ExprPtr> parse_and_operators(Parser& p, ExprPtr left) { return parse_boolean_level(p, std::move(left), true); }
@@ -528,29 +583,9 @@ ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
   return std::move(flat.front());
 }
 
-Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last) {
-  const std::size_t start = p.index;
-  ExprPtr e = TRY(parse_unary_expression(p));
-  if (last == OperandLevel::Unary) return e;
-  return continue_operand(p, std::move(e), last, start);
-}
+Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last) { return operand_through(p, last); }
 
-Result<ExprPtr> parse_unary_expression(Parser& p) {
-  if (!at_prefix_operator(p)) {
-    // Tested even without prefixes, so that after a recorded failure every operand stops here.
-    if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
-    return parse_unary_operand(p);
-  }
-  std::vector<TT> prefixes;
-  while (at_prefix_operator(p)) {
-    TRY(enter_depth_guard(p, prefixes.size() + 1));
-    prefixes.push_back(p.current_type());
-    p.index += p.at(TT::Exclamation) ? 2 : 1;
-  }
-  DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
-  ExprPtr operand = TRY(parse_unary_operand(p));
-  return apply_prefix_operators(std::move(operand), prefixes);
-}
+Result<ExprPtr> parse_unary_expression(Parser& p) { return unary_level(p); }
 
 // --- node builders ---
 

@@ -28,8 +28,8 @@ bool is_literal_like(const ExprPtr& e) noexcept {
 // A literal argument keeps the comments written after it.
 ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
   const SourceToken* last = p.previous();
-  if (!last || last->trailing_comments.empty() || !is_literal_like(argument)) return argument;
-  return make_annotated(std::move(argument), last->trailing_comments);
+  if (!last || last->trailing_comments().empty() || !is_literal_like(argument)) return argument;
+  return make_annotated(std::move(argument), last->trailing_comments());
 }
 
 // --- ClickHouse APPLY, EXCEPT, EXCLUDE and REPLACE after a star ---
@@ -654,7 +654,7 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
   f.args = std::move(args);
   f.distinct = distinct;
   f.quoted = quoted;
-  if (!close->trailing_comments.empty()) f.trailing_comments = close->trailing_comments.items();
+  if (!close->trailing_comments().empty()) f.trailing_comments = close->trailing_comments().items();
   return node;
 }
 

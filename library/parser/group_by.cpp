@@ -228,7 +228,7 @@ Result<std::optional<ast::GroupBy>> parse_group_by_clause(Parser& p) {
   using G = std::optional<ast::GroupBy>;
   if (!p.at(TT::Group)) return parse_clickhouse_totals(p);
   if (!p.peek_is(1, TT::By)) return G{};
-  std::vector<std::string> comments = p.current()->comments;
+  std::vector<std::string> comments = p.current()->comments();
   p.index += 2;
   ast::GroupBy group = TRY(parse_group_by(p));
   group.comments = std::move(comments);

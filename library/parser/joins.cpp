@@ -248,9 +248,9 @@ Result<ast::Join> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_
   join.use_inner_keyword = prefix.use_inner_keyword;
   join.use_outer_keyword = prefix.use_outer_keyword;
   join.join_hint = prefix.join_hint;
-  join.comments = p.tokens[start].comments;
+  join.comments = p.tokens[start].comments();
   for (std::size_t i = start; i < p.index; ++i)
-    join.comments.insert(join.comments.end(), p.tokens[i].trailing_comments.begin(), p.tokens[i].trailing_comments.end());
+    join.comments.insert(join.comments.end(), p.tokens[i].trailing_comments().begin(), p.tokens[i].trailing_comments().end());
   if (prefix.join_follows) {
     join.directed = match_word(p, "DIRECTED");
     TRY(expect_token(p, TT::Join));

@@ -89,7 +89,7 @@ Result<void> parse_group_offset(Parser& p, LimitOffsetFetch& group) {
 // LIMIT v, or MySQL's LIMIT offset, count.
 Result<void> parse_group_limit(Parser& p, LimitOffsetFetch& group) {
   if (group.limit || group.fetch) return std::unexpected(make_parse_error(p, "Multiple LIMIT/FETCH clauses in the same query"));
-  std::vector<std::string> comments = p.current()->comments;
+  std::vector<std::string> comments = p.current()->comments();
   ++p.index;
   LimitValue value = TRY(parse_limit_percent(p));
   if (p.consume(TT::Comma)) {

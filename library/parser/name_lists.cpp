@@ -18,7 +18,7 @@ Result<ast::Identifier> parse_list_name(Parser& p) {
   }
   id.quoted = quoted;
   if (const SourceToken* last = p.previous()) {
-    id.trailing_comments = last->trailing_comments;
+    id.trailing_comments = last->trailing_comments();
     id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
   }
   return id;

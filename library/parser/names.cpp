@@ -218,7 +218,7 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
   const bool from_item = context == ObjectNameContext::FromItem;
   std::vector<ast::Identifier> call_parts;
   if (!from_item) {
-    if (const SourceToken* t = p.current()) table.leading_comments = t->comments;
+    if (const SourceToken* t = p.current()) table.leading_comments = t->comments();
     if (check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen)) {
       TRY_VOID(parse_identifier_call(p, table));
       return call_parts;
@@ -337,7 +337,7 @@ ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceTok
     set_identifier(column.table.emplace(), *table, table_quoted);
     column.span->start = table->span.start;
   }
-  if (!token.trailing_comments.empty()) column.trailing_comments = token.trailing_comments.items();
+  if (!token.trailing_comments().empty()) column.trailing_comments = token.trailing_comments().items();
   return node;
 }
 

@@ -210,7 +210,7 @@ Result<std::optional<ast::OrderBy>> parse_order_by_clause(Parser& p) {
   if (!p.at(TT::Order)) return std::nullopt;
   const bool siblings = p.peek_is(1, TT::Siblings) && p.peek_is(2, TT::By);
   if (!siblings && !p.peek_is(1, TT::By)) return std::nullopt;
-  std::vector<std::string> comments = p.current()->comments;
+  std::vector<std::string> comments = p.current()->comments();
   p.index += siblings ? 3 : 2;
   ast::OrderBy order_by = TRY(parse_order_by_items(p, siblings));
   order_by.comments = std::move(comments);

@@ -10,8 +10,8 @@ std::vector<SourceToken> owned_source_tokens(std::vector<tokens::Token> owned) {
   out.reserve(owned.size());
   for (auto& t : owned) {
     SourceToken s;
-    s.comments = std::move(t.comments);
-    s.trailing_comments = std::move(t.trailing_comments);
+    s.set_comments(std::move(t.comments));
+    s.set_trailing_comments(std::move(t.trailing_comments));
     s.span = t.span;
     s.text = tokens::TokenText::owned(std::move(t.text));
     s.token_type = t.token_type;

@@ -194,9 +194,10 @@ Result<DepthGuard> refuse_depth_guard(Parser& p, std::uint64_t levels);
 }
 
 // One guarded level around a nested parse: enter the guard, run `inner` with the stack grown
-// on demand, and let a recorded depth failure replace whatever it returned.
+// on demand, and let a recorded depth failure replace whatever it returned. Forced inline: most
+// operands pass one, and as a call of its own it adds a frame and a result move to each.
 template <class F>
-auto guarded_level(Parser& p, F&& inner) -> decltype(inner()) {
+[[gnu::always_inline]] inline auto guarded_level(Parser& p, F&& inner) -> decltype(inner()) {
   auto guard = enter_depth_guard(p, 1);
   if (!guard) return std::unexpected(std::move(guard.error()));
   // One returned object, so that the result is built in place rather than moved out.

@@ -152,8 +152,8 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
 Result<SelectHead> parse_select_head(Parser& p) {
   const SourceToken* select = TRY(expect_token(p, TT::Select));
   SelectHead head;
-  head.comments = select->comments;
-  head.trailing_comments = select->trailing_comments;
+  head.comments = select->comments();
+  head.trailing_comments = select->trailing_comments();
   if (p.at(TT::Hint)) head.hint = parse_hint_comment(p);
   if (at_top_clause(p)) head.top = TRY(parse_top(p));
   if (p.at(TT::Distinct) || (p.at(TT::Unique) && p.is(DialectType::Oracle))) {
@@ -311,7 +311,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   const SourceToken& as = p.tokens[p.index++];
   ast::Alias alias;
   if (p.is(DialectType::ClickHouse)) alias.alias_keyword = p.source ? source_slice(p, as.span.start, as.span.end) : std::string(as.text_view());
-  std::vector<std::string> a = as.trailing_comments;
+  std::vector<std::string> a = as.trailing_comments();
   alias.alias_explicit_as = true;
   alias.pre_alias_comments = std::move(t);
   if (p.consume(TT::LParen)) {
@@ -366,7 +366,7 @@ Result<ExprPtr> parse_colon_alias(Parser& p, ExprPtr item, std::vector<std::stri
   if (!name_item) return item;
   ast::Alias alias;
   alias.alias = item->kind() == Kind::Identifier ? std::move(item->as<ast::Identifier>()) : std::move(item->as<ast::Column>().name);
-  const std::vector<std::string> colon = p.tokens[p.index++].trailing_comments;
+  const std::vector<std::string> colon = p.tokens[p.index++].trailing_comments();
   alias.this_ = TRY(parse_ternary_grown(p));
   alias.trailing_comments = std::move(t);
   alias.trailing_comments.insert(alias.trailing_comments.end(), colon.begin(), colon.end());
@@ -436,7 +436,7 @@ Result<ExprPtr> parse_star_item(Parser& p) {
   ExprPtr item = TRY(parse_star_like_or_operand(p));
   if (!item) {
     const SourceToken& star = p.tokens[p.index++];
-    item = TRY(parse_star_modifiers(p, std::nullopt, star.trailing_comments));
+    item = TRY(parse_star_modifiers(p, std::nullopt, star.trailing_comments()));
   }
   if (!p.is(DialectType::ClickHouse)) return item;
   item = TRY(parse_apply_chain(p, std::move(item)));
@@ -527,7 +527,7 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
     if (p.at(TT::Star)) {
       items.push_back(TRY(parse_star_item(p)));
     } else {
-      std::vector<std::string> l = p.current()->comments;
+      std::vector<std::string> l = p.current()->comments();
       ExprPtr item = TRY(parse_ternary_grown(p));
       item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
       items.push_back(TRY(finish_projection_item(p, std::move(item), std::move(l))));
@@ -549,7 +549,7 @@ Result<ast::Offset> parse_offset_value(Parser& p) {
 Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   if (p.at(TT::Limit)) {
     std::vector<std::string> comments = previous_token_trailing_comments(p);
-    const std::vector<std::string>& own = p.current()->comments;
+    const std::vector<std::string>& own = p.current()->comments();
     comments.insert(comments.end(), own.begin(), own.end());
     ++p.index;
     LimitValue limit = TRY(parse_limit_percent(p));
@@ -594,7 +594,7 @@ Result<ExprPtr> parse_select(Parser& p) {
   select.connect = TRY(parse_hierarchical_clause(p));
   select.group_by = TRY(parse_group_by_clause(p));
   if (p.at(TT::Having)) {
-    std::vector<std::string> comments = p.current()->comments;
+    std::vector<std::string> comments = p.current()->comments();
     ++p.index;
     select.having = ast::Having{TRY(parse_expression(p)), std::move(comments)};
   }

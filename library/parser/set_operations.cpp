@@ -159,7 +159,7 @@ void with_outermost_set_operation(ast::Expression& query, F&& f) {
 
 Result<ExprPtr> parse_one_set_operation(Parser& p, ExprPtr current, OperatorPrefix prefix) {
   const TT op = p.current_type();
-  if (!p.current()->comments.empty()) current = make_annotated(std::move(current), p.current()->comments);
+  if (!p.current()->comments().empty()) current = make_annotated(std::move(current), p.current()->comments());
   ++p.index;
   SetOperationParts parts;
   if (p.consume(TT::All)) {

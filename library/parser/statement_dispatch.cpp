@@ -268,7 +268,7 @@ Result<ExprPtr> dispatch_statement(Parser& p) {
 }
 
 Result<ExprPtr> parse_expression_statement(Parser& p) {
-  std::vector<std::string> leading = p.current()->comments;
+  std::vector<std::string> leading = p.current()->comments();
   ExprPtr expression = TRY(parse_expression(p));
   std::vector<std::string> trailing = previous_token_trailing_comments(p);
   ast::Alias alias;
@@ -276,7 +276,7 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
     const SourceToken& name = p.tokens[p.index++];
     alias.alias = make_identifier(std::string(name.text_view()));
     alias.pre_alias_comments = std::move(trailing);
-    alias.trailing_comments = name.trailing_comments;
+    alias.trailing_comments = name.trailing_comments();
     alias.this_ = std::move(expression);
     return ast::make_node(Kind::Alias, std::move(alias));
   }

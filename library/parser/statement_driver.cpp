@@ -249,7 +249,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   std::vector<ExprPtr> statements;
   while (!p.at_end()) {
     ExprPtr statement = TRY(parse_statement(p));
-    if (p.at(TT::Semicolon) && !p.current()->comments.empty()) statement = make_annotated(std::move(statement), p.current()->comments);
+    if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       // SETTINGS and FORMAT the statement's own parser left unread are dropped.
       if (p.consume(TT::Settings)) {

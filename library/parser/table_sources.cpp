@@ -134,7 +134,7 @@ Result<ExprPtr> parse_duckdb_prefix_alias(Parser& p) {
   ast::Identifier alias = TRY(parse_table_name_part(p));
   std::vector<std::string> comments = previous_token_trailing_comments(p);
   const SourceToken* colon = TRY(expect_token(p, TT::Colon));
-  comments.insert(comments.end(), colon->trailing_comments.begin(), colon->trailing_comments.end());
+  comments.insert(comments.end(), colon->trailing_comments().begin(), colon->trailing_comments().end());
   ExprPtr source = TRY(parse_table_source_guarded(p));
   if (source->kind() == Kind::Table) {
     auto& table = source->as<ast::TableRef>();
@@ -169,7 +169,7 @@ ExprPtr table_named_by_token(Parser& p, bool quoted) {
   ast::TableRef table;
   table.name = identifier_from_token(t, quoted);
   if (!quoted) table.name.span.reset();
-  table.trailing_comments = t.trailing_comments;
+  table.trailing_comments = t.trailing_comments();
   return make_table(std::move(table));
 }
 
@@ -573,7 +573,7 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
   std::vector<ExprPtr> items;
   for (;;) {
     std::vector<std::string> comments;
-    if (!p.at_end()) comments = std::exchange(p.tokens[p.index].comments, {});
+    if (!p.at_end()) comments = p.tokens[p.index].take_comments();
     ExprPtr item = TRY(parse_table_source_guarded(p));
     if (!comments.empty()) {
       if (item->kind() == Kind::Table) {

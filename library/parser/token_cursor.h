@@ -92,8 +92,8 @@ bool is_dash_name_continuation(const Parser& p) noexcept;
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
-  if (!prev || prev->trailing_comments.empty()) return {};
-  return prev->trailing_comments.items();
+  if (!prev || prev->trailing_comments().empty()) return {};
+  return prev->trailing_comments().items();
 }
 
 // The source text between two offsets (bytes for ASCII sources, characters otherwise).

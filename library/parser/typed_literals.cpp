@@ -147,9 +147,9 @@ Result<ExprPtr> parse_generic_typed_literal(Parser& p) {
   return make_typed_cast(literal_from_token(p.tokens[p.index++]), *type);
 }
 
-// The forms behind the checks of the two entries below, kept out of line so that the checks
-// that turn most operands away stay cheap.
-[[gnu::noinline]] Result<ExprPtr> parse_prefix_form(Parser& p) {
+}  // namespace
+
+Result<ExprPtr> parse_prefix_form(Parser& p) {
   const SourceToken* t = p.current();
   const TT next = p.peek() ? p.peek()->token_type : TT::Eof;
   if (t->token_type == TT::DAt) {
@@ -164,7 +164,7 @@ Result<ExprPtr> parse_generic_typed_literal(Parser& p) {
   return ExprPtr{};
 }
 
-[[gnu::noinline]] Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& next) {
+Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& next) {
   const SourceToken* t = p.current();
   const std::string upper = ascii_upper(t->text_view());
   if (is_word_kind(t->token_type) && next.token_type == TT::String && is_typed_literal_word(p, upper))
@@ -172,24 +172,6 @@ Result<ExprPtr> parse_generic_typed_literal(Parser& p) {
   const bool generic = !p.options.dialect || p.is(DialectType::Generic);
   if (generic && current_is_type_name(p)) return parse_generic_typed_literal(p);
   return ExprPtr{};
-}
-
-}  // namespace
-
-Result<ExprPtr> parse_prefix_operand(Parser& p) {
-  // Every operand passes here; only @, a word written with @ and PRIOR can begin a prefix form.
-  const SourceToken* t = p.current();
-  if (!t) return ExprPtr{};
-  const bool at_word = t->token_type == TT::Var && t->text_view().starts_with('@');
-  if (t->token_type != TT::DAt && t->token_type != TT::Prior && !at_word) return ExprPtr{};
-  return parse_prefix_form(p);
-}
-
-Result<ExprPtr> parse_typed_literal(Parser& p) {
-  const SourceToken* next = p.peek();
-  // Most operands are followed by neither; this keeps the word lookups off the common path.
-  if (!next || (next->token_type != TT::String && next->token_type != TT::Number)) return ExprPtr{};
-  return parse_typed_literal_before_value(p, *next);
 }
 
 }  // namespace trelvane::parser

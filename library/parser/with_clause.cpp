@@ -101,7 +101,7 @@ Result<ast::Cte> parse_standard_cte(Parser& p) {
     TRY(expect_token(p, TT::RParen));
   }
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Arrow)) return parse_lambda_cte(p, std::move(cte.alias));
-  if (p.at(TT::As)) cte.comments = p.tokens[p.index++].trailing_comments;
+  if (p.at(TT::As)) cte.comments = p.tokens[p.index++].trailing_comments();
   if (p.consume(TT::Not)) {
     TRY(expect_token(p, TT::Materialized));
     cte.materialized = false;
@@ -251,7 +251,7 @@ Result<ExprPtr> parse_cte_search_cycle(Parser& p) {
 Result<ExprPtr> parse_with_statement(Parser& p) {
   const SourceToken* with_token = TRY(expect_token(p, TT::With));
   ast::With with;
-  with.leading_comments = with_token->comments;
+  with.leading_comments = with_token->comments();
   with.recursive = p.consume(TT::Recursive);
   TRY_VOID(parse_cte_list(p, with.ctes));
   with.search = TRY(parse_cte_search_cycle(p));

@@ -242,7 +242,7 @@ void Scanner<kChars, kParser>::note_parenthesis(TokenType type, std::uint64_t co
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::attach_pending_comments(OutToken& token) {
-  token.comments = std::exchange(pending_comments_, {});
+  token.set_comments(std::exchange(pending_comments_, {}));
   has_pending_comments_ = false;
 }
 
@@ -275,7 +275,7 @@ void Scanner<kChars, kParser>::note_raw_data_context(TokenType type, std::string
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
   if (trailing && token_count_ > 0) {
-    if (token_count_ == tokens_.size()) tokens_.back().trailing_comments.push_back(std::move(text));
+    if (token_count_ == tokens_.size()) tokens_.back().add_trailing_comment(std::move(text));
     return;
   }
   pending_comments_.push_back(std::move(text));
@@ -286,8 +286,8 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::finish() {
   if constexpr (kParser) stats_->token_count = token_count_;
   if (token_count_ == 0 || token_count_ != tokens_.size()) return;
-  auto& trailing = tokens_.back().trailing_comments;
-  for (auto& comment : pending_comments_) trailing.push_back(std::move(comment));
+  auto& last = tokens_.back();
+  for (auto& comment : pending_comments_) last.add_trailing_comment(std::move(comment));
   pending_comments_.clear();
   has_pending_comments_ = false;
 }

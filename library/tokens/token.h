@@ -24,7 +24,7 @@ using Span = ast::Span;
 
 // The text of a `SourceToken`: a view of the shared source (kept alive by whoever holds the
 // token list, see `ParserTokens`) or an owned copy. It takes 12 bytes with 4-byte alignment,
-// so that a token fits one 64-byte cache line: the kernel clears every page of a large token
+// so that a token stays within seven words: the kernel clears every page of a large token
 // list before the scanner writes it, so each byte of a token costs twice. Texts of 1 GiB and
 // more live in a heap record.
 class TokenText {
@@ -111,50 +111,27 @@ class TokenText {
 };
 static_assert(sizeof(TokenText) == 12 && alignof(TokenText) == 4);
 
-// A token's comments; holds no allocation while empty. Reads as a `std::vector<std::string>`.
-class CommentList {
+// One of a token's two comment lists, read-only. Reads as a `std::vector<std::string>`.
+class CommentsView {
  public:
-  CommentList() noexcept = default;
-  CommentList(std::vector<std::string> comments) { *this = std::move(comments); }
-  CommentList(const CommentList& other)
-      : items_(other.items_ ? std::make_unique<std::vector<std::string>>(*other.items_) : nullptr) {}
-  CommentList(CommentList&&) noexcept = default;
-  CommentList& operator=(const CommentList& other) {
-    if (this != &other) items_ = other.items_ ? std::make_unique<std::vector<std::string>>(*other.items_) : nullptr;
-    return *this;
-  }
-  CommentList& operator=(CommentList&&) noexcept = default;
-  CommentList& operator=(std::vector<std::string> comments) {
-    items_ = comments.empty() ? nullptr : std::make_unique<std::vector<std::string>>(std::move(comments));
-    return *this;
-  }
+  explicit CommentsView(const std::vector<std::string>& items) noexcept : items_(&items) {}
 
-  const std::vector<std::string>& items() const noexcept { return items_ ? *items_ : empty_list(); }
-  operator const std::vector<std::string>&() const noexcept { return items(); }
+  const std::vector<std::string>& items() const noexcept { return *items_; }
+  operator const std::vector<std::string>&() const noexcept { return *items_; }
 
-  bool empty() const noexcept { return !items_ || items_->empty(); }
-  std::size_t size() const noexcept { return items_ ? items_->size() : 0; }
-  auto begin() const noexcept { return items().begin(); }
-  auto end() const noexcept { return items().end(); }
-  const std::string& operator[](std::size_t i) const noexcept { return items()[i]; }
-  const std::string& front() const noexcept { return items().front(); }
-  const std::string& back() const noexcept { return items().back(); }
+  bool empty() const noexcept { return items_->empty(); }
+  std::size_t size() const noexcept { return items_->size(); }
+  auto begin() const noexcept { return items_->begin(); }
+  auto end() const noexcept { return items_->end(); }
+  const std::string& operator[](std::size_t i) const noexcept { return (*items_)[i]; }
+  const std::string& front() const noexcept { return items_->front(); }
+  const std::string& back() const noexcept { return items_->back(); }
 
-  void push_back(std::string comment) {
-    if (!items_) items_ = std::make_unique<std::vector<std::string>>();
-    items_->push_back(std::move(comment));
-  }
-  void clear() noexcept { items_.reset(); }
-
-  friend bool operator==(const CommentList& a, const CommentList& b) { return a.items() == b.items(); }
-  friend bool operator==(const CommentList& a, const std::vector<std::string>& b) { return a.items() == b; }
+  friend bool operator==(CommentsView a, CommentsView b) { return a.items() == b.items(); }
+  friend bool operator==(CommentsView a, const std::vector<std::string>& b) { return a.items() == b; }
 
  private:
-  static const std::vector<std::string>& empty_list() noexcept {
-    static const std::vector<std::string> empty;
-    return empty;
-  }
-  std::unique_ptr<std::vector<std::string>> items_;
+  const std::vector<std::string>* items_;
 };
 
 struct SourceToken {
@@ -170,15 +147,62 @@ struct SourceToken {
               std::string_view shared_text, TokenType token_type)
       : span{start, end, line, column}, text(TokenText::shared_range(shared_text)), token_type(token_type) {}
 
-  CommentList comments;           // comments that stood before the token
-  CommentList trailing_comments;  // comments after it on its line (and at the end)
+  SourceToken(const SourceToken& other)
+      : comments_(other.comments_ ? std::make_unique<Comments>(*other.comments_) : nullptr),
+        span(other.span),
+        text(other.text),
+        token_type(other.token_type) {}
+  SourceToken(SourceToken&&) noexcept = default;
+  SourceToken& operator=(const SourceToken& other) {
+    if (this != &other) *this = SourceToken(other);
+    return *this;
+  }
+  SourceToken& operator=(SourceToken&&) noexcept = default;
+
+  // Comments that stood before the token.
+  CommentsView comments() const noexcept { return CommentsView(comments_ ? comments_->leading : no_comments()); }
+  // Comments after it on its line (and, for the last token, at the end).
+  CommentsView trailing_comments() const noexcept {
+    return CommentsView(comments_ ? comments_->trailing : no_comments());
+  }
+  void set_comments(std::vector<std::string> leading) {
+    if (leading.empty() && !comments_) return;
+    record().leading = std::move(leading);
+  }
+  void set_trailing_comments(std::vector<std::string> trailing) {
+    if (trailing.empty() && !comments_) return;
+    record().trailing = std::move(trailing);
+  }
+  void add_trailing_comment(std::string comment) { record().trailing.push_back(std::move(comment)); }
+  std::vector<std::string> take_comments() noexcept {
+    return comments_ ? std::exchange(comments_->leading, {}) : std::vector<std::string>{};
+  }
+
+ private:
+  // Both lists in one record made on the first comment: most tokens have none, and a token is
+  // written once per few bytes of input, so each of its bytes counts (see `TokenText`).
+  struct Comments {
+    std::vector<std::string> leading;
+    std::vector<std::string> trailing;
+  };
+  static const std::vector<std::string>& no_comments() noexcept {
+    static const std::vector<std::string> empty;
+    return empty;
+  }
+  Comments& record() {
+    if (!comments_) comments_ = std::make_unique<Comments>();
+    return *comments_;
+  }
+  std::unique_ptr<Comments> comments_;
+
+ public:
   Span span;
   TokenText text;  // as written (keywords are not upper-cased)
   TokenType token_type = TokenType::Eof;
 
   std::string_view text_view() const noexcept { return text.view(); }
 };
-static_assert(sizeof(SourceToken) == 64, "a token fills one cache line");
+static_assert(sizeof(SourceToken) == 56, "a token takes seven words");
 
 struct Token {
   std::string text;
@@ -186,6 +210,10 @@ struct Token {
   std::vector<std::string> trailing_comments;
   Span span;
   TokenType token_type = TokenType::Eof;
+
+  // The scanner's writes, shared with `SourceToken`.
+  void set_comments(std::vector<std::string> leading) { comments = std::move(leading); }
+  void add_trailing_comment(std::string comment) { trailing_comments.push_back(std::move(comment)); }
 
   bool operator==(const Token&) const = default;
 };

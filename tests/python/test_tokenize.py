@@ -59,6 +59,12 @@ class TestComments:
         tokens = m.tokenize("SELECT 1\n-- c\nFROM t")
         assert tokens[1]["trailing_comments"] == []
         assert tokens[2]["comments"] == [" c"]
+        assert tokens[2]["trailing_comments"] == []
+
+    def test_one_token_with_leading_and_trailing_comments(self, m):
+        tokens = m.tokenize("SELECT a\n/* x */ b /* y */\n, c")
+        assert (tokens[2]["comments"], tokens[2]["trailing_comments"]) == (["/* x */"], ["/* y */"])
+        assert all(t["comments"] == [] == t["trailing_comments"] for t in tokens if t["text"] != "b")
 
     def test_leading_comments_go_to_the_first_token(self, m):
         tokens = m.tokenize("-- a\n/* b */ SELECT 1")

@@ -163,8 +163,8 @@ TEST(ParserTokens, SameTokensAsTokenizeSqlWithSharedRanges) {
         EXPECT_EQ(a.token_type, b.token_type);
         EXPECT_EQ(a.text, token_text_str(b));
         EXPECT_EQ(a.span, b.span);
-        EXPECT_EQ(a.comments, b.comments);
-        EXPECT_EQ(a.trailing_comments, b.trailing_comments);
+        EXPECT_EQ(a.comments, b.comments().items());
+        EXPECT_EQ(a.trailing_comments, b.trailing_comments().items());
       }
     }
   }

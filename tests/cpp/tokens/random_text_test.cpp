@@ -49,8 +49,8 @@ TEST(RandomText, BothEntryPointsAgreeInEveryDialect) {
         ASSERT_EQ(a.text, token_text_str(b)) << testing::escaped(sql);
         ASSERT_EQ(a.span, b.span) << testing::escaped(sql);
         ASSERT_LE(a.span.start, a.span.end);
-        ASSERT_EQ(a.comments, b.comments) << testing::escaped(sql);
-        ASSERT_EQ(a.trailing_comments, b.trailing_comments) << testing::escaped(sql);
+        ASSERT_EQ(a.comments, b.comments().items()) << testing::escaped(sql);
+        ASSERT_EQ(a.trailing_comments, b.trailing_comments().items()) << testing::escaped(sql);
       }
     }
   }
