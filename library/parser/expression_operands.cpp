@@ -702,7 +702,11 @@ Result<ExprPtr> parse_unary_operand(Parser& p) {
   return parse_guarded_operand_and_casts(p);
 }
 
-Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
+namespace {
+
+// parse_literal_or_parameter where a form may stand before the primary dispatch; out of line so
+// that the common case passes straight on.
+[[gnu::noinline]] Result<ExprPtr> parse_literal_or_parameter_forms(Parser& p) {
   if (p.tokens.empty()) return std::unexpected(SqlError::parse("Unexpected end of input"));
   if (p.is(DialectType::BigQuery) && (p.at(TT::DAt) || (p.at(TT::Var) && p.current_text().starts_with('@'))))
     return parse_bigquery_parameter(p);
@@ -713,6 +717,14 @@ Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
                                 (p.peek_is(1, TT::LParen) && p.is_any(DialectType::TSQL, DialectType::Fabric));
     if (statement_like) return std::unexpected(not_supported_yet(p, "IF expression"));
   }
+  return parse_primary_expression(p);
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
+  if (p.tokens.empty() || p.is_any(DialectType::BigQuery, DialectType::Vertica) || p.at(TT::If))
+    return parse_literal_or_parameter_forms(p);
   return parse_primary_expression(p);
 }
 

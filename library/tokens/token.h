@@ -134,6 +134,9 @@ class CommentsView {
   const std::vector<std::string>* items_;
 };
 
+// The comment list of a token that has none.
+inline const std::vector<std::string> kNoComments;
+
 struct SourceToken {
   SourceToken() = default;
   SourceToken(const Span& span, TokenText text, TokenType token_type) noexcept
@@ -185,10 +188,9 @@ struct SourceToken {
     std::vector<std::string> leading;
     std::vector<std::string> trailing;
   };
-  static const std::vector<std::string>& no_comments() noexcept {
-    static const std::vector<std::string> empty;
-    return empty;
-  }
+  // A namespace-scope constant, not a function-local static: it is read for every comment
+  // test, and a local static costs a guard check each time.
+  static const std::vector<std::string>& no_comments() noexcept { return kNoComments; }
   Comments& record() {
     if (!comments_) comments_ = std::make_unique<Comments>();
     return *comments_;
