@@ -5,7 +5,7 @@
 
 #include "parser/aliased_arguments.h"
 #include "parser/case_cast.h"
-#include "parser/custom_syntax_functions.h"
+#include "parser/custom_syntax_readers.h"
 #include "parser/date_parts.h"
 #include "parser/expression.h"
 #include "parser/token_cursor.h"
@@ -13,16 +13,7 @@
 namespace trelvane::parser {
 namespace {
 
-using Reader = Result<ExprPtr> (*)(Parser&, const CallName&);
-
-Result<ExprPtr> parse_aliased_argument(Parser& p) {
-  return parse_clickhouse_inline_alias(p, TRY(parse_expression(p)));
-}
-
-Result<ExprPtr> close_with(Parser& p, ExprPtr node) {
-  TRY(expect_token(p, TT::RParen));
-  return node;
-}
+using namespace custom_syntax;
 
 // The name of a bare word argument: an identifier, an unqualified column or a Var.
 std::optional<std::string> expression_name_text(const ast::Expression& e) {
@@ -36,12 +27,6 @@ std::optional<std::string> expression_name_text(const ast::Expression& e) {
     }
     default: return std::nullopt;
   }
-}
-
-ExprPtr make_var(std::string text) {
-  ast::Var v;
-  v.this_ = std::move(text);
-  return ast::make_node(Kind::Var, std::move(v));
 }
 
 ExprPtr expression_to_var(ExprPtr e) {
@@ -61,12 +46,12 @@ Result<ExprPtr> parse_dateadd(Parser& p, const CallName& call) {
   args.push_back(TRY(parse_aliased_argument(p)));
   TRY(expect_token(p, TT::Comma));
   args.push_back(TRY(parse_aliased_argument(p)));
-  if (!p.consume(TT::Comma)) return close_with(p, make_function_expr(std::string(call.written), std::move(args)));
+  if (!p.consume(TT::Comma)) return close_with(p, written_function(call, std::move(args)));
   args.push_back(TRY(parse_aliased_argument(p)));
   TRY(expect_token(p, TT::RParen));
   if (p.is(DialectType::Snowflake) && names_interval_unit(*args[0])) args[0] = expression_to_var(std::move(args[0]));
   unit_argument_to_var(p, call.written, args);
-  return make_function_expr(std::string(call.written), std::move(args));
+  return written_function(call, std::move(args));
 }
 
 Result<ExprPtr> parse_datediff(Parser& p, const CallName& call) {
@@ -87,7 +72,7 @@ Result<ExprPtr> parse_datediff(Parser& p, const CallName& call) {
     }
   }
   unit_argument_to_var(p, call.written, args);
-  return make_function_expr(std::string(call.written), std::move(args));
+  return written_function(call, std::move(args));
 }
 
 ExprPtr make_extract(ExprPtr value, ast::DateTimeField field) {
@@ -114,11 +99,11 @@ bool at_string_argument_call(const Parser& p) { return p.at(TT::String) && !p.pe
 Result<ExprPtr> parse_extract(Parser& p, const CallName& call) {
   if (at_clickhouse_extract_function(p)) {
     std::vector<ExprPtr> args = TRY(parse_function_arguments(p));
-    return close_with(p, make_function_expr(std::string(call.written), std::move(args)));
+    return close_with(p, written_function(call, std::move(args)));
   }
   if (at_string_argument_call(p)) {
     std::vector<ExprPtr> args = TRY(parse_argument_expressions(p, 0));
-    return close_with(p, make_function_expr(std::string(call.written), std::move(args)));
+    return close_with(p, written_function(call, std::move(args)));
   }
   ast::DateTimeField field = TRY(parse_date_field_token(p));
   if (!p.consume(TT::From) && !p.consume(TT::Comma))
@@ -151,9 +136,8 @@ Result<ExprPtr> parse_last_day(Parser& p, const CallName&) {
 
 // DATE_FROM_PARTS(y, m, d) and its kin: the argument count is the target's business.
 Result<ExprPtr> parse_from_parts(Parser& p, const CallName& call) {
-  std::vector<ExprPtr> args;
-  if (!p.at(TT::RParen)) args = TRY(parse_argument_expressions(p, 0));
-  return close_with(p, make_function_expr(std::string(call.written), std::move(args)));
+  std::vector<ExprPtr> args = TRY(parse_optional_arguments(p));
+  return close_with(p, written_function(call, std::move(args)));
 }
 
 bool is_number_literal(const ExprPtr& e) {

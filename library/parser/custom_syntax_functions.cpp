@@ -8,6 +8,7 @@
 
 #include "parser/call_parsers.h"
 #include "parser/case_cast.h"
+#include "parser/custom_syntax_readers.h"
 #include "parser/data_types.h"
 #include "parser/expression.h"
 #include "parser/names.h"
@@ -17,32 +18,7 @@
 namespace trelvane::parser {
 namespace {
 
-using Reader = Result<ExprPtr> (*)(Parser&, const CallName&);
-
-ExprPtr written_function(const CallName& call, std::vector<ExprPtr> args) {
-  return make_function_expr(std::string(call.written), std::move(args));
-}
-
-ExprPtr make_var(std::string text) {
-  ast::Var v;
-  v.this_ = std::move(text);
-  return ast::make_node(Kind::Var, std::move(v));
-}
-
-Result<ExprPtr> close_with(Parser& p, ExprPtr node) {
-  TRY(expect_token(p, TT::RParen));
-  return node;
-}
-
-// The argument list, empty when ")" follows at once.
-Result<std::vector<ExprPtr>> parse_optional_arguments(Parser& p) {
-  if (p.at(TT::RParen)) return std::vector<ExprPtr>{};
-  return parse_argument_expressions(p, 0);
-}
-
-Result<ExprPtr> parse_aliased_argument(Parser& p) {
-  return parse_clickhouse_inline_alias(p, TRY(parse_expression(p)));
-}
+using namespace custom_syntax;
 
 // The operand of TRIM, POSITION and RANGE_N: comparisons, IN and the logical operators are
 // left to the caller, where they are keywords of the call's own syntax.

@@ -255,18 +255,6 @@ Result<ExprPtr> parse_simple_binary_level(Parser& p, ExprPtr left, TT token, Kin
   return left;
 }
 
-// Whether the current token may begin an operator of the arithmetic and bitwise levels; any
-// other token ends the operand without walking the levels.
-[[gnu::always_inline]] inline bool may_continue_operand(const Parser& p) noexcept {
-  switch (p.current_type()) {
-    case TT::DStar: case TT::Caret: case TT::Star: case TT::Slash: case TT::Percent: case TT::Mod: case TT::Div:
-    case TT::Dash: case TT::Plus: case TT::DPipe: case TT::DQMark: case TT::GtGt: case TT::LtLt: case TT::Amp:
-    case TT::Hash: case TT::Pipe:
-      return true;
-    default: return is_word_kind(p.current_type());  // MOD, DIV, AT
-  }
-}
-
 // The tokens on which each level can act, by OperandLevel; words stand for MOD, DIV and AT.
 struct LevelTokens {
   tokens::TokenTypeSet tokens;
@@ -284,6 +272,21 @@ constexpr LevelTokens kLevelTokens[] = {
     {{TT::Pipe}},                                                    // BitwiseOr
 };
 static_assert(std::size(kLevelTokens) == static_cast<std::size_t>(OperandLevel::BitwiseOr) + 1);
+
+// Any level's tokens: whatever else follows an operand ends it without walking the levels.
+constexpr tokens::TokenTypeSet kOperandContinuations = [] {
+  tokens::TokenTypeSet all;
+  for (std::size_t i = 0; i < tokens::kTokenTypeCount; ++i)
+    for (const LevelTokens& l : kLevelTokens)
+      if (l.tokens.contains(static_cast<TT>(i))) all.insert(static_cast<TT>(i));
+  return all;
+}();
+
+// Whether the current token may begin an operator of the arithmetic and bitwise levels.
+[[gnu::always_inline]] inline bool may_continue_operand(const Parser& p) noexcept {
+  const TT t = p.current_type();
+  return kOperandContinuations.contains(t) || is_word_kind(t);  // words: MOD, DIV, AT
+}
 
 bool level_may_act(int level, TT t) noexcept {
   const LevelTokens& l = kLevelTokens[level];
@@ -316,12 +319,6 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
   return e;
 }
 
-// The comments before the current token, which the predicate level places.
-std::vector<std::string> leading_comments(const Parser& p) {
-  if (p.at_end() || p.current()->comments().empty()) return {};
-  return p.current()->comments().items();
-}
-
 // A run of NOTs before an operator expression; each counts one depth level, tested while the
 // NOT is current so that a failure points at it.
 Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
@@ -331,7 +328,7 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
     positions.push_back(p.index++);
   }
   DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
-  std::vector<std::string> comments = leading_comments(p);
+  std::vector<std::string> comments = current_token_comments(p);
   ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
   e = TRY(parse_predicate_operators(p, std::move(e), std::move(comments)));
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
@@ -416,7 +413,7 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
 
 // An operator expression whose first token carries comments, which the predicate level places.
 [[gnu::noinline]] Result<ExprPtr> parse_commented_operator_expression(Parser& p) {
-  std::vector<std::string> comments = leading_comments(p);
+  std::vector<std::string> comments = current_token_comments(p);
   ExprPtr e = TRY(operand_through(p, OperandLevel::BitwiseOr));
   return parse_predicate_operators(p, std::move(e), std::move(comments));
 }

@@ -527,7 +527,7 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
     if (p.at(TT::Star)) {
       items.push_back(TRY(parse_star_item(p)));
     } else {
-      std::vector<std::string> l = p.current()->comments();
+      std::vector<std::string> l = current_token_comments(p);
       ExprPtr item = TRY(parse_ternary_grown(p));
       item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
       items.push_back(TRY(finish_projection_item(p, std::move(item), std::move(l))));

@@ -90,6 +90,11 @@ bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> w
 bool is_dash_name_continuation(const Parser& p) noexcept;
 
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
+// The comments before the current token (none past the end).
+inline std::vector<std::string> current_token_comments(const Parser& p) {
+  if (p.at_end() || p.current()->comments().empty()) return {};
+  return p.current()->comments().items();
+}
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
   if (!prev || prev->trailing_comments().empty()) return {};
