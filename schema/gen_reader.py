@@ -74,6 +74,8 @@ class ReaderEmitter:
             inner = t.args[0]
             if inner.name == "node":
                 return "OptNodeR"
+            if self.tree.out_of_line(inner, owner):
+                return f"OptBoxR<{self.unboxed_reader(inner.name)}>"
             return f"OptR<{self.reader(inner, owner)}>"
         if n == "list":
             return f"ListR<{self.reader(t.args[0], owner)}>"
@@ -81,10 +83,13 @@ class ReaderEmitter:
             return "TupleR<" + ", ".join(self.reader(a, owner) for a in t.args) + ">"
         if n in self.s.records and not self.s.records[n].fields:
             raise SchemaError(f"{owner}: a record without fields ({n}) is read only as a kind payload")
-        base = f"RecordR<{NS}{n}>" if n in self.s.records else f"EnumR<{NS}{n}>"
+        base = self.unboxed_reader(n)
         if n in self.tree.boxed.get(owner, ()):
             return f"BoxR<{base}>"
         return base
+
+    def unboxed_reader(self, n: str) -> str:
+        return f"RecordR<{NS}{n}>" if n in self.s.records else f"EnumR<{NS}{n}>"
 
     def field_reader(self, f: Field, owner: str) -> str:
         # The writer leaves a three-state optional out when absent, so null is the middle state.

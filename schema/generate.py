@@ -24,6 +24,8 @@ from schema_model import BUILTINS, SCALARS, Enum, Field, Record, Schema, SchemaE
 
 PARTS = 8
 NS = "::trelvane::ast::"
+# Optional records that are nearly always absent are held out of line (one pointer).
+OUT_OF_LINE_OPTIONALS = {"DataType"}
 
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
@@ -121,6 +123,10 @@ class Emitter:
 
     # ---- C++ types -----------------------------------------------------------------------
 
+    def out_of_line(self, inner: Type, owner: str) -> bool:
+        """Whether an optional `inner` is held out of line (a boxed self-nesting is already)."""
+        return inner.name in OUT_OF_LINE_OPTIONALS and inner.name not in self.boxed.get(owner, ())
+
     def cpp_type(self, t: Type, owner: str) -> str:
         n = t.name
         if n in SCALAR_CPP:
@@ -135,6 +141,8 @@ class Emitter:
             inner = t.args[0]
             if inner.name == "node":
                 return NS + "ExprPtr"  # a null pointer is the absent child
+            if self.out_of_line(inner, owner):
+                return f"{NS}OptionalBox<{NS}{inner.name}>"
             return f"std::optional<{self.cpp_type(inner, owner)}>"
         if n == "list":
             return f"std::vector<{self.cpp_type(t.args[0], owner)}>"

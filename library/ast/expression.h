@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -103,6 +104,61 @@ class Box {
     static const T value{};
     return value;
   }
+  std::unique_ptr<T> value_;
+};
+
+// An optional value held out of line, with std::optional's interface. Fields that are
+// nearly always absent (an inferred data type on every expression) then cost one pointer
+// instead of the whole record, which keeps nodes small for the parser's cache.
+template <class T>
+class OptionalBox {
+ public:
+  OptionalBox() noexcept = default;
+  OptionalBox(std::nullopt_t) noexcept {}
+  OptionalBox(const T& value) : value_(std::make_unique<T>(value)) {}
+  OptionalBox(T&& value) : value_(std::make_unique<T>(std::move(value))) {}
+  OptionalBox(const std::optional<T>& value) : value_(value ? std::make_unique<T>(*value) : nullptr) {}
+  OptionalBox(std::optional<T>&& value) : value_(value ? std::make_unique<T>(std::move(*value)) : nullptr) {}
+  OptionalBox(const OptionalBox& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+  OptionalBox(OptionalBox&& other) noexcept = default;
+  OptionalBox& operator=(const OptionalBox& other) {
+    if (this != &other) *this = OptionalBox(other);
+    return *this;
+  }
+  OptionalBox& operator=(OptionalBox&& other) noexcept = default;
+  OptionalBox& operator=(std::nullopt_t) noexcept {
+    value_.reset();
+    return *this;
+  }
+
+  template <class... Args>
+  T& emplace(Args&&... args) {
+    value_ = std::make_unique<T>(std::forward<Args>(args)...);
+    return *value_;
+  }
+  void reset() noexcept { value_.reset(); }
+  bool has_value() const noexcept { return value_ != nullptr; }
+  explicit operator bool() const noexcept { return value_ != nullptr; }
+  T& operator*() noexcept { return *value_; }
+  const T& operator*() const noexcept { return *value_; }
+  T* operator->() noexcept { return value_.get(); }
+  const T* operator->() const noexcept { return value_.get(); }
+  T& value() {
+    if (!value_) throw std::bad_optional_access();
+    return *value_;
+  }
+  const T& value() const {
+    if (!value_) throw std::bad_optional_access();
+    return *value_;
+  }
+  std::optional<T> to_optional() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
+
+  bool operator==(const OptionalBox& other) const {
+    return value_ && other.value_ ? *value_ == *other.value_ : value_ == other.value_;
+  }
+  bool operator==(std::nullopt_t) const noexcept { return !value_; }
+
+ private:
   std::unique_ptr<T> value_;
 };
 

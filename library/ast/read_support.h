@@ -216,6 +216,15 @@ struct OptR {
   }
 };
 
+template <class D>
+struct OptBoxR {
+  using Cpp = OptionalBox<typename D::Cpp>;
+  static bool read(Cpp& out, const Value& v, Reader& r) {
+    if (v.is_null()) return true;
+    return D::read(out.emplace(), v, r);
+  }
+};
+
 // The three-state optional whose writer leaves the key out when absent: null is the
 // present-without-value state.
 template <class D>

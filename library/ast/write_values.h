@@ -32,18 +32,31 @@ void write_entry_fields(InterchangeSink& sink, const ExprPtr& v);
 template <class T>
 void write_value(InterchangeSink& sink, const std::optional<T>& v);
 template <class T>
+void write_value(InterchangeSink& sink, const OptionalBox<T>& v);
+template <class T>
 void write_value(InterchangeSink& sink, const std::vector<T>& v);
 template <class... T>
 void write_value(InterchangeSink& sink, const std::tuple<T...>& v);
 template <class T>
 void write_value(InterchangeSink& sink, const Box<T>& v);
 
-template <class T>
-void write_value(InterchangeSink& sink, const std::optional<T>& v) {
+// An absent optional is written null.
+template <class O>
+void write_optional(InterchangeSink& sink, const O& v) {
   if (v)
     write_value(sink, *v);
   else
     sink.null();
+}
+
+template <class T>
+void write_value(InterchangeSink& sink, const std::optional<T>& v) {
+  write_optional(sink, v);
+}
+
+template <class T>
+void write_value(InterchangeSink& sink, const OptionalBox<T>& v) {
+  write_optional(sink, v);
 }
 
 template <class T>

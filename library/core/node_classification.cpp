@@ -110,7 +110,7 @@ constexpr KindSet kTypeWrappers{Kind::Paren, Kind::Annotated};
 
 template <class N>
 auto* inferred_slot(N& node) {
-  using Slot = std::conditional_t<std::is_const_v<N>, const std::optional<DataType>, std::optional<DataType>>;
+  using Slot = std::conditional_t<std::is_const_v<N>, const OptionalBox<DataType>, OptionalBox<DataType>>;
   N& target = look_through(node, kTypeWrappers);
   if (!kInferredTypeKinds.contains(target.kind())) return static_cast<Slot*>(nullptr);
   return visit_payload_as<Column, Subquery, Alias, Cast, Case, BinaryOp, LikeOp, UnaryOp, Function, AggregateFunction,

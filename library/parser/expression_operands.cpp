@@ -6,7 +6,9 @@
 
 #include "parser/case_cast.h"
 #include "parser/expression.h"
+#include "parser/function_registry.h"
 #include "parser/interval.h"
+#include "parser/name_index.h"
 #include "parser/names.h"
 #include "parser/statement.h"
 #include "parser/token_cursor.h"
@@ -722,7 +724,57 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Tokens after a name on which no operand form acts (no call, member, cast, typed literal or
+// postfix operator): the name is then a plain column.
+constexpr tokens::TokenTypeSet kPlainNameFollowers = {
+    TT::Comma, TT::RParen, TT::Semicolon, TT::Eq,    TT::Neq,   TT::Lt,      TT::Lte,  TT::Gt,   TT::Gte,
+    TT::Plus,  TT::Dash,   TT::Star,      TT::Slash, TT::Percent, TT::DPipe, TT::And,  TT::Or,   TT::Not,
+    TT::Is,    TT::In,     TT::Between,   TT::Like,  TT::ILike, TT::As,      TT::From, TT::Where, TT::Then,
+    TT::When,  TT::Else,   TT::End,       TT::On,    TT::Join,  TT::Order,   TT::GroupBy, TT::Having, TT::Limit,
+    TT::Var,
+};
+
+// Words that some operand form reads whatever follows them (niladic calls aside).
+constexpr std::string_view kNamesWithForms[] = {
+    "APPROXIMATE", "ARRAY", "BINARY", "CONNECT_BY_ROOT", "MAP", "STRUCT", "TIMESTAMPTZ", "TIMESTAMP_TZ", "VARIADIC",
+};
+constexpr NameIndex kNamesWithFormsIndex(kNamesWithForms);
+
+bool is_plain_name(const SourceToken& t) noexcept {
+  const std::string_view text = t.text_view();
+  return !kNamesWithFormsIndex.contains(text, NameCase::AnyAscii) && !is_niladic_function_name(text, NameCase::AnyAscii);
+}
+
+bool ends_plain_name(const Parser& p, std::size_t after) noexcept {
+  return after >= p.token_count || kPlainNameFollowers.contains(p.tokens[after].token_type);
+}
+
+// `name` or `qualifier.name` standing as a plain column, in the dialects where the primary
+// operand reads it so: the common operand, built without walking the operand forms. The
+// same result as the forms give; nothing consumed when it does not apply.
+ExprPtr try_plain_column(Parser& p) {
+  if (p.is_any(DialectType::HANA, DialectType::Oracle) || !p.options.dialect) return nullptr;
+  const std::size_t i = p.index;
+  const SourceToken& first = p.tokens[i];
+  if (!is_plain_name(first)) return nullptr;
+  if (ends_plain_name(p, i + 1)) {
+    p.index = i + 1;
+    return make_token_column(first, first.token_type == TT::QuotedIdentifier);
+  }
+  if (i + 2 >= p.token_count || p.tokens[i + 1].token_type != TT::Dot) return nullptr;
+  const SourceToken& name = p.tokens[i + 2];
+  if (!is_name_kind(name.token_type) || !ends_plain_name(p, i + 3)) return nullptr;
+  p.index = i + 3;
+  return make_token_column(name, name.token_type == TT::QuotedIdentifier, &first, first.token_type == TT::QuotedIdentifier);
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
+  if (!p.at_end() && is_name_kind(p.current_type()) && !p.is_any(DialectType::BigQuery, DialectType::Vertica))
+    if (ExprPtr column = try_plain_column(p)) return column;
   if (p.tokens.empty() || p.is_any(DialectType::BigQuery, DialectType::Vertica) || p.at(TT::If))
     return parse_literal_or_parameter_forms(p);
   return parse_primary_expression(p);

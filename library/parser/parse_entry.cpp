@@ -6,6 +6,7 @@
 #include "parser/data_types.h"
 #include "parser/parser.h"
 #include "parser/statement.h"
+#include "tokens/token_storage.h"
 #include "tokens/tokenizer.h"
 
 namespace trelvane {
@@ -22,7 +23,9 @@ auto parse_with(const tokens::TokenizerConfig& config, std::string_view sql, con
   auto tokens = tokens::tokenize_for_parser(config, std::move(source), limits);
   if (!tokens) return std::unexpected(std::move(tokens.error()));
   parser::Parser p = parser::new_parser(std::move(*tokens), parser::ParserOptions{options, false, dialect});
-  return parse(p);
+  auto result = parse(p);
+  tokens::recycle_token_storage(std::move(p.tokens));
+  return result;
 }
 
 Result<std::vector<ast::ExprPtr>> parse_text(const tokens::TokenizerConfig& config, std::string_view sql,

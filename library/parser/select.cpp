@@ -211,7 +211,8 @@ bool clickhouse_keyword_item(const Parser& p) noexcept {
 
 bool at_list_end(const Parser& p) {
   if (clickhouse_keyword_item(p)) return false;
-  return p.at_end() || kListEnd.contains(p.current_type()) || check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"});
+  if (p.at_end() || kListEnd.contains(p.current_type())) return true;
+  return is_word_kind(p.current_type()) && check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"});
 }
 
 bool trailing_comma_ends_list(const Parser& p) noexcept {
@@ -388,6 +389,8 @@ bool carries_own_comments(Kind k) noexcept {
 
 Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std::string> l) {
   std::vector<std::string> t = copy_trailing(p);
+  // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
+  if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
   if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), std::move(t), std::move(l));
   if (p.at(TT::Colon)) {
     if (p.peek_is(1, TT::Colon)) return item;

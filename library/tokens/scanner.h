@@ -16,6 +16,7 @@
 #include "core/sql_error.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
+#include "tokens/token_storage.h"
 #include "tokens/token_text.h"
 #include "tokens/tokenizer_config.h"
 #include "tokens/unicode_classes.h"

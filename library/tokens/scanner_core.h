@@ -58,7 +58,9 @@ Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, const ScanSetti
   // grows. That costs only address space: untouched pages are never faulted in. The cap keeps
   // the reservation to a few GiB; a larger text may then grow the list.
   constexpr std::uint64_t kReserveCapBytes = std::uint64_t{4} << 30;
-  reserve_tokens(std::min<std::uint64_t>({n_ + 16, max_stored_, kReserveCapBytes / sizeof(OutToken)}));
+  const std::size_t count = std::min<std::uint64_t>({n_ + 16, max_stored_, kReserveCapBytes / sizeof(OutToken)});
+  if constexpr (kParser) tokens_ = token_storage(count);
+  reserve_tokens(count);
 }
 
 template <bool kChars, bool kParser>

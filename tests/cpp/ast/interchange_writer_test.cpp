@@ -244,5 +244,20 @@ TEST(KindTables, KeysFollowTheNamingRule) {
   EXPECT_EQ(kind_keys[static_cast<int>(Kind::JsonSet)], "json_set");
 }
 
+// The inferred type is held out of line; copies must still be deep and compare by value.
+TEST(InterchangeWriter, InferredTypeCopiesDeepAndComparesByValue) {
+  ExprPtr typed = column("a");
+  typed->as<Column>().inferred_type = DataType{DataType::VarChar{10, true}};
+  ExprPtr copy = typed;
+  EXPECT_NE(&*copy->as<Column>().inferred_type, &*typed->as<Column>().inferred_type);
+  EXPECT_TRUE(copy == typed);
+  EXPECT_NE(written(typed).find("\"inferred_type\""), std::string::npos);
+  copy->as<Column>().inferred_type = DataType{DataType::VarChar{20, true}};
+  EXPECT_FALSE(copy == typed);
+  copy->as<Column>().inferred_type.reset();
+  EXPECT_FALSE(copy == typed);
+  EXPECT_EQ(written(copy), written(column("a")));
+}
+
 }  // namespace
 }  // namespace trelvane::ast
