@@ -65,6 +65,10 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
 }
 
 // --- operands ---
+// A plain column or a string or number literal that nothing after it extends, built without
+// walking the operand levels; the same node the levels give. Null, with nothing consumed, when
+// the operand is anything else (or the depth guard would refuse it: the levels report that).
+Result<ExprPtr> try_parse_simple_operand(Parser& p);
 // The operand of the unary level (typed literals, IF, then the literal level).
 Result<ExprPtr> parse_unary_operand(Parser& p);
 Result<ExprPtr> parse_literal_or_parameter(Parser& p);

@@ -736,16 +736,19 @@ constexpr tokens::TokenTypeSet kPlainNameFollowers = {
     TT::Var,
 };
 
-// Words that some operand form reads whatever follows them (niladic calls aside).
+// Words that some operand form reads whatever follows them.
 constexpr std::string_view kNamesWithForms[] = {
     "APPROXIMATE", "ARRAY", "BINARY", "CONNECT_BY_ROOT", "MAP", "STRUCT", "TIMESTAMPTZ", "TIMESTAMP_TZ", "VARIADIC",
 };
-constexpr NameIndex kNamesWithFormsIndex(kNamesWithForms);
 
-bool is_plain_name(const SourceToken& t) noexcept {
-  const std::string_view text = t.text_view();
-  return !kNamesWithFormsIndex.contains(text, NameCase::AnyAscii) && !is_niladic_function_name(text, NameCase::AnyAscii);
-}
+// Names that never stand alone as a plain column: those words and the niladic calls.
+constexpr NameIndex kNotPlainNames([] {
+  std::array<std::string_view, std::size(kNamesWithForms) + std::size(kNiladicNames)> all{};
+  std::ranges::copy(kNiladicNames, std::ranges::copy(kNamesWithForms, all.begin()).out);
+  return all;
+}());
+
+bool is_plain_name(const SourceToken& t) noexcept { return !kNotPlainNames.contains(t.text_view(), NameCase::AnyAscii); }
 
 bool ends_plain_name(const Parser& p, std::size_t after) noexcept {
   return after >= p.token_count || kPlainNameFollowers.contains(p.tokens[after].token_type);
@@ -758,19 +761,32 @@ ExprPtr try_plain_column(Parser& p) {
   if (p.is_any(DialectType::HANA, DialectType::Oracle) || !p.options.dialect) return nullptr;
   const std::size_t i = p.index;
   const SourceToken& first = p.tokens[i];
-  if (!is_plain_name(first)) return nullptr;
+  // The followers are tested first: they are cheaper than the word lookups and turn calls away.
   if (ends_plain_name(p, i + 1)) {
+    if (!is_plain_name(first)) return nullptr;
     p.index = i + 1;
     return make_token_column(first, first.token_type == TT::QuotedIdentifier);
   }
   if (i + 2 >= p.token_count || p.tokens[i + 1].token_type != TT::Dot) return nullptr;
   const SourceToken& name = p.tokens[i + 2];
-  if (!is_name_kind(name.token_type) || !ends_plain_name(p, i + 3)) return nullptr;
+  if (!is_name_kind(name.token_type) || !ends_plain_name(p, i + 3) || !is_plain_name(first)) return nullptr;
   p.index = i + 3;
   return make_token_column(name, name.token_type == TT::QuotedIdentifier, &first, first.token_type == TT::QuotedIdentifier);
 }
 
 }  // namespace
+
+Result<ExprPtr> try_parse_simple_operand(Parser& p) {
+  if (p.at_end() || p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA) || !depth_guard_admits(p, 1))
+    return ExprPtr{};
+  const TT t = p.current_type();
+  if (is_name_kind(t)) return t == TT::Var && may_begin_prefix_operand(p) ? ExprPtr{} : try_plain_column(p);
+  if ((t != TT::String && t != TT::Number) || !ends_plain_name(p, p.index + 1)) return ExprPtr{};
+  // The literal level's own steps, without the forms tested before a literal.
+  Result<ExprPtr> operand = guarded_level(p, [&] { return parse_literal_token(p); });
+  if (operand && kCastSuffixTokens.contains(p.current_type())) operand = parse_double_colon_casts(p, std::move(*operand));
+  return operand;
+}
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
   if (!p.at_end() && is_name_kind(p.current_type()) && !p.is_any(DialectType::BigQuery, DialectType::Vertica))

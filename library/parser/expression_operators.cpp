@@ -406,7 +406,8 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
 // passes the levels without being moved out and back in.
 [[gnu::always_inline]] inline Result<ExprPtr> operand_through(Parser& p, OperandLevel last) {
   const std::size_t start = p.index;
-  Result<ExprPtr> e = unary_level(p);
+  Result<ExprPtr> e = try_parse_simple_operand(p);
+  if (e && !*e) e = unary_level(p);
   if (e && last != OperandLevel::Unary && may_continue_operand(p)) e = continue_operand(p, std::move(*e), last, start);
   return e;
 }

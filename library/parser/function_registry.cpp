@@ -14,14 +14,6 @@ struct Entry {
   V value;
 };
 
-// The 22 functions callable without parentheses.
-constexpr std::string_view kNiladicNames[] = {
-    "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_DATETIME", "CURRENT_USER",
-    "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG", "LOCALTIME", "LOCALTIMESTAMP", "SYSTIMESTAMP",
-    "GETDATE", "SYSDATE", "SYSDATETIME", "NOW", "UTC_DATE", "UTC_TIME", "UTC_TIMESTAMP", "SESSION_USER",
-    "SYSTEM_USER", "PI", "CURDATE",
-};
-
 // The 81 names that denote aggregates.
 constexpr std::string_view kAggregateNames[] = {
     "COUNT", "SUM", "AVG", "MIN", "MAX", "ARRAY_AGG", "ARRAY_CONCAT_AGG", "STRING_AGG", "GROUP_CONCAT",

@@ -35,6 +35,14 @@ struct CanonicalFunctionSpec {
   }
 };
 
+// The 22 functions callable without parentheses.
+inline constexpr std::string_view kNiladicNames[] = {
+    "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_DATETIME", "CURRENT_USER",
+    "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG", "LOCALTIME", "LOCALTIMESTAMP", "SYSTIMESTAMP",
+    "GETDATE", "SYSDATE", "SYSDATETIME", "NOW", "UTC_DATE", "UTC_TIME", "UTC_TIMESTAMP", "SESSION_USER",
+    "SYSTEM_USER", "PI", "CURDATE",
+};
+
 bool is_niladic_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
 bool is_aggregate_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
 bool is_duckdb_extra_aggregate(std::string_view name, NameCase match = NameCase::Exact) noexcept;

@@ -327,7 +327,7 @@ ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceTok
   ExprPtr node = ast::emplace_node<ast::Column>(Kind::Column);
   ast::Column& column = node->as<ast::Column>();
   auto set_identifier = [](ast::Identifier& id, const SourceToken& t, bool q) {
-    id.name = t.text_view();
+    id.name.append(t.text_view());  // into the empty name: cheaper than a general assignment
     id.quoted = q;
     id.span = t.span;
   };

@@ -182,14 +182,19 @@ class DepthGuard {
 // The refusal of enter_depth_guard: the failure recorded before, or a new one at the current token.
 Result<DepthGuard> refuse_depth_guard(Parser& p, std::uint64_t levels);
 
-// Inline: every operand passes here.
-[[gnu::always_inline]] inline Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels) {
-  ParserGuardState& state = *p.guard_state;
+// Whether enter_depth_guard would admit `levels` more levels now.
+[[gnu::always_inline]] inline bool depth_guard_admits(const Parser& p, std::uint64_t levels) noexcept {
+  const ParserGuardState& state = *p.guard_state;
   const std::uint64_t depth = state.depth.load(std::memory_order_relaxed);
   const auto& limit = p.options.guard.max_parser_depth;
-  const bool within = !limit || (levels <= *limit && depth <= *limit - levels);
-  if (!within || state.failure()) return refuse_depth_guard(p, levels);
-  state.depth.store(depth + levels, std::memory_order_relaxed);
+  return (!limit || (levels <= *limit && depth <= *limit - levels)) && !state.failure();
+}
+
+// Inline: every operand passes here.
+[[gnu::always_inline]] inline Result<DepthGuard> enter_depth_guard(Parser& p, std::uint64_t levels) {
+  if (!depth_guard_admits(p, levels)) return refuse_depth_guard(p, levels);
+  ParserGuardState& state = *p.guard_state;
+  state.depth.store(state.depth.load(std::memory_order_relaxed) + levels, std::memory_order_relaxed);
   return DepthGuard(state, levels);
 }
 

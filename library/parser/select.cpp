@@ -212,7 +212,8 @@ bool clickhouse_keyword_item(const Parser& p) noexcept {
 bool at_list_end(const Parser& p) {
   if (clickhouse_keyword_item(p)) return false;
   if (p.at_end() || kListEnd.contains(p.current_type())) return true;
-  return is_word_kind(p.current_type()) && check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"});
+  return is_word_kind(p.current_type()) && p.current_text().size() == 4 &&
+         check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"});
 }
 
 bool trailing_comma_ends_list(const Parser& p) noexcept {
@@ -485,7 +486,7 @@ Result<void> skip_column_modifier_list(Parser& p, bool replace) {
 }
 
 Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
-  if (!p.is(DialectType::ClickHouse) || !is_columns_selection(item)) return item;
+  if (!is_columns_selection(item)) return item;
   for (;;) {
     if (p.at(TT::Apply)) {
       ast::Apply apply;
@@ -532,7 +533,7 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
     } else {
       std::vector<std::string> l = current_token_comments(p);
       ExprPtr item = TRY(parse_ternary_grown(p));
-      item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
+      if (p.is(DialectType::ClickHouse)) item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
       items.push_back(TRY(finish_projection_item(p, std::move(item), std::move(l))));
     }
     if (!p.consume(TT::Comma)) break;

@@ -156,7 +156,7 @@ bool is_dash_name_continuation(const Parser& p) noexcept {
 
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted) {
   ast::Identifier id;
-  id.name.assign(token.text_view());
+  id.name.append(token.text_view());  // into the empty name: cheaper than a general assignment
   id.quoted = quoted;
   id.span = token.span;
   return id;
