@@ -24,8 +24,9 @@ from schema_model import BUILTINS, SCALARS, Enum, Field, Record, Schema, SchemaE
 
 PARTS = 8
 NS = "::trelvane::ast::"
-# Optional records that are nearly always absent are held out of line (one pointer).
-OUT_OF_LINE_OPTIONALS = {"DataType"}
+# Optional records that are large and nearly always absent are held out of line (one pointer):
+# an inferred type is on nearly every expression record, Vertica's clauses on every Select.
+OUT_OF_LINE_OPTIONALS = {"DataType", "VerticaSelectExtensions"}
 
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
@@ -379,7 +380,7 @@ class Emitter:
             f"using T = {cpp};",
             "extern const PayloadOps ops;",
             "const PayloadOps ops{",
-            "  [](void* p) { static_cast<T*>(p)->~T(); },",
+            "  [](void* p) __attribute__((flatten)) { static_cast<T*>(p)->~T(); },  // member destructors inline",
             "  [](void* slot, const void* p) { ::new (slot) T(*static_cast<const T*>(p)); },",
             "  [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); },",
             "  [](const void* p, InterchangeSink& sink) {",

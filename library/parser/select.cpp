@@ -18,20 +18,6 @@ namespace {
 
 // --- SELECT head ---
 
-struct SelectHead {
-  std::optional<ast::Top> top;
-  bool distinct = false;
-  std::optional<std::vector<ExprPtr>> distinct_on;
-  std::optional<ast::Hint> hint;
-  std::optional<std::string> kind;
-  std::vector<std::string> operation_modifiers;
-  std::vector<ExprPtr> expressions;
-  std::optional<std::vector<ExprPtr>> exclude;
-  std::optional<ast::SelectInto> into;
-  std::vector<std::string> comments;
-  std::vector<std::string> trailing_comments;
-};
-
 ast::Hint parse_hint_comment(Parser& p) {
   const SourceToken& token = p.tokens[p.index++];
   ast::Hint hint;
@@ -149,11 +135,11 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
   return Into{std::move(into)};
 }
 
-Result<SelectHead> parse_select_head(Parser& p) {
+// SELECT up to the end of the projection, read into the record.
+Result<void> parse_select_head(Parser& p, ast::Select& head) {
   const SourceToken* select = TRY(expect_token(p, TT::Select));
-  SelectHead head;
-  head.comments = select->comments();
-  head.trailing_comments = select->trailing_comments();
+  head.leading_comments = select->comments();
+  head.post_select_comments = select->trailing_comments();
   if (p.at(TT::Hint)) head.hint = parse_hint_comment(p);
   if (at_top_clause(p)) head.top = TRY(parse_top(p));
   if (p.at(TT::Distinct) || (p.at(TT::Unique) && p.is(DialectType::Oracle))) {
@@ -184,7 +170,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
   head.expressions = TRY(parse_select_expressions(p));
   if (p.is(DialectType::Redshift)) head.exclude = TRY(parse_redshift_exclude(p, head.expressions));
   head.into = TRY(parse_select_into(p));
-  return head;
+  return {};
 }
 
 // --- projection list ---
@@ -575,21 +561,10 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
 }
 
 Result<ExprPtr> parse_select(Parser& p) {
-  SelectHead head = TRY(parse_select_head(p));
   // Built in place: the record is large, and a SELECT is made once per query block.
   ExprPtr node = ast::emplace_node<ast::Select>(Kind::Select);
   ast::Select& select = node->as<ast::Select>();
-  select.expressions = std::move(head.expressions);
-  select.distinct = head.distinct;
-  select.distinct_on = std::move(head.distinct_on);
-  select.top = std::move(head.top);
-  select.hint = std::move(head.hint);
-  select.into = std::move(head.into);
-  select.kind = std::move(head.kind);
-  select.operation_modifiers = std::move(head.operation_modifiers);
-  select.exclude = std::move(head.exclude);
-  select.leading_comments = std::move(head.comments);
-  select.post_select_comments = std::move(head.trailing_comments);
+  TRY_VOID(parse_select_head(p, select));
   if (p.consume(TT::From)) select.from = ast::From{TRY(parse_from_items(p))};
   select.joins = TRY(parse_joins(p));
   select.lateral_views = TRY(parse_lateral_views(p));
