@@ -525,33 +525,64 @@ Result<ExprPtr> parse_xor_operators(Parser& p, ExprPtr left) {
   return left;
 }
 
-ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
-  const Kind kind = is_and ? Kind::And : Kind::Or;
-  if (!expression || expression->kind() != kind) return expression;
-  // Survey: count operands; a commented chain node keeps its shape.
+namespace {
+
+// How a chain of one boolean kind is shaped.
+struct ChainSurvey {
+  bool commented = false;  // a chain node carries comments: the chain keeps its shape
+  bool left_deep = true;   // as the boolean level builds it: no chain node on a right side
   std::size_t operands = 0;
-  std::vector<const ast::Expression*> work{expression.get()};
+};
+
+ChainSurvey survey_chain(const ast::Expression* root, Kind kind) {
+  ChainSurvey s;
+  // The left edge first: the common chain is settled there without a stack.
+  const ast::Expression* node = root;
+  for (; node->kind() == kind; node = node->as<ast::BinaryOp>().left.get()) {
+    const auto& op = node->as<ast::BinaryOp>();
+    if (has_comments(op)) return {true, false, 0};
+    if (op.right->kind() == kind) s.left_deep = false;
+    ++s.operands;
+  }
+  ++s.operands;
+  if (s.left_deep) return s;
+  s.operands = 0;
+  std::vector<const ast::Expression*> work{root};
   while (!work.empty()) {
-    const ast::Expression* node = work.back();
+    const ast::Expression* n = work.back();
     work.pop_back();
-    if (node->kind() != kind) {
-      ++operands;
+    if (n->kind() != kind) {
+      ++s.operands;
       continue;
     }
-    const auto& op = node->as<ast::BinaryOp>();
-    if (has_comments(op)) return expression;
+    const auto& op = n->as<ast::BinaryOp>();
+    if (has_comments(op)) return {true, false, 0};
     work.push_back(op.right.get());
     work.push_back(op.left.get());
   }
-  if (operands < 3) return expression;
-  // Flatten in source order; the emptied chain nodes (one fewer than the operands, as many as
-  // a balanced tree needs) are kept for the rebuild.
+  return s;
+}
+
+// The operands in source order; the emptied chain nodes, top first, go to `links`.
+std::vector<ExprPtr> flatten_chain(ExprPtr root, Kind kind, const ChainSurvey& s, std::vector<ExprPtr>& links) {
   std::vector<ExprPtr> flat;
-  flat.reserve(operands);
-  std::vector<ExprPtr> links;
-  links.reserve(operands - 1);
+  if (s.left_deep) {
+    // Right operands come off the left edge from the last one back.
+    flat.resize(s.operands);
+    std::size_t i = s.operands;
+    while (root->kind() == kind) {
+      auto& op = root->as<ast::BinaryOp>();
+      flat[--i] = std::move(op.right);
+      ExprPtr left = std::move(op.left);
+      links.push_back(std::move(root));
+      root = std::move(left);
+    }
+    flat[0] = std::move(root);
+    return flat;
+  }
+  flat.reserve(s.operands);
   std::vector<ExprPtr> pending;
-  pending.push_back(std::move(expression));
+  pending.push_back(std::move(root));
   while (!pending.empty()) {
     ExprPtr node = std::move(pending.back());
     pending.pop_back();
@@ -564,6 +595,21 @@ ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
     pending.push_back(std::move(op.left));
     links.push_back(std::move(node));
   }
+  return flat;
+}
+
+}  // namespace
+
+ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
+  const Kind kind = is_and ? Kind::And : Kind::Or;
+  if (!expression || expression->kind() != kind) return expression;
+  const ChainSurvey survey = survey_chain(expression.get(), kind);
+  if (survey.commented || survey.operands < 3) return expression;
+  // The emptied chain nodes (one fewer than the operands, as many as a balanced tree needs)
+  // are kept for the rebuild.
+  std::vector<ExprPtr> links;
+  links.reserve(survey.operands - 1);
+  std::vector<ExprPtr> flat = flatten_chain(std::move(expression), kind, survey, links);
   // Pair neighbours round by round, in place.
   while (flat.size() > 1) {
     const std::size_t pairs = flat.size() / 2;

@@ -15,7 +15,7 @@ Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& n
 // consumed.
 // Whether a prefix form may stand here: only @, PRIOR and (in PostgreSQL and DuckDB) a word
 // written with @ begin one.
-inline bool may_begin_prefix_operand(const Parser& p) noexcept {
+[[gnu::always_inline]] inline bool may_begin_prefix_operand(const Parser& p) noexcept {
   const SourceToken* t = p.current();
   if (!t) return false;
   const bool at_word = t->token_type == TT::Var && p.is_any(DialectType::PostgreSQL, DialectType::DuckDB) &&
