@@ -789,8 +789,6 @@ Result<ExprPtr> try_parse_simple_operand(Parser& p) {
 }
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
-  if (!p.at_end() && is_name_kind(p.current_type()) && !p.is_any(DialectType::BigQuery, DialectType::Vertica))
-    if (ExprPtr column = try_plain_column(p)) return column;
   if (p.tokens.empty() || p.is_any(DialectType::BigQuery, DialectType::Vertica) || p.at(TT::If))
     return parse_literal_or_parameter_forms(p);
   return parse_primary_expression(p);

@@ -650,7 +650,7 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
   // Date-part unit arguments of date functions are not recognised yet; the arguments stay.
   ExprPtr node = ast::emplace_node<ast::Function>(Kind::Function);
   ast::Function& f = node->as<ast::Function>();
-  f.name = name;
+  f.name.append(name);  // into the empty name: cheaper than a general assignment
   f.args = std::move(args);
   f.distinct = distinct;
   f.quoted = quoted;
@@ -800,22 +800,19 @@ Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t e
   for (;;) {
     ExprPtr argument = TRY(parse_star_like_or_operand(p));
     if (!argument) {
-      if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) {
-        const std::size_t start = p.index;
-        ast::Identifier name = TRY(parse_identifier(p));
-        if (p.at(TT::ColonEq) || p.at(TT::FArrow)) {
-          const bool colon = p.at(TT::ColonEq);
-          ++p.index;
-          ast::NamedArgument named;
-          named.name = std::move(name);
-          named.value_ = TRY(parse_ternary_grown(p));
-          named.separator = colon ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
-          argument = ast::make_node(Kind::NamedArgument, std::move(named));
-        } else {
-          p.index = start;
-        }
+      // name := value and name => value; a name is one token here.
+      const bool named = p.peek_is(1, TT::ColonEq) || p.peek_is(1, TT::FArrow);
+      if (named && ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p))) {
+        ast::NamedArgument arg;
+        arg.name = TRY(parse_identifier(p));
+        const bool colon = p.at(TT::ColonEq);
+        ++p.index;
+        arg.value_ = TRY(parse_ternary_grown(p));
+        arg.separator = colon ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
+        argument = ast::make_node(Kind::NamedArgument, std::move(arg));
+      } else {
+        argument = TRY(parse_ternary_grown(p));
       }
-      if (!argument) argument = TRY(parse_ternary_grown(p));
     }
     if (p.at(TT::As)) {
       ++p.index;
