@@ -217,8 +217,10 @@ bool trailing_comma_ends_list(const Parser& p) noexcept {
   }
 }
 
+// The items of a long projection, counted ahead so that the list is allocated once; a short
+// list grows from a few slots, which costs less than the count.
 std::size_t projection_capacity(const Parser& p) {
-  if (p.tokens.size() - p.index < 128) return 0;
+  if (p.tokens.size() - p.index < 4096) return 8;
   std::size_t commas = 0;
   int depth = 0;
   for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
