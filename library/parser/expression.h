@@ -65,10 +65,12 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
 }
 
 // --- operands ---
-// A plain column or a string or number literal that nothing after it extends, built without
-// walking the operand levels; the same node the levels give. Null, with nothing consumed, when
-// the operand is anything else (or the depth guard would refuse it: the levels report that).
-Result<ExprPtr> try_parse_simple_operand(Parser& p);
+// A plain column or a string or number literal that nothing after it extends is built without
+// walking the operand levels; the same node the levels give. simple_operand_end tells where
+// one ends (0 when the operand is anything else, or when the depth guard would refuse it: the
+// levels report that); parse_simple_operand builds it.
+std::size_t simple_operand_end(const Parser& p) noexcept;
+Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end);
 // The operand of the unary level (typed literals, IF, then the literal level).
 Result<ExprPtr> parse_unary_operand(Parser& p);
 Result<ExprPtr> parse_literal_or_parameter(Parser& p);

@@ -754,34 +754,42 @@ bool ends_plain_name(const Parser& p, std::size_t after) noexcept {
   return after >= p.token_count || kPlainNameFollowers.contains(p.tokens[after].token_type);
 }
 
-// `name` or `qualifier.name` standing as a plain column, in the dialects where the primary
-// operand reads it so: the common operand, built without walking the operand forms. The
-// same result as the forms give; nothing consumed when it does not apply.
-ExprPtr try_plain_column(Parser& p) {
-  if (p.is_any(DialectType::HANA, DialectType::Oracle) || !p.options.dialect) return nullptr;
+// Where `name` or `qualifier.name` standing as a plain column ends (0: none stands here), in
+// the dialects where the primary operand reads it so. The followers are tested before the
+// word lookups: they are cheaper and turn calls away.
+std::size_t plain_column_end(const Parser& p) noexcept {
+  if (p.is_any(DialectType::Oracle) || !p.options.dialect) return 0;
   const std::size_t i = p.index;
   const SourceToken& first = p.tokens[i];
-  // The followers are tested first: they are cheaper than the word lookups and turn calls away.
-  if (ends_plain_name(p, i + 1)) {
-    if (!is_plain_name(first)) return nullptr;
-    p.index = i + 1;
-    return make_token_column(first, first.token_type == TT::QuotedIdentifier);
-  }
-  if (i + 2 >= p.token_count || p.tokens[i + 1].token_type != TT::Dot) return nullptr;
-  const SourceToken& name = p.tokens[i + 2];
-  if (!is_name_kind(name.token_type) || !ends_plain_name(p, i + 3) || !is_plain_name(first)) return nullptr;
-  p.index = i + 3;
-  return make_token_column(name, name.token_type == TT::QuotedIdentifier, &first, first.token_type == TT::QuotedIdentifier);
+  if (first.token_type == TT::Var && may_begin_prefix_operand(p)) return 0;
+  if (ends_plain_name(p, i + 1)) return is_plain_name(first) ? i + 1 : 0;
+  if (i + 2 >= p.token_count || p.tokens[i + 1].token_type != TT::Dot) return 0;
+  const TT name = p.tokens[i + 2].token_type;
+  return is_name_kind(name) && ends_plain_name(p, i + 3) && is_plain_name(first) ? i + 3 : 0;
+}
+
+ExprPtr make_plain_column(Parser& p, std::size_t end) {
+  const SourceToken& first = p.tokens[p.index];
+  const bool first_quoted = first.token_type == TT::QuotedIdentifier;
+  const bool qualified = end == p.index + 3;
+  p.index = end;
+  if (!qualified) return make_token_column(first, first_quoted);
+  const SourceToken& name = p.tokens[end - 1];
+  return make_token_column(name, name.token_type == TT::QuotedIdentifier, &first, first_quoted);
 }
 
 }  // namespace
 
-Result<ExprPtr> try_parse_simple_operand(Parser& p) {
+std::size_t simple_operand_end(const Parser& p) noexcept {
   if (p.at_end() || p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA) || !depth_guard_admits(p, 1))
-    return ExprPtr{};
+    return 0;
   const TT t = p.current_type();
-  if (is_name_kind(t)) return t == TT::Var && may_begin_prefix_operand(p) ? ExprPtr{} : try_plain_column(p);
-  if ((t != TT::String && t != TT::Number) || !ends_plain_name(p, p.index + 1)) return ExprPtr{};
+  if (is_name_kind(t)) return plain_column_end(p);
+  return (t == TT::String || t == TT::Number) && ends_plain_name(p, p.index + 1) ? p.index + 1 : 0;
+}
+
+Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {
+  if (is_name_kind(p.current_type())) return make_plain_column(p, end);
   // The literal level's own steps, without the forms tested before a literal.
   Result<ExprPtr> operand = guarded_level(p, [&] { return parse_literal_token(p); });
   if (operand && kCastSuffixTokens.contains(p.current_type())) operand = parse_double_colon_casts(p, std::move(*operand));

@@ -406,8 +406,8 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
 // passes the levels without being moved out and back in.
 [[gnu::always_inline]] inline Result<ExprPtr> operand_through(Parser& p, OperandLevel last) {
   const std::size_t start = p.index;
-  Result<ExprPtr> e = try_parse_simple_operand(p);
-  if (e && !*e) e = unary_level(p);
+  const std::size_t simple_end = simple_operand_end(p);
+  Result<ExprPtr> e = simple_end ? parse_simple_operand(p, simple_end) : unary_level(p);
   if (e && last != OperandLevel::Unary && may_continue_operand(p)) e = continue_operand(p, std::move(*e), last, start);
   return e;
 }
@@ -477,7 +477,25 @@ Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
 
 }  // namespace
 
+namespace {
+
+// Tokens that close an expression: after a simple operand, no level acts on them.
+constexpr tokens::TokenTypeSet kExpressionClosers = {
+    TT::Comma, TT::RParen, TT::Semicolon, TT::As,   TT::From,    TT::Where,  TT::Then,  TT::When,
+    TT::Else,  TT::End,    TT::On,        TT::Join, TT::Order,   TT::GroupBy, TT::Having, TT::Limit,
+};
+
+// A simple operand that a closing token follows is the whole expression; ClickHouse reads more
+// after any operand, and a commented first token goes through the levels that place comments.
+bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
+  return end && (end >= p.token_count || kExpressionClosers.contains(p.tokens[end].token_type)) &&
+         !p.is(DialectType::ClickHouse) && p.current()->comments().empty();
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_ternary_expression(Parser& p) {
+  if (const std::size_t end = simple_operand_end(p); simple_operand_closes(p, end)) return parse_simple_operand(p, end);
   Result<ExprPtr> left = parse_boolean_chain(p);
   if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
   return left;
