@@ -57,7 +57,7 @@ class NameIndex {
       const std::string_view name = row_name(row);
       for (char c : name)
         if (c >= 'a' && c <= 'z') throw "a table name holds a lower-case letter";
-      lengths_ |= length_bit(name.size());
+      lengths_[letter_slot(name)] |= length_bit(name.size());
       std::size_t slot = folded_hash(name) & kMask;
       for (; slots_[slot] != 0; slot = (slot + 1) & kMask)
         if (row_name(rows_[slots_[slot] - 1]) == name) throw "a table name is repeated";
@@ -67,7 +67,7 @@ class NameIndex {
 
   constexpr const Row* find(std::string_view word, NameCase match = NameCase::Exact) const noexcept {
     using namespace name_index_detail;
-    if (!(lengths_ & length_bit(word.size()))) return nullptr;
+    if (!(lengths_[letter_slot(word)] & length_bit(word.size()))) return nullptr;
     for (std::size_t slot = folded_hash(word) & kMask; slots_[slot] != 0; slot = (slot + 1) & kMask) {
       const Row& row = rows_[slots_[slot] - 1];
       if (names_match(word, row_name(row), match)) return &row;
@@ -85,12 +85,18 @@ class NameIndex {
   static constexpr std::size_t kMask = kSlots - 1;
   static_assert(N < 65535);
 
-  // Most words looked up are in no table; their length alone turns many away before hashing.
+  // Most words looked up are in no table; their first letter and length turn most away
+  // before hashing.
   static constexpr std::uint64_t length_bit(std::size_t size) noexcept { return std::uint64_t{1} << (size < 63 ? size : 63); }
+  static constexpr std::size_t letter_slot(std::string_view word) noexcept {
+    const char c = word.empty() ? '\0' : name_index_detail::upper_ascii(word[0]);
+    return c >= 'A' && c <= 'Z' ? static_cast<std::size_t>(c - 'A') : 26;
+  }
 
   std::array<Row, N> rows_{};
   std::array<std::uint16_t, kSlots> slots_{};
-  std::uint64_t lengths_ = 0;  // bit n: a name of n bytes (bit 63: 63 or more)
+  // By first letter (A to Z, then anything else), bit n: a name of n bytes (bit 63: 63 or more).
+  std::array<std::uint64_t, 27> lengths_{};
 };
 
 template <class Row, std::size_t N>
