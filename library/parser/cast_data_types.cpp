@@ -9,6 +9,7 @@
 #include "parser/data_type_forms.h"
 #include "parser/data_types.h"
 #include "parser/expression.h"
+#include "parser/name_index.h"
 #include "parser/names.h"
 #include "parser/token_cursor.h"
 
@@ -58,14 +59,13 @@ std::optional<CastForm> cast_form_of(std::string_view upper) {
   return it->form;
 }
 
-// The names current_is_type_name knows, sorted.
-constexpr auto kCommonTypeNames = std::to_array<std::string_view>({
+// The names current_is_type_name knows.
+constexpr NameIndex kCommonTypeNames(std::to_array<std::string_view>({
     "ARRAY", "BIGINT", "BINARY", "BLOB", "BOOL", "BOOLEAN", "CHAR", "DATE", "DATETIME", "DECIMAL", "DOUBLE",
     "FLOAT", "INT", "INTEGER", "INTERVAL", "JSON", "MAP", "NCHAR", "NUMBER", "NUMERIC", "NVARCHAR", "OBJECT",
     "REAL", "SMALLINT", "STRING", "STRUCT", "TEXT", "TIME", "TIMESTAMP", "TINYINT", "VARBINARY", "VARCHAR",
     "VARCHAR2", "VARIANT",
-});
-static_assert(std::ranges::is_sorted(kCommonTypeNames));
+}));
 
 struct NameType {
   std::string_view name;
@@ -260,8 +260,8 @@ DataType data_type_from_name(const Parser& p, std::string_view name) {
 
 bool current_is_type_name(const Parser& p) {
   if (p.at_end()) return false;
-  const std::string upper = ascii_upper(p.current_text());
-  return unsigned_int_type_from_name(upper).has_value() || std::ranges::binary_search(kCommonTypeNames, upper);
+  const std::string_view text = p.current_text();
+  return kCommonTypeNames.contains(text, NameCase::AnyAscii) || unsigned_int_type_from_name(text).has_value();
 }
 
 Result<DataType> parse_cast_target_type_guarded(Parser& p) {

@@ -268,12 +268,14 @@ DataType normalize_vertica_data_type(const Parser& p, DataType type) {
 }
 
 std::optional<DataType> unsigned_int_type_from_name(std::string_view name) {
-  const std::string upper = ascii_upper(name);
-  if (upper == "UINT8" || upper == "UTINYINT") return DataType{DataType::UInt8{}};
-  if (upper == "UINT16" || upper == "USMALLINT") return DataType{DataType::UInt16{}};
-  if (upper == "UINT32" || upper == "UINTEGER") return DataType{DataType::UInt32{}};
-  if (upper == "UINT64" || upper == "UBIGINT") return DataType{DataType::UInt64{}};
-  if (upper == "UINT128" || upper == "UHUGEINT") return DataType{DataType::UInt128{}};
+  // Every name starts with U; most words are turned away by that alone.
+  if (name.empty() || (name[0] != 'U' && name[0] != 'u')) return std::nullopt;
+  auto is = [&](std::string_view a, std::string_view b) { return word_equals(name, a) || word_equals(name, b); };
+  if (is("UINT8", "UTINYINT")) return DataType{DataType::UInt8{}};
+  if (is("UINT16", "USMALLINT")) return DataType{DataType::UInt16{}};
+  if (is("UINT32", "UINTEGER")) return DataType{DataType::UInt32{}};
+  if (is("UINT64", "UBIGINT")) return DataType{DataType::UInt64{}};
+  if (is("UINT128", "UHUGEINT")) return DataType{DataType::UInt128{}};
   return std::nullopt;
 }
 

@@ -754,18 +754,21 @@ bool ends_plain_name(const Parser& p, std::size_t after) noexcept {
   return after >= p.token_count || kPlainNameFollowers.contains(p.tokens[after].token_type);
 }
 
-// Where `name` or `qualifier.name` standing as a plain column ends (0: none stands here), in
-// the dialects where the primary operand reads it so. The followers are tested before the
-// word lookups: they are cheaper and turn calls away.
-std::size_t plain_column_end(const Parser& p) noexcept {
-  if (p.is_any(DialectType::Oracle) || !p.options.dialect) return 0;
+// Where `name` or `qualifier.name` standing as a plain column would end by its shape alone
+// (0: no such shape here).
+std::size_t plain_column_extent(const Parser& p) noexcept {
   const std::size_t i = p.index;
-  const SourceToken& first = p.tokens[i];
-  if (first.token_type == TT::Var && may_begin_prefix_operand(p)) return 0;
-  if (ends_plain_name(p, i + 1)) return is_plain_name(first) ? i + 1 : 0;
+  if (ends_plain_name(p, i + 1)) return i + 1;
   if (i + 2 >= p.token_count || p.tokens[i + 1].token_type != TT::Dot) return 0;
-  const TT name = p.tokens[i + 2].token_type;
-  return is_name_kind(name) && ends_plain_name(p, i + 3) && is_plain_name(first) ? i + 3 : 0;
+  return is_name_kind(p.tokens[i + 2].token_type) && ends_plain_name(p, i + 3) ? i + 3 : 0;
+}
+
+// Whether the name at the cursor stands as a column in the dialects where the primary operand
+// reads it so.
+bool reads_as_plain_column(const Parser& p) noexcept {
+  if (p.is(DialectType::Oracle) || !p.options.dialect) return false;
+  const SourceToken& first = p.tokens[p.index];
+  return !(first.token_type == TT::Var && may_begin_prefix_operand(p)) && is_plain_name(first);
 }
 
 ExprPtr make_plain_column(Parser& p, std::size_t end) {
@@ -781,11 +784,18 @@ ExprPtr make_plain_column(Parser& p, std::size_t end) {
 }  // namespace
 
 std::size_t simple_operand_end(const Parser& p) noexcept {
-  if (p.at_end() || p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA) || !depth_guard_admits(p, 1))
-    return 0;
+  if (p.at_end()) return 0;
+  // The shape first: it turns most other operands away before the dialect and word tests.
   const TT t = p.current_type();
-  if (is_name_kind(t)) return plain_column_end(p);
-  return (t == TT::String || t == TT::Number) && ends_plain_name(p, p.index + 1) ? p.index + 1 : 0;
+  const bool name = is_name_kind(t);
+  std::size_t end = 0;
+  if (name) {
+    end = plain_column_extent(p);
+  } else if ((t == TT::String || t == TT::Number) && ends_plain_name(p, p.index + 1)) {
+    end = p.index + 1;
+  }
+  if (!end || p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA) || !depth_guard_admits(p, 1)) return 0;
+  return !name || reads_as_plain_column(p) ? end : 0;
 }
 
 Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {

@@ -166,9 +166,11 @@ Result<ExprPtr> parse_prefix_form(Parser& p) {
 
 Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& next) {
   const SourceToken* t = p.current();
-  const std::string upper = ascii_upper(t->text_view());
-  if (is_word_kind(t->token_type) && next.token_type == TT::String && is_typed_literal_word(p, upper))
-    if (ExprPtr literal = TRY(parse_word_typed_literal(p, upper))) return literal;
+  if (is_word_kind(t->token_type) && next.token_type == TT::String) {
+    const std::string upper = ascii_upper(t->text_view());
+    if (is_typed_literal_word(p, upper))
+      if (ExprPtr literal = TRY(parse_word_typed_literal(p, upper))) return literal;
+  }
   const bool generic = !p.options.dialect || p.is(DialectType::Generic);
   if (generic && current_is_type_name(p)) return parse_generic_typed_literal(p);
   return ExprPtr{};
