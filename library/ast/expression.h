@@ -243,7 +243,13 @@ ExprPtr emplace_node(Kind kind, Args&&... args) {
   void* memory = node_memory::allocate(Expression::kPayloadOffset + sizeof(P));
   P* p;
   try {
-    p = ::new (static_cast<char*>(memory) + Expression::kPayloadOffset) P(std::forward<Args>(args)...);
+    void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
+    // Without arguments the payload is default-initialised: every generated field has its own
+    // initialiser, and value-initialisation would first clear the whole record.
+    if constexpr (sizeof...(Args) == 0)
+      p = ::new (slot) P;
+    else
+      p = ::new (slot) P(std::forward<Args>(args)...);
   } catch (...) {
     node_memory::release(memory, Expression::kPayloadOffset + sizeof(P));
     throw;
