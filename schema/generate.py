@@ -204,7 +204,14 @@ class Emitter:
         return "\n".join(out)
 
     def _field_decls(self, fields: list[Field], owner: str, indent: str) -> list[str]:
-        return [f"{indent}{self.cpp_type(f.type, owner)} {member_name(f)}{{}};" for f in fields]
+        return [f"{indent}{self.cpp_type(f.type, owner)} {member_name(f)}{self._initialiser(f.type)};" for f in fields]
+
+    def _initialiser(self, t: Type) -> str:
+        """`{}` except for nested records: they construct themselves, and `{}` on an aggregate
+        member makes the compiler clear its whole storage before the members' own initialisers."""
+        n = t.name
+        nested = n in self.s.records or (n in self.s.enums and self.s.enums[n].has_data)
+        return "" if nested else "{}"
 
     def _record_struct(self, r: Record) -> list[str]:
         out = [f"struct {r.name} {{"]
