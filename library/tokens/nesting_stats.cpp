@@ -1,51 +1,24 @@
-#include "tokens/tokenizer.h"
+#include "tokens/nesting_stats.h"
 
-namespace trelvane::tokens {
-namespace {
+#include <algorithm>
 
-using enum TokenType;
+namespace trelvane::tokens::detail {
 
-// A parenthesis right after one of these kinds opens a function call.
-constexpr TokenTypeSet kFunctionNameKinds = {
-    Identifier, QuotedIdentifier, Var, CurrentDate, CurrentDateTime, CurrentTime, CurrentTimestamp, CurrentUser,
-    Index, Insert, Left, Replace, Right, Row, If,
-};
-
-bool below_cap(std::size_t size, const std::optional<std::uint64_t>& cap) noexcept {
-  return !cap || size <= *cap;
+void ParenthesisNesting::add_depth_span(std::vector<Span>& spans, const std::optional<std::uint64_t>& cap,
+                                        const Span& span) {
+  if (cap && spans.size() > *cap) return;
+  // Statements seldom nest more than a few levels: one allocation serves them.
+  if (spans.empty()) spans.reserve(8);
+  spans.push_back(span);
 }
 
-void close_paren(TokenNestingStats& stats) noexcept {
-  if (stats.paren_depth > 0) --stats.paren_depth;
-  if (stats.open_paren_kinds.empty()) return;
-  const bool function = stats.open_paren_kinds.back() == 1;
-  stats.open_paren_kinds.pop_back();
-  if (function && stats.function_depth > 0) --stats.function_depth;
+void ParenthesisNesting::finish() {
+  std::vector<std::uint8_t>& kinds = stats_->open_paren_kinds;
+  const std::uint64_t depth = stats_->paren_depth;
+  if (depth == 0) return;
+  kinds.reserve(depth);
+  for (std::uint64_t d = 0; d < std::min(depth, kBitDepths); ++d) kinds.push_back((function_bits_ >> d) & 1);
+  kinds.insert(kinds.end(), deep_kinds_.begin(), deep_kinds_.end());
 }
 
-void open_paren(TokenNestingStats& stats, TokenType previous, const Span& span) {
-  ++stats.paren_depth;
-  if (stats.paren_depth_spans.size() < stats.paren_depth && below_cap(stats.paren_depth_spans.size(), stats.paren_span_cap)) {
-    stats.paren_depth_spans.push_back(span);
-  }
-  const bool function = kFunctionNameKinds.contains(previous);
-  stats.open_paren_kinds.push_back(function ? 1 : 0);
-  if (!function) return;
-  ++stats.function_depth;
-  if (stats.function_depth_spans.size() < stats.function_depth &&
-      below_cap(stats.function_depth_spans.size(), stats.function_span_cap)) {
-    stats.function_depth_spans.push_back(span);
-  }
-}
-
-}  // namespace
-
-void record_parenthesis(TokenNestingStats& stats, TokenType type, TokenType previous, const Span& span) {
-  if (type == LParen) {
-    open_paren(stats, previous, span);
-  } else {
-    close_paren(stats);
-  }
-}
-
-}  // namespace trelvane::tokens
+}  // namespace trelvane::tokens::detail

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/sql_error.h"
+#include "tokens/nesting_stats.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
 #include "tokens/token_storage.h"
@@ -45,6 +46,13 @@ inline constexpr std::array<bool, 128> kWordUnits = [] {
   return units;
 }();
 
+// The word units without "#", which may begin the #- or #> operator instead.
+inline constexpr std::array<bool, 128> kPlainWordUnits = [] {
+  std::array<bool, 128> units = kWordUnits;
+  units['#'] = false;
+  return units;
+}();
+
 // How the dispatch may treat an ASCII first unit without walking its rules in order.
 enum class FastStart : std::uint8_t {
   General,      // walk the rules
@@ -52,6 +60,8 @@ enum class FastStart : std::uint8_t {
   SingleToken,  // a single-character token that no earlier rule claims
   Digit,        // a digit that is no identifier quote
   Operator,     // may start an operator; otherwise a single token (if any) or a word
+  Dot,          // a "." that may start a number; otherwise as Operator
+  SingleQuote,  // a "'": the string rules come first
 };
 
 // An ASCII first unit's dispatch, with the token of a single-character start.
@@ -92,7 +102,10 @@ class Scanner {
 
   // False when a scanner failed; `error()` then holds the failure.
   bool run();
-  SqlError& error() noexcept { return error_; }
+  SqlError& error() {
+    if (!error_) error_.emplace();
+    return *error_;
+  }
   std::vector<OutToken>& tokens() noexcept { return tokens_; }
 
  private:
@@ -133,10 +146,12 @@ class Scanner {
 
   // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
   // SQL a call costs about as much as the step itself.
-  [[gnu::always_inline]] inline void skip_blanks_and_comments();
+  [[gnu::always_inline]] inline bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
   [[gnu::always_inline]] inline bool scan_token();
+  [[gnu::noinline]] bool scan_other_token(char32_t c);
   bool dot_may_start_number() const noexcept;
+  [[gnu::always_inline]] inline bool may_start_operator(char32_t first) const noexcept;  // `first` is ASCII
   bool scan_operator();
   std::optional<bool> scan_dollar_forms();
   bool scan_non_ascii_punctuation();
@@ -152,8 +167,10 @@ class Scanner {
   bool read_quoted(char32_t close, std::string& content, Backslash&& backslash);
   std::size_t find_pair(std::size_t from, char32_t first, char32_t second) const noexcept;
   bool escape_at_backslash(std::string& out);
+  [[gnu::always_inline]] inline bool scan_single_quote();
   bool scan_single_quoted_string();
-  bool scan_simple_string();
+  [[gnu::noinline]] bool scan_simple_string();
+  [[gnu::always_inline]] inline std::size_t find_string_stop(std::size_t from) const noexcept;  // byte path
   std::size_t last_single_quote();
   bool scan_double_quoted_string();
   bool scan_triple_quoted_string(char32_t quote, TokenType type);
@@ -176,15 +193,17 @@ class Scanner {
   void index_dollar_tags();
 
   // --- numbers, words, variables and parameters (scanner_words.h)
-  void scan_digit_run() noexcept;
+  [[gnu::always_inline]] inline void scan_digit_run() noexcept;
   void scan_hex_digit_run() noexcept;
-  void scan_exponent() noexcept;
+  [[gnu::always_inline]] inline void scan_exponent() noexcept;
   bool scan_number();
   bool scan_hex_literal();
   std::optional<std::size_t> numeric_suffix_length() const;
   void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
   [[gnu::always_inline]] inline bool scan_word();
+  [[gnu::always_inline]] inline bool scan_word_from(char32_t first);
+  [[gnu::noinline]] bool fail_unexpected_character();  // at a unit that starts no token
   [[gnu::always_inline]] inline TokenType keyword_or_var(std::size_t begin, std::size_t end) const;
   bool scan_hash_variable();
   void scan_dollar_variable();
@@ -192,6 +211,7 @@ class Scanner {
 
   const TokenizerConfig& config_;
   const ScanSettings& settings_;
+  const bool raw_data_;  // settings_.format_raw_data, tested on every token
   const Unit* units_;
   std::size_t n_;
   std::string_view source_;
@@ -206,6 +226,7 @@ class Scanner {
   std::vector<std::string> pending_comments_;
   bool has_pending_comments_ = false;  // the test on every token reads one byte
   TokenNestingStats* stats_;
+  ParenthesisNesting nesting_;  // parser path only
   std::uint64_t max_stored_;  // tokens kept; the rest are only counted
   // Where the tokens that fit without growing or reaching the budget end; compared with the
   // list's end, which is cheaper than its size.
@@ -229,7 +250,7 @@ class Scanner {
   };
   std::optional<std::vector<DollarTag>> dollar_tags_;  // every "$tag$", by tag and then position
 
-  SqlError error_;
+  std::optional<SqlError> error_;  // set by `fail`; most runs never make one
 };
 
 }  // namespace trelvane::tokens::detail

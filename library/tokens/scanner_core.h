@@ -48,10 +48,12 @@ Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, const ScanSetti
                                   std::optional<std::uint64_t> max_tokens)
     : config_(config),
       settings_(settings),
+      raw_data_(settings.format_raw_data),
       units_(units.data()),
       n_(units.size()),
       source_(source),
       stats_(stats),
+      nesting_(stats),
       max_stored_(max_tokens && *max_tokens < std::numeric_limits<std::uint64_t>::max() ? *max_tokens + 1
                                                                                          : std::numeric_limits<std::uint64_t>::max()) {
   // A token takes at least one unit, so reserving one per unit means the list never moves as it
@@ -121,9 +123,8 @@ bool Scanner<kChars, kParser>::is_numeric(char32_t c) noexcept {
   return false;
 }
 
-// Word units, stopping before a "#" that begins the #- or #> operator.
-// Sixteen bytes at a time on the byte path: the length of the leading run of letters, digits,
-// "_", "$" and "@" ("#" stops the run, for the #- and #> test).
+// Sixteen bytes at a time: the length of the leading run of letters, digits, "_", "$" and "@"
+// ("#" stops the run, for the #- and #> test).
 #if defined(__SSE2__)
 [[gnu::always_inline]] inline unsigned plain_word_run16(const unsigned char* p) noexcept {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -139,11 +140,22 @@ bool Scanner<kChars, kParser>::is_numeric(char32_t c) noexcept {
 }
 #endif
 
+// Word units, stopping before a "#" that begins the #- or #> operator. On the byte path the
+// leading run without "#" is found first.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::skip_word_units() noexcept {
   std::size_t i = pos_;
+  if constexpr (kParser && !kChars) {
+    // The parser's text is a std::string: its terminating NUL, no word unit, ends the run at
+    // the end of the text. Most words are short, where a byte loop beats the vector steps.
+    while (kPlainWordUnits[units_[i]]) ++i;
+    if (units_[i] != '#') {
+      pos_ = i;
+      return;
+    }
+  }
 #if defined(__SSE2__)
-  if constexpr (!kChars) {
+  if constexpr (!kChars && !kParser) {
     while (i + 16 <= n_) {
       const unsigned run = plain_word_run16(units_ + i);
       i += run;
@@ -158,7 +170,7 @@ void Scanner<kChars, kParser>::skip_word_units() noexcept {
 #endif
   for (; i < n_; ++i) {
     const char32_t c = units_[i];
-    if (c < 128 && kWordUnits[c] && c != '#') continue;
+    if (c < 128 && kPlainWordUnits[c]) continue;
     if (!is_word_unit(c)) break;
     if (c == '#' && i + 1 < n_ && (units_[i + 1] == '-' || units_[i + 1] == '>')) break;
   }
@@ -190,7 +202,7 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin, std::size_t text_end) {
   if constexpr (kParser && !kChars) {
     const std::string_view text(source_.data() + text_begin, text_end - text_begin);
-    if (settings_.format_raw_data) note_raw_data_context(type, text);
+    if (raw_data_) note_raw_data_context(type, text);
     push_token(type, text);
   } else {
     push_owned(type, piece(text_begin, text_end));
@@ -199,7 +211,7 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
-  if (settings_.format_raw_data) note_raw_data_context(type, text);
+  if (raw_data_) note_raw_data_context(type, text);
   if constexpr (kParser) {
     push_token(type, TokenText::owned(text));
   } else {
@@ -224,22 +236,22 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   }
   // The list outgrows the caches: asking for the line a few tokens ahead hides the write misses.
   __builtin_prefetch(std::to_address(tokens_.end()) + kPrefetchTokens, 1);
-  // Built empty and then filled in: the empty token's constructor is small enough to inline,
-  // so its stores merge with the ones below, where a constructor with the fields is a call.
-  OutToken& token = tokens_.emplace_back();
-  token.span = {token_start_, pos_, line_, column_after};
+  OutToken* token;
   if constexpr (kParser && std::is_convertible_v<Text, std::string_view>) {
-    token.text.assign_shared_range(text);
+    token = &tokens_.emplace_back(token_start_, pos_, line_, column_after, text, type);
   } else {
-    token.text = std::forward<Text>(text);
+    token = &tokens_.emplace_back();
+    token->span = {token_start_, pos_, line_, column_after};
+    token->text = std::forward<Text>(text);
+    token->token_type = type;
   }
-  token.token_type = type;
-  if (has_pending_comments_) [[unlikely]] attach_pending_comments(token);
+  if (has_pending_comments_) [[unlikely]] attach_pending_comments(*token);
 }
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::note_parenthesis(TokenType type, std::uint64_t column_after) {
-  record_parenthesis(*stats_, type, previous_type_, Span{token_start_, pos_, line_, column_after});
+  if (type == TokenType::RParen) return nesting_.close();
+  nesting_.open(previous_type_, [&] { return Span{token_start_, pos_, line_, column_after}; });
 }
 
 template <bool kChars, bool kParser>
@@ -286,7 +298,10 @@ void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::finish() {
-  if constexpr (kParser) stats_->token_count = token_count_;
+  if constexpr (kParser) {
+    stats_->token_count = token_count_;
+    nesting_.finish();
+  }
   if (token_count_ == 0 || token_count_ != tokens_.size()) return;
   auto& last = tokens_.back();
   for (auto& comment : pending_comments_) last.add_trailing_comment(std::move(comment));

@@ -37,31 +37,49 @@ inline constexpr OperatorEntry kOperators[] = {
     {"|/", TokenType::PipeSlash},     {"|>", TokenType::PipeGt},        {"||", TokenType::DPipe},
 };
 
-// For each ASCII first unit, the indexes of its operators in preference order.
+// For each ASCII first unit, the indexes of its operators in preference order, and the set of
+// their second units.
 struct OperatorIndex {
   std::array<std::array<std::uint8_t, 8>, 128> entries{};
   std::array<std::uint8_t, 128> count{};
+  std::array<std::array<std::uint64_t, 2>, 128> seconds{};  // one bit per ASCII unit
+
+  constexpr bool has_second(unsigned char first, char32_t second) const noexcept {
+    return second < 128 && ((seconds[first][second >> 6] >> (second & 63)) & 1) != 0;
+  }
 };
 
 inline constexpr OperatorIndex kOperatorIndex = [] {
   OperatorIndex index;
   for (std::size_t i = 0; i < std::size(kOperators); ++i) {
     const auto first = static_cast<unsigned char>(kOperators[i].text[0]);
+    const auto second = static_cast<unsigned char>(kOperators[i].text[1]);
     index.entries[first][index.count[first]++] = static_cast<std::uint8_t>(i);
+    index.seconds[first][second >> 6] |= std::uint64_t{1} << (second & 63);
   }
   return index;
 }();
 
-// Units whose rules come between the operator rule and the single-token rule, or before it.
+// Units whose rules come between the operator rule and the single-token rule, or before it
+// ("'" and "." have dispatch classes of their own).
 constexpr bool has_own_rules(char32_t c) {
-  return c == '"' || c == '\'' || c == '.' || c == '/' || c == '#' || c == '@' || c == '$';
+  return c == '"' || c == '/' || c == '#' || c == '@' || c == '$';
 }
 
 inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
   std::array<StartClass, 128> starts{};
   for (char32_t c = 0; c < 128; ++c) {
     const TokenType single = config.single_tokens.find(c).value_or(TokenType::Eof);
-    if (config.identifier_quotes.contains(c) || has_own_rules(c)) continue;
+    if (c == '\'') {  // the string rules come before the identifier quotes
+      starts[c].kind = FastStart::SingleQuote;
+      continue;
+    }
+    if (config.identifier_quotes.contains(c)) continue;
+    if (c == '.') {  // the rules of "." that come before the operator rule are its own
+      starts[c] = {FastStart::Dot, single};
+      continue;
+    }
+    if (has_own_rules(c)) continue;
     if (is_ascii_digit(c)) {
       starts[c].kind = FastStart::Digit;
     } else if (kOperatorIndex.count[c] > 0) {
@@ -77,11 +95,10 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
 
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::run() {
-  const bool raw_data = settings_.format_raw_data;  // read once, not after every token
-  while (!at_end()) {
+  const bool raw_data = raw_data_;  // in a register, not read after every token
+  for (;;) {
     newline_ = false;
-    skip_blanks_and_comments();
-    if (at_end()) break;
+    if (!skip_blanks_and_comments()) break;
     token_start_ = pos_;
     if (!scan_token()) return false;
     if (raw_data) apply_raw_data_rule();
@@ -90,8 +107,9 @@ bool Scanner<kChars, kParser>::run() {
   return true;
 }
 
+// True when a token starts at the new position; false at the end of the text.
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::skip_blanks_and_comments() {
+bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
   while (!at_end()) {
     const char32_t c = units_[pos_];
     if (c == ' ') {  // by far the most common unit between tokens
@@ -106,26 +124,26 @@ void Scanner<kChars, kParser>::skip_blanks_and_comments() {
         newline_ = true;
         continue;
       case '#':
-        if (!config_.hash_comments) return;
+        if (!config_.hash_comments) return true;
         scan_hash_comment(1);
         continue;
       case '-':
-        if (peek(1) != '-') return;
+        if (peek(1) != '-') return true;
         scan_line_comment();
         newline_ = true;
         continue;
       case '/':
         if (peek(1) == '*') {
-          if (peek(2) == '+') return;  // a hint is a token
+          if (peek(2) == '+') return true;  // a hint is a token
           scan_block_comment();
           continue;
         }
-        if (peek(1) != '/') return;
+        if (peek(1) != '/') return true;
         if (config_.hash_comments) {
           scan_hash_comment(2);
           continue;
         }
-        if (!settings_.double_slash_comments || !slashes_start_comment()) return;
+        if (!settings_.double_slash_comments || !slashes_start_comment()) return true;
         scan_line_comment();
         newline_ = true;
         continue;
@@ -136,9 +154,10 @@ void Scanner<kChars, kParser>::skip_blanks_and_comments() {
             continue;
           }
         }
-        return;
+        return true;
     }
   }
+  return false;
 }
 
 // Two slashes right after a colon or a slash (blanks between allowed) are operators, as in
@@ -154,38 +173,45 @@ bool Scanner<kChars, kParser>::slashes_start_comment() const noexcept {
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_token() {
   const char32_t c = peek();
-  if (c < 128) {
+  if (!kChars || c < 128) {  // the byte path runs on ASCII text only
     const StartClass start = settings_.fast_start[c];
+    // Words are the most common tokens.
+    if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
     switch (start.kind) {
-      case FastStart::Word: return scan_word();
       case FastStart::Digit: return scan_number();
+      case FastStart::SingleQuote: return scan_single_quote();
+      case FastStart::Dot:
+        if (is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
+        [[fallthrough]];
       case FastStart::Operator:
-        if (scan_operator()) return true;
+        if (may_start_operator(c) && scan_operator()) return true;
         if (start.single == TokenType::Eof) return scan_word();
         [[fallthrough]];
       case FastStart::SingleToken:
         advance_plain(1);
         push_range(start.single, token_start_, pos_);
         return true;
+      case FastStart::Word:  // taken above
       case FastStart::General: break;
     }
   }
+  return scan_other_token(c);
+}
+
+// The rules in order, for the units that the first-unit dispatch leaves to them.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_other_token(char32_t c) {
   if (c == '"') {
     if (settings_.triple_double_strings && peek(1) == '"' && peek(2) == '"') {
       return scan_triple_quoted_string('"', TokenType::TripleDoubleQuotedString);
     }
     if (settings_.double_quote_strings) return scan_double_quoted_string();
-  } else if (c == '\'') {
-    if (settings_.triple_single_strings && peek(1) == '\'' && peek(2) == '\'') {
-      return scan_triple_quoted_string('\'', TokenType::TripleSingleQuotedString);
-    }
-    return scan_single_quoted_string();
   }
   if (const auto close = config_.identifier_quotes.find(c)) return scan_quoted_identifier(*close);
   if (is_ascii_digit(c)) return scan_number();
   if (c == '.' && is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
   if (c == '/' && peek(1) == '*' && peek(2) == '+') return scan_hint();
-  if (c < 128 && kOperatorIndex.count[c] > 0 && scan_operator()) return true;
+  if (c < 128 && may_start_operator(c) && scan_operator()) return true;
   if ((c == '#' || c == '@') && (is_alnum(peek(1)) || peek(1) == '_' || peek(1) == '#')) return scan_hash_variable();
   if (c == '$') {
     if (const auto done = scan_dollar_forms()) return *done;
@@ -217,13 +243,22 @@ bool Scanner<kChars, kParser>::dot_may_start_number() const noexcept {
   }
 }
 
+// Every operator has two units at least, and most operator characters stand alone: the second
+// unit rules out most of them before the table walk.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::may_start_operator(char32_t first) const noexcept {
+  return kOperatorIndex.has_second(static_cast<unsigned char>(first), peek(1));
+}
+
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_operator() {
   const char32_t first = peek();
+  const char32_t second = peek(1);
   for (std::uint8_t k = 0; k < kOperatorIndex.count[first]; ++k) {
     const OperatorEntry& op = kOperators[kOperatorIndex.entries[first][k]];
+    if (static_cast<unsigned char>(op.text[1]) != second) continue;  // rules out most entries at once
     if (op.needs_double_slash_div && !config_.double_slash_div) continue;
-    std::size_t i = 1;
+    std::size_t i = 2;
     while (i < op.text.size() && peek(i) == static_cast<unsigned char>(op.text[i])) ++i;
     if (i < op.text.size()) continue;
     const char32_t after = peek(i);

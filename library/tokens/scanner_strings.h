@@ -88,11 +88,19 @@ bool Scanner<kChars, kParser>::read_quoted(char32_t close, std::string& content,
 }
 
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_single_quoted_string() {
-  advance_plain(1);
+bool Scanner<kChars, kParser>::scan_single_quote() {
+  if (settings_.triple_single_strings && peek(1) == '\'' && peek(2) == '\'') {
+    return scan_triple_quoted_string('\'', TokenType::TripleSingleQuotedString);
+  }
   if constexpr (!kChars) {
     if (scan_simple_string()) return true;
   }
+  return scan_single_quoted_string();
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_single_quoted_string() {
+  advance_plain(1);
   std::string content;
   const bool closed = read_quoted('\'', content, [&](std::string& out) {
     if (!settings_.backslash_escapes) return false;
@@ -110,21 +118,52 @@ bool Scanner<kChars, kParser>::scan_single_quoted_string() {
   return true;
 }
 
-// The common case: no doubled quote and no active backslash before the closing quote. The
-// content is then a range of the source.
+// At the opening quote. The common case: no doubled quote and no active backslash before the
+// closing quote. The content is then a range of the source. False (nothing read) otherwise.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_simple_string() {
-  const char* text = reinterpret_cast<const char*>(units_);
-  const std::size_t begin = pos_;
-  const void* found = std::memchr(text + begin, '\'', n_ - begin);
-  if (found == nullptr) return false;
-  const std::size_t close = static_cast<const char*>(found) - text;
-  if (close + 1 < n_ && text[close + 1] == '\'') return false;
-  if (settings_.backslash_escapes && std::memchr(text + begin, '\\', close - begin) != nullptr) return false;
-  advance_to(close);
-  advance_plain(1);
+  const std::size_t begin = pos_ + 1;
+  std::uint64_t newlines = 0;
+  std::size_t line_start = line_start_;
+  std::size_t close = begin;
+  for (;; ++close) {
+    close = find_string_stop(close);
+    if (close == n_) return false;
+    const char32_t c = units_[close];
+    if (c == '\'') break;
+    if (c == '\\') {
+      if (settings_.backslash_escapes) return false;
+      continue;
+    }
+    ++newlines;
+    line_start = close + 1;
+  }
+  if (close + 1 < n_ && units_[close + 1] == '\'') return false;
+  line_ += newlines;
+  line_start_ = line_start;
+  pos_ = close + 1;
   push_range(TokenType::String, begin, close);
   return true;
+}
+
+// The first quote, newline or backslash at or after `from`, or the end of the text: one pass
+// finds the close of a simple string and the lines it spans.
+template <bool kChars, bool kParser>
+std::size_t Scanner<kChars, kParser>::find_string_stop(std::size_t from) const noexcept {
+#if defined(__SSE2__)
+  for (; from + 16 <= n_; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units_ + from));
+    const __m128i quote_or_newline =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    const __m128i stops = _mm_or_si128(quote_or_newline, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops))) return from + std::countr_zero(mask);
+  }
+#endif
+  for (; from < n_; ++from) {
+    const char32_t c = units_[from];
+    if (c == '\'' || c == '\n' || c == '\\') return from;
+  }
+  return n_;
 }
 
 template <bool kChars, bool kParser>

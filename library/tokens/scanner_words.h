@@ -161,10 +161,13 @@ bool Scanner<kChars, kParser>::scan_dot_number() {
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_word() {
   const char32_t first = peek();
-  if (!(is_alnum(first) || first == '_')) {
-    advance();
-    return fail("Unexpected character: '" + utf8_of(first) + "'");
-  }
+  if (!(is_alnum(first) || first == '_')) [[unlikely]] return fail_unexpected_character();
+  return scan_word_from(first);
+}
+
+// `first`, the unit at the position, is known to start a word.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
   skip_word_units();
   const std::size_t begin = token_start_;
   const std::size_t length = pos_ - begin;
@@ -174,11 +177,20 @@ bool Scanner<kChars, kParser>::scan_word() {
     push_range(TokenType::Neq, begin, pos_);
     return true;
   }
-  if (length == 1 && is_ascii_alpha(first)) {
+  // A prefixed string needs a quote (or the "&" of U&) right after its letter; one-letter
+  // aliases are common and seldom followed by one.
+  if (length == 1 && is_ascii_alpha(first) && (peek() == '\'' || peek() == '"' || peek() == '&')) {
     if (const auto done = scan_prefixed_string(first, begin)) return *done;
   }
   push_range(keyword_or_var(begin, pos_), begin, pos_);
   return true;
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::fail_unexpected_character() {
+  const char32_t c = peek();
+  advance();
+  return fail("Unexpected character: '" + utf8_of(c) + "'");
 }
 
 // Words of more than 128 bytes are never keywords; shorter ones are looked up with their ASCII

@@ -31,9 +31,8 @@ class TokenText {
  public:
   TokenText() noexcept { set_data(kEmpty); }
   static TokenText shared_range(std::string_view piece) {
-    TokenText t;
-    t.assign_shared_range(piece);
-    return t;
+    if (piece.size() >= kLargeBit) [[unlikely]] return large(piece, false);
+    return TokenText(piece.data(), static_cast<std::uint32_t>(piece.size()));
   }
   static TokenText owned(std::string_view text);
 
@@ -60,15 +59,6 @@ class TokenText {
     return {data(), static_cast<std::size_t>(size_ & kSizeMask)};
   }
   bool is_shared_range() const noexcept;
-  [[gnu::always_inline]] void assign_shared_range(std::string_view piece) {
-    release();
-    if (piece.size() >= kLargeBit) [[unlikely]] {
-      *this = large(piece, false);
-      return;
-    }
-    set_data(piece.data());
-    size_ = static_cast<std::uint32_t>(piece.size());
-  }
   bool operator==(const TokenText& other) const noexcept { return view() == other.view(); }
 
  private:
@@ -92,6 +82,7 @@ class TokenText {
   void set_data(const void* p) noexcept { data_.value = static_cast<const char*>(p); }
   const Large* as_large() const noexcept { return reinterpret_cast<const Large*>(data()); }
 
+  TokenText(const char* data, std::uint32_t size) noexcept : size_(size) { set_data(data); }
   static TokenText large(std::string_view text, bool owned);
   void copy_from(const TokenText& other);
   void take(TokenText& other) noexcept {

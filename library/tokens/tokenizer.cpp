@@ -1,6 +1,7 @@
 #include "tokens/tokenizer.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "tokens/scanner.h"
@@ -9,25 +10,40 @@ namespace trelvane::tokens {
 namespace {
 
 // Working the settings out walks the configuration's maps, which costs as much as scanning a
-// short statement; the built-in configurations never change, so theirs are kept.
-const detail::ScanSettings& scan_settings(const TokenizerConfig& config, std::optional<detail::ScanSettings>& own) {
-  const std::optional<DialectType> dialect = builtin_config_dialect(config);
-  if (!dialect) return own.emplace(config);
-  static std::array<std::once_flag, kDialectCount> once;
+// short statement; the built-in configurations never change, so theirs are kept. The ready
+// flags make the common path one load rather than a call_once.
+const detail::ScanSettings& builtin_scan_settings(DialectType dialect, const TokenizerConfig& config) {
   static std::array<std::optional<detail::ScanSettings>, kDialectCount> kept;
-  const auto i = static_cast<std::size_t>(*dialect);
-  std::call_once(once[i], [&] { kept[i].emplace(config); });
+  static std::array<std::atomic<bool>, kDialectCount> ready;
+  static std::mutex mutex;
+  const auto i = static_cast<std::size_t>(dialect);
+  if (!ready[i].load(std::memory_order_acquire)) [[unlikely]] {
+    const std::lock_guard lock(mutex);
+    if (!ready[i].load(std::memory_order_relaxed)) {
+      kept[i].emplace(config);
+      ready[i].store(true, std::memory_order_release);
+    }
+  }
   return *kept[i];
+}
+
+template <bool kChars, bool kParser, class Unit>
+Result<std::vector<typename detail::Scanner<kChars, kParser>::OutToken>> scan_with(
+    const TokenizerConfig& config, const detail::ScanSettings& settings, std::span<const Unit> units,
+    std::string_view text, TokenNestingStats* stats, std::optional<std::uint64_t> max_tokens) {
+  detail::Scanner<kChars, kParser> scanner(config, settings, units, text, stats, max_tokens);
+  if (!scanner.run()) return std::unexpected(std::move(scanner.error()));
+  return std::move(scanner.tokens());
 }
 
 template <bool kChars, bool kParser, class Unit>
 Result<std::vector<typename detail::Scanner<kChars, kParser>::OutToken>> scan(
     const TokenizerConfig& config, std::span<const Unit> units, std::string_view text, TokenNestingStats* stats,
     std::optional<std::uint64_t> max_tokens) {
-  std::optional<detail::ScanSettings> own;
-  detail::Scanner<kChars, kParser> scanner(config, scan_settings(config, own), units, text, stats, max_tokens);
-  if (!scanner.run()) return std::unexpected(std::move(scanner.error()));
-  return std::move(scanner.tokens());
+  if (const std::optional<DialectType> dialect = builtin_config_dialect(config)) {
+    return scan_with<kChars, kParser>(config, builtin_scan_settings(*dialect, config), units, text, stats, max_tokens);
+  }
+  return scan_with<kChars, kParser>(config, detail::ScanSettings(config), units, text, stats, max_tokens);
 }
 
 std::span<const unsigned char> bytes_of(std::string_view text) noexcept {

@@ -31,10 +31,6 @@ struct TokenNestingStats {
   std::optional<std::uint64_t> function_span_cap;
 };
 
-// Follows the parenthesis depths for an LParen or RParen token; `previous` is the kind of the
-// token before it (Eof: none), which tells a function call's parenthesis.
-void record_parenthesis(TokenNestingStats& stats, TokenType type, TokenType previous, const Span& span);
-
 // Memory bounds for the parser's tokenizing. With a limit L set, at most L+1 tokens (or depth
 // spans) are stored, which is all the guard pre-check reads: it reports the token at index L
 // and the span at entry L. Scanning and counting go on to the end, so errors later in the text

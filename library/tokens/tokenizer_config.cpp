@@ -99,6 +99,7 @@ void KeywordMap::rehash(std::size_t slot_count) {
   const auto live = entries();
   heads_.assign(slot_count, Head{});
   slots_.assign(slot_count, Slot{});
+  mask_ = slot_count - 1;
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(slot_count));
   keys_.clear();
   size_ = 0;

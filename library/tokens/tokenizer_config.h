@@ -59,7 +59,7 @@ class KeywordMap {
   // characters are confirmed byte by byte.
   struct Folded {
     std::uint64_t first;
-    std::uint64_t last;
+    std::uint64_t last;  // 0 for words of up to eight bytes
   };
   // A slot is split in two: most scanned words are no keys, and their probe ends at a head of
   // another length without touching the larger key part, so the part read on every word (4
@@ -76,25 +76,35 @@ class KeywordMap {
   };
 
   static constexpr std::uint64_t kFold = ~std::uint64_t{0x2020202020202020};
+  // Entry k: the fold mask of a word's first k bytes (k <= 8), read as one little-endian word.
+  static constexpr std::array<std::uint64_t, 9> kFoldFirst = [] {
+    std::array<std::uint64_t, 9> masks{};
+    for (std::size_t k = 1; k <= 8; ++k) masks[k] = kFold >> (8 * (8 - k));
+    return masks;
+  }();
 
+  static std::uint64_t load_word(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  }
   [[gnu::always_inline]] static Folded fold(std::string_view text, std::size_t begin, std::size_t end) noexcept {
     const std::size_t length = end - begin;
+    if (length > 8) return {load_word(text.data() + begin) & kFold, load_word(text.data() + end - 8) & kFold};
+    // Most words are short and have eight bytes of text from their start.
+    if (begin + 8 <= text.size()) [[likely]] return {load_word(text.data() + begin) & kFoldFirst[length], 0};
     std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (length > 8) {
-      std::memcpy(&first, text.data() + begin, 8);
-      std::memcpy(&last, text.data() + end - 8, 8);
-    } else if (end >= 8) {
-      std::memcpy(&first, text.data() + end - 8, 8);
-      if (length < 8) first >>= 8 * (8 - length);
+    if (end >= 8) {
+      first = load_word(text.data() + end - 8) >> (8 * (8 - length));
     } else {
       for (std::size_t i = 0; i < length; ++i) first |= std::uint64_t{static_cast<unsigned char>(text[begin + i])} << (8 * i);
     }
-    return {first & kFold, last & kFold};
+    return {first & kFold, 0};
   }
-  std::size_t home_of(const Folded& f, std::size_t length) const noexcept {
-    const std::uint64_t h = (f.first * 0x9E3779B97F4A7C15ull) ^ (f.last * 0xC2B2AE3D27D4EB4Full) ^ length;
-    return static_cast<std::size_t>((h * 0xff51afd7ed558ccdull) >> shift_);
+  // A word of up to eight bytes has no zero byte in its folded form, which so tells its length;
+  // a longer one differs from a shorter one in `last`.
+  std::size_t home_of(const Folded& f) const noexcept {
+    return static_cast<std::size_t>(((f.first ^ (f.last * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   static bool equals_upper(std::string_view word, std::string_view upper_key) noexcept {
     if (word.size() != upper_key.size()) return false;
@@ -109,9 +119,8 @@ class KeywordMap {
   [[gnu::always_inline]] std::size_t slot_of(std::string_view text, std::size_t begin, std::size_t end) const noexcept {
     const std::size_t length = end - begin;
     const Folded f = fold(text, begin, end);
-    const std::size_t mask = heads_.size() - 1;
-    std::size_t i = home_of(f, length);
-    for (; heads_[i].length != 0; i = (i + 1) & mask) {
+    std::size_t i = home_of(f);
+    for (; heads_[i].length != 0; i = (i + 1) & mask_) {
       if (heads_[i].length != length) continue;
       const Slot& slot = slots_[i];
       if (slot.first != f.first || slot.last != f.last) continue;
@@ -123,6 +132,7 @@ class KeywordMap {
 
   std::vector<Head> heads_;
   std::vector<Slot> slots_;  // parallel to `heads_`
+  std::size_t mask_ = 0;     // slot count - 1
   unsigned shift_ = 64;
   std::string keys_;
   std::size_t size_ = 0;

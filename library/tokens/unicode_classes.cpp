@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace trelvane::tokens {
 namespace {
 
@@ -71,7 +75,17 @@ bool is_unicode_white_space(char32_t c) noexcept {
 bool is_ascii(std::string_view text) noexcept {
   const char* p = text.data();
   std::size_t n = text.size();
-  // Long texts: 64 bytes per step.
+#if defined(__SSE2__)
+  // The byte mask of the high bits is the test: 64 bytes per step, then 16.
+  auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  for (; n >= 64; p += 64, n -= 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(load(p), load(p + 16)), _mm_or_si128(load(p + 32), load(p + 48)));
+    if (_mm_movemask_epi8(any) != 0) return false;
+  }
+  for (; n >= 16; p += 16, n -= 16) {
+    if (_mm_movemask_epi8(load(p)) != 0) return false;
+  }
+#else
   while (n >= 64) {
     std::uint64_t acc = 0;
     for (int k = 0; k < 8; ++k) acc |= load64(p + 8 * k);
@@ -79,6 +93,7 @@ bool is_ascii(std::string_view text) noexcept {
     p += 64;
     n -= 64;
   }
+#endif
   while (n >= 8) {
     if (load64(p) & kHighBits) return false;
     p += 8;
