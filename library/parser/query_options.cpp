@@ -94,17 +94,16 @@ Result<std::vector<ExprPtr>> parse_with_hint_clause(Parser& p) {
   return hints;
 }
 
-Result<HanaSelectTail> parse_hana_select_tail(Parser& p) {
-  HanaSelectTail tail;
-  if (!p.is(DialectType::HANA)) return tail;
+Result<void> parse_hana_select_tail(Parser& p, ast::Select& select) {
+  if (!p.is(DialectType::HANA)) return {};
   if (p.at(TT::For) && (check_next_word(p, "JSON") || check_next_word(p, "XML")))
-    tail.result_serialization = TRY(parse_result_serialization(p));
+    select.result_serialization = TRY(parse_result_serialization(p));
   if (p.at(TT::With) && check_next_word(p, "COLLATION")) {
     p.index += 2;
-    tail.query_collation = TRY(parse_identifier(p));
+    select.query_collation = TRY(parse_identifier(p));
   }
-  tail.query_hints = TRY(parse_with_hint_clause(p));
-  return tail;
+  select.query_hints = TRY(parse_with_hint_clause(p));
+  return {};
 }
 
 Result<void> parse_select_closing_clauses(Parser& p, ast::Select& select) {
@@ -112,10 +111,7 @@ Result<void> parse_select_closing_clauses(Parser& p, ast::Select& select) {
   select.locks = std::move(locking.locks);
   select.for_xml = std::move(locking.for_xml);
   select.for_json = std::move(locking.for_json);
-  HanaSelectTail tail = TRY(parse_hana_select_tail(p));
-  select.result_serialization = std::move(tail.result_serialization);
-  select.query_collation = std::move(tail.query_collation);
-  select.query_hints = std::move(tail.query_hints);
+  TRY_VOID(parse_hana_select_tail(p, select));
   if (p.is(DialectType::TSQL) && p.at(TT::For) && check_next_word(p, "BROWSE")) {
     p.index += 2;
     select.option = "FOR BROWSE";

@@ -59,13 +59,9 @@ Result<void> parse_select_closing_clauses(Parser& p, ast::Select& select);
 // OPTION ( ... ) kept as one normalised text; absent (nothing consumed) without it.
 std::optional<std::string> parse_query_option_text(Parser& p);
 
-struct HanaSelectTail {
-  std::optional<ast::ResultSerialization> result_serialization;
-  std::optional<ast::Identifier> query_collation;
-  std::vector<ExprPtr> query_hints;
-};
-// HANA: FOR JSON/XML serialization, WITH COLLATION and WITH HINT; empty in other dialects.
-Result<HanaSelectTail> parse_hana_select_tail(Parser& p);
+// HANA: FOR JSON/XML serialization, WITH COLLATION and WITH HINT, read into the record;
+// nothing in other dialects.
+Result<void> parse_hana_select_tail(Parser& p, ast::Select& select);
 // HANA: WITH HINT ( ... ) as `hint` nodes; empty (nothing consumed) without it.
 Result<std::vector<ExprPtr>> parse_with_hint_clause(Parser& p);
 
