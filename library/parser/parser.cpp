@@ -45,7 +45,11 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
   p.tokens = std::move(tokens.tokens);
   p.source = std::move(tokens.source);
   p.nesting_stats = std::move(tokens.stats);
-  cut_at_first_eof(p);
+  if (p.nesting_stats->has_eof_token) {
+    cut_at_first_eof(p);
+  } else {
+    p.token_count = p.tokens.size();
+  }
   return p;
 }
 

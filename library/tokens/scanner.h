@@ -138,7 +138,8 @@ class Scanner {
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
-  [[gnu::noinline]] void note_parenthesis(TokenType type, std::uint64_t column_after);
+  static constexpr TokenTypeSet kNotedTypes = {TokenType::LParen, TokenType::RParen, TokenType::Eof};
+  [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
   bool make_room();
   void note_raw_data_context(TokenType type, std::string_view text) noexcept;

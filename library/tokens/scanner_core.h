@@ -226,8 +226,9 @@ template <class Text>
 void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   const std::uint64_t column_after = column();
   if constexpr (kParser) {
-    // The parser path always follows the nesting; only parentheses change it.
-    if (type == TokenType::LParen || type == TokenType::RParen) [[unlikely]] note_parenthesis(type, column_after);
+    // The parser path always follows the nesting; only parentheses change it. An Eof token
+    // (only a custom configuration makes one) is noted, so the parser looks for it only then.
+    if (kNotedTypes.contains(type)) [[unlikely]] note_parenthesis_or_eof(type, column_after);
     previous_type_ = type;
   }
   ++token_count_;
@@ -249,7 +250,11 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
 }
 
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::note_parenthesis(TokenType type, std::uint64_t column_after) {
+void Scanner<kChars, kParser>::note_parenthesis_or_eof(TokenType type, std::uint64_t column_after) {
+  if (type == TokenType::Eof) {
+    stats_->has_eof_token = true;
+    return;
+  }
   if (type == TokenType::RParen) return nesting_.close();
   nesting_.open(previous_type_, [&] { return Span{token_start_, pos_, line_, column_after}; });
 }

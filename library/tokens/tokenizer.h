@@ -24,6 +24,7 @@ struct TokenNestingStats {
   // One entry per open parenthesis: 1 for a function-call parenthesis, 0 otherwise.
   std::vector<std::uint8_t> open_paren_kinds;
   std::uint64_t token_count = 0;
+  bool has_eof_token = false;  // a custom configuration made an Eof token
   std::uint64_t paren_depth = 0;
   std::uint64_t function_depth = 0;
   // Caps on the two span lists (see `TokenizeLimits`); counting goes on past them.

@@ -36,6 +36,17 @@ TEST(ParserConstruction, ListIsCutAtTheFirstEof) {
   EXPECT_EQ(p.token_after_end->first, TT::Number);
   EXPECT_EQ(p.token_after_end->second, (ast::Span{3, 4, 1, 5}));
 
+  // A configuration whose word scans as Eof cuts the tokenized list the same way.
+  tokens::TokenizerConfig config = tokens::default_tokenizer_config();
+  config.keywords.insert("STOP", TT::Eof);
+  auto scanned = tokens::tokenize_for_parser(config, std::make_shared<const std::string>("a STOP 7 b"));
+  ASSERT_TRUE(scanned);
+  Parser cut = new_parser(std::move(*scanned), ParserOptions{});
+  EXPECT_EQ(cut.tokens.size(), 1u);
+  EXPECT_EQ(cut.token_count, 1u);
+  ASSERT_TRUE(cut.token_after_end);
+  EXPECT_EQ(cut.token_after_end->first, TT::Number);
+
   Parser empty = new_parser_from_owned_tokens({}, ParserOptions{});
   EXPECT_TRUE(empty.tokens.empty());
   EXPECT_FALSE(empty.token_after_end);
