@@ -63,14 +63,18 @@ const char* const kSimple[] = {
     "SELECT * FROM t AS x JOIN u ON x.id = u.id",
 };
 
+// The best of many short rounds: other work on the machine only ever adds time, and a short
+// round is more likely to run undisturbed than a long one.
 template <class F>
 double best_microseconds(int iterations, F&& call) {
+  constexpr int kRounds = 25;
+  const int per_round = std::max(iterations / 5, 1);
   for (int i = 0; i < iterations / 10; ++i) call();
   double best = 1e300;
-  for (int round = 0; round < 5; ++round) {  // other work on the machine only ever adds time
+  for (int round = 0; round < kRounds; ++round) {
     const auto start = Clock::now();
-    for (int i = 0; i < iterations; ++i) call();
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations);
+    for (int i = 0; i < per_round; ++i) call();
+    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / per_round);
   }
   return best;
 }
