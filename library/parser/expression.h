@@ -65,6 +65,11 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
 }
 
 // --- operands ---
+// Tokens that close an expression: after a simple operand, no level acts on them.
+inline constexpr tokens::TokenTypeSet kExpressionClosers = {
+    TT::Comma, TT::RParen, TT::Semicolon, TT::As,   TT::From,  TT::Where,   TT::Then,   TT::When,
+    TT::Else,  TT::End,    TT::On,        TT::Join, TT::Order, TT::GroupBy, TT::Having, TT::Limit,
+};
 // A plain column or a string or number literal that nothing after it extends is built without
 // walking the operand levels; the same node the levels give. simple_operand_end tells where
 // one ends (0 when the operand is anything else, or when the depth guard would refuse it: the

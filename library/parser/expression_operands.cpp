@@ -61,12 +61,18 @@ constexpr tokens::TokenTypeSet kCastSuffixTokens = {
     TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen,
 };
 
-// An operand of the literal level and its :: suffixes. One result object, replaced only when a
-// suffix follows, so that the operand is not moved out and back in on its way up.
-[[gnu::always_inline]] inline Result<ExprPtr> parse_guarded_operand_and_casts(Parser& p) {
-  Result<ExprPtr> operand = parse_guarded_operand(p);
+// An operand of the literal level, read by `read` under one depth-guard level, and its ::
+// suffixes. One result object, replaced only when a suffix follows, so that the operand is not
+// moved out and back in on its way up.
+template <class Read>
+[[gnu::always_inline]] inline Result<ExprPtr> guarded_operand_and_casts(Parser& p, Read&& read) {
+  Result<ExprPtr> operand = guarded_level(p, read);
   if (operand && kCastSuffixTokens.contains(p.current_type())) operand = parse_double_colon_casts(p, std::move(*operand));
   return operand;
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> parse_guarded_operand_and_casts(Parser& p) {
+  return guarded_operand_and_casts(p, [&] { return parse_literal_or_parameter(p); });
 }
 
 [[gnu::noinline]] Result<ExprPtr> parse_typed_literal_or_type_call(Parser& p) {
@@ -722,19 +728,16 @@ namespace {
   return parse_primary_expression(p);
 }
 
-}  // namespace
-
-namespace {
-
 // Tokens after a name on which no operand form acts (no call, member, cast, typed literal or
-// postfix operator): the name is then a plain column.
-constexpr tokens::TokenTypeSet kPlainNameFollowers = {
-    TT::Comma, TT::RParen, TT::Semicolon, TT::Eq,    TT::Neq,   TT::Lt,      TT::Lte,  TT::Gt,   TT::Gte,
-    TT::Plus,  TT::Dash,   TT::Star,      TT::Slash, TT::Percent, TT::DPipe, TT::And,  TT::Or,   TT::Not,
-    TT::Is,    TT::In,     TT::Between,   TT::Like,  TT::ILike, TT::As,      TT::From, TT::Where, TT::Then,
-    TT::When,  TT::Else,   TT::End,       TT::On,    TT::Join,  TT::Order,   TT::GroupBy, TT::Having, TT::Limit,
-    TT::Var,
-};
+// postfix operator): the name is then a plain column. The closers of an expression, the
+// binary operators and a word (an implicit alias).
+constexpr tokens::TokenTypeSet kPlainNameFollowers = [] {
+  tokens::TokenTypeSet set = kExpressionClosers;
+  for (TT t : {TT::Eq, TT::Neq, TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Plus, TT::Dash, TT::Star, TT::Slash, TT::Percent,
+               TT::DPipe, TT::And, TT::Or, TT::Not, TT::Is, TT::In, TT::Between, TT::Like, TT::ILike, TT::Var})
+    set.insert(t);
+  return set;
+}();
 
 // Words that some operand form reads whatever follows them.
 constexpr std::string_view kNamesWithForms[] = {
@@ -801,9 +804,7 @@ std::size_t simple_operand_end(const Parser& p) noexcept {
 Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {
   if (is_name_kind(p.current_type())) return make_plain_column(p, end);
   // The literal level's own steps, without the forms tested before a literal.
-  Result<ExprPtr> operand = guarded_level(p, [&] { return parse_literal_token(p); });
-  if (operand && kCastSuffixTokens.contains(p.current_type())) operand = parse_double_colon_casts(p, std::move(*operand));
-  return operand;
+  return guarded_operand_and_casts(p, [&] { return parse_literal_token(p); });
 }
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {

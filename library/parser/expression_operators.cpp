@@ -319,6 +319,14 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
   return e;
 }
 
+// An operand and its predicates, with the comments on its first token, which the predicate
+// level places: after NOT, or when that token carries comments.
+[[gnu::noinline]] Result<ExprPtr> parse_operand_with_predicates(Parser& p) {
+  std::vector<std::string> comments = current_token_comments(p);
+  ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  return parse_predicate_operators(p, std::move(e), std::move(comments));
+}
+
 // A run of NOTs before an operator expression; each counts one depth level, tested while the
 // NOT is current so that a failure points at it.
 Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
@@ -328,9 +336,7 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
     positions.push_back(p.index++);
   }
   DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
-  std::vector<std::string> comments = current_token_comments(p);
-  ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
-  e = TRY(parse_predicate_operators(p, std::move(e), std::move(comments)));
+  ExprPtr e = TRY(parse_operand_with_predicates(p));
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     // Outside T-SQL, NOT LIKE written apart is kept as written.
     const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric) &&
@@ -412,16 +418,10 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
   return e;
 }
 
-// An operator expression whose first token carries comments, which the predicate level places.
-[[gnu::noinline]] Result<ExprPtr> parse_commented_operator_expression(Parser& p) {
-  std::vector<std::string> comments = current_token_comments(p);
-  ExprPtr e = TRY(operand_through(p, OperandLevel::BitwiseOr));
-  return parse_predicate_operators(p, std::move(e), std::move(comments));
-}
 
 [[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p) {
   if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
-  if (!p.at_end() && !p.current()->comments().empty()) return parse_commented_operator_expression(p);
+  if (!p.at_end() && !p.current()->comments().empty()) return parse_operand_with_predicates(p);
   Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr);
   if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
   return e;
@@ -474,16 +474,6 @@ Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
   }
   return left;
 }
-
-}  // namespace
-
-namespace {
-
-// Tokens that close an expression: after a simple operand, no level acts on them.
-constexpr tokens::TokenTypeSet kExpressionClosers = {
-    TT::Comma, TT::RParen, TT::Semicolon, TT::As,   TT::From,    TT::Where,  TT::Then,  TT::When,
-    TT::Else,  TT::End,    TT::On,        TT::Join, TT::Order,   TT::GroupBy, TT::Having, TT::Limit,
-};
 
 // A simple operand that a closing token follows is the whole expression; ClickHouse reads more
 // after any operand, and a commented first token goes through the levels that place comments.

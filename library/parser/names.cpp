@@ -326,15 +326,10 @@ ExprPtr make_column(ast::Identifier name, std::optional<ast::Identifier> table, 
 ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceToken* table, bool table_quoted) {
   ExprPtr node = ast::emplace_node<ast::Column>(Kind::Column);
   ast::Column& column = node->as<ast::Column>();
-  auto set_identifier = [](ast::Identifier& id, const SourceToken& t, bool q) {
-    id.name.append(t.text_view());  // into the empty name: cheaper than a general assignment
-    id.quoted = q;
-    id.span = t.span;
-  };
-  set_identifier(column.name, token, quoted);
+  fill_identifier(column.name, token, quoted);
   column.span = token.span;
   if (table) {
-    set_identifier(column.table.emplace(), *table, table_quoted);
+    fill_identifier(column.table.emplace(), *table, table_quoted);
     column.span->start = table->span.start;
   }
   if (!token.trailing_comments().empty()) column.trailing_comments = token.trailing_comments().items();

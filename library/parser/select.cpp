@@ -300,7 +300,7 @@ std::vector<std::string> without_comments_of(const ast::Expression& item, std::v
 Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t, std::vector<std::string> l) {
   const SourceToken& as = p.tokens[p.index++];
   ast::Alias alias;
-  if (p.is(DialectType::ClickHouse)) alias.alias_keyword = p.source ? source_slice(p, as.span.start, as.span.end) : std::string(as.text_view());
+  if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
   std::vector<std::string> a = as.trailing_comments();
   alias.alias_explicit_as = true;
   alias.pre_alias_comments = std::move(t);

@@ -281,14 +281,9 @@ bool at_implicit_alias(const Parser& p) {
 struct AliasParts {
   ast::Identifier alias;
   std::vector<ast::Identifier> columns;
-  const SourceToken* as = nullptr;  // the AS keyword, when written
+  const SourceToken* as = nullptr;  // the AS keyword, when written; only subqueries and alias wrappers keep its text
   bool keyword_token = false;       // the implicit alias was a keyword token
 };
-
-// AS as written; only subqueries and alias wrappers keep it, so it is read only for them.
-std::string as_keyword_text(const Parser& p, const SourceToken& as) {
-  return p.source ? source_slice(p, as.span.start, as.span.end) : std::string(as.text_view());
-}
 
 bool is_generate_series(const ExprPtr& factor) {
   return factor->kind() == Kind::Function && word_equals(factor->as<ast::Function>().name, "generate_series");
@@ -309,7 +304,7 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
       s.column_aliases = std::move(parts.columns);
       if (parts.as) {
         s.alias_explicit_as = true;
-        s.alias_keyword = as_keyword_text(p, *parts.as);
+        s.alias_keyword = token_source_text(p, *parts.as);
       }
       return factor;
     }
@@ -334,7 +329,7 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
   alias.alias = std::move(parts.alias);
   alias.column_aliases = std::move(parts.columns);
   alias.alias_explicit_as = parts.as != nullptr;
-  if (parts.as) alias.alias_keyword = as_keyword_text(p, *parts.as);
+  if (parts.as) alias.alias_keyword = token_source_text(p, *parts.as);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 

@@ -156,9 +156,7 @@ bool is_dash_name_continuation(const Parser& p) noexcept {
 
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted) {
   ast::Identifier id;
-  id.name.append(token.text_view());  // into the empty name: cheaper than a general assignment
-  id.quoted = quoted;
-  id.span = token.span;
+  fill_identifier(id, token, quoted);
   return id;
 }
 
@@ -183,6 +181,10 @@ std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end
     ++chars;
   }
   return end > start ? text.substr(from, pos - from) : std::string();
+}
+
+std::string token_source_text(const Parser& p, const SourceToken& token) {
+  return p.source ? source_slice(p, token.span.start, token.span.end) : std::string(token.text_view());
 }
 
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {

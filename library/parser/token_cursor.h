@@ -89,6 +89,13 @@ bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> w
 // A Dash directly (or one unit) before a name-like token: BigQuery project names.
 bool is_dash_name_continuation(const Parser& p) noexcept;
 
+// The identifier a name token spells; fill_identifier writes it into an empty identifier in
+// place (as the column builders do inside their nodes).
+inline void fill_identifier(ast::Identifier& id, const SourceToken& token, bool quoted) {
+  id.name.append(token.text_view());  // into the empty name: cheaper than a general assignment
+  id.quoted = quoted;
+  id.span = token.span;
+}
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
 // The comments before the current token (none past the end).
 inline std::vector<std::string> current_token_comments(const Parser& p) {
@@ -103,6 +110,8 @@ inline std::vector<std::string> previous_token_trailing_comments(const Parser& p
 
 // The source text between two offsets (bytes for ASCII sources, characters otherwise).
 std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end);
+// A token as written in the source (its text when the parser has no source).
+std::string token_source_text(const Parser& p, const SourceToken& token);
 // The texts of tokens [start, end) with line breaks and spacing taken from their positions.
 std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end);
 // One line of SQL for tokens [start, end) with spacing by token type and upper-case keywords.
