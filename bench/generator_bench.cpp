@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ast/ast_records.h"
-#include "generator/generator.h"
-#include "generator/generator_config.h"
+#include "generator/core/generator.h"
+#include "generator/core/generator_config.h"
 
 namespace {
 

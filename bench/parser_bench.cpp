@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "parser/parse_entry.h"
+#include "parser/core/parse_entry.h"
 #include "tokens/tokenizer.h"
 
 namespace {

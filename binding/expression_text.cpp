@@ -4,7 +4,7 @@
 #include "call_helpers.h"
 #include "errors.h"
 #include "expression_object.h"
-#include "generator/generate_entries.h"
+#include "generator/core/generate_entries.h"
 #include "guard.h"
 #include "members.h"
 

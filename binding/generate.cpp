@@ -6,7 +6,7 @@
 #include "call_helpers.h"
 #include "errors.h"
 #include "functions.h"
-#include "generator/generate_entries.h"
+#include "generator/core/generate_entries.h"
 #include "guard.h"
 
 namespace trelvane::py {

@@ -8,7 +8,7 @@
 #include "expression_object.h"
 #include "functions.h"
 #include "guard.h"
-#include "parser/parse_entry.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane::py {
 namespace {

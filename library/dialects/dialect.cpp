@@ -4,7 +4,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-#include "generator/generator_config.h"
+#include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane {

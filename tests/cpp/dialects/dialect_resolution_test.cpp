@@ -4,7 +4,7 @@
 
 #include "ast/tree_builders.h"
 #include "dialects/dialect.h"
-#include "generator/generator_config.h"
+#include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane {

@@ -2,7 +2,7 @@
 // date-unit rules of Redshift, T-SQL and Dremio.
 #include <gtest/gtest.h>
 
-#include "generator/date_parts.h"
+#include "generator/functions/date_parts.h"
 #include "generator_test_trees.h"
 
 namespace trelvane::gen::testing {

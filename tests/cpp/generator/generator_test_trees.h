@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ast/ast_records.h"
-#include "generator/generator.h"
-#include "generator/generator_config.h"
+#include "generator/core/generator.h"
+#include "generator/core/generator_config.h"
 #include "ast/tree_builders.h"
 
 namespace trelvane::gen::testing {

@@ -2,7 +2,7 @@
 // SELECT DISTINCT turned into an ordered query over a derived table, Fabric GROUPING keys.
 #include <gtest/gtest.h>
 
-#include "generator/query_rewrites.h"
+#include "generator/queries/query_rewrites.h"
 #include "generator_test_trees.h"
 
 namespace trelvane::gen::testing {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dialects/dialect.h"
-#include "generator/generate_entries.h"
-#include "parser/parse_entry.h"
+#include "generator/core/generate_entries.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane {
 namespace {

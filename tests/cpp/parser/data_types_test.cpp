@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialects/dialect.h"
-#include "generator/generate_entries.h"
+#include "generator/core/generate_entries.h"
 #include "parse_cases.h"
 
 namespace trelvane::parser::testing {

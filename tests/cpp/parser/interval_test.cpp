@@ -5,8 +5,8 @@
 
 #include "parse_cases.h"
 #include "tree_only_cases.h"
-#include "parser/date_parts.h"
-#include "parser/parse_entry.h"
+#include "parser/expressions/date_parts.h"
+#include "parser/core/parse_entry.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::parser::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "parser/bracket_literals.h"
+#include "parser/expressions/bracket_literals.h"
 #include "tokens/tokenizer_config.h"
 #include "tree_only_cases.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "parser/function_registry.h"
-#include "parser/name_index.h"
+#include "parser/functions/function_registry.h"
+#include "parser/core/name_index.h"
 
 namespace trelvane::parser::testing {
 namespace {
@@ -39,7 +39,9 @@ TEST(NameIndex, FindsEveryRowByItsNameAndFoldsCaseOnlyWhenAsked) {
     EXPECT_EQ(kIndex.find(row.name, NameCase::AnyAscii), exact);
     const std::string folded = lower(row.name);
     EXPECT_EQ(kIndex.find(folded, NameCase::AnyAscii), exact);
-    if (folded != row.name) EXPECT_EQ(kIndex.find(folded), nullptr);
+    if (folded != row.name) {
+      EXPECT_EQ(kIndex.find(folded), nullptr);
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "parser/ordering.h"
+#include "parser/queries/ordering.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_config.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "ast/interchange.h"
-#include "parser/parse_entry.h"
+#include "parser/core/parse_entry.h"
 #include "round_trip.h"
 #include "tree_text.h"
 

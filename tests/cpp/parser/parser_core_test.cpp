@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "parser/expression.h"
-#include "parser/function_registry.h"
-#include "parser/names.h"
-#include "parser/parser.h"
-#include "parser/token_cursor.h"
+#include "parser/expressions/expression.h"
+#include "parser/functions/function_registry.h"
+#include "parser/core/names.h"
+#include "parser/core/parser.h"
+#include "parser/core/token_cursor.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_config.h"
 

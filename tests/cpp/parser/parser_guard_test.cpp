@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "parser/expression.h"
-#include "parser/parser.h"
-#include "parser/statement.h"
+#include "parser/expressions/expression.h"
+#include "parser/core/parser.h"
+#include "parser/core/statement.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_config.h"
 

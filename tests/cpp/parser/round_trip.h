@@ -9,8 +9,8 @@
 
 #include "ast/interchange.h"
 #include "dialects/dialect.h"
-#include "generator/generate_entries.h"
-#include "parser/parse_entry.h"
+#include "generator/core/generate_entries.h"
+#include "parser/core/parse_entry.h"
 #include "tree_text.h"
 
 namespace trelvane::parser::testing {

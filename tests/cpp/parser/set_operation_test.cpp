@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "parser/expression.h"
-#include "parser/set_operations.h"
+#include "parser/expressions/expression.h"
+#include "parser/queries/set_operations.h"
 
 namespace trelvane::parser::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
-#include "parser/token_cursor.h"
+#include "parser/core/token_cursor.h"
 
 namespace trelvane::parser::testing {
 namespace {

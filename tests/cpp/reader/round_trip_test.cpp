@@ -12,7 +12,7 @@
 
 #include "ast/interchange_reader.h"
 #include "ast/tree_builders.h"
-#include "parser/parse_entry.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane::ast {
 namespace {

@@ -1,0 +1,983 @@
+// The dispatcher: refuses what a target cannot express with a verified meaning, then routes
+// every node kind to its writer. Kinds without a writer become an unsupported-construct report.
+#include "generator/queries/clause_writers.h"
+#include "generator/queries/query_parts.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+Status generate_fixed_call(Generator& g, std::string_view name, std::initializer_list<const Expression*> args,
+                           const std::vector<ExprPtr>* rest);
+Status generate_list_agg(Generator& g, const ast::ListAggFunc& l);
+Status generate_slice(Generator& g, const ast::Slice& s);
+Status generate_array_slice(Generator& g, const ast::ArraySlice& s);
+
+namespace {
+
+// HANA accepts none of these without a verified conversion of their semantics.
+constexpr Kind kHanaRefused[] = {Kind::ILike, Kind::Substring, Kind::CurrentDate, Kind::CurrentTime,
+                                 Kind::CurrentTimestamp, Kind::DateAdd, Kind::DateSub, Kind::DateDiff,
+                                 Kind::Command, Kind::Raw, Kind::ToNumber, Kind::TimestampAdd, Kind::TimestampSub,
+                                 Kind::TimestampDiff, Kind::StrPosition, Kind::StrToDate, Kind::StrToTime,
+                                 Kind::TimeToStr};
+
+std::optional<SqlError> target_refusal(const Generator& g, Kind k) {
+  if (g.target_is(D::Vertica) && (k == Kind::GroupConcat || k == Kind::StringAgg))
+    return SqlError::unsupported("string aggregation without Vertica's byte limit and overflow behavior", "vertica");
+  if (!g.target_is(D::HANA)) return std::nullopt;
+  if (k == Kind::GroupConcat || k == Kind::StringAgg || k == Kind::ListAgg)
+    return SqlError::unsupported(
+        "STRING_AGG/LISTAGG/GROUP_CONCAT to HANA requires a verified conversion of NULL input semantics", "hana");
+  for (Kind refused : kHanaRefused)
+    if (k == refused)
+      return SqlError::unsupported(std::string(ast::kind_keys[static_cast<std::size_t>(k)]) +
+                                       " requires a verified conversion to HANA semantics",
+                                   "hana");
+  return std::nullopt;
+}
+
+Status fallback(Generator& g) { return write_unsupported_comment(g, "unsupported expression"); }
+
+// Regular expressions read from HANA keep HANA's options; only HANA itself can take them.
+Status regexp_with_source_options(Generator& g, const Expression& e) {
+  if (g.target_is(D::HANA)) return generate_hana_regexp(g, e);
+  return std::unexpected(unsupported_in_target(g, "Regular-expression source semantics have no verified target mapping"));
+}
+
+template <class R>
+Status write_this_then_expression(Generator& g, const R& r) {
+  if (r.this_)
+    if (auto s = generate_child(g, *r.this_); !s) return s;
+  g.write_space();
+  return r.expression ? generate_child(g, *r.expression) : Status{};
+}
+
+// "a, b" inside a call whose name and parentheses the caller writes.
+Status write_argument_pair(Generator& g, const ExprPtr& a, const ExprPtr& b) {
+  if (auto s = generate_optional_child(g, a); !s) return s;
+  g.write(", ");
+  return generate_optional_child(g, b);
+}
+
+std::string upper_key(Kind k) { return ascii_uppered(ast::kind_keys[static_cast<std::size_t>(k)]); }
+
+// One-argument call names that differ from the kind key.
+std::string unary_name(const Generator& g, Kind k) {
+  const bool trino = g.target_in(dialects({D::Trino, D::Presto, D::Athena}));
+  switch (k) {
+    case Kind::LTrim: return "LTRIM";
+    case Kind::RTrim: return "RTRIM";
+    case Kind::ArrayFlatten: return "FLATTEN";
+    case Kind::DayOfWeek: return trino ? "DAY_OF_WEEK" : g.target_is(D::DuckDB) ? "ISODOW" : "DAYOFWEEK";
+    case Kind::DayOfMonth: return trino ? "DAY_OF_MONTH" : "DAYOFMONTH";
+    case Kind::DayOfYear: return trino ? "DAY_OF_YEAR" : "DAYOFYEAR";
+    case Kind::WeekOfYear:
+      return g.target_in(dialects({D::MySQL, D::DuckDB, D::Hive, D::Spark, D::Databricks})) ? "WEEKOFYEAR" : "WEEK_OF_YEAR";
+    default: return upper_key(k);
+  }
+}
+
+std::string binary_name(const Generator& g, Kind k, const ast::BinaryFunc& f) {
+  switch (k) {
+    case Kind::NullIf: return "NULLIF";
+    case Kind::IfNull: return g.target_is(D::Snowflake) ? "COALESCE" : "IFNULL";
+    case Kind::StartsWith: return g.target_in(dialects({D::Spark, D::Databricks})) ? "STARTSWITH" : "STARTS_WITH";
+    case Kind::EndsWith:
+      if (g.target_is(D::ClickHouse)) return "endsWith";
+      return g.target_in(dialects({D::Snowflake, D::Spark, D::Databricks})) ? "ENDSWITH" : "ENDS_WITH";
+    case Kind::Atan2: return f.original_name ? *f.original_name : "ATAN2";
+    default: return upper_key(k);
+  }
+}
+
+std::string aggregate_name(const Generator& g, Kind k, const ast::AggFunc& f) {
+  switch (k) {
+    case Kind::StddevSamp: return g.target_is(D::Snowflake) ? "STDDEV" : "STDDEV_SAMP";
+    case Kind::VarPop: return g.target_is(D::Snowflake) ? "VARIANCE_POP" : "VAR_POP";
+    case Kind::Skewness: return g.target_is(D::Snowflake) ? "SKEW" : "SKEWNESS";
+    case Kind::ApproxDistinct:
+      return g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})) ? "APPROX_COUNT_DISTINCT"
+                                                                                  : "APPROX_DISTINCT";
+    case Kind::LogicalAnd:
+      if (g.target_in(dialects({D::MySQL, D::SQLite, D::Oracle}))) return "MIN";
+      return g.target_is(D::Snowflake) ? "BOOLAND_AGG" : "BOOL_AND";
+    case Kind::LogicalOr:
+      if (g.target_in(dialects({D::MySQL, D::SQLite, D::Oracle}))) return "MAX";
+      return g.target_is(D::Snowflake) ? "BOOLOR_AGG" : "BOOL_OR";
+    case Kind::ArrayAgg:
+      return f.name && !ascii_iequals(*f.name, "array_agg") ? ascii_uppered(*f.name) : "ARRAY_AGG";
+    case Kind::BitwiseAndAgg: return "BIT_AND";
+    case Kind::BitwiseOrAgg: return "BIT_OR";
+    case Kind::BitwiseXorAgg: return "BIT_XOR";
+    default: return upper_key(k);
+  }
+}
+
+template <class R>
+Status write_ranking(Generator& g, std::string_view name, const R& r) {
+  g.write_keyword(name);
+  g.write('(');
+  if (!r.args.empty()) {
+    if (auto s = generate_list(g, r.args); !s) return s;
+  } else if (r.order_by) {
+    g.write_keyword(" ORDER BY ");
+    if (auto s = generate_ordered_list(g, *r.order_by); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+    if (auto s = generate_optional_child(g, f.this_); !s) return s;
+    g.write_space_keyword("DIV");
+    g.write_space();
+    return generate_optional_child(g, f.expression);
+  }
+  if (g.target_in(dialects({D::DuckDB, D::Vertica}))) {
+    if (auto s = generate_optional_child(g, f.this_); !s) return s;
+    g.write(" // ");
+    return generate_optional_child(g, f.expression);
+  }
+  if (g.target_is(D::SQLite)) {
+    g.write_keyword("CAST");
+    g.write('(');
+    for (const auto& [operand, right] : {std::pair{&f.this_, false}, std::pair{&f.expression, true}}) {
+      if (right) g.write(" / ");
+      const bool paren = *operand && operand_needs_parentheses(PrecedenceClass::Div, **operand, right);
+      if (paren) g.write('(');
+      if (auto s = generate_optional_child(g, *operand); !s) return s;
+      if (paren) g.write(')');
+    }
+    g.write(" AS INTEGER)");
+    return {};
+  }
+  if (g.target_is(D::ClickHouse)) g.write("intDiv(");
+  else {
+    g.write_keyword("DIV");
+    g.write('(');
+  }
+  if (auto s = write_argument_pair(g, f.this_, f.expression); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) return generate_unary_function(g, "JSON_PARSE", *f.this_);
+  if (g.target_is(D::DuckDB)) return generate_unary_function(g, "JSON", *f.this_);
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
+    g.write_keyword("CAST");
+    g.write('(');
+    if (auto s = generate_optional_child(g, f.this_); !s) return s;
+    g.write_keyword(" AS ");
+    g.write_keyword("JSON");
+    g.write(')');
+    return {};
+  }
+  if (g.target_in(dialects({D::MySQL, D::Spark, D::TSQL, D::SingleStore, D::TiDB}))) return generate_optional_child(g, f.this_);
+  return generate_unary_function(g, "PARSE_JSON", *f.this_);
+}
+
+Status write_shift(Generator& g, const ast::BinaryOp& op, bool left) {
+  std::string_view fn;
+  if (g.target_in(dialects({D::Trino, D::Presto}))) fn = left ? "BITWISE_LEFT_SHIFT" : "BITWISE_RIGHT_SHIFT";
+  else if (g.target_in(dialects({D::Spark, D::Databricks}))) fn = left ? "SHIFTLEFT" : "SHIFTRIGHT";
+  if (fn.empty()) return generate_binary_operator(g, op, left ? "<<" : ">>", PrecedenceClass::None);
+  g.write_keyword(fn);
+  g.write('(');
+  if (auto s = write_argument_pair(g, op.left, op.right); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
+  if (g.target_in(dialects({D::Trino, D::Presto}))) {
+    g.write_keyword(k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR");
+    g.write('(');
+    if (auto s = write_argument_pair(g, op.left, op.right); !s) return s;
+    g.write(')');
+    return {};
+  }
+  const auto spelling = binary_operator_spelling(g, k);
+  return generate_binary_operator(g, op, spelling->text, spelling->cls);
+}
+
+Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
+  if (auto s = generate_optional_child(g, p.this_); !s) return s;
+  g.write_space_keyword("IS");
+  if (p.not_) g.write_space_keyword("NOT");
+  g.write_space_keyword(word);
+  return {};
+}
+
+Status write_is_json(Generator& g, const ast::IsJson& j) {
+  if (auto s = generate_optional_child(g, j.this_); !s) return s;
+  g.write_space_keyword("IS");
+  if (j.negated) g.write_space_keyword("NOT");
+  g.write_space_keyword("JSON");
+  if (j.json_type) g.write_space_keyword(*j.json_type);
+  if (j.unique_keys) {
+    static constexpr std::string_view kWords[] = {"WITH UNIQUE KEYS", "WITHOUT UNIQUE KEYS", "UNIQUE KEYS"};
+    g.write_space_keyword(kWords[static_cast<std::size_t>(*j.unique_keys)]);
+  }
+  return {};
+}
+
+Status write_infix_words(Generator& g, const ExprPtr& left, std::string_view words, const ExprPtr& right) {
+  if (auto s = generate_optional_child(g, left); !s) return s;
+  g.write_space_keyword(words);
+  g.write_space();
+  return generate_optional_child(g, right);
+}
+
+Status write_overlaps(Generator& g, const ast::OverlapsExpr& o) {
+  if (o.this_ && o.expression) return write_infix_words(g, o.this_, "OVERLAPS", o.expression);
+  if (!o.left_start || !o.left_end || !o.right_start || !o.right_end) return {};
+  g.write('(');
+  if (auto s = write_argument_pair(g, o.left_start, o.left_end); !s) return s;
+  g.write(") ");
+  g.write_keyword("OVERLAPS");
+  g.write(" (");
+  if (auto s = write_argument_pair(g, o.right_start, o.right_end); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status write_similar_to(Generator& g, const ast::SimilarToExpr& s) {
+  if (auto r = generate_optional_child(g, s.this_); !r) return r;
+  if (s.not_) g.write_space_keyword("NOT");
+  g.write_space_keyword("SIMILAR TO");
+  g.write_space();
+  if (auto r = generate_optional_child(g, s.pattern); !r) return r;
+  if (s.escape) {
+    g.write_space_keyword("ESCAPE");
+    g.write_space();
+    return generate_optional_child(g, s.escape);
+  }
+  return {};
+}
+
+Status write_var(Generator& g, const std::string& text) {
+  if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    for (char c : std::string_view(text).substr(2))
+      if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{text, false, {}, {}});
+  }
+  g.write(text);
+  return {};
+}
+
+Status write_named_argument(Generator& g, const ast::NamedArgument& n) {
+  if (auto s = generate_identifier(g, n.name); !s) return s;
+  static constexpr std::string_view kSeparators[] = {" => ", " := ", " = "};
+  g.write(kSeparators[static_cast<std::size_t>(n.separator)]);
+  return generate_optional_child(g, n.value_);
+}
+
+Status write_method_call(Generator& g, const ast::MethodCall& m) {
+  if (auto s = generate_optional_child(g, m.this_); !s) return s;
+  g.write('.');
+  if (m.method.quoted) write_quoted_identifier(g, m.method.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+  else g.write(m.method.name);
+  g.write('(');
+  if (auto s = generate_list(g, m.args); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status write_braced_wildcard(Generator& g, const ExprPtr& inner) {
+  g.write('{');
+  if (inner && inner->kind() == Kind::ILike) {
+    const auto& op = inner->as<ast::LikeOp>();
+    if (auto s = generate_optional_child(g, op.left); !s) return s;
+    g.write_space_keyword("ILIKE");
+    g.write_space();
+    if (auto s = generate_optional_child(g, op.right); !s) return s;
+  } else if (auto s = generate_optional_child(g, inner); !s) {
+    return s;
+  }
+  g.write('}');
+  return {};
+}
+
+Status write_grouping_node(Generator& g, std::string_view word, const std::optional<ast::GroupingOptions>& options,
+                           const std::vector<ExprPtr>& items) {
+  if (options) return generate_grouping_options(g, word, items, *options);
+  return generate_grouping_list(g, word, items);
+}
+
+Status write_group(Generator& g, const ast::Group& gr) {
+  g.write_keyword("GROUP BY");
+  if (gr.all) g.write_space_keyword(*gr.all ? "ALL" : "DISTINCT");
+  bool any = false;
+  if (!gr.expressions.empty()) {
+    g.write_space();
+    if (auto s = generate_list(g, gr.expressions); !s) return s;
+    any = true;
+  }
+  for (const ExprPtr* e : {&gr.cube, &gr.rollup, &gr.grouping_sets}) {
+    if (!*e) continue;
+    g.write(any ? ", " : " ");
+    any = true;
+    if (auto s = generate_optional_child(g, *e); !s) return s;
+  }
+  if (gr.totals) g.write_space_keyword("WITH TOTALS");
+  return {};
+}
+
+Status write_keyword_then(Generator& g, std::string_view keyword, const ExprPtr& e) {
+  g.write_keyword(keyword);
+  g.write_space();
+  return generate_optional_child(g, e);
+}
+
+Status write_interval_span(Generator& g, const ast::IntervalSpan& s) {
+  static constexpr std::string_view kUnits[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR",
+                                                "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+  g.write(kUnits[static_cast<std::size_t>(s.this_)]);
+  g.write_space_keyword("TO");
+  g.write_space();
+  g.write(kUnits[static_cast<std::size_t>(s.expression)]);
+  return {};
+}
+
+Status write_regexp_replace(Generator& g, const ast::RegexpReplaceFunc& r) {
+  g.write_keyword("REGEXP_REPLACE");
+  g.write('(');
+  for (const ExprPtr* e : {&r.this_, &r.pattern, &r.replacement}) {
+    if (e != &r.this_) g.write(", ");
+    if (auto s = generate_optional_child(g, *e); !s) return s;
+  }
+  if (r.flags) {
+    g.write(", ");
+    if (auto s = generate_optional_child(g, r.flags); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+Status write_regexp_extract(Generator& g, const ast::RegexpExtractFunc& r) {
+  g.write_keyword("REGEXP_EXTRACT");
+  g.write('(');
+  if (auto s = write_argument_pair(g, r.this_, r.pattern); !s) return s;
+  if (r.group) {
+    g.write(", ");
+    if (auto s = generate_optional_child(g, r.group); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior& o) {
+  g.write_keyword("TRUNCATE");
+  if (o.this_) {
+    g.write_space();
+    if (auto s = generate_optional_child(g, o.this_); !s) return s;
+  }
+  g.write_space_keyword(o.with_count ? "WITH COUNT" : "WITHOUT COUNT");
+  return {};
+}
+
+// The "(" a text leaves open, not counting those inside quoted runs.
+std::size_t count_open_parentheses(std::string_view text) {
+  std::size_t open = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == '\\') ++i;
+      else if (c == quote && quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
+      else if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '(') {
+      ++open;
+    } else if (c == ')' && open > 0) {
+      --open;
+    }
+  }
+  return open;
+}
+
+Status write_command(Generator& g, const std::string& text) {
+  g.write(text);
+  if (!g.target_is(D::ClickHouse)) return {};
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t next = i;
+    if (!is_unicode_space(next_code_point(text, next))) break;
+    i = next;
+  }
+  // ClickHouse's EXPLAIN fails on an unbalanced statement: close what the text leaves open.
+  if (ascii_istarts_with(std::string_view(text).substr(i), "explain"))
+    for (std::size_t n = count_open_parentheses(text); n > 0; --n) g.write(')');
+  return {};
+}
+
+Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
+  g.write_keyword("EXECUTE");
+  g.write_space();
+  if (x.return_status) {
+    g.write(*x.return_status);
+    g.write(" = ");
+  }
+  if (auto s = generate_optional_child(g, x.this_); !s) return s;
+  if (x.prepared) {
+    if (!x.arguments.empty()) {
+      g.write('(');
+      if (auto s = generate_list(g, x.arguments); !s) return s;
+      g.write(')');
+    }
+    return {};
+  }
+  for (std::size_t i = 0; i < x.parameters.size(); ++i) {
+    const ast::ExecuteParameter& p = x.parameters[i];
+    g.write(i == 0 ? " " : ", ");
+    g.write(p.name);
+    if (!p.positional) {
+      g.write(" = ");
+      if (auto s = generate_optional_child(g, p.value_); !s) return s;
+    }
+    if (p.output) g.write_space_keyword("OUTPUT");
+  }
+  if (x.suffix) {
+    g.write_space();
+    g.write(*x.suffix);
+  }
+  return {};
+}
+
+#define PAYLOAD(T) e.as<ast::T>()
+
+Status dispatch(Generator& g, const Expression& e) {
+  const Kind k = e.kind();
+  switch (k) {
+    // ---- references and literals ----
+    case Kind::Literal: return generate_literal(g, PAYLOAD(Literal));
+    case Kind::Boolean: return generate_boolean(g, PAYLOAD(BooleanLiteral));
+    case Kind::Null: g.write_keyword("NULL"); return {};
+    case Kind::Identifier: return generate_identifier(g, PAYLOAD(Identifier));
+    case Kind::Column: return generate_column(g, PAYLOAD(Column));
+    case Kind::Star: return generate_star(g, PAYLOAD(Star));
+    case Kind::Alias: return generate_alias(g, PAYLOAD(Alias));
+    case Kind::Aliases: return generate_aliases(g, PAYLOAD(Aliases));
+    case Kind::Dot: return generate_dot(g, PAYLOAD(DotAccess));
+    case Kind::Where: return generate_where(g, PAYLOAD(Where));
+    case Kind::Parameter: return generate_parameter(g, PAYLOAD(Parameter));
+    case Kind::Placeholder: return generate_placeholder(g, PAYLOAD(Placeholder));
+    case Kind::TableAlias: return generate_table_alias(g, PAYLOAD(TableAlias));
+    case Kind::SqlComment: {
+      const auto& c = PAYLOAD(SqlComment);
+      g.write(c.is_block ? "/*" : "--");
+      g.write(c.text);
+      if (c.is_block) g.write("*/");
+      return {};
+    }
+    case Kind::UnicodeString: {
+      const auto& u = PAYLOAD(UnicodeString);
+      g.write("U&");
+      if (auto s = generate_optional_child(g, u.this_); !s) return s;
+      if (u.escape) {
+        g.write_space_keyword("UESCAPE");
+        g.write_space();
+        return generate_optional_child(g, u.escape);
+      }
+      return {};
+    }
+    case Kind::SessionParameter: {
+      const auto& p = PAYLOAD(SessionParameter);
+      g.write("@@");
+      if (p.kind) {
+        g.write(*p.kind);
+        g.write('.');
+      }
+      return generate_optional_child(g, p.this_);
+    }
+    case Kind::BracedWildcard: return write_braced_wildcard(g, e.as<ExprPtr>());
+    case Kind::Var: return write_var(g, PAYLOAD(Var).this_);
+    case Kind::Raw: g.write(PAYLOAD(Raw).sql); return {};
+    case Kind::Interval: return generate_interval(g, PAYLOAD(Interval));
+    case Kind::IntervalOp: {
+      const auto& op = PAYLOAD(IntervalOp);
+      g.write_keyword("INTERVAL");
+      g.write_space();
+      if (auto s = generate_optional_child(g, op.expression); !s) return s;
+      if (op.unit) {
+        g.write_space();
+        g.write(*op.unit);
+      }
+      return {};
+    }
+    case Kind::IntervalSpan: return write_interval_span(g, PAYLOAD(IntervalSpan));
+    case Kind::Paren: return generate_paren(g, PAYLOAD(Paren));
+    case Kind::Annotated: {
+      const auto& a = PAYLOAD(Annotated);
+      if (auto s = generate_optional_child(g, a.this_); !s) return s;
+      write_trailing_comments(g, a.trailing_comments);
+      return {};
+    }
+
+    // ---- operators and predicates ----
+    case Kind::And: return generate_connective(g, PAYLOAD(BinaryOp), false);
+    case Kind::Or: return generate_connective(g, PAYLOAD(BinaryOp), true);
+    case Kind::Concat: return generate_concat(g, PAYLOAD(BinaryOp));
+    case Kind::BitwiseAnd: case Kind::BitwiseOr: case Kind::BitwiseXor: return write_bitwise(g, PAYLOAD(BinaryOp), k);
+    case Kind::BitwiseLeftShift: return write_shift(g, PAYLOAD(BinaryOp), true);
+    case Kind::BitwiseRightShift: return write_shift(g, PAYLOAD(BinaryOp), false);
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::Eq:
+    case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::Match:
+    case Kind::Glob: case Kind::Adjacent: case Kind::TsMatch: case Kind::PropertyEQ: case Kind::ArrayContainsAll:
+    case Kind::ArrayContainedBy: case Kind::ArrayOverlaps: case Kind::JSONBContainsAllTopKeys:
+    case Kind::JSONBContainsAnyTopKeys: case Kind::JSONBDeleteAtPath: case Kind::ExtendsLeft:
+    case Kind::ExtendsRight: {
+      const auto spelling = binary_operator_spelling(g, k);
+      return generate_binary_operator(g, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
+    }
+    case Kind::NullSafeEq: {
+      const auto& op = PAYLOAD(BinaryOp);
+      if (g.target_is(D::MySQL)) {
+        if (auto s = generate_optional_child(g, op.left); !s) return s;
+        g.write(" <=> ");
+        return generate_optional_child(g, op.right);
+      }
+      return write_infix_words(g, op.left, "IS NOT DISTINCT FROM", op.right);
+    }
+    case Kind::NullSafeNeq: {
+      const auto& op = PAYLOAD(BinaryOp);
+      return write_infix_words(g, op.left, "IS DISTINCT FROM", op.right);
+    }
+    case Kind::Like: return generate_like(g, PAYLOAD(LikeOp), "LIKE", false);
+    case Kind::ILike: return generate_like(g, PAYLOAD(LikeOp), "ILIKE", false);
+    case Kind::Not: {
+      const auto& op = PAYLOAD(UnaryOp);
+      if (op.this_ && (op.this_->kind() == Kind::Like || op.this_->kind() == Kind::ILike))
+        return generate_like(g, op.this_->as<ast::LikeOp>(), op.this_->kind() == Kind::Like ? "LIKE" : "ILIKE", true);
+      return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "NOT") : Status{};
+    }
+    case Kind::Neg: {
+      const auto& op = PAYLOAD(UnaryOp);
+      return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "-") : Status{};
+    }
+    case Kind::BitwiseNot: {
+      const auto& op = PAYLOAD(UnaryOp);
+      if (g.target_in(dialects({D::Trino, D::Presto}))) {
+        g.write_keyword("BITWISE_NOT");
+        g.write('(');
+        if (auto s = generate_optional_child(g, op.this_); !s) return s;
+        g.write(')');
+        return {};
+      }
+      return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "~") : Status{};
+    }
+    case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
+    case Kind::Operator: {
+      const auto& op = PAYLOAD(Operator);
+      if (auto s = generate_optional_child(g, op.this_); !s) return s;
+      g.write_space();
+      if (op.operator_) {
+        g.write_keyword("OPERATOR");
+        g.write('(');
+        if (auto s = generate_optional_child(g, op.operator_); !s) return s;
+        g.write(')');
+      }
+      write_trailing_comments(g, op.comments);
+      g.write_space();
+      return generate_optional_child(g, op.expression);
+    }
+    case Kind::In: return generate_in(g, PAYLOAD(In));
+    case Kind::Between: return generate_between(g, PAYLOAD(Between));
+    case Kind::IsNull: return generate_is_null(g, PAYLOAD(IsNull));
+    case Kind::IsTrue: return write_unary_predicate(g, PAYLOAD(IsTrueFalse), "TRUE");
+    case Kind::IsFalse: return write_unary_predicate(g, PAYLOAD(IsTrueFalse), "FALSE");
+    case Kind::IsJson: return write_is_json(g, PAYLOAD(IsJson));
+    case Kind::Is: {
+      const auto& op = PAYLOAD(BinaryOp);
+      return write_infix_words(g, op.left, "IS", op.right);
+    }
+    case Kind::MemberOf: {
+      const auto& op = PAYLOAD(BinaryOp);
+      if (auto s = generate_optional_child(g, op.left); !s) return s;
+      g.write_space_keyword("MEMBER OF");
+      g.write('(');
+      if (auto s = generate_optional_child(g, op.right); !s) return s;
+      g.write(')');
+      return {};
+    }
+    case Kind::Exists: return generate_exists(g, PAYLOAD(Exists));
+    case Kind::Overlaps: return write_overlaps(g, PAYLOAD(OverlapsExpr));
+    case Kind::SimilarTo: return write_similar_to(g, PAYLOAD(SimilarToExpr));
+    case Kind::Any: return generate_quantified_comparison(g, PAYLOAD(QuantifiedExpr), "ANY");
+    case Kind::All: return generate_quantified_comparison(g, PAYLOAD(QuantifiedExpr), "ALL");
+    case Kind::LockingStatement: return write_this_then_expression(g, PAYLOAD(LockingStatement));
+    case Kind::Opclass: return write_this_then_expression(g, PAYLOAD(Opclass));
+    case Kind::Introducer: return write_this_then_expression(g, PAYLOAD(Introducer));
+
+    // ---- casts, types and collections ----
+    case Kind::Cast: return generate_cast(g, PAYLOAD(Cast));
+    case Kind::TryCast: return generate_try_cast(g, PAYLOAD(Cast));
+    case Kind::SafeCast: return generate_safe_cast(g, PAYLOAD(Cast));
+    case Kind::Convert: return generate_convert(g, PAYLOAD(ConvertFunc));
+    case Kind::DataType: return generate_data_type(g, PAYLOAD(DataType));
+    case Kind::Collation: return generate_collation(g, PAYLOAD(CollationExpr));
+    case Kind::Array: return generate_array(g, PAYLOAD(Array));
+    case Kind::Tuple: return generate_tuple(g, PAYLOAD(Tuple));
+    case Kind::Struct: return generate_struct(g, PAYLOAD(Struct));
+    case Kind::Subscript: return generate_subscript(g, PAYLOAD(Subscript));
+    case Kind::ArraySlice: return generate_array_slice(g, PAYLOAD(ArraySlice));
+    case Kind::Slice: return generate_slice(g, PAYLOAD(Slice));
+    case Kind::AtIndex: {
+      const auto& a = PAYLOAD(AtIndex);
+      return write_infix_words(g, a.this_, "AT", a.expression);
+    }
+    case Kind::Case: return generate_case(g, PAYLOAD(Case));
+    case Kind::Lambda: return generate_lambda(g, PAYLOAD(LambdaExpr));
+
+    // ---- function calls ----
+    case Kind::Function: return generate_function(g, PAYLOAD(Function));
+    case Kind::NamedArgument: return write_named_argument(g, PAYLOAD(NamedArgument));
+    case Kind::MethodCall: return write_method_call(g, PAYLOAD(MethodCall));
+    case Kind::CurrentDate: g.write_keyword("CURRENT_DATE"); return {};
+    case Kind::Random: g.write_keyword("RANDOM"); g.write("()"); return {};
+    case Kind::Pi: g.write_keyword("PI"); g.write("()"); return {};
+    case Kind::RowNumber:
+      if (g.target_is(D::ClickHouse)) g.write("row_number");
+      else g.write_keyword("ROW_NUMBER");
+      g.write("()");
+      return {};
+    case Kind::Rank: return write_ranking(g, "RANK", PAYLOAD(Rank));
+    case Kind::PercentRank: return write_ranking(g, "PERCENT_RANK", PAYLOAD(PercentRank));
+    case Kind::CumeDist: return write_ranking(g, "CUME_DIST", PAYLOAD(CumeDist));
+    case Kind::DenseRank: {
+      g.write_keyword("DENSE_RANK");
+      g.write('(');
+      if (auto s = generate_list(g, PAYLOAD(DenseRank).args); !s) return s;
+      g.write(')');
+      return {};
+    }
+    case Kind::Initcap:
+      if (g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
+        g.write_keyword("REGEXP_REPLACE");
+        g.write('(');
+        if (auto s = generate_optional_child(g, PAYLOAD(UnaryFunc).this_); !s) return s;
+        g.write(", '(\\w)(\\w*)', x -> UPPER(x[1]) || LOWER(x[2]))");
+        return {};
+      }
+      [[fallthrough]];
+    case Kind::LTrim: case Kind::RTrim: case Kind::Reverse: case Kind::Abs: case Kind::Ln: case Kind::Exp:
+    case Kind::Sign: case Kind::Ascii: case Kind::Chr: case Kind::Soundex: case Kind::Radians: case Kind::Degrees:
+    case Kind::Sin: case Kind::Cos: case Kind::Tan: case Kind::Asin: case Kind::Acos: case Kind::Atan: case Kind::Year:
+    case Kind::Month: case Kind::Day: case Kind::Hour: case Kind::Minute: case Kind::Second: case Kind::Quarter:
+    case Kind::Epoch: case Kind::EpochMs: case Kind::ArrayLength: case Kind::ArraySize: case Kind::Cardinality:
+    case Kind::ArrayReverse: case Kind::ArrayDistinct: case Kind::Explode: case Kind::ExplodeOuter:
+    case Kind::ArrayFlatten: case Kind::MapFromEntries: case Kind::MapKeys: case Kind::MapValues:
+    case Kind::JsonArrayLength: case Kind::JsonKeys: case Kind::JsonType: case Kind::ToJson: case Kind::Typeof:
+    case Kind::DateStrToDate: case Kind::DateToDateStr: case Kind::DayOfWeek: case Kind::DayOfMonth:
+    case Kind::DayOfYear: case Kind::WeekOfYear: {
+      const auto& f = PAYLOAD(UnaryFunc);
+      return f.this_ ? generate_unary_function(g, unary_name(g, k), *f.this_) : Status{};
+    }
+    case Kind::ArrayCompact: {
+      const auto& f = PAYLOAD(UnaryFunc);
+      if (g.target_is(D::DuckDB)) {
+        g.write("LIST_FILTER(");
+        if (auto s = generate_optional_child(g, f.this_); !s) return s;
+        g.write(", _u -> NOT _u IS NULL)");
+        return {};
+      }
+      return f.this_ ? generate_unary_function(g, "ARRAY_COMPACT", *f.this_) : Status{};
+    }
+    case Kind::ParseJson: {
+      const auto& f = PAYLOAD(UnaryFunc);
+      return f.this_ ? write_parse_json(g, f) : Status{};
+    }
+    case Kind::Upper: case Kind::Lower: case Kind::Length: {
+      const auto& f = PAYLOAD(UnaryFunc);
+      std::string name = f.original_name ? *f.original_name : upper_key(k);
+      if (!f.original_name && k == Kind::Length && g.target_in(dialects({D::TSQL, D::Fabric}))) name = "LEN";
+      return f.this_ ? generate_unary_function(g, name, *f.this_) : Status{};
+    }
+    case Kind::NullIf: case Kind::IfNull: case Kind::Contains: case Kind::Levenshtein: case Kind::StartsWith:
+    case Kind::EndsWith: case Kind::Atan2: case Kind::AddMonths: case Kind::MonthsBetween: case Kind::NextDay:
+    case Kind::ArrayContains: case Kind::ArrayPosition: case Kind::ArrayAppend: case Kind::ArrayPrepend:
+    case Kind::ArrayUnion: case Kind::ArrayExcept: case Kind::ArrayRemove: case Kind::MapFromArrays:
+    case Kind::MapContainsKey: case Kind::ElementAt: case Kind::JsonMergePatch: {
+      const auto& f = PAYLOAD(BinaryFunc);
+      if (!f.this_ || !f.expression) return fallback(g);
+      return generate_binary_function(g, binary_name(g, k, f), *f.this_, *f.expression);
+    }
+    case Kind::Left: case Kind::Right: {
+      const auto& f = PAYLOAD(LeftRightFunc);
+      if (!f.this_ || !f.length) return fallback(g);
+      return generate_binary_function(g, k == Kind::Left ? "LEFT" : "RIGHT", *f.this_, *f.length);
+    }
+    case Kind::Greatest: case Kind::Least: case Kind::ArrayConcat: case Kind::MapConcat: case Kind::JsonArray: {
+      return generate_variadic_function(g, upper_key(k), PAYLOAD(VarArgFunc).expressions);
+    }
+    case Kind::ArrayZip: return generate_variadic_function(g, "ARRAYS_ZIP", PAYLOAD(VarArgFunc).expressions);
+    case Kind::Coalesce: case Kind::ArrayIntersect: {
+      const auto& f = PAYLOAD(VarArgFunc);
+      return generate_variadic_function(g, f.original_name ? *f.original_name : upper_key(k), f.expressions);
+    }
+    case Kind::IntDiv: return write_int_div(g, PAYLOAD(BinaryFunc));
+    case Kind::RegexpReplace: {
+      const auto& r = PAYLOAD(RegexpReplaceFunc);
+      if (r.options) return regexp_with_source_options(g, e);
+      return write_regexp_replace(g, r);
+    }
+    case Kind::RegexpLike:
+      if (PAYLOAD(RegexpFunc).options) return regexp_with_source_options(g, e);
+      return fallback(g);
+    case Kind::RegexpExtract: {
+      const auto& r = PAYLOAD(RegexpExtractFunc);
+      if (r.options) return regexp_with_source_options(g, e);
+      return write_regexp_extract(g, r);
+    }
+
+    // ---- aggregates and windows ----
+    case Kind::Count: return generate_count(g, PAYLOAD(CountFunc));
+    case Kind::ApproxDistinct:
+      if (g.target_is(D::Vertica)) return generate_approximate_count_distinct(g, PAYLOAD(AggFunc));
+      if (g.target_is(D::Redshift)) {
+        g.write_keyword("APPROXIMATE COUNT");
+        g.write('(');
+        g.write_keyword("DISTINCT");
+        g.write_space();
+        if (auto s = generate_optional_child(g, PAYLOAD(AggFunc).this_); !s) return s;
+        g.write(')');
+        return {};
+      }
+      [[fallthrough]];
+    case Kind::ApproxCountDistinct:
+      if (g.target_is(D::Vertica)) return generate_approximate_count_distinct(g, PAYLOAD(AggFunc));
+      [[fallthrough]];
+    case Kind::Sum: case Kind::Avg: case Kind::Min: case Kind::Max: case Kind::CountIf: case Kind::Stddev:
+    case Kind::StddevPop: case Kind::StddevSamp: case Kind::Variance: case Kind::VarPop: case Kind::VarSamp:
+    case Kind::Median: case Kind::Mode: case Kind::AnyValue: case Kind::ArrayConcatAgg: case Kind::Skewness:
+    case Kind::LogicalAnd: case Kind::LogicalOr: case Kind::ArrayAgg: case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg: case Kind::BitwiseXorAgg: {
+      const auto& f = PAYLOAD(AggFunc);
+      return generate_aggregate_call(g, aggregate_name(g, k, f), f);
+    }
+    case Kind::AggregateFunction: return generate_aggregate_function(g, PAYLOAD(AggregateFunction));
+    case Kind::ListAgg: return generate_list_agg(g, PAYLOAD(ListAggFunc));
+    case Kind::OverflowTruncateBehavior: return write_overflow_truncate(g, PAYLOAD(OverflowTruncateBehavior));
+    case Kind::ArgMax: {
+      const auto& a = PAYLOAD(ArgMax);
+      return generate_fixed_call(g, "ARG_MAX", {a.this_.get(), a.expression.get(), a.count.get()}, nullptr);
+    }
+    case Kind::ArgMin: {
+      const auto& a = PAYLOAD(ArgMin);
+      return generate_fixed_call(g, "ARG_MIN", {a.this_.get(), a.expression.get(), a.count.get()}, nullptr);
+    }
+    case Kind::SumIf: {
+      const auto& f = PAYLOAD(SumIfFunc);
+      if (auto s = generate_fixed_call(g, "SUM_IF", {f.this_.get(), f.condition.get()}, nullptr); !s) return s;
+      if (!f.filter) return {};
+      return generate_filter(g, ast::Filter{nullptr, f.filter});
+    }
+    case Kind::Minhash: return generate_fixed_call(g, "MINHASH", {PAYLOAD(Minhash).this_.get()}, &PAYLOAD(Minhash).expressions);
+    case Kind::Hll: return generate_fixed_call(g, "HLL", {PAYLOAD(Hll).this_.get()}, &PAYLOAD(Hll).expressions);
+    case Kind::AIAgg: return generate_fixed_call(g, "AI_AGG", {PAYLOAD(AIAgg).this_.get(), PAYLOAD(AIAgg).expression.get()}, nullptr);
+    case Kind::Grouping: {
+      const auto& gr = PAYLOAD(Grouping);
+      const bool id = gr.expressions.size() >= 2 && g.target_in(dialects({D::TSQL, D::Fabric}));
+      return generate_fixed_call(g, id ? "GROUPING_ID" : "GROUPING", {}, &gr.expressions);
+    }
+    case Kind::WindowFunction: return generate_window_function(g, PAYLOAD(WindowFunction));
+    case Kind::Window: case Kind::WindowSpec: return generate_window_spec(g, PAYLOAD(WindowSpec));
+    case Kind::WithinGroup: return generate_within_group(g, PAYLOAD(WithinGroup));
+    case Kind::Filter: return generate_filter(g, PAYLOAD(Filter));
+    case Kind::Ordered: return generate_ordered(g, PAYLOAD(Ordered));
+
+    // ---- queries ----
+    case Kind::Select: return generate_select(g, PAYLOAD(Select));
+    case Kind::From: return generate_from(g, PAYLOAD(From));
+    case Kind::Cte: return generate_cte(g, PAYLOAD(Cte));
+    case Kind::Union: case Kind::Intersect: case Kind::Except: return generate_set_operation(g, e);
+    case Kind::Subquery: return generate_subquery(g, PAYLOAD(Subquery));
+    case Kind::Limit: return generate_limit(g, PAYLOAD(Limit));
+    case Kind::Offset: return generate_offset(g, PAYLOAD(Offset));
+    case Kind::Fetch: return generate_fetch(g, PAYLOAD(Fetch));
+    case Kind::LimitOptions: return generate_limit_options(g, PAYLOAD(LimitOptions));
+    case Kind::GroupBy: return generate_group_by(g, PAYLOAD(GroupBy));
+    case Kind::Group: return write_group(g, PAYLOAD(Group));
+    case Kind::Cube: return write_grouping_node(g, "CUBE", PAYLOAD(Cube).options, PAYLOAD(Cube).expressions);
+    case Kind::Rollup: return write_grouping_node(g, "ROLLUP", PAYLOAD(Rollup).options, PAYLOAD(Rollup).expressions);
+    case Kind::Having: return write_keyword_then(g, "HAVING", PAYLOAD(Having).this_);
+    case Kind::Qualify: return write_keyword_then(g, "QUALIFY", PAYLOAD(Qualify).this_);
+    case Kind::HavingMax: {
+      const auto& h = PAYLOAD(HavingMax);
+      if (auto s = generate_optional_child(g, h.this_); !s) return s;
+      g.write_space_keyword("HAVING");
+      g.write_space_keyword(h.max ? "MAX" : "MIN");
+      g.write_space();
+      return generate_optional_child(g, h.expression);
+    }
+    case Kind::ClusterBy: {
+      g.write_keyword("CLUSTER BY");
+      g.write(" (");
+      const auto& items = PAYLOAD(ClusterBy).expressions;
+      if (auto s = generate_ordered_list(g, items); !s) return s;
+      g.write(')');
+      return {};
+    }
+    case Kind::SortBy: {
+      g.write_keyword("SORT BY");
+      g.write_space();
+      const auto& items = PAYLOAD(SortBy).expressions;
+      if (auto s = generate_ordered_list(g, items); !s) return s;
+      return {};
+    }
+    case Kind::Table: return generate_table(g, PAYLOAD(TableRef));
+    case Kind::Values: return generate_values(g, PAYLOAD(Values));
+    case Kind::Lateral: return generate_lateral(g, PAYLOAD(Lateral));
+    case Kind::JoinedTable: return generate_joined_table(g, PAYLOAD(JoinedTable));
+    case Kind::Connect: return generate_connect(g, PAYLOAD(Connect));
+    case Kind::Prior: return write_keyword_then(g, "PRIOR", PAYLOAD(Prior).this_);
+    case Kind::Lock: return generate_lock(g, PAYLOAD(Lock));
+    case Kind::WithFill: return generate_with_fill(g, PAYLOAD(WithFill));
+    case Kind::ForIn: {
+      const auto& f = PAYLOAD(ForIn);
+      if (auto s = write_keyword_then(g, "FOR", f.this_); !s) return s;
+      g.write_space();
+      return write_keyword_then(g, "DO", f.expression);
+    }
+    case Kind::Reference: {
+      const auto& r = PAYLOAD(Reference);
+      if (auto s = write_keyword_then(g, "REFERENCES", r.this_); !s) return s;
+      if (!r.expressions.empty()) {
+        g.write(" (");
+        if (auto s = generate_list(g, r.expressions); !s) return s;
+        g.write(')');
+      }
+      for (const ExprPtr& o : r.options) {
+        g.write_space();
+        if (auto s = generate_optional_child(g, o); !s) return s;
+      }
+      return {};
+    }
+
+    // ---- small clause and statement forms ----
+    case Kind::Hint: return generate_hint(g, PAYLOAD(Hint));
+    case Kind::Pivot: return generate_pivot(g, PAYLOAD(Pivot));
+    case Kind::Unpivot: return generate_unpivot(g, PAYLOAD(Unpivot));
+    case Kind::PivotAlias: return generate_pivot_alias(g, PAYLOAD(PivotAlias));
+    case Kind::PivotAny: {
+      g.write_keyword("ANY");
+      if (!PAYLOAD(PivotAny).this_) return {};
+      g.write_space();
+      return generate_optional_child(g, PAYLOAD(PivotAny).this_);
+    }
+    case Kind::GroupingSets: return generate_grouping_sets(g, PAYLOAD(GroupingSets));
+    case Kind::MatchRecognize: return generate_match_recognize(g, PAYLOAD(MatchRecognize));
+    case Kind::MatchRecognizeMeasure: return generate_match_recognize_measure(g, PAYLOAD(MatchRecognizeMeasure));
+    case Kind::ConnectByRoot: return write_keyword_then(g, "CONNECT_BY_ROOT", PAYLOAD(ConnectByRoot).this_);
+    case Kind::TableSample: return generate_table_sample(g, PAYLOAD(TableSample));
+    case Kind::WithTableHint: return generate_with_table_hint(g, PAYLOAD(WithTableHint));
+    case Kind::IndexTableHint: return generate_index_table_hint(g, PAYLOAD(IndexTableHint));
+    case Kind::HistoricalData: return generate_historical_data(g, PAYLOAD(HistoricalData));
+    case Kind::TableFromRows: return generate_table_from_rows(g, PAYLOAD(TableFromRows));
+    case Kind::Pseudocolumn: return generate_pseudocolumn(g, PAYLOAD(Pseudocolumn));
+    case Kind::PipeOperator: return generate_pipe_operator(g, PAYLOAD(PipeOperator));
+    case Kind::UnpivotColumns: return generate_unpivot_columns(g, PAYLOAD(UnpivotColumns));
+    case Kind::RecursiveWithSearch: return generate_recursive_with_search(g, PAYLOAD(RecursiveWithSearch));
+    case Kind::QueryOption: return generate_query_option(g, PAYLOAD(QueryOption));
+    case Kind::DistributeBy: return generate_distribute_by(g, PAYLOAD(DistributeBy));
+    case Kind::TableArgument: return generate_table_argument(g, PAYLOAD(TableArgument));
+    case Kind::Comprehension: return generate_comprehension(g, PAYLOAD(Comprehension));
+    case Kind::ScopeResolution: return generate_scope_resolution(g, PAYLOAD(ScopeResolution));
+    case Kind::CastToStrType: return generate_cast_to_str_type(g, PAYLOAD(CastToStrType));
+    case Kind::ByteString: return generate_optional_child(g, PAYLOAD(ByteString).this_);
+    case Kind::SqlReadWriteProperty: return generate_optional_child(g, PAYLOAD(SqlReadWriteProperty).this_);
+    case Kind::StabilityProperty: return generate_optional_child(g, PAYLOAD(StabilityProperty).this_);
+    case Kind::ViewAttributeProperty: return generate_optional_child(g, PAYLOAD(ViewAttributeProperty).this_);
+    case Kind::PseudoType: return generate_optional_child(g, PAYLOAD(PseudoType).this_);
+    case Kind::ObjectIdentifier: return generate_optional_child(g, PAYLOAD(ObjectIdentifier).this_);
+    case Kind::JSONPathSelector: return generate_optional_child(g, PAYLOAD(JSONPathSelector).this_);
+    case Kind::WithProcedureOptions: return generate_with_options(g, PAYLOAD(WithProcedureOptions).expressions);
+    case Kind::AnalyzeWith: return generate_with_options(g, PAYLOAD(AnalyzeWith).expressions);
+    case Kind::RefreshTriggerProperty: return generate_refresh_trigger_property(g, PAYLOAD(RefreshTriggerProperty));
+    case Kind::RollupProperty: return generate_rollup_property(g, PAYLOAD(RollupProperty));
+    case Kind::RegexpInstr: {
+      const auto& r = PAYLOAD(RegexpInstr);
+      if (r.options) return regexp_with_source_options(g, e);
+      return generate_regexp_position_call(g, "REGEXP_INSTR", r.this_, r.expression,
+                                           {&r.position, &r.occurrence, &r.option, &r.parameters, &r.group});
+    }
+    case Kind::RegexpCount: {
+      const auto& r = PAYLOAD(RegexpCount);
+      if (r.options) return regexp_with_source_options(g, e);
+      return generate_regexp_position_call(g, "REGEXP_COUNT", r.this_, r.expression, {&r.position, &r.parameters});
+    }
+    case Kind::Command: return write_command(g, PAYLOAD(Command).this_);
+    case Kind::Execute: return write_execute(g, PAYLOAD(ExecuteStatement));
+    case Kind::Kill: {
+      const auto& k2 = PAYLOAD(Kill);
+      g.write_keyword("KILL");
+      if (k2.kind) g.write_space_keyword(*k2.kind);
+      g.write_space();
+      return generate_optional_child(g, k2.this_);
+    }
+    case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
+    case Kind::DefaultColumnConstraint: {
+      const auto& d = PAYLOAD(DefaultColumnConstraint);
+      if (auto r = write_keyword_then(g, "DEFAULT", d.this_); !r) return r;
+      if (!d.for_column) return {};
+      g.write_space_keyword("FOR");
+      g.write_space();
+      return generate_identifier(g, *d.for_column);
+    }
+    case Kind::CreateSynonym: {
+      const auto& c = PAYLOAD(CreateSynonym);
+      g.write_keyword("CREATE SYNONYM");
+      g.write_space();
+      if (auto r = generate_table(g, c.name); !r) return r;
+      g.write_space_keyword("FOR");
+      g.write_space();
+      return generate_table(g, c.target);
+    }
+    case Kind::JSONBContains: {
+      const auto& f = PAYLOAD(BinaryFunc);
+      if (auto r = generate_optional_child(g, f.this_); !r) return r;
+      g.write_space();
+      g.write(f.original_name ? std::string_view(*f.original_name) : "?");
+      g.write_space();
+      return generate_optional_child(g, f.expression);
+    }
+    case Kind::StorageProperty: {
+      if (!g.target_is(D::HANA))
+        return std::unexpected(unsupported_in_target(g, "HANA storage property has no verified target mapping"));
+      const auto& sp = PAYLOAD(StorageProperty);
+      g.write(sp.name);
+      for (const ExprPtr& v : sp.values) {
+        g.write_space();
+        if (auto r = generate_optional_child(g, v); !r) return r;
+      }
+      return {};
+    }
+    case Kind::ViewParameter: {
+      if (!g.target_is(D::HANA))
+        return std::unexpected(unsupported_in_target(g, "HANA calculation-view PLACEHOLDER has no verified target mapping"));
+      const auto& vp = PAYLOAD(ViewParameter);
+      g.write("PLACEHOLDER.");
+      if (auto r = generate_identifier(g, vp.name); !r) return r;
+      g.write(" => ");
+      return generate_optional_child(g, vp.value_);
+    }
+    default:
+      return fallback(g);
+  }
+}
+
+#undef PAYLOAD
+
+}  // namespace
+
+Status generate_expression(Generator& g, const Expression& e) {
+  if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
+  return dispatch(g, e);
+}
+
+}  // namespace trelvane::gen

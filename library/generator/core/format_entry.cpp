@@ -1,0 +1,79 @@
+// Re-formatting: re-parse SQL text and pretty-print every statement, under four limits.
+#include "generator/core/generate_entries.h"
+#include "generator/core/text_util.h"
+#include "parser/core/statement.h"
+#include "tokens/tokenizer.h"
+#include "tokens/tokenizer_config.h"
+
+namespace trelvane {
+
+namespace {
+
+using tokens::TokenType;
+
+SqlError guard_error(GuardCode code, std::uint64_t value, std::uint64_t limit) {
+  return SqlError::generate(GuardViolation{code, value, limit}.message());
+}
+
+bool is_trivia(TokenType t) {
+  return t == TokenType::Space || t == TokenType::Break || t == TokenType::BlockComment || t == TokenType::LineComment;
+}
+
+// Set-operation keywords per statement; MINUS( is the function, not the operator.
+std::optional<SqlError> check_set_op_chain(const std::vector<tokens::Token>& toks, std::uint64_t limit) {
+  std::uint64_t count = 0;
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    const TokenType t = toks[i].token_type;
+    if (t == TokenType::Semicolon) {
+      count = 0;
+      continue;
+    }
+    if (t != TokenType::Union && t != TokenType::Intersect && t != TokenType::Except) continue;
+    if (t == TokenType::Except && ascii_iequals(toks[i].text, "minus")) {
+      std::size_t j = i + 1;
+      while (j < toks.size() && is_trivia(toks[j].token_type)) ++j;
+      if (j < toks.size() && toks[j].token_type == TokenType::LParen) continue;
+    }
+    if (++count > limit) return guard_error(GuardCode::SetOpChainExceeded, count, limit);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> format_sql_text(std::string_view sql, const Dialect& dialect,
+                                                 const FormatGuardOptions& limits) {
+  if (limits.max_input_bytes && sql.size() > *limits.max_input_bytes)
+    return std::unexpected(guard_error(GuardCode::InputTooLarge, sql.size(), *limits.max_input_bytes));
+  auto toks = tokens::tokenize_sql(*dialect.tokenizer_config, sql);
+  if (!toks) return std::unexpected(std::move(toks.error()));
+  if (limits.max_tokens && toks->size() > *limits.max_tokens)
+    return std::unexpected(guard_error(GuardCode::TokenBudgetExceeded, toks->size(), *limits.max_tokens));
+  if (limits.max_set_op_chain)
+    if (auto e = check_set_op_chain(*toks, *limits.max_set_op_chain)) return std::unexpected(std::move(*e));
+  parser::ParserOptions options;
+  options.guard = default_guard_options();
+  options.guard.max_input_bytes = limits.max_input_bytes;
+  options.guard.max_tokens = limits.max_tokens;
+  options.guard.max_ast_nodes = limits.max_ast_nodes;
+  options.dialect = dialect.dialect_type;
+  parser::Parser p = parser::new_parser_with_source(std::move(*toks), options, std::string(sql));
+  auto statements = parser::parse_all_statements(p);
+  if (!statements) return std::unexpected(std::move(statements.error()));
+  std::vector<std::string> texts;
+  if (statements->empty()) return texts;
+  if (limits.max_ast_nodes) {
+    const auto measured = measure_ast_size(*statements, std::nullopt, std::nullopt);
+    if (measured.nodes > *limits.max_ast_nodes)
+      return std::unexpected(guard_error(GuardCode::AstBudgetExceeded, measured.nodes, *limits.max_ast_nodes));
+  }
+  texts.reserve(statements->size());
+  for (const ast::ExprPtr& statement : *statements) {
+    auto text = generate_pretty(dialect, *statement);
+    if (!text) return std::unexpected(std::move(text.error()));
+    texts.push_back(std::move(*text));
+  }
+  return texts;
+}
+
+}  // namespace trelvane

@@ -1,0 +1,45 @@
+#include "generator/core/generate_entries.h"
+
+#include "generator/core/generator.h"
+#include "generator/core/generator_config.h"
+
+namespace trelvane {
+
+namespace {
+
+// A private copy of the settings the dialect uses for this tree.
+GeneratorConfig config_copy(const Dialect& dialect, const ast::Expression& tree) {
+  if (dialect.config_provider) return dialect.config_provider(tree);
+  return *dialect.generator_config;
+}
+
+Result<std::string> run(std::shared_ptr<const GeneratorConfig> config, const ast::Expression& tree,
+                        bool keep_null_ordering) {
+  gen::Generator g(std::move(config));
+  g.keep_null_ordering = keep_null_ordering;
+  return gen::generate_sql_text(g, tree);
+}
+
+}  // namespace
+
+Result<std::string> generate_with_dialect(const Dialect& dialect, const ast::Expression& tree) {
+  if (dialect.config_provider)
+    return run(std::make_shared<const GeneratorConfig>(dialect.config_provider(tree)), tree, false);
+  return run(dialect.generator_config, tree, false);
+}
+
+Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expression& tree) {
+  GeneratorConfig config = config_copy(dialect, tree);
+  config.pretty = true;
+  return run(std::make_shared<const GeneratorConfig>(std::move(config)), tree, true);
+}
+
+Result<std::string> generate_with_guard(const Dialect& dialect, const ast::Expression& tree,
+                                        const std::optional<ComplexityGuardOptions>& options) {
+  if (!options) return generate_with_dialect(dialect, tree);
+  GeneratorConfig config = config_copy(dialect, tree);
+  config.complexity_guard = *options;
+  return run(std::make_shared<const GeneratorConfig>(std::move(config)), tree, false);
+}
+
+}  // namespace trelvane

@@ -1,0 +1,169 @@
+#include "generator/core/generator.h"
+
+#include <array>
+#include <charconv>
+
+#include "core/guard.h"
+#include "core/stack_growth.h"
+#include "generator/core/text_util.h"
+
+namespace trelvane::gen {
+
+Generator::Generator(std::shared_ptr<const GeneratorConfig> cfg) : config(std::move(cfg)) {}
+
+void Generator::write_indent() {
+  for (std::size_t i = 0; i < indent_level; ++i) output.append(config->indent_text);
+}
+
+namespace {
+
+// Appends `text` with every byte mapped, in place at the end of the output.
+template <char (*Map)(char)>
+void append_mapped(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) out[at + i] = Map(text[i]);
+}
+
+char lower_byte(char c) { return ascii_lower(c); }
+char upper_byte(char c) { return ascii_upper(c); }
+
+}  // namespace
+
+void Generator::write_keyword(std::string_view text) {
+  if (config->uppercase_keywords) output.append(text);
+  else append_mapped<lower_byte>(output, text);
+}
+
+void Generator::write_function_name(std::string_view name) {
+  switch (config->function_name_case) {
+    case FunctionNameCase::Upper: append_mapped<upper_byte>(output, name); break;
+    case FunctionNameCase::Lower: append_mapped<lower_byte>(output, name); break;
+    case FunctionNameCase::AsWritten: output.append(name); break;
+  }
+}
+
+void Generator::write_number(std::uint64_t value) {
+  std::array<char, 24> buf;
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  output.append(buf.data(), end);
+}
+
+void Generator::write_signed(std::int64_t value) {
+  std::array<char, 24> buf;
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  output.append(buf.data(), end);
+}
+
+void Generator::write_separator() {
+  if (config->pretty) {
+    write_newline();
+    write_indent();
+  } else {
+    write_space();
+  }
+}
+
+std::string normalize_function_name_case(const Generator& g, std::string_view name) {
+  switch (g.cfg().function_name_case) {
+    case FunctionNameCase::Upper:
+      return ascii_uppered(name);
+    case FunctionNameCase::Lower:
+      return ascii_lowered(name);
+    case FunctionNameCase::AsWritten:
+      break;
+  }
+  return std::string(name);
+}
+
+Status generate_child(Generator& g, const Expression& e) {
+  return with_stack_growth([&] { return generate_expression(g, e); });
+}
+
+Status generate_list(Generator& g, const std::vector<ExprPtr>& items, std::string_view separator) {
+  bool first = true;
+  for (const ExprPtr& item : items) {
+    if (!first) g.write(separator);
+    first = false;
+    if (!item) continue;
+    if (auto s = generate_child(g, *item); !s) return s;
+  }
+  return {};
+}
+
+namespace {
+
+Result<std::string> render_with(const Generator& caller, std::shared_ptr<const GeneratorConfig> config,
+                                const Expression& e) {
+  Generator sub(std::move(config));
+  sub.keep_null_ordering = caller.keep_null_ordering;
+  if (auto s = generate_child(sub, e); !s) return std::unexpected(std::move(s.error()));
+  return std::move(sub.output);
+}
+
+}  // namespace
+
+Result<std::string> generate_to_string_shared_config(const Generator& g, const Expression& e) {
+  return render_with(g, g.config, e);
+}
+
+Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e) {
+  auto config = std::make_shared<GeneratorConfig>();
+  config->target_dialect = g.cfg().target_dialect;
+  return render_with(g, std::move(config), e);
+}
+
+Result<std::string> generate_sql_text(Generator& g, const Expression& e) {
+  g.output.clear();
+  g.unsupported_messages.clear();
+  if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard); !s)
+    return std::unexpected(std::move(s.error()));
+  if (auto s = generate_child(g, e); !s) return std::unexpected(std::move(s.error()));
+  const GeneratorConfig& c = g.cfg();
+  if (c.unsupported_level == UnsupportedLevel::Raise && !g.unsupported_messages.empty()) {
+    const std::size_t limit = c.max_unsupported == 0 ? 1 : c.max_unsupported;
+    const std::size_t count = g.unsupported_messages.size();
+    std::string text;
+    for (std::size_t i = 0; i < count && i < limit; ++i) {
+      if (i > 0) text += "; ";
+      text += g.unsupported_messages[i];
+    }
+    if (count > limit) text += "; ... and " + std::to_string(count - limit) + " more";
+    return std::unexpected(SqlError::generate(std::move(text)));
+  }
+  return std::exchange(g.output, std::string());
+}
+
+Status report_unsupported(Generator& g, std::string_view message) {
+  if (g.cfg().unsupported_level == UnsupportedLevel::Immediate)
+    return std::unexpected(SqlError::generate(std::string(message)));
+  g.unsupported_messages.emplace_back(message);
+  return {};
+}
+
+Status write_unsupported_comment(Generator& g, std::string_view message) {
+  if (auto s = report_unsupported(g, message); !s) return s;
+  g.write("/* ");
+  g.write(message);
+  g.write(" */");
+  return {};
+}
+
+SqlError unsupported_in_target(const Generator& g, std::string_view feature) {
+  const auto& target = g.cfg().target_dialect;
+  return SqlError::unsupported(std::string(feature),
+                               std::string(target ? dialect_name(*target) : std::string_view("generic")));
+}
+
+std::string dialect_debug_text(const Generator& g) {
+  static constexpr std::string_view kDebugNames[kDialectCount] = {
+      "Generic", "PostgreSQL", "MySQL", "BigQuery", "Snowflake", "DuckDB", "SQLite", "Hive", "Spark",
+      "Trino", "Presto", "Redshift", "TSQL", "Oracle", "ClickHouse", "Databricks", "Athena", "Teradata",
+      "Doris", "StarRocks", "Materialize", "RisingWave", "SingleStore", "CockroachDB", "TiDB", "Druid",
+      "Solr", "Tableau", "Dune", "Fabric", "Drill", "Dremio", "Exasol", "DataFusion", "HANA", "Vertica"};
+  const auto& target = g.cfg().target_dialect;
+  if (!target) return "None";
+  return "Some(" + std::string(kDebugNames[static_cast<std::size_t>(*target)]) + ")";
+}
+
+}  // namespace trelvane::gen

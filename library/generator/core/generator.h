@@ -1,0 +1,130 @@
+// The per-call generator state and its output primitives. Every writer appends to one
+// growing output string; nested expressions go through `generate_child`, which continues on
+// a fresh stack segment when the current one runs low.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "generator/core/generator_config.h"
+
+namespace trelvane::gen {
+
+using ast::Expression;
+using ast::ExprPtr;
+using ast::Kind;
+using Status = Result<void>;
+
+// A set of dialects as a bit mask, for the many "these targets write X" rules.
+using DialectSet = std::uint64_t;
+constexpr DialectSet dialects(std::initializer_list<DialectType> ds) {
+  DialectSet mask = 0;
+  for (DialectType d : ds) mask |= DialectSet{1} << static_cast<unsigned>(d);
+  return mask;
+}
+
+class Generator {
+ public:
+  explicit Generator(std::shared_ptr<const GeneratorConfig> config);
+
+  std::string output;
+  std::vector<std::string> unsupported_messages;
+  std::shared_ptr<const GeneratorConfig> config;
+  std::size_t indent_level = 0;
+  // ClickHouse wraps nullable type names in Nullable(...) while this is zero or positive.
+  std::int32_t nullable_wrapping = 0;
+  // Keep an explicit NULLS FIRST/LAST even where it equals the target's default.
+  bool keep_null_ordering = false;
+  // Athena runs some statements on its Hive engine: back-tick quotes, Hive string escapes.
+  bool athena_hive_context = false;
+  bool in_cast_type = false;
+
+  const GeneratorConfig& cfg() const noexcept { return *config; }
+  bool has_target() const noexcept { return config->target_dialect.has_value(); }
+  bool target_is(DialectType d) const noexcept { return config->target_dialect == d; }
+  bool target_in(DialectSet set) const noexcept {
+    return config->target_dialect && ((set >> static_cast<unsigned>(*config->target_dialect)) & 1u);
+  }
+  // No target, or the generic dialect.
+  bool target_generic() const noexcept { return !has_target() || target_is(DialectType::Generic); }
+  bool source_is(DialectType d) const noexcept { return config->source_dialect == d; }
+  bool pretty() const noexcept { return config->pretty; }
+
+  void write(std::string_view text) { output.append(text); }
+  void write(char c) { output.push_back(c); }
+  void write_space() { output.push_back(' '); }
+  void write_newline() { output.push_back('\n'); }
+  void write_indent();
+  // A keyword in the configured keyword case; callers pass it in upper case.
+  void write_keyword(std::string_view text);
+  // A blank, then the keyword.
+  void write_space_keyword(std::string_view text) {
+    write_space();
+    write_keyword(text);
+  }
+  void write_function_name(std::string_view name);
+  void write_number(std::uint64_t value);
+  void write_signed(std::int64_t value);
+  // The clause separator: a line break and the indentation when pretty, else a blank.
+  void write_separator();
+  // A line break without indentation when pretty, else a blank.
+  void write_break() { config->pretty ? write_newline() : write_space(); }
+};
+
+// Writes a nested expression through the dispatcher on a stack with room to spare.
+Status generate_child(Generator& g, const Expression& e);
+// The dispatcher over every node kind.
+Status generate_expression(Generator& g, const Expression& e);
+
+// Writes `items` separated by ", ".
+Status generate_list(Generator& g, const std::vector<ExprPtr>& items, std::string_view separator = ", ");
+
+// Pretty lists: one item a line, one level deeper, every line but the last ending in ",". The
+// caller has ended the line before the first item.
+template <class Items, class Write>
+Status write_indented_lines(Generator& g, const Items& items, Write&& write) {
+  ++g.indent_level;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      g.write(',');
+      g.write_newline();
+    }
+    g.write_indent();
+    if (auto s = write(items[i]); !s) {
+      --g.indent_level;
+      return s;
+    }
+  }
+  --g.indent_level;
+  return {};
+}
+// A child that may be absent (written as nothing).
+inline Status generate_optional_child(Generator& g, const ExprPtr& e) { return e ? generate_child(g, *e) : Status{}; }
+
+// Renders one expression into its own text, sharing the caller's settings.
+Result<std::string> generate_to_string_shared_config(const Generator& g, const Expression& e);
+// Renders one expression compactly with default settings for the caller's target.
+Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e);
+
+// The entry: checks the tree limits, writes the tree and applies the unsupported level.
+Result<std::string> generate_sql_text(Generator& g, const Expression& e);
+
+// A construct the target cannot express, commented in place (or an error at `immediate`).
+Status write_unsupported_comment(Generator& g, std::string_view message);
+// The same, recorded without writing anything.
+Status report_unsupported(Generator& g, std::string_view message);
+// An `Unsupported` error naming the target's lower-case name ("generic" without one).
+SqlError unsupported_in_target(const Generator& g, std::string_view feature);
+// "None" without a target, else "Some(<debug name>)".
+std::string dialect_debug_text(const Generator& g);
+
+// A fixed-size ASCII case change of a function name per `function_name_case`.
+std::string normalize_function_name_case(const Generator& g, std::string_view name);
+
+}  // namespace trelvane::gen

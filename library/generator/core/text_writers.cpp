@@ -1,0 +1,246 @@
+// String literals, quoted names and comments: the only ways text copied from the tree reaches
+// the output between quotes, so no character of it can end the quoted token early.
+#include "generator/core/reserved_words.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+namespace {
+
+using D = DialectType;
+
+enum class StringEscaping : std::uint8_t { Doubling, MySQL, BigQuery, Snowflake, Hive, Redshift, ClickHouse, Drill };
+
+StringEscaping string_escaping(const Generator& g) {
+  if (!g.has_target()) return StringEscaping::Doubling;
+  switch (*g.cfg().target_dialect) {
+    case D::MySQL: case D::SingleStore: case D::TiDB: return StringEscaping::MySQL;
+    case D::Hive: case D::Spark: case D::Databricks: return StringEscaping::Hive;
+    case D::Athena: return g.athena_hive_context ? StringEscaping::Hive : StringEscaping::Doubling;
+    case D::BigQuery: return StringEscaping::BigQuery;
+    case D::Snowflake: return StringEscaping::Snowflake;
+    case D::Redshift: return StringEscaping::Redshift;
+    case D::ClickHouse: return StringEscaping::ClickHouse;
+    case D::Drill: return StringEscaping::Drill;
+    default: return StringEscaping::Doubling;
+  }
+}
+
+// The escape of one code point under a rule set, or empty to copy it unchanged.
+std::string_view string_escape(StringEscaping rules, char32_t c) {
+  using S = StringEscaping;
+  switch (c) {
+    case 0x00:
+      if (rules == S::Snowflake) return "\\x00";
+      return rules == S::Doubling || rules == S::Redshift ? "" : "\\0";
+    case 0x07: return rules == S::BigQuery || rules == S::ClickHouse ? "\\a" : "";
+    case 0x08: return rules == S::BigQuery || rules == S::Snowflake || rules == S::ClickHouse ? "\\b" : "";
+    case 0x09: return rules == S::Doubling || rules == S::Redshift ? "" : "\\t";
+    case 0x0A: return rules == S::Doubling || rules == S::Redshift ? "" : "\\n";
+    case 0x0B: return rules == S::BigQuery || rules == S::ClickHouse ? "\\v" : "";
+    case 0x0C: return rules == S::BigQuery || rules == S::Snowflake || rules == S::ClickHouse ? "\\f" : "";
+    case 0x0D: return rules == S::Doubling || rules == S::Redshift ? "" : "\\r";
+    case '\'':
+      return rules == S::BigQuery || rules == S::Snowflake || rules == S::Hive || rules == S::Redshift ? "\\'" : "''";
+    case '\\': return rules == S::Doubling || rules == S::Redshift ? "" : "\\\\";
+    default: return "";
+  }
+}
+
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+
+void append_code_point(Generator& g, char32_t c) { append_utf8(g.output, c); }
+
+}  // namespace
+
+void write_string_literal(Generator& g, std::string_view text) {
+  const StringEscaping rules = string_escaping(g);
+  g.output.reserve(g.output.size() + text.size() + 2);
+  g.write('\'');
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = next_code_point(text, i);
+    if (std::string_view esc = string_escape(rules, c); !esc.empty()) {
+      g.write(esc);
+    } else if (rules == StringEscaping::ClickHouse && ((c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F))) {
+      g.write("\\x");
+      g.write(kHexUpper[(c >> 4) & 0xF]);
+      g.write(kHexUpper[c & 0xF]);
+    } else {
+      g.write(text.substr(start, i - start));
+    }
+  }
+  g.write('\'');
+}
+
+void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
+  const bool backslash_rules = g.target_is(D::BigQuery) || g.target_is(D::ClickHouse);
+  append_code_point(g, open);
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t start = i;
+    const char32_t c = next_code_point(name, i);
+    if (backslash_rules) {
+      std::string_view esc;
+      switch (c) {
+        case 0x00: esc = "\\x00"; break;
+        case '\t': esc = "\\t"; break;
+        case '\n': esc = "\\n"; break;
+        case '\r': esc = "\\r"; break;
+        case '\\': esc = "\\\\"; break;
+        default: break;
+      }
+      if (!esc.empty()) {
+        g.write(esc);
+        continue;
+      }
+    }
+    if (c == close && g.target_is(D::BigQuery)) g.write('\\');
+    g.write(name.substr(start, i - start));
+    if (c == close && !g.target_is(D::BigQuery)) g.write(name.substr(start, i - start));
+  }
+  append_code_point(g, close);
+}
+
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out.append(to);
+  }
+  if (pos == 0) return;
+  out.append(text, pos);
+  text = std::move(out);
+}
+
+}  // namespace
+
+void write_comment(Generator& g, std::string_view text) {
+  if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
+    text = text.substr(2, text.size() - 4);
+  } else if (text.size() >= 2 && text.starts_with("--")) {
+    text = text.substr(2);
+  }
+  if (is_blank_text(text)) return;
+  std::string body(text);
+  // A comment must never close early or open a nested one.
+  replace_all(body, "*/", "* /");
+  replace_all(body, "/*", "/ *");
+  g.write("/*");
+  if (body.front() != ' ') g.write_space();
+  g.write(body);
+  if (body.back() != ' ') g.write_space();
+  g.write("*/");
+}
+
+void write_each_comment(Generator& g, const std::vector<std::string>& comments) {
+  for (const std::string& c : comments) {
+    g.write_space();
+    write_comment(g, c);
+  }
+}
+
+namespace {
+
+bool mysql_hex_shape(std::string_view name) {
+  if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
+  for (char c : name.substr(2))
+    if (!ascii_hex_digit(c)) return true;
+  return false;
+}
+
+bool clickhouse_needs_quotes(std::string_view name) {
+  if (name.empty() || name.front() == '{' || name == "?" || name.find_first_of("()") != std::string_view::npos)
+    return false;
+  for (char c : name)
+    if (!ascii_alpha(c) && !ascii_digit(c) && c != '_') return true;
+  return false;
+}
+
+bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
+  const GeneratorConfig& c = g.cfg();
+  const std::string_view name = id.name;
+  if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
+  if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
+  if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
+  return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
+}
+
+// Index-style names keep a prefix length or direction outside the quotes: "code"(10) DESC.
+std::size_t quoted_part_length(std::string_view name) {
+  if (const auto paren = name.find('('); paren != std::string_view::npos) {
+    const std::string_view tail = name.substr(paren);
+    const bool shaped = tail.ends_with(")") || tail.ends_with(") ASC") || tail.ends_with(") DESC");
+    const auto close = name.find(')', paren);
+    bool digits = close != std::string_view::npos;
+    for (std::size_t i = paren + 1; digits && i < close; ++i) digits = ascii_digit(name[i]);
+    return shaped && digits ? paren : name.size();
+  }
+  if (name.size() >= 4 && name.ends_with(" ASC")) return name.size() - 4;
+  if (name.size() >= 5 && name.ends_with(" DESC")) return name.size() - 5;
+  return name.size();
+}
+
+}  // namespace
+
+Status generate_identifier(Generator& g, const ast::Identifier& id) {
+  const GeneratorConfig& c = g.cfg();
+  const bool quote = identifier_needs_quotes(g, id);
+  const std::string_view name = id.name;
+  const std::size_t head_len = quote ? quoted_part_length(name) : name.size();
+  std::string_view head = name.substr(0, head_len);
+  // Only a case change needs a copy of the name.
+  std::string recased;
+  if (!id.quoted && c.lowercase_unquoted_identifiers) {
+    recased = ascii_lowered(head);
+    head = recased;
+  } else if (!id.quoted && g.target_is(D::Exasol) && is_reserved_word(c.target_dialect, name)) {
+    recased = ascii_uppered(head);
+    head = recased;
+  }
+  if (quote) {
+    const bool backtick = g.target_is(D::Athena) && g.athena_hive_context;
+    write_quoted_identifier(g, head, backtick ? U'`' : c.identifier_quote_open,
+                            backtick ? U'`' : c.identifier_quote_close);
+    g.write(name.substr(head_len));
+  } else {
+    g.write(head);
+  }
+  write_trailing_comments(g, id.trailing_comments);
+  return {};
+}
+
+void write_alias_identifier(Generator& g, const ast::Identifier& id) {
+  const GeneratorConfig& c = g.cfg();
+  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name);
+  const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
+  if (quote) {
+    const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&
+                          c.identifier_quote_open == U'"' && text.find('"') != std::string::npos;
+    write_quoted_identifier(g, text, backtick ? U'`' : c.identifier_quote_open,
+                            backtick ? U'`' : c.identifier_quote_close);
+  } else {
+    g.write(text);
+  }
+  write_trailing_comments(g, id.trailing_comments);
+}
+
+Status generate_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = generate_identifier(g, ids[i]); !s) return s;
+  }
+  return {};
+}
+
+Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids) {
+  if (ids.empty()) return {};
+  g.write('(');
+  if (auto s = generate_identifier_list(g, ids); !s) return s;
+  g.write(')');
+  return {};
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,164 @@
+// The writers the dispatcher routes node kinds to, and the shared fragment writers they call.
+// Each takes the generator and a payload, appends text and returns the first child error.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "generator/core/generator.h"
+
+namespace trelvane::gen {
+
+// ---- Text fragments ----
+void write_string_literal(Generator& g, std::string_view text);
+void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
+void write_comment(Generator& g, std::string_view text);
+// Each comment as a blank and the comment.
+void write_each_comment(Generator& g, const std::vector<std::string>& comments);
+inline void write_trailing_comments(Generator& g, const std::vector<std::string>& comments) {
+  if (!comments.empty()) write_each_comment(g, comments);
+}
+Status generate_identifier(Generator& g, const ast::Identifier& id);
+void write_alias_identifier(Generator& g, const ast::Identifier& id);
+// "(" identifiers ")", nothing for an empty list.
+Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids);
+// Identifiers separated by ", ".
+Status generate_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids);
+
+// ---- References ----
+Status generate_column(Generator& g, const ast::Column& c);
+Status generate_star(Generator& g, const ast::Star& s);
+Status generate_alias(Generator& g, const ast::Alias& a);
+Status generate_aliases(Generator& g, const ast::Aliases& a);
+Status generate_dot(Generator& g, const ast::DotAccess& d);
+Status generate_where(Generator& g, const ast::Where& w);
+Status generate_table_alias(Generator& g, const ast::TableAlias& t);
+
+// ---- Literals ----
+Status generate_literal(Generator& g, const ast::Literal& l);
+Status generate_boolean(Generator& g, const ast::BooleanLiteral& b);
+Status generate_parameter(Generator& g, const ast::Parameter& p);
+Status generate_placeholder(Generator& g, const ast::Placeholder& p);
+Status generate_interval(Generator& g, const ast::Interval& i);
+Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec);
+// The integer value of a number literal under any number of negations.
+std::optional<std::int64_t> literal_integer_value(const Expression& e);
+// The integer value of a number literal itself.
+std::optional<std::int64_t> number_literal_i64(const Expression& e);
+bool is_number_literal(const Expression& e);
+bool is_string_literal(const Expression& e);
+
+// ---- Operators and predicates ----
+enum class PrecedenceClass : std::uint8_t { Or = 0, Xor = 1, And = 2, Add = 3, Sub = 4, Mul = 5, Div = 6, Mod = 7, None = 255 };
+bool operand_needs_parentheses(PrecedenceClass parent, const Expression& operand, bool right);
+Status generate_binary_operator(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls);
+Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or);
+Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text, bool negated);
+Status generate_unary_prefix_operator(Generator& g, const Expression& operand, std::string_view op);
+Status generate_d_pipe(Generator& g, const ast::DPipe& d);
+Status generate_concat(Generator& g, const ast::BinaryOp& op);
+Status generate_in(Generator& g, const ast::In& in);
+Status generate_between(Generator& g, const ast::Between& b);
+Status generate_is_null(Generator& g, const ast::IsNull& n);
+Status generate_exists(Generator& g, const ast::Exists& e);
+Status generate_quantified_comparison(Generator& g, const ast::QuantifiedExpr& q, std::string_view quantifier);
+// Operator text and class of the arithmetic and comparison kinds; nullopt for other kinds.
+struct OperatorSpelling {
+  std::string_view text;
+  PrecedenceClass cls;
+};
+std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kind kind);
+
+// ---- Casts and data types ----
+Status generate_cast(Generator& g, const ast::Cast& c);
+Status generate_try_cast(Generator& g, const ast::Cast& c);
+Status generate_safe_cast(Generator& g, const ast::Cast& c);
+Status generate_convert(Generator& g, const ast::ConvertFunc& c);
+Status generate_data_type(Generator& g, const ast::DataType& t);
+Status write_data_type(Generator& g, const ast::DataType& t);
+Status check_data_type_mappable(const ast::DataType& t, DialectType target);
+Status generate_collation(Generator& g, const ast::CollationExpr& c);
+// A number literal without exponent, or a cast to a decimal of stated precision (under negations).
+bool is_exact_numeric_source(const Expression& e);
+// A field name of a composite type, quoted when the target needs it.
+void write_type_field_name(Generator& g, std::string_view name);
+
+// ---- Collections, CASE and lambdas ----
+Status generate_array(Generator& g, const ast::Array& a);
+Status generate_tuple(Generator& g, const ast::Tuple& t);
+Status generate_struct(Generator& g, const ast::Struct& s);
+Status generate_subscript(Generator& g, const ast::Subscript& s);
+Status generate_case(Generator& g, const ast::Case& c);
+Status generate_lambda(Generator& g, const ast::LambdaExpr& l);
+Status generate_paren(Generator& g, const ast::Paren& p);
+
+// ---- Function calls ----
+Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg);
+Status generate_binary_function(Generator& g, std::string_view name, const Expression& a, const Expression& b);
+Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args);
+Status generate_function(Generator& g, const ast::Function& f);
+Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& f);
+Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f);
+Status generate_count(Generator& g, const ast::CountFunc& c);
+Status generate_window_function(Generator& g, const ast::WindowFunction& w);
+Status generate_filter(Generator& g, const ast::Filter& f);
+Status generate_within_group(Generator& g, const ast::WithinGroup& w);
+
+// ---- Queries ----
+Status generate_select(Generator& g, const ast::Select& s);
+Status generate_from(Generator& g, const ast::From& f);
+Status generate_with_clause(Generator& g, const ast::With& w);
+Status generate_cte(Generator& g, const ast::Cte& c);
+Status generate_set_operation(Generator& g, const Expression& node);
+Status generate_subquery(Generator& g, const ast::Subquery& s);
+Status generate_join(Generator& g, const ast::Join& j);
+// The join list of a SELECT, each deferred condition after the joins nested inside it.
+Status generate_joins(Generator& g, const std::vector<ast::Join>& joins);
+// The MATCH_CONDITION, ON and USING parts of a join whose condition was deferred.
+Status generate_deferred_join_condition(Generator& g, const ast::Join& j);
+// An ON condition in pretty layout: one line per operand of its AND chain.
+Status generate_join_condition(Generator& g, const Expression& condition);
+Status generate_table(Generator& g, const ast::TableRef& t);
+Status generate_values(Generator& g, const ast::Values& v);
+Status generate_lateral(Generator& g, const ast::Lateral& l);
+Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
+Status generate_unnest(Generator& g, const ast::UnnestFunc& u);
+Status generate_ordered(Generator& g, const ast::Ordered& o);
+// Sort items separated by ", ".
+Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items);
+Status generate_sort_clause(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items);
+Status generate_partition_order(Generator& g, const ast::Over& over);
+Status generate_over(Generator& g, const ast::Over& over);
+Status generate_window_spec(Generator& g, const ast::WindowSpec& w);
+Status generate_named_windows(Generator& g, const std::vector<ast::NamedWindow>& windows);
+Status generate_group_by(Generator& g, const ast::GroupBy& gb);
+Status generate_grouping_list(Generator& g, std::string_view word, const std::vector<ExprPtr>& items);
+Status generate_limit(Generator& g, const ast::Limit& l);
+Status generate_offset(Generator& g, const ast::Offset& o);
+Status generate_fetch(Generator& g, const ast::Fetch& f);
+Status generate_limit_count(Generator& g, const Expression& e);
+Status generate_offset_rows(Generator& g, const Expression* e, bool rows);
+Status generate_pivot(Generator& g, const ast::Pivot& p);
+Status generate_condition_clause(Generator& g, std::string_view keyword, const Expression& e);
+// The constant value of integer arithmetic on number literals; none on overflow or x / 0.
+std::optional<std::int64_t> constant_row_count(const Expression& e);
+bool is_query_node(const Expression& e);
+// SELECT's FROM-side lateral views and the hint after SELECT, INSERT, UPDATE and DELETE.
+Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::size_t position);
+Status generate_hint(Generator& g, const ast::Hint& h);
+
+// A regular-expression node read from HANA, in HANA's own form.
+Status generate_hana_regexp(Generator& g, const Expression& e);
+
+// ---- Vertica ----
+Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t);
+Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p);
+Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m);
+Status generate_vertica_timeseries(Generator& g, const ast::VerticaTimeseries& t);
+Status generate_approximate_count_distinct(Generator& g, const ast::AggFunc& f);
+// A SELECT's ORDER BY for Vertica, whose top-level sort takes no NULLS placement.
+Status generate_order_by_clause(Generator& g, const std::vector<ast::Ordered>& items, const std::vector<ExprPtr>& outputs);
+
+}  // namespace trelvane::gen

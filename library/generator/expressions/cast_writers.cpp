@@ -1,0 +1,421 @@
+// CAST, TRY_CAST, SAFE_CAST and CONVERT, with the conversions refused where a target would
+// silently change the value.
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+using DT = ast::DataType;
+
+bool is_exact_numeric_source(const Expression& e) {
+  const Expression* cur = &e;
+  while (cur->kind() == Kind::Neg && cur->as<ast::UnaryOp>().this_) cur = cur->as<ast::UnaryOp>().this_.get();
+  if (cur->kind() == Kind::Cast) {
+    const DT& to = cur->as<ast::Cast>().to;
+    if (const auto* d = std::get_if<DT::Decimal>(&to.v)) return d->precision.has_value();
+    if (const auto* h = std::get_if<DT::Hana>(&to.v))
+      return h->hana_type.name == "DECIMAL" && !h->hana_type.parameters.empty();
+    return false;
+  }
+  if (!is_number_literal(*cur)) return false;
+  const std::string& text = std::get<ast::Literal::Number>(cur->as<ast::Literal>().v).value;
+  return text.find_first_of("eE") == std::string::npos;
+}
+
+namespace {
+
+constexpr DialectSet kVerifiedHanaTargets = dialects({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Athena,
+                                                      D::Materialize, D::RisingWave, D::CockroachDB, D::Dune});
+constexpr DialectSet kTruncateTargets = dialects({D::Trino, D::Presto, D::Athena, D::Dune});
+
+bool is_integer_type(const DT& t) {
+  return std::holds_alternative<DT::TinyInt>(t.v) || std::holds_alternative<DT::SmallInt>(t.v) ||
+         std::holds_alternative<DT::Int>(t.v) || std::holds_alternative<DT::BigInt>(t.v);
+}
+
+Status check_hana_numeric_cast(Generator& g, const ast::Cast& c) {
+  if (!g.target_is(D::HANA)) return {};
+  if (is_integer_type(c.to)) {
+    const auto v = c.this_ ? literal_integer_value(*c.this_) : std::nullopt;
+    const bool tiny = std::holds_alternative<DT::TinyInt>(c.to.v);
+    if (!v || (tiny && (*v < 0 || *v > 127)))
+      return std::unexpected(unsupported_in_target(
+          g, "Integer CAST to HANA requires a verified source conversion; numeric rounding and character conversion "
+             "rules differ"));
+  } else if (std::holds_alternative<DT::Decimal>(c.to.v)) {
+    return std::unexpected(unsupported_in_target(
+        g, "Decimal CAST to HANA requires a verified source conversion; numeric rounding and overflow rules differ"));
+  }
+  return {};
+}
+
+bool is_narrow_numeric(const DT& t) {
+  return std::holds_alternative<DT::TinyInt>(t.v) || std::holds_alternative<DT::SmallInt>(t.v) ||
+         std::holds_alternative<DT::Int>(t.v) || std::holds_alternative<DT::Float>(t.v);
+}
+
+// Vertica widens narrow numeric types silently; refuse them anywhere inside the target type.
+Status check_cast_for_vertica(const DT& type) {
+  std::vector<const DT*> pending{&type};
+  while (!pending.empty()) {
+    const DT* t = pending.back();
+    pending.pop_back();
+    if (is_narrow_numeric(*t))
+      return std::unexpected(SqlError::unsupported(
+          "Narrow numeric CAST to Vertica requires a verified source conversion; widening changes precision or "
+          "overflow behavior",
+          "vertica"));
+    std::visit(
+        [&]<class V>(const V& v) {
+          if constexpr (std::is_same_v<V, DT::Array> || std::is_same_v<V, DT::List>) pending.push_back(&*v.element_type);
+          else if constexpr (std::is_same_v<V, DT::Nullable>) pending.push_back(&*v.inner);
+          else if constexpr (std::is_same_v<V, DT::Vector>) {
+            if (v.element_type) pending.push_back(&**v.element_type);
+          } else if constexpr (std::is_same_v<V, DT::Map>) {
+            pending.push_back(&*v.key_type);
+            pending.push_back(&*v.value_type);
+          } else if constexpr (std::is_same_v<V, DT::Struct>) {
+            for (const auto& f : v.fields) pending.push_back(&f.data_type);
+          } else if constexpr (std::is_same_v<V, DT::Union> || std::is_same_v<V, DT::Object>) {
+            for (const auto& f : v.fields) pending.push_back(&*std::get<1>(f));
+          }
+        },
+        t->v);
+  }
+  return {};
+}
+
+Status write_cast_type(Generator& g, const DT& to) {
+  const bool saved = g.in_cast_type;
+  g.in_cast_type = true;
+  Status s = generate_data_type(g, to);
+  g.in_cast_type = saved;
+  return s;
+}
+
+Status write_operand(Generator& g, const ast::Cast& c) { return c.this_ ? generate_child(g, *c.this_) : Status{}; }
+
+// CAST(x AS type) with the truncation that makes a HANA integer cast exact.
+Status write_hana_integer_cast(Generator& g, const ast::Cast& c, const std::string& name) {
+  const D target = g.cfg().target_dialect.value_or(D::Generic);
+  const auto v = c.this_ ? literal_integer_value(*c.this_) : std::nullopt;
+  const std::int64_t value = v.value_or(-1);
+  const bool tiny_ok = name != "TINYINT" || target == D::DuckDB || (value >= 0 && value <= 255);
+  const bool allowed = g.target_in(kVerifiedHanaTargets) && tiny_ok && c.this_ && is_exact_numeric_source(*c.this_) &&
+                       !c.format && !c.default_;
+  if (!allowed)
+    return std::unexpected(unsupported_in_target(
+        g, "HANA " + name + " CAST requires verified numeric input and matching overflow semantics"));
+  g.write("CAST(");
+  if (!v) {
+    g.write(g.target_in(kTruncateTargets) ? "TRUNCATE(" : "TRUNC(");
+    if (auto s = write_operand(g, c); !s) return s;
+    g.write(')');
+  } else if (auto s = write_operand(g, c); !s) {
+    return s;
+  }
+  g.write(" AS ");
+  if (name == "TINYINT") g.write(target == D::DuckDB ? "UTINYINT" : "SMALLINT");
+  else g.write(name);
+  g.write(')');
+  return {};
+}
+
+Status write_hana_decimal_cast(Generator& g, const ast::Cast& c, const ast::HanaDataType& h) {
+  std::optional<std::uint32_t> p, s;
+  if (h.parameters.size() == 2) {
+    p = h.parameters[0];
+    s = h.parameters[1];
+  } else if (h.parameters.size() == 1) {
+    p = h.parameters[0];
+    s = 0;
+  }
+  if (!p || !g.target_in(kVerifiedHanaTargets) || *p < 1 || *p > 38 || *s > *p || !c.this_ ||
+      !is_exact_numeric_source(*c.this_))
+    return std::unexpected(unsupported_in_target(g, "HANA TO_DECIMAL: no verified mapping for these arguments"));
+  g.write("CAST(");
+  g.write(g.target_in(kTruncateTargets) ? "TRUNCATE(" : "TRUNC(");
+  if (auto r = write_operand(g, c); !r) return r;
+  g.write(", ");
+  g.write_number(*s);
+  g.write(") AS DECIMAL(");
+  g.write_number(*p);
+  g.write(", ");
+  g.write_number(*s);
+  g.write("))");
+  return {};
+}
+
+bool struct_without_names(const Expression& e) {
+  if (e.kind() != Kind::Struct) return false;
+  for (const auto& [name, value] : e.as<ast::Struct>().fields)
+    if (name) return false;
+  return true;
+}
+
+Status write_row_constructor(Generator& g, const ast::Struct& s) {
+  g.write_keyword("ROW");
+  g.write('(');
+  for (std::size_t i = 0; i < s.fields.size(); ++i) {
+    if (i > 0) g.write(", ");
+    const ExprPtr& value = std::get<1>(s.fields[i]);
+    if (!value) continue;
+    if (value->kind() == Kind::Struct) {
+      if (auto r = with_stack_growth([&] { return write_row_constructor(g, value->as<ast::Struct>()); }); !r) return r;
+    } else if (auto r = generate_child(g, *value); !r) {
+      return r;
+    }
+  }
+  g.write(')');
+  return {};
+}
+
+std::string rewrite_format_for_oracle(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "HH") == 0) {
+      const bool explicit_clock = i + 2 < text.size() && (text[i + 2] == '1' || text[i + 2] == '2');
+      out += explicit_clock ? "HH" : "HH12";
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// A whole-node form for the target, when one applies; nullopt to fall through.
+std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) {
+  const Expression* x = c.this_.get();
+  if (g.target_is(D::BigQuery) && x && x->kind() == Kind::ArrayFunc) {
+    if (auto s = write_cast_type(g, c.to); !s) return s;
+    return generate_child(g, *x);
+  }
+  if (g.target_is(D::BigQuery) && x && x->kind() == Kind::Array) {
+    if (auto s = write_cast_type(g, c.to); !s) return s;
+    g.write('[');
+    if (auto s = generate_list(g, x->as<ast::Array>().expressions); !s) return s;
+    g.write(']');
+    return Status{};
+  }
+  if (g.target_in(dialects({D::DuckDB, D::Trino, D::Presto})) && x && struct_without_names(*x) &&
+      std::holds_alternative<DT::Struct>(c.to.v)) {
+    g.write_keyword("CAST");
+    g.write('(');
+    if (auto s = write_row_constructor(g, x->as<ast::Struct>()); !s) return s;
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = write_cast_type(g, c.to); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::Oracle) && c.format) {
+    const auto* oracle = std::get_if<DT::Oracle>(&c.to.v);
+    const bool ts = std::holds_alternative<DT::Timestamp>(c.to.v) ||
+                    (oracle && std::holds_alternative<ast::OracleDataType::Timestamp>(oracle->oracle_type.v));
+    const bool date = std::holds_alternative<DT::Date>(c.to.v) ||
+                      (oracle && std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.v));
+    if (ts || date) {
+      g.write_keyword(ts ? "TO_TIMESTAMP" : "TO_DATE");
+      g.write('(');
+      if (auto s = write_operand(g, c); !s) return s;
+      g.write(", ");
+      if (is_string_literal(*c.format))
+        write_string_literal(g, rewrite_format_for_oracle(std::get<ast::Literal::String>(c.format->as<ast::Literal>().v).value));
+      else if (auto s = generate_child(g, *c.format); !s)
+        return s;
+      g.write(')');
+      return Status{};
+    }
+  }
+  if (g.target_is(D::Teradata) && c.format) {
+    const auto* custom = std::get_if<DT::Custom>(&c.to.v);
+    if ((custom && custom->name.empty()) || std::holds_alternative<DT::Unknown>(c.to.v)) {
+      g.write_keyword("CAST");
+      g.write('(');
+      if (auto s = write_operand(g, c); !s) return s;
+      g.write_space_keyword("AS");
+      g.write_space_keyword("FORMAT");
+      g.write_space();
+      if (auto s = generate_child(g, *c.format); !s) return s;
+      g.write(')');
+      return Status{};
+    }
+  }
+  if (g.target_is(D::SingleStore) || (g.target_is(D::ClickHouse) && c.double_colon_syntax)) {
+    if (auto s = write_operand(g, c); !s) return s;
+    g.write(g.target_is(D::SingleStore) ? " :> " : "::");
+    return write_cast_type(g, c.to);
+  }
+  return std::nullopt;
+}
+
+// The type part of the general CAST form, with the words only a cast context uses.
+Status write_general_cast_type(Generator& g, const ast::Cast& c) {
+  const DT& to = c.to;
+  if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB}))) {
+    if (const auto* vc = std::get_if<DT::VarChar>(&to.v)) {
+      g.write_keyword("CHAR");
+      if (vc->length) g.write('(' + std::to_string(*vc->length) + ')');
+      return {};
+    }
+    if (std::holds_alternative<DT::Text>(to.v)) return g.write_keyword("CHAR"), Status{};
+    if (const auto* ts = std::get_if<DT::Timestamp>(&to.v); ts && !ts->timezone) {
+      g.write_keyword("DATETIME");
+      if (ts->precision) g.write('(' + std::to_string(*ts->precision) + ')');
+      return {};
+    }
+    if (const auto* custom = std::get_if<DT::Custom>(&to.v)) {
+      for (std::string_view n : {"tinytext", "tinyblob", "mediumtext", "mediumblob", "longtext", "longblob"})
+        if (ascii_iequals(custom->name, n)) return g.write_keyword("CHAR"), Status{};
+    }
+  } else if (g.target_is(D::Snowflake)) {
+    if (const auto* st = std::get_if<DT::String>(&to.v)) {
+      g.write_keyword("VARCHAR");
+      if (st->length) g.write('(' + std::to_string(*st->length) + ')');
+      return {};
+    }
+  } else if (g.target_is(D::DuckDB)) {
+    const auto* d = std::get_if<DT::Decimal>(&to.v);
+    if (d && !d->precision && !g.source_is(D::BigQuery) && !(c.this_ && c.this_->kind() == Kind::IntDiv))
+      return g.write_keyword("DECIMAL(18, 3)"), Status{};
+  } else if (g.target_is(D::Oracle)) {
+    if (const auto* o = std::get_if<DT::Oracle>(&to.v)) {
+      if (std::holds_alternative<ast::OracleDataType::BinaryFloat>(o->oracle_type.v)) return g.write_keyword("FLOAT"), Status{};
+      if (std::holds_alternative<ast::OracleDataType::BinaryDouble>(o->oracle_type.v))
+        return g.write_keyword("DOUBLE PRECISION"), Status{};
+    }
+  } else if (g.target_is(D::HANA)) {
+    const bool saved = g.in_cast_type;
+    g.in_cast_type = true;
+    Status s = write_data_type(g, to);
+    g.in_cast_type = saved;
+    return s;
+  }
+  return write_cast_type(g, to);
+}
+
+}  // namespace
+
+Status generate_cast(Generator& g, const ast::Cast& c) {
+  if (auto s = check_hana_numeric_cast(g, c); !s) return s;
+  if (!g.target_is(D::HANA)) {
+    if (g.target_is(D::Vertica))
+      if (auto s = check_cast_for_vertica(c.to); !s) return s;
+    if (const auto* h = std::get_if<DT::Hana>(&c.to.v)) {
+      const std::string& name = h->hana_type.name;
+      if (name == "INT" || name == "BIGINT" || name == "SMALLINT" || name == "TINYINT")
+        return write_hana_integer_cast(g, c, name);
+      if (name == "DECIMAL") return write_hana_decimal_cast(g, c, h->hana_type);
+    }
+    if (auto s = check_data_type_mappable(c.to, g.cfg().target_dialect.value_or(D::Generic)); !s) return s;
+    if (auto special = write_special_cast_form(g, c)) return *special;
+  }
+  g.write_keyword("CAST");
+  g.write('(');
+  if (auto s = write_operand(g, c); !s) return s;
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = write_general_cast_type(g, c); !s) return s;
+  if (c.default_) {
+    g.write_space_keyword("DEFAULT");
+    g.write_space();
+    if (auto s = generate_child(g, *c.default_); !s) return s;
+    g.write_space_keyword("ON CONVERSION ERROR");
+  }
+  if (c.format) {
+    if (g.target_is(D::Oracle)) {
+      g.write(", ");
+    } else {
+      g.write_space_keyword("FORMAT");
+      g.write_space();
+    }
+    if (auto s = generate_child(g, *c.format); !s) return s;
+  }
+  g.write(')');
+  write_trailing_comments(g, c.trailing_comments);
+  return {};
+}
+
+namespace {
+
+SqlError vertica_safe_cast_refusal() {
+  return SqlError::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
+}
+
+Status write_keyword_cast(Generator& g, std::string_view keyword, const ast::Cast& c) {
+  g.write_keyword(keyword);
+  g.write('(');
+  if (auto s = write_operand(g, c); !s) return s;
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = write_cast_type(g, c.to); !s) return s;
+  if (c.format) {
+    g.write_space_keyword("FORMAT");
+    g.write_space();
+    if (auto s = generate_child(g, *c.format); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+}  // namespace
+
+Status generate_try_cast(Generator& g, const ast::Cast& c) {
+  if (auto s = check_hana_numeric_cast(g, c); !s) return s;
+  if (g.target_is(D::Vertica)) return std::unexpected(vertica_safe_cast_refusal());
+  if (g.target_is(D::SingleStore)) {
+    if (auto s = write_operand(g, c); !s) return s;
+    g.write(" !:> ");
+    return write_cast_type(g, c.to);
+  }
+  if (g.target_is(D::Teradata)) {
+    g.write_keyword("TRYCAST");
+    g.write('(');
+    if (auto s = write_operand(g, c); !s) return s;
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = write_cast_type(g, c.to); !s) return s;
+    g.write(')');
+    return {};
+  }
+  constexpr DialectSet kPlainCast = dialects({D::PostgreSQL, D::MySQL, D::SQLite, D::Hive, D::Redshift, D::Oracle,
+                                              D::ClickHouse, D::Doris, D::StarRocks});
+  return write_keyword_cast(g, g.target_in(kPlainCast) ? "CAST" : "TRY_CAST", c);
+}
+
+Status generate_safe_cast(Generator& g, const ast::Cast& c) {
+  if (auto s = check_hana_numeric_cast(g, c); !s) return s;
+  if (g.target_is(D::Vertica)) return std::unexpected(vertica_safe_cast_refusal());
+  return write_keyword_cast(g, "SAFE_CAST", c);
+}
+
+Status generate_convert(Generator& g, const ast::ConvertFunc& c) {
+  auto plain_type = [&] { return g.target_is(D::HANA) ? write_data_type(g, c.to) : generate_data_type(g, c.to); };
+  if (g.target_is(D::Redshift)) {
+    g.write_keyword("CAST");
+    g.write('(');
+    if (c.this_)
+      if (auto s = generate_child(g, *c.this_); !s) return s;
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = plain_type(); !s) return s;
+    g.write(')');
+    return {};
+  }
+  g.write_keyword("CONVERT");
+  g.write('(');
+  if (auto s = plain_type(); !s) return s;
+  g.write(", ");
+  if (c.this_)
+    if (auto s = generate_child(g, *c.this_); !s) return s;
+  if (c.style) {
+    g.write(", ");
+    if (auto s = generate_child(g, *c.style); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,350 @@
+// Arrays, tuples, structs, subscripts, CASE, lambdas and parentheses.
+#include <algorithm>
+
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+bool is_struct_call(const Expression& e) {
+  return e.kind() == Kind::Function && ascii_iequals(e.as<ast::Function>().name, "STRUCT");
+}
+
+// Field names of a first element that names all its fields.
+std::optional<std::vector<std::string>> struct_field_names(const Expression& e) {
+  std::vector<std::string> names;
+  if (e.kind() == Kind::Struct) {
+    for (const auto& [name, value] : e.as<ast::Struct>().fields) {
+      if (!name) return std::nullopt;
+      names.push_back(*name);
+    }
+  } else if (is_struct_call(e)) {
+    for (const ExprPtr& arg : e.as<ast::Function>().args) {
+      if (!arg || arg->kind() != Kind::Alias) return std::nullopt;
+      names.push_back(arg->as<ast::Alias>().alias.name);
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+// Anonymous structs after a named first one take its field names.
+std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& elements) {
+  std::vector<ExprPtr> out(elements);
+  const auto names = elements.front() ? struct_field_names(*elements.front()) : std::nullopt;
+  if (!names) return out;
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    if (!out[i]) continue;
+    if (out[i]->kind() == Kind::Struct) {
+      auto& fields = out[i]->as<ast::Struct>().fields;
+      if (fields.size() != names->size()) continue;
+      for (std::size_t m = 0; m < fields.size(); ++m)
+        if (!std::get<0>(fields[m])) std::get<0>(fields[m]) = (*names)[m];
+    } else if (is_struct_call(*out[i])) {
+      auto& args = out[i]->as<ast::Function>().args;
+      if (args.size() != names->size()) continue;
+      for (std::size_t m = 0; m < args.size(); ++m) {
+        if (args[m] && args[m]->kind() == Kind::Alias) continue;
+        ast::Alias alias;
+        alias.this_ = std::move(args[m]);
+        alias.alias = ast::Identifier{(*names)[m], false, {}, {}};
+        args[m] = ast::make_node(Kind::Alias, std::move(alias));
+      }
+    }
+  }
+  return out;
+}
+
+// Sum of the compact one-line lengths of `items`, for the pretty width rules.
+Result<std::size_t> measured_length(const Generator& g, const std::vector<const Expression*>& items) {
+  std::size_t total = 0;
+  for (const Expression* e : items) {
+    if (!e) continue;
+    auto text = generate_to_string_default_config(g, *e);
+    if (!text) return std::unexpected(std::move(text.error()));
+    total += text->size();
+  }
+  return total;
+}
+
+}  // namespace
+
+Status generate_array(Generator& g, const ast::Array& a) {
+  constexpr DialectSet kPropagates =
+      dialects({D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks});
+  std::vector<ExprPtr> propagated;
+  const std::vector<ExprPtr>* items = &a.expressions;
+  if (g.target_in(kPropagates) && a.expressions.size() >= 2) {
+    propagated = propagate_struct_field_names(a.expressions);
+    items = &propagated;
+  }
+  if (!g.cfg().array_bare_brackets) g.write_keyword("ARRAY");
+  const bool generic = g.target_generic();
+  g.write(generic ? '(' : '[');
+  if (auto s = generate_list(g, *items); !s) return s;
+  g.write(generic ? ')' : ']');
+  return {};
+}
+
+Status generate_tuple(Generator& g, const ast::Tuple& t) {
+  const auto& items = t.expressions;
+  if (items.size() == 2 && items[1] && items[1]->kind() == Kind::TableAlias) {
+    if (items[0])
+      if (auto s = generate_child(g, *items[0]); !s) return s;
+    g.write_space_keyword("AS");
+    g.write_space();
+    return generate_child(g, *items[1]);
+  }
+  bool broken = false;
+  if (g.pretty() && items.size() >= 2) {
+    std::vector<const Expression*> parts;
+    for (const ExprPtr& e : items) parts.push_back(e.get());
+    auto length = measured_length(g, parts);
+    if (!length) return std::unexpected(std::move(length.error()));
+    broken = *length > g.cfg().max_text_width;
+  }
+  if (!broken) {
+    g.write('(');
+    if (auto s = generate_list(g, items); !s) return s;
+    g.write(')');
+    return {};
+  }
+  g.write('(');
+  g.write_newline();
+  if (auto s = write_indented_lines(g, items, [&](const ExprPtr& e) { return generate_optional_child(g, e); }); !s)
+    return s;
+  g.write_newline();
+  g.write_indent();
+  g.write(')');
+  return {};
+}
+
+Status generate_struct(Generator& g, const ast::Struct& st) {
+  auto key = [&](std::size_t k) {
+    const auto& name = std::get<0>(st.fields[k]);
+    write_string_literal(g, name ? *name : "_" + std::to_string(k));
+  };
+  auto value = [&](std::size_t k) -> Status {
+    const ExprPtr& v = std::get<1>(st.fields[k]);
+    return v ? generate_child(g, *v) : Status{};
+  };
+  if (g.target_is(D::Snowflake) || g.cfg().struct_brace_literal) {
+    const bool snowflake = g.target_is(D::Snowflake);
+    g.write(snowflake ? "OBJECT_CONSTRUCT(" : "{");
+    for (std::size_t k = 0; k < st.fields.size(); ++k) {
+      if (k > 0) g.write(", ");
+      key(k);
+      g.write(snowflake ? ", " : ": ");
+      if (auto s = value(k); !s) return s;
+    }
+    g.write(snowflake ? ')' : '}');
+    return {};
+  }
+  const bool value_first = g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks}));
+  g.write_keyword("STRUCT");
+  g.write('(');
+  for (std::size_t k = 0; k < st.fields.size(); ++k) {
+    if (k > 0) g.write(", ");
+    const auto& name = std::get<0>(st.fields[k]);
+    auto write_name = [&] {
+      const bool plain = !name->empty() && !ascii_digit(name->front()) &&
+                         std::all_of(name->begin(), name->end(),
+                                     [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
+      if (plain) g.write(*name);
+      else write_quoted_identifier(g, *name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+    };
+    if (!name) {
+      if (auto s = value(k); !s) return s;
+    } else if (value_first) {
+      if (auto s = value(k); !s) return s;
+      g.write_space_keyword("AS");
+      g.write_space();
+      write_name();
+    } else {
+      write_name();
+      g.write_space_keyword("AS");
+      g.write_space();
+      if (auto s = value(k); !s) return s;
+    }
+  }
+  g.write(')');
+  return {};
+}
+
+namespace {
+
+bool arrow_extraction(const Expression& e, bool scalar_too) {
+  if (e.kind() == Kind::JSONExtract || (scalar_too && e.kind() == Kind::JSONExtractScalar))
+    return e.as<ast::JsonExtractFunc>().arrow_syntax;
+  return false;
+}
+
+SqlError vertica_subscript_refusal() {
+  return SqlError::unsupported("array index and bound semantics when targeting Vertica", "vertica");
+}
+
+Status write_subscripted(Generator& g, const ExprPtr& base, bool scalar_too) {
+  if (!base) return {};
+  const bool paren = arrow_extraction(*base, scalar_too);
+  if (paren) g.write('(');
+  if (auto s = generate_child(g, *base); !s) return s;
+  if (paren) g.write(')');
+  return {};
+}
+
+}  // namespace
+
+Status generate_subscript(Generator& g, const ast::Subscript& s) {
+  if (g.target_is(D::Vertica)) return std::unexpected(vertica_subscript_refusal());
+  if (auto r = write_subscripted(g, s.this_, false); !r) return r;
+  g.write('[');
+  if (s.index)
+    if (auto r = generate_child(g, *s.index); !r) return r;
+  g.write(']');
+  return {};
+}
+
+Status generate_array_slice(Generator& g, const ast::ArraySlice& s) {
+  if (g.target_is(D::Vertica)) return std::unexpected(vertica_subscript_refusal());
+  if (auto r = write_subscripted(g, s.this_, true); !r) return r;
+  g.write('[');
+  if (s.start)
+    if (auto r = generate_child(g, *s.start); !r) return r;
+  g.write(':');
+  if (s.end)
+    if (auto r = generate_child(g, *s.end); !r) return r;
+  g.write(']');
+  return {};
+}
+
+Status generate_slice(Generator& g, const ast::Slice& s) {
+  if (s.this_)
+    if (auto r = generate_child(g, *s.this_); !r) return r;
+  g.write(':');
+  if (s.expression)
+    if (auto r = generate_child(g, *s.expression); !r) return r;
+  if (s.step) {
+    g.write(':');
+    if (auto r = generate_child(g, *s.step); !r) return r;
+  }
+  return {};
+}
+
+Status generate_case(Generator& g, const ast::Case& c) {
+  bool multi_line = false;
+  if (g.pretty()) {
+    // Measure the compact pieces; the blanks between them are not counted.
+    std::vector<const Expression*> parts{c.operand.get()};
+    for (const auto& [cond, result] : c.whens) {
+      parts.push_back(cond.get());
+      parts.push_back(result.get());
+    }
+    parts.push_back(c.else_.get());
+    auto length = measured_length(g, parts);
+    if (!length) return std::unexpected(std::move(length.error()));
+    std::size_t words = 4 /* CASE */ + 3 /* END */ + (c.operand ? 1 : 0) + c.whens.size() * 10 + (c.else_ ? 5 : 0);
+    multi_line = g.cfg().max_text_width < *length + words;
+  }
+  auto separator = [&] {
+    if (multi_line) {
+      g.write_newline();
+      g.write_indent();
+    } else {
+      g.write_space();
+    }
+  };
+  g.write_keyword("CASE");
+  // After END the comment would read back as the next token's; here it stays the CASE's.
+  write_trailing_comments(g, c.comments);
+  if (c.operand) {
+    g.write_space();
+    if (auto s = generate_child(g, *c.operand); !s) return s;
+  }
+  if (multi_line) ++g.indent_level;
+  for (const auto& [cond, result] : c.whens) {
+    separator();
+    g.write_keyword("WHEN");
+    g.write_space();
+    if (cond)
+      if (auto s = generate_child(g, *cond); !s) return s;
+    separator();
+    g.write_keyword("THEN");
+    g.write_space();
+    if (result)
+      if (auto s = generate_child(g, *result); !s) return s;
+  }
+  if (c.else_) {
+    separator();
+    g.write_keyword("ELSE");
+    g.write_space();
+    if (auto s = generate_child(g, *c.else_); !s) return s;
+  }
+  if (multi_line) --g.indent_level;
+  separator();
+  g.write_keyword("END");
+  return {};
+}
+
+namespace {
+
+Status write_lambda_parameters(Generator& g, const std::vector<ast::Identifier>& params, bool parenthesize) {
+  if (parenthesize) g.write('(');
+  if (auto s = generate_identifier_list(g, params); !s) return s;
+  if (parenthesize) g.write(')');
+  return {};
+}
+
+}  // namespace
+
+Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
+  if (l.colon) {
+    g.write_keyword("LAMBDA");
+    g.write_space();
+    if (auto s = write_lambda_parameters(g, l.parameters, false); !s) return s;
+    g.write(" : ");
+  } else {
+    if (auto s = write_lambda_parameters(g, l.parameters, l.parameters.size() != 1); !s) return s;
+    g.write(" -> ");
+  }
+  if (!l.body) return {};
+  // ClickHouse needs the parameters of a nested lambda in parentheses.
+  if (g.target_is(D::ClickHouse) && l.body->kind() == Kind::Lambda) {
+    const auto& inner = l.body->as<ast::LambdaExpr>();
+    if (inner.colon) return with_stack_growth([&] { return generate_lambda(g, inner); });
+    if (auto s = write_lambda_parameters(g, inner.parameters, true); !s) return s;
+    g.write(" -> ");
+    return inner.body ? generate_child(g, *inner.body) : Status{};
+  }
+  return generate_child(g, *l.body);
+}
+
+Status generate_paren(Generator& g, const ast::Paren& p) {
+  if (p.this_ && p.this_->kind() == Kind::JoinedTable) {
+    if (auto s = generate_child(g, *p.this_); !s) return s;
+  } else {
+    g.write('(');
+    if (g.pretty()) {
+      g.write_newline();
+      ++g.indent_level;
+      g.write_indent();
+    }
+    if (p.this_)
+      if (auto s = generate_child(g, *p.this_); !s) return s;
+    if (g.pretty()) {
+      g.write_newline();
+      --g.indent_level;
+      g.write_indent();
+    }
+    g.write(')');
+  }
+  write_trailing_comments(g, p.trailing_comments);
+  return {};
+}
+
+}  // namespace trelvane::gen

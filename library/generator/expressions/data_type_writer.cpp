@@ -1,0 +1,1217 @@
+// Data types in the target's spelling, with the HANA and Oracle type mappings.
+#include <algorithm>
+#include <variant>
+
+#include "generator/core/reserved_words.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+using DT = ast::DataType;
+
+namespace {
+
+// "(n)" or "(p, s)", never case-changed.
+void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<std::uint32_t> b = std::nullopt) {
+  if (!a) return;
+  g.write('(');
+  g.write_number(*a);
+  if (b) {
+    g.write(", ");
+    g.write_number(*b);
+  }
+  g.write(')');
+}
+
+void write_nullable_wrapper(Generator& g, std::string_view name) {
+  if (g.nullable_wrapping >= 0) {
+    g.write("Nullable(");
+    g.write(name);
+    g.write(')');
+  } else {
+    g.write(name);
+  }
+}
+
+// Runs `fn` with ClickHouse Nullable wrapping off.
+template <class F>
+Status without_wrapping(Generator& g, F&& fn) {
+  const std::int32_t saved = g.nullable_wrapping;
+  g.nullable_wrapping = -1;
+  Status s = fn();
+  g.nullable_wrapping = saved;
+  return s;
+}
+
+// Picks a name by target from a short table; the default when no row names the target.
+struct NameRow {
+  DialectSet targets;
+  std::string_view name;
+};
+
+std::string_view pick(const Generator& g, std::string_view fallback, std::initializer_list<NameRow> rows) {
+  for (const NameRow& r : rows)
+    if (g.target_in(r.targets)) return r.name;
+  return fallback;
+}
+
+bool is_plain_identifier(std::string_view name) {
+  if (name.empty() || !(ascii_alpha(name[0]) || name[0] == '_')) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
+}
+
+}  // namespace
+
+void write_type_field_name(Generator& g, std::string_view name) {
+  const GeneratorConfig& c = g.cfg();
+  std::string text;
+  bool quote = false;
+  static constexpr std::pair<char, char> kQuotePairs[] = {{'"', '"'}, {'`', '`'}, {'[', ']'}};
+  for (auto [open, close] : kQuotePairs) {
+    if (name.size() >= 2 && name.front() == open && name.back() == close) {
+      const std::string_view inner = name.substr(1, name.size() - 2);
+      for (std::size_t i = 0; i < inner.size(); ++i) {
+        text.push_back(inner[i]);
+        if (inner[i] == close && i + 1 < inner.size() && inner[i + 1] == close) ++i;
+      }
+      quote = true;
+      break;
+    }
+  }
+  if (!quote) {
+    text = c.lowercase_unquoted_identifiers ? ascii_lowered(name) : std::string(name);
+    quote = !is_plain_identifier(name) || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers;
+  }
+  if (!quote) {
+    g.write(text);
+    return;
+  }
+  const bool backtick = g.target_is(D::Athena) && g.athena_hive_context;
+  write_quoted_identifier(g, text, backtick ? U'`' : c.identifier_quote_open, backtick ? U'`' : c.identifier_quote_close);
+}
+
+namespace {
+
+// ---- HANA-spelled types ----
+
+struct HanaMapping {
+  std::variant<std::string_view, DT> value;
+};
+
+Result<HanaMapping> map_hana_type_name(const ast::HanaDataType& h, D target) {
+  const std::string& n = h.name;
+  const auto& p = h.parameters;
+  auto is = [&](std::initializer_list<D> ds) { return std::find(ds.begin(), ds.end(), target) != ds.end(); };
+  if (p.empty()) {
+    if (n == "INT" || n == "BIGINT" || n == "SMALLINT") return HanaMapping{std::string_view(n)};
+    if (n == "TINYINT" && is({D::DuckDB, D::ClickHouse})) return HanaMapping{DT{DT::UInt8{}}};
+    if (n == "TIME" && target == D::Trino) return HanaMapping{std::string_view("TIME(0)")};
+    if (n == "TIMESTAMP" && target == D::Trino) return HanaMapping{std::string_view("TIMESTAMP(7)")};
+    if (n == "FLOAT" && target == D::PostgreSQL) return HanaMapping{std::string_view("DOUBLE PRECISION")};
+    if (n == "FLOAT" && is({D::DuckDB, D::Trino, D::Presto})) return HanaMapping{std::string_view("DOUBLE")};
+  } else if (n == "FLOAT" && p.size() == 1 && p[0] >= 1 && p[0] <= 53 && is({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto})) {
+    if (p[0] <= 24) return HanaMapping{std::string_view("REAL")};
+    return HanaMapping{std::string_view(target == D::PostgreSQL ? "DOUBLE PRECISION" : "DOUBLE")};
+  } else if (n == "DECIMAL" && p.size() == 2 && p[0] >= 1 && p[0] <= 38 && p[1] <= p[0]) {
+    return HanaMapping{DT{DT::Decimal{p[0], p[1]}}};
+  }
+  return std::unexpected(SqlError::unsupported("HANA " + n + " has no lossless type mapping for this target",
+                                               std::string(dialect_name(target))));
+}
+
+D target_or_generic(const Generator& g) { return g.cfg().target_dialect.value_or(D::Generic); }
+
+Status write_hana_type(Generator& g, const ast::HanaDataType& h) {
+  if (g.target_is(D::HANA)) {
+    g.write(h.name);
+    if (!h.parameters.empty()) {
+      g.write('(');
+      for (std::size_t i = 0; i < h.parameters.size(); ++i) {
+        if (i > 0) g.write(", ");
+        g.write_number(h.parameters[i]);
+      }
+      g.write(')');
+    }
+    return {};
+  }
+  auto mapped = map_hana_type_name(h, target_or_generic(g));
+  if (!mapped) return std::unexpected(std::move(mapped.error()));
+  if (const auto* text = std::get_if<std::string_view>(&mapped->value)) {
+    g.write(*text);
+    return {};
+  }
+  const DT& type = std::get<DT>(mapped->value);
+  if (auto s = check_data_type_mappable(type, target_or_generic(g)); !s) return s;
+  return write_data_type(g, type);
+}
+
+// ---- Oracle-specific types ----
+
+enum class OracleGroup { Oracle, PostgresLike, MySQLLike, TSQLLike, Other };
+
+OracleGroup oracle_group(const Generator& g) {
+  if (!g.has_target() || g.target_is(D::Oracle)) return OracleGroup::Oracle;
+  if (g.target_in(dialects({D::PostgreSQL, D::Materialize}))) return OracleGroup::PostgresLike;
+  if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB}))) return OracleGroup::MySQLLike;
+  if (g.target_in(dialects({D::TSQL, D::Fabric}))) return OracleGroup::TSQLLike;
+  return OracleGroup::Other;
+}
+
+void write_name_with_length(Generator& g, std::string_view name, std::optional<std::uint32_t> length) {
+  g.write_keyword(name);
+  write_params(g, length);
+}
+
+Result<std::uint32_t> note_oracle_timestamp_precision(Generator& g, std::optional<std::uint32_t> precision,
+                                                      std::uint32_t maximum) {
+  const std::uint32_t d = precision.value_or(6);
+  if (d > maximum) {
+    if (auto s = report_unsupported(g, "Oracle timestamp precision " + std::to_string(d) +
+                                           " exceeds the target maximum of " + std::to_string(maximum));
+        !s)
+      return std::unexpected(std::move(s.error()));
+  }
+  return std::min(d, maximum);
+}
+
+Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, OracleGroup group) {
+  const auto p = n.precision;
+  const auto s = n.scale;
+  auto note = [&](const std::string& text) { return report_unsupported(g, text); };
+  const std::string ps = p ? std::to_string(*p) : "*";
+  const std::string ss = s ? std::to_string(*s) : "";
+  if (group == OracleGroup::Oracle) {
+    g.write_keyword("NUMBER");
+    if (p || s) {
+      g.write('(');
+      g.write(ps);
+      if (s) {
+        g.write(", ");
+        g.write(ss);
+      }
+      g.write(')');
+    }
+    return {};
+  }
+  if (p && (!s || *s == 0)) {
+    if (*p <= 9) g.write_keyword("INT");
+    else if (*p <= 18) g.write_keyword("BIGINT");
+    else {
+      g.write_keyword("DECIMAL");
+      write_params(g, *p, 0u);
+    }
+    return {};
+  }
+  if (p && *s > 0) {
+    std::uint32_t pp = *p, sp = static_cast<std::uint32_t>(*s);
+    if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike) {
+      const std::uint32_t max_scale = group == OracleGroup::MySQLLike ? 30 : 38;
+      const std::uint32_t max_precision = group == OracleGroup::MySQLLike ? 65 : 38;
+      sp = std::min(sp, max_scale);
+      pp = std::min(max_precision, std::max(*p, sp));
+      if (pp != *p || static_cast<std::uint32_t>(*s) > max_scale)
+        if (auto r = note("Oracle NUMBER(" + ps + ", " + ss + ") exceeds " +
+                          (group == OracleGroup::MySQLLike ? "MySQL" : "T-SQL") + " DECIMAL limits");
+            !r)
+          return r;
+    }
+    g.write_keyword("DECIMAL");
+    write_params(g, pp, sp);
+    return {};
+  }
+  if (p && *s < 0) {
+    const std::uint64_t wide = std::uint64_t{*p} + static_cast<std::uint64_t>(-static_cast<std::int64_t>(*s));
+    const std::uint32_t digits = static_cast<std::uint32_t>(std::min<std::uint64_t>(wide, 4294967295u));
+    if (group == OracleGroup::PostgresLike) {
+      g.write_keyword("NUMERIC");
+      g.write('(' + ps + ", " + ss + ')');
+      return {};
+    }
+    std::string text = "Oracle NUMBER(" + ps + ", " + ss + ") negative-scale rounding ";
+    std::uint32_t x = digits;
+    if (group == OracleGroup::MySQLLike) {
+      text += "cannot be enforced by MySQL";
+      x = std::min(digits, 65u);
+    } else if (group == OracleGroup::TSQLLike) {
+      text += "cannot be enforced by T-SQL";
+      x = std::min(digits, 38u);
+    } else {
+      text += "may not be supported";
+    }
+    if (auto r = note(text); !r) return r;
+    g.write_keyword("DECIMAL");
+    write_params(g, x, 0u);
+    return {};
+  }
+  if (!p && !s) {
+    if (group == OracleGroup::MySQLLike) {
+      if (auto r = note("Oracle NUMBER without precision or scale has no exact MySQL mapping"); !r) return r;
+      g.write_keyword("DECIMAL(65, 30)");
+    } else if (group == OracleGroup::TSQLLike) {
+      if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
+      g.write_keyword("DECIMAL(38, 10)");
+    } else {
+      g.write_keyword(group == OracleGroup::PostgresLike ? "NUMERIC" : "DECIMAL");
+    }
+    return {};
+  }
+  if (auto r = note("Oracle NUMBER(*, " + ss + ") has no exact target mapping"); !r) return r;
+  g.write_keyword("DECIMAL");
+  return {};
+}
+
+Status write_oracle_character(Generator& g, const ast::OracleDataType::Character& c, OracleGroup group) {
+  using K = ast::OracleCharacterKind;
+  using S = ast::OracleLengthSemantics;
+  if (group == OracleGroup::Oracle) {
+    static constexpr std::string_view kNames[] = {"CHAR", "VARCHAR2", "NCHAR", "NVARCHAR2"};
+    g.write_keyword(kNames[static_cast<std::size_t>(c.kind)]);
+    if (c.length) {
+      g.write('(');
+      g.write_number(*c.length);
+      if (c.semantics) g.write(*c.semantics == S::Byte ? " BYTE" : " CHAR");
+      g.write(')');
+    }
+    return {};
+  }
+  K kind = c.kind;
+  if (group == OracleGroup::PostgresLike) {
+    if (kind == K::NChar) kind = K::Char;
+    if (kind == K::NVarChar) kind = K::VarChar;
+  }
+  if (group == OracleGroup::TSQLLike && (kind == K::Char || kind == K::VarChar) && c.semantics == S::Char) {
+    if (auto r = report_unsupported(g, "Oracle CHAR length semantics require a national-character approximation in T-SQL"); !r)
+      return r;
+    if (kind == K::VarChar) write_name_with_length(g, "NVARCHAR", c.length);
+    else write_name_with_length(g, "NCHAR", c.length.value_or(1));
+    return {};
+  }
+  if (c.semantics == S::Byte && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::Materialize, D::SingleStore, D::TiDB})))
+    if (auto r = report_unsupported(g, "Oracle BYTE character length semantics cannot be enforced by the target type"); !r)
+      return r;
+  switch (kind) {
+    case K::Char: write_name_with_length(g, "CHAR", c.length.value_or(1)); break;
+    case K::VarChar: write_name_with_length(g, "VARCHAR", c.length); break;
+    case K::NChar: write_name_with_length(g, "NCHAR", c.length.value_or(1)); break;
+    case K::NVarChar: write_name_with_length(g, "NVARCHAR", c.length); break;
+  }
+  return {};
+}
+
+Status write_oracle_timestamp(Generator& g, const ast::OracleDataType::Timestamp& t, OracleGroup group) {
+  using Z = ast::OracleTimezone;
+  auto with_precision = [&](std::string_view name, std::uint32_t p) {
+    g.write(name);
+    g.write('(');
+    g.write_number(p);
+    g.write(')');
+  };
+  switch (group) {
+    case OracleGroup::Oracle:
+      g.write_keyword("TIMESTAMP");
+      write_params(g, t.precision);
+      if (t.timezone == Z::WithTimeZone) g.write_space_keyword("WITH TIME ZONE");
+      if (t.timezone == Z::WithLocalTimeZone) g.write_space_keyword("WITH LOCAL TIME ZONE");
+      return {};
+    case OracleGroup::PostgresLike: {
+      auto p = note_oracle_timestamp_precision(g, t.precision, 6);
+      if (!p) return std::unexpected(std::move(p.error()));
+      if (t.timezone == Z::WithLocalTimeZone)
+        if (auto r = report_unsupported(g, "Oracle TIMESTAMP WITH LOCAL TIME ZONE has only an approximate PostgreSQL mapping"); !r)
+          return r;
+      with_precision(t.timezone == Z::None ? "TIMESTAMP" : "TIMESTAMPTZ", *p);
+      return {};
+    }
+    case OracleGroup::MySQLLike: {
+      const std::uint32_t d = t.precision.value_or(6);
+      if (d >= 7)
+        if (auto r = report_unsupported(g, "Oracle timestamp precision " + std::to_string(d) + " exceeds the target maximum of 6"); !r)
+          return r;
+      const std::uint32_t p = std::min(d, 6u);
+      if (t.timezone == Z::WithLocalTimeZone) {
+        if (auto r = report_unsupported(g, "Oracle TIMESTAMP WITH LOCAL TIME ZONE has only an approximate MySQL mapping"); !r)
+          return r;
+        with_precision("TIMESTAMP", p);
+      } else {
+        if (t.timezone == Z::WithTimeZone)
+          if (auto r = report_unsupported(g, "Oracle TIMESTAMP WITH TIME ZONE loses its time zone in MySQL"); !r) return r;
+        with_precision("DATETIME", p);
+      }
+      return {};
+    }
+    case OracleGroup::TSQLLike: {
+      auto p = note_oracle_timestamp_precision(g, t.precision, 7);
+      if (!p) return std::unexpected(std::move(p.error()));
+      if (t.timezone == Z::WithLocalTimeZone)
+        if (auto r = report_unsupported(g, "Oracle TIMESTAMP WITH LOCAL TIME ZONE loses session time-zone semantics in T-SQL"); !r)
+          return r;
+      with_precision(t.timezone == Z::WithTimeZone ? "DATETIMEOFFSET" : "DATETIME2", *p);
+      return {};
+    }
+    case OracleGroup::Other:
+      with_precision(t.timezone == Z::None ? "TIMESTAMP" : "TIMESTAMPTZ", t.precision.value_or(6));
+      return {};
+  }
+  return {};
+}
+
+Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
+  using O = ast::OracleDataType;
+  const OracleGroup group = oracle_group(g);
+  auto by_group = [&](std::string_view oracle, std::string_view pg, std::string_view my, std::string_view ts,
+                      std::string_view other) {
+    switch (group) {
+      case OracleGroup::Oracle: g.write_keyword(oracle); break;
+      case OracleGroup::PostgresLike: g.write_keyword(pg); break;
+      case OracleGroup::MySQLLike: g.write_keyword(my); break;
+      case OracleGroup::TSQLLike: g.write_keyword(ts); break;
+      case OracleGroup::Other: g.write_keyword(other); break;
+    }
+    return Status{};
+  };
+  return std::visit(
+      [&]<class V>(const V& v) -> Status {
+        if constexpr (std::is_same_v<V, O::Number>) {
+          return write_oracle_number(g, v, group);
+        } else if constexpr (std::is_same_v<V, O::BinaryFloat>) {
+          return by_group("BINARY_FLOAT", "REAL", "FLOAT", "REAL", "FLOAT");
+        } else if constexpr (std::is_same_v<V, O::BinaryDouble>) {
+          return by_group("BINARY_DOUBLE", "DOUBLE PRECISION", "DOUBLE", "FLOAT", "DOUBLE");
+        } else if constexpr (std::is_same_v<V, O::Float>) {
+          const std::uint32_t gp = v.precision.value_or(126);
+          switch (group) {
+            case OracleGroup::Oracle: write_name_with_length(g, "FLOAT", v.precision); break;
+            case OracleGroup::PostgresLike: g.write_keyword(gp < 25 ? "REAL" : "DOUBLE PRECISION"); break;
+            case OracleGroup::MySQLLike: g.write_keyword(gp < 25 ? "FLOAT" : "DOUBLE"); break;
+            case OracleGroup::TSQLLike:
+              if (gp > 53)
+                if (auto r = report_unsupported(g, "Oracle FLOAT(" + std::to_string(gp) + ") exceeds T-SQL FLOAT precision"); !r)
+                  return r;
+              g.write_keyword("FLOAT");
+              write_params(g, std::min(gp, 53u));
+              break;
+            case OracleGroup::Other: g.write_keyword("DOUBLE PRECISION"); break;
+          }
+          return {};
+        } else if constexpr (std::is_same_v<V, O::Character>) {
+          return write_oracle_character(g, v, group);
+        } else if constexpr (std::is_same_v<V, O::Date>) {
+          return by_group("DATE", "TIMESTAMP(0)", "DATETIME", "DATETIME2(0)", "TIMESTAMP(0)");
+        } else if constexpr (std::is_same_v<V, O::Timestamp>) {
+          return write_oracle_timestamp(g, v, group);
+        } else if constexpr (std::is_same_v<V, O::Clob>) {
+          return by_group(v.national ? "NCLOB" : "CLOB", "TEXT", "LONGTEXT", v.national ? "NVARCHAR(MAX)" : "VARCHAR(MAX)",
+                          "TEXT");
+        } else if constexpr (std::is_same_v<V, O::Blob>) {
+          return by_group("BLOB", "BYTEA", "LONGBLOB", "VARBINARY(MAX)", "BLOB");
+        } else if constexpr (std::is_same_v<V, O::Raw>) {
+          if (group == OracleGroup::Oracle) {
+            write_name_with_length(g, "RAW", v.length);
+          } else if (group == OracleGroup::PostgresLike) {
+            if (v.length)
+              if (auto r = report_unsupported(g, "Oracle RAW length constraint is lost in PostgreSQL"); !r) return r;
+            g.write_keyword("BYTEA");
+          } else {
+            write_name_with_length(g, "VARBINARY", v.length);
+          }
+          return {};
+        } else if constexpr (std::is_same_v<V, O::Long>) {
+          return v.raw ? by_group("LONG RAW", "BYTEA", "LONGBLOB", "VARBINARY(MAX)", "BLOB")
+                       : by_group("LONG", "TEXT", "LONGTEXT", "VARCHAR(MAX)", "TEXT");
+        } else if constexpr (std::is_same_v<V, O::RowId>) {
+          if (group == OracleGroup::Oracle) return by_group("ROWID", "", "", "", "");
+          if (auto r = report_unsupported(g, "Oracle ROWID physical row identity is reduced to its text representation"); !r)
+            return r;
+          g.write_keyword("CHAR(18)");
+          return {};
+        } else if constexpr (std::is_same_v<V, O::IntervalYearToMonth>) {
+          if (group == OracleGroup::Oracle) {
+            g.write_keyword("INTERVAL YEAR");
+            write_params(g, v.year_precision);
+            g.write_space_keyword("TO MONTH");
+          } else if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike) {
+            if (auto r = report_unsupported(g, "Oracle INTERVAL YEAR TO MONTH has no native target column type"); !r) return r;
+            g.write_keyword("VARCHAR(30)");
+          } else {
+            if (v.year_precision)
+              if (auto r = report_unsupported(g, "Oracle INTERVAL YEAR leading precision cannot be preserved"); !r) return r;
+            g.write_keyword("INTERVAL YEAR TO MONTH");
+          }
+          return {};
+        } else {
+          static_assert(std::is_same_v<V, O::IntervalDayToSecond>);
+          if (group == OracleGroup::Oracle) {
+            g.write_keyword("INTERVAL DAY");
+            write_params(g, v.day_precision);
+            g.write_space_keyword("TO SECOND");
+            write_params(g, v.fractional_seconds_precision);
+          } else if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike) {
+            if (auto r = report_unsupported(g, "Oracle INTERVAL DAY TO SECOND has no native target column type"); !r) return r;
+            g.write_keyword("VARCHAR(30)");
+          } else {
+            if (v.day_precision)
+              if (auto r = report_unsupported(g, "Oracle INTERVAL DAY leading precision cannot be preserved"); !r) return r;
+            g.write_keyword("INTERVAL");
+            write_params(g, v.fractional_seconds_precision);
+            g.write_space_keyword("DAY TO SECOND");
+          }
+          return {};
+        }
+      },
+      t.v);
+}
+
+// ---- Decimal, struct and custom names ----
+
+Status write_decimal(Generator& g, const DT::Decimal& d) {
+  if (!g.has_target()) {
+    g.write_keyword("DECIMAL");
+    write_params(g, d.precision, d.precision ? d.scale : std::nullopt);
+    return {};
+  }
+  if (g.target_is(D::BigQuery) && g.in_cast_type) {
+    g.write_keyword("NUMERIC");
+    return {};
+  }
+  auto p = d.precision;
+  auto s = d.scale;
+  std::optional<std::uint32_t> limit;
+  if (g.target_is(D::Vertica)) {
+    if (p) {
+      s = s.value_or(0);
+    } else if (!s && g.source_is(D::DuckDB)) {
+      p = 18;
+      s = 3;
+    } else {
+      return std::unexpected(SqlError::unsupported(
+          "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC cannot be "
+          "represented by a fixed precision and scale",
+          "vertica"));
+    }
+    limit = 1024;
+  } else if (g.target_is(D::DuckDB)) {
+    if (g.source_is(D::BigQuery) && !p && !s) {
+      p = 38;
+      s = 9;
+    }
+    limit = 38;
+  } else if (g.target_is(D::PostgreSQL)) {
+    limit = 1000;
+  }
+  if (limit && p) {
+    if (*p < 1 || *p > *limit)
+      return std::unexpected(unsupported_in_target(
+          g, "DECIMAL precision " + std::to_string(*p) + " exceeds the target range 1..=" + std::to_string(*limit)));
+    if (g.target_is(D::Vertica) && s && *s > *p)
+      return std::unexpected(
+          SqlError::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*p), "vertica"));
+  }
+  if (g.target_is(D::ClickHouse)) g.write("Decimal");
+  else g.write_keyword(pick(g, "DECIMAL", {{dialects({D::BigQuery}), "NUMERIC"}, {dialects({D::Oracle}), "NUMBER"}}));
+  write_params(g, p, p ? s : std::nullopt);
+  return {};
+}
+
+Status write_struct_type(Generator& g, const DT::Struct& st) {
+  const bool angle = g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})) ||
+                     (!st.nested && !g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse,
+                                                           D::SingleStore})));
+  if (angle) {
+    g.write_keyword("STRUCT<");
+  } else if (g.target_is(D::ClickHouse)) {
+    g.write("Tuple(");
+  } else {
+    g.write_keyword(pick(g, "STRUCT(", {{dialects({D::Snowflake}), "OBJECT("},
+                                        {dialects({D::Trino, D::Presto}), "ROW("},
+                                        {dialects({D::SingleStore}), "RECORD("}}));
+  }
+  for (std::size_t i = 0; i < st.fields.size(); ++i) {
+    const ast::StructField& f = st.fields[i];
+    if (i > 0) g.write(", ");
+    if (!f.name.empty()) {
+      write_type_field_name(g, f.name);
+      g.write(angle ? std::string_view(g.cfg().struct_field_separator) : " ");
+    }
+    if (auto s = with_stack_growth([&] { return write_data_type(g, f.data_type); }); !s) return s;
+    if (angle && f.comment) {
+      g.write_space_keyword("COMMENT");
+      g.write(" '");
+      for (char c : *f.comment) {
+        g.write(c);
+        if (c == '\'') g.write('\'');
+      }
+      g.write('\'');
+    }
+    if (angle && !f.options.empty()) {
+      g.write_space_keyword("OPTIONS");
+      g.write(" (");
+      for (std::size_t k = 0; k < f.options.size(); ++k) {
+        if (k > 0) g.write(", ");
+        const Expression& item = *f.options[k];
+        if (item.kind() == Kind::Eq) {
+          const auto& eq = item.as<ast::BinaryOp>();
+          if (auto s = generate_child(g, *eq.left); !s) return s;
+          g.write('=');
+          if (auto s = generate_child(g, *eq.right); !s) return s;
+        } else if (auto s = generate_child(g, item); !s) {
+          return s;
+        }
+      }
+      g.write(')');
+    }
+  }
+  g.write(angle ? '>' : ')');
+  return {};
+}
+
+constexpr std::pair<std::string_view, std::string_view> kClickHouseTypeNames[] = {
+    {"AGGREGATEFUNCTION", "AggregateFunction"}, {"DATE32", "Date32"}, {"DATETIME", "DateTime"},
+    {"DATETIME2", "DateTime"}, {"DATETIME64", "DateTime64"}, {"DECIMAL128", "Decimal128"},
+    {"DECIMAL256", "Decimal256"}, {"DECIMAL32", "Decimal32"}, {"DECIMAL64", "Decimal64"}, {"DYNAMIC", "Dynamic"},
+    {"ENUM", "Enum"}, {"ENUM16", "Enum16"}, {"ENUM8", "Enum8"}, {"FIXEDSTRING", "FixedString"},
+    {"FLOAT32", "Float32"}, {"FLOAT64", "Float64"}, {"INT", "Int32"}, {"INT128", "Int128"}, {"INT16", "Int16"},
+    {"INT256", "Int256"}, {"INT32", "Int32"}, {"INT64", "Int64"}, {"INT8", "Int8"}, {"IPV4", "IPv4"},
+    {"IPV6", "IPv6"}, {"LINESTRING", "LineString"}, {"LOWCARDINALITY", "LowCardinality"},
+    {"MEDIUMINT", "Int32"}, {"MULTILINESTRING", "MultiLineString"}, {"MULTIPOLYGON", "MultiPolygon"},
+    {"NESTED", "Nested"}, {"NULLABLE", "Nullable"}, {"POINT", "Point"}, {"POLYGON", "Polygon"}, {"RING", "Ring"},
+    {"SIMPLEAGGREGATEFUNCTION", "SimpleAggregateFunction"}, {"SMALLDATETIME", "DateTime"},
+    {"TIMESTAMP", "DateTime"}, {"TIMESTAMPNTZ", "DateTime"}, {"TIMESTAMPTZ", "DateTime"}, {"UINT128", "UInt128"},
+    {"UINT16", "UInt16"}, {"UINT256", "UInt256"}, {"UINT32", "UInt32"}, {"UINT64", "UInt64"}, {"UINT8", "UInt8"},
+};
+static_assert(std::is_sorted(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames)));
+
+void write_clickhouse_custom(Generator& g, std::string_view name, std::string_view base, std::string_view suffix) {
+  const auto* it = std::lower_bound(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames), base,
+                                    [](const auto& row, std::string_view key) { return row.first < key; });
+  if (it == std::end(kClickHouseTypeNames) || it->first != base) {
+    g.write(name);
+    return;
+  }
+  g.write(it->second);
+  if ((base == "ENUM8" || base == "ENUM16") && !suffix.empty()) {
+    for (char c : suffix) {
+      switch (c) {
+        case '\\': g.write("\\\\"); break;
+        case '\t': g.write("\\t"); break;
+        case '\n': g.write("\\n"); break;
+        case '\r': g.write("\\r"); break;
+        default: g.write(c);
+      }
+    }
+  } else {
+    g.write(suffix);
+  }
+}
+
+// The general custom-name rules: a replacement keyword and whether the suffix is kept.
+struct CustomRule {
+  std::string_view name;  // empty: write the stored name unchanged
+  bool keep_suffix;
+};
+
+CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix) {
+  auto raw = CustomRule{{}, true};
+  auto dropped = [](std::string_view n) { return CustomRule{n, false}; };
+  auto kept = [](std::string_view n) { return CustomRule{n, true}; };
+  const auto in = [&](std::initializer_list<D> ds) { return g.target_in(dialects(ds)); };
+  if (b == "BIT") return in({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL, D::Fabric}) ? raw : dropped("BOOLEAN");
+  if (b == "BOOL") return in({D::BigQuery}) ? raw : dropped("BOOLEAN");
+  if (b == "INT64") return in({D::BigQuery}) ? raw : dropped("BIGINT");
+  if (b == "BYTES") return in({D::BigQuery}) ? raw : in({D::Hive, D::Spark, D::Databricks}) ? dropped("BINARY") : dropped("VARBINARY");
+  if (b == "FLOAT64") return in({D::BigQuery}) ? raw : dropped("DOUBLE");
+  if (b == "NCHAR" || b == "NVARCHAR") {
+    const bool n = b == "NCHAR";
+    if (in({D::BigQuery, D::Hive})) return dropped("STRING");
+    if (in({D::DuckDB, D::SQLite})) return kept("TEXT");
+    if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
+    if (in({D::TSQL, D::Fabric})) return raw;
+    if (in({D::Oracle})) return kept(n ? "NCHAR" : "NVARCHAR2");
+    return kept(n ? "CHAR" : "VARCHAR");
+  }
+  if (b == "VARCHAR2" || b == "NVARCHAR2") {
+    if (in({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return dropped("STRING");
+    if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
+    if (in({D::Oracle})) return raw;
+    return kept("VARCHAR");
+  }
+  if (b == "LONGTEXT" || b == "TINYTEXT" || b == "MEDIUMTEXT") {
+    if (in({D::MySQL, D::SingleStore, D::TiDB})) return dropped(b);
+    if (in({D::BigQuery})) return dropped("STRING");
+    if (in({D::Snowflake, D::Trino, D::Presto, D::Redshift, D::Athena, D::Dremio})) return dropped("VARCHAR");
+    return dropped("TEXT");
+  }
+  if (b == "LONGBLOB" || b == "TINYBLOB" || b == "MEDIUMBLOB") {
+    if (in({D::MySQL, D::SingleStore, D::TiDB})) return dropped(b);
+    if (in({D::BigQuery})) return dropped("BYTES");
+    if (in({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena, D::Dremio})) return dropped("VARBINARY");
+    return dropped("BLOB");
+  }
+  if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
+  if (b == "DATETIME") {
+    if (in({D::MySQL, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks, D::Fabric}))
+      return kept("DATETIME");
+    return g.has_target() ? kept("TIMESTAMP") : raw;
+  }
+  if (b == "DATETIME2" || b == "SMALLDATETIME") {
+    if (in({D::TSQL, D::Fabric})) return raw;
+    return in({D::PostgreSQL, D::Redshift}) ? kept("TIMESTAMP") : dropped("TIMESTAMP");
+  }
+  if (b == "DATETIMEOFFSET") {
+    if (in({D::TSQL, D::Fabric})) return raw;
+    return in({D::PostgreSQL, D::Redshift}) ? kept("TIMESTAMPTZ") : dropped("TIMESTAMPTZ");
+  }
+  if (b == "UNIQUEIDENTIFIER") {
+    if (in({D::Hive, D::Spark, D::Databricks})) return dropped("STRING");
+    return in({D::TSQL, D::Fabric}) ? raw : dropped("UUID");
+  }
+  return raw;
+}
+
+void write_custom_type(Generator& g, const std::string& name) {
+  const std::string upper = ascii_uppered(name);
+  const auto paren = name.find('(');
+  const std::string base = paren == std::string::npos ? upper : upper.substr(0, paren);
+  const std::string_view suffix = paren == std::string::npos ? std::string_view() : std::string_view(name).substr(paren);
+  auto keyword_with_suffix = [&](std::string_view kw) {
+    g.write_keyword(kw);
+    g.write(suffix);
+  };
+  if (g.target_is(D::MySQL) && (upper == "TIMESTAMPTZ" || upper == "TIMESTAMPLTZ")) {
+    g.write_keyword("TIMESTAMP");
+    return;
+  }
+  if (g.target_is(D::Snowflake)) {
+    if (base == "TIMESTAMP_NTZ" || base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMPNTZ");
+    if (base == "TIMESTAMP_LTZ" || base == "TIMESTAMPLTZ") return keyword_with_suffix("TIMESTAMPLTZ");
+    if (base == "TIMESTAMP_TZ" || base == "TIMESTAMPTZ") return keyword_with_suffix("TIMESTAMPTZ");
+    g.write(name);
+    return;
+  }
+  if (g.target_is(D::DuckDB) && upper == "DECFLOAT") {
+    g.write_keyword("DECIMAL(38, 5)");
+    return;
+  }
+  if (g.target_is(D::TSQL) && upper == "VARIANT") {
+    g.write_keyword("SQL_VARIANT");
+    return;
+  }
+  if (g.target_is(D::ClickHouse)) return write_clickhouse_custom(g, name, base, suffix);
+  if (g.target_is(D::Fabric)) {
+    if (base == "NCHAR") return keyword_with_suffix("CHAR");
+    if (base == "NVARCHAR") return keyword_with_suffix("VARCHAR");
+    g.write(name);
+    return;
+  }
+  if (g.target_is(D::Dremio) || g.target_is(D::Exasol)) {
+    static constexpr std::pair<std::string_view, std::string_view> kDremio[] = {
+        {"ARRAY", "LIST"}, {"NCHAR", "VARCHAR"}, {"DATETIME", "TIMESTAMP"}, {"TIMESTAMPNTZ", "TIMESTAMP"}};
+    static constexpr std::pair<std::string_view, std::string_view> kExasol[] = {
+        {"LONGBLOB", "VARCHAR"}, {"TINYBLOB", "VARCHAR"}, {"LONGTEXT", "VARCHAR"}, {"TINYTEXT", "VARCHAR"},
+        {"MEDIUMBLOB", "VARCHAR"}, {"MEDIUMTEXT", "VARCHAR"}, {"DATETIME", "TIMESTAMP"}, {"MEDIUMINT", "INT"},
+        {"DECIMAL32", "DECIMAL"}, {"DECIMAL64", "DECIMAL"}, {"DECIMAL128", "DECIMAL"}, {"DECIMAL256", "DECIMAL"},
+        {"TIMESTAMPLTZ", "TIMESTAMP WITH LOCAL TIME ZONE"}};
+    const std::span<const std::pair<std::string_view, std::string_view>> rows =
+        g.target_is(D::Dremio) ? std::span<const std::pair<std::string_view, std::string_view>>(kDremio)
+                               : std::span<const std::pair<std::string_view, std::string_view>>(kExasol);
+    for (const auto& [from, to] : rows) {
+      if (upper == from) {
+        g.write_keyword(to);
+        return;
+      }
+    }
+    g.write(name);
+    return;
+  }
+  const CustomRule rule = general_custom_rule(g, base, suffix);
+  if (rule.name.empty()) {
+    g.write(name);
+    return;
+  }
+  g.write_keyword(rule.name);
+  if (rule.keep_suffix) g.write(suffix);
+}
+
+void write_geo(Generator& g, std::string_view fallback, const std::optional<std::string>& subtype,
+               std::optional<std::uint32_t> srid, bool geography) {
+  if (g.target_is(D::MySQL)) {
+    if (subtype) g.write_keyword(*subtype);
+    else g.write_keyword("GEOMETRY");
+    if (geography) {
+      g.write(" SRID ");
+      g.write_number(srid.value_or(4326));
+    } else if (subtype && srid) {
+      g.write(" SRID ");
+      g.write_number(*srid);
+    }
+    return;
+  }
+  if (geography) {
+    g.write_keyword("GEOGRAPHY");
+    if (g.target_in(dialects({D::BigQuery, D::Snowflake}))) return;
+  } else if (g.target_is(D::BigQuery)) {
+    g.write_keyword("GEOGRAPHY");
+    return;
+  } else {
+    g.write_keyword(g.target_is(D::Teradata) ? "ST_GEOMETRY" : fallback);
+  }
+  if (!subtype && !srid) return;
+  g.write('(');
+  if (subtype) g.write_keyword(*subtype);
+  if (subtype && srid) g.write(", ");
+  if (srid) g.write_number(*srid);
+  g.write(')');
+}
+
+void write_quoted_values(Generator& g, const std::vector<std::string>& values,
+                         const std::vector<std::optional<std::string>>* assignments) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) g.write(", ");
+    g.write('\'');
+    for (char c : values[i]) {
+      g.write(c);
+      if (c == '\'') g.write('\'');
+    }
+    g.write('\'');
+    if (assignments && i < assignments->size() && (*assignments)[i]) {
+      g.write(" = ");
+      g.write(*(*assignments)[i]);
+    }
+  }
+}
+
+Status write_element(Generator& g, const DT& t) {
+  return with_stack_growth([&] { return write_data_type(g, t); });
+}
+
+Status write_vertica_simple(Generator& g, const DT& t, bool& done) {
+  done = true;
+  return std::visit(
+      [&]<class V>(const V& v) -> Status {
+        if constexpr (std::is_same_v<V, DT::TinyInt> || std::is_same_v<V, DT::SmallInt> ||
+                      std::is_same_v<V, DT::Int> || std::is_same_v<V, DT::BigInt>) {
+          g.write_keyword("BIGINT");
+        } else if constexpr (std::is_same_v<V, DT::Float> || std::is_same_v<V, DT::Double>) {
+          g.write_keyword("DOUBLE PRECISION");
+        } else if constexpr (std::is_same_v<V, DT::String>) {
+          g.write_keyword("VARCHAR");
+          write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Text>) {
+          g.write_keyword("LONG VARCHAR");
+        } else if constexpr (std::is_same_v<V, DT::TextWithLength>) {
+          g.write_keyword("LONG VARCHAR");
+          write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Blob>) {
+          g.write_keyword("LONG VARBINARY");
+        } else if constexpr (std::is_same_v<V, DT::Time>) {
+          g.write_keyword(v.timezone ? "TIMETZ" : "TIME");
+          write_params(g, v.precision);
+        } else {
+          done = false;
+        }
+        return {};
+      },
+      t.v);
+}
+
+}  // namespace
+
+Status write_data_type(Generator& g, const DT& t) {
+  if (g.target_is(D::Vertica)) {
+    bool done = false;
+    if (auto s = write_vertica_simple(g, t, done); !s || done) return s;
+  }
+  const bool ch = g.target_is(D::ClickHouse);
+  return std::visit(
+      [&]<class V>(const V& v) -> Status {
+        if constexpr (std::is_same_v<V, DT::Vertica>) {
+          return write_vertica_data_type(g, v.vertica_type);
+        } else if constexpr (std::is_same_v<V, DT::Boolean>) {
+          if (ch) g.write("Bool");
+          else g.write_keyword(pick(g, "BOOLEAN", {{dialects({D::TSQL}), "BIT"}, {dialects({D::Oracle}), "NUMBER(1)"}}));
+        } else if constexpr (std::is_same_v<V, DT::TinyInt>) {
+          if (ch) return write_nullable_wrapper(g, "Int8"), Status{};
+          g.write_keyword(pick(g, "TINYINT", {{dialects({D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}), "SMALLINT"},
+                                              {dialects({D::Teradata}), "BYTEINT"},
+                                              {dialects({D::Dremio}), "INT"}}));
+          if (!g.target_is(D::Dremio)) write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::SmallInt>) {
+          if (ch) return write_nullable_wrapper(g, "Int16"), Status{};
+          const std::string_view n = pick(g, "SMALLINT", {{dialects({D::BigQuery}), "INT64"},
+                                                          {dialects({D::SQLite, D::Drill}), "INTEGER"},
+                                                          {dialects({D::Dremio}), "INT"}});
+          g.write_keyword(n);
+          if (n == "SMALLINT") write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Int>) {
+          if (ch) return write_nullable_wrapper(g, "Int32"), Status{};
+          g.write_keyword(pick(g, "INT", {{dialects({D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric}), "INTEGER"},
+                                          {dialects({D::BigQuery}), "INT64"}}));
+          if (!g.target_is(D::BigQuery)) write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::BigInt>) {
+          if (ch) return write_nullable_wrapper(g, "Int64"), Status{};
+          const bool oracle = g.target_is(D::Oracle);
+          g.write_keyword(oracle ? "INT" : "BIGINT");
+          if (!oracle) write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Int128>) {
+          if (ch) g.write("Int128");
+          else g.write_keyword(g.target_is(D::StarRocks) ? "LARGEINT" : "INT128");
+        } else if constexpr (std::is_same_v<V, DT::UInt8> || std::is_same_v<V, DT::UInt16> ||
+                             std::is_same_v<V, DT::UInt32> || std::is_same_v<V, DT::UInt64> ||
+                             std::is_same_v<V, DT::UInt128>) {
+          constexpr std::size_t i = std::is_same_v<V, DT::UInt8>    ? 0
+                                    : std::is_same_v<V, DT::UInt16> ? 1
+                                    : std::is_same_v<V, DT::UInt32> ? 2
+                                    : std::is_same_v<V, DT::UInt64> ? 3
+                                                                    : 4;
+          static constexpr std::string_view kGeneric[] = {"UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UINT128"};
+          static constexpr std::string_view kClickHouse[] = {"UInt8", "UInt16", "UInt32", "UInt64", "UInt128"};
+          if (ch) g.write(kClickHouse[i]);
+          else g.write_keyword(kGeneric[i]);
+        } else if constexpr (std::is_same_v<V, DT::Float>) {
+          if (ch) return write_nullable_wrapper(g, "Float32"), Status{};
+          if (v.real_spelling)
+            g.write_keyword(pick(g, "REAL", {{dialects({D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks}), "FLOAT"},
+                                             {dialects({D::BigQuery}), "FLOAT64"}}));
+          else
+            g.write_keyword(pick(g, "FLOAT", {{dialects({D::PostgreSQL}), "REAL"}, {dialects({D::BigQuery}), "FLOAT64"}}));
+          if (!g.target_in(dialects({D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks})))
+            write_params(g, v.precision, v.precision ? v.scale : std::nullopt);
+        } else if constexpr (std::is_same_v<V, DT::Double>) {
+          if (ch) return write_nullable_wrapper(g, "Float64"), Status{};
+          g.write_keyword(pick(g, "DOUBLE", {{dialects({D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize}), "DOUBLE PRECISION"},
+                                             {dialects({D::BigQuery}), "FLOAT64"},
+                                             {dialects({D::SQLite}), "REAL"},
+                                             {dialects({D::TSQL, D::Fabric}), "FLOAT"}}));
+          write_params(g, v.precision, v.precision ? v.scale : std::nullopt);
+        } else if constexpr (std::is_same_v<V, DT::Decimal>) {
+          return write_decimal(g, v);
+        } else if constexpr (std::is_same_v<V, DT::Oracle>) {
+          return write_oracle_data_type(g, v.oracle_type);
+        } else if constexpr (std::is_same_v<V, DT::Hana>) {
+          return write_hana_type(g, v.hana_type);
+        } else if constexpr (std::is_same_v<V, DT::Char>) {
+          std::string_view n = "CHAR";
+          if (g.target_is(D::Hive)) n = "STRING";
+          else if (g.target_in(dialects({D::Spark, D::Databricks}))) n = v.length ? "CHAR" : "STRING";
+          else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
+          else if (g.target_is(D::Dremio)) n = "VARCHAR";
+          g.write_keyword(n);
+          if (n == "CHAR" || n == "VARCHAR") write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::VarChar>) {
+          std::string_view n = "VARCHAR";
+          if (g.target_is(D::MySQL) && !v.length) n = "TEXT";
+          else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
+          else if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && !v.length) n = "STRING";
+          else if (g.target_is(D::Oracle)) n = "VARCHAR2";
+          g.write_keyword(n);
+          if (n == "VARCHAR" && v.length && v.parenthesized_length) {
+            g.write("((");
+            g.write_number(*v.length);
+            g.write("))");
+          } else if (n != "STRING" && !(n == "TEXT" && g.target_is(D::MySQL))) {
+            write_params(g, v.length);
+          }
+        } else if constexpr (std::is_same_v<V, DT::String>) {
+          if (ch) {
+            g.write("String");
+            write_params(g, v.length);
+            return {};
+          }
+          std::string_view n = "STRING";
+          if (g.target_in(dialects({D::PostgreSQL, D::MySQL}))) n = v.length ? "VARCHAR" : "TEXT";
+          else if (g.target_in(dialects({D::DuckDB, D::Materialize}))) n = "TEXT";
+          else if (g.target_in(dialects({D::Trino, D::Presto, D::Drill, D::Dremio}))) n = "VARCHAR";
+          else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
+          else if (g.target_is(D::Oracle)) n = "CLOB";
+          g.write_keyword(n);
+          if (!g.target_is(D::Oracle)) write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Text>) {
+          if (ch) return write_nullable_wrapper(g, "String"), Status{};
+          g.write_keyword(pick(g, "TEXT", {{dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}), "STRING"},
+                                           {dialects({D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARCHAR"},
+                                           {dialects({D::Redshift, D::TSQL, D::Fabric}), "VARCHAR(MAX)"},
+                                           {dialects({D::Oracle}), "CLOB"},
+                                           {dialects({D::Exasol}), "LONG VARCHAR"}}));
+        } else if constexpr (std::is_same_v<V, DT::TextWithLength>) {
+          if (ch) return write_nullable_wrapper(g, "String"), Status{};
+          g.write(pick(g, "TEXT", {{dialects({D::BigQuery, D::Doris, D::StarRocks}), "STRING"},
+                                   {dialects({D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL,
+                                              D::Databricks, D::Athena, D::Fabric, D::Drill, D::Dremio}),
+                                    "VARCHAR"},
+                                   {dialects({D::Oracle}), "CLOB"}}));
+          write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Binary>) {
+          if (ch) {
+            const bool wrap = g.nullable_wrapping >= 0;
+            g.write(wrap ? "Nullable(BINARY" : "BINARY");
+            write_params(g, v.length);
+            if (wrap) g.write(')');
+            return {};
+          }
+          g.write_keyword(pick(g, "BINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
+                                             {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
+                                             {dialects({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARBINARY"},
+                                             {dialects({D::Redshift}), "VARBYTE"}}));
+          write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::VarBinary>) {
+          if (ch) return write_nullable_wrapper(g, "String"), Status{};
+          g.write_keyword(pick(g, "VARBINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
+                                                {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
+                                                {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
+                                                {dialects({D::Redshift}), "VARBYTE"},
+                                                {dialects({D::Exasol}), "VARCHAR"}}));
+          if (!g.target_is(D::Exasol)) write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Blob>) {
+          if (ch) g.write("Nullable(String)");
+          else
+            g.write_keyword(pick(g, "BLOB", {{dialects({D::PostgreSQL}), "BYTEA"},
+                                             {dialects({D::BigQuery}), "BYTES"},
+                                             {dialects({D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), "VARBINARY"},
+                                             {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
+                                             {dialects({D::Redshift}), "VARBYTE"},
+                                             {dialects({D::Exasol}), "VARCHAR"}}));
+        } else if constexpr (std::is_same_v<V, DT::Bit>) {
+          constexpr DialectSet kBoolean = dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
+                                                    D::Redshift, D::ClickHouse, D::Databricks, D::Dremio});
+          if (g.target_in(kBoolean)) {
+            g.write_keyword("BOOLEAN");
+          } else {
+            g.write_keyword("BIT");
+            write_params(g, v.length);
+          }
+        } else if constexpr (std::is_same_v<V, DT::VarBit>) {
+          g.write_keyword("VARBIT");
+          write_params(g, v.length);
+        } else if constexpr (std::is_same_v<V, DT::Date>) {
+          g.write_keyword("DATE");
+        } else if constexpr (std::is_same_v<V, DT::Time>) {
+          if (!v.timezone) {
+            const bool ts = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
+            g.write_keyword(ts ? "TIMESTAMP" : "TIME");
+            if (!ts) write_params(g, v.precision);
+          } else if (g.target_in(dialects({D::PostgreSQL, D::DuckDB}))) {
+            g.write_keyword("TIMETZ");
+            if (g.target_is(D::PostgreSQL)) write_params(g, v.precision);
+          } else {
+            g.write_keyword("TIME");
+            write_params(g, v.precision);
+            g.write_space_keyword("WITH TIME ZONE");
+          }
+        } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
+          if (ch) {
+            g.write("DateTime");
+            write_params(g, v.precision);
+            return {};
+          }
+          std::string_view n;
+          if (g.target_is(D::MySQL)) n = "TIMESTAMP";
+          else if (g.target_is(D::BigQuery)) n = v.timezone ? "TIMESTAMP" : "DATETIME";
+          else if (g.target_in(dialects({D::Snowflake, D::DuckDB}))) n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
+          else if (g.target_is(D::TSQL)) n = v.timezone ? "DATETIMEOFFSET" : "DATETIME2";
+          else if (g.target_in(dialects({D::Doris, D::StarRocks}))) n = "DATETIME";
+          else if (v.timezone && g.cfg().spell_out_time_zone) {
+            g.write_keyword("TIMESTAMP");
+            write_params(g, v.precision);
+            g.write_space_keyword("WITH TIME ZONE");
+            return {};
+          } else n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
+          g.write_keyword(n);
+          if (!g.target_is(D::BigQuery) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ")) write_params(g, v.precision);
+        } else if constexpr (std::is_same_v<V, DT::Interval>) {
+          g.write_keyword("INTERVAL");
+          if (v.unit) g.write_space_keyword(*v.unit);
+          if (v.to) {
+            g.write_space_keyword("TO");
+            g.write_space_keyword(*v.to);
+          }
+        } else if constexpr (std::is_same_v<V, DT::Json> || std::is_same_v<V, DT::JsonB>) {
+          if (g.target_is(D::Snowflake)) g.write_keyword("VARIANT");
+          else if (g.target_is(D::TSQL)) g.write_keyword("NVARCHAR(MAX)");
+          else if (std::is_same_v<V, DT::JsonB> && g.target_in(dialects({D::PostgreSQL, D::Doris}))) g.write_keyword("JSONB");
+          else g.write_keyword("JSON");
+        } else if constexpr (std::is_same_v<V, DT::Uuid>) {
+          g.write_keyword(pick(g, "UUID", {{dialects({D::MySQL}), "CHAR(36)"},
+                                           {dialects({D::BigQuery, D::Spark, D::Databricks}), "STRING"},
+                                           {dialects({D::TSQL}), "UNIQUEIDENTIFIER"},
+                                           {dialects({D::Oracle}), "RAW(16)"}}));
+        } else if constexpr (std::is_same_v<V, DT::Array>) {
+          // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given.
+          if (g.target_in(dialects({D::PostgreSQL, D::DuckDB, D::Redshift})) || (g.target_generic() && v.dimension)) {
+            if (auto s = write_element(g, *v.element_type); !s) return s;
+            if (v.dimension) {
+              g.write('[');
+              g.write_number(*v.dimension);
+              g.write(']');
+            } else {
+              g.write("[]");
+            }
+          } else if (g.target_in(dialects({D::MySQL, D::Oracle}))) {
+            g.write_keyword("JSON");
+          } else if (g.target_is(D::TSQL)) {
+            g.write_keyword("NVARCHAR(MAX)");
+          } else if (g.target_is(D::HANA)) {
+            if (auto s = write_element(g, *v.element_type); !s) return s;
+            g.write(" ARRAY");
+          } else {
+            const bool paren = g.target_in(dialects({D::Snowflake, D::Trino, D::Presto}));
+            if (ch) g.write("Array(");
+            else g.write_keyword(paren ? "ARRAY(" : "ARRAY<");
+            if (auto s = write_element(g, *v.element_type); !s) return s;
+            g.write(ch || paren ? ')' : '>');
+          }
+        } else if constexpr (std::is_same_v<V, DT::List>) {
+          if (auto s = write_element(g, *v.element_type); !s) return s;
+          g.write_space_keyword("LIST");
+        } else if constexpr (std::is_same_v<V, DT::Struct>) {
+          return write_struct_type(g, v);
+        } else if constexpr (std::is_same_v<V, DT::Map>) {
+          const bool paren = g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave}));
+          const bool materialize = g.target_is(D::Materialize);
+          if (ch) g.write("Map(");
+          else g.write_keyword(materialize ? "MAP[" : paren ? "MAP(" : "MAP<");
+          Status key = ch ? without_wrapping(g, [&] { return write_element(g, *v.key_type); })
+                          : write_element(g, *v.key_type);
+          if (!key) return key;
+          g.write(materialize ? " => " : ", ");
+          if (auto s = write_element(g, *v.value_type); !s) return s;
+          g.write(materialize ? ']' : (ch || paren) ? ')' : '>');
+        } else if constexpr (std::is_same_v<V, DT::Enum>) {
+          if (ch) g.write("Enum(");
+          else g.write_keyword("ENUM(");
+          write_quoted_values(g, v.values, &v.assignments);
+          g.write(')');
+        } else if constexpr (std::is_same_v<V, DT::Set>) {
+          g.write_keyword("SET(");
+          write_quoted_values(g, v.values, nullptr);
+          g.write(')');
+        } else if constexpr (std::is_same_v<V, DT::Union>) {
+          g.write_keyword("UNION(");
+          for (std::size_t i = 0; i < v.fields.size(); ++i) {
+            if (i > 0) g.write(", ");
+            const auto& [name, type] = v.fields[i];
+            if (!name.empty()) {
+              write_type_field_name(g, name);
+              g.write_space();
+            }
+            if (auto s = write_element(g, *type); !s) return s;
+          }
+          g.write(')');
+        } else if constexpr (std::is_same_v<V, DT::Vector>) {
+          g.write_keyword("VECTOR(");
+          if (g.target_is(D::SingleStore)) {
+            if (v.dimension) g.write_number(*v.dimension);
+            std::string_view short_name;
+            if (v.element_type) {
+              static constexpr std::string_view kShort[] = {"I8", "I16", "I32", "I64", "F32", "F64"};
+              const std::size_t idx = (**v.element_type).v.index();
+              const std::size_t first = DT{DT::TinyInt{}}.v.index();
+              const std::size_t fl = DT{DT::Float{}}.v.index(), db = DT{DT::Double{}}.v.index();
+              if (idx >= first && idx < first + 4) short_name = kShort[idx - first];
+              else if (idx == fl) short_name = kShort[4];
+              else if (idx == db) short_name = kShort[5];
+            }
+            if (v.dimension && !short_name.empty()) g.write(", ");
+            g.write(short_name);
+          } else {
+            if (v.element_type)
+              if (auto s = write_element(g, **v.element_type); !s) return s;
+            if (v.element_type && v.dimension) g.write(", ");
+            if (v.dimension) g.write_number(*v.dimension);
+          }
+          g.write(')');
+        } else if constexpr (std::is_same_v<V, DT::Object>) {
+          g.write_keyword("OBJECT(");
+          for (std::size_t i = 0; i < v.fields.size(); ++i) {
+            if (i > 0) g.write(", ");
+            const auto& [name, type, not_null] = v.fields[i];
+            write_type_field_name(g, name);
+            g.write_space();
+            if (auto s = write_element(g, *type); !s) return s;
+            if (not_null) g.write_space_keyword("NOT NULL");
+          }
+          g.write(')');
+          if (v.modifier) g.write_space_keyword(*v.modifier);
+        } else if constexpr (std::is_same_v<V, DT::Nullable>) {
+          if (ch) {
+            g.write("Nullable(");
+            if (auto s = without_wrapping(g, [&] { return write_element(g, *v.inner); }); !s) return s;
+            g.write(')');
+            return {};
+          }
+          if (const auto* custom = std::get_if<DT::Custom>(&(*v.inner).v); custom && ascii_iequals(custom->name, "datetime"))
+            return write_element(g, DT{DT::Timestamp{}});
+          return write_element(g, *v.inner);
+        } else if constexpr (std::is_same_v<V, DT::Custom>) {
+          write_custom_type(g, v.name);
+        } else if constexpr (std::is_same_v<V, DT::Geometry>) {
+          write_geo(g, "GEOMETRY", v.subtype, v.srid, false);
+        } else if constexpr (std::is_same_v<V, DT::Geography>) {
+          write_geo(g, "GEOGRAPHY", v.subtype, v.srid, true);
+        } else if constexpr (std::is_same_v<V, DT::CharacterSet>) {
+          g.write_keyword("CHAR CHARACTER SET ");
+          g.write(v.name);
+        } else {
+          static_assert(std::is_same_v<V, DT::Unknown>);
+          g.write("UNKNOWN");
+        }
+        return {};
+      },
+      t.v);
+}
+
+Status check_data_type_mappable(const DT& type, D target) {
+  std::vector<const DT*> pending;
+  const DT* cur = &type;
+  while (cur) {
+    const DT* next = nullptr;
+    std::visit(
+        [&]<class V>(const V& v) {
+          if constexpr (std::is_same_v<V, DT::Array> || std::is_same_v<V, DT::List>) {
+            next = &*v.element_type;
+          } else if constexpr (std::is_same_v<V, DT::Nullable>) {
+            next = &*v.inner;
+          } else if constexpr (std::is_same_v<V, DT::Vector>) {
+            if (v.element_type) next = &**v.element_type;
+          } else if constexpr (std::is_same_v<V, DT::Map>) {
+            pending.push_back(&*v.value_type);
+            next = &*v.key_type;
+          } else if constexpr (std::is_same_v<V, DT::Struct>) {
+            for (const auto& f : v.fields) pending.push_back(&f.data_type);
+          } else if constexpr (std::is_same_v<V, DT::Union>) {
+            for (const auto& f : v.fields) pending.push_back(&*std::get<1>(f));
+          } else if constexpr (std::is_same_v<V, DT::Object>) {
+            for (const auto& f : v.fields) pending.push_back(&*std::get<1>(f));
+          }
+        },
+        cur->v);
+    if (const auto* hana = std::get_if<DT::Hana>(&cur->v)) {
+      if (auto m = map_hana_type_name(hana->hana_type, target); !m) return std::unexpected(std::move(m.error()));
+    }
+    if (!next && !pending.empty()) {
+      next = pending.back();
+      pending.pop_back();
+    }
+    cur = next;
+  }
+  return {};
+}
+
+Status generate_data_type(Generator& g, const DT& t) {
+  if (!g.target_is(D::HANA))
+    if (auto s = check_data_type_mappable(t, target_or_generic(g)); !s) return s;
+  return write_data_type(g, t);
+}
+
+Status generate_collation(Generator& g, const ast::CollationExpr& c) {
+  if (c.this_)
+    if (auto s = generate_child(g, *c.this_); !s) return s;
+  g.write_space_keyword("COLLATE");
+  g.write_space();
+  if (c.quoted) write_string_literal(g, c.collation);
+  else if (c.double_quoted) write_quoted_identifier(g, c.collation, U'"', U'"');
+  else g.write(c.collation);
+  return {};
+}
+
+}  // namespace trelvane::gen

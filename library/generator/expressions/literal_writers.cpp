@@ -1,0 +1,497 @@
+// Literals, booleans, parameters and intervals in the target's spelling.
+#include <array>
+
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+// The stored text between single quotes, each quote doubled.
+void write_quoted_verbatim(Generator& g, std::string_view prefix, std::string_view text, std::string_view suffix) {
+  g.write(prefix);
+  for (char c : text) {
+    g.write(c);
+    if (c == '\'') g.write('\'');
+  }
+  g.write(suffix);
+}
+
+// Typed literal: KEYWORD 'text'.
+void write_typed_literal(Generator& g, std::string_view keyword, std::string_view text) {
+  g.write_keyword(keyword);
+  write_quoted_verbatim(g, " '", text, "'");
+}
+
+Status write_number_literal(Generator& g, std::string_view text) {
+  if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    for (char c : text.substr(2)) {
+      if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{std::string(text), true, {}, {}});
+    }
+  }
+  std::string cleaned;
+  constexpr DialectSet kKeepsSeparators =
+      dialects({D::PostgreSQL, D::DuckDB, D::Hive, D::Spark, D::ClickHouse, D::Databricks});
+  if (text.find('_') != std::string_view::npos && !g.target_in(kKeepsSeparators)) {
+    for (char c : text)
+      if (c != '_') cleaned.push_back(c);
+    text = cleaned;
+  }
+  if (text.starts_with('.')) g.write('0');
+  if (text.starts_with("-.")) {
+    g.write("-0");
+    text.remove_prefix(1);
+  }
+  g.write(text);
+  return {};
+}
+
+void write_hex_number(Generator& g, std::string_view text) {
+  if (g.target_in(dialects({D::BigQuery, D::TSQL, D::ClickHouse, D::Fabric}))) {
+    g.write("0x");
+    g.write(text);
+    return;
+  }
+  std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
+  std::uint64_t value = 0;
+  bool ok = !digits.empty() && digits.size() <= 16;
+  for (char c : digits) {
+    if (!ok || !ascii_hex_digit(c)) {
+      ok = false;
+      break;
+    }
+    const int v = ascii_digit(c) ? c - '0' : ascii_lower(c) - 'a' + 10;
+    value = value * 16 + static_cast<std::uint64_t>(v);
+  }
+  if (ok) {
+    g.write_number(value);
+  } else {
+    g.write("0x");
+    g.write(text);
+  }
+}
+
+void write_byte_string(Generator& g, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  g.write("b'");
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = next_code_point(text, i);
+    if (c == '\'') {
+      g.write("\\'");
+    } else if (c == '\\') {
+      g.write("\\\\");
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      g.write("\\x");
+      g.write(kHex[(c >> 4) & 0xF]);
+      g.write(kHex[c & 0xF]);
+    } else {
+      g.write(text.substr(start, i - start));
+    }
+  }
+  g.write('\'');
+}
+
+constexpr std::string_view kTimeZoneRegions[] = {"africa/", "america/", "antarctica/", "arctic/", "asia/",
+                                                 "atlantic/", "australia/", "europe/", "indian/", "pacific/",
+                                                 "etc/", "brazil/", "canada/", "chile/", "mexico/", "us/"};
+constexpr std::string_view kTimeZoneSuffixes[] = {
+    " utc", " gmt", " cet", " cest", " eet", " eest", " wet", " west", " est", " edt", " cst", " cdt", " mst", " mdt",
+    " pst", " pdt", " ist", " bst", " jst", " kst", " hkt", " sgt", " aest", " aedt", " acst", " acdt", " awst"};
+
+bool names_time_zone(std::string_view text) {
+  const std::string lower = ascii_lowered(text);
+  for (std::string_view region : kTimeZoneRegions)
+    if (lower.find(region) != std::string::npos) return true;
+  for (std::string_view suffix : kTimeZoneSuffixes)
+    if (std::string_view(lower).ends_with(suffix)) return true;
+  std::string_view trimmed = text;
+  while (!trimmed.empty() && is_unicode_space(static_cast<unsigned char>(trimmed.front()))) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && is_unicode_space(static_cast<unsigned char>(trimmed.back()))) trimmed.remove_suffix(1);
+  const auto blank = trimmed.rfind(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::string_view offset = trimmed.substr(blank + 1);
+  if (offset.size() < 2 || (offset[0] != '+' && offset[0] != '-')) return false;
+  for (char c : offset.substr(1))
+    if (!ascii_digit(c) && c != ':') return false;
+  return true;
+}
+
+void write_cast_form(Generator& g, std::string_view text, std::string_view type) {
+  write_quoted_verbatim(g, "CAST('", text, "' AS ");
+  g.write(type);
+  g.write(')');
+}
+
+void write_timestamp_literal(Generator& g, std::string_view text) {
+  constexpr DialectSet kCastToTimestamp =
+      dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Athena,
+                D::Teradata, D::Drill, D::Dremio, D::Exasol});
+  if (g.target_in(kCastToTimestamp) || (g.target_is(D::Redshift) && text != "epoch")) {
+    write_cast_form(g, text, "TIMESTAMP");
+  } else if (g.target_in(dialects({D::MySQL, D::Doris, D::StarRocks}))) {
+    write_cast_form(g, text, "DATETIME");
+  } else if (g.target_is(D::TSQL)) {
+    write_cast_form(g, text, "DATETIME2");
+  } else if (g.target_is(D::Oracle)) {
+    write_quoted_verbatim(g, "TO_TIMESTAMP('", text, "', 'YYYY-MM-DD HH24:MI:SS.FF6')");
+  } else if (g.target_is(D::ClickHouse)) {
+    write_cast_form(g, text, "Nullable(DateTime)");
+  } else if (g.target_is(D::Databricks)) {
+    write_cast_form(g, text, "TIMESTAMP_NTZ");
+  } else if (g.target_in(dialects({D::Trino, D::Presto}))) {
+    write_cast_form(g, text, names_time_zone(text) ? "TIMESTAMP WITH TIME ZONE" : "TIMESTAMP");
+  } else {
+    write_typed_literal(g, "TIMESTAMP", text);
+  }
+}
+
+void write_escape_string(Generator& g, std::string_view text) {
+  if (text.starts_with("e:") || text.starts_with("E:")) text.remove_prefix(2);
+  if (g.target_in(dialects({D::MySQL, D::TiDB}))) {
+    write_quoted_verbatim(g, "'", text, "'");
+    return;
+  }
+  constexpr DialectSet kLowerPrefix =
+      dialects({D::PostgreSQL, D::DuckDB, D::Materialize, D::RisingWave, D::SingleStore, D::CockroachDB});
+  g.write(g.target_in(kLowerPrefix) ? "e'" : "E'");
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\'') {
+      g.write("''");
+      ++i;
+    } else {
+      g.write(text[i]);
+    }
+  }
+  g.write('\'');
+}
+
+void write_dollar_string(Generator& g, std::string_view text) {
+  // A tagged dollar string is stored as tag, NUL, body; the tag is not written back.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(nul + 1);
+  const bool snowflake = g.target_is(D::Snowflake), clickhouse = g.target_is(D::ClickHouse);
+  g.write('\'');
+  for (char c : text) {
+    if (c == '\'') g.write(snowflake ? "\\'" : "''");
+    else if (c == '\\' && (snowflake || clickhouse)) g.write("\\\\");
+    else g.write(c);
+  }
+  g.write('\'');
+}
+
+void write_raw_string(Generator& g, std::string_view text) {
+  constexpr DialectSet kBackslashEscapes =
+      dialects({D::MySQL, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::ClickHouse, D::Databricks,
+                D::SingleStore, D::TiDB, D::Drill});
+  constexpr DialectSet kBackslashQuote =
+      dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::Databricks, D::Drill});
+  const bool escapes = g.target_in(kBackslashEscapes);
+  g.write('\'');
+  for (char c : text) {
+    std::string_view esc;
+    if (c == '\'') esc = g.target_in(kBackslashQuote) ? "\\'" : "''";
+    else if (escapes) {
+      switch (c) {
+        case '\a': esc = "\\a"; break;
+        case '\b': esc = "\\b"; break;
+        case '\t': esc = "\\t"; break;
+        case '\n': esc = "\\n"; break;
+        case '\v': esc = "\\v"; break;
+        case '\f': esc = "\\f"; break;
+        case '\r': esc = "\\r"; break;
+        case '\\': esc = "\\\\"; break;
+        default: break;
+      }
+    }
+    if (esc.empty()) g.write(c);
+    else g.write(esc);
+  }
+  g.write('\'');
+}
+
+constexpr DialectSet kDateAsCast =
+    dialects({D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto,
+              D::Redshift, D::TSQL, D::Databricks, D::Athena, D::SingleStore, D::TiDB, D::Fabric, D::Exasol});
+constexpr DialectSet kTripleQuotesAsString =
+    dialects({D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Trino,
+              D::Presto, D::Redshift, D::TSQL, D::Oracle, D::ClickHouse, D::Databricks});
+
+}  // namespace
+
+Status generate_literal(Generator& g, const ast::Literal& l) {
+  using L = ast::Literal;
+  return std::visit(
+      [&]<class V>(const V& v) -> Status {
+        if constexpr (std::is_same_v<V, L::String>) {
+          write_string_literal(g, v.value);
+        } else if constexpr (std::is_same_v<V, L::Number>) {
+          return write_number_literal(g, v.value);
+        } else if constexpr (std::is_same_v<V, L::HexString>) {
+          if (g.target_in(dialects({D::Spark, D::Databricks, D::Teradata})))
+            write_quoted_verbatim(g, "X'", v.value, "'");
+          else if (g.target_in(dialects({D::TSQL, D::Fabric})))
+            write_quoted_verbatim(g, "0x", v.value, "");
+          else
+            write_quoted_verbatim(g, "x'", v.value, "'");
+        } else if constexpr (std::is_same_v<V, L::HexNumber>) {
+          write_hex_number(g, v.value);
+        } else if constexpr (std::is_same_v<V, L::BitString>) {
+          write_quoted_verbatim(g, "B'", v.value, "'");
+        } else if constexpr (std::is_same_v<V, L::ByteString>) {
+          write_byte_string(g, v.value);
+        } else if constexpr (std::is_same_v<V, L::NationalString>) {
+          const bool national = !g.has_target() || g.target_in(dialects({D::MySQL, D::TSQL, D::Oracle}));
+          write_quoted_verbatim(g, national ? "N'" : "'", v.value, "'");
+        } else if constexpr (std::is_same_v<V, L::Date>) {
+          if (g.target_in(kDateAsCast)) write_cast_form(g, v.value, "DATE");
+          else if (g.target_is(D::Oracle)) write_quoted_verbatim(g, "TO_DATE('", v.value, "', 'YYYY-MM-DD')");
+          else write_typed_literal(g, "DATE", v.value);
+        } else if constexpr (std::is_same_v<V, L::Time>) {
+          if (g.target_is(D::TSQL)) write_cast_form(g, v.value, "TIME");
+          else if (g.target_is(D::Fabric)) write_cast_form(g, v.value, "TIME(6)");
+          else write_typed_literal(g, "TIME", v.value);
+        } else if constexpr (std::is_same_v<V, L::Timestamp>) {
+          write_timestamp_literal(g, v.value);
+        } else if constexpr (std::is_same_v<V, L::Datetime>) {
+          if (g.target_is(D::BigQuery)) write_cast_form(g, v.value, "DATETIME");
+          else if (g.target_is(D::DuckDB)) write_cast_form(g, v.value, "TIMESTAMP");
+          else write_typed_literal(g, "DATETIME", v.value);
+        } else if constexpr (std::is_same_v<V, L::TripleQuotedString>) {
+          const auto& [text, quote] = v.value;
+          if (g.target_in(kTripleQuotesAsString)) {
+            write_string_literal(g, text);
+          } else {
+            for (int i = 0; i < 3; ++i) g.write(quote);
+            g.write(text);
+            for (int i = 0; i < 3; ++i) g.write(quote);
+          }
+        } else if constexpr (std::is_same_v<V, L::EscapeString>) {
+          write_escape_string(g, v.value);
+        } else if constexpr (std::is_same_v<V, L::DollarString>) {
+          write_dollar_string(g, v.value);
+        } else {
+          static_assert(std::is_same_v<V, L::RawString>);
+          write_raw_string(g, v.value);
+        }
+        return {};
+      },
+      l.v);
+}
+
+Status generate_boolean(Generator& g, const ast::BooleanLiteral& b) {
+  if (g.target_in(dialects({D::TSQL, D::Oracle}))) g.write(b.value_ ? '1' : '0');
+  else g.write_keyword(b.value_ ? "TRUE" : "FALSE");
+  return {};
+}
+
+namespace {
+
+Status write_parameter_name(Generator& g, const ast::Parameter& p) {
+  if (!p.name) return {};
+  if (p.quoted) return generate_identifier(g, ast::Identifier{*p.name, true, {}, {}});
+  g.write(*p.name);
+  return {};
+}
+
+void write_doubled(Generator& g, char quote, std::string_view text) {
+  g.write(quote);
+  for (char c : text) {
+    g.write(c);
+    if (c == quote) g.write(c);
+  }
+  g.write(quote);
+}
+
+}  // namespace
+
+Status generate_parameter(Generator& g, const ast::Parameter& p) {
+  using S = ast::ParameterStyle;
+  S style = p.style;
+  if (style == S::At && g.source_is(D::BigQuery) && g.target_is(D::DuckDB)) style = S::Dollar;
+  switch (style) {
+    case S::Question:
+      g.write('?');
+      break;
+    case S::Dollar:
+      if (p.index) {
+        g.write(g.target_in(dialects({D::TSQL, D::Fabric})) ? "@p" : "$");
+        g.write_number(*p.index);
+        break;
+      }
+      g.write('$');
+      return write_parameter_name(g, p);
+    case S::DollarBrace:
+      g.write("${");
+      if (p.name) g.write(*p.name);
+      if (p.expression) {
+        g.write(':');
+        g.write(*p.expression);
+      }
+      g.write('}');
+      break;
+    case S::Brace:
+      g.write('{');
+      if (p.name) g.write(*p.name);
+      if (p.expression) {
+        g.write(": ");
+        g.write(*p.expression);
+      }
+      g.write('}');
+      break;
+    case S::Colon:
+      g.write(':');
+      if (p.index) g.write_number(*p.index);
+      else if (p.name) g.write(*p.name);
+      break;
+    case S::At:
+      g.write('@');
+      if (!p.name) break;
+      if (p.string_quoted) write_doubled(g, '\'', *p.name);
+      else if (p.quoted && g.target_is(D::BigQuery)) return write_parameter_name(g, p);
+      else if (p.quoted) write_doubled(g, '"', *p.name);
+      else g.write(*p.name);
+      break;
+    case S::DoubleAt:
+      g.write("@@");
+      if (p.name) g.write(*p.name);
+      break;
+    case S::DoubleDollar:
+      g.write("$$");
+      if (p.name) g.write(*p.name);
+      break;
+    case S::Percent:
+      if (p.name) {
+        g.write("%(");
+        g.write(*p.name);
+        g.write(")s");
+      } else {
+        g.write("%s");
+      }
+      break;
+  }
+  return {};
+}
+
+Status generate_placeholder(Generator& g, const ast::Placeholder& p) {
+  g.write('?');
+  if (p.index) g.write_number(*p.index);
+  return {};
+}
+
+namespace {
+
+constexpr std::string_view kUnitNames[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR",
+                                           "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+
+std::string_view unit_name(ast::IntervalUnit u) { return kUnitNames[static_cast<std::size_t>(u)]; }
+
+void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural) {
+  g.write_keyword(unit_name(unit));
+  if (plural) g.write_keyword("S");
+}
+
+bool needs_amount_parentheses(const Generator& g, const Expression& amount, bool has_unit) {
+  if (g.target_is(D::DuckDB)) return amount.kind() != Kind::Literal && amount.kind() != Kind::Paren;
+  if (!has_unit) return false;
+  switch (amount.kind()) {
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod:
+    case Kind::BitwiseAnd: case Kind::BitwiseOr: case Kind::BitwiseXor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec) {
+  using U = ast::IntervalUnitSpec;
+  if (const auto* simple = std::get_if<U::Simple>(&spec.v)) {
+    write_interval_unit(g, simple->unit, simple->use_plural && g.cfg().interval_plural_units);
+  } else if (const auto* span = std::get_if<U::Span>(&spec.v)) {
+    write_interval_unit(g, span->value.this_, false);
+    g.write_space_keyword("TO");
+    g.write_space();
+    write_interval_unit(g, span->value.expression, false);
+  } else if (const auto* expr_span = std::get_if<U::ExprSpan>(&spec.v)) {
+    if (expr_span->value.this_)
+      if (auto s = generate_child(g, *expr_span->value.this_); !s) return s;
+    g.write_space_keyword("TO");
+    g.write_space();
+    if (expr_span->value.expression) return generate_child(g, *expr_span->value.expression);
+  } else if (const auto& e = std::get<U::Expr>(spec.v).value) {
+    return generate_child(g, *e);
+  }
+  return {};
+}
+
+Status generate_interval(Generator& g, const ast::Interval& i) {
+  using U = ast::IntervalUnitSpec;
+  const Expression* amount = i.this_.get();
+  const auto* simple = i.unit ? std::get_if<U::Simple>(&i.unit->v) : nullptr;
+  if (g.cfg().interval_single_string && amount && simple && is_string_literal(*amount)) {
+    g.write_keyword("INTERVAL");
+    g.write(" '");
+    g.write(std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value);
+    g.write_space();
+    g.write(unit_name(simple->unit));
+    if (simple->use_plural && g.cfg().interval_plural_units) g.write('S');
+    g.write('\'');
+    return {};
+  }
+  const bool oracle_span = g.target_is(D::Oracle) && i.unit && std::holds_alternative<U::ExprSpan>(i.unit->v) &&
+                           amount && amount->kind() != Kind::Literal;
+  if (!oracle_span) {
+    g.write_keyword("INTERVAL");
+    if (amount) g.write_space();
+  }
+  if (amount) {
+    const bool paren = needs_amount_parentheses(g, *amount, i.unit.has_value());
+    if (paren) g.write('(');
+    if (auto s = generate_child(g, *amount); !s) return s;
+    if (paren) g.write(')');
+  }
+  if (i.unit) {
+    g.write_space();
+    return generate_interval_unit_spec(g, *i.unit);
+  }
+  return {};
+}
+
+bool is_number_literal(const Expression& e) {
+  const auto* l = e.kind() == Kind::Literal ? e.try_as<ast::Literal>() : nullptr;
+  return l && std::holds_alternative<ast::Literal::Number>(l->v);
+}
+
+bool is_string_literal(const Expression& e) {
+  const auto* l = e.kind() == Kind::Literal ? e.try_as<ast::Literal>() : nullptr;
+  return l && std::holds_alternative<ast::Literal::String>(l->v);
+}
+
+std::optional<std::int64_t> number_literal_i64(const Expression& e) {
+  if (!is_number_literal(e)) return std::nullopt;
+  return parse_i64(std::get<ast::Literal::Number>(e.as<ast::Literal>().v).value);
+}
+
+std::optional<std::int64_t> literal_integer_value(const Expression& e) {
+  // Negations are unwound iteratively: a long chain of them must not recurse.
+  std::size_t negations = 0;
+  const Expression* cur = &e;
+  while (cur->kind() == Kind::Neg) {
+    const auto& op = cur->as<ast::UnaryOp>();
+    if (!op.this_) return std::nullopt;
+    cur = op.this_.get();
+    ++negations;
+  }
+  auto value = number_literal_i64(*cur);
+  for (std::size_t i = 0; value && i < negations; ++i) {
+    if (*value == INT64_MIN) return std::nullopt;
+    value = -*value;
+  }
+  return value;
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,508 @@
+// Infix operators with the one parenthesis rule, AND/OR chains, LIKE, prefix operators,
+// concatenation and the predicates (IN, BETWEEN, IS NULL, EXISTS, ANY/ALL, ...).
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+PrecedenceClass operand_class(Kind k) {
+  switch (k) {
+    case Kind::Or: return PrecedenceClass::Or;
+    case Kind::Xor: return PrecedenceClass::Xor;
+    case Kind::And: return PrecedenceClass::And;
+    case Kind::Add: return PrecedenceClass::Add;
+    case Kind::Sub: return PrecedenceClass::Sub;
+    case Kind::Mul: return PrecedenceClass::Mul;
+    case Kind::Div: return PrecedenceClass::Div;
+    case Kind::Mod: return PrecedenceClass::Mod;
+    default: return PrecedenceClass::None;
+  }
+}
+
+int level(PrecedenceClass c) {
+  switch (c) {
+    case PrecedenceClass::Or: return 1;
+    case PrecedenceClass::Xor: return 2;
+    case PrecedenceClass::And: return 3;
+    case PrecedenceClass::Add: case PrecedenceClass::Sub: return 4;
+    case PrecedenceClass::Mul: case PrecedenceClass::Div: case PrecedenceClass::Mod: return 5;
+    case PrecedenceClass::None: return 0;
+  }
+  return 0;
+}
+
+bool is_arithmetic(PrecedenceClass c) { return c >= PrecedenceClass::Add && c <= PrecedenceClass::Mod; }
+
+// An operator made of letters follows the keyword case; symbols are written as given.
+void write_operator_text(Generator& g, std::string_view text) {
+  bool word = !text.empty();
+  for (char c : text) word = word && (ascii_alpha(c) || static_cast<unsigned char>(c) >= 0x80);
+  if (word) g.write_keyword(text);
+  else g.write(text);
+}
+
+bool breaks_connective_line(const Generator& g, std::string_view text) {
+  return g.pretty() && g.target_is(D::Snowflake) && (text == "AND" || text == "OR");
+}
+
+void write_inline_column(Generator& g, const ast::Column& c, bool with_comments) {
+  if (c.table) {
+    (void)generate_identifier(g, *c.table);
+    g.write('.');
+  }
+  (void)generate_identifier(g, c.name);
+  if (c.join_mark && g.cfg().write_join_marks) g.write(" (+)");
+  if (with_comments) write_trailing_comments(g, c.trailing_comments);
+}
+
+bool nests_as_left_operand(Kind k) {
+  switch (k) {
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::Concat:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested);
+
+// A left-nested arithmetic or concatenation operand, written without the dispatcher.
+Status write_left_operand(Generator& g, const Expression& left, bool comments_allowed) {
+  if (left.kind() == Kind::Column) {
+    write_inline_column(g, left.as<ast::Column>(), comments_allowed);
+    return {};
+  }
+  if (nests_as_left_operand(left.kind())) {
+    if (left.kind() == Kind::Concat && g.target_in(dialects({D::MySQL, D::Solr}))) return generate_child(g, left);
+    const auto spelling = binary_operator_spelling(g, left.kind());
+    return with_stack_growth([&] { return write_binary(g, left.as<ast::BinaryOp>(), spelling->text, spelling->cls, true); });
+  }
+  return generate_child(g, left);
+}
+
+// The parser gives a comment after the right column to both the column and the operation;
+// it is written once.
+bool repeats_trailing_comments(const ast::BinaryOp& op) {
+  return !op.trailing_comments.empty() && op.right && op.right->kind() == Kind::Column &&
+         op.right->as<ast::Column>().trailing_comments == op.trailing_comments;
+}
+
+Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
+  const bool ranked = cls != PrecedenceClass::None;
+  if (op.left) {
+    const PrecedenceClass left_cls = operand_class(op.left->kind());
+    const bool paren = ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls);
+    if (paren) g.write('(');
+    if (auto s = write_left_operand(g, *op.left, op.left_comments.empty()); !s) return s;
+    if (paren) g.write(')');
+  }
+  write_trailing_comments(g, op.left_comments);
+  if (!nested && breaks_connective_line(g, text)) {
+    g.write_newline();
+    g.write_indent();
+  } else {
+    g.write_space();
+  }
+  write_operator_text(g, text);
+  write_trailing_comments(g, op.operator_comments);
+  g.write_space();
+  if (op.right) {
+    const bool paren = ranked && operand_needs_parentheses(cls, *op.right, true);
+    if (paren) g.write('(');
+    if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
+      write_inline_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op));
+    } else if (auto s = generate_child(g, *op.right); !s) {
+      return s;
+    }
+    if (paren) g.write(')');
+  }
+  write_trailing_comments(g, op.trailing_comments);
+  return {};
+}
+
+bool has_comments(const ast::BinaryOp& op) {
+  return !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty();
+}
+
+// The operands of an uncommented chain of one connective, in source order; iterative so
+// a million-term chain costs no stack.
+std::optional<std::vector<const Expression*>> flatten_connective_chain(const ast::BinaryOp& top, Kind kind) {
+  if (has_comments(top)) return std::nullopt;
+  std::vector<const Expression*> result;
+  std::vector<const Expression*> stack{top.right.get(), top.left.get()};
+  while (!stack.empty()) {
+    const Expression* e = stack.back();
+    stack.pop_back();
+    if (e && e->kind() == kind && !has_comments(e->as<ast::BinaryOp>())) {
+      const auto& op = e->as<ast::BinaryOp>();
+      stack.push_back(op.right.get());
+      stack.push_back(op.left.get());
+    } else {
+      result.push_back(e);
+    }
+  }
+  return result;
+}
+
+Status generate_connective_operand(Generator& g, bool is_or, const Expression& operand, bool later) {
+  bool paren = operand_needs_parentheses(is_or ? PrecedenceClass::Or : PrecedenceClass::And, operand, later);
+  if (is_or && operand.kind() == Kind::And && g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse)) paren = true;
+  if (paren) g.write('(');
+  if (auto s = generate_child(g, operand); !s) return s;
+  if (paren) g.write(')');
+  return {};
+}
+
+}  // namespace
+
+bool operand_needs_parentheses(PrecedenceClass parent, const Expression& operand, bool right) {
+  const PrecedenceClass op = operand_class(operand.kind());
+  if (op == PrecedenceClass::None || parent == PrecedenceClass::None) return false;
+  if (level(op) != level(parent)) return level(op) < level(parent);
+  if (!right || !is_arithmetic(parent) || !is_arithmetic(op)) return false;
+  if (parent == PrecedenceClass::Add) return op == PrecedenceClass::Sub;
+  if (parent == PrecedenceClass::Mul) return op == PrecedenceClass::Div || op == PrecedenceClass::Mod;
+  return true;
+}
+
+std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kind kind) {
+  using P = PrecedenceClass;
+  switch (kind) {
+    case Kind::Add: return OperatorSpelling{"+", P::Add};
+    case Kind::Sub: return OperatorSpelling{"-", P::Sub};
+    case Kind::Mul: return OperatorSpelling{"*", P::Mul};
+    case Kind::Div: return OperatorSpelling{"/", P::Div};
+    case Kind::Mod: return OperatorSpelling{g.target_is(D::Teradata) ? "MOD" : "%", P::Mod};
+    case Kind::Eq: return OperatorSpelling{"=", P::None};
+    case Kind::Neq: return OperatorSpelling{"<>", P::None};
+    case Kind::Lt: return OperatorSpelling{"<", P::None};
+    case Kind::Lte: return OperatorSpelling{"<=", P::None};
+    case Kind::Gt: return OperatorSpelling{">", P::None};
+    case Kind::Gte: return OperatorSpelling{">=", P::None};
+    case Kind::Match: return OperatorSpelling{"MATCH", P::None};
+    case Kind::Glob: return OperatorSpelling{"GLOB", P::None};
+    case Kind::BitwiseAnd: return OperatorSpelling{"&", P::None};
+    case Kind::BitwiseOr: return OperatorSpelling{"|", P::None};
+    case Kind::BitwiseXor: return OperatorSpelling{g.target_is(D::PostgreSQL) ? "#" : "^", P::None};
+    case Kind::BitwiseLeftShift: return OperatorSpelling{"<<", P::None};
+    case Kind::BitwiseRightShift: return OperatorSpelling{">>", P::None};
+    case Kind::Concat: return OperatorSpelling{g.target_is(D::Solr) ? "OR" : "||", P::None};
+    case Kind::Adjacent: return OperatorSpelling{"-|-", P::None};
+    case Kind::TsMatch: return OperatorSpelling{"@@", P::None};
+    case Kind::PropertyEQ: return OperatorSpelling{":=", P::None};
+    case Kind::ArrayContainsAll: return OperatorSpelling{"@>", P::None};
+    case Kind::ArrayContainedBy: return OperatorSpelling{"<@", P::None};
+    case Kind::ArrayOverlaps: return OperatorSpelling{"&&", P::None};
+    case Kind::JSONBContainsAllTopKeys: return OperatorSpelling{"?&", P::None};
+    case Kind::JSONBContainsAnyTopKeys: return OperatorSpelling{"?|", P::None};
+    case Kind::JSONBDeleteAtPath: return OperatorSpelling{"#-", P::None};
+    case Kind::ExtendsLeft: return OperatorSpelling{"&<", P::None};
+    case Kind::ExtendsRight: return OperatorSpelling{"&>", P::None};
+    default: return std::nullopt;
+  }
+}
+
+Status generate_binary_operator(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls) {
+  return write_binary(g, op, text, cls, false);
+}
+
+Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
+  const std::string_view text = is_or ? "OR" : "AND";
+  auto operands = flatten_connective_chain(op, is_or ? Kind::Or : Kind::And);
+  if (!operands) return generate_binary_operator(g, op, text, is_or ? PrecedenceClass::Or : PrecedenceClass::And);
+  for (std::size_t i = 0; i < operands->size(); ++i) {
+    if (i > 0) {
+      if (breaks_connective_line(g, text)) {
+        g.write_newline();
+        g.write_indent();
+      } else {
+        g.write_space();
+      }
+      g.write_keyword(text);
+      g.write_space();
+    }
+    if (const Expression* e = (*operands)[i])
+      if (auto s = generate_connective_operand(g, is_or, *e, i > 0); !s) return s;
+  }
+  return {};
+}
+
+Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text, bool negated) {
+  if (negated && g.target_in(dialects({D::TSQL, D::ClickHouse, D::Fabric, D::DataFusion}))) {
+    g.write_keyword("NOT");
+    g.write_space();
+    negated = false;
+  }
+  const auto* star = op.left && op.left->kind() == Kind::Star ? &op.left->as<ast::Star>() : nullptr;
+  const bool star_form = g.target_is(D::ClickHouse) && star && star->except && !star->except->empty();
+  if (star_form) {
+    if (star->table) {
+      if (auto s = generate_identifier(g, *star->table); !s) return s;
+      g.write('.');
+    }
+    g.write("* ");
+    g.write_keyword(text);
+  } else {
+    if (op.left)
+      if (auto s = generate_child(g, *op.left); !s) return s;
+    g.write_space();
+    if (negated) {
+      g.write_keyword("NOT");
+      g.write_space();
+    }
+    if (text == "ILIKE" && g.target_is(D::Drill)) g.write("`ILIKE`");
+    else g.write_keyword(text);
+  }
+  bool blank = true;
+  if (op.quantifier) {
+    g.write_space_keyword(*op.quantifier);
+    const bool any = ascii_iequals(*op.quantifier, "ANY") || ascii_iequals(*op.quantifier, "SOME");
+    blank = !(any && op.right && op.right->kind() == Kind::Paren);
+  }
+  if (blank) g.write_space();
+  if (op.right)
+    if (auto s = generate_child(g, *op.right); !s) return s;
+  if (op.escape) {
+    g.write_space_keyword("ESCAPE");
+    g.write_space();
+    if (auto s = generate_child(g, *op.escape); !s) return s;
+  }
+  if (star_form) {
+    g.write_space_keyword("EXCEPT");
+    g.write(" (");
+    if (auto s = generate_identifier_list(g, *star->except); !s) return s;
+    g.write(')');
+  }
+  return {};
+}
+
+Status generate_unary_prefix_operator(Generator& g, const Expression& operand, std::string_view op) {
+  bool word = !op.empty();
+  for (char c : op) word = word && (ascii_alpha(c) || static_cast<unsigned char>(c) >= 0x80);
+  if (word) {
+    g.write_keyword(op);
+    g.write_space();
+  } else {
+    g.write(op);
+    // Two minus signs must never touch: "--" would start a comment.
+    if (operand.kind() == Kind::Neg || operand.kind() == Kind::BitwiseNot) g.write_space();
+  }
+  return generate_child(g, operand);
+}
+
+namespace {
+
+// Leaves of a concatenation chain in source order; iterative on the right spine.
+template <class Payload>
+void flatten_chain(const Expression* e, Kind kind, std::vector<const Expression*>& out,
+                   const ExprPtr& (*left)(const Payload&), const ExprPtr& (*right)(const Payload&)) {
+  std::vector<const Expression*> stack{e};
+  while (!stack.empty()) {
+    const Expression* cur = stack.back();
+    stack.pop_back();
+    if (cur && cur->kind() == kind) {
+      const auto& p = cur->as<Payload>();
+      stack.push_back(right(p).get());
+      stack.push_back(left(p).get());
+    } else if (cur) {
+      out.push_back(cur);
+    }
+  }
+}
+
+const ExprPtr& dpipe_this(const ast::DPipe& d) { return d.this_; }
+const ExprPtr& dpipe_expression(const ast::DPipe& d) { return d.expression; }
+const ExprPtr& binary_left(const ast::BinaryOp& b) { return b.left; }
+const ExprPtr& binary_right(const ast::BinaryOp& b) { return b.right; }
+
+Status write_concat_call(Generator& g, const std::vector<const Expression*>& leaves) {
+  g.write_keyword("CONCAT");
+  g.write('(');
+  for (std::size_t i = 0; i < leaves.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = generate_child(g, *leaves[i]); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+}  // namespace
+
+Status generate_d_pipe(Generator& g, const ast::DPipe& d) {
+  // In MySQL || means OR: every nested concatenation becomes one CONCAT call.
+  if (g.target_is(D::MySQL)) {
+    std::vector<const Expression*> leaves;
+    flatten_chain<ast::DPipe>(d.this_.get(), Kind::DPipe, leaves, dpipe_this, dpipe_expression);
+    flatten_chain<ast::DPipe>(d.expression.get(), Kind::DPipe, leaves, dpipe_this, dpipe_expression);
+    return write_concat_call(g, leaves);
+  }
+  if (d.this_)
+    if (auto s = generate_child(g, *d.this_); !s) return s;
+  g.write(g.target_is(D::Solr) ? " OR " : " || ");
+  return d.expression ? generate_child(g, *d.expression) : Status{};
+}
+
+Status generate_concat(Generator& g, const ast::BinaryOp& op) {
+  if (g.target_is(D::MySQL)) {
+    std::vector<const Expression*> leaves;
+    flatten_chain<ast::BinaryOp>(op.left.get(), Kind::Concat, leaves, binary_left, binary_right);
+    flatten_chain<ast::BinaryOp>(op.right.get(), Kind::Concat, leaves, binary_left, binary_right);
+    return write_concat_call(g, leaves);
+  }
+  return generate_binary_operator(g, op, g.target_is(D::Solr) ? "OR" : "||", PrecedenceClass::None);
+}
+
+bool is_query_node(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Select: case Kind::Union: case Kind::Intersect: case Kind::Except: return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+// "(" query ")", broken over indented lines in pretty mode.
+Status write_query_block(Generator& g, const Expression& query, bool pretty_layout) {
+  g.write('(');
+  if (pretty_layout) {
+    g.write_newline();
+    ++g.indent_level;
+    g.write_indent();
+  }
+  if (auto s = generate_child(g, query); !s) return s;
+  if (pretty_layout) {
+    g.write_newline();
+    --g.indent_level;
+    g.write_indent();
+  }
+  g.write(')');
+  return {};
+}
+
+bool is_reference(Kind k) { return k == Kind::Identifier || k == Kind::Column || k == Kind::Dot; }
+
+}  // namespace
+
+Status generate_in(Generator& g, const ast::In& in) {
+  const bool prefix_not = in.not_ && g.target_generic() && !g.cfg().negated_in_infix;
+  if (prefix_not) {
+    g.write_keyword("NOT");
+    g.write_space();
+  }
+  if (in.this_)
+    if (auto s = generate_child(g, *in.this_); !s) return s;
+  if (in.global) g.write_space_keyword("GLOBAL");
+  if (in.not_ && !prefix_not) g.write_space_keyword("NOT");
+  g.write_space_keyword("IN");
+  if (in.unnest) {
+    g.write_space();
+    g.write_keyword("UNNEST");
+    g.write('(');
+    if (auto s = generate_child(g, *in.unnest); !s) return s;
+    g.write(')');
+    return {};
+  }
+  if (in.query) {
+    g.write_space();
+    const bool query_node = is_query_node(*in.query) || in.query->kind() == Kind::Subquery;
+    if (query_node || !in.expressions.empty())
+      return write_query_block(g, *in.query, g.pretty() && query_node);
+    return generate_child(g, *in.query);
+  }
+  if (in.expressions.size() == 1 && in.expressions[0]) {
+    const Expression& only = *in.expressions[0];
+    if (g.target_is(D::ClickHouse)) {
+      if (only.kind() == Kind::Array) {
+        g.write(" (");
+        if (auto s = generate_list(g, only.as<ast::Array>().expressions); !s) return s;
+        g.write(')');
+        return {};
+      }
+      if (in.is_field) {
+        g.write_space();
+        return generate_child(g, only);
+      }
+    } else if (in.is_field || (is_reference(only.kind()) && g.target_is(D::DuckDB))) {
+      g.write_space();
+      return generate_child(g, only);
+    }
+  }
+  g.write(" (");
+  if (auto s = generate_list(g, in.expressions); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_between(Generator& g, const ast::Between& b) {
+  const bool prefix_not = b.not_ && g.target_generic();
+  if (prefix_not) {
+    g.write_keyword("NOT");
+    g.write_space();
+  }
+  if (b.this_)
+    if (auto s = generate_child(g, *b.this_); !s) return s;
+  if (b.not_ && !prefix_not) g.write_space_keyword("NOT");
+  g.write_space_keyword("BETWEEN");
+  if (b.symmetric) g.write(*b.symmetric ? " SYMMETRIC" : " ASYMMETRIC");
+  g.write_space();
+  if (b.low)
+    if (auto s = generate_child(g, *b.low); !s) return s;
+  g.write_space_keyword("AND");
+  g.write_space();
+  return b.high ? generate_child(g, *b.high) : Status{};
+}
+
+Status generate_is_null(Generator& g, const ast::IsNull& n) {
+  const bool postfix_not = n.not_ && !g.target_generic() && (g.target_is(D::PostgreSQL) || !n.postfix_form);
+  if (n.not_ && !postfix_not) {
+    g.write_keyword("NOT");
+    g.write_space();
+  }
+  if (n.this_)
+    if (auto s = generate_child(g, *n.this_); !s) return s;
+  g.write_space_keyword("IS");
+  if (postfix_not) g.write_space_keyword("NOT");
+  g.write_space_keyword("NULL");
+  return {};
+}
+
+Status generate_exists(Generator& g, const ast::Exists& e) {
+  if (e.not_) {
+    g.write_keyword("NOT");
+    g.write_space();
+  }
+  g.write_keyword("EXISTS");
+  if (!e.this_) {
+    g.write("()");
+    return {};
+  }
+  return write_query_block(g, *e.this_, g.pretty() && is_query_node(*e.this_));
+}
+
+Status generate_quantified_comparison(Generator& g, const ast::QuantifiedExpr& q, std::string_view quantifier) {
+  static constexpr std::string_view kOps[] = {"=", "<>", "<", "<=", ">", ">="};
+  if (q.this_)
+    if (auto s = generate_child(g, *q.this_); !s) return s;
+  g.write_space();
+  if (q.op) {
+    g.write(kOps[static_cast<std::size_t>(*q.op)]);
+    g.write_space();
+  }
+  g.write_keyword(quantifier);
+  if (!q.subquery) return {};
+  if (is_query_node(*q.subquery)) {
+    if (g.target_is(D::ClickHouse) && !g.cfg().quantified_comparison_native) g.write_space();
+    return write_query_block(g, *q.subquery, g.pretty());
+  }
+  if (q.subquery->kind() == Kind::Subquery) {
+    g.write_space();
+    return generate_child(g, *q.subquery);
+  }
+  return write_query_block(g, *q.subquery, false);
+}
+
+}  // namespace trelvane::gen

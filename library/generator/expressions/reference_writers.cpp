@@ -1,0 +1,174 @@
+// Column references, stars, aliases, field access and WHERE.
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+bool is_bool_or_null_word(std::string_view name) {
+  return ascii_iequals(name, "true") || ascii_iequals(name, "false") || ascii_iequals(name, "null");
+}
+
+// Column references written in place, without their comments and join marks.
+Status write_column_reference(Generator& g, const ast::Column& c) {
+  if (c.table) {
+    if (auto s = generate_identifier(g, *c.table); !s) return s;
+    g.write('.');
+  }
+  return generate_identifier(g, c.name);
+}
+
+}  // namespace
+
+Status generate_column(Generator& g, const ast::Column& c) {
+  if (c.table) {
+    if (g.target_is(D::Exasol) && !c.table->quoted && ascii_iequals(c.table->name, "local")) {
+      g.write("LOCAL");
+    } else if (auto s = generate_identifier(g, *c.table); !s) {
+      return s;
+    }
+    g.write('.');
+  }
+  // PostgreSQL reads t.true as a column; quoting it would change nothing but its looks.
+  if (c.table && g.target_is(D::PostgreSQL) && !c.name.quoted && is_bool_or_null_word(c.name.name)) {
+    g.write(c.name.name);
+    write_trailing_comments(g, c.name.trailing_comments);
+  } else if (auto s = generate_identifier(g, c.name); !s) {
+    return s;
+  }
+  if (c.join_mark && g.cfg().write_join_marks) g.write(" (+)");
+  write_trailing_comments(g, c.trailing_comments);
+  return {};
+}
+
+Status generate_star(Generator& g, const ast::Star& s) {
+  if (s.table) {
+    if (auto r = generate_identifier(g, *s.table); !r) return r;
+    g.write('.');
+  }
+  g.write('*');
+  if (s.except && !s.except->empty()) {
+    g.write_space_keyword(g.cfg().star_except_keyword);
+    g.write(" (");
+    if (auto r = generate_identifier_list(g, *s.except); !r) return r;
+    g.write(')');
+  }
+  if (s.replace && !s.replace->empty()) {
+    g.write_space_keyword("REPLACE");
+    g.write(" (");
+    for (std::size_t i = 0; i < s.replace->size(); ++i) {
+      const ast::Alias& item = (*s.replace)[i];
+      if (i > 0) g.write(", ");
+      if (item.this_)
+        if (auto r = generate_child(g, *item.this_); !r) return r;
+      g.write_space_keyword("AS");
+      g.write_space();
+      if (auto r = generate_identifier(g, item.alias); !r) return r;
+    }
+    g.write(')');
+  }
+  if (s.rename && !s.rename->empty()) {
+    g.write_space_keyword("RENAME");
+    g.write(" (");
+    for (std::size_t i = 0; i < s.rename->size(); ++i) {
+      const auto& [from, to] = (*s.rename)[i];
+      if (i > 0) g.write(", ");
+      if (auto r = generate_identifier(g, from); !r) return r;
+      g.write_space_keyword("AS");
+      g.write_space();
+      if (auto r = generate_identifier(g, to); !r) return r;
+    }
+    g.write(')');
+  }
+  write_trailing_comments(g, s.trailing_comments);
+  return {};
+}
+
+namespace {
+
+// Oracle takes no AS before a table alias.
+bool is_table_like(Kind k) {
+  switch (k) {
+    case Kind::Select: case Kind::Subquery: case Kind::JoinedTable: case Kind::MatchRecognize:
+    case Kind::Unnest: case Kind::Paren: case Kind::TableFromRows: case Kind::JSONTable: case Kind::XMLTable:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Status generate_alias(Generator& g, const ast::Alias& a) {
+  if (a.this_) {
+    if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
+      if (auto s = write_column_reference(g, *col); !s) return s;
+    } else if (auto s = generate_child(g, *a.this_); !s) {
+      return s;
+    }
+  }
+  const bool both_comment_lists = !a.pre_alias_comments.empty() && !a.trailing_comments.empty();
+  if (both_comment_lists) write_trailing_comments(g, a.pre_alias_comments);
+  g.write_space();
+  if (!(g.target_is(D::Oracle) && a.this_ && is_table_like(a.this_->kind()))) {
+    if (g.target_is(D::ClickHouse) && a.alias_keyword)
+      g.write(*a.alias_keyword);
+    else
+      g.write_keyword("AS");
+    g.write_space();
+  }
+  if (a.column_aliases.empty() || g.target_is(D::BigQuery)) {
+    write_alias_identifier(g, a.alias);
+  } else {
+    if (!a.alias.name.empty()) write_alias_identifier(g, a.alias);
+    g.write('(');
+    for (std::size_t i = 0; i < a.column_aliases.size(); ++i) {
+      if (i > 0) g.write(", ");
+      write_alias_identifier(g, a.column_aliases[i]);
+    }
+    g.write(')');
+  }
+  write_trailing_comments(g, a.trailing_comments.empty() ? a.pre_alias_comments : a.trailing_comments);
+  return {};
+}
+
+Status generate_aliases(Generator& g, const ast::Aliases& a) {
+  if (a.this_)
+    if (auto s = generate_child(g, *a.this_); !s) return s;
+  g.write_space_keyword("AS");
+  g.write(" (");
+  if (auto s = generate_list(g, a.expressions); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_dot(Generator& g, const ast::DotAccess& d) {
+  if (d.this_)
+    if (auto s = generate_child(g, *d.this_); !s) return s;
+  const bool cast_operand = d.this_ && (d.this_->kind() == Kind::Cast || d.this_->kind() == Kind::TryCast ||
+                                        d.this_->kind() == Kind::SafeCast);
+  g.write(g.target_is(D::Snowflake) && cast_operand ? ':' : '.');
+  return generate_identifier(g, d.field);
+}
+
+Status generate_where(Generator& g, const ast::Where& w) {
+  g.write_keyword("WHERE");
+  g.write_space();
+  return w.this_ ? generate_child(g, *w.this_) : Status{};
+}
+
+Status generate_table_alias(Generator& g, const ast::TableAlias& t) {
+  if (t.this_)
+    if (auto s = generate_child(g, *t.this_); !s) return s;
+  if (!t.columns.empty()) {
+    g.write('(');
+    if (auto s = generate_list(g, t.columns); !s) return s;
+    g.write(')');
+  }
+  return {};
+}
+
+}  // namespace trelvane::gen

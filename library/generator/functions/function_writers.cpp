@@ -1,0 +1,723 @@
+// Function calls: the shared call shapes, the generic call with its per-target rewrites, and
+// the aggregates (COUNT, LISTAGG and the shared aggregate call).
+#include "generator/functions/date_parts.h"
+#include "generator/functions/named_function_rewrites.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg) {
+  g.write_keyword(name);
+  g.write('(');
+  if (auto s = generate_child(g, arg); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_binary_function(Generator& g, std::string_view name, const Expression& a, const Expression& b) {
+  g.write_keyword(name);
+  g.write('(');
+  if (auto s = generate_child(g, a); !s) return s;
+  g.write(", ");
+  if (auto s = generate_child(g, b); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args) {
+  g.write_function_name(name);
+  g.write('(');
+  if (auto s = generate_list(g, args); !s) return s;
+  g.write(')');
+  return {};
+}
+
+namespace {
+
+// Integer-valued by construction (used to keep DATE_ADD counts exact on Trino).
+bool is_integer_expression(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Literal:
+      if (is_number_literal(e)) {
+        const std::string& t = std::get<ast::Literal::Number>(e.as<ast::Literal>().v).value;
+        return t.find('.') == std::string::npos;
+      }
+      return false;
+    case Kind::Cast: {
+      const auto& to = e.as<ast::Cast>().to;
+      return std::holds_alternative<ast::DataType::TinyInt>(to.v) || std::holds_alternative<ast::DataType::SmallInt>(to.v) ||
+             std::holds_alternative<ast::DataType::Int>(to.v) || std::holds_alternative<ast::DataType::BigInt>(to.v);
+    }
+    case Kind::Paren: {
+      const auto& p = e.as<ast::Paren>();
+      return p.this_ && with_stack_growth([&] { return is_integer_expression(*p.this_); });
+    }
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Mod: {
+      const auto& op = e.as<ast::BinaryOp>();
+      return op.left && op.right && with_stack_growth([&] {
+               return is_integer_expression(*op.left) && is_integer_expression(*op.right);
+             });
+    }
+    case Kind::Neg: {
+      const auto& op = e.as<ast::UnaryOp>();
+      return op.this_ && with_stack_growth([&] { return is_integer_expression(*op.this_); });
+    }
+    default:
+      return false;
+  }
+}
+
+using Args = std::vector<ExprPtr>;
+
+Status write_args(Generator& g, const Args& args, std::string_view separator = ", ") {
+  return generate_list(g, args, separator);
+}
+
+// The per-target rewrites of a generic call; nullopt when none applies.
+std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f) {
+  const Args& a = f.args;
+  const std::size_t n = a.size();
+  auto is = [&](std::string_view name) { return ascii_iequals(f.name, name); };
+  if (g.target_is(D::DuckDB) && is("ARRAY_CONSTRUCT_COMPACT")) {
+    g.write("LIST_FILTER([");
+    if (auto s = write_args(g, a); !s) return s;
+    g.write("], _u -> NOT _u IS NULL)");
+    return Status{};
+  }
+  if (g.target_is(D::Snowflake) && is("TO_VARIANT") && n == 1 && a[0] &&
+      (a[0]->kind() == Kind::Array)) {
+    g.write_keyword("TO_VARIANT");
+    g.write('(');
+    g.write_keyword("ARRAY_CONSTRUCT");
+    g.write('(');
+    if (auto s = write_args(g, a[0]->as<ast::Array>().expressions); !s) return s;
+    g.write("))");
+    return Status{};
+  }
+  if (is("STRUCT") && g.has_target() && !g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})))
+    return generate_struct_call(g, f);
+  if (is("__PG_BITWISE_XOR__") && n == 2) {
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write(" # ");
+    return generate_optional_child(g, a[1]);
+  }
+  if (is("__SS_JSON_PATH_QMARK__") && n == 2) {
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write("::?");
+    if (a[1] && is_string_literal(*a[1])) {
+      g.write(std::get<ast::Literal::String>(a[1]->as<ast::Literal>().v).value);
+      return Status{};
+    }
+    return generate_optional_child(g, a[1]);
+  }
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && is("TRY") && n == 1) return generate_optional_child(g, a[0]);
+  if (g.target_is(D::ClickHouse) && is("TOSTARTOFDAY") && n == 1) {
+    g.write("dateTrunc('DAY', ");
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::ClickHouse) && is("DATE_TRUNC") && n == 2) {
+    g.write("dateTrunc(");
+    if (auto s = write_args(g, a); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena})) && is("SUBSTRING")) {
+    g.write_keyword("SUBSTR");
+    g.write('(');
+    if (auto s = write_args(g, a); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::Snowflake) && is("LIST_DISTINCT") && n == 1) {
+    g.write_keyword("ARRAY_DISTINCT");
+    g.write('(');
+    g.write_keyword("ARRAY_COMPACT");
+    g.write('(');
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write("))");
+    return Status{};
+  }
+  if (g.target_is(D::Snowflake) && is("LIST") && n == 1 && a[0] && a[0]->kind() != Kind::Select) {
+    g.write_keyword("ARRAY_AGG");
+    g.write('(');
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::Redshift) && is("CONCAT") && n >= 2) return write_args(g, a, " || ");
+  if (g.target_is(D::Redshift) && is("CONCAT_WS") && n >= 2) {
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
+    for (std::size_t i = 2; i < n; ++i) {
+      g.write(" || ");
+      if (auto s = generate_optional_child(g, a[0]); !s) return s;
+      g.write(" || ");
+      if (auto s = generate_optional_child(g, a[i]); !s) return s;
+    }
+    return Status{};
+  }
+  if (g.target_is(D::Redshift) && (is("DATEDIFF") || is("DATE_DIFF") || is("DATEADD") || is("DATE_ADD")) && n == 3 &&
+      a[0]) {
+    g.write_keyword(is("DATEDIFF") || is("DATE_DIFF") ? "DATEDIFF" : "DATEADD");
+    g.write('(');
+    if (auto s = write_unit_keyword(g, *a[0]); !s) return s;
+    g.write(", ");
+    if (auto s = write_args(g, Args(a.begin() + 1, a.end())); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (is("UUID_STRING") && g.has_target() && !g.target_is(D::Snowflake)) {
+    if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto}))) {
+      g.write_keyword("CAST");
+      g.write('(');
+      g.write_keyword("UUID");
+      g.write("() ");
+      g.write_keyword("AS");
+      g.write_space_keyword(g.target_in(dialects({D::Trino, D::Presto})) ? "VARCHAR" : "STRING");
+      g.write(')');
+    } else if (g.target_is(D::DuckDB) && n == 2) {
+      g.write("(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, 14, 3) || "
+              "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || SUBSTRING(h, 19, 2) || "
+              "'-' || SUBSTRING(h, 21, 12)) FROM (SELECT SUBSTRING(SHA1(UNHEX(REPLACE(");
+      if (auto s = generate_optional_child(g, a[0]); !s) return s;
+      g.write(", '-', '')) || ENCODE(");
+      if (auto s = generate_optional_child(g, a[1]); !s) return s;
+      g.write(")), 1, 32) AS h))");
+    } else if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
+      g.write_keyword("GEN_RANDOM_UUID");
+      g.write("()");
+    } else {
+      g.write_keyword(g.target_is(D::BigQuery) ? "GENERATE_UUID" : "UUID");
+      g.write("()");
+    }
+    return Status{};
+  }
+  if (g.target_is(D::Snowflake) && is("GENERATOR") && n >= 1 && a[0] && a[0]->kind() != Kind::NamedArgument) {
+    g.write_keyword("GENERATOR");
+    g.write('(');
+    g.write_keyword("ROWCOUNT");
+    g.write(" => ");
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    for (std::size_t i = 1; i < n; ++i) {
+      g.write(", ");
+      if (i == 1) {
+        g.write_keyword("TIMELIMIT");
+        g.write(" => ");
+      }
+      if (auto s = generate_optional_child(g, a[i]); !s) return s;
+    }
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::Redshift) && is("DATE_TRUNC") && n == 2 && a[0]) {
+    g.write_keyword("DATE_TRUNC");
+    g.write('(');
+    if (auto s = write_quoted_unit(g, *a[0]); !s) return s;
+    g.write(", ");
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_in(dialects({D::TSQL, D::Fabric})) && n == 2 && a[0] && a[1]) {
+    const bool part = is("DATE_PART") || is("DATEPART");
+    if (part || is("DATETRUNC") || is("DATE_TRUNC")) {
+      if (const auto unit = argument_unit_text(*a[0]))
+        return part ? generate_datepart_function(g, map_tsql_date_part(*unit), *a[1])
+                    : generate_date_trunc_function(g, map_tsql_trunc_unit(*unit), *a[1]);
+      g.write_keyword(part ? "DATEPART" : "DATETRUNC");
+      g.write('(');
+      if (auto s = write_args(g, a); !s) return s;
+      g.write(')');
+      return Status{};
+    }
+  }
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift})) && (is("DATE_PART") || is("DATEPART")) && n == 2) {
+    g.write_keyword("EXTRACT");
+    g.write('(');
+    if (a[0] && is_string_literal(*a[0]))
+      g.write(ascii_lowered(std::get<ast::Literal::String>(a[0]->as<ast::Literal>().v).value));
+    else if (auto s = generate_optional_child(g, a[0]); !s)
+      return s;
+    g.write_space_keyword("FROM");
+    g.write_space();
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::PostgreSQL) && (is("DATE_ADD") || is("DATE_SUB")) && n == 2 && a[1] &&
+      a[1]->kind() == Kind::Interval) {
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write(is("DATE_ADD") ? " + " : " - ");
+    return generate_optional_child(g, a[1]);
+  }
+  if (g.target_is(D::Dremio) && (is("DATE_PART") || is("DATEPART")) && n == 2 && a[1]) {
+    g.write_keyword("EXTRACT");
+    g.write('(');
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write_space_keyword("FROM");
+    g.write_space();
+    if (auto s = write_extract_operand(g, *a[1]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_is(D::Dremio) && is("CURRENT_DATE_UTC") && n == 0) {
+    g.write_keyword("CURRENT_DATE_UTC");
+    return Status{};
+  }
+  if (g.target_is(D::Dremio) && is("DATETYPE") && n == 3) {
+    std::optional<std::int64_t> v[3];
+    for (int i = 0; i < 3; ++i) v[i] = a[i] ? number_literal_i64(*a[i]) : std::nullopt;
+    if (v[0] && v[1] && v[2]) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "('%04lld-%02lld-%02lld')", static_cast<long long>(*v[0]),
+                    static_cast<long long>(*v[1]), static_cast<long long>(*v[2]));
+      g.write_keyword("DATE");
+      g.write(buf);
+      return Status{};
+    }
+    g.write_keyword("CAST");
+    g.write('(');
+    g.write_keyword("CONCAT");
+    g.write('(');
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write(", '-', ");
+    if (auto s = generate_optional_child(g, a[1]); !s) return s;
+    g.write(", '-', ");
+    if (auto s = generate_optional_child(g, a[2]); !s) return s;
+    g.write(')');
+    g.write_space_keyword("AS");
+    g.write_space_keyword("DATE");
+    g.write(')');
+    return Status{};
+  }
+  if (g.target_in(dialects({D::Trino, D::Presto})) && is("DATE_ADD") && n == 3) {
+    g.write_keyword("DATE_ADD");
+    g.write('(');
+    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    g.write(", ");
+    if (a[1] && is_integer_expression(*a[1])) {
+      if (auto s = generate_optional_child(g, a[1]); !s) return s;
+    } else {
+      g.write_keyword("CAST");
+      g.write('(');
+      if (auto s = generate_optional_child(g, a[1]); !s) return s;
+      g.write_space_keyword("AS");
+      g.write_space_keyword("BIGINT");
+      g.write(')');
+    }
+    g.write(", ");
+    if (auto s = generate_optional_child(g, a[2]); !s) return s;
+    g.write(')');
+    return Status{};
+  }
+  return std::nullopt;
+}
+
+// Arguments on separate lines when their compact texts are wider than the line.
+Result<bool> arguments_break(const Generator& g, const ast::Function& f) {
+  if (!g.pretty() || f.args.empty()) return false;
+  if (ascii_iequals(f.name, "CUBE") || ascii_iequals(f.name, "ROLLUP") || ascii_iequals(f.name, "GROUPING SETS"))
+    return true;
+  if (g.target_is(D::Snowflake) && (ascii_iequals(f.name, "FLATTEN") || ascii_iequals(f.name, "TABLE"))) return false;
+  auto compact = std::make_shared<GeneratorConfig>(g.cfg());
+  compact->pretty = false;
+  std::size_t total = 0;
+  for (const ExprPtr& arg : f.args) {
+    if (!arg) continue;
+    Generator sub(compact);
+    sub.keep_null_ordering = g.keep_null_ordering;
+    if (auto s = generate_child(sub, *arg); !s) return std::unexpected(std::move(s.error()));
+    total += sub.output.size();
+  }
+  return total > g.cfg().max_text_width;
+}
+
+Status write_function_arguments(Generator& g, const ast::Function& f) {
+  auto broken = arguments_break(g, f);
+  if (!broken) return std::unexpected(std::move(broken.error()));
+  if (!*broken) return write_args(g, f.args);
+  g.write_newline();
+  ++g.indent_level;
+  for (std::size_t i = 0; i < f.args.size(); ++i) {
+    g.write_indent();
+    if (auto s = generate_optional_child(g, f.args[i]); !s) return s;
+    if (i + 1 < f.args.size()) g.write(',');
+    g.write_newline();
+  }
+  --g.indent_level;
+  g.write_indent();
+  return {};
+}
+
+Status write_qualified_call(Generator& g, const ast::Function& f) {
+  for (std::size_t i = 0; i < f.qualified_name.size(); ++i) {
+    if (i > 0) g.write('.');
+    if (auto s = generate_identifier(g, f.qualified_name[i]); !s) return s;
+  }
+  if (!f.no_parens) {
+    g.write('(');
+    if (f.distinct) g.write("DISTINCT ");
+    if (auto s = write_args(g, f.args); !s) return s;
+    if (f.on_error) return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
+    g.write(')');
+  }
+  write_trailing_comments(g, f.trailing_comments);
+  return {};
+}
+
+}  // namespace
+
+Status generate_function(Generator& g, const ast::Function& f) {
+  auto is = [&](std::string_view name) { return ascii_iequals(f.name, name); };
+  if (g.target_is(D::Vertica) && !f.quoted && f.qualified_name.empty() && is("TIMESTAMPDIFF")) {
+    const auto source = f.source_dialect ? f.source_dialect : g.cfg().source_dialect;
+    if (source == D::MySQL || source == D::TiDB)
+      return std::unexpected(
+          SqlError::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica"));
+  }
+  if (f.source_dialect == D::HANA && !g.target_is(D::HANA)) return generate_hana_source_call(g, f);
+  if (!f.qualified_name.empty()) return write_qualified_call(g, f);
+  if (f.on_error) return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
+  if (g.target_is(D::HANA) && !f.quoted) {
+    for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "DATE_DIFF", "DATE_PARSE",
+                                     "DATE_FORMAT", "STRFTIME", "STRPTIME"})
+      if (is(refused))
+        return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
+  }
+  if (g.target_is(D::Vertica) && is("FACTORIAL") && f.args.size() == 1 && !f.quoted && f.args[0]) {
+    const Kind k = f.args[0]->kind();
+    const bool bare = k == Kind::Literal || k == Kind::Identifier || k == Kind::Column || k == Kind::Paren;
+    if (!bare) g.write('(');
+    if (auto s = generate_child(g, *f.args[0]); !s) return s;
+    if (!bare) g.write(')');
+    g.write('!');
+    return {};
+  }
+  std::string name;
+  if (is("GROUPING") && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) name = "GROUPING_ID";
+  else if (g.target_is(D::Snowflake) && f.name.size() >= 11 && ascii_istarts_with(f.name, "IDENTIFIER(")) name = f.name;
+  else name = normalize_function_name_case(g, f.name);
+  if (auto rewritten = rewrite_function_call(g, f)) return *rewritten;
+  bool ordinality = false;
+  constexpr std::string_view kOrdinality = " WITH ORDINALITY";
+  if (f.name.size() >= kOrdinality.size() &&
+      ascii_iequals(std::string_view(f.name).substr(f.name.size() - kOrdinality.size()), kOrdinality)) {
+    name = normalize_function_name_case(g, std::string_view(f.name).substr(0, f.name.size() - kOrdinality.size()));
+    ordinality = true;
+  }
+  if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
+    if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
+  } else if (f.name.find('.') != std::string::npos && !ordinality) {
+    if (f.quoted) g.write('`');
+    g.write(f.name);
+    if (f.quoted) g.write('`');
+  } else {
+    g.write(name);
+  }
+  const bool user_function = is("CURRENT_USER") || is("SESSION_USER") || is("SYSTEM_USER");
+  if (f.no_parens && f.args.empty() && !f.distinct &&
+      !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) {
+    write_trailing_comments(g, f.trailing_comments);
+    return {};
+  }
+  if (is("CUBE") || is("ROLLUP") || is("GROUPING SETS")) g.write(" (");
+  else g.write(f.use_bracket_syntax ? '[' : '(');
+  if (f.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  if (auto s = write_function_arguments(g, f); !s) return s;
+  g.write(f.use_bracket_syntax ? ']' : ')');
+  if (ordinality) g.write_space_keyword("WITH ORDINALITY");
+  write_trailing_comments(g, f.trailing_comments);
+  return {};
+}
+
+namespace {
+
+Status write_aggregate_filter(Generator& g, const Expression& filter) {
+  if (g.target_is(D::Vertica))
+    return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
+  g.write_space_keyword("FILTER");
+  g.write('(');
+  g.write_keyword("WHERE");
+  g.write_space();
+  if (auto s = generate_child(g, filter); !s) return s;
+  g.write(')');
+  return {};
+}
+
+// CASE WHEN filter THEN value END: Vertica has no FILTER clause.
+Status write_filter_as_case(Generator& g, const Expression& filter, const Expression* value) {
+  g.write_keyword("CASE WHEN");
+  g.write_space();
+  if (auto s = generate_child(g, filter); !s) return s;
+  g.write_space_keyword("THEN");
+  g.write_space();
+  if (value) {
+    if (auto s = generate_child(g, *value); !s) return s;
+  } else {
+    g.write('1');
+  }
+  g.write_space_keyword("END");
+  return {};
+}
+
+void write_null_treatment(Generator& g, bool ignore) {
+  g.write_space_keyword(ignore ? "IGNORE NULLS" : "RESPECT NULLS");
+}
+
+// COUNT(DISTINCT a, b) for targets with one DISTINCT argument: a row where any item is NULL
+// must not count, as it would not with the items apart.
+Status write_distinct_items_as_case(Generator& g, const std::vector<ExprPtr>& items) {
+  g.write_keyword("CASE");
+  for (const ExprPtr& item : items) {
+    g.write_space_keyword("WHEN");
+    g.write_space();
+    if (item)
+      if (auto s = generate_child(g, *item); !s) return s;
+    g.write_space_keyword("IS NULL THEN NULL");
+  }
+  g.write_space_keyword("ELSE");
+  g.write(" (");
+  if (auto s = generate_list(g, items); !s) return s;
+  g.write(')');
+  g.write_space_keyword("END");
+  return {};
+}
+
+// ORDER BY and LIMIT inside an aggregate's parentheses; a two-item tuple is LIMIT offset, count.
+Status write_call_order_and_limit(Generator& g, const std::vector<ast::Ordered>& order_by, const ast::ExprPtr& limit) {
+  if (!order_by.empty()) {
+    g.write_space_keyword("ORDER BY");
+    g.write_space();
+    if (auto s = generate_ordered_list(g, order_by); !s) return s;
+  }
+  if (!limit) return {};
+  g.write_space_keyword("LIMIT");
+  g.write_space();
+  if (limit->kind() == Kind::Tuple && limit->as<ast::Tuple>().expressions.size() == 2)
+    return generate_list(g, limit->as<ast::Tuple>().expressions);
+  return generate_child(g, *limit);
+}
+
+}  // namespace
+
+// An aggregate with no node kind of its own, read under any name.
+Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f) {
+  if (f.source_dialect == D::HANA && !g.target_is(D::HANA))
+    return std::unexpected(unsupported_in_target(g, "HANA aggregate " + f.name + " has no verified target mapping"));
+  std::string name = normalize_function_name_case(g, f.name);
+  const bool min_by = ascii_iequals(f.name, "min_by");
+  if (min_by || ascii_iequals(f.name, "max_by")) {
+    if (g.target_is(D::ClickHouse)) name = min_by ? "argMin" : "argMax";
+    else if (g.target_is(D::DuckDB)) name = min_by ? "ARG_MIN" : "ARG_MAX";
+  }
+  g.write(name);
+  g.write('(');
+  if (f.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  const bool count_distinct = ascii_iequals(name, "count") && f.distinct && f.args.size() >= 2 &&
+                              !g.cfg().multi_argument_distinct;
+  if (auto s = count_distinct ? write_distinct_items_as_case(g, f.args) : generate_list(g, f.args); !s) return s;
+  const bool inside = g.cfg().null_treatment_inside_call && !g.target_in(dialects({D::DuckDB, D::ClickHouse}));
+  if (f.ignore_nulls && inside) write_null_treatment(g, *f.ignore_nulls);
+  if (auto s = write_call_order_and_limit(g, f.order_by, f.limit); !s) return s;
+  g.write(')');
+  const bool outside = !g.target_is(D::DuckDB) && (g.target_is(D::ClickHouse) || !g.cfg().null_treatment_inside_call);
+  if (f.ignore_nulls && outside) write_null_treatment(g, *f.ignore_nulls);
+  if (f.filter) return write_aggregate_filter(g, *f.filter);
+  return {};
+}
+
+Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& f) {
+  bool filter_as_case = false;
+  if (f.filter && g.target_is(D::Vertica)) {
+    const bool simple = (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") && !f.ignore_nulls &&
+                        !f.having_max && !f.limit && f.order_by.empty();
+    if (!simple)
+      return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
+    filter_as_case = true;
+  }
+  if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name) g.write(*f.name);
+  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write(ascii_lowered(name));
+  else g.write_function_name(name);
+  g.write('(');
+  if (f.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  const bool empty_mode = ascii_iequals(name, "MODE") && f.this_ && f.this_->kind() == Kind::Null;
+  if (filter_as_case) {
+    if (auto s = write_filter_as_case(g, *f.filter, f.this_.get()); !s) return s;
+  } else if (!empty_mode && f.this_) {
+    if (auto s = generate_child(g, *f.this_); !s) return s;
+  }
+  const bool nulls = f.ignore_nulls && !g.target_is(D::DuckDB);
+  if (nulls && g.cfg().null_treatment_inside_call) write_null_treatment(g, *f.ignore_nulls);
+  if (f.having_max) {
+    g.write_space_keyword("HAVING");
+    g.write_space_keyword(std::get<1>(*f.having_max) ? "MAX" : "MIN");
+    g.write_space();
+    if (const auto& e = std::get<0>(*f.having_max))
+      if (auto s = generate_child(g, *e); !s) return s;
+  }
+  if (auto s = write_call_order_and_limit(g, f.order_by, f.limit); !s) return s;
+  g.write(')');
+  if (nulls && !g.cfg().null_treatment_inside_call) write_null_treatment(g, *f.ignore_nulls);
+  if (f.filter && !filter_as_case) return write_aggregate_filter(g, *f.filter);
+  return {};
+}
+
+Status generate_count(Generator& g, const ast::CountFunc& c) {
+  switch (g.cfg().function_name_case) {
+    case FunctionNameCase::Upper: g.write("COUNT"); break;
+    case FunctionNameCase::Lower: g.write("count"); break;
+    case FunctionNameCase::AsWritten: g.write(c.original_name ? std::string_view(*c.original_name) : "COUNT"); break;
+  }
+  g.write('(');
+  if (c.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  const bool tuple = c.this_ && c.this_->kind() == Kind::Tuple;
+  const bool filter_as_case = c.filter && g.target_is(D::Vertica);
+  if (filter_as_case) {
+    if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", "vertica"));
+    if (auto s = write_filter_as_case(g, *c.filter, c.star ? nullptr : c.this_.get()); !s) return s;
+  } else if (c.star) {
+    g.write('*');
+  } else if (tuple) {
+    const auto& items = c.this_->as<ast::Tuple>().expressions;
+    if (items.size() >= 2 && c.distinct && !g.cfg().multi_argument_distinct) {
+      if (auto s = write_distinct_items_as_case(g, items); !s) return s;
+    } else if (auto s = generate_list(g, items); !s) {
+      return s;
+    }
+  } else if (c.this_) {
+    if (auto s = generate_child(g, *c.this_); !s) return s;
+  }
+  const bool after = g.target_is(D::ClickHouse);
+  if (c.ignore_nulls && !after) write_null_treatment(g, *c.ignore_nulls);
+  g.write(')');
+  if (c.ignore_nulls && after) write_null_treatment(g, *c.ignore_nulls);
+  if (c.filter && !filter_as_case) return write_aggregate_filter(g, *c.filter);
+  return {};
+}
+
+Status generate_list_agg(Generator& g, const ast::ListAggFunc& l) {
+  const bool from_vertica = l.source_dialect == D::Vertica;
+  const bool to_vertica = g.target_is(D::Vertica);
+  if (from_vertica != to_vertica)
+    return std::unexpected(unsupported_in_target(g, "Vertica LISTAGG byte limit and overflow behavior"));
+  g.write_keyword("LISTAGG");
+  g.write('(');
+  if (l.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  if (l.this_)
+    if (auto s = generate_child(g, *l.this_); !s) return s;
+  if (l.max_length && !to_vertica)
+    return std::unexpected(SqlError::unsupported("Vertica LISTAGG byte limit", dialect_debug_text(g)));
+  if (to_vertica) {
+    bool first = true;
+    auto param = [&](std::string_view name) {
+      if (first) {
+        g.write_space_keyword("USING PARAMETERS");
+        g.write_space();
+      } else {
+        g.write(", ");
+      }
+      first = false;
+      g.write(name);
+      g.write(" = ");
+    };
+    if (l.separator) {
+      param("separator");
+      if (auto s = generate_child(g, *l.separator); !s) return s;
+    }
+    if (l.max_length) {
+      param("max_length");
+      if (auto s = generate_child(g, *l.max_length); !s) return s;
+    }
+    if (l.on_overflow) {
+      param("on_overflow");
+      g.write(std::holds_alternative<ast::ListAggOverflow::Error>(l.on_overflow->v) ? "'ERROR'" : "'TRUNCATE'");
+    }
+  } else {
+    if (l.separator) {
+      g.write(", ");
+      if (auto s = generate_child(g, *l.separator); !s) return s;
+    } else if (g.target_in(dialects({D::Trino, D::Presto}))) {
+      g.write(", ','");
+    }
+    if (l.on_overflow) {
+      g.write_space_keyword("ON OVERFLOW");
+      if (const auto* t = std::get_if<ast::ListAggOverflow::Truncate>(&l.on_overflow->v)) {
+        g.write_space_keyword("TRUNCATE");
+        if (t->filler) {
+          g.write_space();
+          if (auto s = generate_child(g, *t->filler); !s) return s;
+        }
+        g.write_space_keyword(t->with_count ? "WITH COUNT" : "WITHOUT COUNT");
+      } else {
+        g.write_space_keyword("ERROR");
+      }
+    }
+  }
+  auto write_order = [&]() -> Status {
+    g.write_keyword("ORDER BY");
+    g.write_space();
+    if (auto s = generate_ordered_list(g, *l.order_by); !s) return s;
+    return {};
+  };
+  if (g.target_is(D::DuckDB)) {
+    if (l.order_by) {
+      g.write_space();
+      if (auto s = write_order(); !s) return s;
+    }
+    g.write(')');
+  } else {
+    g.write(')');
+    if (l.order_by) {
+      g.write_space_keyword("WITHIN GROUP");
+      g.write(" (");
+      if (auto s = write_order(); !s) return s;
+      g.write(')');
+    }
+  }
+  if (l.filter) return write_aggregate_filter(g, *l.filter);
+  return {};
+}
+
+Status generate_fixed_call(Generator& g, std::string_view name, std::initializer_list<const Expression*> args,
+                           const std::vector<ExprPtr>* rest) {
+  g.write_keyword(name);
+  g.write('(');
+  bool first = true;
+  for (const Expression* a : args) {
+    if (!a) continue;
+    if (!first) g.write(", ");
+    first = false;
+    if (auto s = generate_child(g, *a); !s) return s;
+  }
+  if (rest) {
+    for (const ExprPtr& e : *rest) {
+      if (!first) g.write(", ");
+      first = false;
+      if (e)
+        if (auto s = generate_child(g, *e); !s) return s;
+    }
+  }
+  g.write(')');
+  return {};
+}
+
+}  // namespace trelvane::gen

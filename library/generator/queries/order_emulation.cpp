@@ -1,0 +1,241 @@
+// T-SQL and Fabric have no NULLS FIRST/LAST. The ordering writer emulates a placement with a
+// leading CASE key over the sort expression, so a key that is only a position or an output
+// name must first become that expression, and under SELECT DISTINCT the keys must be outputs.
+#include "generator/queries/query_rewrites.h"
+#include "generator/core/text_util.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+bool needs_null_ordering_emulation(const ast::Ordered& o) {
+  if (!o.nulls_first || !o.this_) return false;
+  if (o.this_->kind() == Kind::Random || o.this_->kind() == Kind::Rand) return false;
+  return *o.nulls_first == o.desc;
+}
+
+namespace {
+
+bool is_plain_item(const Expression& e) {
+  const Kind k = e.kind();
+  return k == Kind::Literal || k == Kind::Boolean || k == Kind::Null || k == Kind::Star;
+}
+
+const ExprPtr& through_alias(const ExprPtr& e) {
+  if (e->kind() == Kind::Alias && e->as<ast::Alias>().this_) return e->as<ast::Alias>().this_;
+  return e;
+}
+
+bool function_named(const Expression& e, std::string_view name) {
+  return e.kind() == Kind::Function && ascii_iequals(e.as<ast::Function>().name, name);
+}
+
+bool is_cube_or_rollup(const Expression& e) {
+  return e.kind() == Kind::Cube || e.kind() == Kind::Rollup || function_named(e, "cube") || function_named(e, "rollup");
+}
+
+bool is_grouping_construct(const Expression& e) {
+  if (e.kind() == Kind::Cube || e.kind() == Kind::Rollup) return true;
+  if (e.kind() == Kind::GroupingSets) return e.as<ast::GroupingSets>().expressions.size() > 1;
+  if (function_named(e, "cube") || function_named(e, "rollup")) return !e.as<ast::Function>().args.empty();
+  if (function_named(e, "grouping sets")) {
+    const auto& args = e.as<ast::Function>().args;
+    return args.size() > 1 || (args.size() == 1 && args[0] && is_cube_or_rollup(*args[0]));
+  }
+  return false;
+}
+
+// Fabric rejects GROUPING() keys when the query groups without a grouping construct.
+bool drops_grouping_keys(const Generator& g, const ast::Select& s) {
+  if (!g.target_is(D::Fabric) || !s.group_by) return false;
+  for (const ExprPtr& e : s.group_by->expressions)
+    if (e && is_grouping_construct(*e)) return false;
+  return true;
+}
+
+bool is_grouping_key(const Expression& e) {
+  const Expression* cur = &e;
+  while (cur->kind() == Kind::Paren && cur->as<ast::Paren>().this_) cur = cur->as<ast::Paren>().this_.get();
+  return cur->kind() == Kind::Grouping || cur->kind() == Kind::GroupingId || function_named(*cur, "grouping") ||
+         function_named(*cur, "grouping_id");
+}
+
+// SELECT * FROM (subquery): output i of the subquery, as an unqualified column.
+ExprPtr star_over_subquery_output(const ast::Select& s, std::size_t i) {
+  if (s.expressions.size() != 1 || !s.expressions[0] || s.expressions[0]->kind() != Kind::Star) return nullptr;
+  if (!s.from || s.from->expressions.size() != 1 || !s.from->expressions[0]) return nullptr;
+  const Expression& source = *s.from->expressions[0];
+  if (source.kind() != Kind::Subquery) return nullptr;
+  const auto& sub = source.as<ast::Subquery>();
+  if (i < sub.column_aliases.size()) return make_column_node(sub.column_aliases[i]);
+  if (!sub.this_) return nullptr;
+  auto name = query_output_name(*sub.this_, i);
+  return name ? make_column_node(std::move(*name)) : nullptr;
+}
+
+ExprPtr positional_replacement(const ast::Select& s, std::uint64_t n) {
+  const std::uint64_t i = n - 1;
+  if (i < s.expressions.size() && s.expressions[i]) {
+    const ExprPtr& item = through_alias(s.expressions[i]);
+    if (!is_plain_item(*item)) return item;
+  }
+  return star_over_subquery_output(s, i);
+}
+
+// The table a bare column of the only FROM source belongs to.
+std::optional<ast::Identifier> sole_source_name(const ast::Select& s) {
+  if (!s.joins.empty() || !s.from || s.from->expressions.size() != 1 || !s.from->expressions[0]) return std::nullopt;
+  const Expression& source = *s.from->expressions[0];
+  if (source.kind() == Kind::Table) {
+    const auto& t = source.as<ast::TableRef>();
+    return t.alias ? *t.alias : t.name;
+  }
+  if (source.kind() == Kind::Subquery) return source.as<ast::Subquery>().alias;
+  return std::nullopt;
+}
+
+// A bare name that stands for one column output: that column, qualified by its table.
+ExprPtr output_name_replacement(const ast::Select& s, const ast::Column& key) {
+  const Expression* common = nullptr;
+  for (const ExprPtr& item : s.expressions) {
+    if (!item) continue;
+    const auto name = select_item_output_name(*item);
+    if (!name || !identifiers_equal(*name, key.name)) continue;
+    const Expression& candidate = *through_alias(item);
+    if (is_plain_item(candidate)) continue;
+    if (common && !same_structure(*common, candidate)) return nullptr;
+    common = &candidate;
+  }
+  if (!common || common->kind() != Kind::Column) return nullptr;
+  const auto& column = common->as<ast::Column>();
+  if (!identifiers_equal(column.name, key.name)) return nullptr;
+  ast::Column qualified = key;
+  if (column.table) qualified.table = column.table;
+  else if (auto table = sole_source_name(s)) qualified.table = std::move(*table);
+  else return nullptr;
+  return ast::make_node(Kind::Column, std::move(qualified));
+}
+
+ExprPtr emulated_key_replacement(const ast::Select& s, const Expression& key) {
+  if (auto n = position_number(key)) return *n >= 1 ? positional_replacement(s, *n) : nullptr;
+  if (key.kind() == Kind::Column && !key.as<ast::Column>().table)
+    return output_name_replacement(s, key.as<ast::Column>());
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<ast::Select> prepare_tsql_order_by(const Generator& g, const ast::Select& s) {
+  if (!g.target_in(dialects({D::TSQL, D::Fabric})) || g.cfg().supports_null_ordering || !s.order_by) return std::nullopt;
+  const bool drop_grouping = drops_grouping_keys(g, s);
+  bool changed = false;
+  std::vector<ast::Ordered> items;
+  for (const ast::Ordered& original : s.order_by->expressions) {
+    ast::Ordered item = original;
+    if (needs_null_ordering_emulation(item)) {
+      ExprPtr replacement = emulated_key_replacement(s, *item.this_);
+      if (replacement && !same_structure(*replacement, *item.this_)) {
+        item.this_ = std::move(replacement);
+        changed = true;
+      }
+    }
+    if (drop_grouping && item.this_ && is_grouping_key(*item.this_)) {
+      changed = true;
+      continue;
+    }
+    items.push_back(std::move(item));
+  }
+  if (!changed) return std::nullopt;
+  ast::Select copy = s;
+  if (items.empty()) {
+    copy.order_by.reset();
+  } else {
+    copy.order_by->expressions = std::move(items);
+  }
+  return copy;
+}
+
+namespace {
+
+bool emulation_applies(const ast::Select& s) {
+  return s.order_by && !s.order_by->siblings && !s.distinct_on && !s.distribute_by && !s.cluster_by && !s.sort_by &&
+         !s.limit && !s.offset && !s.limit_by && !s.fetch && !s.top && !s.settings && !s.format && !s.kind &&
+         !s.hint && !s.into && !s.option && !s.exclude && s.locks.empty() && s.for_xml.empty() && s.for_json.empty() &&
+         s.operation_modifiers.empty();
+}
+
+bool names_output(const Expression& key, const ast::Identifier& name) {
+  if (key.kind() == Kind::Identifier) return identifiers_equal(key.as<ast::Identifier>(), name);
+  if (key.kind() == Kind::Column && !key.as<ast::Column>().table) return identifiers_equal(key.as<ast::Column>().name, name);
+  return false;
+}
+
+// The select-list expression a sort key refers to.
+const ExprPtr* matching_output(const ast::Select& s, const Expression& key) {
+  for (const ExprPtr& item : s.expressions) {
+    if (!item) continue;
+    if (item->kind() == Kind::Alias) {
+      const auto& a = item->as<ast::Alias>();
+      if (!a.this_) continue;
+      if (names_output(key, a.alias) || same_structure(*a.this_, key)) return &a.this_;
+      continue;
+    }
+    if (same_structure(*item, key)) return &item;
+    if (auto name = select_item_output_name(*item); name && names_output(key, *name)) return &item;
+  }
+  return nullptr;
+}
+
+ast::Ordered key_item(std::string name, bool desc, bool explicit_asc) {
+  ast::Ordered o;
+  o.this_ = make_column_node(ast::Identifier{std::move(name), false, {}, {}});
+  o.desc = desc;
+  o.explicit_asc = explicit_asc;
+  return o;
+}
+
+}  // namespace
+
+std::optional<ast::Select> generate_select_order_emulation(const ast::Select& s) {
+  if (!emulation_applies(s)) return std::nullopt;
+  std::vector<ast::Identifier> outputs;
+  std::vector<std::string> used;
+  for (const ExprPtr& item : s.expressions) {
+    auto name = item ? select_item_output_name(*item) : std::nullopt;
+    if (!name) return std::nullopt;
+    used.push_back(name->name);
+    outputs.push_back(std::move(*name));
+  }
+  ast::Select inner = s;
+  inner.order_by.reset();
+  ast::Select outer;
+  outer.with = std::exchange(inner.with, std::nullopt);
+  outer.leading_comments = std::exchange(inner.leading_comments, {});
+  outer.post_select_comments = std::exchange(inner.post_select_comments, {});
+  ast::OrderBy order;
+  order.comments = s.order_by->comments;
+  const auto& keys = s.order_by->expressions;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const ast::Ordered& o = keys[k];
+    if (o.with_fill || s.expressions.empty() || !o.this_) return std::nullopt;
+    const ExprPtr* match = matching_output(s, *o.this_);
+    if (!match) return std::nullopt;
+    if (needs_null_ordering_emulation(o)) {
+      std::string name = unique_alias_name("_trelvane_order_null", k, used);
+      inner.expressions.push_back(make_alias_node(make_null_test_case(*match, "1", "0"),
+                                                  ast::Identifier{name, false, {}, {}}));
+      order.expressions.push_back(key_item(std::move(name), *o.nulls_first, false));
+    }
+    std::string name = unique_alias_name("_trelvane_order_key", k, used);
+    inner.expressions.push_back(make_alias_node(*match, ast::Identifier{name, false, {}, {}}));
+    order.expressions.push_back(key_item(std::move(name), o.desc, o.explicit_asc));
+  }
+  for (ast::Identifier& name : outputs) outer.expressions.push_back(make_column_node(std::move(name)));
+  outer.from = ast::From{};
+  outer.from->expressions.push_back(
+      make_aliased_subquery(ast::make_node(Kind::Select, std::move(inner)), ast::Identifier{"_trelvane_distinct_order", false, {}, {}}));
+  outer.order_by = std::move(order);
+  return outer;
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,372 @@
+// Sort keys (with T-SQL NULL-ordering emulation), window specifications and frames, and the
+// small clause kinds of hierarchical queries, locking and fills.
+#include "generator/queries/query_parts.h"
+#include "generator/queries/query_rewrites.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+// Whether a NULLS clause only restates the target's default placement.
+bool null_placement_is_default(const Generator& g, bool desc, bool nulls_first) {
+  if (g.target_in(dialects({D::Trino, D::Presto, D::ClickHouse, D::Athena, D::Drill, D::Dremio, D::Exasol})))
+    return !nulls_first;
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Oracle}))) return desc == nulls_first;
+  return false;
+}
+
+}  // namespace
+
+Status generate_ordered(Generator& g, const ast::Ordered& o) {
+  const bool emulated = o.nulls_first && !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric}));
+  if (emulated && needs_null_ordering_emulation(o)) {
+    if (position_number(*o.this_)) {
+      const std::string message = std::string("'") + (*o.nulls_first ? "NULLS FIRST" : "NULLS LAST") +
+                                  "' translation not supported with positional ordering";
+      if (auto s = report_unsupported(g, message); !s) return s;
+    } else {
+      // T-SQL sorts NULLs first ascending; a leading CASE key moves them.
+      g.write_keyword("CASE WHEN");
+      g.write_space();
+      if (auto s = generate_child(g, *o.this_); !s) return s;
+      g.write_keyword(" IS NULL THEN 1 ELSE 0 END");
+      if (*o.nulls_first) g.write_space_keyword("DESC");
+      g.write(", ");
+    }
+  }
+  if (o.this_) {
+    if (o.this_->kind() == Kind::Var && ascii_iequals(o.this_->as<ast::Var>().this_, "all")) {
+      if (!g.target_in(dialects({D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks})))
+        return std::unexpected(SqlError::unsupported("ORDER BY ALL must be expanded before generation", dialect_debug_text(g)));
+      g.write_keyword("ALL");
+    } else if (auto s = generate_child(g, *o.this_); !s) {
+      return s;
+    }
+  }
+  if (o.desc) g.write_space_keyword("DESC");
+  else if (o.explicit_asc) g.write_space_keyword("ASC");
+  if (o.nulls_first && !emulated && (g.keep_null_ordering || !null_placement_is_default(g, o.desc, *o.nulls_first))) {
+    g.write_space_keyword("NULLS");
+    g.write_space_keyword(*o.nulls_first ? "FIRST" : "LAST");
+  }
+  if (o.with_fill) {
+    g.write_space();
+    if (auto s = generate_with_fill(g, *o.with_fill); !s) return s;
+  }
+  if (o.nulls_auto) {
+    if (o.nulls_first || !g.target_is(D::Vertica))
+      return std::unexpected(SqlError::unsupported("Vertica NULLS AUTO", dialect_debug_text(g)));
+    g.write(" NULLS AUTO");
+  }
+  return {};
+}
+
+Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = generate_ordered(g, items[i]); !s) return s;
+  }
+  return {};
+}
+
+namespace {
+
+void write_frame_word(Generator& g, std::string_view word, const std::optional<std::string>& stored) {
+  if (g.cfg().lowercase_frame_units) g.write(ascii_lowered(word));
+  else if (stored) g.write(*stored);
+  else g.write_keyword(word);
+}
+
+Status write_frame_bound(Generator& g, const ast::WindowFrameBound& b, const std::optional<std::string>& side) {
+  using B = ast::WindowFrameBound;
+  return std::visit(
+      [&]<class V>(const V& v) -> Status {
+        if constexpr (std::is_same_v<V, B::CurrentRow>) {
+          g.write_keyword("CURRENT ROW");
+        } else if constexpr (std::is_same_v<V, B::UnboundedPreceding> || std::is_same_v<V, B::UnboundedFollowing>) {
+          g.write_keyword("UNBOUNDED");
+          g.write_space();
+          write_frame_word(g, std::is_same_v<V, B::UnboundedPreceding> ? "PRECEDING" : "FOLLOWING", side);
+        } else if constexpr (std::is_same_v<V, B::Preceding> || std::is_same_v<V, B::Following>) {
+          if (v.value)
+            if (auto s = generate_child(g, *v.value); !s) return s;
+          g.write_space();
+          write_frame_word(g, std::is_same_v<V, B::Preceding> ? "PRECEDING" : "FOLLOWING", side);
+        } else if constexpr (std::is_same_v<V, B::BarePreceding> || std::is_same_v<V, B::BareFollowing>) {
+          write_frame_word(g, std::is_same_v<V, B::BarePreceding> ? "PRECEDING" : "FOLLOWING", side);
+        } else {
+          static_assert(std::is_same_v<V, B::Value>);
+          if (v.value) return generate_child(g, *v.value);
+        }
+        return {};
+      },
+      b.v);
+}
+
+}  // namespace
+
+Status generate_window_frame(Generator& g, const ast::WindowFrame& f) {
+  using B = ast::WindowFrameBound;
+  static constexpr std::string_view kUnits[] = {"ROWS", "RANGE", "GROUPS"};
+  const std::string_view unit = kUnits[static_cast<std::size_t>(f.kind)];
+  if (g.cfg().lowercase_frame_units) g.write(ascii_lowered(unit));
+  else if (f.kind_text) g.write(*f.kind_text);
+  else g.write_keyword(unit);
+  g.write_space();
+  const bool expandable = std::holds_alternative<B::UnboundedPreceding>(f.start.v) ||
+                          std::holds_alternative<B::UnboundedFollowing>(f.start.v) ||
+                          std::holds_alternative<B::Preceding>(f.start.v) ||
+                          std::holds_alternative<B::Following>(f.start.v);
+  if (f.end || (g.cfg().frame_between_always && expandable)) {
+    g.write_keyword("BETWEEN");
+    g.write_space();
+    if (auto s = write_frame_bound(g, f.start, f.start_side_text); !s) return s;
+    g.write_space_keyword("AND");
+    g.write_space();
+    if (f.end) {
+      if (auto s = write_frame_bound(g, *f.end, f.end_side_text); !s) return s;
+    } else {
+      g.write_keyword("CURRENT ROW");
+    }
+  } else if (auto s = write_frame_bound(g, f.start, f.start_side_text); !s) {
+    return s;
+  }
+  if (f.exclude) {
+    static constexpr std::string_view kExclude[] = {"CURRENT ROW", "GROUP", "TIES", "NO OTHERS"};
+    g.write_space_keyword("EXCLUDE");
+    g.write_space_keyword(kExclude[static_cast<std::size_t>(*f.exclude)]);
+  }
+  return {};
+}
+
+Status generate_window_spec(Generator& g, const ast::WindowSpec& w) {
+  bool first = true;
+  auto part = [&] {
+    if (!first) g.write_space();
+    first = false;
+  };
+  if (!w.partition_by.empty()) {
+    part();
+    g.write_keyword("PARTITION BY");
+    g.write_space();
+    if (auto s = generate_list(g, w.partition_by); !s) return s;
+  }
+  if (!w.order_by.empty()) {
+    part();
+    g.write_keyword("ORDER BY");
+    g.write_space();
+    for (std::size_t i = 0; i < w.order_by.size(); ++i) {
+      const ast::Ordered& o = w.order_by[i];
+      if (i > 0) g.write(", ");
+      if (o.this_)
+        if (auto s = generate_child(g, *o.this_); !s) return s;
+      if (o.desc) g.write_space_keyword("DESC");
+      else if (o.explicit_asc) g.write_space_keyword("ASC");
+      if (o.nulls_first) g.write_space_keyword(*o.nulls_first ? "NULLS FIRST" : "NULLS LAST");
+    }
+  }
+  if (w.frame) {
+    part();
+    return generate_window_frame(g, *w.frame);
+  }
+  return {};
+}
+
+Status generate_partition_order(Generator& g, const ast::Over& over) {
+  bool first = true;
+  auto part = [&] {
+    if (!first) g.write_space();
+    first = false;
+  };
+  if (over.window_name) {
+    part();
+    g.write(over.window_name->name);
+  }
+  if (!over.partition_by.empty()) {
+    part();
+    g.write_keyword("PARTITION BY");
+    g.write_space();
+    if (auto s = generate_list(g, over.partition_by); !s) return s;
+  }
+  if (!over.order_by.empty()) {
+    part();
+    g.write_keyword("ORDER BY");
+    g.write_space();
+    if (auto s = generate_ordered_list(g, over.order_by); !s) return s;
+  }
+  if (over.frame) {
+    part();
+    return generate_window_frame(g, *over.frame);
+  }
+  return {};
+}
+
+Status generate_over(Generator& g, const ast::Over& over) {
+  g.write_keyword("OVER");
+  g.write_space();
+  // A bare window name needs no parentheses: OVER w.
+  if (over.window_name && over.partition_by.empty() && over.order_by.empty() && !over.frame) {
+    return generate_identifier(g, *over.window_name);
+  }
+  g.write('(');
+  if (auto s = generate_partition_order(g, over); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_window_function(Generator& g, const ast::WindowFunction& w) {
+  if (w.this_)
+    if (auto s = generate_child(g, *w.this_); !s) return s;
+  if (w.keep) {
+    g.write_space_keyword("KEEP");
+    g.write(" (");
+    g.write_keyword(w.keep->first ? "DENSE_RANK FIRST" : "DENSE_RANK LAST");
+    g.write_space_keyword("ORDER BY");
+    g.write_space();
+    if (auto s = generate_ordered_list(g, w.keep->order_by); !s) return s;
+    g.write(')');
+  }
+  g.write_space();
+  return generate_over(g, w.over);
+}
+
+Status generate_named_windows(Generator& g, const std::vector<ast::NamedWindow>& windows) {
+  if (windows.empty()) return {};
+  auto entry = [&](const ast::NamedWindow& w) -> Status {
+    if (auto s = generate_identifier(g, w.name); !s) return s;
+    g.write_space_keyword("AS");
+    g.write(" (");
+    if (auto s = generate_partition_order(g, w.spec); !s) return s;
+    g.write(')');
+    return {};
+  };
+  if (!g.pretty()) {
+    g.write_space_keyword("WINDOW");
+    g.write_space();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = entry(windows[i]); !s) return s;
+    }
+    return {};
+  }
+  g.write_newline();
+  g.write_indent();
+  g.write_keyword("WINDOW");
+  g.write_newline();
+  return write_indented_lines(g, windows, entry);
+}
+
+Status generate_within_group(Generator& g, const ast::WithinGroup& w) {
+  if (w.this_)
+    if (auto s = generate_child(g, *w.this_); !s) return s;
+  g.write_keyword(" WITHIN GROUP (");
+  g.write_keyword("ORDER BY");
+  g.write_space();
+  if (auto s = generate_ordered_list(g, w.order_by); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_filter(Generator& g, const ast::Filter& f) {
+  if (g.target_is(D::Vertica))
+    return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
+  if (f.this_)
+    if (auto s = generate_child(g, *f.this_); !s) return s;
+  g.write_space_keyword("FILTER");
+  g.write('(');
+  g.write_keyword("WHERE");
+  g.write_space();
+  if (f.expression)
+    if (auto s = generate_child(g, *f.expression); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status generate_connect(Generator& g, const ast::Connect& c) {
+  if (g.has_target() && !g.target_in(dialects({D::Snowflake, D::Oracle}))) {
+    g.write_break();
+    if (auto s = write_unsupported_comment(g, "CONNECT BY requires manual conversion to recursive CTE"); !s) return s;
+  }
+  if (c.start) {
+    g.write_break();
+    g.write_keyword("START WITH");
+    g.write_space();
+    if (auto s = generate_child(g, *c.start); !s) return s;
+  }
+  g.write_break();
+  g.write_keyword("CONNECT BY");
+  if (c.nocycle) g.write_space_keyword("NOCYCLE");
+  g.write_space();
+  return c.connect ? generate_child(g, *c.connect) : Status{};
+}
+
+Status generate_lock(Generator& g, const ast::Lock& l) {
+  if (l.ignore_locked && !g.target_is(D::HANA))
+    return std::unexpected(unsupported_in_target(g, "HANA IGNORE LOCKED has no verified target mapping"));
+  if (l.update && l.key) g.write_keyword("FOR NO KEY UPDATE");
+  else if (l.update) g.write_keyword("FOR UPDATE");
+  else if (l.key) g.write_keyword("FOR KEY SHARE");
+  else {
+    g.write_keyword("FOR SHARE");
+    if (g.target_is(D::HANA)) g.write(" LOCK");
+  }
+  if (!l.expressions.empty()) {
+    g.write_keyword(" OF ");
+    if (auto s = generate_list(g, l.expressions); !s) return s;
+  }
+  if (l.ignore_locked) g.write(" IGNORE LOCKED");
+  if (l.wait) {
+    if (l.wait->kind() == Kind::Boolean) {
+      g.write_space_keyword(l.wait->as<ast::BooleanLiteral>().value_ ? "NOWAIT" : "SKIP LOCKED");
+    } else {
+      g.write_space_keyword("WAIT");
+      g.write_space();
+      return generate_child(g, *l.wait);
+    }
+  }
+  return {};
+}
+
+Status generate_with_fill(Generator& g, const ast::WithFill& w) {
+  g.write_keyword("WITH FILL");
+  const std::pair<const ExprPtr*, std::string_view> parts[] = {
+      {&w.from_, "FROM"}, {&w.to, "TO"}, {&w.step, "STEP"}, {&w.staleness, "STALENESS"}};
+  for (const auto& [e, word] : parts) {
+    if (!*e) continue;
+    g.write_space_keyword(word);
+    g.write_space();
+    if (auto s = generate_child(g, **e); !s) return s;
+  }
+  if (w.interpolate) {
+    g.write_space_keyword("INTERPOLATE");
+    g.write(" (");
+    auto item = [&](const Expression& e) -> Status {
+      if (e.kind() == Kind::Alias) {
+        const auto& a = e.as<ast::Alias>();
+        if (auto s = generate_identifier(g, a.alias); !s) return s;
+        g.write_space_keyword("AS");
+        g.write_space();
+        return a.this_ ? generate_child(g, *a.this_) : Status{};
+      }
+      return generate_child(g, e);
+    };
+    if (w.interpolate->kind() == Kind::Tuple) {
+      const auto& items = w.interpolate->as<ast::Tuple>().expressions;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) g.write(", ");
+        if (items[i])
+          if (auto s = item(*items[i]); !s) return s;
+      }
+    } else if (auto s = item(*w.interpolate); !s) {
+      return s;
+    }
+    g.write(')');
+  }
+  return {};
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,37 @@
+// Pieces of the SELECT writer shared between its files.
+#pragma once
+
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+// Which row-limit field becomes which text, fixed once per SELECT.
+struct RowLimitPlan {
+  bool fetch_to_top = false;
+  bool limit_to_top = false;
+  bool top_elsewhere = false;
+  bool fetch_style = false;
+  bool fetch_as_limit = false;
+};
+
+RowLimitPlan plan_row_limits(const Generator& g, const ast::Select& s);
+Status check_row_limits(Generator& g, const ast::Select& s);
+Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan& p);
+Status write_replacement_order_by(Generator& g, const ast::Select& s, const RowLimitPlan& p);
+Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPlan& p);
+Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPlan& p);
+Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s);
+Status generate_set_operation_tail(Generator& g, const Expression* limit, const Expression* offset);
+Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties);
+Status generate_limit_options(Generator& g, const ast::LimitOptions& o);
+bool is_limit_all(const Expression& e);
+
+Status generate_sample_spec(Generator& g, const ast::Sample& s);
+Status generate_bucket_sample(Generator& g, const ast::Sample& s);
+Status generate_table_sample_clause(Generator& g, const ast::TableRef& t);
+Status generate_lock(Generator& g, const ast::Lock& l);
+Status generate_connect(Generator& g, const ast::Connect& c);
+Status generate_with_fill(Generator& g, const ast::WithFill& w);
+Status generate_window_frame(Generator& g, const ast::WindowFrame& f);
+
+}  // namespace trelvane::gen

@@ -1,0 +1,410 @@
+// LIMIT, OFFSET, FETCH and TOP per target, and the constant folding of row counts.
+#include "generator/queries/query_parts.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+constexpr DialectSet kTsqlFamily = dialects({D::TSQL, D::Fabric});
+constexpr DialectSet kTopTargets = dialects({D::TSQL, D::Teradata, D::Fabric});
+constexpr DialectSet kLimitForFetch =
+    dialects({D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Redshift, D::ClickHouse,
+              D::Databricks, D::Athena, D::Doris, D::StarRocks});
+constexpr DialectSet kNoFetchWithTies = dialects(
+    {D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks});
+constexpr DialectSet kOffsetFirst = dialects({D::Trino, D::Presto});
+constexpr DialectSet kPercentTargets = dialects({D::Generic, D::DuckDB, D::TSQL, D::Oracle, D::Teradata, D::Fabric});
+
+}  // namespace
+
+std::optional<std::int64_t> constant_row_count(const Expression& e) {
+  if (e.kind() == Kind::Paren) {
+    const auto& p = e.as<ast::Paren>();
+    return p.this_ ? with_stack_growth([&] { return constant_row_count(*p.this_); }) : std::nullopt;
+  }
+  if (is_number_literal(e)) return number_literal_i64(e);
+  const Kind k = e.kind();
+  if (k != Kind::Add && k != Kind::Sub && k != Kind::Mul && k != Kind::Div) return std::nullopt;
+  const auto& op = e.as<ast::BinaryOp>();
+  if (!op.left || !op.right) return std::nullopt;
+  const auto a = with_stack_growth([&] { return constant_row_count(*op.left); });
+  if (!a) return std::nullopt;
+  const auto b = with_stack_growth([&] { return constant_row_count(*op.right); });
+  if (!b) return std::nullopt;
+  // A count that overflows is not constant: the expression is written as it stands.
+  std::int64_t r = 0;
+  switch (k) {
+    case Kind::Add: if (__builtin_add_overflow(*a, *b, &r)) return std::nullopt; break;
+    case Kind::Sub: if (__builtin_sub_overflow(*a, *b, &r)) return std::nullopt; break;
+    case Kind::Mul: if (__builtin_mul_overflow(*a, *b, &r)) return std::nullopt; break;
+    default:
+      if (*b == 0 || (*a == INT64_MIN && *b == -1)) return std::nullopt;
+      r = *a / *b;
+  }
+  return r;
+}
+
+Status generate_limit_count(Generator& g, const Expression& e) {
+  if (g.cfg().fold_constant_row_counts)
+    if (const auto value = constant_row_count(e)) {
+      g.write_signed(*value);
+      return {};
+    }
+  return generate_child(g, e);
+}
+
+bool is_limit_all(const Expression& e) {
+  const Expression* cur = &e;
+  while (cur->kind() == Kind::Paren && cur->as<ast::Paren>().this_) cur = cur->as<ast::Paren>().this_.get();
+  switch (cur->kind()) {
+    case Kind::Null: return true;
+    case Kind::Identifier: return ascii_iequals(cur->as<ast::Identifier>().name, "all");
+    case Kind::Column: {
+      const auto& c = cur->as<ast::Column>();
+      return !c.table && ascii_iequals(c.name.name, "all");
+    }
+    case Kind::Var: return ascii_iequals(cur->as<ast::Var>().this_, "all");
+    default: return false;
+  }
+}
+
+Status note_percent_limit_unsupported(Generator& g, bool percent) {
+  if (percent && g.has_target() && !g.target_in(kPercentTargets))
+    return report_unsupported(g, "Target dialect does not support percentage row limits");
+  return {};
+}
+
+Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties) {
+  g.write_keyword("FETCH FIRST");
+  g.write_space();
+  if (auto s = generate_limit_count(g, count); !s) return s;
+  if (percent) g.write_space_keyword("PERCENT");
+  g.write_space();
+  g.write_keyword(with_ties ? "ROWS WITH TIES" : "ROWS ONLY");
+  return {};
+}
+
+namespace {
+
+Status generate_fetch_count(Generator& g, const ast::Fetch& f) {
+  if (!f.count) {
+    g.write('1');
+    return {};
+  }
+  return generate_limit_count(g, *f.count);
+}
+
+bool fetch_style(const Generator& g) {
+  return g.cfg().limit_style == LimitStyle::Fetch && !g.target_in(kTsqlFamily);
+}
+
+}  // namespace
+
+Status generate_limit(Generator& g, const ast::Limit& l) {
+  if (auto s = note_percent_limit_unsupported(g, l.percent); !s) return s;
+  if (fetch_style(g)) {
+    if (l.this_ && is_limit_all(*l.this_)) return {};
+    if (l.this_)
+      if (auto s = generate_fetch_first(g, *l.this_, l.percent, false); !s) return s;
+  } else {
+    g.write_keyword("LIMIT");
+    g.write_space();
+    if (l.this_)
+      if (auto s = generate_limit_count(g, *l.this_); !s) return s;
+    if (l.percent) g.write_space_keyword("PERCENT");
+  }
+  write_trailing_comments(g, l.comments);
+  return {};
+}
+
+Status generate_fetch(Generator& g, const ast::Fetch& f) {
+  if (auto s = note_percent_limit_unsupported(g, f.percent); !s) return s;
+  bool limit_form;
+  if (f.with_ties) {
+    if (g.target_in(kNoFetchWithTies))
+      if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
+    limit_form = false;
+  } else {
+    limit_form = f.percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch);
+  }
+  if (limit_form) {
+    g.write_keyword("LIMIT");
+    g.write_space();
+    if (auto s = generate_fetch_count(g, f); !s) return s;
+    if (f.percent) g.write_space_keyword("PERCENT");
+    return {};
+  }
+  g.write_keyword("FETCH");
+  if (!f.direction.empty()) g.write_space_keyword(f.direction);
+  if (f.count) {
+    g.write_space();
+    if (auto s = generate_child(g, *f.count); !s) return s;
+  } else if (g.target_in(kTsqlFamily)) {
+    g.write(" 1");
+  }
+  if (f.percent) g.write_space_keyword("PERCENT");
+  if (f.rows) {
+    g.write_space_keyword("ROWS");
+    g.write_space_keyword(f.with_ties ? "WITH TIES" : "ONLY");
+  } else {
+    g.write_space_keyword(f.with_ties ? "WITH TIES" : "ROWS ONLY");
+  }
+  return {};
+}
+
+Status generate_offset(Generator& g, const ast::Offset& o) {
+  g.write_keyword("OFFSET");
+  g.write_space();
+  if (o.this_)
+    if (auto s = generate_child(g, *o.this_); !s) return s;
+  if (o.rows == true && g.target_in(dialects({D::TSQL, D::Oracle}))) g.write_space_keyword("ROWS");
+  return {};
+}
+
+Status generate_offset_rows(Generator& g, const Expression* e, bool rows) {
+  if (!e) return {};
+  if (g.pretty()) g.write_newline();
+  else g.write_space();
+  g.write_keyword("OFFSET");
+  g.write_space();
+  if (auto s = generate_limit_count(g, *e); !s) return s;
+  if (rows) g.write_space_keyword("ROWS");
+  return {};
+}
+
+Status generate_limit_options(Generator& g, const ast::LimitOptions& o) {
+  if (o.percent) g.write_space_keyword("PERCENT");
+  if (o.rows) {
+    g.write_space_keyword("ROWS");
+    if (!o.with_ties) {
+      g.write_space_keyword("ONLY");
+      return {};
+    }
+  }
+  if (o.with_ties) g.write_space_keyword("WITH TIES");
+  return {};
+}
+
+// ---- The row-limit parts of SELECT ----
+
+RowLimitPlan plan_row_limits(const Generator& g, const ast::Select& s) {
+  RowLimitPlan p;
+  const bool tsql = g.target_in(kTsqlFamily);
+  p.fetch_to_top = tsql && !s.offset && s.fetch && (s.fetch->percent || s.fetch->with_ties);
+  p.limit_to_top = tsql && s.limit && !s.top && !s.offset && !(s.limit->this_ && is_limit_all(*s.limit->this_));
+  p.top_elsewhere = !g.target_in(kTopTargets) && s.top && (s.top->percent || s.top->with_ties) && !s.limit &&
+                    g.cfg().limit_style != LimitStyle::Fetch;
+  p.fetch_style = fetch_style(g) && !s.fetch;
+  p.fetch_as_limit = s.fetch && !s.fetch->with_ties && s.offset &&
+                     (s.fetch->percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch));
+  return p;
+}
+
+Status check_row_limits(Generator& g, const ast::Select& s) {
+  const bool tsql = g.target_in(kTsqlFamily);
+  if (tsql && !s.offset && s.fetch && s.fetch->with_ties && !s.order_by)
+    if (auto r = report_unsupported(g, "T-SQL TOP WITH TIES requires ORDER BY"); !r) return r;
+  if (s.limit)
+    if (auto r = note_percent_limit_unsupported(g, s.limit->percent); !r) return r;
+  if (tsql && s.offset && ((s.limit && s.limit->percent) || (s.fetch && (s.fetch->percent || s.fetch->with_ties))))
+    if (auto r = report_unsupported(g, "T-SQL OFFSET/FETCH cannot preserve PERCENT or WITH TIES"); !r) return r;
+  return {};
+}
+
+Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
+  if (!g.target_in(kTopTargets) && !p.top_elsewhere) return {};
+  if (s.top) {
+    const ast::Top& top = *s.top;
+    g.write_space_keyword("TOP");
+    const bool own_parens = top.this_ && (top.this_->kind() == Kind::Subquery || top.this_->kind() == Kind::Paren);
+    if (top.parenthesized && !own_parens) {
+      g.write(" (");
+      if (top.this_)
+        if (auto r = generate_child(g, *top.this_); !r) return r;
+      g.write(')');
+    } else {
+      g.write_space();
+      if (top.this_)
+        if (auto r = generate_child(g, *top.this_); !r) return r;
+    }
+    if (top.percent) g.write_space_keyword("PERCENT");
+    if (top.with_ties) g.write_space_keyword("WITH TIES");
+  } else if (p.fetch_to_top) {
+    g.write_keyword(" TOP (");
+    if (auto r = generate_fetch_count(g, *s.fetch); !r) return r;
+    g.write(')');
+    if (s.fetch->percent) g.write_space_keyword("PERCENT");
+    if (s.fetch->with_ties) g.write_space_keyword("WITH TIES");
+  } else if (p.limit_to_top) {
+    g.write_space_keyword("TOP");
+    const Expression* count = s.limit->this_.get();
+    if (count && is_number_literal(*count)) {
+      g.write_space();
+      if (auto r = generate_child(g, *count); !r) return r;
+    } else {
+      g.write(" (");
+      if (count)
+        if (auto r = generate_child(g, *count); !r) return r;
+      g.write(')');
+    }
+    if (s.limit->percent) g.write_space_keyword("PERCENT");
+    write_trailing_comments(g, s.limit->comments);
+  }
+  return {};
+}
+
+Status write_replacement_order_by(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
+  // T-SQL has no OFFSET/FETCH without ORDER BY.
+  if (g.target_in(kTsqlFamily) && s.fetch && !p.fetch_to_top && !s.offset) {
+    g.write_separator();
+    g.write_keyword("ORDER BY (SELECT NULL) OFFSET 0 ROWS");
+  }
+  return {};
+}
+
+namespace {
+
+Status write_limit_clause(Generator& g, const ast::Limit& l) {
+  g.write_separator();
+  g.write_keyword("LIMIT");
+  g.write_space();
+  if (l.this_)
+    if (auto r = generate_limit_count(g, *l.this_); !r) return r;
+  if (l.percent) g.write_space_keyword("PERCENT");
+  write_trailing_comments(g, l.comments);
+  return {};
+}
+
+}  // namespace
+
+Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
+  const bool tsql = g.target_in(kTsqlFamily);
+  if (g.target_in(kOffsetFirst) && s.offset && g.cfg().limit_style != LimitStyle::Fetch) {
+    g.write_separator();
+    g.write_keyword("OFFSET");
+    g.write_space();
+    if (s.offset->this_)
+      if (auto r = generate_limit_count(g, *s.offset->this_); !r) return r;
+    if (s.offset->rows == true) g.write_space_keyword("ROWS");
+    return s.limit ? write_limit_clause(g, *s.limit) : Status{};
+  }
+  if (s.limit && !p.fetch_style && !tsql)
+    if (auto r = write_limit_clause(g, *s.limit); !r) return r;
+  if (s.vertica && s.vertica->limit_over) {
+    g.write(" OVER (");
+    if (auto r = generate_partition_order(g, *s.vertica->limit_over); !r) return r;
+    g.write(')');
+  }
+  if (!s.limit && !p.fetch_style && !g.target_in(kTopTargets) && s.top && !s.top->percent && !s.top->with_ties) {
+    g.write_separator();
+    g.write_keyword("LIMIT");
+    g.write_space();
+    if (s.top->this_)
+      if (auto r = generate_child(g, *s.top->this_); !r) return r;
+  }
+  if (p.fetch_as_limit) {
+    g.write_separator();
+    g.write_keyword("LIMIT");
+    g.write_space();
+    if (auto r = generate_fetch_count(g, *s.fetch); !r) return r;
+    if (s.fetch->percent) g.write_space_keyword("PERCENT");
+  }
+  if (s.offset) {
+    g.write_separator();
+    g.write_keyword("OFFSET");
+    g.write_space();
+    if (s.offset->this_)
+      if (auto r = generate_limit_count(g, *s.offset->this_); !r) return r;
+    if (tsql) {
+      g.write_space_keyword("ROWS");
+      if (s.limit && !(s.limit->this_ && is_limit_all(*s.limit->this_))) {
+        g.write_space_keyword("FETCH NEXT");
+        g.write_space();
+        if (s.limit->this_)
+          if (auto r = generate_limit_count(g, *s.limit->this_); !r) return r;
+        if (s.limit->percent) g.write_space_keyword("PERCENT");
+        g.write_space_keyword("ROWS ONLY");
+      }
+    } else if (s.offset->rows == true || g.cfg().limit_style == LimitStyle::Fetch) {
+      g.write_space_keyword("ROWS");
+    }
+  }
+  if (p.fetch_style) {
+    if (s.limit && !(s.limit->this_ && is_limit_all(*s.limit->this_))) {
+      g.write_separator();
+      if (s.limit->this_)
+        if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false); !r) return r;
+      write_trailing_comments(g, s.limit->comments);
+    } else if (!s.limit && s.top && !g.target_in(kTopTargets) && s.top->this_) {
+      g.write_separator();
+      if (auto r = generate_fetch_first(g, *s.top->this_, s.top->percent, s.top->with_ties); !r) return r;
+    }
+  }
+  return {};
+}
+
+Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
+  if (!s.fetch || p.fetch_to_top || p.fetch_as_limit) return {};
+  g.write_separator();
+  if (g.target_in(kTsqlFamily) && !s.offset && s.order_by) {
+    g.write_keyword("OFFSET 0 ROWS");
+    g.write_space();
+  }
+  return generate_fetch(g, *s.fetch);
+}
+
+Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
+  if (s.limit)
+    if (auto r = note_percent_limit_unsupported(g, s.limit->percent); !r) return r;
+  const bool fetch = fetch_style(g);
+  if (s.limit && !fetch) {
+    g.write_space_keyword("LIMIT");
+    g.write_space();
+    if (s.limit->this_)
+      if (auto r = generate_child(g, *s.limit->this_); !r) return r;
+    if (s.limit->percent) g.write_space_keyword("PERCENT");
+  }
+  if (s.offset) {
+    g.write_space_keyword("OFFSET");
+    g.write_space();
+    if (s.offset->this_)
+      if (auto r = generate_child(g, *s.offset->this_); !r) return r;
+    if (fetch) g.write_space_keyword("ROWS");
+  }
+  if (fetch && s.limit && s.limit->this_ && !is_limit_all(*s.limit->this_)) {
+    g.write_space();
+    return generate_fetch_first(g, *s.limit->this_, s.limit->percent, false);
+  }
+  return {};
+}
+
+Status generate_set_operation_tail(Generator& g, const Expression* limit, const Expression* offset) {
+  if (limit) {
+    g.write_break();
+    if (limit->kind() == Kind::Limit) {
+      if (auto r = generate_limit(g, limit->as<ast::Limit>()); !r) return r;
+    } else if (limit->kind() == Kind::Fetch) {
+      if (auto r = generate_fetch(g, limit->as<ast::Fetch>()); !r) return r;
+    } else if (fetch_style(g)) {
+      if (auto r = generate_fetch_first(g, *limit, false, false); !r) return r;
+    } else {
+      g.write_keyword("LIMIT");
+      g.write_space();
+      if (auto r = generate_child(g, *limit); !r) return r;
+    }
+  }
+  if (offset) {
+    if (offset->kind() == Kind::Offset) {
+      g.write_break();
+      return generate_offset(g, offset->as<ast::Offset>());
+    }
+    return generate_offset_rows(g, offset, fetch_style(g));
+  }
+  return {};
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,549 @@
+// SELECT and its clauses in their fixed order.
+#include "generator/queries/query_parts.h"
+#include "generator/queries/query_rewrites.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+Status generate_condition_clause(Generator& g, std::string_view keyword, const Expression& e) {
+  if (!g.pretty()) {
+    g.write_space_keyword(keyword);
+    g.write_space();
+    return generate_child(g, e);
+  }
+  g.write_newline();
+  g.write_indent();
+  g.write_keyword(keyword);
+  g.write_newline();
+  ++g.indent_level;
+  g.write_indent();
+  Status s = generate_child(g, e);
+  --g.indent_level;
+  return s;
+}
+
+Status generate_sort_clause(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items) {
+  if (items.empty()) return {};
+  if (!g.pretty()) {
+    g.write_space_keyword(keyword);
+    g.write_space();
+    if (auto s = generate_ordered_list(g, items); !s) return s;
+    return {};
+  }
+  g.write_newline();
+  g.write_indent();
+  g.write_keyword(keyword);
+  g.write_newline();
+  return write_indented_lines(g, items, [&](const ast::Ordered& o) { return generate_ordered(g, o); });
+}
+
+namespace {
+
+// Items one per line when pretty, else after a blank and separated by ", ".
+Status write_clause_items(Generator& g, const std::vector<ExprPtr>& items) {
+  if (!g.pretty()) {
+    g.write_space();
+    return generate_list(g, items);
+  }
+  g.write_newline();
+  return write_indented_lines(g, items, [&](const ExprPtr& e) { return generate_optional_child(g, e); });
+}
+
+Status generate_from_item(Generator& g, const Expression& item, bool values_in_parentheses) {
+  if (values_in_parentheses && item.kind() == Kind::Values) {
+    ast::Values copy = item.as<ast::Values>();
+    auto alias = std::move(copy.alias);
+    auto columns = std::move(copy.column_aliases);
+    copy.alias.reset();
+    copy.column_aliases.clear();
+    g.write('(');
+    if (auto s = generate_values(g, copy); !s) return s;
+    g.write(')');
+    if (alias) {
+      g.write_space_keyword("AS");
+      g.write_space();
+      if (auto s = generate_identifier(g, *alias); !s) return s;
+      if (auto s = generate_column_alias_list(g, columns); !s) return s;
+    }
+    return {};
+  }
+  return generate_child(g, item);
+}
+
+const std::vector<std::string>* from_item_trailing_comments(const Expression& item) {
+  if (item.kind() == Kind::Table) return &item.as<ast::TableRef>().trailing_comments;
+  if (item.kind() == Kind::Pivot) {
+    const auto& pivot = item.as<ast::Pivot>();
+    if (pivot.this_ && pivot.this_->kind() == Kind::Table) return &pivot.this_->as<ast::TableRef>().trailing_comments;
+  }
+  return nullptr;
+}
+
+Status write_from_list(Generator& g, const ast::From& f) {
+  constexpr DialectSet kCrossJoinCommas =
+      dialects({D::BigQuery, D::SQLite, D::Hive, D::Spark, D::ClickHouse, D::Databricks});
+  bool cross_join_commas = g.target_in(kCrossJoinCommas) &&
+                           (!g.cfg().source_dialect || ((kCrossJoinCommas >> static_cast<unsigned>(*g.cfg().source_dialect)) & 1u));
+  for (const ExprPtr& item : f.expressions)
+    if (item && item->kind() == Kind::TableSample) cross_join_commas = false;
+  const bool values_in_parentheses =
+      g.target_generic() || g.target_in(dialects({D::Snowflake, D::Trino, D::Presto, D::Athena}));
+  for (std::size_t i = 0; i < f.expressions.size(); ++i) {
+    if (i > 0) g.write(cross_join_commas ? " CROSS JOIN " : ", ");
+    const ExprPtr& item = f.expressions[i];
+    if (!item) continue;
+    if (auto s = generate_from_item(g, *item, values_in_parentheses); !s) return s;
+    // Table comments are written by the table writer itself.
+    if (item->kind() == Kind::Pivot)
+      if (const auto* comments = from_item_trailing_comments(*item)) write_trailing_comments(g, *comments);
+  }
+  return {};
+}
+
+bool is_bare_grouping_modifier(const Expression& e) {
+  if (e.kind() == Kind::Cube) return e.as<ast::Cube>().expressions.empty();
+  if (e.kind() == Kind::Rollup) return e.as<ast::Rollup>().expressions.empty();
+  return false;
+}
+
+// 0: plain entries; 1: GROUPING SETS calls; 2: CUBE calls; 3: ROLLUP calls.
+int group_run(const Expression& e) {
+  if (e.kind() != Kind::Function) return 0;
+  const std::string& name = e.as<ast::Function>().name;
+  if (name == "GROUPING SETS") return 1;
+  if (name == "CUBE") return 2;
+  if (name == "ROLLUP") return 3;
+  return 0;
+}
+
+Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
+  if (g.pretty()) {
+    for (const std::string& c : gb.comments) {
+      g.write_newline();
+      g.write_indent();
+      write_comment(g, c);
+    }
+    g.write_newline();
+    g.write_indent();
+  } else {
+    g.write_space();
+    for (const std::string& c : gb.comments) {
+      write_comment(g, c);
+      g.write_space();
+    }
+  }
+  bool bare_cube = false, bare_rollup = false, all_bare = true;
+  for (const ExprPtr& e : gb.expressions) {
+    if (!e) continue;
+    const bool bare = is_bare_grouping_modifier(*e);
+    all_bare = all_bare && bare;
+    if (bare && e->kind() == Kind::Cube) bare_cube = true;
+    if (bare && e->kind() == Kind::Rollup) bare_rollup = true;
+  }
+  const bool empty = gb.expressions.empty();
+  if (g.target_is(D::ClickHouse) && !gb.all && ((empty && gb.totals) || (!empty && all_bare))) {
+    if (!empty) {
+      g.write_keyword(bare_cube ? "WITH CUBE" : "WITH ROLLUP");
+      if (gb.totals) g.write_space_keyword("WITH TOTALS");
+    } else {
+      g.write_keyword("WITH TOTALS");
+    }
+    return {};
+  }
+  g.write_keyword("GROUP BY");
+  if (gb.all) g.write_space_keyword(*gb.all ? "ALL" : "DISTINCT");
+  if (!empty) {
+    std::vector<ExprPtr> ordered;
+    for (int run = 0; run < 4; ++run)
+      for (const ExprPtr& e : gb.expressions)
+        if (e && !is_bare_grouping_modifier(*e) && group_run(*e) == run) ordered.push_back(e);
+    // The runs reuse the nodes; copies keep ownership simple. Only bare WITH forms: no items.
+    if (!ordered.empty())
+      if (auto s = write_clause_items(g, ordered); !s) return s;
+  }
+  if (bare_cube) g.write_space_keyword("WITH CUBE");
+  else if (bare_rollup) g.write_space_keyword("WITH ROLLUP");
+  if (gb.totals) g.write_space_keyword("WITH TOTALS");
+  return {};
+}
+
+Status write_select_sample(Generator& g, const ast::Sample& s) {
+  using M = ast::SampleMethod;
+  g.write_break();
+  if (s.is_using_sample) {
+    g.write_keyword("USING SAMPLE");
+    if (auto r = generate_sample_spec(g, s); !r) return r;
+  } else {
+    g.write_keyword("TABLESAMPLE");
+    const bool snowflake_bernoulli = g.target_is(D::Snowflake) && !s.explicit_method;
+    if (snowflake_bernoulli) g.write_space_keyword("BERNOULLI");
+    if (s.method == M::Bucket) {
+      if (auto r = generate_bucket_sample(g, s); !r) return r;
+    } else {
+      static constexpr std::string_view kTableB[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "BERNOULLI", "", "RESERVOIR"};
+      static constexpr std::string_view kTableA[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "", "", "RESERVOIR"};
+      const auto m = static_cast<std::size_t>(s.method);
+      if (!s.unit_after_size) {
+        if (!snowflake_bernoulli) g.write_space_keyword(kTableB[m]);
+      } else if (s.explicit_method && s.method_before_size && !kTableA[m].empty()) {
+        g.write_space_keyword(kTableA[m]);
+      }
+      g.write(" (");
+      if (s.size)
+        if (auto r = generate_child(g, *s.size); !r) return r;
+      if (!s.unit_after_size) {
+        if (s.method == M::Percent) g.write_space_keyword("PERCENT");
+      } else {
+        g.write_space_keyword(s.method == M::Row || s.method == M::Reservoir ? "ROWS" : "PERCENT");
+      }
+      g.write(')');
+    }
+  }
+  if (s.seed) {
+    g.write_space_keyword(s.use_seed_keyword && !g.target_in(dialects({D::Spark, D::Databricks})) ? "SEED" : "REPEATABLE");
+    g.write(" (");
+    if (auto r = generate_child(g, *s.seed); !r) return r;
+    g.write(')');
+  }
+  return {};
+}
+
+Status write_xml_json_options(Generator& g, std::string_view keyword, const std::vector<ExprPtr>& options) {
+  g.write_separator();
+  g.write_keyword(keyword);
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (i > 0) g.write(',');
+    if (g.pretty()) {
+      g.write_newline();
+      g.write_indent();
+      g.write("  ");
+    } else {
+      g.write_space();
+    }
+    if (!options[i]) continue;
+    // PATH('row'), ROOT('rows'): the argument stands in parentheses, not after "=".
+    const auto* option = options[i]->try_as<ast::QueryOption>();
+    if (!option || !option->this_ || !option->expression) {
+      if (auto s = generate_child(g, *options[i]); !s) return s;
+      continue;
+    }
+    if (auto s = generate_child(g, *option->this_); !s) return s;
+    g.write('(');
+    if (auto s = generate_child(g, *option->expression); !s) return s;
+    g.write(')');
+  }
+  return {};
+}
+
+Status write_select_trailers(Generator& g, const ast::Select& s) {
+  if (s.total_rowcount) g.write(" TOTAL ROWCOUNT");
+  if (g.cfg().write_locking_clauses) {
+    for (const ast::Lock& lock : s.locks) {
+      g.write_separator();
+      if (auto r = generate_lock(g, lock); !r) return r;
+    }
+  }
+  if (s.result_serialization) {
+    const auto& rs = *s.result_serialization;
+    g.write(" FOR ");
+    g.write(rs.format);
+    if (!rs.options.empty()) {
+      g.write(" (");
+      for (std::size_t i = 0; i < rs.options.size(); ++i) {
+        if (i > 0) g.write(", ");
+        write_string_literal(g, std::get<0>(rs.options[i]));
+        g.write(" = ");
+        write_string_literal(g, std::get<1>(rs.options[i]));
+      }
+      g.write(')');
+    }
+    if (rs.returning) {
+      g.write(" RETURNS ");
+      if (auto r = write_data_type(g, *rs.returning); !r) return r;
+    }
+  }
+  if (s.query_collation) {
+    g.write(" WITH COLLATION ");
+    if (auto r = generate_identifier(g, *s.query_collation); !r) return r;
+  }
+  if (!s.query_hints.empty()) {
+    g.write(" WITH HINT (");
+    if (auto r = generate_list(g, s.query_hints); !r) return r;
+    g.write(')');
+  }
+  if (!s.for_xml.empty())
+    if (auto r = write_xml_json_options(g, "FOR XML", s.for_xml); !r) return r;
+  const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
+  if (!s.for_json.empty() && (tsql || !g.has_target()))
+    if (auto r = write_xml_json_options(g, "FOR JSON", s.for_json); !r) return r;
+  if (s.option && tsql) {
+    g.write_space();
+    g.write(*s.option);
+  }
+  return {};
+}
+
+Status check_hana_select_features(Generator& g, const ast::Select& s) {
+  if (g.target_is(D::HANA)) return {};
+  bool ignore_locked = false;
+  for (const ast::Lock& l : s.locks) ignore_locked = ignore_locked || l.ignore_locked;
+  if (s.result_serialization || s.query_collation || !s.query_hints.empty() || s.total_rowcount || ignore_locked)
+    return std::unexpected(unsupported_in_target(g, "HANA SELECT serialization or hints have no verified target mapping"));
+  return {};
+}
+
+std::vector<ast::Identifier> exclude_identifiers(const std::vector<ExprPtr>& exprs) {
+  std::vector<ast::Identifier> out;
+  for (const ExprPtr& e : exprs) {
+    if (e && e->kind() == Kind::Identifier) out.push_back(e->as<ast::Identifier>());
+    else if (e && e->kind() == Kind::Column) out.push_back(e->as<ast::Column>().name);
+    else out.push_back(ast::Identifier{"unknown", false, {}, {}});
+  }
+  return out;
+}
+
+// SELECT * EXCLUDE (...) for targets without it: a star with an except list over the query.
+Status write_exclude_as_derived_table(Generator& g, const ast::Select& s) {
+  ast::Select inner = s;
+  inner.exclude.reset();
+  ast::Star star;
+  star.except = exclude_identifiers(*s.exclude);
+  ast::Subquery sub;
+  sub.this_ = ast::make_node(Kind::Select, std::move(inner));
+  ast::Select outer;
+  outer.expressions.push_back(ast::make_node(Kind::Star, std::move(star)));
+  outer.from = ast::From{};
+  outer.from->expressions.push_back(ast::make_node(Kind::Subquery, std::move(sub)));
+  return with_stack_growth([&] { return generate_select(g, outer); });
+}
+
+Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
+  if (items.empty()) return {};
+  return write_clause_items(g, items);
+}
+
+// Rewrites written in place of the query; none when the query is written as it stands.
+std::optional<Status> write_rewritten_select(Generator& g, const ast::Select& s) {
+  auto write = [&](const ast::Select& q) -> Status { return with_stack_growth([&] { return generate_select(g, q); }); };
+  if (!g.target_in(dialects({D::TSQL, D::Fabric})) || g.cfg().supports_null_ordering) return std::nullopt;
+  bool distinct_emulation = false;
+  if (s.distinct && s.order_by)
+    for (const ast::Ordered& o : s.order_by->expressions)
+      distinct_emulation = distinct_emulation || needs_null_ordering_emulation(o);
+  // Under DISTINCT the keys must stay select outputs, so the DISTINCT rewrite sees the keys as
+  // written before the sort-key preparation qualifies bare names.
+  if (distinct_emulation)
+    if (auto q = generate_select_order_emulation(s)) return write(*q);
+  if (auto q = prepare_tsql_order_by(g, s)) return write(*q);
+  if (distinct_emulation)
+    if (auto r = report_unsupported(g, "SELECT DISTINCT with emulated NULL ordering is not supported for TSQL/Fabric"); !r)
+      return r;
+  return std::nullopt;
+}
+
+Status write_comments_before_clause(Generator& g, const std::vector<std::string>& comments) {
+  for (const std::string& c : comments) {
+    if (g.pretty()) {
+      g.write_newline();
+      g.write_indent();
+    } else {
+      g.write_space();
+    }
+    write_comment(g, c);
+  }
+  return {};
+}
+
+}  // namespace
+
+Status generate_select(Generator& g, const ast::Select& s) {
+  if (auto r = check_hana_select_features(g, s); !r) return r;
+  if (g.target_is(D::Vertica) && s.distinct && has_explicit_null_ordering(s.order_by)) {
+    auto rewritten = rewrite_vertica_ordered_query(ast::make_node(Kind::Select, s));
+    if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+    return generate_child(g, **rewritten);
+  }
+  if (s.vertica && !g.target_is(D::Vertica))
+    return std::unexpected(SqlError::unsupported("Vertica query extension", dialect_debug_text(g)));
+  if (auto written = write_rewritten_select(g, s)) return *written;
+  if (s.exclude && !s.exclude->empty() && !g.target_is(D::Redshift)) return write_exclude_as_derived_table(g, s);
+
+  for (const std::string& c : s.leading_comments) {
+    write_comment(g, c);
+    g.write_space();
+  }
+  if (s.with) {
+    if (auto r = generate_with_clause(g, *s.with); !r) return r;
+    g.write_separator();
+  }
+  for (const std::string& c : s.post_select_comments) {
+    write_comment(g, c);
+    g.write_space();
+  }
+  g.write_keyword("SELECT");
+  if (s.hint)
+    if (auto r = generate_hint(g, *s.hint); !r) return r;
+  if (auto r = check_row_limits(g, s); !r) return r;
+  const RowLimitPlan plan = plan_row_limits(g, s);
+  if (s.distinct) g.write_space_keyword("DISTINCT");
+  if (auto r = write_top_position(g, s, plan); !r) return r;
+  if (s.distinct_on) {
+    g.write_space_keyword("ON");
+    g.write(" (");
+    if (auto r = generate_list(g, *s.distinct_on); !r) return r;
+    g.write(')');
+  }
+  for (const std::string& m : s.operation_modifiers) g.write_space_keyword(m);
+  if (s.kind) {
+    g.write_space_keyword("AS");
+    g.write_space_keyword(*s.kind);
+  }
+  if (auto r = write_projections(g, s.expressions); !r) return r;
+  if (s.exclude && !s.exclude->empty()) {
+    g.write_space_keyword("EXCLUDE");
+    g.write(" (");
+    if (auto r = generate_list(g, *s.exclude); !r) return r;
+    g.write(')');
+  }
+  if (s.into) {
+    g.write_separator();
+    g.write_keyword(s.into->bulk_collect ? "BULK COLLECT INTO" : "INTO");
+    if (s.into->temporary) g.write_space_keyword("TEMPORARY");
+    if (s.into->unlogged) g.write_space_keyword("UNLOGGED");
+    g.write_space();
+    if (!s.into->expressions.empty()) {
+      if (auto r = generate_list(g, s.into->expressions); !r) return r;
+    } else if (s.into->this_) {
+      if (auto r = generate_child(g, *s.into->this_); !r) return r;
+    }
+  }
+  if (s.from) {
+    g.write_separator();
+    g.write_keyword("FROM");
+    g.write_space();
+    if (auto r = write_from_list(g, *s.from); !r) return r;
+  } else if (g.target_is(D::HANA)) {
+    g.write(" FROM SYS.DUMMY");
+  }
+  if (auto r = generate_joins(g, s.joins); !r) return r;
+  for (std::size_t i = 0; i < s.lateral_views.size(); ++i)
+    if (auto r = generate_lateral_source(g, s.lateral_views[i], i); !r) return r;
+  if (s.prewhere)
+    if (auto r = generate_condition_clause(g, "PREWHERE", *s.prewhere); !r) return r;
+  if (s.where_clause && s.where_clause->this_)
+    if (auto r = generate_condition_clause(g, "WHERE", *s.where_clause->this_); !r) return r;
+  if (s.connect)
+    if (auto r = generate_connect(g, *s.connect); !r) return r;
+  if (s.vertica && s.vertica->timeseries)
+    if (auto r = generate_vertica_timeseries(g, *s.vertica->timeseries); !r) return r;
+  if (s.group_by)
+    if (auto r = write_select_group_by(g, *s.group_by); !r) return r;
+  if (s.having) {
+    if (auto r = write_comments_before_clause(g, s.having->comments); !r) return r;
+    if (s.having->this_)
+      if (auto r = generate_condition_clause(g, "HAVING", *s.having->this_); !r) return r;
+  }
+  auto write_qualify = [&]() -> Status {
+    if (s.qualify && s.qualify->this_) return generate_condition_clause(g, "QUALIFY", *s.qualify->this_);
+    return {};
+  };
+  auto write_windows = [&]() -> Status { return s.windows ? generate_named_windows(g, *s.windows) : Status{}; };
+  if (s.qualify_after_window) {
+    if (auto r = write_windows(); !r) return r;
+    if (auto r = write_qualify(); !r) return r;
+  } else {
+    if (auto r = write_qualify(); !r) return r;
+    if (auto r = write_windows(); !r) return r;
+  }
+  if (s.vertica && s.vertica->match_clause)
+    if (auto r = generate_vertica_match(g, *s.vertica->match_clause); !r) return r;
+  if (s.distribute_by && !s.distribute_by->expressions.empty()) {
+    g.write_separator();
+    g.write_keyword("DISTRIBUTE BY");
+    if (auto r = write_clause_items(g, s.distribute_by->expressions); !r) return r;
+  }
+  if (s.cluster_by)
+    if (auto r = generate_sort_clause(g, "CLUSTER BY", s.cluster_by->expressions); !r) return r;
+  if (s.sort_by)
+    if (auto r = generate_sort_clause(g, "SORT BY", s.sort_by->expressions); !r) return r;
+  if (!s.order_by) {
+    if (auto r = write_replacement_order_by(g, s, plan); !r) return r;
+  } else {
+    if (auto r = write_comments_before_clause(g, s.order_by->comments); !r) return r;
+    if (g.target_is(D::Vertica)) {
+      if (auto r = generate_order_by_clause(g, s.order_by->expressions, s.expressions); !r) return r;
+    } else if (auto r = generate_sort_clause(g, s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY",
+                                             s.order_by->expressions);
+               !r) {
+      return r;
+    }
+  }
+  if (auto r = write_row_limit_tail(g, s, plan); !r) return r;
+  if (g.target_is(D::ClickHouse)) {
+    if (s.limit_by && !s.limit_by->empty()) {
+      g.write_space_keyword("BY");
+      g.write_space();
+      if (auto r = generate_list(g, *s.limit_by); !r) return r;
+    }
+    if (s.settings) {
+      g.write_separator();
+      g.write_keyword("SETTINGS");
+      g.write_space();
+      if (auto r = generate_list(g, *s.settings); !r) return r;
+    }
+    if (s.format) {
+      g.write_separator();
+      g.write_keyword("FORMAT");
+      g.write_space();
+      if (auto r = generate_child(g, *s.format); !r) return r;
+    }
+  }
+  if (auto r = write_fetch_position(g, s, plan); !r) return r;
+  if (s.sample)
+    if (auto r = write_select_sample(g, *s.sample); !r) return r;
+  return write_select_trailers(g, s);
+}
+
+Status generate_from(Generator& g, const ast::From& f) {
+  g.write_keyword("FROM");
+  g.write_space();
+  return write_from_list(g, f);
+}
+
+Status generate_group_by(Generator& g, const ast::GroupBy& gb) {
+  g.write_keyword("GROUP BY");
+  if (gb.all) g.write_space_keyword(*gb.all ? "ALL" : "DISTINCT");
+  bool cube = false, rollup = false;
+  std::vector<ExprPtr> items;
+  for (const ExprPtr& e : gb.expressions) {
+    if (e && is_bare_grouping_modifier(*e)) {
+      cube = cube || e->kind() == Kind::Cube;
+      rollup = rollup || e->kind() == Kind::Rollup;
+    } else {
+      items.push_back(e);
+    }
+  }
+  if (auto s = write_clause_items(g, items); !s) return s;
+  if (cube) g.write_space_keyword("WITH CUBE");
+  else if (rollup) g.write_space_keyword("WITH ROLLUP");
+  if (gb.totals) g.write_space_keyword("WITH TOTALS");
+  return {};
+}
+
+Status generate_grouping_list(Generator& g, std::string_view word, const std::vector<ExprPtr>& items) {
+  if (items.empty()) {
+    g.write_keyword("WITH ");
+    g.write_keyword(word);
+    return {};
+  }
+  g.write_keyword(word);
+  g.write('(');
+  if (auto s = generate_list(g, items); !s) return s;
+  g.write(')');
+  return {};
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,386 @@
+// UNION / INTERSECT / EXCEPT, parenthesised subqueries and WITH clauses.
+#include "generator/queries/query_parts.h"
+#include "generator/queries/query_rewrites.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+namespace {
+
+Status write_vertica_ordered(Generator& g, ExprPtr query) {
+  auto rewritten = rewrite_vertica_ordered_query(std::move(query));
+  if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+  return generate_child(g, **rewritten);
+}
+
+// T-SQL allows no row limits on a set operation: SELECT * FROM (<set operation>) AS _l_0 ...
+template <class R>
+Status wrap_set_operation_as_select(Generator& g, const Expression& node) {
+  R u = node.as<R>();
+  ast::Select outer;
+  outer.with = std::move(u.with);
+  outer.order_by = std::move(u.order_by);
+  if (u.limit) {
+    if (u.limit->kind() == Kind::Limit) outer.limit = std::move(u.limit->template as<ast::Limit>());
+    else if (u.limit->kind() == Kind::Fetch) outer.fetch = std::move(u.limit->template as<ast::Fetch>());
+    else outer.limit = ast::Limit{std::move(u.limit), false, {}};
+  }
+  if (u.offset) {
+    if (u.offset->kind() == Kind::Offset) outer.offset = std::move(u.offset->template as<ast::Offset>());
+    else outer.offset = ast::Offset{std::move(u.offset), std::nullopt};
+  }
+  u.with.reset();
+  u.order_by.reset();
+  u.limit = nullptr;
+  u.offset = nullptr;
+  ast::Subquery sub;
+  sub.this_ = ast::make_node(node.kind(), std::move(u));
+  sub.alias = ast::Identifier{"_l_0", false, {}, {}};
+  sub.alias_explicit_as = true;
+  outer.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+  outer.from = ast::From{};
+  outer.from->expressions.push_back(ast::make_node(Kind::Subquery, std::move(sub)));
+  return with_stack_growth([&] { return generate_select(g, outer); });
+}
+
+bool select_needs_parentheses(const Generator& g, const ast::Select& s) {
+  if (g.target_in(dialects({D::TSQL, D::Fabric}))) return s.offset || s.fetch;
+  if (g.target_is(D::Teradata)) return s.offset || s.fetch || s.limit;
+  if (g.cfg().limit_style == LimitStyle::Fetch) return s.offset || s.fetch || s.limit || s.top;
+  return s.offset || s.fetch || s.limit || (s.top && !s.top->percent && !s.top->with_ties);
+}
+
+Status generate_set_operation_operand(Generator& g, const Expression& operand) {
+  if (operand.kind() == Kind::Annotated) {
+    const auto& a = operand.as<ast::Annotated>();
+    if (a.this_)
+      if (auto s = with_stack_growth([&] { return generate_set_operation_operand(g, *a.this_); }); !s) return s;
+    write_trailing_comments(g, a.trailing_comments);
+    return {};
+  }
+  const bool sqlite = g.target_is(D::SQLite);
+  if (operand.kind() == Kind::Select && !g.target_is(D::ClickHouse) &&
+      select_needs_parentheses(g, operand.as<ast::Select>())) {
+    if (sqlite) g.write("SELECT * FROM ");
+    g.write('(');
+    if (auto s = generate_child(g, operand); !s) return s;
+    g.write(')');
+    return {};
+  }
+  if (operand.kind() == Kind::Subquery && sqlite) {
+    const auto& sub = operand.as<ast::Subquery>();
+    const bool outer_modifiers = (sub.order_by || sub.limit || sub.offset) && !sub.modifiers_inside;
+    g.write(outer_modifiers ? "SELECT * FROM (SELECT * FROM " : "SELECT * FROM ");
+    if (auto s = generate_child(g, operand); !s) return s;
+    if (outer_modifiers) g.write(')');
+    return {};
+  }
+  return generate_child(g, operand);
+}
+
+template <class R>
+Status write_set_operator(Generator& g, Kind kind, const R& u) {
+  if (kind == Kind::Union) {
+    g.write_keyword("UNION");
+    if (u.all) g.write_space_keyword("ALL");
+    else if (u.distinct) g.write_space_keyword("DISTINCT");
+    return {};
+  }
+  if (kind == Kind::Except && g.target_is(D::BigQuery)) {
+    g.write_keyword("EXCEPT");
+    g.write_space_keyword(u.all ? "ALL" : "DISTINCT");
+    return {};
+  }
+  if (kind == Kind::Except && g.target_is(D::Oracle)) {
+    g.write_keyword(u.all ? "EXCEPT ALL" : "MINUS");
+    return {};
+  }
+  const std::string_view word = kind == Kind::Except ? "EXCEPT" : "INTERSECT";
+  g.write_keyword(word);
+  if (kind == Kind::Except && g.target_is(D::ClickHouse)) {
+    const bool keep_all = !g.cfg().source_dialect || g.source_is(D::ClickHouse);
+    if (u.all && keep_all) g.write_space_keyword("ALL");
+    if (u.distinct) g.write_space_keyword("DISTINCT");
+    return {};
+  }
+  if (u.all) {
+    if (!g.cfg().supports_except_intersect_all)
+      if (auto s = report_unsupported(g, kind == Kind::Except ? "EXCEPT ALL is not supported" : "INTERSECT ALL is not supported"); !s)
+        return s;
+    g.write_space_keyword("ALL");
+  } else if (u.distinct) {
+    g.write_space_keyword("DISTINCT");
+  }
+  return {};
+}
+
+Status write_items_after(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items) {
+  g.write_space_keyword(keyword);
+  g.write_space();
+  if (auto s = generate_ordered_list(g, items); !s) return s;
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
+template <class R>
+Status write_set_operation(Generator& g, const Expression& node) {
+  const Kind kind = node.kind();
+  const auto& top = node.as<R>();
+  if (g.target_is(D::Vertica) && has_explicit_null_ordering(top.order_by))
+    return write_vertica_ordered(g, ast::make_node(kind, top));
+  if ((top.limit || top.offset || has_explicit_null_ordering(top.order_by)) && g.target_in(dialects({D::TSQL, D::Fabric})))
+    return wrap_set_operation_as_select<R>(g, node);
+  // Left-nested chains of one operator are written in a loop, so long UNION lists cost no stack.
+  std::vector<const Expression*> chain{&node};
+  while (true) {
+    const auto& u = chain.back()->as<R>();
+    if (!u.left || u.left->kind() != kind) break;
+    chain.push_back(u.left.get());
+  }
+  if (top.with) {
+    if (auto s = generate_with_clause(g, *top.with); !s) return s;
+    g.write_space();
+  }
+  if (const auto& first = chain.back()->as<R>().left)
+    if (auto s = generate_set_operation_operand(g, *first); !s) return s;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const auto& u = (*it)->as<R>();
+    g.write_separator();
+    if (u.side) {
+      g.write_keyword(*u.side);
+      g.write_space();
+    }
+    if (u.kind) {
+      g.write_keyword(*u.kind);
+      g.write_space();
+    }
+    if (auto s = write_set_operator(g, kind, u); !s) return s;
+    if (u.corresponding || u.by_name) g.write_space_keyword("BY NAME");
+    if (!u.on_columns.empty()) {
+      g.write_space_keyword("ON");
+      g.write(" (");
+      if (auto s = generate_list(g, u.on_columns); !s) return s;
+      g.write(')');
+    }
+    g.write_separator();
+    if (u.right)
+      if (auto s = generate_set_operation_operand(g, *u.right); !s) return s;
+    if (u.order_by) {
+      g.write_break();
+      g.write_keyword("ORDER BY");
+      g.write_space();
+      if (auto s = generate_ordered_list(g, u.order_by->expressions); !s) return s;
+    }
+    if (auto s = generate_set_operation_tail(g, u.limit.get(), u.offset.get()); !s) return s;
+    if (u.distribute_by) {
+      g.write_space_keyword("DISTRIBUTE BY");
+      g.write_space();
+      if (auto s = generate_list(g, u.distribute_by->expressions); !s) return s;
+    }
+    if (u.sort_by)
+      if (auto s = write_items_after(g, "SORT BY", u.sort_by->expressions); !s) return s;
+    if (u.cluster_by)
+      if (auto s = write_items_after(g, "CLUSTER BY", u.cluster_by->expressions); !s) return s;
+  }
+  return {};
+}
+
+}  // namespace
+
+Status generate_set_operation(Generator& g, const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Intersect: return write_set_operation<ast::Intersect>(g, node);
+    case Kind::Except: return write_set_operation<ast::Except>(g, node);
+    default: return write_set_operation<ast::Union>(g, node);
+  }
+}
+
+Status generate_subquery(Generator& g, const ast::Subquery& s) {
+  if (g.target_is(D::Vertica) && has_explicit_null_ordering(s.order_by) && s.this_) {
+    ast::Subquery ordering;
+    ordering.this_ = s.this_;
+    ordering.order_by = s.order_by;
+    ordering.limit = s.limit;
+    ordering.offset = s.offset;
+    auto rewritten = rewrite_vertica_ordered_query(ast::make_node(Kind::Subquery, std::move(ordering)));
+    if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+    ast::Subquery shell = s;
+    shell.this_ = std::move(*rewritten);
+    shell.order_by.reset();
+    shell.limit.reset();
+    shell.offset.reset();
+    return generate_subquery(g, shell);
+  }
+  if (s.lateral) {
+    g.write_keyword("LATERAL");
+    g.write_space();
+  }
+  const Expression* inner = s.this_.get();
+  const bool own_parens = inner && inner->kind() == Kind::Paren && inner->as<ast::Paren>().this_ &&
+                          (is_query_node(*inner->as<ast::Paren>().this_) ||
+                           inner->as<ast::Paren>().this_->kind() == Kind::Subquery);
+  const bool pretty_block = g.pretty() && inner && (is_query_node(*inner) || inner->kind() == Kind::Merge);
+  if (!own_parens) {
+    g.write('(');
+    if (pretty_block) {
+      g.write_newline();
+      ++g.indent_level;
+      g.write_indent();
+    }
+  }
+  if (inner)
+    if (auto r = generate_child(g, *inner); !r) return r;
+  auto write_order_and_limits = [&]() -> Status {
+    if (s.order_by) {
+      g.write_space_keyword("ORDER BY");
+      g.write_space();
+      if (auto r = generate_ordered_list(g, s.order_by->expressions); !r) return r;
+    }
+    return generate_subquery_modifiers(g, s);
+  };
+  if (s.modifiers_inside)
+    if (auto r = write_order_and_limits(); !r) return r;
+  if (!own_parens) {
+    if (pretty_block) {
+      g.write_newline();
+      --g.indent_level;
+      g.write_indent();
+    }
+    g.write(')');
+  }
+  if (!s.modifiers_inside) {
+    if (auto r = write_order_and_limits(); !r) return r;
+    if (s.distribute_by) {
+      g.write_space_keyword("DISTRIBUTE BY");
+      g.write_space();
+      if (auto r = generate_list(g, s.distribute_by->expressions); !r) return r;
+    }
+    if (s.sort_by)
+      if (auto r = write_items_after(g, "SORT BY", s.sort_by->expressions); !r) return r;
+    if (s.cluster_by)
+      if (auto r = write_items_after(g, "CLUSTER BY", s.cluster_by->expressions); !r) return r;
+  }
+  if (s.alias) {
+    g.write_space();
+    if (g.target_is(D::ClickHouse)) {
+      if (s.alias_explicit_as) {
+        g.write(s.alias_keyword ? std::string_view(*s.alias_keyword) : "AS");
+        g.write_space();
+      }
+    } else if (!g.target_is(D::Oracle)) {
+      g.write_keyword("AS");
+      g.write_space();
+    }
+    if (auto r = generate_identifier(g, *s.alias); !r) return r;
+    if (auto r = generate_column_alias_list(g, s.column_aliases); !r) return r;
+  } else if (!s.column_aliases.empty() && g.target_is(D::ClickHouse)) {
+    // ClickHouse names a subquery's columns without naming the subquery.
+    g.write_space();
+    if (auto r = generate_column_alias_list(g, s.column_aliases); !r) return r;
+  }
+  write_trailing_comments(g, s.trailing_comments);
+  return {};
+}
+
+Status generate_with_clause(Generator& g, const ast::With& w) {
+  for (const std::string& c : w.leading_comments) {
+    write_comment(g, c);
+    g.write_space();
+  }
+  g.write_keyword("WITH");
+  if (w.recursive && g.cfg().write_recursive_keyword) g.write_space_keyword("RECURSIVE");
+  g.write_space();
+  for (std::size_t i = 0; i < w.ctes.size(); ++i) {
+    const ast::Cte& c = w.ctes[i];
+    if (i > 0) g.write(", ");
+    if (g.target_is(D::ClickHouse) && !c.alias_first) {
+      if (c.this_)
+        if (auto s = generate_child(g, *c.this_); !s) return s;
+      g.write_space_keyword("AS");
+      g.write_space();
+      if (auto s = generate_identifier(g, c.alias); !s) return s;
+      continue;
+    }
+    if (auto s = generate_identifier(g, c.alias); !s) return s;
+    write_trailing_comments(g, c.comments);
+    if (!c.columns.empty() && !g.target_is(D::BigQuery))
+      if (auto s = generate_column_alias_list(g, c.columns); !s) return s;
+    if (!c.key_expressions.empty()) {
+      g.write_space_keyword("USING KEY");
+      g.write(" (");
+      if (auto s = generate_identifier_list(g, c.key_expressions); !s) return s;
+      g.write(')');
+    }
+    g.write_space_keyword("AS");
+    if (c.materialized) g.write_space_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
+    g.write(" (");
+    if (g.pretty()) {
+      g.write_newline();
+      ++g.indent_level;
+      g.write_indent();
+    }
+    if (g.target_in(dialects({D::Spark, D::Databricks})) && c.this_ && c.this_->kind() == Kind::Values) {
+      g.write_keyword("SELECT");
+      g.write(" * ");
+      g.write_keyword("FROM");
+      g.write_space();
+    }
+    if (c.this_)
+      if (auto s = generate_child(g, *c.this_); !s) return s;
+    if (g.pretty()) {
+      g.write_newline();
+      --g.indent_level;
+      g.write_indent();
+    }
+    g.write(')');
+  }
+  if (w.search) {
+    g.write_space();
+    return generate_child(g, *w.search);
+  }
+  return {};
+}
+
+Status generate_cte(Generator& g, const ast::Cte& c) {
+  if (g.target_is(D::ClickHouse) && !c.alias_first) {
+    if (c.this_)
+      if (auto s = generate_child(g, *c.this_); !s) return s;
+    g.write_space_keyword("AS");
+    g.write_space();
+    return generate_identifier(g, c.alias);
+  }
+  g.write(c.alias.name);
+  auto write_names = [&](const std::vector<ast::Identifier>& ids) {
+    g.write('(');
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0) g.write(", ");
+      g.write(ids[i].name);
+    }
+    g.write(')');
+  };
+  if (!c.columns.empty() && !g.target_is(D::BigQuery)) write_names(c.columns);
+  if (!c.key_expressions.empty()) {
+    g.write_space_keyword("USING KEY");
+    g.write_space();
+    write_names(c.key_expressions);
+  }
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (c.materialized) {
+    g.write_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
+    g.write_space();
+  }
+  g.write('(');
+  if (c.this_)
+    if (auto s = generate_child(g, *c.this_); !s) return s;
+  g.write(')');
+  return {};
+}
+
+}  // namespace trelvane::gen

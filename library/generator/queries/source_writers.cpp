@@ -1,0 +1,733 @@
+// FROM sources: tables, samples, joins, VALUES, LATERAL and lateral views.
+#include "generator/queries/clause_writers.h"
+#include "generator/queries/query_parts.h"
+#include "generator/queries/query_rewrites.h"
+#include "generator/core/text_util.h"
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+
+// Hive's ( BUCKET x OUT OF y [ON col] ).
+Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
+  g.write(" (");
+  g.write_keyword("BUCKET");
+  g.write_space();
+  if (s.bucket_numerator)
+    if (auto r = generate_child(g, *s.bucket_numerator); !r) return r;
+  g.write_space_keyword("OUT OF");
+  g.write_space();
+  if (s.bucket_denominator)
+    if (auto r = generate_child(g, *s.bucket_denominator); !r) return r;
+  if (s.bucket_field) {
+    g.write_space_keyword("ON");
+    g.write_space();
+    if (auto r = generate_child(g, *s.bucket_field); !r) return r;
+  }
+  g.write(')');
+  return {};
+}
+
+Status generate_sample_spec(Generator& g, const ast::Sample& s) {
+  using M = ast::SampleMethod;
+  if (s.method == M::Bucket) return generate_bucket_sample(g, s);
+  const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
+  const bool method_word = !spark && !s.suppress_method_output &&
+                           (g.target_is(D::Snowflake) || s.explicit_method ||
+                            (s.method == M::Bernoulli && g.target_in(dialects({D::PostgreSQL, D::Redshift}))));
+  if (method_word) {
+    static constexpr std::string_view kWords[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "SYSTEM", "", "RESERVOIR"};
+    g.write_space_keyword(s.explicit_method ? kWords[static_cast<std::size_t>(s.method)] : "BERNOULLI");
+  }
+  const bool parens = g.cfg().sample_size_in_parentheses;
+  g.write(parens ? " (" : " ");
+  if (s.size) {
+    if (!parens && s.size->kind() == Kind::Tuple) {
+      if (auto r = generate_list(g, s.size->as<ast::Tuple>().expressions); !r) return r;
+    } else if (auto r = generate_child(g, *s.size); !r) {
+      return r;
+    }
+  }
+  bool unit;
+  if (spark) unit = true;
+  else if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::Snowflake, D::Redshift})))
+    unit = s.unit_after_size;
+  else
+    unit = s.unit_after_size || s.explicit_method;
+  if (unit) {
+    const bool percent = s.is_percent || s.method == M::Bernoulli || s.method == M::System || s.method == M::Block ||
+                         s.method == M::Percent;
+    g.write_space_keyword(percent ? "PERCENT" : "ROWS");
+  }
+  if (g.target_is(D::ClickHouse) && s.offset) {
+    g.write_space_keyword("OFFSET");
+    g.write_space();
+    if (auto r = generate_child(g, *s.offset); !r) return r;
+  }
+  if (parens) g.write(')');
+  return {};
+}
+
+Status generate_table_sample_clause(Generator& g, const ast::TableRef& t) {
+  if (!t.table_sample) return {};
+  const ast::Sample& s = *t.table_sample;
+  g.write_space_keyword(s.is_using_sample ? "USING SAMPLE" : std::string_view(g.cfg().table_sample_keyword));
+  if (auto r = generate_sample_spec(g, s); !r) return r;
+  if (s.seed) {
+    g.write_space_keyword(g.cfg().sample_seed_keyword);
+    g.write(" (");
+    if (auto r = generate_child(g, *s.seed); !r) return r;
+    g.write(')');
+  }
+  return {};
+}
+
+namespace {
+
+bool any_indexed_by_hint(const std::vector<ExprPtr>& hints) {
+  for (const ExprPtr& h : hints) {
+    if (!h || h->kind() != Kind::Identifier) continue;
+    const std::string& name = h->as<ast::Identifier>().name;
+    if (name.starts_with("INDEXED BY") || name == "NOT INDEXED") return true;
+  }
+  return false;
+}
+
+Status write_hints(Generator& g, const std::vector<ExprPtr>& hints) {
+  for (const ExprPtr& h : hints) {
+    g.write_space();
+    if (h)
+      if (auto s = generate_child(g, *h); !s) return s;
+  }
+  return {};
+}
+
+Status write_version(Generator& g, const ast::Version& v) {
+  auto write_this = [&]() -> Status {
+    if (!v.this_) return {};
+    if (v.this_->kind() == Kind::Identifier) {
+      g.write_keyword(v.this_->as<ast::Identifier>().name);
+      return {};
+    }
+    return generate_child(g, *v.this_);
+  };
+  if (g.target_is(D::Dremio)) {
+    g.write_keyword("AT");
+    const bool snapshot = v.this_ && v.this_->kind() == Kind::Identifier &&
+                          ascii_iequals(v.this_->as<ast::Identifier>().name, "version");
+    g.write_space_keyword(snapshot ? "SNAPSHOT" : "TIMESTAMP");
+  } else {
+    if (!g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+      g.write_keyword("FOR");
+      g.write_space();
+    }
+    if (auto s = write_this(); !s) return s;
+    g.write_space_keyword(v.kind);
+  }
+  if (v.expression) {
+    g.write_space();
+    return generate_child(g, *v.expression);
+  }
+  return {};
+}
+
+Status write_changes(Generator& g, const ast::Changes& c) {
+  g.write_keyword("CHANGES");
+  g.write(" (");
+  g.write_keyword("INFORMATION");
+  g.write(" => ");
+  if (c.information)
+    if (auto s = generate_child(g, *c.information); !s) return s;
+  g.write(')');
+  for (const ExprPtr* e : {&c.at_before, &c.end}) {
+    if (!*e) continue;
+    g.write_space();
+    if (auto s = generate_child(g, **e); !s) return s;
+  }
+  return {};
+}
+
+bool table_alias_takes_as(const Generator& g, const ast::TableRef& t) {
+  constexpr DialectSet kAsTargets =
+      dialects({D::Generic, D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive,
+                D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill});
+  if (g.target_is(D::Oracle)) return false;
+  return t.name.name.starts_with('@') || t.alias_explicit_as || !g.has_target() || g.target_in(kAsTargets);
+}
+
+}  // namespace
+
+Status generate_table(Generator& g, const ast::TableRef& t) {
+  if (t.only) {
+    g.write_keyword("ONLY");
+    g.write_space();
+  }
+  auto write_qualified = [&]() -> Status {
+    if (t.catalog) {
+      if (auto s = generate_identifier(g, *t.catalog); !s) return s;
+      g.write('.');
+    }
+    if (t.schema) {
+      if (auto s = generate_identifier(g, *t.schema); !s) return s;
+      g.write('.');
+    }
+    return generate_identifier(g, t.name);
+  };
+  if (t.identifier_func) {
+    if (auto s = generate_child(g, *t.identifier_func); !s) return s;
+    if (!t.name.name.empty()) {
+      g.write('.');
+      if (auto s = write_qualified(); !s) return s;
+    }
+  } else if (auto s = write_qualified(); !s) {
+    return s;
+  }
+  if (t.changes) {
+    g.write_space();
+    if (auto s = write_changes(g, *t.changes); !s) return s;
+  }
+  if (!t.partitions.empty()) {
+    g.write_space_keyword("PARTITION");
+    g.write('(');
+    if (auto s = generate_identifier_list(g, t.partitions); !s) return s;
+    g.write(')');
+  }
+  if (t.when && !t.changes && !g.target_is(D::DuckDB)) {
+    g.write_space();
+    if (auto s = generate_historical_data(g, *t.when); !s) return s;
+  }
+  if (t.system_time && !g.target_is(D::BigQuery)) {
+    g.write_space();
+    g.write(*t.system_time);
+  }
+  if (t.version) {
+    g.write_space();
+    if (auto s = write_version(g, *t.version); !s) return s;
+  }
+  if (g.cfg().table_sample_before_alias)
+    if (auto s = generate_table_sample_clause(g, t); !s) return s;
+  const bool late_hints = g.target_is(D::SQLite) && any_indexed_by_hint(t.hints);
+  if (!late_hints)
+    if (auto s = write_hints(g, t.hints); !s) return s;
+  if (t.alias) {
+    g.write_space();
+    if (table_alias_takes_as(g, t)) {
+      g.write_keyword("AS");
+      g.write_space();
+    }
+    if (auto s = generate_identifier(g, *t.alias); !s) return s;
+    if (g.cfg().supports_table_alias_columns)
+      if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
+  }
+  if (t.system_time && g.target_is(D::BigQuery)) {
+    g.write_space();
+    g.write(*t.system_time);
+  }
+  if (t.when && !t.changes && g.target_is(D::DuckDB)) {
+    g.write_space();
+    if (auto s = generate_historical_data(g, *t.when); !s) return s;
+  }
+  if (!g.cfg().table_sample_before_alias)
+    if (auto s = generate_table_sample_clause(g, t); !s) return s;
+  if (late_hints)
+    if (auto s = write_hints(g, t.hints); !s) return s;
+  if (t.final_ && g.target_is(D::ClickHouse)) g.write_space_keyword("FINAL");
+  write_trailing_comments(g, t.trailing_comments);
+  return {};
+}
+
+Status generate_values(Generator& g, const ast::Values& v) {
+  g.write_keyword("VALUES");
+  for (std::size_t i = 0; i < v.expressions.size(); ++i) {
+    if (i > 0) g.write(',');
+    g.write(" (");
+    if (auto s = generate_list(g, v.expressions[i].expressions); !s) return s;
+    g.write(')');
+  }
+  if (v.alias) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = generate_identifier(g, *v.alias); !s) return s;
+    if (auto s = generate_column_alias_list(g, v.column_aliases); !s) return s;
+  }
+  return {};
+}
+
+Status generate_lateral(Generator& g, const ast::Lateral& l) {
+  if (l.view) {
+    g.write_keyword("LATERAL VIEW");
+    if (l.outer) g.write_space_keyword("OUTER");
+    g.write_space();
+    if (l.this_)
+      if (auto s = generate_child(g, *l.this_); !s) return s;
+    if (l.alias) {
+      g.write_space();
+      g.write(*l.alias);
+    }
+    return {};
+  }
+  g.write_keyword("LATERAL");
+  g.write_space();
+  if (l.this_)
+    if (auto s = generate_child(g, *l.this_); !s) return s;
+  if (l.ordinality) g.write_space_keyword("WITH ORDINALITY");
+  if (l.alias) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    g.write(*l.alias);
+    if (!l.column_aliases.empty()) {
+      g.write('(');
+      for (std::size_t i = 0; i < l.column_aliases.size(); ++i) {
+        if (i > 0) g.write(", ");
+        g.write(l.column_aliases[i]);
+      }
+      g.write(')');
+    }
+  }
+  return {};
+}
+
+namespace {
+
+constexpr DialectSet kLateralJoinTargets =
+    dialects({D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena});
+constexpr DialectSet kUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena});
+
+enum class GeneratorMode : std::uint8_t { None, Plain, Position, Inline };
+
+// A table-generating call: its arguments and how its rows are shaped.
+struct GeneratingCall {
+  std::vector<const ExprPtr*> args;
+  GeneratorMode mode = GeneratorMode::None;
+};
+
+GeneratingCall recognise_generating_call(const Expression& e) {
+  GeneratingCall call;
+  if (e.kind() == Kind::Explode) {
+    call.args.push_back(&e.as<ast::UnaryFunc>().this_);
+    call.mode = GeneratorMode::Plain;
+  } else if (e.kind() == Kind::Unnest) {
+    const auto& u = e.as<ast::UnnestFunc>();
+    call.args.push_back(&u.this_);
+    for (const ExprPtr& x : u.expressions) call.args.push_back(&x);
+    call.mode = GeneratorMode::Plain;
+  } else if (e.kind() == Kind::Function) {
+    const auto& f = e.as<ast::Function>();
+    const std::string_view n = f.name;
+    if (ascii_iequals(n, "explode") || ascii_iequals(n, "explode_outer")) call.mode = GeneratorMode::Plain;
+    else if (ascii_iequals(n, "posexplode") || ascii_iequals(n, "posexplode_outer")) call.mode = GeneratorMode::Position;
+    else if (ascii_iequals(n, "inline")) call.mode = GeneratorMode::Inline;
+    if (call.mode != GeneratorMode::None)
+      for (const ExprPtr& x : f.args) call.args.push_back(&x);
+  }
+  return call;
+}
+
+// ARRAY(...) calls become bracketed constructors where UNNEST wants a literal array.
+ExprPtr unnest_argument(const Generator& g, const ExprPtr& arg) {
+  if (!arg || arg->kind() != Kind::Function) return arg;
+  const auto& f = arg->as<ast::Function>();
+  if (!ascii_iequals(f.name, "array")) return arg;
+  const bool rewrite = g.target_is(D::DuckDB) ? f.args.size() == 1 : !f.args.empty();
+  if (!rewrite) return arg;
+  ast::ArrayConstructor a;
+  a.expressions = f.args;
+  a.bracket_notation = true;
+  return ast::make_node(Kind::ArrayFunc, std::move(a));
+}
+
+Status write_unnest_arguments(Generator& g, const std::vector<ExprPtr>& args) {
+  g.write_keyword("UNNEST");
+  g.write('(');
+  if (auto s = generate_list(g, args); !s) return s;
+  g.write(')');
+  return {};
+}
+
+// " AS alias(columns)", " AS <fallback>(columns)" without a table alias, else nothing.
+Status write_lateral_alias(Generator& g, const ast::LateralView& v, std::string_view fallback) {
+  if (v.table_alias) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = generate_identifier(g, *v.table_alias); !s) return s;
+    return generate_column_alias_list(g, v.column_aliases);
+  }
+  if (v.column_aliases.empty()) return {};
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, ast::Identifier{std::string(fallback), false, {}, {}}); !s) return s;
+  return generate_column_alias_list(g, v.column_aliases);
+}
+
+Status write_hive_lateral_view(Generator& g, const ast::LateralView& v) {
+  g.write_keyword("LATERAL VIEW");
+  if (v.outer) g.write_space_keyword("OUTER");
+  g.write_separator();
+  if (v.this_)
+    if (auto s = generate_child(g, *v.this_); !s) return s;
+  if (v.table_alias) {
+    g.write_space();
+    if (auto s = generate_identifier(g, *v.table_alias); !s) return s;
+  }
+  if (!v.column_aliases.empty()) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = generate_identifier_list(g, v.column_aliases); !s) return s;
+  }
+  return {};
+}
+
+// "LATERAL (" after CROSS JOIN; "(" after LEFT JOIN LATERAL, which already says LATERAL.
+void open_lateral_subquery(Generator& g, const ast::LateralView& v) {
+  if (!v.outer) {
+    g.write_keyword("LATERAL");
+    g.write_space();
+  }
+  g.write('(');
+}
+
+ast::Identifier plain_name(std::string text) { return ast::Identifier{std::move(text), false, {}, {}}; }
+
+// POSEXPLODE: UNNEST WITH ORDINALITY counts from 1, the Hive position from 0.
+Status write_position_unnest(Generator& g, const ast::LateralView& v, const std::vector<ExprPtr>& args) {
+  const ast::Identifier position = v.column_aliases.empty() ? plain_name("pos") : v.column_aliases.front();
+  std::vector<ast::Identifier> values;
+  if (v.column_aliases.size() >= 2) values.assign(v.column_aliases.begin() + 1, v.column_aliases.end());
+  else values.push_back(plain_name("col"));
+  open_lateral_subquery(g, v);
+  g.write_keyword("SELECT");
+  g.write_space();
+  if (auto s = generate_identifier(g, position); !s) return s;
+  g.write(" - 1 ");
+  g.write_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, position); !s) return s;
+  for (const ast::Identifier& value : values) {
+    g.write(", ");
+    if (auto s = generate_identifier(g, value); !s) return s;
+  }
+  g.write_space_keyword("FROM");
+  g.write_space();
+  if (auto s = write_unnest_arguments(g, args); !s) return s;
+  g.write_space_keyword("WITH ORDINALITY");
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, v.table_alias ? *v.table_alias : plain_name("t")); !s) return s;
+  g.write('(');
+  if (auto s = generate_identifier_list(g, values); !s) return s;
+  g.write(", ");
+  if (auto s = generate_identifier(g, position); !s) return s;
+  g.write("))");
+  return {};
+}
+
+// INLINE on DuckDB: the struct fields become columns through UNNEST's max_depth.
+Status write_inline_unnest(Generator& g, const ast::LateralView& v, const std::vector<ExprPtr>& args,
+                           std::size_t position) {
+  open_lateral_subquery(g, v);
+  g.write_keyword("SELECT");
+  g.write_space();
+  g.write_keyword("UNNEST");
+  g.write('(');
+  if (auto s = generate_list(g, args); !s) return s;
+  g.write(", ");
+  g.write_keyword("max_depth");
+  g.write(" => 2))");
+  return write_lateral_alias(g, v, "_u_" + std::to_string(position));
+}
+
+Status write_lateral_join_body(Generator& g, const ast::LateralView& v, std::size_t position) {
+  const GeneratingCall call = v.this_ ? recognise_generating_call(*v.this_) : GeneratingCall{};
+  if (g.target_in(kUnnestTargets) && !call.args.empty()) {
+    std::vector<ExprPtr> args;
+    for (const ExprPtr* a : call.args) args.push_back(unnest_argument(g, *a));
+    if (call.mode == GeneratorMode::Position) return write_position_unnest(g, v, args);
+    if (call.mode == GeneratorMode::Inline && g.target_is(D::DuckDB)) return write_inline_unnest(g, v, args, position);
+    if (auto s = write_unnest_arguments(g, args); !s) return s;
+    return write_lateral_alias(g, v, "t");
+  }
+  if (!v.outer) {
+    g.write_keyword("LATERAL");
+    g.write_space();
+  }
+  if (v.this_)
+    if (auto s = generate_child(g, *v.this_); !s) return s;
+  return write_lateral_alias(g, v, "t");
+}
+
+}  // namespace
+
+Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::size_t position) {
+  g.write_separator();
+  if (!g.target_in(kLateralJoinTargets)) return write_hive_lateral_view(g, v);
+  g.write_keyword(v.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+  g.write_space();
+  if (auto s = write_lateral_join_body(g, v, position); !s) return s;
+  if (v.outer) g.write_space_keyword("ON TRUE");
+  return {};
+}
+
+Status generate_joined_table(Generator& g, const ast::JoinedTable& j) {
+  g.write('(');
+  if (j.left)
+    if (auto s = generate_child(g, *j.left); !s) return s;
+  for (const ast::Join& join : j.joins)
+    if (auto s = generate_join(g, join); !s) return s;
+  for (std::size_t i = 0; i < j.lateral_views.size(); ++i)
+    if (auto s = generate_lateral_source(g, j.lateral_views[i], i); !s) return s;
+  g.write(')');
+  if (j.alias) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    return generate_identifier(g, *j.alias);
+  }
+  return {};
+}
+
+// ---- Joins ----
+
+namespace {
+
+using JK = ast::JoinKind;
+
+struct ClickHouseJoinWords {
+  std::string_view strictness;
+  bool global = false;
+};
+
+ClickHouseJoinWords clickhouse_join_words(std::string_view hint) {
+  ClickHouseJoinWords w;
+  std::size_t i = 0;
+  while (i < hint.size()) {
+    while (i < hint.size() && is_unicode_space(static_cast<unsigned char>(hint[i]))) ++i;
+    std::size_t j = i;
+    while (j < hint.size() && !is_unicode_space(static_cast<unsigned char>(hint[j]))) ++j;
+    const std::string_view word = hint.substr(i, j - i);
+    static constexpr std::string_view kStrictness[] = {"ANY", "ALL", "SEMI", "ANTI", "ASOF"};
+    for (std::string_view s : kStrictness)
+      if (ascii_iequals(word, s)) w.strictness = s;
+    if (ascii_iequals(word, "global")) w.global = true;
+    i = j;
+  }
+  return w;
+}
+
+// The words before JOIN for the four kinds that take a hint.
+std::string_view side_words(const ast::Join& j) {
+  switch (j.kind) {
+    case JK::Inner: return j.use_inner_keyword ? "INNER" : "";
+    case JK::Left: return j.use_outer_keyword ? "LEFT OUTER" : j.use_inner_keyword ? "LEFT INNER" : "LEFT";
+    case JK::Right: return j.use_outer_keyword ? "RIGHT OUTER" : j.use_inner_keyword ? "RIGHT INNER" : "RIGHT";
+    case JK::Full: return j.use_outer_keyword ? "FULL OUTER" : "FULL";
+    default: return "";
+  }
+}
+
+void write_join_keywords(Generator& g, const ast::Join& j) {
+  const bool hint = j.join_hint && g.cfg().join_hints;
+  auto with_hint_and_directed = [&](std::string_view words) {
+    g.write_keyword(words);
+    if (hint) {
+      g.write_space();
+      g.write_keyword(*j.join_hint);
+    }
+    if (j.directed) g.write_space_keyword("DIRECTED");
+    g.write_space_keyword("JOIN");
+  };
+  auto with_directed = [&](std::string_view words) {
+    g.write_keyword(words);
+    if (j.directed) g.write_space_keyword("DIRECTED");
+    g.write_space_keyword("JOIN");
+  };
+  const bool tsql_or_generic = g.target_in(dialects({D::TSQL, D::Fabric})) || !g.has_target();
+  switch (j.kind) {
+    case JK::Inner:
+      if (j.use_inner_keyword) return with_hint_and_directed("INNER");
+      if (hint) {
+        std::string_view h = *j.join_hint;
+        while (!h.empty() && is_unicode_space(static_cast<unsigned char>(h.front()))) h.remove_prefix(1);
+        while (!h.empty() && is_unicode_space(static_cast<unsigned char>(h.back()))) h.remove_suffix(1);
+        g.write_keyword(h);
+        g.write_space();
+      }
+      if (j.directed) g.write_keyword("DIRECTED ");
+      g.write_keyword("JOIN");
+      return;
+    case JK::Left: case JK::Right: case JK::Full: return with_hint_and_directed(side_words(j));
+    case JK::Outer: return with_directed("OUTER");
+    case JK::Cross: return with_directed("CROSS");
+    case JK::Natural: return with_directed(j.use_inner_keyword ? "NATURAL INNER" : "NATURAL");
+    case JK::NaturalLeft: return with_directed(j.use_outer_keyword ? "NATURAL LEFT OUTER" : "NATURAL LEFT");
+    case JK::NaturalRight: return with_directed(j.use_outer_keyword ? "NATURAL RIGHT OUTER" : "NATURAL RIGHT");
+    case JK::NaturalFull: return with_directed(j.use_outer_keyword ? "NATURAL FULL OUTER" : "NATURAL FULL");
+    case JK::Semi: return g.write_keyword("SEMI JOIN");
+    case JK::Anti: return g.write_keyword("ANTI JOIN");
+    case JK::LeftSemi: return g.write_keyword("LEFT SEMI JOIN");
+    case JK::LeftAnti: return g.write_keyword("LEFT ANTI JOIN");
+    case JK::RightSemi: return g.write_keyword("RIGHT SEMI JOIN");
+    case JK::RightAnti: return g.write_keyword("RIGHT ANTI JOIN");
+    case JK::CrossApply: return g.write_keyword(tsql_or_generic ? "CROSS APPLY" : "INNER JOIN LATERAL");
+    case JK::OuterApply: return g.write_keyword(tsql_or_generic ? "OUTER APPLY" : "LEFT JOIN LATERAL");
+    case JK::AsOf: return g.write_keyword("ASOF JOIN");
+    case JK::AsOfLeft: return g.write_keyword(j.use_outer_keyword ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN");
+    case JK::AsOfRight: return g.write_keyword(j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN");
+    case JK::Lateral: return g.write_keyword("LATERAL JOIN");
+    case JK::LeftLateral: return g.write_keyword(j.use_outer_keyword ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN");
+    case JK::Straight: return g.write_keyword("STRAIGHT_JOIN");
+    case JK::Array: return g.write_keyword("ARRAY JOIN");
+    case JK::LeftArray: return g.write_keyword("LEFT ARRAY JOIN");
+    case JK::Paste: return g.write_keyword("PASTE JOIN");
+    case JK::Positional: return g.write_keyword("POSITIONAL JOIN");
+    case JK::Implicit: return;
+  }
+}
+
+}  // namespace
+
+Status generate_join_condition(Generator& g, const Expression& condition) {
+  const auto operands = condition.kind() == Kind::And ? flatten_logical_chain(condition) : std::vector<const Expression*>{};
+  if (operands.empty()) return generate_child(g, condition);
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (i > 0) {
+      g.write_newline();
+      g.write_indent();
+      g.write_keyword("AND");
+      g.write_space();
+    }
+    // An OR built straight under the AND chain would bind looser than the AND once on its line.
+    const bool paren = operands[i]->kind() == Kind::Or || operands[i]->kind() == Kind::Xor;
+    if (paren) g.write('(');
+    if (auto s = generate_child(g, *operands[i]); !s) return s;
+    if (paren) g.write(')');
+  }
+  return {};
+}
+
+namespace {
+
+// MATCH_CONDITION, ON and USING of a join, each on its own line when pretty.
+Status write_join_condition_part(Generator& g, const ast::Join& j) {
+  if (j.match_condition) {
+    g.write_space_keyword("MATCH_CONDITION");
+    g.write(" (");
+    if (auto s = generate_child(g, *j.match_condition); !s) return s;
+    g.write(')');
+  }
+  auto clause_start = [&](std::string_view keyword) {
+    if (g.pretty()) {
+      g.write_newline();
+      ++g.indent_level;
+      g.write_indent();
+      g.write_keyword(keyword);
+    } else {
+      g.write_space_keyword(keyword);
+    }
+  };
+  if (j.on) {
+    clause_start("ON");
+    g.write_space();
+    Status s = g.pretty() ? generate_join_condition(g, *j.on) : generate_child(g, *j.on);
+    if (g.pretty()) --g.indent_level;
+    if (!s) return s;
+  }
+  if (!j.using_.empty()) {
+    clause_start("USING");
+    g.write(" (");
+    Status s = generate_identifier_list(g, j.using_);
+    if (g.pretty()) --g.indent_level;
+    if (!s) return s;
+    g.write(')');
+  }
+  return {};
+}
+
+}  // namespace
+
+Status generate_join(Generator& g, const ast::Join& j) {
+  if (j.kind == JK::Implicit) {
+    g.write(',');
+    g.write_separator();
+    return j.this_ ? generate_child(g, *j.this_) : Status{};
+  }
+  g.write_separator();
+  if (!j.comments.empty()) {
+    if (g.pretty()) {
+      while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n')) g.output.pop_back();
+      for (const std::string& c : j.comments) {
+        g.write_newline();
+        g.write_indent();
+        write_comment(g, c);
+      }
+      g.write_newline();
+      g.write_indent();
+    } else {
+      for (const std::string& c : j.comments) {
+        write_comment(g, c);
+        g.write_space();
+      }
+    }
+  }
+  const auto ch = g.target_is(D::ClickHouse) && j.join_hint ? clickhouse_join_words(*j.join_hint) : ClickHouseJoinWords{};
+  if (ch.global || !ch.strictness.empty()) {
+    bool first = true;
+    auto word = [&](std::string_view w) {
+      if (w.empty()) return;
+      if (!first) g.write_space();
+      g.write_keyword(w);
+      first = false;
+    };
+    if (ch.global) word("GLOBAL");
+    word(j.kind == JK::Left || j.kind == JK::Right || j.kind == JK::Full || j.kind == JK::Inner ? side_words(j) : "");
+    word(ch.strictness);
+    word("JOIN");
+  } else {
+    write_join_keywords(g, j);
+  }
+  if ((j.kind == JK::Array || j.kind == JK::LeftArray) && j.this_ && j.this_->kind() == Kind::Tuple) {
+    const auto& items = j.this_->as<ast::Tuple>().expressions;
+    if (!items.empty()) {
+      g.write_space();
+      if (auto s = generate_list(g, items); !s) return s;
+    }
+  } else if (j.this_) {
+    g.write_space();
+    if (auto s = generate_child(g, *j.this_); !s) return s;
+  }
+  // A deferred join's pivots belong to its joined item; its condition follows the nested joins.
+  for (const ExprPtr& p : j.pivots) {
+    g.write_space();
+    if (p)
+      if (auto s = generate_child(g, *p); !s) return s;
+  }
+  if (j.deferred_condition) return {};
+  return write_join_condition_part(g, j);
+}
+
+Status generate_deferred_join_condition(Generator& g, const ast::Join& j) { return write_join_condition_part(g, j); }
+
+Status generate_joins(Generator& g, const std::vector<ast::Join>& joins) {
+  // Deferred joins whose condition is still to come; the joins nested inside one share its
+  // nesting group, so a join of another group closes the open ones, innermost first.
+  std::vector<const ast::Join*> open;
+  auto close_innermost = [&]() -> Status {
+    const ast::Join& j = *open.back();
+    open.pop_back();
+    if (g.pretty()) --g.indent_level;
+    return generate_deferred_join_condition(g, j);
+  };
+  for (const ast::Join& j : joins) {
+    while (!open.empty() && open.back()->nesting_group != j.nesting_group)
+      if (auto s = close_innermost(); !s) return s;
+    if (auto s = generate_join(g, j); !s) return s;
+    if (j.deferred_condition) {
+      open.push_back(&j);
+      if (g.pretty()) ++g.indent_level;
+    }
+  }
+  while (!open.empty())
+    if (auto s = close_innermost(); !s) return s;
+  return {};
+}
+
+}  // namespace trelvane::gen

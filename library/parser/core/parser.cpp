@@ -1,0 +1,111 @@
+#include "parser/core/parser.h"
+
+#include <limits>
+
+namespace trelvane::parser {
+namespace {
+
+std::vector<SourceToken> owned_source_tokens(std::vector<tokens::Token> owned) {
+  std::vector<SourceToken> out;
+  out.reserve(owned.size());
+  for (auto& t : owned) {
+    SourceToken s;
+    s.set_comments(std::move(t.comments));
+    s.set_trailing_comments(std::move(t.trailing_comments));
+    s.span = t.span;
+    s.text = tokens::TokenText::owned(std::move(t.text));
+    s.token_type = t.token_type;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// The list ends before its first Eof; only the token right after it is remembered.
+void cut_at_first_eof(Parser& p) {
+  for (std::size_t i = 0; i < p.tokens.size(); ++i) {
+    if (p.tokens[i].token_type != TT::Eof) continue;
+    if (i + 1 < p.tokens.size()) p.token_after_end.emplace(p.tokens[i + 1].token_type, p.tokens[i + 1].span);
+    p.tokens.resize(i);
+    break;
+  }
+  p.token_count = p.tokens.size();
+}
+
+SqlError error_at(const SourceToken* token, std::string message) {
+  if (!token) return SqlError::parse(std::move(message));
+  const ast::Span& s = token->span;
+  return SqlError::parse(std::move(message), s.line, s.column, s.start, s.end);
+}
+
+}  // namespace
+
+Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
+  Parser p;
+  p.options = std::move(options);
+  p.tokens = std::move(tokens.tokens);
+  p.source = std::move(tokens.source);
+  p.nesting_stats = std::move(tokens.stats);
+  if (p.nesting_stats->has_eof_token) {
+    cut_at_first_eof(p);
+  } else {
+    p.token_count = p.tokens.size();
+  }
+  return p;
+}
+
+Parser new_parser_from_owned_tokens(std::vector<tokens::Token> tokens, ParserOptions options) {
+  Parser p;
+  p.options = std::move(options);
+  p.tokens = owned_source_tokens(std::move(tokens));
+  cut_at_first_eof(p);
+  return p;
+}
+
+Parser new_parser_with_source(std::vector<tokens::Token> tokens, ParserOptions options, std::string source) {
+  Parser p = new_parser_from_owned_tokens(std::move(tokens), std::move(options));
+  p.source = std::make_shared<const std::string>(std::move(source));
+  return p;
+}
+
+SqlError depth_failure_error(const DepthFailure& f) {
+  GuardViolation v{GuardCode::ParserDepthExceeded, f.value, f.limit};
+  return SqlError::parse(v.message(), f.span.line, f.span.column, f.span.start, f.span.end);
+}
+
+SqlError make_parse_error(const Parser& p, std::string message) {
+  if (const DepthFailure* f = p.guard_state->failure()) return depth_failure_error(*f);
+  return error_at(p.current_or_last(), std::move(message));
+}
+
+Result<void> recorded_depth_failure_error(const ParserGuardState& state) {
+  if (const DepthFailure* f = state.failure()) return std::unexpected(depth_failure_error(*f));
+  return {};
+}
+
+SqlError end_of_input_error(const Parser& p) {
+  if (p.tokens.empty()) return SqlError::parse("Unexpected end of input");
+  const ast::Span& s = p.tokens.back().span;
+  return SqlError::parse("Unexpected end of input", s.line, s.column, s.end, s.end);
+}
+
+SqlError not_supported_yet(const Parser& p, std::string_view construct) {
+  return make_parse_error(p, std::string(construct) + " is not supported yet");
+}
+
+bool is_guard_error(const SqlError& e) noexcept {
+  return e.kind == ErrorKind::Parse && std::string_view(e.message).starts_with("E_GUARD_");
+}
+
+Result<DepthGuard> refuse_depth_guard(Parser& p, std::uint64_t levels) {
+  ParserGuardState& state = *p.guard_state;
+  if (const DepthFailure* f = state.failure()) return std::unexpected(depth_failure_error(*f));
+  const std::uint64_t depth = state.depth.load(std::memory_order_relaxed);
+  const std::uint64_t sum =
+      depth > std::numeric_limits<std::uint64_t>::max() - levels ? std::numeric_limits<std::uint64_t>::max() : depth + levels;
+  const auto& limit = p.options.guard.max_parser_depth;
+  const SourceToken* at = p.current_or_last();
+  state.record_failure(DepthFailure{sum, *limit, at ? at->span : ast::Span{}});
+  return std::unexpected(depth_failure_error(*state.failure()));
+}
+
+}  // namespace trelvane::parser

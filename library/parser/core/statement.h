@@ -1,0 +1,37 @@
+// Statements: the statement list, one statement with its guard level, the dispatch from a
+// statement's first token to its parser, and the statements kept as raw text.
+#pragma once
+
+#include <vector>
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// Every statement of the token list (after the pre-parse checks and before the tree checks).
+Result<std::vector<ExprPtr>> parse_all_statements(Parser& p);
+// One statement at the cursor, under one depth-guard level.
+Result<ExprPtr> parse_statement(Parser& p);
+// Token count and nesting limits, once per parser.
+Result<void> parse_all_guard_precheck(Parser& p);
+
+Result<ExprPtr> dispatch_statement(Parser& p);
+// A statement that begins with "(", an optimizer hint, or an expression.
+Result<ExprPtr> parse_parenthesized_statement(Parser& p);
+Result<ExprPtr> parse_hinted_statement(Parser& p);
+Result<ExprPtr> parse_expression_statement(Parser& p);
+
+// The statement from `start` to the next ";" as a `Command` holding its source text.
+ExprPtr collect_raw_statement(Parser& p, std::size_t start);
+// Commands kept verbatim up to the next ";" (the Databricks pipeline forms, USING).
+ExprPtr collect_command_until_semicolon(Parser& p);
+ExprPtr collect_command_joined_by_spaces(Parser& p);
+
+// --- queries ---
+Result<ExprPtr> parse_select(Parser& p);
+Result<ExprPtr> parse_set_operations(Parser& p, ExprPtr left);
+Result<ExprPtr> parse_query_tail_clauses(Parser& p, ExprPtr query);
+// The current token may still be read as an alias although it is a keyword.
+bool at_clause_keyword(const Parser& p) noexcept;
+
+}  // namespace trelvane::parser

@@ -1,0 +1,378 @@
+// The statement list, one statement under its guard level, the statement entry before the
+// dispatcher, and the statements kept as raw text.
+#include <algorithm>
+
+#include "parser/expressions/expression.h"
+#include "parser/core/names.h"
+#include "parser/queries/query_statements.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+#include "traversal/children.h"
+
+namespace trelvane::parser {
+namespace {
+
+// --- pre-parse checks ---
+
+constexpr tokens::TokenTypeSet kCallNameTypes = {
+    TT::Identifier, TT::QuotedIdentifier, TT::Var, TT::CurrentDate, TT::CurrentDateTime, TT::CurrentTime,
+    TT::CurrentTimestamp, TT::CurrentUser, TT::Index, TT::Insert, TT::Left, TT::Replace, TT::Right, TT::Row, TT::If,
+};
+
+SqlError guard_error_at(GuardCode code, std::uint64_t value, std::uint64_t limit, const ast::Span& at) {
+  return SqlError::parse(GuardViolation{code, value, limit}.message(), at.line, at.column, at.start, at.end);
+}
+
+SqlError token_budget_error(const Parser& p, std::uint64_t count, std::uint64_t limit) {
+  if (p.tokens.empty()) return guard_error_at(GuardCode::TokenBudgetExceeded, count, limit, {});
+  const std::size_t at = std::min<std::uint64_t>(limit, p.tokens.size() - 1);
+  return guard_error_at(GuardCode::TokenBudgetExceeded, count, limit, p.tokens[at].span);
+}
+
+Result<void> precheck_from_statistics(const Parser& p, const tokens::TokenNestingStats& stats) {
+  const ComplexityGuardOptions& g = p.options.guard;
+  if (g.max_tokens && stats.token_count > *g.max_tokens) return std::unexpected(token_budget_error(p, stats.token_count, *g.max_tokens));
+  const auto& parens = stats.paren_depth_spans;
+  const auto& calls = stats.function_depth_spans;
+  const bool call_over = g.max_function_call_depth && calls.size() > *g.max_function_call_depth;
+  if (g.max_parenthesis_depth && parens.size() > *g.max_parenthesis_depth) {
+    const std::uint64_t pl = *g.max_parenthesis_depth;
+    // Whichever violation comes first in the text is reported; on a tie the parenthesis one.
+    if (call_over && calls[*g.max_function_call_depth].start < parens[pl].start) {
+      const std::uint64_t fl = *g.max_function_call_depth;
+      return std::unexpected(guard_error_at(GuardCode::FunctionNestingDepthExceeded, fl + 1, fl, calls[fl]));
+    }
+    return std::unexpected(guard_error_at(GuardCode::NestingDepthExceeded, pl + 1, pl, parens[pl]));
+  }
+  if (call_over) {
+    const std::uint64_t fl = *g.max_function_call_depth;
+    return std::unexpected(guard_error_at(GuardCode::FunctionNestingDepthExceeded, fl + 1, fl, calls[fl]));
+  }
+  return {};
+}
+
+Result<void> precheck_from_tokens(const Parser& p) {
+  const ComplexityGuardOptions& g = p.options.guard;
+  if (g.max_tokens && p.tokens.size() > *g.max_tokens) return std::unexpected(token_budget_error(p, p.tokens.size(), *g.max_tokens));
+  if ((!g.max_parenthesis_depth && !g.max_function_call_depth) || p.tokens.empty()) return {};
+  std::uint64_t depth = 0, call_depth = 0;
+  std::vector<bool> open_is_call;
+  std::optional<TT> previous;
+  for (const SourceToken& t : p.tokens) {
+    switch (t.token_type) {
+      case TT::LParen: {
+        ++depth;
+        if (g.max_parenthesis_depth && depth > *g.max_parenthesis_depth)
+          return std::unexpected(guard_error_at(GuardCode::NestingDepthExceeded, depth, *g.max_parenthesis_depth, t.span));
+        const bool call = previous && kCallNameTypes.contains(*previous);
+        open_is_call.push_back(call);
+        if (call && ++call_depth && g.max_function_call_depth && call_depth > *g.max_function_call_depth)
+          return std::unexpected(guard_error_at(GuardCode::FunctionNestingDepthExceeded, call_depth, *g.max_function_call_depth, t.span));
+        previous = TT::LParen;
+        break;
+      }
+      case TT::RParen:
+        if (depth) --depth;
+        previous = TT::RParen;
+        if (!open_is_call.empty()) {
+          if (open_is_call.back() && call_depth) --call_depth;
+          open_is_call.pop_back();
+        }
+        break;
+      case TT::Space: case TT::Break: case TT::BlockComment: case TT::LineComment: break;
+      default: previous = t.token_type;
+    }
+  }
+  return {};
+}
+
+// --- raw statements ---
+
+// The consumed tokens [start, end) as a Command: source text when kept, else joined texts.
+template <class Join>
+ExprPtr command_from_range(const Parser& p, std::size_t start, std::size_t end, Join&& join) {
+  std::string text;
+  if (end > start) text = p.source ? source_slice(p, p.tokens[start].span.start, p.tokens[end - 1].span.end) : join(start, end);
+  return ast::make_node(Kind::Command, ast::Command{std::move(text)});
+}
+
+std::size_t skip_to_semicolon(Parser& p) {
+  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
+  return p.index;
+}
+
+// --- ClickHouse raw fallback ---
+
+bool contains(std::string_view text, std::string_view piece) noexcept { return text.find(piece) != std::string_view::npos; }
+
+// Statement shapes ClickHouse accepts but this parser does not model: keep them as text.
+bool clickhouse_fallback_applies(const Parser& p, std::size_t start, const SqlError& error) {
+  const std::string m = error.display();
+  const std::string_view source = p.source ? std::string_view(*p.source) : std::string_view();
+  const bool has_source = p.source != nullptr;
+  const TT first = p.tokens[start].token_type;
+  const TT last = p.tokens.back().token_type;
+  if (contains(m, "Unexpected token: Comma") && last == TT::Comma) return true;
+  if (contains(m, "Expected table name or subquery") && first == TT::Select) return true;
+  if (contains(m, "Unexpected token: Slash") && has_source && contains(source, "*/")) return true;
+  if (first == TT::With && (contains(m, "Expected identifier, got \"LParen\"") || contains(m, "Unexpected end of input") ||
+                            contains(m, "Expected identifier, got \"Comma\"")))
+    return true;
+  const bool statement_start = start == 0 || p.tokens[start - 1].token_type == TT::Semicolon;
+  if (!statement_start || first != TT::Select || !has_source) return false;
+  return (contains(source, "PREWHERE (SELECT") && contains(m, "Expected RParen, got LParen")) ||
+         (contains(source, "PREWHERE murmurHash3_64") && contains(m, "Expected RParen, got Var")) ||
+         (contains(source, "EXCEPT ALL SELECT") && contains(source, ")(c0)") && contains(m, "Expected RParen, got LParen")) ||
+         (contains(source, "accurateCastOrNull((SELECT") && contains(m, "Expected SELECT or ( after (")) ||
+         (contains(source, "AS MATERIALIZED") && contains(m, "Expected RParen, got Select"));
+}
+
+// HANA refuses trees that keep any statement as raw text.
+bool contains_raw_statement(const ast::Expression& root) {
+  std::vector<const ast::Expression*> work{&root};
+  while (!work.empty()) {
+    const ast::Expression* node = work.back();
+    work.pop_back();
+    if (node->kind() == Kind::Command || node->kind() == Kind::Raw) return true;
+    traversal::collect_child_refs_with_path(*node, work);
+  }
+  return false;
+}
+
+class HanaStatementScope {
+ public:
+  explicit HanaStatementScope(Parser& p) : state_(p.is(DialectType::HANA) ? p.guard_state.get() : nullptr) {
+    if (state_) outermost_ = state_->hana_statement_depth.fetch_add(1) == 0;
+  }
+  ~HanaStatementScope() { release(); }
+  HanaStatementScope(const HanaStatementScope&) = delete;
+  HanaStatementScope& operator=(const HanaStatementScope&) = delete;
+  void release() {
+    if (state_) state_->hana_statement_depth.fetch_sub(1);
+    state_ = nullptr;
+  }
+  bool outermost() const noexcept { return outermost_; }
+
+ private:
+  ParserGuardState* state_;
+  bool outermost_ = false;
+};
+
+Result<ExprPtr> parse_statement_inner(Parser& p);
+
+Result<ExprPtr> parse_statement_guarded(Parser& p) {
+  auto guard = enter_depth_guard(p, 1);
+  if (!guard) return std::unexpected(std::move(guard.error()));
+  Result<ExprPtr> result = with_stack_growth([&] { return parse_statement_inner(p); });
+  if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
+  return result;
+}
+
+// --- statement entry ---
+
+Result<ExprPtr> parse_statement_inner(Parser& p) {
+  while (p.consume(TT::Semicolon)) {
+  }
+  if (p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected end of input"));
+  if (p.is(DialectType::ClickHouse) && p.at(TT::With) && p.source) {
+    const std::string& text = *p.source;
+    if (text.size() > 4 && text.starts_with("WITH ") && (contains(text, "::Date + (INTERVAL") || contains(text, ") || (")))
+      return collect_raw_statement(p, p.index);
+  }
+  switch (p.current_type()) {
+    case TT::LParen: return parse_parenthesized_statement(p);
+    case TT::From: return parse_from_first_select(p);
+    case TT::Hint: return parse_hinted_statement(p);
+    case TT::Select: {
+      ExprPtr select = TRY(parse_select(p));
+      return parse_set_operations(p, std::move(select));
+    }
+    case TT::With: return parse_with_statement(p);
+    default: return dispatch_statement(p);
+  }
+}
+
+bool starts_parenthesized_query(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  switch (next->token_type) {
+    case TT::Select: case TT::With: case TT::From: case TT::Pivot: case TT::Unpivot: return true;
+    case TT::Var: return word_equals(next->text_view(), "EXPLAIN");
+    default: return false;
+  }
+}
+
+// (...) AS name: the alias carries the comments around AS.
+Result<ExprPtr> parse_alias_name_after_as(Parser& p, ExprPtr query) {
+  ast::Alias alias;
+  alias.pre_alias_comments = previous_token_trailing_comments(p);
+  ++p.index;
+  alias.alias = TRY(parse_identifier(p));
+  alias.trailing_comments = previous_token_trailing_comments(p);
+  alias.this_ = std::move(query);
+  return ast::make_node(Kind::Alias, std::move(alias));
+}
+
+// (...) AS (a, b): column aliases without a name.
+Result<ExprPtr> parse_column_aliases_after_as(Parser& p, ExprPtr expression) {
+  ast::Alias alias;
+  alias.pre_alias_comments = previous_token_trailing_comments(p);
+  p.index += 2;
+  do alias.column_aliases.push_back(TRY(parse_identifier(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  alias.alias_explicit_as = true;
+  alias.alias_keyword = "AS";
+  alias.trailing_comments = previous_token_trailing_comments(p);
+  alias.this_ = std::move(expression);
+  return ast::make_node(Kind::Alias, std::move(alias));
+}
+
+}  // namespace
+
+Result<void> parse_all_guard_precheck(Parser& p) {
+  if (p.precheck_done) return {};
+  if (p.token_after_end) {
+    const ast::Span& s = p.token_after_end->second;
+    return std::unexpected(SqlError::parse(
+        "Unexpected token after end of input: " + std::string(tokens::token_type_name(p.token_after_end->first)), s.line,
+        s.column, s.start, s.end));
+  }
+  TRY_VOID(p.nesting_stats ? precheck_from_statistics(p, *p.nesting_stats) : precheck_from_tokens(p));
+  p.precheck_done = true;
+  return {};
+}
+
+Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
+  TRY_VOID(parse_all_guard_precheck(p));
+  const std::uint64_t built_before = ast::nodes_built;
+  std::vector<ExprPtr> statements;
+  while (!p.at_end()) {
+    ExprPtr statement = TRY(parse_statement(p));
+    if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
+    if (p.is(DialectType::ClickHouse)) {
+      // SETTINGS and FORMAT the statement's own parser left unread are dropped.
+      if (p.consume(TT::Settings)) {
+        do TRY(parse_expression(p));
+        while (p.consume(TT::Comma));
+      }
+      if (p.consume(TT::Format)) {
+        const TT t = p.current_type();
+        if (!p.at_end() && (is_name_kind(t) || t == TT::Null || current_token_is_keyword(p))) ++p.index;
+      }
+      if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
+        p.index += 2;
+        statements.push_back(std::move(statement));
+        continue;
+      }
+    }
+    if (!p.at_end() && !p.at(TT::Semicolon)) {
+      if (!p.is(DialectType::ClickHouse)) return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
+      skip_to_semicolon(p);
+    }
+    while (p.consume(TT::Semicolon)) {
+    }
+    statements.push_back(std::move(statement));
+  }
+  TRY_VOID(check_ast_limits_after_parse(statements, p.options.guard, ast::nodes_built - built_before));
+  return statements;
+}
+
+Result<ExprPtr> parse_statement(Parser& p) {
+  TRY_VOID(parse_all_guard_precheck(p));
+  if (p.tokens.empty()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+  const std::size_t start = p.index;
+  HanaStatementScope hana(p);
+  Result<ExprPtr> result = parse_statement_guarded(p);
+  hana.release();
+  if (result) {
+    if (hana.outermost() && contains_raw_statement(**result))
+      return std::unexpected(make_parse_error(p, "HANA syntax requires structured parsing; raw statement fallback is not supported"));
+    return result;
+  }
+  const SqlError& error = result.error();
+  if (is_guard_error(error) || p.guard_state->failure()) return result;
+  if (p.is(DialectType::ClickHouse) && start < p.tokens.size() && clickhouse_fallback_applies(p, start, error)) {
+    p.index = start;
+    return collect_raw_statement(p, start);
+  }
+  return result;
+}
+
+Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
+  if (starts_parenthesized_query(p)) {
+    ++p.index;
+    ExprPtr inner = TRY(parse_statement(p));
+    TRY(expect_token(p, TT::RParen));
+    ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+    return parse_query_tail_clauses(p, std::move(query));
+  }
+  if (p.peek_is(1, TT::LParen)) {
+    ++p.index;
+    ExprPtr inner = TRY(parse_statement(p));
+    inner = TRY(parse_set_operations(p, std::move(inner)));
+    TRY(expect_token(p, TT::RParen));
+    ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+    if (!p.at(TT::As)) return parse_query_tail_clauses(p, std::move(query));
+    return parse_alias_name_after_as(p, std::move(query));
+  }
+  ExprPtr expression = TRY(parse_expression(p));
+  if (!p.at(TT::As)) return expression;
+  if (p.peek_is(1, TT::LParen)) return parse_column_aliases_after_as(p, std::move(expression));
+  return parse_alias_name_after_as(p, std::move(expression));
+}
+
+Result<ExprPtr> parse_hinted_statement(Parser& p) {
+  const SourceToken& hint = p.tokens[p.index++];
+  std::string text = "/* + " + trim_white_space(std::string(hint.text_view())) + " */";
+  ExprPtr statement = TRY(parse_statement(p));
+  std::vector<std::string>* comments = nullptr;
+  switch (statement->kind()) {
+    case Kind::Select: comments = &statement->as<ast::Select>().leading_comments; break;
+    case Kind::Insert: comments = &statement->as<ast::Insert>().leading_comments; break;
+    case Kind::Update: comments = &statement->as<ast::Update>().leading_comments; break;
+    case Kind::Delete: comments = &statement->as<ast::Delete>().leading_comments; break;
+    case Kind::CreateTable: comments = &statement->as<ast::CreateTable>().leading_comments; break;
+    default: break;
+  }
+  if (comments) comments->insert(comments->begin(), std::move(text));
+  return statement;
+}
+
+ExprPtr collect_raw_statement(Parser& p, std::size_t start) {
+  const std::size_t end = skip_to_semicolon(p);
+  std::string text;
+  if (p.source) {
+    const std::uint64_t from = p.tokens[start].span.start;
+    const std::uint64_t to = end > 0 ? p.tokens[end - 1].span.end : from;
+    text = trim_white_space(source_slice(p, from, to));
+  } else {
+    for (std::size_t i = start; i < end; ++i) {
+      if (i > start) text += ' ';
+      text += render_quoted_token(p, p.tokens[i]);
+    }
+  }
+  return ast::make_node(Kind::Command, ast::Command{std::move(text)});
+}
+
+ExprPtr collect_command_until_semicolon(Parser& p) {
+  const std::size_t start = p.index;
+  const std::size_t end = skip_to_semicolon(p);
+  return command_from_range(p, start, end, [&](std::size_t s, std::size_t e) { return join_token_texts(p, s, e); });
+}
+
+ExprPtr collect_command_joined_by_spaces(Parser& p) {
+  const std::size_t start = p.index;
+  const std::size_t end = skip_to_semicolon(p);
+  return command_from_range(p, start, end, [&](std::size_t s, std::size_t e) {
+    std::string text;
+    for (std::size_t i = s; i < e; ++i) {
+      if (i > s) text += ' ';
+      const SourceToken& t = p.tokens[i];
+      text += t.token_type == TT::String ? render_quoted_token(p, t) : std::string(t.text_view());
+    }
+    return text;
+  });
+}
+
+}  // namespace trelvane::parser

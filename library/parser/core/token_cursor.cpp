@@ -1,0 +1,274 @@
+#include "parser/core/token_cursor.h"
+
+#include <algorithm>
+
+namespace trelvane::parser {
+namespace {
+
+// "(" after these keywords gets a blank: they are not function names.
+constexpr tokens::TokenTypeSet kSpacedBeforeParen = {
+    TT::Table,  TT::Between, TT::Case,  TT::Constraint, TT::Create,   TT::Cross,      TT::Default,
+    TT::Delete, TT::Else,    TT::End,   TT::Exists,     TT::ForeignKey, TT::From,     TT::Full,
+    TT::Grant,  TT::Having,  TT::In,    TT::Index,      TT::Inner,    TT::Insert,     TT::Into,
+    TT::Join,   TT::Key,     TT::Left,  TT::Like,       TT::Null,     TT::On,         TT::Outer,
+    TT::Over,   TT::Partition, TT::PrimaryKey, TT::Replace, TT::Revoke, TT::References, TT::Right,
+    TT::Select, TT::Set,     TT::Then,  TT::Update,     TT::Using,    TT::Values,     TT::View,
+    TT::When,   TT::Where,   TT::Unique, TT::If,        TT::Check,    TT::Not,
+};
+
+constexpr std::string_view kSpacedBeforeParenWords[] = {"HASH",       "RANGE",      "INCLUDE",     "CLUSTERED",
+                                                        "PAD_INDEX", "FILLFACTOR", "NONCLUSTERED"};
+
+std::size_t utf8_length(std::string_view text) noexcept {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+bool source_is_ascii(const Parser& p) {
+  if (p.source_ascii < 0) {
+    p.source_ascii = std::all_of(p.source->begin(), p.source->end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+  }
+  return p.source_ascii != 0;
+}
+
+void append_doubled(std::string& out, std::string_view text, char quote) {
+  for (char c : text) {
+    out += c;
+    if (c == quote) out += c;
+  }
+}
+
+std::string quoted(std::string_view prefix, std::string_view text, char quote) {
+  std::string out(prefix);
+  out += quote;
+  append_doubled(out, text, quote);
+  out += quote;
+  return out;
+}
+
+// Unicode White_Space.
+bool is_unicode_space(char32_t c) noexcept {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point at `i` and its length in bytes.
+std::pair<char32_t, std::size_t> decode_utf8(std::string_view text, std::size_t i) noexcept {
+  const auto b = static_cast<unsigned char>(text[i]);
+  const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
+  for (std::size_t k = 1; k < len && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return {c, len};
+}
+
+}  // namespace
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string trim_white_space(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const auto [c, len] = decode_utf8(text, begin);
+    if (!is_unicode_space(c)) break;
+    begin += len;
+  }
+  std::size_t end = begin, kept = begin;
+  while (end < text.size()) {
+    const auto [c, len] = decode_utf8(text, end);
+    end += len;
+    if (!is_unicode_space(c)) kept = end;
+  }
+  return std::string(text.substr(begin, kept - begin));
+}
+
+bool is_blank_text(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [c, len] = decode_utf8(text, i);
+    if (!is_unicode_space(c)) return false;
+    i += len;
+  }
+  return true;
+}
+
+bool is_string_literal_kind(TT type) noexcept { return is_quoted_kind(type) && type != TT::QuotedIdentifier; }
+
+Result<const SourceToken*> advance_token(Parser& p) {
+  if (p.at_end()) return std::unexpected(end_of_input_error(p));
+  return &p.tokens[p.index++];
+}
+
+Result<const SourceToken*> expect_token(Parser& p, TT type) {
+  if (p.at(type)) return &p.tokens[p.index++];
+  if (type == TT::RParen && p.at_end() && p.is(DialectType::ClickHouse)) {
+    // A ClickHouse statement cut short after "(" closes itself.
+    static const SourceToken synthetic = [] {
+      SourceToken t;
+      t.text = tokens::TokenText::owned(")");
+      t.token_type = TT::RParen;
+      return t;
+    }();
+    return &synthetic;
+  }
+  std::string message = "Expected ";
+  message += tokens::token_type_name(type);
+  message += ", got ";
+  message += p.at_end() ? std::string_view("end of input") : tokens::token_type_name(p.current_type());
+  if (p.speculation == 0) {
+    message += " ('";
+    message += p.current_text();
+    message += "') near [";
+    const std::size_t i = p.index;
+    std::string context = join_token_texts(p, i < 3 ? 0 : i - 3, std::min(i + 4, p.tokens.size()));
+    std::replace(context.begin(), context.end(), '\n', ' ');
+    message += context;
+    message += ']';
+  }
+  return std::unexpected(make_parse_error(p, std::move(message)));
+}
+
+Result<std::string> consume_token_text(Parser& p) {
+  if (p.at_end()) return std::unexpected(end_of_input_error(p));
+  return std::string(p.tokens[p.index++].text_view());
+}
+
+bool current_token_is_keyword(const Parser& p) noexcept { return !p.at_end() && tokens::is_keyword_type(p.current_type()); }
+
+bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept {
+  for (std::string_view w : words)
+    if (match_token_text(p, w)) return true;
+  return false;
+}
+
+bool is_dash_name_continuation(const Parser& p) noexcept {
+  const SourceToken* dash = p.current();
+  const SourceToken* next = p.peek();
+  if (!dash || dash->token_type != TT::Dash || !next) return false;
+  const TT t = next->token_type;
+  if (t != TT::Number && !is_word_kind(t) && !tokens::is_keyword_type(t)) return false;
+  return next->span.start == dash->span.end || next->span.start == dash->span.end + 1;
+}
+
+ast::Identifier identifier_from_token(const SourceToken& token, bool quoted) {
+  ast::Identifier id;
+  fill_identifier(id, token, quoted);
+  return id;
+}
+
+std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end) {
+  if (!p.source) return {};
+  const std::string& text = *p.source;
+  if (source_is_ascii(p)) {
+    if (end > text.size() || end < start) return {};
+    return text.substr(start, end - start);
+  }
+  // Offsets count characters here.
+  std::size_t pos = 0, chars = 0;
+  while (pos < text.size() && chars < start) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    ++chars;
+  }
+  const std::size_t from = pos;
+  while (pos < text.size() && chars < end) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    ++chars;
+  }
+  return end > start ? text.substr(from, pos - from) : std::string();
+}
+
+std::string token_source_text(const Parser& p, const SourceToken& token) {
+  return p.source ? source_slice(p, token.span.start, token.span.end) : std::string(token.text_view());
+}
+
+std::string render_quoted_token(const Parser& p, const SourceToken& token) {
+  const std::string_view text = token.text_view();
+  switch (token.token_type) {
+    case TT::String: return quoted("", text, '\'');
+    case TT::QuotedIdentifier:
+      return quoted("", text,
+                    p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore)
+                        ? '`'
+                        : '"');
+    case TT::BitString: return quoted("B", text, '\'');
+    case TT::HexString: return quoted("X", text, '\'');
+    case TT::ByteString: return quoted("b", text, '\'');
+    case TT::NationalString: return quoted("N", text, '\'');
+    case TT::EscapeString: return quoted("E", text, '\'');
+    case TT::RawString: return quoted("r", text, '\'');
+    case TT::UnicodeString: return quoted("U&", text, '\'');
+    case TT::TripleDoubleQuotedString: return "\"\"\"" + std::string(text) + "\"\"\"";
+    case TT::TripleSingleQuotedString: return "'''" + std::string(text) + "'''";
+    case TT::DollarString:
+    case TT::HeredocString:
+    case TT::HeredocStringAlternative: {
+      // A tag that the text does not contain keeps the literal whole.
+      std::string tag;
+      while (text.find("$" + tag + "$") != std::string_view::npos) tag += 't';
+      const std::string delimiter = "$" + tag + "$";
+      return delimiter + std::string(text) + delimiter;
+    }
+    default: return std::string(text);
+  }
+}
+
+std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end) {
+  std::string out;
+  for (std::size_t i = start; i < end; ++i) {
+    const SourceToken& t = p.tokens[i];
+    if (i > start) {
+      const SourceToken& prev = p.tokens[i - 1];
+      if (prev.span.line < t.span.line) {
+        out += '\n';
+        std::int64_t c = static_cast<std::int64_t>(t.span.column) - static_cast<std::int64_t>(utf8_length(t.text_view()));
+        if (t.token_type == TT::String || t.token_type == TT::QuotedIdentifier) c -= 2;
+        if (c >= 1) out.append(static_cast<std::size_t>(c - 1), ' ');
+      } else if (!out.empty() && prev.span.end < t.span.start) {
+        out += ' ';
+      }
+    }
+    out += render_quoted_token(p, t);
+  }
+  return out;
+}
+
+std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t end) {
+  std::string out;
+  for (std::size_t i = start; i < end; ++i) {
+    const SourceToken& t = p.tokens[i];
+    if (i > start) {
+      const SourceToken& prev = p.tokens[i - 1];
+      const TT pt = prev.token_type, ct = t.token_type;
+      bool space;
+      if (pt == TT::LParen || pt == TT::Dot) {
+        space = false;
+      } else if (pt == TT::Comma) {
+        space = true;
+      } else if (ct == TT::Comma || ct == TT::Dot || ct == TT::RParen) {
+        space = false;
+      } else if (ct == TT::LParen) {
+        space = kSpacedBeforeParen.contains(pt) ||
+                std::ranges::any_of(kSpacedBeforeParenWords, [&](std::string_view w) { return word_equals(prev.text_view(), w); });
+      } else {
+        space = true;
+      }
+      if (space) out += ' ';
+    }
+    if (t.token_type == TT::String) {
+      out += quoted("", t.text_view(), '\'');
+    } else if (tokens::is_keyword_type(t.token_type)) {
+      out += ascii_upper(t.text_view());
+    } else {
+      out += t.text_view();
+    }
+  }
+  return out;
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,125 @@
+// Cursor primitives shared by every parse function: consuming tokens, expecting a token type,
+// testing words. Words are compared with the token text in place, ASCII case folded on both
+// sides; quoted kinds never count as words.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/node_builders.h"
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// Equal length and equal bytes after folding A-Z to a-z.
+inline bool word_equals(std::string_view text, std::string_view word) noexcept {
+  if (text.size() != word.size()) return false;
+  constexpr auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (fold(text[i]) != fold(word[i])) return false;
+  return true;
+}
+// A copy with ASCII letters upper-cased (non-ASCII bytes unchanged).
+std::string ascii_upper(std::string_view text);
+
+// The 14 kinds whose text is the content of a quoted literal or identifier.
+inline constexpr tokens::TokenTypeSet kQuotedKinds = {
+    TT::String,        TT::DollarString,   TT::TripleDoubleQuotedString, TT::TripleSingleQuotedString,
+    TT::QuotedIdentifier, TT::BitString,   TT::HexString,                TT::ByteString,
+    TT::NationalString, TT::EscapeString,  TT::RawString,                TT::HeredocString,
+    TT::HeredocStringAlternative,          TT::UnicodeString,
+};
+inline bool is_quoted_kind(TT type) noexcept { return kQuotedKinds.contains(type); }
+inline bool is_word_kind(TT type) noexcept { return type == TT::Identifier || type == TT::Var; }
+// Identifier, QuotedIdentifier, Var.
+inline bool is_name_kind(TT type) noexcept { return is_word_kind(type) || type == TT::QuotedIdentifier; }
+bool is_string_literal_kind(TT type) noexcept;  // the quoted kinds except QuotedIdentifier
+
+// The current token, moving on; "Unexpected end of input" past the end.
+Result<const SourceToken*> advance_token(Parser& p);
+// The current token when it has `type`, moving on; otherwise the "Expected ..." error. In
+// ClickHouse a missing RParen at the end of input is supplied.
+Result<const SourceToken*> expect_token(Parser& p, TT type);
+Result<std::string> consume_token_text(Parser& p);
+
+bool current_token_is_keyword(const Parser& p) noexcept;
+// Identifier or Var with the word's text.
+inline bool check_word(const Parser& p, std::string_view word) noexcept {
+  const SourceToken* t = p.current();
+  return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
+}
+// The word tests below run for nearly every token and mostly fail on the length: they are
+// inline so that the failing case costs a compare, not a call.
+inline bool match_word(Parser& p, std::string_view word) noexcept {
+  if (!check_word(p, word)) return false;
+  ++p.index;
+  return true;
+}
+inline bool check_next_word(const Parser& p, std::string_view word) noexcept {
+  const SourceToken* t = p.peek();
+  return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
+}
+// Any unquoted token with the word's text (keywords, numbers and operators too).
+inline bool check_token_text(const Parser& p, std::string_view word) noexcept {
+  const SourceToken* t = p.current();
+  return t && !is_quoted_kind(t->token_type) && word_equals(t->text_view(), word);
+}
+inline bool match_token_text(Parser& p, std::string_view word) noexcept {
+  if (!check_token_text(p, word)) return false;
+  ++p.index;
+  return true;
+}
+inline bool check_keyword_text_sequence(const Parser& p, std::initializer_list<std::string_view> words) noexcept {
+  std::size_t i = p.index;
+  for (std::string_view w : words) {
+    if (i >= p.tokens.size()) return false;
+    const SourceToken& t = p.tokens[i++];
+    if (!word_equals(t.text_view(), w) || is_quoted_kind(t.token_type)) return false;
+  }
+  return true;
+}
+inline bool match_keyword_sequence(Parser& p, std::initializer_list<std::string_view> words) noexcept {
+  if (!check_keyword_text_sequence(p, words)) return false;
+  p.index += words.size();
+  return true;
+}
+// Consumes the current token when its text is one of the words.
+bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept;
+// A Dash directly (or one unit) before a name-like token: BigQuery project names.
+bool is_dash_name_continuation(const Parser& p) noexcept;
+
+// The identifier a name token spells; fill_identifier writes it into an empty identifier in
+// place (as the column builders do inside their nodes).
+inline void fill_identifier(ast::Identifier& id, const SourceToken& token, bool quoted) {
+  id.name.append(token.text_view());  // into the empty name: cheaper than a general assignment
+  id.quoted = quoted;
+  id.span = token.span;
+}
+ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
+// The comments before the current token (none past the end).
+inline std::vector<std::string> current_token_comments(const Parser& p) {
+  if (p.at_end() || p.current()->comments().empty()) return {};
+  return p.current()->comments().items();
+}
+inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
+  const SourceToken* prev = p.previous();
+  if (!prev || prev->trailing_comments().empty()) return {};
+  return prev->trailing_comments().items();
+}
+
+// The source text between two offsets (bytes for ASCII sources, characters otherwise).
+std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end);
+// A token as written in the source (its text when the parser has no source).
+std::string token_source_text(const Parser& p, const SourceToken& token);
+// The texts of tokens [start, end) with line breaks and spacing taken from their positions.
+std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end);
+// One line of SQL for tokens [start, end) with spacing by token type and upper-case keywords.
+std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t end);
+// Text without leading and trailing Unicode white space; whether nothing else is left.
+std::string trim_white_space(std::string_view text);
+bool is_blank_text(std::string_view text) noexcept;
+// A string-literal token written back as one literal of its kind.
+std::string render_quoted_token(const Parser& p, const SourceToken& token);
+
+}  // namespace trelvane::parser

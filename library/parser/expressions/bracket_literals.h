@@ -1,0 +1,15 @@
+// Collection literals in argument positions: [a, b], [start:end:step], [x FOR x IN list IF c]
+// and {a, b}.
+#pragma once
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// On "[" or "{": the literal through its closing token. Null: neither stands here, nothing
+// consumed.
+Result<ExprPtr> parse_bracket_or_brace_literal(Parser& p);
+// From a slice's first colon on; without a colon the start comes back unchanged.
+Result<ExprPtr> parse_slice_rest(Parser& p, ExprPtr start);
+
+}  // namespace trelvane::parser

@@ -1,0 +1,127 @@
+// The expression grammar, loosest binding first: ternary and assignment, OR, XOR, AND, NOT,
+// comparisons and predicates, bitwise OR, bitwise XOR, bitwise AND, shifts, additive,
+// AT TIME ZONE, multiplicative, power, unary prefixes, operands. Each binary level is a loop
+// over an owned left operand, so chains cost no stack; operands recurse through
+// `with_stack_growth` and the depth guard.
+//
+// Functions named try_... and the optional-clause readers return a null ExprPtr for "no match".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/node_builders.h"
+#include "parser/core/parser.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+
+// --- entries ---
+Result<ExprPtr> parse_expression(Parser& p);
+Result<ExprPtr> parse_ternary_expression(Parser& p);
+// The same on a grown stack where little is left: for callers that recurse through clauses.
+inline Result<ExprPtr> parse_ternary_grown(Parser& p) {
+  return with_stack_growth([&] { return parse_ternary_expression(p); });
+}
+Result<ExprPtr> try_parse_ternary_expression(Parser& p);
+// The boolean chain below the ternary level; ordinary errors become no match, guard errors stay.
+Result<ExprPtr> try_parse_expression(Parser& p);
+// One operand of AND: a leading NOT, or the levels from the unary prefixes to the predicates.
+Result<ExprPtr> parse_operator_expression(Parser& p);
+
+// --- boolean levels ---
+Result<ExprPtr> parse_or_operators(Parser& p, ExprPtr left);
+Result<ExprPtr> parse_xor_operators(Parser& p, ExprPtr left);
+Result<ExprPtr> parse_and_operators(Parser& p, ExprPtr left);
+// Long uncommented AND (OR) chains become balanced trees, so later walks stay shallow.
+ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and);
+
+// --- arithmetic and bitwise levels ---
+enum class OperandLevel : std::uint8_t {
+  Unary, Power, Multiplicative, AtTimeZone, Additive, Shift, BitwiseAnd, BitwiseXor, BitwiseOr,
+};
+// An operand parsed from the unary level up to and including `last`.
+Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last);
+Result<ExprPtr> parse_unary_expression(Parser& p);
+
+// --- comparisons and predicates ---
+Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
+// The token kinds on which the predicate level acts, besides words (SOUNDS LIKE, MEMBER OF...).
+inline constexpr tokens::TokenTypeSet kPredicateTokens = {
+    TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::NullsafeEq, TT::Like, TT::ILike, TT::Tilde, TT::RLike,
+    TT::Glob, TT::Match, TT::Not, TT::Between, TT::In, TT::Is, TT::IsNull, TT::NotNull, TT::NotLike, TT::NotILike,
+    // operators this build does not have yet: meeting one is an error
+    TT::AtAt, TT::AtQMark, TT::LtAt, TT::AtGt, TT::DAmp, TT::Adjacent, TT::QMarkAmp, TT::QMarkPipe, TT::IRLike,
+    TT::NotRLike, TT::NotIRLike, TT::Overlaps, TT::AmpLt, TT::AmpGt, TT::HashDash, TT::CaretAt, TT::LrArrow,
+    TT::Operator, TT::Parameter,
+};
+// Whether the current token may begin a comparison or predicate; without leading comments to
+// place, an operand before any other token (a comma, AS, FROM) skips the predicate level.
+[[gnu::always_inline]] inline bool may_continue_predicate(const Parser& p) noexcept {
+  // HANA reads LIKE_REGEXPR from the last token at the end of input.
+  if (p.at_end()) return p.is(DialectType::HANA);
+  const TT t = p.current_type();
+  return kPredicateTokens.contains(t) || is_word_kind(t);
+}
+
+// --- operands ---
+// Tokens that close an expression: after a simple operand, no level acts on them.
+inline constexpr tokens::TokenTypeSet kExpressionClosers = {
+    TT::Comma, TT::RParen, TT::Semicolon, TT::As,   TT::From,  TT::Where,   TT::Then,   TT::When,
+    TT::Else,  TT::End,    TT::On,        TT::Join, TT::Order, TT::GroupBy, TT::Having, TT::Limit,
+};
+// A plain column or a string or number literal that nothing after it extends is built without
+// walking the operand levels; the same node the levels give. simple_operand_end tells where
+// one ends (0 when the operand is anything else, or when the depth guard would refuse it: the
+// levels report that); parse_simple_operand builds it.
+std::size_t simple_operand_end(const Parser& p) noexcept;
+Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end);
+// The operand of the unary level (typed literals, IF, then the literal level).
+Result<ExprPtr> parse_unary_operand(Parser& p);
+Result<ExprPtr> parse_literal_or_parameter(Parser& p);
+Result<ExprPtr> parse_primary_expression(Parser& p);
+// parse_literal_or_parameter under one depth-guard level.
+[[gnu::always_inline]] inline Result<ExprPtr> parse_guarded_operand(Parser& p) {
+  return guarded_level(p, [&] { return parse_literal_or_parameter(p); });
+}
+// The tokens on which the postfix loop acts; any other ends the operand.
+inline constexpr tokens::TokenTypeSet kPostfixTokens = {
+    TT::LBracket, TT::Dot, TT::DotColon, TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::ColonGt,
+    TT::NColonGt, TT::QDColon, TT::Arrow, TT::DArrow, TT::HashArrow, TT::DHashArrow, TT::Collate, TT::LParen,
+};
+Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand);
+// Inline: nearly every operand passes here, and most are followed by no postfix operator.
+inline Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
+  if (!kPostfixTokens.contains(p.current_type())) return operand;
+  return parse_postfix_operator_loop(p, std::move(operand));
+}
+// ClickHouse: * LIKE pattern selects columns; no match elsewhere.
+Result<ExprPtr> parse_star_like_or_operand(Parser& p);
+Result<std::int64_t> expect_number(Parser& p);
+
+// --- calls ---
+// Comma-separated call arguments up to the closing parenthesis (not consumed).
+Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t expected_count);
+Result<ExprPtr> parse_function_call(Parser& p);
+Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::string_view upper, bool quoted);
+Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call);
+Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p);
+Result<ExprPtr> parse_function_argument(Parser& p);
+// What an opening parenthesis in operand position begins; the "(" is consumed.
+Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments);
+// EXCLUDE/EXCEPT, REPLACE and RENAME after a star.
+Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table, std::vector<std::string> trailing_comments);
+
+// receiver.method(args); BigQuery SAFE.f(args) is the function SAFE.f.
+ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args);
+
+// --- node builders ---
+ExprPtr make_binary(Kind kind, ExprPtr left, ExprPtr right);
+ExprPtr make_unary(Kind kind, ExprPtr operand);
+ExprPtr make_number_literal(std::string text);
+ExprPtr make_annotated(ExprPtr expression, std::vector<std::string> comments);
+ExprPtr make_alias(ExprPtr expression, ast::Identifier alias);
+ExprPtr make_subquery(ExprPtr statement);
+ExprPtr make_null();
+
+}  // namespace trelvane::parser

@@ -1,0 +1,927 @@
+// Operands: the literal and parameter level, the primary dispatch, literal tokens, keyword-led
+// operands, parameters and placeholders, the star, and the postfix operators.
+#include <algorithm>
+#include <charconv>
+#include <span>
+
+#include "parser/expressions/case_cast.h"
+#include "parser/expressions/expression.h"
+#include "parser/functions/function_registry.h"
+#include "parser/expressions/interval.h"
+#include "parser/core/name_index.h"
+#include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/typed_literals.h"
+
+namespace trelvane::parser {
+namespace {
+
+bool in_words(std::string_view upper, std::span<const std::string_view> words) noexcept {
+  return std::ranges::find(words, upper) != words.end();
+}
+bool in_words(std::string_view upper, std::initializer_list<std::string_view> words) noexcept {
+  return std::ranges::find(words, upper) != words.end();
+}
+
+std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) noexcept {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+ExprPtr make_parameter(ast::Parameter param) { return ast::make_node(Kind::Parameter, std::move(param)); }
+
+ExprPtr make_cast(ExprPtr operand, ast::DataType to) {
+  ast::Cast cast;
+  cast.this_ = std::move(operand);
+  cast.to = std::move(to);
+  return ast::make_node(Kind::Cast, std::move(cast));
+}
+
+// The suffixes after an operand that did not pass the postfix loop: ::, !, FORMAT phrases.
+Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
+  while (p.consume(TT::DColon)) operand = TRY(parse_double_colon_cast(p, std::move(operand)));
+  switch (p.current_type()) {
+    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
+      return std::unexpected(not_supported_yet(p, "Cast with ::"));
+    case TT::Exclamation: return std::unexpected(not_supported_yet(p, "Operator !"));
+    case TT::LParen:
+      if (p.is(DialectType::Teradata) && p.peek_is(1, TT::Format)) return std::unexpected(not_supported_yet(p, "FORMAT phrase"));
+      return operand;
+    default: return operand;
+  }
+}
+
+// The tokens on which parse_double_colon_casts acts; after any other the operand is complete.
+constexpr tokens::TokenTypeSet kCastSuffixTokens = {
+    TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen,
+};
+
+// An operand of the literal level, read by `read` under one depth-guard level, and its ::
+// suffixes. One result object, replaced only when a suffix follows, so that the operand is not
+// moved out and back in on its way up.
+template <class Read>
+[[gnu::always_inline]] inline Result<ExprPtr> guarded_operand_and_casts(Parser& p, Read&& read) {
+  Result<ExprPtr> operand = guarded_level(p, read);
+  if (operand && kCastSuffixTokens.contains(p.current_type())) operand = parse_double_colon_casts(p, std::move(*operand));
+  return operand;
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> parse_guarded_operand_and_casts(Parser& p) {
+  return guarded_operand_and_casts(p, [&] { return parse_literal_or_parameter(p); });
+}
+
+[[gnu::noinline]] Result<ExprPtr> parse_typed_literal_or_type_call(Parser& p) {
+  if (ExprPtr prefixed = TRY(parse_prefix_operand(p))) return prefixed;
+  ExprPtr operand = TRY(parse_typed_literal(p));
+  if (!operand) return parse_guarded_operand_and_casts(p);
+  return parse_double_colon_casts(p, std::move(operand));
+}
+
+// --- BigQuery and Vertica operand forms ---
+
+bool is_bigquery_parameter_name(std::string_view name) {
+  auto letter = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; };
+  if (name.empty() || !letter(static_cast<unsigned char>(name[0]))) return false;
+  return std::ranges::all_of(name, [&](char c) { return letter(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9'); });
+}
+
+Result<ExprPtr> parse_bigquery_parameter(Parser& p) {
+  ast::Parameter param;
+  param.style = ast::ParameterStyle::At;
+  if (p.consume(TT::DAt)) {
+    if (p.at(TT::QuotedIdentifier)) {
+      param.name = std::string(p.tokens[p.index++].text_view());
+      param.quoted = true;
+      return parse_postfix_operators(p, make_parameter(std::move(param)));
+    }
+    if (!(p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)))
+      return std::unexpected(make_parse_error(p, "Expected parameter name after @"));
+    param.name = std::string(p.tokens[p.index++].text_view());
+  } else {
+    param.name = std::string(p.tokens[p.index++].text_view().substr(1));
+  }
+  if (!is_bigquery_parameter_name(*param.name)) return std::unexpected(make_parse_error(p, "Invalid BigQuery parameter name"));
+  return parse_postfix_operators(p, make_parameter(std::move(param)));
+}
+
+std::string binary_digits_to_hex(std::string_view bits) {
+  std::string padded((8 - bits.size() % 8) % 8, '0');
+  padded += bits;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (std::size_t i = 0; i < padded.size(); i += 8) {
+    unsigned v = 0;
+    for (std::size_t k = 0; k < 8; ++k) v = v * 2 + (padded[i + k] == '1');
+    hex += kHex[v >> 4];
+    hex += kHex[v & 15];
+  }
+  return hex;
+}
+
+// Vertica binary literals are kept as hexadecimal text.
+Result<ExprPtr> parse_vertica_binary(Parser& p) {
+  const SourceToken& t = p.tokens[p.index++];
+  const std::string_view text = t.text_view();
+  std::string hex;
+  if (t.token_type == TT::BitString) {
+    if (!std::ranges::all_of(text, [](char c) { return c == '0' || c == '1'; }))
+      return std::unexpected(make_parse_error(p, "Invalid binary literal"));
+    hex = binary_digits_to_hex(text);
+  } else {
+    if (!std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+      return std::unexpected(make_parse_error(p, "Invalid hexadecimal literal"));
+    if (text.size() % 2) hex = "0";
+    for (char c : text) hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return parse_postfix_operators(p, ast::make_node(Kind::Vertica, ast::VerticaExpression{ast::VerticaExpression::Binary{std::move(hex)}}));
+}
+
+// Returns null when no Vertica form applies.
+Result<ExprPtr> parse_vertica_operand(Parser& p) {
+  const SourceToken* t = p.current_or_last();
+  const std::string upper = ascii_upper(t->text_view());
+  if (upper == "SET" && p.peek_is(1, TT::LBracket)) {
+    p.index += 2;
+    ast::VerticaExpression::Set set;
+    if (!p.consume(TT::RBracket)) {
+      set.values = TRY(parse_argument_expressions(p, 0));
+      TRY(expect_token(p, TT::RBracket));
+    }
+    return parse_postfix_operators(p, ast::make_node(Kind::Vertica, ast::VerticaExpression{std::move(set)}));
+  }
+  if (in_words(upper, {"MONEY", "NUMBER", "NUMERIC", "DECIMAL"}) && p.peek_is(1, TT::String))
+    return std::unexpected(not_supported_yet(p, "Vertica typed literal"));
+  if (in_words(upper, {"INTERVAL", "INTERVALYM"}) && (p.peek_is(1, TT::LParen) || p.peek_is(1, TT::String)))
+    return std::unexpected(not_supported_yet(p, "Vertica interval"));
+  if (p.at(TT::BitString) || p.at(TT::HexString)) return parse_vertica_binary(p);
+  if (p.at_end() && (t->token_type == TT::BitString || t->token_type == TT::HexString)) return std::unexpected(end_of_input_error(p));
+  return ExprPtr{};
+}
+
+// --- literal tokens ---
+
+bool all_hex(std::string_view s) noexcept {
+  return std::ranges::all_of(s, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// MySQL: 0x followed by something that is not a hex digit is a name.
+bool is_mysql_hex_like_name(const Parser& p, std::string_view text) noexcept {
+  return p.is(DialectType::MySQL) && text.size() >= 3 && (text.starts_with("0x") || text.starts_with("0X")) && !all_hex(text.substr(2));
+}
+
+ast::DataType numeric_suffix_type(std::string_view name) {
+  if (name == "FLOAT") return ast::DataType{ast::DataType::Float{}};
+  if (name == "BIGINT") return ast::DataType{ast::DataType::BigInt{}};
+  if (name == "DOUBLE") return ast::DataType{ast::DataType::Double{}};
+  if (name == "TINYINT") return ast::DataType{ast::DataType::TinyInt{}};
+  if (name == "DECIMAL") return ast::DataType{ast::DataType::Decimal{}};
+  if (name == "SMALLINT") return ast::DataType{ast::DataType::SmallInt{}};
+  return ast::DataType{ast::DataType::Custom{std::string(name)}};
+}
+
+ExprPtr parse_number_token(Parser& p) {
+  const SourceToken& t = p.tokens[p.index++];
+  const std::string_view text = t.text_view();
+  if (is_mysql_hex_like_name(p, text)) return ast::make_node(Kind::Identifier, identifier_from_token(t, true));
+  const SourceToken* next = p.current();
+  const bool glued = next && next->span.start == t.span.end && is_word_kind(next->token_type);
+  if (glued && p.is(DialectType::Teradata) && text == "0") {
+    // Teradata writes hex literals as 0x1F, which arrives as 0 and x1F.
+    const std::string_view word = next->text_view();
+    if (word.size() >= 2 && (word[0] == 'x' || word[0] == 'X') && all_hex(word.substr(1))) {
+      ++p.index;
+      return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::HexString{std::string(word.substr(1))}});
+    }
+  }
+  if (glued && p.is(DialectType::ClickHouse) && next->text_view().starts_with('_')) {
+    ++p.index;
+    return make_number_literal(std::string(text) + std::string(next->text_view()));
+  }
+  if (const auto colons = text.find("::"); colons != std::string_view::npos)
+    return make_cast(make_number_literal(std::string(text.substr(0, colons))), numeric_suffix_type(text.substr(colons + 2)));
+  return make_number_literal(std::string(text));
+}
+
+ExprPtr string_literal_with_comments(const SourceToken& t) {
+  ExprPtr literal = make_string_literal(std::string(t.text_view()));
+  return t.trailing_comments().empty() ? std::move(literal) : make_annotated(std::move(literal), t.trailing_comments());
+}
+
+Result<ExprPtr> parse_literal_token(Parser& p) {
+  const SourceToken& t = p.tokens[p.index];
+  auto text = [&] { return std::string(t.text_view()); };
+  auto literal = [&](auto variant) { return ast::make_node(Kind::Literal, ast::Literal{std::move(variant)}); };
+  ExprPtr result;
+  switch (t.token_type) {
+    case TT::String: {
+      ++p.index;
+      result = string_literal_with_comments(t);
+      if (p.at(TT::String)) {
+        // Adjacent strings concatenate.
+        std::vector<ExprPtr> parts;
+        parts.push_back(std::move(result));
+        while (p.at(TT::String)) parts.push_back(string_literal_with_comments(p.tokens[p.index++]));
+        result = make_function_expr("CONCAT", std::move(parts));
+      }
+      break;
+    }
+    case TT::Number: result = parse_number_token(p); break;
+    case TT::HexNumber:
+      ++p.index;
+      result = is_mysql_hex_like_name(p, t.text_view()) ? ast::make_node(Kind::Identifier, identifier_from_token(t, true))
+                                                        : literal(ast::Literal::HexNumber{text()});
+      break;
+    case TT::UnicodeString: {
+      ++p.index;
+      ast::UnicodeString u;
+      u.this_ = make_string_literal(text());
+      if (match_word(p, "UESCAPE")) u.escape = TRY(parse_guarded_operand(p));
+      result = ast::make_node(Kind::UnicodeString, std::move(u));
+      break;
+    }
+    default:
+      ++p.index;
+      switch (t.token_type) {
+        case TT::DollarString: result = literal(ast::Literal::DollarString{text()}); break;
+        case TT::TripleDoubleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text(), "\""}}); break;
+        case TT::TripleSingleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text(), "'"}}); break;
+        case TT::BitString: result = literal(ast::Literal::BitString{text()}); break;
+        case TT::HexString: result = literal(ast::Literal::HexString{text()}); break;
+        case TT::ByteString: result = literal(ast::Literal::ByteString{text()}); break;
+        case TT::NationalString: result = literal(ast::Literal::NationalString{text()}); break;
+        case TT::EscapeString: result = literal(ast::Literal::EscapeString{text()}); break;
+        default: result = literal(ast::Literal::RawString{text()}); break;
+      }
+  }
+  return parse_postfix_operators(p, std::move(result));
+}
+
+bool is_literal_token(TT t) noexcept {
+  switch (t) {
+    case TT::String: case TT::DollarString: case TT::TripleDoubleQuotedString: case TT::TripleSingleQuotedString:
+    case TT::Number: case TT::BitString: case TT::HexString: case TT::HexNumber: case TT::ByteString:
+    case TT::NationalString: case TT::EscapeString: case TT::RawString: case TT::UnicodeString:
+      return true;
+    default: return false;
+  }
+}
+
+// --- keyword-led operands ---
+
+Result<ExprPtr> parse_exists(Parser& p) {
+  if (p.is(DialectType::ClickHouse) && !p.peek_is(1, TT::LParen))
+    return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
+  ++p.index;
+  TRY(expect_token(p, TT::LParen));
+  auto starts_query = [&](std::size_t offset) {
+    return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From);
+  };
+  if (starts_query(0) || (p.at(TT::LParen) && starts_query(1))) {
+    ast::Exists e;
+    e.this_ = TRY(parse_statement(p));
+    TRY(expect_token(p, TT::RParen));
+    return ast::make_node(Kind::Exists, std::move(e));
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(TRY(parse_expression(p)));
+  TRY(expect_token(p, TT::Comma));
+  args.push_back(TRY(parse_expression(p)));
+  TRY(expect_token(p, TT::RParen));
+  return make_function_expr("EXISTS", std::move(args));
+}
+
+Result<ExprPtr> parse_date_or_time(Parser& p) {
+  const SourceToken& keyword = p.tokens[p.index++];
+  const bool is_date = keyword.token_type == TT::Date;
+  if (p.at(TT::LParen)) {
+    ++p.index;
+    ExprPtr call = TRY(parse_typed_function(p, keyword.text_view(), is_date ? "DATE" : "TIME", false));
+    return parse_function_call_suffixes(p, std::move(call));
+  }
+  if (p.at(TT::String)) {
+    std::string text(p.tokens[p.index++].text_view());
+    if (!is_date) return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Time{std::move(text)}});
+    if (p.options.dialect) return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Date{std::move(text)}});
+    return make_cast(make_string_literal(std::move(text)), ast::DataType{ast::DataType::Date{}});
+  }
+  ExprPtr column = make_column(identifier_from_token(keyword, false));
+  if (is_date) return column;
+  return parse_postfix_operators(p, std::move(column));
+}
+
+Result<ExprPtr> parse_timestamptz(Parser& p) {
+  const SourceToken& keyword = p.tokens[p.index++];
+  ast::DataType::Timestamp type;
+  type.timezone = true;
+  if (p.at(TT::LParen) && p.peek_is(1, TT::Number) && p.peek_is(2, TT::RParen) && p.peek_is(3, TT::String)) {
+    ++p.index;
+    type.precision = static_cast<std::uint32_t>(TRY(expect_number(p)));
+    TRY(expect_token(p, TT::RParen));
+  }
+  if (p.at(TT::String)) return make_cast(make_string_literal(std::string(p.tokens[p.index++].text_view())), ast::DataType{type});
+  return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false)));
+}
+
+Result<ExprPtr> parse_row_constructor(Parser& p) {
+  std::string name(p.current_text());
+  p.index += 2;
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) args = TRY(parse_argument_expressions(p, 0));
+  TRY(expect_token(p, TT::RParen));
+  return parse_function_call_suffixes(p, make_function_expr(std::move(name), std::move(args)));
+}
+
+// --- parameters and placeholders ---
+
+bool at_name_token_or_unreserved(const Parser& p) noexcept {
+  return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
+}
+
+Result<ExprPtr> parse_percent_parameter(Parser& p) {
+  auto at_s = [&] { return p.at(TT::Var) && p.current_text() == "s"; };
+  ast::Parameter param;
+  param.style = ast::ParameterStyle::Percent;
+  if (p.peek_is(1, TT::Var) && p.peek()->text_view() == "s") {
+    p.index += 2;
+    return make_parameter(std::move(param));
+  }
+  if (!p.peek_is(1, TT::LParen)) {
+    ++p.index;
+    return std::unexpected(make_parse_error(p, "Expected 's' or '(' after % for parameter"));
+  }
+  p.index += 2;
+  if (!at_name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, "Expected parameter name after %("));
+  param.name = std::string(p.tokens[p.index++].text_view());
+  TRY(expect_token(p, TT::RParen));
+  if (at_s()) ++p.index;
+  return make_parameter(std::move(param));
+}
+
+Result<ExprPtr> parse_colon_parameter(Parser& p) {
+  ++p.index;
+  ast::Parameter param;
+  param.style = ast::ParameterStyle::Colon;
+  if (at_name_token_or_unreserved(p)) {
+    param.name = std::string(p.tokens[p.index++].text_view());
+    return make_parameter(std::move(param));
+  }
+  if (p.at(TT::Number)) {
+    const std::string_view text = p.tokens[p.index++].text_view();
+    param.index = parse_u32_decimal(text);
+    if (!param.index) return std::unexpected(make_parse_error(p, "Invalid colon parameter: :" + std::string(text)));
+    return make_parameter(std::move(param));
+  }
+  return std::unexpected(make_parse_error(p, "Expected parameter name after :"));
+}
+
+Result<ExprPtr> parse_at_parameter(Parser& p) {
+  ++p.index;
+  ast::Parameter param;
+  param.style = ast::ParameterStyle::At;
+  const TT t = p.current_type();
+  if (p.at_end() || !(t == TT::String || is_name_kind(t) || t == TT::Number || tokens::is_keyword_type(t)))
+    return std::unexpected(make_parse_error(p, "Expected variable name after @"));
+  param.string_quoted = t == TT::String;
+  param.quoted = t == TT::QuotedIdentifier;
+  param.name = std::string(p.tokens[p.index++].text_view());
+  return make_parameter(std::move(param));
+}
+
+Result<ExprPtr> parse_double_at_parameter(Parser& p) {
+  ++p.index;
+  ast::Parameter param;
+  param.style = ast::ParameterStyle::DoubleAt;
+  if (p.at(TT::Identifier) || p.at(TT::Var)) {
+    std::string name(p.tokens[p.index++].text_view());
+    if (p.consume(TT::Dot) && (p.at(TT::Identifier) || p.at(TT::Var) || is_unreserved_keyword_token(p))) {
+      name += '.';
+      name += p.tokens[p.index++].text_view();
+    }
+    param.name = std::move(name);
+  } else if (current_token_is_keyword(p)) {
+    param.name = std::string(p.tokens[p.index++].text_view());
+  } else {
+    return std::unexpected(make_parse_error(p, "Expected variable name after @@"));
+  }
+  return make_parameter(std::move(param));
+}
+
+Result<ExprPtr> parse_dollar_parameter(Parser& p) {
+  ++p.index;
+  ast::Parameter param;
+  param.style = ast::ParameterStyle::Dollar;
+  if (p.consume(TT::LBrace)) {
+    param.style = ast::ParameterStyle::DollarBrace;
+    if (!at_name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, "Expected identifier after ${"));
+    param.name = std::string(p.tokens[p.index++].text_view());
+    if (p.consume(TT::Colon)) {
+      if (!at_name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, "Expected identifier after : in ${...}"));
+      param.expression = std::string(p.tokens[p.index++].text_view());
+    }
+    TRY(expect_token(p, TT::RBrace));
+    return make_parameter(std::move(param));
+  }
+  if (p.at(TT::Number)) {
+    const std::string_view text = p.tokens[p.index++].text_view();
+    param.index = parse_u32_decimal(text);
+    if (!param.index) return std::unexpected(make_parse_error(p, "Invalid dollar parameter: $" + std::string(text)));
+    return parse_postfix_operators(p, make_parameter(std::move(param)));
+  }
+  const bool name = (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p) ||
+                    (p.is(DialectType::DuckDB) && current_token_is_keyword(p));
+  if (!name) return std::unexpected(make_parse_error(p, "Expected number or identifier after $"));
+  param.quoted = p.at(TT::QuotedIdentifier);
+  param.name = std::string(p.tokens[p.index++].text_view());
+  return parse_postfix_operators(p, make_parameter(std::move(param)));
+}
+
+Result<ExprPtr> parse_positional_parameter(Parser& p) {
+  const std::string_view text = p.tokens[p.index++].text_view();
+  ast::Parameter param;
+  param.index = parse_u32_decimal(text);
+  if (!param.index) return ast::make_node(Kind::Placeholder, ast::Placeholder{});
+  param.style = ast::ParameterStyle::Dollar;
+  return parse_postfix_operators(p, make_parameter(std::move(param)));
+}
+
+// Returns null when the current token is no parameter mark.
+Result<ExprPtr> parse_parameter_mark(Parser& p) {
+  switch (p.current_type()) {
+    case TT::Colon: return parse_colon_parameter(p);
+    case TT::DAt: return parse_at_parameter(p);
+    case TT::AtAt: return parse_double_at_parameter(p);
+    case TT::Dollar: return parse_dollar_parameter(p);
+    case TT::Parameter: return parse_positional_parameter(p);
+    case TT::QDColon: return std::unexpected(not_supported_yet(p, "Cast with ?::"));
+    default: return ExprPtr{};
+  }
+}
+
+// --- star ---
+
+Result<ExprPtr> parse_star_operand(Parser& p) {
+  if (check_next_word(p, "COLUMNS") && p.peek_is(2, TT::LParen)) {
+    p.index += 3;
+    ast::Columns columns;
+    columns.this_ = p.consume(TT::Star) ? ast::make_node(Kind::Star, ast::Star{}) : TRY(parse_expression(p));
+    TRY(expect_token(p, TT::RParen));
+    columns.unpack = ast::make_node(Kind::Boolean, ast::BooleanLiteral{true});
+    return ast::make_node(Kind::Columns, std::move(columns));
+  }
+  if (ExprPtr like = TRY(parse_star_like_or_operand(p))) return parse_postfix_operators(p, std::move(like));
+  ++p.index;
+  return parse_star_modifiers(p, std::nullopt, {});
+}
+
+// --- the primary dispatch ---
+
+constexpr std::string_view kHanaReservedExpressions[] = {
+    "SYSUUID",        "CURRENT_DATE",   "CURRENT_TIME",       "CURRENT_USER",
+    "SESSION_USER",   "CURRENT_SCHEMA", "CURRENT_TIMESTAMP",  "CURRENT_CONNECTION",
+    "CURRENT_TRANSACTION_ISOLATION_LEVEL",
+};
+
+// Forms recognised before any token switch whose grammar is not built yet.
+std::optional<std::string_view> unbuilt_leading_form(const Parser& p) {
+  const SourceToken* t = p.current_or_last();
+  if (!t) return std::nullopt;
+  const std::string_view text = t->text_view();
+  if (p.is(DialectType::HANA) && t->token_type != TT::QuotedIdentifier && !p.peek_is(1, TT::Dot) &&
+      in_words(ascii_upper(text), kHanaReservedExpressions))
+    return "HANA reserved expression";
+  if (p.at(TT::Var) && word_equals(text, "APPROXIMATE")) {
+    const SourceToken* next = p.peek();
+    if (next && (word_equals(next->text_view(), "PERCENTILE_DISC") || word_equals(next->text_view(), "PERCENTILE_CONT") ||
+                 word_equals(next->text_view(), "COUNT")))
+      return "APPROXIMATE aggregate";
+  }
+  if (p.at(TT::Var) && word_equals(text, "CONNECT_BY_ROOT")) return "CONNECT_BY_ROOT";
+  if (p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) &&
+      (p.at(TT::Var) || p.at(TT::Identifier)) && text.starts_with('_') && p.peek() &&
+      is_string_literal_kind(p.peek()->token_type))
+    return "Character set introducer";
+  if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && p.at(TT::Var) && word_equals(text, "VARIADIC"))
+    return "VARIADIC";
+  return std::nullopt;
+}
+
+// ARRAY<...>, STRUCT<...>, MAP<...> and MAP {...}.
+bool at_type_constructor(const Parser& p, std::string_view text) noexcept {
+  if (p.peek_is(1, TT::Lt)) return word_equals(text, "ARRAY") || word_equals(text, "STRUCT") || word_equals(text, "MAP");
+  return p.peek_is(1, TT::LBrace) && word_equals(text, "MAP");
+}
+
+// Keyword operands whose grammar is not built yet (qualifiers, keyword calls, CURRENT_*).
+std::optional<std::string_view> unbuilt_keyword_operand(const Parser& p) {
+  const TT t = p.current_type();
+  const std::string_view text = p.current_text();
+  if (t == TT::Var && word_equals(text, "BINARY") && p.peek()) {
+    switch (p.peek()->token_type) {
+      case TT::LParen: case TT::RParen: case TT::Comma: case TT::Dot: case TT::Semicolon: case TT::Eof: break;
+      default: return "BINARY cast";
+    }
+  }
+  if ((t == TT::Case || t == TT::Top) && p.peek_is(1, TT::Dot)) return "Keyword qualifier";
+  if ((t == TT::RLike || t == TT::Insert ||
+       (p.is(DialectType::ClickHouse) && (t == TT::Except || t == TT::Intersect))) &&
+      p.peek_is(1, TT::LParen))
+    return "Keyword function call";
+  if (t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime || t == TT::CurrentTimestamp)
+    return "CURRENT keyword";
+  if (is_name_kind(t) && p.peek_is(1, TT::String) &&
+      in_words(ascii_upper(text), {"NUMERIC", "DECIMAL", "BIGNUMERIC", "BIGDECIMAL"}))
+    return "Typed literal";
+  return std::nullopt;
+}
+
+std::optional<std::string_view> unbuilt_non_name_keyword(const Parser& p) {
+  const TT t = p.current_type();
+  if (t == TT::Next && p.peek() && word_equals(p.peek()->text_view(), "VALUE") && p.peek(2) && word_equals(p.peek(2)->text_view(), "FOR"))
+    return "NEXT VALUE FOR";
+  if (p.is(DialectType::ClickHouse) && ((t == TT::Except && !p.peek_is(1, TT::LParen)) ||
+                                        (t == TT::From && (p.peek_is(1, TT::Comma) || p.peek_is(1, TT::Dot)))))
+    return "ClickHouse keyword name";
+  if (tokens::is_keyword_type(t) && !is_unreserved_keyword_token(p)) {
+    const SourceToken* next = p.peek();
+    const TT n = next ? next->token_type : TT::Eof;
+    if (!(n == TT::String || n == TT::Number || is_name_kind(n) || n == TT::LParen)) return "Reserved keyword as column";
+  }
+  return std::nullopt;
+}
+
+// What is left when no form applies: a keyword that may be a name becomes a column.
+Result<ExprPtr> parse_name_fallback(Parser& p) {
+  if (can_parse_as_name(p) && !p.peek_is(1, TT::Join) && !p.peek_is(1, TT::LParen)) {
+    const SourceToken& t = p.tokens[p.index++];
+    return parse_postfix_operators(p, make_column(identifier_from_token(t, false), std::nullopt, t.trailing_comments()));
+  }
+  const SourceToken* t = p.current_or_last();
+  return std::unexpected(make_parse_error(p, "Unexpected token: " + std::string(tokens::token_type_name(t ? t->token_type : TT::Eof))));
+}
+
+// An unreserved keyword standing as a name, qualifier or call.
+Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
+  const SourceToken& keyword = p.tokens[p.index++];
+  const std::string_view name = keyword.text_view();
+  if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
+    ++p.index;
+    const std::string upper = ascii_upper(name);
+    if (p.is(DialectType::ClickHouse) && upper.starts_with("OVERLAY")) return std::unexpected(not_supported_yet(p, "OVERLAY"));
+    ExprPtr call = TRY(parse_typed_function(p, name, upper, false));
+    if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
+    return parse_function_call_suffixes(p, std::move(call));
+  }
+  if (!p.consume(TT::Dot)) return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false), std::nullopt, keyword.trailing_comments()));
+  auto dot = [&](std::string field) {
+    ast::DotAccess d;
+    d.this_ = make_column(identifier_from_token(keyword, false));
+    d.field = make_identifier(std::move(field));
+    return ast::make_node(Kind::Dot, std::move(d));
+  };
+  if (p.consume(TT::Star)) return parse_star_modifiers(p, identifier_from_token(keyword, false), {});
+  if (p.at(TT::Number)) return parse_postfix_operators(p, dot(std::string(p.tokens[p.index++].text_view())));
+  if (p.is(DialectType::ClickHouse) && p.consume(TT::Caret)) {
+    std::string field = "^";
+    if (p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)) field += p.tokens[p.index++].text_view();
+    return parse_postfix_operators(p, dot(std::move(field)));
+  }
+  ast::Identifier member = TRY(parse_identifier(p));
+  if (!p.at(TT::LParen)) {
+    ast::Column column;
+    column.name = std::move(member);
+    column.table = identifier_from_token(keyword, false);
+    column.trailing_comments = previous_token_trailing_comments(p);
+    if (p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+      p.index += 3;
+      column.join_mark = true;
+    }
+    return parse_postfix_operators(p, box_column_expression(std::move(column)));
+  }
+  ++p.index;
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) args = TRY(parse_argument_expressions(p, 0));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr receiver = ast::make_node(Kind::Identifier, identifier_from_token(keyword, false));
+  return parse_postfix_operators(p, make_method_or_function_call(p, std::move(receiver), std::move(member), std::move(args)));
+}
+
+// The forms tried after the type constructors, in their fixed order.
+Result<ExprPtr> parse_keyword_and_name_operands(Parser& p) {
+  if (auto form = unbuilt_keyword_operand(p)) return std::unexpected(not_supported_yet(p, *form));
+  if (!p.at_end() && is_name_kind(p.current_type())) return parse_function_call(p);
+  if (auto form = unbuilt_non_name_keyword(p)) return std::unexpected(not_supported_yet(p, *form));
+  if (p.at(TT::Percent)) return parse_percent_parameter(p);
+  if (!is_unreserved_keyword_token(p)) {
+    if (ExprPtr param = TRY(parse_parameter_mark(p))) return param;
+    const TT t = p.current_type();
+    const bool qualifier_keyword = t == TT::Left || t == TT::Next || t == TT::Only || t == TT::Outer || t == TT::Right ||
+                                   t == TT::All || t == TT::Full || t == TT::If;
+    if (qualifier_keyword && p.peek_is(1, TT::Dot)) return std::unexpected(not_supported_yet(p, "Keyword qualifier"));
+    if (t == TT::Next && p.peek_is(1, TT::LParen)) return std::unexpected(not_supported_yet(p, "NEXT call"));
+    return parse_name_fallback(p);
+  }
+  return parse_unreserved_keyword_operand(p);
+}
+
+// The postfix operators of the loop that this build does not have yet.
+std::optional<std::string_view> unbuilt_postfix_operator(const Parser& p) {
+  switch (p.current_type()) {
+    case TT::LBracket: return "Subscript";
+    case TT::Dot: return "Member access";
+    case TT::DotColon: return "JSON cast";
+    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark: case TT::ColonGt:
+    case TT::NColonGt: case TT::QDColon:
+      return "Cast operator";
+    case TT::Arrow:
+      if (p.is(DialectType::ClickHouse)) return std::nullopt;
+      return "JSON operator";
+    case TT::DArrow: case TT::HashArrow: case TT::DHashArrow: return "JSON operator";
+    default: return std::nullopt;
+  }
+}
+
+struct SingleStoreJsonOperator {
+  TT token;
+  std::string_view function;
+  std::string_view message;
+};
+
+constexpr SingleStoreJsonOperator kSingleStoreJsonOperators[] = {
+    {TT::DColon, "JSON_EXTRACT_JSON", "Expected identifier or number after :: in JSON path"},
+    {TT::DColonDollar, "JSON_EXTRACT_STRING", "Expected identifier or number after ::$ in JSON path"},
+    {TT::DColonPercent, "JSON_EXTRACT_DOUBLE", "Expected identifier or number after ::% in JSON path"},
+    {TT::DColonQMark, "__SS_JSON_PATH_QMARK__", "Expected identifier or number after ::? in JSON path"},
+};
+
+Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, const SingleStoreJsonOperator& op) {
+  ++p.index;
+  const TT t = p.current_type();
+  const bool key = !p.at_end() && (t == TT::Number || t == TT::Identifier || t == TT::Var ||
+                                   (t == TT::QuotedIdentifier && op.token == TT::DColon));
+  if (!key) return std::unexpected(make_parse_error(p, std::string(op.message)));
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(operand));
+  args.push_back(make_string_literal(std::string(p.tokens[p.index++].text_view())));
+  return make_function_expr(std::string(op.function), std::move(args));
+}
+
+Result<ExprPtr> parse_collation(Parser& p, ExprPtr operand) {
+  ++p.index;
+  ast::CollationExpr c;
+  if (p.at(TT::String) || p.at(TT::QuotedIdentifier)) {
+    c.quoted = p.at(TT::String);
+    c.double_quoted = !c.quoted;
+    c.collation = std::string(p.tokens[p.index++].text_view());
+  } else {
+    c.collation = TRY(parse_name(p));
+  }
+  c.this_ = std::move(operand);
+  return ast::make_node(Kind::Collation, std::move(c));
+}
+
+ast::DataType array_of(ast::DataType element) {
+  ast::DataType::Array a;
+  a.element_type = std::move(element);
+  return ast::DataType{std::move(a)};
+}
+
+}  // namespace
+
+ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args) {
+  const ast::Expression& r = *receiver;
+  const bool safe = (r.kind() == Kind::Identifier && word_equals(r.as<ast::Identifier>().name, "SAFE")) ||
+                    (r.kind() == Kind::Column && !r.as<ast::Column>().table && word_equals(r.as<ast::Column>().name.name, "SAFE"));
+  if (p.is(DialectType::BigQuery) && safe && !method.quoted) return make_function_expr("SAFE." + method.name, std::move(args));
+  ast::MethodCall call;
+  call.this_ = std::move(receiver);
+  call.method = std::move(method);
+  call.args = std::move(args);
+  return ast::make_node(Kind::MethodCall, std::move(call));
+}
+
+Result<ExprPtr> parse_unary_operand(Parser& p) {
+  // IF begins neither a prefix form nor a typed literal, and most operands begin neither.
+  if (!p.at(TT::If) && (may_begin_prefix_operand(p) || may_begin_typed_literal(p))) return parse_typed_literal_or_type_call(p);
+  return parse_guarded_operand_and_casts(p);
+}
+
+namespace {
+
+// parse_literal_or_parameter where a form may stand before the primary dispatch; out of line so
+// that the common case passes straight on.
+[[gnu::noinline]] Result<ExprPtr> parse_literal_or_parameter_forms(Parser& p) {
+  if (p.tokens.empty()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+  if (p.is(DialectType::BigQuery) && (p.at(TT::DAt) || (p.at(TT::Var) && p.current_text().starts_with('@'))))
+    return parse_bigquery_parameter(p);
+  if (p.is(DialectType::Vertica))
+    if (ExprPtr e = TRY(parse_vertica_operand(p))) return e;
+  if (p.at(TT::If)) {
+    const bool statement_like = p.index + 1 >= p.tokens.size() || !(p.peek_is(1, TT::Dot) || p.peek_is(1, TT::LParen)) ||
+                                (p.peek_is(1, TT::LParen) && p.is_any(DialectType::TSQL, DialectType::Fabric));
+    if (statement_like) return std::unexpected(not_supported_yet(p, "IF expression"));
+  }
+  return parse_primary_expression(p);
+}
+
+// Tokens after a name on which no operand form acts (no call, member, cast, typed literal or
+// postfix operator): the name is then a plain column. The closers of an expression, the
+// binary operators and a word (an implicit alias).
+constexpr tokens::TokenTypeSet kPlainNameFollowers = [] {
+  tokens::TokenTypeSet set = kExpressionClosers;
+  for (TT t : {TT::Eq, TT::Neq, TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Plus, TT::Dash, TT::Star, TT::Slash, TT::Percent,
+               TT::DPipe, TT::And, TT::Or, TT::Not, TT::Is, TT::In, TT::Between, TT::Like, TT::ILike, TT::Var})
+    set.insert(t);
+  return set;
+}();
+
+// Words that some operand form reads whatever follows them.
+constexpr std::string_view kNamesWithForms[] = {
+    "APPROXIMATE", "ARRAY", "BINARY", "CONNECT_BY_ROOT", "MAP", "STRUCT", "TIMESTAMPTZ", "TIMESTAMP_TZ", "VARIADIC",
+};
+
+// Names that never stand alone as a plain column: those words and the niladic calls.
+constexpr NameIndex kNotPlainNames([] {
+  std::array<std::string_view, std::size(kNamesWithForms) + std::size(kNiladicNames)> all{};
+  std::ranges::copy(kNiladicNames, std::ranges::copy(kNamesWithForms, all.begin()).out);
+  return all;
+}());
+
+bool is_plain_name(const SourceToken& t) noexcept { return !kNotPlainNames.contains(t.text_view(), NameCase::AnyAscii); }
+
+bool ends_plain_name(const Parser& p, std::size_t after) noexcept {
+  return after >= p.token_count || kPlainNameFollowers.contains(p.tokens[after].token_type);
+}
+
+// Where `name` or `qualifier.name` standing as a plain column would end by its shape alone
+// (0: no such shape here).
+std::size_t plain_column_extent(const Parser& p) noexcept {
+  const std::size_t i = p.index;
+  if (ends_plain_name(p, i + 1)) return i + 1;
+  if (i + 2 >= p.token_count || p.tokens[i + 1].token_type != TT::Dot) return 0;
+  return is_name_kind(p.tokens[i + 2].token_type) && ends_plain_name(p, i + 3) ? i + 3 : 0;
+}
+
+// Whether the name at the cursor stands as a column in the dialects where the primary operand
+// reads it so.
+bool reads_as_plain_column(const Parser& p) noexcept {
+  if (p.is(DialectType::Oracle) || !p.options.dialect) return false;
+  const SourceToken& first = p.tokens[p.index];
+  return !(first.token_type == TT::Var && may_begin_prefix_operand(p)) && is_plain_name(first);
+}
+
+ExprPtr make_plain_column(Parser& p, std::size_t end) {
+  const SourceToken& first = p.tokens[p.index];
+  const bool first_quoted = first.token_type == TT::QuotedIdentifier;
+  const bool qualified = end == p.index + 3;
+  p.index = end;
+  if (!qualified) return make_token_column(first, first_quoted);
+  const SourceToken& name = p.tokens[end - 1];
+  return make_token_column(name, name.token_type == TT::QuotedIdentifier, &first, first_quoted);
+}
+
+}  // namespace
+
+std::size_t simple_operand_end(const Parser& p) noexcept {
+  if (p.at_end()) return 0;
+  // The shape first: it turns most other operands away before the dialect and word tests.
+  const TT t = p.current_type();
+  const bool name = is_name_kind(t);
+  std::size_t end = 0;
+  if (name) {
+    end = plain_column_extent(p);
+  } else if ((t == TT::String || t == TT::Number) && ends_plain_name(p, p.index + 1)) {
+    end = p.index + 1;
+  }
+  if (!end || p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA) || !depth_guard_admits(p, 1)) return 0;
+  return !name || reads_as_plain_column(p) ? end : 0;
+}
+
+Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {
+  if (is_name_kind(p.current_type())) return make_plain_column(p, end);
+  // The literal level's own steps, without the forms tested before a literal.
+  return guarded_operand_and_casts(p, [&] { return parse_literal_token(p); });
+}
+
+Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
+  if (p.tokens.empty() || p.is_any(DialectType::BigQuery, DialectType::Vertica) || p.at(TT::If))
+    return parse_literal_or_parameter_forms(p);
+  return parse_primary_expression(p);
+}
+
+Result<ExprPtr> parse_primary_expression(Parser& p) {
+  const TT t = p.current_type();
+  // Literals are the commonest operands, and outside HANA (whose reserved words are also read
+  // from string texts) no form tested before them applies to a literal token.
+  if (is_literal_token(t) && !p.is(DialectType::HANA)) return parse_literal_token(p);
+  if (auto form = unbuilt_leading_form(p)) return std::unexpected(not_supported_yet(p, *form));
+  switch (p.at_end() ? TT::Eof : t) {
+    case TT::LParen: {
+      std::vector<std::string> comments = p.tokens[p.index++].trailing_comments();
+      return parse_parenthesized_expression(p, std::move(comments));
+    }
+    case TT::LBracket: return std::unexpected(not_supported_yet(p, "Array literal"));
+    case TT::LBrace: return std::unexpected(not_supported_yet(p, "Brace literal"));
+    case TT::True:
+    case TT::False: ++p.index; return ast::make_node(Kind::Boolean, ast::BooleanLiteral{t == TT::True});
+    case TT::Null: ++p.index; return make_null();
+    case TT::Lambda: return std::unexpected(not_supported_yet(p, "LAMBDA"));
+    case TT::TryCast: return parse_try_cast(p);
+    case TT::SafeCast: return parse_safe_cast(p);
+    case TT::Cast: return parse_cast_expression(p);
+    case TT::Case:
+      if (!p.peek_is(1, TT::Dot)) return parse_case_expression(p);
+      break;
+    case TT::Exists: return parse_exists(p);
+    case TT::Time: case TT::Date: return parse_date_or_time(p);
+    case TT::TimestampTz: return parse_timestamptz(p);
+    case TT::Interval:
+      if (ExprPtr interval = TRY(parse_interval_guarded(p, true))) return interval;
+      return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
+    default: break;
+  }
+  if (p.at_end()) return parse_keyword_and_name_operands(p);
+  const std::string_view text = p.current_text();
+  if ((word_equals(text, "TIMESTAMPTZ") || word_equals(text, "TIMESTAMP_TZ")) && !is_quoted_kind(t)) return parse_timestamptz(p);
+  if (t == TT::Star) return parse_star_operand(p);
+  if (is_literal_token(t)) return parse_literal_token(p);
+  if (t == TT::Timestamp || t == TT::DateTime) return std::unexpected(not_supported_yet(p, "TIMESTAMP literal"));
+  if (t == TT::Row && p.peek_is(1, TT::LParen)) return parse_row_constructor(p);
+  if ((is_name_kind(t) || is_unreserved_keyword_token(p)) && at_type_constructor(p, text))
+    return std::unexpected(not_supported_yet(p, "Type constructor"));
+  return parse_keyword_and_name_operands(p);
+}
+
+Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
+  for (;;) {
+    if (p.is(DialectType::ClickHouse) && p.at(TT::LBracket) && p.peek_is(1, TT::RBracket)) {
+      // x[] casts to an array of JSON, x[][] to an array of arrays of JSON.
+      p.index += 2;
+      ast::DataType type = array_of(ast::DataType{ast::DataType::Json{}});
+      while (p.at(TT::LBracket) && p.peek_is(1, TT::RBracket)) {
+        p.index += 2;
+        type = array_of(std::move(type));
+      }
+      ast::JSONCast cast;
+      cast.this_ = std::move(operand);
+      cast.to = std::move(type);
+      operand = ast::make_node(Kind::JSONCast, std::move(cast));
+      continue;
+    }
+    if (p.at_end()) return operand;
+    if (p.is(DialectType::SingleStore)) {
+      const auto* op = std::ranges::find_if(kSingleStoreJsonOperators, [&](const auto& o) { return p.at(o.token); });
+      if (op != std::end(kSingleStoreJsonOperators)) {
+        operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+        continue;
+      }
+    }
+    if (p.consume(TT::DColon)) {
+      operand = TRY(parse_double_colon_cast(p, std::move(operand)));
+      continue;
+    }
+    if (auto form = unbuilt_postfix_operator(p)) return std::unexpected(not_supported_yet(p, *form));
+    if (p.at(TT::Collate)) {
+      operand = TRY(parse_collation(p, std::move(operand)));
+      continue;
+    }
+    if (operand->kind() == Kind::Column && p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+      p.index += 3;
+      operand->as<ast::Column>().join_mark = true;
+      continue;
+    }
+    return operand;
+  }
+}
+
+Result<ExprPtr> parse_star_like_or_operand(Parser& p) {
+  if (!p.is(DialectType::ClickHouse) || !p.at(TT::Star) || !(p.peek_is(1, TT::Like) || p.peek_is(1, TT::ILike))) return ExprPtr{};
+  const Kind kind = p.peek_is(1, TT::Like) ? Kind::Like : Kind::ILike;
+  p.index += 2;
+  ast::LikeOp op;
+  op.right = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  ast::Star star;
+  star.except = TRY(parse_star_except_columns(p));
+  op.left = ast::make_node(Kind::Star, std::move(star));
+  return ast::make_node(kind, std::move(op));
+}
+
+Result<std::int64_t> expect_number(Parser& p) {
+  const bool negative = p.consume(TT::Dash);
+  if (!p.at(TT::Number)) return std::unexpected(make_parse_error(p, "Expected number"));
+  std::string_view text = p.tokens[p.index++].text_view();
+  const std::string shown(text);
+  std::int64_t value = 0;
+  const bool plus = text.starts_with('+');
+  if (plus) text.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || (plus && text.starts_with('-')) || ec != std::errc() || end != text.data() + text.size())
+    return std::unexpected(make_parse_error(p, "Invalid number: " + shown));
+  return negative ? -value : value;
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,683 @@
+// The operator levels: ternary and assignment, the boolean chain, NOT, and the arithmetic and
+// bitwise levels down to the unary prefixes.
+#include <algorithm>
+
+#include "parser/expressions/expression.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+// A comment before AND/OR that the tokenizer hung on the last column moves to the operator.
+void clear_trailing_comments_of_last_column(ast::Expression* node) {
+  while (node) {
+    switch (node->kind()) {
+      case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+      case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte:
+        node = node->as<ast::BinaryOp>().right.get();
+        break;
+      case Kind::Not: node = node->as<ast::UnaryOp>().this_.get(); break;
+      case Kind::Column:
+        node->as<ast::Column>().trailing_comments.clear();
+        return;
+      default: return;
+    }
+  }
+}
+
+bool has_comments(const ast::BinaryOp& op) noexcept {
+  return !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty();
+}
+
+// Whether comments stand around the current AND/OR: after the token before it, or on it.
+bool operator_has_comments(const Parser& p) noexcept {
+  const SourceToken* before = p.previous();
+  const SourceToken& op = p.tokens[p.index];
+  return (before && !before->trailing_comments().empty()) || !op.comments().empty() || !op.trailing_comments().empty();
+}
+
+// Block comments around the current AND/OR go before it, line comments after it.
+void place_operator_comments(const Parser& p, ast::BinaryOp& node, ast::Expression* left) {
+  std::vector<std::string> gathered = previous_token_trailing_comments(p);
+  const SourceToken& op = p.tokens[p.index];
+  gathered.insert(gathered.end(), op.comments().begin(), op.comments().end());
+  gathered.insert(gathered.end(), op.trailing_comments().begin(), op.trailing_comments().end());
+  clear_trailing_comments_of_last_column(left);
+  for (std::string& c : gathered) {
+    if (is_blank_text(c)) continue;
+    (c.starts_with("/*") ? node.left_comments : node.operator_comments).push_back(std::move(c));
+  }
+}
+
+// The AND and OR levels share one loop; they differ in the token, the node and the right
+// operand's levels.
+Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
+  const Kind kind = is_and ? Kind::And : Kind::Or;
+  auto at_operator = [&] {
+    if (is_and) return p.at(TT::And);
+    return p.at(TT::Or) || (p.at(TT::DPipe) && p.is_any(DialectType::MySQL, DialectType::Solr));
+  };
+  while (at_operator()) {
+    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+    ast::BinaryOp& op = node->as<ast::BinaryOp>();
+    if (operator_has_comments(p)) place_operator_comments(p, op, left.get());
+    ++p.index;
+    ExprPtr right = TRY(parse_operator_expression(p));
+    if (!is_and) {
+      right = TRY(parse_and_operators(p, std::move(right)));
+      right = TRY(parse_xor_operators(p, std::move(right)));
+    }
+    if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
+    op.left = std::move(left);
+    op.right = std::move(right);
+    left = std::move(node);
+  }
+  return rebalance_boolean_chain(std::move(left), is_and);
+}
+
+class SpeculationScope {
+ public:
+  explicit SpeculationScope(Parser& p) : p_(p) { ++p_.speculation; }
+  ~SpeculationScope() { --p_.speculation; }
+  SpeculationScope(const SpeculationScope&) = delete;
+  SpeculationScope& operator=(const SpeculationScope&) = delete;
+
+ private:
+  Parser& p_;
+};
+
+// try_parse_ternary_expression under one guarded level.
+Result<ExprPtr> parse_expression_item_guarded(Parser& p) {
+  return guarded_level(p, [&] { return try_parse_ternary_expression(p); });
+}
+
+ExprPtr make_if(ExprPtr condition, ExprPtr then_value, ExprPtr else_value) {
+  ast::IfFunc f;
+  f.condition = std::move(condition);
+  f.true_value = std::move(then_value);
+  f.false_value = std::move(else_value);
+  return ast::make_node(Kind::IfFunc, std::move(f));
+}
+
+SqlError ternary_error(const Parser& p) { return make_parse_error(p, "Expected true expression after ? in ClickHouse ternary"); }
+
+// ClickHouse `cond ? a : b`; the branches come from `branch`.
+template <class Branch>
+Result<ExprPtr> parse_clickhouse_ternary(Parser& p, ExprPtr condition, Branch&& branch) {
+  if (!p.is(DialectType::ClickHouse) || !p.at(TT::Parameter)) return condition;
+  ++p.index;
+  if (p.at(TT::Colon)) return std::unexpected(ternary_error(p));
+  ExprPtr then_value = TRY(branch(true));
+  ExprPtr else_value;
+  if (p.consume(TT::Colon)) else_value = TRY(branch(false));
+  if (!else_value) else_value = make_null();
+  return make_if(std::move(condition), std::move(then_value), std::move(else_value));
+}
+
+// --- arithmetic levels ---
+
+Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start);
+
+Result<ExprPtr> parse_power_operators(Parser& p, ExprPtr left) {
+  for (;;) {
+    std::optional<std::string> original_name;
+    if (p.at(TT::DStar)) {
+      original_name = "**";
+    } else if (!(p.at(TT::Caret) && p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift))) {
+      return left;
+    }
+    ++p.index;
+    ast::BinaryFunc f;
+    f.this_ = std::move(left);
+    f.expression = TRY(parse_unary_expression(p));
+    f.original_name = std::move(original_name);
+    left = ast::make_node(Kind::Power, std::move(f));
+  }
+}
+
+// DIV written as a word right before the end of an item is a name, not the operator.
+bool div_word_is_name(const Parser& p) noexcept {
+  if (!p.at(TT::Var)) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return true;
+  switch (next->token_type) {
+    case TT::RParen: case TT::Comma: case TT::Semicolon: case TT::From: case TT::Where: case TT::Eof: return true;
+    default: return false;
+  }
+}
+
+Result<ExprPtr> parse_multiplicative_operators(Parser& p, ExprPtr left) {
+  for (;;) {
+    Kind kind;
+    if (p.at(TT::Star)) {
+      kind = Kind::Mul;
+    } else if (p.at(TT::Slash)) {
+      kind = Kind::Div;
+    } else if (p.at(TT::Percent) || check_word(p, "MOD") || p.at(TT::Mod)) {
+      kind = Kind::Mod;
+    } else if (check_word(p, "DIV") || p.at(TT::Div)) {
+      if (div_word_is_name(p)) return left;
+      kind = Kind::IntDiv;
+    } else {
+      return left;
+    }
+    ++p.index;
+    ExprPtr right = TRY(parse_operand_through(p, OperandLevel::Power));
+    if (kind == Kind::IntDiv) {
+      ast::BinaryFunc f;
+      f.this_ = std::move(left);
+      f.expression = std::move(right);
+      left = ast::make_node(kind, std::move(f));
+    } else {
+      left = make_binary(kind, std::move(left), std::move(right));
+    }
+  }
+}
+
+Result<ExprPtr> parse_at_time_zone(Parser& p, ExprPtr left) {
+  while (check_word(p, "AT") && (p.peek_is(1, TT::Local) || p.peek_is(1, TT::Time))) {
+    const bool local = p.peek_is(1, TT::Local);
+    p.index += 2;
+    ast::AtTimeZone node;
+    node.this_ = std::move(left);
+    if (local) {
+      node.zone = ast::make_node(Kind::Identifier, make_identifier("LOCAL"));
+    } else {
+      if (!check_word(p, "ZONE")) return std::unexpected(make_parse_error(p, "Expected ZONE after AT TIME"));
+      ++p.index;
+      node.zone = TRY(parse_unary_expression(p));
+    }
+    left = ast::make_node(Kind::AtTimeZone, std::move(node));
+  }
+  return left;
+}
+
+Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
+  for (;;) {
+    Kind kind;
+    if (p.at(TT::Dash)) {
+      kind = Kind::Sub;
+    } else if (p.at(TT::Plus)) {
+      kind = Kind::Add;
+    } else if (p.at(TT::DPipe) && !p.is_any(DialectType::MySQL, DialectType::Solr)) {
+      kind = Kind::Concat;
+    } else if (p.at(TT::DQMark)) {
+      kind = Kind::Coalesce;
+    } else {
+      return left;
+    }
+    if (kind == Kind::Coalesce) {
+      ++p.index;
+      ExprPtr right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
+      ast::VarArgFunc f;
+      f.expressions.push_back(std::move(left));
+      f.expressions.push_back(std::move(right));
+      left = ast::make_node(kind, std::move(f));
+      continue;
+    }
+    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+    ast::BinaryOp& op = node->as<ast::BinaryOp>();
+    op.left_comments = previous_token_trailing_comments(p);
+    const SourceToken& operator_token = p.tokens[p.index++];
+    op.right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
+    op.operator_comments = operator_token.trailing_comments();
+    op.trailing_comments = previous_token_trailing_comments(p);
+    op.left = std::move(left);
+    left = std::move(node);
+  }
+}
+
+Result<ExprPtr> parse_shift_operators(Parser& p, ExprPtr left, std::size_t start) {
+  for (;;) {
+    if (p.at(TT::GtGt)) {
+      ++p.index;
+      ExprPtr right = TRY(parse_operand_through(p, OperandLevel::Additive));
+      left = make_binary(Kind::BitwiseRightShift, std::move(left), std::move(right));
+    } else if (p.at(TT::LtLt)) {
+      ++p.index;
+      // PostgreSQL <<->> is a distance operator the tree does not model; keep its text.
+      const bool distance = p.is(DialectType::PostgreSQL) && p.consume(TT::DArrow);
+      ExprPtr right = TRY(parse_operand_through(p, OperandLevel::Additive));
+      left = distance ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, start, p.index)})
+                      : make_binary(Kind::BitwiseLeftShift, std::move(left), std::move(right));
+    } else {
+      return left;
+    }
+  }
+}
+
+// Bitwise AND, XOR and OR: one token each, right operands through the level below.
+Result<ExprPtr> parse_simple_binary_level(Parser& p, ExprPtr left, TT token, Kind kind, OperandLevel right_level) {
+  while (p.consume(token)) {
+    ExprPtr right = TRY(parse_operand_through(p, right_level));
+    left = make_binary(kind, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+// The tokens on which each level can act, by OperandLevel; words stand for MOD, DIV and AT.
+struct LevelTokens {
+  tokens::TokenTypeSet tokens;
+  bool words = false;
+};
+constexpr LevelTokens kLevelTokens[] = {
+    {},                                                              // Unary
+    {{TT::DStar, TT::Caret}},                                        // Power
+    {{TT::Star, TT::Slash, TT::Percent, TT::Mod, TT::Div}, true},    // Multiplicative
+    {{}, true},                                                      // AtTimeZone
+    {{TT::Dash, TT::Plus, TT::DPipe, TT::DQMark}},                   // Additive
+    {{TT::GtGt, TT::LtLt}},                                          // Shift
+    {{TT::Amp}},                                                     // BitwiseAnd
+    {{TT::Hash, TT::Caret}},                                         // BitwiseXor
+    {{TT::Pipe}},                                                    // BitwiseOr
+};
+static_assert(std::size(kLevelTokens) == static_cast<std::size_t>(OperandLevel::BitwiseOr) + 1);
+
+// Any level's tokens: whatever else follows an operand ends it without walking the levels.
+constexpr tokens::TokenTypeSet kOperandContinuations = [] {
+  tokens::TokenTypeSet all;
+  for (std::size_t i = 0; i < tokens::kTokenTypeCount; ++i)
+    for (const LevelTokens& l : kLevelTokens)
+      if (l.tokens.contains(static_cast<TT>(i))) all.insert(static_cast<TT>(i));
+  return all;
+}();
+
+// Whether the current token may begin an operator of the arithmetic and bitwise levels.
+[[gnu::always_inline]] inline bool may_continue_operand(const Parser& p) noexcept {
+  const TT t = p.current_type();
+  return kOperandContinuations.contains(t) || is_word_kind(t);  // words: MOD, DIV, AT
+}
+
+bool level_may_act(int level, TT t) noexcept {
+  const LevelTokens& l = kLevelTokens[level];
+  return l.tokens.contains(t) || (l.words && is_word_kind(t));
+}
+
+Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start) {
+  using L = OperandLevel;
+  for (int level = static_cast<int>(L::Power); level <= static_cast<int>(last); ++level) {
+    // Past its last operator the operand usually meets a comma or a keyword: no level is left
+    // that could act on it. A level that cannot act on the current token is skipped.
+    if (!may_continue_operand(p)) return e;
+    if (!level_may_act(level, p.current_type())) continue;
+    switch (static_cast<L>(level)) {
+      case L::Unary: break;
+      case L::Power: e = TRY(parse_power_operators(p, std::move(e))); break;
+      case L::Multiplicative: e = TRY(parse_multiplicative_operators(p, std::move(e))); break;
+      case L::AtTimeZone: e = TRY(parse_at_time_zone(p, std::move(e))); break;
+      case L::Additive: e = TRY(parse_additive_operators(p, std::move(e))); break;
+      case L::Shift: e = TRY(parse_shift_operators(p, std::move(e), start)); break;
+      case L::BitwiseAnd: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Amp, Kind::BitwiseAnd, L::Shift)); break;
+      case L::BitwiseXor: {
+        const TT token = p.is_any(DialectType::PostgreSQL, DialectType::Redshift) ? TT::Hash : TT::Caret;
+        e = TRY(parse_simple_binary_level(p, std::move(e), token, Kind::BitwiseXor, L::BitwiseAnd));
+        break;
+      }
+      case L::BitwiseOr: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Pipe, Kind::BitwiseOr, L::BitwiseXor)); break;
+    }
+  }
+  return e;
+}
+
+// An operand and its predicates, with the comments on its first token, which the predicate
+// level places: after NOT, or when that token carries comments.
+[[gnu::noinline]] Result<ExprPtr> parse_operand_with_predicates(Parser& p) {
+  std::vector<std::string> comments = current_token_comments(p);
+  ExprPtr e = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  return parse_predicate_operators(p, std::move(e), std::move(comments));
+}
+
+// A run of NOTs before an operator expression; each counts one depth level, tested while the
+// NOT is current so that a failure points at it.
+Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
+  std::vector<std::size_t> positions;
+  while (p.at(TT::Not)) {
+    TRY(enter_depth_guard(p, positions.size() + 1));
+    positions.push_back(p.index++);
+  }
+  DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
+  ExprPtr e = TRY(parse_operand_with_predicates(p));
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    // Outside T-SQL, NOT LIKE written apart is kept as written.
+    const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric) &&
+                           (e->kind() == Kind::Like || e->kind() == Kind::ILike);
+    e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
+  }
+  return e;
+}
+
+// --- unary prefixes ---
+
+[[gnu::always_inline]] inline bool at_prefix_operator(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::Dash: case TT::Plus: case TT::Tilde: case TT::PipeSlash: case TT::DPipeSlash: return true;
+    case TT::Not: return p.is(DialectType::ClickHouse);
+    case TT::DAt: return p.is(DialectType::Vertica);
+    case TT::Exclamation: return p.is(DialectType::Vertica) && p.peek_is(1, TT::Exclamation);
+    default: return false;
+  }
+}
+
+ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes) {
+  for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
+    switch (*it) {
+      case TT::Dash: operand = make_unary(Kind::Neg, std::move(operand)); break;
+      case TT::Not: operand = make_unary(Kind::Not, std::move(operand)); break;
+      case TT::Tilde: operand = make_unary(Kind::BitwiseNot, std::move(operand)); break;
+      case TT::PipeSlash:
+      case TT::DPipeSlash:
+      case TT::DAt: {
+        ast::UnaryFunc f;
+        f.this_ = std::move(operand);
+        if (*it == TT::PipeSlash) f.original_name = "|/";
+        if (*it == TT::DPipeSlash) f.original_name = "||/";
+        operand = ast::make_node(*it == TT::DAt ? Kind::Abs : *it == TT::PipeSlash ? Kind::Sqrt : Kind::Cbrt, std::move(f));
+        break;
+      }
+      case TT::Exclamation: {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(operand));
+        operand = make_function_expr("FACTORIAL", std::move(args));
+        break;
+      }
+      default: break;  // Plus leaves the operand as it is
+    }
+  }
+  return operand;
+}
+
+// The levels every operand passes, forced inline into their entries below: as calls of their
+// own each would add a frame and a move of the result to every operand.
+
+[[gnu::noinline]] Result<ExprPtr> parse_prefixed_operand(Parser& p) {
+  std::vector<TT> prefixes;
+  while (at_prefix_operator(p)) {
+    TRY(enter_depth_guard(p, prefixes.size() + 1));
+    prefixes.push_back(p.current_type());
+    p.index += p.at(TT::Exclamation) ? 2 : 1;
+  }
+  DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
+  ExprPtr operand = TRY(parse_unary_operand(p));
+  return apply_prefix_operators(std::move(operand), prefixes);
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> unary_level(Parser& p) {
+  if (at_prefix_operator(p)) return parse_prefixed_operand(p);
+  // Tested even without prefixes, so that after a recorded failure every operand stops here.
+  if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
+  return parse_unary_operand(p);
+}
+
+// Each keeps one result object and replaces it only when a level acts, so that an operand
+// passes the levels without being moved out and back in.
+[[gnu::always_inline]] inline Result<ExprPtr> operand_through(Parser& p, OperandLevel last) {
+  const std::size_t start = p.index;
+  const std::size_t simple_end = simple_operand_end(p);
+  Result<ExprPtr> e = simple_end ? parse_simple_operand(p, simple_end) : unary_level(p);
+  if (e && last != OperandLevel::Unary && may_continue_operand(p)) e = continue_operand(p, std::move(*e), last, start);
+  return e;
+}
+
+
+[[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p) {
+  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
+  if (!p.at_end() && !p.current()->comments().empty()) return parse_operand_with_predicates(p);
+  Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr);
+  if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
+  return e;
+}
+
+// The tokens that continue one of the AND, XOR and OR levels.
+constexpr tokens::TokenTypeSet kBooleanOperators = {TT::And, TT::Or, TT::Xor, TT::DPipe};
+
+// The boolean chain: operator expression, then AND, XOR and OR. Inlined: every operand passes.
+Result<ExprPtr> parse_boolean_levels(Parser& p, ExprPtr e) {
+  e = TRY(parse_and_operators(p, std::move(e)));
+  e = TRY(parse_xor_operators(p, std::move(e)));
+  return parse_or_operators(p, std::move(e));
+}
+
+[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_chain(Parser& p) {
+  Result<ExprPtr> e = operator_expression(p);
+  // Most operands end at a comma, AS or FROM: the boolean levels would only pass them back.
+  // An AND or OR node still goes through them, since they rebalance it.
+  if (e && (kBooleanOperators.contains(p.current_type()) || (*e)->kind() == Kind::And || (*e)->kind() == Kind::Or))
+    e = parse_boolean_levels(p, std::move(*e));
+  return e;
+}
+
+}  // namespace
+
+// --- entries ---
+
+Result<ExprPtr> parse_expression(Parser& p) {
+  return with_stack_growth([&] { return parse_ternary_expression(p); });
+}
+
+namespace {
+
+// The assignments and the ClickHouse forms after a first boolean chain.
+Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
+  while (p.consume(TT::ColonEq)) {
+    ExprPtr right = TRY(parse_boolean_chain(p));
+    left = make_binary(Kind::PropertyEQ, std::move(left), std::move(right));
+  }
+  if (!p.is(DialectType::ClickHouse)) return left;
+  left = TRY(parse_clickhouse_ternary(p, std::move(left), [&](bool) { return parse_boolean_chain(p); }));
+  while (p.at(TT::Apply) && p.peek_is(1, TT::LParen)) {
+    p.index += 2;
+    ast::Apply apply;
+    apply.this_ = std::move(left);
+    apply.expression = TRY(guarded_level(p, [&] { return parse_ternary_expression(p); }));
+    TRY(expect_token(p, TT::RParen));
+    left = ast::make_node(Kind::Apply, std::move(apply));
+  }
+  return left;
+}
+
+// A simple operand that a closing token follows is the whole expression; ClickHouse reads more
+// after any operand, and a commented first token goes through the levels that place comments.
+bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
+  return end && (end >= p.token_count || kExpressionClosers.contains(p.tokens[end].token_type)) &&
+         !p.is(DialectType::ClickHouse) && p.current()->comments().empty();
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_ternary_expression(Parser& p) {
+  if (const std::size_t end = simple_operand_end(p); simple_operand_closes(p, end)) return parse_simple_operand(p, end);
+  Result<ExprPtr> left = parse_boolean_chain(p);
+  if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
+  return left;
+}
+
+Result<ExprPtr> try_parse_expression(Parser& p) {
+  Result<ExprPtr> result = [&] {
+    SpeculationScope scope(p);
+    return parse_boolean_chain(p);
+  }();
+  if (!result && !is_guard_error(result.error())) return ExprPtr{};
+  return result;
+}
+
+Result<ExprPtr> try_parse_ternary_expression(Parser& p) {
+  ExprPtr left = TRY(try_parse_expression(p));
+  while (p.consume(TT::ColonEq)) {
+    if (!left) return left;
+    ExprPtr right = TRY(parse_expression_item_guarded(p));
+    if (!right) break;
+    left = make_binary(Kind::PropertyEQ, std::move(left), std::move(right));
+  }
+  if (!left || !p.is(DialectType::ClickHouse)) return left;
+  return parse_clickhouse_ternary(p, std::move(left), [&](bool is_then) -> Result<ExprPtr> {
+    ExprPtr branch = TRY(parse_expression_item_guarded(p));
+    if (!branch && is_then) return std::unexpected(ternary_error(p));
+    return branch;
+  });
+}
+
+Result<ExprPtr> parse_operator_expression(Parser& p) { return operator_expression(p); }
+
+Result<ExprPtr> parse_or_operators(Parser& p, ExprPtr left) { return parse_boolean_level(p, std::move(left), false); }
+Result<ExprPtr> parse_and_operators(Parser& p, ExprPtr left) { return parse_boolean_level(p, std::move(left), true); }
+
+Result<ExprPtr> parse_xor_operators(Parser& p, ExprPtr left) {
+  while (p.consume(TT::Xor)) {
+    ExprPtr right = TRY(parse_operator_expression(p));
+    right = TRY(parse_and_operators(p, std::move(right)));
+    ast::Xor x;
+    x.this_ = std::move(left);
+    x.expression = std::move(right);
+    left = ast::make_node(Kind::Xor, std::move(x));
+  }
+  return left;
+}
+
+namespace {
+
+// How a chain of one boolean kind is shaped.
+struct ChainSurvey {
+  bool commented = false;  // a chain node carries comments: the chain keeps its shape
+  bool left_deep = true;   // as the boolean level builds it: no chain node on a right side
+  std::size_t operands = 0;
+};
+
+ChainSurvey survey_chain(const ast::Expression* root, Kind kind) {
+  ChainSurvey s;
+  // The left edge first: the common chain is settled there without a stack.
+  const ast::Expression* node = root;
+  for (; node->kind() == kind; node = node->as<ast::BinaryOp>().left.get()) {
+    const auto& op = node->as<ast::BinaryOp>();
+    if (has_comments(op)) return {true, false, 0};
+    if (op.right->kind() == kind) s.left_deep = false;
+    ++s.operands;
+  }
+  ++s.operands;
+  if (s.left_deep) return s;
+  s.operands = 0;
+  std::vector<const ast::Expression*> work{root};
+  while (!work.empty()) {
+    const ast::Expression* n = work.back();
+    work.pop_back();
+    if (n->kind() != kind) {
+      ++s.operands;
+      continue;
+    }
+    const auto& op = n->as<ast::BinaryOp>();
+    if (has_comments(op)) return {true, false, 0};
+    work.push_back(op.right.get());
+    work.push_back(op.left.get());
+  }
+  return s;
+}
+
+// The operands in source order; the emptied chain nodes, top first, go to `links`.
+std::vector<ExprPtr> flatten_chain(ExprPtr root, Kind kind, const ChainSurvey& s, std::vector<ExprPtr>& links) {
+  std::vector<ExprPtr> flat;
+  if (s.left_deep) {
+    // Right operands come off the left edge from the last one back.
+    flat.resize(s.operands);
+    std::size_t i = s.operands;
+    while (root->kind() == kind) {
+      auto& op = root->as<ast::BinaryOp>();
+      flat[--i] = std::move(op.right);
+      ExprPtr left = std::move(op.left);
+      links.push_back(std::move(root));
+      root = std::move(left);
+    }
+    flat[0] = std::move(root);
+    return flat;
+  }
+  flat.reserve(s.operands);
+  std::vector<ExprPtr> pending;
+  pending.push_back(std::move(root));
+  while (!pending.empty()) {
+    ExprPtr node = std::move(pending.back());
+    pending.pop_back();
+    if (node->kind() != kind) {
+      flat.push_back(std::move(node));
+      continue;
+    }
+    auto& op = node->as<ast::BinaryOp>();
+    pending.push_back(std::move(op.right));
+    pending.push_back(std::move(op.left));
+    links.push_back(std::move(node));
+  }
+  return flat;
+}
+
+}  // namespace
+
+ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
+  const Kind kind = is_and ? Kind::And : Kind::Or;
+  if (!expression || expression->kind() != kind) return expression;
+  const ChainSurvey survey = survey_chain(expression.get(), kind);
+  if (survey.commented || survey.operands < 3) return expression;
+  // The emptied chain nodes (one fewer than the operands, as many as a balanced tree needs)
+  // are kept for the rebuild.
+  std::vector<ExprPtr> links;
+  links.reserve(survey.operands - 1);
+  std::vector<ExprPtr> flat = flatten_chain(std::move(expression), kind, survey, links);
+  // Pair neighbours round by round, in place.
+  while (flat.size() > 1) {
+    const std::size_t pairs = flat.size() / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+      ExprPtr link = std::move(links.back());
+      links.pop_back();
+      auto& op = link->as<ast::BinaryOp>();
+      op.left = std::move(flat[2 * i]);
+      op.right = std::move(flat[2 * i + 1]);
+      flat[i] = std::move(link);
+    }
+    if (flat.size() % 2) flat[pairs] = std::move(flat.back());
+    flat.resize((flat.size() + 1) / 2);
+  }
+  return std::move(flat.front());
+}
+
+Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last) { return operand_through(p, last); }
+
+Result<ExprPtr> parse_unary_expression(Parser& p) { return unary_level(p); }
+
+// --- node builders ---
+
+// Operator nodes are the most common kinds: they are filled in place, not built and moved.
+ExprPtr make_binary(Kind kind, ExprPtr left, ExprPtr right) {
+  ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+  ast::BinaryOp& op = node->as<ast::BinaryOp>();
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return node;
+}
+
+ExprPtr make_unary(Kind kind, ExprPtr operand) {
+  ExprPtr node = ast::emplace_node<ast::UnaryOp>(kind);
+  node->as<ast::UnaryOp>().this_ = std::move(operand);
+  return node;
+}
+
+ExprPtr make_number_literal(std::string text) { return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Number{std::move(text)}}); }
+
+ExprPtr make_annotated(ExprPtr expression, std::vector<std::string> comments) {
+  ast::Annotated a;
+  a.this_ = std::move(expression);
+  a.trailing_comments = std::move(comments);
+  return ast::make_node(Kind::Annotated, std::move(a));
+}
+
+ExprPtr make_alias(ExprPtr expression, ast::Identifier alias) {
+  ast::Alias a;
+  a.this_ = std::move(expression);
+  a.alias = std::move(alias);
+  return ast::make_node(Kind::Alias, std::move(a));
+}
+
+ExprPtr make_subquery(ExprPtr statement) {
+  ast::Subquery s;
+  s.this_ = std::move(statement);
+  return ast::make_node(Kind::Subquery, std::move(s));
+}
+
+ExprPtr make_null() { return ast::make_node(Kind::Null, ast::Null{}); }
+
+}  // namespace trelvane::parser

@@ -1,0 +1,385 @@
+// The comparison and predicate level: one loop over the left operand that tries the
+// comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
+#include "parser/expressions/expression.h"
+#include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+Result<ExprPtr> parse_bitwise_operand(Parser& p) { return parse_operand_through(p, OperandLevel::BitwiseOr); }
+
+// --- comparisons ---
+
+struct Comparison {
+  TT token;
+  Kind kind;
+  std::optional<ast::QuantifiedOp> quantified;
+};
+
+constexpr Comparison kComparisons[] = {
+    {TT::Lt, Kind::Lt, ast::QuantifiedOp::Lt},    {TT::Lte, Kind::Lte, ast::QuantifiedOp::Lte},
+    {TT::Gt, Kind::Gt, ast::QuantifiedOp::Gt},    {TT::Gte, Kind::Gte, ast::QuantifiedOp::Gte},
+    {TT::Eq, Kind::Eq, ast::QuantifiedOp::Eq},    {TT::Neq, Kind::Neq, ast::QuantifiedOp::Neq},
+    {TT::NullsafeEq, Kind::NullSafeEq, std::nullopt},
+};
+
+const Comparison* comparison_at(const Parser& p) noexcept {
+  for (const Comparison& c : kComparisons)
+    if (p.at(c.token)) return &c;
+  return nullptr;
+}
+
+Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp) {
+  ++p.index;
+  if (cmp.quantified && (p.at(TT::All) || p.at(TT::Any) || p.at(TT::Some))) {
+    const TT quantifier = p.tokens[p.index++].token_type;
+    TRY(expect_token(p, TT::LParen));
+    ExprPtr statement = TRY(parse_statement(p));
+    TRY(expect_token(p, TT::RParen));
+    const Kind k = statement->kind();
+    const bool query = k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
+    if (quantifier != TT::Some && query) statement = make_subquery(std::move(statement));
+    ast::QuantifiedExpr q;
+    q.this_ = std::move(left);
+    q.subquery = std::move(statement);
+    q.op = *cmp.quantified;
+    return ast::make_node(quantifier == TT::All ? Kind::All : Kind::Any, std::move(q));
+  }
+  ExprPtr right = TRY(parse_bitwise_operand(p));
+  ExprPtr node = ast::emplace_node<ast::BinaryOp>(cmp.kind);
+  ast::BinaryOp& op = node->as<ast::BinaryOp>();
+  op.left = std::move(left);
+  op.right = std::move(right);
+  op.trailing_comments = previous_token_trailing_comments(p);
+  return node;
+}
+
+// --- pattern predicates ---
+
+ExprPtr soundex_call(ExprPtr operand) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(operand));
+  return make_function_expr("SOUNDEX", std::move(args));
+}
+
+Result<ExprPtr> parse_sounds_like_rest(Parser& p, ExprPtr left) {
+  ExprPtr right = TRY(parse_bitwise_operand(p));
+  return make_binary(Kind::Eq, soundex_call(std::move(left)), soundex_call(std::move(right)));
+}
+
+Result<ExprPtr> parse_regexp_like_rest(Parser& p, ExprPtr left) {
+  ast::RegexpFunc f;
+  f.this_ = std::move(left);
+  f.pattern = TRY(parse_bitwise_operand(p));
+  return ast::make_node(Kind::RegexpLike, std::move(f));
+}
+
+Result<ExprPtr> parse_escape_operand(Parser& p) {
+  if (!p.consume(TT::Escape)) return ExprPtr{};
+  return guarded_level(p, [&] { return parse_literal_or_parameter(p); });
+}
+
+// After LIKE or ILIKE: an optional quantifier, the pattern and an optional ESCAPE.
+Result<ExprPtr> parse_like_rest(Parser& p, ExprPtr left, Kind kind, bool read_quantifier) {
+  ast::LikeOp op;
+  if (read_quantifier) {
+    if (p.at(TT::All)) op.quantifier = "ALL";
+    if (p.at(TT::Any)) op.quantifier = "ANY";
+    if (p.at(TT::Some)) op.quantifier = "SOME";
+    if (op.quantifier) ++p.index;
+  }
+  op.right = TRY(parse_bitwise_operand(p));
+  op.escape = TRY(parse_escape_operand(p));
+  op.left = std::move(left);
+  return ast::make_node(kind, std::move(op));
+}
+
+Result<ExprPtr> parse_similar_to_rest(Parser& p, ExprPtr left, bool negated) {
+  ast::SimilarToExpr s;
+  s.pattern = TRY(parse_bitwise_operand(p));
+  s.escape = TRY(parse_escape_operand(p));
+  s.this_ = std::move(left);
+  s.not_ = negated;
+  return ast::make_node(Kind::SimilarTo, std::move(s));
+}
+
+bool at_similar_to(const Parser& p) noexcept { return check_word(p, "SIMILAR") && p.peek_is(1, TT::To); }
+bool at_sounds_like(const Parser& p) noexcept { return check_word(p, "SOUNDS") && p.peek_is(1, TT::Like); }
+
+// --- BETWEEN and IN ---
+
+Result<ExprPtr> parse_between_rest(Parser& p, ExprPtr left, bool negated) {
+  ast::Between b;
+  if (match_any_keyword_text(p, {"SYMMETRIC"})) {
+    b.symmetric = true;
+  } else if (match_any_keyword_text(p, {"ASYMMETRIC"})) {
+    b.symmetric = false;
+  }
+  b.low = TRY(parse_bitwise_operand(p));
+  TRY(expect_token(p, TT::And));
+  b.high = TRY(parse_bitwise_operand(p));
+  b.this_ = std::move(left);
+  b.not_ = negated;
+  return ast::make_node(Kind::Between, std::move(b));
+}
+
+// The right side of IN; only the operand written without parentheses differs between the
+// positive form (a bitwise-level operand) and NOT IN (a single operand).
+Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global) {
+  ast::In in;
+  if (check_word(p, "UNNEST")) {
+    ++p.index;
+    TRY(expect_token(p, TT::LParen));
+    in.unnest = TRY(guarded_level(p, [&] { return parse_expression(p); }));
+    TRY(expect_token(p, TT::RParen));
+  } else if (!p.at(TT::LParen)) {
+    ExprPtr operand = negated ? TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); })) : TRY(parse_bitwise_operand(p));
+    in.expressions.push_back(std::move(operand));
+    in.is_field = true;
+  } else {
+    ++p.index;
+    if (p.consume(TT::RParen)) {
+    } else if (p.at(TT::Select) || p.at(TT::With)) {
+      in.query = TRY(parse_statement(p));
+      TRY(expect_token(p, TT::RParen));
+    } else {
+      in.expressions = TRY(guarded_level(p, [&] { return parse_argument_expressions(p, 0); }));
+      TRY(expect_token(p, TT::RParen));
+    }
+  }
+  in.this_ = std::move(left);
+  in.not_ = negated;
+  in.global = global;
+  return ast::make_node(Kind::In, std::move(in));
+}
+
+// --- IS ---
+
+ExprPtr make_is_null(ExprPtr left, bool negated, bool postfix_form) {
+  ast::IsNull n;
+  n.this_ = std::move(left);
+  n.not_ = negated;
+  n.postfix_form = postfix_form;
+  return ast::make_node(Kind::IsNull, std::move(n));
+}
+
+Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
+  ++p.index;
+  const bool negated = p.consume(TT::Not);
+  switch (p.current_type()) {
+    case TT::Distinct: {
+      ++p.index;
+      TRY(expect_token(p, TT::From));
+      ExprPtr right = TRY(parse_bitwise_operand(p));
+      return make_binary(negated ? Kind::NullSafeEq : Kind::NullSafeNeq, std::move(left), std::move(right));
+    }
+    case TT::True:
+    case TT::False: {
+      const Kind kind = p.at(TT::True) ? Kind::IsTrue : Kind::IsFalse;
+      ++p.index;
+      ast::IsTrueFalse t;
+      t.this_ = std::move(left);
+      t.not_ = negated;
+      return ast::make_node(kind, std::move(t));
+    }
+    case TT::Null:
+      ++p.index;
+      // The data-type grammar that `IS NULL::type` needs is not built yet.
+      if (p.is(DialectType::ClickHouse) && p.at(TT::DColon)) return std::unexpected(not_supported_yet(p, "Data type"));
+      return make_is_null(std::move(left), negated, false);
+    default: break;
+  }
+  if (match_word(p, "UNKNOWN")) return make_is_null(std::move(left), negated, false);
+  if (match_any_keyword_text(p, {"JSON"})) {
+    ast::IsJson j;
+    for (std::string_view type : {"VALUE", "SCALAR", "OBJECT", "ARRAY"}) {
+      if (match_any_keyword_text(p, {type})) {
+        j.json_type = std::string(type);
+        break;
+      }
+    }
+    if (match_keyword_sequence(p, {"WITH", "UNIQUE", "KEYS"})) {
+      j.unique_keys = ast::JsonUniqueKeys::With;
+    } else if (match_keyword_sequence(p, {"WITHOUT", "UNIQUE", "KEYS"})) {
+      j.unique_keys = ast::JsonUniqueKeys::Without;
+    } else if (match_keyword_sequence(p, {"UNIQUE", "KEYS"})) {
+      j.unique_keys = ast::JsonUniqueKeys::Shorthand;
+    }
+    j.this_ = std::move(left);
+    j.negated = negated;
+    return ast::make_node(Kind::IsJson, std::move(j));
+  }
+  ExprPtr right = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+  ExprPtr is = make_binary(Kind::Is, std::move(left), std::move(right));
+  return negated ? make_unary(Kind::Not, std::move(is)) : std::move(is);
+}
+
+// --- NOT-prefixed predicates ---
+
+// A null result: no negated form followed; the NOT stays consumed and the level ends.
+Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
+  ++p.index;
+  if (p.consume(TT::Between)) return parse_between_rest(p, std::move(left), true);
+  if (p.consume(TT::In)) return parse_in_rest(p, std::move(left), true, global);
+  if (at_sounds_like(p)) {
+    p.index += 2;
+    return make_unary(Kind::Not, TRY(parse_sounds_like_rest(p, std::move(left))));
+  }
+  if (p.at(TT::ILike) || p.at(TT::Like)) {
+    const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
+    ++p.index;
+    return make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, true)));
+  }
+  if (at_similar_to(p)) {
+    p.index += 2;
+    return parse_similar_to_rest(p, std::move(left), true);
+  }
+  if (p.consume(TT::Null)) return make_unary(Kind::Not, make_binary(Kind::Is, std::move(left), make_null()));
+  if (p.consume(TT::RLike)) return make_unary(Kind::Not, TRY(parse_regexp_like_rest(p, std::move(left))));
+  return ExprPtr{};
+}
+
+// --- the frame ---
+
+// Tokens before which an operand's leading comments stay on the operand.
+constexpr tokens::TokenTypeSet kCommentKeepers = {
+    TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Not, TT::Eq, TT::Neq, TT::Between, TT::ILike, TT::In, TT::Is, TT::Like, TT::RLike, TT::SimilarTo,
+};
+
+ExprPtr attach_leading_comments(Parser& p, ExprPtr left, std::vector<std::string> comments) {
+  if (comments.empty()) return left;
+  if (!kCommentKeepers.contains(p.current_type()) || p.at_end()) {
+    p.pending_comments = std::move(comments);
+    return left;
+  }
+  if (left->kind() == Kind::Column) {
+    auto& c = left->as<ast::Column>().trailing_comments;
+    c.insert(c.end(), comments.begin(), comments.end());
+    return left;
+  }
+  if (left->kind() == Kind::Identifier) {
+    auto& c = left->as<ast::Identifier>().trailing_comments;
+    c.insert(c.end(), comments.begin(), comments.end());
+    return left;
+  }
+  return make_annotated(std::move(left), std::move(comments));
+}
+
+Result<ExprPtr> parse_vertica_interpolate(Parser& p, ExprPtr left) {
+  ast::VerticaExpression::Interpolate node;
+  if (match_keyword_sequence(p, {"PREVIOUS"})) {
+    node.previous = true;
+  } else if (!match_keyword_sequence(p, {"NEXT"})) {
+    return std::unexpected(make_parse_error(p, "Expected PREVIOUS or NEXT after INTERPOLATE"));
+  }
+  if (!match_keyword_sequence(p, {"VALUE"})) return std::unexpected(make_parse_error(p, "Expected VALUE after INTERPOLATE direction"));
+  node.right = TRY(parse_bitwise_operand(p));
+  node.left = std::move(left);
+  return ast::make_node(Kind::Vertica, ast::VerticaExpression{std::move(node)});
+}
+
+bool at_hana_like_regexpr(const Parser& p) noexcept {
+  if (!p.is(DialectType::HANA)) return false;
+  const SourceToken* t = p.current_or_last();
+  if (t && word_equals(t->text_view(), "LIKE_REGEXPR")) return true;
+  return p.at(TT::Not) && check_next_word(p, "LIKE_REGEXPR");
+}
+
+// Operators this build does not have yet; meeting one is an error, not the end of the operand.
+bool at_unbuilt_operator(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::AtAt: case TT::AtQMark: case TT::LtAt: case TT::AtGt: case TT::DAmp: case TT::Adjacent:
+    case TT::QMarkAmp: case TT::QMarkPipe: case TT::IRLike: case TT::NotRLike: case TT::NotIRLike:
+    case TT::Overlaps: case TT::AmpLt: case TT::AmpGt: case TT::HashDash: case TT::CaretAt:
+    case TT::LrArrow: case TT::Operator:
+      return true;
+    case TT::Parameter: return !p.is(DialectType::ClickHouse);
+    default: return check_word(p, "MEMBER");
+  }
+}
+
+// SQLite reads NOT IN as NOT over IN and parenthesises it before a further predicate.
+ExprPtr sqlite_not_in(const Parser& p, ExprPtr node) {
+  if (node->kind() == Kind::In && node->as<ast::In>().not_) {
+    node->as<ast::In>().not_ = false;
+    node = make_unary(Kind::Not, std::move(node));
+  }
+  if (node->kind() != Kind::Not || node->as<ast::UnaryOp>().this_->kind() != Kind::In) return node;
+  const SourceToken* t = p.current_or_last();
+  switch (t ? t->token_type : TT::Eof) {
+    case TT::Not: case TT::Between: case TT::Glob: case TT::ILike: case TT::In: case TT::Is: case TT::Like:
+    case TT::Match: case TT::RLike: {
+      ast::Paren paren;
+      paren.this_ = std::move(node);
+      return ast::make_node(Kind::Paren, std::move(paren));
+    }
+    default: return node;
+  }
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments) {
+  if (p.is(DialectType::Vertica) && match_keyword_sequence(p, {"INTERPOLATE"})) return parse_vertica_interpolate(p, std::move(left));
+  left = attach_leading_comments(p, std::move(left), std::move(leading_comments));
+  for (;;) {
+    if (!may_continue_predicate(p)) return left;
+    bool global = false;
+    if (p.is(DialectType::ClickHouse) && check_word(p, "GLOBAL") && (p.peek_is(1, TT::In) || p.peek_is(1, TT::Not))) {
+      ++p.index;
+      global = true;
+    }
+    if (at_hana_like_regexpr(p)) return std::unexpected(not_supported_yet(p, "LIKE_REGEXPR"));
+    ExprPtr node;
+    if (const Comparison* cmp = comparison_at(p)) {
+      node = TRY(parse_comparison(p, std::move(left), *cmp));
+    } else if (at_sounds_like(p)) {
+      p.index += 2;
+      node = TRY(parse_sounds_like_rest(p, std::move(left)));
+    } else if (p.at(TT::ILike) || p.at(TT::Like)) {
+      const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
+      ++p.index;
+      node = TRY(parse_like_rest(p, std::move(left), kind, true));
+    } else if (at_similar_to(p)) {
+      p.index += 2;
+      node = TRY(parse_similar_to_rest(p, std::move(left), false));
+    } else if (p.at(TT::Tilde) || p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
+      ++p.index;
+      node = TRY(parse_regexp_like_rest(p, std::move(left)));
+    } else if (p.at(TT::Glob) || p.at(TT::Match)) {
+      const Kind kind = p.at(TT::Glob) ? Kind::Glob : Kind::Match;
+      ++p.index;
+      ExprPtr right = TRY(parse_bitwise_operand(p));
+      node = make_binary(kind, std::move(left), std::move(right));
+    } else if (p.at_end()) {
+      return left;
+    } else if (p.at(TT::Not)) {
+      node = TRY(parse_not_predicate(p, left, global));
+      if (!node) return left;
+    } else if (p.consume(TT::Between)) {
+      node = TRY(parse_between_rest(p, std::move(left), false));
+    } else if (p.consume(TT::In)) {
+      node = TRY(parse_in_rest(p, std::move(left), false, global));
+    } else if (p.at(TT::Is)) {
+      if (next_token_ends_expression(p)) return left;
+      node = TRY(parse_is_rest(p, std::move(left)));
+    } else if (p.at(TT::IsNull) || p.at(TT::NotNull)) {
+      const bool negated = p.at(TT::NotNull);
+      ++p.index;
+      node = make_is_null(std::move(left), negated, true);
+    } else if (p.at(TT::NotLike) || p.at(TT::NotILike)) {
+      const Kind kind = p.at(TT::NotLike) ? Kind::Like : Kind::ILike;
+      ++p.index;
+      node = make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, false)));
+    } else if (at_unbuilt_operator(p)) {
+      return std::unexpected(not_supported_yet(p, "Operator " + std::string(p.current_text())));
+    } else {
+      return left;
+    }
+    left = p.is(DialectType::SQLite) ? sqlite_not_in(p, std::move(node)) : std::move(node);
+  }
+}
+
+}  // namespace trelvane::parser

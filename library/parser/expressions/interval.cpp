@@ -1,0 +1,217 @@
+// INTERVAL values. The amount stops at the additive level, so INTERVAL '1' DAY < x compares.
+#include "parser/expressions/interval.h"
+
+#include <algorithm>
+#include <array>
+
+#include "parser/expressions/date_parts.h"
+#include "parser/expressions/expression.h"
+#include "parser/functions/function_registry.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+struct UnitWord {
+  ast::IntervalUnit unit;
+  bool plural;
+};
+
+// Tokens after INTERVAL that make it a name: interval = 1, (interval), interval::text.
+constexpr auto kIntervalNameFollowers = std::to_array<TT>({
+    TT::RParen, TT::Comma, TT::DColon, TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::And, TT::Or,
+    TT::Between, TT::Else, TT::End, TT::ILike, TT::In, TT::Is, TT::Like, TT::Then, TT::When,
+});
+
+constexpr auto kIntervalEnders = std::to_array<TT>({
+    TT::RParen, TT::RBracket, TT::Comma, TT::Semicolon, TT::Else, TT::End, TT::Except, TT::From, TT::GroupBy,
+    TT::Having, TT::Intersect, TT::Limit, TT::OrderBy, TT::Then, TT::Union, TT::When, TT::Where, TT::Eof,
+});
+
+bool token_ends_interval(const Parser& p) noexcept {
+  return p.at_end() || std::ranges::find(kIntervalEnders, p.current_type()) != kIntervalEnders.end();
+}
+
+bool at_interval_unit_word(const Parser& p) {
+  return !p.at_end() && !p.at(TT::Eof) && parse_interval_unit_name(ascii_upper(p.current_text())).has_value();
+}
+
+// Any token type but Eof can name a unit: INTERVAL '1' 'day'.
+std::optional<UnitWord> parse_interval_unit_token(Parser& p) {
+  if (p.at_end() || p.at(TT::Eof)) return std::nullopt;
+  const std::string upper = ascii_upper(p.current_text());
+  const auto unit = parse_interval_unit_name(upper);
+  if (!unit) return std::nullopt;
+  ++p.index;
+  return UnitWord{*unit, is_plural_interval_unit_word(upper)};
+}
+
+ExprPtr make_interval_unit_var(ast::IntervalUnit unit) {
+  return ast::make_node(Kind::Var, ast::Var{std::string(interval_unit_canonical_name(unit))});
+}
+
+bool is_unqualified_bare_name(const ast::Expression& e) noexcept {
+  if (const auto* id = e.try_as<ast::Identifier>()) return !id->quoted;
+  if (const auto* column = e.try_as<ast::Column>()) return !column->table && !column->name.quoted;
+  return false;
+}
+
+Result<ExprPtr> parse_unit_expression(Parser& p) { return parse_guarded_operand(p); }
+
+ast::IntervalUnitSpec expr_span(ExprPtr first, ExprPtr last) {
+  return ast::IntervalUnitSpec{ast::IntervalUnitSpec::ExprSpan{ast::IntervalSpanExpr{std::move(first), std::move(last)}}};
+}
+
+// The unit of step "unit expression": f(x) [TO g(y) | TO unit].
+Result<ast::IntervalUnitSpec> parse_expression_unit(Parser& p) {
+  ExprPtr first = TRY(parse_unit_expression(p));
+  const std::size_t to = p.index;
+  if (match_token_text(p, "TO")) {
+    if (is_current_niladic_function(p)) return expr_span(std::move(first), TRY(parse_unit_expression(p)));
+    if (auto last = parse_interval_unit_token(p)) return expr_span(std::move(first), make_interval_unit_var(last->unit));
+    p.index = to;
+  }
+  return ast::IntervalUnitSpec{ast::IntervalUnitSpec::Expr{std::move(first)}};
+}
+
+// A unit word, optionally TO a unit word or a unit expression; absent without a unit word.
+Result<std::optional<ast::IntervalUnitSpec>> parse_word_unit(Parser& p) {
+  const auto first = parse_interval_unit_token(p);
+  if (!first) return std::nullopt;
+  const std::size_t to = p.index;
+  if (match_token_text(p, "TO")) {
+    if (is_current_niladic_function(p))
+      return expr_span(make_interval_unit_var(first->unit), TRY(parse_unit_expression(p)));
+    if (auto last = parse_interval_unit_token(p))
+      return ast::IntervalUnitSpec{ast::IntervalUnitSpec::Span{ast::IntervalSpan{first->unit, last->unit}}};
+    p.index = to;
+  }
+  return ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{first->unit, first->plural}};
+}
+
+Result<std::optional<ast::IntervalUnitSpec>> parse_interval_unit_spec(Parser& p) {
+  if (is_current_niladic_function(p)) return std::optional(TRY(parse_expression_unit(p)));
+  return parse_word_unit(p);
+}
+
+bool is_ascii_space(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+struct SplitAmount {
+  std::string number;
+  ast::IntervalUnitSpec unit;
+};
+
+// '-1.5 hours' is the amount '-1.5' in hours; anything else stays one string.
+std::optional<SplitAmount> split_unit_from_string(std::string_view raw) {
+  const std::string text = trim_white_space(raw);
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && is_ascii_digit(text[i])) ++i;
+  if (i == digits) return std::nullopt;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && is_ascii_digit(text[i]);) ++i;
+  const std::size_t number_end = i;
+  while (i < text.size() && is_ascii_space(text[i])) ++i;
+  if (i == number_end || i == text.size()) return std::nullopt;
+  const std::string_view word = std::string_view(text).substr(i);
+  if (!std::ranges::all_of(word, is_ascii_letter)) return std::nullopt;
+  const std::string upper = ascii_upper(word);
+  const auto unit = parse_interval_unit_name(upper);
+  if (!unit) return std::nullopt;
+  return SplitAmount{text.substr(0, number_end),
+                     ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{*unit, is_plural_interval_unit_word(upper)}}};
+}
+
+const ast::Literal* literal_of(const ExprPtr& e) noexcept { return e ? e->try_as<ast::Literal>() : nullptr; }
+
+// Amount and unit as they are stored: a unit inside the string is split off (generic dialect
+// only), and a numeric amount with a unit is kept as text (INTERVAL 5 DAY stores '5').
+void normalize_amount(const Parser& p, ExprPtr& amount, std::optional<ast::IntervalUnitSpec>& unit) {
+  const ast::Literal* literal = literal_of(amount);
+  if (!literal) return;
+  if (!unit && (!p.options.dialect || p.is(DialectType::Generic))) {
+    if (const auto* s = std::get_if<ast::Literal::String>(&literal->v)) {
+      if (auto split = split_unit_from_string(s->value)) {
+        amount = make_string_literal(std::move(split->number));
+        unit = std::move(split->unit);
+      }
+      return;
+    }
+  }
+  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->v); n && unit) amount = make_string_literal(n->value);
+}
+
+// The amount: a string token, or an expression up to the additive level. Null: no interval.
+Result<ExprPtr> parse_interval_amount(Parser& p) {
+  if (p.at(TT::String)) return make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  if (token_ends_interval(p)) return ExprPtr{};
+  ExprPtr amount = TRY(parse_operand_through(p, OperandLevel::Additive));
+  // INTERVAL x FROM t: x is the alias of a column named interval.
+  if (is_unqualified_bare_name(*amount) && !at_interval_unit_word(p) && !p.at(TT::As)) return ExprPtr{};
+  return amount;
+}
+
+// INTERVAL '1' DAY '2' HOUR and INTERVAL '1' DAY + '2' HOUR are sums.
+Result<ExprPtr> parse_interval_sum(Parser& p, ExprPtr interval) {
+  const std::size_t plus = p.index;
+  p.consume(TT::Plus);
+  if (!p.at(TT::String) && !p.at(TT::Number)) {
+    p.index = plus;
+    return interval;
+  }
+  ExprPtr next = TRY(parse_interval_guarded(p, false));
+  if (!next) {
+    p.index = plus;
+    return interval;
+  }
+  ast::BinaryOp add;
+  add.left = std::move(interval);
+  add.right = std::move(next);
+  return ast::make_node(Kind::Add, std::move(add));
+}
+
+bool interval_is_name(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  return next && std::ranges::find(kIntervalNameFollowers, next->token_type) != kIntervalNameFollowers.end();
+}
+
+}  // namespace
+
+bool is_current_niladic_function(const Parser& p) noexcept {
+  if (p.at_end() || p.at(TT::Eof)) return false;
+  const TT t = p.current_type();
+  const bool clickhouse = p.is(DialectType::ClickHouse);
+  if (tokens::niladic_token_set().contains(t) && !(clickhouse && t == TT::CurrentTimestamp)) return true;
+  if (t == TT::Cast || t == TT::TryCast || t == TT::SafeCast) return true;
+  const std::string upper = ascii_upper(p.current_text());
+  if (is_niladic_function_name(upper) && !(clickhouse && upper == "CURRENT_TIMESTAMP")) return true;
+  return is_name_kind(t) && p.peek_is(1, TT::LParen);
+}
+
+Result<ExprPtr> parse_interval(Parser& p, bool expect_keyword) {
+  const std::size_t start = p.index;
+  if (expect_keyword) {
+    if (!p.at(TT::Interval)) return ExprPtr{};
+    if (interval_is_name(p)) return ExprPtr{};
+    TRY(expect_token(p, TT::Interval));
+  }
+  ExprPtr amount = TRY(parse_interval_amount(p));
+  if (!amount) {
+    p.index = start;
+    return ExprPtr{};
+  }
+  std::optional<ast::IntervalUnitSpec> unit = TRY(parse_interval_unit_spec(p));
+  normalize_amount(p, amount, unit);
+  ast::Interval interval;
+  interval.this_ = std::move(amount);
+  interval.unit = std::move(unit);
+  return parse_interval_sum(p, ast::make_node(Kind::Interval, std::move(interval)));
+}
+
+Result<ExprPtr> parse_interval_guarded(Parser& p, bool expect_keyword) {
+  return guarded_level(p, [&] { return parse_interval(p, expect_keyword); });
+}
+
+}  // namespace trelvane::parser

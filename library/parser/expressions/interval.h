@@ -1,0 +1,17 @@
+// INTERVAL values: INTERVAL 'text' [unit [TO unit]], INTERVAL expression unit, units that are
+// expressions, and runs of intervals that add up.
+#pragma once
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// A null result is no match: the cursor is back where the call began (INTERVAL is then a name).
+// With `expect_keyword` the cursor stands on INTERVAL, otherwise on the amount.
+Result<ExprPtr> parse_interval(Parser& p, bool expect_keyword);
+// parse_interval under one depth-guard level with stack growth.
+Result<ExprPtr> parse_interval_guarded(Parser& p, bool expect_keyword);
+// The current token begins a call, a niladic function value or a CAST.
+bool is_current_niladic_function(const Parser& p) noexcept;
+
+}  // namespace trelvane::parser

@@ -1,0 +1,43 @@
+// Operands that begin with a prefix or a type word: @x and @(..) (absolute value), Oracle
+// PRIOR, typed literals such as INET '10.0.0.1' and, in the generic dialect, INT 5.
+#pragma once
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// The forms behind the checks of the two entries below, out of line so that the checks that
+// turn most operands away inline into the operand level.
+Result<ExprPtr> parse_prefix_form(Parser& p);
+Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& next);
+
+// @ and PRIOR forms, complete (no :: suffixes follow them). Null: none stands here, nothing
+// consumed.
+// Whether a prefix form may stand here: only @, PRIOR and (in PostgreSQL and DuckDB) a word
+// written with @ begin one.
+[[gnu::always_inline]] inline bool may_begin_prefix_operand(const Parser& p) noexcept {
+  const SourceToken* t = p.current();
+  if (!t) return false;
+  const bool at_word = t->token_type == TT::Var && p.is_any(DialectType::PostgreSQL, DialectType::DuckDB) &&
+                       t->text_view().starts_with('@');
+  return t->token_type == TT::DAt || t->token_type == TT::Prior || at_word;
+}
+inline Result<ExprPtr> parse_prefix_operand(Parser& p) {
+  if (!may_begin_prefix_operand(p)) return ExprPtr{};
+  return parse_prefix_form(p);
+}
+
+// A type word followed by its literal, before the :: suffixes. Null: none stands here,
+// nothing consumed.
+// Whether a typed literal may stand here: the token after a type word is a string or number.
+inline bool may_begin_typed_literal(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  return next && (next->token_type == TT::String || next->token_type == TT::Number);
+}
+inline Result<ExprPtr> parse_typed_literal(Parser& p) {
+  // Most operands are followed by neither; this keeps the word lookups off the common path.
+  if (!may_begin_typed_literal(p)) return ExprPtr{};
+  return parse_typed_literal_before_value(p, *p.peek());
+}
+
+}  // namespace trelvane::parser

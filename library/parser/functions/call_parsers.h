@@ -1,0 +1,39 @@
+// The call readers that the call entry, the typed dispatch and the function families share.
+// Each starts with the cursor just after the call's "(".
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// FILTER (WHERE cond) after a call's ")": the condition, or null without FILTER.
+Result<ExprPtr> parse_filter_clause(Parser& p);
+// ClickHouse `x APPLY(f) APPLY g ...` after a projection item or a star.
+Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item);
+// ClickHouse: `argument AS name` inside the parentheses; the argument unchanged elsewhere.
+ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument);
+// The aggregate family (COUNT, SUM, STRING_AGG, LISTAGG, LIST, MAP, ARRAY ...).
+Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical);
+// Any call by name: a `Function`, or an `AggregateFunction` for aggregate names, FILTER or
+// null treatment.
+Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bool quoted);
+// HANA built-ins that every dialect models the same way and so take the common path.
+bool is_hana_common_path_name(std::string_view upper) noexcept;
+
+// A call's dedicated node for a name the registry knows under `canonical`; null for a name
+// this reader does not take, in which case nothing has been consumed.
+Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, std::string_view upper,
+                                            std::string_view canonical, bool quoted);
+
+// The one-argument fast path (LN, LOWER, YEAR ...) read before the families: the unary node,
+// or null for any other name (nothing consumed).
+Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view canonical);
+// One expression at the ternary level, on a fresh stack segment when this one runs low.
+Result<ExprPtr> parse_ternary_argument(Parser& p);
+
+ExprPtr make_aggregate_function_node(std::string_view name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter);
+
+}  // namespace trelvane::parser

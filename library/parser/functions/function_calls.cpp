@@ -1,0 +1,1134 @@
+// Names in operand position and the calls they begin: qualified names, generic calls, the
+// aggregate family, argument lists, star modifiers and parenthesized expressions.
+#include <algorithm>
+
+#include "parser/functions/call_parsers.h"
+#include "parser/expressions/expression.h"
+#include "parser/functions/function_registry.h"
+#include "parser/core/names.h"
+#include "parser/queries/ordering.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+ExprPtr make_dot(ExprPtr receiver, std::string field) {
+  ast::DotAccess d;
+  d.this_ = std::move(receiver);
+  d.field = make_identifier(std::move(field));
+  return ast::make_node(Kind::Dot, std::move(d));
+}
+
+bool is_literal_like(const ExprPtr& e) noexcept {
+  const Kind k = e->kind();
+  return k == Kind::Literal || k == Kind::Boolean || k == Kind::Null;
+}
+
+// A literal argument keeps the comments written after it.
+ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
+  const SourceToken* last = p.previous();
+  if (!last || last->trailing_comments().empty() || !is_literal_like(argument)) return argument;
+  return make_annotated(std::move(argument), last->trailing_comments());
+}
+
+// --- ClickHouse APPLY, EXCEPT, EXCLUDE and REPLACE after a star ---
+
+// `name` after AS: a word, a quoted identifier or a keyword usable as a name.
+bool at_transformer_alias_name(const Parser& p) noexcept {
+  return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
+}
+
+Result<void> skip_transformer_item(Parser& p, bool with_alias, bool parenthesized) {
+  if (parenthesized) {
+    TRY(parse_ternary_grown(p));
+  } else {
+    TRY(parse_expression(p));
+  }
+  if (with_alias && p.consume(TT::As) && at_transformer_alias_name(p)) ++p.index;
+  return {};
+}
+
+// The EXCEPT/EXCLUDE and REPLACE lists are read and dropped: the tree keeps no trace of them.
+Result<void> skip_transformer_list(Parser& p, bool with_alias) {
+  match_word(p, "STRICT");
+  if (p.consume(TT::LParen)) {
+    while (!p.at(TT::RParen)) {
+      TRY_VOID(skip_transformer_item(p, with_alias, true));
+      if (!p.consume(TT::Comma)) break;
+    }
+    TRY(expect_token(p, TT::RParen));
+    return {};
+  }
+  if (with_alias || at_transformer_alias_name(p)) TRY_VOID(skip_transformer_item(p, with_alias, false));
+  return {};
+}
+
+Result<ExprPtr> parse_clickhouse_transformers(Parser& p, ExprPtr item) {
+  for (;;) {
+    if (p.at(TT::Apply)) {
+      item = TRY(parse_apply_chain(p, std::move(item)));
+    } else if (p.at(TT::Except) || p.at(TT::Exclude)) {
+      ++p.index;
+      TRY_VOID(skip_transformer_list(p, false));
+    } else if (p.at(TT::Replace)) {
+      ++p.index;
+      TRY_VOID(skip_transformer_list(p, true));
+    } else {
+      return item;
+    }
+  }
+}
+
+// --- ClickHouse chains of bit functions, read with an explicit stack ---
+
+struct OpenCall {
+  std::string name;
+  bool quoted;
+  std::vector<ExprPtr> args;
+};
+
+bool at_chain_call(const Parser& p) noexcept {
+  if (p.at_end() || !is_name_kind(p.current_type()) || !p.peek_is(1, TT::LParen)) return false;
+  return is_bit_aggregate_name(canonical_function_name(ascii_upper(p.current_text())));
+}
+
+Result<ExprPtr> parse_clickhouse_bit_chain(Parser& p, std::string_view outer, bool outer_quoted) {
+  std::vector<OpenCall> stack;
+  stack.push_back({std::string(outer), outer_quoted, {}});
+  ExprPtr pending;
+  auto close_call = [&]() -> ExprPtr {
+    OpenCall call = std::move(stack.back());
+    stack.pop_back();
+    ExprPtr f = make_function_expr(std::move(call.name), std::move(call.args));
+    f->as<ast::Function>().quoted = call.quoted;
+    return f;
+  };
+  for (;;) {
+    if (pending) {
+      if (stack.empty()) return std::unexpected(make_parse_error(p, "Unbalanced function call chain"));
+      stack.back().args.push_back(std::move(pending));
+      if (p.consume(TT::Comma)) continue;
+      TRY(expect_token(p, TT::RParen));
+    } else if (at_chain_call(p)) {
+      ast::Identifier name = TRY(parse_identifier_strict(p));
+      ++p.index;
+      stack.push_back({std::move(name.name), name.quoted, {}});
+      continue;
+    } else if (p.at(TT::RParen)) {
+      ++p.index;
+    } else {
+      pending = TRY(parse_function_argument(p));
+      continue;
+    }
+    if (stack.empty()) return std::unexpected(make_parse_error(p, "Unbalanced function call chain"));
+    pending = close_call();
+    if (stack.empty()) return pending;
+  }
+}
+
+// HANA reserves these names: written bare they are its built-in calls, not columns.
+bool is_hana_reserved_name(std::string_view word) noexcept {
+  static constexpr std::string_view kHanaReserved[] = {
+      "SYSUUID", "SESSION_USER", "CURRENT_USER", "CURRENT_SCHEMA", "CURRENT_UTCDATE", "CURRENT_UTCTIME",
+      "CURRENT_CONNECTION", "CURRENT_UTCTIMESTAMP", "CURRENT_TRANSACTION_ISOLATION_LEVEL"};
+  return std::ranges::any_of(kHanaReserved, [&](std::string_view name) { return word_equals(word, name); });
+}
+
+// --- qualified names ---
+
+constexpr std::pair<std::string_view, ast::PseudocolumnKind> kPseudocolumns[] = {
+    {"ROWNUM", ast::PseudocolumnKind::Rownum},   {"ROWID", ast::PseudocolumnKind::Rowid},
+    {"LEVEL", ast::PseudocolumnKind::Level},     {"SYSDATE", ast::PseudocolumnKind::Sysdate},
+    {"OBJECT_ID", ast::PseudocolumnKind::ObjectId}, {"OBJECT_VALUE", ast::PseudocolumnKind::ObjectValue},
+};
+
+Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_token, bool qualifier_quoted) {
+  ++p.index;  // the dot
+  // The common form, table.column: the node is built from the two tokens.
+  if (!p.at_end() && is_name_kind(p.current_type()) && !p.peek_is(1, TT::LParen)) {
+    const SourceToken& name = p.tokens[p.index++];
+    const bool quoted = name.token_type == TT::QuotedIdentifier;
+    return parse_postfix_operators(p, make_token_column(name, quoted, &qualifier_token, qualifier_quoted));
+  }
+  ast::Identifier qualifier = identifier_from_token(qualifier_token, qualifier_quoted);
+  if (p.consume(TT::Star)) {
+    ExprPtr star = TRY(parse_star_modifiers(p, std::move(qualifier), {}));
+    if (!p.is(DialectType::ClickHouse)) return star;
+    return parse_clickhouse_transformers(p, std::move(star));
+  }
+  auto qualifier_column = [&] { return make_column(qualifier); };
+  if (p.at(TT::Number)) return parse_postfix_operators(p, make_dot(qualifier_column(), std::string(p.tokens[p.index++].text_view())));
+  if (p.is(DialectType::ClickHouse) && p.consume(TT::Caret)) {
+    std::string field = "^";
+    if (p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)) field += p.tokens[p.index++].text_view();
+    return parse_postfix_operators(p, make_dot(qualifier_column(), std::move(field)));
+  }
+  if (p.is(DialectType::ClickHouse) && p.at(TT::Dash) && p.peek_is(1, TT::Number)) {
+    p.index += 2;
+    return parse_postfix_operators(p, make_dot(qualifier_column(), "-" + std::string(p.previous()->text_view())));
+  }
+  ast::Identifier field = TRY(parse_identifier(p));
+  if (p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+    p.index += 3;
+    ast::Column column;
+    column.name = std::move(field);
+    column.table = std::move(qualifier);
+    column.join_mark = true;
+    column.trailing_comments = previous_token_trailing_comments(p);
+    return parse_postfix_operators(p, box_column_expression(std::move(column)));
+  }
+  if (p.consume(TT::LParen)) {
+    std::vector<ExprPtr> args;
+    if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
+    TRY(expect_token(p, TT::RParen));
+    return parse_postfix_operators(p, make_method_or_function_call(p, qualifier_column(), std::move(field), std::move(args)));
+  }
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  return parse_postfix_operators(p, make_column(std::move(field), std::move(qualifier), std::move(comments)));
+}
+
+}  // namespace
+
+// --- the aggregate family ---
+
+Result<ExprPtr> parse_filter_clause(Parser& p) {
+  if (!p.consume(TT::Filter)) return ExprPtr{};
+  TRY(expect_token(p, TT::LParen));
+  p.consume(TT::Where);
+  ExprPtr condition = TRY(parse_ternary_grown(p));
+  TRY(expect_token(p, TT::RParen));
+  return condition;
+}
+
+ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument) {
+  if (!p.is(DialectType::ClickHouse) || !p.at(TT::As) || !p.peek() || !is_name_kind(p.peek()->token_type)) return argument;
+  ++p.index;
+  const SourceToken& name = p.tokens[p.index++];
+  return make_alias(std::move(argument), identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+}
+
+namespace {
+
+std::optional<bool> parse_null_treatment_inside(Parser& p) {
+  if (p.consume(TT::Ignore)) {
+    if (p.consume(TT::Nulls)) return true;
+  }
+  if (p.consume(TT::Respect)) {
+    if (p.consume(TT::Nulls)) return false;
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> parse_trailing_null_treatment(Parser& p) {
+  if (p.at(TT::Respect) && p.peek_is(1, TT::Nulls)) {
+    p.index += 2;
+    return false;
+  }
+  if (p.at(TT::Ignore) && p.peek_is(1, TT::Nulls)) {
+    p.index += 2;
+    return true;
+  }
+  return std::nullopt;
+}
+
+struct SharedAggregate {
+  std::string_view name;  // the canonical name
+  Kind kind;
+};
+
+constexpr SharedAggregate kSharedAggregates[] = {
+    {"SUM", Kind::Sum},           {"AVG", Kind::Avg},             {"MIN", Kind::Min},
+    {"MAX", Kind::Max},           {"MODE", Kind::Mode},           {"FIRST", Kind::First},
+    {"LAST", Kind::Last},         {"ANY_VALUE", Kind::AnyValue},  {"STDDEV", Kind::Stddev},
+    {"STDDEV_POP", Kind::StddevPop}, {"STDDEV_SAMP", Kind::StddevSamp}, {"VARIANCE", Kind::Variance},
+    {"VAR_POP", Kind::VarPop},    {"VAR_SAMP", Kind::VarSamp},    {"MEDIAN", Kind::Median},
+    {"ARRAY_AGG", Kind::ArrayAgg}, {"ARRAY_CONCAT_AGG", Kind::ArrayConcatAgg}, {"BOOL_AND", Kind::LogicalAnd},
+    {"BOOL_OR", Kind::LogicalOr}, {"BIT_AND", Kind::BitwiseAndAgg}, {"BIT_OR", Kind::BitwiseOrAgg},
+    {"BIT_XOR", Kind::BitwiseXorAgg}, {"APPROX_DISTINCT", Kind::ApproxDistinct},
+    {"APPROX_COUNT_DISTINCT", Kind::ApproxCountDistinct},
+};
+constexpr NameIndex kSharedAggregateIndex(kSharedAggregates);
+
+ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter,
+                                std::vector<ast::Ordered> order_by = {}, ExprPtr limit = {}) {
+  ExprPtr node = make_aggregate_function_node(name, std::move(args), distinct, std::move(filter));
+  auto& f = node->as<ast::AggregateFunction>();
+  f.order_by = std::move(order_by);
+  f.limit = std::move(limit);
+  return node;
+}
+
+Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vector<ExprPtr> args) {
+  while (p.consume(TT::Comma)) args.push_back(TRY(parse_ternary_grown(p)));
+  return args;
+}
+
+Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical,
+                                       Kind kind) {
+  ast::AggFunc agg;
+  agg.name = std::string(name);
+  if (!p.consume(TT::All)) agg.distinct = p.consume(TT::Distinct);
+  if (p.consume(TT::RParen)) {
+    ExprPtr filter = TRY(parse_filter_clause(p));
+    if (upper == "MODE") {
+      agg.this_ = make_null();
+      agg.filter = std::move(filter);
+      agg.distinct = false;
+      return ast::make_node(kind, std::move(agg));
+    }
+    if (p.is(DialectType::ClickHouse)) return make_function_expr(std::string(name), {});
+    return std::unexpected(make_parse_error(p, std::string(upper) + " cannot have zero arguments"));
+  }
+  agg.this_ = parse_optional_argument_alias(p, TRY(parse_ternary_grown(p)));
+  if (p.at(TT::Comma)) {
+    ++p.index;
+    ExprPtr second = TRY(parse_ternary_grown(p));
+    const bool ignore_nulls_form = upper == "FIRST" || upper == "LAST" || upper == "ANY_VALUE";
+    if (ignore_nulls_form && p.at(TT::RParen) && second->kind() == Kind::Boolean && second->as<ast::BooleanLiteral>().value_) {
+      ++p.index;
+      agg.filter = TRY(parse_filter_clause(p));
+      agg.ignore_nulls = true;
+      return ast::make_node(kind, std::move(agg));
+    }
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(agg.this_));
+    args.push_back(std::move(second));
+    args = TRY(parse_comma_separated_ternaries(p, std::move(args)));
+    if (p.is(DialectType::DuckDB) && (canonical == "MIN" || canonical == "MAX") && args.size() == 2) {
+      std::vector<ast::Ordered> order;
+      if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+        p.index += 2;
+        order = TRY(parse_ordered_expressions(p));
+      }
+      TRY(expect_token(p, TT::RParen));
+      ExprPtr filter = TRY(parse_filter_clause(p));
+      return make_aggregate_function(std::string(name), std::move(args), agg.distinct, std::move(filter), std::move(order));
+    }
+    TRY(expect_token(p, TT::RParen));
+    return make_function_expr(std::string(name), std::move(args));
+  }
+  agg.ignore_nulls = parse_null_treatment_inside(p);
+  if (p.consume(TT::Having)) {
+    const bool max = check_token_text(p, "MAX");
+    if (!max && !check_token_text(p, "MIN")) return std::unexpected(make_parse_error(p, "Expected MAX or MIN after HAVING in aggregate"));
+    ++p.index;
+    agg.having_max.emplace(TRY(parse_ternary_grown(p)), max);
+  }
+  if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+    p.index += 2;
+    agg.order_by = TRY(parse_ordered_expressions(p));
+  }
+  if (p.consume(TT::Limit)) {
+    agg.limit = TRY(parse_ternary_grown(p));
+    if (p.consume(TT::Comma)) {
+      ast::Tuple pair;
+      pair.expressions.push_back(std::move(agg.limit));
+      pair.expressions.push_back(TRY(parse_expression(p)));
+      agg.limit = ast::make_node(Kind::Tuple, std::move(pair));
+    }
+  }
+  TRY(expect_token(p, TT::RParen));
+  agg.filter = TRY(parse_filter_clause(p));
+  if (!agg.ignore_nulls) agg.ignore_nulls = parse_trailing_null_treatment(p);
+  return ast::make_node(kind, std::move(agg));
+}
+
+Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
+  ast::CountFunc count;
+  count.original_name = std::string(name);
+  if (p.at(TT::RParen)) {
+  } else if (p.consume(TT::Star)) {
+    count.star = true;
+  } else if (p.consume(TT::All)) {
+    count.this_ = TRY(parse_expression(p));
+  } else if (p.consume(TT::Distinct)) {
+    count.distinct = true;
+    count.this_ = TRY(parse_expression(p));
+    if (p.at(TT::Comma)) {
+      ast::Tuple tuple;
+      tuple.expressions.push_back(std::move(count.this_));
+      while (p.consume(TT::Comma)) tuple.expressions.push_back(TRY(parse_expression(p)));
+      count.this_ = ast::make_node(Kind::Tuple, std::move(tuple));
+    }
+  } else {
+    count.this_ = TRY(parse_expression(p));
+    if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) count.this_ = make_alias(std::move(count.this_), TRY(parse_identifier(p)));
+    if (p.at(TT::Comma)) {
+      std::vector<ExprPtr> args;
+      args.push_back(std::move(count.this_));
+      args = TRY(parse_comma_separated_ternaries(p, std::move(args)));
+      TRY(expect_token(p, TT::RParen));
+      return make_function_expr(std::string(name), std::move(args));
+    }
+  }
+  count.ignore_nulls = parse_null_treatment_inside(p);
+  TRY(expect_token(p, TT::RParen));
+  count.filter = TRY(parse_filter_clause(p));
+  if (!count.ignore_nulls) count.ignore_nulls = parse_trailing_null_treatment(p);
+  return ast::make_node(Kind::Count, std::move(count));
+}
+
+Result<ExprPtr> parse_string_agg(Parser& p) {
+  ast::StringAggFunc f;
+  f.distinct = p.consume(TT::Distinct);
+  f.this_ = TRY(parse_ternary_grown(p));
+  if (p.consume(TT::Comma)) f.separator = TRY(parse_expression(p));
+  if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+    p.index += 2;
+    f.order_by = TRY(parse_ordered_expressions(p));
+  }
+  if (p.consume(TT::Limit)) f.limit = TRY(parse_expression(p));
+  TRY(expect_token(p, TT::RParen));
+  f.filter = TRY(parse_filter_clause(p));
+  return ast::make_node(Kind::StringAgg, std::move(f));
+}
+
+Result<ExprPtr> parse_group_concat(Parser& p) {
+  ast::GroupConcatFunc f;
+  f.distinct = p.consume(TT::Distinct);
+  std::vector<ExprPtr> values;
+  values.push_back(TRY(parse_ternary_grown(p)));
+  while (p.consume(TT::Comma)) {
+    if (p.at(TT::Separator) || p.at(TT::Order)) break;
+    values.push_back(TRY(parse_ternary_grown(p)));
+  }
+  f.this_ = values.size() == 1 ? std::move(values.front()) : make_function_expr("CONCAT", std::move(values));
+  if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+    p.index += 2;
+    f.order_by = TRY(parse_ordered_expressions(p));
+  }
+  if (p.consume(TT::Separator)) f.separator = TRY(parse_expression(p));
+  if (p.consume(TT::Limit)) f.limit = TRY(parse_expression(p));
+  TRY(expect_token(p, TT::RParen));
+  f.filter = TRY(parse_filter_clause(p));
+  return ast::make_node(Kind::GroupConcat, std::move(f));
+}
+
+Result<void> parse_vertica_listagg_parameters(Parser& p, ast::ListAggFunc& f) {
+  do {
+    std::string name = TRY(parse_name(p));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    TRY(expect_token(p, TT::Eq));
+    ExprPtr value = TRY(parse_ternary_grown(p));
+    if (name == "on_overflow") {
+      const auto* lit = value->try_as<ast::Literal>();
+      const auto* text = lit ? std::get_if<ast::Literal::String>(&lit->v) : nullptr;
+      const std::string upper = text ? ascii_upper(text->value) : std::string();
+      if (upper == "TRUNCATE") {
+        f.on_overflow = ast::ListAggOverflow{ast::ListAggOverflow::Truncate{}};
+      } else if (upper == "ERROR") {
+        f.on_overflow = ast::ListAggOverflow{ast::ListAggOverflow::Error{}};
+      } else {
+        return std::unexpected(make_parse_error(p, "LISTAGG on_overflow must be 'ERROR' or 'TRUNCATE'"));
+      }
+    } else if (name == "max_length") {
+      f.max_length = std::move(value);
+    } else if (name == "separator") {
+      f.separator = std::move(value);
+    } else {
+      return std::unexpected(make_parse_error(p, "Unknown LISTAGG parameter: " + name));
+    }
+  } while (p.consume(TT::Comma));
+  return {};
+}
+
+Result<ExprPtr> parse_listagg(Parser& p) {
+  ast::ListAggFunc f;
+  if (p.is(DialectType::Vertica)) f.source_dialect = DialectType::Vertica;
+  f.distinct = p.consume(TT::Distinct);
+  f.this_ = TRY(parse_ternary_grown(p));
+  if (p.consume(TT::Comma)) f.separator = TRY(parse_ternary_grown(p));
+  if (p.is(DialectType::Vertica) && p.at(TT::Using) && check_next_word(p, "PARAMETERS")) {
+    p.index += 2;
+    TRY_VOID(parse_vertica_listagg_parameters(p, f));
+  }
+  if (!f.on_overflow && p.consume(TT::On) && match_word(p, "OVERFLOW")) {
+    if (match_word(p, "ERROR")) {
+      f.on_overflow = ast::ListAggOverflow{ast::ListAggOverflow::Error{}};
+    } else if (p.consume(TT::Truncate)) {
+      ast::ListAggOverflow::Truncate t;
+      if (p.at(TT::String)) t.filler = TRY(parse_expression(p));
+      t.with_count = true;
+      if (p.consume(TT::With)) {
+        match_word(p, "COUNT");
+      } else if (match_word(p, "WITHOUT")) {
+        match_word(p, "COUNT");
+        t.with_count = false;
+      }
+      f.on_overflow = ast::ListAggOverflow{std::move(t)};
+    }
+  }
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::ListAgg, std::move(f));
+}
+
+Result<ExprPtr> parse_select_and_set_operations(Parser& p) {
+  ExprPtr select = TRY(parse_select(p));
+  return parse_set_operations(p, std::move(select));
+}
+
+Result<ExprPtr> parse_list_form(Parser& p, std::string_view name) {
+  if (p.is(DialectType::Materialize) && p.at(TT::Select)) {
+    ast::List list;
+    list.expressions.push_back(TRY(parse_select_and_set_operations(p)));
+    TRY(expect_token(p, TT::RParen));
+    return ast::make_node(Kind::List, std::move(list));
+  }
+  const bool distinct = p.consume(TT::Distinct);
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
+  std::vector<ast::Ordered> order;
+  if (p.consume(TT::Order)) {
+    TRY(expect_token(p, TT::By));
+    order = TRY(parse_ordered_expressions(p));
+  }
+  ExprPtr limit;
+  if (p.consume(TT::Limit)) limit = TRY(parse_expression(p));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr filter = TRY(parse_filter_clause(p));
+  if (p.is(DialectType::DuckDB) || distinct || filter || limit || !order.empty())
+    return make_aggregate_function(std::string(name), std::move(args), distinct, std::move(filter), std::move(order), std::move(limit));
+  return make_function_expr(std::string(name), std::move(args));
+}
+
+Result<ExprPtr> parse_map_form(Parser& p, std::string_view name) {
+  if (p.is(DialectType::Materialize) && p.at(TT::Select)) {
+    ast::ToMap map;
+    map.this_ = TRY(parse_select_and_set_operations(p));
+    TRY(expect_token(p, TT::RParen));
+    return ast::make_node(Kind::ToMap, std::move(map));
+  }
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
+  TRY(expect_token(p, TT::RParen));
+  return make_function_expr(std::string(name), std::move(args));
+}
+
+Result<ExprPtr> parse_array_form(Parser& p, std::string_view name) {
+  std::vector<ExprPtr> args;
+  if (p.at(TT::LParen) && (p.peek_is(1, TT::Select) || p.peek_is(1, TT::With))) {
+    ++p.index;
+    ast::Subquery sub;
+    sub.this_ = TRY(parse_statement(p));
+    TRY(expect_token(p, TT::RParen));
+    if (p.consume(TT::Limit)) sub.limit = ast::Limit{TRY(parse_expression(p)), false, {}};
+    if (p.consume(TT::Offset)) {
+      ast::Offset offset;
+      offset.this_ = TRY(parse_expression(p));
+      if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
+      sub.offset = std::move(offset);
+    }
+    args.push_back(ast::make_node(Kind::Subquery, std::move(sub)));
+  } else if (p.at(TT::Select)) {
+    args.push_back(TRY(parse_select_and_set_operations(p)));
+  } else if (!p.at(TT::RParen)) {
+    args = TRY(parse_function_arguments(p));
+  }
+  TRY(expect_token(p, TT::RParen));
+  return make_function_expr(std::string(name), std::move(args));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical) {
+  if (canonical == "COUNT") return parse_count(p, name);
+  if (canonical == "STRING_AGG") return parse_string_agg(p);
+  if (canonical == "GROUP_CONCAT") return parse_group_concat(p);
+  if (canonical == "LISTAGG") return parse_listagg(p);
+  if (canonical == "LIST") return parse_list_form(p, name);
+  if (canonical == "MAP") return parse_map_form(p, name);
+  if (canonical == "ARRAY") return parse_array_form(p, name);
+  return parse_shared_aggregate(p, name, upper, canonical, kSharedAggregateIndex.find(canonical)->kind);
+}
+
+// --- generic calls ---
+
+bool is_hana_aggregate(std::string_view name) noexcept {
+  for (std::string_view n : {"DFT", "VAR", "AUTO_CORR", "NTH_VALUE", "CROSS_CORR", "CORR_SPEARMAN"})
+    if (word_equals(name, n)) return true;
+  return false;
+}
+
+// ASCII case folding for the aggregate test: full Unicode folding would matter only for
+// non-ASCII names, which no set holds.
+bool is_aggregate_call(const Parser& p, std::string_view name, bool quoted) {
+  if (p.is(DialectType::HANA) && quoted) return false;
+  return is_aggregate_function_name(name, NameCase::AnyAscii) ||
+         (p.is(DialectType::DuckDB) && is_duckdb_extra_aggregate(name, NameCase::AnyAscii)) ||
+         (p.is(DialectType::HANA) && is_hana_aggregate(name));
+}
+
+Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, bool& distinct) {
+  std::vector<ExprPtr> args;
+  if (p.at(TT::RParen)) return args;
+  if (ExprPtr like = TRY(parse_star_like_or_operand(p))) {
+    args.push_back(std::move(like));
+    return args;
+  }
+  if (p.at(TT::Distinct)) {
+    if (!p.peek_is(1, TT::RParen) && !p.peek_is(1, TT::Comma)) {
+      ++p.index;
+      distinct = true;
+    }
+    return parse_function_arguments(p);
+  }
+  if (p.at(TT::Star)) {
+    if (check_next_word(p, "COLUMNS") && p.peek_is(2, TT::LParen)) return parse_function_arguments(p);
+    ++p.index;
+    args.push_back(TRY(parse_star_modifiers(p, std::nullopt, {})));
+    if (p.consume(TT::Comma)) {
+      std::vector<ExprPtr> rest = TRY(parse_function_arguments(p));
+      std::ranges::move(rest, std::back_inserter(args));
+    }
+    return args;
+  }
+  if (aggregate) p.consume(TT::All);
+  return parse_function_arguments(p);
+}
+
+// ClickHouse SETTINGS inside a call are read and dropped.
+Result<void> skip_call_settings(Parser& p) {
+  ++p.index;
+  while ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) {
+    ++p.index;
+    if (p.consume(TT::Eq)) TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+    if (!p.consume(TT::Comma)) break;
+  }
+  return {};
+}
+
+bool at_call_settings(const Parser& p) noexcept {
+  return p.is(DialectType::ClickHouse) && p.at(TT::Settings) && (p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var)) &&
+         p.peek_is(2, TT::Eq);
+}
+
+// WITHIN GROUP spelled with word tokens; with FILTER after it the pair becomes one aggregate.
+static Result<ExprPtr> parse_word_within_group(Parser& p, std::string_view name, ExprPtr aggregate) {
+  TRY(expect_token(p, TT::LParen));
+  TRY(expect_token(p, TT::Order));
+  TRY(expect_token(p, TT::By));
+  ast::WithinGroup within;
+  within.this_ = std::move(aggregate);
+  within.order_by = TRY(parse_ordered_expressions(p));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr group = ast::make_node(Kind::WithinGroup, std::move(within));
+  ExprPtr filter = TRY(parse_filter_clause(p));
+  if (!filter) return group;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(group));
+  args.push_back(std::move(filter));
+  return make_aggregate_function("__WITHIN_GROUP_" + std::string(name), std::move(args), false, {});
+}
+
+Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bool quoted) {
+  const bool aggregate = is_aggregate_call(p, name, quoted);
+  bool distinct = false;
+  std::vector<ExprPtr> args = TRY(parse_generic_arguments(p, aggregate, distinct));
+  std::optional<bool> ignore_nulls;
+  std::vector<ast::Ordered> order;
+  ExprPtr limit;
+  if (aggregate) {
+    ignore_nulls = parse_null_treatment_inside(p);
+    if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+      p.index += 2;
+      order = TRY(parse_ordered_expressions(p));
+    }
+    if (p.consume(TT::Limit)) limit = TRY(parse_ternary_grown(p));
+  }
+  if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
+  const SourceToken* close = TRY(expect_token(p, TT::RParen));
+  if (match_word(p, "WITHIN") && match_word(p, "GROUP"))
+    return parse_word_within_group(p, name, make_aggregate_function(std::string(name), std::move(args), distinct, {}));
+  ExprPtr filter = TRY(parse_filter_clause(p));
+  if (!ignore_nulls) ignore_nulls = parse_trailing_null_treatment(p);
+  if (ignore_nulls || aggregate || filter) {
+    ExprPtr node = make_aggregate_function(std::string(name), std::move(args), distinct, std::move(filter), std::move(order), std::move(limit));
+    node->as<ast::AggregateFunction>().ignore_nulls = ignore_nulls;
+    return node;
+  }
+  // Date-part unit arguments of date functions are not recognised yet; the arguments stay.
+  ExprPtr node = ast::emplace_node<ast::Function>(Kind::Function);
+  ast::Function& f = node->as<ast::Function>();
+  f.name.append(name);  // into the empty name: cheaper than a general assignment
+  f.args = std::move(args);
+  f.distinct = distinct;
+  f.quoted = quoted;
+  if (!close->trailing_comments().empty()) f.trailing_comments = close->trailing_comments().items();
+  return node;
+}
+
+bool is_hana_common_path_name(std::string_view upper) noexcept {
+  for (std::string_view n : {"SUM", "MIN", "MAX", "AVG", "LAG", "CAST", "TRIM", "RANK", "LEAD", "COUNT", "NTILE", "EXTRACT",
+                             "CUME_DIST", "ROW_NUMBER", "DENSE_RANK", "PERCENT_RANK"})
+    if (upper == n) return true;
+  return false;
+}
+
+namespace {
+
+// --- parenthesized expressions ---
+
+bool at_explain_statement(const Parser& p) noexcept {
+  if (!p.at(TT::Var) || !word_equals(p.current_text(), "EXPLAIN")) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  switch (next->token_type) {
+    case TT::Create: case TT::Drop: case TT::Insert: case TT::Table: case TT::Alter: case TT::Select: case TT::Set:
+    case TT::System:
+      return true;
+    default: break;
+  }
+  for (std::string_view w : {"AST", "PLAN", "QUERY", "SYNTAX", "CURRENT", "PIPELINE", "ESTIMATE"})
+    if (word_equals(next->text_view(), w)) return true;
+  return next->token_type == TT::Var && p.peek_is(2, TT::Eq);
+}
+
+// ClickHouse (a, b) -> ...: names separated by commas, then ")" and "->".
+bool at_clickhouse_lambda_parameters(const Parser& p) noexcept {
+  for (std::size_t i = p.index; i + 1 < p.tokens.size(); i += 2) {
+    const TT name = p.tokens[i].token_type;
+    if (!is_name_kind(name) && !tokens::is_keyword_type(name)) return false;
+    const TT after = p.tokens[i + 1].token_type;
+    if (after == TT::Comma) continue;
+    return after == TT::RParen && i + 2 < p.tokens.size() && p.tokens[i + 2].token_type == TT::Arrow;
+  }
+  return false;
+}
+
+ExprPtr make_lambda(std::vector<ast::Identifier> parameters, ExprPtr body) {
+  ast::LambdaExpr l;
+  l.parameters = std::move(parameters);
+  l.body = std::move(body);
+  return ast::make_node(Kind::Lambda, std::move(l));
+}
+
+std::optional<ast::Identifier> expression_to_identifier(ExprPtr& e) {
+  if (e->kind() == Kind::Identifier) return std::move(e->as<ast::Identifier>());
+  if (e->kind() == Kind::Column) return std::move(e->as<ast::Column>().name);
+  return std::nullopt;
+}
+
+Result<ast::Identifier> lambda_parameter(const Parser& p, ExprPtr& e) {
+  if (auto id = expression_to_identifier(e)) return std::move(*id);
+  return std::unexpected(make_parse_error(p, "Expected identifier as lambda parameter"));
+}
+
+// AS after a tuple belongs to an enclosing CAST(... AS type) when a type follows it, and to
+// the statement when a column list follows it: (1, 2) AS (a, b).
+bool as_belongs_to_enclosing(const Parser& p) noexcept {
+  const SourceToken* first = p.peek(1);
+  const SourceToken* second = p.peek(2);
+  if (first && first->token_type == TT::LParen) return true;
+  if (!first || !second) return false;
+  const TT a = first->token_type, b = second->token_type;
+  const bool type_call = (a == TT::Identifier || a == TT::Var || a == TT::Nullable || a == TT::Array || a == TT::Struct) &&
+                         (b == TT::LParen || b == TT::Lt);
+  const bool bare_type = (a == TT::Identifier || a == TT::Var || tokens::is_keyword_type(a)) && b == TT::RParen;
+  return type_call || bare_type;
+}
+
+Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std::string>& open_comments) {
+  (void)open_comments;
+  ast::Subquery sub;
+  sub.this_ = TRY(parse_statement(p));
+  if (p.consume(TT::Limit)) {
+    sub.limit = ast::Limit{TRY(parse_ternary_grown(p)), false, {}};
+    if (p.consume(TT::Offset)) sub.offset = ast::Offset{TRY(parse_ternary_grown(p)), std::nullopt};
+  }
+  sub.modifiers_inside = sub.limit.has_value();
+  TRY(expect_token(p, TT::RParen));
+  sub.trailing_comments = previous_token_trailing_comments(p);
+  ExprPtr result = TRY(parse_set_operations(p, ast::make_node(Kind::Subquery, std::move(sub))));
+  return parse_postfix_operators(p, std::move(result));
+}
+
+Result<ExprPtr> parse_tuple_rest(Parser& p, ExprPtr first, bool alias_by_name) {
+  ast::Tuple tuple;
+  tuple.expressions.push_back(std::move(first));
+  while (!p.at(TT::RParen)) {
+    ExprPtr element = TRY(parse_ternary_grown(p));
+    if (p.consume(TT::As))
+      element = make_alias(std::move(element), alias_by_name ? make_identifier(TRY(parse_name(p))) : TRY(parse_identifier(p)));
+    tuple.expressions.push_back(std::move(element));
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::Tuple, std::move(tuple));
+}
+
+ExprPtr make_paren(ExprPtr inner, std::vector<std::string> comments) {
+  ast::Paren paren;
+  paren.this_ = std::move(inner);
+  paren.trailing_comments = std::move(comments);
+  return ast::make_node(Kind::Paren, std::move(paren));
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// ClickHouse lets an operator follow an argument alias: f(a AS b + 1) is (a AS b) + 1.
+Result<ExprPtr> parse_clickhouse_alias_operator(Parser& p, ExprPtr alias) {
+  static constexpr std::pair<TT, Kind> kOperators[] = {
+      {TT::Dash, Kind::Sub}, {TT::Plus, Kind::Add}, {TT::Star, Kind::Mul},   {TT::Slash, Kind::Div}, {TT::Percent, Kind::Mod},
+      {TT::Eq, Kind::Eq},    {TT::Neq, Kind::Neq},  {TT::Lt, Kind::Lt},      {TT::Lte, Kind::Lte},   {TT::Gt, Kind::Gt},
+      {TT::Gte, Kind::Gte},  {TT::And, Kind::And},  {TT::Or, Kind::Or},
+  };
+  const SourceToken* t = p.current_or_last();
+  const TT type = t ? t->token_type : TT::Eof;
+  const auto* op = std::ranges::find(kOperators, type, &std::pair<TT, Kind>::first);
+  if (op != std::end(kOperators)) {
+    TRY(advance_token(p));
+    ExprPtr right = TRY(parse_ternary_grown(p));
+    return make_binary(op->second, std::move(alias), std::move(right));
+  }
+  // A predicate after the alias takes the alias as its left side rather than being dropped.
+  if (type == TT::Not || type == TT::Is || type == TT::Like || type == TT::In || type == TT::Between)
+    return parse_predicate_operators(p, std::move(alias), {});
+  return alias;
+}
+
+}  // namespace
+
+// --- argument lists ---
+
+Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t expected_count) {
+  std::vector<ExprPtr> args;
+  args.reserve(expected_count);
+  for (;;) {
+    ExprPtr argument = TRY(parse_star_like_or_operand(p));
+    if (!argument) {
+      // name := value and name => value; a name is one token here.
+      const bool named = p.peek_is(1, TT::ColonEq) || p.peek_is(1, TT::FArrow);
+      if (named && ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p))) {
+        ast::NamedArgument arg;
+        arg.name = TRY(parse_identifier(p));
+        const bool colon = p.at(TT::ColonEq);
+        ++p.index;
+        arg.value_ = TRY(parse_ternary_grown(p));
+        arg.separator = colon ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
+        argument = ast::make_node(Kind::NamedArgument, std::move(arg));
+      } else {
+        argument = TRY(parse_ternary_grown(p));
+      }
+    }
+    if (p.at(TT::As)) {
+      ++p.index;
+      const bool name = (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p) ||
+                        (p.is(DialectType::ClickHouse) && current_token_is_keyword(p));
+      if (name) {
+        argument = make_alias(std::move(argument), TRY(parse_identifier(p)));
+        if (p.is(DialectType::ClickHouse)) argument = TRY(parse_clickhouse_alias_operator(p, std::move(argument)));
+      } else {
+        --p.index;
+      }
+    }
+    args.push_back(attach_literal_comments(p, std::move(argument)));
+    if (!p.consume(TT::Comma)) return args;
+    if (p.is(DialectType::ClickHouse) && p.at(TT::RParen)) return args;
+  }
+}
+
+Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
+  std::vector<ExprPtr> args;
+  for (;;) {
+    if (p.is(DialectType::ClickHouse) && (p.at(TT::Select) || p.at(TT::With))) {
+      args.push_back(TRY(parse_statement(p)));
+      if (p.consume(TT::Comma)) continue;
+      break;
+    }
+    if (at_call_settings(p)) break;
+    args.push_back(TRY(parse_function_argument(p)));
+    if (!p.consume(TT::Comma)) break;
+    while (p.consume(TT::Comma)) {
+    }
+  }
+  if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
+  return args;
+}
+
+// After a name, :=, => or -> make it a named argument or a lambda, and a type word a typed
+// lambda parameter; any other token leaves the name to the expression.
+static bool name_form_follows(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  const TT t = next->token_type;
+  return t == TT::ColonEq || t == TT::Arrow || t == TT::FArrow || tokens::type_token_set().contains(t);
+}
+
+Result<ExprPtr> parse_function_argument(Parser& p) {
+  ExprPtr result;
+  if (p.is(DialectType::HANA) && check_word(p, "PLACEHOLDER") && p.peek_is(1, TT::Dot)) {
+    p.index += 2;
+    ast::ViewParameter view;
+    view.source_dialect = DialectType::HANA;
+    view.name = TRY(parse_identifier_strict(p));
+    TRY(expect_token(p, TT::FArrow));
+    view.value_ = TRY(parse_ternary_grown(p));
+    return ast::make_node(Kind::ViewParameter, std::move(view));
+  }
+  const bool table_word = p.at(TT::Table) || (!p.at_end() && word_equals(p.current_text(), "MODEL"));
+  const SourceToken* after = p.peek();
+  const bool table_argument = table_word && after && after->token_type != TT::ColonEq && after->token_type != TT::FArrow;
+  if (table_argument) return std::unexpected(not_supported_yet(p, "TABLE argument"));
+  if (!p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p)) {
+    const std::size_t start = p.index;
+    const SourceToken& name = p.tokens[p.index++];
+    const bool variadic = p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && word_equals(name.text_view(), "VARIADIC");
+    const bool typed_parameter = !variadic && !p.at_end() && !p.at(TT::FArrow) && !p.at(TT::ColonEq) &&
+                                 (tokens::type_token_set().contains(p.current_type()));
+    if (typed_parameter) {
+      p.index = start;
+      return std::unexpected(not_supported_yet(p, "Typed lambda parameter"));
+    }
+    if (!variadic && p.consume(TT::ColonEq)) {
+      ast::NamedArgument named;
+      named.name = identifier_from_token(name, false);
+      named.value_ = TRY(parse_ternary_grown(p));
+      named.separator = ast::NamedArgSeparator::ColonEq;
+      result = ast::make_node(Kind::NamedArgument, std::move(named));
+    } else if (!variadic && p.consume(TT::Arrow)) {
+      ExprPtr body = TRY(parse_ternary_grown(p));
+      result = make_lambda({identifier_from_token(name, name.token_type == TT::QuotedIdentifier)}, std::move(body));
+    } else if (!variadic && p.consume(TT::FArrow)) {
+      ast::NamedArgument named;
+      named.name = identifier_from_token(name, false);
+      named.value_ = p.is(DialectType::Snowflake) && (p.at(TT::Select) || p.at(TT::With)) ? TRY(parse_statement(p)) : TRY(parse_ternary_grown(p));
+      named.separator = ast::NamedArgSeparator::DArrow;
+      result = ast::make_node(Kind::NamedArgument, std::move(named));
+    } else {
+      p.index = start;
+    }
+  }
+  if (!result) result = TRY(parse_ternary_grown(p));
+  if (p.is(DialectType::ClickHouse)) {
+    const SourceToken* name = p.peek(1);
+    const SourceToken* third = p.peek(2);
+    if (p.at(TT::As) && name && (is_name_kind(name->token_type) || tokens::is_keyword_type(name->token_type)) && third &&
+        (third->token_type == TT::Comma || third->token_type == TT::RParen)) {
+      ++p.index;
+      const SourceToken& n = p.tokens[p.index++];
+      result = make_alias(std::move(result), identifier_from_token(n, n.token_type == TT::QuotedIdentifier));
+    } else if ((p.at(TT::Identifier) || p.at(TT::Var)) && p.peek()) {
+      // An implicit alias: a bare name right before ")", ",", FOR, FROM or AS.
+      const TT follow = p.peek()->token_type;
+      if (follow == TT::RParen || follow == TT::Comma || follow == TT::For || follow == TT::From || follow == TT::As)
+        result = make_alias(std::move(result), make_identifier(std::string(p.tokens[p.index++].text_view())));
+    }
+  }
+  return attach_literal_comments(p, std::move(result));
+}
+
+Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table, std::vector<std::string> trailing_comments) {
+  ast::Star star;
+  star.table = std::move(table);
+  star.trailing_comments = std::move(trailing_comments);
+  auto exclude_name = [&]() -> Result<std::string> {
+    if (p.at(TT::String) || is_unreserved_keyword_token(p)) return std::string(p.tokens[p.index++].text_view());
+    return expect_name_text(p);
+  };
+  auto spanned_exclude_name = [&]() { return parse_spanned_identifier(p, [&](Parser&) { return exclude_name(); }); };
+  if (p.at(TT::Exclude) || p.at(TT::Except)) {
+    ++p.index;
+    match_word(p, "STRICT");
+    std::vector<ast::Identifier> names;
+    if (p.consume(TT::LParen)) {
+      do {
+        const SourceToken* first = p.current_or_last();
+        const std::uint64_t start = first ? first->span.start : 0;
+        std::string text = TRY(exclude_name());
+        if (p.consume(TT::Dot)) {
+          text += '.';
+          text += is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
+        }
+        ast::Identifier id = make_identifier(std::move(text));
+        const SourceToken* last = p.previous();
+        id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
+        names.push_back(std::move(id));
+      } while (p.consume(TT::Comma));
+      TRY(expect_token(p, TT::RParen));
+    } else {
+      names.push_back(TRY(spanned_exclude_name()));
+      while (p.is(DialectType::ClickHouse) && p.at(TT::Comma) && p.peek() &&
+             (p.peek()->token_type == TT::String || is_name_kind(p.peek()->token_type))) {
+        ++p.index;
+        names.push_back(TRY(spanned_exclude_name()));
+      }
+    }
+    star.except = std::move(names);
+  }
+  if (p.consume(TT::Replace)) {
+    match_word(p, "STRICT");
+    auto replace_item = [&]() -> Result<ast::Alias> {
+      ast::Alias alias;
+      alias.this_ = TRY(parse_ternary_grown(p));
+      TRY(expect_token(p, TT::As));
+      alias.alias = TRY(parse_spanned_identifier(p, parse_name));
+      return alias;
+    };
+    std::vector<ast::Alias> items;
+    if (p.consume(TT::LParen)) {
+      do items.push_back(TRY(replace_item()));
+      while (p.consume(TT::Comma));
+      TRY(expect_token(p, TT::RParen));
+    } else if (p.is(DialectType::ClickHouse)) {
+      items.push_back(TRY(replace_item()));
+    } else {
+      return std::unexpected(make_parse_error(p, "Expected LParen after REPLACE"));
+    }
+    star.replace = std::move(items);
+  }
+  if (p.consume(TT::Rename)) {
+    auto rename_pair = [&]() -> Result<std::tuple<ast::Identifier, ast::Identifier>> {
+      ast::Identifier from = TRY(parse_spanned_identifier(p, expect_name_text));
+      TRY(expect_token(p, TT::As));
+      ast::Identifier to = TRY(parse_spanned_identifier(p, expect_name_text));
+      return std::tuple{std::move(from), std::move(to)};
+    };
+    std::vector<std::tuple<ast::Identifier, ast::Identifier>> pairs;
+    if (p.consume(TT::LParen)) {
+      do pairs.push_back(TRY(rename_pair()));
+      while (p.consume(TT::Comma));
+      TRY(expect_token(p, TT::RParen));
+    } else {
+      pairs.push_back(TRY(rename_pair()));
+    }
+    star.rename = std::move(pairs);
+  }
+  return ast::make_node(Kind::Star, std::move(star));
+}
+
+// --- calls ---
+
+Result<ExprPtr> parse_function_call(Parser& p) {
+  const SourceToken& first = *p.current();
+  const std::string_view text = first.text_view();
+  const bool quoted = first.token_type == TT::QuotedIdentifier;
+  const bool bare = !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
+  if (bare && !(p.is(DialectType::HANA) && quoted)) {
+    const bool hana_reserved = p.is(DialectType::HANA) && is_hana_reserved_name(text);
+    const bool niladic = is_niladic_function_name(text, NameCase::AnyAscii) &&
+                         !(p.is(DialectType::ClickHouse) && word_equals(text, "CURRENT_TIMESTAMP"));
+    if (hana_reserved || niladic) {
+      ++p.index;
+      ast::Function f;
+      f.name = std::string(text);
+      f.no_parens = true;
+      if (hana_reserved) {
+        f.source_dialect = DialectType::HANA;
+        return ast::make_node(Kind::Function, std::move(f));
+      }
+      return parse_postfix_operators(p, ast::make_node(Kind::Function, std::move(f)));
+    }
+  }
+  ++p.index;  // the name: an Identifier, Var or QuotedIdentifier
+  if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
+    ++p.index;
+    const std::string n = ascii_upper(text);
+    if (p.is(DialectType::ClickHouse) && n.starts_with("OVERLAY")) return std::unexpected(not_supported_yet(p, "OVERLAY"));
+    if (p.is(DialectType::ClickHouse) && is_bit_aggregate_name(canonical_function_name(n))) {
+      ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, text, quoted));
+      return parse_function_call_suffixes(p, std::move(chain));
+    }
+    ExprPtr call = TRY(parse_typed_function(p, text, n, quoted));
+    if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
+    if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen))
+      return std::unexpected(not_supported_yet(p, "IDENTIFIER call"));
+    return parse_function_call_suffixes(p, std::move(call));
+  }
+  if (p.at(TT::Dot)) return parse_qualified_name(p, first, quoted);
+  if (!quoted && (p.is(DialectType::Oracle) || !p.options.dialect)) {
+    for (const auto& [word, kind] : kPseudocolumns)
+      if (word_equals(text, word)) return ast::make_node(Kind::Pseudocolumn, ast::Pseudocolumn{kind});
+  }
+  if (p.at(TT::Arrow) && !p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && !p.peek_is(1, TT::String)) {
+    ++p.index;
+    ExprPtr body = TRY(parse_expression(p));
+    return make_lambda({identifier_from_token(first, quoted)}, std::move(body));
+  }
+  return parse_postfix_operators(p, make_token_column(first, quoted));
+}
+
+Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments) {
+  if (p.at(TT::Values)) return std::unexpected(not_supported_yet(p, "VALUES"));
+  if (at_explain_statement(p)) return std::unexpected(not_supported_yet(p, "EXPLAIN"));
+  if (p.consume(TT::RParen)) {
+    if (p.consume(TT::Arrow) || p.consume(TT::FArrow)) return make_lambda({}, TRY(parse_ternary_grown(p)));
+    return parse_postfix_operators(p, ast::make_node(Kind::Tuple, ast::Tuple{}));
+  }
+  if (p.is(DialectType::ClickHouse) && at_clickhouse_lambda_parameters(p)) {
+    std::vector<ast::Identifier> parameters;
+    do parameters.push_back(identifier_from_token(p.tokens[p.index++], false));
+    while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+    TRY(expect_token(p, TT::Arrow));
+    return make_lambda(std::move(parameters), TRY(parse_expression(p)));
+  }
+  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments);
+  const std::size_t open_index = p.index - 1;
+  if (p.at(TT::LParen)) {
+    ExprPtr inner = TRY(parse_ternary_grown(p));
+    if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_alias_name(p)));
+    if (p.consume(TT::Comma)) return parse_postfix_operators(p, TRY(parse_tuple_rest(p, std::move(inner), true)));
+    TRY(expect_token(p, TT::RParen));
+    std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
+    if ((p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) && inner->kind() == Kind::Subquery)
+      return std::unexpected(not_supported_yet(p, "Set operation"));
+    return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(comments)));
+  }
+  ExprPtr inner = TRY(parse_ternary_grown(p));
+  if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_identifier(p)));
+  if (p.consume(TT::Comma)) {
+    ExprPtr tuple;
+    if (p.consume(TT::RParen)) {
+      ast::Tuple single;
+      single.expressions.push_back(std::move(inner));
+      return parse_postfix_operators(p, ast::make_node(Kind::Tuple, std::move(single)));
+    }
+    tuple = TRY(parse_tuple_rest(p, std::move(inner), false));
+    if (p.consume(TT::Arrow)) {
+      ExprPtr body = TRY(parse_expression(p));
+      std::vector<ast::Identifier> parameters;
+      auto& elements = tuple->as<ast::Tuple>().expressions;
+      for (ExprPtr& e : elements)
+        if (auto id = expression_to_identifier(e)) parameters.push_back(std::move(*id));
+      if (parameters.size() == elements.size()) return make_lambda(std::move(parameters), std::move(body));
+      const SourceToken* last = p.previous();
+      return ast::make_node(Kind::Raw, ast::Raw{source_slice(p, p.tokens[open_index].span.start, last->span.end)});
+    }
+    if (p.at(TT::As) && !as_belongs_to_enclosing(p)) {
+      ++p.index;
+      tuple = make_alias(std::move(tuple), make_identifier(TRY(expect_name_text(p))));
+    }
+    return parse_postfix_operators(p, std::move(tuple));
+  }
+  if (p.is(DialectType::ClickHouse) && p.consume(TT::Arrow)) {
+    ast::Identifier parameter = TRY(lambda_parameter(p, inner));
+    ExprPtr body = TRY(parse_expression(p));
+    TRY(expect_token(p, TT::RParen));
+    return make_paren(make_lambda({std::move(parameter)}, std::move(body)), {});
+  }
+  TRY(expect_token(p, TT::RParen));
+  if (p.consume(TT::Arrow)) {
+    ast::Identifier parameter = TRY(lambda_parameter(p, inner));
+    return make_lambda({std::move(parameter)}, TRY(parse_expression(p)));
+  }
+  std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
+  return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(comments)));
+}
+
+Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item) {
+  while (p.consume(TT::Apply)) {
+    ast::Apply apply;
+    apply.this_ = std::move(item);
+    const bool parenthesized = p.consume(TT::LParen);
+    apply.expression = TRY(parse_ternary_grown(p));
+    if (parenthesized) TRY(expect_token(p, TT::RParen));
+    item = ast::make_node(Kind::Apply, std::move(apply));
+  }
+  return item;
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,59 @@
+// Fixed tables that tell the call parser what a function name is before it parses the call:
+// callable without parentheses, aggregate, canonical name of an alias, parser family, argument
+// shape. Names are compared byte for byte; callers upper-case ASCII letters before asking, or
+// ask with NameCase::AnyAscii for a word as written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "parser/core/name_index.h"
+
+namespace trelvane::parser {
+
+enum class TypedFunctionFamily : std::uint8_t { Aggregate, Window, Json, Translate };
+enum class TypedParseKind : std::uint8_t { Aggregate, SimpleUnary, Binary, ConditionalIf, TryCast, CustomSyntax };
+
+// The argument shape of a simple table-driven call (kinds 0 to 11).
+enum class ParserDispatchKind : std::uint8_t {
+  Arguments, OptionalArguments, CallArguments, NoArguments, OptionalArgumentsFilter, AggregateIfSuffixAgg,
+  AggregateIfHashAgg, Hll, Percentile, Aggregate, SingleArgumentAggregate, Translate,
+};
+
+struct CanonicalFunctionSpec {
+  std::string_view name;
+  TypedParseKind kind;
+  std::array<std::string_view, 4> alias_slots{};
+
+  constexpr std::span<const std::string_view> aliases() const noexcept {
+    std::size_t n = 0;
+    while (n < alias_slots.size() && !alias_slots[n].empty()) ++n;
+    return {alias_slots.data(), n};
+  }
+};
+
+// The 22 functions callable without parentheses.
+inline constexpr std::string_view kNiladicNames[] = {
+    "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_DATETIME", "CURRENT_USER",
+    "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG", "LOCALTIME", "LOCALTIMESTAMP", "SYSTIMESTAMP",
+    "GETDATE", "SYSDATE", "SYSDATETIME", "NOW", "UTC_DATE", "UTC_TIME", "UTC_TIMESTAMP", "SESSION_USER",
+    "SYSTEM_USER", "PI", "CURDATE",
+};
+
+bool is_niladic_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
+bool is_aggregate_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
+bool is_duckdb_extra_aggregate(std::string_view name, NameCase match = NameCase::Exact) noexcept;
+// The canonical spec name of an alias or canonical name; any other name comes back unchanged.
+std::string_view canonical_function_name(std::string_view name) noexcept;
+// The registry entry whose canonical name is `name` (none for aliases).
+const CanonicalFunctionSpec* lookup_canonical_function_spec(std::string_view name) noexcept;
+std::optional<TypedFunctionFamily> typed_dispatch_group(std::string_view name) noexcept;
+std::optional<ParserDispatchKind> parser_dispatch_kind(std::string_view name) noexcept;
+bool is_hana_function_name(std::string_view name) noexcept;
+// The bitwise functions that ClickHouse call chains nest.
+bool is_bit_aggregate_name(std::string_view name) noexcept;
+
+}  // namespace trelvane::parser

@@ -1,0 +1,224 @@
+// The single entry for calls by name. Which node a call becomes is decided by tables, tried in
+// a fixed order: dialect forms, the one-argument fast path, the typed families, the registry's
+// argument shapes, and last the generic call.
+#include <algorithm>
+
+#include "parser/functions/aliased_arguments.h"
+#include "parser/functions/call_parsers.h"
+#include "parser/expressions/expression.h"
+#include "parser/functions/function_registry.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+// --- the registry's argument shapes ---
+
+enum class ArgumentRead : std::uint8_t {
+  List,               // one or more arguments
+  OptionalList,       // an immediate ")" gives none
+  CallArguments,      // the full call-argument grammar
+  None,               // the ")" must follow at once
+  DistinctOrStar,     // HLL: [DISTINCT] then none, * or a list
+  AllOrDistinctList,  // PERCENTILE: [ALL | DISTINCT] then a list
+  One,                // exactly one expression
+};
+
+enum class NodeRule : std::uint8_t {
+  Function,
+  AggregateWhenFiltered,
+  AggregateWhenFilteredOrAggSuffix,  // ..._AGG names are aggregates without FILTER too
+  AggregateWhenFilteredOrHashAgg,
+  Aggregate,
+};
+
+struct DispatchShape {
+  ArgumentRead read;
+  bool filter;  // FILTER (WHERE ...) may follow the ")"
+  NodeRule node;
+};
+
+using AR = ArgumentRead;
+using NR = NodeRule;
+
+// Indexed by ParserDispatchKind.
+constexpr DispatchShape kDispatchShapes[] = {
+    {AR::List, false, NR::Function},
+    {AR::OptionalList, false, NR::Function},
+    {AR::CallArguments, false, NR::Function},
+    {AR::None, false, NR::Function},
+    {AR::OptionalList, true, NR::AggregateWhenFiltered},
+    {AR::List, true, NR::AggregateWhenFilteredOrAggSuffix},
+    {AR::List, true, NR::AggregateWhenFilteredOrHashAgg},
+    {AR::DistinctOrStar, true, NR::Aggregate},
+    {AR::AllOrDistinctList, true, NR::Aggregate},
+    {AR::List, true, NR::Aggregate},
+    {AR::One, true, NR::Aggregate},
+    {AR::List, false, NR::Function},
+};
+static_assert(std::size(kDispatchShapes) == static_cast<std::size_t>(ParserDispatchKind::Translate) + 1);
+
+struct DispatchArguments {
+  std::vector<ExprPtr> args;
+  bool distinct = false;
+};
+
+Result<std::vector<ExprPtr>> parse_optional_argument_list(Parser& p) {
+  if (p.at(TT::RParen)) return std::vector<ExprPtr>{};
+  return parse_argument_expressions(p, 0);
+}
+
+Result<DispatchArguments> parse_dispatch_arguments(Parser& p, ArgumentRead read) {
+  DispatchArguments out;
+  switch (read) {
+    case AR::List:
+      out.args = TRY(parse_argument_expressions(p, 0));
+      break;
+    case AR::OptionalList:
+      out.args = TRY(parse_optional_argument_list(p));
+      break;
+    case AR::CallArguments:
+      out.args = TRY(parse_function_arguments(p));
+      break;
+    case AR::None:
+      break;
+    case AR::DistinctOrStar:
+      out.distinct = p.consume(TT::Distinct);
+      if (p.consume(TT::Star)) {
+        out.args.push_back(ast::make_node(Kind::Star, ast::Star{}));
+      } else {
+        out.args = TRY(parse_optional_argument_list(p));
+      }
+      break;
+    case AR::AllOrDistinctList:
+      if (!p.consume(TT::All)) out.distinct = p.consume(TT::Distinct);
+      out.args = TRY(parse_argument_expressions(p, 0));
+      break;
+    case AR::One:
+      out.args.push_back(TRY(parse_ternary_argument(p)));
+      break;
+  }
+  return out;
+}
+
+bool builds_aggregate(NodeRule rule, std::string_view canonical, bool filtered) noexcept {
+  switch (rule) {
+    case NR::Function: return false;
+    case NR::AggregateWhenFiltered: return filtered;
+    case NR::AggregateWhenFilteredOrAggSuffix: return filtered || canonical.ends_with("_AGG");
+    case NR::AggregateWhenFilteredOrHashAgg: return filtered || canonical == "HASH_AGG";
+    case NR::Aggregate: return true;
+  }
+  return false;
+}
+
+Result<ExprPtr> parse_dispatch_shape(Parser& p, std::string_view name, std::string_view canonical, ParserDispatchKind kind) {
+  const DispatchShape& shape = kDispatchShapes[static_cast<std::size_t>(kind)];
+  DispatchArguments read = TRY(parse_dispatch_arguments(p, shape.read));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr filter = shape.filter ? TRY(parse_filter_clause(p)) : ExprPtr{};
+  if (!builds_aggregate(shape.node, canonical, filter != nullptr)) return make_function_expr(std::string(name), std::move(read.args));
+  return make_aggregate_function_node(name, std::move(read.args), read.distinct, std::move(filter));
+}
+
+// --- dialect forms ---
+
+// BigQuery ROUND, SAFE_DIVIDE and TIMESTAMP: typed nodes for the argument counts they take.
+Result<ExprPtr> parse_bigquery_function(Parser& p, std::string_view name, std::string_view upper) {
+  std::vector<ExprPtr> args = TRY(parse_cast_arguments(p));
+  TRY(expect_token(p, TT::RParen));
+  const std::size_t n = args.size();
+  if (upper == "ROUND" && (n == 1 || n == 2)) {
+    ast::RoundFunc f;
+    f.this_ = std::move(args[0]);
+    if (n == 2) f.decimals = std::move(args[1]);
+    return ast::make_node(Kind::Round, std::move(f));
+  }
+  if (upper == "SAFE_DIVIDE" && n == 2) return ast::make_node(Kind::SafeDivide, ast::SafeDivide{std::move(args[0]), std::move(args[1])});
+  if (upper == "TIMESTAMP" && (n == 1 || n == 2)) {
+    ast::TimestampFunc f;
+    f.this_ = std::move(args[0]);
+    if (n == 2) f.zone = std::move(args[1]);
+    f.with_tz = true;
+    return ast::make_node(Kind::Timestamp, std::move(f));
+  }
+  return make_function_expr(std::string(name), std::move(args));
+}
+
+// Vertica: a USING at the call's own nesting level, before its ")".
+bool at_vertica_using_parameters(const Parser& p) noexcept {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
+    switch (p.tokens[i].token_type) {
+      case TT::LParen: case TT::LBracket: ++depth; break;
+      case TT::RParen: case TT::RBracket:
+        if (depth == 0) return false;
+        --depth;
+        break;
+      case TT::Using:
+        if (depth == 0) return true;
+        break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+bool is_hana_own_form(std::string_view upper, bool quoted) noexcept {
+  return quoted || (is_hana_function_name(upper) && !is_hana_common_path_name(upper)) || upper == "HIERARCHY" ||
+         upper == "HIERARCHY_SPANTREE" || upper == "FUZZY" || upper == "CONTAINS";
+}
+
+bool is_clickhouse_generic_bit_function(std::string_view upper) noexcept {
+  for (std::string_view bit : {"BITOR", "BITAND", "BITXOR", "BITSHIFTLEFT", "BITSHIFTRIGHT"})
+    if (upper == bit) return true;
+  return false;
+}
+
+// The call read by a dialect's own form, or null when the common path takes the name.
+Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
+  if (!p.options.dialect) return ExprPtr{};
+  switch (*p.options.dialect) {
+    case DialectType::HANA:
+      if (is_hana_own_form(upper, quoted)) return std::unexpected(not_supported_yet(p, "HANA function " + std::string(name)));
+      break;
+    case DialectType::Vertica:
+      if (!quoted && upper != "LISTAGG" && (upper == "EXPLODE" || at_vertica_using_parameters(p)))
+        return std::unexpected(not_supported_yet(p, "USING PARAMETERS"));
+      break;
+    case DialectType::ClickHouse:
+      if (is_clickhouse_generic_bit_function(upper)) return parse_generic_function_call(p, name, quoted);
+      break;
+    case DialectType::BigQuery:
+      if (!quoted && (upper == "ROUND" || upper == "SAFE_DIVIDE" || upper == "TIMESTAMP")) return parse_bigquery_function(p, name, upper);
+      break;
+    default: break;
+  }
+  return ExprPtr{};
+}
+
+// TIME_TO_TIME_STR(t) is t cast to text.
+Result<ExprPtr> parse_time_to_time_str(Parser& p) {
+  ast::Cast cast;
+  cast.this_ = TRY(parse_ternary_argument(p));
+  TRY(expect_token(p, TT::RParen));
+  cast.to = ast::DataType{ast::DataType::Text{}};
+  return ast::make_node(Kind::Cast, std::move(cast));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
+  if (ExprPtr call = TRY(parse_dialect_function_form(p, name, upper, quoted))) return call;
+  const std::string_view canonical = canonical_function_name(upper);
+  if (ExprPtr call = TRY(try_parse_one_argument_function(p, canonical))) return call;
+  if (canonical == "TIME_TO_TIME_STR") return parse_time_to_time_str(p);
+  if (ExprPtr call = TRY(parse_typed_function_family(p, name, upper, canonical, quoted))) return call;
+  if (const std::optional<ParserDispatchKind> kind = parser_dispatch_kind(canonical)) {
+    if (*kind == ParserDispatchKind::Translate && p.is(DialectType::Teradata)) return parse_generic_function_call(p, name, quoted);
+    return parse_dispatch_shape(p, name, canonical, *kind);
+  }
+  return parse_generic_function_call(p, name, quoted);
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,59 @@
+// FROM-first queries (DuckDB style): FROM t [SELECT ...] [WHERE ...] ... with a clause set
+// shorter than the SELECT body's, read in one fixed order.
+#include "parser/expressions/expression.h"
+#include "parser/queries/ordering.h"
+#include "parser/queries/query_clauses.h"
+#include "parser/queries/query_statements.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+// No ALL, ROLLUP, CUBE or GROUPING SETS here: the items are plain expressions.
+Result<ast::GroupBy> parse_plain_group_by(Parser& p) {
+  ast::GroupBy group;
+  do group.expressions.push_back(TRY(parse_expression(p)));
+  while (p.consume(TT::Comma));
+  return group;
+}
+
+Result<void> parse_from_first_clauses(Parser& p, ast::Select& select) {
+  if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
+  if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (p.consume(TT::Group)) {
+    TRY(expect_token(p, TT::By));
+    select.group_by = TRY(parse_plain_group_by(p));
+  }
+  if (p.consume(TT::Having)) select.having = ast::Having{TRY(parse_expression(p)), {}};
+  if (p.consume(TT::Order)) {
+    TRY(expect_token(p, TT::By));
+    select.order_by = TRY(parse_order_by_items(p, false));
+  }
+  if (p.consume(TT::Limit)) select.limit = ast::Limit{TRY(parse_expression(p)), false, {}};
+  if (p.consume(TT::Offset)) {
+    ast::Offset offset;
+    offset.this_ = TRY(parse_expression(p));
+    if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
+    select.offset = std::move(offset);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_from_first_select(Parser& p) {
+  TRY(expect_token(p, TT::From));
+  ast::Select select;
+  select.from = ast::From{TRY(parse_from_items(p))};
+  select.joins = TRY(parse_joins(p));
+  if (p.consume(TT::Select)) {
+    select.expressions = TRY(parse_select_expressions(p));
+  } else {
+    select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+  }
+  TRY_VOID(parse_from_first_clauses(p, select));
+  return parse_set_operations(p, ast::make_node(Kind::Select, std::move(select)));
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,118 @@
+#include "parser/queries/limit_clauses.h"
+
+#include "parser/expressions/expression.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+// "%" is PERCENT only where it cannot be the modulo operator of a following operand.
+bool check_percent_word(const Parser& p) {
+  if (p.at_end()) return false;
+  const std::string_view text = p.current_text();
+  if (word_equals(text, "PERCENT")) return true;
+  if (text != "%") return false;
+  const SourceToken* next = p.peek();
+  if (!next) return true;
+  switch (next->token_type) {
+    case TT::RParen: case TT::Comma: case TT::Semicolon: case TT::Except: case TT::From: case TT::GroupBy:
+    case TT::Having: case TT::Intersect: case TT::Offset: case TT::OrderBy: case TT::Union: case TT::Where:
+    case TT::With:
+      return true;
+    default: return false;
+  }
+}
+
+bool consume_percent(Parser& p) {
+  if (!p.at(TT::Percent) || !check_percent_word(p)) return false;
+  ++p.index;
+  return true;
+}
+
+bool at_fetch_count_start(const Parser& p) {
+  switch (p.current_type()) {
+    case TT::LParen: case TT::Dash: case TT::Plus: case TT::DAt: case TT::Number: case TT::Var: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Result<LimitValue> parse_limit_percent(Parser& p) {
+  // A single operand settles LIMIT 10 PERCENT, where a full expression would read 10 % ...
+  const std::size_t start = p.index;
+  if (auto operand = parse_unary_expression(p); operand && consume_percent(p)) return LimitValue{std::move(*operand), true};
+  p.index = start;
+  ExprPtr value = TRY(parse_expression(p));
+  const bool percent = consume_percent(p);
+  return LimitValue{std::move(value), percent};
+}
+
+Result<ast::Fetch> parse_fetch_clause(Parser& p) {
+  ast::Fetch fetch;
+  if (p.consume(TT::Next)) {
+    fetch.direction = "NEXT";
+  } else {
+    p.consume(TT::First);
+    fetch.direction = "FIRST";
+  }
+  if (at_fetch_count_start(p)) fetch.count = TRY(parse_unary_expression(p));
+  fetch.percent = p.consume(TT::Percent);
+  fetch.rows = p.consume(TT::Row) || p.consume(TT::Rows);
+  p.consume(TT::Only);
+  if (p.at(TT::With) && p.peek_is(1, TT::Ties)) {
+    p.index += 2;
+    fetch.with_ties = true;
+  }
+  return fetch;
+}
+
+namespace {
+
+Result<void> parse_group_fetch(Parser& p, LimitOffsetFetch& group) {
+  ++p.index;
+  if (group.limit || group.fetch) return std::unexpected(make_parse_error(p, "Multiple LIMIT/FETCH clauses in the same query"));
+  group.fetch = TRY(parse_fetch_clause(p));
+  return {};
+}
+
+Result<void> parse_group_offset(Parser& p, LimitOffsetFetch& group) {
+  ++p.index;
+  if (group.offset) return std::unexpected(make_parse_error(p, "Multiple OFFSET clauses in the same query"));
+  ast::Offset offset;
+  offset.this_ = TRY(parse_expression(p));
+  if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
+  group.offset = std::move(offset);
+  return {};
+}
+
+// LIMIT v, or MySQL's LIMIT offset, count.
+Result<void> parse_group_limit(Parser& p, LimitOffsetFetch& group) {
+  if (group.limit || group.fetch) return std::unexpected(make_parse_error(p, "Multiple LIMIT/FETCH clauses in the same query"));
+  std::vector<std::string> comments = p.current()->comments();
+  ++p.index;
+  LimitValue value = TRY(parse_limit_percent(p));
+  if (p.consume(TT::Comma)) {
+    if (group.offset || value.percent) return std::unexpected(make_parse_error(p, "Invalid LIMIT offset/count combination"));
+    group.offset = ast::Offset{std::move(value.value), std::nullopt};
+    value.value = TRY(parse_expression(p));
+  }
+  group.limit = ast::Limit{std::move(value.value), value.percent, std::move(comments)};
+  return {};
+}
+
+}  // namespace
+
+Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
+  LimitOffsetFetch group;
+  for (;;) {
+    switch (p.current_type()) {
+      case TT::Fetch: TRY_VOID(parse_group_fetch(p, group)); break;
+      case TT::Offset: TRY_VOID(parse_group_offset(p, group)); break;
+      case TT::Limit: TRY_VOID(parse_group_limit(p, group)); break;
+      default: return group;
+    }
+  }
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,176 @@
+// FROM items that start with "(": a statement, VALUES, a table with joins, or a nested source
+// with its own alias, joins, set operations and ORDER BY/LIMIT/OFFSET. Which node holds the
+// parentheses (Subquery, JoinedTable, Paren or Tuple) is what later walks rely on.
+#include "parser/expressions/expression.h"
+#include "parser/core/names.h"
+#include "parser/queries/ordering.h"
+#include "parser/queries/query_clauses.h"
+#include "parser/queries/select_clauses.h"
+#include "parser/queries/set_operations.h"
+#include "parser/core/statement.h"
+#include "parser/queries/table_factor.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+ExprPtr make_paren(ExprPtr inner) {
+  ast::Paren paren;
+  paren.this_ = std::move(inner);
+  return ast::make_node(Kind::Paren, std::move(paren));
+}
+
+ExprPtr make_closed_subquery(ExprPtr inner, std::vector<std::string> trailing_comments) {
+  ast::Subquery sub;
+  sub.this_ = std::move(inner);
+  sub.trailing_comments = std::move(trailing_comments);
+  return ast::make_node(Kind::Subquery, std::move(sub));
+}
+
+bool at_set_operator(const Parser& p) noexcept { return p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except); }
+
+bool is_set_operation(const ExprPtr& node) {
+  const Kind k = node->kind();
+  return k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
+}
+
+bool at_statement_in_parentheses(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::Select: case TT::With: case TT::From: case TT::Describe: case TT::Merge: case TT::Pivot: case TT::Unpivot:
+      return !p.at_end();
+    case TT::Var: return word_equals(p.current_text(), "EXPLAIN") || word_equals(p.current_text(), "SUMMARIZE");
+    default: return false;
+  }
+}
+
+// (SELECT ...) and the like; a set operation right after ")" is read into the same item.
+Result<ExprPtr> parse_parenthesized_statement_source(Parser& p) {
+  if (p.is(DialectType::ClickHouse) && check_word(p, "EXPLAIN")) return std::unexpected(not_supported_yet(p, "EXPLAIN in FROM"));
+  ExprPtr inner = TRY(parse_statement(p));
+  TRY(expect_token(p, TT::RParen));
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  if (at_set_operator(p)) inner = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+  return make_closed_subquery(std::move(inner), std::move(comments));
+}
+
+// (VALUES ...): the alias written inside belongs to the parenthesized source.
+Result<ExprPtr> parse_parenthesized_values(Parser& p) {
+  ExprPtr rows = TRY(parse_values_rows(p, true));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr sub = make_closed_subquery(nullptr, previous_token_trailing_comments(p));
+  auto& subquery = sub->as<ast::Subquery>();
+  if (rows->kind() == Kind::Values) {
+    auto& values = rows->as<ast::Values>();
+    subquery.alias = std::exchange(values.alias, std::nullopt);
+    subquery.column_aliases = std::exchange(values.column_aliases, {});
+  }
+  subquery.this_ = std::move(rows);
+  return sub;
+}
+
+Result<ExprPtr> make_joined_table(Parser& p, ExprPtr left) {
+  ast::JoinedTable joined;
+  joined.joins = TRY(parse_joins(p));
+  joined.lateral_views = TRY(parse_lateral_views(p));
+  if (joined.joins.empty() && joined.lateral_views.empty()) return left;
+  joined.left = std::move(left);
+  return ast::make_node(Kind::JoinedTable, std::move(joined));
+}
+
+// (t), (t AS x JOIN u ON ...): the joins stay inside the parentheses.
+Result<ExprPtr> parse_parenthesized_table(Parser& p) {
+  ExprPtr source = TRY(parse_table_source_guarded(p));
+  ExprPtr joined = TRY(make_joined_table(p, std::move(source)));
+  TRY(expect_token(p, TT::RParen));
+  if (joined->kind() == Kind::JoinedTable) return joined;
+  return make_paren(std::move(joined));
+}
+
+// --- nested parentheses ---
+
+Result<ExprPtr> parse_nested_alias(Parser& p, ExprPtr source) {
+  const bool bare = !p.at_end() && is_name_kind(p.current_type());
+  if (!bare && !p.consume(TT::As)) return source;
+  ast::Identifier name = make_identifier(TRY(expect_name_text(p)));
+  if (source->kind() == Kind::Subquery) {
+    source->as<ast::Subquery>().alias = std::move(name);
+    return source;
+  }
+  return make_alias(std::move(source), std::move(name));
+}
+
+// ClickHouse ((SELECT 1), 2, 3): a list of sources.
+Result<ExprPtr> parse_clickhouse_source_list(Parser& p, ExprPtr first) {
+  ast::Tuple list;
+  list.expressions.push_back(std::move(first));
+  while (p.consume(TT::Comma) && !p.at(TT::RParen)) list.expressions.push_back(TRY(parse_expression(p)));
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::Tuple, std::move(list));
+}
+
+bool at_join_start(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::Full: case TT::Inner: case TT::Join: case TT::Left: case TT::Right: case TT::Outer: case TT::Cross:
+      return !p.at_end();
+    default: return false;
+  }
+}
+
+Result<ExprPtr> parse_nested_continuation(Parser& p, ExprPtr source) {
+  if (at_bigquery_outer_set_operation(p) || at_set_operator(p)) return parse_set_operations(p, std::move(source));
+  if (at_join_start(p)) return make_joined_table(p, std::move(source));
+  return source;
+}
+
+// ORDER BY, LIMIT and OFFSET written inside the parentheses, after the nested source.
+Result<ExprPtr> parse_inner_modifiers(Parser& p, ExprPtr source) {
+  if (!(p.at(TT::Order) || p.at(TT::Limit) || p.at(TT::Offset))) return source;
+  ast::Subquery sub;
+  if (p.at(TT::Order)) {
+    ++p.index;
+    TRY(expect_token(p, TT::By));
+    sub.order_by = TRY(parse_order_by_items(p, false));
+  }
+  if (p.consume(TT::Limit)) sub.limit = ast::Limit{TRY(parse_expression(p))};
+  if (p.consume(TT::Offset)) sub.offset = ast::Offset{TRY(parse_expression(p))};
+  sub.this_ = std::move(source);
+  sub.modifiers_inside = true;
+  return ast::make_node(Kind::Subquery, std::move(sub));
+}
+
+// A subquery with its own modifiers or a set operation keeps its node; anything else is
+// marked as parenthesized.
+ExprPtr close_nested_source(ExprPtr source) {
+  if (source->kind() == Kind::Subquery) {
+    const auto& sub = source->as<ast::Subquery>();
+    if (sub.order_by || sub.limit || sub.offset || (sub.this_ && is_set_operation(sub.this_))) return source;
+  }
+  return make_paren(std::move(source));
+}
+
+Result<ExprPtr> parse_nested_parenthesized_source(Parser& p) {
+  ExprPtr source = TRY(parse_table_source_guarded(p));
+  source = TRY(parse_nested_alias(p, std::move(source)));
+  if (p.is(DialectType::ClickHouse) && p.at(TT::Comma)) return parse_clickhouse_source_list(p, std::move(source));
+  source = TRY(parse_nested_continuation(p, std::move(source)));
+  source = TRY(parse_inner_modifiers(p, std::move(source)));
+  TRY(expect_token(p, TT::RParen));
+  return close_nested_source(std::move(source));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_parenthesized_table_source(Parser& p) {
+  ++p.index;
+  if (at_statement_in_parentheses(p)) return parse_parenthesized_statement_source(p);
+  if (p.at(TT::Values)) return parse_parenthesized_values(p);
+  if (!p.at_end() && is_name_kind(p.current_type())) return parse_parenthesized_table(p);
+  if (p.at(TT::LParen)) return parse_nested_parenthesized_source(p);
+  if (is_unreserved_keyword_token(p) || can_parse_as_name(p)) return parse_parenthesized_table(p);
+  // (1) and other statements that start with no name.
+  ExprPtr inner = TRY(parse_statement(p));
+  TRY(expect_token(p, TT::RParen));
+  return make_closed_subquery(std::move(inner), previous_token_trailing_comments(p));
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,28 @@
+// Pieces of the query grammar shared between the SELECT body, the FROM clause and the
+// statements that read rows of values.
+#pragma once
+
+#include <vector>
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// The comma-separated items between the SELECT head and the next clause.
+Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p);
+// FROM items after the FROM keyword; at least one.
+Result<std::vector<ExprPtr>> parse_from_items(Parser& p);
+// The joins after the FROM items (possibly none).
+Result<std::vector<ast::Join>> parse_joins(Parser& p);
+// One FROM item under one depth-guard level.
+Result<ExprPtr> parse_table_source_guarded(Parser& p);
+// The current token starts a join; consumes nothing.
+bool at_join_keyword(const Parser& p) noexcept;
+
+// The values of one parenthesized row, the cursor after its "("; the ")" is left unread.
+Result<std::vector<ExprPtr>> parse_values_row(Parser& p);
+// VALUES with its rows, alias and column aliases, the cursor on VALUES; with
+// `allow_set_operations` a following UNION, INTERSECT or EXCEPT continues it.
+Result<ExprPtr> parse_values_rows(Parser& p, bool allow_set_operations);
+
+}  // namespace trelvane::parser

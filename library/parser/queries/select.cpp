@@ -1,0 +1,594 @@
+// SELECT: the head (hints, TOP, quantifiers, modifiers), the projection list with its aliases
+// and comments, and the clause sequence of the body.
+#include <algorithm>
+
+#include "parser/functions/call_parsers.h"
+#include "parser/expressions/expression.h"
+#include "parser/queries/limit_clauses.h"
+#include "parser/core/names.h"
+#include "parser/queries/ordering.h"
+#include "parser/queries/query_clauses.h"
+#include "parser/queries/select_clauses.h"
+#include "core/node_accessors.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+// --- SELECT head ---
+
+ast::Hint parse_hint_comment(Parser& p) {
+  const SourceToken& token = p.tokens[p.index++];
+  ast::Hint hint;
+  if (!token.text_view().empty()) hint.expressions.push_back(ast::HintExpression{ast::HintExpression::Raw{std::string(token.text_view())}});
+  return hint;
+}
+
+Result<ast::Top> parse_top(Parser& p) {
+  ++p.index;
+  ast::Top top;
+  if (p.consume(TT::LParen)) {
+    if (p.at(TT::Select) || p.at(TT::With)) {
+      top.this_ = make_subquery(TRY(parse_statement(p)));
+    } else {
+      top.this_ = TRY(parse_expression(p));
+    }
+    TRY(expect_token(p, TT::RParen));
+    top.parenthesized = true;
+  } else {
+    top.this_ = TRY(parse_guarded_operand(p));
+  }
+  top.percent = p.consume(TT::Percent);
+  if (p.at(TT::With) && p.peek_is(1, TT::Ties)) {
+    p.index += 2;
+    top.with_ties = true;
+  }
+  return top;
+}
+
+bool at_top_clause(const Parser& p) noexcept { return p.at(TT::Top) && !p.peek_is(1, TT::Dot); }
+
+constexpr std::string_view kOperationModifiers[] = {"SQL_NO_CACHE",     "HIGH_PRIORITY",     "STRAIGHT_JOIN",      "SQL_BIG_RESULT",
+                                                    "SQL_SMALL_RESULT", "SQL_BUFFER_RESULT", "SQL_CALC_FOUND_ROWS"};
+
+void parse_operation_modifiers(Parser& p, std::vector<std::string>& out) {
+  if (!p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore, DialectType::TiDB)) return;
+  for (;;) {
+    if (p.consume(TT::StraightJoin)) {
+      out.emplace_back("STRAIGHT_JOIN");
+      continue;
+    }
+    if (!p.at(TT::Var) || p.current_text().empty()) return;
+    std::string upper = ascii_upper(p.current_text());
+    if (std::ranges::find(kOperationModifiers, upper) == std::end(kOperationModifiers)) return;
+    ++p.index;
+    out.push_back(std::move(upper));
+  }
+}
+
+// Redshift: EXCLUDE after the projection.
+Result<std::optional<std::vector<ExprPtr>>> parse_redshift_exclude(Parser& p, std::vector<ExprPtr>& projection) {
+  using List = std::optional<std::vector<ExprPtr>>;
+  bool read = false;
+  if (!projection.empty() && projection.back()->kind() == Kind::Alias &&
+      word_equals(projection.back()->as<ast::Alias>().alias.name, "exclude") &&
+      ((!p.at_end() && (is_name_kind(p.current_type()) || p.at(TT::LParen))) || is_unreserved_keyword_token(p))) {
+    // The projection read EXCLUDE as an implicit alias.
+    ExprPtr inner = std::move(projection.back()->as<ast::Alias>().this_);
+    projection.back() = std::move(inner);
+    read = true;
+  } else if (p.consume(TT::Exclude)) {
+    read = true;
+  }
+  if (!read || p.at_end()) return List{};
+  std::vector<ExprPtr> items;
+  if (p.at(TT::LParen)) {
+    do {
+      ++p.index;
+      items.push_back(TRY(parse_ternary_grown(p)));
+    } while (p.at(TT::Comma));
+    p.consume(TT::RParen);  // a missing ")" is tolerated
+  } else {
+    for (;;) {
+      const TT t = p.current_type();
+      if (p.at_end() || t == TT::RParen || t == TT::Semicolon || t == TT::From || t == TT::Where) break;
+      items.push_back(TRY(parse_ternary_grown(p)));
+      if (!p.consume(TT::Comma) || p.at_end()) break;
+    }
+  }
+  return items.empty() ? List{} : List{std::move(items)};
+}
+
+Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
+  using Into = std::optional<ast::SelectInto>;
+  ast::SelectInto into;
+  auto set_targets = [&](std::vector<ExprPtr> targets) {
+    if (targets.size() == 1) {
+      into.this_ = std::move(targets.front());
+    } else {
+      into.this_ = make_null();
+      into.expressions = std::move(targets);
+    }
+  };
+  if (match_keyword_sequence(p, {"BULK", "COLLECT", "INTO"})) {
+    std::vector<ExprPtr> targets;
+    targets.push_back(TRY(parse_ternary_grown(p)));
+    while (p.consume(TT::Comma)) targets.push_back(TRY(parse_ternary_grown(p)));
+    into.bulk_collect = true;
+    set_targets(std::move(targets));
+    return Into{std::move(into)};
+  }
+  if (!p.consume(TT::Into)) return Into{};
+  if (p.consume(TT::Temporary) || match_word(p, "TEMP")) {
+    into.temporary = true;
+  } else if (match_word(p, "UNLOGGED")) {
+    into.unlogged = true;
+  }
+  std::vector<ExprPtr> targets;
+  targets.push_back(ast::make_node(Kind::Table, TRY(parse_table_ref(p))));
+  if (p.consume(TT::Comma)) {
+    targets.push_back(TRY(parse_expression(p)));
+    while (p.consume(TT::Comma)) targets.push_back(TRY(parse_ternary_grown(p)));
+  }
+  set_targets(std::move(targets));
+  return Into{std::move(into)};
+}
+
+// SELECT up to the end of the projection, read into the record.
+Result<void> parse_select_head(Parser& p, ast::Select& head) {
+  const SourceToken* select = TRY(expect_token(p, TT::Select));
+  head.leading_comments = select->comments();
+  head.post_select_comments = select->trailing_comments();
+  if (p.at(TT::Hint)) head.hint = parse_hint_comment(p);
+  if (at_top_clause(p)) head.top = TRY(parse_top(p));
+  if (p.at(TT::Distinct) || (p.at(TT::Unique) && p.is(DialectType::Oracle))) {
+    ++p.index;
+    head.distinct = true;
+    if (p.consume(TT::On)) {
+      TRY(expect_token(p, TT::LParen));
+      head.distinct_on = TRY(parse_argument_expressions(p, 0));
+      TRY(expect_token(p, TT::RParen));
+    }
+  } else if (check_word(p, "DISTINCTROW")) {
+    ++p.index;
+    head.distinct = true;
+  } else if (p.at(TT::All) && !p.peek_is(1, TT::Dot)) {
+    ++p.index;
+  }
+  if (!head.top && at_top_clause(p)) head.top = TRY(parse_top(p));
+  parse_operation_modifiers(p, head.operation_modifiers);
+  if (p.consume(TT::As)) {
+    if (match_word(p, "STRUCT")) {
+      head.kind = "STRUCT";
+    } else if (match_word(p, "VALUE")) {
+      head.kind = "VALUE";
+    } else {
+      --p.index;
+    }
+  }
+  head.expressions = TRY(parse_select_expressions(p));
+  if (p.is(DialectType::Redshift)) head.exclude = TRY(parse_redshift_exclude(p, head.expressions));
+  head.into = TRY(parse_select_into(p));
+  return {};
+}
+
+// --- projection list ---
+
+constexpr tokens::TokenTypeSet kListEnd = {TT::Except, TT::From,  TT::Intersect, TT::Into, TT::Limit,     TT::Union,
+                                           TT::Where,  TT::Order, TT::Qualify,   TT::Eof,  TT::Semicolon};
+
+constexpr tokens::TokenTypeSet kOperatorFollowers = {
+    TT::RParen, TT::LBracket, TT::Comma, TT::Dot, TT::Dash, TT::Plus, TT::Semicolon, TT::Star, TT::Slash,
+    TT::Lt,     TT::Lte,      TT::Gt,    TT::Gte, TT::Not,  TT::Eq,   TT::Neq,       TT::And,  TT::Or,
+    TT::Amp,    TT::DPipe,    TT::Pipe,  TT::Between, TT::In, TT::Is, TT::Like,      TT::As,   TT::Percent,
+};
+
+bool followed_by_operator_or_end(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  return !next || kOperatorFollowers.contains(next->token_type);
+}
+
+bool clickhouse_keyword_item(const Parser& p) noexcept {
+  if (!p.is(DialectType::ClickHouse)) return false;
+  if ((p.at(TT::Intersect) || p.at(TT::Except)) && p.peek_is(1, TT::LParen)) return true;
+  return (p.at(TT::From) || p.at(TT::Except)) && (followed_by_operator_or_end(p) || p.peek_is(1, TT::From));
+}
+
+bool at_list_end(const Parser& p) {
+  if (clickhouse_keyword_item(p)) return false;
+  if (p.at_end() || kListEnd.contains(p.current_type())) return true;
+  return is_word_kind(p.current_type()) && p.current_text().size() == 4 &&
+         check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"});
+}
+
+bool trailing_comma_ends_list(const Parser& p) noexcept {
+  if (!(p.options.allow_trailing_commas || p.is_any(DialectType::ClickHouse, DialectType::Snowflake))) return false;
+  if (p.at_end()) return true;
+  switch (p.current_type()) {
+    case TT::From: return !(p.is(DialectType::ClickHouse) && followed_by_operator_or_end(p));
+    case TT::Except: return !(p.peek_is(1, TT::LParen) || p.peek_is(1, TT::Comma));
+    case TT::Format: return !p.peek_is(1, TT::LParen);
+    case TT::Settings: return !(p.peek_is(1, TT::LParen) || p.peek_is(1, TT::LBracket));
+    case TT::GroupBy: case TT::Having: case TT::Intersect: case TT::Limit: case TT::RParen: case TT::Semicolon:
+    case TT::Union: case TT::Where: case TT::Order: case TT::Eof:
+      return true;
+    default: return false;
+  }
+}
+
+// The items of a long projection, counted ahead so that the list is allocated once; a short
+// list grows from a few slots, which costs less than the count.
+std::size_t projection_capacity(const Parser& p) {
+  if (p.tokens.size() - p.index < 4096) return 8;
+  std::size_t commas = 0;
+  int depth = 0;
+  for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen || t == TT::LBracket || t == TT::LBrace) {
+      ++depth;
+    } else if (t == TT::RParen || t == TT::RBracket || t == TT::RBrace) {
+      if (depth == 0 && t == TT::RParen) break;
+      if (depth > 0) --depth;
+    } else if (depth == 0) {
+      if (t == TT::Comma) ++commas;
+      if (t == TT::Semicolon || (kListEnd.contains(t) && t != TT::Eof)) break;
+    }
+    if (i == p.index && (t == TT::RParen || t == TT::Semicolon || (kListEnd.contains(t) && t != TT::Eof))) return 0;
+  }
+  return commas + 1;
+}
+
+bool limit_starts_clause(const Parser& p) noexcept {
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  switch (next->token_type) {
+    case TT::Parameter: case TT::Number: case TT::Var: case TT::All: case TT::LParen: return true;
+    default: return false;
+  }
+}
+
+bool alias_candidate(const Parser& p) {
+  switch (p.current_type()) {
+    case TT::QuotedIdentifier: case TT::If: case TT::Full: case TT::Left: case TT::Right: case TT::Outer: case TT::Only:
+    case TT::Next: case TT::All: case TT::Var:
+      return true;
+    case TT::String: return p.is_any(DialectType::MySQL, DialectType::SQLite, DialectType::TSQL, DialectType::Fabric);
+    case TT::Overlaps: return true;
+    case TT::Apply: return p.is(DialectType::ClickHouse) && !p.peek_is(1, TT::LParen);
+    default: return is_unreserved_keyword_token(p) || at_clause_keyword(p);
+  }
+}
+
+bool alias_refused(const Parser& p) {
+  const TT t = p.current_type();
+  if (check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"})) return true;
+  if (p.is(DialectType::ClickHouse) && (t == TT::Format || t == TT::Settings)) return true;
+  if (t == TT::Fetch || t == TT::Qualify) return true;
+  if ((t == TT::Limit || t == TT::Offset) && (!p.is_any(DialectType::Hive, DialectType::Spark) || limit_starts_clause(p))) return true;
+  if (check_keyword_text_sequence(p, {"GROUP", "BY"}) || check_keyword_text_sequence(p, {"ORDER", "BY"})) return true;
+  if (t == TT::Window && (p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var))) return true;
+  return p.is(DialectType::ClickHouse) && check_word(p, "PARALLEL") && p.peek_is(1, TT::With);
+}
+
+bool string_alias_dialect(const Parser& p, bool explicit_as) noexcept {
+  return p.is_any(DialectType::MySQL, DialectType::SQLite, DialectType::TSQL, DialectType::Fabric) ||
+         (explicit_as && p.is(DialectType::DuckDB));
+}
+
+std::vector<std::string> copy_trailing(const Parser& p) { return previous_token_trailing_comments(p); }
+
+Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t) {
+  ast::Alias alias;
+  if (p.at(TT::String) && string_alias_dialect(p, false)) {
+    alias.alias = identifier_from_token(p.tokens[p.index++], true);
+  } else {
+    alias.alias = TRY(parse_identifier(p));
+  }
+  alias.this_ = std::move(item);
+  alias.pre_alias_comments = std::move(t);
+  alias.trailing_comments = copy_trailing(p);
+  return ast::make_node(Kind::Alias, std::move(alias));
+}
+
+std::vector<std::string> without_comments_of(const ast::Expression& item, std::vector<std::string> comments) {
+  const std::vector<std::string_view> present = collect_node_comments(item);
+  std::erase_if(comments, [&](const std::string& c) { return std::ranges::find(present, std::string_view(c)) != present.end(); });
+  return comments;
+}
+
+Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t, std::vector<std::string> l) {
+  const SourceToken& as = p.tokens[p.index++];
+  ast::Alias alias;
+  if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
+  std::vector<std::string> a = as.trailing_comments();
+  alias.alias_explicit_as = true;
+  alias.pre_alias_comments = std::move(t);
+  if (p.consume(TT::LParen)) {
+    for (;;) {
+      if (p.at_end()) break;
+      const TT tt = p.current_type();
+      if (!is_name_kind(tt) && tt != TT::String) break;
+      alias.column_aliases.push_back(identifier_from_token(p.tokens[p.index], tt == TT::QuotedIdentifier || tt == TT::String));
+      ++p.index;
+      if (!p.consume(TT::Comma)) break;
+    }
+    p.consume(TT::RParen);  // a missing ")" is tolerated
+    alias.this_ = std::move(item);
+    alias.trailing_comments = std::move(a);
+    const auto closing = copy_trailing(p);
+    alias.trailing_comments.insert(alias.trailing_comments.end(), closing.begin(), closing.end());
+    return ast::make_node(Kind::Alias, std::move(alias));
+  }
+  const bool string_name = p.at(TT::String) && string_alias_dialect(p, true);
+  alias.alias = string_name ? identifier_from_token(p.tokens[p.index++], true) : TRY(parse_identifier(p));
+  std::vector<std::string> comments;
+  if (p.is(DialectType::DuckDB) && string_name) comments = std::move(a);
+  const auto name_comments = copy_trailing(p);
+  comments.insert(comments.end(), name_comments.begin(), name_comments.end());
+  if (!p.pending_comments.empty()) {
+    auto pending = std::exchange(p.pending_comments, {});
+    comments.insert(comments.end(), pending.begin(), pending.end());
+  } else {
+    comments.insert(comments.end(), l.begin(), l.end());
+  }
+  if (p.is(DialectType::DuckDB) && string_name && alias.alias.name.empty()) {
+    // DuckDB AS '' keeps the item without an alias.
+    std::vector<std::string> kept = without_comments_of(*item, std::move(alias.pre_alias_comments));
+    kept.insert(kept.end(), comments.begin(), comments.end());
+    return kept.empty() ? std::move(item) : make_annotated(std::move(item), std::move(kept));
+  }
+  if (p.is(DialectType::Vertica) && p.at(TT::LParen) &&
+      ((item->kind() == Kind::Function && word_equals(item->as<ast::Function>().name, "row")) || item->kind() == Kind::Struct)) {
+    ++p.index;
+    do alias.column_aliases.push_back(TRY(parse_identifier(p)));
+    while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+  }
+  alias.this_ = std::move(item);
+  alias.trailing_comments = std::move(comments);
+  return ast::make_node(Kind::Alias, std::move(alias));
+}
+
+// name: expression (dialects whose expression parser leaves a single colon after a name).
+Result<ExprPtr> parse_colon_alias(Parser& p, ExprPtr item, std::vector<std::string> t) {
+  const bool name_item = item->kind() == Kind::Identifier || (item->kind() == Kind::Column && !item->as<ast::Column>().table);
+  if (!name_item) return item;
+  ast::Alias alias;
+  alias.alias = item->kind() == Kind::Identifier ? std::move(item->as<ast::Identifier>()) : std::move(item->as<ast::Column>().name);
+  const std::vector<std::string> colon = p.tokens[p.index++].trailing_comments();
+  alias.this_ = TRY(parse_ternary_grown(p));
+  alias.trailing_comments = std::move(t);
+  alias.trailing_comments.insert(alias.trailing_comments.end(), colon.begin(), colon.end());
+  const auto last = copy_trailing(p);
+  alias.trailing_comments.insert(alias.trailing_comments.end(), last.begin(), last.end());
+  return ast::make_node(Kind::Alias, std::move(alias));
+}
+
+// Items that keep their own trailing comments need no wrapper.
+bool carries_own_comments(Kind k) noexcept {
+  switch (k) {
+    case Kind::Column: case Kind::Subquery: case Kind::Cast: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+    case Kind::Mod: case Kind::BitwiseAnd: case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::Concat:
+    case Kind::Function: case Kind::Paren: case Kind::Annotated:
+      return true;
+    default: return false;
+  }
+}
+
+Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std::string> l) {
+  std::vector<std::string> t = copy_trailing(p);
+  // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
+  if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
+  if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), std::move(t), std::move(l));
+  if (p.at(TT::Colon)) {
+    if (p.peek_is(1, TT::Colon)) return item;
+    return parse_colon_alias(p, std::move(item), std::move(t));
+  }
+  if (!p.at_end() && alias_candidate(p) && !alias_refused(p)) return parse_implicit_alias(p, std::move(item), std::move(t));
+  if (!t.empty()) return carries_own_comments(item->kind()) ? std::move(item) : make_annotated(std::move(item), std::move(t));
+  if (!l.empty()) return make_annotated(std::move(item), std::move(l));
+  return item;
+}
+
+// --- star items and ClickHouse column modifiers ---
+
+Result<ExprPtr> parse_boolean_right_side(Parser& p) {
+  ExprPtr e = TRY(parse_operator_expression(p));
+  e = TRY(parse_and_operators(p, std::move(e)));
+  e = TRY(parse_xor_operators(p, std::move(e)));
+  return parse_or_operators(p, std::move(e));
+}
+
+// ClickHouse: `* = 1`, `* IS NOT NULL` and the like take the star as their left operand.
+Result<ExprPtr> parse_star_operator_continuation(Parser& p, ExprPtr star) {
+  static constexpr std::pair<TT, Kind> kBinary[] = {
+      {TT::And, Kind::And}, {TT::Or, Kind::Or},   {TT::Dash, Kind::Sub}, {TT::Plus, Kind::Add}, {TT::Lt, Kind::Lt},
+      {TT::Lte, Kind::Lte}, {TT::Gt, Kind::Gt},   {TT::Gte, Kind::Gte},  {TT::Eq, Kind::Eq},    {TT::Neq, Kind::Neq},
+      {TT::Slash, Kind::Div}, {TT::Percent, Kind::Mod},
+  };
+  if (p.consume(TT::Is)) {
+    const bool negated = p.consume(TT::Not);
+    ExprPtr right = p.consume(TT::Null) ? make_null() : TRY(parse_boolean_right_side(p));
+    ExprPtr is = make_binary(Kind::Is, std::move(star), std::move(right));
+    return negated ? make_unary(Kind::Not, std::move(is)) : std::move(is);
+  }
+  if (p.at(TT::Not) || p.at(TT::In) || p.at(TT::Between) || p.at(TT::Like)) {
+    // The predicate forms read the star as their left operand.
+    return parse_predicate_operators(p, std::move(star), {});
+  }
+  const auto* op = std::ranges::find(kBinary, p.current_type(), &std::pair<TT, Kind>::first);
+  if (p.at_end() || op == std::end(kBinary)) return star;
+  ++p.index;
+  ExprPtr right = TRY(parse_boolean_right_side(p));
+  return make_binary(op->second, std::move(star), std::move(right));
+}
+
+Result<ExprPtr> parse_star_item(Parser& p) {
+  ExprPtr item = TRY(parse_star_like_or_operand(p));
+  if (!item) {
+    const SourceToken& star = p.tokens[p.index++];
+    item = TRY(parse_star_modifiers(p, std::nullopt, star.trailing_comments()));
+  }
+  if (!p.is(DialectType::ClickHouse)) return item;
+  item = TRY(parse_apply_chain(p, std::move(item)));
+  if (p.at(TT::Except) || p.at(TT::Exclude) || p.at(TT::Replace)) {
+    TRY(parse_star_modifiers(p, std::nullopt, {}));  // read and dropped
+    item = TRY(parse_apply_chain(p, std::move(item)));
+  }
+  return parse_star_operator_continuation(p, std::move(item));
+}
+
+bool is_columns_selection(const ExprPtr& item) {
+  switch (item->kind()) {
+    case Kind::Star: case Kind::Columns: return true;
+    case Kind::Function: return word_equals(item->as<ast::Function>().name, "columns");
+    case Kind::MethodCall: return word_equals(item->as<ast::MethodCall>().method.name, "columns");
+    default: return false;
+  }
+}
+
+bool at_transformer_name(const Parser& p) noexcept {
+  return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
+}
+
+// EXCEPT, EXCLUDE and REPLACE after a COLUMNS selection are read and leave no trace.
+Result<void> skip_column_modifier_list(Parser& p, bool replace) {
+  match_word(p, "STRICT");
+  auto item = [&]() -> Result<void> {
+    TRY(parse_ternary_grown(p));
+    if (replace && p.consume(TT::As) && at_transformer_name(p)) ++p.index;
+    return {};
+  };
+  if (p.at(TT::LParen)) {
+    do {
+      ++p.index;
+      if (p.at(TT::RParen)) break;
+      TRY_VOID(item());
+    } while (p.at(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+  } else if (replace || at_transformer_name(p)) {
+    TRY_VOID(item());
+  }
+  return {};
+}
+
+Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
+  if (!is_columns_selection(item)) return item;
+  for (;;) {
+    if (p.at(TT::Apply)) {
+      ast::Apply apply;
+      ++p.index;
+      apply.this_ = std::move(item);
+      if (p.consume(TT::LParen)) {
+        apply.expression = TRY(parse_ternary_grown(p));
+        TRY(expect_token(p, TT::RParen));
+      } else {
+        apply.expression = TRY(parse_ternary_grown(p));
+      }
+      item = ast::make_node(Kind::Apply, std::move(apply));
+    } else if (p.at(TT::Except) || p.at(TT::Exclude) || p.at(TT::Replace)) {
+      const bool replace = p.at(TT::Replace);
+      ++p.index;
+      TRY_VOID(skip_column_modifier_list(p, replace));
+    } else {
+      return item;
+    }
+  }
+}
+
+}  // namespace
+
+bool at_clause_keyword(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::Enum: case TT::Add: case TT::Collate: case TT::Copy: case TT::Get: case TT::Put: case TT::Rename:
+    case TT::Show: case TT::Sample:
+      return !p.at_end();
+    case TT::Format: return !p.at_end() && !p.is(DialectType::ClickHouse);
+    case TT::Limit:
+    case TT::Offset:
+      return !p.at_end() && p.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks) && !limit_starts_clause(p);
+    default: return false;
+  }
+}
+
+Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
+  std::vector<ExprPtr> items;
+  items.reserve(projection_capacity(p));
+  while (!at_list_end(p)) {
+    if (p.at(TT::Star)) {
+      items.push_back(TRY(parse_star_item(p)));
+    } else {
+      std::vector<std::string> l = current_token_comments(p);
+      ExprPtr item = TRY(parse_ternary_grown(p));
+      if (p.is(DialectType::ClickHouse)) item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
+      items.push_back(TRY(finish_projection_item(p, std::move(item), std::move(l))));
+    }
+    if (!p.consume(TT::Comma)) break;
+    if (trailing_comma_ends_list(p)) break;
+  }
+  return items;
+}
+
+Result<ast::Offset> parse_offset_value(Parser& p) {
+  ast::Offset offset;
+  offset.this_ = TRY(parse_expression(p));
+  if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
+  return offset;
+}
+
+// LIMIT v, LIMIT o, v and OFFSET in the SELECT's fixed order; OFFSET may also come first.
+Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
+  if (p.at(TT::Limit)) {
+    std::vector<std::string> comments = previous_token_trailing_comments(p);
+    const std::vector<std::string>& own = p.current()->comments();
+    comments.insert(comments.end(), own.begin(), own.end());
+    ++p.index;
+    LimitValue limit = TRY(parse_limit_percent(p));
+    if (p.consume(TT::Comma)) {
+      select.offset = ast::Offset{std::move(limit.value), std::nullopt};
+      limit = LimitValue{TRY(parse_expression(p)), false};
+    }
+    select.limit = ast::Limit{std::move(limit.value), limit.percent, std::move(comments)};
+    if (p.at(TT::With) && p.peek_is(1, TT::Ties)) p.index += 2;
+  }
+  if (!select.offset && p.consume(TT::Offset)) {
+    select.offset = TRY(parse_offset_value(p));
+    if (!select.limit && p.consume(TT::Limit)) {
+      LimitValue limit = TRY(parse_limit_percent(p));
+      select.limit = ast::Limit{std::move(limit.value), limit.percent, {}};
+    }
+  }
+  return {};
+}
+
+Result<ExprPtr> parse_select(Parser& p) {
+  // Built in place: the record is large, and a SELECT is made once per query block.
+  ExprPtr node = ast::emplace_node<ast::Select>(Kind::Select);
+  ast::Select& select = node->as<ast::Select>();
+  TRY_VOID(parse_select_head(p, select));
+  if (p.consume(TT::From)) select.from = ast::From{TRY(parse_from_items(p))};
+  select.joins = TRY(parse_joins(p));
+  select.lateral_views = TRY(parse_lateral_views(p));
+  if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
+  if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
+  select.connect = TRY(parse_hierarchical_clause(p));
+  select.group_by = TRY(parse_group_by_clause(p));
+  if (p.at(TT::Having)) {
+    std::vector<std::string> comments = p.current()->comments();
+    ++p.index;
+    select.having = ast::Having{TRY(parse_expression(p)), std::move(comments)};
+  }
+  if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
+  TRY_VOID(parse_window_and_distribution_clauses(p, select));
+  select.order_by = TRY(parse_order_by_clause(p));
+  TRY_VOID(parse_select_limit_and_offset(p, select));
+  if (p.consume(TT::Fetch)) {
+    select.fetch = TRY(parse_fetch_clause(p));
+    if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
+  }
+  TRY_VOID(parse_select_closing_clauses(p, select));
+  return node;
+}
+
+}  // namespace trelvane::parser

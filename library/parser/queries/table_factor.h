@@ -1,0 +1,18 @@
+// The table factors that do not start with a plain name: calls in FROM, LATERAL and sources
+// in parentheses. Only the FROM-item reader calls these.
+#pragma once
+
+#include <vector>
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// A call in FROM, the cursor after its "("; `parts` are the one to three name parts before it.
+Result<ExprPtr> parse_table_function(Parser& p, std::vector<ast::Identifier> parts);
+// LATERAL with a parenthesized source or a call, the cursor on LATERAL.
+Result<ExprPtr> parse_lateral_source(Parser& p);
+// A FROM item that starts with "(", the cursor on it.
+Result<ExprPtr> parse_parenthesized_table_source(Parser& p);
+
+}  // namespace trelvane::parser

@@ -1,0 +1,245 @@
+// Table factors that call something: a name followed by "(" in FROM (with the argument forms
+// that UNNEST, JSON_TABLE, VIEW and MERGE over a query and the HANA functions have), and the
+// LATERAL forms.
+#include <optional>
+
+#include "parser/expressions/expression.h"
+#include "parser/functions/function_registry.h"
+#include "parser/core/names.h"
+#include "parser/queries/query_clauses.h"
+#include "parser/core/statement.h"
+#include "parser/queries/table_factor.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+namespace {
+
+// The arguments up to the ")" (consumed); none when ")" follows at once.
+Result<std::vector<ExprPtr>> parse_call_arguments(Parser& p) {
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
+  TRY(expect_token(p, TT::RParen));
+  return args;
+}
+
+ExprPtr make_call(std::string name, std::vector<ExprPtr> args, std::vector<std::string> trailing_comments) {
+  ast::Function f;
+  f.name = std::move(name);
+  f.args = std::move(args);
+  f.trailing_comments = std::move(trailing_comments);
+  return ast::make_node(Kind::Function, std::move(f));
+}
+
+Result<ExprPtr> make_unnest(const Parser& p, std::vector<ExprPtr> args) {
+  if (args.empty()) return std::unexpected(make_parse_error(p, "Expected expression in UNNEST"));
+  ast::UnnestFunc unnest;
+  unnest.this_ = std::move(args.front());
+  unnest.expressions.assign(std::make_move_iterator(args.begin() + 1), std::make_move_iterator(args.end()));
+  return ast::make_node(Kind::Unnest, std::move(unnest));
+}
+
+// BigQuery: the name after WITH OFFSET, with or without AS.
+std::optional<ast::Identifier> parse_bigquery_offset_alias(Parser& p) {
+  if (!p.is(DialectType::BigQuery)) return std::nullopt;
+  if (p.at(TT::As) && p.peek()) {
+    ++p.index;
+    return identifier_from_token(p.tokens[p.index++], false);
+  }
+  if (p.at(TT::Identifier) || p.at(TT::Var)) return identifier_from_token(p.tokens[p.index++], false);
+  return std::nullopt;
+}
+
+// --- JSON_TABLE ---
+
+ExprPtr make_var(std::string text) { return ast::make_node(Kind::Var, ast::Var{std::move(text)}); }
+
+// ERROR ON ERROR / NULL ON ERROR, and the same for EMPTY; each consumed only as a whole.
+ExprPtr parse_json_table_behavior(Parser& p, std::string_view condition) {
+  for (std::string_view behavior : {"ERROR", "NULL"})
+    if (match_keyword_sequence(p, {behavior, "ON", condition}))
+      return make_var(std::string(behavior) + " ON " + std::string(condition));
+  return nullptr;
+}
+
+Result<ExprPtr> parse_json_table_document(Parser& p) {
+  ExprPtr document;
+  if (p.at(TT::Comma) || p.at(TT::RParen) || p.at_end()) {
+    document = make_null();
+  } else {
+    document = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  }
+  if (!match_keyword_sequence(p, {"FORMAT", "JSON"})) return document;
+  ast::JSONFormat format;
+  format.this_ = std::move(document);
+  return ast::make_node(Kind::JSONFormat, std::move(format));
+}
+
+Result<ExprPtr> parse_json_table(Parser& p) {
+  ast::JSONTable table;
+  table.this_ = TRY(parse_json_table_document(p));
+  if (p.consume(TT::Comma) && p.at(TT::String))
+    table.path = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::String{std::string(p.tokens[p.index++].text_view())}});
+  table.error_handling = parse_json_table_behavior(p, "ERROR");
+  table.empty_handling = parse_json_table_behavior(p, "EMPTY");
+  if (check_token_text(p, "COLUMNS")) return std::unexpected(not_supported_yet(p, "JSON_TABLE COLUMNS clause"));
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::JSONTable, std::move(table));
+}
+
+// --- calls named by one part ---
+
+// view(SELECT ...) and merge(WITH ...): one whole statement as the argument.
+Result<ExprPtr> parse_call_over_query(Parser& p, std::string_view name) {
+  std::vector<ExprPtr> args;
+  args.push_back(TRY(parse_statement(p)));
+  TRY(expect_token(p, TT::RParen));
+  return make_call(std::string(name), std::move(args), previous_token_trailing_comments(p));
+}
+
+// The names whose arguments are not a plain list; no match for every other name.
+std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::string_view name, const std::string& upper) {
+  const bool hana = p.is(DialectType::HANA);
+  if (upper == "JSON_TABLE") return hana ? std::unexpected(not_supported_yet(p, "HANA JSON_TABLE")) : parse_json_table(p);
+  if (hana && (upper == "HIERARCHY" || upper == "HIERARCHY_SPANTREE")) return std::unexpected(not_supported_yet(p, "HANA hierarchy"));
+  if ((upper == "VIEW" || upper == "MERGE") && (p.at(TT::Select) || p.at(TT::With))) return parse_call_over_query(p, name);
+  for (std::string_view unbuilt : {"OPENJSON", "XMLTABLE", "SEMANTIC_VIEW"})
+    if (upper == unbuilt) return std::unexpected(not_supported_yet(p, unbuilt));
+  if (hana && is_hana_function_name(upper)) return parse_typed_function(p, name, upper, false);
+  return std::nullopt;
+}
+
+// generate_series(...) WITH ORDINALITY keeps the words in the function's name.
+Result<ExprPtr> parse_plain_table_function(Parser& p, std::string name) {
+  std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  if (p.at(TT::With) && p.peek_is(1, TT::Ordinality)) {
+    p.index += 2;
+    name += " WITH ORDINALITY";
+  }
+  return make_call(std::move(name), std::move(args), std::move(comments));
+}
+
+Result<ExprPtr> parse_unnest_table_function(Parser& p) {
+  std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
+  ExprPtr node = TRY(make_unnest(p, std::move(args)));
+  auto& unnest = node->as<ast::UnnestFunc>();
+  if (p.at(TT::With) && p.peek_is(1, TT::Ordinality)) {
+    p.index += 2;
+    unnest.with_ordinality = true;
+  } else if (match_keyword_sequence(p, {"WITH", "OFFSET"})) {
+    unnest.with_ordinality = true;
+  }
+  if (unnest.with_ordinality) unnest.offset_alias = parse_bigquery_offset_alias(p);
+  return node;
+}
+
+// IDENTIFIER('t').c: name parts after a call make a table named through the call.
+Result<ExprPtr> parse_call_member_name(Parser& p, ExprPtr call) {
+  std::vector<ast::Identifier> parts;
+  do parts.push_back(TRY(parse_table_name_part(p)));
+  while (parts.size() < 3 && p.consume(TT::Dot));
+  ast::TableRef table;
+  table.identifier_func = std::move(call);
+  table.name = std::move(parts.back());
+  if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
+  if (parts.size() == 3) table.catalog = std::move(parts.front());
+  table.trailing_comments = previous_token_trailing_comments(p);
+  return ast::make_node(Kind::Table, std::move(table));
+}
+
+Result<ExprPtr> parse_one_part_table_function(Parser& p, ast::Identifier name) {
+  const std::string upper = ascii_upper(name.name);
+  if (auto special = parse_special_table_function(p, name.name, upper)) return std::move(*special);
+  if (upper == "UNNEST") return parse_unnest_table_function(p);
+  ExprPtr call = TRY(parse_plain_table_function(p, std::move(name.name)));
+  if (!p.consume(TT::Dot)) return call;
+  return parse_call_member_name(p, std::move(call));
+}
+
+// s.f(...) and c.s.f(...): no special names; HANA keeps the parts.
+Result<ExprPtr> parse_qualified_table_function(Parser& p, std::vector<ast::Identifier> parts) {
+  std::string name;
+  for (const ast::Identifier& part : parts) name += (name.empty() ? "" : ".") + part.name;
+  std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
+  if (!p.is(DialectType::HANA)) return make_call(std::move(name), std::move(args), previous_token_trailing_comments(p));
+  ast::Function f;
+  f.name = std::move(name);
+  f.args = std::move(args);
+  for (ast::Identifier& part : parts) {
+    part.trailing_comments.clear();
+    f.qualified_name.push_back(std::move(part));
+  }
+  return ast::make_node(Kind::Function, std::move(f));
+}
+
+// --- LATERAL ---
+
+Result<ExprPtr> parse_lateral_subquery(Parser& p) {
+  ++p.index;
+  ast::Subquery sub;
+  if (p.at(TT::From) || p.at(TT::Select) || p.at(TT::With)) {
+    sub.this_ = TRY(parse_statement(p));
+  } else {
+    sub.this_ = TRY(parse_table_source_guarded(p));
+  }
+  TRY(expect_token(p, TT::RParen));
+  sub.lateral = true;
+  return ast::make_node(Kind::Subquery, std::move(sub));
+}
+
+Result<ExprPtr> parse_lateral_call(Parser& p) {
+  ast::Identifier name = TRY(parse_identifier(p));
+  TRY(expect_token(p, TT::LParen));
+  std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
+  if (word_equals(name.name, "UNNEST")) return make_unnest(p, std::move(args));
+  return make_call(std::move(name.name), std::move(args), {});
+}
+
+// WITH OFFSET [alias] or WITH ORDINALITY after the call; any other WITH is left unread.
+void parse_lateral_ordinality(Parser& p, ast::Lateral& lateral) {
+  if (!p.at(TT::With)) return;
+  const SourceToken* next = p.peek();
+  ast::UnnestFunc* unnest = lateral.this_->kind() == Kind::Unnest ? &lateral.this_->as<ast::UnnestFunc>() : nullptr;
+  if (next && (next->token_type == TT::Offset || (is_word_kind(next->token_type) && word_equals(next->text_view(), "OFFSET")))) {
+    p.index += 2;
+    std::optional<ast::Identifier> alias = parse_bigquery_offset_alias(p);
+    if (unnest) unnest->offset_alias = std::move(alias);
+  } else if (next && next->token_type == TT::Ordinality) {
+    p.index += 2;
+  } else {
+    return;
+  }
+  lateral.ordinality = ast::make_node(Kind::Boolean, ast::BooleanLiteral{true});
+  if (unnest) unnest->with_ordinality = true;
+}
+
+Result<void> parse_lateral_alias(Parser& p, ast::Lateral& lateral) {
+  if (!(p.consume(TT::As) || p.at(TT::Identifier) || p.at(TT::Var))) return {};
+  ast::Identifier alias = TRY(parse_identifier(p));
+  lateral.alias = std::move(alias.name);
+  lateral.alias_quoted = alias.quoted;
+  if (!p.consume(TT::LParen)) return {};
+  do lateral.column_aliases.push_back(TRY(parse_name(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return {};
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_table_function(Parser& p, std::vector<ast::Identifier> parts) {
+  if (parts.size() == 1) return parse_one_part_table_function(p, std::move(parts.front()));
+  return parse_qualified_table_function(p, std::move(parts));
+}
+
+Result<ExprPtr> parse_lateral_source(Parser& p) {
+  ++p.index;
+  if (p.at(TT::LParen)) return parse_lateral_subquery(p);
+  ast::Lateral lateral;
+  lateral.this_ = TRY(parse_lateral_call(p));
+  parse_lateral_ordinality(p, lateral);
+  TRY_VOID(parse_lateral_alias(p, lateral));
+  return ast::make_node(Kind::Lateral, std::move(lateral));
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,299 @@
+// The forms the standard type grammar hands on: enumerations, UNION, VECTOR, OBJECT, NULLABLE,
+// the spatial types, INTERVAL and the ClickHouse spellings that keep their arguments as text.
+#include "parser/types/data_type_forms.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "parser/types/data_types.h"
+#include "parser/expressions/expression.h"
+#include "parser/core/names.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+
+using ast::Box;
+using ast::DataType;
+
+std::string double_quoted_name(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+Result<DataType> parse_spatial_subtype(Parser& p, std::string upper) {
+  Length srid;
+  if (match_word(p, "SRID")) srid = low_bits(TRY(expect_number(p)));
+  return DataType{DataType::Geometry{std::move(upper), srid}};
+}
+
+Result<SpatialParameters> parse_spatial_type_parameters(Parser& p) {
+  SpatialParameters out;
+  if (!p.consume(TT::LParen)) return out;
+  if (p.at(TT::Number)) {
+    out.srid = low_bits(TRY(expect_number(p)));
+  } else {
+    out.subtype = ascii_upper(TRY(expect_name_text(p)));
+    if (p.consume(TT::Comma)) out.srid = low_bits(TRY(expect_number(p)));
+  }
+  TRY_VOID(expect_token(p, TT::RParen));
+  return out;
+}
+
+Result<DataType> parse_geometry_type(Parser& p, bool geography) {
+  SpatialParameters params = TRY(parse_spatial_type_parameters(p));
+  if (geography) return DataType{DataType::Geography{std::move(params.subtype), params.srid}};
+  return DataType{DataType::Geometry{std::move(params.subtype), params.srid}};
+}
+
+Result<std::string> parse_type_precision(Parser& p, std::string unit) {
+  if (!p.is(DialectType::Vertica) || !p.at(TT::LParen) || !p.peek_is(1, TT::Number)) return unit;
+  ++p.index;
+  const std::int64_t n = TRY(expect_number(p));
+  TRY_VOID(expect_token(p, TT::RParen));
+  return unit + "(" + std::to_string(n) + ")";
+}
+
+namespace {
+
+// Keywords that follow a column type rather than name an interval unit.
+constexpr auto kNotIntervalUnits = std::to_array<TT>({
+    TT::Not, TT::Null, TT::PrimaryKey, TT::References, TT::As, TT::Generated, TT::Check, TT::Unique,
+    TT::Collate, TT::Comment, TT::Constraint, TT::Default, TT::From,
+});
+
+bool at_interval_start_unit(const Parser& p) {
+  if (is_word_kind(p.current_type())) return true;
+  return current_token_is_keyword(p) && std::ranges::find(kNotIntervalUnits, p.current_type()) == kNotIntervalUnits.end();
+}
+
+Result<std::string> parse_interval_unit(Parser& p) { return parse_type_precision(p, ascii_upper(TRY(consume_token_text(p)))); }
+
+}  // namespace
+
+Result<DataType> parse_interval_type(Parser& p) {
+  DataType::Interval interval;
+  if (at_interval_start_unit(p)) interval.unit = TRY(parse_interval_unit(p));
+  // A TO without an end unit stays consumed.
+  if (p.consume(TT::To) && (is_word_kind(p.current_type()) || current_token_is_keyword(p)))
+    interval.to = TRY(parse_interval_unit(p));
+  return DataType{std::move(interval)};
+}
+
+Result<DataType> parse_set_type(Parser& p) {
+  if (!p.consume(TT::LParen)) return custom_type("SET");
+  DataType::Set set;
+  if (p.at(TT::RParen)) {
+    ++p.index;
+    return DataType{std::move(set)};
+  }
+  do {
+    set.values.push_back(TRY(expect_string(p)));
+  } while (p.consume(TT::Comma));
+  TRY_VOID(expect_token(p, TT::RParen));
+  return DataType{std::move(set)};
+}
+
+namespace {
+
+Result<std::string> parse_enum_value(Parser& p) {
+  if (p.is(DialectType::ClickHouse) && p.consume(TT::Null)) return std::string("NULL");
+  return expect_string(p);
+}
+
+// = [-] value: any one token, its text kept as written.
+Result<std::optional<std::string>> parse_enum_assignment(Parser& p) {
+  if (!p.consume(TT::Eq)) return std::optional<std::string>{};
+  const bool negative = p.consume(TT::Dash);
+  const SourceToken* t = TRY(advance_token(p));
+  return std::optional<std::string>{(negative ? "-" : "") + std::string(t->text_view())};
+}
+
+}  // namespace
+
+Result<DataType> parse_enum_type(Parser& p) {
+  if (!p.consume(TT::LParen)) return custom_type("ENUM");
+  DataType::Enum e;
+  if (p.at(TT::RParen)) {
+    ++p.index;
+    return DataType{std::move(e)};
+  }
+  do {
+    e.values.push_back(TRY(parse_enum_value(p)));
+    e.assignments.push_back(TRY(parse_enum_assignment(p)));
+  } while (p.consume(TT::Comma));
+  TRY_VOID(expect_token(p, TT::RParen));
+  return DataType{std::move(e)};
+}
+
+Result<DataType> parse_union_type(Parser& p, std::string name) {
+  if (!p.at(TT::LParen)) return parse_custom_type_arguments(p, std::move(name));
+  ++p.index;
+  std::vector<ast::StructField> fields = TRY(parse_struct_fields_guarded(p, FieldListMode::Parenthesized));
+  TRY_VOID(expect_token(p, TT::RParen));
+  DataType::Union u;
+  for (ast::StructField& f : fields) u.fields.emplace_back(std::move(f.name), Box<DataType>(std::move(f.data_type)));
+  return DataType{std::move(u)};
+}
+
+DataType vector_element_from_name(std::string name) {
+  const std::string upper = ascii_upper(name);
+  if (upper == "I8") return DataType{DataType::TinyInt{}};
+  if (upper == "I16") return DataType{DataType::SmallInt{}};
+  if (upper == "I32") return DataType{DataType::Int{}};
+  if (upper == "I64") return DataType{DataType::BigInt{}};
+  if (upper == "F32") return DataType{DataType::Float{}};
+  if (upper == "F64") return DataType{DataType::Double{}};
+  return custom_type(std::move(name));
+}
+
+Result<DataType> parse_vector_type(Parser& p) {
+  if (!p.consume(TT::LParen)) return custom_type("VECTOR");
+  DataType::Vector vector;
+  if (p.at(TT::Number)) {
+    vector.dimension = low_bits(TRY(expect_number(p)));
+    if (p.consume(TT::Comma)) vector.element_type = Box<DataType>(vector_element_from_name(TRY(parse_name(p))));
+  } else {
+    vector.element_type = Box<DataType>(TRY(parse_data_type_guarded(p)));
+    TRY_VOID(expect_token(p, TT::Comma));
+    vector.dimension = low_bits(TRY(expect_number(p)));
+  }
+  TRY_VOID(expect_token(p, TT::RParen));
+  return DataType{std::move(vector)};
+}
+
+namespace {
+
+Result<std::tuple<std::string, Box<DataType>, bool>> parse_object_field(Parser& p) {
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  std::string name = TRY(parse_name(p));
+  if (quoted) name = double_quoted_name(name);
+  DataType type = TRY(parse_data_type_guarded(p));
+  const bool not_null = match_token_text(p, "NOT");
+  if (not_null) match_token_text(p, "NULL");
+  return std::tuple<std::string, Box<DataType>, bool>{std::move(name), Box<DataType>(std::move(type)), not_null};
+}
+
+std::optional<std::string> parse_object_modifier(Parser& p) {
+  for (std::string_view word : {"RENAME", "ADD"}) {
+    if (!match_token_text(p, word)) continue;
+    if (match_token_text(p, "FIELDS")) return std::string(word) + " FIELDS";
+    return std::string(word);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<DataType> parse_object_type(Parser& p) {
+  if (!p.consume(TT::LParen)) return custom_type("OBJECT");
+  if (p.is(DialectType::ClickHouse) && p.at(TT::String)) {
+    std::string schema = TRY(consume_token_text(p));
+    TRY_VOID(expect_token(p, TT::RParen));
+    return custom_type("Object('" + schema + "')");
+  }
+  DataType::Object object;
+  if (!p.at(TT::RParen)) {
+    do {
+      object.fields.push_back(TRY(parse_object_field(p)));
+    } while (p.consume(TT::Comma));
+  }
+  TRY_VOID(expect_token(p, TT::RParen));
+  object.modifier = parse_object_modifier(p);
+  return DataType{std::move(object)};
+}
+
+Result<DataType> parse_nullable_type(Parser& p) {
+  TRY_VOID(expect_token(p, TT::LParen));
+  DataType inner = TRY(parse_data_type_guarded(p));
+  TRY_VOID(expect_token(p, TT::RParen));
+  return DataType{DataType::Nullable{Box<DataType>(std::move(inner))}};
+}
+
+Result<DataType> parse_clickhouse_time_type(Parser& p) {
+  TRY_VOID(expect_token(p, TT::LParen));
+  std::string arguments = TRY(parse_type_argument_list(p));
+  TRY_VOID(expect_token(p, TT::RParen));
+  return custom_type("Time(" + arguments + ")");
+}
+
+namespace {
+
+bool starts_with_skip_word(std::string_view text) {
+  return text.size() >= 5 && word_equals(text.substr(0, 4), "skip") && text[4] == ' ';
+}
+
+// JSON(..., skip a.b): the leading SKIP of each argument is written upper case.
+std::string normalize_skip_words(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  bool argument_start = true;
+  while (i < text.size()) {
+    if (argument_start && starts_with_skip_word(text.substr(i))) {
+      out += "SKIP ";
+      i += 5;
+    }
+    argument_start = text.substr(i, 2) == ", ";
+    if (argument_start) {
+      out += ", ";
+      i += 2;
+      continue;
+    }
+    if (i < text.size()) out += text[i++];
+  }
+  return out;
+}
+
+void append_separated(std::string& out, bool separator, std::string_view text) {
+  if (separator) out += ' ';
+  out += text;
+}
+
+std::string single_quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+Result<DataType> parse_clickhouse_json_type(Parser& p) {
+  TRY_VOID(expect_token(p, TT::LParen));
+  std::string arguments = TRY(parse_type_argument_list(p));
+  TRY_VOID(expect_token(p, TT::RParen));
+  return custom_type("JSON(" + normalize_skip_words(arguments) + ")");
+}
+
+Result<std::string> parse_type_argument_list(Parser& p) {
+  std::string out;
+  std::size_t depth = 0;
+  bool separator = false;
+  while (!p.at_end() && !(depth == 0 && p.at(TT::RParen))) {
+    const SourceToken* t = TRY(advance_token(p));
+    const TT type = t->token_type;
+    bool next_separator = false;
+    switch (type) {
+      case TT::LParen: out += '('; ++depth; break;
+      case TT::RParen: out += ')'; --depth; next_separator = true; break;
+      case TT::Comma: out += ", "; break;
+      case TT::Dot: out += '.'; break;
+      case TT::Dash: out += '-'; break;
+      case TT::Plus: out += " + "; break;
+      case TT::Eq: out += " = "; break;
+      case TT::String:
+      case TT::DollarString: append_separated(out, separator, single_quoted(t->text_view())); next_separator = true; break;
+      case TT::QuotedIdentifier:
+        append_separated(out, separator, "\"" + std::string(t->text_view()) + "\"");
+        next_separator = true;
+        break;
+      default: append_separated(out, separator, t->text_view()); next_separator = true; break;
+    }
+    separator = next_separator;
+  }
+  return out;
+}
+
+}  // namespace trelvane::parser

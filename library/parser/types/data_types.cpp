@@ -1,0 +1,304 @@
+// The data-type entry: the guarded call every type goes through, the dispatch from the type
+// name to its grammar, HANA's checked parameter lists, and the suffixes that may follow a type
+// (LIST, COLLATE, array brackets).
+#include "parser/types/data_types.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <utility>
+
+#include "parser/types/data_type_forms.h"
+#include "parser/expressions/expression.h"
+#include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+
+namespace trelvane::parser {
+
+using ast::Box;
+using ast::DataType;
+
+namespace {
+
+// --- HANA ---
+
+// Which parameter lists a HANA type accepts.
+enum class HanaRule : std::uint8_t { None, Float, Decimal, Text5000, Alphanum, AnyOne };
+
+struct HanaTypeRule {
+  std::string_view name;
+  HanaRule rule;
+};
+
+// Sorted by name for binary search.
+constexpr auto kHanaTypes = std::to_array<HanaTypeRule>({
+    {"ALPHANUM", HanaRule::Alphanum}, {"BIGINT", HanaRule::None}, {"BINTEXT", HanaRule::None},
+    {"CLOB", HanaRule::None}, {"DECIMAL", HanaRule::Decimal}, {"FLOAT", HanaRule::Float},
+    {"HALF_VECTOR", HanaRule::AnyOne}, {"INT", HanaRule::None}, {"NCLOB", HanaRule::None},
+    {"NVARCHAR", HanaRule::Text5000}, {"REAL_VECTOR", HanaRule::AnyOne}, {"SECONDDATE", HanaRule::None},
+    {"SHORTTEXT", HanaRule::Text5000}, {"SMALLDECIMAL", HanaRule::None}, {"SMALLINT", HanaRule::None},
+    {"ST_GEOMETRY", HanaRule::AnyOne}, {"ST_POINT", HanaRule::AnyOne}, {"TEXT", HanaRule::None},
+    {"TIME", HanaRule::None}, {"TIMESTAMP", HanaRule::None}, {"TINYINT", HanaRule::None},
+    {"VARCHAR", HanaRule::Text5000},
+});
+static_assert(std::ranges::is_sorted(kHanaTypes, {}, &HanaTypeRule::name));
+
+std::optional<HanaRule> hana_rule(std::string_view upper) {
+  const auto* it = std::ranges::lower_bound(kHanaTypes, upper, {}, &HanaTypeRule::name);
+  if (it == kHanaTypes.end() || it->name != upper) return std::nullopt;
+  return it->rule;
+}
+
+// HANA spells some types differently; the written name is kept as it was.
+std::string hana_canonical_name(std::string upper) {
+  if (upper == "INTEGER") return "INT";
+  if (upper == "DAYDATE") return "DATE";
+  if (upper == "LONGDATE") return "TIMESTAMP";
+  if (upper == "DEC") return "DECIMAL";
+  return upper;
+}
+
+bool one_in_range(const std::vector<std::uint32_t>& ps, std::uint32_t low, std::uint32_t high) {
+  return ps.size() == 1 && ps[0] >= low && ps[0] <= high;
+}
+
+bool hana_parameters_valid(HanaRule rule, const std::vector<std::uint32_t>& ps) {
+  if (ps.empty()) return true;
+  switch (rule) {
+    case HanaRule::None: return false;
+    case HanaRule::Float: return one_in_range(ps, 1, 53);
+    case HanaRule::Decimal: return one_in_range(ps, 1, 38) || (ps.size() == 2 && ps[0] >= 1 && ps[0] <= 38 && ps[1] <= ps[0]);
+    case HanaRule::Text5000: return one_in_range(ps, 1, 5000);
+    case HanaRule::Alphanum: return one_in_range(ps, 1, 127);
+    case HanaRule::AnyOne: return ps.size() == 1;
+  }
+  return false;
+}
+
+Result<std::uint32_t> parse_hana_parameter(Parser& p) {
+  const SourceToken* t = TRY(expect_token(p, TT::Number));
+  std::string_view text = t->text_view();
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+    return std::unexpected(make_parse_error(p, "Expected a non-negative integer HANA type parameter"));
+  return value;
+}
+
+Result<DataType> parse_hana_type(Parser& p, std::string upper, HanaRule rule) {
+  ast::HanaDataType hana{std::move(upper), {}};
+  if (p.consume(TT::LParen)) {
+    do {
+      hana.parameters.push_back(TRY(parse_hana_parameter(p)));
+    } while (p.consume(TT::Comma));
+    TRY_VOID(expect_token(p, TT::RParen));
+  }
+  if (!hana_parameters_valid(rule, hana.parameters))
+    return std::unexpected(make_parse_error(p, "Invalid HANA " + hana.name + " type parameters"));
+  return DataType{DataType::Hana{std::move(hana)}};
+}
+
+// --- NATIONAL ---
+
+// NATIONAL CHARACTER VARYING(n) is finished here; NATIONAL CHAR[ACTER] continues as NCHAR.
+struct NationalOutcome {
+  std::optional<DataType> finished;
+  bool is_nchar = false;
+};
+
+Result<NationalOutcome> parse_national_prefix(Parser& p) {
+  const std::string next = ascii_upper(p.current_text());
+  if (next != "CHARACTER" && next != "CHAR") return NationalOutcome{};
+  ++p.index;
+  if (next == "CHAR" || !match_word(p, "VARYING")) return NationalOutcome{std::nullopt, true};
+  return NationalOutcome{DataType{DataType::VarChar{TRY(parse_optional_length(p, true)), false}}, false};
+}
+
+// --- suffixes ---
+
+Result<Length> parse_bracket_dimension(Parser& p) {
+  Length dimension;
+  if (p.at(TT::Number)) dimension = low_bits(TRY(expect_number(p)));
+  TRY_VOID(expect_token(p, TT::RBracket));
+  return dimension;
+}
+
+DataType wrap_array(DataType element, Length dimension) {
+  return DataType{DataType::Array{Box<DataType>(std::move(element)), dimension}};
+}
+
+bool is_clickhouse_string_type(const DataType& type) {
+  return std::holds_alternative<DataType::Char>(type.v) || std::holds_alternative<DataType::VarChar>(type.v) ||
+         std::holds_alternative<DataType::String>(type.v) || std::holds_alternative<DataType::Text>(type.v);
+}
+
+// The collation as written: a string keeps its quotes, a name its dots.
+Result<std::string> parse_collation_text(Parser& p) {
+  const std::size_t first = p.index;
+  if (p.at_end()) return std::unexpected(end_of_input_error(p));
+  if (is_string_literal_kind(p.current_type())) {
+    ++p.index;
+    return render_quoted_token(p, p.tokens[first]);
+  }
+  TRY_VOID(parse_name(p));
+  while (p.consume(TT::Dot)) TRY_VOID(parse_name(p));
+  std::string text = source_slice(p, p.tokens[first].span.start, p.tokens[p.index - 1].span.end);
+  return text.empty() ? join_token_texts(p, first, p.index) : text;
+}
+
+bool writes_as_string(const Parser& p, const DataType& type) {
+  return p.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks) &&
+         is_clickhouse_string_type(type);
+}
+
+// The current token as written (a string keeps its quotes).
+std::string current_source_text(const Parser& p) {
+  const SourceToken& t = p.tokens[p.index];
+  std::string text = source_slice(p, t.span.start, t.span.end);
+  return text.empty() ? std::string(t.text_view()) : text;
+}
+
+// --- dispatch ---
+
+Result<std::string> parse_type_name(Parser& p) {
+  std::string name = TRY(parse_name(p));
+  while (p.consume(TT::Dot)) name += "." + TRY(parse_name(p));
+  return name;
+}
+
+Result<DataType> parse_named_data_type(Parser& p, std::string upper, std::string name) {
+  if (upper == "MAP") return parse_map_type(p);
+  if (upper == "ROW") return parse_row_type(p);
+  if (upper == "STRUCT") return parse_struct_type(p);
+  if (upper == "RECORD") return parse_record_type(p);
+  if (upper == "ARRAY") return parse_array_type(p);
+  return parse_standard_data_type(p, std::move(upper), std::move(name));
+}
+
+Result<DataType> parse_data_type_core(Parser& p) {
+  if (auto vertica = TRY(parse_vertica_data_type(p))) return std::move(*vertica);
+  const bool hana = p.is(DialectType::HANA);
+  if (!hana && p.consume(TT::Geometry)) {
+    SpatialParameters params = TRY(parse_spatial_type_parameters(p));
+    return DataType{DataType::Geometry{std::move(params.subtype), params.srid}};
+  }
+  std::string name = TRY(parse_type_name(p));
+  std::string upper = ascii_upper(name);
+  if (hana) upper = hana_canonical_name(std::move(upper));
+  if (upper == "NATIONAL" && !p.at_end()) {
+    NationalOutcome national = TRY(parse_national_prefix(p));
+    if (national.finished) return std::move(*national.finished);
+    if (national.is_nchar) upper = "NCHAR";
+  }
+  if (hana) {
+    if (auto rule = hana_rule(upper)) return parse_data_type_suffixes(p, TRY(parse_hana_type(p, std::move(upper), *rule)));
+  }
+  if (auto oracle = TRY(parse_oracle_data_type(p, upper))) return std::move(*oracle);
+  DataType type = TRY(parse_named_data_type(p, std::move(upper), std::move(name)));
+  return parse_data_type_suffixes(p, std::move(type));
+}
+
+}  // namespace
+
+Result<DataType> parse_array_type_brackets(Parser& p, DataType type) {
+  // INT ARRAY[5]: ARRAY only as a plain word.
+  if (check_word(p, "ARRAY")) {
+    ++p.index;
+    Length dimension;
+    if (p.consume(TT::LBracket)) dimension = TRY(parse_bracket_dimension(p));
+    type = wrap_array(std::move(type), dimension);
+  }
+  while (p.consume(TT::LBracket)) type = wrap_array(std::move(type), TRY(parse_bracket_dimension(p)));
+  return type;
+}
+
+Result<DataType> attach_collation_to_type(Parser& p, DataType type) {
+  if (!p.consume(TT::Collate) && !match_word(p, "COLLATE")) return type;
+  std::string collation = TRY(parse_collation_text(p));
+  std::string text = writes_as_string(p, type) ? "STRING" : data_type_to_sql(type);
+  return custom_type(text + " COLLATE " + collation);
+}
+
+Result<DataType> parse_data_type_suffixes(Parser& p, DataType type) {
+  if (p.is(DialectType::Materialize)) {
+    while (check_word(p, "LIST") || p.at(TT::List)) {
+      ++p.index;
+      type = DataType{DataType::List{Box<DataType>(std::move(type))}};
+    }
+  }
+  type = TRY(attach_collation_to_type(p, std::move(type)));
+  type = TRY(parse_array_type_brackets(p, std::move(type)));
+  // ClickHouse has one string type; lengths mean nothing to it.
+  if (p.is(DialectType::ClickHouse) && is_clickhouse_string_type(type)) return custom_type("String");
+  return type;
+}
+
+Result<SourceToken> expect_closing_angle_bracket(Parser& p) {
+  if (p.at(TT::Gt)) return p.tokens[p.index++];
+  if (!p.at(TT::GtGt)) {
+    const std::string got = p.at_end() ? "end of input" : std::string(tokens::token_type_name(p.current_type()));
+    return std::unexpected(make_parse_error(p, "Expected Gt, got " + got));
+  }
+  // ">>" closes two lists: the first half is returned, the second stays as the current token.
+  SourceToken& both = p.tokens[p.index];
+  SourceToken first(ast::Span{both.span.start, both.span.start + 1, both.span.line, both.span.column},
+                    tokens::TokenText::owned(">"), TT::Gt);
+  first.set_comments(both.take_comments());
+  SourceToken second(ast::Span{both.span.start + 1, both.span.end, both.span.line, both.span.column + 1},
+                     tokens::TokenText::owned(">"), TT::Gt);
+  both = std::move(second);
+  return first;
+}
+
+DataType normalize_vertica_data_type(const Parser& p, DataType type) {
+  if (!p.is(DialectType::Vertica)) return type;
+  if (std::holds_alternative<DataType::TinyInt>(type.v) || std::holds_alternative<DataType::SmallInt>(type.v) ||
+      std::holds_alternative<DataType::Int>(type.v))
+    return DataType{DataType::BigInt{}};
+  if (std::holds_alternative<DataType::Float>(type.v)) return DataType{DataType::Double{}};
+  if (auto* d = std::get_if<DataType::Decimal>(&type.v)) return DataType{DataType::Decimal{d->precision.value_or(37), d->scale.value_or(15)}};
+  if (auto* c = std::get_if<DataType::Custom>(&type.v)) {
+    if (word_equals(c->name, "INT4") || word_equals(c->name, "INT8")) return DataType{DataType::BigInt{}};
+    if (word_equals(c->name, "FLOAT8")) return DataType{DataType::Double{}};
+  }
+  return type;
+}
+
+std::optional<DataType> unsigned_int_type_from_name(std::string_view name) {
+  // Every name starts with U; most words are turned away by that alone.
+  if (name.empty() || (name[0] != 'U' && name[0] != 'u')) return std::nullopt;
+  auto is = [&](std::string_view a, std::string_view b) { return word_equals(name, a) || word_equals(name, b); };
+  if (is("UINT8", "UTINYINT")) return DataType{DataType::UInt8{}};
+  if (is("UINT16", "USMALLINT")) return DataType{DataType::UInt16{}};
+  if (is("UINT32", "UINTEGER")) return DataType{DataType::UInt32{}};
+  if (is("UINT64", "UBIGINT")) return DataType{DataType::UInt64{}};
+  if (is("UINT128", "UHUGEINT")) return DataType{DataType::UInt128{}};
+  return std::nullopt;
+}
+
+bool is_int128_type_name(const Parser& p, std::string_view name) noexcept {
+  return word_equals(name, "HUGEINT") || word_equals(name, "INT128") ||
+         (p.is(DialectType::StarRocks) && word_equals(name, "LARGEINT"));
+}
+
+Result<DataType> parse_data_type_guarded(Parser& p) {
+  DataType type = TRY(guarded_level(p, [&] { return parse_data_type_core(p); }));
+  return normalize_vertica_data_type(p, std::move(type));
+}
+
+Result<DataType> parse_data_type_statement(Parser& p) {
+  TRY_VOID(parse_all_guard_precheck(p));
+  if (p.tokens.empty()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+  DataType type = TRY(parse_data_type_guarded(p));
+  p.consume(TT::Semicolon);
+  if (!p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected token after data type: " + current_source_text(p)));
+  std::vector<ExprPtr> as_statement;
+  as_statement.push_back(ast::make_node(Kind::DataType, type));
+  TRY_VOID(check_ast_limits_after_parse(as_statement, p.options.guard));
+  return type;
+}
+
+}  // namespace trelvane::parser
