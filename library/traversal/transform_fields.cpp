@@ -41,7 +41,7 @@ void window_orderings(std::vector<ast::NamedWindow>& windows, RewriteFn rewrite)
   for (ast::NamedWindow& window : windows) transform_ordered_items_leniently(window.spec.order_by, rewrite);
 }
 
-Result<void> historical_data(std::optional<ast::HistoricalData>& when, RewriteFn rewrite) {
+Result<void> historical_data(ast::OptionalBox<ast::HistoricalData>& when, RewriteFn rewrite) {
   return transform_record_or_drop(when, K::HistoricalData, rewrite);
 }
 
