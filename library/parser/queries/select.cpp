@@ -10,6 +10,7 @@
 #include "parser/queries/ordering.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/select_clauses.h"
+#include "parser/queries/set_operations.h"
 #include "core/node_accessors.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -279,6 +280,8 @@ bool alias_refused(const Parser& p) {
   if (check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"})) return true;
   if (p.is(DialectType::ClickHouse) && (t == TT::Format || t == TT::Settings)) return true;
   if (t == TT::Fetch || t == TT::Qualify) return true;
+  // BigQuery FULL [OUTER] UNION ...: the set operation's side, not an alias.
+  if (at_bigquery_outer_set_operation(p)) return true;
   if ((t == TT::Limit || t == TT::Offset) && (!p.is_any(DialectType::Hive, DialectType::Spark) || limit_starts_clause(p))) return true;
   if (check_keyword_text_sequence(p, {"GROUP", "BY"}) || check_keyword_text_sequence(p, {"ORDER", "BY"})) return true;
   if (t == TT::Window && (p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var))) return true;
