@@ -4,6 +4,7 @@
 #include "generator/queries/query_parts.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "generator/statements/statement_writers.h"
 
 namespace trelvane::gen {
 
@@ -967,6 +968,7 @@ Status dispatch(Generator& g, const Expression& e) {
       return generate_optional_child(g, vp.value_);
     }
     default:
+      if (KindWriter write = statement_kind_writer(k)) return write(g, e);
       return fallback(g);
   }
 }
