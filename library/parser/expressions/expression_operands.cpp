@@ -6,6 +6,7 @@
 
 #include "parser/expressions/case_cast.h"
 #include "parser/expressions/expression.h"
+#include "parser/types/data_type_forms.h"
 #include "parser/functions/function_registry.h"
 #include "parser/expressions/interval.h"
 #include "parser/core/name_index.h"
@@ -320,7 +321,7 @@ Result<ExprPtr> parse_timestamptz(Parser& p) {
   type.timezone = true;
   if (p.at(TT::LParen) && p.peek_is(1, TT::Number) && p.peek_is(2, TT::RParen) && p.peek_is(3, TT::String)) {
     ++p.index;
-    type.precision = static_cast<std::uint32_t>(TRY(expect_number(p)));
+    type.precision = TRY(expect_type_parameter(p));
     TRY(expect_token(p, TT::RParen));
   }
   if (p.at(TT::String)) return make_cast(make_string_literal(std::string(p.tokens[p.index++].text_view())), ast::DataType{type});
