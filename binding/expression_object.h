@@ -33,6 +33,9 @@ PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* 
                          const char* arg_key = nullptr);
 // A new node object owning a tree of its own.
 PyObject* tree_to_python(ast::ExprPtr tree);
+// A new node object for a node inside the tree of the node object `owner`, sharing that tree.
+PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent = nullptr,
+                       const char* arg_key = nullptr);
 
 // The dict form of a tree: same keys, values and omissions as the document value, keys in
 // declaration order.
