@@ -43,6 +43,9 @@ enum class OperandLevel : std::uint8_t {
 // An operand parsed from the unary level up to and including `last`.
 Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last);
 Result<ExprPtr> parse_unary_expression(Parser& p);
+// An operand through the bitwise OR level; no match (a null ExprPtr) when it fails without
+// having consumed a token.
+Result<ExprPtr> parse_bitwise_expression(Parser& p);
 
 // --- comparisons and predicates ---
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
