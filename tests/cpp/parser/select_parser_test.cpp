@@ -14,7 +14,7 @@ TEST(SelectHead, QuantifiersTopHintsAndTargets) {
       {G, "SELECT TOP 5 PERCENT WITH TIES a", "select([a], top={5, percent=true, with_ties=true})"},
       {G, "SELECT TOP (10) a", "select([a], top={10, parenthesized=true})"},
       {G, "SELECT TOP (SELECT 1) a", "select([a], top={subquery(select([1])), parenthesized=true})"},
-      {G, "SELECT TOP.x FROM t", "Parse error at line 1, column 11: Keyword qualifier is not supported yet"},
+      {G, "SELECT TOP.x FROM t", "select([TOP.x], from={[table(name=t)]})"},
       {G, "SELECT ALL a", "select([a])"},
       {G, "SELECT UNIQUE a", "select([alias(UNIQUE, alias=a)])"},
       {DialectType::Oracle, "SELECT UNIQUE a", "select([a], distinct=true)"},
