@@ -592,8 +592,10 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
 // The forms tried after the type constructors, in their fixed order.
 Result<ExprPtr> parse_keyword_and_name_operands(Parser& p) {
   if (!p.at_end()) {
-    if (ExprPtr form = TRY(parse_keyword_form(p))) return form;
-    if (is_name_kind(p.current_type())) return parse_function_call(p);
+    const bool name = is_name_kind(p.current_type());
+    if (!name || name_may_begin_keyword_form(p))
+      if (ExprPtr form = TRY(parse_keyword_form(p))) return form;
+    if (name) return parse_function_call(p);
     if (ExprPtr form = TRY(parse_non_name_keyword_form(p))) return form;
   }
   if (p.at(TT::Percent)) return parse_percent_parameter(p);

@@ -274,15 +274,6 @@ Result<ExprPtr> parse_next_value_for(Parser& p) {
 
 }  // namespace
 
-bool may_begin_leading_word_form(const Parser& p) noexcept {
-  if (p.is(DialectType::HANA)) return true;
-  const TT t = p.current_type();
-  if (t != TT::Var && t != TT::Identifier) return false;
-  const std::string_view text = p.current_text();
-  return text.starts_with('_') || word_equals(text, "APPROXIMATE") || word_equals(text, "CONNECT_BY_ROOT") ||
-         word_equals(text, "VARIADIC");
-}
-
 Result<ExprPtr> parse_leading_word_form(Parser& p) {
   if (at_hana_reserved_expression(p)) return parse_hana_reserved_expression(p);
   if (p.at(TT::Var) && check_word(p, "APPROXIMATE"))

@@ -61,7 +61,7 @@ Result<ExprPtr> parse_hint_directive(Parser& p) {
 }
 
 // ClickHouse SETTINGS a = 1, ... and FORMAT name, each at most once, in either order.
-Result<void> parse_clickhouse_select_tail(Parser& p, ast::Select& select) {
+[[gnu::noinline]] Result<void> parse_clickhouse_select_tail(Parser& p, ast::Select& select) {
   for (;;) {
     if (!select.settings && p.consume(TT::Settings)) {
       std::vector<ExprPtr> settings;

@@ -393,7 +393,7 @@ Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std:
   // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
   if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
   const bool item_has_trailing_comments = !t.empty();
-  drop_comments_held_by(*item, t);
+  if (item_has_trailing_comments) drop_comments_held_by(*item, t);
   if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), std::move(t), std::move(l));
   if (p.at(TT::Colon)) {
     if (p.peek_is(1, TT::Colon)) return item;

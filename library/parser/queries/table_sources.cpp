@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parser/expressions/expression.h"
+#include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/core/statement.h"
@@ -613,17 +614,27 @@ Result<ExprPtr> parse_suffixes_before_alias(Parser& p, ExprPtr factor) {
   return factor;
 }
 
-// The tokens that can begin a clause between a factor and its alias (words such as AT,
-// CHANGES, VERSION, FORCE and INDEXED are Var or Identifier tokens).
+// The keyword tokens that can begin a clause between a factor and its alias.
 constexpr tokens::TokenTypeSet kBeforeAliasStarters = {
-    TT::Var,    TT::Identifier, TT::Before, TT::For,   TT::Timestamp, TT::Partition,      TT::TableSample, TT::Sample,
-    TT::With,   TT::Use,        TT::Ignore, TT::Not,   TT::Pivot,     TT::Unpivot,        TT::MatchRecognize,
+    TT::Before, TT::For, TT::Timestamp, TT::Partition, TT::TableSample, TT::Sample, TT::With, TT::Use, TT::Ignore,
+    TT::Not,    TT::Pivot, TT::Unpivot, TT::MatchRecognize,
 };
+// The words that can (AT, CHANGES, VERSION, TIMESTAMP, FORCE, INDEXED, USE): most aliases are
+// turned away by their first letter and length.
+constexpr NameIndex kBeforeAliasWords(std::to_array<std::string_view>({
+    "AT", "CHANGES", "VERSION", "TIMESTAMP", "FORCE", "INDEXED", "USE",
+}));
+
+bool may_begin_suffix_before_alias(const Parser& p) noexcept {
+  const TT t = p.current_type();
+  if (is_word_kind(t)) return kBeforeAliasWords.contains(p.current_text(), NameCase::AnyAscii);
+  return kBeforeAliasStarters.contains(t);
+}
 
 Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, bool only) {
   p.consume(TT::Star);  // PostgreSQL inheritance: t *
   if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
-    if (kBeforeAliasStarters.contains(p.current_type())) factor = TRY(parse_suffixes_before_alias(p, std::move(factor)));
+    if (may_begin_suffix_before_alias(p)) factor = TRY(parse_suffixes_before_alias(p, std::move(factor)));
     factor = TRY(parse_table_alias_step(p, std::move(factor)));
   }
   if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
