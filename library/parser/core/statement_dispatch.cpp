@@ -6,6 +6,7 @@
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/query_statements.h"
+#include "parser/queries/table_suffixes.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 
@@ -93,9 +94,9 @@ constexpr KeywordRow kUnbuiltKeywords[] = {
     {TT::Commit, "COMMIT"},     {TT::Prepare, "PREPARE"},     {TT::Copy, "COPY"},         {TT::Declare, "DECLARE"},
     {TT::Desc, "DESCRIBE"},     {TT::Describe, "DESCRIBE"},   {TT::Execute, "EXECUTE"},   {TT::For, "FOR"},
     {TT::Grant, "GRANT"},     {TT::Kill, "KILL"},         {TT::Load, "LOAD"},
-    {TT::Merge, "MERGE"},       {TT::Pivot, "PIVOT"},         {TT::Pragma, "PRAGMA"},     {TT::Put, "PUT"},
+    {TT::Merge, "MERGE"},       {TT::Pragma, "PRAGMA"},     {TT::Put, "PUT"},
     {TT::Refresh, "REFRESH"},   {TT::Revoke, "REVOKE"},       {TT::Rollback, "ROLLBACK"}, {TT::Set, "SET"},
-    {TT::Show, "SHOW"},         {TT::Uncache, "UNCACHE"},     {TT::Unpivot, "UNPIVOT"},   {TT::Use, "USE"},
+    {TT::Show, "SHOW"},         {TT::Uncache, "UNCACHE"},     {TT::Use, "USE"},
     {TT::Start, "START"},
 };
 
@@ -143,6 +144,7 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
       if (p.peek_is(1, TT::LParen)) return std::nullopt;
       return unbuilt(p, "TRUNCATE");
     case TT::Using: return collect_command_joined_by_spaces(p);
+    case TT::Pivot: case TT::Unpivot: ++p.index; return parse_pivot_statement(p, t == TT::Unpivot);
     case TT::Values:
       if (p.peek_is(1, TT::LParen) || p.peek_is(1, TT::String) || p.peek_is(1, TT::Number)) return parse_values_rows(p, true);
       return std::nullopt;
@@ -204,7 +206,6 @@ constexpr WordRow kTailWordRows[] = {
 };
 
 constexpr WordRow kFinalWordRows[] = {
-    {"PIVOT_WIDER", WordAction::Unbuilt, "PIVOT_WIDER"},
     {"LOOP", WordAction::Unbuilt, "LOOP"},
     {"REPEAT", WordAction::Unbuilt, "REPEAT"},
     {"WHILE", WordAction::Unbuilt, "WHILE"},
@@ -246,6 +247,10 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
   if (word_equals(text, "RESET")) {
     if (check_keyword_text_sequence(p, {"RESET", "SESSION", "AUTHORIZATION"})) return raw_capture(p);
     return unbuilt(p, "RESET");
+  }
+  if (word_equals(text, "PIVOT_WIDER")) {
+    ++p.index;
+    return parse_pivot_statement(p, false);
   }
   return try_word_rows(p, kFinalWordRows);
 }

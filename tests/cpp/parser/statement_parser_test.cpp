@@ -14,10 +14,11 @@ TEST(StatementList, SeparatorsCommentsAndLeftovers) {
       {G, "SELECT 1;;;SELECT 2", "select([1]) ; select([2])"},
       {G, "SELECT 1 /* c */ ;", "select([annotated(1, trailing_comments=[/* c */])])"},
       {G, "SELECT 1 2", "Parse error at line 1, column 11: Invalid expression / Unexpected token"},
-      {CH, "SELECT 1 2", "select([1])"},
+      // Text after a statement is an error in every dialect, never skipped.
+      {CH, "SELECT 1 2", "Parse error at line 1, column 11: Invalid expression / Unexpected token"},
       {CH, "SELECT 1 PARALLEL WITH SELECT 2", "select([1]) ; select([2])"},
-      {CH, "SELECT 1 SETTINGS a = 1, b = 2 FORMAT JSON", "select([1])"},
-      {CH, "SELECT 1 FORMAT", "select([1])"},
+      {CH, "SELECT 1 SETTINGS a = 1, b = 2 FORMAT JSON", "select([1], format=JSON, settings=[eq(a, 1), eq(b, 2)])"},
+      {CH, "SELECT 1 FORMAT", "Parse error at line 1, column 16: Expected identifier, got end of input"},
   };
   expect_cases(cases);
 }
