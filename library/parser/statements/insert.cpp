@@ -200,13 +200,11 @@ Result<void> parse_format_values(Parser& p, ast::Insert& insert) {
 }
 
 // ClickHouse FORMAT name followed by inline data up to the ";": the data is kept with the name.
+// The tokenizer hands the data over as token texts (without source positions of their own).
 ExprPtr parse_format_data(Parser& p) {
   ++p.index;
   std::string text = "FORMAT " + std::string(p.tokens[p.index++].text_view());
-  const std::size_t start = p.index;
-  while (!at_statement_end(p)) ++p.index;
-  const std::string data = trim_white_space(statement_text(p, start, p.index));
-  if (!data.empty()) text += " " + data;
+  while (!at_statement_end(p)) text += " " + std::string(p.tokens[p.index++].text_view());
   return command_node(std::move(text));
 }
 
