@@ -1,6 +1,7 @@
 // Small readers shared by statement grammars; see clause_readers.h.
 #include "parser/core/clause_readers.h"
 
+#include "core/node_text.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -188,6 +189,15 @@ bool match_if_not_exists(Parser& p) noexcept {
   if (!p.at(TT::If) || !p.peek_is(1, TT::Not) || !p.peek_is(2, TT::Exists)) return false;
   p.index += 3;
   return true;
+}
+
+std::string expression_sql_text(const Parser& p, const ast::Expression& node, std::size_t start, std::size_t end) {
+  switch (node.kind()) {
+    case Kind::Literal: case Kind::Boolean: case Kind::Null: case Kind::Identifier: case Kind::Column: case Kind::Star:
+    case Kind::Select:
+      return format_expression_brief(node);
+    default: return join_token_texts(p, start, end);
+  }
 }
 
 }  // namespace trelvane::parser

@@ -33,6 +33,9 @@ Result<ExprPtr> parse_signed_number_or_name(Parser& p);
 
 // A simple option value as SQL: 'text', numbers, TRUE, NULL, names, calls; "?" otherwise.
 std::string option_value_text(const ast::Expression& value);
+// The SQL of an expression read from tokens [start, end): the short text of a literal, name,
+// column or query, else the tokens as written (never an internal dump).
+std::string expression_sql_text(const Parser& p, const ast::Expression& node, std::size_t start, std::size_t end);
 
 // Captured tokens written back with one blank between pieces except around punctuation and in
 // name=value option runs.

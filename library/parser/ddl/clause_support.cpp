@@ -1,5 +1,4 @@
 // Node builders, expression levels and token-run texts that the DDL readers share.
-#include "core/node_text.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/ddl_readers.h"
@@ -33,15 +32,6 @@ ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing
   table.identifier_func = std::move(call);
   table.trailing_comments = std::move(trailing_comments);
   return table;
-}
-
-std::string expression_sql_text(const Parser& p, const ast::Expression& node, std::size_t start, std::size_t end) {
-  switch (node.kind()) {
-    case Kind::Literal: case Kind::Boolean: case Kind::Null: case Kind::Identifier: case Kind::Column: case Kind::Star:
-    case Kind::Select:
-      return format_expression_brief(node);
-    default: return join_token_texts(p, start, end);
-  }
 }
 
 Result<ExprPtr> parse_or_level_expression(Parser& p) {

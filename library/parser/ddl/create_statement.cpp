@@ -187,6 +187,20 @@ Result<ExprPtr> parse_domain_check(Parser& p) {
   return condition;
 }
 
+// A domain's DEFAULT value stops before a NOT NULL written after it: the expression reader takes
+// "0 NOT NULL" as a negated IS NULL test, which here is the value 0 followed by the domain's
+// NOT NULL constraint.
+Result<ExprPtr> parse_domain_default(Parser& p) {
+  ExprPtr value = TRY(parse_ternary_grown(p));
+  const bool postfix_not_null = p.index >= 3 && p.tokens[p.index - 1].token_type == TT::Null &&
+                                p.tokens[p.index - 2].token_type == TT::Not && p.tokens[p.index - 3].token_type != TT::Is;
+  if (!postfix_not_null || !value || value->kind() != Kind::Not) return value;
+  ExprPtr& tested = value->as<ast::UnaryOp>().this_;
+  if (!tested || tested->kind() != Kind::Is) return value;
+  p.index -= 2;
+  return std::move(tested->as<ast::BinaryOp>().left);
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_create_statement(Parser& p) {
@@ -210,7 +224,7 @@ Result<ExprPtr> parse_create_domain(Parser& p) {
   domain.base_type = TRY(parse_data_type_guarded(p));
   for (;;) {
     if (p.consume(TT::Default)) {
-      domain.default_ = TRY(parse_ternary_grown(p));
+      domain.default_ = TRY(parse_domain_default(p));
     } else if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
       p.index += 2;
       ast::IsNull not_null;

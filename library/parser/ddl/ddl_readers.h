@@ -61,10 +61,6 @@ std::string single_quoted(std::string_view text);
 // A table-function source (ClickHouse AS f(...)): empty name, the call as identifier_func.
 ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing_comments);
 
-// The SQL of an expression read from tokens [start, end): the short text of a literal, name or
-// column, else the tokens as written (never an internal dump).
-std::string expression_sql_text(const Parser& p, const ast::Expression& node, std::size_t start, std::size_t end);
-
 // --- expression levels used by clauses ---
 // The OR level without assignment and ternary.
 Result<ExprPtr> parse_or_level_expression(Parser& p);

@@ -241,7 +241,7 @@ Result<ExprPtr> parse_create_view(Parser& p, ViewPrefix prefix) {
   }
   if (match_keyword_sequence(p, {"AUTO", "REFRESH"})) {
     if (match_word(p, "YES")) view.auto_refresh = true;
-    else if (match_word(p, "NO")) view.auto_refresh = false;
+    else if (p.consume(TT::No) || match_word(p, "NO")) view.auto_refresh = false;
   }
   if (snowflake) append_snowflake_options(p, view, TRY(parse_snowflake_object_options(p)));
   if (clickhouse && view.materialized) {
