@@ -6,6 +6,7 @@
 
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
+#include "parser/ddl/ddl.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/query_statements.h"
 #include "parser/queries/table_suffixes.h"
@@ -38,12 +39,12 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
   switch (p.current_type()) {
     case TT::Alter:
       if (clickhouse && ((p.peek_is(1, TT::Table) && update_before_semicolon(p)) || check_next_word(p, "USER"))) return raw_capture(p);
-      return unbuilt(p, "ALTER");
+      return parse_alter_statement(p);
     case TT::Create:
       if (clickhouse && check_next_word(p, "USER")) return raw_capture(p);
-      return unbuilt(p, "CREATE");
+      return parse_create_statement(p);
     case TT::Delete: return parse_delete(p);
-    case TT::Drop: return unbuilt(p, "DROP");
+    case TT::Drop: return parse_drop_statement(p);
     case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
     case TT::Insert: return parse_insert(p);
@@ -199,7 +200,6 @@ struct WordRow {
 Result<ExprPtr> parse_attach(Parser& p) { return parse_attach_detach(p, true); }
 Result<ExprPtr> parse_detach(Parser& p) { return parse_attach_detach(p, false); }
 Result<ExprPtr> parse_plain_install(Parser& p) { return parse_install(p, false); }
-Result<ExprPtr> unbuilt_undrop(Parser& p) { return unbuilt(p, "UNDROP"); }
 
 constexpr WordRow kWordRows[] = {
     {"RM", WordAction::Handle, parse_remove},
@@ -276,7 +276,7 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
   if (auto r = try_word_rows(p, kLaterWordRows)) return r;
   if (word_equals(text, "UNDROP")) {
     if (clickhouse) return raw_capture(p);
-    if (p.is(DialectType::Snowflake)) return unbuilt_undrop(p);
+    if (p.is(DialectType::Snowflake)) return parse_undrop_statement(p);
   }
   if (auto r = try_word_rows(p, kTailWordRows)) return r;
   if (word_equals(text, "RESET")) {
