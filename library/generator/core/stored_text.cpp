@@ -24,13 +24,21 @@ bool is_plain_phrase(std::string_view text) noexcept {
 }
 
 void write_stored_name(Generator& g, std::string_view name) {
-  if (is_plain_word(name)) g.write(name);
+  if (name.empty() || is_plain_word(name)) g.write(name);
   else write_quoted_identifier(g, name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
 }
 
 void write_stored_keyword(Generator& g, std::string_view words) {
   if (is_plain_phrase(words)) g.write_keyword(words);
   else write_quoted_identifier(g, words, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+}
+
+Status write_stored_phrase(Generator& g, std::string_view text, bool keyword_case, std::string_view what) {
+  if (!is_plain_phrase(text))
+    return std::unexpected(SqlError::generate(std::string(what) + " text cannot be written as SQL: " + std::string(text)));
+  if (keyword_case) g.write_keyword(text);
+  else g.write(text);
+  return {};
 }
 
 Status write_stored_fragment(Generator& g, std::string_view text, std::string_view what) {

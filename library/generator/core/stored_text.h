@@ -19,6 +19,10 @@ bool is_plain_phrase(std::string_view text) noexcept;
 void write_stored_name(Generator& g, std::string_view name);
 // Keyword words: in keyword case when they form a plain phrase, else a quoted identifier.
 void write_stored_keyword(Generator& g, std::string_view words);
+// Words of the SQL grammar kept as text (a wrapper clause, NULL ON ERROR): written as stored, or
+// in keyword case when `keyword_case`, when they form a plain phrase; anything else is refused
+// with a Generate error naming `what`.
+Status write_stored_phrase(Generator& g, std::string_view text, bool keyword_case, std::string_view what);
 // A short SQL fragment kept as text (a type spelled as text, NVARCHAR(MAX)): written as stored
 // when it holds only words, numbers, blanks, dots, commas and balanced parentheses; anything
 // else is refused with a Generate error naming `what`.
