@@ -5,6 +5,7 @@
 #include "generator/core/kind_writers.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "generator/statements/statement_writers.h"
 
 namespace trelvane::gen {
 
@@ -969,6 +970,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     default:
       if (KindWriter writer = family_writer(k)) return writer(g, e);
+      if (KindWriter write = statement_kind_writer(k)) return write(g, e);
       return fallback(g);
   }
 }

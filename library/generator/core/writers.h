@@ -13,6 +13,8 @@ namespace trelvane::gen {
 
 // ---- Text fragments ----
 void write_string_literal(Generator& g, std::string_view text);
+// Whether the target's string literals take backslash escapes (else only a doubled quote).
+bool string_literals_use_backslash(const Generator& g);
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
 void write_comment(Generator& g, std::string_view text);
 // Each comment as a blank and the comment.
@@ -170,6 +172,9 @@ Status generate_hana_regexp(Generator& g, const Expression& e);
 
 // ---- Vertica ----
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t);
+// " unit[ TO end_unit]" of a Vertica interval type or literal, the units as stored.
+void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
+                               const std::optional<std::string>& end_unit);
 Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p);
 Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m);
 Status generate_vertica_timeseries(Generator& g, const ast::VerticaTimeseries& t);

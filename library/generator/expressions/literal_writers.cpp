@@ -248,6 +248,8 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
         } else if constexpr (std::is_same_v<V, L::Date>) {
           if (g.target_in(kDateAsCast)) write_cast_form(g, v.value, "DATE");
           else if (g.target_is(D::Oracle)) write_quoted_verbatim(g, "TO_DATE('", v.value, "', 'YYYY-MM-DD')");
+          // SQLite has no typed literals; its dates are ISO texts, which DATE() yields.
+          else if (g.target_is(D::SQLite)) write_quoted_verbatim(g, "DATE('", v.value, "')");
           else write_typed_literal(g, "DATE", v.value);
         } else if constexpr (std::is_same_v<V, L::Time>) {
           if (g.target_is(D::TSQL)) write_cast_form(g, v.value, "TIME");
