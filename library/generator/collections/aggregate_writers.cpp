@@ -3,7 +3,7 @@
 // parameterized aggregates and calls that carry the called name as a child.
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
-#include "generator/core/stored_text.h"
+#include "generator/statements/stored_text.h"
 
 namespace trelvane::gen {
 namespace {
@@ -106,8 +106,9 @@ Status write_first_last(Generator& g, const Expression& e) {
     case FunctionNameCase::Upper: g.write(name); break;
     case FunctionNameCase::Lower: g.write(e.kind() == Kind::First ? "first" : "last"); break;
     case FunctionNameCase::AsWritten:
-      if (f.name) write_stored_name(g, *f.name);
-      else g.write(e.kind() == Kind::First ? "first" : "last");
+      if (!f.name) g.write(e.kind() == Kind::First ? "first" : "last");
+      else if (!f.name->empty())
+        if (auto s = write_stored_name(g, *f.name); !s) return s;
       break;
   }
   g.write('(');

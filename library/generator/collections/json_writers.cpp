@@ -5,7 +5,7 @@
 #include "generator/collections/json_paths.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
-#include "generator/core/stored_text.h"
+#include "generator/statements/stored_text.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {
@@ -25,13 +25,13 @@ Status check_sql_json_target(const Generator& g, const std::optional<DialectType
 Status write_json_on_empty_error(Generator& g, const ast::JsonOptions& o) {
   if (o.wrapper) {
     g.write_space();
-    if (auto s = write_stored_phrase(g, *o.wrapper, false, "JSON wrapper"); !s) return s;
+    if (auto s = write_stored_text(g, *o.wrapper, "JSON wrapper"); !s) return s;
     g.write(" WRAPPER");
   }
   for (const auto& [behavior, suffix] : {std::pair{&o.on_empty, " ON EMPTY"}, std::pair{&o.on_error, " ON ERROR"}}) {
     if (!*behavior) continue;
     g.write_space();
-    if (auto s = write_stored_phrase(g, (*behavior)->kind, false, "JSON behavior"); !s) return s;
+    if (auto s = write_stored_text(g, (*behavior)->kind, "JSON behavior"); !s) return s;
     if ((*behavior)->value_) {
       g.write_space();
       if (auto s = generate_child(g, *(*behavior)->value_); !s) return s;
@@ -105,12 +105,12 @@ Status write_json_extract(Generator& g, const Expression& e) {
   for (const std::optional<std::string>* clause : {&j.wrapper_option, &j.quotes_option}) {
     if (!*clause || call.failed()) continue;
     g.write_space();
-    if (auto s = write_stored_phrase(g, **clause, true, "JSON clause"); !s) return s;
+    if (auto s = write_stored_keyword(g, **clause, "JSON clause"); !s) return s;
     if (clause == &j.quotes_option && j.on_scalar_string) g.write_space_keyword("ON SCALAR STRING");
   }
   if (j.on_error && !call.failed()) {
     g.write_space();
-    if (auto s = write_stored_phrase(g, *j.on_error, true, "JSON clause"); !s) return s;
+    if (auto s = write_stored_keyword(g, *j.on_error, "JSON clause"); !s) return s;
   }
   if (j.returning && !call.failed()) {
     g.write_space_keyword("RETURNING");
@@ -381,7 +381,7 @@ Status write_json_object(Generator& g, const Expression& e) {
     if (o.encoding) {
       g.write_space_keyword("ENCODING");
       g.write_space();
-      write_stored_name(g, *o.encoding);
+      if (auto s = write_stored_name(g, *o.encoding); !s) return s;
     }
   }
   g.write(')');
@@ -519,12 +519,12 @@ Status write_j_s_o_n_column_def(Generator& g, const Expression& e) {
     }
     if (c.kind && !c.kind->empty()) {
       g.write_space();
-      if (auto s = write_stored_fragment(g, *c.kind, "JSON column type"); !s) return s;
+      if (auto s = write_stored_text(g, *c.kind, "JSON column type"); !s) return s;
     }
     if (c.format_json) g.write_space_keyword("FORMAT JSON");
     if (c.encoding) {
       g.write(" ENCODING ");
-      write_stored_name(g, *c.encoding);
+      if (auto s = write_stored_name(g, *c.encoding); !s) return s;
     }
     if (auto s = path(); !s) return s;
     if (c.ordinality) g.write_keyword(" FOR ORDINALITY");
@@ -539,7 +539,7 @@ Status write_open_json_column_def(Generator& g, const Expression& e) {
   if (c.data_type) {
     if (auto s = generate_data_type(g, *c.data_type); !s) return s;
   } else if (!c.kind.empty()) {
-    if (auto s = write_stored_fragment(g, c.kind, "OPENJSON column type"); !s) return s;
+    if (auto s = write_stored_text(g, c.kind, "OPENJSON column type"); !s) return s;
   }
   if (c.path) {
     g.write_space();

@@ -179,7 +179,7 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
 namespace {
 
 bool arrow_extraction(const Expression& e, bool scalar_too) {
-  if (e.kind() == Kind::JSONExtract || (scalar_too && e.kind() == Kind::JSONExtractScalar))
+  if (e.kind() == Kind::JsonExtract || (scalar_too && e.kind() == Kind::JsonExtractScalar))
     return e.as<ast::JsonExtractFunc>().arrow_syntax;
   return false;
 }

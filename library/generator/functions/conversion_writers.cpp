@@ -2,7 +2,7 @@
 // whose name or shape depends on the target.
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
-#include "generator/core/stored_text.h"
+#include "generator/statements/stored_text.h"
 
 namespace trelvane::gen {
 namespace {
@@ -91,8 +91,8 @@ Status write_uuid(Generator& g, const Expression& e) {
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) g.write_keyword("GEN_RANDOM_UUID");
   else if (g.target_is(D::BigQuery)) g.write_keyword("GENERATE_UUID");
   else if (g.target_is(D::Snowflake)) g.write_keyword("UUID_STRING");
-  else if (u.name) write_stored_keyword(g, *u.name);
-  else g.write_keyword("UUID");
+  else if (!u.name) g.write_keyword("UUID");
+  else if (auto s = write_stored_keyword(g, *u.name, "function name"); !s) return s;
   g.write('(');
   return CallWriter::after_head(g).arg(u.this_).close();
 }

@@ -3,7 +3,7 @@
 // lateral view, a window) that their parents usually write in place.
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
-#include "generator/core/stored_text.h"
+#include "generator/statements/stored_text.h"
 
 namespace trelvane::gen {
 namespace {
@@ -16,7 +16,8 @@ Status write_set_operation(Generator& g, const Expression& e) {
   }
   if (auto r = generate_optional_child(g, s.this_); !r) return r;
   g.write_space();
-  if (s.kind) write_stored_keyword(g, *s.kind);
+  if (s.kind)
+    if (auto r = write_stored_keyword(g, *s.kind, "set operator"); !r) return r;
   g.write_space_keyword(s.distinct ? "DISTINCT" : "ALL");
   if (s.by_name) g.write_space_keyword("BY NAME");
   g.write_space();

@@ -3,7 +3,7 @@
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
-#include "generator/core/stored_text.h"
+#include "generator/statements/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -108,8 +108,7 @@ Status write_version(Generator& g, const ast::Version& v) {
   auto write_this = [&]() -> Status {
     if (!v.this_) return {};
     if (v.this_->kind() == Kind::Identifier) {
-      write_stored_keyword(g, v.this_->as<ast::Identifier>().name);
-      return {};
+      return write_stored_keyword(g, v.this_->as<ast::Identifier>().name, "time travel kind");
     }
     return generate_child(g, *v.this_);
   };
@@ -125,7 +124,7 @@ Status write_version(Generator& g, const ast::Version& v) {
     }
     if (auto s = write_this(); !s) return s;
     g.write_space();
-    write_stored_keyword(g, v.kind);
+    if (auto s = write_stored_keyword(g, v.kind, "time travel kind"); !s) return s;
   }
   if (v.expression) {
     g.write_space();
