@@ -15,9 +15,9 @@ KindTable build_kind_table() {
   for (auto rows : {insert_writer_rows(), update_delete_writer_rows(), merge_writer_rows(), copy_writer_rows(),
                     show_describe_writer_rows(), session_writer_rows(), procedural_writer_rows(),
                     privilege_writer_rows(), analyze_writer_rows(), utility_writer_rows(), vertica_writer_rows()})
-    for (const KindWriterRow& row : rows) table[static_cast<std::size_t>(row.kind)] = row.write;
+    for (const KindWriterRow& row : rows) table[static_cast<std::size_t>(row.kind)] = row.writer;
   for (auto rows : ddl_writer_row_lists())
-    for (const KindWriterRow& row : rows) table[static_cast<std::size_t>(row.kind)] = row.write;
+    for (const KindWriterRow& row : rows) table[static_cast<std::size_t>(row.kind)] = row.writer;
   return table;
 }
 

@@ -7,24 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/core/kind_writers.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
 
 // ---- Kind table ----
 
-using KindWriter = Status (*)(Generator&, const Expression&);
-
 // Adapts a writer of one payload record to the kind table's signature.
 template <class Record, Status (*Write)(Generator&, const Record&)>
 Status write_payload(Generator& g, const Expression& e) {
   return Write(g, e.as<Record>());
 }
-
-struct KindWriterRow {
-  Kind kind;
-  KindWriter write;
-};
 
 // The writer of a statement or DDL kind; nullptr for every other kind.
 KindWriter statement_kind_writer(Kind k);

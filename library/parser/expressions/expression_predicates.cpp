@@ -1,5 +1,6 @@
 // The comparison and predicate level: one loop over the left operand that tries the
 // comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -53,6 +54,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   op.left = std::move(left);
   op.right = std::move(right);
   op.trailing_comments = previous_token_trailing_comments(p);
+  if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
   return node;
 }
 

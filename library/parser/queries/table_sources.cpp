@@ -293,6 +293,9 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
+      // The writer puts a table's comments after its alias, where they are read back.
+      const auto after_alias = previous_token_trailing_comments(p);
+      t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
       t.alias = std::move(parts.alias);
       t.alias_explicit_as = parts.as || parts.keyword_token;
       t.column_aliases = std::move(parts.columns);

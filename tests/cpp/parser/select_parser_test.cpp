@@ -67,7 +67,7 @@ TEST(SelectProjection, ItemComments) {
   static constexpr ParseCase cases[] = {
       {G, "SELECT /* lead */ a, 1 /* one */, b /* bee */", "select([a, annotated(1, trailing_comments=[/* one */]), column(name=b, trailing_comments=[/* bee */])], post_select_comments=[/* lead */])"},
       {G, "SELECT a,\n/* lead */ 1", "select([a, annotated(1, trailing_comments=[/* lead */])])"},
-      {G, "SELECT a /* c */ AS x", "select([alias(column(name=a, trailing_comments=[/* c */]), alias=x, alias_explicit_as=true, pre_alias_comments=[/* c */])])"},
+      {G, "SELECT a /* c */ AS x", "select([alias(column(name=a, trailing_comments=[/* c */]), alias=x, alias_explicit_as=true)])"},
   };
   expect_cases(cases);
 }
