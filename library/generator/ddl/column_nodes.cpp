@@ -2,7 +2,7 @@
 // column positions and prefixes, and the column constraint nodes.
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 namespace {
