@@ -14,6 +14,10 @@ namespace trelvane::gen {
 // run closed, parentheses balanced, no comment opener and no statement separator.
 bool is_self_contained_fragment(const Generator& g, std::string_view text);
 
+// The same for the body of a routine or trigger: statements and closed comments inside it
+// are its own, but every quoted run and parenthesis must close within it.
+bool is_self_contained_body(const Generator& g, std::string_view text);
+
 // A plain word: a letter or underscore (or any non-ASCII byte) first, then letters, digits,
 // underscores and dollar signs.
 bool is_plain_word(std::string_view text);
@@ -24,6 +28,8 @@ SqlError unsafe_text_error(std::string_view what, std::string_view text);
 Status write_stored_keyword(Generator& g, std::string_view text, std::string_view what);
 // A stored clause kept as source text, written unchanged.
 Status write_stored_text(Generator& g, std::string_view text, std::string_view what);
+// A routine or trigger body kept as source text, written unchanged.
+Status write_stored_body(Generator& g, std::string_view text, std::string_view what);
 // A name held as text: a plain word by the identifier rules of the target, dotted plain
 // words or one closed quoted name unchanged, anything else as a quoted identifier.
 Status write_stored_name(Generator& g, std::string_view text);
