@@ -74,6 +74,8 @@ class ReaderEmitter:
             inner = t.args[0]
             if inner.name == "node":
                 return "OptNodeR"
+            if inner.name == "span":
+                return "OptSpanR"
             if self.tree.out_of_line(inner, owner):
                 return f"OptBoxR<{self.unboxed_reader(inner.name)}>"
             return f"OptR<{self.reader(inner, owner)}>"

@@ -142,6 +142,8 @@ class Emitter:
             inner = t.args[0]
             if inner.name == "node":
                 return NS + "ExprPtr"  # a null pointer is the absent child
+            if inner.name == "span":
+                return NS + "OptionalSpan"
             if self.out_of_line(inner, owner):
                 return f"{NS}OptionalBox<{NS}{inner.name}>"
             return f"std::optional<{self.cpp_type(inner, owner)}>"
@@ -216,10 +218,19 @@ class Emitter:
     def _record_struct(self, r: Record) -> list[str]:
         out = [f"struct {r.name} {{"]
         out += self._field_decls(r.fields, r.name, "  ")
-        out.append(f"  bool operator==(const {r.name}&) const = default;")
+        out += self._record_equality(r)
         out.append("};")
         out.append("")
         return out
+
+    def _record_equality(self, r: Record) -> list[str]:
+        """Equality is structural: two trees of the same SQL written with other spacing are
+        equal, so source positions take no part in it."""
+        compared = [member_name(f) for f in r.fields if not _is_position(f.type)]
+        if len(compared) == len(r.fields):
+            return [f"  bool operator==(const {r.name}&) const = default;"]
+        terms = " && ".join(f"{m} == other.{m}" for m in compared) or "true"
+        return [f"  bool operator==(const {r.name}& other) const {{ return {terms}; }}"]
 
     def _enum_type(self, e: Enum) -> list[str]:
         if not e.has_data:
@@ -486,6 +497,10 @@ class Emitter:
         out.append("}  // namespace trelvane::ast")
         out.append("")
         return "\n".join(out)
+
+
+def _is_position(t: Type) -> bool:
+    return t.name == "span" or (t.name == "opt" and t.args[0].name == "span")
 
 
 def write_if_changed(path: Path, text: str) -> None:

@@ -17,6 +17,7 @@
 
 #include "ast/ast_kinds.h"
 #include "ast/node_memory.h"
+#include "ast/span.h"
 #include "core/dialect_type.h"
 #include "core/stack_growth.h"
 
@@ -25,14 +26,6 @@ namespace trelvane::ast {
 class Expression;
 class InterchangeSink;
 
-// A source range of a token or node.
-struct Span {
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
-  std::uint64_t line = 0;
-  std::uint64_t column = 0;
-  bool operator==(const Span&) const = default;
-};
 
 // Owning pointer to a child node with value semantics: copying clones the subtree and
 // comparing compares the subtrees. A null pointer is an absent optional child.

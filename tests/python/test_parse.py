@@ -240,3 +240,21 @@ def test_deeply_nested_array_type_fails_in_the_guard(m):
     text = "ARRAY<" * 2000 + "INT" + ">" * 2000
     with pytest.raises(m.ParseError, match="E_GUARD_PARSER_DEPTH_EXCEEDED"):
         m.parse_data_type(text, complexity_guard={"maxParserDepth": 1024})
+
+
+@pytest.mark.parametrize(
+    "other, equal",
+    [
+        ("SELECT  a ,\n t.b  FROM  t  WHERE x = 1", True),
+        ("SELECT a, t.b FROM t WHERE x = 2", False),
+        ('SELECT "a", t.b FROM t WHERE x = 1', False),
+        ("SELECT a /* c */, t.b FROM t WHERE x = 1", False),
+        ("SELECT a, u.b FROM t WHERE x = 1", False),
+    ],
+)
+def test_equality_ignores_source_positions_only(m, other, equal):
+    base = m.parse_one("SELECT a, t.b FROM t WHERE x = 1")
+    assert (base == m.parse_one(other)) is equal
+    assert (base != m.parse_one(other)) is not equal
+    if equal:
+        assert base.to_dict() != m.parse_one(other).to_dict()  # the positions themselves differ

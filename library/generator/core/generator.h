@@ -43,6 +43,10 @@ class Generator {
   bool keep_null_ordering = false;
   // Athena runs some statements on its Hive engine: back-tick quotes, Hive string escapes.
   bool athena_hive_context = false;
+  // Names of the MERGE target while its WHEN clauses are written: qualifiers naming it are dropped.
+  std::vector<std::string> merge_target_names;
+  // Lower-cased columns whose single-column PRIMARY KEY CREATE TABLE writes on the column (SQLite).
+  std::vector<std::string> inline_primary_key_columns;
   bool in_cast_type = false;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }

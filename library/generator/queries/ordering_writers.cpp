@@ -188,7 +188,11 @@ Status generate_partition_order(Generator& g, const ast::Over& over) {
   }
   if (!over.partition_by.empty()) {
     part();
-    g.write_keyword("PARTITION BY");
+    // Vertica's PARTITION BEST: the item itself writes BEST.
+    const ExprPtr& only = over.partition_by.front();
+    const bool best = over.partition_by.size() == 1 && only && only->kind() == Kind::Vertica &&
+                      std::holds_alternative<ast::VerticaExpression::PartitionBest>(only->as<ast::VerticaExpression>().v);
+    g.write_keyword(best ? "PARTITION" : "PARTITION BY");
     g.write_space();
     if (auto s = generate_list(g, over.partition_by); !s) return s;
   }

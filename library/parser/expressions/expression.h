@@ -98,6 +98,8 @@ inline Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
 // ClickHouse: * LIKE pattern selects columns; no match elsewhere.
 Result<ExprPtr> parse_star_like_or_operand(Parser& p);
 Result<std::int64_t> expect_number(Parser& p);
+// The type a number's ::SUFFIX names (the tokenizer folds it into the number's text).
+ast::DataType numeric_suffix_type(std::string_view name);
 
 // --- calls ---
 // Comma-separated call arguments up to the closing parenthesis (not consumed).

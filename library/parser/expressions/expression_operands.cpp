@@ -9,6 +9,7 @@
 #include "parser/types/data_type_forms.h"
 #include "parser/functions/function_registry.h"
 #include "parser/expressions/interval.h"
+#include "parser/expressions/postfix_operators.h"
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -43,23 +44,56 @@ ExprPtr make_cast(ExprPtr operand, ast::DataType to) {
   return ast::make_node(Kind::Cast, std::move(cast));
 }
 
-// The suffixes after an operand that did not pass the postfix loop: ::, !, FORMAT phrases.
+struct SingleStoreJsonOperator;
+const SingleStoreJsonOperator* singlestore_json_operator(const Parser& p);
+Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, const SingleStoreJsonOperator& op);
+
+// The suffixes after an operand that did not pass the postfix loop, in their fixed order: the
+// outer-join mark, Vertica's factorial, the model attribute "!", the colon JSON path, the ::
+// chain and Teradata's (FORMAT '...') phrase.
 Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
-  while (p.consume(TT::DColon)) operand = TRY(parse_double_colon_cast(p, std::move(operand)));
-  switch (p.current_type()) {
-    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
-      return std::unexpected(not_supported_yet(p, "Cast with ::"));
-    case TT::Exclamation: return std::unexpected(not_supported_yet(p, "Operator !"));
-    case TT::LParen:
-      if (p.is(DialectType::Teradata) && p.peek_is(1, TT::Format)) return std::unexpected(not_supported_yet(p, "FORMAT phrase"));
-      return operand;
-    default: return operand;
+  if (operand->kind() == Kind::Column && p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+    p.index += 3;
+    operand->as<ast::Column>().join_mark = true;
   }
+  if (p.is(DialectType::Vertica)) {
+    while (p.at(TT::Exclamation) && !p.peek_is(1, TT::Exclamation)) {
+      ++p.index;
+      std::vector<ExprPtr> args;
+      args.push_back(std::move(operand));
+      operand = make_function_expr("FACTORIAL", std::move(args));
+    }
+  }
+  while (p.consume(TT::Exclamation)) {
+    ast::ModelAttribute attribute;
+    attribute.this_ = std::move(operand);
+    attribute.expression = TRY(parse_guarded_operand(p));
+    operand = ast::make_node(Kind::ModelAttribute, std::move(attribute));
+  }
+  if (p.at(TT::Colon)) operand = TRY(parse_colon_json_path_guarded(p, std::move(operand)));
+  for (;;) {
+    if (const SingleStoreJsonOperator* op = singlestore_json_operator(p)) {
+      operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+      continue;
+    }
+    if (!(p.at(TT::DColon) || p.at(TT::DColonDollar) || p.at(TT::DColonPercent) || p.at(TT::DColonQMark))) break;
+    ++p.index;
+    operand = TRY(parse_double_colon_cast(p, std::move(operand)));
+  }
+  if (p.is(DialectType::Teradata) && p.at(TT::LParen) && p.peek_is(1, TT::Format)) {
+    p.index += 2;
+    ast::FormatPhrase phrase;
+    phrase.this_ = std::move(operand);
+    phrase.format = TRY(expect_string(p));
+    TRY(expect_token(p, TT::RParen));
+    operand = ast::make_node(Kind::FormatPhrase, std::move(phrase));
+  }
+  return operand;
 }
 
 // The tokens on which parse_double_colon_casts acts; after any other the operand is complete.
 constexpr tokens::TokenTypeSet kCastSuffixTokens = {
-    TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen,
+    TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen, TT::Colon,
 };
 
 // An operand of the literal level, read by `read` under one depth-guard level, and its ::
@@ -175,6 +209,8 @@ bool is_mysql_hex_like_name(const Parser& p, std::string_view text) noexcept {
   return p.is(DialectType::MySQL) && text.size() >= 3 && (text.starts_with("0x") || text.starts_with("0X")) && !all_hex(text.substr(2));
 }
 
+}  // namespace
+
 ast::DataType numeric_suffix_type(std::string_view name) {
   if (name == "FLOAT") return ast::DataType{ast::DataType::Float{}};
   if (name == "BIGINT") return ast::DataType{ast::DataType::BigInt{}};
@@ -184,6 +220,8 @@ ast::DataType numeric_suffix_type(std::string_view name) {
   if (name == "SMALLINT") return ast::DataType{ast::DataType::SmallInt{}};
   return ast::DataType{ast::DataType::Custom{std::string(name)}};
 }
+
+namespace {
 
 ExprPtr parse_number_token(Parser& p) {
   const SourceToken& t = p.tokens[p.index++];
@@ -629,23 +667,6 @@ Result<ExprPtr> parse_keyword_and_name_operands(Parser& p) {
   return parse_unreserved_keyword_operand(p);
 }
 
-// The postfix operators of the loop that this build does not have yet.
-std::optional<std::string_view> unbuilt_postfix_operator(const Parser& p) {
-  switch (p.current_type()) {
-    case TT::LBracket: return "Subscript";
-    case TT::Dot: return "Member access";
-    case TT::DotColon: return "JSON cast";
-    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark: case TT::ColonGt:
-    case TT::NColonGt: case TT::QDColon:
-      return "Cast operator";
-    case TT::Arrow:
-      if (p.is(DialectType::ClickHouse)) return std::nullopt;
-      return "JSON operator";
-    case TT::DArrow: case TT::HashArrow: case TT::DHashArrow: return "JSON operator";
-    default: return std::nullopt;
-  }
-}
-
 struct SingleStoreJsonOperator {
   TT token;
   std::string_view function;
@@ -658,6 +679,12 @@ constexpr SingleStoreJsonOperator kSingleStoreJsonOperators[] = {
     {TT::DColonPercent, "JSON_EXTRACT_DOUBLE", "Expected identifier or number after ::% in JSON path"},
     {TT::DColonQMark, "__SS_JSON_PATH_QMARK__", "Expected identifier or number after ::? in JSON path"},
 };
+
+const SingleStoreJsonOperator* singlestore_json_operator(const Parser& p) {
+  if (!p.is(DialectType::SingleStore)) return nullptr;
+  const auto* op = std::ranges::find_if(kSingleStoreJsonOperators, [&](const auto& o) { return p.at(o.token); });
+  return op != std::end(kSingleStoreJsonOperators) ? op : nullptr;
+}
 
 Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, const SingleStoreJsonOperator& op) {
   ++p.index;
@@ -874,28 +901,34 @@ Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
       continue;
     }
     if (p.at_end()) return operand;
-    if (p.is(DialectType::SingleStore)) {
-      const auto* op = std::ranges::find_if(kSingleStoreJsonOperators, [&](const auto& o) { return p.at(o.token); });
-      if (op != std::end(kSingleStoreJsonOperators)) {
-        operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+    if (const SingleStoreJsonOperator* op = singlestore_json_operator(p)) {
+      operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+      continue;
+    }
+    switch (p.current_type()) {
+      case TT::LBracket: operand = TRY(parse_bracket_postfix(p, std::move(operand))); continue;
+      case TT::Dot: operand = TRY(parse_dot_postfix(p, std::move(operand))); continue;
+      case TT::DotColon: operand = TRY(parse_json_cast(p, std::move(operand))); continue;
+      // Outside SingleStore ::$, ::% and ::? cast like ::.
+      case TT::DColon: case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
+        ++p.index;
+        operand = TRY(parse_double_colon_cast(p, std::move(operand)));
         continue;
-      }
+      case TT::ColonGt: case TT::NColonGt: case TT::QDColon: operand = TRY(parse_cast_operator(p, std::move(operand))); continue;
+      case TT::Collate: operand = TRY(parse_collation(p, std::move(operand))); continue;
+      case TT::Arrow:
+        if (p.is(DialectType::ClickHouse)) return operand;  // a lambda's arrow
+        [[fallthrough]];
+      case TT::DArrow: case TT::HashArrow: case TT::DHashArrow: operand = TRY(parse_json_arrow(p, std::move(operand))); continue;
+      case TT::LParen:
+        if (operand->kind() == Kind::Column && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+          p.index += 3;
+          operand->as<ast::Column>().join_mark = true;
+          continue;
+        }
+        return operand;
+      default: return operand;
     }
-    if (p.consume(TT::DColon)) {
-      operand = TRY(parse_double_colon_cast(p, std::move(operand)));
-      continue;
-    }
-    if (auto form = unbuilt_postfix_operator(p)) return std::unexpected(not_supported_yet(p, *form));
-    if (p.at(TT::Collate)) {
-      operand = TRY(parse_collation(p, std::move(operand)));
-      continue;
-    }
-    if (operand->kind() == Kind::Column && p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
-      p.index += 3;
-      operand->as<ast::Column>().join_mark = true;
-      continue;
-    }
-    return operand;
   }
 }
 

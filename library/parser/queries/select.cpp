@@ -487,6 +487,8 @@ Result<void> skip_column_modifier_list(Parser& p, bool replace) {
   return {};
 }
 
+}  // namespace
+
 Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
   if (!is_columns_selection(item)) return item;
   for (;;) {
@@ -510,8 +512,6 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
     }
   }
 }
-
-}  // namespace
 
 bool at_clause_keyword(const Parser& p) noexcept {
   switch (p.current_type()) {

@@ -380,7 +380,6 @@ TEST(ExpressionParser, ParenthesizedForms) {
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
       {G, "JSON_VALUE(j, '$.a')", "Parse error at line 1, column 13: Function JSON_VALUE is not supported yet"},
-      {G, "a[1]", "Parse error at line 1, column 3: Subscript is not supported yet"},
   };
   expect_cases(cases);
 }

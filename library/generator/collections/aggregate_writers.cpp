@@ -1,0 +1,7 @@
+#include "generator/core/kind_writers.h"
+
+namespace trelvane::gen {
+
+constinit const std::span<const KindWriterRow> kAggregateWriters{};
+
+}  // namespace trelvane::gen
