@@ -5,7 +5,7 @@
 
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 

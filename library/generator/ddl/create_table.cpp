@@ -9,7 +9,7 @@
 #include "generator/ddl/ddl_writers.h"
 #include "generator/ddl/property_placement.h"
 #include "generator/queries/clause_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 

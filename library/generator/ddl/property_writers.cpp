@@ -6,7 +6,7 @@
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/ddl/property_placement.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 

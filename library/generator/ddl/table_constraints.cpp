@@ -4,7 +4,7 @@
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/ddl/ddl_writer_rows.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 

@@ -1,7 +1,7 @@
 // ANALYZE and its action clauses: statistics, histograms, samples, DELETE STATISTICS,
 // VALIDATE and LIST CHAINED ROWS.
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

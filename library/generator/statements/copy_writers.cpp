@@ -2,7 +2,7 @@
 // stage references, LOAD DATA and EXPORT DATA. Every text that stands between single quotes
 // is written as a string literal of the target, so no stored value can end it early.
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

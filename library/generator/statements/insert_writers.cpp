@@ -2,7 +2,7 @@
 // UPDATE), RETURNING and OUTPUT, multi-table inserts and HANA's UPSERT.
 #include "generator/statements/statement_writers.h"
 #include "generator/statements/writer_rows.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {

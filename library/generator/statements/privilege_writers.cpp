@@ -1,7 +1,7 @@
 // GRANT and REVOKE, and the grantee and privilege nodes they are built from.
 #include "generator/core/text_util.h"
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

@@ -1,7 +1,7 @@
 // Procedural statements: T-SQL's TRY/CATCH, DECLARE, PREPARE, dollar-quoted bodies and HANA's
 // CALL.
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

@@ -2,7 +2,7 @@
 // transaction statements BEGIN / START TRANSACTION, COMMIT and ROLLBACK.
 #include "generator/core/text_util.h"
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

@@ -1,6 +1,6 @@
 // SHOW in its forms and DESCRIBE, with the clause orders and object kinds per target.
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

@@ -1,7 +1,7 @@
 // UPDATE and DELETE, with the per-target placement of joined and FROM tables and the four
 // DELETE heads, and the standalone ORDER BY that both statements carry.
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

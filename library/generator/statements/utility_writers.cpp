@@ -2,7 +2,7 @@
 // and DETACH, COMMENT ON, INSTALL, SUMMARIZE, the Teradata query band, NEXT VALUE FOR, the
 // ON EMPTY / ON ERROR / ON NULL clause, a name with a list, and a user function call.
 #include "generator/statements/statement_writers.h"
-#include "generator/statements/stored_text.h"
+#include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {

@@ -106,14 +106,14 @@ Status write_unit_call(Generator& g, const Expression& e) {
     call.raw_arg("").keyword("INTERVAL").raw(" ").child(*f.expression);
     if (*f.unit && !call.failed()) {
       g.write_space();
-      write_stored_keyword(g, **f.unit);
+      write_stored_phrase(g, **f.unit);
     }
     return call.close();
   }
   call.arg(*f.expression);
   if (*f.unit && !call.failed()) {
     call.raw_arg("");
-    write_stored_keyword(g, **f.unit);
+    write_stored_phrase(g, **f.unit);
   }
   if (f.return_type) call.arg(*f.return_type);
   return call.close();
@@ -142,10 +142,10 @@ void write_date_part_name(Generator& g, const F& field) {
   if (const auto* week = std::get_if<F::WeekWithModifier>(&field.v)) {
     g.write_keyword("WEEK");
     g.write('(');
-    write_stored_name(g, week->value);
+    write_stored_word(g, week->value);
     g.write(')');
   } else if (const auto* custom = std::get_if<F::Custom>(&field.v)) {
-    write_stored_name(g, custom->value);
+    write_stored_word(g, custom->value);
   } else {
     g.write(date_part_name(g, field));
   }
@@ -224,7 +224,7 @@ Status write_extract(Generator& g, const Expression& e) {
   const bool hive = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
   if (const auto* week = std::get_if<F::WeekWithModifier>(&x.field.v); week && hive) {
     g.write("week(");
-    write_stored_name(g, week->value);
+    write_stored_word(g, week->value);
     g.write(')');
   } else if (hive && !std::holds_alternative<F::Custom>(x.field.v)) {
     g.write(hive_part_name(x.field));
@@ -241,7 +241,7 @@ Status write_unit_word_call(Generator& g, std::string_view name, const R& r, con
   if (second) call.arg(*second);
   if (!call.failed()) {
     call.raw_arg("");
-    write_stored_keyword(g, r.unit);
+    write_stored_phrase(g, r.unit);
   }
   if (zone) call.arg(*zone);
   return call.close();

@@ -51,7 +51,7 @@ Status write_timestamp_from_parts(Generator& g, const Expression& e) {
 }
 
 Status write_time_unit(Generator& g, const Expression& e) {
-  if (const auto& unit = e.as<ast::TimeUnit>().unit) write_stored_keyword(g, *unit);
+  if (const auto& unit = e.as<ast::TimeUnit>().unit) write_stored_phrase(g, *unit);
   return {};
 }
 
