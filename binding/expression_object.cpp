@@ -55,6 +55,7 @@ PyTypeObject* build_expression_type() {
     add_text_members(*b);
     add_navigation_members(*b);
     add_field_members(*b);
+    add_repr_members(*b);
     b->getters.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
     b->methods.push_back({nullptr, nullptr, 0, nullptr});
     return b;
@@ -137,6 +138,10 @@ PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* 
   obj->parent = parent;
   obj->arg_key = parent ? arg_key : nullptr;
   return self;
+}
+
+PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent, const char* arg_key) {
+  return node_to_python(std::shared_ptr<const ast::Expression>(as_node(owner)->node, &node), parent, arg_key);
 }
 
 namespace {

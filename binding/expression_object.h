@@ -36,6 +36,9 @@ PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* 
 // the caller knows, such as the nodes a parse built) is freed without the interpreter lock
 // when its last node object dies (see tree_release.h).
 PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes = 0);
+// A new node object for a node inside the tree of the node object `owner`, sharing that tree.
+PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent = nullptr,
+                       const char* arg_key = nullptr);
 
 // The dict form of a tree: same keys, values and omissions as the document value, keys in
 // declaration order.

@@ -56,7 +56,10 @@ class ExprPtr {
   Expression* release() noexcept { return std::exchange(node_, nullptr); }
 
  private:
-  static void destroy(Expression* node) noexcept;  // frees the subtree, growing the stack
+  static void destroy(Expression* node) noexcept;  // frees the subtree in bounded stack
+  static void free_node(Expression* node) noexcept;
+  static void put_node_aside(Expression* node) noexcept;
+  static Expression* take_node_put_aside() noexcept;
   Expression* node_ = nullptr;
 };
 
@@ -77,7 +80,18 @@ class Box {
   }
   Box& operator=(Box&& other) noexcept = default;
   ~Box() {
-    if (value_) with_stack_growth([&] { value_.reset(); });
+    if (!value_) return;
+    if (remaining_stack() >= kStackRedZone) {
+      value_.reset();
+      return;
+    }
+    try {
+      detail::run_grown([&] { value_.reset(); });
+    } catch (...) {
+      // No stack segment to be had while memory is exhausted: leave the value unfreed rather
+      // than end the process.
+      static_cast<void>(value_.release());
+    }
   }
   bool operator==(const Box& other) const {
     return with_stack_growth([&] { return **this == *other; });

@@ -52,14 +52,16 @@ def test_parse_errors_carry_text_and_position(m, sql, dialect, message):
     assert isinstance(e.value, m.TrelvaneError)
 
 
-def test_clickhouse_skips_what_follows_a_statement(m):
-    assert [s.kind for s in m.parse("SELECT 1 2", "clickhouse")] == ["select"]
+def test_text_after_a_statement_is_an_error_in_clickhouse_too(m):
+    with pytest.raises(m.ParseError, match="column 11: Invalid expression / Unexpected token"):
+        m.parse("SELECT 1 2", "clickhouse")
+    assert m.parse_one("SELECT 1 FORMAT JSON", "clickhouse").sql("clickhouse") == "SELECT 1 FORMAT JSON"
 
 
 def test_read_wins_over_dialect(m):
-    assert m.parse_one("SELECT 1 2", read="clickhouse", dialect="postgres").kind == "select"
+    assert m.parse_one("SELECT 1 FORMAT JSON", read="clickhouse", dialect="postgres").kind == "select"
     with pytest.raises(m.ParseError):
-        m.parse_one("SELECT 1 2", read="postgres", dialect="clickhouse")
+        m.parse_one("SELECT 1 FORMAT JSON", read="postgres", dialect="clickhouse")
     assert m.parse_one("NOT a = b", dialect="ClickHouse").kind == "eq"
     assert m.parse_one("NOT a = b").kind == "not"
 

@@ -1,5 +1,7 @@
 // WITH and common table expressions. Besides the standard name [(cols)] AS (statement) form,
 // ClickHouse binds expressions (WITH 1 AS x) and lambdas (WITH f -> body) as CTEs.
+#include <algorithm>
+
 #include "core/node_text.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_lists.h"
@@ -101,7 +103,13 @@ Result<ast::Cte> parse_standard_cte(Parser& p) {
     TRY(expect_token(p, TT::RParen));
   }
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Arrow)) return parse_lambda_cte(p, std::move(cte.alias));
-  if (p.at(TT::As)) cte.comments = p.tokens[p.index++].trailing_comments();
+  if (p.at(TT::As)) {
+    // The writer puts the comments after AS before it, where the name's token holds them.
+    cte.comments = previous_token_trailing_comments(p);
+    std::erase_if(cte.comments, [&](const std::string& c) { return std::ranges::find(cte.alias.trailing_comments, c) != cte.alias.trailing_comments.end(); });
+    const auto& after_as = p.tokens[p.index++].trailing_comments();
+    cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
+  }
   if (p.consume(TT::Not)) {
     TRY(expect_token(p, TT::Materialized));
     cte.materialized = false;
