@@ -286,6 +286,8 @@ TEST(CreateTableElements, KeysAndIndexes) {
        "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{PrimaryKey={columns=[a(10) DESC], modifiers={}}}], name={name=t})"},
       {DBX, "CREATE TABLE t (id INT, ts TIMESTAMP, PRIMARY KEY (id, ts TIMESERIES))",
        "create_table(columns=[{data_type={data_type=int}, name=id}, {data_type={data_type=timestamp}, name=ts}], constraints=[{PrimaryKey={columns=[id, ts], modifiers={}, timeseries_columns=[ts]}}], name={name=t})"},
+      {S2, "CREATE TABLE t (a INT, SORT KEY (a), SHARD KEY (b, c))",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{Index={columns=[a], kind=SORT, modifiers={}, use_key_keyword=true}}, {Index={columns=[b, c], kind=SHARD, modifiers={}, use_key_keyword=true}}], name={name=t})"},
       {G, "CREATE TABLE t (a INT, UNIQUE u (a), UNIQUE a, UNIQUE NULLS NOT DISTINCT (a))",
        "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{Unique={columns=[a], columns_parenthesized=true, modifiers={}, name=u}}, {Unique={columns=[a], modifiers={}}}, {Unique={columns=[a], columns_parenthesized=true, modifiers={}, nulls_not_distinct=true}}], name={name=t})"},
       {CH, "CREATE TABLE t (KEY String, INDEX i a TYPE minmax GRANULARITY 4) ENGINE = Memory",

@@ -366,5 +366,18 @@ TEST(Drop, EveryObjectKindAndUndrop) {
   expect_cases(cases);
 }
 
+TEST(Sequences, ThreeStateFieldsKeepTheirMiddleState) {
+  // RESTART without a value and SCALE without a modifier are present but empty, which the tree
+  // text cannot show.
+  auto alter = [](std::string_view sql) { return std::move(**parse_one_statement(sql, PG)).as<ast::AlterSequence>(); };
+  EXPECT_FALSE(alter("ALTER SEQUENCE s CACHE 10").restart.has_value());
+  ASSERT_TRUE(alter("ALTER SEQUENCE s RESTART").restart.has_value());
+  EXPECT_FALSE(alter("ALTER SEQUENCE s RESTART").restart->has_value());
+  EXPECT_EQ(alter("ALTER SEQUENCE s RESTART WITH 5").restart, std::optional<std::optional<std::int64_t>>(5));
+  auto scale = [](std::string_view sql) { return std::move(**parse_one_statement(sql, ORA)).as<ast::CreateSequence>().scale_modifier; };
+  EXPECT_EQ(scale("CREATE SEQUENCE s SCALE"), std::optional<std::string>(""));
+  EXPECT_EQ(scale("CREATE SEQUENCE s NOSCALE"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace trelvane::parser::testing
