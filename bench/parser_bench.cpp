@@ -2,7 +2,8 @@
 // aggregates, IN lists, BETWEEN, LIKE) and of simple one-line statements, text to trees,
 // with the default limits, and beside it the part of that spent tokenizing. The Python figure
 // comes from bench/parse_one_bench.py. Last, the 22 TPC-H queries of the shared corpus (Spark
-// dialect) as one set.
+// dialect) as one set, and the ClickBench table definitions (create.sql) of every system, each
+// in its own dialect, as one DDL set.
 //
 //   parser_bench [iterations]
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +137,53 @@ void report_tpch(int iterations) {
               bytes, us, us / static_cast<double>(queries.size()), static_cast<double>(bytes) / us);
 }
 
+struct DdlFile {
+  std::string text;
+  DialectType dialect;
+};
+
+// The create.sql files that parse whole in their system's dialect (the folder name, mssql for
+// T-SQL); those with a statement the parser does not read yet are counted and left out.
+std::vector<DdlFile> clickbench_ddl(std::size_t& skipped) {
+  std::vector<std::filesystem::path> folders;
+  const std::filesystem::path root = std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench";
+  if (!std::filesystem::exists(root)) return {};
+  for (const auto& entry : std::filesystem::directory_iterator(root))
+    if (std::filesystem::exists(entry.path() / "create.sql")) folders.push_back(entry.path());
+  std::sort(folders.begin(), folders.end());
+  std::vector<DdlFile> out;
+  for (const auto& folder : folders) {
+    const std::string system = folder.filename().string();
+    const auto dialect = system == "mssql" ? std::optional(DialectType::TSQL) : find_dialect_name(system);
+    std::ifstream in(folder / "create.sql");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!dialect || !parse_sql(text.str(), *dialect)) {
+      ++skipped;
+      continue;
+    }
+    out.push_back({text.str(), *dialect});
+  }
+  return out;
+}
+
+void report_clickbench_ddl(int iterations) {
+  std::size_t skipped = 0;
+  const std::vector<DdlFile> files = clickbench_ddl(skipped);
+  if (files.empty()) {
+    std::printf("ClickBench DDL set: no corpus beside the repository\n");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (const DdlFile& f : files) bytes += f.text.size();
+  const double us = best_microseconds(iterations, [&] {
+    for (const DdlFile& f : files)
+      if (!parse_sql(f.text, f.dialect)) std::exit(1);
+  });
+  std::printf("ClickBench DDL set (%zu create.sql, %zu left out) %7zu B %8.2f us/set  %6.2f us/file  %6.1f MB/s\n",
+              files.size(), skipped, bytes, us, us / static_cast<double>(files.size()), static_cast<double>(bytes) / us);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,5 +193,6 @@ int main(int argc, char** argv) {
   report("CTEs with a set-operation chain", std::string(kCteSetOperations).size(), iterations / 4, kCteSetOperations, 20);
   for (const char* sql : kSimple) report(sql, std::string(sql).size(), iterations, sql, 2);
   report_tpch(std::max(iterations / 100, 10));
+  report_clickbench_ddl(std::max(iterations / 100, 10));
   return 0;
 }

@@ -252,15 +252,30 @@ Result<Element> parse_element(Parser& p) {
   return Element{};
 }
 
+// The items of the list from here to its ")": top-level commas plus one, so that the columns'
+// records are built in place and never moved as the list grows.
+std::size_t count_list_items(const Parser& p) noexcept {
+  std::size_t items = 1;
+  int depth = 0;
+  for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth-- == 0) break;
+    else if (t == TT::Comma && depth == 0) ++items;
+  }
+  return items;
+}
+
 }  // namespace
 
 Result<TableElements> parse_table_element_list(Parser& p) {
   TableElements elements;
+  elements.columns.reserve(count_list_items(p));
   for (;;) {
     Element element = TRY(parse_element(p));
     if (element.kind == ElementKind::End) break;
     if (element.kind == ElementKind::Constraint) elements.constraints.push_back(std::move(*element.constraint));
-    else elements.columns.push_back(TRY(parse_table_column_def(p)));
+    else TRY_VOID(parse_table_column_def_into(p, elements.columns.emplace_back()));
     if (!p.consume(TT::Comma)) break;
   }
   return elements;
