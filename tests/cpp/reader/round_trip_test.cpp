@@ -49,7 +49,10 @@ class ToPositional {
   InterchangeValue value(const InterchangeValue& v, const InterchangeValue& type) const {
     if (v.is_null()) return v;
     if (type.is_object()) {
-      const auto& [form, inner] = *type.items().begin();
+      // The iterator must outlive the key and value it hands out.
+      const auto entry = type.begin();
+      const std::string& form = entry.key();
+      const InterchangeValue& inner = entry.value();
       if (form == "opt") return value(v, inner);
       InterchangeValue out = InterchangeValue::array();
       for (std::size_t i = 0; i < v.size(); ++i) out.push_back(value(v.at(i), form == "list" ? inner : inner.at(i)));
