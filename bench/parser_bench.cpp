@@ -2,7 +2,8 @@
 // aggregates, IN lists, BETWEEN, LIKE) and of simple one-line statements, text to trees,
 // with the default limits, and beside it the part of that spent tokenizing. The Python figure
 // comes from bench/parse_one_bench.py. Last, the 22 TPC-H queries of the shared corpus (Spark
-// dialect) and the 43 ClickBench queries (PostgreSQL) as sets, and the resident memory that
+// dialect) and the 43 ClickBench queries (PostgreSQL) as sets, the ClickBench table definitions
+// (create.sql) of every system, each in its own dialect, as one DDL set, and the resident memory that
 // trees of the TPC-DS statements take per byte of SQL (bench/tree_bench.py gives the Python
 // figures beside these).
 //
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +153,44 @@ void report_set(const char* label, const std::vector<std::string>& queries, Dial
               us / static_cast<double>(queries.size()), static_cast<double>(bytes) / us);
 }
 
+// The ClickBench create.sql files that parse whole in their system's dialect (the folder name,
+// mssql for T-SQL), as one set; files with a statement the parser does not read yet are left out
+// and counted.
+void report_clickbench_ddl(int iterations) {
+  struct DdlFile {
+    std::string text;
+    DialectType dialect;
+  };
+  std::vector<std::filesystem::path> folders;
+  const std::filesystem::path root = std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench";
+  if (std::filesystem::exists(root))
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+      if (std::filesystem::exists(entry.path() / "create.sql")) folders.push_back(entry.path());
+  std::sort(folders.begin(), folders.end());
+  std::vector<DdlFile> files;
+  std::size_t left_out = 0;
+  for (const auto& folder : folders) {
+    const std::string system = folder.filename().string();
+    const auto dialect = system == "mssql" ? std::optional(DialectType::TSQL) : find_dialect_name(system);
+    std::string text = file_text(folder / "create.sql");
+    if (dialect && parse_sql(text, *dialect)) files.push_back({std::move(text), *dialect});
+    else ++left_out;
+  }
+  if (files.empty()) {
+    std::printf("ClickBench DDL set: no corpus beside the repository\n");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (const DdlFile& f : files) bytes += f.text.size();
+  const double us = best_microseconds(iterations, [&] {
+    for (const DdlFile& f : files)
+      if (!parse_sql(f.text, f.dialect)) std::exit(1);
+  });
+  const std::string label = "ClickBench DDL set (" + std::to_string(files.size()) + " files, " + std::to_string(left_out) + " left out)";
+  std::printf("%-34s %8zu B %8.2f us/set  %6.2f us/file   %6.1f MB/s\n", label.c_str(), bytes, us,
+              us / static_cast<double>(files.size()), static_cast<double>(bytes) / us);
+}
+
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
@@ -201,6 +241,7 @@ int main(int argc, char** argv) {
   report_set("TPC-H set (22 queries, Spark)", corpus_files("tpch"), DialectType::Spark, std::max(iterations / 100, 10));
   report_set("ClickBench set (43 queries, PostgreSQL)", clickbench_queries(), DialectType::PostgreSQL,
              std::max(iterations / 100, 10));
+  report_clickbench_ddl(std::max(iterations / 100, 10));
   report_tree_memory();
   return 0;
 }

@@ -411,26 +411,36 @@ ColumnDef new_column_def(ast::Identifier name, ast::DataType type) {
   return column;
 }
 
-Result<ColumnDef> parse_table_column_def(Parser& p) {
-  ast::Identifier name = TRY(parse_column_name(p));
+Result<void> parse_table_column_def_into(Parser& p, ColumnDef& column) {
+  column.name = TRY(parse_column_name(p));
   const TT t = p.current_type();
   if (t == TT::As && !p.at_end()) {
-    ColumnDef column = new_column_def(std::move(name), custom_type(""));
+    column.data_type = custom_type("");
     ++p.index;
     if (p.at(TT::LParen)) TRY_VOID(parse_generated_column_kind(p, column));
-    return column;
+    return {};
   }
-  const bool no_type = t == TT::RParen || t == TT::Comma || at_clickhouse_value_kind(p);
-  ColumnDef column = new_column_def(std::move(name), no_type ? custom_type("") : TRY(parse_data_type_guarded(p)));
-  column.no_type = no_type;
+  column.no_type = t == TT::RParen || t == TT::Comma || at_clickhouse_value_kind(p);
+  column.data_type = column.no_type ? custom_type("") : TRY(parse_data_type_guarded(p));
+  // Most definitions end here; only TiDB still reads options from a comment before the closer.
+  const auto at_end_of_definition = [&] {
+    return !p.is(DialectType::TiDB) && (p.at_end() || p.at(TT::Comma) || p.at(TT::RParen));
+  };
+  if (at_end_of_definition()) return {};
   for (;;) {
     if (match_word(p, "UNSIGNED")) column.unsigned_ = true;
     else if (match_word(p, "ZEROFILL")) column.zerofill = true;
     else if (!match_word(p, "SIGNED")) break;
   }
   if (match_word(p, "OPTIONS")) column.options = TRY(parse_parenthesized_expressions(p));
-  while (TRY(read_one_attribute(p, column))) {
+  while (!at_end_of_definition() && TRY(read_one_attribute(p, column))) {
   }
+  return {};
+}
+
+Result<ColumnDef> parse_table_column_def(Parser& p) {
+  ColumnDef column;
+  TRY_VOID(parse_table_column_def_into(p, column));
   return column;
 }
 

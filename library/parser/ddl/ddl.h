@@ -33,8 +33,9 @@ struct ViewPrefix {
 Result<ExprPtr> parse_create_view(Parser& p, ViewPrefix prefix);
 
 // --- readers of other grammars ---
-// One CREATE/ALTER TABLE column definition.
+// One CREATE/ALTER TABLE column definition; the second form fills a column in place.
 Result<ast::ColumnDef> parse_table_column_def(Parser& p);
+Result<void> parse_table_column_def_into(Parser& p, ast::ColumnDef& column);
 // ( column definitions and constraints ) after `subject`; the subject unchanged when no such
 // list follows (also before a parenthesized query).
 Result<ExprPtr> parse_schema(Parser& p, ExprPtr subject);

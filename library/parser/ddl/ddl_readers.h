@@ -157,6 +157,8 @@ TeradataPostOptions parse_teradata_post_table_options(Parser& p);
 // SYSTEM_VERSIONING = ON (...) / DATA_DELETION = ON (...) of ALTER TABLE SET ( ... ).
 Result<ExprPtr> parse_system_versioning_options(Parser& p);
 Result<ExprPtr> parse_data_deletion_option(Parser& p);
+// A retention period as written: n UNIT, INFINITE or one word.
+Result<ExprPtr> parse_retention_period(Parser& p);
 
 // --- ClickHouse and Snowflake clauses ---
 // ENGINE, ORDER BY, PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT and the

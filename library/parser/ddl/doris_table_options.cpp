@@ -34,8 +34,8 @@ using PropertyReader = Result<ExprPtr> (*)(Parser&);
 // Doris and StarRocks: each tried once, in this order.
 constexpr PropertyReader kDorisClauses[] = {read_data_model_key, read_distribution, read_properties};
 
-// ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, ... ) of the CREATE form: other options are
-// skipped token by token.
+// ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, HISTORY_RETENTION_PERIOD = n UNIT, ... ) of
+// the CREATE form: other options are skipped token by token.
 Result<void> read_create_versioning_options(Parser& p, ast::WithSystemVersioningProperty& property) {
   ++p.index;
   for (;;) {
@@ -45,6 +45,9 @@ Result<void> read_create_versioning_options(Parser& p, ast::WithSystemVersioning
     } else if (match_word(p, "DATA_CONSISTENCY_CHECK")) {
       TRY(expect_token(p, TT::Eq));
       property.data_consistency = make_identifier_node(make_identifier(TRY(parse_name(p))));
+    } else if (match_word(p, "HISTORY_RETENTION_PERIOD")) {
+      TRY(expect_token(p, TT::Eq));
+      property.retention_period = TRY(parse_retention_period(p));
     } else if (p.at(TT::RParen) || p.at_end()) {
       TRY(expect_token(p, TT::RParen));
       return {};

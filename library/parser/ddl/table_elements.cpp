@@ -34,11 +34,26 @@ std::optional<std::string> read_index_method(Parser& p) {
   return std::nullopt;
 }
 
-// [FULLTEXT|SPATIAL] [INDEX|KEY] [USING m] [name] [USING m] ( key parts ) modifiers.
+// The word naming an index's kind before INDEX or KEY, consumed; SingleStore adds SORT KEY and
+// SHARD KEY.
+std::optional<std::string> read_index_kind(Parser& p) {
+  if (match_word(p, "FULLTEXT")) return "FULLTEXT";
+  if (match_word(p, "SPATIAL")) return "SPATIAL";
+  if (!p.is(DialectType::SingleStore) || !p.peek_is(1, TT::Key)) return std::nullopt;
+  if (p.consume(TT::Sort)) return "SORT";
+  if (match_word(p, "SHARD")) return "SHARD";
+  return std::nullopt;
+}
+
+bool at_index_kind(const Parser& p) {
+  if (check_word(p, "FULLTEXT") || check_word(p, "SPATIAL")) return true;
+  return p.is(DialectType::SingleStore) && (p.at(TT::Sort) || check_word(p, "SHARD")) && p.peek_is(1, TT::Key);
+}
+
+// [FULLTEXT|SPATIAL|SORT|SHARD] [INDEX|KEY] [USING m] [name] [USING m] ( key parts ) modifiers.
 Result<TC> parse_mysql_index_element(Parser& p) {
   TC::Index index;
-  if (match_word(p, "FULLTEXT")) index.kind = "FULLTEXT";
-  else if (match_word(p, "SPATIAL")) index.kind = "SPATIAL";
+  index.kind = read_index_kind(p);
   if (!p.consume(TT::Index)) index.use_key_keyword = p.consume(TT::Key);
   std::optional<std::string> method = read_index_method(p);
   if (!p.at_end() && is_name_kind(p.current_type())) index.name = identifier_from_token(p.tokens[p.index++], false);
@@ -225,7 +240,7 @@ Result<Element> parse_element(Parser& p) {
       break;
     default: break;
   }
-  if (!clickhouse && (check_word(p, "FULLTEXT") || check_word(p, "SPATIAL"))) return constraint_element(parse_mysql_index_element(p));
+  if (!clickhouse && at_index_kind(p)) return constraint_element(parse_mysql_index_element(p));
   if (check_word(p, "PERIOD")) {
     auto period = TRY(parse_period_element(p));
     if (period) return Element{ElementKind::Constraint, std::move(*period)};
@@ -237,15 +252,30 @@ Result<Element> parse_element(Parser& p) {
   return Element{};
 }
 
+// The items of the list from here to its ")": top-level commas plus one, so that the columns'
+// records are built in place and never moved as the list grows.
+std::size_t count_list_items(const Parser& p) noexcept {
+  std::size_t items = 1;
+  int depth = 0;
+  for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth-- == 0) break;
+    else if (t == TT::Comma && depth == 0) ++items;
+  }
+  return items;
+}
+
 }  // namespace
 
 Result<TableElements> parse_table_element_list(Parser& p) {
   TableElements elements;
+  elements.columns.reserve(count_list_items(p));
   for (;;) {
     Element element = TRY(parse_element(p));
     if (element.kind == ElementKind::End) break;
     if (element.kind == ElementKind::Constraint) elements.constraints.push_back(std::move(*element.constraint));
-    else elements.columns.push_back(TRY(parse_table_column_def(p)));
+    else TRY_VOID(parse_table_column_def_into(p, elements.columns.emplace_back()));
     if (!p.consume(TT::Comma)) break;
   }
   return elements;

@@ -7,14 +7,6 @@
 namespace trelvane::parser {
 namespace {
 
-// n UNIT, INFINITE or any one word, as written.
-Result<ExprPtr> parse_retention_period(Parser& p) {
-  std::string text;
-  if (p.at(TT::Number)) text = std::string(p.tokens[p.index++].text_view()) + " ";
-  if (!p.at_end()) text += p.tokens[p.index++].text_view();
-  return make_var(std::move(text));
-}
-
 // ( option = value, ... ): each known option has a reader; any other single token is skipped.
 template <class ReadOption>
 Result<void> parse_sub_options(Parser& p, ReadOption&& read_option) {
@@ -35,6 +27,13 @@ Result<bool> read_valued_option(Parser& p, std::string_view word) {
 }
 
 }  // namespace
+
+Result<ExprPtr> parse_retention_period(Parser& p) {
+  std::string text;
+  if (p.at(TT::Number)) text = std::string(p.tokens[p.index++].text_view()) + " ";
+  if (!p.at_end()) text += p.tokens[p.index++].text_view();
+  return make_var(std::move(text));
+}
 
 Result<ExprPtr> parse_system_versioning_options(Parser& p) {
   ++p.index;

@@ -63,6 +63,13 @@ constexpr ParseCase kDialectForms[] = {
 
 TEST(OrderByItems, ClickHouseAliasCollationAndOrderByAll) { expect_cases(kDialectForms); }
 
+TEST(OrderByItems, ClickHouseCollationKeepsAnyKeyAsWritten) {
+  // A key that is not a plain name keeps its SQL text before COLLATE, never a dump of the node.
+  EXPECT_EQ(parse_text("SELECT a ORDER BY lower(s) DESC COLLATE 'de'", CH),
+            "select([a], order_by={[{raw(sql=lower(s) COLLATE 'de'), desc=true}]})");
+  EXPECT_EQ(parse_text("SELECT a ORDER BY x AS y COLLATE tr", CH), "select([a], order_by={[{raw(sql=x AS y COLLATE tr)}]})");
+}
+
 constexpr ParseCase kWithFill[] = {
     {G, "SELECT a ORDER BY d WITH FILL FROM 1 TO 10 STEP 1", "select([a], order_by={[{d, with_fill={from_=1, step=1, to=10}}]})"},
     {G, "SELECT a ORDER BY d WITH FILL", "select([a], order_by={[{d, with_fill={}}]})"},
