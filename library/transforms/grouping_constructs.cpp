@@ -144,7 +144,7 @@ std::vector<ExprPtr> like_pattern_list(const Expression& pattern) {
   const Expression* inner = without_parens(&pattern);
   if (inner->kind() == Kind::Tuple) return inner->as<Tuple>().expressions;
   std::vector<ExprPtr> single;
-  single.push_back(copy_node(pattern));
+  single.push_back(copy_node(*inner));
   return single;
 }
 

@@ -29,8 +29,8 @@ using GroupingSet = std::vector<ast::ExprPtr>;
 Result<std::optional<std::vector<GroupingSet>>> grouping_sets_of_item(const ast::Expression& item,
                                                                       DialectType dialect);
 
-// Copies of the patterns of LIKE ANY / LIKE ALL: a tuple's elements (through parentheses),
-// or the operand itself.
+// Copies of the patterns of LIKE ANY / LIKE ALL: a tuple's elements, or the operand itself
+// (through parentheses in both cases).
 std::vector<ast::ExprPtr> like_pattern_list(const ast::Expression& pattern);
 
 // The marker on the parentheses around an expanded LIKE ALL chain, removed by a second walk.

@@ -118,7 +118,6 @@ Result<void> convert_by_kind(Expression& e) {
       return convert(c.default_, predicate_to_bit_value);
     }
     case Kind::Case: return convert_case(e.as<Case>());
-    case Kind::Paren: return convert(e.as<Paren>().this_, predicate_to_bit_value);
     case Kind::WindowFunction: {
       auto& w = e.as<WindowFunction>();
       if (auto r = convert(w.this_, convert_nested_bit_values_guarded); !r) return r;
@@ -147,7 +146,6 @@ bool has_own_conversion(Kind kind) {
     case Kind::TryCast:
     case Kind::SafeCast:
     case Kind::Case:
-    case Kind::Paren:
     case Kind::WindowFunction:
     case Kind::WithinGroup:
     case Kind::IfFunc: return true;
@@ -270,6 +268,13 @@ bool is_row_subquery_comparison(const Expression& e) noexcept {
 Result<ExprPtr> predicate_to_bit_value(ExprPtr e) {
   return with_stack_growth([&]() -> Result<ExprPtr> {
     if (e->kind() == Kind::Boolean) return bit_value_cast(std::move(e));
+    if (e->kind() == Kind::Paren && !is_boolean_predicate(*e)) {
+      // Every level of these parentheses would ask the same question of the same innermost
+      // expression: convert that one expression and keep the parentheses around it.
+      ExprPtr* innermost = &e->as<Paren>().this_;
+      while (*innermost && (*innermost)->kind() == Kind::Paren) innermost = &(*innermost)->as<Paren>().this_;
+      return after(convert(*innermost, predicate_to_bit_value), e);
+    }
     if (is_boolean_predicate(*e)) {
       const bool three_valued = predicate_may_yield_null(*e) && !is_row_subquery_comparison(*e);
       auto condition = condition_after_nested_bit_values(std::move(e));

@@ -22,9 +22,6 @@ bool is_self_contained_body(const Generator& g, std::string_view text);
 // underscores and dollar signs.
 bool is_plain_word(std::string_view text);
 
-// Plain words separated by single blanks (NULL ON ERROR, WITH CONDITIONAL ARRAY).
-bool is_plain_phrase(std::string_view text);
-
 SqlError unsafe_text_error(std::string_view what, std::string_view text);
 
 // A stored word or phrase written as a keyword (keyword case applies).
@@ -36,14 +33,5 @@ Status write_stored_body(Generator& g, std::string_view text, std::string_view w
 // A name held as text: a plain word by the identifier rules of the target, dotted plain
 // words or one closed quoted name unchanged, anything else as a quoted identifier.
 Status write_stored_name(Generator& g, std::string_view text);
-
-// A word: as stored when it is a plain word, else quoted as an identifier of the target.
-void write_stored_word(Generator& g, std::string_view word);
-// Keyword words: in keyword case when they form a plain phrase, else a quoted identifier.
-void write_stored_phrase(Generator& g, std::string_view words);
-// A short SQL fragment kept as text (a type spelled as text, NVARCHAR(MAX)): written as stored
-// when it holds only words, numbers, blanks, dots, commas and balanced parentheses; anything
-// else is refused with a Generate error naming `what`.
-Status write_stored_fragment(Generator& g, std::string_view text, std::string_view what);
 
 }  // namespace trelvane::gen
