@@ -49,16 +49,6 @@ constexpr tokens::TokenTypeSet kTight = {TT::Colon, TT::Slash, TT::Percent, TT::
 
 }  // namespace
 
-std::optional<ast::Identifier> try_parse_identifier_or_string(Parser& p) {
-  switch (p.current_type()) {
-    case TT::Identifier:
-    case TT::Var: return identifier_from_token(p.tokens[p.index++], false);
-    case TT::QuotedIdentifier:
-    case TT::String: return identifier_from_token(p.tokens[p.index++], true);
-    default: return std::nullopt;
-  }
-}
-
 ExprPtr try_parse_string_literal(Parser& p) {
   auto literal = [&](auto variant) {
     variant.value = std::string(p.tokens[p.index++].text_view());
@@ -115,13 +105,6 @@ Result<ExprPtr> parse_dotted_path(Parser& p) {
   if (n >= 2) table.schema = std::move(segments[n - 2]);
   if (n >= 3) table.catalog = std::move(segments[n - 3]);
   return ast::make_node(Kind::Table, std::move(table));
-}
-
-Result<ExprPtr> parse_bitwise_expression(Parser& p) {
-  const std::size_t start = p.index;
-  auto operand = parse_operand_through(p, OperandLevel::BitwiseOr);
-  if (!operand && p.index == start && !is_guard_error(operand.error())) return ExprPtr{};
-  return operand;
 }
 
 Result<ExprPtr> parse_signed_number_or_name(Parser& p) {

@@ -12,9 +12,6 @@
 
 namespace trelvane::parser {
 
-// Identifier, QuotedIdentifier, Var or String token as an Identifier (quoted for the last two
-// kinds), consumed; nothing otherwise.
-std::optional<ast::Identifier> try_parse_identifier_or_string(Parser& p);
 // A string literal of any string kind, consumed; null otherwise.
 ExprPtr try_parse_string_literal(Parser& p);
 
@@ -25,9 +22,6 @@ Result<std::vector<ast::Identifier>> parse_column_name_list(Parser& p);
 // starts here.
 Result<ExprPtr> parse_dotted_path(Parser& p);
 
-// An operand through the unary to bitwise OR levels (no comparison, predicate or boolean
-// operator). Null when it fails before consuming anything; the error once it has.
-Result<ExprPtr> parse_bitwise_expression(Parser& p);
 // -n as a negative number, a name or string as an Identifier, else a guarded literal.
 Result<ExprPtr> parse_signed_number_or_name(Parser& p);
 
