@@ -245,6 +245,10 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
       g.write_separator();
       if (auto r = generate_lock(g, lock); !r) return r;
     }
+  } else if (!s.locks.empty()) {
+    // The target has no such clause: dropping it changes what the query does, so say so.
+    if (auto r = report_unsupported(g, "Locking reads (FOR UPDATE, FOR SHARE) are not supported in this target"); !r)
+      return r;
   }
   if (s.result_serialization) {
     const auto& rs = *s.result_serialization;
