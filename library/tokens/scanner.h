@@ -163,7 +163,7 @@ class Scanner {
   // --- comments, strings and quoted identifiers (scanner_strings.h)
   void scan_line_comment();
   void scan_hash_comment(std::size_t marker_length);
-  bool scan_block_comment();  // false: unterminated (the error is set)
+  [[gnu::noinline]] bool scan_block_comment();  // false: unterminated (the error is set)
   bool scan_hint();
   template <class Backslash>
   bool read_quoted(char32_t close, std::string& content, Backslash&& backslash);

@@ -251,7 +251,7 @@ void grouping_pre_walk(const Expression& root, Run& run) {
 // ---- per-node checks ----
 
 bool recursive_with(const Expression& node) {
-  auto recursive = [](const std::optional<With>& with) { return with && with->recursive; };
+  auto recursive = [](const ast::OptionalBox<With>& with) { return with && with->recursive; };
   switch (node.kind()) {
     case Kind::Select: return recursive(node.as<Select>().with);
     case Kind::Union: return recursive(node.as<Union>().with);

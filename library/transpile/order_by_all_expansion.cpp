@@ -32,7 +32,7 @@ bool projects_aggregate(const std::vector<ExprPtr>& projections) {
   return false;
 }
 
-bool is_order_by_all(const std::optional<OrderBy>& order_by) {
+bool is_order_by_all(const ast::OptionalBox<OrderBy>& order_by) {
   if (!order_by || order_by->expressions.size() != 1) return false;
   const ExprPtr& item = order_by->expressions.front().this_;
   return item && item->kind() == Kind::Var && ascii_iequals(item->as<Var>().this_, "all");

@@ -48,7 +48,7 @@ void page_subquery(Subquery& s) {
 
 // The ORDER BY slot of the outermost set operation: through parentheses and subqueries
 // without alias.
-std::optional<OrderBy>* outer_set_operation_order(Expression& root) {
+ast::OptionalBox<OrderBy>* outer_set_operation_order(Expression& root) {
   Expression* e = &root;
   while (true) {
     switch (e->kind()) {
@@ -129,7 +129,7 @@ Result<ExprPtr> apply_tsql_select_rewrites(ExprPtr statement) {
       [&] { return traversal::walk_if(std::move(statement), orders_or_offsets, tsql_paging_rewrite); });
   if (!paged) return paged;
   if (root_ordering_alone && (*paged)->kind() == Kind::Select) (*paged)->as<Select>().offset.reset();
-  std::optional<OrderBy> kept;
+  ast::OptionalBox<OrderBy> kept;
   if (auto* slot = outer_set_operation_order(**paged)) kept = std::exchange(*slot, std::nullopt);
   auto dropped = with_stack_growth(
       [&] { return traversal::walk_if(std::move(*paged), orders_set_operation, drop_set_operation_order_by); });

@@ -43,7 +43,7 @@ Result<void> window_orderings(std::vector<ast::NamedWindow>& windows, RewriteFn 
   return {};
 }
 
-Result<void> historical_data(std::optional<ast::HistoricalData>& when, RewriteFn rewrite) {
+Result<void> historical_data(ast::OptionalBox<ast::HistoricalData>& when, RewriteFn rewrite) {
   return transform_record_or_drop(when, K::HistoricalData, rewrite);
 }
 

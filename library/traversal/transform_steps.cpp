@@ -32,14 +32,14 @@ Result<void> transform_as_node(Record& record, ast::Kind kind, const char* misma
   return {};
 }
 
-Result<void> transform_fill(std::optional<ast::WithFill>& fill, RewriteFn rewrite) {
+Result<void> transform_fill(ast::OptionalBox<ast::WithFill>& fill, RewriteFn rewrite) {
   if (!fill) return {};
   for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
     if (auto r = transform_slot(*part, rewrite); !r) return r;
   return {};
 }
 
-Result<void> transform_fill_leniently(std::optional<ast::WithFill>& fill, RewriteFn rewrite) {
+Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, RewriteFn rewrite) {
   if (!fill) return {};
   for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
     if (auto r = transform_slot_leniently(*part, rewrite); !r) return r;

@@ -41,9 +41,11 @@ Result<void> transform_order_by_leniently(ast::OrderBy& order_by, RewriteFn rewr
 Result<void> transform_data_type(ast::DataType& type, RewriteFn rewrite);
 
 // A record held optionally by a table reference (`when`, `changes`), run through the walk
-// as a node of `kind`; a result of another kind empties the field.
-template <class Record>
-Result<void> transform_record_or_drop(std::optional<Record>& field, ast::Kind kind, RewriteFn rewrite) {
+// as a node of `kind`; a result of another kind empties the field. The field may hold its
+// record in line or out of line.
+template <class OptionalRecord>
+Result<void> transform_record_or_drop(OptionalRecord& field, ast::Kind kind, RewriteFn rewrite) {
+  using Record = std::remove_cvref_t<decltype(*field)>;
   if (!field) return {};
   ast::ExprPtr node = ast::make_node(kind, std::move(*field));
   field.reset();

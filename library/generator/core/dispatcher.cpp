@@ -304,7 +304,7 @@ Status write_braced_wildcard(Generator& g, const ExprPtr& inner) {
   return {};
 }
 
-Status write_grouping_node(Generator& g, std::string_view word, const std::optional<ast::GroupingOptions>& options,
+Status write_grouping_node(Generator& g, std::string_view word, const ast::OptionalBox<ast::GroupingOptions>& options,
                            const std::vector<ExprPtr>& items) {
   if (options) return generate_grouping_options(g, word, items, *options);
   return generate_grouping_list(g, word, items);

@@ -51,7 +51,11 @@ bool is_plain_word(std::string_view text) {
   return true;
 }
 
-bool is_self_contained_fragment(const Generator& g, std::string_view text) {
+namespace {
+
+// The lexical scan behind both checks: statement separators and closed comments are allowed
+// in a body, never in a fragment.
+bool lexically_closed(const Generator& g, std::string_view text, bool body) {
   const bool backslash = string_literals_use_backslash(g);
   const bool hash_comments = g.target_in(kHashComments);
   const bool dollar_quotes = g.target_in(kDollarQuotes);
@@ -77,18 +81,28 @@ bool is_self_contained_fragment(const Generator& g, std::string_view text) {
         i = close + tag.size() - 1;
         break;
       }
-      case ';': return false;
+      case ';':
+        if (!body) return false;
+        break;
       case '-':
-        if (next == '-') return false;
+        if (next != '-') break;
+        if (!body) return false;
+        i = text.find('\n', i);
+        if (i == std::string_view::npos) return depth == 0;
         break;
-      case '/':
-        if (next == '*') return false;
+      case '/': {
+        if (next != '*') break;
+        if (!body) return false;
+        const std::size_t close = text.find("*/", i + 2);
+        if (close == std::string_view::npos) return false;
+        i = close + 1;
         break;
+      }
       case '*':
         if (next == '/') return false;
         break;
       case '#':
-        if (hash_comments) return false;
+        if (hash_comments && !body) return false;
         break;
       case '(': ++depth; break;
       case ')':
@@ -100,6 +114,12 @@ bool is_self_contained_fragment(const Generator& g, std::string_view text) {
   }
   return depth == 0;
 }
+
+}  // namespace
+
+bool is_self_contained_fragment(const Generator& g, std::string_view text) { return lexically_closed(g, text, false); }
+
+bool is_self_contained_body(const Generator& g, std::string_view text) { return lexically_closed(g, text, true); }
 
 SqlError unsafe_text_error(std::string_view what, std::string_view text) {
   return SqlError::generate("the " + std::string(what) + " text " + debug_quoted(text) +
@@ -114,6 +134,12 @@ Status write_stored_keyword(Generator& g, std::string_view text, std::string_vie
 
 Status write_stored_text(Generator& g, std::string_view text, std::string_view what) {
   if (!is_self_contained_fragment(g, text)) return std::unexpected(unsafe_text_error(what, text));
+  g.write(text);
+  return {};
+}
+
+Status write_stored_body(Generator& g, std::string_view text, std::string_view what) {
+  if (!is_self_contained_body(g, text)) return std::unexpected(unsafe_text_error(what, text));
   g.write(text);
   return {};
 }
@@ -136,41 +162,6 @@ Status write_stored_name(Generator& g, std::string_view text) {
     return {};
   }
   return generate_identifier(g, ast::Identifier{std::string(text), true, {}, {}});
-}
-
-bool is_plain_phrase(std::string_view text) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t blank = text.find(' ', start);
-    if (!is_plain_word(text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start)))
-      return false;
-    if (blank == std::string_view::npos) return true;
-    start = blank + 1;
-  }
-}
-
-void write_stored_word(Generator& g, std::string_view word) {
-  if (is_plain_word(word)) g.write(word);
-  else write_quoted_identifier(g, word, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
-}
-
-void write_stored_phrase(Generator& g, std::string_view words) {
-  if (is_plain_phrase(words)) g.write_keyword(words);
-  else write_quoted_identifier(g, words, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
-}
-
-Status write_stored_fragment(Generator& g, std::string_view text, std::string_view what) {
-  int depth = 0;
-  bool safe = !text.empty();
-  for (char c : text) {
-    if (c == '(') ++depth;
-    else if (c == ')') safe = safe && --depth >= 0;
-    else if (!(ascii_alpha(c) || ascii_digit(c) || c == '_' || c == ' ' || c == ',' || c == '.')) safe = false;
-  }
-  if (!safe || depth != 0)
-    return std::unexpected(SqlError::generate(std::string(what) + " text cannot be written as SQL: " + std::string(text)));
-  g.write(text);
-  return {};
 }
 
 }  // namespace trelvane::gen

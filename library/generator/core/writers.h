@@ -97,6 +97,9 @@ void write_type_field_name(Generator& g, std::string_view name);
 
 // ---- Collections, CASE and lambdas ----
 Status generate_array(Generator& g, const ast::Array& a);
+// The elements of an array of structs, the anonymous ones after a fully named first element
+// given its field names by position.
+std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& elements);
 Status generate_tuple(Generator& g, const ast::Tuple& t);
 Status generate_struct(Generator& g, const ast::Struct& s);
 Status generate_subscript(Generator& g, const ast::Subscript& s);
@@ -114,6 +117,8 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
 Status generate_count(Generator& g, const ast::CountFunc& c);
 Status generate_window_function(Generator& g, const ast::WindowFunction& w);
 Status generate_filter(Generator& g, const ast::Filter& f);
+// " FILTER(WHERE condition)" after an aggregate call; refused for Vertica, which has no FILTER.
+Status write_aggregate_filter(Generator& g, const Expression& filter);
 Status generate_within_group(Generator& g, const ast::WithinGroup& w);
 
 // ---- Queries ----
@@ -135,6 +140,9 @@ Status generate_values(Generator& g, const ast::Values& v);
 Status generate_lateral(Generator& g, const ast::Lateral& l);
 Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u);
+// A table's time travel (FOR TIMESTAMP AS OF ...) and Snowflake's CHANGES clause.
+Status generate_version(Generator& g, const ast::Version& v);
+Status generate_changes(Generator& g, const ast::Changes& c);
 Status generate_ordered(Generator& g, const ast::Ordered& o);
 // Sort items separated by ", ".
 Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items);

@@ -57,8 +57,6 @@ Status generate_system_versioning(Generator& g, const ast::WithSystemVersioningP
 
 // ---- Routines ----
 
-// A data type of a routine or DDL object: checked for the target (HANA aside), then written.
-Status write_ddl_data_type(Generator& g, const ast::DataType& t);
 Status generate_function_parameters(Generator& g, const std::vector<ast::FunctionParameter>& params);
 // A body written as single-quoted text: quotes (and, for Snowflake, backslashes) escaped by
 // a backslash where the target reads backslash escapes, the quote doubled elsewhere.

@@ -33,8 +33,9 @@ Status write_if_func(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::IfFunc>();
   if (!g.has_target() || g.target_in(dialects({D::Generic, D::Vertica}))) return write_if_case_form(g, f, "CASE WHEN", "END");
   if (g.target_is(D::Exasol)) return write_if_case_form(g, f, "IF", "ENDIF");
-  if (g.target_is(D::ClickHouse) && f.original_name) write_stored_word(g, *f.original_name);
-  else if (g.target_is(D::Snowflake)) g.write("IFF");
+  if (g.target_is(D::ClickHouse) && f.original_name) {
+    if (auto s = write_stored_name(g, *f.original_name); !s) return s;
+  } else if (g.target_is(D::Snowflake)) g.write("IFF");
   else if (g.target_in(dialects({D::SQLite, D::TSQL}))) g.write("IIF");
   else if (g.target_is(D::Drill)) g.write("`IF`");
   else g.write("IF");
@@ -44,8 +45,9 @@ Status write_if_func(Generator& g, const Expression& e) {
 
 Status write_nvl(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::BinaryFunc>();
-  if (f.original_name) write_stored_phrase(g, *f.original_name);
-  else if (g.target_in(dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino,
+  if (f.original_name) {
+    if (auto s = write_stored_keyword(g, *f.original_name, "function name"); !s) return s;
+  } else if (g.target_in(dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino,
                                  D::Presto, D::ClickHouse, D::Databricks, D::Athena})))
     g.write_keyword("COALESCE");
   else if (g.target_in(dialects({D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB})))

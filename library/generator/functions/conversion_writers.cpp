@@ -91,8 +91,8 @@ Status write_uuid(Generator& g, const Expression& e) {
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) g.write_keyword("GEN_RANDOM_UUID");
   else if (g.target_is(D::BigQuery)) g.write_keyword("GENERATE_UUID");
   else if (g.target_is(D::Snowflake)) g.write_keyword("UUID_STRING");
-  else if (u.name) write_stored_phrase(g, *u.name);
-  else g.write_keyword("UUID");
+  else if (!u.name) g.write_keyword("UUID");
+  else if (auto s = write_stored_keyword(g, *u.name, "function name"); !s) return s;
   g.write('(');
   return CallWriter::after_head(g).arg(u.this_).close();
 }

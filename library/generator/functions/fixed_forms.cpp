@@ -59,6 +59,8 @@ constexpr FixedForm kForms[] = {
     {Kind::DecryptRaw, "DECRYPT_RAW", 0, {"aead", "safe"}},
     // Numbers and logic.
     {Kind::Round, "ROUND"},
+    {Kind::Sqrt, "SQRT"},
+    {Kind::Cbrt, "CBRT"},
     {Kind::Getbit, "GETBIT", 0, {"zero_is_msb"}},
     {Kind::SafeAdd, "TRY_ADD", kSparkFamily},
     {Kind::SafeAdd, "SAFE_ADD"},

@@ -404,8 +404,6 @@ Status generate_function(Generator& g, const ast::Function& f) {
   return {};
 }
 
-namespace {
-
 Status write_aggregate_filter(Generator& g, const Expression& filter) {
   if (g.target_is(D::Vertica))
     return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
@@ -417,6 +415,8 @@ Status write_aggregate_filter(Generator& g, const Expression& filter) {
   g.write(')');
   return {};
 }
+
+namespace {
 
 // CASE WHEN filter THEN value END: Vertica has no FILTER clause.
 Status write_filter_as_case(Generator& g, const Expression& filter, const Expression* value) {

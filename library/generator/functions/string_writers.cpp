@@ -68,14 +68,14 @@ Status write_stuff(Generator& g, const Expression& e) {
 
 Status write_char_func(Generator& g, const Expression& e) {
   const auto& c = e.as<ast::CharFunc>();
-  if (c.name) write_stored_phrase(g, *c.name);
-  else g.write_keyword("CHAR");
+  if (!c.name) g.write_keyword("CHAR");
+  else if (auto s = write_stored_keyword(g, *c.name, "function name"); !s) return s;
   g.write('(');
   CallWriter call = CallWriter::after_head(g);
   call.args(c.args);
   if (c.charset && !call.failed()) {
     call.raw(" ").keyword("USING").raw(" ");
-    write_stored_word(g, *c.charset);
+    if (auto s = write_stored_name(g, *c.charset); !s) return s;
   }
   return call.close();
 }

@@ -87,7 +87,7 @@ Status write_directory_insert(Generator& g, const ast::Insert& ins, const ast::S
   return hoisted ? write_query_without_with(g, *hoisted) : generate_child(g, *ins.query);
 }
 
-Status write_hint(Generator& g, const std::optional<ast::Hint>& hint) {
+Status write_hint(Generator& g, const ast::OptionalBox<ast::Hint>& hint) {
   return hint ? generate_hint(g, *hint) : Status{};
 }
 

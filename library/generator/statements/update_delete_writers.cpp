@@ -55,7 +55,7 @@ constexpr DialectSet kJoinedUpdate = dialects({D::MySQL, D::SingleStore});
 
 ExprPtr boolean_true() { return ast::make_node(Kind::Boolean, ast::BooleanLiteral{true}); }
 
-Status write_assignment(Generator& g, const std::optional<ast::Identifier>& qualifier, const ast::Identifier& column,
+Status write_assignment(Generator& g, const ast::Identifier* qualifier, const ast::Identifier& column,
                         const ExprPtr& value) {
   if (qualifier) {
     if (auto s = generate_identifier(g, *qualifier); !s) return s;
@@ -85,7 +85,7 @@ Status write_where(Generator& g, const std::optional<ast::Where>& where) {
   return generate_optional_child(g, where->this_);
 }
 
-Status write_order_by_and_limit(Generator& g, const std::optional<ast::OrderBy>& order_by, const ExprPtr& limit) {
+Status write_order_by_and_limit(Generator& g, const ast::OptionalBox<ast::OrderBy>& order_by, const ExprPtr& limit) {
   if (order_by) {
     g.write_space();
     if (auto s = generate_order_by(g, *order_by); !s) return s;
@@ -141,12 +141,12 @@ Status generate_update(Generator& g, const ast::Update& u) {
   }
   g.write_space_keyword("SET");
   g.write_space();
-  const std::optional<ast::Identifier> target_name = u.table.alias ? u.table.alias : std::optional{u.table.name};
+  const ast::Identifier& target_name = u.table.alias ? *u.table.alias : u.table.name;
   for (std::size_t i = 0; i < u.set.size(); ++i) {
     const auto& [column, value] = u.set[i];
     if (i > 0) g.write(", ");
     const bool qualify = mysql_from && column.name.find('.') == std::string::npos;
-    if (auto s = write_assignment(g, qualify ? target_name : std::nullopt, column, value); !s) return s;
+    if (auto s = write_assignment(g, qualify ? &target_name : nullptr, column, value); !s) return s;
   }
   if (u.output)
     if (auto s = generate_output_clause(g, *u.output); !s) return s;

@@ -106,14 +106,14 @@ Status write_unit_call(Generator& g, const Expression& e) {
     call.raw_arg("").keyword("INTERVAL").raw(" ").child(*f.expression);
     if (*f.unit && !call.failed()) {
       g.write_space();
-      write_stored_phrase(g, **f.unit);
+      if (auto s = write_stored_keyword(g, **f.unit, "unit"); !s) return s;
     }
     return call.close();
   }
   call.arg(*f.expression);
   if (*f.unit && !call.failed()) {
     call.raw_arg("");
-    write_stored_phrase(g, **f.unit);
+    if (auto s = write_stored_keyword(g, **f.unit, "unit"); !s) return s;
   }
   if (f.return_type) call.arg(*f.return_type);
   return call.close();
@@ -138,17 +138,17 @@ std::string date_part_name(const Generator& g, const F& field) {
 }
 
 // Writes the part name; a week modifier or a custom field keeps its stored text.
-void write_date_part_name(Generator& g, const F& field) {
+Status write_date_part_name(Generator& g, const F& field) {
   if (const auto* week = std::get_if<F::WeekWithModifier>(&field.v)) {
     g.write_keyword("WEEK");
     g.write('(');
-    write_stored_word(g, week->value);
+    if (auto s = write_stored_name(g, week->value); !s) return s;
     g.write(')');
-  } else if (const auto* custom = std::get_if<F::Custom>(&field.v)) {
-    write_stored_word(g, custom->value);
-  } else {
-    g.write(date_part_name(g, field));
+    return {};
   }
+  if (const auto* custom = std::get_if<F::Custom>(&field.v)) return write_stored_name(g, custom->value);
+  g.write(date_part_name(g, field));
+  return {};
 }
 
 // The same name as the content of a string literal.
@@ -224,12 +224,12 @@ Status write_extract(Generator& g, const Expression& e) {
   const bool hive = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
   if (const auto* week = std::get_if<F::WeekWithModifier>(&x.field.v); week && hive) {
     g.write("week(");
-    write_stored_word(g, week->value);
+    if (auto s = write_stored_name(g, week->value); !s) return s;
     g.write(')');
   } else if (hive && !std::holds_alternative<F::Custom>(x.field.v)) {
     g.write(hive_part_name(x.field));
-  } else {
-    write_date_part_name(g, x.field);
+  } else if (auto s = write_date_part_name(g, x.field); !s) {
+    return s;
   }
   return call.raw(" ").keyword("FROM").raw(" ").child(x.this_).close();
 }
@@ -241,7 +241,7 @@ Status write_unit_word_call(Generator& g, std::string_view name, const R& r, con
   if (second) call.arg(*second);
   if (!call.failed()) {
     call.raw_arg("");
-    write_stored_phrase(g, r.unit);
+    if (auto s = write_stored_keyword(g, r.unit, "unit"); !s) return s;
   }
   if (zone) call.arg(*zone);
   return call.close();
@@ -268,7 +268,7 @@ Status write_last_day(Generator& g, const Expression& e) {
   if (!l.unit || call.failed()) return call.close();
   call.raw_arg("");
   if (g.target_is(D::BigQuery) && std::holds_alternative<F::WeekWithModifier>(l.unit->v)) g.write_keyword("WEEK");
-  else write_date_part_name(g, *l.unit);
+  else if (auto s = write_date_part_name(g, *l.unit); !s) return s;
   return call.close();
 }
 

@@ -51,8 +51,8 @@ Status write_timestamp_from_parts(Generator& g, const Expression& e) {
 }
 
 Status write_time_unit(Generator& g, const Expression& e) {
-  if (const auto& unit = e.as<ast::TimeUnit>().unit) write_stored_phrase(g, *unit);
-  return {};
+  const auto& unit = e.as<ast::TimeUnit>().unit;
+  return unit ? write_stored_keyword(g, *unit, "time unit") : Status{};
 }
 
 // ---- series ----

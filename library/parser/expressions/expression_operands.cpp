@@ -5,10 +5,13 @@
 #include <span>
 
 #include "parser/expressions/case_cast.h"
+#include "parser/expressions/collection_literals.h"
 #include "parser/expressions/expression.h"
 #include "parser/types/data_type_forms.h"
+#include "parser/types/data_types.h"
 #include "parser/functions/function_registry.h"
 #include "parser/expressions/interval.h"
+#include "parser/expressions/keyword_operands.h"
 #include "parser/expressions/postfix_operators.h"
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
@@ -19,9 +22,6 @@
 namespace trelvane::parser {
 namespace {
 
-bool in_words(std::string_view upper, std::span<const std::string_view> words) noexcept {
-  return std::ranges::find(words, upper) != words.end();
-}
 bool in_words(std::string_view upper, std::initializer_list<std::string_view> words) noexcept {
   return std::ranges::find(words, upper) != words.end();
 }
@@ -496,7 +496,15 @@ Result<ExprPtr> parse_parameter_mark(Parser& p) {
     case TT::AtAt: return parse_double_at_parameter(p);
     case TT::Dollar: return parse_dollar_parameter(p);
     case TT::Parameter: return parse_positional_parameter(p);
-    case TT::QDColon: return std::unexpected(not_supported_yet(p, "Cast with ?::"));
+    case TT::QDColon: {
+      // ?::type: a typed placeholder.
+      ++p.index;
+      ast::Cast cast;
+      cast.this_ = ast::make_node(Kind::Placeholder, ast::Placeholder{});
+      cast.to = TRY(parse_cast_target_type_guarded(p));
+      cast.double_colon_syntax = true;
+      return ast::make_node(Kind::Cast, std::move(cast));
+    }
     default: return ExprPtr{};
   }
 }
@@ -519,78 +527,10 @@ Result<ExprPtr> parse_star_operand(Parser& p) {
 
 // --- the primary dispatch ---
 
-constexpr std::string_view kHanaReservedExpressions[] = {
-    "SYSUUID",        "CURRENT_DATE",   "CURRENT_TIME",       "CURRENT_USER",
-    "SESSION_USER",   "CURRENT_SCHEMA", "CURRENT_TIMESTAMP",  "CURRENT_CONNECTION",
-    "CURRENT_TRANSACTION_ISOLATION_LEVEL",
-};
-
-// Forms recognised before any token switch whose grammar is not built yet.
-std::optional<std::string_view> unbuilt_leading_form(const Parser& p) {
-  const SourceToken* t = p.current_or_last();
-  if (!t) return std::nullopt;
-  const std::string_view text = t->text_view();
-  if (p.is(DialectType::HANA) && t->token_type != TT::QuotedIdentifier && !p.peek_is(1, TT::Dot) &&
-      in_words(ascii_upper(text), kHanaReservedExpressions))
-    return "HANA reserved expression";
-  if (p.at(TT::Var) && word_equals(text, "APPROXIMATE")) {
-    const SourceToken* next = p.peek();
-    if (next && (word_equals(next->text_view(), "PERCENTILE_DISC") || word_equals(next->text_view(), "PERCENTILE_CONT") ||
-                 word_equals(next->text_view(), "COUNT")))
-      return "APPROXIMATE aggregate";
-  }
-  if (p.at(TT::Var) && word_equals(text, "CONNECT_BY_ROOT")) return "CONNECT_BY_ROOT";
-  if (p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) &&
-      (p.at(TT::Var) || p.at(TT::Identifier)) && text.starts_with('_') && p.peek() &&
-      is_string_literal_kind(p.peek()->token_type))
-    return "Character set introducer";
-  if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && p.at(TT::Var) && word_equals(text, "VARIADIC"))
-    return "VARIADIC";
-  return std::nullopt;
-}
-
 // ARRAY<...>, STRUCT<...>, MAP<...> and MAP {...}.
 bool at_type_constructor(const Parser& p, std::string_view text) noexcept {
   if (p.peek_is(1, TT::Lt)) return word_equals(text, "ARRAY") || word_equals(text, "STRUCT") || word_equals(text, "MAP");
   return p.peek_is(1, TT::LBrace) && word_equals(text, "MAP");
-}
-
-// Keyword operands whose grammar is not built yet (qualifiers, keyword calls, CURRENT_*).
-std::optional<std::string_view> unbuilt_keyword_operand(const Parser& p) {
-  const TT t = p.current_type();
-  const std::string_view text = p.current_text();
-  if (t == TT::Var && word_equals(text, "BINARY") && p.peek()) {
-    switch (p.peek()->token_type) {
-      case TT::LParen: case TT::RParen: case TT::Comma: case TT::Dot: case TT::Semicolon: case TT::Eof: break;
-      default: return "BINARY cast";
-    }
-  }
-  if ((t == TT::Case || t == TT::Top) && p.peek_is(1, TT::Dot)) return "Keyword qualifier";
-  if ((t == TT::RLike || t == TT::Insert ||
-       (p.is(DialectType::ClickHouse) && (t == TT::Except || t == TT::Intersect))) &&
-      p.peek_is(1, TT::LParen))
-    return "Keyword function call";
-  if (t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime || t == TT::CurrentTimestamp)
-    return "CURRENT keyword";
-  if (is_name_kind(t) && p.peek_is(1, TT::String) &&
-      in_words(ascii_upper(text), {"NUMERIC", "DECIMAL", "BIGNUMERIC", "BIGDECIMAL"}))
-    return "Typed literal";
-  return std::nullopt;
-}
-
-std::optional<std::string_view> unbuilt_non_name_keyword(const Parser& p) {
-  const TT t = p.current_type();
-  if (t == TT::Next && p.peek() && word_equals(p.peek()->text_view(), "VALUE") && p.peek(2) && word_equals(p.peek(2)->text_view(), "FOR"))
-    return "NEXT VALUE FOR";
-  if (p.is(DialectType::ClickHouse) && ((t == TT::Except && !p.peek_is(1, TT::LParen)) ||
-                                        (t == TT::From && (p.peek_is(1, TT::Comma) || p.peek_is(1, TT::Dot)))))
-    return "ClickHouse keyword name";
-  if (tokens::is_keyword_type(t) && !is_unreserved_keyword_token(p)) {
-    const SourceToken* next = p.peek();
-    const TT n = next ? next->token_type : TT::Eof;
-    if (!(n == TT::String || n == TT::Number || is_name_kind(n) || n == TT::LParen)) return "Reserved keyword as column";
-  }
-  return std::nullopt;
 }
 
 // What is left when no form applies: a keyword that may be a name becomes a column.
@@ -651,17 +591,17 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
 
 // The forms tried after the type constructors, in their fixed order.
 Result<ExprPtr> parse_keyword_and_name_operands(Parser& p) {
-  if (auto form = unbuilt_keyword_operand(p)) return std::unexpected(not_supported_yet(p, *form));
-  if (!p.at_end() && is_name_kind(p.current_type())) return parse_function_call(p);
-  if (auto form = unbuilt_non_name_keyword(p)) return std::unexpected(not_supported_yet(p, *form));
+  if (!p.at_end()) {
+    const bool name = is_name_kind(p.current_type());
+    if (!name || name_may_begin_keyword_form(p))
+      if (ExprPtr form = TRY(parse_keyword_form(p))) return form;
+    if (name) return parse_function_call(p);
+    if (ExprPtr form = TRY(parse_non_name_keyword_form(p))) return form;
+  }
   if (p.at(TT::Percent)) return parse_percent_parameter(p);
   if (!is_unreserved_keyword_token(p)) {
     if (ExprPtr param = TRY(parse_parameter_mark(p))) return param;
-    const TT t = p.current_type();
-    const bool qualifier_keyword = t == TT::Left || t == TT::Next || t == TT::Only || t == TT::Outer || t == TT::Right ||
-                                   t == TT::All || t == TT::Full || t == TT::If;
-    if (qualifier_keyword && p.peek_is(1, TT::Dot)) return std::unexpected(not_supported_yet(p, "Keyword qualifier"));
-    if (t == TT::Next && p.peek_is(1, TT::LParen)) return std::unexpected(not_supported_yet(p, "NEXT call"));
+    if (ExprPtr form = TRY(parse_qualifier_keyword_form(p))) return form;
     return parse_name_fallback(p);
   }
   return parse_unreserved_keyword_operand(p);
@@ -846,18 +786,21 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   // Literals are the commonest operands, and outside HANA (whose reserved words are also read
   // from string texts) no form tested before them applies to a literal token.
   if (is_literal_token(t) && !p.is(DialectType::HANA)) return parse_literal_token(p);
-  if (auto form = unbuilt_leading_form(p)) return std::unexpected(not_supported_yet(p, *form));
+  if (!p.at_end() && may_begin_leading_word_form(p))
+    if (ExprPtr form = TRY(parse_leading_word_form(p))) return form;
   switch (p.at_end() ? TT::Eof : t) {
     case TT::LParen: {
       std::vector<std::string> comments = p.tokens[p.index++].trailing_comments();
       return parse_parenthesized_expression(p, std::move(comments));
     }
-    case TT::LBracket: return std::unexpected(not_supported_yet(p, "Array literal"));
-    case TT::LBrace: return std::unexpected(not_supported_yet(p, "Brace literal"));
+    case TT::LBracket: return parse_array_literal(p);
+    case TT::LBrace: return parse_brace_operand(p);
     case TT::True:
     case TT::False: ++p.index; return ast::make_node(Kind::Boolean, ast::BooleanLiteral{t == TT::True});
     case TT::Null: ++p.index; return make_null();
-    case TT::Lambda: return std::unexpected(not_supported_yet(p, "LAMBDA"));
+    case TT::Lambda:
+      if (ExprPtr lambda = TRY(parse_lambda(p))) return lambda;
+      break;
     case TT::TryCast: return parse_try_cast(p);
     case TT::SafeCast: return parse_safe_cast(p);
     case TT::Cast: return parse_cast_expression(p);
@@ -877,10 +820,11 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   if ((word_equals(text, "TIMESTAMPTZ") || word_equals(text, "TIMESTAMP_TZ")) && !is_quoted_kind(t)) return parse_timestamptz(p);
   if (t == TT::Star) return parse_star_operand(p);
   if (is_literal_token(t)) return parse_literal_token(p);
-  if (t == TT::Timestamp || t == TT::DateTime) return std::unexpected(not_supported_yet(p, "TIMESTAMP literal"));
+  if (t == TT::Timestamp) return parse_timestamp_keyword(p);
+  if (t == TT::DateTime) return parse_datetime_keyword(p);
   if (t == TT::Row && p.peek_is(1, TT::LParen)) return parse_row_constructor(p);
   if ((is_name_kind(t) || is_unreserved_keyword_token(p)) && at_type_constructor(p, text))
-    return std::unexpected(not_supported_yet(p, "Type constructor"));
+    if (ExprPtr constructor = TRY(parse_type_constructor(p))) return constructor;
   return parse_keyword_and_name_operands(p);
 }
 

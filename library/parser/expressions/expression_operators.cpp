@@ -487,6 +487,14 @@ Result<ExprPtr> try_parse_expression(Parser& p) {
   return result;
 }
 
+Result<ExprPtr> parse_bitwise_expression(Parser& p) {
+  const std::size_t start = p.index;
+  // No speculation scope: an error after consumed tokens is reported with its full context.
+  Result<ExprPtr> result = parse_operand_through(p, OperandLevel::BitwiseOr);
+  if (!result && p.index == start && !is_guard_error(result.error())) return ExprPtr{};
+  return result;
+}
+
 Result<ExprPtr> try_parse_ternary_expression(Parser& p) {
   ExprPtr left = TRY(try_parse_expression(p));
   while (p.consume(TT::ColonEq)) {

@@ -11,6 +11,7 @@
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/select_clauses.h"
 #include "parser/queries/set_operations.h"
+#include "parser/queries/table_suffixes.h"
 #include "core/node_accessors.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -19,13 +20,6 @@ namespace trelvane::parser {
 namespace {
 
 // --- SELECT head ---
-
-ast::Hint parse_hint_comment(Parser& p) {
-  const SourceToken& token = p.tokens[p.index++];
-  ast::Hint hint;
-  if (!token.text_view().empty()) hint.expressions.push_back(ast::HintExpression{ast::HintExpression::Raw{std::string(token.text_view())}});
-  return hint;
-}
 
 Result<ast::Top> parse_top(Parser& p) {
   ++p.index;
@@ -392,7 +386,7 @@ Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std:
   // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
   if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
   const bool item_has_trailing_comments = !t.empty();
-  drop_comments_held_by(*item, t);
+  if (item_has_trailing_comments) drop_comments_held_by(*item, t);
   if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), std::move(t), std::move(l));
   if (p.at(TT::Colon)) {
     if (p.peek_is(1, TT::Colon)) return item;
@@ -513,6 +507,13 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
   }
 }
 
+ast::Hint parse_hint_comment(Parser& p) {
+  const SourceToken& token = p.tokens[p.index++];
+  ast::Hint hint;
+  if (!token.text_view().empty()) hint.expressions.push_back(ast::HintExpression{ast::HintExpression::Raw{std::string(token.text_view())}});
+  return hint;
+}
+
 bool at_clause_keyword(const Parser& p) noexcept {
   switch (p.current_type()) {
     case TT::Enum: case TT::Add: case TT::Collate: case TT::Copy: case TT::Get: case TT::Put: case TT::Rename:
@@ -565,6 +566,16 @@ ExprPtr* expression_before_limit(ast::Select& select) {
   return last(select.expressions);
 }
 
+// ClickHouse LIMIT n BY columns, the cursor after BY.
+Result<void> parse_limit_by(Parser& p, ast::Select& select) {
+  if (p.at_end() || p.at(TT::Semicolon) || p.at(TT::RParen))
+    return std::unexpected(make_parse_error(p, "Expected expression after LIMIT BY"));
+  select.limit_by = TRY(parse_argument_expressions(p, 0));
+  // The query has one slot for the overall limit, which holds the per-group count already.
+  if (p.at(TT::Limit)) return std::unexpected(make_parse_error(p, "A second LIMIT after LIMIT BY is not supported"));
+  return {};
+}
+
 // LIMIT v, LIMIT o, v and OFFSET in the SELECT's fixed order; OFFSET may also come first.
 Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   if (p.at(TT::Limit)) {
@@ -592,6 +603,7 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
       select.limit = ast::Limit{std::move(limit.value), limit.percent, {}};
     }
   }
+  if (p.is(DialectType::ClickHouse) && select.limit && p.consume(TT::By)) TRY_VOID(parse_limit_by(p, select));
   return {};
 }
 
@@ -602,6 +614,12 @@ Result<ExprPtr> parse_select(Parser& p) {
   TRY_VOID(parse_select_head(p, select));
   if (p.consume(TT::From)) select.from = ast::From{TRY(parse_from_items(p))};
   select.joins = TRY(parse_joins(p));
+  // A PIVOT after the joins pivots the joined rows; its source is the last join's.
+  while (!select.joins.empty() && (p.at(TT::Pivot) || p.at(TT::Unpivot))) {
+    const bool unpivot = p.tokens[p.index++].token_type == TT::Unpivot;
+    ExprPtr pivot = unpivot ? TRY(parse_unpivot_clause(p, make_null())) : TRY(parse_pivot_clause(p, make_null()));
+    select.joins.back().pivots.push_back(std::move(pivot));
+  }
   select.lateral_views = TRY(parse_lateral_views(p));
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
@@ -620,6 +638,7 @@ Result<ExprPtr> parse_select(Parser& p) {
     select.fetch = TRY(parse_fetch_clause(p));
     if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
+  if (p.at(TT::TableSample) || p.at(TT::Sample) || p.at(TT::Using)) select.sample = TRY(parse_query_sample(p));
   TRY_VOID(parse_select_closing_clauses(p, select));
   return node;
 }

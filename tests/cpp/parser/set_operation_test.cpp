@@ -69,7 +69,7 @@ TEST(SetOperations, ClickHouseExceptMayExcludeColumns) {
       {CH, "SELECT 1 EXCEPT (SELECT 2)", "except(select([1]), subquery(select([2])))"},
       {CH, "SELECT 1 EXCEPT ((SELECT 2))", "except(select([1]), subquery(subquery(select([2]))))"},
       {CH, "SELECT 1 INTERSECT (SELECT 2)", "intersect(select([1]), subquery(select([2])))"},
-      {CH, "SELECT 1 EXCEPT (a, b)", "select([1])"},  // the caller drops what it cannot read
+      {CH, "SELECT 1 EXCEPT (a, b)", "Parse error at line 1, column 16: Invalid expression / Unexpected token"},
       {G, "SELECT 1 EXCEPT (a, b)", "Parse error at line 1, column 19: Expected SELECT, VALUES, or ( after ("},
   };
   expect_cases(cases);
