@@ -208,6 +208,17 @@ struct SpanR {
   static bool read(Span& out, const Value& v, Reader& r);
 };
 
+struct OptSpanR {
+  using Cpp = OptionalSpan;
+  static bool read(OptionalSpan& out, const Value& v, Reader& r) {
+    if (v.is_null()) return true;
+    Span span;
+    if (!SpanR::read(span, v, r)) return false;
+    out = span;
+    return true;
+  }
+};
+
 template <class D>
 struct OptR {
   using Cpp = std::optional<typename D::Cpp>;
