@@ -327,7 +327,8 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     if (tsql) {
       g.write_space_keyword("ROWS");
       if (s.limit && !(s.limit->this_ && is_limit_all(*s.limit->this_))) {
-        g.write_space_keyword("FETCH NEXT");
+        g.write_separator();  // laid out as the FETCH clause it reads back as
+        g.write_keyword("FETCH NEXT");
         g.write_space();
         if (s.limit->this_)
           if (auto r = generate_limit_count(g, *s.limit->this_); !r) return r;
