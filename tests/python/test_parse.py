@@ -242,3 +242,48 @@ def test_deeply_nested_array_type_fails_in_the_guard(m):
     text = "ARRAY<" * 2000 + "INT" + ">" * 2000
     with pytest.raises(m.ParseError, match="E_GUARD_PARSER_DEPTH_EXCEEDED"):
         m.parse_data_type(text, complexity_guard={"maxParserDepth": 1024})
+
+
+@pytest.mark.parametrize(
+    "other, equal",
+    [
+        ("SELECT  a ,\n t.b  FROM  t  WHERE x = 1", True),
+        ("SELECT a, t.b FROM t WHERE x = 2", False),
+        ('SELECT "a", t.b FROM t WHERE x = 1', False),
+        ("SELECT a /* c */, t.b FROM t WHERE x = 1", False),
+        ("SELECT a, u.b FROM t WHERE x = 1", False),
+    ],
+)
+def test_equality_ignores_source_positions_only(m, other, equal):
+    base = m.parse_one("SELECT a, t.b FROM t WHERE x = 1")
+    assert (base == m.parse_one(other)) is equal
+    assert (base != m.parse_one(other)) is not equal
+    if equal:
+        assert base.to_dict() != m.parse_one(other).to_dict()  # the positions themselves differ
+
+
+def test_large_trees_dropped_anywhere_are_freed_safely(m):
+    # Trees freed later, on another thread, when threads end, and at interpreter exit.
+    import subprocess
+    import sys
+
+    program = (
+        "import threading, _trelvane_sql as m\n"
+        "sql = 'SELECT ' + ', '.join(f'a{i} + b{i} * 2' for i in range(300)) + ' FROM t'\n"
+        "kept = [m.parse_one(sql) for _ in range(3)]\n"
+        "handed = []\n"
+        "def work():\n"
+        "    for _ in range(50):\n"
+        "        m.parse_one(sql)\n"
+        "    handed.append(m.parse_one(sql))\n"
+        "threads = [threading.Thread(target=work) for _ in range(4)]\n"
+        "[t.start() for t in threads]\n"
+        "[t.join() for t in threads]\n"
+        "assert all(h == kept[0] for h in handed)\n"
+        "handed.clear()\n"
+        "print(m.parse_one('SELECT 1').sql())\n"
+    )
+    env = {"PYTHONPATH": ":".join(sys.path)}
+    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "SELECT 1\n"

@@ -33,14 +33,14 @@ using TT = tokens::TokenType;
   ({                                                                      \
     auto trelvane_try_result_ = (__VA_ARGS__);                            \
     if (!trelvane_try_result_)                                            \
-      return std::unexpected(std::move(trelvane_try_result_.error()));   \
+      return std::move(trelvane_try_result_).failure();                   \
     std::move(*trelvane_try_result_);                                     \
   })
 #define TRY_VOID(...)                                                     \
   do {                                                                    \
     auto trelvane_try_result_ = (__VA_ARGS__);                            \
     if (!trelvane_try_result_)                                            \
-      return std::unexpected(std::move(trelvane_try_result_.error()));   \
+      return std::move(trelvane_try_result_).failure();                   \
   } while (false)
 
 struct ParserOptions {

@@ -1,14 +1,18 @@
-// From a statement's first token to its parser. ClickHouse keeps the statements it does not
-// model as raw text; statement families whose grammar this build does not have yet report so.
+// From a statement's first token to its parser: three tables in the order the dispatcher tries
+// them (first keywords parsed in their own families, dialect pre-checks, the other keywords
+// and the words of a first Var token). ClickHouse keeps the statements it does not model as
+// raw text; statement families whose grammar this build does not have yet report so.
 #include <algorithm>
 
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
+#include "parser/ddl/ddl.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/query_statements.h"
 #include "parser/queries/table_suffixes.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statements.h"
 
 namespace trelvane::parser {
 namespace {
@@ -28,14 +32,6 @@ bool update_before_semicolon(const Parser& p) noexcept {
   return false;
 }
 
-// REPLACE(...) is the string function; nothing after its ")" belongs to it.
-Result<ExprPtr> parse_replace_call(Parser& p) {
-  p.index += 2;
-  std::vector<ExprPtr> args = TRY(parse_argument_expressions(p, 0));
-  TRY(expect_token(p, TT::RParen));
-  return make_function_expr("REPLACE", std::move(args));
-}
-
 // --- table A: first keywords parsed in their own families ---
 
 std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
@@ -43,25 +39,24 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
   switch (p.current_type()) {
     case TT::Alter:
       if (clickhouse && ((p.peek_is(1, TT::Table) && update_before_semicolon(p)) || check_next_word(p, "USER"))) return raw_capture(p);
-      return unbuilt(p, "ALTER");
+      return parse_alter_statement(p);
     case TT::Create:
       if (clickhouse && check_next_word(p, "USER")) return raw_capture(p);
-      return unbuilt(p, "CREATE");
-    case TT::Delete: return unbuilt(p, "DELETE");
-    case TT::Drop: return unbuilt(p, "DROP");
+      return parse_create_statement(p);
+    case TT::Delete: return parse_delete(p);
+    case TT::Drop: return parse_drop_statement(p);
     case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
-    case TT::Insert: return unbuilt(p, "INSERT");
+    case TT::Insert: return parse_insert(p);
     case TT::Replace:
       if (clickhouse && !p.peek_is(1, TT::LParen)) return raw_capture(p);
-      if (p.peek_is(1, TT::LParen)) return parse_replace_call(p);
-      return unbuilt(p, "REPLACE");
+      return parse_replace(p);
     case TT::Select: {
       auto select = parse_select(p);
       if (!select) return select;
       return parse_set_operations(p, std::move(*select));
     }
-    case TT::Update: return unbuilt(p, "UPDATE");
+    case TT::Update: return parse_update(p);
     case TT::With: return parse_with_statement(p);
     default: return std::nullopt;
   }
@@ -70,8 +65,8 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
 // --- table B: pre-checks ---
 
 std::optional<Result<ExprPtr>> dispatch_prechecks(Parser& p) {
-  if (p.is(DialectType::TiDB) && check_word(p, "SPLIT")) return unbuilt(p, "SPLIT TABLE");
-  if (p.is(DialectType::TiDB) && check_word(p, "FLASHBACK")) return unbuilt(p, "FLASHBACK");
+  if (p.is(DialectType::TiDB) && check_word(p, "SPLIT")) return parse_split_table(p);
+  if (p.is(DialectType::TiDB) && check_word(p, "FLASHBACK")) return parse_flashback_table(p);
   if (p.is(DialectType::Databricks) &&
       ((p.at(TT::Apply) && check_keyword_text_sequence(p, {"APPLY", "CHANGES", "INTO"})) ||
        check_keyword_text_sequence(p, {"AUTO", "CDC", "INTO"}) ||
@@ -83,27 +78,49 @@ std::optional<Result<ExprPtr>> dispatch_prechecks(Parser& p) {
 
 // --- table C: other first keywords ---
 
+// A statement reader, called on its first keyword or, with `advance`, after it.
 struct KeywordRow {
   TT token;
-  std::string_view statement;
+  Handler handler;
+  bool advance = false;
 };
 
+
+// DECLARE that names nothing is no statement.
+Result<ExprPtr> parse_declare_statement(Parser& p) {
+  ExprPtr declare = TRY(try_parse_declare(p));
+  if (!declare) return std::unexpected(make_parse_error(p, "Failed to parse DECLARE statement"));
+  return declare;
+}
+
 // Rows whose parser is the same in every dialect (ClickHouse raw captures come first).
-constexpr KeywordRow kUnbuiltKeywords[] = {
-    {TT::Begin, "BEGIN"},       {TT::Cache, "CACHE"},         {TT::Command, "COMMAND"},   {TT::Comment, "COMMENT"},
-    {TT::Commit, "COMMIT"},     {TT::Prepare, "PREPARE"},     {TT::Copy, "COPY"},         {TT::Declare, "DECLARE"},
-    {TT::Desc, "DESCRIBE"},     {TT::Describe, "DESCRIBE"},   {TT::Execute, "EXECUTE"},   {TT::For, "FOR"},
-    {TT::Grant, "GRANT"},     {TT::Kill, "KILL"},         {TT::Load, "LOAD"},
-    {TT::Merge, "MERGE"},       {TT::Pragma, "PRAGMA"},     {TT::Put, "PUT"},
-    {TT::Refresh, "REFRESH"},   {TT::Revoke, "REVOKE"},       {TT::Rollback, "ROLLBACK"}, {TT::Set, "SET"},
-    {TT::Show, "SHOW"},         {TT::Uncache, "UNCACHE"},     {TT::Use, "USE"},
-    {TT::Start, "START"},
+constexpr KeywordRow kKeywordRows[] = {
+    {TT::Begin, parse_begin},          {TT::Cache, parse_cache},
+    {TT::Command, collect_rendered_command, true},
+    {TT::Comment, parse_comment_on},   {TT::Commit, parse_commit},
+    {TT::Prepare, parse_prepare},      {TT::Copy, parse_copy},
+    {TT::Declare, parse_declare_statement, true},
+    {TT::Desc, parse_describe_statement}, {TT::Describe, parse_describe_statement},
+    {TT::Execute, parse_execute},      {TT::For, parse_for_loop, true},
+    {TT::Grant, parse_grant},          {TT::Kill, parse_kill},
+    {TT::Load, parse_load_data},       {TT::Merge, parse_merge, true},
+    {TT::Pragma, parse_pragma},
+    {TT::Put, parse_put},              {TT::Refresh, parse_refresh_statement, true},
+    {TT::Revoke, parse_revoke},        {TT::Rollback, parse_rollback},
+    {TT::Set, parse_set_statement},    {TT::Show, parse_show_statement},
+    {TT::Uncache, parse_uncache},
+    {TT::Use, parse_use},              {TT::Start, parse_start_transaction},
 };
 
 // ClickHouse keeps these statements as text.
 constexpr TT kClickHouseRawKeywords[] = {
     TT::Desc, TT::Describe, TT::Execute, TT::Grant, TT::Kill, TT::Revoke, TT::Set, TT::Settings, TT::System, TT::Check, TT::Show, TT::Use,
 };
+
+Result<ExprPtr> run_row(Parser& p, Handler handler, bool advance) {
+  if (advance) ++p.index;
+  return handler(p);
+}
 
 std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
   const TT t = p.current_type();
@@ -121,28 +138,41 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
         use.this_ = make_identifier(std::move(*name));
         return ast::make_node(Kind::Use, std::move(use));
       }
+    case TT::Declare:
+      if (p.is(DialectType::Snowflake) && declare_block_follows(p)) return collect_command_through_block_end(p);
+      break;
     case TT::End:
-      if (p.is(DialectType::PostgreSQL)) return unbuilt(p, "END");
+      if (p.is(DialectType::PostgreSQL)) return parse_end_transaction(p);
       ++p.index;
       return ast::make_node(Kind::Command, ast::Command{"END"});
     case TT::Execute:
-      if (p.peek() && word_equals(p.peek()->text_view(), "IMMEDIATE")) return unbuilt(p, "EXECUTE IMMEDIATE");
+      if (p.peek() && word_equals(p.peek()->text_view(), "IMMEDIATE")) return run_row(p, collect_rendered_command, true);
       break;
     case TT::Exists:
       if (clickhouse && !p.peek_is(1, TT::LParen)) return raw_capture(p);
       return std::nullopt;
     case TT::Get:
       if (p.peek_is(1, TT::LParen)) return std::nullopt;
-      return unbuilt(p, "GET");
+      return parse_get(p);
+    case TT::If:
+      // The T-SQL procedural IF at a statement's start: its text, or DROP TABLE IF EXISTS.
+      if (!p.is_any(DialectType::TSQL, DialectType::Fabric)) return std::nullopt;
+      {
+        const std::size_t start = p.index++;
+        auto statement = try_parse_if_function_or_statement(p);
+        if (!statement || *statement) return statement;
+        p.index = start;
+        return std::nullopt;
+      }
     case TT::Lock:
       if (!p.is(DialectType::Teradata)) return std::nullopt;
       return unbuilt(p, "LOCKING");
     case TT::Rename:
       if (!p.is_any(DialectType::ClickHouse, DialectType::Teradata)) return std::nullopt;
-      return unbuilt(p, "RENAME");
+      return run_row(p, collect_rendered_command, true);
     case TT::Truncate:
       if (p.peek_is(1, TT::LParen)) return std::nullopt;
-      return unbuilt(p, "TRUNCATE");
+      return parse_truncate(p);
     case TT::Using: return collect_command_joined_by_spaces(p);
     case TT::Pivot: case TT::Unpivot: ++p.index; return parse_pivot_statement(p, t == TT::Unpivot);
     case TT::Values:
@@ -151,35 +181,40 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
     case TT::Settings: case TT::System: case TT::Check: return std::nullopt;
     default: break;
   }
-  const auto* row = std::ranges::find(kUnbuiltKeywords, t, &KeywordRow::token);
-  if (row != std::end(kUnbuiltKeywords)) return unbuilt(p, row->statement);
+  const auto* row = std::ranges::find(kKeywordRows, t, &KeywordRow::token);
+  if (row != std::end(kKeywordRows)) return run_row(p, row->handler, row->advance);
   return std::nullopt;
 }
 
 // --- table D: words of a first Var token ---
 
-enum class WordAction : std::uint8_t { Unbuilt, ClickHouseRawElseUnbuilt, ClickHouseRawElseContinue };
+enum class WordAction : std::uint8_t { Handle, ClickHouseRawElseHandle, ClickHouseRawElseContinue };
 
 struct WordRow {
   std::string_view word;
   WordAction action;
-  std::string_view statement;
+  Handler handler = nullptr;
+  bool advance = false;
 };
 
+Result<ExprPtr> parse_attach(Parser& p) { return parse_attach_detach(p, true); }
+Result<ExprPtr> parse_detach(Parser& p) { return parse_attach_detach(p, false); }
+Result<ExprPtr> parse_plain_install(Parser& p) { return parse_install(p, false); }
+
 constexpr WordRow kWordRows[] = {
-    {"RM", WordAction::Unbuilt, "REMOVE"},
-    {"REMOVE", WordAction::Unbuilt, "REMOVE"},
-    {"CALL", WordAction::Unbuilt, "CALL"},
-    {"OPEN", WordAction::Unbuilt, "OPEN"},
-    {"EXCHANGE", WordAction::ClickHouseRawElseContinue, ""},
-    {"EXPLAIN", WordAction::ClickHouseRawElseUnbuilt, "EXPLAIN"},
-    {"LOCK", WordAction::Unbuilt, "LOCK/UNLOCK"},
-    {"UNLOCK", WordAction::Unbuilt, "LOCK/UNLOCK"},
-    {"ANALYZE", WordAction::Unbuilt, "ANALYZE"},
-    {"PRINT", WordAction::ClickHouseRawElseUnbuilt, "PRINT"},
-    {"WAITFOR", WordAction::Unbuilt, "WAITFOR"},
-    {"BULK", WordAction::Unbuilt, "BULK INSERT"},
-    {"RENAME", WordAction::ClickHouseRawElseContinue, ""},
+    {"RM", WordAction::Handle, parse_remove},
+    {"REMOVE", WordAction::Handle, parse_remove},
+    {"CALL", WordAction::Handle, parse_call},
+    {"OPEN", WordAction::Handle, collect_rendered_command, true},
+    {"EXCHANGE", WordAction::ClickHouseRawElseContinue},
+    {"EXPLAIN", WordAction::ClickHouseRawElseHandle, parse_describe_statement},
+    {"LOCK", WordAction::Handle, collect_rendered_command, true},
+    {"UNLOCK", WordAction::Handle, collect_rendered_command, true},
+    {"ANALYZE", WordAction::Handle, parse_analyze, true},
+    {"PRINT", WordAction::ClickHouseRawElseHandle, collect_rendered_command, true},
+    {"WAITFOR", WordAction::Handle, collect_rendered_command, true},
+    {"BULK", WordAction::Handle, collect_rendered_command, true},
+    {"RENAME", WordAction::ClickHouseRawElseContinue},
 };
 
 // Dialects whose OPTIMIZE is a maintenance command.
@@ -189,29 +224,29 @@ bool optimize_is_command(const Parser& p) noexcept {
 }
 
 constexpr WordRow kLaterWordRows[] = {
-    {"EXISTS", WordAction::ClickHouseRawElseContinue, ""},
-    {"ATTACH", WordAction::ClickHouseRawElseUnbuilt, "ATTACH"},
+    {"EXISTS", WordAction::ClickHouseRawElseContinue},
+    {"ATTACH", WordAction::ClickHouseRawElseHandle, parse_attach, true},
 };
 
 constexpr WordRow kTailWordRows[] = {
-    {"DETACH", WordAction::ClickHouseRawElseUnbuilt, "DETACH"},
-    {"RESTORE", WordAction::ClickHouseRawElseUnbuilt, "RESTORE"},
-    {"BACKUP", WordAction::ClickHouseRawElseContinue, ""},
-    {"VACUUM", WordAction::Unbuilt, "VACUUM"},
-    {"LIST", WordAction::Unbuilt, "LIST/LS"},
-    {"LS", WordAction::Unbuilt, "LIST/LS"},
-    {"INSTALL", WordAction::Unbuilt, "INSTALL"},
-    {"FORCE", WordAction::Unbuilt, "FORCE INSTALL"},
-    {"SUMMARIZE", WordAction::Unbuilt, "SUMMARIZE"},
+    {"DETACH", WordAction::ClickHouseRawElseHandle, parse_detach, true},
+    {"RESTORE", WordAction::ClickHouseRawElseHandle, collect_plain_command, true},
+    {"BACKUP", WordAction::ClickHouseRawElseContinue},
+    {"VACUUM", WordAction::Handle, collect_plain_command, true},
+    {"LIST", WordAction::Handle, collect_plain_command, true},
+    {"LS", WordAction::Handle, collect_plain_command, true},
+    {"INSTALL", WordAction::Handle, parse_plain_install, true},
+    {"FORCE", WordAction::Handle, parse_force_statement, true},
+    {"SUMMARIZE", WordAction::Handle, parse_summarize, true},
 };
 
 constexpr WordRow kFinalWordRows[] = {
-    {"LOOP", WordAction::Unbuilt, "LOOP"},
-    {"REPEAT", WordAction::Unbuilt, "REPEAT"},
-    {"WHILE", WordAction::Unbuilt, "WHILE"},
-    {"UNLOAD", WordAction::Unbuilt, "UNLOAD"},
-    {"EXPORT", WordAction::Unbuilt, "EXPORT"},
-    {"DEALLOCATE", WordAction::Unbuilt, "DEALLOCATE"},
+    {"LOOP", WordAction::Handle, collect_rendered_command, true},
+    {"REPEAT", WordAction::Handle, collect_rendered_command, true},
+    {"WHILE", WordAction::Handle, collect_rendered_command, true},
+    {"UNLOAD", WordAction::Handle, parse_unload},
+    {"EXPORT", WordAction::Handle, parse_export_data},
+    {"DEALLOCATE", WordAction::Handle, parse_deallocate},
 };
 
 std::optional<Result<ExprPtr>> try_word_rows(Parser& p, std::span<const WordRow> rows) {
@@ -220,8 +255,8 @@ std::optional<Result<ExprPtr>> try_word_rows(Parser& p, std::span<const WordRow>
     if (!word_equals(text, row.word)) continue;
     const bool clickhouse = p.is(DialectType::ClickHouse);
     switch (row.action) {
-      case WordAction::Unbuilt: return unbuilt(p, row.statement);
-      case WordAction::ClickHouseRawElseUnbuilt: return clickhouse ? raw_capture(p) : unbuilt(p, row.statement);
+      case WordAction::Handle: return run_row(p, row.handler, row.advance);
+      case WordAction::ClickHouseRawElseHandle: return clickhouse ? raw_capture(p) : run_row(p, row.handler, row.advance);
       case WordAction::ClickHouseRawElseContinue:
         if (clickhouse) return raw_capture(p);
         continue;
@@ -235,18 +270,18 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
   const std::string_view text = p.current_text();
   const bool clickhouse = p.is(DialectType::ClickHouse);
   if (word_equals(text, "OPTIMIZE")) {
-    if (optimize_is_command(p)) return unbuilt(p, "OPTIMIZE");
+    if (optimize_is_command(p)) return run_row(p, collect_rendered_command, true);
     if (clickhouse) return raw_capture(p);
   }
   if (auto r = try_word_rows(p, kLaterWordRows)) return r;
   if (word_equals(text, "UNDROP")) {
     if (clickhouse) return raw_capture(p);
-    if (p.is(DialectType::Snowflake)) return unbuilt(p, "UNDROP");
+    if (p.is(DialectType::Snowflake)) return parse_undrop_statement(p);
   }
   if (auto r = try_word_rows(p, kTailWordRows)) return r;
   if (word_equals(text, "RESET")) {
     if (check_keyword_text_sequence(p, {"RESET", "SESSION", "AUTHORIZATION"})) return raw_capture(p);
-    return unbuilt(p, "RESET");
+    return run_row(p, collect_plain_command, true);
   }
   if (word_equals(text, "PIVOT_WIDER")) {
     ++p.index;
@@ -261,7 +296,7 @@ Result<ExprPtr> dispatch_statement(Parser& p) {
   while (p.consume(TT::Semicolon)) {
   }
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected end of input"));
-  if (p.is(DialectType::HANA) && check_word(p, "UPSERT")) return unbuilt(p, "UPSERT");
+  if (p.is(DialectType::HANA) && check_word(p, "UPSERT")) return parse_upsert(p);
   if (auto r = dispatch_own_family(p)) return std::move(*r);
   if (auto r = dispatch_prechecks(p)) return std::move(*r);
   if (p.at(TT::Var)) {

@@ -22,6 +22,9 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item);
 // The current token starts a join; consumes nothing.
 bool at_join_keyword(const Parser& p) noexcept;
 
+// An optimizer hint comment (the current token is the Hint).
+ast::Hint parse_hint_comment(Parser& p);
+
 // The values of one parenthesized row, the cursor after its "("; the ")" is left unread.
 Result<std::vector<ExprPtr>> parse_values_row(Parser& p);
 // VALUES with its rows, alias and column aliases, the cursor on VALUES; with

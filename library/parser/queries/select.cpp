@@ -21,13 +21,6 @@ namespace {
 
 // --- SELECT head ---
 
-ast::Hint parse_hint_comment(Parser& p) {
-  const SourceToken& token = p.tokens[p.index++];
-  ast::Hint hint;
-  if (!token.text_view().empty()) hint.expressions.push_back(ast::HintExpression{ast::HintExpression::Raw{std::string(token.text_view())}});
-  return hint;
-}
-
 Result<ast::Top> parse_top(Parser& p) {
   ++p.index;
   ast::Top top;
@@ -512,6 +505,13 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
       return item;
     }
   }
+}
+
+ast::Hint parse_hint_comment(Parser& p) {
+  const SourceToken& token = p.tokens[p.index++];
+  ast::Hint hint;
+  if (!token.text_view().empty()) hint.expressions.push_back(ast::HintExpression{ast::HintExpression::Raw{std::string(token.text_view())}});
+  return hint;
 }
 
 bool at_clause_keyword(const Parser& p) noexcept {

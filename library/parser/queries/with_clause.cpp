@@ -153,7 +153,7 @@ Result<void> parse_cte_list(Parser& p, std::vector<ast::Cte>& ctes) {
 
 // A statement that already has a CTE list (WITH a AS (...) (WITH b AS (...) SELECT ...))
 // keeps both: the outer CTEs come first so the inner ones may still refer to them.
-Result<void> merge_with(Parser& p, std::optional<ast::With>& slot, ast::With&& with) {
+Result<void> merge_with(Parser& p, ast::OptionalBox<ast::With>& slot, ast::With&& with) {
   if (!slot) {
     slot = std::move(with);
     return {};
@@ -167,7 +167,7 @@ Result<void> merge_with(Parser& p, std::optional<ast::With>& slot, ast::With&& w
   return {};
 }
 
-std::optional<ast::With>* with_slot(ast::Expression& node) {
+ast::OptionalBox<ast::With>* with_slot(ast::Expression& node) {
   switch (node.kind()) {
     case Kind::Select: return &node.as<ast::Select>().with;
     case Kind::Union: return &node.as<ast::Union>().with;
@@ -183,7 +183,7 @@ std::optional<ast::With>* with_slot(ast::Expression& node) {
 }
 
 Result<void> attach_to_merge(Parser& p, ast::Merge& merge, ast::With&& with) {
-  std::optional<ast::With> slot;
+  ast::OptionalBox<ast::With> slot;
   if (merge.with_ && merge.with_->kind() == Kind::With) slot = std::move(merge.with_->as<ast::With>());
   TRY_VOID(merge_with(p, slot, std::move(with)));
   merge.with_ = ast::make_node(Kind::With, std::move(*slot));
@@ -212,7 +212,7 @@ Result<void> attach_with(Parser& p, ExprPtr& statement, ast::With&& with, std::s
   bool outer_kept = false;  // below a kept wrapper nothing is unwrapped any more
   for (;;) {
     ast::Expression& node = **slot;
-    if (std::optional<ast::With>* target = with_slot(node)) return merge_with(p, *target, std::move(with));
+    if (ast::OptionalBox<ast::With>* target = with_slot(node)) return merge_with(p, *target, std::move(with));
     if (node.kind() == Kind::Merge) return attach_to_merge(p, node.as<ast::Merge>(), std::move(with));
     ExprPtr* inner = wrapped_query(node);
     if (!inner) {

@@ -109,6 +109,9 @@ TEST(RoundTrip, Corpus) {
       if (!out.parsed) continue;
       ++parsed;
       unwritten += out.unwritten;
+      // Every construct of real queries has a writer: nothing is commented out as unsupported.
+      EXPECT_EQ(out.generated.find("unsupported"), std::string::npos)
+          << file << " [" << dialect_name(dialect) << "]\n" << sql << "\n=> " << out.generated;
       // The first pass may normalise (line comments become block comments, keyword case);
       // from the normalised text on, text and tree must hold still.
       const bool normalised = out.problem.starts_with("trees differ");

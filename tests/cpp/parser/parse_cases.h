@@ -92,6 +92,20 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {DialectType::Redshift, "DATEDIFF(day, a, b)"},
     {G, "NVL(a, b, c)"},     // written COALESCE(a, b, c), which reads back as the Coalesce node
     {TSQL, "CONVERT(INT, x)"},  // T-SQL writes INTEGER, which keeps its spelling when read back
+    // Function spellings the writers normalise: POWER for POW, ** and ^, REGEXP_LIKE for RLIKE,
+    // CASE for IIF and IF for ClickHouse's ?:, LTRIM for TRIM(LEADING), the standard TRIM for
+    // Spark's two arguments, STRPOS for the substring searches of the generic dialect.
+    {G, "- x ** 2"}, {G, "2 ** 3 ** 2"}, {PG, "2 ^ 3"}, {DUCK, "2 ^ 3"}, {G, "POW(a, 2)"}, {G, "x NOT RLIKE 'a'"},
+    {G, "x RLIKE '^a'"}, {G, "IIF(c, 1, 2)"}, {CH, "CAST(c ? 1 : 0 AS UInt8)"}, {CH, "CAST(c ? 1 AS UInt8)"},
+    {G, "TRIM(LEADING s)"}, {SP, "TRIM(s, 'x')"}, {G, "LOCATE('a', s, 3)"}, {G, "INSTR(s, 'a', 3)"},
+    {G, "POSITION('b', 'abc', 2, 9)"}, {G, "|/ x"}, {G, "SELECT LAG(x) IGNORE"},
+    // A colon path into a semi-structured value is written GET_PATH(value, 'path') outside
+    // Databricks.
+    {SF, "SELECT src:a.b FROM t"}, {SF, "src:a:b"}, {SF, "src:a[0].c"}, {SF, "src:a['x y']"}, {SF, "src:a['x']"},
+    {SF, "src:\"k\""}, {SF, "src:\"a b\""}, {G, "src:\"k\""}, {SF, "src:a[*]"}, {SF, "src:[0]"}, {SF, "src:a::INT"},
+    {SF, "src:a[t.k].b"}, {SF, "$1:a"},
+    // Written x -> ARRAY[1, 2], which the parser does not read after an arrow yet.
+    {PG, "x -> [1, 2,]"},
     // Equivalent forms: negations written NOT x ..., SOME as ANY, DIV as a call, TOP as LIMIT
     // in generic, VALUES in FROM or a set operation as a subquery, a limited operand or a
     // limited parenthesized query wrapped in a subquery, ClickHouse's COLLATE before the direction.

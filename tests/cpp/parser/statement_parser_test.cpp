@@ -36,7 +36,7 @@ TEST(StatementList, EmptyInputAndParseOne) {
 TEST(StatementEntry, ParenthesizedStatementsAndHints) {
   static constexpr ParseCase cases[] = {
       {G, "(SELECT 1)", "subquery(select([1]))"},
-      {G, "(explain SELECT 1)", "Parse error at line 1, column 9: EXPLAIN statement is not supported yet"},
+      {G, "(explain SELECT 1)", "subquery(describe(target=select([1])))"},
       {G, "((SELECT 1)) AS t", "alias(subquery(subquery(select([1]))), alias=t)"},
       {G, "(1 + 2) AS x", "alias(paren(add(1, 2)), alias=x)"},
       {G, "(1, 2) AS (a, b)", "alias(tuple([1, 2]), alias=, alias_explicit_as=true, alias_keyword=AS, column_aliases=[a, b])"},
@@ -86,22 +86,22 @@ TEST(StatementDispatch, RawCapturesAndDialectRows) {
       {CH, "exists t", "command(exists t)"},
       {CH, "EXPLAIN SELECT 1", "command(EXPLAIN SELECT 1)"},
       {G, "TRUNCATE(1.5)", "function([1.5], name=TRUNCATE)"},
-      {G, "TRUNCATE TABLE t", "Parse error at line 1, column 9: TRUNCATE statement is not supported yet"},
+      {G, "TRUNCATE TABLE t", "truncate(table={name=t}, target=Table)"},
       {G, "VALUES(1)", "values([{[1]}])"},
       {PG, "OPTIMIZE TABLE t", "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
-      {DialectType::MySQL, "OPTIMIZE TABLE t", "Parse error at line 1, column 9: OPTIMIZE statement is not supported yet"},
+      {DialectType::MySQL, "OPTIMIZE TABLE t", "command(OPTIMIZE TABLE t)"},
       {DialectType::TSQL, "END", "command(END)"},
       {DialectType::TSQL, "END x", "Parse error at line 1, column 6: Invalid expression / Unexpected token"},
-      {PG, "END", "Parse error at line 1, column 4: END statement is not supported yet"},
+      {PG, "END", "commit()"},
       {DialectType::DuckDB, "UNDROP TABLE t", "Parse error at line 1, column 13: Invalid expression / Unexpected token"},
-      {DialectType::Snowflake, "UNDROP TABLE t", "Parse error at line 1, column 7: UNDROP statement is not supported yet"},
-      {G, "RM @stage", "Parse error at line 1, column 3: REMOVE statement is not supported yet"},
-      {G, "Rm @stage", "Parse error at line 1, column 3: REMOVE statement is not supported yet"},
+      {DialectType::Snowflake, "UNDROP TABLE t", "undrop(kind=TABLE, name={name=t})"},
+      {G, "RM @stage", "command(RM @stage)"},
+      {G, "Rm @stage", "command(RM @stage)"},
       {G, "rmx", "rmx"},
       {G, "USING foo bar 'it''s'", "command(USING foo bar 'it''s')"},
       {DialectType::Databricks, "APPLY CHANGES INTO x FROM y; SELECT 1", "command(APPLY CHANGES INTO x FROM y) ; select([1])"},
       {G, "RESET SESSION AUTHORIZATION", "command(RESET SESSION AUTHORIZATION)"},
-      {G, "CREATE TABLE t (a INT)", "Parse error at line 1, column 7: CREATE statement is not supported yet"},
+      {G, "CREATE TABLE t (a INT)", "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t})"},
   };
   expect_cases(cases);
 }

@@ -1,0 +1,158 @@
+// DESCRIBE, DESC and EXPLAIN: the PostgreSQL EXPLAIN option list, one modifier word, one object
+// kind, the target (a name or a whole query), parameter types, PARTITION, AS JSON and trailing
+// name = value properties.
+#include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+#include "parser/statements/statements.h"
+
+namespace trelvane::parser {
+namespace {
+
+bool explain_option_dialect(const Parser& p) noexcept {
+  return p.is_any(DialectType::PostgreSQL, DialectType::Materialize, DialectType::RisingWave, DialectType::CockroachDB);
+}
+
+// EXPLAIN (ANALYZE, VERBOSE on, ...): only ANALYZE matters; it is on unless its value turns it off.
+Result<bool> parse_explain_options(Parser& p) {
+  ++p.index;
+  bool analyze = false;
+  while (!p.at_end() && !p.at(TT::RParen) && !p.at(TT::Eof)) {
+    const std::string name = ascii_upper(TRY(advance_token(p))->text_view());
+    std::optional<std::string> value;
+    if (p.at_end() || !(p.at(TT::RParen) || p.at(TT::Comma))) value = ascii_upper(TRY(advance_token(p))->text_view());
+    if (name == "ANALYZE") analyze = !value || *value == "1" || *value == "ON" || *value == "TRUE";
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return analyze;
+}
+
+bool at_option_list(const Parser& p) noexcept {
+  if (!p.at(TT::LParen)) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return true;
+  const TT t = next->token_type;
+  return t != TT::Select && t != TT::Values && t != TT::With && t != TT::LParen && t != TT::Table;
+}
+
+bool word_before_name(const Parser& p, std::string_view word) noexcept { return check_word(p, word) && !p.peek_is(1, TT::Dot); }
+
+std::optional<std::string> parse_style(Parser& p) {
+  if (match_word(p, "ANALYZE")) return "ANALYZE";
+  for (std::string_view w : {"HISTORY", "DETAIL"}) {
+    if (!word_before_name(p, w)) continue;
+    ++p.index;
+    return std::string(w);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> parse_object_kind(Parser& p) {
+  if (match_word(p, "SEMANTIC")) return p.consume(TT::View) ? "SEMANTIC VIEW" : "SEMANTIC";
+  switch (p.current_type()) {
+    case TT::Table: case TT::View: case TT::Function: case TT::Input: case TT::Output: case TT::Procedure:
+      if (p.at_end()) return std::nullopt;
+      return ascii_upper(p.tokens[p.index++].text_view());
+    default: break;
+  }
+  for (std::string_view w : {"DATABASE", "SCHEMA"})
+    if (match_word(p, w)) return std::string(w);
+  return std::nullopt;
+}
+
+// A run of "(" followed by SELECT or WITH starts a query; anything else is a name.
+bool parenthesized_query_follows(const Parser& p) noexcept {
+  for (std::size_t i = p.index; i < p.token_count && i < p.index + 100; ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t != TT::LParen) return t == TT::Select || t == TT::With;
+  }
+  return false;
+}
+
+Result<ExprPtr> parse_target(Parser& p) {
+  const bool query = p.at(TT::Select) || p.at(TT::With) || (p.at(TT::LParen) && parenthesized_query_follows(p));
+  if (query) return parse_statement(p);
+  return ast::make_node(Kind::Table, TRY(parse_table_ref(p)));
+}
+
+// FUNCTION f(VARCHAR(10), INT): each parameter's tokens as one text.
+Result<std::vector<std::string>> parse_parameter_types(Parser& p) {
+  ++p.index;
+  std::vector<std::string> params;
+  if (!p.at(TT::RParen)) {
+    for (;;) {
+      const std::size_t start = p.index;
+      int depth = 0;
+      while (!p.at_end() && !p.at(TT::Eof)) {
+        const TT t = p.current_type();
+        if (depth == 0 && (t == TT::Comma || t == TT::RParen)) break;
+        if (t == TT::LParen) ++depth;
+        if (t == TT::RParen) --depth;
+        ++p.index;
+      }
+      std::string text;
+      for (std::size_t i = start; i < p.index; ++i) text += (i > start ? " " : "") + render_quoted_token(p, p.tokens[i]);
+      params.push_back(trim_white_space(text));
+      if (!p.consume(TT::Comma)) break;
+    }
+  }
+  TRY(expect_token(p, TT::RParen));
+  return params;
+}
+
+Result<ExprPtr> parse_partition_values(Parser& p) {
+  ++p.index;
+  TRY(expect_token(p, TT::LParen));
+  ast::Partition partition;
+  do partition.expressions.push_back(TRY(parse_and_operators(p, TRY(parse_operator_expression(p)))));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::Partition, std::move(partition));
+}
+
+// Trailing TYPE = STAGE pairs, as written.
+Result<void> parse_properties(Parser& p, ast::Describe& describe) {
+  while (!p.at_end() && !p.at(TT::Semicolon) && !p.at(TT::Eof)) {
+    const bool name = p.at(TT::Var) || p.at(TT::Type) || current_token_is_keyword(p);
+    if (!name || !p.peek_is(1, TT::Eq)) return {};
+    std::string key(p.tokens[p.index].text_view());
+    p.index += 2;
+    if (p.at_end() || p.at(TT::Eof)) return std::unexpected(end_of_input_error(p));
+    describe.properties.emplace_back(std::move(key), render_quoted_token(p, p.tokens[p.index++]));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_describe_statement(Parser& p) {
+  const bool explain = p.at(TT::Var) && word_equals(p.current_text(), "EXPLAIN");
+  if (!explain && !p.at(TT::Desc) && !p.at(TT::Describe)) return std::unexpected(make_parse_error(p, "Expected DESCRIBE, DESC, or EXPLAIN"));
+  ast::Describe describe;
+  describe.leading_comments = p.tokens[p.index++].comments();
+  bool analyze_option = false;
+  if (explain && explain_option_dialect(p) && at_option_list(p)) analyze_option = TRY(parse_explain_options(p));
+  if (match_word(p, "EXTENDED")) {
+    describe.extended = true;
+  } else if (match_word(p, "FORMATTED")) {
+    describe.formatted = true;
+  } else {
+    describe.style = parse_style(p);
+  }
+  if (analyze_option && !describe.style) describe.style = "ANALYZE";
+  describe.kind = parse_object_kind(p);
+  describe.target = TRY(parse_target(p));
+  if ((describe.kind == "FUNCTION" || describe.kind == "PROCEDURE") && p.at(TT::LParen))
+    describe.params = TRY(parse_parameter_types(p));
+  if (p.at(TT::Partition)) describe.partition = TRY(parse_partition_values(p));
+  if (p.at(TT::As) && p.peek() && word_equals(p.peek()->text_view(), "JSON")) {
+    p.index += 2;
+    describe.as_json = true;
+  }
+  TRY_VOID(parse_properties(p, describe));
+  return ast::make_node(Kind::Describe, std::move(describe));
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,231 @@
+// SET: assignments of settings and variables with their scope words, SESSION AUTHORIZATION,
+// CHARACTER SET, NAMES, TRANSACTION, the T-SQL STATISTICS and IDENTITY_INSERT forms and the
+// Teradata QUERY_BAND.
+#include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+#include "parser/statements/statement_clauses.h"
+#include "parser/statements/statements.h"
+#include "parser/types/data_type_forms.h"
+
+namespace trelvane::parser {
+namespace {
+
+
+ast::SetItem make_item(ExprPtr name, ExprPtr value, std::optional<std::string> kind = std::nullopt, bool no_equals = false) {
+  ast::SetItem item;
+  item.name = std::move(name);
+  item.value_ = std::move(value);
+  item.kind = std::move(kind);
+  item.no_equals = no_equals;
+  return item;
+}
+
+ExprPtr set_statement(std::vector<ast::SetItem> items) {
+  return ast::make_node(Kind::SetStatement, ast::SetStatement{std::move(items)});
+}
+
+bool at_on_or_off(const Parser& p) noexcept { return p.at(TT::On) || check_token_text(p, "OFF"); }
+
+// DEFAULT, or one operand.
+Result<ExprPtr> parse_default_or_operand(Parser& p) {
+  if (p.consume(TT::Default)) return identifier_node("DEFAULT");
+  return parse_guarded_operand(p);
+}
+
+// The text of the token after a "." or ":" that continues a target name.
+Result<std::string> continuation_text(Parser& p) {
+  if (p.at_end() || p.at(TT::Eof)) return std::unexpected(end_of_input_error(p));
+  return std::string(p.tokens[p.index++].text_view());
+}
+
+Result<std::string> parse_dotted_continuation(Parser& p, std::string name) {
+  while (p.consume(TT::Dot)) name += "." + TRY(continuation_text(p));
+  return name;
+}
+
+// (a, b): a tuple of columns made from whatever tokens stand in the list.
+Result<ExprPtr> parse_target_tuple(Parser& p) {
+  ++p.index;
+  std::vector<ExprPtr> columns;
+  do columns.push_back(make_column(make_identifier(TRY(continuation_text(p)))));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::Tuple, ast::Tuple{std::move(columns)});
+}
+
+Result<ExprPtr> parse_set_target(Parser& p) {
+  if (p.consume(TT::DAt)) return identifier_node("@" + TRY(consume_token_text(p)));
+  if (p.consume(TT::AtAt)) return identifier_node("@@" + TRY(parse_dotted_continuation(p, TRY(consume_token_text(p)))));
+  if (p.at(TT::LParen)) return parse_target_tuple(p);
+  std::string name = TRY(parse_dotted_continuation(p, TRY(consume_token_text(p))));
+  while (p.at(TT::Colon) && !p.peek_is(1, TT::Eq)) {
+    ++p.index;
+    name += ":" + TRY(continuation_text(p));
+  }
+  return identifier_node(std::move(name));
+}
+
+// The characteristics after TRANSACTION: runs of words joined by blanks, runs by ", ".
+std::string parse_transaction_characteristics(Parser& p) {
+  std::string text;
+  do {
+    std::string run;
+    for (;;) {
+      const TT t = p.current_type();
+      const bool word = !p.at_end() && (is_name_kind(t) || t == TT::Only || t == TT::Repeatable || is_unreserved_keyword_token(p));
+      if (!word) break;
+      if (!run.empty()) run += ' ';
+      run += p.tokens[p.index++].text_view();
+    }
+    if (run.empty()) continue;
+    if (!text.empty()) text += ", ";
+    text += run;
+  } while (p.consume(TT::Comma));
+  return text;
+}
+
+std::optional<std::string> parse_scope_word(Parser& p, std::optional<std::string>& pending) {
+  if (match_word(p, "GLOBAL")) return "GLOBAL";
+  if (p.consume(TT::Local)) return "LOCAL";
+  for (std::string_view w : {"SESSION", "PERSIST", "PERSIST_ONLY"})
+    if (match_word(p, w)) return std::string(w);
+  return std::exchange(pending, std::nullopt);
+}
+
+// One assignment after its scope word; its value by the token after the target.
+Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind) {
+  ExprPtr name = TRY(parse_set_target(p));
+  const TT t = p.current_type();
+  if (p.at_end() || t == TT::Comma || t == TT::Semicolon || t == TT::Eof)
+    return make_item(std::move(name), identifier_node(""), std::move(kind));
+  if (t == TT::Eq || t == TT::ColonEq || t == TT::To) {
+    ++p.index;
+    ExprPtr value;
+    if (at_on_or_off(p)) {
+      value = ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
+    } else if (p.consume(TT::Default)) {
+      value = identifier_node("DEFAULT");
+    } else {
+      value = TRY(parse_expression(p));
+    }
+    return make_item(std::move(name), std::move(value), std::move(kind));
+  }
+  if (at_on_or_off(p)) {
+    // SET NOCOUNT ON names the item after both words.
+    std::string word(p.tokens[p.index++].text_view());
+    if (name->kind() == Kind::Identifier) word = name->as<ast::Identifier>().name + " " + word;
+    return make_item(identifier_node(std::move(word)), identifier_node(""), std::move(kind));
+  }
+  return make_item(std::move(name), TRY(parse_expression(p)), std::move(kind), true);
+}
+
+Result<ExprPtr> parse_assignments(Parser& p) {
+  std::optional<std::string> pending;
+  if (p.at(TT::Var)) {
+    const std::string upper = ascii_upper(p.current_text());
+    const SourceToken* next = p.peek();
+    if ((upper == "VAR" || upper == "VARIABLE") && next && next->token_type != TT::Eq && next->token_type != TT::ColonEq &&
+        next->token_type != TT::To) {
+      ++p.index;
+      pending = "VARIABLE";
+    }
+  }
+  std::vector<ast::SetItem> items;
+  do {
+    std::optional<std::string> kind = parse_scope_word(p, pending);
+    if (p.consume(TT::Transaction)) {
+      items.push_back(make_item(identifier_node("TRANSACTION"), identifier_node(parse_transaction_characteristics(p)), std::move(kind)));
+      break;
+    }
+    items.push_back(TRY(parse_assignment(p, std::move(kind))));
+  } while (p.consume(TT::Comma));
+  return set_statement(std::move(items));
+}
+
+Result<std::optional<ExprPtr>> parse_session_authorization(Parser& p) {
+  std::optional<std::string> kind;
+  if (match_keyword_sequence(p, {"LOCAL", "SESSION", "AUTHORIZATION"})) {
+    kind = "LOCAL";
+  } else if (match_keyword_sequence(p, {"SESSION", "SESSION", "AUTHORIZATION"})) {
+    kind = "SESSION";
+  } else if (!match_keyword_sequence(p, {"SESSION", "AUTHORIZATION"})) {
+    return std::nullopt;
+  }
+  if (p.at_end() || p.at(TT::Semicolon) || p.at(TT::Eof))
+    return std::unexpected(make_parse_error(p, "Expected user name or DEFAULT after SET SESSION AUTHORIZATION"));
+  ExprPtr value = TRY(parse_default_or_operand(p));
+  std::vector<ast::SetItem> items;
+  items.push_back(make_item(identifier_node("SESSION AUTHORIZATION"), std::move(value), std::move(kind), true));
+  return set_statement(std::move(items));
+}
+
+Result<ExprPtr> parse_identity_insert(Parser& p) {
+  ExprPtr table = ast::make_node(Kind::Table, TRY(parse_table_ref(p)));
+  if (!at_on_or_off(p)) return std::unexpected(make_parse_error(p, "Expected ON or OFF after SET IDENTITY_INSERT table"));
+  std::vector<ExprPtr> pair;
+  pair.push_back(std::move(table));
+  pair.push_back(identifier_node(ascii_upper(p.tokens[p.index++].text_view())));
+  std::vector<ast::SetItem> items;
+  items.push_back(make_item(identifier_node("IDENTITY_INSERT"), ast::make_node(Kind::Tuple, ast::Tuple{std::move(pair)}),
+                            std::nullopt, true));
+  return set_statement(std::move(items));
+}
+
+Result<ExprPtr> parse_names(Parser& p) {
+  std::vector<ast::SetItem> items;
+  items.push_back(make_item(identifier_node("NAMES"), TRY(parse_default_or_operand(p))));
+  if (match_word(p, "COLLATE")) items.push_back(make_item(identifier_node("COLLATE"), TRY(parse_guarded_operand(p))));
+  return set_statement(std::move(items));
+}
+
+// SET QUERY_BAND = value [UPDATE] [FOR] [SESSION [VOLATILE] | TRANSACTION | VOLATILE]
+Result<ExprPtr> parse_query_band(Parser& p) {
+  TRY(expect_token(p, TT::Eq));
+  ast::QueryBand band;
+  if (match_word(p, "NONE")) {
+    band.this_ = var_node("NONE");
+  } else if (p.at(TT::String)) {
+    band.this_ = make_string_literal(TRY(expect_string(p)));
+  } else {
+    band.this_ = TRY(parse_guarded_operand(p));
+  }
+  if (p.consume(TT::Update) || match_word(p, "UPDATE")) band.update = ast::make_node(Kind::Boolean, ast::BooleanLiteral{true});
+  p.consume(TT::For);
+  std::optional<std::string> scope;
+  if (p.consume(TT::Session) || match_word(p, "SESSION")) {
+    scope = match_word(p, "VOLATILE") ? "SESSION VOLATILE" : "SESSION";
+  } else if (p.consume(TT::Transaction) || match_word(p, "TRANSACTION")) {
+    scope = "TRANSACTION";
+  } else if (match_word(p, "VOLATILE")) {
+    scope = "VOLATILE";
+  }
+  if (scope) band.scope = var_node(std::move(*scope));
+  return ast::make_node(Kind::QueryBand, std::move(band));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_set_statement(Parser& p) {
+  const std::size_t start = p.index;
+  TRY(expect_token(p, TT::Set));
+  if (std::optional<ExprPtr> authorization = TRY(parse_session_authorization(p))) return std::move(*authorization);
+  const bool tsql = p.is(DialectType::TSQL);
+  if (tsql && check_word(p, "STATISTICS")) {
+    p.index = start;
+    return collect_raw_statement(p, start);
+  }
+  if (tsql && match_word(p, "IDENTITY_INSERT")) return parse_identity_insert(p);
+  if (p.is(DialectType::Teradata) && match_word(p, "QUERY_BAND")) return parse_query_band(p);
+  if (match_word(p, "CHARACTER")) {
+    TRY(expect_token(p, TT::Set));
+    std::vector<ast::SetItem> items;
+    items.push_back(make_item(identifier_node("CHARACTER SET"), TRY(parse_default_or_operand(p))));
+    return set_statement(std::move(items));
+  }
+  if (match_word(p, "NAMES")) return parse_names(p);
+  return parse_assignments(p);
+}
+
+}  // namespace trelvane::parser

@@ -1,0 +1,41 @@
+// Small readers and node makers that several statement readers share.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/node_builders.h"
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+inline ExprPtr identifier_node(std::string name) { return ast::make_node(Kind::Identifier, make_identifier(std::move(name))); }
+inline ExprPtr var_node(std::string text) { return ast::make_node(Kind::Var, ast::Var{std::move(text)}); }
+inline ExprPtr boolean_node(bool value) { return ast::make_node(Kind::Boolean, ast::BooleanLiteral{value}); }
+inline ExprPtr table_node(ast::TableRef table) { return ast::make_node(Kind::Table, std::move(table)); }
+inline ExprPtr tuple_node(std::vector<ExprPtr> items) { return ast::make_node(Kind::Tuple, ast::Tuple{std::move(items)}); }
+inline ExprPtr command_node(std::string text) { return ast::make_node(Kind::Command, ast::Command{std::move(text)}); }
+
+// The statement ends here: ";", the end-of-input token or the end of the tokens.
+inline bool at_statement_end(const Parser& p) noexcept { return p.at_end() || p.at(TT::Semicolon) || p.at(TT::Eof); }
+
+// An Identifier, QuotedIdentifier, Var or String token as an identifier node (quoted for the
+// quoted kinds); null for any other token (nothing consumed).
+ExprPtr read_identifier_or_string(Parser& p);
+// ClickHouse ON CLUSTER name; absent elsewhere and without the two words (nothing consumed).
+Result<std::optional<ast::OnCluster>> read_on_cluster(Parser& p);
+// ( name, ... ): the names as texts; the cursor on "(".
+Result<std::vector<std::string>> read_parenthesized_names(Parser& p);
+// A dotted name of any length as a table node holding its last three parts; null when no
+// name starts here.
+Result<ExprPtr> read_dotted_path(Parser& p);
+// a.b as a column of b qualified by a; its span runs over both names.
+ExprPtr two_part_column(ast::Identifier table, ast::Identifier name);
+// An Eq node of a target and a value (assignments of ON CONFLICT, MERGE and ON DUPLICATE KEY).
+ExprPtr assignment(ExprPtr target, ExprPtr value);
+// The source text of tokens [start, end): the source slice when the parser keeps the text,
+// else the tokens joined as written.
+std::string statement_text(const Parser& p, std::size_t start, std::size_t end);
+
+}  // namespace trelvane::parser

@@ -1,0 +1,87 @@
+// UPDATE: targets with aliases, joins after them, FROM before or after SET, the assignments,
+// OUTPUT, WHERE, RETURNING, ORDER BY and LIMIT; T-SQL UPDATE STATISTICS stays text.
+#include "parser/core/names.h"
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+#include "parser/queries/ordering.h"
+#include "parser/queries/query_clauses.h"
+#include "parser/statements/statement_clauses.h"
+#include "parser/statements/statements.h"
+
+namespace trelvane::parser {
+namespace {
+
+// [ONLY] name[.name[.name]] [[AS] alias]; an extra target's alias may not be a keyword.
+Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) {
+  ast::TableRef table;
+  table.only = p.consume(TT::Only);
+  std::vector<ast::Identifier> parts;
+  do parts.push_back(TRY(parse_identifier_strict(p)));
+  while (parts.size() < 3 && p.consume(TT::Dot));
+  table.name = std::move(parts.back());
+  if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
+  if (parts.size() == 3) table.catalog = std::move(parts.front());
+  table.trailing_comments = previous_token_trailing_comments(p);
+  if (p.consume(TT::As)) {
+    table.alias = TRY(parse_identifier(p));
+    table.alias_explicit_as = true;
+  } else if (!p.at_end() && is_name_kind(p.current_type()) && (alias_may_be_keyword || !current_token_is_keyword(p))) {
+    table.alias = TRY(parse_identifier(p));
+  }
+  return table;
+}
+
+// a.b.c = value: the column's parts joined into one name.
+Result<std::tuple<ast::Identifier, ExprPtr>> parse_assignment(Parser& p) {
+  ast::Identifier column = TRY(parse_identifier_unreserved(p));
+  while (p.consume(TT::Dot)) {
+    const ast::Identifier part = TRY(parse_identifier_unreserved(p));
+    column.name += "." + part.name;
+    column.quoted = column.quoted || part.quoted;
+  }
+  TRY(expect_token(p, TT::Eq));
+  ExprPtr value = TRY(parse_expression(p));
+  return std::tuple{std::move(column), std::move(value)};
+}
+
+Result<void> parse_from(Parser& p, ast::Update& update) {
+  update.from_clause = ast::From{TRY(parse_from_items(p))};
+  update.from_joins = TRY(parse_joins(p));
+  return {};
+}
+
+// UPDATE STATISTICS ...: the keyword and the statement's tokens as written.
+ExprPtr statistics_command(Parser& p) {
+  std::string text = "UPDATE";
+  while (!at_statement_end(p)) text += " " + render_quoted_token(p, p.tokens[p.index++]);
+  return command_node(std::move(text));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_update(Parser& p) {
+  const SourceToken* keyword = TRY(expect_token(p, TT::Update));
+  ast::Update update;
+  update.leading_comments = keyword->comments();
+  if (p.at(TT::Hint)) update.hint = parse_hint_comment(p);
+  if (check_word(p, "STATISTICS")) return statistics_command(p);
+  update.table = TRY(parse_update_target(p, true));
+  while (p.consume(TT::Comma)) update.extra_tables.push_back(TRY(parse_update_target(p, false)));
+  update.table_joins = TRY(parse_joins(p));
+  if (p.consume(TT::From)) {
+    update.from_before_set = true;
+    TRY_VOID(parse_from(p, update));
+  }
+  TRY(expect_token(p, TT::Set));
+  do update.set.push_back(TRY(parse_assignment(p)));
+  while (p.consume(TT::Comma));
+  if (p.consume(TT::Output)) update.output = TRY(parse_output_clause(p));
+  if (!update.from_before_set && p.consume(TT::From)) TRY_VOID(parse_from(p, update));
+  if (p.consume(TT::Where)) update.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (p.consume(TT::Returning)) update.returning = TRY(parse_select_expressions(p));
+  update.order_by = TRY(parse_order_by_clause(p));
+  if (p.consume(TT::Limit)) update.limit = TRY(parse_expression(p));
+  return ast::make_node(Kind::Update, std::move(update));
+}
+
+}  // namespace trelvane::parser
