@@ -293,7 +293,7 @@ Result<void> parse_behavior_clause(Parser& p, bool query_mode, ast::JsonOptions&
     behavior.value_ = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
   }
   TRY(expect_token(p, TT::On));
-  std::optional<ast::SqlBehavior>* slot = nullptr;
+  ast::OptionalBox<ast::SqlBehavior>* slot = nullptr;
   if (match_token_text(p, "EMPTY")) {
     slot = &options.on_empty;
   } else if (match_token_text(p, "ERROR")) {
