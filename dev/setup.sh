@@ -23,3 +23,21 @@ fi
 # pip reuses this build directory, so later installs rebuild incrementally.
 [ -f build/build.ninja ] || meson setup build
 .venv/bin/pip install --quiet --no-build-isolation --config-settings builddir=build .
+
+# ---- sanitizer build ------------------------------------------------------------------------
+# build-sanitize/: the library, the binding, the C++ tests and the fuzz drivers with
+# AddressSanitizer and UndefinedBehaviorSanitizer, compiled through AFL++ (its GCC mode) so that
+# one build serves both the tests (dev/test.sh) and the fuzzer (dev/fuzz.sh).
+if ! dpkg-query -W -f='${Status}' afl++ 2>/dev/null | grep -q "install ok installed"; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq afl++
+fi
+export AFL_QUIET=1
+[ -f build-sanitize/build.ninja ] ||
+  CXX=afl-g++ meson setup build-sanitize -Db_sanitize=address,undefined -Db_lundef=false -Doptimization=1 \
+    -Dcpp_args="['-fno-sanitize-recover=undefined', '-Wno-maybe-uninitialized']" > /dev/null
+# A sanitized compile of the larger generated files takes over 1 GB: one job per 1.5 GB free.
+jobs=$(awk -v cores="$(nproc)" '/MemAvailable/ { j = int($2 / 1572864); print (j < 1 ? 1 : (j > cores ? cores : j)) }' /proc/meminfo)
+meson compile -C build-sanitize -j "$jobs" > /dev/null
+# ---- end of sanitizer build -----------------------------------------------------------------
