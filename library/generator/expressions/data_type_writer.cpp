@@ -1051,6 +1051,9 @@ Status write_data_type(Generator& g, const DT& t) {
           } else if (g.target_is(D::TSQL)) {
             g.write_keyword("NVARCHAR(MAX)");
           } else if (g.target_is(D::HANA)) {
+            // HANA arrays hold scalars only: x ARRAY ARRAY is no HANA type.
+            if (std::holds_alternative<DT::Array>(v.element_type->v))
+              return std::unexpected(unsupported_in_target(g, "An ARRAY of ARRAY type"));
             if (auto s = write_element(g, *v.element_type); !s) return s;
             g.write(" ARRAY");
           } else {

@@ -177,6 +177,10 @@ Result<void> parse_select_head(Parser& p, ast::Select& head) {
     }
   }
   head.expressions = TRY(parse_select_expressions(p));
+  // Only PostgreSQL reads a SELECT that selects nothing; elsewhere the words after SELECT were
+  // meant as something else, and reading on would drop them.
+  if (head.expressions.empty() && !p.is(DialectType::PostgreSQL))
+    return std::unexpected(make_parse_error(p, "Expected expression after SELECT"));
   if (p.is(DialectType::Redshift)) head.exclude = TRY(parse_redshift_exclude(p, head.expressions));
   head.into = TRY(parse_select_into(p));
   return {};
@@ -638,6 +642,10 @@ Result<ExprPtr> parse_select(Parser& p) {
     select.fetch = TRY(parse_fetch_clause(p));
     if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
+  // One row limit per query: a TOP beside LIMIT or FETCH has no single meaning.
+  if (select.top && (select.limit || select.fetch))
+    return std::unexpected(make_parse_error(p, select.limit ? "TOP and LIMIT cannot be combined in the same query"
+                                                            : "TOP and FETCH cannot be combined in the same query"));
   if (p.at(TT::TableSample) || p.at(TT::Sample) || p.at(TT::Using)) select.sample = TRY(parse_query_sample(p));
   TRY_VOID(parse_select_closing_clauses(p, select));
   return node;

@@ -35,9 +35,23 @@ TEST(SelectHead, QuantifiersTopHintsAndTargets) {
   expect_cases(cases);
 }
 
+// Text that no reading of a query keeps is refused, not dropped.
+TEST(SelectHead, NothingSelectedOrTwoRowLimits) {
+  static constexpr ParseCase cases[] = {
+      {G, "SELECT FROM t", "Parse error at line 1, column 12: Expected expression after SELECT"},
+      {G, "SELECT TOP 10", "Parse error at line 1, column 14: Expected expression after SELECT"},
+      {DialectType::Oracle, "SELECT TOP 10  LIMIT 10", "Parse error at line 1, column 21: Expected expression after SELECT"},
+      {DialectType::ClickHouse, "SELECT", "Parse error at line 1, column 7: Expected expression after SELECT"},
+      {G, "SELECT TOP 5 a LIMIT 10", "Parse error at line 1, column 24: TOP and LIMIT cannot be combined in the same query"},
+      {DialectType::TSQL, "SELECT TOP 5 a FROM t ORDER BY a OFFSET 0 ROWS FETCH NEXT 10 ROWS ONLY",
+       "Parse error at line 1, column 71: TOP and FETCH cannot be combined in the same query"},
+  };
+  expect_cases(cases);
+}
+
 TEST(SelectProjection, AliasesAndListEnds) {
   static constexpr ParseCase cases[] = {
-      {G, "SELECT FROM t", "select(from={[table(name=t)]})"},
+      {DialectType::PostgreSQL, "SELECT FROM t", "select(from={[table(name=t)]})"},
       {MY, "SELECT a b, c AS d, e 'f' FROM t",
        "select([alias(a, alias=b), alias(c, alias=d, alias_explicit_as=true), alias(e, alias=\"f\")], from={[table(name=t)]})"},
       {DialectType::PostgreSQL, "SELECT e 'f' FROM t", "Parse error at line 1, column 13: Invalid expression / Unexpected token"},
