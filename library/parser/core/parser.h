@@ -100,6 +100,9 @@ class Parser {
   int speculation = 0;
   // Above zero while a subscript's bound is read: there a:b is a slice, not a JSON path.
   int colon_path_off = 0;
+  // Positions of IF tokens where no IF construct could be read: the operand is then read
+  // by the ordinary path, without trying again.
+  std::vector<std::size_t> failed_if_positions;
   mutable int source_ascii = -1;  // cached: -1 not yet known
 
   // --- dialect tests (an absent dialect matches none) ---

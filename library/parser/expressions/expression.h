@@ -46,6 +46,9 @@ Result<ExprPtr> parse_unary_expression(Parser& p);
 // An operand through the bitwise OR level; no match (a null ExprPtr) when it fails without
 // having consumed a token.
 Result<ExprPtr> parse_bitwise_expression(Parser& p);
+// After IF in operand position: the T-SQL IF statement, or a condition with its THEN and ELSE
+// branches; no match (null) when neither reads.
+Result<ExprPtr> parse_if_expression_or_statement(Parser& p);
 
 // --- comparisons and predicates ---
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);

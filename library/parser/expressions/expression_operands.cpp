@@ -176,6 +176,21 @@ Result<ExprPtr> parse_vertica_binary(Parser& p) {
   return parse_postfix_operators(p, ast::make_node(Kind::Vertica, ast::VerticaExpression{ast::VerticaExpression::Binary{std::move(hex)}}));
 }
 
+// INTERVAL[YM] [(p)] 'value' [unit [TO unit]].
+Result<ExprPtr> parse_vertica_interval(Parser& p, bool year_month) {
+  ++p.index;
+  ast::VerticaExpression::Interval interval;
+  interval.year_month = year_month;
+  interval.precision = TRY(parse_vertica_bound_integer(p));
+  if (interval.precision && *interval.precision > 6)
+    return std::unexpected(make_parse_error(p, "Interval precision must be between 0 and 6"));
+  interval.this_ = make_string_literal(TRY(expect_string(p)));
+  VerticaIntervalQualifier qualifier = TRY(parse_vertica_interval_qualifier(p));
+  interval.unit = std::move(qualifier.unit);
+  interval.end_unit = std::move(qualifier.end_unit);
+  return parse_postfix_operators(p, ast::make_node(Kind::Vertica, ast::VerticaExpression{std::move(interval)}));
+}
+
 // Returns null when no Vertica form applies.
 Result<ExprPtr> parse_vertica_operand(Parser& p) {
   const SourceToken* t = p.current_or_last();
@@ -189,10 +204,15 @@ Result<ExprPtr> parse_vertica_operand(Parser& p) {
     }
     return parse_postfix_operators(p, ast::make_node(Kind::Vertica, ast::VerticaExpression{std::move(set)}));
   }
-  if (in_words(upper, {"MONEY", "NUMBER", "NUMERIC", "DECIMAL"}) && p.peek_is(1, TT::String))
-    return std::unexpected(not_supported_yet(p, "Vertica typed literal"));
+  if (in_words(upper, {"MONEY", "NUMBER", "NUMERIC", "DECIMAL"}) && p.peek_is(1, TT::String)) {
+    ast::DataType type = TRY(parse_data_type_guarded(p));
+    ast::Cast cast;
+    cast.this_ = make_string_literal(TRY(expect_string(p)));
+    cast.to = std::move(type);
+    return parse_postfix_operators(p, ast::make_node(Kind::Cast, std::move(cast)));
+  }
   if (in_words(upper, {"INTERVAL", "INTERVALYM"}) && (p.peek_is(1, TT::LParen) || p.peek_is(1, TT::String)))
-    return std::unexpected(not_supported_yet(p, "Vertica interval"));
+    return parse_vertica_interval(p, upper == "INTERVALYM");
   if (p.at(TT::BitString) || p.at(TT::HexString)) return parse_vertica_binary(p);
   if (p.at_end() && (t->token_type == TT::BitString || t->token_type == TT::HexString)) return std::unexpected(end_of_input_error(p));
   return ExprPtr{};
@@ -689,10 +709,15 @@ namespace {
     return parse_bigquery_parameter(p);
   if (p.is(DialectType::Vertica))
     if (ExprPtr e = TRY(parse_vertica_operand(p))) return e;
-  if (p.at(TT::If)) {
+  if (p.at(TT::If) && std::ranges::find(p.failed_if_positions, p.index) == p.failed_if_positions.end()) {
     const bool statement_like = p.index + 1 >= p.tokens.size() || !(p.peek_is(1, TT::Dot) || p.peek_is(1, TT::LParen)) ||
                                 (p.peek_is(1, TT::LParen) && p.is_any(DialectType::TSQL, DialectType::Fabric));
-    if (statement_like) return std::unexpected(not_supported_yet(p, "IF expression"));
+    if (statement_like) {
+      const std::size_t start = p.index++;
+      if (ExprPtr e = TRY(parse_if_expression_or_statement(p))) return e;
+      p.index = start;
+      p.failed_if_positions.push_back(start);
+    }
   }
   return parse_primary_expression(p);
 }

@@ -13,6 +13,7 @@
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "parser/functions/xml_functions.h"
 #include "tokens/unicode_classes.h"
 
 namespace trelvane::parser {
@@ -456,8 +457,17 @@ Result<ExprPtr> parse_transform(Parser& p, const CallName& call) {
   return ast::make_node(Kind::QueryTransform, std::move(t));
 }
 
-Result<ExprPtr> parse_xml_construct(Parser& p, const CallName& call) {
-  return std::unexpected(not_supported_yet(p, std::string(call.canonical)));
+Result<ExprPtr> parse_xmltable_call(Parser& p, const CallName&) {
+  ExprPtr table = TRY(parse_xmltable(p));
+  if (!table) return std::unexpected(make_parse_error(p, "Failed to parse XMLTABLE"));
+  return close_with(p, std::move(table));
+}
+
+// Without a name the call stays a function of no arguments.
+Result<ExprPtr> parse_xmlelement(Parser& p, const CallName& call) {
+  ExprPtr element = TRY(parse_xmlelement_arguments(p));
+  if (!element) return close_with(p, written_function(call, {}));
+  return close_with(p, std::move(element));
 }
 
 Result<ExprPtr> parse_xmlcomment(Parser& p, const CallName&) {
@@ -522,8 +532,8 @@ constexpr CustomReader kReaders[] = {
     {"TRIM", parse_trim},
     {"XMLATTRIBUTES", parse_xmlattributes},
     {"XMLCOMMENT", parse_xmlcomment},
-    {"XMLELEMENT", parse_xml_construct},
-    {"XMLTABLE", parse_xml_construct},
+    {"XMLELEMENT", parse_xmlelement},
+    {"XMLTABLE", parse_xmltable_call},
 };
 static_assert(std::ranges::is_sorted(kReaders, {}, &CustomReader::name));
 

@@ -293,7 +293,7 @@ Result<void> parse_behavior_clause(Parser& p, bool query_mode, ast::JsonOptions&
     behavior.value_ = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
   }
   TRY(expect_token(p, TT::On));
-  ast::OptionalBox<ast::SqlBehavior>* slot = nullptr;
+  auto* slot = &options.on_empty;
   if (match_token_text(p, "EMPTY")) {
     slot = &options.on_empty;
   } else if (match_token_text(p, "ERROR")) {
@@ -301,8 +301,8 @@ Result<void> parse_behavior_clause(Parser& p, bool query_mode, ast::JsonOptions&
   } else {
     return std::unexpected(make_parse_error(p, "Expected EMPTY or ERROR after ON"));
   }
-  if (*slot) return std::unexpected(make_parse_error(p, "Duplicate JSON behavior clause"));
-  *slot = std::move(behavior);
+  if (slot->has_value()) return std::unexpected(make_parse_error(p, "Duplicate JSON behavior clause"));
+  slot->emplace(std::move(behavior));
   return {};
 }
 

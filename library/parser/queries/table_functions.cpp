@@ -12,6 +12,7 @@
 #include "parser/queries/hana_hierarchy.h"
 #include "parser/queries/table_factor.h"
 #include "parser/core/token_cursor.h"
+#include "parser/functions/xml_functions.h"
 
 namespace trelvane::parser {
 namespace {
@@ -61,6 +62,13 @@ Result<ExprPtr> parse_call_over_query(Parser& p, std::string_view name) {
   return make_call(std::string(name), std::move(args), previous_token_trailing_comments(p));
 }
 
+Result<ExprPtr> parse_xmltable_source(Parser& p) {
+  ExprPtr table = TRY(parse_xmltable(p));
+  if (!table) return std::unexpected(make_parse_error(p, "Failed to parse XMLTABLE"));
+  TRY(expect_token(p, TT::RParen));
+  return table;
+}
+
 // The names whose arguments are not a plain list; no match for every other name.
 std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::string_view name, const std::string& upper) {
   const bool hana = p.is(DialectType::HANA);
@@ -68,7 +76,8 @@ std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::stri
     return hana ? parse_sql_json_function_arguments(p, upper) : parse_json_function(p, name, upper, upper);
   if (hana && (upper == "HIERARCHY" || upper == "HIERARCHY_SPANTREE")) return parse_hana_hierarchy(p, upper);
   if ((upper == "VIEW" || upper == "MERGE") && (p.at(TT::Select) || p.at(TT::With))) return parse_call_over_query(p, name);
-  for (std::string_view unbuilt : {"OPENJSON", "XMLTABLE", "SEMANTIC_VIEW"})
+  if (upper == "XMLTABLE") return parse_xmltable_source(p);
+  for (std::string_view unbuilt : {"OPENJSON", "SEMANTIC_VIEW"})
     if (upper == unbuilt) return std::unexpected(not_supported_yet(p, unbuilt));
   if (hana && is_hana_function_name(upper)) return parse_typed_function(p, name, upper, false);
   return std::nullopt;

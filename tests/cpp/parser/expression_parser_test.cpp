@@ -379,7 +379,7 @@ TEST(ExpressionParser, ParenthesizedForms) {
 
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
-      {G, "XMLELEMENT(NAME a)", "Parse error at line 1, column 16: XMLELEMENT is not supported yet"},
+      {G, "SELECT * FROM OPENJSON(x)", "Parse error at line 1, column 25: OPENJSON is not supported yet"},
   };
   expect_cases(cases);
 }

@@ -82,12 +82,12 @@ TEST(HanaFunctions, Hierarchy) {
 
 TEST(VerticaFunctions, UsingParameters) {
   static constexpr ParseCase cases[] = {
-      {VE, "f(a, b USING PARAMETERS x = 1, y = 'z')", "vertica(function([a, b], name=f), kind=using_parameters, parameters=[{name=x, value=1}, {name=y, value='z'}])"},
+      {VE, "F(a, b USING PARAMETERS x = 1, y = 'z')", "vertica(function([a, b], name=F), kind=using_parameters, parameters=[{name=x, value=1}, {name=y, value='z'}])"},
       {VE, "f(a USING PARAMETERS x = 1, X = 2)", "Parse error at line 1, column 32: Duplicate USING PARAMETERS name"},
       {VE, "f(a USING p = 1)", "Parse error at line 1, column 12: Expected PARAMETERS after USING"},
       {VE, "EXPLODE(arr)", "vertica(function([arr], name=EXPLODE), kind=using_parameters)"},
-      {VE, "approximate_percentile(x USING PARAMETERS percentile = 0.5)", "vertica(aggregate_function([x], name=approximate_percentile), kind=using_parameters, parameters=[{name=percentile, value=0.5}])"},
-      {VE, "f(g(x USING PARAMETERS p = 1))", "function([vertica(function([x], name=g), kind=using_parameters, parameters=[{name=p, value=1}])], name=f)"},
+      {VE, "APPROXIMATE_PERCENTILE(x USING PARAMETERS percentile = 0.5)", "vertica(aggregate_function([x], name=APPROXIMATE_PERCENTILE), kind=using_parameters, parameters=[{name=percentile, value=0.5}])"},
+      {VE, "F(G(x USING PARAMETERS p = 1))", "function([vertica(function([x], name=G), kind=using_parameters, parameters=[{name=p, value=1}])], name=F)"},
       {VE, "f(USING PARAMETERS p = 1)", "Parse error at line 1, column 8: Unexpected token: Using"},
   };
   expect_cases(cases);

@@ -295,7 +295,7 @@ TEST(ControlFlow, ForLoopsAndProceduralIf) {
       {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1",
        "drop_table(if_exists=true, names=[{name=t}], object_id_args='t') ; select([1])"},
       {TSQL, "IF OBJECT_ID('t') IS NULL CREATE TABLE t (a INT)",
-       "Parse error at line 1, column 3: IF expression is not supported yet"},
+       "Parse error at line 1, column 14: Invalid expression / Unexpected token"},
   };
   expect_cases(cases);
 }

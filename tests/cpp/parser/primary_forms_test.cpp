@@ -33,9 +33,6 @@ TEST(BraceForms, MapsEscapesAndWildcards) {
       {DUCK, "{}", "map_func(curly_brace_syntax=true)"},
       {DUCK, "{'a': 1, 'b': 2,}", "map_func(curly_brace_syntax=true, keys=['a', 'b'], values=[1, 2])"},
       {G, "{fn NOW()}", "function(name=NOW)"},
-      {G, "{d '2024-01-31'}", "date('2024-01-31')"},
-      {G, "{T '10:00'}", "time('10:00')"},
-      {G, "{ts '2024-01-31 10:00'}", "timestamp('2024-01-31 10:00')"},
       {SF, "{*}", "braced_wildcard(star={})"},
       {SF, "{* EXCLUDE (a)}", "braced_wildcard(star={except=[a]})"},
       {SF, "{* ILIKE 'a%'}", "braced_wildcard(i_like={star(), 'a%'})"},
@@ -49,6 +46,9 @@ TEST(BraceForms, MapsEscapesAndWildcards) {
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
+      {G, "{d '2024-01-31'}", "date('2024-01-31')"},
+      {G, "{T '10:00'}", "time('10:00')"},
+      {G, "{ts '2024-01-31 10:00'}", "timestamp('2024-01-31 10:00')"},
       {G, "{fn UCASE(name)}", "function([name], name=UCASE)"},
   };
   expect_trees(reshaped);
@@ -196,6 +196,43 @@ TEST(InfixOperators, PostgresOperatorsOverlapsAndMemberOf) {
   static constexpr ParseCase reshaped[] = {
       {PG, "a ^@ 'x'", "starts_with(a, 'x', original_name=^@)"},
       {G, "SELECT a OVERLAPS FROM t", "select([alias(a, alias=OVERLAPS)], from={[table(name=t)]})"},
+  };
+  expect_trees(reshaped);
+}
+
+TEST(IfOperand, ConditionBranchesAndProceduralIf) {
+  static constexpr ParseCase cases[] = {
+      {PG, "SELECT IF(a, b, c)", "select([if_func(condition=a, false_value=c, original_name=IF, true_value=b)])"},
+      {PG, "SELECT IF x THEN", "Parse error at line 1, column 17: Expected expression after THEN"},
+      {PG, "SELECT IF x THEN 1 ELSE", "Parse error at line 1, column 24: Expected expression after ELSE"},
+      {TSQL, "SELECT IF (x = 1) PRINT 'a'", "select([command(IF (x = 1) PRINT 'a')])"},
+  };
+  expect_cases(cases);
+  static constexpr ParseCase reshaped[] = {
+      {PG, "SELECT IF x THEN 1 ELSE 2 END", "select([if_func(condition=x, false_value=2, true_value=1)])"},
+      {PG, "SELECT IF x THEN 1", "select([if_func(condition=x, true_value=1)])"},
+      {PG, "SELECT IF x", "select([alias(IF, alias=x)])"},
+      {PG, "SELECT if", "select([if])"},
+      {TSQL, "SELECT IF x THEN 1 END", "select([if_func(condition=x, true_value=1)])"},
+  };
+  expect_trees(reshaped);
+}
+
+TEST(VerticaOperands, TypedLiteralsAndIntervals) {
+  static constexpr ParseCase cases[] = {
+      {VE, "NUMERIC '1.5'", "cast('1.5', to={data_type=decimal, precision=37, scale=15})"},
+      {VE, "MONEY '12'", "cast('12', to={data_type=decimal, precision=18, scale=4})"},
+      {VE, "INTERVAL '1 day'", "vertica('1 day', kind=interval)"},
+      {VE, "INTERVAL '1' DAY TO SECOND", "vertica('1', end_unit=SECOND, kind=interval, unit=DAY)"},
+      {VE, "INTERVALYM(2) '1-2' YEAR TO MONTH", "vertica('1-2', end_unit=MONTH, kind=interval, precision=2, unit=YEAR, year_month=true)"},
+      {VE, "INTERVAL(6) '1' SECOND", "vertica('1', kind=interval, precision=6, unit=SECOND)"},
+      {VE, "INTERVAL(7) '1'", "Parse error at line 1, column 16: Interval precision must be between 0 and 6"},
+      {VE, "INTERVAL 5", "interval(5)"},
+      {VE, "INTERVAL(2) 5", "Parse error at line 1, column 14: Expected string, got Number"},
+  };
+  expect_cases(cases);
+  static constexpr ParseCase reshaped[] = {
+      {VE, "NUMBER 'x'::INT", "cast(cast('x', to={data_type=decimal, precision=38, scale=0}), double_colon_syntax=true, to={data_type=big_int})"},
   };
   expect_trees(reshaped);
 }

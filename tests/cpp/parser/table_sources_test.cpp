@@ -46,7 +46,8 @@ TEST(TableFunctions, CallsUnnestAndMemberNames) {
       {HANA, "s.f(1)", "function([1], name=s.f, qualified_name=[s, f])"},
       {G, "IDENTIFIER('t').c", "table(identifier_func=function(['t'], name=IDENTIFIER), name=c)"},
       {G, "f(x).s.t", "table(identifier_func=function([x], name=f), name=t, schema=s)"},
-      {G, "xmltable('/r' PASSING x)", "Parse error at line 1, column 28: XMLTABLE is not supported yet"},
+      {G, "xmltable('/r' PASSING x)", "x_m_l_table('/r', passing=tuple([x]))"},
+      {G, "xmltable(x)", "Parse error at line 1, column 25: Failed to parse XMLTABLE"},
   };
   expect_sources(cases);
 }

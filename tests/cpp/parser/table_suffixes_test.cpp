@@ -165,7 +165,7 @@ TEST(MatchRecognize, ClausesInTheirOrder) {
 
 TEST(TableAliases, TypedColumnsAndOwners) {
   static constexpr ParseCase cases[] = {
-      {PG, "SELECT * FROM f(x) AS t (a INT, b TEXT)", "select([star()], from={[tuple([function([x], name=f), table_alias(t, columns=[column_def(data_type={data_type=int}, name=a), column_def(data_type=data_type(text), name=b)])])]})"},
+      {PG, "SELECT * FROM F(x) AS t (a INT, b TEXT)", "select([star()], from={[tuple([function([x], name=F), table_alias(t, columns=[column_def(data_type={data_type=int}, name=a), column_def(data_type=data_type(text), name=b)])])]})"},
       {PG, "SELECT * FROM F(x) AS t (a, b)", "select([star()], from={[alias(function([x], name=F), alias=t, alias_explicit_as=true, alias_keyword=AS, column_aliases=[a, b])]})"},
       {PG, "SELECT * FROM F(x) AS (a, b)", "select([star()], from={[alias(function([x], name=F), alias=, column_aliases=[a, b])]})"},
       {G, "SELECT * FROM (a JOIN b ON p) AS j", "select([star()], from={[joined_table(table(name=a), alias=j, joins=[{table(name=b), kind=Inner, nesting_group=0, on=p}])]})"},
