@@ -2,7 +2,9 @@
 // aggregates, IN lists, BETWEEN, LIKE) and of simple one-line statements, text to trees,
 // with the default limits, and beside it the part of that spent tokenizing. The Python figure
 // comes from bench/parse_one_bench.py. Last, the 22 TPC-H queries of the shared corpus (Spark
-// dialect) as one set.
+// dialect) and the 43 ClickBench queries (PostgreSQL) as sets, and the resident memory that
+// trees of the TPC-DS statements take per byte of SQL (bench/tree_bench.py gives the Python
+// figures beside these).
 //
 //   parser_bench [iterations]
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "parser/core/parse_entry.h"
 #include "tokens/tokenizer.h"
@@ -100,39 +104,90 @@ void report(const char* label, std::size_t bytes, int iterations, const char* sq
               tokenizing);
 }
 
-std::vector<std::string> tpch_queries() {
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The files of a corpus folder in name order, one text each.
+std::vector<std::string> corpus_files(const char* folder_name) {
   std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / folder_name;
   if (!std::filesystem::exists(folder)) return {};
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::string> out;
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    out.push_back(text.str());
-  }
+  for (const auto& file : files) out.push_back(file_text(file));
   return out;
 }
 
-void report_tpch(int iterations) {
-  const std::vector<std::string> queries = tpch_queries();
+std::vector<std::string> clickbench_queries() {
+  const std::filesystem::path file = std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench/postgresql/queries.sql";
+  if (!std::filesystem::exists(file)) return {};
+  std::vector<std::string> out;
+  std::istringstream lines(file_text(file));
+  for (std::string line; std::getline(lines, line);)
+    if (line.find_first_not_of(" \t\r") != std::string::npos) out.push_back(line);
+  return out;
+}
+
+void report_set(const char* label, const std::vector<std::string>& queries, DialectType dialect, int iterations) {
   if (queries.empty()) {
-    std::printf("TPC-H set: no corpus beside the repository\n");
+    std::printf("%s: no corpus beside the repository\n", label);
     return;
   }
   std::size_t bytes = 0;
   for (const std::string& q : queries) bytes += q.size();
   const double us = best_microseconds(iterations, [&] {
     for (const std::string& q : queries)
-      if (!parse_sql(q, DialectType::Spark)) {
-        std::fprintf(stderr, "TPC-H query does not parse:\n%s\n", q.c_str());
+      if (!parse_sql(q, dialect)) {
+        std::fprintf(stderr, "%s: a query does not parse:\n%s\n", label, q.c_str());
         std::exit(1);
       }
   });
-  std::printf("TPC-H set (%zu queries, Spark) %10zu B %8.2f us/set  %6.2f us/query  %6.1f MB/s\n", queries.size(),
-              bytes, us, us / static_cast<double>(queries.size()), static_cast<double>(bytes) / us);
+  std::printf("%-34s %8zu B %8.2f us/set  %6.2f us/query  %6.1f MB/s\n", label, bytes, us,
+              us / static_cast<double>(queries.size()), static_cast<double>(bytes) / us);
+}
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Resident memory growth while the TPC-DS statements that parse, parsed again and again to
+// about 50 MB of SQL, are all held as trees, per byte of that SQL.
+void report_tree_memory() {
+  std::vector<std::string> statements;
+  for (const std::string& file : corpus_files("tpcds")) {
+    std::size_t from = 0;
+    while (from < file.size()) {
+      std::size_t to = std::min(file.find(';', from), file.size());
+      std::string piece = file.substr(from, to - from);
+      from = to + 1;
+      if (piece.find_first_not_of(" \t\r\n") != std::string::npos && parse_sql(piece, DialectType::Spark))
+        statements.push_back(std::move(piece));
+    }
+  }
+  if (statements.empty()) {
+    std::printf("tree memory: no corpus beside the repository\n");
+    return;
+  }
+  std::size_t size = 0;
+  for (const std::string& s : statements) size += s.size();
+  const std::size_t rounds = std::max<std::size_t>(1, 50'000'000 / size);
+  std::vector<std::vector<ast::ExprPtr>> held;
+  held.reserve(rounds * statements.size());
+  const std::size_t before = resident_bytes();
+  for (std::size_t round = 0; round < rounds; ++round)
+    for (const std::string& s : statements) held.push_back(std::move(*parse_sql(s, DialectType::Spark)));
+  const double grown = static_cast<double>(resident_bytes() - before);
+  const double total = static_cast<double>(rounds * size);
+  std::printf("tree memory (TPC-DS, %zu statements, %.1f MB of SQL held as trees) %6.2f B/B  %6.1f KB/statement\n",
+              statements.size(), total / 1e6, grown / total, grown / static_cast<double>(held.size()) / 1024);
 }
 
 }  // namespace
@@ -143,6 +198,9 @@ int main(int argc, char** argv) {
   report("windowed ranking SELECT", std::string(kWindowed).size(), iterations / 4, kWindowed, 20);
   report("CTEs with a set-operation chain", std::string(kCteSetOperations).size(), iterations / 4, kCteSetOperations, 20);
   for (const char* sql : kSimple) report(sql, std::string(sql).size(), iterations, sql, 2);
-  report_tpch(std::max(iterations / 100, 10));
+  report_set("TPC-H set (22 queries, Spark)", corpus_files("tpch"), DialectType::Spark, std::max(iterations / 100, 10));
+  report_set("ClickBench set (43 queries, PostgreSQL)", clickbench_queries(), DialectType::PostgreSQL,
+             std::max(iterations / 100, 10));
+  report_tree_memory();
   return 0;
 }

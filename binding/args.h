@@ -135,8 +135,16 @@ void raise_wrong_type(PyObject* value, const char* target);
 
 // ---------------------------------------------------------------------------------------------
 
+// The first position of `c` in `text`, or npos. A plain loop: under -fsanitize=undefined g++ 12
+// cannot evaluate string_view::find on a template argument's text at compile time.
+consteval std::size_t position_of(std::string_view text, char c) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
 consteval Signature::Signature(std::string_view signature_text) : text(signature_text) {
-  auto open = signature_text.find('(');
+  auto open = position_of(signature_text, '(');
   if (open == std::string_view::npos || signature_text.back() != ')') throw "signature needs a parameter list";
   name = signature_text.substr(0, open);
   std::string_view list = signature_text.substr(open + 1, signature_text.size() - open - 2);
@@ -164,7 +172,7 @@ consteval void Signature::add(std::string_view item, bool& keyword_only) {
   }
   if (count == kMaxParameters) throw "too many parameters";
   Parameter p;
-  auto eq = item.find('=');
+  auto eq = position_of(item, '=');
   p.name = item.substr(0, eq);
   if (eq != std::string_view::npos) p.default_text = item.substr(eq + 1);
   p.keyword_only = keyword_only;

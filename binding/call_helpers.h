@@ -16,6 +16,7 @@
 #include "ast/expression.h"
 #include "core/guard.h"
 #include "dialects/dialect.h"
+#include "tree_release.h"
 
 namespace trelvane::py {
 
@@ -77,9 +78,11 @@ class PausedCollector {
 };
 
 // Runs pure core work without the interpreter lock and returns its result.
+// Trees whose last node object died meanwhile are freed first, while the lock is away.
 template <class F>
 decltype(auto) without_lock(F&& work) {
   ReleasedLock released;
+  free_released_trees();
   return std::forward<F>(work)();
 }
 

@@ -36,17 +36,12 @@ PyObject* text_object(std::string_view text) {
   return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
 }
 
-// A node inside the receiver's tree, as an object that shares the tree.
-PyObject* shared_node(PyObject* self, const Expression& node, PyObject* parent, const char* key) {
-  return node_to_python(std::shared_ptr<const Expression>(as_node(self)->node, &node), parent, key);
-}
-
 PyObject* child_object(PyObject* self, const Expression* child, const char* key) {
   if (!child) Py_RETURN_NONE;
-  return shared_node(self, *child, self, key);
+  return node_in_tree(self, *child, self, key);
 }
 
-PyObject* root_object(PyObject* self, const Expression& node) { return shared_node(self, node, nullptr, nullptr); }
+PyObject* root_object(PyObject* self, const Expression& node) { return node_in_tree(self, node, nullptr, nullptr); }
 
 // Builds a list from nodes, one object each; the first failure releases what was made.
 template <class Nodes, class Make>
@@ -220,7 +215,7 @@ PyObject* get_expressions(PyObject* self, void*) {
         std::vector<const Expression*> items;
         for (const ast::ExprPtr& e : node_list_children(node_of(self)))
           if (e) items.push_back(e.get());
-        return object_list(items, [&](const Expression& e) { return shared_node(self, e, self, "expressions"); });
+        return object_list(items, [&](const Expression& e) { return node_in_tree(self, e, self, "expressions"); });
       },
       nullptr);
 }
@@ -268,7 +263,7 @@ PyObject* method_children(PyObject* self, PyObject*) {
         traversal::ChildPath path;
         traversal::visit_children_with_path(node_of(self), path, [&](const traversal::ChildPath& p, const Expression& c) {
           if (failed) return;
-          Ref item = Ref::steal(shared_node(self, c, self, field_key(p)));
+          Ref item = Ref::steal(node_in_tree(self, c, self, field_key(p)));
           failed = !item || PyList_Append(list.get(), item.get()) != 0;
         });
         return failed ? nullptr : list.release();

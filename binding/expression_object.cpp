@@ -8,6 +8,7 @@
 #include "ast/ast_records.h"
 #include "guard.h"
 #include "members.h"
+#include "tree_release.h"
 #include "type_spec.h"
 
 namespace trelvane::py {
@@ -54,6 +55,7 @@ PyTypeObject* build_expression_type() {
     add_text_members(*b);
     add_navigation_members(*b);
     add_field_members(*b);
+    add_repr_members(*b);
     b->getters.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
     b->methods.push_back({nullptr, nullptr, 0, nullptr});
     return b;
@@ -138,10 +140,27 @@ PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* 
   return self;
 }
 
-PyObject* tree_to_python(ast::ExprPtr tree) {
-  std::shared_ptr<const ast::Expression> owner(tree.release(), [](const ast::Expression* e) {
-    ast::ExprPtr reclaimed(const_cast<ast::Expression*>(e));  // frees with stack growth
-  });
+PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent, const char* arg_key) {
+  return node_to_python(std::shared_ptr<const ast::Expression>(as_node(owner)->node, &node), parent, arg_key);
+}
+
+namespace {
+
+// Below this many nodes a tree frees as fast as it is set aside.
+constexpr std::uint64_t kReleaseFrom = 64;
+
+void free_tree(const ast::Expression* e) noexcept {
+  ast::ExprPtr reclaimed(const_cast<ast::Expression*>(e));  // frees with stack growth
+}
+
+}  // namespace
+
+PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes) {
+  std::shared_ptr<const ast::Expression> owner =
+      nodes >= kReleaseFrom
+          ? std::shared_ptr<const ast::Expression>(tree.release(),
+                                                   [nodes](const ast::Expression* e) { release_tree(e, nodes); })
+          : std::shared_ptr<const ast::Expression>(tree.release(), free_tree);
   return node_to_python(std::move(owner));
 }
 

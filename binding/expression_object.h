@@ -5,6 +5,7 @@
 
 #include "py_ref.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "ast/expression.h"
@@ -31,8 +32,13 @@ bool is_expression(PyObject* o);
 // A new node object for `node`, which must point into the tree that `owner` keeps alive.
 PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* parent = nullptr,
                          const char* arg_key = nullptr);
-// A new node object owning a tree of its own.
-PyObject* tree_to_python(ast::ExprPtr tree);
+// A new node object owning a tree of its own. A tree of about `nodes` nodes or more (a count
+// the caller knows, such as the nodes a parse built) is freed without the interpreter lock
+// when its last node object dies (see tree_release.h).
+PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes = 0);
+// A new node object for a node inside the tree of the node object `owner`, sharing that tree.
+PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent = nullptr,
+                       const char* arg_key = nullptr);
 
 // The dict form of a tree: same keys, values and omissions as the document value, keys in
 // declaration order.

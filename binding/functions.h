@@ -15,6 +15,7 @@ struct ModuleFunction {
   const char* doc;
 };
 
+extern const ModuleFunction transpile_function;   // transpile.cpp
 extern const ModuleFunction parse_function;       // parse.cpp
 extern const ModuleFunction parse_one_function;   // parse.cpp
 extern const ModuleFunction parse_data_type_function;  // parse.cpp

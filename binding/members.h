@@ -18,7 +18,8 @@ struct MemberBuilder {
 // One function per contributing file; expression_object.cpp calls them in order.
 void add_core_members(MemberBuilder& b);
 void add_text_members(MemberBuilder& b);  // expression_text.cpp: sql, __str__
-void add_navigation_members(MemberBuilder& b);
-void add_field_members(MemberBuilder& b);  // expression_fields.cpp: args, arg, text, __repr__  // expression_navigation.cpp: getters, walk, find
+void add_navigation_members(MemberBuilder& b);  // expression_navigation.cpp: getters, walk, find
+void add_field_members(MemberBuilder& b);       // expression_fields.cpp: args, arg, text
+void add_repr_members(MemberBuilder& b);        // expression_repr.cpp: __repr__
 
 }  // namespace trelvane::py

@@ -49,6 +49,7 @@ PyMethodDef fast_method(const char* name, const ModuleFunction& function) {
 // diff, tokenize, annotate_types, qualify_tables, set_limit, set_offset, set_order_by,
 // rename_tables, dialects, version. Each entry's implementation lives in the file of its area.
 PyMethodDef module_functions[] = {
+    fast_method("transpile", transpile_function),
     fast_method("parse", parse_function),
     fast_method("parse_one", parse_one_function),
     fast_method("parse_data_type", parse_data_type_function),

@@ -43,12 +43,20 @@ std::optional<ParseArguments> read_parse_arguments(ArgumentReader& in, ReadInto&
   return ParseArguments{sql, std::move(*dialect), guard};
 }
 
+struct ParsedStatements {
+  Result<std::vector<ast::ExprPtr>> statements;
+  std::uint64_t nodes;  // built by the parse, all statements together
+};
+
 // The statements of the text, parsed without the interpreter lock: the defaults (ClickHouse
 // nests deeper) when no guard was given, the given guard as it is otherwise.
-Result<std::vector<ast::ExprPtr>> parse_statements_guarded(const ParseArguments& a) {
+ParsedStatements parse_statements_guarded(const ParseArguments& a) {
   const DialectType type = a.dialect.dialect_type;
   return without_lock([&] {
-    return parse_sql_with_guard(builtin_dialect(type), a.sql, a.guard ? *a.guard : default_guard_options_for(type));
+    const std::uint64_t before = ast::nodes_built;
+    auto statements =
+        parse_sql_with_guard(builtin_dialect(type), a.sql, a.guard ? *a.guard : default_guard_options_for(type));
+    return ParsedStatements{std::move(statements), ast::nodes_built - before};
   });
 }
 
@@ -66,12 +74,12 @@ PyObject* fn_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         ArgumentReader in(ParseSignature::parameters, args, nargs, kwnames);
         std::optional<ParseArguments> a = read_parse_arguments(in, [] { return true; });
         if (!a) return nullptr;
-        auto statements = parse_statements_guarded(*a);
+        auto [statements, nodes] = parse_statements_guarded(*a);
         if (!statements) return python_error_for_parse(statements.error());
         Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(statements->size())));
         if (!list) return nullptr;
         for (std::size_t i = 0; i < statements->size(); ++i) {
-          PyObject* node = tree_to_python(std::move((*statements)[i]));
+          PyObject* node = tree_to_python(std::move((*statements)[i]), nodes);
           if (!node) return nullptr;
           PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
         }
@@ -96,11 +104,11 @@ PyObject* fn_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
           }
           return parse_data_type_object(*a);
         }
-        auto statements = parse_statements_guarded(*a);
+        auto [statements, nodes] = parse_statements_guarded(*a);
         if (!statements) return python_error_for_parse(statements.error());
         if (statements->size() != 1)
           return raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(statements->size()));
-        return tree_to_python(std::move(statements->front()));
+        return tree_to_python(std::move(statements->front()), nodes);
       },
       nullptr);
 }

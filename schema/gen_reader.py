@@ -63,7 +63,7 @@ class ReaderEmitter:
 
     # ---- field readers ------------------------------------------------------------------
 
-    def reader(self, t: Type, owner: str) -> str:
+    def reader(self, t: Type, owner: str, field: Field | None = None) -> str:
         """The reader struct of a schema type, mirroring the C++ type the tree emitter gives it."""
         n = t.name
         if n in SCALAR_READERS:
@@ -74,7 +74,9 @@ class ReaderEmitter:
             inner = t.args[0]
             if inner.name == "node":
                 return "OptNodeR"
-            if self.tree.out_of_line(inner, owner):
+            if inner.name == "span":
+                return "OptSpanR"
+            if self.tree.out_of_line(inner, owner, field):
                 return f"OptBoxR<{self.unboxed_reader(inner.name)}>"
             return f"OptR<{self.reader(inner, owner)}>"
         if n == "list":
@@ -91,11 +93,11 @@ class ReaderEmitter:
     def unboxed_reader(self, n: str) -> str:
         return f"RecordR<{NS}{n}>" if n in self.s.records else f"EnumR<{NS}{n}>"
 
-    def field_reader(self, f: Field, owner: str) -> str:
+    def field_reader(self, f: Field, owner: str, own: bool = False) -> str:
         # The writer leaves a three-state optional out when absent, so null is the middle state.
         if f.type.name == "opt" and f.type.args[0].name == "opt" and f.omit == "absent":
             return f"OptNullPresentR<{self.reader(f.type.args[0], owner)}>"
-        return self.reader(f.type, owner)
+        return self.reader(f.type, owner, f if own else None)
 
     def default_setter(self, f: Field, cpp_owner: str) -> str:
         value = f.default
@@ -108,12 +110,12 @@ class ReaderEmitter:
             value = f"{NS}{f.type.name}::{value}"
         return f"[](void* p) {{ static_cast<{cpp_owner}*>(p)->{member_name(f)} = {value}; }}"
 
-    def field_table(self, ident: str, cpp_owner: str, fields: list[Field], owner: str) -> list[str]:
+    def field_table(self, ident: str, cpp_owner: str, fields: list[Field], owner: str, own: bool) -> list[str]:
         if len(fields) > 64:
             raise SchemaError(f"{owner}: the reader handles at most 64 fields per record")
         out = [f"constexpr FieldSpec kFields_{ident}[] = {{"]
         for f in fields:
-            read = (f"[](void* p, const Value& v, Reader& r) {{ return {self.field_reader(f, owner)}::read("
+            read = (f"[](void* p, const Value& v, Reader& r) {{ return {self.field_reader(f, owner, own)}::read("
                     f"static_cast<{cpp_owner}*>(p)->{member_name(f)}, v, r); }}")
             out.append(f"    {{{cpp_string(f.name)}, {MISSING[f.missing_class]}, {read}, "
                        f"{self.default_setter(f, cpp_owner)}}},")
@@ -122,10 +124,12 @@ class ReaderEmitter:
         out.append(f"constexpr std::uint8_t kKeys_{ident}[] = {{{keys}}};")
         return out
 
-    def record_table(self, ident: str, text: str, cpp_owner: str, fields: list[Field], owner: str) -> list[str]:
+    def record_table(self, ident: str, text: str, cpp_owner: str, fields: list[Field], owner: str,
+                     own: bool = False) -> list[str]:
+        """`own` for a record's own fields (see Emitter.out_of_line)."""
         if not fields:
             return [f"constexpr RecordSpec kRecord_{ident}{{{cpp_string(text)}, {{}}, {{}}}};"]
-        out = self.field_table(ident, cpp_owner, fields, owner)
+        out = self.field_table(ident, cpp_owner, fields, owner, own)
         out.append(f"constexpr RecordSpec kRecord_{ident}{{{cpp_string(text)}, kFields_{ident}, kKeys_{ident}}};")
         return out
 
@@ -133,7 +137,7 @@ class ReaderEmitter:
 
     def record_source(self, r: Record) -> list[str]:
         out = ["namespace {"]
-        out += self.record_table(r.name, f"struct {r.name}", NS + r.name, r.fields, r.name)
+        out += self.record_table(r.name, f"struct {r.name}", NS + r.name, r.fields, r.name, own=True)
         out.append("}  // namespace")
         out.append(f"const RecordSpec& RecordOf<{NS}{r.name}>::spec() {{ return kRecord_{r.name}; }}")
         out.append("")

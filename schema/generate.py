@@ -26,7 +26,11 @@ PARTS = 8
 NS = "::trelvane::ast::"
 # Optional records that are large and nearly always absent are held out of line (one pointer):
 # an inferred type is on nearly every expression record, Vertica's clauses on every Select.
+# These two are out of line wherever they stand; a record's own optional fields are out of
+# line when their record is larger than OUT_OF_LINE_ABOVE bytes (a field says `store=` to
+# decide otherwise), since a record pays for an inline optional whether it is set or not.
 OUT_OF_LINE_OPTIONALS = {"DataType", "VerticaSelectExtensions"}
+OUT_OF_LINE_ABOVE = 24
 
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
@@ -75,6 +79,7 @@ class Emitter:
             if k.payload not in self.payload_types:
                 self.payload_types.append(k.payload)
         self.type_id = {name: i for i, name in enumerate(self.payload_types)}
+        self._sizes: dict[str, tuple[int, int]] = {}
 
     # ---- ordering -------------------------------------------------------------------------
 
@@ -124,11 +129,71 @@ class Emitter:
 
     # ---- C++ types -----------------------------------------------------------------------
 
-    def out_of_line(self, inner: Type, owner: str) -> bool:
-        """Whether an optional `inner` is held out of line (a boxed self-nesting is already)."""
-        return inner.name in OUT_OF_LINE_OPTIONALS and inner.name not in self.boxed.get(owner, ())
+    def out_of_line(self, inner: Type, owner: str, field: Field | None = None) -> bool:
+        """Whether an optional `inner` is held out of line (a boxed self-nesting is already).
+        `field` is given for a record's own field, where the size decides."""
+        if inner.name in self.boxed.get(owner, ()):
+            return False
+        if inner.name in OUT_OF_LINE_OPTIONALS:
+            return True
+        if field is None or not self._is_nested(inner.name):
+            return False
+        if field.store is not None:
+            return field.store == "boxed"
+        return self.size_of(inner)[0] > OUT_OF_LINE_ABOVE
 
-    def cpp_type(self, t: Type, owner: str) -> str:
+    def _is_nested(self, name: str) -> bool:
+        return name in self.s.records or (name in self.s.enums and self.s.enums[name].has_data)
+
+    # ---- sizes (as g++ lays the generated types out on 64-bit targets) --------------------
+
+    SCALAR_SIZES = {"text": (32, 8), "char": (32, 8), "bool": (1, 1), "u8": (1, 1), "i32": (4, 4), "u32": (4, 4),
+                    "i64": (8, 8), "u64": (8, 8), "usize": (8, 8), "f64": (8, 8), "node": (8, 8),
+                    "dialect": (1, 1), "span": (32, 8)}
+
+    def size_of(self, t: Type, owner: str | None = None, field: Field | None = None) -> tuple[int, int]:
+        """(size, alignment) of the C++ type a schema type becomes."""
+        n = t.name
+        if n in self.SCALAR_SIZES:
+            return self.SCALAR_SIZES[n]
+        if n == "list":
+            return (24, 8)
+        if n == "opt":
+            inner = t.args[0]
+            if inner.name == "node":
+                return (8, 8)
+            if inner.name == "span":
+                return (16, 8)
+            if owner is not None and self.out_of_line(inner, owner, field):
+                return (8, 8)
+            size, align = self.size_of(inner)
+            return (_round(size + align, align), align)
+        if n == "tuple":
+            return _layout([self.size_of(a) for a in t.args])
+        if owner is not None and n in self.boxed.get(owner, ()):
+            return (8, 8)
+        if n not in self._sizes:
+            self._sizes[n] = (8, 8)  # a self-nesting seen again is boxed
+            self._sizes[n] = self._named_size(n)
+        return self._sizes[n]
+
+    def _named_size(self, n: str) -> tuple[int, int]:
+        if n in self.s.records:
+            r = self.s.records[n]
+            return _layout([self.size_of(f.type, n, f) for f in r.fields]) if r.fields else (1, 1)
+        e = self.s.enums[n]
+        if not e.has_data:
+            return (1, 1)
+        alts = []
+        for v in e.variants:
+            members = [self.size_of(v.value, n)] if v.value is not None else []
+            members += [self.size_of(f.type, n) for f in v.fields or []]
+            alts.append(_layout(members) if members else (1, 1))
+        size = max(a[0] for a in alts)
+        align = max(a[1] for a in alts)
+        return (_round(size + 1, align), align)
+
+    def cpp_type(self, t: Type, owner: str, field: Field | None = None) -> str:
         n = t.name
         if n in SCALAR_CPP:
             return SCALAR_CPP[n]
@@ -142,7 +207,9 @@ class Emitter:
             inner = t.args[0]
             if inner.name == "node":
                 return NS + "ExprPtr"  # a null pointer is the absent child
-            if self.out_of_line(inner, owner):
+            if inner.name == "span":
+                return NS + "OptionalSpan"
+            if self.out_of_line(inner, owner, field):
                 return f"{NS}OptionalBox<{NS}{inner.name}>"
             return f"std::optional<{self.cpp_type(inner, owner)}>"
         if n == "list":
@@ -203,8 +270,11 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
-    def _field_decls(self, fields: list[Field], owner: str, indent: str) -> list[str]:
-        return [f"{indent}{self.cpp_type(f.type, owner)} {member_name(f)}{self._initialiser(f.type)};" for f in fields]
+    def _field_decls(self, fields: list[Field], owner: str, indent: str, own: bool = False) -> list[str]:
+        """Member declarations; `own` for a record's own fields, whose optional records the
+        size places in or out of line."""
+        return [f"{indent}{self.cpp_type(f.type, owner, f if own else None)} {member_name(f)}{self._initialiser(f.type)};"
+                for f in fields]
 
     def _initialiser(self, t: Type) -> str:
         """`{}` except for nested records: they construct themselves, and `{}` on an aggregate
@@ -215,11 +285,20 @@ class Emitter:
 
     def _record_struct(self, r: Record) -> list[str]:
         out = [f"struct {r.name} {{"]
-        out += self._field_decls(r.fields, r.name, "  ")
-        out.append(f"  bool operator==(const {r.name}&) const = default;")
+        out += self._field_decls(r.fields, r.name, "  ", own=True)
+        out += self._record_equality(r)
         out.append("};")
         out.append("")
         return out
+
+    def _record_equality(self, r: Record) -> list[str]:
+        """Equality is structural: two trees of the same SQL written with other spacing are
+        equal, so source positions take no part in it."""
+        compared = [member_name(f) for f in r.fields if not _is_position(f.type)]
+        if len(compared) == len(r.fields):
+            return [f"  bool operator==(const {r.name}&) const = default;"]
+        terms = " && ".join(f"{m} == other.{m}" for m in compared) or "true"
+        return [f"  bool operator==(const {r.name}& other) const {{ return {terms}; }}"]
 
     def _enum_type(self, e: Enum) -> list[str]:
         if not e.has_data:
@@ -486,6 +565,22 @@ class Emitter:
         out.append("}  // namespace trelvane::ast")
         out.append("")
         return "\n".join(out)
+
+
+def _round(size: int, align: int) -> int:
+    return (size + align - 1) // align * align
+
+
+def _layout(members: list[tuple[int, int]]) -> tuple[int, int]:
+    size, align = 0, 1
+    for m_size, m_align in members:
+        size = _round(size, m_align) + m_size
+        align = max(align, m_align)
+    return (_round(size, align), align)
+
+
+def _is_position(t: Type) -> bool:
+    return t.name == "span" or (t.name == "opt" and t.args[0].name == "span")
 
 
 def write_if_changed(path: Path, text: str) -> None:

@@ -17,6 +17,7 @@ BUILTINS = SCALARS | {"node", "dialect", "span"}
 ENUM_FORMS = {"plain", "external", "internal", "adjacent"}
 OMIT_MARKS = {"absent", "empty", "false", "true"}
 MISSING_CLASSES = {"required", "optional", "default"}
+STORE_CHOICES = {"inline", "boxed"}
 KIND_COUNT = 932
 
 
@@ -53,6 +54,7 @@ class Field:
     cpp: str | None = None
     where: str = ""
     missing: str | None = None  # as written; see `missing_class`
+    store: str | None = None  # `inline` or `boxed` for an optional record; else the size decides
 
     @property
     def missing_class(self) -> str:
@@ -188,7 +190,7 @@ def _parse_field(body: str, where: str) -> Field:
     if not re.fullmatch(r"[a-z][a-z0-9_]*", name):
         raise SchemaError(f"{where}: field name {name!r} is not snake_case")
     type_text, opts = _split_options(rest)
-    unknown = set(opts) - {"omit", "default", "cpp", "missing"}
+    unknown = set(opts) - {"omit", "default", "cpp", "missing", "store"}
     if unknown:
         raise SchemaError(f"{where}: unknown field option(s) {sorted(unknown)}")
     omit = opts.get("omit")
@@ -197,7 +199,13 @@ def _parse_field(body: str, where: str) -> Field:
     missing = opts.get("missing")
     if missing is not None and missing not in MISSING_CLASSES:
         raise SchemaError(f"{where}: missing={missing} is not one of {sorted(MISSING_CLASSES)}")
-    return Field(name, parse_type(type_text, where), omit, opts.get("default"), opts.get("cpp"), where, missing)
+    store = opts.get("store")
+    if store is not None and store not in STORE_CHOICES:
+        raise SchemaError(f"{where}: store={store} is not one of {sorted(STORE_CHOICES)}")
+    field_type = parse_type(type_text, where)
+    if store is not None and field_type.name != "opt":
+        raise SchemaError(f"{where}: store= on field {name}, which is not optional ({field_type})")
+    return Field(name, field_type, omit, opts.get("default"), opts.get("cpp"), where, missing, store)
 
 
 def _parse_variant(body: str, where: str) -> Variant:

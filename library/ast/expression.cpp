@@ -23,12 +23,49 @@ ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
   return *this;
 }
 
+namespace {
+
+// Freeing a tree never needs a new stack segment, which could fail for want of memory while an
+// out-of-memory error unwinds: when the stack runs low, a node is put aside on a per-thread
+// list, linked through its payload pointer, and the outermost free on the thread frees the
+// nodes put aside one after another.
+constinit thread_local bool freeing [[gnu::tls_model("initial-exec")]] = false;
+constinit thread_local Expression* put_aside [[gnu::tls_model("initial-exec")]] = nullptr;
+
+}  // namespace
+
+void ExprPtr::put_node_aside(Expression* node) noexcept {
+  node->payload_ = put_aside;
+  put_aside = node;
+}
+
+Expression* ExprPtr::take_node_put_aside() noexcept {
+  Expression* node = put_aside;
+  if (!node) return nullptr;
+  put_aside = static_cast<Expression*>(node->payload_);
+  // The payload sits at a fixed offset from the node.
+  node->payload_ = reinterpret_cast<char*>(node) + Expression::kPayloadOffset;
+  return node;
+}
+
+void ExprPtr::free_node(Expression* node) noexcept {
+  const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
+  node->~Expression();
+  node_memory::release(node, bytes);
+}
+
 void ExprPtr::destroy(Expression* node) noexcept {
-  with_stack_growth([node] {
-    const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-    node->~Expression();
-    node_memory::release(node, bytes);
-  });
+  if (freeing) {
+    if (remaining_stack() < kStackRedZone)
+      put_node_aside(node);
+    else
+      free_node(node);
+    return;
+  }
+  freeing = true;
+  free_node(node);
+  while (Expression* next = take_node_put_aside()) free_node(next);
+  freeing = false;
 }
 
 bool ExprPtr::operator==(const ExprPtr& other) const {

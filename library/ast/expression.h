@@ -17,6 +17,7 @@
 
 #include "ast/ast_kinds.h"
 #include "ast/node_memory.h"
+#include "ast/span.h"
 #include "core/dialect_type.h"
 #include "core/stack_growth.h"
 
@@ -25,14 +26,6 @@ namespace trelvane::ast {
 class Expression;
 class InterchangeSink;
 
-// A source range of a token or node.
-struct Span {
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
-  std::uint64_t line = 0;
-  std::uint64_t column = 0;
-  bool operator==(const Span&) const = default;
-};
 
 // Owning pointer to a child node with value semantics: copying clones the subtree and
 // comparing compares the subtrees. A null pointer is an absent optional child.
@@ -63,7 +56,10 @@ class ExprPtr {
   Expression* release() noexcept { return std::exchange(node_, nullptr); }
 
  private:
-  static void destroy(Expression* node) noexcept;  // frees the subtree, growing the stack
+  static void destroy(Expression* node) noexcept;  // frees the subtree in bounded stack
+  static void free_node(Expression* node) noexcept;
+  static void put_node_aside(Expression* node) noexcept;
+  static Expression* take_node_put_aside() noexcept;
   Expression* node_ = nullptr;
 };
 
@@ -84,7 +80,18 @@ class Box {
   }
   Box& operator=(Box&& other) noexcept = default;
   ~Box() {
-    if (value_) with_stack_growth([&] { value_.reset(); });
+    if (!value_) return;
+    if (remaining_stack() >= kStackRedZone) {
+      value_.reset();
+      return;
+    }
+    try {
+      detail::run_grown([&] { value_.reset(); });
+    } catch (...) {
+      // No stack segment to be had while memory is exhausted: leave the value unfreed rather
+      // than end the process.
+      static_cast<void>(value_.release());
+    }
   }
   bool operator==(const Box& other) const {
     return with_stack_growth([&] { return **this == *other; });
@@ -107,42 +114,57 @@ class Box {
   std::unique_ptr<T> value_;
 };
 
-// An optional value held out of line, with std::optional's interface. Fields that are
-// nearly always absent (an inferred data type on every expression) then cost one pointer
-// instead of the whole record, which keeps nodes small for the parser's cache.
+// An optional value held out of line, with std::optional's interface. Optional records that
+// are large and mostly absent (an inferred data type on every expression, the clauses of a
+// SELECT, a table's alias) then cost one pointer instead of the whole record. The value lives
+// in a block of the thread's node cache, like the nodes around it.
 template <class T>
 class OptionalBox {
  public:
   OptionalBox() noexcept = default;
   OptionalBox(std::nullopt_t) noexcept {}
-  OptionalBox(const T& value) : value_(std::make_unique<T>(value)) {}
-  OptionalBox(T&& value) : value_(std::make_unique<T>(std::move(value))) {}
-  OptionalBox(const std::optional<T>& value) : value_(value ? std::make_unique<T>(*value) : nullptr) {}
-  OptionalBox(std::optional<T>&& value) : value_(value ? std::make_unique<T>(std::move(*value)) : nullptr) {}
-  OptionalBox(const OptionalBox& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
-  OptionalBox(OptionalBox&& other) noexcept = default;
+  OptionalBox(const T& value) : value_(make(value)) {}
+  OptionalBox(T&& value) : value_(make(std::move(value))) {}
+  OptionalBox(const std::optional<T>& value) : value_(value ? make(*value) : nullptr) {}
+  OptionalBox(std::optional<T>&& value) : value_(value ? make(std::move(*value)) : nullptr) {}
+  OptionalBox(const OptionalBox& other) : value_(other.value_ ? make(*other.value_) : nullptr) {}
+  OptionalBox(OptionalBox&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
   OptionalBox& operator=(const OptionalBox& other) {
     if (this != &other) *this = OptionalBox(other);
     return *this;
   }
-  OptionalBox& operator=(OptionalBox&& other) noexcept = default;
-  OptionalBox& operator=(std::nullopt_t) noexcept {
-    value_.reset();
+  OptionalBox& operator=(OptionalBox&& other) noexcept {
+    if (this != &other) {
+      reset();
+      value_ = std::exchange(other.value_, nullptr);
+    }
     return *this;
   }
+  OptionalBox& operator=(std::nullopt_t) noexcept {
+    reset();
+    return *this;
+  }
+  ~OptionalBox() { reset(); }
 
   template <class... Args>
   T& emplace(Args&&... args) {
-    value_ = std::make_unique<T>(std::forward<Args>(args)...);
+    T* next = make(std::forward<Args>(args)...);
+    reset();
+    value_ = next;
     return *value_;
   }
-  void reset() noexcept { value_.reset(); }
+  void reset() noexcept {
+    if (T* old = std::exchange(value_, nullptr)) {
+      old->~T();
+      node_memory::release(old, sizeof(T));
+    }
+  }
   bool has_value() const noexcept { return value_ != nullptr; }
   explicit operator bool() const noexcept { return value_ != nullptr; }
   T& operator*() noexcept { return *value_; }
   const T& operator*() const noexcept { return *value_; }
-  T* operator->() noexcept { return value_.get(); }
-  const T* operator->() const noexcept { return value_.get(); }
+  T* operator->() noexcept { return value_; }
+  const T* operator->() const noexcept { return value_; }
   T& value() {
     if (!value_) throw std::bad_optional_access();
     return *value_;
@@ -151,15 +173,34 @@ class OptionalBox {
     if (!value_) throw std::bad_optional_access();
     return *value_;
   }
+  template <class U>
+  T value_or(U&& fallback) const {
+    return value_ ? *value_ : static_cast<T>(std::forward<U>(fallback));
+  }
   std::optional<T> to_optional() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
+  explicit operator std::optional<T>() const { return to_optional(); }
 
   bool operator==(const OptionalBox& other) const {
     return value_ && other.value_ ? *value_ == *other.value_ : value_ == other.value_;
   }
+  bool operator==(const std::optional<T>& other) const {
+    return value_ && other ? *value_ == *other : has_value() == other.has_value();
+  }
+  bool operator==(const T& value) const { return value_ && *value_ == value; }
   bool operator==(std::nullopt_t) const noexcept { return !value_; }
 
  private:
-  std::unique_ptr<T> value_;
+  template <class... Args>
+  static T* make(Args&&... args) {
+    void* block = node_memory::allocate(sizeof(T));
+    try {
+      return ::new (block) T(std::forward<Args>(args)...);
+    } catch (...) {
+      node_memory::release(block, sizeof(T));
+      throw;
+    }
+  }
+  T* value_ = nullptr;
 };
 
 // What a kind's payload type must provide; one instance per payload type. A node and its

@@ -120,6 +120,7 @@ void write_value(InterchangeSink& sink, const Span& v) {
 }
 
 void write_value(InterchangeSink& sink, const Expression& node) {
+  if (sink.take_node(node)) return;
   with_stack_growth([&] {
     sink.begin_object();
     sink.key(node.kind_key());

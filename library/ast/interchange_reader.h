@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ast/interchange.h"
+#include "ast/value_ref.h"
 
 namespace trelvane::ast {
 
@@ -19,7 +20,11 @@ struct ReadError {
 template <class T>
 using ReadResult = std::expected<T, ReadError>;
 
+// A view of a document value.
+ValueRef document_value(const InterchangeValue& value);
+
 // One node: an object with exactly one key, the kind key, holding the kind's payload.
+ReadResult<ExprPtr> read_expression(ValueRef value);
 ReadResult<ExprPtr> read_expression(const InterchangeValue& value);
 // An array of nodes.
 ReadResult<std::vector<ExprPtr>> read_expression_list(const InterchangeValue& value);

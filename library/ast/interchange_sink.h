@@ -7,9 +7,14 @@
 
 namespace trelvane::ast {
 
+class Expression;
+
 class InterchangeSink {
  public:
   virtual ~InterchangeSink() = default;
+  // Offered every node before it is written; a sink that keeps the node as it is (a view of
+  // one level of a tree) returns true and the node is not written.
+  virtual bool take_node(const Expression&) { return false; }
   virtual void begin_object() = 0;
   // Names the entry that the next value fills.
   virtual void key(std::string_view key) = 0;

@@ -13,9 +13,6 @@
 namespace trelvane::ast::reading {
 namespace {
 
-using Object = Value::object_t;
-using Array = Value::array_t;
-
 template <class Sorted, class NameOf>
 std::optional<std::size_t> find_sorted(const Sorted& sorted, std::string_view name, NameOf name_of) {
   auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
@@ -37,15 +34,14 @@ std::optional<std::size_t> find_kind(std::string_view key) {
                      [](std::size_t i) { return kind_keys[i]; });
 }
 
-bool is_non_negative_integer(const Value& v) {
-  return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
-}
+// Holders give every integer from 0 up as unsigned.
+bool is_non_negative_integer(const Value& v) { return v.is_number_unsigned(); }
 
 // ---- records ----
 
 // Field i takes element first + i; a missing element is a default or a length error, and
 // surplus elements are reported once every field was read.
-bool read_record_array(const RecordSpec& spec, void* out, const Array& items, std::size_t first, Reader& r) {
+bool read_record_array(const RecordSpec& spec, void* out, const Value& items, std::size_t first, Reader& r) {
   std::size_t given = items.size() - first;
   for (std::size_t i = 0; i < spec.fields.size(); ++i) {
     const FieldSpec& field = spec.fields[i];
@@ -62,10 +58,10 @@ bool read_record_array(const RecordSpec& spec, void* out, const Array& items, st
 
 // Keys in byte order; a key that names no field (or `skip`, a tag already taken) is passed
 // over unread. Missing fields are settled afterwards in declaration order.
-bool read_record_object(const RecordSpec& spec, void* out, const Object& entries, Reader& r,
+bool read_record_object(const RecordSpec& spec, void* out, const Value& object, Reader& r,
                         std::string_view skip = {}) {
   std::bitset<64> seen;
-  for (const auto& [key, value] : entries) {
+  for (const auto& [key, value] : object.entries()) {
     auto index = find_field(spec, key);
     if (!index || (!skip.empty() && key == skip)) continue;
     if (!spec.fields[*index].read(out, value, r)) return false;
@@ -87,7 +83,7 @@ std::string variant_text(std::string_view form, const EnumSpec& spec, const Vari
 }
 
 // Data under a variant name that carries none: null, below a tagged value also {}.
-bool check_unit_data(const Value* data, Reader& r) {
+bool check_unit_data(const std::optional<Value>& data, Reader& r) {
   if (!data || data->is_null() || (r.buffered() && data->is_object() && data->empty())) return true;
   return r.invalid_type(*data, "unit");
 }
@@ -95,11 +91,11 @@ bool check_unit_data(const Value* data, Reader& r) {
 // A bare text names a variant without data; a one-key object names it with data.
 struct NamedVariant {
   std::string_view name;
-  const Value* data = nullptr;
+  std::optional<Value> data;
 };
 
 std::optional<NamedVariant> variant_name_and_data(const Value& value, Reader& r) {
-  if (value.is_string()) return NamedVariant{value.get_ref<const std::string&>(), nullptr};
+  if (value.is_string()) return NamedVariant{value.text(), std::nullopt};
   if (!value.is_object()) {
     r.invalid_type(value, "string or map");
     return std::nullopt;
@@ -108,7 +104,8 @@ std::optional<NamedVariant> variant_name_and_data(const Value& value, Reader& r)
     r.invalid_value(value, "map with a single key");
     return std::nullopt;
   }
-  return NamedVariant{value.begin().key(), &value.begin().value()};
+  auto [key, data] = value.entries().front();
+  return NamedVariant{key, data};
 }
 
 bool read_external(const EnumSpec& spec, void* out, const Value& value, Reader& r) {
@@ -117,7 +114,7 @@ bool read_external(const EnumSpec& spec, void* out, const Value& value, Reader& 
   auto index = find_variant(spec, named->name);
   if (!index) return r.unknown_variant(named->name, spec.names);
   const VariantSpec& variant = spec.variants[*index];
-  const Value* data = named->data;
+  const std::optional<Value>& data = named->data;
   switch (variant.shape) {
     case VariantShape::Unit:
       if (!check_unit_data(data, r)) return false;
@@ -129,10 +126,8 @@ bool read_external(const EnumSpec& spec, void* out, const Value& value, Reader& 
       return variant.read(variant.select(out), *data, r);
     case VariantShape::Record:
       if (!data) return r.unit_variant_given("struct variant");
-      if (data->is_object())
-        return read_record_object(*variant.record, variant.select(out), data->get_ref<const Object&>(), r);
-      if (r.buffered() && data->is_array())
-        return read_record_array(*variant.record, variant.select(out), data->get_ref<const Array&>(), 0, r);
+      if (data->is_object()) return read_record_object(*variant.record, variant.select(out), *data, r);
+      if (r.buffered() && data->is_array()) return read_record_array(*variant.record, variant.select(out), *data, 0, r);
       return r.invalid_type(*data, "struct variant");
   }
   return false;
@@ -142,13 +137,13 @@ bool read_external(const EnumSpec& spec, void* out, const Value& value, Reader& 
 // a text, and below a tagged value also the variant's index.
 std::optional<std::size_t> variant_identifier(const EnumSpec& spec, const Value& tag, Reader& r) {
   if (tag.is_string()) {
-    const std::string& name = tag.get_ref<const std::string&>();
+    const std::string_view name = tag.text();
     auto index = find_variant(spec, name);
     if (!index) r.unknown_variant(name, spec.names);
     return index;
   }
   if (r.buffered() && is_non_negative_integer(tag)) {
-    auto i = tag.get<std::uint64_t>();
+    const std::uint64_t i = tag.unsigned_number();
     if (i < spec.variants.size()) return static_cast<std::size_t>(i);
     r.invalid_value(tag, "variant index 0 <= i < " + std::to_string(spec.variants.size()));
     return std::nullopt;
@@ -165,20 +160,20 @@ struct Rest {
 };
 
 bool read_rest_record(const RecordSpec& spec, void* out, const Rest& rest, Reader& r) {
-  if (rest.whole.is_array()) return read_record_array(spec, out, rest.whole.get_ref<const Array&>(), 1, r);
-  return read_record_object(spec, out, rest.whole.get_ref<const Object&>(), r, rest.tag);
+  if (rest.whole.is_array()) return read_record_array(spec, out, rest.whole, 1, r);
+  return read_record_object(spec, out, rest.whole, r, rest.tag);
 }
 
 // A node beside the tag: the rest must be one entry, its kind key with the payload.
 bool read_rest_node(ExprPtr& out, const Rest& rest, Reader& r) {
   if (rest.whole.is_array()) return r.invalid_type(rest.whole, "string or map");
-  const Value* payload = nullptr;
+  std::optional<Value> payload;
   std::string_view key;
   std::size_t entries = 0;
-  for (const auto& [k, v] : rest.whole.items()) {
+  for (const auto& [k, v] : rest.whole.entries()) {
     if (k == rest.tag) continue;
     key = k;
-    payload = &v;
+    payload = v;
     ++entries;
   }
   if (entries != 1) return r.invalid_value(rest.whole, "map with a single key");
@@ -203,16 +198,15 @@ bool read_variant_rest(const VariantSpec& variant, void* out, const Rest& rest, 
 }
 
 bool read_internal(const EnumSpec& spec, void* out, const Value& value, Reader& r) {
-  const Value* tag = nullptr;
+  std::optional<Value> tag;
   std::string_view tag_key;
   if (value.is_object()) {
-    auto it = value.find(std::string(spec.tag));
-    if (it == value.end()) return r.missing_field(spec.tag);
-    tag = &*it;
+    tag = value.find(spec.tag);
+    if (!tag) return r.missing_field(spec.tag);
     tag_key = spec.tag;
   } else if (value.is_array()) {
     if (value.empty()) return r.missing_field(spec.tag);
-    tag = &value[0];
+    tag = value[0];
   } else {
     return r.invalid_type(value, "internally tagged enum " + std::string(spec.name));
   }
@@ -247,7 +241,7 @@ bool read_adjacent_content(const EnumSpec& spec, const VariantSpec& variant, voi
     case VariantShape::Tuple: return variant.read(variant.select(out), content, r);
     case VariantShape::Record:
       if (!content.is_object()) return r.invalid_type(content, variant_text("struct variant", spec, variant));
-      return read_record_object(*variant.record, variant.select(out), content.get_ref<const Object&>(), r);
+      return read_record_object(*variant.record, variant.select(out), content, r);
   }
   return false;
 }
@@ -263,13 +257,13 @@ bool read_adjacent(const EnumSpec& spec, void* out, const Value& value, Reader& 
     return value.size() == 2 || r.too_long(value.size(), 2);
   }
   if (!value.is_object()) return r.invalid_type(value, expected);
-  auto tag = value.find(std::string(spec.tag));
-  if (tag == value.end()) return r.missing_field(spec.tag);
+  auto tag = value.find(spec.tag);
+  if (!tag) return r.missing_field(spec.tag);
   auto index = adjacent_tag_name(spec, *tag, r);
   if (!index) return false;
   const VariantSpec& variant = spec.variants[*index];
-  auto content = value.find(std::string(spec.content));
-  if (content != value.end()) return read_adjacent_content(spec, variant, out, *content, r);
+  auto content = value.find(spec.content);
+  if (content) return read_adjacent_content(spec, variant, out, *content, r);
   if (variant.shape != VariantShape::Unit) return r.missing_field(spec.content);
   variant.select(out);
   return true;
@@ -326,8 +320,8 @@ constexpr RecordSpec kSpanSpec{"struct Span", kSpanFields, kSpanKeysSorted};
 
 bool read_record(const RecordSpec& spec, void* out, const Value& value, Reader& r) {
   return with_stack_growth([&] {
-    if (value.is_array()) return read_record_array(spec, out, value.get_ref<const Array&>(), 0, r);
-    if (value.is_object()) return read_record_object(spec, out, value.get_ref<const Object&>(), r);
+    if (value.is_array()) return read_record_array(spec, out, value, 0, r);
+    if (value.is_object()) return read_record_object(spec, out, value, r);
     return r.invalid_type(value, spec.text);
   });
 }
@@ -358,13 +352,14 @@ bool read_node_entry(ExprPtr& out, std::string_view key, const Value& payload, R
 bool read_node(ExprPtr& out, const Value& value, Reader& r) {
   return with_stack_growth([&] {
     if (value.is_string()) {
-      const std::string& key = value.get_ref<const std::string&>();
+      const std::string_view key = value.text();
       if (!find_kind(key)) return r.unknown_variant(key, std::span<const std::string_view>(kind_keys, kKindCount));
       return r.unit_variant_given("newtype variant");
     }
     if (!value.is_object()) return r.invalid_type(value, "string or map");
     if (value.size() != 1) return r.invalid_value(value, "map with a single key");
-    return read_node_entry(out, value.begin().key(), value.begin().value(), r);
+    auto [key, payload] = value.entries().front();
+    return read_node_entry(out, key, payload, r);
   });
 }
 
@@ -383,13 +378,13 @@ bool check_tuple_array(const Value& value, const TupleTexts& texts, Reader& r) {
 
 bool TextR::read(std::string& out, const Value& v, Reader& r) {
   if (!v.is_string()) return r.invalid_type(v, "a string");
-  out = v.get_ref<const std::string&>();
+  out = v.text();
   return true;
 }
 
 bool CharR::read(std::string& out, const Value& v, Reader& r) {
   if (!v.is_string()) return r.invalid_type(v, "a character");
-  const std::string& s = v.get_ref<const std::string&>();
+  const std::string_view s = v.text();
   // One code point: a lead byte followed only by continuation bytes.
   bool one = !s.empty() && std::count_if(s.begin() + 1, s.end(), [](char c) { return (c & 0xC0) != 0x80; }) == 0 &&
              (static_cast<unsigned char>(s[0]) & 0xC0) != 0x80;
@@ -400,14 +395,14 @@ bool CharR::read(std::string& out, const Value& v, Reader& r) {
 
 bool BoolR::read(bool& out, const Value& v, Reader& r) {
   if (!v.is_boolean()) return r.invalid_type(v, "a boolean");
-  out = v.get<bool>();
+  out = v.boolean();
   return true;
 }
 
 bool read_unsigned(std::uint64_t& out, std::uint64_t max, std::string_view name, const Value& v, Reader& r) {
   if (!v.is_number_integer()) return r.invalid_type(v, name);
-  if (!is_non_negative_integer(v) || v.get<std::uint64_t>() > max) return r.invalid_value(v, name);
-  out = v.get<std::uint64_t>();
+  if (!is_non_negative_integer(v) || v.unsigned_number() > max) return r.invalid_value(v, name);
+  out = v.unsigned_number();
   return true;
 }
 
@@ -415,11 +410,12 @@ bool read_signed(std::int64_t& out, std::int64_t min, std::int64_t max, std::str
                  Reader& r) {
   if (!v.is_number_integer()) return r.invalid_type(v, name);
   if (v.is_number_unsigned()) {
-    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) return r.invalid_value(v, name);
-  } else if (v.get<std::int64_t>() < min || v.get<std::int64_t>() > max) {
-    return r.invalid_value(v, name);
+    if (v.unsigned_number() > static_cast<std::uint64_t>(max)) return r.invalid_value(v, name);
+    out = static_cast<std::int64_t>(v.unsigned_number());
+    return true;
   }
-  out = v.get<std::int64_t>();
+  if (v.signed_number() < min || v.signed_number() > max) return r.invalid_value(v, name);
+  out = v.signed_number();
   return true;
 }
 
@@ -434,7 +430,7 @@ namespace trelvane::ast {
 namespace {
 
 template <class D>
-ReadResult<typename D::Cpp> read_whole(const InterchangeValue& value) {
+ReadResult<typename D::Cpp> read_whole(ValueRef value) {
   reading::Reader r;
   typename D::Cpp out{};
   if (!D::read(out, value, r)) return std::unexpected(ReadError{r.take_error()});
@@ -453,13 +449,17 @@ ReadResult<T> read_twice(InterchangeValue& value, ReadResult<T> (*read)(const In
 
 }  // namespace
 
-ReadResult<ExprPtr> read_expression(const InterchangeValue& value) { return read_whole<reading::NodeR>(value); }
+ReadResult<ExprPtr> read_expression(ValueRef value) { return read_whole<reading::NodeR>(value); }
+
+ReadResult<ExprPtr> read_expression(const InterchangeValue& value) { return read_expression(document_value(value)); }
 
 ReadResult<std::vector<ExprPtr>> read_expression_list(const InterchangeValue& value) {
-  return read_whole<reading::ListR<reading::NodeR>>(value);
+  return read_whole<reading::ListR<reading::NodeR>>(document_value(value));
 }
 
-ReadResult<ExprPtr> expression_from_json(InterchangeValue value) { return read_twice(value, read_expression); }
+ReadResult<ExprPtr> expression_from_json(InterchangeValue value) {
+  return read_twice<ExprPtr>(value, read_expression);
+}
 
 ReadResult<std::vector<ExprPtr>> expression_list_from_json(InterchangeValue value) {
   // Only the elements of an array are rewritten; any other value fails both times alike.

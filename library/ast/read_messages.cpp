@@ -106,21 +106,21 @@ std::string float_text(double v) {
 }
 
 std::string describe(const Value& v) {
-  switch (v.type()) {
-    case Value::value_t::null: return "null";
-    case Value::value_t::boolean: return v.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case Value::value_t::number_unsigned: return "integer `" + std::to_string(v.get<std::uint64_t>()) + "`";
-    case Value::value_t::number_integer: return "integer `" + std::to_string(v.get<std::int64_t>()) + "`";
-    case Value::value_t::number_float: return "floating point `" + float_text(v.get<double>()) + "`";
-    case Value::value_t::string: {
+  switch (v.kind()) {
+    case ValueKind::Null: return "null";
+    case ValueKind::Boolean: return v.boolean() ? "boolean `true`" : "boolean `false`";
+    case ValueKind::Unsigned: return "integer `" + std::to_string(v.unsigned_number()) + "`";
+    case ValueKind::Signed: return "integer `" + std::to_string(v.signed_number()) + "`";
+    case ValueKind::Float: return "floating point `" + float_text(v.float_number()) + "`";
+    case ValueKind::Text: {
       std::string out = "string ";
-      append_quoted(out, v.get_ref<const std::string&>());
+      append_quoted(out, v.text());
       return out;
     }
-    case Value::value_t::array: return "sequence";
-    case Value::value_t::object: return "map";
-    default: return "bytes";
+    case ValueKind::Array: return "sequence";
+    case ValueKind::Object: return "map";
   }
+  return "bytes";
 }
 
 std::string alternatives(std::span<const std::string_view> names) {

@@ -2,9 +2,10 @@
 // tables that describe records and enumerations (generated from the node schema), and the
 // readers of every field type, one small struct per schema type.
 //
-// A read walks the document value once. Below an internally tagged enumeration the reader
-// switches to its buffered rules (a few relaxed shapes, other too-long texts); the value
-// itself is never copied, only the mode changes.
+// A read walks the value once, through a view that hides what holds it (a document value or
+// Python objects). Below an internally tagged enumeration the reader switches to its buffered
+// rules (a few relaxed shapes, other too-long texts); the value itself is never copied, only
+// the mode changes.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +20,11 @@
 #include <vector>
 
 #include "ast/ast_records.h"
-#include "ast/interchange.h"
+#include "ast/value_ref.h"
 
 namespace trelvane::ast::reading {
 
-using Value = InterchangeValue;
+using Value = ValueRef;
 
 // State of one read: the mode and the first error. Readers return false once `fail` ran.
 class Reader {
@@ -207,6 +208,17 @@ struct SpanR {
   static bool read(Span& out, const Value& v, Reader& r);
 };
 
+struct OptSpanR {
+  using Cpp = OptionalSpan;
+  static bool read(OptionalSpan& out, const Value& v, Reader& r) {
+    if (v.is_null()) return true;
+    Span span;
+    if (!SpanR::read(span, v, r)) return false;
+    out = span;
+    return true;
+  }
+};
+
 template <class D>
 struct OptR {
   using Cpp = std::optional<typename D::Cpp>;
@@ -245,9 +257,10 @@ struct ListR {
   using Cpp = std::vector<typename D::Cpp>;
   static bool read(Cpp& out, const Value& v, Reader& r) {
     if (!v.is_array()) return r.invalid_type(v, "a sequence");
-    reserve_capped(out, v.size());
-    for (const Value& item : v) {
-      if (!D::read(out.emplace_back(), item, r)) return false;
+    const std::size_t n = v.size();
+    reserve_capped(out, n);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!D::read(out.emplace_back(), v[i], r)) return false;
     }
     return true;
   }

@@ -23,6 +23,12 @@ inline void write_value(InterchangeSink& sink, double v) { sink.floating(v); }
 inline void write_value(InterchangeSink& sink, DialectType v) { sink.text(dialect_name(v)); }
 
 void write_value(InterchangeSink& sink, const Span& v);
+inline void write_value(InterchangeSink& sink, const OptionalSpan& v) {
+  if (v)
+    write_value(sink, *v);
+  else
+    sink.null();
+}
 // A node as its one-key entry; an absent child is null.
 void write_value(InterchangeSink& sink, const ExprPtr& v);
 void write_value(InterchangeSink& sink, const Expression& node);

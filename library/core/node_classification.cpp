@@ -120,8 +120,9 @@ auto* inferred_slot(N& node) {
       target, [](auto& p) -> Slot* { return &p.inferred_type; }, static_cast<Slot*>(nullptr));
 }
 
-template <class Options>
-std::optional<DialectType> options_dialect(const std::optional<Options>& options) {
+// An optional options record, held in line or out of line.
+template <class OptionalOptions>
+std::optional<DialectType> options_dialect(const OptionalOptions& options) {
   return options ? options->source_dialect : std::nullopt;
 }
 

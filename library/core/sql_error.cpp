@@ -1,9 +1,25 @@
 #include "core/sql_error.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "ast/node_memory.h"
+
 namespace trelvane {
+
+// Errors come and go in bursts while a parse tries alternatives: they take blocks from the
+// thread's node cache rather than from malloc.
+ErrorHandle::ErrorHandle(SqlError error) {
+  void* block = ast::node_memory::allocate(sizeof(SqlError));
+  error_.reset(::new (block) SqlError(std::move(error)));
+}
+
+void ErrorHandle::Free::operator()(SqlError* error) const noexcept {
+  error->~SqlError();
+  ast::node_memory::release(error, sizeof(SqlError));
+}
+
 namespace {
 
 std::string positioned(const char* what, const SqlError& e) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -63,7 +64,47 @@ SqlError expected_data_type_error();
 // characters, as debug dumps show texts.
 std::string debug_quoted(std::string_view text);
 
+// A failing result's error, held out of line: a result then moves its value and one pointer,
+// not a whole error on every successful return.
+class ErrorHandle {
+ public:
+  ErrorHandle(SqlError error);
+  ErrorHandle(const ErrorHandle& other) : ErrorHandle(*other.error_) {}
+  ErrorHandle(ErrorHandle&&) noexcept = default;
+  ErrorHandle& operator=(const ErrorHandle& other) {
+    if (this != &other) *this = ErrorHandle(other);
+    return *this;
+  }
+  ErrorHandle& operator=(ErrorHandle&&) noexcept = default;
+
+  SqlError& get() noexcept { return *error_; }
+  const SqlError& get() const noexcept { return *error_; }
+  bool operator==(const ErrorHandle& other) const { return *error_ == *other.error_; }
+
+ private:
+  struct Free {
+    void operator()(SqlError* error) const noexcept;
+  };
+  std::unique_ptr<SqlError, Free> error_;
+};
+
+// A value or the error that stopped it, with std::expected's interface; `error()` reads the
+// `SqlError` itself.
 template <class T>
-using Result = std::expected<T, SqlError>;
+class Result : public std::expected<T, ErrorHandle> {
+  using Base = std::expected<T, ErrorHandle>;
+
+ public:
+  using Base::Base;
+  using Base::operator=;
+
+  SqlError& error() & noexcept { return Base::error().get(); }
+  const SqlError& error() const& noexcept { return Base::error().get(); }
+  SqlError&& error() && noexcept { return std::move(Base::error().get()); }
+  const SqlError&& error() const&& noexcept { return std::move(Base::error().get()); }
+
+  // The error, to return from a function with another result type without copying it.
+  std::unexpected<ErrorHandle> failure() && noexcept { return std::unexpected<ErrorHandle>(std::move(Base::error())); }
+};
 
 }  // namespace trelvane

@@ -69,7 +69,7 @@ std::optional<std::size_t> projection_column_count(const Expression& query) {
   return std::nullopt;
 }
 
-Result<void> expand_order_by_all_items(std::optional<OrderBy>& clause, std::optional<std::size_t> column_count,
+Result<void> expand_order_by_all_items(ast::OptionalBox<OrderBy>& clause, std::optional<std::size_t> column_count,
                                        DialectType source, DialectType target) {
   if (!clause || !is_all_marker(*clause)) return {};
   if (!column_count)

@@ -147,6 +147,7 @@ class Scanner {
 
   // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
   // SQL a call costs about as much as the step itself.
+  // False at the end of the text, or with the error set after an unterminated comment.
   [[gnu::always_inline]] inline bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
   [[gnu::always_inline]] inline bool scan_token();
@@ -162,7 +163,7 @@ class Scanner {
   // --- comments, strings and quoted identifiers (scanner_strings.h)
   void scan_line_comment();
   void scan_hash_comment(std::size_t marker_length);
-  void scan_block_comment();
+  [[gnu::noinline]] bool scan_block_comment();  // false: unterminated (the error is set)
   bool scan_hint();
   template <class Backslash>
   bool read_quoted(char32_t close, std::string& content, Backslash&& backslash);

@@ -98,7 +98,10 @@ bool Scanner<kChars, kParser>::run() {
   const bool raw_data = raw_data_;  // in a register, not read after every token
   for (;;) {
     newline_ = false;
-    if (!skip_blanks_and_comments()) break;
+    if (!skip_blanks_and_comments()) {
+      if (error_) [[unlikely]] return false;
+      break;
+    }
     token_start_ = pos_;
     if (!scan_token()) return false;
     if (raw_data) apply_raw_data_rule();
@@ -135,7 +138,7 @@ bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
       case '/':
         if (peek(1) == '*') {
           if (peek(2) == '+') return true;  // a hint is a token
-          scan_block_comment();
+          if (!scan_block_comment()) return false;
           continue;
         }
         if (peek(1) != '/') return true;

@@ -24,10 +24,13 @@ void Scanner<kChars, kParser>::scan_hash_comment(std::size_t marker_length) {
   attach_comment(std::string(trim_unicode_white_space(text)), true);
 }
 
-// An unterminated block comment takes the rest of the text and is dropped without error.
+// An unterminated block comment is an error at its opener, as the engines report it: taking the
+// rest of the text as comment would drop the clauses written after it.
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::scan_block_comment() {
+bool Scanner<kChars, kParser>::scan_block_comment() {
   const std::size_t begin = pos_;
+  const std::uint64_t line = line_;
+  const std::uint64_t column_at_opener = column();
   advance_plain(2);
   std::size_t depth = 1;
   while (!at_end()) {
@@ -36,7 +39,7 @@ void Scanner<kChars, kParser>::scan_block_comment() {
       advance_plain(2);
       if (--depth == 0) {
         attach_comment(piece(begin, pos_), !newline_);
-        return;
+        return true;
       }
     } else if (c == '/' && peek(1) == '*' && config_.nested_comments) {
       advance_plain(2);
@@ -45,6 +48,8 @@ void Scanner<kChars, kParser>::scan_block_comment() {
       advance();
     }
   }
+  error_ = SqlError::tokenize("Unterminated block comment", line, column_at_opener, begin, pos_);
+  return false;
 }
 
 template <bool kChars, bool kParser>

@@ -37,11 +37,13 @@ Result<void> on(void* payload, RewriteFn rewrite) {
 
 Result<void> over_order_by(ast::Over& over, RewriteFn rewrite) { return transform_ordered_list(over.order_by, rewrite); }
 
-void window_orderings(std::vector<ast::NamedWindow>& windows, RewriteFn rewrite) {
-  for (ast::NamedWindow& window : windows) transform_ordered_items_leniently(window.spec.order_by, rewrite);
+Result<void> window_orderings(std::vector<ast::NamedWindow>& windows, RewriteFn rewrite) {
+  for (ast::NamedWindow& window : windows)
+    if (auto r = transform_ordered_items_leniently(window.spec.order_by, rewrite); !r) return r;
+  return {};
 }
 
-Result<void> historical_data(std::optional<ast::HistoricalData>& when, RewriteFn rewrite) {
+Result<void> historical_data(ast::OptionalBox<ast::HistoricalData>& when, RewriteFn rewrite) {
   return transform_record_or_drop(when, K::HistoricalData, rewrite);
 }
 
@@ -307,10 +309,7 @@ Result<void> run_step(ast::Expression& node, const FieldStep& step, RewriteFn re
   if (step.typed) return step.typed(const_cast<void*>(node.payload()), rewrite);
   auto wanted = [&](const ChildPath& path) { return path_matches(path, step.covers); };
   if (step.policy == StepPolicy::Lenient)
-    return for_children(node, wanted, [&](ast::ExprPtr& slot) -> Result<void> {
-      transform_slot_leniently(slot, rewrite);
-      return {};
-    });
+    return for_children(node, wanted, [&](ast::ExprPtr& slot) { return transform_slot_leniently(slot, rewrite); });
   return for_children(node, wanted, [&](ast::ExprPtr& slot) { return transform_slot(slot, rewrite); });
 }
 

@@ -32,18 +32,21 @@ Result<void> transform_as_node(Record& record, ast::Kind kind, const char* misma
   return {};
 }
 
-Result<void> transform_fill(std::optional<ast::WithFill>& fill, RewriteFn rewrite) {
+Result<void> transform_fill(ast::OptionalBox<ast::WithFill>& fill, RewriteFn rewrite) {
   if (!fill) return {};
   for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
     if (auto r = transform_slot(*part, rewrite); !r) return r;
   return {};
 }
 
-void transform_fill_leniently(std::optional<ast::WithFill>& fill, RewriteFn rewrite) {
-  if (!fill) return;
+Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, RewriteFn rewrite) {
+  if (!fill) return {};
   for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
-    transform_slot_leniently(*part, rewrite);
+    if (auto r = transform_slot_leniently(*part, rewrite); !r) return r;
+  return {};
 }
+
+bool is_refusal(const SqlError& error) { return error.kind == ErrorKind::Unsupported; }
 
 template <class Item, class Step>
 Result<void> each(std::vector<Item>& items, Step step) {
@@ -81,11 +84,13 @@ Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
   return {};
 }
 
-void transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
-  if (!slot) return;
+Result<void> transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
+  if (!slot) return {};
   ast::ExprPtr before = slot;
   Result<ast::ExprPtr> result = transform_tree(std::move(slot), rewrite);
+  if (!result && is_refusal(result.error())) return std::unexpected(std::move(result.error()));
   slot = result ? std::move(*result) : std::move(before);
+  return {};
 }
 
 Result<void> transform_from_clause(ast::From& from, RewriteFn rewrite) {
@@ -119,18 +124,20 @@ Result<void> transform_ordered_list(std::vector<ast::Ordered>& items, RewriteFn 
   });
 }
 
-void transform_ordered_items_leniently(std::vector<ast::Ordered>& items, RewriteFn rewrite) {
+Result<void> transform_ordered_items_leniently(std::vector<ast::Ordered>& items, RewriteFn rewrite) {
   for (ast::Ordered& item : items) {
-    transform_slot_leniently(item.this_, rewrite);
-    transform_fill_leniently(item.with_fill, rewrite);
+    if (auto r = transform_slot_leniently(item.this_, rewrite); !r) return r;
+    if (auto r = transform_fill_leniently(item.with_fill, rewrite); !r) return r;
     // The rewrite consumes what it is offered; a copy leaves the item intact if it fails.
     Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::Ordered, ast::Ordered(item)));
+    if (!result && is_refusal(result.error())) return std::unexpected(std::move(result.error()));
     if (result && *result && (*result)->kind() == ast::Kind::Ordered) item = std::move((*result)->as<ast::Ordered>());
   }
+  return {};
 }
 
-void transform_order_by_leniently(ast::OrderBy& order_by, RewriteFn rewrite) {
-  transform_ordered_items_leniently(order_by.expressions, rewrite);
+Result<void> transform_order_by_leniently(ast::OrderBy& order_by, RewriteFn rewrite) {
+  return transform_ordered_items_leniently(order_by.expressions, rewrite);
 }
 
 Result<void> transform_data_type(ast::DataType& type, RewriteFn rewrite) {

@@ -1,8 +1,36 @@
+import os
+import subprocess
+import sys
+import textwrap
+
 import pytest
 
 import _trelvane_sql
+
+# All seven complexity limits switched off: deep input is read as deep as memory allows.
+NO_LIMITS = dict.fromkeys(
+    ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth", "maxParenthesisDepth",
+     "maxFunctionCallDepth"]
+)
+
+# The sanitizer build preloads its runtime; address-space limits do not combine with it.
+UNDER_ADDRESS_SANITIZER = "libasan" in os.environ.get("LD_PRELOAD", "")
 
 
 @pytest.fixture(scope="session")
 def m():
     return _trelvane_sql
+
+
+@pytest.fixture(scope="session")
+def isolated():
+    """Runs a script in a fresh interpreter, so that a crash fails the test instead of ending
+    the run; returns what the script printed."""
+
+    def run(code, timeout=600):
+        script = "import _trelvane_sql as m\nNO_LIMITS = " + repr(NO_LIMITS) + "\n" + textwrap.dedent(code)
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=timeout)
+        assert done.returncode == 0, f"the child ended with status {done.returncode}:\n{done.stderr[-3000:]}"
+        return done.stdout
+
+    return run

@@ -52,14 +52,16 @@ def test_parse_errors_carry_text_and_position(m, sql, dialect, message):
     assert isinstance(e.value, m.TrelvaneError)
 
 
-def test_clickhouse_skips_what_follows_a_statement(m):
-    assert [s.kind for s in m.parse("SELECT 1 2", "clickhouse")] == ["select"]
+def test_text_after_a_statement_is_an_error_in_clickhouse_too(m):
+    with pytest.raises(m.ParseError, match="column 11: Invalid expression / Unexpected token"):
+        m.parse("SELECT 1 2", "clickhouse")
+    assert m.parse_one("SELECT 1 FORMAT JSON", "clickhouse").sql("clickhouse") == "SELECT 1 FORMAT JSON"
 
 
 def test_read_wins_over_dialect(m):
-    assert m.parse_one("SELECT 1 2", read="clickhouse", dialect="postgres").kind == "select"
+    assert m.parse_one("SELECT 1 FORMAT JSON", read="clickhouse", dialect="postgres").kind == "select"
     with pytest.raises(m.ParseError):
-        m.parse_one("SELECT 1 2", read="postgres", dialect="clickhouse")
+        m.parse_one("SELECT 1 FORMAT JSON", read="postgres", dialect="clickhouse")
     assert m.parse_one("NOT a = b", dialect="ClickHouse").kind == "eq"
     assert m.parse_one("NOT a = b").kind == "not"
 
@@ -240,3 +242,48 @@ def test_deeply_nested_array_type_fails_in_the_guard(m):
     text = "ARRAY<" * 2000 + "INT" + ">" * 2000
     with pytest.raises(m.ParseError, match="E_GUARD_PARSER_DEPTH_EXCEEDED"):
         m.parse_data_type(text, complexity_guard={"maxParserDepth": 1024})
+
+
+@pytest.mark.parametrize(
+    "other, equal",
+    [
+        ("SELECT  a ,\n t.b  FROM  t  WHERE x = 1", True),
+        ("SELECT a, t.b FROM t WHERE x = 2", False),
+        ('SELECT "a", t.b FROM t WHERE x = 1', False),
+        ("SELECT a /* c */, t.b FROM t WHERE x = 1", False),
+        ("SELECT a, u.b FROM t WHERE x = 1", False),
+    ],
+)
+def test_equality_ignores_source_positions_only(m, other, equal):
+    base = m.parse_one("SELECT a, t.b FROM t WHERE x = 1")
+    assert (base == m.parse_one(other)) is equal
+    assert (base != m.parse_one(other)) is not equal
+    if equal:
+        assert base.to_dict() != m.parse_one(other).to_dict()  # the positions themselves differ
+
+
+def test_large_trees_dropped_anywhere_are_freed_safely(m):
+    # Trees freed later, on another thread, when threads end, and at interpreter exit.
+    import subprocess
+    import sys
+
+    program = (
+        "import threading, _trelvane_sql as m\n"
+        "sql = 'SELECT ' + ', '.join(f'a{i} + b{i} * 2' for i in range(300)) + ' FROM t'\n"
+        "kept = [m.parse_one(sql) for _ in range(3)]\n"
+        "handed = []\n"
+        "def work():\n"
+        "    for _ in range(50):\n"
+        "        m.parse_one(sql)\n"
+        "    handed.append(m.parse_one(sql))\n"
+        "threads = [threading.Thread(target=work) for _ in range(4)]\n"
+        "[t.start() for t in threads]\n"
+        "[t.join() for t in threads]\n"
+        "assert all(h == kept[0] for h in handed)\n"
+        "handed.clear()\n"
+        "print(m.parse_one('SELECT 1').sql())\n"
+    )
+    env = {"PYTHONPATH": ":".join(sys.path)}
+    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "SELECT 1\n"

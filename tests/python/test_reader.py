@@ -53,6 +53,20 @@ def test_read_errors_name_both_attempts(m, generate, ast, message):
 def test_older_shapes_are_read(m, generate):
     assert generate({"null": {}}) == generate({"null": None})
     assert generate({}) == generate({"null": None})
+    assert generate({"not": {"this": {}}}) == ["NOT NULL"]
+    assert generate({"not": {"this": {"is_null": [{"null": None}]}}}) == ["NOT NULL IS NULL"]
+
+
+def test_keys_spelt_alike_are_refused(m, generate):
+    class Key(str):
+        def __hash__(self):
+            return id(self)
+
+        def __eq__(self, other):
+            return self is other
+
+    ast = {"literal": {"literal_type": "number", "value": "1", Key("value"): "2"}}
+    assert decode_error(m, generate, ast) == "duplicate field `value`"
 
 
 @pytest.mark.parametrize(

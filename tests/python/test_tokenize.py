@@ -36,9 +36,13 @@ class TestTokenDicts:
         assert a["comments"] is not b["comments"] and a["span"] is not b["span"]
         assert all(type(v) is int for v in a["span"].values())
 
-    @pytest.mark.parametrize("sql", ["", "   \n\t", "-- only a comment", "/* block */", "/* never closed"])
+    @pytest.mark.parametrize("sql", ["", "   \n\t", "-- only a comment", "/* block */"])
     def test_no_tokens(self, m, sql):
         assert m.tokenize(sql) == []
+
+    def test_unterminated_block_comment_is_an_error_at_its_opener(self, m):
+        with pytest.raises(m.ParseError, match=r"line 1, column 17: Unterminated block comment"):
+            m.tokenize("SELECT a FROM t /* WHERE x")
 
     def test_multiline_spans_report_the_end_line(self, m):
         tokens = m.tokenize("SELECT\n  'a\nb' x")

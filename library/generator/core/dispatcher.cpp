@@ -2,8 +2,10 @@
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
+#include "generator/core/kind_writers.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "generator/statements/statement_writers.h"
 
 namespace trelvane::gen {
 
@@ -302,7 +304,7 @@ Status write_braced_wildcard(Generator& g, const ExprPtr& inner) {
   return {};
 }
 
-Status write_grouping_node(Generator& g, std::string_view word, const std::optional<ast::GroupingOptions>& options,
+Status write_grouping_node(Generator& g, std::string_view word, const ast::OptionalBox<ast::GroupingOptions>& options,
                            const std::vector<ExprPtr>& items) {
   if (options) return generate_grouping_options(g, word, items, *options);
   return generate_grouping_list(g, word, items);
@@ -728,7 +730,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::RegexpLike:
       if (PAYLOAD(RegexpFunc).options) return regexp_with_source_options(g, e);
-      return fallback(g);
+      return family_writer(k)(g, e);
     case Kind::RegexpExtract: {
       const auto& r = PAYLOAD(RegexpExtractFunc);
       if (r.options) return regexp_with_source_options(g, e);
@@ -967,6 +969,8 @@ Status dispatch(Generator& g, const Expression& e) {
       return generate_optional_child(g, vp.value_);
     }
     default:
+      if (KindWriter writer = family_writer(k)) return writer(g, e);
+      if (KindWriter write = statement_kind_writer(k)) return write(g, e);
       return fallback(g);
   }
 }

@@ -107,6 +107,20 @@ Result<std::string> generate_to_string_shared_config(const Generator& g, const E
   return render_with(g, g.config, e);
 }
 
+Result<std::size_t> compact_length(const Generator& g, const std::vector<ExprPtr>& items) {
+  auto compact = std::make_shared<GeneratorConfig>(g.cfg());
+  compact->pretty = false;
+  std::shared_ptr<const GeneratorConfig> shared = std::move(compact);
+  std::size_t total = 0;
+  for (const ExprPtr& item : items) {
+    if (!item) continue;
+    auto text = render_with(g, shared, *item);
+    if (!text) return std::unexpected(std::move(text.error()));
+    total += text->size();
+  }
+  return total;
+}
+
 Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e) {
   auto config = std::make_shared<GeneratorConfig>();
   config->target_dialect = g.cfg().target_dialect;

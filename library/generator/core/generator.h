@@ -43,6 +43,10 @@ class Generator {
   bool keep_null_ordering = false;
   // Athena runs some statements on its Hive engine: back-tick quotes, Hive string escapes.
   bool athena_hive_context = false;
+  // Names of the MERGE target while its WHEN clauses are written: qualifiers naming it are dropped.
+  std::vector<std::string> merge_target_names;
+  // Lower-cased columns whose single-column PRIMARY KEY CREATE TABLE writes on the column (SQLite).
+  std::vector<std::string> inline_primary_key_columns;
   bool in_cast_type = false;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
@@ -109,6 +113,9 @@ inline Status generate_optional_child(Generator& g, const ExprPtr& e) { return e
 
 // Renders one expression into its own text, sharing the caller's settings.
 Result<std::string> generate_to_string_shared_config(const Generator& g, const Expression& e);
+// The summed length of the items written on one line each with the caller's settings, pretty
+// output off: what the pretty layouts compare with the line width.
+Result<std::size_t> compact_length(const Generator& g, const std::vector<ExprPtr>& items);
 // Renders one expression compactly with default settings for the caller's target.
 Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e);
 

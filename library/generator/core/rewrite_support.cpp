@@ -149,7 +149,7 @@ ast::OrderBy order_by_select_null() {
   return order;
 }
 
-void split_row_limit(ExprPtr limit, std::optional<ast::Limit>& out_limit, std::optional<ast::Fetch>& out_fetch) {
+void split_row_limit(ExprPtr limit, ast::OptionalBox<ast::Limit>& out_limit, ast::OptionalBox<ast::Fetch>& out_fetch) {
   if (!limit) return;
   if (limit->kind() == Kind::Limit) out_limit = std::move(limit->as<ast::Limit>());
   else if (limit->kind() == Kind::Fetch) out_fetch = std::move(limit->as<ast::Fetch>());
@@ -178,7 +178,7 @@ std::vector<const Expression*> flatten_logical_chain(const Expression& top) {
   return operands;
 }
 
-bool has_explicit_null_ordering(const std::optional<ast::OrderBy>& order_by) {
+bool has_explicit_null_ordering(const ast::OptionalBox<ast::OrderBy>& order_by) {
   if (!order_by) return false;
   for (const ast::Ordered& o : order_by->expressions)
     if (o.nulls_first) return true;

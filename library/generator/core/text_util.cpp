@@ -59,4 +59,31 @@ bool is_blank_text(std::string_view text) {
   return true;
 }
 
+std::string_view trim_unicode_space(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t next = start;
+    if (!is_unicode_space(next_code_point(text, next))) break;
+    start = next;
+  }
+  std::size_t end = start;
+  for (std::size_t i = start; i < text.size();)
+    if (!is_unicode_space(next_code_point(text, i))) end = i;
+  return text.substr(start, end - start);
+}
+
+std::vector<std::string_view> split_unicode_space(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    if (is_unicode_space(next_code_point(text, i))) {
+      if (at > start) words.push_back(text.substr(start, at - start));
+      start = i;
+    }
+  }
+  if (start < text.size()) words.push_back(text.substr(start));
+  return words;
+}
+
 }  // namespace trelvane

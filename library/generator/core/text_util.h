@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tokens/unicode_classes.h"
 
@@ -44,6 +45,10 @@ std::optional<std::int64_t> parse_i64(std::string_view text);
 
 // Unicode White_Space, for the code points that matter in SQL text.
 bool is_unicode_space(char32_t c);
+// The text without Unicode white space at either end.
+std::string_view trim_unicode_space(std::string_view text);
+// The words between runs of Unicode white space.
+std::vector<std::string_view> split_unicode_space(std::string_view text);
 // True when the text is empty or holds only white space.
 bool is_blank_text(std::string_view text);
 // Decodes one UTF-8 code point at `i` and advances `i`; invalid bytes come back one at a time.

@@ -53,6 +53,8 @@ void append_code_point(Generator& g, char32_t c) { append_utf8(g.output, c); }
 
 }  // namespace
 
+bool string_literals_use_backslash(const Generator& g) { return string_escaping(g) != StringEscaping::Doubling; }
+
 void write_string_literal(Generator& g, std::string_view text) {
   const StringEscaping rules = string_escaping(g);
   g.output.reserve(g.output.size() + text.size() + 2);

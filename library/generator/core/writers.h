@@ -13,6 +13,8 @@ namespace trelvane::gen {
 
 // ---- Text fragments ----
 void write_string_literal(Generator& g, std::string_view text);
+// Whether the target's string literals take backslash escapes (else only a doubled quote).
+bool string_literals_use_backslash(const Generator& g);
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
 void write_comment(Generator& g, std::string_view text);
 // Each comment as a blank and the comment.
@@ -43,6 +45,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p);
 Status generate_placeholder(Generator& g, const ast::Placeholder& p);
 Status generate_interval(Generator& g, const ast::Interval& i);
 Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec);
+// YEAR ... NANOSECOND; the writer adds the keyword case and, when asked, the plural S.
+std::string_view interval_unit_name(ast::IntervalUnit unit);
+void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural);
 // The integer value of a number literal under any number of negations.
 std::optional<std::int64_t> literal_integer_value(const Expression& e);
 // The integer value of a number literal itself.
@@ -80,13 +85,21 @@ Status generate_data_type(Generator& g, const ast::DataType& t);
 Status write_data_type(Generator& g, const ast::DataType& t);
 Status check_data_type_mappable(const ast::DataType& t, DialectType target);
 Status generate_collation(Generator& g, const ast::CollationExpr& c);
+// Integer-valued by construction: integer literals and casts, + - * of such, MOD of one, and
+// NEG, parentheses, ABS, FLOOR, SIGN or ROUND without decimals around one.
+bool is_integer_expression(const Expression& e);
 // A number literal without exponent, or a cast to a decimal of stated precision (under negations).
 bool is_exact_numeric_source(const Expression& e);
+// CHAR, VARCHAR, STRING, TEXT and the custom names varchar, nvarchar, VARCHAR(MAX), NVARCHAR(MAX).
+bool is_string_data_type(const ast::DataType& t);
 // A field name of a composite type, quoted when the target needs it.
 void write_type_field_name(Generator& g, std::string_view name);
 
 // ---- Collections, CASE and lambdas ----
 Status generate_array(Generator& g, const ast::Array& a);
+// The elements of an array of structs, the anonymous ones after a fully named first element
+// given its field names by position.
+std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& elements);
 Status generate_tuple(Generator& g, const ast::Tuple& t);
 Status generate_struct(Generator& g, const ast::Struct& s);
 Status generate_subscript(Generator& g, const ast::Subscript& s);
@@ -104,6 +117,8 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
 Status generate_count(Generator& g, const ast::CountFunc& c);
 Status generate_window_function(Generator& g, const ast::WindowFunction& w);
 Status generate_filter(Generator& g, const ast::Filter& f);
+// " FILTER(WHERE condition)" after an aggregate call; refused for Vertica, which has no FILTER.
+Status write_aggregate_filter(Generator& g, const Expression& filter);
 Status generate_within_group(Generator& g, const ast::WithinGroup& w);
 
 // ---- Queries ----
@@ -125,6 +140,9 @@ Status generate_values(Generator& g, const ast::Values& v);
 Status generate_lateral(Generator& g, const ast::Lateral& l);
 Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u);
+// A table's time travel (FOR TIMESTAMP AS OF ...) and Snowflake's CHANGES clause.
+Status generate_version(Generator& g, const ast::Version& v);
+Status generate_changes(Generator& g, const ast::Changes& c);
 Status generate_ordered(Generator& g, const ast::Ordered& o);
 // Sort items separated by ", ".
 Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items);
@@ -154,6 +172,9 @@ Status generate_hana_regexp(Generator& g, const Expression& e);
 
 // ---- Vertica ----
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t);
+// " unit[ TO end_unit]" of a Vertica interval type or literal, the units as stored.
+void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
+                               const std::optional<std::string>& end_unit);
 Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p);
 Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m);
 Status generate_vertica_timeseries(Generator& g, const ast::VerticaTimeseries& t);

@@ -418,4 +418,43 @@ Status generate_convert(Generator& g, const ast::ConvertFunc& c) {
   return {};
 }
 
+bool is_string_data_type(const ast::DataType& t) {
+  using DT = ast::DataType;
+  if (std::holds_alternative<DT::Char>(t.v) || std::holds_alternative<DT::VarChar>(t.v) ||
+      std::holds_alternative<DT::String>(t.v) || std::holds_alternative<DT::Text>(t.v) ||
+      std::holds_alternative<DT::TextWithLength>(t.v))
+    return true;
+  const auto* custom = std::get_if<DT::Custom>(&t.v);
+  if (!custom) return false;
+  for (std::string_view name : {"varchar", "nvarchar", "VARCHAR(MAX)", "NVARCHAR(MAX)"})
+    if (ascii_iequals(custom->name, name)) return true;
+  return false;
+}
+
+bool is_integer_expression(const Expression& e) {
+  auto integer = [](const ExprPtr& child) {
+    return child && with_stack_growth([&] { return is_integer_expression(*child); });
+  };
+  switch (e.kind()) {
+    case Kind::Literal:
+      if (const auto* n = std::get_if<ast::Literal::Number>(&e.as<ast::Literal>().v))
+        return n->value.find('.') == std::string::npos;
+      return false;
+    case Kind::Cast: {
+      const auto& to = e.as<ast::Cast>().to.v;
+      return std::holds_alternative<ast::DataType::TinyInt>(to) || std::holds_alternative<ast::DataType::SmallInt>(to) ||
+             std::holds_alternative<ast::DataType::Int>(to) || std::holds_alternative<ast::DataType::BigInt>(to);
+    }
+    case Kind::Add: case Kind::Sub: case Kind::Mul:
+      return integer(e.as<ast::BinaryOp>().left) && integer(e.as<ast::BinaryOp>().right);
+    case Kind::Mod: return integer(e.as<ast::BinaryOp>().left);
+    case Kind::Neg: return integer(e.as<ast::UnaryOp>().this_);
+    case Kind::Paren: return integer(e.as<ast::Paren>().this_);
+    case Kind::Abs: case Kind::Sign: return integer(e.as<ast::UnaryFunc>().this_);
+    case Kind::Floor: return integer(e.as<ast::FloorFunc>().this_);
+    case Kind::Round: return !e.as<ast::RoundFunc>().decimals && integer(e.as<ast::RoundFunc>().this_);
+    default: return false;
+  }
+}
+
 }  // namespace trelvane::gen

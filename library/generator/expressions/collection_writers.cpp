@@ -34,7 +34,20 @@ std::optional<std::vector<std::string>> struct_field_names(const Expression& e) 
   return names;
 }
 
-// Anonymous structs after a named first one take its field names.
+// Sum of the compact one-line lengths of `items`, for the pretty width rules.
+Result<std::size_t> measured_length(const Generator& g, const std::vector<const Expression*>& items) {
+  std::size_t total = 0;
+  for (const Expression* e : items) {
+    if (!e) continue;
+    auto text = generate_to_string_default_config(g, *e);
+    if (!text) return std::unexpected(std::move(text.error()));
+    total += text->size();
+  }
+  return total;
+}
+
+}  // namespace
+
 std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& elements) {
   std::vector<ExprPtr> out(elements);
   const auto names = elements.front() ? struct_field_names(*elements.front()) : std::nullopt;
@@ -60,20 +73,6 @@ std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& el
   }
   return out;
 }
-
-// Sum of the compact one-line lengths of `items`, for the pretty width rules.
-Result<std::size_t> measured_length(const Generator& g, const std::vector<const Expression*>& items) {
-  std::size_t total = 0;
-  for (const Expression* e : items) {
-    if (!e) continue;
-    auto text = generate_to_string_default_config(g, *e);
-    if (!text) return std::unexpected(std::move(text.error()));
-    total += text->size();
-  }
-  return total;
-}
-
-}  // namespace
 
 Status generate_array(Generator& g, const ast::Array& a) {
   constexpr DialectSet kPropagates =
@@ -180,7 +179,7 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
 namespace {
 
 bool arrow_extraction(const Expression& e, bool scalar_too) {
-  if (e.kind() == Kind::JSONExtract || (scalar_too && e.kind() == Kind::JSONExtractScalar))
+  if (e.kind() == Kind::JsonExtract || (scalar_too && e.kind() == Kind::JsonExtractScalar))
     return e.as<ast::JsonExtractFunc>().arrow_syntax;
   return false;
 }

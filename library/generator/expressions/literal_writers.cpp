@@ -248,6 +248,8 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
         } else if constexpr (std::is_same_v<V, L::Date>) {
           if (g.target_in(kDateAsCast)) write_cast_form(g, v.value, "DATE");
           else if (g.target_is(D::Oracle)) write_quoted_verbatim(g, "TO_DATE('", v.value, "', 'YYYY-MM-DD')");
+          // SQLite has no typed literals; its dates are ISO texts, which DATE() yields.
+          else if (g.target_is(D::SQLite)) write_quoted_verbatim(g, "DATE('", v.value, "')");
           else write_typed_literal(g, "DATE", v.value);
         } else if constexpr (std::is_same_v<V, L::Time>) {
           if (g.target_is(D::TSQL)) write_cast_form(g, v.value, "TIME");
@@ -386,13 +388,6 @@ namespace {
 constexpr std::string_view kUnitNames[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR",
                                            "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
 
-std::string_view unit_name(ast::IntervalUnit u) { return kUnitNames[static_cast<std::size_t>(u)]; }
-
-void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural) {
-  g.write_keyword(unit_name(unit));
-  if (plural) g.write_keyword("S");
-}
-
 bool needs_amount_parentheses(const Generator& g, const Expression& amount, bool has_unit) {
   if (g.target_is(D::DuckDB)) return amount.kind() != Kind::Literal && amount.kind() != Kind::Paren;
   if (!has_unit) return false;
@@ -406,6 +401,13 @@ bool needs_amount_parentheses(const Generator& g, const Expression& amount, bool
 }
 
 }  // namespace
+
+std::string_view interval_unit_name(ast::IntervalUnit u) { return kUnitNames[static_cast<std::size_t>(u)]; }
+
+void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural) {
+  g.write_keyword(interval_unit_name(unit));
+  if (plural) g.write_keyword("S");
+}
 
 Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec) {
   using U = ast::IntervalUnitSpec;
@@ -437,7 +439,7 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
     g.write(" '");
     g.write(std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value);
     g.write_space();
-    g.write(unit_name(simple->unit));
+    g.write(interval_unit_name(simple->unit));
     if (simple->use_plural && g.cfg().interval_plural_units) g.write('S');
     g.write('\'');
     return {};

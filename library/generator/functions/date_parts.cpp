@@ -78,21 +78,6 @@ constexpr auto kCanonicalUnits = sorted(std::to_array<UnitAlias>({
     {"us", "MICROSECOND"}, {"microsecond", "MICROSECOND"}, {"microseconds", "MICROSECOND"},
 }));
 
-// Trims Unicode White_Space from both ends.
-std::string_view trim_unicode_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t next = start;
-    if (!is_unicode_space(next_code_point(text, next))) break;
-    start = next;
-  }
-  std::size_t end = start;
-  for (std::size_t i = start; i < text.size();) {
-    if (!is_unicode_space(next_code_point(text, i))) end = i;
-  }
-  return text.substr(start, end - start);
-}
-
 TsqlDatePart named(std::string text) { return {TsqlDatePart::Variant::Named, std::move(text)}; }
 
 }  // namespace

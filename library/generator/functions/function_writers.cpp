@@ -37,39 +37,6 @@ Status generate_variadic_function(Generator& g, std::string_view name, const std
 
 namespace {
 
-// Integer-valued by construction (used to keep DATE_ADD counts exact on Trino).
-bool is_integer_expression(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Literal:
-      if (is_number_literal(e)) {
-        const std::string& t = std::get<ast::Literal::Number>(e.as<ast::Literal>().v).value;
-        return t.find('.') == std::string::npos;
-      }
-      return false;
-    case Kind::Cast: {
-      const auto& to = e.as<ast::Cast>().to;
-      return std::holds_alternative<ast::DataType::TinyInt>(to.v) || std::holds_alternative<ast::DataType::SmallInt>(to.v) ||
-             std::holds_alternative<ast::DataType::Int>(to.v) || std::holds_alternative<ast::DataType::BigInt>(to.v);
-    }
-    case Kind::Paren: {
-      const auto& p = e.as<ast::Paren>();
-      return p.this_ && with_stack_growth([&] { return is_integer_expression(*p.this_); });
-    }
-    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Mod: {
-      const auto& op = e.as<ast::BinaryOp>();
-      return op.left && op.right && with_stack_growth([&] {
-               return is_integer_expression(*op.left) && is_integer_expression(*op.right);
-             });
-    }
-    case Kind::Neg: {
-      const auto& op = e.as<ast::UnaryOp>();
-      return op.this_ && with_stack_growth([&] { return is_integer_expression(*op.this_); });
-    }
-    default:
-      return false;
-  }
-}
-
 using Args = std::vector<ExprPtr>;
 
 Status write_args(Generator& g, const Args& args, std::string_view separator = ", ") {
@@ -437,8 +404,6 @@ Status generate_function(Generator& g, const ast::Function& f) {
   return {};
 }
 
-namespace {
-
 Status write_aggregate_filter(Generator& g, const Expression& filter) {
   if (g.target_is(D::Vertica))
     return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
@@ -450,6 +415,8 @@ Status write_aggregate_filter(Generator& g, const Expression& filter) {
   g.write(')');
   return {};
 }
+
+namespace {
 
 // CASE WHEN filter THEN value END: Vertica has no FILTER clause.
 Status write_filter_as_case(Generator& g, const Expression& filter, const Expression* value) {

@@ -13,7 +13,7 @@ namespace {
 
 bool is_null_node(const ExprPtr& e) { return !e || e->kind() == Kind::Null; }
 
-Status write_alias_part(Generator& g, const std::optional<ast::Identifier>& alias,
+Status write_alias_part(Generator& g, const ast::OptionalBox<ast::Identifier>& alias,
                         const std::vector<ast::Identifier>& columns) {
   if (!alias) return {};
   g.write_space_keyword("AS");

@@ -90,7 +90,7 @@ std::optional<ast::Identifier> sole_source_name(const ast::Select& s) {
     const auto& t = source.as<ast::TableRef>();
     return t.alias ? *t.alias : t.name;
   }
-  if (source.kind() == Kind::Subquery) return source.as<ast::Subquery>().alias;
+  if (source.kind() == Kind::Subquery) return source.as<ast::Subquery>().alias.to_optional();
   return std::nullopt;
 }
 

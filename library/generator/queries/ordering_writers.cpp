@@ -184,11 +184,15 @@ Status generate_partition_order(Generator& g, const ast::Over& over) {
   };
   if (over.window_name) {
     part();
-    g.write(over.window_name->name);
+    if (auto s = generate_identifier(g, *over.window_name); !s) return s;
   }
   if (!over.partition_by.empty()) {
     part();
-    g.write_keyword("PARTITION BY");
+    // Vertica's PARTITION BEST: the item itself writes BEST.
+    const ExprPtr& only = over.partition_by.front();
+    const bool best = over.partition_by.size() == 1 && only && only->kind() == Kind::Vertica &&
+                      std::holds_alternative<ast::VerticaExpression::PartitionBest>(only->as<ast::VerticaExpression>().v);
+    g.write_keyword(best ? "PARTITION" : "PARTITION BY");
     g.write_space();
     if (auto s = generate_list(g, over.partition_by); !s) return s;
   }
@@ -230,6 +234,9 @@ Status generate_window_function(Generator& g, const ast::WindowFunction& w) {
     if (auto s = generate_ordered_list(g, w.keep->order_by); !s) return s;
     g.write(')');
   }
+  // Oracle's KEEP stands alone on an aggregate: an empty OVER would make it analytic.
+  const ast::Over& o = w.over;
+  if (w.keep && !o.window_name && o.partition_by.empty() && o.order_by.empty() && !o.frame) return {};
   g.write_space();
   return generate_over(g, w.over);
 }

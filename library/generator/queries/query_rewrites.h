@@ -39,7 +39,7 @@ ExprPtr make_aliased_subquery(ExprPtr query, ast::Identifier alias);
 // ORDER BY (SELECT NULL)
 ast::OrderBy order_by_select_null();
 // A row-limit expression of a set operation as the SELECT fields it stands for.
-void split_row_limit(ExprPtr limit, std::optional<ast::Limit>& out_limit, std::optional<ast::Fetch>& out_fetch);
+void split_row_limit(ExprPtr limit, ast::OptionalBox<ast::Limit>& out_limit, ast::OptionalBox<ast::Fetch>& out_fetch);
 // The operands of a chain of AND (or OR) nodes, left to right, not descending into a node
 // that carries comments; empty when the top node itself carries comments.
 std::vector<const Expression*> flatten_logical_chain(const Expression& top);
@@ -61,6 +61,6 @@ Result<ExprPtr> rewrite_vertica_ordered_query(ExprPtr query);
 SqlError vertica_ordered_set_op_error();
 
 // Whether any item of the ORDER BY names a NULLS placement.
-bool has_explicit_null_ordering(const std::optional<ast::OrderBy>& order_by);
+bool has_explicit_null_ordering(const ast::OptionalBox<ast::OrderBy>& order_by);
 
 }  // namespace trelvane::gen

@@ -3,6 +3,7 @@
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -107,8 +108,7 @@ Status write_version(Generator& g, const ast::Version& v) {
   auto write_this = [&]() -> Status {
     if (!v.this_) return {};
     if (v.this_->kind() == Kind::Identifier) {
-      g.write_keyword(v.this_->as<ast::Identifier>().name);
-      return {};
+      return write_stored_keyword(g, v.this_->as<ast::Identifier>().name, "time travel kind");
     }
     return generate_child(g, *v.this_);
   };
@@ -123,7 +123,8 @@ Status write_version(Generator& g, const ast::Version& v) {
       g.write_space();
     }
     if (auto s = write_this(); !s) return s;
-    g.write_space_keyword(v.kind);
+    g.write_space();
+    if (auto s = write_stored_keyword(g, v.kind, "time travel kind"); !s) return s;
   }
   if (v.expression) {
     g.write_space();
@@ -457,6 +458,9 @@ Status write_lateral_join_body(Generator& g, const ast::LateralView& v, std::siz
 }
 
 }  // namespace
+
+Status generate_version(Generator& g, const ast::Version& v) { return write_version(g, v); }
+Status generate_changes(Generator& g, const ast::Changes& c) { return write_changes(g, c); }
 
 Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::size_t position) {
   g.write_separator();

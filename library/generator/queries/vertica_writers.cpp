@@ -36,6 +36,8 @@ Status write_vertica_collection(Generator& g, std::string_view opening, const Co
   return {};
 }
 
+}  // namespace
+
 void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
                                const std::optional<std::string>& end_unit) {
   if (unit) {
@@ -47,8 +49,6 @@ void write_interval_unit_range(Generator& g, const std::optional<std::string>& u
     g.write(*end_unit);
   }
 }
-
-}  // namespace
 
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t) {
   using V = ast::VerticaDataType;

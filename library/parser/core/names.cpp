@@ -32,9 +32,11 @@ bool at_digit_leading_name(const Parser& p) noexcept { return p.is(DialectType::
 
 ast::Identifier take_identifier(Parser& p, bool quoted) { return identifier_from_token(p.tokens[p.index++], quoted); }
 
-// ClickHouse query parameters in braces stand as names; their reader is not built yet.
+// A ClickHouse query parameter in braces stands for a value or a table, not for a plain name.
 bool at_clickhouse_brace(const Parser& p) noexcept { return p.is(DialectType::ClickHouse) && p.at(TT::LBrace); }
-SqlError clickhouse_query_parameter_error(const Parser& p) { return not_supported_yet(p, "ClickHouse query parameter"); }
+SqlError clickhouse_query_parameter_error(const Parser& p) {
+  return make_parse_error(p, "A ClickHouse query parameter cannot stand here as a name");
+}
 
 // Name parts glued without a gap (MySQL 1abc, BigQuery 123abc.x); `accept` says which
 // following tokens join.
@@ -230,6 +232,13 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
     for (ast::Identifier* part : parts) call_parts.push_back(std::move(*part));
     return true;
   };
+  if (at_clickhouse_brace(p)) {
+    if (ExprPtr parameter = TRY(parse_clickhouse_query_parameter(p))) {
+      table.identifier_func = std::move(parameter);
+      table.trailing_comments = previous_token_trailing_comments(p);
+      return call_parts;
+    }
+  }
   ast::Identifier first = TRY(parse_table_name_part(p));
   if (at_call({&first})) return call_parts;
   if (!p.consume(TT::Dot)) {
@@ -359,6 +368,42 @@ Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_columns(Pa
   }
   if (!p.at_end() && is_name_kind(p.current_type()) && take_name(names)) return Names{std::move(names)};
   return Names{};
+}
+
+std::optional<ast::Identifier> try_parse_identifier_or_string(Parser& p) {
+  const TT t = p.current_type();
+  if (p.at_end() || !(is_name_kind(t) || t == TT::String)) return std::nullopt;
+  return identifier_from_token(p.tokens[p.index++], t == TT::QuotedIdentifier || t == TT::String);
+}
+
+Result<ExprPtr> parse_clickhouse_query_parameter(Parser& p) {
+  if (!at_clickhouse_brace(p)) return ExprPtr{};
+  const std::size_t start = p.index++;
+  const bool name = !p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p));
+  if (!name || !p.peek_is(1, TT::Colon)) {
+    p.index = start;
+    return ExprPtr{};
+  }
+  ast::Parameter parameter;
+  parameter.name = std::string(p.tokens[p.index].text_view());
+  parameter.style = ast::ParameterStyle::Brace;
+  p.index += 2;
+  const std::size_t type_start = p.index;
+  const auto unclosed = [&] { return std::unexpected(make_parse_error(p, "Expected } in ClickHouse query parameter")); };
+  for (int parens = 0, brackets = 0;; ++p.index) {
+    if (p.at_end() || p.at(TT::Eof)) return unclosed();
+    const TT t = p.current_type();
+    if (t == TT::LParen) ++parens;
+    if (t == TT::LBracket) ++brackets;
+    if ((t == TT::RParen && --parens < 0) || (t == TT::RBracket && --brackets < 0)) return unclosed();
+    if (t == TT::RBrace && parens == 0 && brackets == 0) break;
+  }
+  if (p.index == type_start) return unclosed();
+  std::string type = trim_white_space(join_token_texts(p, type_start, p.index));
+  ++p.index;
+  if (type.empty()) return std::unexpected(make_parse_error(p, "Expected parameter kind in ClickHouse query parameter"));
+  parameter.expression = std::move(type);
+  return ast::make_node(Kind::Parameter, std::move(parameter));
 }
 
 }  // namespace trelvane::parser

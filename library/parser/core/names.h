@@ -57,6 +57,10 @@ Result<ast::TableRef> parse_table_ref(Parser& p);
 // The name after AS.
 Result<ast::Identifier> parse_alias_name(Parser& p);
 
+// An Identifier, QuotedIdentifier, Var or String token as a name (quoted for the quoted
+// identifier and the string); absent, nothing consumed, on any other token.
+std::optional<ast::Identifier> try_parse_identifier_or_string(Parser& p);
+
 // A Column node whose span is derived from its parts when it has none.
 ExprPtr box_column_expression(ast::Column&& column);
 ExprPtr make_column(ast::Identifier name, std::optional<ast::Identifier> table = std::nullopt,
@@ -64,6 +68,10 @@ ExprPtr make_column(ast::Identifier name, std::optional<ast::Identifier> table =
 // The column named by one name token, keeping the comments after it; `table` is the token of
 // its qualifier, if any.
 ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceToken* table = nullptr, bool table_quoted = false);
+
+// ClickHouse {name:Type}: a Parameter whose expression is the type's text. Null, the cursor
+// unchanged, outside ClickHouse or when the braces hold no parameter.
+Result<ExprPtr> parse_clickhouse_query_parameter(Parser& p);
 
 // EXCEPT or EXCLUDE followed by one name or a parenthesized list; absent without the word.
 Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_columns(Parser& p);

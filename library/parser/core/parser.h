@@ -33,14 +33,14 @@ using TT = tokens::TokenType;
   ({                                                                      \
     auto trelvane_try_result_ = (__VA_ARGS__);                            \
     if (!trelvane_try_result_)                                            \
-      return std::unexpected(std::move(trelvane_try_result_.error()));   \
+      return std::move(trelvane_try_result_).failure();                   \
     std::move(*trelvane_try_result_);                                     \
   })
 #define TRY_VOID(...)                                                     \
   do {                                                                    \
     auto trelvane_try_result_ = (__VA_ARGS__);                            \
     if (!trelvane_try_result_)                                            \
-      return std::unexpected(std::move(trelvane_try_result_.error()));   \
+      return std::move(trelvane_try_result_).failure();                   \
   } while (false)
 
 struct ParserOptions {
@@ -98,6 +98,8 @@ class Parser {
   // Above zero while a speculative parse runs whose ordinary errors are dropped: their
   // messages then skip the costly token context.
   int speculation = 0;
+  // Above zero while a subscript's bound is read: there a:b is a slice, not a JSON path.
+  int colon_path_off = 0;
   mutable int source_ascii = -1;  // cached: -1 not yet known
 
   // --- dialect tests (an absent dialect matches none) ---

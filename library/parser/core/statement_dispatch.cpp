@@ -6,8 +6,10 @@
 
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
+#include "parser/ddl/ddl.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/query_statements.h"
+#include "parser/queries/table_suffixes.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/statements/statements.h"
@@ -37,12 +39,12 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
   switch (p.current_type()) {
     case TT::Alter:
       if (clickhouse && ((p.peek_is(1, TT::Table) && update_before_semicolon(p)) || check_next_word(p, "USER"))) return raw_capture(p);
-      return unbuilt(p, "ALTER");
+      return parse_alter_statement(p);
     case TT::Create:
       if (clickhouse && check_next_word(p, "USER")) return raw_capture(p);
-      return unbuilt(p, "CREATE");
+      return parse_create_statement(p);
     case TT::Delete: return parse_delete(p);
-    case TT::Drop: return unbuilt(p, "DROP");
+    case TT::Drop: return parse_drop_statement(p);
     case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
     case TT::Insert: return parse_insert(p);
@@ -83,8 +85,6 @@ struct KeywordRow {
   bool advance = false;
 };
 
-Result<ExprPtr> unbuilt_pivot(Parser& p) { return unbuilt(p, "PIVOT"); }
-Result<ExprPtr> unbuilt_unpivot(Parser& p) { return unbuilt(p, "UNPIVOT"); }
 
 // DECLARE that names nothing is no statement.
 Result<ExprPtr> parse_declare_statement(Parser& p) {
@@ -104,11 +104,11 @@ constexpr KeywordRow kKeywordRows[] = {
     {TT::Execute, parse_execute},      {TT::For, parse_for_loop, true},
     {TT::Grant, parse_grant},          {TT::Kill, parse_kill},
     {TT::Load, parse_load_data},       {TT::Merge, parse_merge, true},
-    {TT::Pivot, unbuilt_pivot},        {TT::Pragma, parse_pragma},
+    {TT::Pragma, parse_pragma},
     {TT::Put, parse_put},              {TT::Refresh, parse_refresh_statement, true},
     {TT::Revoke, parse_revoke},        {TT::Rollback, parse_rollback},
     {TT::Set, parse_set_statement},    {TT::Show, parse_show_statement},
-    {TT::Uncache, parse_uncache},      {TT::Unpivot, unbuilt_unpivot},
+    {TT::Uncache, parse_uncache},
     {TT::Use, parse_use},              {TT::Start, parse_start_transaction},
 };
 
@@ -174,6 +174,7 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
       if (p.peek_is(1, TT::LParen)) return std::nullopt;
       return parse_truncate(p);
     case TT::Using: return collect_command_joined_by_spaces(p);
+    case TT::Pivot: case TT::Unpivot: ++p.index; return parse_pivot_statement(p, t == TT::Unpivot);
     case TT::Values:
       if (p.peek_is(1, TT::LParen) || p.peek_is(1, TT::String) || p.peek_is(1, TT::Number)) return parse_values_rows(p, true);
       return std::nullopt;
@@ -199,8 +200,6 @@ struct WordRow {
 Result<ExprPtr> parse_attach(Parser& p) { return parse_attach_detach(p, true); }
 Result<ExprPtr> parse_detach(Parser& p) { return parse_attach_detach(p, false); }
 Result<ExprPtr> parse_plain_install(Parser& p) { return parse_install(p, false); }
-Result<ExprPtr> unbuilt_pivot_wider(Parser& p) { return unbuilt(p, "PIVOT_WIDER"); }
-Result<ExprPtr> unbuilt_undrop(Parser& p) { return unbuilt(p, "UNDROP"); }
 
 constexpr WordRow kWordRows[] = {
     {"RM", WordAction::Handle, parse_remove},
@@ -242,7 +241,6 @@ constexpr WordRow kTailWordRows[] = {
 };
 
 constexpr WordRow kFinalWordRows[] = {
-    {"PIVOT_WIDER", WordAction::Handle, unbuilt_pivot_wider, true},
     {"LOOP", WordAction::Handle, collect_rendered_command, true},
     {"REPEAT", WordAction::Handle, collect_rendered_command, true},
     {"WHILE", WordAction::Handle, collect_rendered_command, true},
@@ -278,12 +276,16 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
   if (auto r = try_word_rows(p, kLaterWordRows)) return r;
   if (word_equals(text, "UNDROP")) {
     if (clickhouse) return raw_capture(p);
-    if (p.is(DialectType::Snowflake)) return unbuilt_undrop(p);
+    if (p.is(DialectType::Snowflake)) return parse_undrop_statement(p);
   }
   if (auto r = try_word_rows(p, kTailWordRows)) return r;
   if (word_equals(text, "RESET")) {
     if (check_keyword_text_sequence(p, {"RESET", "SESSION", "AUTHORIZATION"})) return raw_capture(p);
     return run_row(p, collect_plain_command, true);
+  }
+  if (word_equals(text, "PIVOT_WIDER")) {
+    ++p.index;
+    return parse_pivot_statement(p, false);
   }
   return try_word_rows(p, kFinalWordRows);
 }

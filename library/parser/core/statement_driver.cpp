@@ -271,25 +271,14 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     ExprPtr statement = TRY(parse_statement(p));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
-      // SETTINGS and FORMAT the statement's own parser left unread are dropped.
-      if (p.consume(TT::Settings)) {
-        do TRY(parse_expression(p));
-        while (p.consume(TT::Comma));
-      }
-      if (p.consume(TT::Format)) {
-        const TT t = p.current_type();
-        if (!p.at_end() && (is_name_kind(t) || t == TT::Null || current_token_is_keyword(p))) ++p.index;
-      }
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
         p.index += 2;
         statements.push_back(std::move(statement));
         continue;
       }
     }
-    if (!p.at_end() && !p.at(TT::Semicolon)) {
-      if (!p.is(DialectType::ClickHouse)) return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
-      skip_to_semicolon(p);
-    }
+    // Text after a statement's end is an error in every dialect, never skipped.
+    if (!p.at_end() && !p.at(TT::Semicolon)) return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
     while (p.consume(TT::Semicolon)) {
     }
     statements.push_back(std::move(statement));

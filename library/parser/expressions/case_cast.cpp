@@ -194,6 +194,11 @@ Result<ExprPtr> parse_try_cast(Parser& p) { return parse_checked_cast(p, TT::Try
 Result<ExprPtr> parse_safe_cast(Parser& p) { return parse_checked_cast(p, TT::SafeCast, Kind::SafeCast); }
 
 Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
+  if (p.is(DialectType::Vertica) && p.consume(TT::Exclamation)) {
+    // x::!T casts to NULL instead of failing.
+    ast::DataType to = TRY(parse_cast_target_type_guarded(p));
+    return ast::make_node(Kind::Vertica, ast::VerticaExpression{ast::VerticaExpression::SafeCast{std::move(operand), std::move(to)}});
+  }
   ast::DataType to = TRY(parse_cast_target_type_guarded(p));
   ast::Cast c;
   c.this_ = std::move(operand);

@@ -43,6 +43,9 @@ enum class OperandLevel : std::uint8_t {
 // An operand parsed from the unary level up to and including `last`.
 Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last);
 Result<ExprPtr> parse_unary_expression(Parser& p);
+// An operand through the bitwise OR level; no match (a null ExprPtr) when it fails without
+// having consumed a token.
+Result<ExprPtr> parse_bitwise_expression(Parser& p);
 
 // --- comparisons and predicates ---
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
@@ -50,7 +53,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
 inline constexpr tokens::TokenTypeSet kPredicateTokens = {
     TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::NullsafeEq, TT::Like, TT::ILike, TT::Tilde, TT::RLike,
     TT::Glob, TT::Match, TT::Not, TT::Between, TT::In, TT::Is, TT::IsNull, TT::NotNull, TT::NotLike, TT::NotILike,
-    // operators this build does not have yet: meeting one is an error
+    // the PostgreSQL-style infix operators and OVERLAPS
     TT::AtAt, TT::AtQMark, TT::LtAt, TT::AtGt, TT::DAmp, TT::Adjacent, TT::QMarkAmp, TT::QMarkPipe, TT::IRLike,
     TT::NotRLike, TT::NotIRLike, TT::Overlaps, TT::AmpLt, TT::AmpGt, TT::HashDash, TT::CaretAt, TT::LrArrow,
     TT::Operator, TT::Parameter,
@@ -98,6 +101,8 @@ inline Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
 // ClickHouse: * LIKE pattern selects columns; no match elsewhere.
 Result<ExprPtr> parse_star_like_or_operand(Parser& p);
 Result<std::int64_t> expect_number(Parser& p);
+// The type a number's ::SUFFIX names (the tokenizer folds it into the number's text).
+ast::DataType numeric_suffix_type(std::string_view name);
 
 // --- calls ---
 // Comma-separated call arguments up to the closing parenthesis (not consumed).

@@ -5,9 +5,14 @@
 #include <span>
 
 #include "parser/expressions/case_cast.h"
+#include "parser/expressions/collection_literals.h"
 #include "parser/expressions/expression.h"
+#include "parser/types/data_type_forms.h"
+#include "parser/types/data_types.h"
 #include "parser/functions/function_registry.h"
 #include "parser/expressions/interval.h"
+#include "parser/expressions/keyword_operands.h"
+#include "parser/expressions/postfix_operators.h"
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -17,9 +22,6 @@
 namespace trelvane::parser {
 namespace {
 
-bool in_words(std::string_view upper, std::span<const std::string_view> words) noexcept {
-  return std::ranges::find(words, upper) != words.end();
-}
 bool in_words(std::string_view upper, std::initializer_list<std::string_view> words) noexcept {
   return std::ranges::find(words, upper) != words.end();
 }
@@ -42,23 +44,56 @@ ExprPtr make_cast(ExprPtr operand, ast::DataType to) {
   return ast::make_node(Kind::Cast, std::move(cast));
 }
 
-// The suffixes after an operand that did not pass the postfix loop: ::, !, FORMAT phrases.
+struct SingleStoreJsonOperator;
+const SingleStoreJsonOperator* singlestore_json_operator(const Parser& p);
+Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, const SingleStoreJsonOperator& op);
+
+// The suffixes after an operand that did not pass the postfix loop, in their fixed order: the
+// outer-join mark, Vertica's factorial, the model attribute "!", the colon JSON path, the ::
+// chain and Teradata's (FORMAT '...') phrase.
 Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
-  while (p.consume(TT::DColon)) operand = TRY(parse_double_colon_cast(p, std::move(operand)));
-  switch (p.current_type()) {
-    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
-      return std::unexpected(not_supported_yet(p, "Cast with ::"));
-    case TT::Exclamation: return std::unexpected(not_supported_yet(p, "Operator !"));
-    case TT::LParen:
-      if (p.is(DialectType::Teradata) && p.peek_is(1, TT::Format)) return std::unexpected(not_supported_yet(p, "FORMAT phrase"));
-      return operand;
-    default: return operand;
+  if (operand->kind() == Kind::Column && p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+    p.index += 3;
+    operand->as<ast::Column>().join_mark = true;
   }
+  if (p.is(DialectType::Vertica)) {
+    while (p.at(TT::Exclamation) && !p.peek_is(1, TT::Exclamation)) {
+      ++p.index;
+      std::vector<ExprPtr> args;
+      args.push_back(std::move(operand));
+      operand = make_function_expr("FACTORIAL", std::move(args));
+    }
+  }
+  while (p.consume(TT::Exclamation)) {
+    ast::ModelAttribute attribute;
+    attribute.this_ = std::move(operand);
+    attribute.expression = TRY(parse_guarded_operand(p));
+    operand = ast::make_node(Kind::ModelAttribute, std::move(attribute));
+  }
+  if (p.at(TT::Colon)) operand = TRY(parse_colon_json_path_guarded(p, std::move(operand)));
+  for (;;) {
+    if (const SingleStoreJsonOperator* op = singlestore_json_operator(p)) {
+      operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+      continue;
+    }
+    if (!(p.at(TT::DColon) || p.at(TT::DColonDollar) || p.at(TT::DColonPercent) || p.at(TT::DColonQMark))) break;
+    ++p.index;
+    operand = TRY(parse_double_colon_cast(p, std::move(operand)));
+  }
+  if (p.is(DialectType::Teradata) && p.at(TT::LParen) && p.peek_is(1, TT::Format)) {
+    p.index += 2;
+    ast::FormatPhrase phrase;
+    phrase.this_ = std::move(operand);
+    phrase.format = TRY(expect_string(p));
+    TRY(expect_token(p, TT::RParen));
+    operand = ast::make_node(Kind::FormatPhrase, std::move(phrase));
+  }
+  return operand;
 }
 
 // The tokens on which parse_double_colon_casts acts; after any other the operand is complete.
 constexpr tokens::TokenTypeSet kCastSuffixTokens = {
-    TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen,
+    TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen, TT::Colon,
 };
 
 // An operand of the literal level, read by `read` under one depth-guard level, and its ::
@@ -174,6 +209,8 @@ bool is_mysql_hex_like_name(const Parser& p, std::string_view text) noexcept {
   return p.is(DialectType::MySQL) && text.size() >= 3 && (text.starts_with("0x") || text.starts_with("0X")) && !all_hex(text.substr(2));
 }
 
+}  // namespace
+
 ast::DataType numeric_suffix_type(std::string_view name) {
   if (name == "FLOAT") return ast::DataType{ast::DataType::Float{}};
   if (name == "BIGINT") return ast::DataType{ast::DataType::BigInt{}};
@@ -183,6 +220,8 @@ ast::DataType numeric_suffix_type(std::string_view name) {
   if (name == "SMALLINT") return ast::DataType{ast::DataType::SmallInt{}};
   return ast::DataType{ast::DataType::Custom{std::string(name)}};
 }
+
+namespace {
 
 ExprPtr parse_number_token(Parser& p) {
   const SourceToken& t = p.tokens[p.index++];
@@ -320,7 +359,7 @@ Result<ExprPtr> parse_timestamptz(Parser& p) {
   type.timezone = true;
   if (p.at(TT::LParen) && p.peek_is(1, TT::Number) && p.peek_is(2, TT::RParen) && p.peek_is(3, TT::String)) {
     ++p.index;
-    type.precision = static_cast<std::uint32_t>(TRY(expect_number(p)));
+    type.precision = TRY(expect_type_parameter(p));
     TRY(expect_token(p, TT::RParen));
   }
   if (p.at(TT::String)) return make_cast(make_string_literal(std::string(p.tokens[p.index++].text_view())), ast::DataType{type});
@@ -457,7 +496,15 @@ Result<ExprPtr> parse_parameter_mark(Parser& p) {
     case TT::AtAt: return parse_double_at_parameter(p);
     case TT::Dollar: return parse_dollar_parameter(p);
     case TT::Parameter: return parse_positional_parameter(p);
-    case TT::QDColon: return std::unexpected(not_supported_yet(p, "Cast with ?::"));
+    case TT::QDColon: {
+      // ?::type: a typed placeholder.
+      ++p.index;
+      ast::Cast cast;
+      cast.this_ = ast::make_node(Kind::Placeholder, ast::Placeholder{});
+      cast.to = TRY(parse_cast_target_type_guarded(p));
+      cast.double_colon_syntax = true;
+      return ast::make_node(Kind::Cast, std::move(cast));
+    }
     default: return ExprPtr{};
   }
 }
@@ -480,78 +527,10 @@ Result<ExprPtr> parse_star_operand(Parser& p) {
 
 // --- the primary dispatch ---
 
-constexpr std::string_view kHanaReservedExpressions[] = {
-    "SYSUUID",        "CURRENT_DATE",   "CURRENT_TIME",       "CURRENT_USER",
-    "SESSION_USER",   "CURRENT_SCHEMA", "CURRENT_TIMESTAMP",  "CURRENT_CONNECTION",
-    "CURRENT_TRANSACTION_ISOLATION_LEVEL",
-};
-
-// Forms recognised before any token switch whose grammar is not built yet.
-std::optional<std::string_view> unbuilt_leading_form(const Parser& p) {
-  const SourceToken* t = p.current_or_last();
-  if (!t) return std::nullopt;
-  const std::string_view text = t->text_view();
-  if (p.is(DialectType::HANA) && t->token_type != TT::QuotedIdentifier && !p.peek_is(1, TT::Dot) &&
-      in_words(ascii_upper(text), kHanaReservedExpressions))
-    return "HANA reserved expression";
-  if (p.at(TT::Var) && word_equals(text, "APPROXIMATE")) {
-    const SourceToken* next = p.peek();
-    if (next && (word_equals(next->text_view(), "PERCENTILE_DISC") || word_equals(next->text_view(), "PERCENTILE_CONT") ||
-                 word_equals(next->text_view(), "COUNT")))
-      return "APPROXIMATE aggregate";
-  }
-  if (p.at(TT::Var) && word_equals(text, "CONNECT_BY_ROOT")) return "CONNECT_BY_ROOT";
-  if (p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) &&
-      (p.at(TT::Var) || p.at(TT::Identifier)) && text.starts_with('_') && p.peek() &&
-      is_string_literal_kind(p.peek()->token_type))
-    return "Character set introducer";
-  if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && p.at(TT::Var) && word_equals(text, "VARIADIC"))
-    return "VARIADIC";
-  return std::nullopt;
-}
-
 // ARRAY<...>, STRUCT<...>, MAP<...> and MAP {...}.
 bool at_type_constructor(const Parser& p, std::string_view text) noexcept {
   if (p.peek_is(1, TT::Lt)) return word_equals(text, "ARRAY") || word_equals(text, "STRUCT") || word_equals(text, "MAP");
   return p.peek_is(1, TT::LBrace) && word_equals(text, "MAP");
-}
-
-// Keyword operands whose grammar is not built yet (qualifiers, keyword calls, CURRENT_*).
-std::optional<std::string_view> unbuilt_keyword_operand(const Parser& p) {
-  const TT t = p.current_type();
-  const std::string_view text = p.current_text();
-  if (t == TT::Var && word_equals(text, "BINARY") && p.peek()) {
-    switch (p.peek()->token_type) {
-      case TT::LParen: case TT::RParen: case TT::Comma: case TT::Dot: case TT::Semicolon: case TT::Eof: break;
-      default: return "BINARY cast";
-    }
-  }
-  if ((t == TT::Case || t == TT::Top) && p.peek_is(1, TT::Dot)) return "Keyword qualifier";
-  if ((t == TT::RLike || t == TT::Insert ||
-       (p.is(DialectType::ClickHouse) && (t == TT::Except || t == TT::Intersect))) &&
-      p.peek_is(1, TT::LParen))
-    return "Keyword function call";
-  if (t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime || t == TT::CurrentTimestamp)
-    return "CURRENT keyword";
-  if (is_name_kind(t) && p.peek_is(1, TT::String) &&
-      in_words(ascii_upper(text), {"NUMERIC", "DECIMAL", "BIGNUMERIC", "BIGDECIMAL"}))
-    return "Typed literal";
-  return std::nullopt;
-}
-
-std::optional<std::string_view> unbuilt_non_name_keyword(const Parser& p) {
-  const TT t = p.current_type();
-  if (t == TT::Next && p.peek() && word_equals(p.peek()->text_view(), "VALUE") && p.peek(2) && word_equals(p.peek(2)->text_view(), "FOR"))
-    return "NEXT VALUE FOR";
-  if (p.is(DialectType::ClickHouse) && ((t == TT::Except && !p.peek_is(1, TT::LParen)) ||
-                                        (t == TT::From && (p.peek_is(1, TT::Comma) || p.peek_is(1, TT::Dot)))))
-    return "ClickHouse keyword name";
-  if (tokens::is_keyword_type(t) && !is_unreserved_keyword_token(p)) {
-    const SourceToken* next = p.peek();
-    const TT n = next ? next->token_type : TT::Eof;
-    if (!(n == TT::String || n == TT::Number || is_name_kind(n) || n == TT::LParen)) return "Reserved keyword as column";
-  }
-  return std::nullopt;
 }
 
 // What is left when no form applies: a keyword that may be a name becomes a column.
@@ -612,37 +591,20 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
 
 // The forms tried after the type constructors, in their fixed order.
 Result<ExprPtr> parse_keyword_and_name_operands(Parser& p) {
-  if (auto form = unbuilt_keyword_operand(p)) return std::unexpected(not_supported_yet(p, *form));
-  if (!p.at_end() && is_name_kind(p.current_type())) return parse_function_call(p);
-  if (auto form = unbuilt_non_name_keyword(p)) return std::unexpected(not_supported_yet(p, *form));
+  if (!p.at_end()) {
+    const bool name = is_name_kind(p.current_type());
+    if (!name || name_may_begin_keyword_form(p))
+      if (ExprPtr form = TRY(parse_keyword_form(p))) return form;
+    if (name) return parse_function_call(p);
+    if (ExprPtr form = TRY(parse_non_name_keyword_form(p))) return form;
+  }
   if (p.at(TT::Percent)) return parse_percent_parameter(p);
   if (!is_unreserved_keyword_token(p)) {
     if (ExprPtr param = TRY(parse_parameter_mark(p))) return param;
-    const TT t = p.current_type();
-    const bool qualifier_keyword = t == TT::Left || t == TT::Next || t == TT::Only || t == TT::Outer || t == TT::Right ||
-                                   t == TT::All || t == TT::Full || t == TT::If;
-    if (qualifier_keyword && p.peek_is(1, TT::Dot)) return std::unexpected(not_supported_yet(p, "Keyword qualifier"));
-    if (t == TT::Next && p.peek_is(1, TT::LParen)) return std::unexpected(not_supported_yet(p, "NEXT call"));
+    if (ExprPtr form = TRY(parse_qualifier_keyword_form(p))) return form;
     return parse_name_fallback(p);
   }
   return parse_unreserved_keyword_operand(p);
-}
-
-// The postfix operators of the loop that this build does not have yet.
-std::optional<std::string_view> unbuilt_postfix_operator(const Parser& p) {
-  switch (p.current_type()) {
-    case TT::LBracket: return "Subscript";
-    case TT::Dot: return "Member access";
-    case TT::DotColon: return "JSON cast";
-    case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark: case TT::ColonGt:
-    case TT::NColonGt: case TT::QDColon:
-      return "Cast operator";
-    case TT::Arrow:
-      if (p.is(DialectType::ClickHouse)) return std::nullopt;
-      return "JSON operator";
-    case TT::DArrow: case TT::HashArrow: case TT::DHashArrow: return "JSON operator";
-    default: return std::nullopt;
-  }
 }
 
 struct SingleStoreJsonOperator {
@@ -657,6 +619,12 @@ constexpr SingleStoreJsonOperator kSingleStoreJsonOperators[] = {
     {TT::DColonPercent, "JSON_EXTRACT_DOUBLE", "Expected identifier or number after ::% in JSON path"},
     {TT::DColonQMark, "__SS_JSON_PATH_QMARK__", "Expected identifier or number after ::? in JSON path"},
 };
+
+const SingleStoreJsonOperator* singlestore_json_operator(const Parser& p) {
+  if (!p.is(DialectType::SingleStore)) return nullptr;
+  const auto* op = std::ranges::find_if(kSingleStoreJsonOperators, [&](const auto& o) { return p.at(o.token); });
+  return op != std::end(kSingleStoreJsonOperators) ? op : nullptr;
+}
 
 Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, const SingleStoreJsonOperator& op) {
   ++p.index;
@@ -818,18 +786,21 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   // Literals are the commonest operands, and outside HANA (whose reserved words are also read
   // from string texts) no form tested before them applies to a literal token.
   if (is_literal_token(t) && !p.is(DialectType::HANA)) return parse_literal_token(p);
-  if (auto form = unbuilt_leading_form(p)) return std::unexpected(not_supported_yet(p, *form));
+  if (!p.at_end() && may_begin_leading_word_form(p))
+    if (ExprPtr form = TRY(parse_leading_word_form(p))) return form;
   switch (p.at_end() ? TT::Eof : t) {
     case TT::LParen: {
       std::vector<std::string> comments = p.tokens[p.index++].trailing_comments();
       return parse_parenthesized_expression(p, std::move(comments));
     }
-    case TT::LBracket: return std::unexpected(not_supported_yet(p, "Array literal"));
-    case TT::LBrace: return std::unexpected(not_supported_yet(p, "Brace literal"));
+    case TT::LBracket: return parse_array_literal(p);
+    case TT::LBrace: return parse_brace_operand(p);
     case TT::True:
     case TT::False: ++p.index; return ast::make_node(Kind::Boolean, ast::BooleanLiteral{t == TT::True});
     case TT::Null: ++p.index; return make_null();
-    case TT::Lambda: return std::unexpected(not_supported_yet(p, "LAMBDA"));
+    case TT::Lambda:
+      if (ExprPtr lambda = TRY(parse_lambda(p))) return lambda;
+      break;
     case TT::TryCast: return parse_try_cast(p);
     case TT::SafeCast: return parse_safe_cast(p);
     case TT::Cast: return parse_cast_expression(p);
@@ -849,10 +820,11 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   if ((word_equals(text, "TIMESTAMPTZ") || word_equals(text, "TIMESTAMP_TZ")) && !is_quoted_kind(t)) return parse_timestamptz(p);
   if (t == TT::Star) return parse_star_operand(p);
   if (is_literal_token(t)) return parse_literal_token(p);
-  if (t == TT::Timestamp || t == TT::DateTime) return std::unexpected(not_supported_yet(p, "TIMESTAMP literal"));
+  if (t == TT::Timestamp) return parse_timestamp_keyword(p);
+  if (t == TT::DateTime) return parse_datetime_keyword(p);
   if (t == TT::Row && p.peek_is(1, TT::LParen)) return parse_row_constructor(p);
   if ((is_name_kind(t) || is_unreserved_keyword_token(p)) && at_type_constructor(p, text))
-    return std::unexpected(not_supported_yet(p, "Type constructor"));
+    if (ExprPtr constructor = TRY(parse_type_constructor(p))) return constructor;
   return parse_keyword_and_name_operands(p);
 }
 
@@ -873,28 +845,34 @@ Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
       continue;
     }
     if (p.at_end()) return operand;
-    if (p.is(DialectType::SingleStore)) {
-      const auto* op = std::ranges::find_if(kSingleStoreJsonOperators, [&](const auto& o) { return p.at(o.token); });
-      if (op != std::end(kSingleStoreJsonOperators)) {
-        operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+    if (const SingleStoreJsonOperator* op = singlestore_json_operator(p)) {
+      operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
+      continue;
+    }
+    switch (p.current_type()) {
+      case TT::LBracket: operand = TRY(parse_bracket_postfix(p, std::move(operand))); continue;
+      case TT::Dot: operand = TRY(parse_dot_postfix(p, std::move(operand))); continue;
+      case TT::DotColon: operand = TRY(parse_json_cast(p, std::move(operand))); continue;
+      // Outside SingleStore ::$, ::% and ::? cast like ::.
+      case TT::DColon: case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
+        ++p.index;
+        operand = TRY(parse_double_colon_cast(p, std::move(operand)));
         continue;
-      }
+      case TT::ColonGt: case TT::NColonGt: case TT::QDColon: operand = TRY(parse_cast_operator(p, std::move(operand))); continue;
+      case TT::Collate: operand = TRY(parse_collation(p, std::move(operand))); continue;
+      case TT::Arrow:
+        if (p.is(DialectType::ClickHouse)) return operand;  // a lambda's arrow
+        [[fallthrough]];
+      case TT::DArrow: case TT::HashArrow: case TT::DHashArrow: operand = TRY(parse_json_arrow(p, std::move(operand))); continue;
+      case TT::LParen:
+        if (operand->kind() == Kind::Column && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
+          p.index += 3;
+          operand->as<ast::Column>().join_mark = true;
+          continue;
+        }
+        return operand;
+      default: return operand;
     }
-    if (p.consume(TT::DColon)) {
-      operand = TRY(parse_double_colon_cast(p, std::move(operand)));
-      continue;
-    }
-    if (auto form = unbuilt_postfix_operator(p)) return std::unexpected(not_supported_yet(p, *form));
-    if (p.at(TT::Collate)) {
-      operand = TRY(parse_collation(p, std::move(operand)));
-      continue;
-    }
-    if (operand->kind() == Kind::Column && p.at(TT::LParen) && p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen)) {
-      p.index += 3;
-      operand->as<ast::Column>().join_mark = true;
-      continue;
-    }
-    return operand;
   }
 }
 

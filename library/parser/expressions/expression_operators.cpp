@@ -2,28 +2,12 @@
 // bitwise levels down to the unary prefixes.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
 namespace {
-
-// A comment before AND/OR that the tokenizer hung on the last column moves to the operator.
-void clear_trailing_comments_of_last_column(ast::Expression* node) {
-  while (node) {
-    switch (node->kind()) {
-      case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
-      case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte:
-        node = node->as<ast::BinaryOp>().right.get();
-        break;
-      case Kind::Not: node = node->as<ast::UnaryOp>().this_.get(); break;
-      case Kind::Column:
-        node->as<ast::Column>().trailing_comments.clear();
-        return;
-      default: return;
-    }
-  }
-}
 
 bool has_comments(const ast::BinaryOp& op) noexcept {
   return !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty();
@@ -37,12 +21,13 @@ bool operator_has_comments(const Parser& p) noexcept {
 }
 
 // Block comments around the current AND/OR go before it, line comments after it.
-void place_operator_comments(const Parser& p, ast::BinaryOp& node, ast::Expression* left) {
+// A comment before the operator that the left operand's last node copied moves to the operator.
+void place_operator_comments(const Parser& p, ast::BinaryOp& node, ExprPtr& left) {
   std::vector<std::string> gathered = previous_token_trailing_comments(p);
+  take_comments_from_right_edge(left, gathered);
   const SourceToken& op = p.tokens[p.index];
   gathered.insert(gathered.end(), op.comments().begin(), op.comments().end());
   gathered.insert(gathered.end(), op.trailing_comments().begin(), op.trailing_comments().end());
-  clear_trailing_comments_of_last_column(left);
   for (std::string& c : gathered) {
     if (is_blank_text(c)) continue;
     (c.starts_with("/*") ? node.left_comments : node.operator_comments).push_back(std::move(c));
@@ -60,7 +45,7 @@ Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
   while (at_operator()) {
     ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
     ast::BinaryOp& op = node->as<ast::BinaryOp>();
-    if (operator_has_comments(p)) place_operator_comments(p, op, left.get());
+    if (operator_has_comments(p)) place_operator_comments(p, op, left);
     ++p.index;
     ExprPtr right = TRY(parse_operator_expression(p));
     if (!is_and) {
@@ -218,10 +203,12 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
     ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
     ast::BinaryOp& op = node->as<ast::BinaryOp>();
     op.left_comments = previous_token_trailing_comments(p);
+    if (!op.left_comments.empty()) drop_comments_held_by(*left, op.left_comments);
     const SourceToken& operator_token = p.tokens[p.index++];
     op.right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
     op.operator_comments = operator_token.trailing_comments();
     op.trailing_comments = previous_token_trailing_comments(p);
+    if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
     op.left = std::move(left);
     left = std::move(node);
   }
@@ -497,6 +484,14 @@ Result<ExprPtr> try_parse_expression(Parser& p) {
     return parse_boolean_chain(p);
   }();
   if (!result && !is_guard_error(result.error())) return ExprPtr{};
+  return result;
+}
+
+Result<ExprPtr> parse_bitwise_expression(Parser& p) {
+  const std::size_t start = p.index;
+  // No speculation scope: an error after consumed tokens is reported with its full context.
+  Result<ExprPtr> result = parse_operand_through(p, OperandLevel::BitwiseOr);
+  if (!result && p.index == start && !is_guard_error(result.error())) return ExprPtr{};
   return result;
 }
 

@@ -1,5 +1,7 @@
 // The comparison and predicate level: one loop over the left operand that tries the
 // comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
+#include "parser/core/comment_ownership.h"
+#include "parser/expressions/infix_operators.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -53,6 +55,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   op.left = std::move(left);
   op.right = std::move(right);
   op.trailing_comments = previous_token_trailing_comments(p);
+  if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
   return node;
 }
 
@@ -287,19 +290,6 @@ bool at_hana_like_regexpr(const Parser& p) noexcept {
   return p.at(TT::Not) && check_next_word(p, "LIKE_REGEXPR");
 }
 
-// Operators this build does not have yet; meeting one is an error, not the end of the operand.
-bool at_unbuilt_operator(const Parser& p) noexcept {
-  switch (p.current_type()) {
-    case TT::AtAt: case TT::AtQMark: case TT::LtAt: case TT::AtGt: case TT::DAmp: case TT::Adjacent:
-    case TT::QMarkAmp: case TT::QMarkPipe: case TT::IRLike: case TT::NotRLike: case TT::NotIRLike:
-    case TT::Overlaps: case TT::AmpLt: case TT::AmpGt: case TT::HashDash: case TT::CaretAt:
-    case TT::LrArrow: case TT::Operator:
-      return true;
-    case TT::Parameter: return !p.is(DialectType::ClickHouse);
-    default: return check_word(p, "MEMBER");
-  }
-}
-
 // SQLite reads NOT IN as NOT over IN and parenthesises it before a further predicate.
 ExprPtr sqlite_not_in(const Parser& p, ExprPtr node) {
   if (node->kind() == Kind::In && node->as<ast::In>().not_) {
@@ -373,10 +363,9 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       const Kind kind = p.at(TT::NotLike) ? Kind::Like : Kind::ILike;
       ++p.index;
       node = make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, false)));
-    } else if (at_unbuilt_operator(p)) {
-      return std::unexpected(not_supported_yet(p, "Operator " + std::string(p.current_text())));
     } else {
-      return left;
+      node = TRY(parse_infix_operator(p, left));
+      if (!node) return left;
     }
     left = p.is(DialectType::SQLite) ? sqlite_not_in(p, std::move(node)) : std::move(node);
   }

@@ -2,6 +2,7 @@
 // FOR KEY SHARE, LOCK IN SHARE MODE) with their OF list and wait policy, and T-SQL's FOR XML
 // and FOR JSON result shaping.
 #include "parser/expressions/expression.h"
+#include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/queries/select_clauses.h"
 #include "parser/core/token_cursor.h"
@@ -10,24 +11,6 @@ namespace trelvane::parser {
 namespace {
 
 ExprPtr make_boolean(bool value) { return ast::make_node(Kind::Boolean, ast::BooleanLiteral{value}); }
-
-// A string literal of any string kind, or null (nothing consumed).
-ExprPtr try_parse_string_literal(Parser& p) {
-  auto literal = [&](auto variant) {
-    variant.value = std::string(p.tokens[p.index++].text_view());
-    return ast::make_node(Kind::Literal, ast::Literal{std::move(variant)});
-  };
-  switch (p.current_type()) {
-    case TT::String: return literal(ast::Literal::String{});
-    case TT::BitString: return literal(ast::Literal::BitString{});
-    case TT::HexString: return literal(ast::Literal::HexString{});
-    case TT::ByteString: return literal(ast::Literal::ByteString{});
-    case TT::NationalString: return literal(ast::Literal::NationalString{});
-    case TT::RawString: return literal(ast::Literal::RawString{});
-    case TT::HeredocString: return literal(ast::Literal::DollarString{});
-    default: return nullptr;
-  }
-}
 
 // --- FOR XML / FOR JSON ---
 

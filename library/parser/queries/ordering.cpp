@@ -3,8 +3,8 @@
 // calls, the single ORDER BY item with WITH FILL, and the items of a window.
 #include "parser/queries/ordering.h"
 
-#include "core/node_text.h"
 #include "parser/expressions/expression.h"
+#include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 
@@ -117,10 +117,10 @@ void skip_collation(Parser& p) {
   (void)parse_name(p);
 }
 
-Result<ExprPtr> parse_item_collation(Parser& p, ExprPtr key, Collation collation) {
+Result<ExprPtr> parse_item_collation(Parser& p, ExprPtr key, Collation collation, KeyTokens tokens) {
   switch (collation) {
     case Collation::None: return key;
-    case Collation::ClickHouseRaw: return parse_collate_clause(p, std::move(key));
+    case Collation::ClickHouseRaw: return parse_collate_clause(p, std::move(key), tokens);
     case Collation::SkippedName: skip_collation(p); return key;
   }
   return key;
@@ -147,12 +147,13 @@ Result<void> parse_item_nulls(Parser& p, ast::Ordered& item, NullsForm form) {
   return {};
 }
 
-Result<ast::Ordered> parse_item_after_key(Parser& p, ExprPtr key, const ItemGrammar& g) {
+Result<ast::Ordered> parse_item_after_key(Parser& p, ExprPtr key, const ItemGrammar& g, std::size_t key_start) {
   ast::Ordered item;
   if (g.clickhouse_alias) key = TRY(parse_clickhouse_item_alias(p, std::move(key)));
+  const KeyTokens tokens{key_start, p.index};
   if (p.consume(TT::Desc)) item.desc = true;
   else if (p.consume(TT::Asc)) item.explicit_asc = true;
-  item.this_ = TRY(parse_item_collation(p, std::move(key), g.collation));
+  item.this_ = TRY(parse_item_collation(p, std::move(key), g.collation, tokens));
   TRY_VOID(parse_item_nulls(p, item, g.nulls));
   if (match_with_fill(p, g.fill)) item.with_fill = TRY(parse_with_fill_parts(p, g.interpolate));
   return item;
@@ -168,7 +169,7 @@ Result<std::optional<ast::Ordered>> parse_ordered_item(Parser& p, const ItemGram
     p.index = start;
     return std::nullopt;
   }
-  return parse_item_after_key(p, std::move(*key), g);
+  return parse_item_after_key(p, std::move(*key), g, start);
 }
 
 // Items separated by commas; after a comma another item must follow.
@@ -225,7 +226,7 @@ Result<std::optional<ast::Ordered>> parse_ordered_item_with_fill(Parser& p) { re
 
 Result<std::vector<ast::Ordered>> parse_window_order_items(Parser& p) { return parse_required_item_list(p, kWindowItem); }
 
-Result<ExprPtr> parse_collate_clause(Parser& p, ExprPtr expression) {
+Result<ExprPtr> parse_collate_clause(Parser& p, ExprPtr expression, KeyTokens tokens) {
   if (!p.is(DialectType::ClickHouse) || !(p.at(TT::Collate) || check_word(p, "COLLATE"))) return expression;
   ++p.index;
   if (p.at_end()) return std::unexpected(end_of_input_error(p));
@@ -235,7 +236,8 @@ Result<ExprPtr> parse_collate_clause(Parser& p, ExprPtr expression) {
   else if (is_name_kind(name.token_type)) collation = std::string(name.text_view());
   else return std::unexpected(make_parse_error(p, "Expected collation after COLLATE"));
   ++p.index;
-  return ast::make_node(Kind::Raw, ast::Raw{format_expression_brief(*expression) + " COLLATE " + collation});
+  const std::string key = expression_sql_text(p, *expression, tokens.start, tokens.end);
+  return ast::make_node(Kind::Raw, ast::Raw{key + " COLLATE " + collation});
 }
 
 void order_by_all_as_var(const Parser& p, std::vector<ast::Ordered>& items) {

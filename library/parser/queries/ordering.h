@@ -26,8 +26,14 @@ Result<std::vector<ast::Ordered>> parse_window_order_items(Parser& p);
 // ROWS, RANGE or GROUPS with its bounds and EXCLUDE; absent (nothing consumed) elsewhere.
 Result<std::optional<ast::WindowFrame>> parse_window_frame(Parser& p);
 
-// ClickHouse: expression COLLATE name becomes Raw text; other dialects return it unchanged.
-Result<ExprPtr> parse_collate_clause(Parser& p, ExprPtr expression);
+// The tokens [start, end) an ordering key was read from.
+struct KeyTokens {
+  std::size_t start;
+  std::size_t end;
+};
+// ClickHouse: expression COLLATE name becomes Raw text (the key's SQL as written, then COLLATE);
+// other dialects return it unchanged.
+Result<ExprPtr> parse_collate_clause(Parser& p, ExprPtr expression, KeyTokens tokens);
 // A lone unqualified column ALL means "every projection" where the dialect has ORDER/GROUP BY ALL.
 void order_by_all_as_var(const Parser& p, std::vector<ast::Ordered>& items);
 

@@ -16,6 +16,9 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p);
 Result<std::vector<ast::Join>> parse_joins(Parser& p);
 // One FROM item under one depth-guard level.
 Result<ExprPtr> parse_table_source_guarded(Parser& p);
+// ClickHouse: APPLY (kept as an Apply around the item), EXCEPT, EXCLUDE and REPLACE after a
+// star or a COLUMNS(...) selection; any other item comes back unchanged.
+Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item);
 // The current token starts a join; consumes nothing.
 bool at_join_keyword(const Parser& p) noexcept;
 

@@ -1,5 +1,6 @@
-// The last clauses of a query: T-SQL's OPTION ( ... ) hint kept as normalised text, and HANA's
-// tail (FOR JSON/XML result serialization, WITH COLLATION, WITH HINT).
+// The last clauses of a query: T-SQL's OPTION ( ... ) hint kept as normalised text, HANA's
+// tail (FOR JSON/XML result serialization, WITH COLLATION, WITH HINT) and ClickHouse's
+// SETTINGS and FORMAT.
 #include "core/node_classification.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
@@ -57,6 +58,29 @@ Result<ExprPtr> parse_hint_directive(Parser& p) {
   hint.source_dialect = p.options.dialect;
   hint.expressions.push_back(ast::HintExpression{std::move(directive)});
   return ast::make_node(Kind::Hint, std::move(hint));
+}
+
+// ClickHouse SETTINGS a = 1, ... and FORMAT name, each at most once, in either order.
+[[gnu::noinline]] Result<void> parse_clickhouse_select_tail(Parser& p, ast::Select& select) {
+  for (;;) {
+    if (!select.settings && p.consume(TT::Settings)) {
+      std::vector<ExprPtr> settings;
+      do settings.push_back(TRY(parse_ternary_grown(p)));
+      while (p.consume(TT::Comma));
+      select.settings = std::move(settings);
+    } else if (!select.format && p.consume(TT::Format)) {
+      if (p.at(TT::Null)) {
+        select.format = ast::make_node(Kind::Identifier, make_identifier(std::string(p.tokens[p.index++].text_view())));
+      } else {
+        select.format = ast::make_node(Kind::Identifier, TRY(parse_identifier(p)));
+      }
+      // Inline data belongs after the FORMAT of an INSERT; after a query it is no clause.
+      if (!p.at_end() && !p.at(TT::Semicolon) && !p.at(TT::Settings) && !p.at(TT::Eof) && !p.at(TT::RParen))
+        return std::unexpected(make_parse_error(p, "Unexpected text after FORMAT name"));
+    } else {
+      return {};
+    }
+  }
 }
 
 }  // namespace
@@ -118,6 +142,7 @@ Result<void> parse_select_closing_clauses(Parser& p, ast::Select& select) {
   } else {
     select.option = parse_query_option_text(p);
   }
+  if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_select_tail(p, select));
   select.source_dialect = select_source_dialect(p.options.dialect, select);
   return {};
 }

@@ -5,10 +5,13 @@
 #include "parser/functions/call_parsers.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/limit_clauses.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/queries/ordering.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/select_clauses.h"
+#include "parser/queries/set_operations.h"
+#include "parser/queries/table_suffixes.h"
 #include "core/node_accessors.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -128,11 +131,24 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
   return Into{std::move(into)};
 }
 
+// The writer puts the comments after SELECT in front of it; after a token that keeps no
+// comments of its own ("(", ")", a set operator) they are read back from that token.
+bool comments_before_select_are_unowned(TT before) noexcept {
+  switch (before) {
+    case TT::LParen: case TT::RParen: case TT::Union: case TT::Intersect: case TT::Except: case TT::All: case TT::Distinct:
+      return true;
+    default: return false;
+  }
+}
+
 // SELECT up to the end of the projection, read into the record.
 Result<void> parse_select_head(Parser& p, ast::Select& head) {
+  const SourceToken* before = p.previous();
   const SourceToken* select = TRY(expect_token(p, TT::Select));
   head.leading_comments = select->comments();
-  head.post_select_comments = select->trailing_comments();
+  if (before && comments_before_select_are_unowned(before->token_type)) head.post_select_comments = before->trailing_comments();
+  head.post_select_comments.insert(head.post_select_comments.end(), select->trailing_comments().begin(),
+                                   select->trailing_comments().end());
   if (p.at(TT::Hint)) head.hint = parse_hint_comment(p);
   if (at_top_clause(p)) head.top = TRY(parse_top(p));
   if (p.at(TT::Distinct) || (p.at(TT::Unique) && p.is(DialectType::Oracle))) {
@@ -258,6 +274,8 @@ bool alias_refused(const Parser& p) {
   if (check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"})) return true;
   if (p.is(DialectType::ClickHouse) && (t == TT::Format || t == TT::Settings)) return true;
   if (t == TT::Fetch || t == TT::Qualify) return true;
+  // BigQuery FULL [OUTER] UNION ...: the set operation's side, not an alias.
+  if (at_bigquery_outer_set_operation(p)) return true;
   if ((t == TT::Limit || t == TT::Offset) && (!p.is_any(DialectType::Hive, DialectType::Spark) || limit_starts_clause(p))) return true;
   if (check_keyword_text_sequence(p, {"GROUP", "BY"}) || check_keyword_text_sequence(p, {"ORDER", "BY"})) return true;
   if (t == TT::Window && (p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var))) return true;
@@ -282,12 +300,6 @@ Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   alias.pre_alias_comments = std::move(t);
   alias.trailing_comments = copy_trailing(p);
   return ast::make_node(Kind::Alias, std::move(alias));
-}
-
-std::vector<std::string> without_comments_of(const ast::Expression& item, std::vector<std::string> comments) {
-  const std::vector<std::string_view> present = collect_node_comments(item);
-  std::erase_if(comments, [&](const std::string& c) { return std::ranges::find(present, std::string_view(c)) != present.end(); });
-  return comments;
 }
 
 Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t, std::vector<std::string> l) {
@@ -327,7 +339,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   }
   if (p.is(DialectType::DuckDB) && string_name && alias.alias.name.empty()) {
     // DuckDB AS '' keeps the item without an alias.
-    std::vector<std::string> kept = without_comments_of(*item, std::move(alias.pre_alias_comments));
+    std::vector<std::string> kept = std::move(alias.pre_alias_comments);
     kept.insert(kept.end(), comments.begin(), comments.end());
     return kept.empty() ? std::move(item) : make_annotated(std::move(item), std::move(kept));
   }
@@ -373,13 +385,16 @@ Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std:
   std::vector<std::string> t = copy_trailing(p);
   // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
   if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
+  const bool item_has_trailing_comments = !t.empty();
+  if (item_has_trailing_comments) drop_comments_held_by(*item, t);
   if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), std::move(t), std::move(l));
   if (p.at(TT::Colon)) {
     if (p.peek_is(1, TT::Colon)) return item;
     return parse_colon_alias(p, std::move(item), std::move(t));
   }
   if (!p.at_end() && alias_candidate(p) && !alias_refused(p)) return parse_implicit_alias(p, std::move(item), std::move(t));
-  if (!t.empty()) return carries_own_comments(item->kind()) ? std::move(item) : make_annotated(std::move(item), std::move(t));
+  if (item_has_trailing_comments)
+    return t.empty() || carries_own_comments(item->kind()) ? std::move(item) : make_annotated(std::move(item), std::move(t));
   if (!l.empty()) return make_annotated(std::move(item), std::move(l));
   return item;
 }
@@ -466,6 +481,8 @@ Result<void> skip_column_modifier_list(Parser& p, bool replace) {
   return {};
 }
 
+}  // namespace
+
 Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
   if (!is_columns_selection(item)) return item;
   for (;;) {
@@ -489,8 +506,6 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
     }
   }
 }
-
-}  // namespace
 
 ast::Hint parse_hint_comment(Parser& p) {
   const SourceToken& token = p.tokens[p.index++];
@@ -537,10 +552,35 @@ Result<ast::Offset> parse_offset_value(Parser& p) {
   return offset;
 }
 
+// The expression of the clause read last before LIMIT: a comment after its last token belongs
+// to it, not to the LIMIT as well.
+ExprPtr* expression_before_limit(ast::Select& select) {
+  auto last = [](std::vector<ExprPtr>& list) { return list.empty() ? nullptr : &list.back(); };
+  if (select.order_by) return select.order_by->expressions.empty() ? nullptr : &select.order_by->expressions.back().this_;
+  if (select.qualify) return &select.qualify->this_;
+  if (select.having) return &select.having->this_;
+  if (select.group_by) return last(select.group_by->expressions);
+  if (select.where_clause) return &select.where_clause->this_;
+  if (!select.joins.empty()) return select.joins.back().on ? &select.joins.back().on : &select.joins.back().this_;
+  if (select.from) return last(select.from->expressions);
+  return last(select.expressions);
+}
+
+// ClickHouse LIMIT n BY columns, the cursor after BY.
+Result<void> parse_limit_by(Parser& p, ast::Select& select) {
+  if (p.at_end() || p.at(TT::Semicolon) || p.at(TT::RParen))
+    return std::unexpected(make_parse_error(p, "Expected expression after LIMIT BY"));
+  select.limit_by = TRY(parse_argument_expressions(p, 0));
+  // The query has one slot for the overall limit, which holds the per-group count already.
+  if (p.at(TT::Limit)) return std::unexpected(make_parse_error(p, "A second LIMIT after LIMIT BY is not supported"));
+  return {};
+}
+
 // LIMIT v, LIMIT o, v and OFFSET in the SELECT's fixed order; OFFSET may also come first.
 Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   if (p.at(TT::Limit)) {
     std::vector<std::string> comments = previous_token_trailing_comments(p);
+    if (ExprPtr* before = expression_before_limit(select)) take_comments_from_right_edge(*before, comments);
     const std::vector<std::string>& own = p.current()->comments();
     comments.insert(comments.end(), own.begin(), own.end());
     ++p.index;
@@ -549,6 +589,10 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
       select.offset = ast::Offset{std::move(limit.value), std::nullopt};
       limit = LimitValue{TRY(parse_expression(p)), false};
     }
+    // The writer puts the clause's comments after its value, where they are read back.
+    std::vector<std::string> after_value = previous_token_trailing_comments(p);
+    drop_comments_held_by(*limit.value, after_value);
+    comments.insert(comments.end(), after_value.begin(), after_value.end());
     select.limit = ast::Limit{std::move(limit.value), limit.percent, std::move(comments)};
     if (p.at(TT::With) && p.peek_is(1, TT::Ties)) p.index += 2;
   }
@@ -559,6 +603,7 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
       select.limit = ast::Limit{std::move(limit.value), limit.percent, {}};
     }
   }
+  if (p.is(DialectType::ClickHouse) && select.limit && p.consume(TT::By)) TRY_VOID(parse_limit_by(p, select));
   return {};
 }
 
@@ -569,6 +614,12 @@ Result<ExprPtr> parse_select(Parser& p) {
   TRY_VOID(parse_select_head(p, select));
   if (p.consume(TT::From)) select.from = ast::From{TRY(parse_from_items(p))};
   select.joins = TRY(parse_joins(p));
+  // A PIVOT after the joins pivots the joined rows; its source is the last join's.
+  while (!select.joins.empty() && (p.at(TT::Pivot) || p.at(TT::Unpivot))) {
+    const bool unpivot = p.tokens[p.index++].token_type == TT::Unpivot;
+    ExprPtr pivot = unpivot ? TRY(parse_unpivot_clause(p, make_null())) : TRY(parse_pivot_clause(p, make_null()));
+    select.joins.back().pivots.push_back(std::move(pivot));
+  }
   select.lateral_views = TRY(parse_lateral_views(p));
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
@@ -587,6 +638,7 @@ Result<ExprPtr> parse_select(Parser& p) {
     select.fetch = TRY(parse_fetch_clause(p));
     if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
+  if (p.at(TT::TableSample) || p.at(TT::Sample) || p.at(TT::Using)) select.sample = TRY(parse_query_sample(p));
   TRY_VOID(parse_select_closing_clauses(p, select));
   return node;
 }

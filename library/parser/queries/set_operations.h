@@ -25,7 +25,7 @@ bool at_bigquery_outer_set_operation(const Parser& p) noexcept;
 
 // In `a UNION b ORDER BY x LIMIT 1` the clauses the SELECT parser gave b belong to the chain.
 struct TrailingModifiers {
-  std::optional<ast::OrderBy> order_by;
+  ast::OptionalBox<ast::OrderBy> order_by;
   ExprPtr limit;  // a bare value, a `limit` node (PERCENT or comments) or a `fetch` node
   ExprPtr offset;
 };

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "parser/expressions/expression.h"
+#include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/core/statement.h"
 #include "parser/queries/table_factor.h"
+#include "parser/queries/table_suffixes.h"
 #include "parser/core/token_cursor.h"
+#include "parser/types/data_types.h"
 
 namespace trelvane::parser {
 namespace {
@@ -293,6 +296,9 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
+      // The writer puts a table's comments after its alias, where they are read back.
+      const auto after_alias = previous_token_trailing_comments(p);
+      t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
       t.alias = std::move(parts.alias);
       t.alias_explicit_as = parts.as || parts.keyword_token;
       t.column_aliases = std::move(parts.columns);
@@ -320,6 +326,20 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
       up.alias_columns = std::move(parts.columns);
       return factor;
     }
+    case Kind::JoinedTable:
+      if (parts.columns.empty()) {
+        factor->as<ast::JoinedTable>().alias = std::move(parts.alias);
+        return factor;
+      }
+      break;
+    case Kind::MatchRecognize:
+      if (parts.columns.empty()) {
+        auto& m = factor->as<ast::MatchRecognize>();
+        m.alias = std::move(parts.alias);
+        m.alias_explicit_as = parts.as != nullptr;
+        return factor;
+      }
+      break;
     default: break;
   }
   if (p.is(DialectType::ClickHouse) && parts.columns.empty() && is_generate_series(factor))
@@ -352,6 +372,24 @@ bool at_column_definition_list(const Parser& p) noexcept {
   return tokens::type_token_set().contains(next->token_type) || is_word_kind(next->token_type);
 }
 
+// AS t (a INT, b TEXT): the factor and its typed alias as a Tuple, the cursor after "(".
+Result<ExprPtr> parse_typed_column_definitions(Parser& p, ExprPtr factor, ast::Identifier alias) {
+  ast::TableAlias table_alias;
+  table_alias.this_ = ast::make_node(Kind::Identifier, std::move(alias));
+  do {
+    if (p.at(TT::RParen)) break;  // a trailing comma
+    ast::ColumnDef column;
+    column.name = TRY(parse_identifier(p));
+    column.data_type = TRY(parse_data_type_guarded(p));
+    table_alias.columns.push_back(ast::make_node(Kind::ColumnDef, std::move(column)));
+  } while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  std::vector<ExprPtr> parts;
+  parts.push_back(std::move(factor));
+  parts.push_back(ast::make_node(Kind::TableAlias, std::move(table_alias)));
+  return ast::make_node(Kind::Tuple, ast::Tuple{std::move(parts)});
+}
+
 Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
   if (p.at(TT::As)) {
     AliasParts parts;
@@ -365,7 +403,7 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
     }
     parts.alias = TRY(parse_alias_name(p));
     if (p.consume(TT::LParen)) {
-      if (at_column_definition_list(p)) return std::unexpected(not_supported_yet(p, "Typed column definitions"));
+      if (at_column_definition_list(p)) return parse_typed_column_definitions(p, std::move(factor), std::move(parts.alias));
       parts.columns = TRY(parse_names_until_rparen(p, [&] { return parse_identifier(p); }));
     }
     return attach_alias(p, std::move(factor), std::move(parts));
@@ -490,18 +528,127 @@ void apply_bigquery_information_schema(ast::TableRef& table) {
   table.catalog.reset();
 }
 
-Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, bool only) {
-  p.consume(TT::Star);  // PostgreSQL inheritance: t *
+// Tokens after which no suffix of a table factor can follow (an alias never starts with one).
+constexpr tokens::TokenTypeSet kFactorEnders = {
+    TT::Comma,  TT::RParen, TT::Semicolon, TT::Where, TT::Join,  TT::On,     TT::Inner,     TT::Left,   TT::Right,
+    TT::Full,   TT::Cross,  TT::Natural,   TT::Group, TT::GroupBy, TT::Order, TT::OrderBy, TT::Limit, TT::Union,
+    TT::Except, TT::Intersect, TT::Having, TT::Qualify, TT::Using, TT::Eof,
+};
+
+Result<ExprPtr> parse_sample_step(Parser& p, ExprPtr factor, bool after_alias) {
+  if (!p.at(TT::TableSample) && !p.at(TT::Sample)) return factor;
+  std::optional<ast::Sample> sample = TRY(parse_table_sample(p));
+  if (!sample) return factor;
+  if (factor->kind() != Kind::Table) {
+    ast::TableSample wrapper;
+    wrapper.this_ = std::move(factor);
+    wrapper.sample = std::move(sample);
+    return ast::make_node(Kind::TableSample, std::move(wrapper));
+  }
+  ast::TableRef& table = factor->as<ast::TableRef>();
+  table.table_sample = std::move(sample);
+  if (after_alias) {
+    const auto comments = previous_token_trailing_comments(p);
+    table.trailing_comments.insert(table.trailing_comments.end(), comments.begin(), comments.end());
+  }
+  return factor;
+}
+
+bool at_pivot_clause(const Parser& p) noexcept { return p.at(TT::Pivot) && p.peek_is(1, TT::LParen); }
+bool is_pivot_node(const ExprPtr& e) { return e->kind() == Kind::Pivot || e->kind() == Kind::Unpivot; }
+
+// PIVOT or UNPIVOT (the first place also takes MATCH_RECOGNIZE); null when none starts here.
+Result<ExprPtr> parse_pivot_step(Parser& p, ExprPtr& factor, bool first) {
+  if (at_pivot_clause(p)) {
+    ++p.index;
+    return parse_pivot_clause(p, std::move(factor));
+  }
+  if (at_unpivot_clause(p)) {
+    ++p.index;
+    return parse_unpivot_clause(p, std::move(factor));
+  }
+  if (first && p.at(TT::MatchRecognize) && !is_pivot_node(factor)) {
+    ++p.index;
+    return parse_match_recognize(p, std::move(factor));
+  }
+  return ExprPtr{};
+}
+
+// [AS] alias [(names)] after a pivot or unpivot.
+Result<void> parse_pivot_alias(Parser& p, ast::Expression& pivot) {
+  std::optional<ast::Identifier> alias;
+  if (p.consume(TT::As)) {
+    alias = TRY(parse_alias_name(p));
+  } else if (p.at(TT::Var) || p.at(TT::QuotedIdentifier)) {
+    alias = identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier));
+    ++p.index;
+  } else {
+    return {};
+  }
+  std::vector<ast::Identifier> columns;
+  if (p.consume(TT::LParen)) columns = TRY(parse_names_until_rparen(p, [&] { return parse_identifier(p); }));
+  if (pivot.kind() == Kind::Pivot) {
+    pivot.as<ast::Pivot>().alias = std::move(alias);
+    pivot.as<ast::Pivot>().alias_columns = std::move(columns);
+  } else {
+    pivot.as<ast::Unpivot>().alias = std::move(alias);
+    pivot.as<ast::Unpivot>().alias_columns = std::move(columns);
+  }
+  return {};
+}
+
+// Steps 2 to 14: what may stand between a factor and its alias.
+Result<ExprPtr> parse_suffixes_before_alias(Parser& p, ExprPtr factor) {
+  TRY_VOID(parse_time_travel_before_alias(p, *factor));
   if (p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) && p.at(TT::Partition) &&
       p.peek_is(1, TT::LParen)) {
     std::vector<ast::Identifier> names = TRY(parse_partition_selection(p));
-    if (factor->kind() == Kind::Table) factor->as<ast::TableRef>().partitions = std::move(names);
+    if (factor->kind() != Kind::Table) return std::unexpected(make_parse_error(p, "PARTITION applies to a table name only"));
+    factor->as<ast::TableRef>().partitions = std::move(names);
   }
-  factor = TRY(parse_table_alias_step(p, std::move(factor)));
-  if (p.is(DialectType::BigQuery) && match_keyword_sequence(p, {"WITH", "OFFSET"})) parse_bigquery_with_offset(p, factor);
-  if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_tails(p, factor));
-  if (match_word(p, "AT")) factor = TRY(parse_at_index(p, std::move(factor)));
+  factor = TRY(parse_sample_step(p, std::move(factor), false));
+  TRY_VOID(parse_table_factor_hints(p, *factor, false));
+  if (at_pivot_clause(p)) factor = TRY(parse_pivot_step(p, factor, true));
+  if (p.at(TT::Unpivot) || p.at(TT::MatchRecognize))
+    if (ExprPtr next = TRY(parse_pivot_step(p, factor, true))) factor = std::move(next);
+  return factor;
+}
+
+// The keyword tokens that can begin a clause between a factor and its alias.
+constexpr tokens::TokenTypeSet kBeforeAliasStarters = {
+    TT::Before, TT::For, TT::Timestamp, TT::Partition, TT::TableSample, TT::Sample, TT::With, TT::Use, TT::Ignore,
+    TT::Not,    TT::Pivot, TT::Unpivot, TT::MatchRecognize,
+};
+// The words that can (AT, CHANGES, VERSION, TIMESTAMP, FORCE, INDEXED, USE): most aliases are
+// turned away by their first letter and length.
+constexpr NameIndex kBeforeAliasWords(std::to_array<std::string_view>({
+    "AT", "CHANGES", "VERSION", "TIMESTAMP", "FORCE", "INDEXED", "USE",
+}));
+
+bool may_begin_suffix_before_alias(const Parser& p) noexcept {
+  const TT t = p.current_type();
+  if (is_word_kind(t)) return kBeforeAliasWords.contains(p.current_text(), NameCase::AnyAscii);
+  return kBeforeAliasStarters.contains(t);
+}
+
+Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, bool only) {
+  p.consume(TT::Star);  // PostgreSQL inheritance: t *
+  if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
+    if (may_begin_suffix_before_alias(p)) factor = TRY(parse_suffixes_before_alias(p, std::move(factor)));
+    factor = TRY(parse_table_alias_step(p, std::move(factor)));
+  }
+  if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
+    if (p.is(DialectType::BigQuery) && match_keyword_sequence(p, {"WITH", "OFFSET"})) parse_bigquery_with_offset(p, factor);
+    TRY_VOID(parse_duckdb_historical_data(p, *factor));
+    if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_tails(p, factor));
+    TRY_VOID(parse_table_factor_hints(p, *factor, true));
+    if (ExprPtr pivot = TRY(parse_pivot_step(p, factor, false))) factor = std::move(pivot);
+    if (is_pivot_node(factor)) TRY_VOID(parse_pivot_alias(p, *factor));
+    if (match_word(p, "AT")) factor = TRY(parse_at_index(p, std::move(factor)));
+    factor = TRY(parse_sample_step(p, std::move(factor), true));
+  }
   if (only && factor->kind() == Kind::Table) factor->as<ast::TableRef>().only = true;
+  if (!p.at_end() && p.at(TT::For)) TRY_VOID(parse_system_time_after_alias(p, *factor));
   if (p.is(DialectType::BigQuery) && factor->kind() == Kind::Table) apply_bigquery_information_schema(factor->as<ast::TableRef>());
   return factor;
 }

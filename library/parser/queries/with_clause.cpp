@@ -1,5 +1,7 @@
 // WITH and common table expressions. Besides the standard name [(cols)] AS (statement) form,
 // ClickHouse binds expressions (WITH 1 AS x) and lambdas (WITH f -> body) as CTEs.
+#include <algorithm>
+
 #include "parser/expressions/expression.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
@@ -103,7 +105,13 @@ Result<ast::Cte> parse_standard_cte(Parser& p) {
     TRY(expect_token(p, TT::RParen));
   }
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Arrow)) return parse_lambda_cte(p, std::move(cte.alias));
-  if (p.at(TT::As)) cte.comments = p.tokens[p.index++].trailing_comments();
+  if (p.at(TT::As)) {
+    // The writer puts the comments after AS before it, where the name's token holds them.
+    cte.comments = previous_token_trailing_comments(p);
+    std::erase_if(cte.comments, [&](const std::string& c) { return std::ranges::find(cte.alias.trailing_comments, c) != cte.alias.trailing_comments.end(); });
+    const auto& after_as = p.tokens[p.index++].trailing_comments();
+    cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
+  }
   if (p.consume(TT::Not)) {
     TRY(expect_token(p, TT::Materialized));
     cte.materialized = false;
@@ -147,7 +155,7 @@ Result<void> parse_cte_list(Parser& p, std::vector<ast::Cte>& ctes) {
 
 // A statement that already has a CTE list (WITH a AS (...) (WITH b AS (...) SELECT ...))
 // keeps both: the outer CTEs come first so the inner ones may still refer to them.
-Result<void> merge_with(Parser& p, std::optional<ast::With>& slot, ast::With&& with) {
+Result<void> merge_with(Parser& p, ast::OptionalBox<ast::With>& slot, ast::With&& with) {
   if (!slot) {
     slot = std::move(with);
     return {};
@@ -161,7 +169,7 @@ Result<void> merge_with(Parser& p, std::optional<ast::With>& slot, ast::With&& w
   return {};
 }
 
-std::optional<ast::With>* with_slot(ast::Expression& node) {
+ast::OptionalBox<ast::With>* with_slot(ast::Expression& node) {
   switch (node.kind()) {
     case Kind::Select: return &node.as<ast::Select>().with;
     case Kind::Union: return &node.as<ast::Union>().with;
@@ -177,7 +185,7 @@ std::optional<ast::With>* with_slot(ast::Expression& node) {
 }
 
 Result<void> attach_to_merge(Parser& p, ast::Merge& merge, ast::With&& with) {
-  std::optional<ast::With> slot;
+  ast::OptionalBox<ast::With> slot;
   if (merge.with_ && merge.with_->kind() == Kind::With) slot = std::move(merge.with_->as<ast::With>());
   TRY_VOID(merge_with(p, slot, std::move(with)));
   merge.with_ = ast::make_node(Kind::With, std::move(*slot));
@@ -206,7 +214,7 @@ Result<void> attach_with(Parser& p, ExprPtr& statement, ast::With&& with, std::s
   bool outer_kept = false;  // below a kept wrapper nothing is unwrapped any more
   for (;;) {
     ast::Expression& node = **slot;
-    if (std::optional<ast::With>* target = with_slot(node)) return merge_with(p, *target, std::move(with));
+    if (ast::OptionalBox<ast::With>* target = with_slot(node)) return merge_with(p, *target, std::move(with));
     if (node.kind() == Kind::Merge) return attach_to_merge(p, node.as<ast::Merge>(), std::move(with));
     ExprPtr* inner = wrapped_query(node);
     if (!inner) {

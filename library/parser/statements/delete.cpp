@@ -16,7 +16,7 @@ namespace {
 bool at_alias_name(const Parser& p) noexcept { return !p.at_end() && is_name_kind(p.current_type()); }
 
 // [AS] alias after a name; the name token is unquoted in the tree only if written so.
-Result<void> parse_optional_alias(Parser& p, std::optional<ast::Identifier>& alias, bool& explicit_as) {
+Result<void> parse_optional_alias(Parser& p, ast::OptionalBox<ast::Identifier>& alias, bool& explicit_as) {
   if (p.consume(TT::As)) {
     explicit_as = true;
     alias = TRY(parse_identifier(p));

@@ -25,7 +25,7 @@ std::string double_quoted_name(std::string_view name) {
 
 Result<DataType> parse_spatial_subtype(Parser& p, std::string upper) {
   Length srid;
-  if (match_word(p, "SRID")) srid = low_bits(TRY(expect_number(p)));
+  if (match_word(p, "SRID")) srid = TRY(expect_type_parameter(p));
   return DataType{DataType::Geometry{std::move(upper), srid}};
 }
 
@@ -33,10 +33,10 @@ Result<SpatialParameters> parse_spatial_type_parameters(Parser& p) {
   SpatialParameters out;
   if (!p.consume(TT::LParen)) return out;
   if (p.at(TT::Number)) {
-    out.srid = low_bits(TRY(expect_number(p)));
+    out.srid = TRY(expect_type_parameter(p));
   } else {
     out.subtype = ascii_upper(TRY(expect_name_text(p)));
-    if (p.consume(TT::Comma)) out.srid = low_bits(TRY(expect_number(p)));
+    if (p.consume(TT::Comma)) out.srid = TRY(expect_type_parameter(p));
   }
   TRY_VOID(expect_token(p, TT::RParen));
   return out;
@@ -46,6 +46,14 @@ Result<DataType> parse_geometry_type(Parser& p, bool geography) {
   SpatialParameters params = TRY(parse_spatial_type_parameters(p));
   if (geography) return DataType{DataType::Geography{std::move(params.subtype), params.srid}};
   return DataType{DataType::Geometry{std::move(params.subtype), params.srid}};
+}
+
+Result<std::uint32_t> expect_type_parameter(Parser& p) {
+  const std::size_t start = p.index;
+  const std::int64_t value = TRY(expect_number(p));
+  if (value >= 0 && value <= std::int64_t{UINT32_MAX}) return static_cast<std::uint32_t>(value);
+  p.index = start;
+  return std::unexpected(make_parse_error(p, "Type parameter must be between 0 and 4294967295, got " + std::to_string(value)));
 }
 
 Result<std::string> parse_type_precision(Parser& p, std::string unit) {
@@ -153,12 +161,12 @@ Result<DataType> parse_vector_type(Parser& p) {
   if (!p.consume(TT::LParen)) return custom_type("VECTOR");
   DataType::Vector vector;
   if (p.at(TT::Number)) {
-    vector.dimension = low_bits(TRY(expect_number(p)));
+    vector.dimension = TRY(expect_type_parameter(p));
     if (p.consume(TT::Comma)) vector.element_type = Box<DataType>(vector_element_from_name(TRY(parse_name(p))));
   } else {
     vector.element_type = Box<DataType>(TRY(parse_data_type_guarded(p)));
     TRY_VOID(expect_token(p, TT::Comma));
-    vector.dimension = low_bits(TRY(expect_number(p)));
+    vector.dimension = TRY(expect_type_parameter(p));
   }
   TRY_VOID(expect_token(p, TT::RParen));
   return DataType{std::move(vector)};

@@ -16,8 +16,9 @@ namespace trelvane::parser {
 
 using Length = std::optional<std::uint32_t>;
 
-// Stored lengths keep the low 32 bits of the number read, so -1 is 4294967295.
-inline std::uint32_t low_bits(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+// A length, precision, scale, dimension or SRID: an integer that fits the unsigned 32-bit field;
+// any other number is refused at the number rather than stored as a different one.
+Result<std::uint32_t> expect_type_parameter(Parser& p);
 inline ast::DataType custom_type(std::string name) { return ast::DataType{ast::DataType::Custom{std::move(name)}}; }
 
 // (n) when "(" follows, else absent; `allow_empty` accepts "()" as absent.

@@ -121,7 +121,7 @@ Result<NationalOutcome> parse_national_prefix(Parser& p) {
 
 Result<Length> parse_bracket_dimension(Parser& p) {
   Length dimension;
-  if (p.at(TT::Number)) dimension = low_bits(TRY(expect_number(p)));
+  if (p.at(TT::Number)) dimension = TRY(expect_type_parameter(p));
   TRY_VOID(expect_token(p, TT::RBracket));
   return dimension;
 }

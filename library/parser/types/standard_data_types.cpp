@@ -19,7 +19,7 @@ using ast::DataType;
 Result<Length> parse_optional_length(Parser& p, bool allow_empty) {
   if (!p.consume(TT::LParen)) return Length{};
   if (allow_empty && p.consume(TT::RParen)) return Length{};
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
+  const std::uint32_t n = TRY(expect_type_parameter(p));
   TRY_VOID(expect_token(p, TT::RParen));
   return Length{n};
 }
@@ -27,8 +27,8 @@ Result<Length> parse_optional_length(Parser& p, bool allow_empty) {
 Result<PrecisionScale> parse_precision_scale(Parser& p) {
   PrecisionScale out;
   if (!p.consume(TT::LParen)) return out;
-  out.precision = low_bits(TRY(expect_number(p)));
-  if (p.consume(TT::Comma)) out.scale = low_bits(TRY(expect_number(p)));
+  out.precision = TRY(expect_type_parameter(p));
+  if (p.consume(TT::Comma)) out.scale = TRY(expect_type_parameter(p));
   TRY_VOID(expect_token(p, TT::RParen));
   return out;
 }
@@ -87,7 +87,7 @@ Result<DataType> parse_character_form(Parser& p, bool national, TypeGrammar gram
     return DataType{DataType::VarChar{length, false}};
   }
   if (p.consume(TT::LParen) && !(standard && p.consume(TT::RParen))) {
-    const std::uint32_t n = low_bits(TRY(expect_number(p)));
+    const std::uint32_t n = TRY(expect_type_parameter(p));
     TRY_VOID(expect_token(p, TT::RParen));
     if (national) return name_with_length("NCHAR", n);
     return DataType{DataType::Char{n}};
@@ -108,7 +108,7 @@ Result<DataType> parse_varchar_form(Parser& p, bool national, TypeGrammar gramma
   }
   // VARCHAR((10)) is remembered so that it is written back doubled.
   const bool doubled = grammar == TypeGrammar::Standard && p.consume(TT::LParen);
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
+  const std::uint32_t n = TRY(expect_type_parameter(p));
   if (doubled) TRY_VOID(expect_token(p, TT::RParen));
   TRY_VOID(expect_token(p, TT::RParen));
   if (national) return name_with_length("NVARCHAR", n);
@@ -122,7 +122,7 @@ Result<DataType> parse_varbinary_form(Parser& p) {
     TRY_VOID(expect_token(p, TT::RParen));
     return custom_type("VARBINARY(MAX)");
   }
-  const std::uint32_t n = low_bits(TRY(expect_number(p)));
+  const std::uint32_t n = TRY(expect_type_parameter(p));
   TRY_VOID(expect_token(p, TT::RParen));
   return DataType{DataType::VarBinary{n}};
 }

@@ -31,7 +31,7 @@ ExprPtr set_op(Kind kind, ExprPtr left, ExprPtr right, bool by_name = false) {
   return make_node(kind, std::move(op));
 }
 
-std::optional<OrderBy> order_by_all(const char* word = "ALL", bool desc = false,
+OptionalBox<OrderBy> order_by_all(const char* word = "ALL", bool desc = false,
                                     std::optional<bool> nulls_first = std::nullopt) {
   Ordered item;
   item.this_ = make_node(Kind::Var, Var{word});
@@ -75,7 +75,7 @@ TEST(OrderByAll, ExpandsToPositions) {
 }
 
 TEST(OrderByAll, LeavesOtherClausesAlone) {
-  std::optional<OrderBy> absent;
+  OptionalBox<OrderBy> absent;
   EXPECT_TRUE(expand_order_by_all_items(absent, 2, D::DuckDB, D::PostgreSQL));
   auto two = order_by_all();
   Ordered a;

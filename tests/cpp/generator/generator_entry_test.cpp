@@ -9,8 +9,10 @@ namespace {
 
 using D = DialectType;
 
-// A node without a writer in this build: each one becomes one unsupported report.
-ExprPtr unsupported_node() { return ast::make_node(Kind::Ntile, ast::Ntile{}); }
+// A construct the target cannot express: each one becomes one unsupported report.
+ExprPtr unsupported_node() { return ast::make_node(Kind::MatchRecognize, ast::MatchRecognize{}); }
+
+const std::string kReport = "MATCH_RECOGNIZE not supported in this dialect";
 
 ExprPtr list_of_unsupported(int n) {
   ast::Tuple t;
@@ -27,20 +29,20 @@ std::shared_ptr<const GeneratorConfig> level(UnsupportedLevel l, std::uint32_t m
 
 TEST(UnsupportedLevels, RaiseListsMessagesUpToTheLimit) {
   EXPECT_EQ(sql(*list_of_unsupported(5), level(UnsupportedLevel::Raise)),
-            "Generation error: unsupported expression; unsupported expression; unsupported expression; ... and 2 more");
+            "Generation error: " + kReport + "; " + kReport + "; " + kReport + "; ... and 2 more");
   EXPECT_EQ(sql(*list_of_unsupported(3), level(UnsupportedLevel::Raise)),
-            "Generation error: unsupported expression; unsupported expression; unsupported expression");
+            "Generation error: " + kReport + "; " + kReport + "; " + kReport);
   EXPECT_EQ(sql(*list_of_unsupported(2), level(UnsupportedLevel::Raise, 0)),
-            "Generation error: unsupported expression; ... and 1 more");
+            "Generation error: " + kReport + "; ... and 1 more");
 }
 
 TEST(UnsupportedLevels, WarnCommentsAndImmediateFailsFirst) {
   EXPECT_EQ(sql(*list_of_unsupported(2), level(UnsupportedLevel::Warn)),
-            "(/* unsupported expression */, /* unsupported expression */)");
+            "(/* " + kReport + " */, /* " + kReport + " */)");
   Generator g(level(UnsupportedLevel::Immediate));
   auto r = generate_sql_text(g, *list_of_unsupported(2));
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().display(), "Generation error: unsupported expression");
+  EXPECT_EQ(r.error().display(), "Generation error: " + kReport);
   EXPECT_TRUE(g.unsupported_messages.empty());
 }
 

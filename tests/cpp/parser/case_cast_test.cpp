@@ -73,7 +73,12 @@ TEST(DataTypeGrammar, NamesAndParameters) {
       {G, "CAST(x AS CHAR CHARACTER SET utf8)", "cast(x, to={data_type=character_set, name=utf8})"},
       {G, "CAST(x AS CHARACTER LARGE OBJECT)", "cast(x, to=data_type(text))"},
       {G, "CAST(x AS LONG VARBINARY(-1))", "cast(x, to={data_type=custom, name=LONG VARBINARY(-1)})"},
-      {G, "CAST(x AS VARCHAR(-1))", "cast(x, to={data_type=var_char, length=4294967295})"},
+      // A parameter the 32-bit field cannot hold is refused at the number, never stored as another.
+      {G, "CAST(x AS VARCHAR(-1))", "Parse error at line 1, column 20: Type parameter must be between 0 and 4294967295, got -1"},
+      {G, "CAST(x AS VARCHAR(4294967297))", "Parse error at line 1, column 29: Type parameter must be between 0 and 4294967295, got 4294967297"},
+      {G, "CAST(x AS DECIMAL(10, -2))", "Parse error at line 1, column 24: Type parameter must be between 0 and 4294967295, got -2"},
+      {G, "CAST(x AS VARCHAR(4294967295))", "cast(x, to={data_type=var_char, length=4294967295})"},
+      {PG, "x::CHAR(-5)", "Parse error at line 1, column 10: Type parameter must be between 0 and 4294967295, got -5"},
       {G, "CAST(x AS TIMESTAMP(3) WITH LOCAL TIME ZONE)", "cast(x, to={data_type=custom, name=TIMESTAMPLTZ})"},
       {G, "CAST(x AS TIMESTAMP(3) WITH TIME ZONE)", "cast(x, to={data_type=timestamp, precision=3, timezone=true})"},
       {G, "CAST(x AS TIME() WITH TIME ZONE)", "cast(x, to={data_type=time, timezone=true})"},

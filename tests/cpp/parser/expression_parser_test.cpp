@@ -91,7 +91,7 @@ TEST(ExpressionParser, ComparisonsAndQuantifiedComparisons) {
       {G, "a = SOME (SELECT x FROM t)", "any(a, op=Eq, subquery=select([x], from={[table(name=t)]}))"},
       {G, "a >= ALL (b)", "all(a, op=Gte, subquery=b)"},
       {G, "a = ANY b", "Parse error at line 1, column 10: Expected LParen, got Var ('b') near [a = ANY b]"},
-      {G, "a = b /* c */", "eq(a, column(name=b, trailing_comments=[/* c */]), trailing_comments=[/* c */])"},
+      {G, "a = b /* c */", "eq(a, column(name=b, trailing_comments=[/* c */]))"},
       {G, "a =", "Parse error at line 1, column 4: Unexpected token: Eq"},
   };
   expect_cases(cases);
@@ -380,7 +380,6 @@ TEST(ExpressionParser, ParenthesizedForms) {
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
       {G, "JSON_VALUE(j, '$.a')", "Parse error at line 1, column 13: Function JSON_VALUE is not supported yet"},
-      {G, "a[1]", "Parse error at line 1, column 3: Subscript is not supported yet"},
   };
   expect_cases(cases);
 }

@@ -72,7 +72,7 @@ TEST(JoinKinds, ClickHouseGlobalStrictnessAndArrays) {
 TEST(JoinKinds, WordsThatStartNoJoin) {
   static constexpr ParseCase cases[] = {
       {G, "SELECT * FROM a POSITIONAL", "select([star()], from={[table(alias=POSITIONAL, name=a)]})"},
-      {CH, "SELECT * FROM a ANY GLOBAL LEFT JOIN b", "select([star()], from={[table(name=a)]})"},
+      {CH, "SELECT * FROM a ANY GLOBAL LEFT JOIN b", "Parse error at line 1, column 20: Invalid expression / Unexpected token"},
       {BQ, "SELECT * FROM a FULL OUTER UNION ALL SELECT 1",
        "union(select([star()], from={[table(name=a)]}), select([1]), all=true, kind=OUTER, side=FULL)"},
       {BQ, "SELECT * FROM a LEFT INNER EXCEPT DISTINCT SELECT 1",

@@ -92,6 +92,20 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {DialectType::Redshift, "DATEDIFF(day, a, b)"},
     {G, "NVL(a, b, c)"},     // written COALESCE(a, b, c), which reads back as the Coalesce node
     {TSQL, "CONVERT(INT, x)"},  // T-SQL writes INTEGER, which keeps its spelling when read back
+    // Function spellings the writers normalise: POWER for POW, ** and ^, REGEXP_LIKE for RLIKE,
+    // CASE for IIF and IF for ClickHouse's ?:, LTRIM for TRIM(LEADING), the standard TRIM for
+    // Spark's two arguments, STRPOS for the substring searches of the generic dialect.
+    {G, "- x ** 2"}, {G, "2 ** 3 ** 2"}, {PG, "2 ^ 3"}, {DUCK, "2 ^ 3"}, {G, "POW(a, 2)"}, {G, "x NOT RLIKE 'a'"},
+    {G, "x RLIKE '^a'"}, {G, "IIF(c, 1, 2)"}, {CH, "CAST(c ? 1 : 0 AS UInt8)"}, {CH, "CAST(c ? 1 AS UInt8)"},
+    {G, "TRIM(LEADING s)"}, {SP, "TRIM(s, 'x')"}, {G, "LOCATE('a', s, 3)"}, {G, "INSTR(s, 'a', 3)"},
+    {G, "POSITION('b', 'abc', 2, 9)"}, {G, "|/ x"}, {G, "SELECT LAG(x) IGNORE"},
+    // A colon path into a semi-structured value is written GET_PATH(value, 'path') outside
+    // Databricks.
+    {SF, "SELECT src:a.b FROM t"}, {SF, "src:a:b"}, {SF, "src:a[0].c"}, {SF, "src:a['x y']"}, {SF, "src:a['x']"},
+    {SF, "src:\"k\""}, {SF, "src:\"a b\""}, {G, "src:\"k\""}, {SF, "src:a[*]"}, {SF, "src:[0]"}, {SF, "src:a::INT"},
+    {SF, "src:a[t.k].b"}, {SF, "$1:a"},
+    // Written x -> ARRAY[1, 2], which the parser does not read after an arrow yet.
+    {PG, "x -> [1, 2,]"},
     // Equivalent forms: negations written NOT x ..., SOME as ANY, DIV as a call, TOP as LIMIT
     // in generic, VALUES in FROM or a set operation as a subquery, a limited operand or a
     // limited parenthesized query wrapped in a subquery, ClickHouse's COLLATE before the direction.
@@ -118,6 +132,20 @@ inline constexpr ShapeChange kShapeChanges[] = {
     // LIMIT that then applies to the whole UNION.
     {G, "a.b(+)"}, {G, "SELECT (a,)"},
     {CH, "SELECT 1 UNION ALL SELECT 2 FETCH FIRST 1 ROWS ONLY"},
+    // Statements written in an equivalent form: INSERT ... SET as VALUES, FROM after SET, FROM
+    // after DELETE, the default BY TARGET and WITH () left out, "=" in SET, TRANSACTION after
+    // COMMIT, TABLE after DESCRIBE, a routine name in upper case, PostgreSQL's default "*" after
+    // a truncated table left out, T-SQL INT as INTEGER and DECLARE without AS.
+    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {SF, "UPDATE t FROM s SET a = 1"}, {G, "DELETE t WHERE x = 1"},
+    {G, "MERGE INTO t USING s ON a WHEN NOT MATCHED BY TARGET THEN INSERT (a, b) VALUES (1, DEFAULT)"},
+    {PG, "COPY t FROM 'f' WITH ()"}, {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"},
+    {SF, "DESCRIBE t AS JSON"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
+    {PG, "TRUNCATE TABLE IF EXISTS ONLY s.t *, u, ONLY v * RESTART IDENTITY CASCADE"}, {TSQL, "DECLARE @x AS INT"},
+    {TSQL, "DECLARE @x INT = 1, @y VARCHAR(10)"}, {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))"},
+    // Open writer faults, reported: a parenthesized EXPLAIN is written DESCRIBE, which reads as
+    // an expression; COPY files are written without commas between them; a PUT target string
+    // loses its quotes.
+    {G, "(explain SELECT 1)"}, {PG, "COPY t FROM 'a', 'b'"}, {SF, "PUT 'f' 'target'"},
 };
 
 inline bool changes_shape(const ParseCase& c) {

@@ -14,7 +14,7 @@ TEST(SelectHead, QuantifiersTopHintsAndTargets) {
       {G, "SELECT TOP 5 PERCENT WITH TIES a", "select([a], top={5, percent=true, with_ties=true})"},
       {G, "SELECT TOP (10) a", "select([a], top={10, parenthesized=true})"},
       {G, "SELECT TOP (SELECT 1) a", "select([a], top={subquery(select([1])), parenthesized=true})"},
-      {G, "SELECT TOP.x FROM t", "Parse error at line 1, column 11: Keyword qualifier is not supported yet"},
+      {G, "SELECT TOP.x FROM t", "select([TOP.x], from={[table(name=t)]})"},
       {G, "SELECT ALL a", "select([a])"},
       {G, "SELECT UNIQUE a", "select([alias(UNIQUE, alias=a)])"},
       {DialectType::Oracle, "SELECT UNIQUE a", "select([a], distinct=true)"},
@@ -50,7 +50,7 @@ TEST(SelectProjection, AliasesAndListEnds) {
       {DialectType::Spark, "SELECT a limit FROM t", "select([alias(a, alias=limit)], from={[table(name=t)]})"},
       {G, "SELECT a limit FROM t", "Parse error at line 1, column 20: Unexpected token: From"},
       {G, "SELECT a format FROM t", "select([alias(a, alias=format)], from={[table(name=t)]})"},
-      {CH, "SELECT a format FROM t", "select([a])"},
+      {CH, "SELECT a format FROM t", "Parse error at line 1, column 23: Unexpected text after FORMAT name"},
       {G, "SELECT a window FROM t", "select([alias(a, alias=window)], from={[table(name=t)]})"},
       {DUCK, "SELECT x: 1 + 2", "select([alias(add(1, 2), alias=x)])"},
       {DUCK, "SELECT t.x: 1", "Parse error at line 1, column 12: Invalid expression / Unexpected token"},
@@ -67,7 +67,7 @@ TEST(SelectProjection, ItemComments) {
   static constexpr ParseCase cases[] = {
       {G, "SELECT /* lead */ a, 1 /* one */, b /* bee */", "select([a, annotated(1, trailing_comments=[/* one */]), column(name=b, trailing_comments=[/* bee */])], post_select_comments=[/* lead */])"},
       {G, "SELECT a,\n/* lead */ 1", "select([a, annotated(1, trailing_comments=[/* lead */])])"},
-      {G, "SELECT a /* c */ AS x", "select([alias(column(name=a, trailing_comments=[/* c */]), alias=x, alias_explicit_as=true, pre_alias_comments=[/* c */])])"},
+      {G, "SELECT a /* c */ AS x", "select([alias(column(name=a, trailing_comments=[/* c */]), alias=x, alias_explicit_as=true)])"},
   };
   expect_cases(cases);
 }
@@ -214,7 +214,7 @@ TEST(SelectJoins, KindsConditionsAndNesting) {
       {G, "SELECT * FROM a FULL UNION SELECT 1", "union(select([star()], from={[table(name=a)]}), select([1]), side=FULL)"},
       {CH, "SELECT * FROM a GLOBAL ANY LEFT JOIN b",
        "select([star()], from={[table(name=a)]}, joins=[{table(name=b), join_hint=GLOBAL ANY, kind=Left, nesting_group=0}])"},
-      {CH, "SELECT * FROM a ANY GLOBAL LEFT JOIN b", "select([star()], from={[table(name=a)]})"},
+      {CH, "SELECT * FROM a ANY GLOBAL LEFT JOIN b", "Parse error at line 1, column 20: Invalid expression / Unexpected token"},
       {CH, "SELECT * FROM a LEFT ARRAY JOIN x", "select([star()], from={[table(name=a)]}, joins=[{x, kind=LeftArray, nesting_group=0}])"},
       {CH, "SELECT * FROM a ALL INNER JOIN b",
        "select([star()], from={[table(name=a)]}, joins=[{table(name=b), join_hint=ALL, kind=Inner, nesting_group=0, use_inner_keyword=true}])"},

@@ -49,6 +49,11 @@ TEST(SetOperations, ModifiersAroundTheOperator) {
       {G, "SELECT 1 INNER UNION SELECT 2", "union(select([1]), select([2]), kind=INNER)"},
       {BQ, "SELECT 1 FROM t FULL OUTER UNION ALL BY NAME SELECT 2",
        "union(select([1], from={[table(name=t)]}), select([2]), all=true, by_name=true, kind=OUTER, side=FULL)"},
+      // The side of a set operation wins over the projection's alias without AS.
+      {BQ, "SELECT 1 FULL OUTER UNION ALL BY NAME SELECT 2",
+       "union(select([1]), select([2]), all=true, by_name=true, kind=OUTER, side=FULL)"},
+      {BQ, "SELECT a LEFT UNION ALL BY NAME SELECT 2", "union(select([a]), select([2]), all=true, by_name=true, side=LEFT)"},
+      {BQ, "SELECT 1 INNER UNION ALL BY NAME SELECT 2", "union(select([1]), select([2]), all=true, by_name=true, kind=INNER)"},
       // Modifier words not followed by an operator are left where they are.
       {G, "(SELECT 1) LEFT JOIN t", "Parse error at line 1, column 16: Invalid expression / Unexpected token"},
       // STRICT without CORRESPONDING is left for the operand; BY without NAME stays consumed.
@@ -64,7 +69,7 @@ TEST(SetOperations, ClickHouseExceptMayExcludeColumns) {
       {CH, "SELECT 1 EXCEPT (SELECT 2)", "except(select([1]), subquery(select([2])))"},
       {CH, "SELECT 1 EXCEPT ((SELECT 2))", "except(select([1]), subquery(subquery(select([2]))))"},
       {CH, "SELECT 1 INTERSECT (SELECT 2)", "intersect(select([1]), subquery(select([2])))"},
-      {CH, "SELECT 1 EXCEPT (a, b)", "select([1])"},  // the caller drops what it cannot read
+      {CH, "SELECT 1 EXCEPT (a, b)", "Parse error at line 1, column 16: Invalid expression / Unexpected token"},
       {G, "SELECT 1 EXCEPT (a, b)", "Parse error at line 1, column 19: Expected SELECT, VALUES, or ( after ("},
   };
   expect_cases(cases);

@@ -14,10 +14,11 @@ TEST(StatementList, SeparatorsCommentsAndLeftovers) {
       {G, "SELECT 1;;;SELECT 2", "select([1]) ; select([2])"},
       {G, "SELECT 1 /* c */ ;", "select([annotated(1, trailing_comments=[/* c */])])"},
       {G, "SELECT 1 2", "Parse error at line 1, column 11: Invalid expression / Unexpected token"},
-      {CH, "SELECT 1 2", "select([1])"},
+      // Text after a statement is an error in every dialect, never skipped.
+      {CH, "SELECT 1 2", "Parse error at line 1, column 11: Invalid expression / Unexpected token"},
       {CH, "SELECT 1 PARALLEL WITH SELECT 2", "select([1]) ; select([2])"},
-      {CH, "SELECT 1 SETTINGS a = 1, b = 2 FORMAT JSON", "select([1])"},
-      {CH, "SELECT 1 FORMAT", "select([1])"},
+      {CH, "SELECT 1 SETTINGS a = 1, b = 2 FORMAT JSON", "select([1], format=JSON, settings=[eq(a, 1), eq(b, 2)])"},
+      {CH, "SELECT 1 FORMAT", "Parse error at line 1, column 16: Expected identifier, got end of input"},
   };
   expect_cases(cases);
 }
@@ -93,14 +94,14 @@ TEST(StatementDispatch, RawCapturesAndDialectRows) {
       {DialectType::TSQL, "END x", "Parse error at line 1, column 6: Invalid expression / Unexpected token"},
       {PG, "END", "commit()"},
       {DialectType::DuckDB, "UNDROP TABLE t", "Parse error at line 1, column 13: Invalid expression / Unexpected token"},
-      {DialectType::Snowflake, "UNDROP TABLE t", "Parse error at line 1, column 7: UNDROP statement is not supported yet"},
+      {DialectType::Snowflake, "UNDROP TABLE t", "undrop(kind=TABLE, name={name=t})"},
       {G, "RM @stage", "command(RM @stage)"},
       {G, "Rm @stage", "command(RM @stage)"},
       {G, "rmx", "rmx"},
       {G, "USING foo bar 'it''s'", "command(USING foo bar 'it''s')"},
       {DialectType::Databricks, "APPLY CHANGES INTO x FROM y; SELECT 1", "command(APPLY CHANGES INTO x FROM y) ; select([1])"},
       {G, "RESET SESSION AUTHORIZATION", "command(RESET SESSION AUTHORIZATION)"},
-      {G, "CREATE TABLE t (a INT)", "Parse error at line 1, column 7: CREATE statement is not supported yet"},
+      {G, "CREATE TABLE t (a INT)", "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t})"},
   };
   expect_cases(cases);
 }

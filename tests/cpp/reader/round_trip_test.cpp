@@ -49,7 +49,10 @@ class ToPositional {
   InterchangeValue value(const InterchangeValue& v, const InterchangeValue& type) const {
     if (v.is_null()) return v;
     if (type.is_object()) {
-      const auto& [form, inner] = *type.items().begin();
+      // The iterator must outlive the key and value it hands out.
+      const auto entry = type.begin();
+      const std::string& form = entry.key();
+      const InterchangeValue& inner = entry.value();
       if (form == "opt") return value(v, inner);
       InterchangeValue out = InterchangeValue::array();
       for (std::size_t i = 0; i < v.size(); ++i) out.push_back(value(v.at(i), form == "list" ? inner : inner.at(i)));
@@ -67,9 +70,15 @@ class ToPositional {
     InterchangeValue out = InterchangeValue::array();
     for (const auto& f : table) {
       const std::string& key = f.at(0).get_ref<const std::string&>();
+      if (!obj.contains(key) && is_three_state(f.at(1))) lossy_ = true;
       out.push_back(obj.contains(key) ? value(obj.at(key), f.at(1)) : f.at(2));
     }
     return out;
+  }
+
+  // An optional optional value: its left-out state has no positional form (null is the middle one).
+  static bool is_three_state(const InterchangeValue& type) {
+    return type.is_object() && type.contains("opt") && type.at("opt").is_object() && type.at("opt").contains("opt");
   }
 
   // A record variant written as an object stays one; its field values are rewritten.
@@ -110,6 +119,11 @@ class ToPositional {
   }
 
   const InterchangeValue& types_;
+  mutable bool lossy_ = false;
+
+ public:
+  // The last conversion left out a three-state field, which reads back as its middle state.
+  bool lossy() const noexcept { return lossy_; }
 };
 
 // Places a node into the `values` of a Vertica SET, read by the buffered rules.
@@ -150,8 +164,11 @@ TEST(RoundTrip, SampleOfEveryKindInEveryForm) {
 // The written tree, its positional form, and both below a tagged value read back equal.
 void expect_tree_round_trip(const ExprPtr& tree) {
   InterchangeValue written = encode_expression(*tree);
-  InterchangeValue positional = ToPositional(test_data()["types"]).node(written);
-  for (const InterchangeValue& doc : {written, positional}) {
+  const ToPositional to_positional(test_data()["types"]);
+  InterchangeValue positional = to_positional.node(written);
+  std::vector<InterchangeValue> documents{written};
+  if (!to_positional.lossy()) documents.push_back(std::move(positional));
+  for (const InterchangeValue& doc : documents) {
     auto back = read_expression(doc);
     ASSERT_TRUE(back) << back.error().message << "\n  input: " << compact_text(doc);
     EXPECT_TRUE(*back == tree) << compact_text(doc);

@@ -91,7 +91,6 @@ TEST(Comments, AttachToTheRightToken) {
 TEST(Comments, CommentsWithoutTokensAreDropped) {
   EXPECT_EQ(lex(D::Generic, ""), "");
   EXPECT_EQ(lex(D::Generic, "  -- a\n/* b */\n\t"), "");
-  EXPECT_EQ(lex(D::Generic, "/* never closed"), "");
 }
 
 struct ErrorCase {
@@ -109,6 +108,10 @@ TEST(Errors, ExactTextsAndPositions) {
       {D::Generic, "x \"abc", "Unterminated identifier @1:7 [2,6)"},
       {D::TSQL, "[abc", "Unterminated identifier @1:5 [0,4)"},
       {D::Generic, "SELECT /*+ hint", "Unterminated hint comment @1:16 [7,15)"},
+      // An unclosed comment would swallow the clauses after it: the error names its opener.
+      {D::Generic, "/* never closed", "Unterminated block comment @1:1 [0,15)"},
+      {D::Generic, "SELECT a FROM t\n  /* WHERE x", "Unterminated block comment @2:3 [18,28)"},
+      {D::Generic, "SELECT 1 /* a /* b */ c", "Unterminated block comment @1:10 [9,23)"},
       {D::Generic, "r'abc", "Unterminated raw string @1:6 [0,5)"},
       {D::Generic, "r'''abc''", "Unterminated raw triple-quoted string @1:10 [0,9)"},
       {D::Generic, "N'abc", "Unterminated string @1:6 [0,5)"},

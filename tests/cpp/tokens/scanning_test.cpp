@@ -263,7 +263,7 @@ TEST(Comments, NestingPerDialect) {
       {D::Oracle, "/* a /* b */ c */ x", "Var(c) Star(*) Slash(/) Var(x)"},
       {D::Teradata, "/* a /* b */ c */ x", "Var(c) Star(*) Slash(/) Var(x)"},
       {D::StarRocks, "/* a /* b */ c */ x", "Var(c) Star(*) Slash(/) Var(x)"},
-      {D::Generic, "SELECT 1 /* never closed", "Select(SELECT) Number(1)"},
+      {D::Oracle, "SELECT 1 /* a /* b */", "Select(SELECT) Number(1)"},
       {D::Generic, "# x", "Hash(#) Var(x)"},
       {D::ClickHouse, "# x\n1", "Number(1)"},
       {D::Generic, "1--2", "Number(1)"},

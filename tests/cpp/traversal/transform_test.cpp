@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "builders.h"
+#include "parser/core/parse_entry.h"
 #include "traversal/transform.h"
 #include "traversal/walks.h"
 
@@ -131,6 +132,34 @@ TEST(TransformTree, CteQueriesKeepTheirValueWhenTheirRewriteFails) {
   Result<ExprPtr> result = transform_tree(query, fail_on_columns);
   ASSERT_TRUE(result);
   EXPECT_TRUE(*result == query);
+}
+
+// A refused construct must end the walk wherever it sits, also in the places where other
+// failures leave the child as it was.
+TEST(TransformTree, RefusalsInLenientPlacesReachTheCaller) {
+  auto refuse = [](ExprPtr n) -> Result<ExprPtr> {
+    if (n->kind() == Kind::Column && n->as<ast::Column>().name.name == "refused")
+      return std::unexpected(SqlError::unsupported("refused column", "tsql"));
+    return n;
+  };
+  for (const char* sql : {"WITH c AS (SELECT refused FROM t) SELECT * FROM c",
+                          "SELECT a FROM t ORDER BY refused",
+                          "SELECT a FROM t UNION SELECT b FROM u ORDER BY refused",
+                          "SELECT CASE WHEN refused THEN 1 END FROM t",
+                          "SELECT CASE WHEN a THEN refused END FROM t",
+                          "SELECT a FROM t WINDOW w AS (ORDER BY refused)"}) {
+    auto tree = parse_one_statement(sql, DialectType::Generic);
+    ASSERT_TRUE(tree) << sql;
+    Result<ExprPtr> result = transform_tree(std::move(*tree), refuse);
+    ASSERT_FALSE(result) << sql;
+    EXPECT_EQ(result.error(), SqlError::unsupported("refused column", "tsql")) << sql;
+  }
+  ast::Update update;  // UPDATE t SET a = refused
+  update.table = table_ref("t");
+  update.set.emplace_back(ident("a"), column("refused"));
+  Result<ExprPtr> result = transform_tree(ast::make_node(Kind::Update, std::move(update)), refuse);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, ErrorKind::Unsupported);
 }
 
 TEST(TransformTree, DataTypesAreRewrittenTopDown) {

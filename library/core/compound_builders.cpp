@@ -1,0 +1,69 @@
+#include "core/compound_builders.h"
+
+namespace trelvane {
+
+using namespace ast;
+
+ExprPtr copy_node(const Expression& node) {
+  // Lends the node to a pointer only for the copy; the node stays with its owner.
+  struct Borrowed {
+    ExprPtr pointer;
+    ~Borrowed() { pointer.release(); }
+  } borrowed{ExprPtr(const_cast<Expression*>(&node))};
+  return ExprPtr(borrowed.pointer);
+}
+
+ExprPtr make_paren(ExprPtr inner) {
+  Paren p;
+  p.this_ = std::move(inner);
+  return make_node(Kind::Paren, std::move(p));
+}
+
+ExprPtr make_not(ExprPtr operand) {
+  UnaryOp op;
+  op.this_ = std::move(operand);
+  return make_node(Kind::Not, std::move(op));
+}
+
+ExprPtr make_binary(Kind kind, ExprPtr left, ExprPtr right) {
+  BinaryOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return make_node(kind, std::move(op));
+}
+
+ExprPtr make_chain(Kind kind, std::vector<ExprPtr> operands) {
+  ExprPtr chain = std::move(operands.front());
+  for (std::size_t i = 1; i < operands.size(); ++i) chain = make_binary(kind, std::move(chain), std::move(operands[i]));
+  return chain;
+}
+
+ExprPtr make_null() { return make_node(Kind::Null, Null{}); }
+
+ExprPtr make_boolean(bool value) { return make_node(Kind::Boolean, BooleanLiteral{value}); }
+
+ExprPtr make_number_text(std::string text) { return make_node(Kind::Literal, Literal{Literal::Number{std::move(text)}}); }
+
+ExprPtr make_star() { return make_node(Kind::Star, Star{}); }
+
+ExprPtr make_cast(ExprPtr operand, DataType type) {
+  Cast c;
+  c.this_ = std::move(operand);
+  c.to = std::move(type);
+  return make_node(Kind::Cast, std::move(c));
+}
+
+ExprPtr make_case(CaseBranches branches, ExprPtr otherwise) {
+  Case c;
+  c.whens = std::move(branches);
+  c.else_ = std::move(otherwise);
+  return make_node(Kind::Case, std::move(c));
+}
+
+ExprPtr make_subquery(ExprPtr query) {
+  Subquery s;
+  s.this_ = std::move(query);
+  return make_node(Kind::Subquery, std::move(s));
+}
+
+}  // namespace trelvane

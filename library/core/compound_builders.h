@@ -1,0 +1,38 @@
+// Constructors for the compound fragments that rewrites build: operators, CASE, casts,
+// parentheses, subqueries. Fields not named take their empty value (no comments, no span,
+// no inferred type), so every rewrite builds the same node for the same fragment.
+#pragma once
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane {
+
+using CaseBranches = std::vector<std::tuple<ast::ExprPtr, ast::ExprPtr>>;
+
+// A deep copy of a node held elsewhere.
+ast::ExprPtr copy_node(const ast::Expression& node);
+
+ast::ExprPtr make_paren(ast::ExprPtr inner);
+ast::ExprPtr make_not(ast::ExprPtr operand);
+// A node of one of the `BinaryOp` kinds (and, or, eq, add, ...).
+ast::ExprPtr make_binary(ast::Kind kind, ast::ExprPtr left, ast::ExprPtr right);
+// The operands joined left-deep by `kind` (and, or, add, ...); the list is not empty.
+ast::ExprPtr make_chain(ast::Kind kind, std::vector<ast::ExprPtr> operands);
+ast::ExprPtr make_null();
+ast::ExprPtr make_boolean(bool value);
+// A number literal with the given decimal text.
+ast::ExprPtr make_number_text(std::string text);
+ast::ExprPtr make_star();
+// CAST(operand AS type), written in the CAST(...) form.
+ast::ExprPtr make_cast(ast::ExprPtr operand, ast::DataType type);
+// A searched CASE (no operand); `otherwise` may be absent.
+ast::ExprPtr make_case(CaseBranches branches, ast::ExprPtr otherwise);
+// (query), without alias.
+ast::ExprPtr make_subquery(ast::ExprPtr query);
+
+}  // namespace trelvane

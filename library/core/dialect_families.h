@@ -1,0 +1,35 @@
+// Groups of dialects that rewrites and checks treat alike. Each group is named once here so
+// every condition on "the PostgreSQL family" or "the T-SQL family" means the same dialects.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/dialect_type.h"
+
+namespace trelvane {
+
+// A set of dialects as a bit mask.
+class DialectSet {
+ public:
+  constexpr DialectSet(std::initializer_list<DialectType> dialects) {
+    for (DialectType d : dialects) bits_ |= std::uint64_t{1} << static_cast<unsigned>(d);
+  }
+  constexpr bool contains(DialectType d) const noexcept { return (bits_ >> static_cast<unsigned>(d)) & 1u; }
+
+ private:
+  std::uint64_t bits_ = 0;
+};
+
+// The dialects the transpile stage's checks and passes call the PostgreSQL family.
+inline constexpr DialectSet kPostgresFamily{DialectType::PostgreSQL, DialectType::CockroachDB};
+// T-SQL and Microsoft Fabric, which share T-SQL's syntax and its missing boolean type.
+inline constexpr DialectSet kTsqlFamily{DialectType::TSQL, DialectType::Fabric};
+// Every dialect derived from PostgreSQL, as the normalization rules group them.
+inline constexpr DialectSet kPostgresDescendants{DialectType::PostgreSQL, DialectType::Redshift,
+                                                 DialectType::Materialize, DialectType::RisingWave,
+                                                 DialectType::CockroachDB};
+inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto, DialectType::Athena};
+inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
+
+}  // namespace trelvane

@@ -1,0 +1,84 @@
+#include "core/node_shapes.h"
+
+#include "core/text_case.h"
+
+namespace trelvane {
+
+using namespace ast;
+
+std::string_view call_name(const Expression& node) noexcept {
+  if (node.kind() == Kind::Function) return node.as<Function>().name;
+  if (node.kind() == Kind::AggregateFunction) return node.as<AggregateFunction>().name;
+  return {};
+}
+
+std::span<const ExprPtr> call_arguments(const Expression& node) noexcept {
+  if (node.kind() == Kind::Function) return node.as<Function>().args;
+  if (node.kind() == Kind::AggregateFunction) return node.as<AggregateFunction>().args;
+  return {};
+}
+
+bool is_call_named(const Expression& node, std::string_view name) noexcept {
+  return (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) &&
+         ascii_iequals(call_name(node), name);
+}
+
+bool is_call_named_any(const Expression& node, std::initializer_list<std::string_view> names) noexcept {
+  return (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) && name_in(call_name(node), names);
+}
+
+bool is_function_named(const Expression& node, std::string_view name) noexcept {
+  return node.kind() == Kind::Function && ascii_iequals(node.as<Function>().name, name);
+}
+
+bool is_function_named_any(const Expression& node, std::initializer_list<std::string_view> names) noexcept {
+  return node.kind() == Kind::Function && name_in(node.as<Function>().name, names);
+}
+
+bool name_in(std::string_view name, std::initializer_list<std::string_view> names) noexcept {
+  for (std::string_view candidate : names)
+    if (ascii_iequals(name, candidate)) return true;
+  return false;
+}
+
+const Expression* without_parens(const Expression* node) noexcept {
+  while (node && node->kind() == Kind::Paren) node = node->as<Paren>().this_.get();
+  return node;
+}
+
+ExprPtr strip_parens(ExprPtr node) {
+  while (node && node->kind() == Kind::Paren) {
+    ExprPtr inner = std::move(node->as<Paren>().this_);
+    node = std::move(inner);
+  }
+  return node;
+}
+
+std::optional<std::string_view> string_kind_literal_text(const Expression& node) noexcept {
+  if (node.kind() != Kind::Literal) return std::nullopt;
+  return std::visit(
+      [](const auto& l) -> std::optional<std::string_view> {
+        using L = std::decay_t<decltype(l)>;
+        if constexpr (std::is_same_v<L, Literal::TripleQuotedString>)
+          return std::string_view(std::get<0>(l.value));
+        else if constexpr (std::is_same_v<L, Literal::String> || std::is_same_v<L, Literal::NationalString> ||
+                           std::is_same_v<L, Literal::EscapeString> || std::is_same_v<L, Literal::DollarString> ||
+                           std::is_same_v<L, Literal::RawString>)
+          return std::string_view(l.value);
+        else
+          return std::nullopt;
+      },
+      node.as<Literal>().v);
+}
+
+std::optional<std::string_view> plain_string_literal_text(const Expression& node) noexcept {
+  if (!is_literal_of<Literal::String>(node)) return std::nullopt;
+  return std::get<Literal::String>(node.as<Literal>().v).value;
+}
+
+std::optional<std::string_view> number_literal_text(const Expression& node) noexcept {
+  if (!is_literal_of<Literal::Number>(node)) return std::nullopt;
+  return std::get<Literal::Number>(node.as<Literal>().v).value;
+}
+
+}  // namespace trelvane

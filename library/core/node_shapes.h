@@ -1,0 +1,48 @@
+// Read-only shape tests that rewrites and checks ask of any node: "a call named N", the
+// text of a string or number literal, an expression seen through its parentheses. Names
+// compare by folding ASCII letters only, and must have the same length.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane {
+
+// The name of a `function` or `aggregate_function` node; empty for any other node.
+std::string_view call_name(const ast::Expression& node) noexcept;
+// The arguments of a `function` or `aggregate_function` node; empty for any other node.
+std::span<const ast::ExprPtr> call_arguments(const ast::Expression& node) noexcept;
+
+// A `function` or `aggregate_function` node whose name equals `name` (ASCII case folded).
+bool is_call_named(const ast::Expression& node, std::string_view name) noexcept;
+bool is_call_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
+// The same, `function` nodes only.
+bool is_function_named(const ast::Expression& node, std::string_view name) noexcept;
+bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
+// Whether `name` is one of `names` (ASCII case folded).
+bool name_in(std::string_view name, std::initializer_list<std::string_view> names) noexcept;
+
+// The node with every `paren` around it removed.
+const ast::Expression* without_parens(const ast::Expression* node) noexcept;
+ast::ExprPtr strip_parens(ast::ExprPtr node);
+
+// The stored text of a literal of the string kinds (plain, national, triple-quoted, escape,
+// dollar-quoted, raw); none for other literals and other nodes.
+std::optional<std::string_view> string_kind_literal_text(const ast::Expression& node) noexcept;
+// A plain string literal's text only ('...' without prefix); none otherwise.
+std::optional<std::string_view> plain_string_literal_text(const ast::Expression& node) noexcept;
+// A number literal's text; none otherwise.
+std::optional<std::string_view> number_literal_text(const ast::Expression& node) noexcept;
+
+template <class Variant>
+bool is_literal_of(const ast::Expression& node) noexcept {
+  const auto* literal = node.try_as<ast::Literal>();
+  return node.kind() == ast::Kind::Literal && literal && std::holds_alternative<Variant>(literal->v);
+}
+
+}  // namespace trelvane

@@ -1,0 +1,20 @@
+// JSON path texts: $.a[0].b cut into its keys for the path functions of PostgreSQL and Redshift,
+// and a path held as structure (root, keys, subscripts ...) assembled into its text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+// The keys of a path text: $.a['b.c'][0] gives a, b.c, 0; a [*] key is dropped.
+std::vector<std::string> convert_json_path(std::string_view path);
+
+// The text of a structured path: plain keys and number subscripts rendered directly, any other
+// element written by its own writer with the caller's settings.
+Result<std::string> json_path_text(const Generator& g, const ast::JSONPath& path);
+
+}  // namespace trelvane::gen

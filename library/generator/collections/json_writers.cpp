@@ -1,0 +1,650 @@
+// JSON: extraction in its operator, function and SQL/JSON forms, paths held as structure, the
+// SQL/JSON constructors, predicates, tables and aggregates, OPENJSON and the JSON cast.
+#include <algorithm>
+
+#include "generator/collections/json_paths.h"
+#include "generator/core/call_writer.h"
+#include "generator/core/kind_writers.h"
+#include "generator/core/stored_text.h"
+#include "generator/core/text_util.h"
+
+namespace trelvane::gen {
+namespace {
+
+using D = DialectType;
+
+// SQL/JSON semantics read from HANA, and behaviour options, reach HANA output only.
+Status check_sql_json_target(const Generator& g, const std::optional<DialectType>& source, bool options) {
+  if (g.target_is(D::HANA)) return {};
+  if (source == D::HANA)
+    return std::unexpected(unsupported_in_target(g, "SQL/JSON path and error semantics have no verified target mapping"));
+  if (options) return std::unexpected(unsupported_in_target(g, "SQL/JSON behavior options have no verified target mapping"));
+  return {};
+}
+
+Status write_json_on_empty_error(Generator& g, const ast::JsonOptions& o) {
+  if (o.wrapper) {
+    g.write_space();
+    if (auto s = write_stored_text(g, *o.wrapper, "JSON wrapper"); !s) return s;
+    g.write(" WRAPPER");
+  }
+  for (const auto& [behavior, suffix] : {std::pair{&o.on_empty, " ON EMPTY"}, std::pair{&o.on_error, " ON ERROR"}}) {
+    if (!*behavior) continue;
+    g.write_space();
+    if (auto s = write_stored_text(g, (*behavior)->kind, "JSON behavior"); !s) return s;
+    if ((*behavior)->value_) {
+      g.write_space();
+      if (auto s = generate_child(g, *(*behavior)->value_); !s) return s;
+    }
+    g.write(suffix);
+  }
+  return {};
+}
+
+const std::string* string_literal_text(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::Literal) return nullptr;
+  const auto* s = std::get_if<ast::Literal::String>(&e->as<ast::Literal>().v);
+  return s ? &s->value : nullptr;
+}
+
+// ---- extraction ----
+
+Status write_json_extract(Generator& g, const Expression& e) {
+  const auto& j = e.as<ast::JsonExtractFunc>();
+  std::string_view name = "JSON_EXTRACT";
+  switch (e.kind()) {
+    case Kind::JsonExtractScalar: name = "JSON_EXTRACT_SCALAR"; break;
+    case Kind::JsonQuery: name = "JSON_QUERY"; break;
+    case Kind::JsonValue: name = "JSON_VALUE"; break;
+    default: break;
+  }
+  if (auto s = check_sql_json_target(g, j.source_dialect, j.options.has_value()); !s) return s;
+  if (j.source_dialect == D::HANA) {
+    g.write(name);
+    CallWriter call = CallWriter::after_head(g);
+    g.write('(');
+    call.arg(j.this_).arg(j.path);
+    if (j.returning && !call.failed()) {
+      call.raw(" RETURNING ");
+      if (auto s = generate_data_type(g, *j.returning); !s) return s;
+    }
+    if (j.options && !call.failed())
+      if (auto s = write_json_on_empty_error(g, *j.options); !s) return s;
+    return call.close();
+  }
+  auto infix = [&](std::string_view op) -> Status {
+    if (auto s = generate_optional_child(g, j.this_); !s) return s;
+    g.write(op);
+    return generate_optional_child(g, j.path);
+  };
+  if (j.arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB})))
+    return infix(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
+  if (j.hash_arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return infix(" #>> ");
+  const bool path_function = g.target_in(dialects({D::PostgreSQL, D::Redshift})) &&
+                             (name == "JSON_EXTRACT" || name == "JSON_EXTRACT_SCALAR");
+  if (path_function)
+    name = g.target_is(D::PostgreSQL) && name == "JSON_EXTRACT" ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
+  CallWriter call(g, name);
+  // Redshift reads the document as text: a cast to JSON around it is dropped.
+  const bool json_cast = g.target_is(D::Redshift) && j.this_ && j.this_->kind() == Kind::Cast &&
+                         std::holds_alternative<ast::DataType::Json>(j.this_->as<ast::Cast>().to.v);
+  call.arg(json_cast ? j.this_->as<ast::Cast>().this_ : j.this_);
+  if (path_function && j.path && j.path->kind() == Kind::Literal) {
+    // The path functions take the keys of a path text one by one.
+    const auto& value = j.path->as<ast::Literal>().v;
+    if (const std::string* text = string_literal_text(j.path)) {
+      for (const std::string& key : convert_json_path(*text)) call.string_arg(key);
+    } else if (const auto* number = std::get_if<ast::Literal::Number>(&value)) {
+      call.string_arg(number->value);
+    } else {
+      call.arg(j.path);
+    }
+  } else {
+    call.arg(j.path);
+  }
+  for (const std::optional<std::string>* clause : {&j.wrapper_option, &j.quotes_option}) {
+    if (!*clause || call.failed()) continue;
+    g.write_space();
+    if (auto s = write_stored_keyword(g, **clause, "JSON clause"); !s) return s;
+    if (clause == &j.quotes_option && j.on_scalar_string) g.write_space_keyword("ON SCALAR STRING");
+  }
+  if (j.on_error && !call.failed()) {
+    g.write_space();
+    if (auto s = write_stored_keyword(g, *j.on_error, "JSON clause"); !s) return s;
+  }
+  if (j.returning && !call.failed()) {
+    g.write_space_keyword("RETURNING");
+    g.write_space();
+    if (auto s = generate_data_type(g, *j.returning); !s) return s;
+  }
+  return call.close();
+}
+
+bool simple_path_name(std::string_view t) {
+  if (t.empty() || !(ascii_alpha(t[0]) || t[0] == '_')) return false;
+  for (char c : t)
+    if (!(ascii_alpha(c) || ascii_digit(c) || c == '_')) return false;
+  return true;
+}
+
+// A run of subscripts: [digits], [*], ["key"] or ['key'] with no quote of its kind inside.
+bool well_formed_subscripts(std::string_view t) {
+  while (!t.empty()) {
+    if (t.front() != '[') return false;
+    const std::size_t close = t.find(']');
+    if (close == std::string_view::npos) return false;
+    const std::string_view inside = t.substr(1, close - 1);
+    const bool quoted = inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') &&
+                        inside.back() == inside.front() &&
+                        inside.substr(1, inside.size() - 2).find(inside.front()) == std::string_view::npos;
+    const bool index = !inside.empty() && (inside == "*" || std::all_of(inside.begin(), inside.end(), ascii_digit));
+    if (!quoted && !index) return false;
+    t.remove_prefix(close + 1);
+  }
+  return true;
+}
+
+// Databricks reads a:b.c. A piece that is no plain name is quoted ["..."]; a key holding a
+// double quote, or subscripts that are not well formed, go into a string literal instead.
+void write_colon_path(Generator& g, std::string_view path) {
+  auto bracket_quoted = [&](std::string_view t) {
+    if (t.find('"') != std::string_view::npos) {
+      g.write('[');
+      write_string_literal(g, t);
+      g.write(']');
+      return;
+    }
+    g.write("[\"");
+    g.write(t);
+    g.write("\"]");
+  };
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    const std::string_view piece = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::size_t bracket = piece.find('[');
+    if (simple_path_name(piece)) {
+      g.write(piece);
+    } else if (bracket != std::string_view::npos && well_formed_subscripts(piece.substr(bracket))) {
+      const std::string_view head = piece.substr(0, bracket);
+      if (simple_path_name(head) || head.empty()) g.write(head);
+      else bracket_quoted(head);
+      g.write(piece.substr(bracket));
+    } else {
+      bracket_quoted(piece);
+    }
+    if (dot == std::string_view::npos) return;
+    g.write('.');
+    start = dot + 1;
+  }
+}
+
+Status write_j_s_o_n_extract(Generator& g, const Expression& e) {
+  const auto& j = e.as<ast::JSONExtract>();
+  if (!j.variant_extract) return CallWriter(g, "JSON_EXTRACT").arg(j.this_).arg(j.expression).args(j.expressions).close();
+  if (!g.target_is(D::Databricks)) return CallWriter(g, "GET_PATH").arg(j.this_).arg(j.expression).close();
+  if (auto s = generate_optional_child(g, j.this_); !s) return s;
+  g.write(':');
+  const std::string* text = string_literal_text(j.expression);
+  if (!text) return generate_optional_child(g, j.expression);
+  write_colon_path(g, *text);
+  return {};
+}
+
+Status write_json_extract_quote(Generator& g, const Expression& e) {
+  const auto& q = e.as<ast::JSONExtractQuote>();
+  if (q.option) {
+    if (auto s = generate_child(g, *q.option); !s) return s;
+    g.write_space();
+  }
+  g.write_keyword("QUOTES");
+  if (q.scalar) g.write_space_keyword("SCALAR_ONLY");
+  return {};
+}
+
+// ---- paths held as structure ----
+
+Status write_json_path(Generator& g, const Expression& e) {
+  auto text = json_path_text(g, e.as<ast::JSONPath>());
+  if (!text) return std::unexpected(std::move(text.error()));
+  write_string_literal(g, *text);
+  return {};
+}
+
+Status write_json_path_root(Generator& g, const Expression&) {
+  g.write('$');
+  return {};
+}
+
+Status write_json_path_key(Generator& g, const Expression& e) {
+  g.write('.');
+  return generate_optional_child(g, e.as<ast::JSONPathKey>().this_);
+}
+
+Status write_enclosed(Generator& g, std::string_view open, const ExprPtr& inner, std::string_view close) {
+  g.write(open);
+  if (auto s = generate_optional_child(g, inner); !s) return s;
+  g.write(close);
+  return {};
+}
+
+Status write_json_path_subscript(Generator& g, const Expression& e) {
+  return write_enclosed(g, "[", e.as<ast::JSONPathSubscript>().this_, "]");
+}
+Status write_json_path_filter(Generator& g, const Expression& e) {
+  return write_enclosed(g, "?(", e.as<ast::JSONPathFilter>().this_, ")");
+}
+Status write_json_path_script(Generator& g, const Expression& e) {
+  return write_enclosed(g, "(", e.as<ast::JSONPathScript>().this_, ")");
+}
+Status write_json_path_recursive(Generator& g, const Expression& e) {
+  return write_enclosed(g, "..", e.as<ast::JSONPathRecursive>().this_, "");
+}
+
+Status write_json_path_slice(Generator& g, const Expression& e) {
+  const auto& s = e.as<ast::JSONPathSlice>();
+  g.write('[');
+  if (auto r = generate_optional_child(g, s.start); !r) return r;
+  g.write(':');
+  if (auto r = generate_optional_child(g, s.end); !r) return r;
+  if (s.step)
+    if (auto r = write_enclosed(g, ":", s.step, ""); !r) return r;
+  g.write(']');
+  return {};
+}
+
+Status write_json_path_union(Generator& g, const Expression& e) {
+  g.write('[');
+  if (auto s = generate_list(g, e.as<ast::JSONPathUnion>().expressions); !s) return s;
+  g.write(']');
+  return {};
+}
+
+Status write_json_key_value(Generator& g, const Expression& e) {
+  const auto& kv = e.as<ast::JSONKeyValue>();
+  if (auto s = generate_optional_child(g, kv.this_); !s) return s;
+  g.write(": ");
+  return generate_optional_child(g, kv.expression);
+}
+
+// ---- JSON functions ----
+
+Status write_json_keyword(Generator& g, const Expression& e) {
+  const auto& j = e.as<ast::JSON>();
+  g.write_keyword("JSON");
+  if (j.this_) {
+    g.write_space();
+    if (auto s = generate_child(g, *j.this_); !s) return s;
+  }
+  if (j.with_ && j.with_->kind() == Kind::Boolean)
+    g.write_space_keyword(j.with_->as<ast::BooleanLiteral>().value_ ? "WITH" : "WITHOUT");
+  if (j.unique) g.write_space_keyword("UNIQUE KEYS");
+  return {};
+}
+
+Status write_json_cast(Generator& g, const Expression& e) {
+  const auto& c = e.as<ast::JSONCast>();
+  if (auto s = generate_optional_child(g, c.this_); !s) return s;
+  g.write(".:");
+  using DT = ast::DataType;
+  const bool quoted = std::holds_alternative<DT::Array>(c.to.v) || std::holds_alternative<DT::Struct>(c.to.v) ||
+                      std::holds_alternative<DT::Map>(c.to.v);
+  if (!quoted) return generate_data_type(g, c.to);
+  const std::size_t start = g.output.size();
+  if (auto s = generate_data_type(g, c.to); !s) return s;
+  std::string type = g.output.substr(start);
+  g.output.resize(start);
+  g.write('"');
+  for (char ch : type) {
+    if (ch == '"') g.write('"');
+    g.write(ch);
+  }
+  g.write('"');
+  return {};
+}
+
+Status write_json_path_function(Generator& g, const Expression& e) {
+  const auto& j = e.as<ast::JsonPathFunc>();
+  if (e.kind() == Kind::JsonExtractPath && g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
+    if (auto s = generate_optional_child(g, j.this_); !s) return s;
+    g.write(" #> ");
+    if (j.paths.size() == 1) return generate_optional_child(g, j.paths[0]);
+    g.write_keyword("ARRAY");
+    g.write('[');
+    if (auto s = generate_list(g, j.paths); !s) return s;
+    g.write(']');
+    return {};
+  }
+  return CallWriter(g, e.kind() == Kind::JsonExtractPath ? "JSON_EXTRACT_PATH" : "JSON_REMOVE").arg(j.this_).args(j.paths).close();
+}
+
+Status write_open_json(Generator& g, const Expression& e) {
+  const auto& o = e.as<ast::OpenJSON>();
+  if (auto s = CallWriter(g, "OPENJSON").arg(o.this_).arg(o.path).close(); !s) return s;
+  if (o.expressions.empty()) return {};
+  g.write_space_keyword("WITH");
+  g.write(" (");
+  if (!g.pretty()) {
+    if (auto s = generate_list(g, o.expressions); !s) return s;
+    g.write(')');
+    return {};
+  }
+  g.write_newline();
+  g.indent_level += 2;
+  for (std::size_t i = 0; i < o.expressions.size(); ++i) {
+    g.write_indent();
+    if (auto s = generate_optional_child(g, o.expressions[i]); !s) {
+      g.indent_level -= 2;
+      return s;
+    }
+    if (i + 1 < o.expressions.size()) g.write(",\n");
+  }
+  g.indent_level -= 2;
+  g.write("\n)");
+  return {};
+}
+
+void write_null_handling(Generator& g, const std::optional<ast::JsonNullHandling>& handling) {
+  if (handling)
+    g.write_space_keyword(*handling == ast::JsonNullHandling::AbsentOnNull ? "ABSENT ON NULL" : "NULL ON NULL");
+}
+
+Status write_returning_type(Generator& g, const ast::DataType& type) {
+  g.write_space_keyword("RETURNING");
+  g.write_space();
+  return generate_data_type(g, type);
+}
+
+Status write_json_object(Generator& g, const Expression& e) {
+  const auto& o = e.as<ast::JsonObjectFunc>();
+  g.write_keyword("JSON_OBJECT");
+  g.write('(');
+  if (o.star) {
+    g.write('*');
+  } else {
+    std::string_view separator = ": ";
+    if (g.cfg().json_key_value_separator == "," ||
+        g.target_in(dialects({D::MySQL, D::BigQuery, D::SQLite})))
+      separator = ", ";
+    for (std::size_t i = 0; i < o.pairs.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = generate_optional_child(g, std::get<0>(o.pairs[i])); !s) return s;
+      g.write(separator);
+      if (auto s = generate_optional_child(g, std::get<1>(o.pairs[i])); !s) return s;
+    }
+  }
+  write_null_handling(g, o.null_handling);
+  if (o.with_unique_keys) g.write_space_keyword("WITH UNIQUE KEYS");
+  if (o.returning_type) {
+    if (auto s = write_returning_type(g, *o.returning_type); !s) return s;
+    if (o.format_json) g.write_space_keyword("FORMAT JSON");
+    if (o.encoding) {
+      g.write_space_keyword("ENCODING");
+      g.write_space();
+      if (auto s = write_stored_name(g, *o.encoding); !s) return s;
+    }
+  }
+  g.write(')');
+  return {};
+}
+
+// JSON_OBJECT with its clauses as nodes of their own.
+Status write_j_s_o_n_object(Generator& g, const Expression& e) {
+  const auto& o = e.as<ast::JSONObject>();
+  CallWriter call(g, "JSON_OBJECT");
+  call.args(o.expressions);
+  if (o.null_handling) call.raw(" ").child(o.null_handling);
+  if (o.unique_keys && o.unique_keys->kind() == Kind::Boolean)
+    call.raw(" ").keyword(o.unique_keys->as<ast::BooleanLiteral>().value_ ? "WITH UNIQUE KEYS" : "WITHOUT UNIQUE KEYS");
+  if (o.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
+  if (o.encoding) call.raw(" ").keyword("ENCODING").raw(" ").child(o.encoding);
+  return call.close();
+}
+
+Status write_j_s_o_n_array(Generator& g, const Expression& e) {
+  const auto& a = e.as<ast::JSONArray>();
+  CallWriter call(g, "JSON_ARRAY");
+  call.args(a.expressions);
+  if (a.null_handling) call.raw(" ").child(a.null_handling);
+  if (a.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
+  if (a.strict) call.raw(" ").keyword("STRICT");
+  return call.close();
+}
+
+Status write_j_s_o_n_value(Generator& g, const Expression& e) {
+  const auto& v = e.as<ast::JSONValue>();
+  if (auto s = check_sql_json_target(g, v.source_dialect, v.options.has_value()); !s) return s;
+  CallWriter call(g, "JSON_VALUE");
+  call.arg(v.this_).arg(v.path);
+  if (v.returning) call.raw(" ").keyword("RETURNING").raw(" ").child(v.returning);
+  if (v.on_condition) call.raw(" ").child(v.on_condition);
+  if (v.options && !call.failed())
+    if (auto s = write_json_on_empty_error(g, *v.options); !s) return s;
+  return call.close();
+}
+
+Status write_j_s_o_n_exists(Generator& g, const Expression& e) {
+  const auto& x = e.as<ast::JSONExists>();
+  CallWriter call(g, "JSON_EXISTS");
+  call.arg(x.this_).arg(x.path);
+  if (x.passing) call.raw(" ").keyword("PASSING").raw(" ").child(x.passing);
+  if (x.on_condition) call.raw(" ").child(x.on_condition);
+  return call.close();
+}
+
+Status write_j_s_o_n_format(Generator& g, const Expression& e) {
+  const auto& f = e.as<ast::JSONFormat>();
+  if (f.this_) {
+    if (auto s = generate_child(g, *f.this_); !s) return s;
+    g.write_space();
+  }
+  g.write_keyword("FORMAT JSON");
+  return {};
+}
+
+// ---- JSON tables ----
+
+Status write_j_s_o_n_table(Generator& g, const Expression& e) {
+  const auto& t = e.as<ast::JSONTable>();
+  if (auto s = check_sql_json_target(g, t.source_dialect, t.options.has_value()); !s) return s;
+  CallWriter call(g, "JSON_TABLE");
+  call.arg(t.this_).arg(t.path);
+  for (const ExprPtr* clause : {&t.error_handling, &t.empty_handling, &t.schema})
+    if (*clause) call.raw(" ").child(*clause);
+  if (t.options && !call.failed())
+    if (auto s = write_json_on_empty_error(g, *t.options); !s) return s;
+  return call.close();
+}
+
+Status write_j_s_o_n_schema(Generator& g, const Expression& e) {
+  const auto& s = e.as<ast::JSONSchema>();
+  g.write_keyword("COLUMNS");
+  if (g.target_is(D::HANA)) g.write_space();
+  g.write('(');
+  if (!g.pretty() || s.expressions.empty()) {
+    if (auto r = generate_list(g, s.expressions); !r) return r;
+    g.write(')');
+    return {};
+  }
+  std::vector<std::string> texts;
+  std::size_t total = 0;
+  for (const ExprPtr& item : s.expressions) {
+    if (!item) continue;
+    auto text = generate_to_string_shared_config(g, *item);
+    if (!text) return std::unexpected(std::move(text.error()));
+    total += text->size();
+    texts.push_back(std::move(*text));
+  }
+  if (total <= g.cfg().max_text_width) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) g.write(", ");
+      g.write(texts[i]);
+    }
+    g.write(')');
+    return {};
+  }
+  g.write_newline();
+  ++g.indent_level;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) g.write(",\n");
+    g.write_indent();
+    g.write(texts[i]);
+  }
+  g.write_newline();
+  --g.indent_level;
+  g.write_indent();
+  g.write(')');
+  return {};
+}
+
+Status write_j_s_o_n_column_def(Generator& g, const Expression& e) {
+  const auto& c = e.as<ast::JSONColumnDef>();
+  if (auto s = check_sql_json_target(g, c.source_dialect, c.options.has_value()); !s) return s;
+  auto path = [&]() -> Status {
+    if (!c.path) return {};
+    g.write_space_keyword("PATH");
+    g.write_space();
+    return generate_child(g, *c.path);
+  };
+  if (c.nested_schema) {
+    g.write_keyword("NESTED");
+    if (auto s = path(); !s) return s;
+    g.write_space();
+    if (auto s = generate_child(g, *c.nested_schema); !s) return s;
+  } else {
+    if (auto s = generate_optional_child(g, c.this_); !s) return s;
+    if (c.data_type) {
+      g.write_space();
+      if (auto s = generate_data_type(g, *c.data_type); !s) return s;
+    }
+    if (c.kind && !c.kind->empty()) {
+      g.write_space();
+      if (auto s = write_stored_text(g, *c.kind, "JSON column type"); !s) return s;
+    }
+    if (c.format_json) g.write_space_keyword("FORMAT JSON");
+    if (c.encoding) {
+      g.write(" ENCODING ");
+      if (auto s = write_stored_name(g, *c.encoding); !s) return s;
+    }
+    if (auto s = path(); !s) return s;
+    if (c.ordinality) g.write_keyword(" FOR ORDINALITY");
+  }
+  return c.options ? write_json_on_empty_error(g, *c.options) : Status{};
+}
+
+Status write_open_json_column_def(Generator& g, const Expression& e) {
+  const auto& c = e.as<ast::OpenJSONColumnDef>();
+  if (auto s = generate_optional_child(g, c.this_); !s) return s;
+  g.write_space();
+  if (c.data_type) {
+    if (auto s = generate_data_type(g, *c.data_type); !s) return s;
+  } else if (!c.kind.empty()) {
+    if (auto s = write_stored_text(g, c.kind, "OPENJSON column type"); !s) return s;
+  }
+  if (c.path) {
+    g.write_space();
+    if (auto s = generate_child(g, *c.path); !s) return s;
+  }
+  if (c.as_json) g.write_keyword(" AS JSON");
+  return {};
+}
+
+// ---- JSON aggregates ----
+
+Status write_json_array_agg(Generator& g, const Expression& e) {
+  const auto& a = e.as<ast::JsonArrayAggFunc>();
+  CallWriter call(g, "JSON_ARRAYAGG");
+  call.arg(a.this_);
+  if (a.order_by && !call.failed()) {
+    g.write_space_keyword("ORDER BY");
+    g.write_space();
+    if (auto s = generate_ordered_list(g, *a.order_by); !s) return s;
+  }
+  write_null_handling(g, a.null_handling);
+  if (auto s = call.close(); !s) return s;
+  return a.filter ? write_aggregate_filter(g, *a.filter) : Status{};
+}
+
+Status write_json_object_agg(Generator& g, const Expression& e) {
+  const auto& o = e.as<ast::JsonObjectAggFunc>();
+  CallWriter call(g, "JSON_OBJECTAGG");
+  call.arg(o.key).raw(": ").child(o.value_);
+  if (!call.failed()) write_null_handling(g, o.null_handling);
+  if (auto s = call.close(); !s) return s;
+  return o.filter ? write_aggregate_filter(g, *o.filter) : Status{};
+}
+
+Status write_j_s_o_n_array_agg(Generator& g, const Expression& e) {
+  const auto& a = e.as<ast::JSONArrayAgg>();
+  CallWriter call(g, "JSON_ARRAYAGG");
+  call.arg(a.this_);
+  if (a.order && !call.failed()) {
+    g.write_space();
+    if (a.order->kind() == Kind::OrderBy) {
+      g.write_keyword("ORDER BY");
+      g.write_space();
+      if (auto s = generate_ordered_list(g, a.order->as<ast::OrderBy>().expressions); !s) return s;
+    } else {
+      call.child(a.order);
+    }
+  }
+  if (a.null_handling) call.raw(" ").child(a.null_handling);
+  if (a.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
+  if (a.strict) call.raw(" ").keyword("STRICT");
+  return call.close();
+}
+
+Status write_j_s_o_n_object_agg(Generator& g, const Expression& e) {
+  const auto& o = e.as<ast::JSONObjectAgg>();
+  CallWriter call(g, "JSON_OBJECTAGG");
+  call.args(o.expressions);
+  if (o.null_handling) call.raw(" ").child(o.null_handling);
+  if (o.unique_keys && o.unique_keys->kind() == Kind::Boolean)
+    call.raw(" ").keyword(o.unique_keys->as<ast::BooleanLiteral>().value_ ? "WITH UNIQUE KEYS" : "WITHOUT UNIQUE KEYS");
+  if (o.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
+  return call.close();
+}
+
+constexpr KindWriterRow kRows[] = {
+    {Kind::JsonExtract, write_json_extract},
+    {Kind::JsonExtractScalar, write_json_extract},
+    {Kind::JsonQuery, write_json_extract},
+    {Kind::JsonValue, write_json_extract},
+    {Kind::JSONExtract, write_j_s_o_n_extract},
+    {Kind::JSONExtractQuote, write_json_extract_quote},
+    {Kind::JSONPath, write_json_path},
+    {Kind::JSONPathRoot, write_json_path_root},
+    {Kind::JSONPathKey, write_json_path_key},
+    {Kind::JSONPathSubscript, write_json_path_subscript},
+    {Kind::JSONPathFilter, write_json_path_filter},
+    {Kind::JSONPathScript, write_json_path_script},
+    {Kind::JSONPathRecursive, write_json_path_recursive},
+    {Kind::JSONPathSlice, write_json_path_slice},
+    {Kind::JSONPathUnion, write_json_path_union},
+    {Kind::JSONKeyValue, write_json_key_value},
+    {Kind::JSON, write_json_keyword},
+    {Kind::JSONCast, write_json_cast},
+    {Kind::JsonExtractPath, write_json_path_function},
+    {Kind::JsonRemove, write_json_path_function},
+    {Kind::OpenJSON, write_open_json},
+    {Kind::JsonObject, write_json_object},
+    {Kind::JSONObject, write_j_s_o_n_object},
+    {Kind::JSONArray, write_j_s_o_n_array},
+    {Kind::JSONValue, write_j_s_o_n_value},
+    {Kind::JSONExists, write_j_s_o_n_exists},
+    {Kind::JSONFormat, write_j_s_o_n_format},
+    {Kind::JSONTable, write_j_s_o_n_table},
+    {Kind::JSONSchema, write_j_s_o_n_schema},
+    {Kind::JSONColumnDef, write_j_s_o_n_column_def},
+    {Kind::OpenJSONColumnDef, write_open_json_column_def},
+    {Kind::JsonArrayAgg, write_json_array_agg},
+    {Kind::JsonObjectAgg, write_json_object_agg},
+    {Kind::JSONArrayAgg, write_j_s_o_n_array_agg},
+    {Kind::JSONObjectAgg, write_j_s_o_n_object_agg},
+};
+
+}  // namespace
+
+constinit const std::span<const KindWriterRow> kJsonWriters{kRows};
+
+}  // namespace trelvane::gen

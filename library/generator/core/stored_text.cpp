@@ -1,0 +1,167 @@
+#include "generator/core/stored_text.h"
+
+#include "generator/core/text_util.h"
+
+namespace trelvane::gen {
+namespace {
+
+using D = DialectType;
+
+// Targets where "#" starts a comment that runs to the end of the line.
+constexpr DialectSet kHashComments =
+    dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::ClickHouse});
+// Targets that read $$...$$ and $tag$...$tag$ as quoted text.
+constexpr DialectSet kDollarQuotes = dialects({D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB, D::Materialize,
+                                               D::RisingWave, D::CockroachDB, D::Databricks});
+
+// The end of a quoted run opened at `i` by `quote`, or npos when it never closes. A doubled
+// quote stays inside; a backslash escapes the next byte where the target says so.
+std::size_t quoted_run_end(std::string_view text, std::size_t i, char quote, bool backslash) {
+  for (++i; i < text.size(); ++i) {
+    if (backslash && text[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (text[i] != quote) continue;
+    if (i + 1 < text.size() && text[i + 1] == quote) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+// The tag of a dollar quote opened at `i` ("$$" or "$name$"), empty when none opens there.
+std::string_view dollar_tag(std::string_view text, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < text.size() && (ascii_alpha(text[j]) || text[j] == '_' || (j > i + 1 && ascii_digit(text[j])))) ++j;
+  if (j < text.size() && text[j] == '$') return text.substr(i, j - i + 1);
+  return {};
+}
+
+}  // namespace
+
+bool is_plain_word(std::string_view text) {
+  if (text.empty()) return false;
+  const auto word_start = [](char c) { return ascii_alpha(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; };
+  if (!word_start(text.front())) return false;
+  for (char c : text)
+    if (!word_start(c) && !ascii_digit(c) && c != '$') return false;
+  return true;
+}
+
+namespace {
+
+// The lexical scan behind both checks: statement separators and closed comments are allowed
+// in a body, never in a fragment.
+bool lexically_closed(const Generator& g, std::string_view text, bool body) {
+  const bool backslash = string_literals_use_backslash(g);
+  const bool hash_comments = g.target_in(kHashComments);
+  const bool dollar_quotes = g.target_in(kDollarQuotes);
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    switch (c) {
+      case '\'':
+      case '"':
+      case '`': {
+        const bool escapes = c == '\'' ? backslash : c == '`' && g.target_is(D::BigQuery);
+        i = quoted_run_end(text, i, c, escapes);
+        if (i == std::string_view::npos) return false;
+        break;
+      }
+      case '$': {
+        if (!dollar_quotes) break;
+        const std::string_view tag = dollar_tag(text, i);
+        if (tag.empty()) break;
+        const std::size_t close = text.find(tag, i + tag.size());
+        if (close == std::string_view::npos) return false;
+        i = close + tag.size() - 1;
+        break;
+      }
+      case ';':
+        if (!body) return false;
+        break;
+      case '-':
+        if (next != '-') break;
+        if (!body) return false;
+        i = text.find('\n', i);
+        if (i == std::string_view::npos) return depth == 0;
+        break;
+      case '/': {
+        if (next != '*') break;
+        if (!body) return false;
+        const std::size_t close = text.find("*/", i + 2);
+        if (close == std::string_view::npos) return false;
+        i = close + 1;
+        break;
+      }
+      case '*':
+        if (next == '/') return false;
+        break;
+      case '#':
+        if (hash_comments && !body) return false;
+        break;
+      case '(': ++depth; break;
+      case ')':
+        if (depth == 0) return false;
+        --depth;
+        break;
+      default: break;
+    }
+  }
+  return depth == 0;
+}
+
+}  // namespace
+
+bool is_self_contained_fragment(const Generator& g, std::string_view text) { return lexically_closed(g, text, false); }
+
+bool is_self_contained_body(const Generator& g, std::string_view text) { return lexically_closed(g, text, true); }
+
+SqlError unsafe_text_error(std::string_view what, std::string_view text) {
+  return SqlError::generate("the " + std::string(what) + " text " + debug_quoted(text) +
+                            " cannot be written as one SQL fragment");
+}
+
+Status write_stored_keyword(Generator& g, std::string_view text, std::string_view what) {
+  if (!is_self_contained_fragment(g, text)) return std::unexpected(unsafe_text_error(what, text));
+  g.write_keyword(text);
+  return {};
+}
+
+Status write_stored_text(Generator& g, std::string_view text, std::string_view what) {
+  if (!is_self_contained_fragment(g, text)) return std::unexpected(unsafe_text_error(what, text));
+  g.write(text);
+  return {};
+}
+
+Status write_stored_body(Generator& g, std::string_view text, std::string_view what) {
+  if (!is_self_contained_body(g, text)) return std::unexpected(unsafe_text_error(what, text));
+  g.write(text);
+  return {};
+}
+
+Status write_stored_name(Generator& g, std::string_view text) {
+  // A single word takes the identifier rules of the target (reserved words get quotes).
+  if (is_plain_word(text)) return generate_identifier(g, ast::Identifier{std::string(text), false, {}, {}});
+  bool plain = !text.empty();
+  for (std::size_t start = 0; plain && start <= text.size();) {
+    const std::size_t dot = text.find('.', start);
+    const std::size_t end = dot == std::string_view::npos ? text.size() : dot;
+    plain = is_plain_word(text.substr(start, end - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  const bool one_quoted_name = text.size() >= 2 && (text.front() == '"' || text.front() == '`') &&
+                               quoted_run_end(text, 0, text.front(), false) == text.size() - 1;
+  if (plain || one_quoted_name) {
+    g.write(text);
+    return {};
+  }
+  return generate_identifier(g, ast::Identifier{std::string(text), true, {}, {}});
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,37 @@
+// Texts the tree holds as plain strings (words, names, unit and charset words, clauses kept
+// as source text) reach the output only through these writers. A text that would end its construct early, open a
+// comment or a quoted run, or start another statement is refused with a Generate error,
+// never pasted: a tree read from a dict must not change what the written SQL does.
+#pragma once
+
+#include <string_view>
+
+#include "generator/core/writers.h"
+
+namespace trelvane::gen {
+
+// True when `text` reads, under the target's lexical rules, as whole tokens: every quoted
+// run closed, parentheses balanced, no comment opener and no statement separator.
+bool is_self_contained_fragment(const Generator& g, std::string_view text);
+
+// The same for the body of a routine or trigger: statements and closed comments inside it
+// are its own, but every quoted run and parenthesis must close within it.
+bool is_self_contained_body(const Generator& g, std::string_view text);
+
+// A plain word: a letter or underscore (or any non-ASCII byte) first, then letters, digits,
+// underscores and dollar signs.
+bool is_plain_word(std::string_view text);
+
+SqlError unsafe_text_error(std::string_view what, std::string_view text);
+
+// A stored word or phrase written as a keyword (keyword case applies).
+Status write_stored_keyword(Generator& g, std::string_view text, std::string_view what);
+// A stored clause kept as source text, written unchanged.
+Status write_stored_text(Generator& g, std::string_view text, std::string_view what);
+// A routine or trigger body kept as source text, written unchanged.
+Status write_stored_body(Generator& g, std::string_view text, std::string_view what);
+// A name held as text: a plain word by the identifier rules of the target, dotted plain
+// words or one closed quoted name unchanged, anything else as a quoted identifier.
+Status write_stored_name(Generator& g, std::string_view text);
+
+}  // namespace trelvane::gen

@@ -1,0 +1,589 @@
+// A column of CREATE TABLE and ALTER TABLE: its name, type, type attributes, constraints
+// (in the order the source wrote them, or a fixed order) and trailing options, with the
+// identity, computed-column and REFERENCES clauses spelled for the target.
+#include <algorithm>
+
+#include "generator/core/text_util.h"
+#include "generator/ddl/ddl_writers.h"
+#include "generator/core/stored_text.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+using CC = ast::ColumnConstraint;
+using CT = ast::ConstraintType;
+
+namespace {
+
+template <class Variant>
+bool holds(const ast::ColumnDef& c) {
+  return std::any_of(c.constraints.begin(), c.constraints.end(),
+                     [](const CC& k) { return std::holds_alternative<Variant>(k.v); });
+}
+
+template <class Variant>
+const Variant* first_of(const ast::ColumnDef& c) {
+  for (const CC& k : c.constraints)
+    if (const auto* v = std::get_if<Variant>(&k.v)) return v;
+  return nullptr;
+}
+
+bool in_inline_primary_key(const Generator& g, const ast::ColumnDef& c) {
+  if (c.primary_key) return false;
+  const std::string name = ascii_lowered(c.name.name);
+  return std::find(g.inline_primary_key_columns.begin(), g.inline_primary_key_columns.end(), name) !=
+         g.inline_primary_key_columns.end();
+}
+
+Status write_keyword_child(Generator& g, std::string_view keyword, const ExprPtr& e) {
+  g.write_space_keyword(keyword);
+  g.write_space();
+  return generate_optional_child(g, e);
+}
+
+Status write_constraint_name(Generator& g, const std::optional<std::string>& name) {
+  if (!name) return {};
+  g.write_space_keyword("CONSTRAINT");
+  g.write_space();
+  return write_stored_name(g, *name);
+}
+
+// PostgreSQL's serial names stand for an integer type with an identity.
+std::optional<std::string_view> serial_type(const Generator& g, const ast::ColumnDef& c) {
+  if (!g.target_in(dialects({D::PostgreSQL, D::Materialize}))) return std::nullopt;
+  const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.v);
+  if (!custom) return std::nullopt;
+  if (ascii_iequals(custom->name, "SERIAL")) return "INT";
+  if (ascii_iequals(custom->name, "BIGSERIAL")) return "BIGINT";
+  if (ascii_iequals(custom->name, "SMALLSERIAL")) return "SMALLINT";
+  return std::nullopt;
+}
+
+bool type_left_out(const Generator& g, const ast::ColumnDef& c) {
+  if (c.no_type || std::holds_alternative<ast::DataType::Unknown>(c.data_type.v)) return true;
+  const bool computed = holds<CC::ComputedColumn>(c);
+  const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.v);
+  if (custom && custom->name.empty() && (c.constraints.empty() || computed)) return true;
+  // T-SQL derives a computed column's type from its expression.
+  return computed && !g.cfg().computed_column_type;
+}
+
+Status write_column_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
+  if (serial) {
+    g.write_keyword(*serial);
+    return {};
+  }
+  if (c.unsigned_ && g.target_is(D::DuckDB)) {
+    std::string_view name;
+    if (std::holds_alternative<ast::DataType::TinyInt>(c.data_type.v)) name = "UTINYINT";
+    else if (std::holds_alternative<ast::DataType::SmallInt>(c.data_type.v)) name = "USMALLINT";
+    else if (std::holds_alternative<ast::DataType::Int>(c.data_type.v)) name = "UINTEGER";
+    else if (std::holds_alternative<ast::DataType::BigInt>(c.data_type.v)) name = "UBIGINT";
+    if (!name.empty()) {
+      g.write_keyword(name);
+      return {};
+    }
+  }
+  return generate_data_type(g, c.data_type);
+}
+
+Status write_type_attributes(Generator& g, const ast::ColumnDef& c) {
+  if (c.unsigned_ && !g.target_is(D::DuckDB)) g.write_space_keyword("UNSIGNED");
+  if (c.zerofill) g.write_space_keyword("ZEROFILL");
+  if (c.character_set) {
+    g.write_space_keyword("CHARACTER SET");
+    g.write_space();
+    if (auto s = write_stored_text(g, *c.character_set, "CHARACTER SET"); !s) return s;
+  }
+  if (c.uppercase) g.write_space_keyword("UPPERCASE");
+  if (c.casespecific) g.write_space_keyword(*c.casespecific ? "CASESPECIFIC" : "NOT CASESPECIFIC");
+  for (const auto& [text, keyword] : {std::pair{&c.format, "FORMAT"}, std::pair{&c.title, "TITLE"}}) {
+    if (!*text) continue;
+    g.write_space_keyword(keyword);
+    g.write_space();
+    write_string_literal(g, **text);
+  }
+  if (c.inline_length) {
+    g.write_space_keyword("INLINE LENGTH");
+    g.write_space();
+    g.write_number(*c.inline_length);
+  }
+  if (!c.compress) return {};
+  g.write_space_keyword("COMPRESS");
+  const auto& values = *c.compress;
+  if (values.size() == 1 && values[0] && values[0]->kind() == Kind::Literal) {
+    g.write_space();
+    return generate_child(g, *values[0]);
+  }
+  if (values.empty()) return {};
+  g.write_space();
+  return write_parenthesized_list(g, values);
+}
+
+// ---- Constraints ----
+
+Status write_identity_options(Generator& g, const ast::GeneratedAsIdentity& id) {
+  if (!id.start && !id.increment && !id.minvalue && !id.maxvalue && !id.cycle) return {};
+  g.write(" (");
+  bool first = true;
+  const auto item = [&](std::string_view keyword, const ExprPtr& value) -> Status {
+    if (!value) return {};
+    if (!first) g.write_space();
+    first = false;
+    g.write_keyword(keyword);
+    g.write_space();
+    return generate_child(g, *value);
+  };
+  for (const auto& [keyword, value] : {std::pair{"START WITH", &id.start}, std::pair{"INCREMENT BY", &id.increment},
+                                       std::pair{"MINVALUE", &id.minvalue}, std::pair{"MAXVALUE", &id.maxvalue}})
+    if (auto s = item(keyword, *value); !s) return s;
+  if (id.cycle) {
+    if (!first) g.write_space();
+    g.write_keyword(*id.cycle ? "CYCLE" : "NO CYCLE");
+  }
+  g.write(')');
+  return {};
+}
+
+Status write_identity_constraint(Generator& g, const ast::GeneratedAsIdentity& id) {
+  if (!g.target_is(D::Redshift)) return write_generated_as_identity(g, id);
+  // Redshift's IDENTITY(seed, step) has no bounds and no cycling.
+  if (id.minvalue || id.maxvalue || id.cycle)
+    if (auto s = report_unsupported(g, "IDENTITY MINVALUE, MAXVALUE and CYCLE are not supported in this target"); !s)
+      return s;
+  g.write_keyword("IDENTITY");
+  g.write('(');
+  if (id.start) {
+    if (auto s = generate_child(g, *id.start); !s) return s;
+  } else {
+    g.write('0');
+  }
+  g.write(", ");
+  if (id.increment) {
+    if (auto s = generate_child(g, *id.increment); !s) return s;
+  } else {
+    g.write('1');
+  }
+  g.write(')');
+  return {};
+}
+
+// Where each repeatable constraint kind has got to in the column's constraint list.
+struct ConstraintCursor {
+  std::size_t collate = 0, comment = 0, references = 0, check = 0, identity = 0;
+};
+
+template <class Variant>
+const Variant* take_next(const ast::ColumnDef& c, std::size_t& position, bool* first = nullptr) {
+  for (; position < c.constraints.size(); ++position) {
+    if (const auto* v = std::get_if<Variant>(&c.constraints[position].v)) {
+      if (first) *first = position == 0;
+      ++position;
+      return v;
+    }
+  }
+  return nullptr;
+}
+
+Status write_auto_increment(Generator& g, const ast::ColumnDef& c, bool ordered) {
+  if (ordered && g.target_is(D::DuckDB)) return {};
+  if (ordered && g.target_is(D::Materialize)) {
+    if (c.nullable != false) g.write_space_keyword("NOT NULL");
+    return {};
+  }
+  // SQLite writes AUTOINCREMENT after the inline PRIMARY KEY at the end of the column.
+  if (g.target_is(D::SQLite) && in_inline_primary_key(g, c)) return {};
+  g.write_space();
+  return generate_identity_column(g, c);
+}
+
+Status write_unique(Generator& g, const ast::ColumnDef& c) {
+  g.write_space_keyword("UNIQUE");
+  if (c.unique_nulls_not_distinct) g.write(" NULLS NOT DISTINCT");
+  return {};
+}
+
+Status write_primary_key(Generator& g, const ast::ColumnDef& c) {
+  g.write_space_keyword("PRIMARY KEY");
+  if (c.primary_key_order) g.write_space_keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
+  return {};
+}
+
+Status write_encoding(Generator& g, const std::string& encoding) {
+  g.write_space_keyword(g.target_is(D::Vertica) ? "ENCODING" : "ENCODE");
+  g.write_space();
+  return write_stored_text(g, encoding, "ENCODE");
+}
+
+Status write_check(Generator& g, const ExprPtr& condition) {
+  g.write_space_keyword("CHECK");
+  g.write(" (");
+  if (auto s = generate_optional_child(g, condition); !s) return s;
+  g.write(')');
+  return {};
+}
+
+Status write_collate(Generator& g, const ast::Identifier& collation) {
+  g.write_space_keyword("COLLATE");
+  g.write_space();
+  return generate_identifier(g, collation);
+}
+
+Status write_comment_constraint(Generator& g, const std::string& text) {
+  g.write_space_keyword("COMMENT");
+  g.write_space();
+  write_string_literal(g, text);
+  return {};
+}
+
+Status write_tags(Generator& g, const ast::Tags& tags) {
+  g.write_space_keyword("TAG");
+  g.write(" (");
+  if (auto s = generate_list(g, tags.expressions); !s) return s;
+  g.write(')');
+  return {};
+}
+
+// One entry of the source order; entries whose attribute is absent write nothing.
+Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, ConstraintCursor& at) {
+  switch (entry) {
+    case CT::NotNull:
+      if (c.nullable != false) return {};
+      if (auto s = write_constraint_name(g, c.not_null_constraint_name); !s) return s;
+      g.write_space_keyword("NOT NULL");
+      return {};
+    case CT::Null:
+      if (c.nullable == true) g.write_space_keyword("NULL");
+      return {};
+    case CT::PrimaryKey:
+      if (!c.primary_key || g.target_is(D::Materialize)) return {};
+      if (auto s = write_constraint_name(g, c.primary_key_constraint_name); !s) return s;
+      return write_primary_key(g, c);
+    case CT::Unique:
+      if (!c.unique) return {};
+      if (auto s = write_constraint_name(g, c.unique_constraint_name); !s) return s;
+      return write_unique(g, c);
+    case CT::Default: return c.default_ ? write_keyword_child(g, "DEFAULT", c.default_) : Status{};
+    case CT::AutoIncrement: return c.auto_increment ? write_auto_increment(g, c, true) : Status{};
+    case CT::AutoRandom:
+      if (!c.auto_random) return {};
+      g.write_space();
+      return generate_auto_random(g, *c.auto_random);
+    case CT::Collate: {
+      const auto* v = take_next<CC::Collate>(c, at.collate);
+      return v ? write_collate(g, v->value) : Status{};
+    }
+    case CT::Comment: {
+      const auto* v = take_next<CC::Comment>(c, at.comment);
+      return v ? write_comment_constraint(g, v->value) : Status{};
+    }
+    case CT::References: {
+      const auto* v = take_next<CC::References>(c, at.references);
+      if (!v) return {};
+      if (auto s = write_constraint_name(g, v->value.constraint_name); !s) return s;
+      g.write_space();
+      return write_references(g, v->value);
+    }
+    case CT::Check: {
+      bool first = false;
+      const auto* v = take_next<CC::Check>(c, at.check, &first);
+      if (!v) return {};
+      if (first)
+        if (auto s = write_constraint_name(g, c.check_constraint_name); !s) return s;
+      return write_check(g, v->value);
+    }
+    case CT::GeneratedAsIdentity: {
+      const auto* v = take_next<CC::GeneratedAsIdentity>(c, at.identity);
+      if (!v) return {};
+      g.write_space();
+      return write_identity_constraint(g, v->value);
+    }
+    case CT::Tags: {
+      const auto* v = first_of<CC::Tags>(c);
+      return v ? write_tags(g, v->value) : Status{};
+    }
+    case CT::ComputedColumn: {
+      const auto* v = first_of<CC::ComputedColumn>(c);
+      if (!v) return {};
+      g.write_space();
+      return generate_computed_column(g, v->value);
+    }
+    case CT::GeneratedAsRow: {
+      const auto* v = first_of<CC::GeneratedAsRow>(c);
+      if (!v) return {};
+      g.write_space();
+      return generate_row_generated_column(g, v->value);
+    }
+    case CT::OnUpdate: return c.on_update ? write_keyword_child(g, "ON UPDATE", c.on_update) : Status{};
+    case CT::Path: {
+      const auto* v = first_of<CC::Path>(c);
+      return v ? write_keyword_child(g, "PATH", v->value) : Status{};
+    }
+    case CT::Encode: return c.encoding ? write_encoding(g, *c.encoding) : Status{};
+  }
+  return {};
+}
+
+Status write_fixed_constraints(Generator& g, const ast::ColumnDef& c) {
+  if (c.primary_key)
+    if (auto s = write_primary_key(g, c); !s) return s;
+  if (c.unique)
+    if (auto s = write_unique(g, c); !s) return s;
+  if (c.nullable) g.write_space_keyword(*c.nullable ? "NULL" : "NOT NULL");
+  if (c.default_)
+    if (auto s = write_keyword_child(g, "DEFAULT", c.default_); !s) return s;
+  if (c.auto_increment)
+    if (auto s = write_auto_increment(g, c, false); !s) return s;
+  if (c.auto_random) {
+    g.write_space();
+    if (auto s = generate_auto_random(g, *c.auto_random); !s) return s;
+  }
+  for (const CC& k : c.constraints) {
+    Status s = std::visit(
+        [&](const auto& v) -> Status {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, CC::Check>) return write_check(g, v.value);
+          else if constexpr (std::is_same_v<T, CC::References>) {
+            g.write_space();
+            return write_references(g, v.value);
+          } else if constexpr (std::is_same_v<T, CC::GeneratedAsIdentity>) {
+            g.write_space();
+            return write_identity_constraint(g, v.value);
+          } else if constexpr (std::is_same_v<T, CC::Collate>) return write_collate(g, v.value);
+          else if constexpr (std::is_same_v<T, CC::Comment>) return write_comment_constraint(g, v.value);
+          else if constexpr (std::is_same_v<T, CC::Path>) return write_keyword_child(g, "PATH", v.value);
+          else return {};
+        },
+        k.v);
+    if (!s) return s;
+  }
+  return c.encoding ? write_encoding(g, *c.encoding) : Status{};
+}
+
+Status generate_column_constraints(Generator& g, const ast::ColumnDef& c) {
+  if (c.constraint_order.empty()) return write_fixed_constraints(g, c);
+  ConstraintCursor at;
+  for (CT entry : c.constraint_order)
+    if (auto s = write_ordered_entry(g, c, entry, at); !s) return s;
+  return {};
+}
+
+Status write_trailing_options(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
+  if (c.codec) {
+    g.write_space_keyword("CODEC");
+    g.write('(');
+    if (auto s = write_stored_text(g, *c.codec, "CODEC"); !s) return s;
+    g.write(')');
+  }
+  if (c.visible) g.write_space_keyword(*c.visible ? "VISIBLE" : "INVISIBLE");
+  if (c.ephemeral) {
+    g.write_space_keyword("EPHEMERAL");
+    if (*c.ephemeral) {
+      g.write_space();
+      if (auto s = generate_child(g, **c.ephemeral); !s) return s;
+    }
+  }
+  for (const auto& [keyword, value] : {std::pair{"MATERIALIZED", &c.materialized_expr},
+                                       std::pair{"ALIAS", &c.alias_expr}, std::pair{"TTL", &c.ttl_expr}})
+    if (*value)
+      if (auto s = write_keyword_child(g, keyword, *value); !s) return s;
+  if (c.not_for_replication && g.target_in(dialects({D::TSQL, D::Fabric}))) g.write_space_keyword("NOT FOR REPLICATION");
+  if (!c.options.empty()) {
+    g.write_space();
+    if (auto s = generate_options_clause(g, c.options); !s) return s;
+  }
+  if (in_inline_primary_key(g, c)) {
+    g.write_space_keyword("PRIMARY KEY");
+    if (g.target_is(D::SQLite) && c.auto_increment) {
+      g.write_space();
+      if (auto s = generate_identity_column(g, c); !s) return s;
+    }
+  }
+  if (serial) {
+    if (g.target_is(D::PostgreSQL)) g.write_space_keyword("GENERATED BY DEFAULT AS IDENTITY NOT NULL");
+    else g.write_space_keyword("NOT NULL");
+  }
+  return {};
+}
+
+}  // namespace
+
+Status write_generated_as_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
+  g.write_keyword("GENERATED ");
+  if (id.always) {
+    g.write_keyword("ALWAYS");
+  } else {
+    g.write_keyword("BY DEFAULT");
+    if (id.on_null) g.write_space_keyword("ON NULL");
+  }
+  g.write_space_keyword("AS IDENTITY");
+  return write_identity_options(g, id);
+}
+
+Status write_references(Generator& g, const ast::ForeignKeyRef& r) {
+  if (r.has_foreign_key_keywords) g.write_keyword("FOREIGN KEY ");
+  g.write_keyword("REFERENCES ");
+  if (auto s = generate_table(g, r.table); !s) return s;
+  if (!r.columns.empty()) {
+    g.write(" (");
+    if (auto s = generate_identifier_list(g, r.columns); !s) return s;
+    g.write(')');
+  }
+  return generate_foreign_key_actions(g, r);
+}
+
+Status generate_identity_column(Generator& g, const ast::ColumnDef& c) {
+  const ExprPtr& start = c.auto_increment_start;
+  const ExprPtr& increment = c.auto_increment_increment;
+  if (g.target_in(dialects({D::PostgreSQL, D::Databricks}))) {
+    if (!start && !increment) {
+      g.write_keyword(g.target_is(D::Databricks) ? "GENERATED ALWAYS AS IDENTITY" : "GENERATED BY DEFAULT AS IDENTITY");
+      return {};
+    }
+    g.write_keyword("GENERATED BY DEFAULT AS IDENTITY");
+    g.write(" (");
+    if (start) {
+      g.write_keyword("START WITH ");
+      if (auto s = generate_child(g, *start); !s) return s;
+    }
+    if (increment) {
+      if (start) g.write_space();
+      g.write_keyword("INCREMENT BY ");
+      if (auto s = generate_child(g, *increment); !s) return s;
+    }
+    g.write(')');
+    return {};
+  }
+  if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) {
+    g.write_keyword("IDENTITY");
+    if (!start && !increment) return {};
+    g.write('(');
+    if (start) {
+      if (auto s = generate_child(g, *start); !s) return s;
+    } else {
+      g.write('0');
+    }
+    g.write(", ");
+    if (increment) {
+      if (auto s = generate_child(g, *increment); !s) return s;
+    } else {
+      g.write('1');
+    }
+    g.write(')');
+    return {};
+  }
+  g.write_keyword(g.target_in(dialects({D::Snowflake, D::SQLite})) ? "AUTOINCREMENT" : "AUTO_INCREMENT");
+  if (start)
+    if (auto s = write_keyword_child(g, "START", start); !s) return s;
+  if (increment)
+    if (auto s = write_keyword_child(g, "INCREMENT", increment); !s) return s;
+  if (c.auto_increment_order) g.write_space_keyword(*c.auto_increment_order ? "ORDER" : "NOORDER");
+  return {};
+}
+
+namespace {
+
+bool is_year_call(const Expression& e) {
+  if (e.kind() == Kind::Year) return true;
+  return e.kind() == Kind::Function && ascii_iequals(e.as<ast::Function>().name, "year");
+}
+
+ExprPtr cast_to_date(ExprPtr arg) {
+  if (arg && arg->kind() == Kind::Cast && std::holds_alternative<ast::DataType::Date>(arg->as<ast::Cast>().to.v))
+    return arg;
+  ast::Cast cast;
+  cast.this_ = std::move(arg);
+  cast.to.v = ast::DataType::Date{};
+  return ast::make_node(Kind::Cast, std::move(cast));
+}
+
+// T-SQL and Fabric compute YEAR(d) of a date, not of a string or datetime expression.
+ExprPtr with_date_argument(const Expression& e) {
+  if (e.kind() == Kind::Year) {
+    ast::UnaryFunc f;
+    f.this_ = cast_to_date(e.as<ast::UnaryFunc>().this_);
+    return ast::make_node(Kind::Year, std::move(f));
+  }
+  if (e.kind() == Kind::Function && e.as<ast::Function>().args.size() == 1) {
+    ast::Function f;
+    f.name = "YEAR";
+    f.args.push_back(cast_to_date(e.as<ast::Function>().args.front()));
+    return ast::make_node(Kind::Function, std::move(f));
+  }
+  return nullptr;
+}
+
+Status write_parenthesized_child(Generator& g, const Expression& e) {
+  g.write(" (");
+  if (auto s = generate_child(g, e); !s) return s;
+  g.write(')');
+  return {};
+}
+
+}  // namespace
+
+Status generate_computed_column(Generator& g, const ast::ComputedColumn& c) {
+  if (!c.expression) return {};
+  if (g.target_is(D::HANA)) {
+    g.write("GENERATED ALWAYS AS ");
+    return generate_child(g, *c.expression);
+  }
+  ExprPtr rewritten;
+  if (g.target_in(dialects({D::TSQL, D::Fabric})) && is_year_call(*c.expression))
+    rewritten = with_date_argument(*c.expression);
+  const Expression& e = rewritten ? *rewritten : *c.expression;
+  const std::optional<std::string>& form = c.persistence_kind;
+  if (form && (*form == "STORED" || *form == "VIRTUAL")) {
+    g.write_keyword("GENERATED ALWAYS AS");
+    if (auto s = write_parenthesized_child(g, e); !s) return s;
+    g.write_space_keyword(c.persisted ? "STORED" : "VIRTUAL");
+    return {};
+  }
+  if (form && *form == "PERSISTED") {
+    g.write_keyword("AS");
+    if (auto s = write_parenthesized_child(g, e); !s) return s;
+    g.write_space_keyword("PERSISTED");
+    if (c.data_type) {
+      g.write_space();
+      if (auto s = generate_data_type(g, *c.data_type); !s) return s;
+    }
+    if (c.not_null) g.write_space_keyword("NOT NULL");
+    return {};
+  }
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+    g.write_keyword("GENERATED ALWAYS AS");
+    return write_parenthesized_child(g, e);
+  }
+  g.write_keyword("AS");
+  if (g.target_in(dialects({D::TSQL, D::Fabric})) && is_year_call(e)) {
+    g.write_space();
+    return generate_child(g, e);
+  }
+  return write_parenthesized_child(g, e);
+}
+
+Status generate_row_generated_column(Generator& g, const ast::GeneratedAsRow& r) {
+  g.write_keyword("GENERATED ALWAYS AS ROW ");
+  g.write_keyword(r.start ? "START" : "END");
+  if (r.hidden) g.write_space_keyword("HIDDEN");
+  return {};
+}
+
+Status generate_column_definition(Generator& g, const ast::ColumnDef& c) {
+  const std::optional<std::string_view> serial = serial_type(g, c);
+  if (auto s = generate_identifier(g, c.name); !s) return s;
+  if (!type_left_out(g, c)) {
+    g.write_space();
+    // ClickHouse states nullability on the column itself, never by wrapping its type.
+    const std::int32_t saved = g.nullable_wrapping;
+    if (g.target_is(D::ClickHouse)) g.nullable_wrapping = -1;
+    Status s = write_column_type(g, c, serial);
+    g.nullable_wrapping = saved;
+    if (!s) return s;
+  }
+  if (auto s = write_type_attributes(g, c); !s) return s;
+  if (auto s = generate_column_constraints(g, c); !s) return s;
+  return write_trailing_options(g, c, serial);
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,506 @@
+// CREATE TABLE: the order of its clauses, the element list of columns and constraints, the
+// clone, PARTITION OF and T-SQL SELECT INTO forms, and the per-target choice of which table
+// options are written and how.
+#include <algorithm>
+
+#include "core/stack_growth.h"
+#include "generator/core/text_util.h"
+#include "generator/ddl/ddl_writer_rows.h"
+#include "generator/ddl/ddl_writers.h"
+#include "generator/ddl/property_placement.h"
+#include "generator/queries/clause_writers.h"
+#include "generator/core/stored_text.h"
+
+namespace trelvane::gen {
+
+using D = DialectType;
+using TC = ast::TableConstraint;
+
+Status check_hana_table_storage_scope(const ast::CreateTable& c, DialectType target) {
+  if (c.source_dialect != D::HANA || target == D::HANA || !c.table_modifier) return {};
+  std::string_view words = *c.table_modifier;
+  std::size_t i = 0;
+  while (i < words.size()) {
+    while (i < words.size() && is_unicode_space(static_cast<unsigned char>(words[i]))) ++i;
+    const std::size_t start = i;
+    while (i < words.size() && !is_unicode_space(static_cast<unsigned char>(words[i]))) ++i;
+    const std::string_view word = words.substr(start, i - start);
+    if (word == "ROW" || word == "LOCAL" || word == "COLUMN" || word == "GLOBAL")
+      return std::unexpected(SqlError::unsupported("HANA table storage/scope has no verified target mapping",
+                                                   std::string(dialect_name(target))));
+  }
+  return {};
+}
+
+namespace {
+
+// ---- T-SQL SELECT INTO ----
+
+ExprPtr alias_of(ExprPtr item, ast::Identifier name) {
+  ast::Alias a;
+  a.this_ = std::move(item);
+  a.alias = std::move(name);
+  return ast::make_node(Kind::Alias, std::move(a));
+}
+
+ExprPtr aliased_select_items(const ExprPtr& e);
+
+// SELECT ... INTO needs a name for every output: plain columns get themselves as alias.
+ExprPtr aliased_query(const ExprPtr& e) {
+  if (e->kind() == Kind::Subquery) {
+    ast::Subquery s = e->as<ast::Subquery>();
+    s.this_ = aliased_select_items(s.this_);
+    return ast::make_node(Kind::Subquery, std::move(s));
+  }
+  if (e->kind() == Kind::Paren) {
+    ast::Paren p = e->as<ast::Paren>();
+    p.this_ = aliased_select_items(p.this_);
+    return ast::make_node(Kind::Paren, std::move(p));
+  }
+  if (e->kind() != Kind::Select) return e;
+  ast::Select s = e->as<ast::Select>();
+  for (ExprPtr& item : s.expressions) {
+    if (!item) continue;
+    if (item->kind() == Kind::Identifier) {
+      ast::Identifier name = item->as<ast::Identifier>();
+      item = alias_of(std::move(item), std::move(name));
+    } else if (item->kind() == Kind::Column) {
+      ast::Identifier name = item->as<ast::Column>().name;
+      item = alias_of(std::move(item), std::move(name));
+    } else if (item->kind() == Kind::Subquery) {
+      item = aliased_select_items(item);
+    }
+  }
+  if (s.from)
+    for (ExprPtr& source : s.from->expressions) source = aliased_select_items(source);
+  return ast::make_node(Kind::Select, std::move(s));
+}
+
+ExprPtr aliased_select_items(const ExprPtr& e) {
+  return e ? with_stack_growth([&] { return aliased_query(e); }) : nullptr;
+}
+
+Status write_select_into(Generator& g, const ast::CreateTable& c) {
+  if (c.with_cte) {
+    if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
+    g.write_space();
+  }
+  g.write_keyword("SELECT");
+  g.write(" * ");
+  g.write_keyword("INTO");
+  g.write_space();
+  if (c.temporary) g.write('#');
+  if (auto s = generate_table(g, c.name); !s) return s;
+  g.write_space_keyword("FROM");
+  g.write(" (");
+  if (auto s = generate_child(g, *aliased_select_items(c.as_select)); !s) return s;
+  g.write(") ");
+  g.write_keyword("AS");
+  g.write(" temp");
+  return {};
+}
+
+// ---- CREATE form ----
+
+bool teradata_modifier(std::string_view m) {
+  const std::string upper = ascii_uppered(m);
+  return upper == "SET" || upper == "MULTISET" || upper.find("VOLATILE") != std::string::npos ||
+         upper.starts_with("SET ") || upper.starts_with("MULTISET ");
+}
+
+// The word before TABLE, as the target takes it; false when the target has no such word.
+Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary) {
+  dictionary = ascii_iequals(m, "DICTIONARY");
+  if (teradata_modifier(m) && !g.target_is(D::Teradata)) return {};
+  if (ascii_iequals(m, "TRANSIENT") && g.has_target() && !g.target_is(D::Snowflake)) return {};
+  g.write_space();
+  return write_stored_keyword(g, m, "table modifier");
+}
+
+bool written_inline(const Generator& g, const TC& constraint) {
+  const auto* pk = std::get_if<TC::PrimaryKey>(&constraint.v);
+  if (!pk || pk->name || pk->columns.size() != 1) return false;
+  const std::string name = ascii_lowered(pk->columns.front().name);
+  return std::find(g.inline_primary_key_columns.begin(), g.inline_primary_key_columns.end(), name) !=
+         g.inline_primary_key_columns.end();
+}
+
+// The elements of a list: each column definition, then each table constraint.
+struct Element {
+  const ast::ColumnDef* column = nullptr;
+  const TC* constraint = nullptr;
+};
+
+Status write_element(Generator& g, const Element& e) {
+  return e.column ? generate_column_definition(g, *e.column) : generate_table_constraint(g, *e.constraint);
+}
+
+std::vector<Element> elements_of(const Generator& g, const ast::CreateTable& c, bool skip_inline_keys) {
+  std::vector<Element> out;
+  for (const ast::ColumnDef& col : c.columns) out.push_back({&col, nullptr});
+  for (const TC& k : c.constraints)
+    if (!skip_inline_keys || !written_inline(g, k)) out.push_back({nullptr, &k});
+  return out;
+}
+
+Status write_element_list(Generator& g, const std::vector<Element>& elements, bool parenthesized) {
+  if (!parenthesized) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      g.write(i == 0 ? " " : ", ");
+      if (auto s = write_element(g, elements[i]); !s) return s;
+    }
+    return {};
+  }
+  if (g.pretty()) {
+    g.write(" (");
+    g.write_newline();
+    if (auto s = write_indented_lines(g, elements, [&](const Element& e) { return write_element(g, e); }); !s) return s;
+    g.write_newline();
+    g.write(')');
+    return {};
+  }
+  g.write(" (");
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = write_element(g, elements[i]); !s) return s;
+  }
+  g.write(')');
+  return {};
+}
+
+template <class Variant>
+bool all_constraints_are(const ast::CreateTable& c) {
+  return std::all_of(c.constraints.begin(), c.constraints.end(),
+                     [](const TC& k) { return std::holds_alternative<Variant>(k.v); });
+}
+
+constexpr DialectSet kParenthesizedLike = dialects({D::PostgreSQL, D::Trino, D::Presto, D::Redshift, D::Athena,
+                                                    D::Materialize, D::RisingWave, D::CockroachDB});
+
+Status write_table_elements(Generator& g, const ast::CreateTable& c) {
+  if (c.columns.empty() && c.constraints.empty()) return {};
+  const std::vector<Element> elements = elements_of(g, c, !c.columns.empty());
+  if (!c.columns.empty()) return write_element_list(g, elements, true);
+  // CREATE TABLE t LIKE s: parenthesized only where the target reads it so.
+  if (all_constraints_are<TC::Like>(c)) return write_element_list(g, elements, g.target_in(kParenthesizedLike));
+  return write_element_list(g, elements, !all_constraints_are<TC::Tags>(c));
+}
+
+Status write_short_element_list(Generator& g, const ast::CreateTable& c) {
+  if (c.columns.empty() && c.constraints.empty()) return {};
+  return write_element_list(g, elements_of(g, c, false), true);
+}
+
+Status write_clone(Generator& g, const ast::CreateTable& c) {
+  g.write_space();
+  if (c.is_copy && g.cfg().copy_keyword) g.write_keyword("COPY");
+  else if (c.shallow_clone) g.write_keyword("SHALLOW CLONE");
+  else if (c.deep_clone) g.write_keyword("DEEP CLONE");
+  else g.write_keyword("CLONE");
+  g.write_space();
+  if (auto s = generate_table(g, *c.clone_source); !s) return s;
+  if (!c.clone_at_clause) return {};
+  g.write_space();
+  return generate_child(g, *c.clone_at_clause);
+}
+
+Status write_partition_of(Generator& g, const ast::CreateTable& c) {
+  g.write_space();
+  const Expression& p = *c.partition_of;
+  if (p.kind() == Kind::PartitionedOfProperty) {
+    const auto& of = p.as<ast::PartitionedOfProperty>();
+    g.write_keyword("PARTITION OF ");
+    if (auto s = generate_optional_child(g, of.this_); !s) return s;
+    if (auto s = write_short_element_list(g, c); !s) return s;
+    if (of.expression && of.expression->kind() == Kind::PartitionBoundSpec) {
+      g.write_space_keyword("FOR VALUES");
+      g.write_space();
+      if (auto s = generate_child(g, *of.expression); !s) return s;
+    } else {
+      g.write_space_keyword("DEFAULT");
+    }
+  } else {
+    if (auto s = generate_child(g, p); !s) return s;
+    if (auto s = write_short_element_list(g, c); !s) return s;
+  }
+  for (const ExprPtr& property : c.properties) {
+    g.write_space();
+    if (auto s = generate_optional_child(g, property); !s) return s;
+  }
+  return {};
+}
+
+Status write_with_properties(Generator& g, const ast::CreateTable& c) {
+  const auto write_pair = [&](const std::tuple<std::string, std::string>& pair) -> Status {
+    if (auto s = write_stored_text(g, std::get<0>(pair), "table property"); !s) return s;
+    g.write('=');
+    return write_stored_text(g, std::get<1>(pair), "table property");
+  };
+  // Snowflake's Iceberg and dynamic tables take their parameters bare.
+  if (g.target_is(D::Snowflake) && c.table_modifier && (*c.table_modifier == "ICEBERG" || *c.table_modifier == "DYNAMIC")) {
+    for (const auto& pair : c.with_properties) {
+      g.write_space();
+      if (auto s = write_pair(pair); !s) return s;
+    }
+    return {};
+  }
+  if (!g.pretty()) {
+    g.write_space_keyword("WITH");
+    g.write(" (");
+    for (std::size_t i = 0; i < c.with_properties.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = write_pair(c.with_properties[i]); !s) return s;
+    }
+    g.write(')');
+    return {};
+  }
+  g.write_newline();
+  g.write_keyword("WITH");
+  g.write(" (");
+  g.write_newline();
+  if (auto s = write_indented_lines(g, c.with_properties, write_pair); !s) return s;
+  g.write_newline();
+  g.write(')');
+  return {};
+}
+
+Status write_property(Generator& g, const Expression& property) {
+  if (property.kind() == Kind::Properties) return write_properties_container(g, property.as<ast::Properties>());
+  return generate_child(g, property);
+}
+
+Status write_post_table_property(Generator& g, const Expression& property) {
+  if (property.kind() == Kind::WithSystemVersioningProperty) {
+    g.write(" WITH(");
+    if (auto s = generate_system_versioning(g, property.as<ast::WithSystemVersioningProperty>(), false); !s) return s;
+    g.write(')');
+    return {};
+  }
+  g.write_space();
+  if (property.kind() == Kind::Properties)
+    return write_property_list_clause(g, property_list_keyword(g, PropertyList::PostTable),
+                                      property.as<ast::Properties>().expressions);
+  return generate_child(g, property);
+}
+
+Status write_mysql_table_options(Generator& g, const ast::CreateTable& c) {
+  for (const auto& [key, value] : c.mysql_table_options) {
+    const bool comment = key == "COMMENT";
+    if (!mysql_table_option_written(g, comment)) continue;
+    if (g.target_is(D::MySQL) && g.pretty()) {
+      g.write_newline();
+      g.write_indent();
+    } else {
+      g.write_space();
+    }
+    if (auto s = write_stored_keyword(g, key, "table option"); !s) return s;
+    if (comment && !g.cfg().comment_property_equals) g.write_space();
+    else g.write('=');
+    if (auto s = write_stored_text(g, value, "table option"); !s) return s;
+  }
+  return {};
+}
+
+Status write_teradata_indexes(Generator& g, const ast::CreateTable& c) {
+  static constexpr std::string_view kWords[] = {"NO PRIMARY INDEX", "PRIMARY INDEX", "PRIMARY AMP INDEX",
+                                                "UNIQUE INDEX",     "UNIQUE PRIMARY INDEX", "INDEX"};
+  for (const ast::TeradataIndex& index : c.teradata_indexes) {
+    g.write_space_keyword(kWords[static_cast<std::size_t>(index.kind)]);
+    if (index.name) {
+      g.write_space();
+      if (auto s = write_stored_name(g, *index.name); !s) return s;
+    }
+    if (index.columns.empty()) continue;
+    g.write(" (");
+    for (std::size_t i = 0; i < index.columns.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = write_stored_name(g, index.columns[i]); !s) return s;
+    }
+    g.write(')');
+  }
+  return {};
+}
+
+Status write_on_commit(Generator& g, const ast::CreateTable& c) {
+  if (!c.on_commit) return {};
+  g.write_space_keyword("ON COMMIT");
+  g.write_space_keyword(*c.on_commit == ast::OnCommitAction::PreserveRows ? "PRESERVE ROWS" : "DELETE ROWS");
+  return {};
+}
+
+Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLocation where, bool separator) {
+  for (const ExprPtr& property : c.properties) {
+    if (!property || create_table_property_location(g, property->kind(), c.as_select != nullptr) != where) continue;
+    if (separator) g.write_break();
+    else g.write_space();
+    if (auto s = write_property(g, *property); !s) return s;
+  }
+  return {};
+}
+
+Status write_with_partition_columns(Generator& g, const ast::CreateTable& c) {
+  g.write_break();
+  g.write_keyword("WITH PARTITION COLUMNS");
+  g.write(" (");
+  if (!g.pretty()) {
+    for (std::size_t i = 0; i < c.with_partition_columns.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = generate_column_definition(g, c.with_partition_columns[i]); !s) return s;
+    }
+  } else {
+    g.write_newline();
+    if (auto s = write_indented_lines(g, c.with_partition_columns,
+                                      [&](const ast::ColumnDef& col) { return generate_column_definition(g, col); });
+        !s)
+      return s;
+    g.write_newline();
+  }
+  g.write(')');
+  return {};
+}
+
+Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
+  if (g.target_is(D::ClickHouse) && c.clone_source && (!c.columns.empty() || !c.constraints.empty())) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = generate_table(g, *c.clone_source); !s) return s;
+  }
+  if (c.on_property) {
+    g.write_space_keyword("ON");
+    g.write_space();
+    if (auto s = generate_optional_child(g, c.on_property->this_); !s) return s;
+  }
+  if (!c.with_partition_columns.empty())
+    if (auto s = write_with_partition_columns(g, c); !s) return s;
+  if (c.with_connection) {
+    g.write_break();
+    g.write_keyword("WITH CONNECTION ");
+    if (auto s = generate_table(g, *c.with_connection); !s) return s;
+  }
+  if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
+  if (!c.with_properties.empty())
+    if (auto s = write_with_properties(g, c); !s) return s;
+  if (auto s = write_properties_at(g, c, PropertyLocation::PropertyList, true); !s) return s;
+  for (const ExprPtr& property : c.post_table_properties)
+    if (property)
+      if (auto s = write_post_table_property(g, *property); !s) return s;
+  if (g.target_is(D::StarRocks) && c.rollup) {
+    g.write_space();
+    if (auto s = generate_rollup_property(g, *c.rollup); !s) return s;
+  }
+  if (auto s = write_mysql_table_options(g, c); !s) return s;
+  for (const ast::TiDBTableOption& option : c.tidb_table_options) {
+    g.write_separator();
+    if (auto s = generate_tidb_table_options(g, option, false); !s) return s;
+  }
+  if (g.target_in(dialects({D::Spark, D::Databricks})) && c.temporary && !c.as_select) g.write_space_keyword("USING PARQUET");
+  if (!c.inherits.empty()) {
+    g.write_space_keyword("INHERITS");
+    g.write(" (");
+    for (std::size_t i = 0; i < c.inherits.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = generate_table(g, c.inherits[i]); !s) return s;
+    }
+    g.write(')');
+  }
+  if (!c.as_select) return write_on_commit(g, c);
+  g.write_space_keyword("AS");
+  g.write_space();
+  const bool parens = c.as_select_parenthesized && !(g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse));
+  if (parens) g.write('(');
+  if (auto s = generate_child(g, *c.as_select); !s) return s;
+  if (parens) g.write(')');
+  if (c.with_data) g.write_space_keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
+  if (c.with_statistics) g.write_space_keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
+  if (auto s = write_teradata_indexes(g, c); !s) return s;
+  if (auto s = write_on_commit(g, c); !s) return s;
+  return write_properties_at(g, c, PropertyLocation::AfterQuery, false);
+}
+
+Status write_create_head(Generator& g, const ast::CreateTable& c, bool& dictionary) {
+  if (c.with_cte) {
+    if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
+    g.write_space();
+  }
+  write_leading_comments(g, c.leading_comments);
+  g.write_keyword("CREATE");
+  if (c.or_replace) g.write_space_keyword("OR REPLACE");
+  const bool modifier_has_temporary = g.target_is(D::HANA) && c.table_modifier &&
+                                      c.table_modifier->find("TEMPORARY") != std::string::npos;
+  if (c.temporary && !modifier_has_temporary)
+    g.write_space_keyword(g.target_is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
+  if (c.table_modifier)
+    if (auto s = write_table_modifier(g, *c.table_modifier, dictionary); !s) return s;
+  if (!dictionary) g.write_space_keyword("TABLE");
+  if (c.if_not_exists) g.write_space_keyword("IF NOT EXISTS");
+  g.write_space();
+  if (auto s = generate_table(g, c.name); !s) return s;
+  if (c.uuid) {
+    g.write_space_keyword("UUID");
+    g.write_space();
+    write_string_literal(g, *c.uuid);
+  }
+  if (c.on_cluster) {
+    g.write_space_keyword("ON CLUSTER");
+    g.write_space();
+    if (auto s = generate_optional_child(g, c.on_cluster->this_); !s) return s;
+  }
+  if (g.target_is(D::Teradata))
+    for (const std::string& option : c.teradata_post_name_options) {
+      g.write(", ");
+      if (auto s = write_stored_text(g, option, "table option"); !s) return s;
+    }
+  if (c.copy_grants) g.write_space_keyword("COPY GRANTS");
+  return {};
+}
+
+Status write_create_form(Generator& g, const ast::CreateTable& c) {
+  bool dictionary = false;
+  if (auto s = write_create_head(g, c, dictionary); !s) return s;
+  if (c.using_template) {
+    g.write_space_keyword("USING TEMPLATE");
+    g.write_space();
+    return generate_child(g, *c.using_template);
+  }
+  if (c.clone_source && !g.target_is(D::ClickHouse)) return write_clone(g, c);
+  if (g.target_is(D::ClickHouse) && c.clone_source && c.columns.empty() && c.constraints.empty()) {
+    g.write_space_keyword("AS");
+    g.write_space();
+    if (auto s = generate_table(g, *c.clone_source); !s) return s;
+  }
+  if (c.partition_of) return write_partition_of(g, c);
+  g.inline_primary_key_columns.clear();
+  if (g.target_is(D::SQLite)) {
+    for (const TC& k : c.constraints) {
+      const auto* pk = std::get_if<TC::PrimaryKey>(&k.v);
+      if (!pk || pk->name || pk->columns.size() != 1) continue;
+      const std::string name = ascii_lowered(pk->columns.front().name);
+      const bool is_column = std::any_of(c.columns.begin(), c.columns.end(),
+                                         [&](const ast::ColumnDef& col) { return ascii_lowered(col.name.name) == name; });
+      if (is_column) g.inline_primary_key_columns.push_back(name);
+    }
+  }
+  if (auto s = write_table_elements(g, c); !s) return s;
+  return write_clauses_after_elements(g, c);
+}
+
+Status generate_create_table(Generator& g, const ast::CreateTable& c) {
+  if (auto s = check_hana_table_storage_scope(c, g.cfg().target_dialect.value_or(D::Generic)); !s) return s;
+  const bool saved = g.athena_hive_context;
+  if (g.target_is(D::Athena))
+    g.athena_hive_context = (c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) || !c.as_select;
+  Status status = g.target_is(D::TSQL) && c.as_select ? write_select_into(g, c) : write_create_form(g, c);
+  g.athena_hive_context = saved;
+  return status;
+}
+
+}  // namespace
+
+std::span<const KindWriterRow> create_table_writer_rows() {
+  static constexpr KindWriterRow rows[] = {
+      {Kind::CreateTable, write_payload<ast::CreateTable, generate_create_table>},
+  };
+  return rows;
+}
+
+}  // namespace trelvane::gen

@@ -1,0 +1,231 @@
+// String functions whose shape depends on the target or on the node beyond the fixed form:
+// TRIM, SUBSTRING, OVERLAY, POSITION, STUFF, CHAR, NORMALIZE, the regular-expression matches,
+// substring search, full-text MATCH, character-set conversion and number formatting.
+#include "generator/core/call_writer.h"
+#include "generator/core/kind_writers.h"
+#include "generator/core/stored_text.h"
+#include "generator/core/text_util.h"
+
+namespace trelvane::gen {
+namespace {
+
+using D = DialectType;
+
+Status write_trim(Generator& g, const Expression& e) {
+  const auto& t = e.as<ast::TrimFunc>();
+  using P = ast::TrimPosition;
+  if (!t.characters && t.position_explicit && t.position != P::Both)
+    return CallWriter(g, t.position == P::Leading ? "LTRIM" : "RTRIM").arg(t.this_).close();
+  bool standard = t.sql_standard_syntax;
+  if (t.characters && !t.sql_standard_syntax)
+    standard = g.target_in(dialects({D::Hive, D::Spark, D::ClickHouse, D::Databricks}));
+  if (!t.characters && t.position_explicit) standard = false;
+  CallWriter call(g, "TRIM");
+  if (!standard) return call.arg(t.this_).arg(t.characters).close();
+  if (t.position_explicit) {
+    static constexpr std::string_view kSides[] = {"BOTH", "LEADING", "TRAILING"};
+    call.keyword(kSides[static_cast<std::size_t>(t.position)]).raw(" ");
+  }
+  if (t.characters) call.child(t.characters).raw(" ");
+  return call.keyword("FROM").raw(" ").child(t.this_).close();
+}
+
+Status write_substring(Generator& g, const Expression& e) {
+  const auto& s = e.as<ast::SubstringFunc>();
+  CallWriter call(g, g.target_in(dialects({D::Trino, D::Presto, D::Oracle, D::Athena})) ? "SUBSTR" : "SUBSTRING");
+  call.arg(s.this_);
+  const bool comma_only = g.target_in(dialects({D::Hive, D::Spark, D::TSQL, D::Databricks, D::Fabric}));
+  if (comma_only || !(g.target_is(D::PostgreSQL) || s.from_for_syntax)) return call.arg(s.start).arg(s.length).close();
+  call.raw(" ").keyword("FROM").raw(" ").child(s.start);
+  if (s.length) call.raw(" ").keyword("FOR").raw(" ").child(s.length);
+  return call.close();
+}
+
+Status write_overlay(Generator& g, const Expression& e) {
+  const auto& o = e.as<ast::OverlayFunc>();
+  CallWriter call(g, "OVERLAY");
+  call.arg(o.this_).raw(" ").keyword("PLACING").raw(" ").child(o.replacement);
+  call.raw(" ").keyword("FROM").raw(" ").child(o.from);
+  if (o.length) call.raw(" ").keyword("FOR").raw(" ").child(o.length);
+  return call.close();
+}
+
+Status write_position(Generator& g, const Expression& e) {
+  const auto& p = e.as<ast::PositionFunc>();
+  CallWriter call(g, "POSITION");
+  if (g.target_is(D::ClickHouse)) return call.arg(p.string).arg(p.substring).arg(p.start).close();
+  call.arg(p.substring).raw(" ").keyword("IN").raw(" ").child(p.string);
+  return call.arg(p.start).close();
+}
+
+Status write_stuff(Generator& g, const Expression& e) {
+  const auto& s = e.as<ast::Stuff>();
+  CallWriter call(g, "STUFF");
+  call.arg(s.this_).arg(s.start);
+  if (s.length) call.raw_arg(std::to_string(*s.length));
+  return call.arg(s.expression).close();
+}
+
+Status write_char_func(Generator& g, const Expression& e) {
+  const auto& c = e.as<ast::CharFunc>();
+  if (!c.name) g.write_keyword("CHAR");
+  else if (auto s = write_stored_keyword(g, *c.name, "function name"); !s) return s;
+  g.write('(');
+  CallWriter call = CallWriter::after_head(g);
+  call.args(c.args);
+  if (c.charset && !call.failed()) {
+    call.raw(" ").keyword("USING").raw(" ");
+    if (auto s = write_stored_name(g, *c.charset); !s) return s;
+  }
+  return call.close();
+}
+
+Status write_normalize(Generator& g, const Expression& e) {
+  const auto& n = e.as<ast::Normalize>();
+  return CallWriter(g, n.is_casefold ? "NORMALIZE_AND_CASEFOLD" : "NORMALIZE").arg(n.this_).arg(n.form).close();
+}
+
+Status write_infix(Generator& g, const ExprPtr& left, std::string_view op, const ExprPtr& right) {
+  if (auto s = generate_optional_child(g, left); !s) return s;
+  g.write(op);
+  return generate_optional_child(g, right);
+}
+
+Status write_regexp_like(Generator& g, const Expression& e) {
+  const auto& r = e.as<ast::RegexpFunc>();
+  if (!r.flags) {
+    if (g.target_is(D::PostgreSQL)) return write_infix(g, r.this_, " ~ ", r.pattern);
+    if (g.target_is(D::ClickHouse)) return CallWriter::verbatim(g, "match").arg(r.this_).arg(r.pattern).close();
+    if (g.target_is(D::Exasol) || g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::SingleStore}))) {
+      if (auto s = generate_optional_child(g, r.this_); !s) return s;
+      g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : "RLIKE");
+      g.write_space();
+      return generate_optional_child(g, r.pattern);
+    }
+  }
+  return CallWriter(g, g.target_is(D::StarRocks) ? "REGEXP" : "REGEXP_LIKE").arg(r.this_).arg(r.pattern).arg(r.flags).close();
+}
+
+// Case-insensitive matching. With match flags only a call has room for them: REGEXP_LIKE with
+// the flags after an "i" that keeps the match case-insensitive.
+Status write_regexp_i_like(Generator& g, const Expression& e) {
+  const auto& r = e.as<ast::RegexpILike>();
+  if (g.target_is(D::Snowflake)) {
+    CallWriter call(g, "REGEXP_LIKE");
+    call.arg(r.this_).arg(r.expression);
+    return (r.flag ? call.arg(r.flag) : call.raw_arg("'i'")).close();
+  }
+  if (r.flag) {
+    CallWriter call(g, "REGEXP_LIKE");
+    call.arg(r.this_).arg(r.expression).raw_arg("");
+    call.keyword("CONCAT").raw("('i', ").child(r.flag).raw(")");
+    return call.close();
+  }
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return write_infix(g, r.this_, " ~* ", r.expression);
+  if (g.target_is(D::ClickHouse)) {
+    CallWriter call = CallWriter::verbatim(g, "match");
+    call.arg(r.this_);
+    if (r.expression && r.expression->kind() == Kind::Literal &&
+        std::holds_alternative<ast::Literal::String>(r.expression->as<ast::Literal>().v)) {
+      const auto& text = std::get<ast::Literal::String>(r.expression->as<ast::Literal>().v).value;
+      return call.string_arg("(?i)" + text).close();
+    }
+    return call.raw_arg("concat('(?i)', ").child(r.expression).raw(")").close();
+  }
+  if (auto s = generate_optional_child(g, r.this_); !s) return s;
+  g.write_space_keyword("REGEXP_ILIKE");
+  g.write_space();
+  return generate_optional_child(g, r.expression);
+}
+
+Status write_str_position(Generator& g, const Expression& e) {
+  const auto& p = e.as<ast::StrPosition>();
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}))) {
+    CallWriter call(g, "POSITION");
+    if (p.substr) call.child(p.substr).raw(" IN ");
+    return call.child(p.this_).close();
+  }
+  if (g.target_in(dialects({D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})))
+    return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::Snowflake})))
+    return CallWriter(g, "CHARINDEX").arg(p.substr).arg(p.this_).arg(p.position).close();
+  if (g.target_in(dialects({D::BigQuery, D::SQLite, D::Oracle, D::Teradata, D::Vertica}))) {
+    CallWriter call(g, "INSTR");
+    call.arg(p.this_).arg(p.substr).arg(p.position);
+    // The occurrence is the fourth argument: a missing position is the first character.
+    if (p.occurrence && !p.position) call.raw_arg("1");
+    return call.arg(p.occurrence).close();
+  }
+  return CallWriter(g, g.target_is(D::ClickHouse) ? "POSITION" : "STRPOS")
+      .arg(p.this_)
+      .arg(p.substr)
+      .arg(p.position)
+      .arg(p.occurrence)
+      .close();
+}
+
+Status write_match_against(Generator& g, const Expression& e) {
+  const auto& m = e.as<ast::MatchAgainst>();
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
+    if (m.expressions.empty()) return {};
+    const bool several = m.expressions.size() > 1;
+    if (several) g.write('(');
+    for (std::size_t i = 0; i < m.expressions.size(); ++i) {
+      if (i > 0) g.write_space_keyword("OR"), g.write_space();
+      if (auto s = write_infix(g, m.expressions[i], " @@ ", m.this_); !s) return s;
+    }
+    if (several) g.write(')');
+    return {};
+  }
+  if (auto s = CallWriter(g, "MATCH").args(m.expressions).close(); !s) return s;
+  g.write_space_keyword("AGAINST");
+  CallWriter call = CallWriter::after_head(g);
+  g.write('(');
+  call.child(m.this_);
+  if (m.modifier) call.raw(" ").child(m.modifier);
+  return call.close();
+}
+
+Status write_translate_characters(Generator& g, const Expression& e) {
+  const auto& t = e.as<ast::TranslateCharacters>();
+  CallWriter call(g, "TRANSLATE");
+  call.arg(t.this_).raw(" ").keyword("USING").raw(" ").child(t.expression);
+  if (t.with_error) call.raw(" ").keyword("WITH ERROR");
+  return call.close();
+}
+
+Status write_convert_to_charset(Generator& g, const Expression& e) {
+  const auto& c = e.as<ast::ConvertToCharset>();
+  CallWriter call(g, "CONVERT");
+  call.arg(c.this_);
+  if (c.dest) call.raw(" ").keyword("USING").raw(" ").child(c.dest);
+  return call.close();
+}
+
+Status write_number_to_str(Generator& g, const Expression& e) {
+  const auto& n = e.as<ast::NumberToStr>();
+  return CallWriter(g, "FORMAT").arg(n.this_).string_arg(n.format).arg(n.culture).close();
+}
+
+constexpr KindWriterRow kRows[] = {
+    {Kind::Trim, write_trim},
+    {Kind::Substring, write_substring},
+    {Kind::Overlay, write_overlay},
+    {Kind::Position, write_position},
+    {Kind::Stuff, write_stuff},
+    {Kind::CharFunc, write_char_func},
+    {Kind::Normalize, write_normalize},
+    {Kind::RegexpLike, write_regexp_like},
+    {Kind::RegexpILike, write_regexp_i_like},
+    {Kind::StrPosition, write_str_position},
+    {Kind::MatchAgainst, write_match_against},
+    {Kind::TranslateCharacters, write_translate_characters},
+    {Kind::ConvertToCharset, write_convert_to_charset},
+    {Kind::NumberToStr, write_number_to_str},
+};
+
+}  // namespace
+
+constinit const std::span<const KindWriterRow> kStringFunctionWriters{kRows};
+
+}  // namespace trelvane::gen

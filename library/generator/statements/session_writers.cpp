@@ -1,0 +1,262 @@
+// Session statements (SET with its special forms, USE, ALTER SESSION, PRAGMA) and the
+// transaction statements BEGIN / START TRANSACTION, COMMIT and ROLLBACK.
+#include "generator/core/text_util.h"
+#include "generator/statements/statement_writers.h"
+#include "generator/core/stored_text.h"
+#include "generator/statements/writer_rows.h"
+
+namespace trelvane::gen {
+namespace {
+
+using D = DialectType;
+
+const ast::Identifier* as_identifier(const ExprPtr& e) {
+  return e && e->kind() == Kind::Identifier ? &e->as<ast::Identifier>() : nullptr;
+}
+
+// ON, OFF and DEFAULT as values are keywords; anything else is the value's own text.
+Status generate_set_value(Generator& g, const ExprPtr& value) {
+  if (const ast::Identifier* id = as_identifier(value)) {
+    if (id->name == "ON" || id->name == "OFF" || id->name == "DEFAULT") {
+      g.write_keyword(id->name);
+      return {};
+    }
+  }
+  return generate_optional_child(g, value);
+}
+
+// A variable name as the item holds it: a quoted name keeps its quotes.
+Status write_variable_name(Generator& g, const ExprPtr& name) {
+  const ast::Identifier* id = as_identifier(name);
+  if (!id) return generate_optional_child(g, name);
+  if (id->quoted) return generate_identifier(g, *id);
+  return write_stored_text(g, id->name, "SET variable name");
+}
+
+// The special forms of SET; false when the name is none of them.
+std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& item) {
+  const ast::Identifier* name = as_identifier(item.name);
+  if (!name) return std::nullopt;
+  const std::string& n = name->name;
+  if (n == "SESSION AUTHORIZATION" || n == "CHARACTER SET" || n == "NAMES" || n == "COLLATE") {
+    g.write_keyword(n);
+    g.write_space();
+    return generate_set_value(g, item.value_);
+  }
+  if (n == "TRANSACTION") {
+    g.write_keyword("TRANSACTION");
+    const ast::Identifier* modes = as_identifier(item.value_);
+    if (!modes || modes->name.empty()) return Status{};
+    g.write_space();
+    return write_stored_text(g, modes->name, "SET TRANSACTION");
+  }
+  if (n == "IDENTITY_INSERT") {
+    g.write_keyword("IDENTITY_INSERT ");
+    if (item.value_ && item.value_->kind() == Kind::Tuple && item.value_->as<ast::Tuple>().expressions.size() == 2) {
+      const auto& parts = item.value_->as<ast::Tuple>().expressions;
+      if (auto s = generate_optional_child(g, parts[0]); !s) return s;
+      g.write_space();
+      return generate_set_value(g, parts[1]);
+    }
+    return generate_set_value(g, item.value_);
+  }
+  return std::nullopt;
+}
+
+Status write_set_statement_item(Generator& g, const ast::SetItem& item) {
+  bool variable = false;
+  if (item.kind) {
+    if (*item.kind == "VARIABLE") {
+      variable = true;
+      if (g.target_in(dialects({D::DuckDB, D::Spark, D::Databricks}))) g.write_keyword("VARIABLE ");
+    } else {
+      if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
+      g.write_space();
+    }
+  }
+  if (auto special = write_special_set_item(g, item)) return *special;
+  const ast::Identifier* value_id = as_identifier(item.value_);
+  if (!variable && value_id && value_id->name.empty()) return generate_optional_child(g, item.name);
+  if (!variable && item.no_equals && g.target_is(D::TSQL)) {
+    if (auto s = generate_optional_child(g, item.name); !s) return s;
+    g.write_space();
+    return generate_set_value(g, item.value_);
+  }
+  if (auto s = write_variable_name(g, item.name); !s) return s;
+  g.write(" = ");
+  return generate_set_value(g, item.value_);
+}
+
+Status generate_set_statement(Generator& g, const ast::SetStatement& s) {
+  g.write_keyword("SET");
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    g.write(i == 0 ? " " : ", ");
+    if (auto r = write_set_statement_item(g, s.items[i]); !r) return r;
+  }
+  return {};
+}
+
+Status generate_set_item(Generator& g, const ast::SetItem& item) {
+  if (item.kind) {
+    if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
+    g.write_space();
+  }
+  if (auto s = generate_optional_child(g, item.name); !s) return s;
+  g.write(" = ");
+  return generate_optional_child(g, item.value_);
+}
+
+Status generate_set(Generator& g, const ast::Set& s) {
+  g.write_keyword(s.unset ? "UNSET" : "SET");
+  if (s.tag) g.write_space_keyword("TAG");
+  if (s.expressions.empty()) return {};
+  g.write_space();
+  return generate_list(g, s.expressions);
+}
+
+Status generate_alter_session(Generator& g, const ast::AlterSession& a) {
+  g.write_keyword("ALTER SESSION ");
+  g.write_keyword(a.unset ? "UNSET" : "SET");
+  g.write_space();
+  return generate_list(g, a.expressions);
+}
+
+Status generate_use(Generator& g, const ast::Use& u) {
+  if (g.target_is(D::Teradata)) {
+    g.write_keyword("DATABASE ");
+    return generate_identifier(g, u.this_);
+  }
+  static constexpr std::string_view kKinds[] = {"DATABASE", "SCHEMA", "ROLE", "WAREHOUSE", "CATALOG", "SECONDARY ROLES"};
+  g.write_keyword("USE");
+  if (u.kind) g.write_space_keyword(kKinds[static_cast<std::size_t>(*u.kind)]);
+  g.write_space();
+  // ALL, NONE or a role list stay as parsed.
+  if (u.kind == ast::UseKind::SecondaryRoles) return write_stored_text(g, u.this_.name, "USE SECONDARY ROLES");
+  return generate_identifier(g, u.this_);
+}
+
+Status generate_pragma(Generator& g, const ast::Pragma& p) {
+  g.write_keyword("PRAGMA ");
+  if (p.schema) {
+    if (auto s = generate_identifier(g, *p.schema); !s) return s;
+    g.write('.');
+  }
+  if (auto s = generate_identifier(g, p.name); !s) return s;
+  if (p.use_assignment_syntax) {
+    g.write(" = ");
+    if (p.value_) return generate_child(g, *p.value_);
+    return p.args.empty() ? Status{} : generate_optional_child(g, p.args.front());
+  }
+  return p.args.empty() ? Status{} : write_parenthesized_list(g, p.args);
+}
+
+// ---- Transactions ----
+
+// BEGIN keeps the word TRANSACTION for these targets when the source wrote it.
+constexpr DialectSet kBeginTransactionWord =
+    dialects({D::Generic, D::BigQuery, D::SQLite, D::TSQL, D::Teradata, D::RisingWave, D::SingleStore,
+              D::CockroachDB, D::TiDB, D::Druid, D::Solr, D::Tableau, D::Dune, D::Fabric, D::Drill, D::Dremio,
+              D::Exasol, D::DataFusion, D::HANA, D::Vertica});
+
+std::optional<std::string_view> marker_text(const ExprPtr& mark) {
+  if (const ast::Identifier* id = as_identifier(mark)) return id->name;
+  return std::nullopt;
+}
+
+const std::string* mark_description(const ExprPtr& mark) {
+  if (!mark || mark->kind() != Kind::Literal) return nullptr;
+  const auto* text = std::get_if<ast::Literal::String>(&mark->as<ast::Literal>().v);
+  return text ? &text->value : nullptr;
+}
+
+Status generate_transaction(Generator& g, const ast::Transaction& t) {
+  const auto marker = marker_text(t.mark);
+  const std::string* description = mark_description(t.mark);
+  if ((marker && *marker == "START") || g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
+    g.write_keyword("START TRANSACTION");
+    if (!t.modes) return {};
+    g.write_space();
+    return generate_child(g, *t.modes);
+  }
+  g.write_keyword("BEGIN");
+  const ast::Identifier* lock = as_identifier(t.this_);
+  const bool lock_word = lock && (ascii_iequals(lock->name, "deferred") || ascii_iequals(lock->name, "immediate") ||
+                                  ascii_iequals(lock->name, "exclusive"));
+  if (lock_word) g.write_space_keyword(lock->name);
+  const bool marked = (marker && *marker == "TRANSACTION") || description;
+  if (marked && (!g.has_target() || g.target_in(kBeginTransactionWord))) g.write_space_keyword("TRANSACTION");
+  if (t.this_ && !lock_word) {
+    g.write_space();
+    if (auto s = generate_child(g, *t.this_); !s) return s;
+  }
+  if (description) {
+    g.write_space_keyword("WITH MARK");
+    if (!description->empty()) {
+      g.write_space();
+      write_string_literal(g, *description);
+    }
+  }
+  if (!t.modes) return {};
+  g.write_space();
+  return generate_child(g, *t.modes);
+}
+
+bool is_false_literal(const ExprPtr& e) {
+  return e && e->kind() == Kind::Boolean && !e->as<ast::BooleanLiteral>().value_;
+}
+
+Status write_transaction_name(Generator& g, const ExprPtr& name) {
+  if (!name) {
+    if (g.target_in(dialects({D::TSQL, D::Fabric}))) g.write_space_keyword("TRANSACTION");
+    return {};
+  }
+  g.write_space_keyword("TRANSACTION");
+  const ast::Identifier* id = as_identifier(name);
+  if (id && id->name == "TRANSACTION") return {};
+  g.write_space();
+  return generate_child(g, *name);
+}
+
+Status generate_commit(Generator& g, const ast::Commit& c) {
+  g.write_keyword("COMMIT");
+  if (auto s = write_transaction_name(g, c.this_); !s) return s;
+  if (c.durability) {
+    g.write_space_keyword("WITH");
+    g.write(" (");
+    g.write_keyword("DELAYED_DURABILITY");
+    g.write(" = ");
+    g.write_keyword(c.durability->kind() == Kind::Boolean && c.durability->as<ast::BooleanLiteral>().value_ ? "ON"
+                                                                                                          : "OFF");
+    g.write(')');
+  }
+  if (c.chain) g.write_space_keyword(is_false_literal(c.chain) ? "AND NO CHAIN" : "AND CHAIN");
+  return {};
+}
+
+Status generate_rollback(Generator& g, const ast::Rollback& r) {
+  g.write_keyword("ROLLBACK");
+  if (auto s = write_transaction_name(g, r.this_); !s) return s;
+  if (!r.savepoint) return {};
+  g.write_space_keyword("TO");
+  g.write_space();
+  return generate_child(g, *r.savepoint);
+}
+
+}  // namespace
+
+std::span<const KindWriterRow> session_writer_rows() {
+  static constexpr KindWriterRow rows[] = {
+      {Kind::SetStatement, write_payload<ast::SetStatement, generate_set_statement>},
+      {Kind::SetItem, write_payload<ast::SetItem, generate_set_item>},
+      {Kind::Set, write_payload<ast::Set, generate_set>},
+      {Kind::AlterSession, write_payload<ast::AlterSession, generate_alter_session>},
+      {Kind::Use, write_payload<ast::Use, generate_use>},
+      {Kind::Pragma, write_payload<ast::Pragma, generate_pragma>},
+      {Kind::Transaction, write_payload<ast::Transaction, generate_transaction>},
+      {Kind::Commit, write_payload<ast::Commit, generate_commit>},
+      {Kind::Rollback, write_payload<ast::Rollback, generate_rollback>},
+  };
+  return rows;
+}
+
+}  // namespace trelvane::gen

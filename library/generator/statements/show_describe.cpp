@@ -1,0 +1,147 @@
+// SHOW in its forms and DESCRIBE, with the clause orders and object kinds per target.
+#include "generator/statements/statement_writers.h"
+#include "generator/core/stored_text.h"
+#include "generator/statements/writer_rows.h"
+
+namespace trelvane::gen {
+namespace {
+
+using D = DialectType;
+
+Status write_keyword_and_child(Generator& g, std::string_view keyword, const Expression& e) {
+  g.write_space_keyword(keyword);
+  g.write_space();
+  return generate_child(g, e);
+}
+
+Status write_show_like(Generator& g, const ast::Show& s) {
+  return s.like ? write_keyword_and_child(g, "LIKE", *s.like) : Status{};
+}
+
+Status write_show_scope(Generator& g, const ast::Show& s) {
+  if (!s.scope_kind) return s.scope ? write_keyword_and_child(g, "IN", *s.scope) : Status{};
+  g.write_space_keyword("IN");
+  g.write_space();
+  if (auto r = write_stored_keyword(g, *s.scope_kind, "SHOW scope kind"); !r) return r;
+  if (!s.scope) return {};
+  g.write_space();
+  return generate_child(g, *s.scope);
+}
+
+// MySQL names the schema of SHOW TABLES with FROM where Snowflake writes IN SCHEMA.
+bool mysql_schema_as_from(const Generator& g, const ast::Show& s) {
+  return g.target_is(D::MySQL) && (s.this_ == "TABLES" || s.this_ == "FULL TABLES") && s.scope_kind &&
+         *s.scope_kind == "SCHEMA" && s.scope && !s.from;
+}
+
+Status write_show_middle(Generator& g, const ast::Show& s) {
+  if (g.target_is(D::Snowflake) || !s.from) {
+    if (auto r = write_show_like(g, s); !r) return r;
+    if (mysql_schema_as_from(g, s)) return write_keyword_and_child(g, "FROM", *s.scope);
+    return write_show_scope(g, s);
+  }
+  if (auto r = write_show_scope(g, s); !r) return r;
+  if (auto r = write_keyword_and_child(g, "FROM", *s.from); !r) return r;
+  if (s.db)
+    if (auto r = write_keyword_and_child(g, "FROM", *s.db); !r) return r;
+  return write_show_like(g, s);
+}
+
+Status generate_show(Generator& g, const ast::Show& s) {
+  g.write_keyword("SHOW ");
+  if (s.terse && s.this_ != "UNIQUE KEYS" && s.this_ != "IMPORTED KEYS" && s.this_ != "PRIMARY KEYS")
+    g.write_keyword("TERSE ");
+  if (auto r = write_stored_keyword(g, s.this_, "SHOW"); !r) return r;
+  if (s.target) {
+    g.write_space();
+    if (auto r = generate_child(g, *s.target); !r) return r;
+  }
+  if (s.history) g.write_space_keyword("HISTORY");
+  if (s.for_target)
+    if (auto r = write_keyword_and_child(g, "FOR", *s.for_target); !r) return r;
+  if (auto r = write_show_middle(g, s); !r) return r;
+  if (s.starts_with)
+    if (auto r = write_keyword_and_child(g, "STARTS WITH", *s.starts_with); !r) return r;
+  if (s.limit) {
+    g.write_space();
+    if (auto r = generate_limit(g, *s.limit); !r) return r;
+  }
+  // Snowflake's SHOW ... LIMIT n FROM 'name'.
+  if (g.target_is(D::Snowflake) && s.from)
+    if (auto r = write_keyword_and_child(g, "FROM", *s.from); !r) return r;
+  if (s.where_clause)
+    if (auto r = write_keyword_and_child(g, "WHERE", *s.where_clause); !r) return r;
+  if (s.mutex) g.write_space_keyword(*s.mutex ? "MUTEX" : "STATUS");
+  if (s.privileges.empty()) return {};
+  g.write_space_keyword("WITH PRIVILEGES");
+  for (std::size_t i = 0; i < s.privileges.size(); ++i) {
+    g.write(i == 0 ? " " : ", ");
+    if (auto r = write_stored_keyword(g, s.privileges[i], "SHOW privilege"); !r) return r;
+  }
+  return {};
+}
+
+Status write_describe_kind(Generator& g, const ast::Describe& d) {
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return {};
+  if (d.kind) {
+    g.write_space();
+    return write_stored_keyword(g, *d.kind, "DESCRIBE kind");
+  }
+  if (g.target_is(D::Snowflake)) g.write_space_keyword("TABLE");
+  return {};
+}
+
+Status write_describe(Generator& g, const ast::Describe& d) {
+  write_leading_comments(g, d.leading_comments);
+  g.write_keyword("DESCRIBE");
+  if (d.extended) g.write_space_keyword("EXTENDED");
+  else if (d.formatted) g.write_space_keyword("FORMATTED");
+  if (d.style) {
+    g.write_space();
+    if (auto r = write_stored_keyword(g, *d.style, "DESCRIBE style"); !r) return r;
+  }
+  if (auto r = write_describe_kind(g, d); !r) return r;
+  g.write_space();
+  if (auto r = generate_optional_child(g, d.target); !r) return r;
+  if (!d.params.empty()) {
+    g.write('(');
+    for (std::size_t i = 0; i < d.params.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto r = write_stored_text(g, d.params[i], "DESCRIBE parameter type"); !r) return r;
+    }
+    g.write(')');
+  }
+  if (d.partition) {
+    g.write_space();
+    if (auto r = generate_child(g, *d.partition); !r) return r;
+  }
+  if (d.as_json) g.write_space_keyword("AS JSON");
+  for (const auto& [key, value] : d.properties) {
+    g.write_space();
+    if (auto r = write_stored_text(g, key, "DESCRIBE property"); !r) return r;
+    g.write('=');
+    if (auto r = write_stored_text(g, value, "DESCRIBE property"); !r) return r;
+  }
+  return {};
+}
+
+// Athena runs DESCRIBE on its Hive engine: back-tick quoting for the whole statement.
+Status generate_describe(Generator& g, const ast::Describe& d) {
+  const bool saved = g.athena_hive_context;
+  if (g.target_is(D::Athena)) g.athena_hive_context = true;
+  Status status = write_describe(g, d);
+  g.athena_hive_context = saved;
+  return status;
+}
+
+}  // namespace
+
+std::span<const KindWriterRow> show_describe_writer_rows() {
+  static constexpr KindWriterRow rows[] = {
+      {Kind::Show, write_payload<ast::Show, generate_show>},
+      {Kind::Describe, write_payload<ast::Describe, generate_describe>},
+  };
+  return rows;
+}
+
+}  // namespace trelvane::gen

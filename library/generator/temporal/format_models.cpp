@@ -1,0 +1,197 @@
+#include "generator/temporal/format_models.h"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include "generator/core/text_util.h"
+
+namespace trelvane::gen {
+namespace {
+
+// What the scanner does at a "%" whose directive the table does not list.
+enum class Unlisted : std::uint8_t {
+  PercentAlone,     // copy the "%" alone; the next character is read afresh
+  PercentWithNext,  // copy the "%" together with the character after it
+  PercentWithNextTwoAfterMinus,  // the same, and "%-" keeps the character after it too
+};
+
+using Row = std::pair<char, std::string_view>;
+
+// Directive letters to the target's elements: `plain` for %x, `unpadded` for %-x.
+struct TokenTable {
+  std::array<std::string_view, 128> plain{};
+  std::array<std::string_view, 128> unpadded{};
+  Unlisted unlisted = Unlisted::PercentAlone;
+  bool backslash_escapes = false;  // a backslash keeps the character after it unconverted
+};
+
+constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_list<Row> unpadded, Unlisted unlisted,
+                           bool backslash_escapes = false) {
+  TokenTable t;
+  for (const Row& r : plain) t.plain[static_cast<unsigned char>(r.first)] = r.second;
+  for (const Row& r : unpadded) t.unpadded[static_cast<unsigned char>(r.first)] = r.second;
+  t.unlisted = unlisted;
+  t.backslash_escapes = backslash_escapes;
+  return t;
+}
+
+constexpr TokenTable kOracle = table(
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'M', "MI"}, {'S', "SS"}, {'f', "US"},
+     {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}},
+    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone);
+
+constexpr TokenTable kPostgres = table(
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
+     {'f', "US"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"}, {'B', "TMMonth"}, {'U', "WW"},
+     {'u', "D"}, {'Z', "TZ"}, {'z', "OF"}},
+    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus);
+
+constexpr TokenTable kSnowflake = table(
+    {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'M', "mi"}, {'S', "ss"}, {'f', "ff"}},
+    {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone);
+
+constexpr TokenTable kExasol = table(
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"}, {'S', "SS"},
+     {'a', "DY"}, {'A', "DAY"}, {'b', "MON"}, {'B', "MONTH"}, {'G', "IYYY"}, {'U', "UW"}, {'W', "UW"}, {'V', "IW"},
+     {'u', "ID"}, {'z', "Z"}},
+    {}, Unlisted::PercentWithNext);
+
+// Java patterns: one letter for an unpadded number, two for a padded one.
+constexpr TokenTable java_table(bool padded) {
+  TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'M', "m"}, {'S', "s"},
+                        {'f', "SSSSSS"}, {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
+                       {{'d', "d"}, {'m', "M"}, {'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}}, Unlisted::PercentAlone,
+                       true);
+  if (padded)
+    for (const Row& r : {Row{'m', "MM"}, Row{'d', "dd"}, Row{'H', "HH"}, Row{'M', "mm"}, Row{'S', "ss"}})
+      t.plain[static_cast<unsigned char>(r.first)] = r.second;
+  return t;
+}
+
+constexpr TokenTable kJavaPadded = java_table(true);
+constexpr TokenTable kJavaUnpadded = java_table(false);
+
+constexpr TokenTable kTeradata = table(
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'M', "MI"}, {'S', "SS"}, {'f', "SSSSSS"},
+     {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
+    {}, Unlisted::PercentAlone);
+
+constexpr TokenTable kDotnet = table(
+    {{'A', "dddd"}, {'B', "MMMM"}, {'H', "HH"}, {'I', "hh"}, {'M', "mm"}, {'S', "ss"}, {'Y', "yyyy"}, {'a', "ddd"},
+     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'j', "DDD"}, {'m', "MM"}, {'y', "yy"}},
+    {{'H', "H"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone);
+
+std::string_view element(const std::array<std::string_view, 128>& elements, char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 128 && ascii_alpha(c) ? elements[u] : std::string_view();
+}
+
+// The length of the UTF-8 character that starts at `i`.
+std::size_t char_length(std::string_view text, std::size_t i) {
+  std::size_t next = i;
+  next_code_point(text, next);
+  return next - i;
+}
+
+std::string convert_strftime(std::string_view format, const TokenTable& t) {
+  std::string out;
+  out.reserve(format.size() + 8);
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const char c = format[i];
+    if (c == '\\' && t.backslash_escapes) {
+      const std::size_t n = i + 1 < format.size() ? 1 + char_length(format, i + 1) : 1;
+      out.append(format.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c != '%' || i + 1 == format.size()) {
+      const std::size_t n = char_length(format, i);
+      out.append(format.substr(i, n));
+      i += n;
+      continue;
+    }
+    const char next = format[i + 1];
+    if (next == '-' && i + 2 < format.size()) {
+      if (std::string_view e = element(t.unpadded, format[i + 2]); !e.empty()) {
+        out.append(e);
+        i += 3;
+        continue;
+      }
+    }
+    if (std::string_view e = element(t.plain, next); !e.empty()) {
+      out.append(e);
+      i += 2;
+      continue;
+    }
+    if (t.unlisted == Unlisted::PercentAlone) {
+      out.push_back('%');
+      ++i;
+      continue;
+    }
+    std::size_t n = 1 + char_length(format, i + 1);
+    if (t.unlisted == Unlisted::PercentWithNextTwoAfterMinus && next == '-' && i + 2 < format.size())
+      n += char_length(format, i + 2);
+    out.append(format.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+using ModelRow = std::pair<std::string_view, std::string_view>;
+
+// Tried in order at each position; the first element the text begins with wins.
+constexpr ModelRow kModelToStrftime[] = {
+    {"yyyy", "%Y"}, {"yy", "%y"}, {"mmmm", "%B"}, {"mon", "%b"}, {"mm", "%m"}, {"DD", "%d"}, {"dy", "%a"},
+    {"hh24", "%H"}, {"hh12", "%I"}, {"hh", "%H"}, {"mi", "%M"}, {"ss", "%S"}, {"ff", "%f"}, {"am", "%p"},
+    {"pm", "%p"}, {"tz", "%Z"},
+};
+constexpr ModelRow kModelToJava[] = {
+    {"yyyy", "yyyy"}, {"yy", "yy"}, {"mmmm", "MMMM"}, {"mon", "MMM"}, {"mm", "M"}, {"DD", "d"}, {"dy", "EEE"},
+    {"hh24", "H"}, {"hh12", "h"}, {"hh", "HH"}, {"mi", "m"}, {"ss", "s"}, {"ff", "SSS"}, {"am", "a"},
+    {"pm", "a"}, {"tz", "z"},
+};
+
+template <std::size_t N>
+std::string convert_model(std::string_view model, const ModelRow (&rows)[N]) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < model.size()) {
+    const ModelRow* hit = nullptr;
+    for (const ModelRow& row : rows)
+      if (model.substr(i).starts_with(row.first)) {
+        hit = &row;
+        break;
+      }
+    if (!hit) {
+      const std::size_t n = char_length(model, i);
+      out.append(model.substr(i, n));
+      i += n;
+      continue;
+    }
+    out.append(hit->second);
+    i += hit->first.size();
+    // Fractional seconds may name their digits (ff3, ff9); the precision is not carried over.
+    if (hit->first == "ff")
+      while (i < model.size() && ascii_digit(model[i])) ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string convert_format_to_oracle(std::string_view format) { return convert_strftime(format, kOracle); }
+std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
+std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
+std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
+std::string convert_format_to_java(std::string_view format, bool padded) {
+  return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);
+}
+std::string convert_format_to_teradata(std::string_view format) { return convert_strftime(format, kTeradata); }
+std::string convert_format_to_dotnet(std::string_view format) { return convert_strftime(format, kDotnet); }
+
+std::string convert_snowflake_format_to_strftime(std::string_view model) { return convert_model(model, kModelToStrftime); }
+std::string convert_snowflake_format_to_java(std::string_view model) { return convert_model(model, kModelToJava); }
+
+}  // namespace trelvane::gen

@@ -1,0 +1,29 @@
+// Date and time formats. The tree keeps a format as strftime-style text (%Y-%m-%d, %-d for a
+// number without leading zero); each target reads its own notation, so a writer converts the
+// text before it places it in a string literal. One converter walks the text; per-target
+// token tables say what each directive becomes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trelvane::gen {
+
+// PostgreSQL, Redshift, Materialize and Oracle: FM for unpadded numbers, Day and Mon names.
+std::string convert_format_to_oracle(std::string_view format);
+// The same targets with TM-prefixed names and more directives.
+std::string convert_format_to_postgres(std::string_view format);
+// Snowflake's lower-case format model.
+std::string convert_format_to_snowflake(std::string_view format);
+std::string convert_format_to_exasol(std::string_view format);
+// Java date patterns; `padded` selects two-letter numeric fields (dd) over one-letter ones (d).
+std::string convert_format_to_java(std::string_view format, bool padded);
+std::string convert_format_to_teradata(std::string_view format);
+// .NET format strings of T-SQL and Fabric FORMAT().
+std::string convert_format_to_dotnet(std::string_view format);
+
+// A lower-case format model (yyyy-mm-DD hh24:mi:ss) back to strftime-style text or to Java.
+std::string convert_snowflake_format_to_strftime(std::string_view model);
+std::string convert_snowflake_format_to_java(std::string_view model);
+
+}  // namespace trelvane::gen

@@ -1,0 +1,74 @@
+#include "normalization/actions.h"
+
+#include <array>
+
+namespace trelvane::normalization {
+namespace {
+
+template <std::size_t N>
+using ExecutorTable = std::array<ActionExecutor, N>;
+
+template <std::size_t N>
+constexpr ExecutorTable<N> all_keeping() {
+  ExecutorTable<N> table{};
+  table.fill(keep_planned_node);
+  return table;
+}
+
+// One table per family, indexed by action value.
+constexpr auto kScalarExecutors = all_keeping<kFamilyActionCounts[0]>();
+constexpr auto kTemporalExecutors = all_keeping<kFamilyActionCounts[1]>();
+constexpr auto kTypeExecutors = all_keeping<kFamilyActionCounts[2]>();
+constexpr auto kStatementExecutors = all_keeping<kFamilyActionCounts[3]>();
+constexpr auto kAggregateExecutors = all_keeping<kFamilyActionCounts[4]>();
+constexpr auto kCollectionExecutors = all_keeping<kFamilyActionCounts[5]>();
+constexpr auto kJsonExecutors = all_keeping<kFamilyActionCounts[6]>();
+constexpr auto kOperatorExecutors = all_keeping<kFamilyActionCounts[7]>();
+
+template <std::size_t N>
+Result<ast::ExprPtr> run(const ExecutorTable<N>& table, std::uint8_t value, ast::ExprPtr node,
+                         const NormalizationContext& context) {
+  if (value >= N) return node;
+  return table[value](std::move(node), context);
+}
+
+}  // namespace
+
+Result<ast::ExprPtr> keep_planned_node(ast::ExprPtr node, const NormalizationContext&) { return node; }
+
+Result<ast::ExprPtr> run_scalar_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
+  return run(kScalarExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> run_temporal_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
+  return run(kTemporalExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> run_type_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
+  return run(kTypeExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> apply_statement_action(std::uint8_t value, ast::ExprPtr node,
+                                            const NormalizationContext& context) {
+  return run(kStatementExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> run_aggregate_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
+  return run(kAggregateExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> run_collection_action(std::uint8_t value, ast::ExprPtr node,
+                                           const NormalizationContext& context) {
+  return run(kCollectionExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> run_json_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
+  return run(kJsonExecutors, value, std::move(node), context);
+}
+Result<ast::ExprPtr> run_operator_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
+  return run(kOperatorExecutors, value, std::move(node), context);
+}
+
+Result<ast::ExprPtr> run_planned_action(PlannedAction action, ast::ExprPtr node, const NormalizationContext& context) {
+  using Wrapper = Result<ast::ExprPtr> (*)(std::uint8_t, ast::ExprPtr, const NormalizationContext&);
+  static constexpr Wrapper kWrappers[] = {run_scalar_action,    run_temporal_action,   run_type_action,
+                                          apply_statement_action, run_aggregate_action, run_collection_action,
+                                          run_json_action,      run_operator_action};
+  return kWrappers[static_cast<std::size_t>(action.family)](action.value, std::move(node), context);
+}
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,31 @@
+// What every normalization rule reads: the two dialects and whether the call is strict, and
+// the planned action that hands a node to one family's executor.
+#pragma once
+
+#include <cstdint>
+
+#include "core/dialect_type.h"
+
+namespace trelvane::normalization {
+
+struct NormalizationContext {
+  DialectType source = DialectType::Generic;
+  DialectType target = DialectType::Generic;
+  // The call's unsupported level is raise or immediate: a rewrite that cannot keep the
+  // source's meaning fails instead of writing its nearest form.
+  bool strict = false;
+};
+
+// The eight families of planned actions; each numbers its actions from 0.
+enum class ActionFamily : std::uint8_t { Scalar, Temporal, Type, Statement, Aggregate, Collection, Json, Operator };
+
+// How many actions each family has, in the order above.
+inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 36, 19, 12, 31, 24, 25, 32};
+
+struct PlannedAction {
+  ActionFamily family;
+  std::uint8_t value;
+  bool operator==(const PlannedAction&) const = default;
+};
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,41 @@
+// The normalization steps that surround the node dispatcher and belong to their own
+// families: whole-statement normalization, the PostgreSQL interval rewrite that takes nodes
+// no action was planned for, and the Vertica-source rewrites. Their bodies are not written
+// yet: each passes what it is given on unchanged, so the entry and the dispatcher already
+// call them in their final places.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+// Whole statements: set-returning calls, temporary tables, CREATE TABLE properties, columns
+// and constraints, VALUES framing. Never fails.
+inline ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationContext&) { return statement; }
+
+// PostgreSQL interval arithmetic for T-SQL targets and the last-resort rewrites of any node
+// no action was planned for.
+inline Result<ast::ExprPtr> rewrite_postgres_interval_arithmetic(ast::ExprPtr node, const NormalizationContext&) {
+  return node;
+}
+
+// Vertica source, another target: the rewrite of one node before the other phases.
+inline Result<ast::ExprPtr> normalize_vertica_source_node(ast::ExprPtr node, DialectType /*target*/) { return node; }
+
+// The transform stage's Vertica walks: ordering items of a Vertica statement for another
+// target (NULLS AUTO refused), and BigQuery COUNTIF for a Vertica target.
+inline Result<ast::ExprPtr> normalize_vertica_ordering(ast::ExprPtr node, DialectType /*target*/) { return node; }
+inline Result<ast::ExprPtr> bigquery_countif_for_vertica(ast::ExprPtr node) { return node; }
+
+// A cast built from a PostgreSQL function-style cast (INT4(x)) as T-SQL and Fabric write it.
+inline ast::ExprPtr tsql_cast_for_target(ast::ExprPtr cast) { return cast; }
+
+// HANA source, another target: references to the DUMMY table checked (and rewritten) in place.
+inline Result<void> check_hana_dummy_references(ast::Expression&, bool /*dummy_in_scope*/, DialectType /*target*/) {
+  return {};
+}
+
+}  // namespace trelvane::normalization

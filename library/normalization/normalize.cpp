@@ -1,0 +1,48 @@
+#include "normalization/normalize.h"
+
+#include "ast/ast_records.h"
+#include "core/node_classification.h"
+#include "core/stack_growth.h"
+#include "normalization/actions.h"
+#include "normalization/later_passes.h"
+#include "normalization/pending_refusals.h"
+#include "normalization/rules.h"
+#include "traversal/rewrite_walk.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+
+bool kept_as_is(const Expression& node) {
+  if (source_dialect_of(node)) return true;
+  return node.kind() == Kind::Function && !node.as<Function>().qualified_name.empty();
+}
+
+}  // namespace
+
+Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, DialectType target, bool strict) {
+  if (source == DialectType::HANA && target != DialectType::HANA) {
+    auto checked = with_stack_growth([&] { return check_hana_dummy_references(*statement, false, target); });
+    if (!checked) return std::unexpected(std::move(checked.error()));
+  }
+  const NormalizationContext context{source, target, strict};
+  statement = normalize_statements(std::move(statement), context);
+  return traversal::walk(std::move(statement), [&](ExprPtr node) { return normalize_node(std::move(node), context); });
+}
+
+Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {
+  if (kept_as_is(*node)) return node;
+  if (context.source == DialectType::Vertica && context.target != DialectType::Vertica) {
+    auto rewritten = normalize_vertica_source_node(std::move(node), context.target);
+    if (!rewritten) return rewritten;
+    node = std::move(*rewritten);
+  }
+  if (apply_source_specific_rewrite(node, context)) return node;
+  if (apply_cross_dialect_rewrite(node, context)) return node;
+  if (auto action = plan_action(*node, context)) return run_planned_action(*action, std::move(node), context);
+  if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));
+  return rewrite_postgres_interval_arithmetic(std::move(node), context);
+}
+
+}  // namespace trelvane::normalization

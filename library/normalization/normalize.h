@@ -1,0 +1,23 @@
+// Normalization: the step of the transpile stage that makes a statement's functions,
+// operators and types mean in the target dialect what they meant in the source dialect.
+// One bottom-up walk hands every node to `normalize_node`, which applies at most one rewrite
+// per node: one of its own inline rules, or one planned action of one family.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+// The statement normalized for `target`, or the first error. `strict` is set when the
+// call's unsupported level is raise or immediate.
+Result<ast::ExprPtr> normalize_for_target(ast::ExprPtr statement, DialectType source, DialectType target, bool strict);
+
+// One node of the walk, after its children: kept when it records its own dialect or is a
+// schema-qualified call; else the Vertica-source rewrite, the inline rules, the planned
+// action, or the interval rewrite, the first that applies.
+Result<ast::ExprPtr> normalize_node(ast::ExprPtr node, const NormalizationContext& context);
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,17 @@
+// Constructs whose rewrite for some targets belongs to a normalization family that is not
+// written yet. Until it is, such a construct is refused for those targets at every
+// unsupported level, so that no target is handed SQL that runs with another meaning (or not
+// at all). The family that carries a construct removes its row from the table in
+// pending_refusals.cpp.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+// An `Unsupported` error naming the target when a row of the table matches the node.
+Result<void> refuse_pending_construct(const ast::Expression& node, const NormalizationContext& context);
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,20 @@
+// The rules `normalize_node` applies itself, and the planning of actions for the families.
+#pragma once
+
+#include <optional>
+
+#include "ast/expression.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+// Rules selected by the source dialect (for every pair, the same dialect included). True
+// when one applied; `node` then holds its result, which is final.
+bool apply_source_specific_rewrite(ast::ExprPtr& node, const NormalizationContext& context);
+// Typed TIMESTAMP literals (dialects differ) and the rules for any pair, in that order.
+bool apply_cross_dialect_rewrite(ast::ExprPtr& node, const NormalizationContext& context);
+
+// At most one action for the node: by call name for the two call kinds, by kind otherwise.
+std::optional<PlannedAction> plan_action(const ast::Expression& node, const NormalizationContext& context);
+
+}  // namespace trelvane::normalization

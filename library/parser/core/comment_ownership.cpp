@@ -1,0 +1,73 @@
+#include "parser/core/comment_ownership.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace trelvane::parser {
+namespace {
+
+// The payload as T when the node has that payload type; const with a const node.
+template <class T, class N>
+auto* payload_if(N& node) {
+  using Payload = std::conditional_t<std::is_const_v<N>, const T, T>;
+  return node.template try_as<T>() ? &node.template as<T>() : static_cast<Payload*>(nullptr);
+}
+
+// The comment list a node keeps for its own last token, or null.
+template <class N>
+auto* own_trailing_comments(N& node) {
+  if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Annotated>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Column>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Identifier>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Paren>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Cast>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Function>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Subquery>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::TableRef>(node)) return &p->trailing_comments;
+  return static_cast<decltype(&payload_if<ast::Column>(node)->trailing_comments)>(nullptr);
+}
+
+// The child that ends where `node` ends, or null.
+template <class N>
+auto* right_edge_child(N& node) {
+  if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->right;
+  if (auto* p = payload_if<ast::UnaryOp>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::Annotated>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::LikeOp>(node)) return p->escape ? &p->escape : &p->right;
+  if (auto* p = payload_if<ast::Between>(node)) return &p->high;
+  if (auto* p = payload_if<ast::Ordered>(node)) return &p->this_;
+  return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
+}
+
+bool holds(const std::vector<std::string>& list, const std::string& comment) {
+  return std::ranges::find(list, comment) != list.end();
+}
+
+}  // namespace
+
+void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments) {
+  for (const ast::Expression* at = &node; at && !comments.empty();) {
+    if (const auto* own = own_trailing_comments(*at))
+      std::erase_if(comments, [&](const std::string& c) { return holds(*own, c); });
+    const ExprPtr* next = right_edge_child(*at);
+    at = next ? next->get() : nullptr;
+  }
+}
+
+void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments) {
+  if (comments.empty()) return;
+  for (ExprPtr* at = &node; at && *at;) {
+    if (auto* own = own_trailing_comments(**at)) {
+      std::erase_if(*own, [&](const std::string& c) { return holds(comments, c); });
+      if (own->empty() && (*at)->kind() == Kind::Annotated) {
+        ExprPtr inner = std::move((*at)->as<ast::Annotated>().this_);
+        *at = std::move(inner);
+        continue;
+      }
+    }
+    at = right_edge_child(**at);
+  }
+}
+
+}  // namespace trelvane::parser

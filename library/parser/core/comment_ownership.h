@@ -1,0 +1,22 @@
+// A comment written after an expression's last token is copied from that token by the node
+// that ends there; an enclosing construct that copies the same token's comments again (the
+// projection item, its alias, the AND/OR operator, LIMIT) must not make a second owner, or each
+// round trip writes the comment once more.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "parser/core/parser.h"
+
+namespace trelvane::parser {
+
+// Removes from `comments` every comment that a node on the right edge of `node` (the nodes that
+// end with its last token) already holds.
+void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments);
+
+// Removes `comments` from the nodes on the right edge of `node`: an enclosing construct takes
+// them over. A comment wrapper left without comments is replaced by what it wrapped.
+void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments);
+
+}  // namespace trelvane::parser

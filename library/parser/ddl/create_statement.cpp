@@ -1,0 +1,250 @@
+// CREATE: the words between CREATE and the object (OR REPLACE, OR ALTER, TEMPORARY, MATERIALIZED,
+// the MySQL view options, SECURE, the table modifiers and the HANA and Teradata modifier lists),
+// the routing to the object's parser, CREATE DOMAIN and CREATE SYNONYM, and the raw text of
+// objects that have no tree of their own.
+#include <algorithm>
+
+#include "parser/core/clause_readers.h"
+#include "parser/core/names.h"
+#include "parser/core/token_cursor.h"
+#include "parser/ddl/ddl_readers.h"
+#include "parser/expressions/expression.h"
+#include "parser/types/data_types.h"
+
+namespace trelvane::parser {
+namespace {
+
+struct CreatePrefix {
+  std::size_t start = 0;
+  std::vector<std::string> comments;
+  ViewPrefix view;
+  std::optional<std::string> table_modifier;
+};
+
+constexpr std::string_view kTableModifierWords[] = {"DYNAMIC", "ICEBERG", "EXTERNAL", "HYBRID", "TRANSIENT", "UNLOGGED"};
+
+// HANA: [LOCAL | GLOBAL] TEMPORARY [COLUMN | ROW]; true when any word was read.
+Result<bool> read_hana_modifier(Parser& p, CreatePrefix& prefix) {
+  std::vector<std::string> words;
+  if (match_any_keyword_text(p, {"LOCAL", "GLOBAL"})) {
+    words.push_back(ascii_upper(p.previous()->text_view()));
+    TRY(expect_token(p, TT::Temporary));
+    words.emplace_back("TEMPORARY");
+  } else if (p.consume(TT::Temporary)) {
+    words.emplace_back("TEMPORARY");
+  }
+  if (match_any_keyword_text(p, {"COLUMN", "ROW"})) words.push_back(ascii_upper(p.previous()->text_view()));
+  if (words.empty()) return false;
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  if (text.find("TEMPORARY") != std::string::npos) prefix.view.temporary = true;
+  prefix.table_modifier = std::move(text);
+  return true;
+}
+
+// DEFINER = user@host: the tokens up to VIEW or the next view option, strings re-quoted.
+std::string read_definer(Parser& p) {
+  std::string text;
+  while (!p.at_end() && !p.at(TT::View) && !check_word(p, "ALGORITHM") && !check_word(p, "DEFINER") && !check_word(p, "SQL") &&
+         !check_word(p, "SECURITY")) {
+    const SourceToken& t = p.tokens[p.index++];
+    text += t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
+  }
+  return text;
+}
+
+Result<void> read_view_options(Parser& p, CreatePrefix& prefix) {
+  for (;;) {
+    if (match_word(p, "ALGORITHM")) {
+      if (p.consume(TT::Eq)) prefix.view.algorithm = ascii_upper(TRY(parse_name(p)));
+    } else if (match_word(p, "DEFINER")) {
+      if (p.consume(TT::Eq)) prefix.view.definer = read_definer(p);
+    } else if (match_word(p, "SQL")) {
+      if (match_keyword_sequence(p, {"SECURITY", "DEFINER"})) prefix.view.security = ast::SqlSecurity::Definer;
+      else if (match_keyword_sequence(p, {"SECURITY", "INVOKER"})) prefix.view.security = ast::SqlSecurity::Invoker;
+    } else {
+      return {};
+    }
+  }
+}
+
+Result<CreatePrefix> parse_create_prefix(Parser& p) {
+  CreatePrefix prefix;
+  prefix.start = p.index;
+  prefix.comments = current_token_comments(p);
+  TRY(expect_token(p, TT::Create));
+  ViewPrefix& view = prefix.view;
+  if (p.at(TT::Or) && p.peek_is(1, TT::Replace)) {
+    p.index += 2;
+    view.or_replace = true;
+  } else {
+    view.or_alter = match_keyword_sequence(p, {"OR", "ALTER"});
+  }
+  const bool hana_words = p.is(DialectType::HANA) && TRY(read_hana_modifier(p, prefix));
+  if (!view.temporary && p.consume(TT::Temporary)) view.temporary = true;
+  view.materialized = p.consume(TT::Materialized);
+  TRY_VOID(read_view_options(p, prefix));
+  view.secure = match_word(p, "SECURE");
+  if (!hana_words) {
+    for (std::string_view word : kTableModifierWords)
+      if (match_word(p, word)) {
+        prefix.table_modifier = std::string(word);
+        break;
+      }
+    if (!prefix.table_modifier && (match_word(p, "DICTIONARY") || p.consume(TT::Dictionary))) prefix.table_modifier = "DICTIONARY";
+  }
+  if (p.is(DialectType::Teradata)) {
+    std::string text;
+    while (p.at(TT::Set) || p.at(TT::Temporary) || check_word(p, "MULTISET") || check_word(p, "VOLATILE") || check_word(p, "GLOBAL"))
+      text += (text.empty() ? "" : " ") + ascii_upper(p.tokens[p.index++].text_view());
+    if (!text.empty()) prefix.table_modifier = std::move(text);
+  }
+  return prefix;
+}
+
+// CLUSTERED|NONCLUSTERED [COLUMNSTORE] as the index kind text.
+std::optional<std::string> read_index_kind(Parser& p) {
+  std::optional<std::string> kind;
+  if (match_word(p, "CLUSTERED") || match_word(p, "NONCLUSTERED")) kind = ascii_upper(p.previous()->text_view());
+  if (match_word(p, "COLUMNSTORE")) kind = kind ? *kind + " COLUMNSTORE" : "COLUMNSTORE";
+  return kind;
+}
+
+// Objects without a tree of their own are kept as text from the object word on.
+ExprPtr raw_create(Parser& p, const CreatePrefix& prefix, bool with_flags) {
+  const std::size_t from = p.index;
+  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
+  std::string sql = "CREATE";
+  if (prefix.view.or_replace) sql += " OR REPLACE";
+  if (with_flags && prefix.view.temporary) sql += " TEMPORARY";
+  if (with_flags && prefix.view.materialized) sql += " MATERIALIZED";
+  return make_raw(sql + " " + join_token_texts(p, from, p.index));
+}
+
+ExprPtr raw_stream(Parser& p) {
+  const std::size_t from = ++p.index;
+  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
+  return make_raw("CREATE STREAM " + join_token_texts(p, from, p.index));
+}
+
+Result<ExprPtr> parse_create_synonym(Parser& p) {
+  ++p.index;
+  ast::CreateSynonym synonym;
+  synonym.name = TRY(parse_table_ref(p));
+  TRY(expect_token(p, TT::For));
+  synonym.target = TRY(parse_table_ref(p));
+  return ast::make_node(Kind::CreateSynonym, std::move(synonym));
+}
+
+// The object words that are not keyword tokens, tried after the object keywords.
+Result<ExprPtr> route_object_word(Parser& p, CreatePrefix& prefix) {
+  const ViewPrefix& v = prefix.view;
+  if (check_word(p, "CLUSTERED") || check_word(p, "NONCLUSTERED")) return parse_create_index(p, false, read_index_kind(p));
+  if (check_word(p, "COLUMNSTORE") && p.peek_is(1, TT::Index)) {
+    ++p.index;
+    return parse_create_index(p, false, "NONCLUSTERED COLUMNSTORE");
+  }
+  if (check_word(p, "TAG")) return parse_create_tag(p, v.or_replace);
+  if (check_word(p, "STREAM")) return raw_stream(p);
+  if (check_word(p, "TASK")) return parse_create_task(p, v.or_replace);
+  if (check_word(p, "SYNONYM")) return parse_create_synonym(p);
+  if (check_word(p, "STREAMING") || check_word(p, "LIVE")) return raw_create(p, prefix, false);
+  return raw_create(p, prefix, true);
+}
+
+Result<ExprPtr> route_object(Parser& p, CreatePrefix& prefix) {
+  ViewPrefix& v = prefix.view;
+  const std::optional<std::string> table_modifier = v.materialized ? std::optional<std::string>("MATERIALIZED") : prefix.table_modifier;
+  switch (p.current_type()) {
+    case TT::Database: return parse_create_database(p);
+    case TT::Schema: return parse_create_schema(p, std::move(prefix.comments));
+    case TT::Table:
+      if (p.peek_is(1, TT::Function)) {
+        ++p.index;
+        return parse_create_function(p, v.or_replace, v.or_alter, v.temporary, true);
+      }
+      return parse_create_table(p, v.or_replace, v.temporary, std::move(prefix.comments), table_modifier);
+    case TT::Constraint: ++p.index; return parse_create_trigger(p, v.or_replace, v.or_alter, true, prefix.start);
+    case TT::Dictionary: return parse_create_table(p, v.or_replace, v.temporary, std::move(prefix.comments), "DICTIONARY");
+    case TT::Function: return parse_create_function(p, v.or_replace, v.or_alter, v.temporary, false);
+    case TT::Index: return parse_create_index(p, false, std::nullopt);
+    case TT::Procedure: return parse_create_procedure(p, v.or_replace, v.or_alter);
+    case TT::Sequence: return parse_create_sequence(p, v.temporary, v.or_replace);
+    case TT::View: return parse_create_view(p, std::move(v));
+    case TT::Unique: ++p.index; return parse_create_index(p, true, read_index_kind(p));
+    case TT::Trigger: return parse_create_trigger(p, v.or_replace, v.or_alter, false, prefix.start);
+    case TT::Type: return parse_create_type(p);
+    case TT::Domain: return parse_create_domain(p);
+    default: return route_object_word(p, prefix);
+  }
+}
+
+// A domain constraint's CHECK ( condition ).
+Result<ExprPtr> parse_domain_check(Parser& p) {
+  TRY(expect_token(p, TT::LParen));
+  ExprPtr condition = TRY(parse_ternary_grown(p));
+  TRY(expect_token(p, TT::RParen));
+  return condition;
+}
+
+// A domain's DEFAULT value stops before a NOT NULL written after it: the expression reader takes
+// "0 NOT NULL" as a negated IS NULL test, which here is the value 0 followed by the domain's
+// NOT NULL constraint.
+Result<ExprPtr> parse_domain_default(Parser& p) {
+  ExprPtr value = TRY(parse_ternary_grown(p));
+  const bool postfix_not_null = p.index >= 3 && p.tokens[p.index - 1].token_type == TT::Null &&
+                                p.tokens[p.index - 2].token_type == TT::Not && p.tokens[p.index - 3].token_type != TT::Is;
+  if (!postfix_not_null || !value || value->kind() != Kind::Not) return value;
+  ExprPtr& tested = value->as<ast::UnaryOp>().this_;
+  if (!tested || tested->kind() != Kind::Is) return value;
+  p.index -= 2;
+  return std::move(tested->as<ast::BinaryOp>().left);
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_create_statement(Parser& p) {
+  if (p.is(DialectType::Vertica) && (check_next_word(p, "FLEX") || check_next_word(p, "FLEXIBLE")) && p.peek_is(2, TT::Table)) {
+    p.index += 2;
+    return parse_create_table(p, false, false, {}, std::nullopt);
+  }
+  CreatePrefix prefix = TRY(parse_create_prefix(p));
+  if (prefix.table_modifier == "DICTIONARY" && !p.at(TT::Table))
+    return parse_create_table(p, prefix.view.or_replace, prefix.view.temporary, std::move(prefix.comments), "DICTIONARY");
+  return route_object(p, prefix);
+}
+
+Result<ExprPtr> parse_create_domain(Parser& p) {
+  TRY(expect_token(p, TT::Domain));
+  ast::CreateType create;
+  create.if_not_exists = match_if_not_exists(p);
+  create.name = TRY(parse_table_ref(p));
+  TRY(expect_token(p, TT::As));
+  ast::TypeDefinition::Domain domain;
+  domain.base_type = TRY(parse_data_type_guarded(p));
+  for (;;) {
+    if (p.consume(TT::Default)) {
+      domain.default_ = TRY(parse_domain_default(p));
+    } else if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
+      p.index += 2;
+      ast::IsNull not_null;
+      not_null.this_ = make_identifier_node(make_identifier("VALUE"));
+      not_null.not_ = true;
+      domain.constraints.push_back(ast::DomainConstraint{std::nullopt, ast::make_node(Kind::IsNull, std::move(not_null))});
+    } else if (p.consume(TT::Constraint)) {
+      ast::DomainConstraint constraint;
+      constraint.name = TRY(parse_spanned_identifier(p, expect_name_text));
+      TRY(expect_token(p, TT::Check));
+      constraint.check = TRY(parse_domain_check(p));
+      domain.constraints.push_back(std::move(constraint));
+    } else if (p.consume(TT::Check)) {
+      domain.constraints.push_back(ast::DomainConstraint{std::nullopt, TRY(parse_domain_check(p))});
+    } else {
+      break;
+    }
+  }
+  create.definition.v = std::move(domain);
+  return ast::make_node(Kind::CreateType, std::move(create));
+}
+
+}  // namespace trelvane::parser

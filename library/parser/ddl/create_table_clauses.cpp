@@ -1,0 +1,469 @@
+// The clauses after a CREATE TABLE body, read in one fixed sequence of steps: each step is one
+// row of the table below with the dialects it applies to. A clause out of this order ends the
+// statement and is left to the caller.
+#include <algorithm>
+
+#include "parser/core/clause_readers.h"
+#include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/core/token_cursor.h"
+#include "parser/ddl/create_table_state.h"
+#include "parser/expressions/expression.h"
+
+namespace trelvane::parser {
+namespace {
+
+using Step = Result<void> (*)(Parser&, CreateTableState&, bool element_list);
+
+Result<void> read_comment(Parser& p, CreateTableState& state, bool) {
+  if (p.at(TT::Comment) && p.peek_is(1, TT::String)) {
+    state.comment = std::string(p.tokens[p.index + 1].text_view());
+    p.index += 2;
+  }
+  return {};
+}
+
+Result<void> read_with_pairs(Parser& p, CreateTableState& state, bool) {
+  if (!p.at(TT::With)) return {};
+  const SourceToken* third = p.peek(2);
+  const bool versioning = p.peek_is(1, TT::LParen) && third && is_word_kind(third->token_type) &&
+                          word_equals(third->text_view(), "SYSTEM_VERSIONING");
+  ++p.index;
+  if (versioning || check_keyword_text_sequence(p, {"ROW", "ACCESS", "POLICY"})) {
+    --p.index;
+    return {};
+  }
+  for (auto& pair : TRY(parse_property_text_pairs(p))) state.table.with_properties.push_back(std::move(pair));
+  return {};
+}
+
+Result<void> read_first_option_pairs(Parser& p, CreateTableState& state, bool) {
+  if (state.kind_modifier)
+    for (auto& pair : parse_option_pair_list(p, "PARTITION")) state.table.with_properties.push_back(std::move(pair));
+  return {};
+}
+
+Result<void> read_snowflake_options(Parser& p, CreateTableState& state, bool) {
+  if (!p.is(DialectType::Snowflake)) return {};
+  for (auto& [key, value] : TRY(parse_snowflake_object_options(p))) state.raw_list.push_back(make_raw(key + "=" + value));
+  return {};
+}
+
+Result<void> read_mysql_options(Parser& p, CreateTableState& state, bool) {
+  if (p.is(DialectType::ClickHouse)) return {};
+  MySqlTableOptions options = TRY(parse_mysql_table_options(p));
+  state.table.mysql_table_options = std::move(options.options);
+  state.table.tidb_table_options = std::move(options.tidb);
+  return {};
+}
+
+Result<void> read_rollup(Parser& p, CreateTableState& state, bool) {
+  if (!p.consume(TT::Rollup)) return {};
+  TRY(expect_token(p, TT::LParen));
+  ast::RollupProperty rollup;
+  for (;;) {
+    ast::RollupIndex index;
+    index.name = TRY(parse_identifier(p));
+    if (p.consume(TT::LParen)) {
+      do index.expressions.push_back(TRY(parse_identifier(p)));
+      while (p.consume(TT::Comma));
+      TRY(expect_token(p, TT::RParen));
+    }
+    rollup.expressions.push_back(std::move(index));
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  state.table.rollup = std::move(rollup);
+  return {};
+}
+
+Result<void> read_hive_options(Parser& p, CreateTableState& state, bool) {
+  state.table.properties = TRY(parse_hive_table_options(p));
+  return {};
+}
+
+Result<void> read_on_commit_rows(Parser& p, ast::CreateTable& table) {
+  if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
+  else if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
+  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
+  p.index += 2;
+  return {};
+}
+
+// ON filegroup or ON scheme(column, ...).
+Result<ExprPtr> parse_schema_name_list(Parser& p) {
+  ExprPtr name = make_identifier_node(TRY(parse_identifier_strict(p)));
+  if (!p.consume(TT::LParen)) return name;
+  ast::Schema schema;
+  schema.this_ = std::move(name);
+  do schema.expressions.push_back(make_identifier_node(TRY(parse_identifier_strict(p))));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return ast::make_node(Kind::Schema, std::move(schema));
+}
+
+Result<void> read_on(Parser& p, CreateTableState& state, bool) {
+  if (p.is(DialectType::Teradata) || !p.consume(TT::On)) return {};
+  if (p.consume(TT::Commit)) return read_on_commit_rows(p, state.table);
+  state.table.on_property = ast::OnProperty{TRY(parse_schema_name_list(p))};
+  return {};
+}
+
+Result<void> place_raw_list_and_comment(Parser&, CreateTableState& state, bool) {
+  for (ExprPtr& raw : state.raw_list) state.table.properties.push_back(std::move(raw));
+  state.raw_list.clear();
+  if (state.comment)
+    state.table.properties.push_back(
+        ast::make_node(Kind::SchemaCommentProperty, ast::SchemaCommentProperty{make_string_literal(*std::move(state.comment))}));
+  state.comment.reset();
+  return {};
+}
+
+Result<void> read_default_collate(Parser& p, CreateTableState& state, bool) {
+  if (!p.consume(TT::Default) || !p.consume(TT::Collate)) return {};
+  state.table.properties.push_back(
+      ast::make_node(Kind::CollateProperty, ast::CollateProperty{TRY(parse_guarded_value(p)), make_boolean(true)}));
+  return {};
+}
+
+Result<void> read_options(Parser& p, CreateTableState& state, bool) {
+  if (p.is(DialectType::BigQuery)) {
+    if (ExprPtr options = TRY(parse_table_options_clause(p))) state.table.properties.push_back(std::move(options));
+  } else if (match_word(p, "OPTIONS")) {
+    state.table.properties.push_back(ast::make_node(Kind::Properties, ast::Properties{TRY(parse_parenthesized_expressions(p))}));
+  }
+  return {};
+}
+
+Result<void> read_properties(Parser& p, CreateTableState& state, bool) {
+  if (!p.is_any(DialectType::Doris, DialectType::StarRocks) || !match_word(p, "PROPERTIES")) return {};
+  std::vector<ExprPtr> entries = TRY(parse_parenthesized_expressions(p));
+  if (!entries.empty()) state.table.properties.push_back(ast::make_node(Kind::Properties, ast::Properties{std::move(entries)}));
+  return {};
+}
+
+// SORTKEY name or SORTKEY (a, b): one name stays a name, several a Tuple.
+ExprPtr parse_table_name_or_list(Parser& p) {
+  if (!p.consume(TT::LParen)) {
+    auto name = try_parse_identifier_or_string(p);
+    if (!name) return nullptr;
+    return ast::make_node(Kind::SortKeyProperty, ast::SortKeyProperty{make_identifier_node(std::move(*name)), nullptr});
+  }
+  std::vector<ExprPtr> names;
+  while (auto name = try_parse_identifier_or_string(p)) {
+    names.push_back(make_identifier_node(std::move(*name)));
+    if (!p.consume(TT::Comma)) break;
+  }
+  p.consume(TT::RParen);
+  ExprPtr key = names.size() == 1 ? std::move(names.front()) : make_tuple(std::move(names));
+  return ast::make_node(Kind::SortKeyProperty, ast::SortKeyProperty{std::move(key), nullptr});
+}
+
+Result<void> read_redshift_attributes(Parser& p, CreateTableState& state, bool) {
+  auto& properties = state.table.properties;
+  for (;;) {
+    if (match_word(p, "DISTKEY")) {
+      if (!p.consume(TT::LParen)) continue;
+      if (auto name = try_parse_identifier_or_string(p)) {
+        p.consume(TT::RParen);
+        properties.push_back(ast::make_node(Kind::DistKeyProperty, ast::DistKeyProperty{make_identifier_node(std::move(*name))}));
+      }
+    } else if (match_keyword_sequence(p, {"COMPOUND", "SORTKEY"})) {
+      if (ExprPtr key = parse_table_name_or_list(p)) {
+        key->as<ast::SortKeyProperty>().compound = make_boolean(true);
+        properties.push_back(std::move(key));
+      }
+    } else if (match_word(p, "SORTKEY")) {
+      if (ExprPtr key = parse_table_name_or_list(p)) properties.push_back(std::move(key));
+    } else if (match_word(p, "DISTSTYLE")) {
+      if (match_any_keyword_text(p, {"ALL", "EVEN", "AUTO", "KEY"}))
+        properties.push_back(ast::make_node(Kind::DistStyleProperty, ast::DistStyleProperty{make_var(ascii_upper(p.previous()->text_view()))}));
+    } else if (match_word(p, "BACKUP")) {
+      if (match_any_keyword_text(p, {"YES", "NO"}))
+        properties.push_back(ast::make_node(Kind::BackupProperty, ast::BackupProperty{make_var(ascii_upper(p.previous()->text_view()))}));
+    } else {
+      return {};
+    }
+  }
+}
+
+// ( name, ... ) of a Teradata index clause as columns.
+Result<std::vector<ExprPtr>> parse_teradata_index_columns(Parser& p) {
+  std::vector<ExprPtr> columns;
+  if (!p.consume(TT::LParen)) return columns;
+  for (ast::Identifier& name : TRY(parse_column_name_list(p))) columns.push_back(make_column(std::move(name)));
+  TRY(expect_token(p, TT::RParen));
+  return columns;
+}
+
+Result<ExprPtr> read_teradata_index(Parser& p) {
+  ast::Index index;
+  if (p.consume(TT::PrimaryKey)) {
+    index.primary = make_boolean(true);
+    if (match_word(p, "AMP")) index.amp = make_boolean(true);
+  } else if (p.consume(TT::Unique)) {
+    index.unique = true;
+    if (p.consume(TT::PrimaryKey)) index.primary = make_boolean(true);
+    if (match_word(p, "AMP")) index.amp = make_boolean(true);
+  } else if (!p.at(TT::Index)) {
+    return ExprPtr{};
+  }
+  p.consume(TT::Index);
+  index.params = TRY(parse_teradata_index_columns(p));
+  return ast::make_node(Kind::Index, std::move(index));
+}
+
+Result<void> read_teradata_clauses(Parser& p, CreateTableState& state, bool) {
+  if (!p.is(DialectType::Teradata)) return {};
+  for (;;) {
+    if (p.at(TT::Comma) && (p.peek_is(1, TT::No) || p.peek_is(1, TT::Unique) || p.peek_is(1, TT::Index) || p.peek_is(1, TT::PrimaryKey)))
+      ++p.index;
+    if (ExprPtr index = TRY(read_teradata_index(p))) {
+      state.table.properties.push_back(std::move(index));
+    } else if (p.at(TT::Partition) && p.peek_is(1, TT::By)) {
+      p.index += 2;
+      state.table.properties.push_back(ast::make_node(Kind::PartitionedByProperty, ast::PartitionedByProperty{TRY(parse_guarded_value(p))}));
+    } else if (p.at(TT::On) && p.peek_is(1, TT::Commit)) {
+      p.index += 2;
+      TRY_VOID(read_on_commit_rows(p, state.table));
+    } else {
+      return {};
+    }
+  }
+}
+
+Result<void> read_clickhouse_engine(Parser& p, CreateTableState& state, bool) {
+  if (!p.is(DialectType::ClickHouse)) return {};
+  TRY_VOID(parse_clickhouse_engine_clauses(p, state.table.properties));
+  if (match_word(p, "EMPTY")) state.table.properties.push_back(make_var("EMPTY"));
+  return {};
+}
+
+Result<void> read_as_query(Parser& p, CreateTableState& state, bool element_list) {
+  if (!element_list || !p.consume(TT::As)) return {};
+  state.table.as_select = TRY(parse_statement(p));
+  if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_engine_clauses(p, state.table.properties));
+  return {};
+}
+
+Result<void> read_hana_partitioning(Parser& p, CreateTableState& state, bool) {
+  if (!p.is(DialectType::HANA)) return {};
+  for (;;) {
+    if (p.consume(TT::PartitionBy) || p.consume(TT::Partition)) {
+      if (p.previous()->token_type == TT::Partition) TRY(expect_token(p, TT::By));
+      ast::PartitionByProperty property;
+      property.specification = TRY(parse_hana_partition_spec_guarded(p));
+      state.table.properties.push_back(ast::make_node(Kind::PartitionByProperty, std::move(property)));
+    } else if (ExprPtr option = TRY(parse_hana_table_options(p))) {
+      state.table.properties.push_back(std::move(option));
+    } else {
+      return {};
+    }
+  }
+}
+
+// --- PARTITION BY texts ---
+
+bool mysql_family(const Parser& p) { return p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB); }
+bool doris_family(const Parser& p) { return p.is_any(DialectType::Doris, DialectType::StarRocks); }
+
+// A string keeps its quotes, doubled inside, so that the text reads back the same.
+std::string token_text_quoted(const SourceToken& t) {
+  if (t.token_type != TT::String) return std::string(t.text_view());
+  std::string out = "'";
+  for (char c : t.text_view()) out += c == '\'' ? "''" : std::string(1, c);
+  return out + "'";
+}
+
+// ( tokens ) with a blank after each comma and between two identifiers; the "(" at the cursor.
+std::string spaced_group_text(Parser& p) {
+  std::string text = "(";
+  ++p.index;
+  int depth = 1;
+  std::optional<TT> previous;
+  while (!p.at_end()) {
+    const SourceToken& t = p.tokens[p.index++];
+    if (t.token_type == TT::LParen) ++depth;
+    if (t.token_type == TT::RParen && --depth == 0) break;
+    if (previous == TT::Comma || (previous == TT::Identifier && t.token_type == TT::Identifier)) text += ' ';
+    text += token_text_quoted(t);
+    previous = t.token_type;
+  }
+  return text + ")";
+}
+
+std::string group_text(Parser& p, const std::string& method) {
+  std::string text = "PARTITION BY " + method;
+  skip_parenthesized_group(p, text);
+  while (p.consume(TT::Comma)) {
+    text += ", ";
+    if (!p.at_end()) text += p.tokens[p.index++].text_view();
+    skip_parenthesized_group(p, text);
+  }
+  return text;
+}
+
+bool ends_partition_items(const Parser& p) {
+  return p.at_end() || p.at(TT::RParen) || p.at(TT::Semicolon) || p.at(TT::Cluster) || p.at(TT::As) || check_word(p, "OPTIONS");
+}
+
+// PARTITION BY a, f(x): one token per item, with its call arguments joined without spaces.
+std::string item_text(Parser& p) {
+  if (p.at(TT::LParen)) return "PARTITION BY " + spaced_group_text(p);
+  std::string text = "PARTITION BY ";
+  bool first = true;
+  while (!ends_partition_items(p)) {
+    if (!first) text += ", ";
+    first = false;
+    text += p.tokens[p.index++].text_view();
+    if (p.consume(TT::LParen)) {
+      text += "(";
+      int depth = 1;
+      while (!p.at_end()) {
+        const SourceToken& t = p.tokens[p.index++];
+        if (t.token_type == TT::LParen) ++depth;
+        if (t.token_type == TT::RParen && --depth == 0) break;
+        text += t.text_view();
+      }
+      text += ")";
+    }
+    if (!p.consume(TT::Comma)) break;
+  }
+  return text;
+}
+
+std::optional<std::string> read_partition_method(Parser& p) {
+  if (p.consume(TT::List)) return "LIST";
+  if (p.consume(TT::Range)) return "RANGE";
+  if ((p.at(TT::Identifier) || p.at(TT::Var)) && p.peek_is(1, TT::LParen)) return ascii_upper(p.tokens[p.index++].text_view());
+  return std::nullopt;
+}
+
+Result<void> read_partition_by(Parser& p, CreateTableState& state, bool) {
+  if (p.is(DialectType::Teradata)) return {};
+  auto& properties = state.table.properties;
+  if (p.is(DialectType::BigQuery)) {
+    if (ExprPtr property = TRY(parse_partition_by_expressions(p))) properties.push_back(std::move(property));
+    return {};
+  }
+  if (!p.consume(TT::PartitionBy)) {
+    if (!p.at(TT::Partition) || !p.peek_is(1, TT::By)) return {};
+    p.index += 2;
+  }
+  const std::optional<std::string> method = read_partition_method(p);
+  if (!method) {
+    properties.push_back(make_raw(item_text(p)));
+    return {};
+  }
+  const bool definitions = (*method == "LIST" || *method == "RANGE") && (mysql_family(p) || doris_family(p));
+  if (definitions) {
+    properties.push_back(TRY(parse_partition_definitions(p, *method)));
+  } else if (doris_family(p) && *method != "HASH" && *method != "KEY") {
+    properties.push_back(make_raw(group_text(p, *method)));
+  } else {
+    std::string text = "PARTITION BY " + *method;
+    if (p.at(TT::LParen)) text += spaced_group_text(p);
+    properties.push_back(make_raw(std::move(text)));
+  }
+  return {};
+}
+
+// BigQuery CLUSTER BY a, b as names; no match (cursor back on CLUSTER) when a name is missing.
+ExprPtr parse_cluster_by_columns(Parser& p) {
+  const std::size_t start = p.index;
+  if (!p.at(TT::Cluster) || !p.peek_is(1, TT::By)) return nullptr;
+  p.index += 2;
+  ast::ClusterByColumnsProperty property;
+  do {
+    if (p.at(TT::Identifier) || p.at(TT::QuotedIdentifier)) {
+      property.columns.push_back(identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier)));
+      ++p.index;
+    } else if (p.at(TT::Var) || current_token_is_keyword(p)) {
+      property.columns.push_back(make_identifier(std::string(p.tokens[p.index++].text_view())));
+    } else {
+      p.index = start;
+      return nullptr;
+    }
+  } while (p.consume(TT::Comma));
+  return ast::make_node(Kind::ClusterByColumnsProperty, std::move(property));
+}
+
+Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
+  auto& properties = state.table.properties;
+  if (p.is(DialectType::BigQuery)) {
+    if (ExprPtr property = parse_cluster_by_columns(p)) properties.push_back(std::move(property));
+    return {};
+  }
+  if (!p.at(TT::Cluster) || !p.peek_is(1, TT::By)) return {};
+  p.index += 2;
+  const bool parenthesized = p.consume(TT::LParen);
+  std::string names;
+  do names += (names.empty() ? "" : ", ") + TRY(parse_name(p));
+  while (p.consume(TT::Comma));
+  if (parenthesized) TRY(expect_token(p, TT::RParen));
+  properties.push_back(make_raw(parenthesized ? "CLUSTER BY (" + names + ")" : "CLUSTER BY " + names));
+  return {};
+}
+
+Result<void> read_options_and_query(Parser& p, CreateTableState& state, bool element_list) {
+  if (element_list) return {};
+  TRY_VOID(read_options(p, state, false));
+  if (p.consume(TT::As)) state.table.as_select = TRY(parse_statement(p));
+  return {};
+}
+
+Result<void> read_second_option_pairs(Parser& p, CreateTableState& state, bool) {
+  if (state.kind_modifier)
+    for (auto& pair : parse_option_pair_list(p, "PARTITION_TYPE")) state.table.with_properties.push_back(std::move(pair));
+  return {};
+}
+
+Result<void> read_stage_options(Parser& p, CreateTableState& state, bool) {
+  while (check_word(p, "STAGE_FILE_FORMAT") || check_word(p, "STAGE_COPY_OPTIONS")) {
+    std::string text = ascii_upper(p.tokens[p.index++].text_view());
+    p.consume(TT::Eq);
+    if (!p.consume(TT::LParen)) continue;
+    text += " = (";
+    int depth = 1;
+    while (!p.at_end()) {
+      const SourceToken& t = p.tokens[p.index++];
+      if (t.token_type == TT::LParen) ++depth;
+      if (t.token_type == TT::RParen && --depth == 0) break;
+      text += token_text_quoted(t) + " ";
+    }
+    state.table.properties.push_back(make_raw(text + ")"));
+  }
+  return {};
+}
+
+Result<void> read_doris_options(Parser& p, CreateTableState& state, bool) {
+  for (ExprPtr& property : TRY(parse_doris_table_options(p))) state.table.post_table_properties.push_back(std::move(property));
+  return {};
+}
+
+Result<void> read_inherits(Parser& p, CreateTableState& state, bool) {
+  if (!match_word(p, "INHERITS")) return {};
+  TRY(expect_token(p, TT::LParen));
+  do state.table.inherits.push_back(TRY(parse_table_ref(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return {};
+}
+
+constexpr Step kClausesAfterBody[] = {
+    read_comment,        read_with_pairs,        read_first_option_pairs,  read_snowflake_options,
+    read_mysql_options,  read_rollup,            read_hive_options,        read_on,
+    place_raw_list_and_comment, read_default_collate, read_options,        read_properties,
+    read_redshift_attributes,   read_teradata_clauses, read_clickhouse_engine, read_as_query,
+    read_hana_partitioning,     read_partition_by,   read_cluster_by,      read_options_and_query,
+    read_second_option_pairs,   read_stage_options,  read_doris_options,   read_inherits,
+};
+
+}  // namespace
+
+Result<void> parse_clauses_after_body(Parser& p, CreateTableState& state, bool element_list) {
+  for (Step step : kClausesAfterBody) TRY_VOID(step(p, state, element_list));
+  return {};
+}
+
+}  // namespace trelvane::parser

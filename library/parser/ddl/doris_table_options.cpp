@@ -1,0 +1,101 @@
+// The trailing CREATE TABLE clauses kept in post_table_properties: the Snowflake row access
+// policy, the Doris and StarRocks data-model key, bucket distribution and PROPERTIES, and
+// WITH (SYSTEM_VERSIONING = ...) in every dialect.
+#include "parser/core/clause_readers.h"
+#include "parser/core/names.h"
+#include "parser/core/token_cursor.h"
+#include "parser/ddl/ddl_readers.h"
+
+namespace trelvane::parser {
+namespace {
+
+// UNIQUE KEY (...) or DUPLICATE KEY (...).
+Result<ExprPtr> read_data_model_key(Parser& p) {
+  if (match_keyword_sequence(p, {"UNIQUE", "KEY"}))
+    return ast::make_node(Kind::UniqueKeyProperty, ast::UniqueKeyProperty{TRY(parse_identifier_list_in_parens(p))});
+  if (match_keyword_sequence(p, {"DUPLICATE", "KEY"}))
+    return ast::make_node(Kind::DuplicateKeyProperty, ast::DuplicateKeyProperty{TRY(parse_identifier_list_in_parens(p))});
+  return ExprPtr{};
+}
+
+Result<ExprPtr> read_distribution(Parser& p) {
+  if (!match_word(p, "DISTRIBUTED")) return ExprPtr{};
+  return parse_bucket_spec(p);
+}
+
+Result<ExprPtr> read_properties(Parser& p) {
+  if (!match_word(p, "PROPERTIES")) return ExprPtr{};
+  std::vector<ExprPtr> entries = TRY(parse_parenthesized_expressions(p));
+  if (entries.empty()) return ExprPtr{};
+  return ast::make_node(Kind::Properties, ast::Properties{std::move(entries)});
+}
+
+using PropertyReader = Result<ExprPtr> (*)(Parser&);
+// Doris and StarRocks: each tried once, in this order.
+constexpr PropertyReader kDorisClauses[] = {read_data_model_key, read_distribution, read_properties};
+
+// ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, ... ) of the CREATE form: other options are
+// skipped token by token.
+Result<void> read_create_versioning_options(Parser& p, ast::WithSystemVersioningProperty& property) {
+  ++p.index;
+  for (;;) {
+    if (match_word(p, "HISTORY_TABLE")) {
+      TRY(expect_token(p, TT::Eq));
+      property.this_ = make_table_node(TRY(parse_table_ref(p)));
+    } else if (match_word(p, "DATA_CONSISTENCY_CHECK")) {
+      TRY(expect_token(p, TT::Eq));
+      property.data_consistency = make_identifier_node(make_identifier(TRY(parse_name(p))));
+    } else if (p.at(TT::RParen) || p.at_end()) {
+      TRY(expect_token(p, TT::RParen));
+      return {};
+    } else {
+      ++p.index;
+    }
+    p.consume(TT::Comma);
+  }
+}
+
+// WITH ( SYSTEM_VERSIONING = ON [( ... )] | OFF ); null (cursor on WITH) for any other WITH.
+Result<ExprPtr> read_create_system_versioning(Parser& p) {
+  if (!p.at(TT::With) || !p.peek_is(1, TT::LParen) || !p.peek(2) || !is_word_kind(p.peek(2)->token_type) ||
+      !word_equals(p.peek(2)->text_view(), "SYSTEM_VERSIONING"))
+    return ExprPtr{};
+  p.index += 3;
+  TRY(expect_token(p, TT::Eq));
+  ast::WithSystemVersioningProperty property;
+  if (p.consume(TT::On)) {
+    property.on = make_boolean(true);
+    if (p.at(TT::LParen)) TRY_VOID(read_create_versioning_options(p, property));
+  } else if (!match_word(p, "OFF")) {
+    return std::unexpected(make_parse_error(p, "Expected ON or OFF after SYSTEM_VERSIONING="));
+  }
+  TRY(expect_token(p, TT::RParen));
+  property.with_ = make_boolean(true);
+  return ast::make_node(Kind::WithSystemVersioningProperty, std::move(property));
+}
+
+}  // namespace
+
+Result<std::vector<ExprPtr>> parse_identifier_list_in_parens(Parser& p) {
+  TRY(expect_token(p, TT::LParen));
+  std::vector<ExprPtr> names;
+  while (auto name = try_parse_identifier_or_string(p)) {
+    names.push_back(make_identifier_node(std::move(*name)));
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return names;
+}
+
+Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p) {
+  std::vector<ExprPtr> properties;
+  if (p.is(DialectType::Snowflake))
+    if (auto policy = parse_row_access_policy(p)) properties.push_back(make_raw("WITH " + *policy));
+  if (p.is_any(DialectType::Doris, DialectType::StarRocks))
+    for (PropertyReader reader : kDorisClauses)
+      if (ExprPtr property = TRY(reader(p))) properties.push_back(std::move(property));
+  if (ExprPtr versioning = TRY(read_create_system_versioning(p))) properties.push_back(std::move(versioning));
+  return properties;
+}
+
+}  // namespace trelvane::parser

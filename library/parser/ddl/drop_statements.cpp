@@ -1,0 +1,247 @@
+// DROP of every object kind (one small reader per object, routed by the object keyword), the
+// ClickHouse and Snowflake objects kept as command text, and Snowflake UNDROP.
+#include <algorithm>
+
+#include "parser/core/clause_readers.h"
+#include "parser/core/names.h"
+#include "parser/core/token_cursor.h"
+#include "parser/ddl/ddl_readers.h"
+#include "parser/types/data_types.h"
+
+namespace trelvane::parser {
+namespace {
+
+template <class Payload>
+ExprPtr node(Kind kind, Payload payload) {
+  return ast::make_node(kind, std::move(payload));
+}
+
+// CASCADE gives true; RESTRICT is read and gives false.
+bool read_cascade(Parser& p) {
+  if (p.consume(TT::Cascade)) return true;
+  p.consume(TT::Restrict);
+  return false;
+}
+
+template <class Record>
+Result<ExprPtr> parse_drop_routine(Parser& p, TT keyword, Kind kind) {
+  TRY(expect_token(p, keyword));
+  Record drop;
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_table_ref(p));
+  if (p.consume(TT::LParen)) {
+    std::vector<ast::DataType> parameters;
+    if (!p.at(TT::RParen)) {
+      do parameters.push_back(TRY(parse_data_type_guarded(p)));
+      while (p.consume(TT::Comma));
+    }
+    TRY(expect_token(p, TT::RParen));
+    drop.parameters = std::move(parameters);
+  }
+  drop.cascade = read_cascade(p);
+  return node(kind, std::move(drop));
+}
+
+// DROP TYPE and DROP SEQUENCE: a qualified name and CASCADE or RESTRICT.
+template <class Record>
+Result<ExprPtr> parse_drop_named_object(Parser& p, TT keyword, Kind kind) {
+  TRY(expect_token(p, keyword));
+  Record drop;
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_table_ref(p));
+  drop.cascade = read_cascade(p);
+  return node(kind, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_schema(Parser& p) {
+  TRY(expect_token(p, TT::Schema));
+  ast::DropSchema drop;
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_identifier_unreserved(p));
+  drop.cascade = read_cascade(p);
+  return node(Kind::DropSchema, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_database(Parser& p) {
+  TRY(expect_token(p, TT::Database));
+  ast::DropDatabase drop;
+  const bool clickhouse = p.is(DialectType::ClickHouse);
+  drop.if_exists = match_if_exists(p);
+  // ClickHouse IF EMPTY is read and not recorded.
+  if (!drop.if_exists && clickhouse && p.at(TT::If) && p.peek() && word_equals(p.peek()->text_view(), "EMPTY")) p.index += 2;
+  drop.name = TRY(parse_identifier_unreserved(p));
+  if (clickhouse) {
+    TRY(parse_on_cluster(p));
+    drop.sync = match_word(p, "SYNC");
+  }
+  return node(Kind::DropDatabase, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_trigger(Parser& p) {
+  TRY(expect_token(p, TT::Trigger));
+  ast::DropTrigger drop;
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_spanned_identifier(p, expect_name_text));
+  if (p.consume(TT::On)) drop.table = TRY(parse_table_ref(p));
+  drop.cascade = read_cascade(p);
+  return node(Kind::DropTrigger, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_view(Parser& p, bool materialized) {
+  TRY(expect_token(p, TT::View));
+  ast::DropView drop;
+  drop.materialized = materialized;
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_table_ref(p));
+  if (p.is(DialectType::ClickHouse)) {
+    TRY(parse_on_cluster(p));
+    match_word(p, "SYNC");
+  }
+  return node(Kind::DropView, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_namespace(Parser& p) {
+  ++p.index;
+  ast::DropNamespace drop;
+  drop.if_exists = match_if_exists(p);
+  std::string name = TRY(expect_name_text(p));
+  while (p.consume(TT::Dot)) name += "." + TRY(expect_name_text(p));
+  drop.name = make_identifier(std::move(name));
+  drop.cascade = read_cascade(p);
+  return node(Kind::DropNamespace, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_domain(Parser& p) {
+  ++p.index;
+  ast::DropType drop;
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_table_ref(p));
+  drop.cascade = read_cascade(p);
+  return node(Kind::DropType, std::move(drop));
+}
+
+constexpr std::string_view kClickHouseCommandObjects[] = {"ROW",    "USER",    "ROLE",     "QUOTA",    "NAMED",     "POLICY",
+                                                          "MASKING", "PROFILE", "WORKLOAD", "RESOURCE", "DICTIONARY"};
+constexpr std::string_view kSnowflakeCommandObjects[] = {"TAG",     "TASK",    "PIPE",      "STAGE",      "SHARE",
+                                                         "STREAM",  "NETWORK", "WAREHOUSE", "INTEGRATION"};
+
+bool is_command_object(const Parser& p, const std::string& upper) {
+  if (p.is(DialectType::ClickHouse))
+    return p.at(TT::Partition) || p.at(TT::Settings) || std::ranges::find(kClickHouseCommandObjects, upper) != std::end(kClickHouseCommandObjects);
+  if (p.is(DialectType::Snowflake))
+    return std::ranges::find(kSnowflakeCommandObjects, upper) != std::end(kSnowflakeCommandObjects) ||
+           (upper == "FILE" && p.peek() && word_equals(p.peek()->text_view(), "FORMAT"));
+  return false;
+}
+
+// DROP W ... as one command text; FILE FORMAT keeps both words.
+ExprPtr drop_command(Parser& p, std::string upper) {
+  std::vector<TextPiece> pieces{{"DROP", TT::Drop}, {upper, p.current_type()}};
+  ++p.index;
+  if (upper == "FILE" && p.is(DialectType::Snowflake)) pieces.emplace_back("FORMAT", p.tokens[p.index++].token_type);
+  while (!p.at_end() && !p.at(TT::Semicolon)) {
+    const SourceToken& t = p.tokens[p.index++];
+    pieces.emplace_back(is_quoted_kind(t.token_type) ? render_quoted_token(p, t) : std::string(t.text_view()), t.token_type);
+  }
+  return node(Kind::Command, ast::Command{join_tokens_as_text(pieces)});
+}
+
+Result<ExprPtr> route_drop_object(Parser& p, std::vector<std::string> comments) {
+  switch (p.current_type()) {
+    case TT::Database: return parse_drop_database(p);
+    case TT::Schema: return parse_drop_schema(p);
+    case TT::Table: return parse_drop_table(p, std::move(comments), false);
+    case TT::Function: return parse_drop_routine<ast::DropFunction>(p, TT::Function, Kind::DropFunction);
+    case TT::Index: return parse_drop_index(p);
+    case TT::Materialized: ++p.index; return parse_drop_view(p, true);
+    case TT::Procedure: return parse_drop_routine<ast::DropProcedure>(p, TT::Procedure, Kind::DropProcedure);
+    case TT::Sequence: return parse_drop_named_object<ast::DropSequence>(p, TT::Sequence, Kind::DropSequence);
+    case TT::View: return parse_drop_view(p, false);
+    case TT::Namespace: return parse_drop_namespace(p);
+    case TT::Trigger: return parse_drop_trigger(p);
+    case TT::Type: return parse_drop_named_object<ast::DropType>(p, TT::Type, Kind::DropType);
+    case TT::Domain: return parse_drop_domain(p);
+    default: break;
+  }
+  const std::string upper = ascii_upper(p.current_text());
+  if (!p.at_end() && is_command_object(p, upper)) return drop_command(p, upper);
+  return std::unexpected(make_parse_error(
+      p, "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or NAMESPACE after DROP, got " +
+             std::string(tokens::token_type_name(p.current_type()))));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_drop_statement(Parser& p) {
+  std::vector<std::string> comments = current_token_comments(p);
+  TRY(expect_token(p, TT::Drop));
+  if (p.is(DialectType::ClickHouse) && p.consume(TT::Temporary)) {
+    if (p.at(TT::View)) return parse_drop_view(p, false);
+    return parse_drop_table(p, std::move(comments), false);
+  }
+  if (check_word(p, "ICEBERG") && p.peek_is(1, TT::Table)) {
+    ++p.index;
+    return parse_drop_table(p, std::move(comments), true);
+  }
+  return route_drop_object(p, std::move(comments));
+}
+
+Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_comments, bool iceberg) {
+  TRY(expect_token(p, TT::Table));
+  ast::DropTable drop;
+  drop.leading_comments = std::move(leading_comments);
+  drop.iceberg = iceberg;
+  const bool clickhouse = p.is(DialectType::ClickHouse);
+  drop.if_exists = match_if_exists(p);
+  if (!drop.if_exists && clickhouse && p.at(TT::If) && p.peek() && word_equals(p.peek()->text_view(), "EMPTY")) p.index += 2;
+  do drop.names.push_back(TRY(parse_table_ref(p)));
+  while (p.consume(TT::Comma));
+  if (p.consume(TT::Cascade)) {
+    drop.cascade_constraints = match_word(p, "CONSTRAINTS");
+    drop.cascade = !drop.cascade_constraints;
+  } else {
+    drop.restrict = p.consume(TT::Restrict);
+  }
+  drop.purge = match_word(p, "PURGE");
+  if (clickhouse) {
+    TRY(parse_on_cluster(p));
+    drop.sync = match_word(p, "SYNC");
+    if (!p.consume(TT::No)) match_word(p, "NO");
+    match_word(p, "DELAY");
+  }
+  return node(Kind::DropTable, std::move(drop));
+}
+
+Result<ExprPtr> parse_drop_index(Parser& p) {
+  TRY(expect_token(p, TT::Index));
+  ast::DropIndex drop;
+  drop.concurrently = match_word(p, "CONCURRENTLY");
+  drop.if_exists = match_if_exists(p);
+  drop.name = TRY(parse_table_ref(p));
+  if (p.consume(TT::On)) drop.table = TRY(parse_table_ref(p));
+  return node(Kind::DropIndex, std::move(drop));
+}
+
+Result<ExprPtr> parse_undrop_statement(Parser& p) {
+  ++p.index;
+  ast::Undrop undrop;
+  if (match_keyword_sequence(p, {"DYNAMIC", "TABLE"})) undrop.kind = "DYNAMIC TABLE";
+  else if (match_keyword_sequence(p, {"EXTERNAL", "VOLUME"})) undrop.kind = "EXTERNAL VOLUME";
+  else if (match_keyword_sequence(p, {"ICEBERG", "TABLE"})) undrop.kind = "ICEBERG TABLE";
+  else if (p.consume(TT::Database)) undrop.kind = "DATABASE";
+  else if (p.consume(TT::Schema)) undrop.kind = "SCHEMA";
+  else if (p.consume(TT::Table)) undrop.kind = "TABLE";
+  else if (match_any_keyword_text(p, {"ACCOUNT", "NOTEBOOK", "SNAPSHOT", "STREAMLIT", "TAG", "TYPE"}))
+    undrop.kind = ascii_upper(p.previous()->text_view());
+  else
+    return std::unexpected(make_parse_error(p, "Expected TABLE, SCHEMA, DATABASE, or Snowflake object kind after UNDROP"));
+  undrop.if_exists = match_if_exists(p);
+  undrop.name = TRY(parse_table_ref(p));
+  if (p.at(TT::Rename) && p.peek_is(1, TT::To)) {
+    p.index += 2;
+    undrop.rename_to = TRY(parse_table_ref(p));
+  }
+  return node(Kind::Undrop, std::move(undrop));
+}
+
+}  // namespace trelvane::parser

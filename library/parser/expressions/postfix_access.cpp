@@ -1,0 +1,210 @@
+// The "[" and "." arms of the postfix loop. Each replaces the loop's current expression and
+// lets the loop go on, so a.b[1].c(2) is built from the inside out.
+#include "parser/expressions/postfix_operators.h"
+
+#include "parser/core/names.h"
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+#include "parser/queries/query_clauses.h"
+
+namespace trelvane::parser {
+namespace {
+
+// The name of an Identifier, or of a Column without qualifier; empty otherwise.
+std::string_view unqualified_name(const ast::Expression& e) {
+  if (e.kind() == Kind::Identifier) return e.as<ast::Identifier>().name;
+  if (e.kind() == Kind::Column && !e.as<ast::Column>().table) return e.as<ast::Column>().name.name;
+  return {};
+}
+
+Result<ExprPtr> parse_nested_expression(Parser& p) { return parse_ternary_grown(p); }
+
+// ARRAY[...] and LIST[...], the cursor after "[".
+Result<ExprPtr> parse_array_constructor(Parser& p, bool list_keyword) {
+  ast::ArrayConstructor array;
+  array.use_list_keyword = list_keyword;
+  if (!p.consume(TT::RBracket)) {
+    array.expressions = TRY(parse_argument_expressions(p, 0));
+    TRY(expect_token(p, TT::RBracket));
+  }
+  return ast::make_node(Kind::ArrayFunc, std::move(array));
+}
+
+// MAP[k, v], or Materialize's MAP[k => v, ...], the cursor after "[".
+Result<ExprPtr> parse_map_literal(Parser& p) {
+  if (!p.is(DialectType::Materialize)) {
+    std::vector<ExprPtr> args;
+    args.push_back(TRY(parse_nested_expression(p)));
+    TRY(expect_token(p, TT::Comma));
+    args.push_back(TRY(parse_nested_expression(p)));
+    TRY(expect_token(p, TT::RBracket));
+    ExprPtr map = make_function_expr("MAP", std::move(args));
+    map->as<ast::Function>().use_bracket_syntax = true;
+    return map;
+  }
+  ast::Struct fields;
+  if (!p.consume(TT::RBracket)) {
+    do {
+      ExprPtr key = TRY(parse_nested_expression(p));
+      TRY(expect_token(p, TT::FArrow));
+      ExprPtr value = TRY(parse_nested_expression(p));
+      fields.fields.emplace_back(std::nullopt, make_binary(Kind::PropertyEQ, std::move(key), std::move(value)));
+    } while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RBracket));
+  }
+  return ast::make_node(Kind::ToMap, ast::ToMap{ast::make_node(Kind::Struct, std::move(fields))});
+}
+
+// One bound of a slice: nothing before ":" or "]", -1 for a "-" right before ":".
+Result<ExprPtr> parse_slice_bound(Parser& p) {
+  if (p.at(TT::RBracket) || p.at(TT::Colon)) return ExprPtr{};
+  if (p.at(TT::Dash) && p.peek_is(1, TT::Colon)) {
+    ++p.index;
+    return make_unary(Kind::Neg, make_number_literal("1"));
+  }
+  ++p.colon_path_off;
+  auto bound = try_parse_expression(p);
+  --p.colon_path_off;
+  return bound;
+}
+
+ExprPtr make_subscript(const Parser& p, ExprPtr operand, ExprPtr index) {
+  if (p.is(DialectType::Vertica)) {
+    ast::VerticaExpression::ArrayAccess access;
+    access.this_ = std::move(operand);
+    access.indices.push_back(std::move(index));
+    return ast::make_node(Kind::Vertica, ast::VerticaExpression{std::move(access)});
+  }
+  return ast::make_node(Kind::Subscript, ast::Subscript{std::move(operand), std::move(index)});
+}
+
+ExprPtr make_array_slice(const Parser& p, ExprPtr operand, ExprPtr start, ExprPtr end) {
+  if (p.is(DialectType::Vertica))
+    return ast::make_node(Kind::Vertica, ast::VerticaExpression{ast::VerticaExpression::ArraySlice{
+                                             std::move(operand), std::move(start), std::move(end)}});
+  return ast::make_node(Kind::ArraySlice, ast::ArraySlice{std::move(operand), std::move(start), std::move(end)});
+}
+
+// x[i], x[], x[a:b], x[a:b:s], the cursor after "[".
+Result<ExprPtr> parse_subscript_or_slice(Parser& p, ExprPtr operand) {
+  ExprPtr start, end, step;
+  bool slice = p.consume(TT::Colon);
+  if (!slice) {
+    start = TRY(parse_slice_bound(p));
+    slice = p.consume(TT::Colon);
+  }
+  if (slice) {
+    end = TRY(parse_slice_bound(p));
+    if (p.consume(TT::Colon)) step = TRY(parse_slice_bound(p));
+  }
+  TRY(expect_token(p, TT::RBracket));
+  if (!slice) return make_subscript(p, std::move(operand), start ? std::move(start) : make_null());
+  if (!step) return make_array_slice(p, std::move(operand), std::move(start), std::move(end));
+  if (p.is(DialectType::Vertica)) return std::unexpected(make_parse_error(p, "Vertica array slices do not support a step"));
+  ast::Slice s{std::move(start), std::move(end), std::move(step)};
+  return ast::make_node(Kind::Subscript, ast::Subscript{std::move(operand), ast::make_node(Kind::Slice, std::move(s))});
+}
+
+// The qualifier a star after "." takes from the expression before it; none for an expression
+// that names no table.
+std::optional<ast::Identifier> star_qualifier(const ast::Expression& left) {
+  std::optional<ast::Identifier> qualifier;
+  if (left.kind() == Kind::Column) {
+    const ast::Column& c = left.as<ast::Column>();
+    qualifier = c.table ? make_identifier(c.table->name + "." + c.name.name) : c.name;
+  } else if (left.kind() == Kind::Dot) {
+    qualifier = make_identifier(column_path_text(left));
+  }
+  if (qualifier) qualifier->span = name_expression_span(left);
+  return qualifier;
+}
+
+Result<ExprPtr> parse_qualified_star(Parser& p, ExprPtr left) {
+  ++p.index;  // the star
+  std::optional<ast::Identifier> qualifier = star_qualifier(*left);
+  if (!qualifier) return ast::make_node(Kind::Dot, ast::DotAccess{std::move(left), make_identifier("*"), {}});
+  ExprPtr star = TRY(parse_star_modifiers(p, std::move(qualifier), {}));
+  if (p.is(DialectType::ClickHouse)) return parse_clickhouse_column_modifiers(p, std::move(star));
+  return star;
+}
+
+// ClickHouse fields: t.-1, x.:name, x.^name.
+Result<ExprPtr> parse_clickhouse_field(Parser& p, ExprPtr left) {
+  std::string field;
+  if (p.at(TT::Dash)) {
+    field = "-" + std::string(p.tokens[p.index + 1].text_view());
+    p.index += 2;
+  } else {
+    field = std::string(p.tokens[p.index++].text_view());
+    if (p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)) field += p.tokens[p.index++].text_view();
+  }
+  return ast::make_node(Kind::Dot, ast::DotAccess{std::move(left), make_identifier(std::move(field)), {}});
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_bracket_postfix(Parser& p, ExprPtr operand) {
+  ++p.index;
+  const std::string_view name = unqualified_name(*operand);
+  if (!name.empty()) {
+    if (word_equals(name, "ARRAY") || word_equals(name, "LIST")) return parse_array_constructor(p, word_equals(name, "LIST"));
+    if (word_equals(name, "MAP") && !p.is(DialectType::ClickHouse)) return parse_map_literal(p);
+  }
+  return parse_subscript_or_slice(p, std::move(operand));
+}
+
+Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
+  ++p.index;
+  if (p.at_end()) return std::unexpected(make_parse_error(p, "Expected field name after dot"));
+  const TT t = p.current_type();
+  if (is_name_kind(t) || current_token_is_keyword(p)) {
+    const bool quoted = t == TT::QuotedIdentifier;
+    ast::Identifier field = identifier_from_token(p.tokens[p.index++], quoted);
+    if (quoted || !p.consume(TT::LParen))
+      return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
+    std::vector<ExprPtr> args;
+    if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
+    TRY(expect_token(p, TT::RParen));
+    return make_method_or_function_call(p, std::move(operand), std::move(field), std::move(args));
+  }
+  if (t == TT::Star) return parse_qualified_star(p, std::move(operand));
+  if (t == TT::Number) {
+    ast::Identifier field = make_identifier(std::string(p.tokens[p.index++].text_view()));
+    return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
+  }
+  if (p.is(DialectType::ClickHouse) &&
+      ((t == TT::Dash && p.peek_is(1, TT::Number)) || t == TT::Colon || t == TT::Caret))
+    return parse_clickhouse_field(p, std::move(operand));
+  return std::unexpected(make_parse_error(p, "Expected field name after dot"));
+}
+
+std::optional<ast::Span> name_expression_span(const ast::Expression& e) {
+  switch (e.kind()) {
+    case Kind::Identifier: return e.as<ast::Identifier>().span;
+    case Kind::Column: return e.as<ast::Column>().span;
+    case Kind::Dot: {
+      const ast::DotAccess& d = e.as<ast::DotAccess>();
+      const std::optional<ast::Span> left = d.this_ ? name_expression_span(*d.this_) : std::nullopt;
+      if (!left || !d.field.span) return std::nullopt;
+      return ast::Span{left->start, d.field.span->end, d.field.span->line, d.field.span->column};
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::string column_path_text(const ast::Expression& e) {
+  switch (e.kind()) {
+    case Kind::Identifier: return e.as<ast::Identifier>().name;
+    case Kind::Column: {
+      const ast::Column& c = e.as<ast::Column>();
+      return c.table ? c.table->name + "." + c.name.name : c.name.name;
+    }
+    case Kind::Dot: {
+      const ast::DotAccess& d = e.as<ast::DotAccess>();
+      return (d.this_ ? column_path_text(*d.this_) + "." : std::string()) + d.field.name;
+    }
+    default: return {};
+  }
+}
+
+}  // namespace trelvane::parser

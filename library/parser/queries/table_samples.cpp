@@ -1,0 +1,176 @@
+// Sampling clauses. The query form and the table-factor form share the method words, the
+// bucket form and the size with its unit; the query form also takes USING SAMPLE and needs no
+// parentheses, the table form has ClickHouse's and Teradata's SAMPLE without them.
+#include "parser/queries/table_suffixes.h"
+
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+
+namespace trelvane::parser {
+namespace {
+
+using Method = ast::SampleMethod;
+
+// ROW, BERNOULLI, SYSTEM, BLOCK or RESERVOIR before the size; absent when none is written.
+std::optional<Method> parse_method_word(Parser& p) {
+  switch (p.current_type()) {
+    case TT::Row: ++p.index; return Method::Row;
+    case TT::Bernoulli: ++p.index; return Method::Bernoulli;
+    case TT::System: ++p.index; return Method::System;
+    case TT::Block: ++p.index; return Method::Block;
+    default: break;
+  }
+  if (check_word(p, "RESERVOIR")) {
+    ++p.index;
+    return Method::Reservoir;
+  }
+  return std::nullopt;
+}
+
+// BUCKET n [OUT] [OF] d [ON field], the cursor after BUCKET.
+Result<ast::Sample> parse_bucket(Parser& p) {
+  ast::Sample s;
+  s.method = Method::Bucket;
+  s.explicit_method = true;
+  s.bucket_numerator = TRY(parse_guarded_operand(p));
+  match_word(p, "OUT");
+  p.consume(TT::Of);
+  s.bucket_denominator = TRY(parse_guarded_operand(p));
+  if (p.consume(TT::On)) s.bucket_field = TRY(parse_guarded_operand(p));
+  s.size = s.bucket_numerator;  // a copy
+  return s;
+}
+
+// The size with its ROWS or PERCENT unit; without a method word the unit chooses it.
+Result<void> parse_size_and_unit(Parser& p, ast::Sample& s, bool method_given, bool any_percent_token) {
+  s.size = TRY(parse_unary_expression(p));
+  if (p.consume(TT::Rows)) {
+    s.unit_after_size = true;
+    if (!method_given) s.method = Method::Row;
+  } else if (p.at(TT::Percent) && (any_percent_token || check_token_text(p, "PERCENT") || p.current_text() == "%")) {
+    ++p.index;
+    s.unit_after_size = true;
+    s.is_percent = true;
+    if (!method_given) s.method = Method::Percent;
+  }
+  return {};
+}
+
+// SEED (expr) or REPEATABLE (expr); nothing without either word.
+template <class ReadSeed>
+Result<void> parse_seed_clause(Parser& p, ast::Sample& s, ReadSeed&& read_seed) {
+  const bool seed_word = check_token_text(p, "SEED");
+  if (!match_any_keyword_text(p, {"SEED", "REPEATABLE"})) return {};
+  s.use_seed_keyword = seed_word;
+  TRY(expect_token(p, TT::LParen));
+  s.seed = TRY(read_seed());
+  TRY(expect_token(p, TT::RParen));
+  return {};
+}
+
+// USING SAMPLE n (method [, seed]).
+Result<void> parse_using_sample_options(Parser& p, ast::Sample& s) {
+  ++p.index;
+  if (p.consume(TT::Bernoulli) || match_word(p, "BERNOULLI")) {
+    s.method = Method::Bernoulli;
+  } else if (p.consume(TT::System) || match_word(p, "SYSTEM")) {
+    s.method = Method::System;
+  } else if (match_word(p, "RESERVOIR")) {
+    s.method = Method::Reservoir;
+  }
+  if (p.consume(TT::Comma)) s.seed = TRY(parse_ternary_grown(p));
+  TRY(expect_token(p, TT::RParen));
+  return {};
+}
+
+// ClickHouse SAMPLE n [OFFSET m], without parentheses.
+Result<ast::Sample> parse_clickhouse_sample(Parser& p) {
+  ast::Sample s;
+  s.use_sample_keyword = true;
+  s.size = TRY(parse_ternary_grown(p));
+  if (p.consume(TT::Offset)) s.offset = TRY(parse_ternary_grown(p));
+  return s;
+}
+
+// Teradata SAMPLE n [, m ...]: several sizes make a Tuple.
+Result<ast::Sample> parse_teradata_sample(Parser& p) {
+  ast::Sample s;
+  s.use_sample_keyword = true;
+  s.method = Method::Percent;
+  std::vector<ExprPtr> sizes;
+  do sizes.push_back(TRY(parse_unary_expression(p)));
+  while (p.consume(TT::Comma));
+  if (sizes.size() == 1) {
+    s.size = std::move(sizes.front());
+  } else {
+    s.size = ast::make_node(Kind::Tuple, ast::Tuple{std::move(sizes)});
+  }
+  return s;
+}
+
+}  // namespace
+
+Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
+  ast::Sample s;
+  if (p.consume(TT::TableSample)) {
+  } else if (p.consume(TT::Sample)) {
+    s.use_sample_keyword = true;
+  } else if (p.at(TT::Using) && p.peek_is(1, TT::Sample)) {
+    p.index += 2;
+    s.use_sample_keyword = s.is_using_sample = true;
+  } else {
+    return std::nullopt;
+  }
+  const std::optional<Method> method = parse_method_word(p);
+  const bool parenthesized = p.consume(TT::LParen);
+  if (match_word(p, "BUCKET")) {
+    ast::Sample bucket = TRY(parse_bucket(p));
+    bucket.use_sample_keyword = s.use_sample_keyword;
+    bucket.is_using_sample = s.is_using_sample;
+    if (parenthesized) TRY(expect_token(p, TT::RParen));
+    return bucket;
+  }
+  s.method = method.value_or(Method::Bernoulli);
+  TRY_VOID(parse_size_and_unit(p, s, method.has_value(), true));
+  if (parenthesized) TRY(expect_token(p, TT::RParen));
+  if (s.is_using_sample && p.at(TT::LParen)) {
+    TRY_VOID(parse_using_sample_options(p, s));
+  } else {
+    TRY_VOID(parse_seed_clause(p, s, [&] { return parse_ternary_grown(p); }));
+    if (s.is_using_sample && !method && !s.unit_after_size) s.method = Method::Reservoir;
+  }
+  if (s.is_using_sample && !method && s.unit_after_size) {
+    if (s.method == Method::Percent) s.method = Method::System;
+    if (s.method == Method::Row) s.method = Method::Reservoir;
+  }
+  s.explicit_method = s.method_before_size = true;
+  return s;
+}
+
+Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
+  ast::Sample s;
+  if (p.consume(TT::TableSample)) {
+  } else if (p.consume(TT::Sample)) {
+    s.use_sample_keyword = true;
+    if (p.is(DialectType::ClickHouse) && !p.at(TT::LParen)) return parse_clickhouse_sample(p);
+    if (p.is(DialectType::Teradata) && !p.at(TT::LParen)) return parse_teradata_sample(p);
+  } else {
+    return std::nullopt;
+  }
+  const std::optional<Method> method = parse_method_word(p);
+  TRY(expect_token(p, TT::LParen));
+  if (match_word(p, "BUCKET")) {
+    ast::Sample bucket = TRY(parse_bucket(p));
+    bucket.use_sample_keyword = s.use_sample_keyword;
+    TRY(expect_token(p, TT::RParen));
+    return bucket;
+  }
+  s.method = method.value_or(Method::Bernoulli);
+  TRY_VOID(parse_size_and_unit(p, s, method.has_value(), false));
+  TRY(expect_token(p, TT::RParen));
+  TRY_VOID(parse_seed_clause(p, s, [&] { return parse_expression(p); }));
+  s.explicit_method = s.method_before_size = method.has_value();
+  return s;
+}
+
+}  // namespace trelvane::parser

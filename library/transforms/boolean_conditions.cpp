@@ -1,0 +1,116 @@
+#include "transforms/boolean_conditions.h"
+
+#include "core/compound_builders.h"
+#include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/stack_growth.h"
+#include "traversal/transform.h"
+#include "transforms/statement_passes.h"
+
+namespace trelvane::transforms {
+namespace {
+
+using namespace ast;
+
+constexpr KindSet kPredicateKinds{
+    Kind::And,      Kind::Or,         Kind::Eq,          Kind::Neq,    Kind::Lt,     Kind::Lte,      Kind::Gt,
+    Kind::Gte,      Kind::Like,       Kind::ILike,       Kind::Not,    Kind::In,     Kind::Between,  Kind::IsNull,
+    Kind::IsTrue,   Kind::IsFalse,    Kind::Is,          Kind::Exists, Kind::RegexpLike, Kind::StartsWith,
+    Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Glob,     Kind::SimilarTo, Kind::Any, Kind::All,      Kind::EqualNull,
+};
+
+ExprPtr one_compared(Kind kind) { return make_paren(make_binary(kind, make_number_literal(1), make_number_literal(1))); }
+
+void repair(ExprPtr& slot) {
+  if (slot) slot = ensure_boolean_condition(std::move(slot));
+}
+
+// Each query part's own conditions; the walk that calls it reaches the nested ones.
+ExprPtr repair_conditions(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::Select: {
+      auto& s = node->as<Select>();
+      repair(s.prewhere);
+      if (s.where_clause) repair(s.where_clause->this_);
+      if (s.having) repair(s.having->this_);
+      if (s.qualify) repair(s.qualify->this_);
+      ensure_booleans_in_joins(s.joins);
+      break;
+    }
+    case Kind::JoinedTable: ensure_booleans_in_joins(node->as<JoinedTable>().joins); break;
+    case Kind::Update: {
+      auto& u = node->as<Update>();
+      if (u.where_clause) repair(u.where_clause->this_);
+      ensure_booleans_in_joins(u.table_joins);
+      ensure_booleans_in_joins(u.from_joins);
+      break;
+    }
+    case Kind::Delete: {
+      auto& d = node->as<Delete>();
+      if (d.where_clause) repair(d.where_clause->this_);
+      ensure_booleans_in_joins(d.joins);
+      break;
+    }
+    case Kind::Case: {
+      auto& c = node->as<Case>();
+      ensure_booleans_in_case_pairs(c.whens, static_cast<bool>(c.operand));
+      break;
+    }
+    default: break;
+  }
+  return node;
+}
+
+}  // namespace
+
+bool is_boolean_predicate(const Expression& node) noexcept {
+  const Expression* inner = without_parens(&node);
+  return inner && kPredicateKinds.contains(inner->kind());
+}
+
+ExprPtr ensure_boolean_condition(ExprPtr expression) {
+  return with_stack_growth([&]() -> ExprPtr {
+    switch (expression->kind()) {
+      case Kind::And:
+      case Kind::Or: {
+        auto& op = expression->as<BinaryOp>();
+        op.left = ensure_boolean_condition(std::move(op.left));
+        op.right = ensure_boolean_condition(std::move(op.right));
+        return std::move(expression);
+      }
+      case Kind::Not: repair(expression->as<UnaryOp>().this_); return std::move(expression);
+      case Kind::Paren: repair(expression->as<Paren>().this_); return std::move(expression);
+      case Kind::Boolean:
+        return expression->as<BooleanLiteral>().value_ ? one_compared(Kind::Eq)
+                                                        : make_paren(make_binary(Kind::Eq, make_number_literal(1),
+                                                                                 make_number_literal(0)));
+      default:
+        if (is_boolean_predicate(*expression)) return std::move(expression);
+        return make_binary(Kind::Neq, std::move(expression), make_number_literal(0));
+    }
+  });
+}
+
+ExprPtr ensure_booleans_in_query(ExprPtr tree) {
+  auto rewrite = [](ExprPtr node) -> Result<ExprPtr> { return repair_conditions(std::move(node)); };
+  Result<ExprPtr> result = traversal::transform_tree(std::move(tree), rewrite);
+  // The repair cannot fail; only the walker's kind checks could, and it keeps every kind.
+  return std::move(*result);
+}
+
+void ensure_booleans_in_joins(std::vector<Join>& joins) {
+  for (Join& join : joins) {
+    repair(join.on);
+    repair(join.match_condition);
+  }
+}
+
+void ensure_booleans_in_case_pairs(std::vector<std::tuple<ExprPtr, ExprPtr>>& pairs, bool has_operand) {
+  if (has_operand) return;
+  for (auto& pair : pairs) repair(std::get<0>(pair));
+}
+
+Result<ExprPtr> ensure_bools(ExprPtr statement) { return ensure_booleans_in_query(std::move(statement)); }
+
+}  // namespace trelvane::transforms

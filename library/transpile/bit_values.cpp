@@ -1,0 +1,308 @@
+#include "transpile/bit_values.h"
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/stack_growth.h"
+#include "traversal/rewrite_walk.h"
+#include "transforms/boolean_conditions.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using transforms::ensure_boolean_condition;
+using transforms::is_boolean_predicate;
+
+using Convert = Result<ExprPtr> (*)(ExprPtr);
+
+Result<void> convert(ExprPtr& slot, Convert how) {
+  if (!slot) return {};
+  Result<ExprPtr> result = how(std::move(slot));
+  if (!result) return std::unexpected(std::move(result.error()));
+  slot = std::move(*result);
+  return {};
+}
+
+template <class Items>
+Result<void> convert_each(Items& items, Convert how) {
+  for (ExprPtr& item : items)
+    if (auto r = convert(item, how); !r) return r;
+  return {};
+}
+
+Result<ExprPtr> nested_bit_value_rewrite(ExprPtr node);
+
+// Nested queries and casts of predicates converted; predicates elsewhere left alone.
+Result<ExprPtr> convert_nested_bit_values_guarded(ExprPtr expression) {
+  return with_stack_growth([&] { return traversal::walk(std::move(expression), nested_bit_value_rewrite); });
+}
+
+// The treatment of every condition position.
+Result<ExprPtr> condition_after_nested_bit_values(ExprPtr expression) {
+  auto nested = convert_nested_bit_values_guarded(std::move(expression));
+  if (!nested) return nested;
+  return ensure_boolean_condition(std::move(*nested));
+}
+
+Result<void> convert_ordered(std::vector<Ordered>& items) {
+  for (Ordered& item : items) {
+    if (auto r = convert(item.this_, predicate_to_bit_value); !r) return r;
+    if (!item.with_fill) continue;
+    for (ExprPtr* part : {&item.with_fill->from_, &item.with_fill->to, &item.with_fill->step,
+                          &item.with_fill->staleness, &item.with_fill->interpolate})
+      if (auto r = convert(*part, predicate_to_bit_value); !r) return r;
+  }
+  return {};
+}
+
+Result<void> map_window_spec_to_bit_values(Over& over) {
+  if (auto r = convert_each(over.partition_by, predicate_to_bit_value); !r) return r;
+  return convert_ordered(over.order_by);
+}
+
+bool is_cast_kind(Kind kind) { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }
+
+Result<ExprPtr> nested_bit_value_rewrite(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except: return predicate_to_bit_value_in_query(std::move(node));
+    case Kind::Select: return predicate_to_bit_value_in_select(std::move(node));
+    case Kind::Subquery:
+      if (auto r = convert(node->as<Subquery>().this_, predicate_to_bit_value_in_query); !r)
+        return std::unexpected(std::move(r.error()));
+      return node;
+    default: break;
+  }
+  if (is_cast_kind(node->kind()) && node->as<Cast>().this_ && is_boolean_predicate(*node->as<Cast>().this_))
+    if (auto r = convert(node->as<Cast>().this_, predicate_to_bit_value); !r) return std::unexpected(std::move(r.error()));
+  return node;
+}
+
+ExprPtr bit_value_cast(ExprPtr value) { return make_cast(std::move(value), DataType{DataType::Boolean{}}); }
+
+// CASE WHEN p THEN 1 [WHEN NOT p THEN 0] ELSE 0 / NULL END as a bit value.
+ExprPtr bit_value_of_predicate(ExprPtr predicate, bool three_valued) {
+  CaseBranches branches;
+  ExprPtr negated;
+  if (three_valued) {
+    negated = predicate;
+    if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
+    negated = make_not(std::move(negated));
+  }
+  branches.emplace_back(std::move(predicate), make_number_literal(1));
+  if (three_valued) branches.emplace_back(std::move(negated), make_number_literal(0));
+  return bit_value_cast(make_case(std::move(branches), three_valued ? make_null() : make_number_literal(0)));
+}
+
+Result<void> convert_case(Case& c) {
+  if (auto r = convert(c.operand, predicate_to_bit_value); !r) return r;
+  const bool searched = !c.operand;
+  for (auto& [when, then] : c.whens) {
+    if (auto r = convert(when, searched ? condition_after_nested_bit_values : predicate_to_bit_value); !r) return r;
+    if (auto r = convert(then, predicate_to_bit_value); !r) return r;
+  }
+  return convert(c.else_, predicate_to_bit_value);
+}
+
+Result<void> convert_by_kind(Expression& e) {
+  switch (e.kind()) {
+    case Kind::Alias: return convert(e.as<Alias>().this_, predicate_to_bit_value);
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: {
+      auto& c = e.as<Cast>();
+      if (auto r = convert(c.this_, predicate_to_bit_value); !r) return r;
+      if (auto r = convert(c.format, convert_nested_bit_values_guarded); !r) return r;
+      return convert(c.default_, predicate_to_bit_value);
+    }
+    case Kind::Case: return convert_case(e.as<Case>());
+    case Kind::WindowFunction: {
+      auto& w = e.as<WindowFunction>();
+      if (auto r = convert(w.this_, convert_nested_bit_values_guarded); !r) return r;
+      if (auto r = map_window_spec_to_bit_values(w.over); !r) return r;
+      return w.keep ? convert_ordered(w.keep->order_by) : Result<void>{};
+    }
+    case Kind::WithinGroup: {
+      auto& w = e.as<WithinGroup>();
+      if (auto r = convert(w.this_, convert_nested_bit_values_guarded); !r) return r;
+      return convert_ordered(w.order_by);
+    }
+    case Kind::IfFunc: {
+      auto& f = e.as<IfFunc>();
+      if (auto r = convert(f.condition, condition_after_nested_bit_values); !r) return r;
+      if (auto r = convert(f.true_value, predicate_to_bit_value); !r) return r;
+      return convert(f.false_value, predicate_to_bit_value);
+    }
+    default: return {};
+  }
+}
+
+bool has_own_conversion(Kind kind) {
+  switch (kind) {
+    case Kind::Alias:
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast:
+    case Kind::Case:
+    case Kind::WindowFunction:
+    case Kind::WithinGroup:
+    case Kind::IfFunc: return true;
+    default: return false;
+  }
+}
+
+bool is_row_value(const Expression* e) {
+  e = without_parens(e);
+  if (!e) return false;
+  if (e->kind() == Kind::Tuple) return e->as<Tuple>().expressions.size() >= 2;
+  return is_function_named(*e, "ROW") && e->as<Function>().args.size() >= 2;
+}
+
+bool is_query(const Expression* e) {
+  e = without_parens(e);
+  return e && (e->kind() == Kind::Select || e->kind() == Kind::Subquery);
+}
+
+Result<void> convert_select_clauses(Select& s) {
+  if (s.with)
+    for (Cte& cte : s.with->ctes)
+      if (auto r = convert(cte.this_, predicate_to_bit_value_in_query); !r) return r;
+  if (auto r = convert_each(s.expressions, predicate_to_bit_value); !r) return r;
+  if (s.from)
+    if (auto r = convert_each(s.from->expressions, convert_nested_bit_values_guarded); !r) return r;
+  for (Join& join : s.joins) {
+    if (auto r = convert(join.this_, convert_nested_bit_values_guarded); !r) return r;
+    if (auto r = convert(join.on, condition_after_nested_bit_values); !r) return r;
+    if (auto r = convert(join.match_condition, condition_after_nested_bit_values); !r) return r;
+    if (auto r = convert_each(join.pivots, convert_nested_bit_values_guarded); !r) return r;
+  }
+  for (LateralView& view : s.lateral_views)
+    if (auto r = convert(view.this_, convert_nested_bit_values_guarded); !r) return r;
+  if (auto r = convert(s.prewhere, condition_after_nested_bit_values); !r) return r;
+  if (s.where_clause)
+    if (auto r = convert(s.where_clause->this_, condition_after_nested_bit_values); !r) return r;
+  if (s.group_by)
+    if (auto r = convert_each(s.group_by->expressions, predicate_to_bit_value); !r) return r;
+  if (s.having)
+    if (auto r = convert(s.having->this_, condition_after_nested_bit_values); !r) return r;
+  if (s.qualify)
+    if (auto r = convert(s.qualify->this_, condition_after_nested_bit_values); !r) return r;
+  if (s.order_by)
+    if (auto r = convert_ordered(s.order_by->expressions); !r) return r;
+  if (s.distribute_by)
+    if (auto r = convert_each(s.distribute_by->expressions, predicate_to_bit_value); !r) return r;
+  if (s.cluster_by)
+    if (auto r = convert_ordered(s.cluster_by->expressions); !r) return r;
+  if (s.sort_by)
+    if (auto r = convert_ordered(s.sort_by->expressions); !r) return r;
+  if (s.limit_by)
+    if (auto r = convert_each(*s.limit_by, predicate_to_bit_value); !r) return r;
+  if (s.distinct_on)
+    if (auto r = convert_each(*s.distinct_on, predicate_to_bit_value); !r) return r;
+  if (s.sample)
+    for (ExprPtr* part : {&s.sample->size, &s.sample->seed, &s.sample->offset, &s.sample->bucket_numerator,
+                          &s.sample->bucket_denominator, &s.sample->bucket_field})
+      if (auto r = convert(*part, convert_nested_bit_values_guarded); !r) return r;
+  if (s.settings)
+    if (auto r = convert_each(*s.settings, convert_nested_bit_values_guarded); !r) return r;
+  if (auto r = convert(s.format, convert_nested_bit_values_guarded); !r) return r;
+  if (s.windows)
+    for (NamedWindow& window : *s.windows)
+      if (auto r = map_window_spec_to_bit_values(window.spec); !r) return r;
+  return {};
+}
+
+template <class SetOperation>
+Result<void> convert_set_operation(SetOperation& op, bool with_ctes) {
+  if (auto r = convert(op.left, predicate_to_bit_value_in_query); !r) return r;
+  if (auto r = convert(op.right, predicate_to_bit_value_in_query); !r) return r;
+  if (with_ctes && op.with)
+    for (Cte& cte : op.with->ctes)
+      if (auto r = convert(cte.this_, predicate_to_bit_value_in_query); !r) return r;
+  return {};
+}
+
+Result<ExprPtr> after(Result<void> outcome, ExprPtr& node) {
+  if (!outcome) return std::unexpected(std::move(outcome.error()));
+  return std::move(node);
+}
+
+}  // namespace
+
+bool predicate_may_yield_null(const Expression& e) noexcept {
+  switch (e.kind()) {
+    case Kind::Boolean:
+    case Kind::IsNull:
+    case Kind::IsTrue:
+    case Kind::IsFalse:
+    case Kind::Exists:
+    case Kind::NullSafeEq:
+    case Kind::NullSafeNeq:
+    case Kind::EqualNull: return false;
+    case Kind::And:
+    case Kind::Or: {
+      const auto& op = e.as<BinaryOp>();
+      if (op.left && predicate_may_yield_null(*op.left)) return true;
+      return op.right && predicate_may_yield_null(*op.right);
+    }
+    case Kind::Not: return e.as<UnaryOp>().this_ && predicate_may_yield_null(*e.as<UnaryOp>().this_);
+    case Kind::Paren: return e.as<Paren>().this_ && predicate_may_yield_null(*e.as<Paren>().this_);
+    default: return true;
+  }
+}
+
+bool is_row_subquery_comparison(const Expression& e) noexcept {
+  if (e.kind() == Kind::Eq || e.kind() == Kind::Neq) {
+    const auto& op = e.as<BinaryOp>();
+    return (is_row_value(op.left.get()) && is_query(op.right.get())) ||
+           (is_row_value(op.right.get()) && is_query(op.left.get()));
+  }
+  if (e.kind() != Kind::In) return false;
+  const auto& in = e.as<In>();
+  const bool query = is_query(in.query.get()) || (in.expressions.size() == 1 && is_query(in.expressions.front().get()));
+  return query && is_row_value(in.this_.get());
+}
+
+Result<ExprPtr> predicate_to_bit_value(ExprPtr e) {
+  return with_stack_growth([&]() -> Result<ExprPtr> {
+    if (e->kind() == Kind::Boolean) return bit_value_cast(std::move(e));
+    if (e->kind() == Kind::Paren && !is_boolean_predicate(*e)) {
+      // Every level of these parentheses would ask the same question of the same innermost
+      // expression: convert that one expression and keep the parentheses around it.
+      ExprPtr* innermost = &e->as<Paren>().this_;
+      while (*innermost && (*innermost)->kind() == Kind::Paren) innermost = &(*innermost)->as<Paren>().this_;
+      return after(convert(*innermost, predicate_to_bit_value), e);
+    }
+    if (is_boolean_predicate(*e)) {
+      const bool three_valued = predicate_may_yield_null(*e) && !is_row_subquery_comparison(*e);
+      auto condition = condition_after_nested_bit_values(std::move(e));
+      if (!condition) return condition;
+      return bit_value_of_predicate(std::move(*condition), three_valued);
+    }
+    if (e->kind() == Kind::Select) return predicate_to_bit_value_in_select(std::move(e));
+    if (e->kind() == Kind::Subquery) return after(convert(e->as<Subquery>().this_, predicate_to_bit_value_in_query), e);
+    if (has_own_conversion(e->kind())) return after(convert_by_kind(*e), e);
+    return convert_nested_bit_values_guarded(std::move(e));
+  });
+}
+
+Result<ExprPtr> predicate_to_bit_value_in_query(ExprPtr node) {
+  return with_stack_growth([&]() -> Result<ExprPtr> {
+    switch (node->kind()) {
+      case Kind::Select: return predicate_to_bit_value_in_select(std::move(node));
+      case Kind::Union: return after(convert_set_operation(node->as<Union>(), true), node);
+      case Kind::Intersect: return after(convert_set_operation(node->as<Intersect>(), false), node);
+      case Kind::Except: return after(convert_set_operation(node->as<Except>(), false), node);
+      case Kind::Subquery: return after(convert(node->as<Subquery>().this_, predicate_to_bit_value_in_query), node);
+      default: return convert_nested_bit_values_guarded(std::move(node));
+    }
+  });
+}
+
+Result<ExprPtr> predicate_to_bit_value_in_select(ExprPtr select) {
+  return after(convert_select_clauses(select->as<Select>()), select);
+}
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,125 @@
+#include "transpile/dialect_transform.h"
+
+#include <array>
+#include <span>
+
+#include "ast/ast_records.h"
+#include "core/node_classification.h"
+#include "traversal/rewrite_walk.h"
+#include "transforms/statement_passes.h"
+#include "transpile/grouping_and_like.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace transforms;
+using ast::ExprPtr;
+using D = DialectType;
+
+// PostgreSQL: a CREATE FUNCTION without a body writes its SET options with "=".
+Result<ExprPtr> postgres_function_set_options(ExprPtr statement) {
+  if (statement->kind() != ast::Kind::CreateFunction) return statement;
+  auto& create = statement->as<ast::CreateFunction>();
+  if (create.body) return statement;
+  for (ast::FunctionSetOption& option : create.set_options)
+    if (auto* value = std::get_if<ast::FunctionSetValue::Value>(&option.value_.v)) value->use_to = false;
+  return statement;
+}
+
+template <NodeRewrite Rewrite>
+Result<ExprPtr> walk_with(ExprPtr statement) {
+  return traversal::walk(std::move(statement), Rewrite);
+}
+
+Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk(std::move(s), rewrite_group_by_items); }
+
+template <D Dialect>
+Result<ExprPtr> group_by_distinct(ExprPtr s) {
+  return traversal::walk(std::move(s), [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
+}
+
+template <D Dialect>
+Result<ExprPtr> explode_for(ExprPtr s) {
+  return explode_to_unnest_join(std::move(s), Dialect);
+}
+
+Result<ExprPtr> starrocks_distinct_on(ExprPtr s) {
+  return traversal::walk(std::move(s), [](ExprPtr n) { return distinct_on_to_row_number(std::move(n), 0, D::StarRocks); });
+}
+
+// The chain of each dialect; a dialect without a row has none.
+struct Chain {
+  D dialect;
+  std::span<const StatementPass> passes;
+};
+
+constexpr StatementPass kPostgres[] = {wrap_qualify_in_derived_table, semi_anti_joins_to_exists,
+                                       walk_with<unnest_generate_series_to_subquery>, postgres_function_set_options};
+constexpr StatementPass kMySQL[] = {wrap_qualify_in_derived_table, split_full_join_into_union,
+                                    semi_anti_joins_to_exists, date_array_sources_to_recursive_cte};
+constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
+                                       explode_for<D::BigQuery>};
+constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
+constexpr StatementPass kDuckDB[] = {duckdb_explode_to_unnest, duckdb_like_any_all_passes};
+constexpr StatementPass kQualifyOnly[] = {wrap_qualify_in_derived_table};
+constexpr StatementPass kHive[] = {wrap_qualify_in_derived_table, hoist_nested_ctes};
+constexpr StatementPass kSpark[] = {wrap_qualify_in_derived_table, name_aliased_sources, unwrap_parenthesized_values,
+                                    hoist_nested_ctes};
+constexpr StatementPass kTrino[] = {wrap_qualify_in_derived_table, explode_for<D::Trino>};
+constexpr StatementPass kPresto[] = {wrap_qualify_in_derived_table, inline_named_windows, explode_for<D::Presto>};
+constexpr StatementPass kRedshift[] = {wrap_qualify_in_derived_table, inline_named_windows,
+                                       date_array_sources_to_recursive_cte};
+constexpr StatementPass kTSQL[] = {wrap_qualify_in_derived_table,       semi_anti_joins_to_exists,
+                                   group_by_items,                      group_by_distinct<D::TSQL>,
+                                   ensure_bools,                        date_array_sources_to_recursive_cte,
+                                   walk_with<clear_cte_materialization>, hoist_nested_ctes,
+                                   alias_derived_table_columns};
+constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
+constexpr StatementPass kDatabricks[] = {name_aliased_sources, unwrap_parenthesized_values, hoist_nested_ctes};
+constexpr StatementPass kStarRocks[] = {wrap_qualify_in_derived_table, expand_between_in_delete, starrocks_distinct_on,
+                                        date_array_sources_to_recursive_cte};
+constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
+                                     walk_with<clear_cte_materialization>, hoist_nested_ctes};
+constexpr StatementPass kVertica[] = {wrap_qualify_in_derived_table, semi_anti_joins_to_exists};
+
+constexpr Chain kChains[] = {
+    {D::PostgreSQL, kPostgres}, {D::MySQL, kMySQL},           {D::BigQuery, kBigQuery},   {D::Snowflake, kSnowflake},
+    {D::DuckDB, kDuckDB},       {D::SQLite, kQualifyOnly},    {D::Hive, kHive},           {D::Spark, kSpark},
+    {D::Trino, kTrino},         {D::Presto, kPresto},         {D::Redshift, kRedshift},   {D::TSQL, kTSQL},
+    {D::Oracle, kQualifyOnly},  {D::ClickHouse, kClickHouse}, {D::Databricks, kDatabricks}, {D::StarRocks, kStarRocks},
+    {D::Fabric, kFabric},       {D::Vertica, kVertica},
+};
+
+std::span<const StatementPass> chain_of(D dialect) {
+  for (const Chain& chain : kChains)
+    if (chain.dialect == dialect) return chain.passes;
+  return {};
+}
+
+}  // namespace
+
+Result<ExprPtr> run_statement_chain(DialectType dialect, ExprPtr statement) {
+  for (StatementPass pass : chain_of(dialect)) {
+    Result<ExprPtr> next = pass(std::move(statement));
+    if (!next) return next;
+    statement = std::move(*next);
+  }
+  return statement;
+}
+
+Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits) {
+  if (auto checked = check_ast_limits_for_generation(*statement, limits); !checked)
+    return std::unexpected(std::move(checked.error()));
+  Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
+                                                        : run_statement_chain(dialect.dialect_type, std::move(statement));
+  if (!chained) return chained;
+  // Nodes that record the dialect they were read in, and schema-qualified calls of user
+  // functions, keep their form; their children are still transformed.
+  return traversal::walk(std::move(*chained), [&](ExprPtr node) -> Result<ExprPtr> {
+    if (source_dialect_of(*node)) return node;
+    if (node->kind() == ast::Kind::Function && !node->as<ast::Function>().qualified_name.empty()) return node;
+    return dialect.transform(std::move(node));
+  });
+}
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,115 @@
+#include "transpile/grouping_and_like.h"
+
+#include <algorithm>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "transforms/grouping_constructs.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using transforms::GroupingSet;
+
+bool contains(const GroupingSet& set, const ExprPtr& e) {
+  return std::ranges::any_of(set, [&](const ExprPtr& x) { return x == e; });
+}
+
+// The sets of L times the sets of one item, each row's own columns first.
+std::vector<GroupingSet> product(const std::vector<GroupingSet>& rows, const std::vector<GroupingSet>& item_sets) {
+  std::vector<GroupingSet> out;
+  out.reserve(rows.size() * item_sets.size());
+  for (const GroupingSet& row : rows)
+    for (const GroupingSet& set : item_sets) {
+      GroupingSet combined = row;
+      for (const ExprPtr& e : set)
+        if (!contains(combined, e)) combined.push_back(e);
+      out.push_back(std::move(combined));
+    }
+  return out;
+}
+
+ExprPtr grouping_sets_item(std::vector<GroupingSet> sets) {
+  Function call;
+  call.name = "GROUPING SETS";
+  for (GroupingSet& set : sets) {
+    Tuple tuple;
+    tuple.expressions = std::move(set);
+    call.args.push_back(make_node(Kind::Tuple, std::move(tuple)));
+  }
+  return make_node(Kind::Function, std::move(call));
+}
+
+bool has_only_marker(const Paren& p) {
+  return p.trailing_comments.size() == 1 && p.trailing_comments.front() == transforms::kLikeAllMarker;
+}
+
+}  // namespace
+
+ExprPtr rewrite_group_by_items(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  auto& group_by = node->as<Select>().group_by;
+  if (group_by)
+    for (ExprPtr& item : group_by->expressions) item = transforms::rewrite_grouping_construct(std::move(item));
+  return node;
+}
+
+Result<ExprPtr> expand_group_by_distinct(ExprPtr node, DialectType dialect) {
+  if (node->kind() != Kind::Select) return node;
+  auto& group_by = node->as<Select>().group_by;
+  if (!group_by || group_by->all != false) return node;
+  std::vector<GroupingSet> rows(1);
+  bool constructs_seen = false;
+  for (const ExprPtr& item : group_by->expressions) {
+    auto sets = transforms::grouping_sets_of_item(*item, dialect);
+    if (!sets) return std::unexpected(std::move(sets.error()));
+    std::vector<GroupingSet> item_sets;
+    if (*sets) {
+      constructs_seen = true;
+      item_sets = std::move(**sets);
+    } else {
+      item_sets.push_back(GroupingSet{item});
+    }
+    if (!item_sets.empty() && rows.size() > transforms::kMaxGroupingSets / item_sets.size())
+      return std::unexpected(transforms::grouping_sets_limit_error(dialect));
+    rows = product(rows, item_sets);
+  }
+  if (!constructs_seen) return node;
+  std::vector<GroupingSet> kept;
+  for (GroupingSet& row : rows)
+    if (std::ranges::find(kept, row) == kept.end()) kept.push_back(std::move(row));
+  group_by->expressions.clear();
+  group_by->expressions.push_back(grouping_sets_item(std::move(kept)));
+  group_by->all.reset();
+  return node;
+}
+
+ExprPtr expand_like_any_all(ExprPtr node) {
+  const Kind kind = node->kind();
+  if (kind == Kind::Like || kind == Kind::ILike) {
+    const auto& like = node->as<LikeOp>();
+    if (!like.quantifier || (*like.quantifier != "ANY" && *like.quantifier != "ALL") || !like.right) return node;
+    std::vector<ExprPtr> patterns = transforms::like_pattern_list(*like.right);
+    if (patterns.empty()) return node;
+    return transforms::combine_likes(like, std::move(patterns), kind, *like.quantifier == "ALL");
+  }
+  if (kind == Kind::And) {
+    auto& op = node->as<BinaryOp>();
+    for (ExprPtr* side : {&op.left, &op.right})
+      if (*side && (*side)->kind() == Kind::Or) *side = make_paren(std::move(*side));
+  } else if (kind == Kind::Or) {
+    auto& op = node->as<BinaryOp>();
+    for (ExprPtr* side : {&op.left, &op.right})
+      if (*side && (*side)->kind() == Kind::Paren && has_only_marker((*side)->as<Paren>()))
+        (*side)->as<Paren>().trailing_comments.clear();
+  }
+  return node;
+}
+
+ExprPtr strip_like_all_marker(ExprPtr node) {
+  if (node->kind() != Kind::Paren || !has_only_marker(node->as<Paren>())) return node;
+  return std::move(node->as<Paren>().this_);
+}
+
+}  // namespace trelvane::transpile

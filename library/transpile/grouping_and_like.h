@@ -1,0 +1,25 @@
+// Rewrites that spell out GROUP BY DISTINCT over grouping constructs (T-SQL, Fabric) and
+// quantified LIKE (DuckDB), run as walks by those dialects' transform chains.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transpile {
+
+// Every GROUP BY item of a select as a grouping node when it is a CUBE, ROLLUP or GROUPING
+// SETS call.
+ast::ExprPtr rewrite_group_by_items(ast::ExprPtr node);
+
+// GROUP BY DISTINCT with grouping constructs as one GROUPING SETS list without repeated
+// sets; beyond 4096 sets an `Unsupported` error naming `dialect`.
+Result<ast::ExprPtr> expand_group_by_distinct(ast::ExprPtr node, DialectType dialect);
+
+// x LIKE ANY (p1, p2) as x LIKE p1 OR x LIKE p2, LIKE ALL as an AND chain; parentheses
+// keep an OR chain whole under AND, and an AND chain whole under OR.
+ast::ExprPtr expand_like_any_all(ast::ExprPtr node);
+// The parentheses that only marked an expanded LIKE ALL chain are removed.
+ast::ExprPtr strip_like_all_marker(ast::ExprPtr node);
+
+}  // namespace trelvane::transpile

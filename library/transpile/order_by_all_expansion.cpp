@@ -1,0 +1,101 @@
+#include "transpile/order_by_all_expansion.h"
+
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/dialect_families.h"
+#include "core/text_case.h"
+#include "dialects/order_by_all.h"
+#include "traversal/children.h"
+#include "transpile/shared_predicates.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+
+// Targets with ORDER BY ALL of their own.
+constexpr DialectSet kOrderByAllTargets{D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks};
+
+// An aggregate anywhere in the projection outside nested queries.
+bool projects_aggregate(const std::vector<ExprPtr>& projections) {
+  std::vector<const Expression*> stack;
+  for (const ExprPtr& p : projections) stack.push_back(p.get());
+  while (!stack.empty()) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (node->kind() == Kind::Select || node->kind() == Kind::Subquery || node->kind() == Kind::Exists) continue;
+    if (is_aggregate_function(*node)) return true;
+    traversal::push_child_refs(*node, stack);
+  }
+  return false;
+}
+
+bool is_order_by_all(const ast::OptionalBox<OrderBy>& order_by) {
+  if (!order_by || order_by->expressions.size() != 1) return false;
+  const ExprPtr& item = order_by->expressions.front().this_;
+  return item && item->kind() == Kind::Var && ascii_iequals(item->as<Var>().this_, "all");
+}
+
+// Whether a SELECT's ORDER BY ALL must become positional for `target`.
+bool select_needs_expansion(const Select& select, D target) {
+  const bool distinct_on_bound = select.distinct_on && !select.distinct_on->empty() && target != D::PostgreSQL &&
+                                 target != D::DuckDB;
+  if (target == D::Snowflake) return distinct_on_bound || projects_aggregate(select.expressions);
+  if (kOrderByAllTargets.contains(target)) return distinct_on_bound;
+  return true;
+}
+
+std::optional<std::size_t> select_column_count(const Select& select) {
+  if (select.expressions.empty() || any_projection_is_star(select.expressions)) return std::nullopt;
+  return select.expressions.size();
+}
+
+template <class Query>
+Result<ExprPtr> expand_set_operation(ExprPtr node, D source, D target) {
+  auto& query = node->as<Query>();
+  if (!is_order_by_all(query.order_by)) return node;
+  std::optional<std::size_t> count = query.left ? projection_column_count(*query.left) : std::nullopt;
+  if constexpr (std::is_same_v<Query, Union>)
+    if (query.by_name) count.reset();
+  if (auto r = expand_order_by_all_items(query.order_by, count, source, target); !r) return std::unexpected(r.error());
+  return node;
+}
+
+}  // namespace
+
+Result<ExprPtr> expand_order_by_all(ExprPtr node, D source, D target) {
+  const bool target_lacks_it = !kOrderByAllTargets.contains(target);
+  switch (node->kind()) {
+    case Kind::Select: {
+      auto& select = node->as<Select>();
+      if (!is_order_by_all(select.order_by) || !select_needs_expansion(select, target)) return node;
+      if (auto r = expand_order_by_all_items(select.order_by, select_column_count(select), source, target); !r)
+        return std::unexpected(r.error());
+      return node;
+    }
+    case Kind::Union: return target_lacks_it ? expand_set_operation<Union>(std::move(node), source, target) : std::move(node);
+    case Kind::Intersect:
+      return target_lacks_it ? expand_set_operation<Intersect>(std::move(node), source, target) : std::move(node);
+    case Kind::Except: return target_lacks_it ? expand_set_operation<Except>(std::move(node), source, target) : std::move(node);
+    case Kind::Subquery: {
+      auto& subquery = node->as<Subquery>();
+      if (!target_lacks_it || !is_order_by_all(subquery.order_by)) return node;
+      auto count = subquery.this_ ? projection_column_count(*subquery.this_) : std::nullopt;
+      if (auto r = expand_order_by_all_items(subquery.order_by, count, source, target); !r)
+        return std::unexpected(r.error());
+      return node;
+    }
+    case Kind::DataType: {
+      auto& type = node->as<DataType>();
+      if (source == D::DuckDB &&
+          (std::holds_alternative<DataType::Char>(type.v) || std::holds_alternative<DataType::VarChar>(type.v)))
+        type = DataType{DataType::Text{}};
+      return node;
+    }
+    default: return node;
+  }
+}
+
+}  // namespace trelvane::transpile

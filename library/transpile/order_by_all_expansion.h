@@ -1,0 +1,15 @@
+// ORDER BY ALL (Snowflake, DuckDB, Spark, ClickHouse, Databricks) as positional ordering for
+// targets that lack it, or refused where the projection's column count is unknown.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transpile {
+
+// One node of the walk: selects, set operations and subqueries with ORDER BY ALL; and, from
+// DuckDB, CHAR and VARCHAR types as TEXT.
+Result<ast::ExprPtr> expand_order_by_all(ast::ExprPtr node, DialectType source, DialectType target);
+
+}  // namespace trelvane::transpile

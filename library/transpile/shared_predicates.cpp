@@ -1,0 +1,179 @@
+#include "transpile/shared_predicates.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "traversal/children.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+
+constexpr KindSet kAggregateKinds{
+    Kind::AggregateFunction, Kind::Count, Kind::Sum, Kind::Avg, Kind::Min, Kind::Max, Kind::GroupConcat,
+    Kind::StringAgg, Kind::ListAgg, Kind::ArrayAgg, Kind::CountIf, Kind::SumIf, Kind::Stddev, Kind::StddevPop,
+    Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp, Kind::Median, Kind::Mode, Kind::First,
+    Kind::Last, Kind::AnyValue, Kind::ApproxDistinct, Kind::ApproxCountDistinct, Kind::ApproxPercentile,
+    Kind::Percentile, Kind::LogicalAnd, Kind::LogicalOr, Kind::Skewness, Kind::ArrayConcatAgg,
+    Kind::ArrayUniqueAgg, Kind::BoolXorAgg, Kind::PercentileCont, Kind::PercentileDisc, Kind::JsonArrayAgg,
+    Kind::JsonObjectAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::ParameterizedAgg,
+    Kind::ArgMax, Kind::ArgMin, Kind::ApproxTopK, Kind::ApproxTopKAccumulate, Kind::ApproxTopKCombine,
+    Kind::ApproxTopSum, Kind::ApproxQuantiles, Kind::Minhash, Kind::Grouping, Kind::GroupingId,
+    Kind::AnonymousAggFunc, Kind::CombinedAggFunc, Kind::CombinedParameterizedAgg, Kind::HashAgg, Kind::Hll,
+    Kind::AIAgg, Kind::ObjectAgg, Kind::JSONObjectAgg, Kind::JSONBObjectAgg, Kind::JSONArrayAgg, Kind::Quantile,
+    Kind::ApproxQuantile, Kind::RegrValx, Kind::RegrValy, Kind::RegrAvgy, Kind::RegrAvgx, Kind::RegrCount,
+    Kind::RegrIntercept, Kind::RegrR2, Kind::RegrSxx, Kind::RegrSxy, Kind::RegrSyy, Kind::RegrSlope, Kind::Corr,
+    Kind::CovarSamp, Kind::CovarPop,
+};
+
+// _0, _12, _+3: an underscore, an optional plus, then digits that fit 64 bits unsigned.
+bool is_positional_name(std::string_view name) {
+  if (name.size() < 2 || name.front() != '_') return false;
+  std::string_view digits = name.substr(1);
+  if (digits.front() == '+') digits.remove_prefix(1);
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  std::uint64_t value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+const Expression* without_aliases_and_parens(const Expression* e) {
+  while (e && (e->kind() == Kind::Alias || e->kind() == Kind::Paren))
+    e = e->kind() == Kind::Alias ? e->as<Alias>().this_.get() : e->as<Paren>().this_.get();
+  return e;
+}
+
+bool is_columns_call(const Expression& e) {
+  if (e.kind() == Kind::Columns) return true;
+  if (e.kind() == Kind::MethodCall) return ascii_iequals(e.as<MethodCall>().method.name, "COLUMNS");
+  return is_function_named(e, "COLUMNS") && !e.as<Function>().quoted && e.as<Function>().qualified_name.empty();
+}
+
+bool is_query_boundary(Kind kind) { return kind == Kind::Select || kind == Kind::Subquery || kind == Kind::Exists; }
+
+// A star, or COLUMNS(...) anywhere in the projection outside nested queries.
+bool projects_unknown_columns(const Expression& projection) {
+  const Expression* inner = without_aliases_and_parens(&projection);
+  if (!inner) return false;
+  if (inner->kind() == Kind::Star) return true;
+  std::vector<const Expression*> stack{inner};
+  while (!stack.empty()) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (is_columns_call(*node)) return true;
+    if (is_query_boundary(node->kind())) continue;
+    traversal::push_child_refs(*node, stack);
+  }
+  return false;
+}
+
+bool is_constant_item(const Expression* e) {
+  while (e && e->kind() == Kind::Neg) e = e->as<UnaryOp>().this_.get();
+  if (!e) return false;
+  switch (e->kind()) {
+    case Kind::Literal:
+    case Kind::Boolean:
+    case Kind::Cast:
+    case Kind::Array:
+    case Kind::Struct:
+    case Kind::ArrayFunc:
+    case Kind::StructFunc: return true;
+    default: return is_call_named_any(*e, {"NOW", "ROW", "STRUCT", "CURRENT_DATE", "CURRENT_TIMESTAMP"});
+  }
+}
+
+// (ROW_NUMBER() OVER (...) - 1)
+bool is_row_number_minus_one(const Expression& e) {
+  if (e.kind() != Kind::Paren) return false;
+  const Expression* inner = e.as<Paren>().this_.get();
+  if (!inner || inner->kind() != Kind::Sub) return false;
+  const auto& sub = inner->as<BinaryOp>();
+  if (!sub.left || sub.left->kind() != Kind::WindowFunction || !sub.right) return false;
+  const Expression* call = sub.left->as<WindowFunction>().this_.get();
+  return call && is_call_named(*call, "ROW_NUMBER") && number_literal_text(*sub.right) == "1";
+}
+
+void rewrite_in_place(ExprPtr& slot) {
+  if (slot) slot = row_number_offset_to_range(std::move(slot));
+}
+
+}  // namespace
+
+bool is_aggregate_function(const Expression& node) noexcept { return kAggregateKinds.contains(node.kind()); }
+
+bool is_percentile_cont_or_disc(const Expression& node) noexcept {
+  return node.kind() == Kind::PercentileCont || node.kind() == Kind::PercentileDisc ||
+         is_call_named_any(node, {"PERCENTILE_CONT", "PERCENTILE_DISC"});
+}
+
+bool is_mode_aggregate(const Expression& node) noexcept {
+  return node.kind() == Kind::Mode || is_call_named(node, "MODE");
+}
+
+bool is_hypothetical_rank_name(std::string_view name) noexcept {
+  return name_in(name, {"RANK", "DENSE_RANK", "CUME_DIST", "PERCENT_RANK"});
+}
+
+bool all_in_expression_list(std::span<const ExprPtr> items, std::span<const ExprPtr> list) {
+  return std::ranges::all_of(items, [&](const ExprPtr& item) {
+    return std::ranges::any_of(list, [&](const ExprPtr& element) {
+      const ExprPtr& compared = element->kind() == Kind::Alias ? element->as<Alias>().this_ : element;
+      return compared == item;
+    });
+  });
+}
+
+bool any_struct_with_positional_fields(std::span<const ExprPtr> items) {
+  return std::ranges::any_of(items, [](const ExprPtr& item) {
+    if (!item || item->kind() != Kind::Struct) return false;
+    return std::ranges::all_of(item->as<Struct>().fields, [](const auto& field) {
+      const auto& name = std::get<0>(field);
+      return !name || is_positional_name(*name);
+    });
+  });
+}
+
+bool any_projection_is_star(std::span<const ExprPtr> projections) {
+  return std::ranges::any_of(projections, [](const ExprPtr& p) { return p && projects_unknown_columns(*p); });
+}
+
+bool all_items_constant(std::span<const ExprPtr> items) {
+  return std::ranges::all_of(items, [](const ExprPtr& item) { return is_constant_item(item.get()); });
+}
+
+ExprPtr row_number_offset_to_range(ExprPtr e) {
+  return with_stack_growth([&]() -> ExprPtr {
+    switch (e->kind()) {
+      case Kind::Paren: rewrite_in_place(e->as<Paren>().this_); break;
+      case Kind::Alias: rewrite_in_place(e->as<Alias>().this_); break;
+      case Kind::Case: {
+        auto& c = e->as<Case>();
+        for (auto& [when, then] : c.whens) {
+          rewrite_in_place(when);
+          rewrite_in_place(then);
+        }
+        rewrite_in_place(c.else_);
+        break;
+      }
+      case Kind::Sub:
+      case Kind::Gte: rewrite_in_place(e->as<BinaryOp>().left); break;
+      case Kind::Mod: {
+        auto& mod = e->as<BinaryOp>();
+        if (mod.left && is_row_number_minus_one(*mod.left)) mod.left = make_column("range");
+        break;
+      }
+      default: break;
+    }
+    return std::move(e);
+  });
+}
+
+}  // namespace trelvane::transpile

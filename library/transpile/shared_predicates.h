@@ -1,0 +1,36 @@
+// Small tests over nodes and lists that several checks and passes of the transpile stage
+// share, and the DuckDB range-source rewrite of a projection.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::transpile {
+
+// The node's kind is an aggregate kind (a generic `function` call never is).
+bool is_aggregate_function(const ast::Expression& node) noexcept;
+bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;
+bool is_mode_aggregate(const ast::Expression& node) noexcept;
+// RANK, DENSE_RANK, CUME_DIST or PERCENT_RANK.
+bool is_hypothetical_rank_name(std::string_view name) noexcept;
+
+// Every item is structurally equal to an element of `list` (an aliased element compared by
+// its expression). True for no items.
+bool all_in_expression_list(std::span<const ast::ExprPtr> items, std::span<const ast::ExprPtr> list);
+// Some item is a `struct` whose named fields all have positional names (_0, _12, _+3).
+bool any_struct_with_positional_fields(std::span<const ast::ExprPtr> items);
+// Some projection is a star, or holds COLUMNS(...) outside nested queries.
+bool any_projection_is_star(std::span<const ast::ExprPtr> projections);
+// Every expression is constant-like: a literal, boolean, cast, array or struct literal, or a
+// call of NOW, ROW, STRUCT, CURRENT_DATE or CURRENT_TIMESTAMP (negations looked through).
+bool all_items_constant(std::span<const ast::ExprPtr> items);
+
+// (ROW_NUMBER() OVER (...) - 1) % n, in a projection over the RANGE table function, as
+// range % n (looking through aliases, parentheses, CASE branches and the left side of - and
+// >=); every other expression unchanged.
+ast::ExprPtr row_number_offset_to_range(ast::ExprPtr expression);
+
+}  // namespace trelvane::transpile

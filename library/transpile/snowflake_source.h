@@ -1,0 +1,23 @@
+// Snowflake function semantics carried to other dialects: the time of day, REPEAT counts,
+// and random numbers and the generators of Snowflake's distribution functions.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+
+namespace trelvane::transpile {
+
+// CURRENT_TIME() as LOCALTIME (its precision kept for ClickHouse only).
+ast::ExprPtr snowflake_time_to_localtime(ast::ExprPtr node, DialectType target);
+// REPEAT(' ', n) as REPEAT(' ', CAST(n AS BIGINT)) for DuckDB.
+ast::ExprPtr cast_repeat_count_to_bigint(ast::ExprPtr node);
+// A seeded RANDOM generator argument of ZIPF, NORMAL, UNIFORM, RANDSTR as RANDOM(seed).
+ast::ExprPtr seeded_rand_to_random_call(ast::ExprPtr node);
+// RANDOM() as a random BIGINT over the whole range, as Snowflake's; the generator arguments
+// of ZIPF, NORMAL and UNIFORM stay plain RANDOM().
+ast::ExprPtr random_to_bigint_range(ast::ExprPtr node);
+
+// CAST(-9.223372036854776E+18 + RANDOM() * (9.223372036854776e+18 - -9.223372036854776E+18) AS BIGINT)
+ast::ExprPtr bigint_range_random_expression();
+
+}  // namespace trelvane::transpile

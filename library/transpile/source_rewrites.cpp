@@ -1,0 +1,75 @@
+#include "transpile/source_rewrites.h"
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "normalization/later_passes.h"
+#include "traversal/rewrite_walk.h"
+#include "transpile/postgres_tsql_checks.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+
+Result<void> rewrite_default(ExprPtr& slot) {
+  if (!slot) return {};
+  auto rewritten = traversal::walk(std::move(slot), quoted_name_to_string);
+  if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+  slot = std::move(*rewritten);
+  return {};
+}
+
+Result<void> rewrite_column_defaults(ColumnDef& column) {
+  if (auto r = rewrite_default(column.default_); !r) return r;
+  for (ColumnConstraint& constraint : column.constraints)
+    if (auto* value = std::get_if<ColumnConstraint::Default>(&constraint.v))
+      if (auto r = rewrite_default(value->value); !r) return r;
+  return {};
+}
+
+}  // namespace
+
+ExprPtr collapse_tsql_json_fallback(ExprPtr node) {
+  if (!is_function_named(*node, "ISNULL")) return node;
+  auto& args = node->as<Function>().args;
+  if (args.size() != 2 || !is_function_named(*args[0], "JSON_QUERY") || !is_function_named(*args[1], "JSON_VALUE"))
+    return node;
+  return std::move(args[0]);
+}
+
+ExprPtr postgres_function_cast(ExprPtr node, DialectType target) {
+  if (node->kind() != Kind::Function) return node;
+  auto& f = node->as<Function>();
+  if (f.args.size() != 1 || f.distinct || f.use_bracket_syntax || f.quoted || f.name.find('.') != std::string::npos)
+    return node;
+  auto type = postgres_type_name_to_data_type(f.name);
+  if (!type) return node;
+  ExprPtr cast = make_cast(std::move(f.args.front()), std::move(*type));
+  if (kTsqlFamily.contains(target)) return normalization::tsql_cast_for_target(std::move(cast));
+  return cast;
+}
+
+Result<ExprPtr> sqlite_quoted_defaults(ExprPtr node) {
+  if (node->kind() == Kind::CreateTable) {
+    for (ColumnDef& column : node->as<CreateTable>().columns)
+      if (auto r = rewrite_column_defaults(column); !r) return std::unexpected(std::move(r.error()));
+  } else if (node->kind() == Kind::ColumnDef) {
+    if (auto r = rewrite_column_defaults(node->as<ColumnDef>()); !r) return std::unexpected(std::move(r.error()));
+  }
+  return node;
+}
+
+ExprPtr quoted_name_to_string(ExprPtr node) {
+  if (node->kind() == Kind::Identifier && node->as<Identifier>().quoted)
+    return make_string_literal(std::move(node->as<Identifier>().name));
+  if (node->kind() == Kind::Column) {
+    auto& column = node->as<Column>();
+    if (!column.table && column.name.quoted && !column.join_mark) return make_string_literal(std::move(column.name.name));
+  }
+  return node;
+}
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,20 @@
+// Source idioms that mean something else, or nothing, in other dialects: T-SQL's JSON
+// fallback, PostgreSQL's type names used as functions, SQLite's double-quoted default texts.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transpile {
+
+// ISNULL(JSON_QUERY(...), JSON_VALUE(...)) as the JSON_QUERY call alone.
+ast::ExprPtr collapse_tsql_json_fallback(ast::ExprPtr node);
+// INT4(x) as CAST(x AS INT) (T-SQL and Fabric write it their own way).
+ast::ExprPtr postgres_function_cast(ast::ExprPtr node, DialectType target);
+// Column defaults of CREATE TABLE and column definitions: quoted names become texts.
+Result<ast::ExprPtr> sqlite_quoted_defaults(ast::ExprPtr node);
+// A quoted identifier, or a quoted column name without qualifier, as a string literal.
+ast::ExprPtr quoted_name_to_string(ast::ExprPtr node);
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,230 @@
+#include "transpile/stage.h"
+
+#include "core/dialect_families.h"
+#include "normalization/later_passes.h"
+#include "normalization/normalize.h"
+#include "traversal/rewrite_walk.h"
+#include "transforms/statement_passes.h"
+#include "transpile/aggregate_filter.h"
+#include "transpile/bit_values.h"
+#include "transpile/boolean_text.h"
+#include "transpile/compatibility.h"
+#include "transpile/dialect_transform.h"
+#include "transpile/order_by_all_expansion.h"
+#include "transpile/postgres_format.h"
+#include "transpile/postgres_text_functions.h"
+#include "transpile/postgres_tsql_checks.h"
+#include "transpile/row_values.h"
+#include "transpile/semantics_checks.h"
+#include "transpile/snowflake_date_array.h"
+#include "transpile/snowflake_source.h"
+#include "transpile/source_rewrites.h"
+#include "transpile/stage_rewrites.h"
+#include "transpile/target_finishing.h"
+#include "transpile/tsql_expressions.h"
+#include "transpile/tsql_select_finishing.h"
+#include "transpile/type_rewrites.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using ast::ExprPtr;
+using D = DialectType;
+using Ctx = StageContext;
+using traversal::walk;
+
+using Condition = bool (*)(const Ctx&);
+using Step = Result<ExprPtr> (*)(const Ctx&, ExprPtr);
+
+// One row of the stage: when it runs, and what it does with the statement.
+struct StageStep {
+  Condition applies;
+  Step run;
+};
+
+// A check leaves the statement as it is, or ends the stage.
+Result<ExprPtr> after_check(Result<void> outcome, ExprPtr& statement) {
+  if (!outcome) return std::unexpected(std::move(outcome.error()));
+  return std::move(statement);
+}
+
+template <class... Walks>
+Result<ExprPtr> walks(ExprPtr statement, Walks... rewrites) {
+  Result<ExprPtr> result = std::move(statement);
+  ((result = result ? walk(std::move(*result), rewrites) : std::move(result)), ...);
+  return result;
+}
+
+bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
+bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.target()); }
+bool postgres_to_tsql(const Ctx& c) {
+  return kPostgresFamily.contains(c.source()) && kTsqlFamily.contains(c.target());
+}
+// A target of the T-SQL family reached from outside it.
+bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
+
+// The stage's steps in their fixed order. The generation of the text (and, for pretty
+// Snowflake output, its finishing) follows the last row.
+constexpr StageStep kStageSteps[] = {
+    // 1. HANA source: constructs without a verified mapping are refused.
+    {[](const Ctx& c) { return c.source() == D::HANA && c.configured_target() != D::HANA; },
+     [](const Ctx& c, ExprPtr s) { return after_check(check_hana_source_semantics(*s, c.configured_target()), s); }},
+    // 2. Vertica source: its ordering items; BigQuery COUNTIF for a Vertica target.
+    {[](const Ctx& c) { return c.source() == D::Vertica && c.target() != D::Vertica; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return normalization::normalize_vertica_ordering(std::move(n), c.target()); });
+     }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::Vertica; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), normalization::bigquery_countif_for_vertica); }},
+    // 3-4. Vertica on either side.
+    {[](const Ctx& c) { return c.source() == D::Vertica || c.target() == D::Vertica; },
+     [](const Ctx& c, ExprPtr s) { return after_check(check_vertica_locking(*s, c.source(), c.target()), s); }},
+    {[](const Ctx& c) { return (c.source() == D::Vertica || c.target() == D::Vertica) && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return after_check(check_vertica_semantics(*s, c.source(), c.target()), s); }},
+    // 5. DuckDB's integer division.
+    {[](const Ctx& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
+     }},
+    // 6. ORDER BY ALL.
+    {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); });
+     }},
+    // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
+    {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse && c.strict(); },
+     [](const Ctx& c, ExprPtr s) {
+       return after_check(collect_clickhouse_setting_notes(*s, c.source(), c.target(), c.options), s);
+     }},
+    {[](const Ctx& c) { return postgres_to_tsql(c) && c.strict(); },
+     [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_regexp_predicates(*s, c.target()), s); }},
+    {[](const Ctx& c) { return c.source() != c.target() && kTsqlFamily.contains(c.target()) && c.strict(); },
+     [](const Ctx& c, ExprPtr s) { return after_check(collect_tsql_json_returning_notes(*s, c.target(), c.options), s); }},
+    {[](const Ctx&) { return true; },
+     [](const Ctx& c, ExprPtr s) {
+       return after_check(check_postgres_to_tsql_unsupported(*s, c.source(), c.target(), c.options), s);
+     }},
+    // 11. The source dialect's own transforms.
+    {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard); }},
+    // 12-15. Source idioms.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() != D::Snowflake; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return snowflake_time_to_localtime(std::move(n), c.target()); });
+     }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) {
+       return walks(std::move(s), cast_repeat_count_to_bigint, seeded_rand_to_random_call, random_to_bigint_range);
+     }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::name_struct_fields_in_arrays); }},
+    // 16. Normalization.
+    {[](const Ctx&) { return true; },
+     [](const Ctx& c, ExprPtr s) {
+       return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict());
+     }},
+    // 17-25. Rewrites chosen by the pair of dialects.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), tsql_select_value_rewrite); }},
+    {[](const Ctx& c) { return kPostgresFamily.contains(c.source()) && !kPostgresFamily.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return postgres_function_cast(std::move(n), c.target()); });
+     }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), fabric_type_fixes); }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::bigquery_unnest_sources_for_duckdb); }},
+    {[](const Ctx& c) {
+       return c.source() == D::BigQuery &&
+              target_is(c, {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena});
+     },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::bigquery_comma_unnest_joins); }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::BigQuery, D::Redshift}); },
+     [](const Ctx& c, ExprPtr s) {
+       auto joined = walk(std::move(s), transforms::bigquery_comma_unnest_joins_native);
+       if (!joined || c.target() != D::Redshift) return joined;
+       return walk(std::move(*joined), transforms::bigquery_sources_for_redshift);
+     }},
+    {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::alias_unnest_column); }},
+    // 26-29. Target forms of DISTINCT ON, date arrays, UNNEST and trailing set-operation clauses.
+    {[](const Ctx&) { return true; },
+     [](const Ctx& c, ExprPtr s) { return transforms::distinct_on_for_target(std::move(s), c.target(), c.source()); }},
+    {[](const Ctx& c) { return c.target() == D::Snowflake; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_generate_date_array_for_snowflake); }},
+    {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::unnest_sources_to_lateral_views); }},
+    {[](const Ctx& c) { return target_is(c, {D::TSQL, D::ClickHouse}); },
+     [](const Ctx&, ExprPtr s) { return transforms::move_trailing_order_limit_to_union(std::move(s)); }},
+    // 30-37. PostgreSQL and other sources carried to T-SQL and Fabric.
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), boolean_text_and_comparison); }},
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), count_to_count_big); }},
+    {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return predicate_to_bit_value_in_query(std::move(s)); }},
+    {postgres_to_tsql,
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return rewrite_postgres_format(std::move(n), c.target()); });
+     }},
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), clear_table_only_flags); }},
+    // 38. The target dialect's own transforms.
+    {[](const Ctx&) { return true; },
+     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard); }},
+    // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
+    // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::wrap_grouped_percentile); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), trim_to_ltrim_rtrim); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
+    {[](const Ctx& c) { return c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), interval_cast_to_varchar_max); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
+    // 47. What the target still cannot express.
+    {[](const Ctx&) { return true; },
+     [](const Ctx& c, ExprPtr s) {
+       return after_check(check_target_compatibility(*s, c.source(), c.target(), c.options), s);
+     }},
+};
+
+}  // namespace
+
+DialectType StageContext::configured_target() const noexcept {
+  return write.generator_config->target_dialect.value_or(DialectType::Generic);
+}
+
+bool StageContext::strict() const noexcept {
+  return options.unsupported_level == UnsupportedLevel::Raise ||
+         options.unsupported_level == UnsupportedLevel::Immediate;
+}
+
+Result<std::string> transform_and_generate(const StageContext& context, ExprPtr statement,
+                                           std::vector<std::string>& warnings) {
+  for (const StageStep& step : kStageSteps) {
+    if (!step.applies(context)) continue;
+    Result<ExprPtr> next = step.run(context, std::move(statement));
+    if (!next) return std::unexpected(std::move(next.error()));
+    statement = std::move(*next);
+  }
+  auto text = generate_for_target(context.write, *statement, context.source(), context.options, warnings);
+  if (text && context.options.pretty && context.target() == D::Snowflake)
+    return fix_pretty_snowflake_flatten_text(std::move(*text));
+  return text;
+}
+
+}  // namespace trelvane::transpile

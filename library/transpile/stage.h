@@ -1,0 +1,33 @@
+// The per-statement transform stage: one statement carried from the source dialect to SQL
+// text in the target dialect through a fixed sequence of checks and rewrites.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "dialects/dialect.h"
+#include "transpile/transpile.h"
+
+namespace trelvane::transpile {
+
+struct StageContext {
+  const Dialect& read;
+  const Dialect& write;
+  const TranspileOptions& options;
+
+  DialectType source() const noexcept { return read.dialect_type; }
+  DialectType target() const noexcept { return write.dialect_type; }
+  // The target the write dialect's generator settings name (none counts as generic).
+  DialectType configured_target() const noexcept;
+  // The unsupported level is raise or immediate.
+  bool strict() const noexcept;
+};
+
+// The generated text of the statement, or the first failing step's error. At the warn level
+// the generator's unsupported messages are appended to `warnings`.
+Result<std::string> transform_and_generate(const StageContext& context, ast::ExprPtr statement,
+                                           std::vector<std::string>& warnings);
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,19 @@
+// The two rewrites that belong to the transform stage itself.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transpile {
+
+// DuckDB's a // b for other targets. Integer operands keep // where the target's own integer
+// division truncates the same way, and are refused elsewhere; with a float or decimal
+// operand the quotient is FLOOR(a / NULLIF(b, 0)) (the left side cast to DOUBLE when neither
+// is float), which keeps DuckDB's flooring; operands of unknown type are refused.
+Result<ast::ExprPtr> rewrite_duckdb_integer_division(ast::ExprPtr node, DialectType target);
+
+// PostgreSQL's ONLY (no inherited tables) has no T-SQL form.
+ast::ExprPtr clear_table_only_flags(ast::ExprPtr node);
+
+}  // namespace trelvane::transpile

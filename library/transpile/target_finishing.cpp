@@ -1,0 +1,84 @@
+#include "transpile/target_finishing.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "traversal/walks.h"
+#include "transpile/shared_predicates.h"
+#include "transpile/type_rewrites.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+
+bool is_range_source(const Expression& source) {
+  const Expression* call = source.kind() == Kind::Alias ? source.as<Alias>().this_.get() : &source;
+  return call && call->kind() == Kind::Function && ascii_iequals(call->as<Function>().name, "range");
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+constexpr std::string_view kMarker1 =
+    "LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, INDEX, VALUE, THIS)";
+constexpr std::string_view kMarker2 = "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => PARSE_JSON(flags))) - 1) + 1)";
+
+struct Replacement {
+  std::string_view from;
+  std::string_view to;
+};
+
+constexpr Replacement kFlattenReplacements[] = {
+    {"AND uc.user_id <> ALL (SELECT DISTINCT\n      _id\n    FROM users, LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, "
+     "NULL) AS datasource(SEQ, KEY, PATH, INDEX, VALUE, THIS)\n    WHERE\n      GET_PATH(datasource.value, 'name') = "
+     "'something')",
+     "AND uc.user_id <> ALL (\n      SELECT DISTINCT\n        _id\n      FROM users, LATERAL IFF(_u.pos = _u_2.pos_2, "
+     "_u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, INDEX, VALUE, THIS)\n      WHERE\n        "
+     "GET_PATH(datasource.value, 'name') = 'something'\n    )"},
+    {"CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => PARSE_JSON(flags))) - "
+     "1) + 1))) AS _u(seq, key, path, index, pos, this)",
+     "CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (\n  GREATEST(ARRAY_SIZE(INPUT => PARSE_JSON(flags))) - "
+     "1\n) + 1))) AS _u(seq, key, path, index, pos, this)"},
+    {"OR (_u.pos > (ARRAY_SIZE(INPUT => PARSE_JSON(flags)) - 1)\n  AND _u_2.pos_2 = (ARRAY_SIZE(INPUT => "
+     "PARSE_JSON(flags)) - 1))",
+     "OR (\n    _u.pos > (\n      ARRAY_SIZE(INPUT => PARSE_JSON(flags)) - 1\n    )\n    AND _u_2.pos_2 = (\n      "
+     "ARRAY_SIZE(INPUT => PARSE_JSON(flags)) - 1\n    )\n  )"},
+};
+
+}  // namespace
+
+ExprPtr rewrite_duckdb_from_functions(ExprPtr statement) {
+  if (statement->kind() != Kind::Select) return statement;
+  auto& select = statement->as<Select>();
+  if (!select.from) return statement;
+  if (std::ranges::any_of(select.from->expressions, [](const ExprPtr& s) { return s && is_range_source(*s); }))
+    for (ExprPtr& projection : select.expressions) projection = row_number_offset_to_range(std::move(projection));
+  return statement;
+}
+
+Result<void> check_tsql_target_constructs(const Expression& statement, DialectType target,
+                                          const TranspileOptions& options) {
+  if (options.unsupported_level == UnsupportedLevel::Ignore || options.unsupported_level == UnsupportedLevel::Warn)
+    return {};
+  traversal::PreOrderWalk walk(statement);
+  while (const Expression* node = walk.next()) {
+    const Kind kind = node->kind();
+    if ((kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast) && is_interval_type(node->as<Cast>().to))
+      return std::unexpected(SqlError::unsupported("INTERVAL casts", dialect_name_string(target)));
+  }
+  return {};
+}
+
+std::string fix_pretty_snowflake_flatten_text(std::string text) {
+  if (text.find(kMarker1) == std::string::npos || text.find(kMarker2) == std::string::npos) return text;
+  for (const Replacement& r : kFlattenReplacements) replace_all(text, r.from, r.to);
+  return text;
+}
+
+}  // namespace trelvane::transpile

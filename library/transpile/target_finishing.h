@@ -1,0 +1,22 @@
+// Finishing steps near the end of the stage, each for one target: DuckDB's RANGE table
+// function sources, INTERVAL casts refused for strict T-SQL and Fabric, and pretty Snowflake
+// text around LATERAL FLATTEN re-indented.
+#pragma once
+
+#include <string>
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "transpile/transpile.h"
+
+namespace trelvane::transpile {
+
+// A SELECT reading FROM range(...): its projections through row_number_offset_to_range.
+ast::ExprPtr rewrite_duckdb_from_functions(ast::ExprPtr statement);
+// At raise and immediate, "INTERVAL casts" anywhere in the statement are refused.
+Result<void> check_tsql_target_constructs(const ast::Expression& statement, DialectType target,
+                                          const TranspileOptions& options);
+// Three fixed fragments of pretty Snowflake output replaced by their re-indented forms.
+std::string fix_pretty_snowflake_flatten_text(std::string text);
+
+}  // namespace trelvane::transpile

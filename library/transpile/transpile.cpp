@@ -1,0 +1,91 @@
+#include "transpile/transpile.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "generator/core/generator.h"
+#include "parser/core/parse_entry.h"
+#include "tokens/tokenizer.h"
+#include "transpile/compatibility.h"
+#include "transpile/stage.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using tokens::TokenType;
+
+// ClickHouse nests far deeper in practice: with every limit at its default, either side
+// being ClickHouse raises the tree depth and call nesting limits.
+TranspileOptions adjust_limits(TranspileOptions options, DialectType read, DialectType write) {
+  const bool clickhouse = read == DialectType::ClickHouse || write == DialectType::ClickHouse;
+  if (clickhouse && options.complexity_guard == default_guard_options())
+    options.complexity_guard = default_guard_options_for(DialectType::ClickHouse);
+  return options;
+}
+
+// SQLite has no vector distance operators; PostgreSQL's pgvector ones are refused before
+// parsing, as they would otherwise be read as other operators.
+Result<void> refuse_pgvector_operators(std::string_view sql, const Dialect& read) {
+  auto tokens = tokens::tokenize_sql(*read.tokenizer_config, sql);
+  if (!tokens) return std::unexpected(std::move(tokens.error()));
+  const auto& list = *tokens;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const TokenType type = list[i].token_type;
+    if (type == TokenType::Lt && i + 2 < list.size() && list[i + 1].token_type == TokenType::Tilde &&
+        list[i + 2].token_type == TokenType::Gt)
+      return std::unexpected(SqlError::unsupported("PostgreSQL pgvector Hamming distance operator <~>", "SQLite"));
+    if (type == TokenType::NullsafeEq)
+      return std::unexpected(SqlError::unsupported("PostgreSQL pgvector cosine distance operator <=>", "SQLite"));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read, const Dialect& write,
+                                      const TranspileOptions& given) {
+  const DialectType source = read.dialect_type;
+  const DialectType target = write.dialect_type;
+  const TranspileOptions options = adjust_limits(given, source, target);
+  if (source == DialectType::PostgreSQL && target == DialectType::SQLite)
+    if (auto refused = refuse_pgvector_operators(sql, read); !refused) return std::unexpected(std::move(refused.error()));
+  auto statements = parse_sql_with_guard(read, sql, options.complexity_guard);
+  if (!statements) return std::unexpected(std::move(statements.error()));
+  TranspileOutput output;
+  output.texts.reserve(statements->size());
+  const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
+  const StageContext context{read, write, options};
+  for (ast::ExprPtr& statement : *statements) {
+    Result<std::string> text;
+    if (both_generic) {
+      auto compatible = check_target_compatibility(*statement, source, target, options);
+      text = compatible ? generate_for_target(write, *statement, source, options, output.warnings)
+                        : Result<std::string>(std::unexpected(std::move(compatible.error())));
+      statement = nullptr;
+    } else {
+      text = transform_and_generate(context, std::move(statement), output.warnings);
+    }
+    if (!text) return std::unexpected(std::move(text.error()));
+    output.texts.push_back(std::move(*text));
+  }
+  return output;
+}
+
+Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
+                                        const TranspileOptions& options, std::vector<std::string>& warnings) {
+  GeneratorConfig config = write.config_provider ? write.config_provider(statement) : *write.generator_config;
+  config.complexity_guard = options.complexity_guard;
+  config.pretty = options.pretty;
+  config.unsupported_level = options.unsupported_level;
+  config.max_unsupported = static_cast<std::uint32_t>(
+      std::clamp<std::uint64_t>(options.max_unsupported, 1, std::numeric_limits<std::uint32_t>::max()));
+  config.source_dialect = source;
+  gen::Generator generator(std::make_shared<const GeneratorConfig>(std::move(config)));
+  auto text = gen::generate_sql_text(generator, statement);
+  if (text && options.unsupported_level == UnsupportedLevel::Warn)
+    for (std::string& message : generator.unsupported_messages) warnings.push_back(std::move(message));
+  return text;
+}
+
+}  // namespace trelvane::transpile

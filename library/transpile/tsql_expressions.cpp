@@ -1,0 +1,249 @@
+#include "transpile/tsql_expressions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "traversal/rewrite_walk.h"
+#include "transpile/string_literals.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+
+// CASE WHEN a <= b THEN a ELSE b END (LEAST) or with >= (GREATEST).
+ExprPtr two_way_case(Kind comparison, const ExprPtr& a, const ExprPtr& b) {
+  CaseBranches branches;
+  branches.emplace_back(make_binary(comparison, a, b), a);
+  return make_case(std::move(branches), b);
+}
+
+Result<void> overlaps_in(ExprPtr& slot) {
+  if (!slot) return {};
+  auto rewritten = traversal::walk(std::move(slot), overlaps_to_comparisons);
+  if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+  slot = std::move(*rewritten);
+  return {};
+}
+
+Result<void> rewrite_select_conditions(Select& select) {
+  if (!select.top && !select.offset && select.fetch)
+    if (auto top = fetch_with_ties_to_top(*select.fetch)) {
+      select.top = std::move(*top);
+      select.fetch.reset();
+    }
+  if (select.where_clause)
+    if (auto r = overlaps_in(select.where_clause->this_); !r) return r;
+  if (select.having)
+    if (auto r = overlaps_in(select.having->this_); !r) return r;
+  if (select.qualify)
+    if (auto r = overlaps_in(select.qualify->this_); !r) return r;
+  for (Join& join : select.joins) {
+    if (auto r = overlaps_in(join.on); !r) return r;
+    if (auto r = overlaps_in(join.match_condition); !r) return r;
+  }
+  return {};
+}
+
+ExprPtr date_part_var(std::string text) { return make_node(Kind::Var, Var{std::move(text)}); }
+
+ExprPtr date_bucket(std::pair<std::string, ExprPtr> parts, std::vector<ExprPtr> rest) {
+  std::vector<ExprPtr> args;
+  args.push_back(date_part_var(std::move(parts.first)));
+  args.push_back(std::move(parts.second));
+  for (ExprPtr& e : rest) args.push_back(std::move(e));
+  return make_function_expr("DATE_BUCKET", std::move(args));
+}
+
+struct UnitWord {
+  std::string_view word;
+  std::string_view unit;
+};
+
+constexpr UnitWord kIntervalUnitWords[] = {
+    {"W", "WEEK"},       {"WK", "WEEK"},        {"WW", "WEEK"},          {"WKS", "WEEK"},         {"WEEK", "WEEK"},
+    {"WEEKS", "WEEK"},   {"D", "DAY"},          {"DD", "DAY"},           {"DAY", "DAY"},          {"DAYS", "DAY"},
+    {"H", "HOUR"},       {"HH", "HOUR"},        {"HR", "HOUR"},          {"HRS", "HOUR"},         {"HOUR", "HOUR"},
+    {"HOURS", "HOUR"},   {"N", "MINUTE"},       {"MI", "MINUTE"},        {"MIN", "MINUTE"},       {"MINS", "MINUTE"},
+    {"MINUTE", "MINUTE"}, {"MINUTES", "MINUTE"}, {"S", "SECOND"},        {"SS", "SECOND"},        {"SEC", "SECOND"},
+    {"SECS", "SECOND"},  {"SECOND", "SECOND"},  {"SECONDS", "SECOND"},   {"MS", "MILLISECOND"},   {"MSEC", "MILLISECOND"},
+    {"MSECS", "MILLISECOND"}, {"MILLISEC", "MILLISECOND"}, {"MILLISECS", "MILLISECOND"},
+    {"MILLISECOND", "MILLISECOND"}, {"MILLISECONDS", "MILLISECOND"},
+};
+
+std::optional<std::string_view> unit_of_interval(const Interval& interval) {
+  if (!interval.unit) return std::nullopt;
+  const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&interval.unit->v);
+  if (!simple) return std::nullopt;
+  switch (simple->unit) {
+    case IntervalUnit::Week: return "WEEK";
+    case IntervalUnit::Day: return "DAY";
+    case IntervalUnit::Hour: return "HOUR";
+    case IntervalUnit::Minute: return "MINUTE";
+    case IntervalUnit::Second: return "SECOND";
+    case IntervalUnit::Millisecond: return "MILLISECOND";
+    default: return std::nullopt;
+  }
+}
+
+// The interval-text reader: unit and positive count, both present.
+std::optional<std::pair<std::string, ExprPtr>> stride_from_text(std::string_view text) {
+  auto parts = parse_interval_text(text);
+  if (!parts) return std::nullopt;
+  ExprPtr count = positive_integer_literal(parts->second);
+  if (!count) return std::nullopt;
+  return std::make_pair(std::move(parts->first), std::move(count));
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+std::optional<Top> fetch_with_ties_to_top(const Fetch& fetch) {
+  if (!fetch.with_ties) return std::nullopt;
+  Top top;
+  top.this_ = fetch.count;
+  top.percent = fetch.percent;
+  top.with_ties = true;
+  top.parenthesized = true;
+  return top;
+}
+
+std::optional<std::pair<std::string, std::string>> parse_interval_text(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && is_space(text[at])) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !is_space(text[end])) ++end;
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  if (words.size() != 2) return std::nullopt;
+  for (const UnitWord& entry : kIntervalUnitWords)
+    if (ascii_iequals(words[1], entry.word)) return std::make_pair(std::string(entry.unit), std::string(words[0]));
+  return std::nullopt;
+}
+
+ExprPtr positive_integer_literal(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return nullptr;
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || negative || value <= 0) return nullptr;
+  return make_number_literal(value);
+}
+
+std::optional<std::pair<std::string, ExprPtr>> date_bin_stride_parts(const Expression& stride) {
+  if (auto text = plain_string_literal_text(stride)) return stride_from_text(*text);
+  if (stride.kind() != Kind::Interval) return std::nullopt;
+  const auto& interval = stride.as<Interval>();
+  if (!interval.this_) return std::nullopt;
+  if (!interval.unit) {
+    if (auto text = plain_string_literal_text(*interval.this_)) return stride_from_text(*text);
+    return std::nullopt;
+  }
+  auto unit = unit_of_interval(interval);
+  if (!unit) return std::nullopt;
+  const Expression& value = *interval.this_;
+  if (value.kind() == Kind::Literal) {
+    auto text = plain_string_literal_text(value);
+    if (!text) text = number_literal_text(value);
+    if (!text) return std::nullopt;
+    ExprPtr count = positive_integer_literal(*text);
+    if (!count) return std::nullopt;
+    return std::make_pair(std::string(*unit), std::move(count));
+  }
+  return std::make_pair(std::string(*unit), copy_node(value));
+}
+
+Result<ExprPtr> tsql_select_value_rewrite(ExprPtr node) {
+  if (node->kind() == Kind::Select) {
+    if (auto r = rewrite_select_conditions(node->as<Select>()); !r) return std::unexpected(std::move(r.error()));
+    return node;
+  }
+  if (is_function_named(*node, "date_bin")) {
+    auto& args = node->as<Function>().args;
+    if (args.size() < 2 || args.size() > 3) return node;
+    auto parts = date_bin_stride_parts(*args[0]);
+    if (!parts) return node;
+    std::vector<ExprPtr> rest;
+    for (std::size_t i = 1; i < args.size(); ++i) rest.push_back(std::move(args[i]));
+    return date_bucket(std::move(*parts), std::move(rest));
+  }
+  if (node->kind() == Kind::DateBin) {
+    auto& bin = node->as<DateBin>();
+    if (bin.unit || bin.zone || !bin.this_) return node;
+    auto parts = date_bin_stride_parts(*bin.this_);
+    if (!parts) return node;
+    std::vector<ExprPtr> rest;
+    rest.push_back(std::move(bin.expression));
+    if (bin.origin) rest.push_back(std::move(bin.origin));
+    return date_bucket(std::move(*parts), std::move(rest));
+  }
+  return node;
+}
+
+ExprPtr overlaps_to_comparisons(ExprPtr node) {
+  if (node->kind() != Kind::Overlaps) return node;
+  auto& o = node->as<OverlapsExpr>();
+  const ExprPtr *ls, *le, *rs, *re;
+  if (o.left_start && o.left_end && o.right_start && o.right_end) {
+    ls = &o.left_start, le = &o.left_end, rs = &o.right_start, re = &o.right_end;
+  } else {
+    auto pair = [](const ExprPtr& e) {
+      return e && e->kind() == Kind::Tuple && e->as<Tuple>().expressions.size() == 2 ? &e->as<Tuple>().expressions
+                                                                                      : nullptr;
+    };
+    auto* left = pair(o.this_);
+    auto* right = pair(o.expression);
+    if (!left || !right) return node;
+    ls = &(*left)[0], le = &(*left)[1], rs = &(*right)[0], re = &(*right)[1];
+  }
+  ExprPtr first = make_binary(Kind::Lte, two_way_case(Kind::Lte, *ls, *le), two_way_case(Kind::Gte, *rs, *re));
+  ExprPtr second = make_binary(Kind::Lte, two_way_case(Kind::Lte, *rs, *re), two_way_case(Kind::Gte, *ls, *le));
+  return make_binary(Kind::And, std::move(first), std::move(second));
+}
+
+ExprPtr trim_to_ltrim_rtrim(ExprPtr node) {
+  if (node->kind() != Kind::Trim) return node;
+  auto& trim = node->as<TrimFunc>();
+  if (trim.characters) trim.characters = strip_string_literal_casts(std::move(trim.characters));
+  if (trim.characters && trim.position != TrimPosition::Both) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(trim.this_));
+    args.push_back(std::move(trim.characters));
+    return make_function_expr(trim.position == TrimPosition::Leading ? "LTRIM" : "RTRIM", std::move(args));
+  }
+  if (trim.position_explicit && trim.characters) {
+    trim.sql_standard_syntax = true;
+    trim.position_explicit = false;
+  }
+  return node;
+}
+
+ExprPtr count_to_count_big(ExprPtr node) {
+  if (node->kind() != Kind::Count) return node;
+  auto& count = node->as<CountFunc>();
+  AggregateFunction big;
+  big.name = "COUNT_BIG";
+  big.distinct = count.distinct;
+  big.filter = std::move(count.filter);
+  if (count.star) big.args.push_back(make_star());
+  else if (count.this_) big.args.push_back(std::move(count.this_));
+  return make_node(Kind::AggregateFunction, std::move(big));
+}
+
+}  // namespace trelvane::transpile

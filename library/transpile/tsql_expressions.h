@@ -1,0 +1,36 @@
+// Expressions T-SQL and Fabric lack, replaced by equivalent ones: FETCH ... WITH TIES
+// through TOP, OVERLAPS, DATE_BIN, positional TRIM, and COUNT (whose int result overflows
+// where COUNT_BIG's does not).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transpile {
+
+// One node of the pass that runs for every statement bound for T-SQL or Fabric.
+Result<ast::ExprPtr> tsql_select_value_rewrite(ast::ExprPtr node);
+// (a, b) OVERLAPS (c, d) as LEAST(a, b) <= GREATEST(c, d) AND LEAST(c, d) <= GREATEST(a, b),
+// each LEAST and GREATEST written as a CASE.
+ast::ExprPtr overlaps_to_comparisons(ast::ExprPtr node);
+// TRIM(LEADING c FROM s) as LTRIM(s, c), TRAILING as RTRIM, BOTH as TRIM(c FROM s).
+ast::ExprPtr trim_to_ltrim_rtrim(ast::ExprPtr node);
+// COUNT as COUNT_BIG with the same DISTINCT and FILTER.
+ast::ExprPtr count_to_count_big(ast::ExprPtr node);
+
+// A FETCH WITH TIES as TOP (n) WITH TIES; none for any other FETCH.
+std::optional<ast::Top> fetch_with_ties_to_top(const ast::Fetch& fetch);
+// The unit name (WEEK .. MILLISECOND) and positive count of a DATE_BIN stride.
+std::optional<std::pair<std::string, ast::ExprPtr>> date_bin_stride_parts(const ast::Expression& stride);
+// '15 minutes', '2 wks': the canonical unit name and the count text; none otherwise.
+std::optional<std::pair<std::string, std::string>> parse_interval_text(std::string_view text);
+// A positive integer text (sign and leading zeros allowed, 64-bit) as its number literal.
+ast::ExprPtr positive_integer_literal(std::string_view text);
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,78 @@
+#include "transpile/type_rewrites.h"
+
+#include "core/text_case.h"
+#include "transpile/string_literals.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using DT = DataType;
+
+bool is_cast_kind(Kind kind) { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }
+
+void fabric_type(DataType& type) {
+  if (std::holds_alternative<DT::Json>(type.v) || std::holds_alternative<DT::JsonB>(type.v)) {
+    type = varchar_max_type();
+  } else if (auto* decimal = std::get_if<DT::Decimal>(&type.v); decimal && !decimal->precision && !decimal->scale) {
+    decimal->precision = 38;
+    decimal->scale = 10;
+  }
+}
+
+}  // namespace
+
+DataType varchar_max_type() { return DataType{DT::Custom{"VARCHAR(MAX)"}}; }
+
+bool is_interval_type(const DataType& type) noexcept {
+  if (std::holds_alternative<DT::Interval>(type.v)) return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  std::string_view name = custom->name;
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  return ascii_iequals(name, "interval");
+}
+
+ExprPtr interval_cast_to_varchar_max(ExprPtr node) {
+  if (!is_cast_kind(node->kind())) return node;
+  auto& cast = node->as<Cast>();
+  if (!is_interval_type(cast.to)) return node;
+  cast.to = varchar_max_type();
+  cast.double_colon_syntax = false;
+  return node;
+}
+
+ExprPtr fabric_type_fixes(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::DataType: fabric_type(node->as<DataType>()); break;
+    case Kind::CreateTable:
+      for (ColumnDef& column : node->as<CreateTable>().columns) fabric_type(column.data_type);
+      break;
+    case Kind::ColumnDef: fabric_type(node->as<ColumnDef>().data_type); break;
+    default: break;
+  }
+  return node;
+}
+
+ExprPtr sqlite_type_fixes(ExprPtr node) {
+  if (node->kind() == Kind::DataType) {
+    node->as<DataType>() = sqlite_type_for_postgres(std::move(node->as<DataType>()));
+  } else if (node->kind() == Kind::CreateTable) {
+    for (ColumnDef& column : node->as<CreateTable>().columns)
+      column.data_type = sqlite_type_for_postgres(std::move(column.data_type));
+  }
+  return node;
+}
+
+DataType sqlite_type_for_postgres(DataType type) {
+  if (std::holds_alternative<DT::Bit>(type.v) || std::holds_alternative<DT::VarBit>(type.v)) return DataType{DT::Int{}};
+  const auto* timestamp = std::get_if<DT::Timestamp>(&type.v);
+  const auto* time = std::get_if<DT::Time>(&type.v);
+  if (is_character_type(type) || std::holds_alternative<DT::Json>(type.v) || std::holds_alternative<DT::JsonB>(type.v) ||
+      std::holds_alternative<DT::Uuid>(type.v) || (timestamp && timestamp->timezone) || (time && time->timezone))
+    return DataType{DT::Text{}};
+  return type;
+}
+
+}  // namespace trelvane::transpile

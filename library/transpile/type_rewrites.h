@@ -1,0 +1,27 @@
+// Data types a target cannot store, replaced: INTERVAL casts for T-SQL and Fabric, JSON and
+// unbounded NUMERIC for Fabric, PostgreSQL column types for SQLite.
+#pragma once
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::transpile {
+
+// INTERVAL, or a custom type named interval (blanks and letter case aside).
+bool is_interval_type(const ast::DataType& type) noexcept;
+
+// CAST(x AS INTERVAL) as CAST(x AS VARCHAR(MAX)).
+ast::ExprPtr interval_cast_to_varchar_max(ast::ExprPtr node);
+// JSON and JSONB as VARCHAR(MAX), NUMERIC without precision as DECIMAL(38, 10).
+ast::ExprPtr fabric_type_fixes(ast::ExprPtr node);
+// The types of data_type nodes and of CREATE TABLE columns as SQLite's.
+ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
+
+// The SQLite type of a PostgreSQL type: BIT as INT; character, JSON, UUID and zoned time
+// types as TEXT; every other type as it is.
+ast::DataType sqlite_type_for_postgres(ast::DataType type);
+
+// VARCHAR(MAX), as rewrites write it.
+ast::DataType varchar_max_type();
+
+}  // namespace trelvane::transpile

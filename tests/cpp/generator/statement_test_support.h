@@ -1,0 +1,97 @@
+// Statement trees for the writer tests, built in their interchange form (the dicts Python
+// hands in) and read back by the tree reader; queries and expressions inside them come from
+// the parser.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "ast/interchange.h"
+#include "ast/interchange_reader.h"
+#include "generator_test_trees.h"
+#include "parser/core/parse_entry.h"
+
+namespace trelvane::gen::testing {
+
+using json = nlohmann::json;
+
+inline json arr(std::initializer_list<json> items = {}) {
+  json out = json::array();
+  for (const json& item : items) out.push_back(item);
+  return out;
+}
+inline json ident_json(std::string name, bool quoted = false) { return {{"name", std::move(name)}, {"quoted", quoted}}; }
+inline json table_ref(std::string name) { return {{"name", ident_json(std::move(name))}}; }
+inline json kind_node(std::string_view kind, json payload) {
+  json node = json::object();
+  node[std::string(kind)] = std::move(payload);
+  return node;
+}
+// `base` with the keys of `extra` put over it.
+inline json with(json base, const json& extra) {
+  base.update(extra);
+  return base;
+}
+
+// A statement or expression read from SQL text, in its interchange form.
+inline json parsed(std::string_view sql, DialectType dialect = DialectType::Generic) {
+  auto tree = parse_one_statement(sql, dialect);
+  if (!tree) throw std::runtime_error("does not parse: " + std::string(sql));
+  return ast::encode_expression(**tree);
+}
+inline json expr(std::string_view sql) { return parsed("SELECT " + std::string(sql))["select"]["expressions"][0]; }
+inline json table_node(std::string name) { return kind_node("table", table_ref(std::move(name))); }
+inline json ident_node(std::string name) { return kind_node("identifier", ident_json(std::move(name))); }
+inline json var_node(std::string text) { return kind_node("var", {{"this", std::move(text)}}); }
+inline json bool_node(bool value) { return kind_node("boolean", {{"value", value}}); }
+inline json tuple_node(std::initializer_list<json> items) {
+  json list = json::array();
+  for (const json& item : items) list.push_back(item);
+  return kind_node("tuple", {{"expressions", list}});
+}
+inline json string_node(std::string text) { return kind_node("literal", {{"literal_type", "string"}, {"value", text}}); }
+inline json number_node(std::string text) { return kind_node("literal", {{"literal_type", "number"}, {"value", text}}); }
+
+// The text a dict tree is written as, the error's display text, or the read error.
+inline std::string sql_of(const json& tree, std::shared_ptr<const GeneratorConfig> config) {
+  auto node = ast::read_expression(tree);
+  if (!node) return "read error: " + node.error().message;
+  return sql(**node, std::move(config));
+}
+inline std::string sql_of(const json& tree, DialectType target) { return sql_of(tree, config_for(target)); }
+inline std::string sql_of(const json& tree) { return sql_of(tree, default_generator_config()); }
+
+// Builds a config for `target` with a change made to it.
+template <class Edit>
+std::shared_ptr<const GeneratorConfig> edited(std::optional<DialectType> target, Edit edit) {
+  GeneratorConfig c = target ? *builtin_generator_config(*target) : *default_generator_config();
+  edit(c);
+  return std::make_shared<const GeneratorConfig>(std::move(c));
+}
+inline std::shared_ptr<const GeneratorConfig> pretty(std::optional<DialectType> target = std::nullopt) {
+  return edited(target, [](GeneratorConfig& c) { c.pretty = true; });
+}
+inline std::shared_ptr<const GeneratorConfig> lower_keywords(std::optional<DialectType> target = std::nullopt) {
+  return edited(target, [](GeneratorConfig& c) { c.uppercase_keywords = false; });
+}
+inline std::shared_ptr<const GeneratorConfig> at_level(std::optional<DialectType> target, UnsupportedLevel level) {
+  return edited(target, [level](GeneratorConfig& c) { c.unsupported_level = level; });
+}
+
+// One row of a case table: the tree written for one target.
+struct WriteCase {
+  std::optional<DialectType> target;
+  json tree;
+  std::string expected;
+};
+
+inline void expect_cases(const std::vector<WriteCase>& cases) {
+  for (const WriteCase& c : cases) {
+    const std::string got = c.target ? sql_of(c.tree, *c.target) : sql_of(c.tree);
+    EXPECT_EQ(got, c.expected) << (c.target ? dialect_name(*c.target) : std::string_view("no target")) << ": "
+                               << c.tree.dump();
+  }
+}
+
+}  // namespace trelvane::gen::testing

@@ -1,0 +1,181 @@
+"""transpile(): its arguments and their errors, the statement road, the unsupported level
+(warnings at warn), the ClickHouse limits and deep input."""
+
+import warnings
+
+import pytest
+
+NO_LIMITS = dict.fromkeys(
+    ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth", "maxParenthesisDepth",
+     "maxFunctionCallDepth"]
+)
+
+
+def raised(call):
+    with pytest.raises(Exception) as info:
+        call()
+    return type(info.value).__name__, str(info.value)
+
+
+class TestArguments:
+    def test_signature(self, m):
+        assert m.transpile.__text_signature__ == (
+            "(sql, read=None, write=None, *, identity=True, error_level=None, unsupported_level=None, "
+            "pretty=False, max_unsupported=None, complexity_guard=None)"
+        )
+
+    @pytest.mark.parametrize(
+        "kwargs, expected",
+        [
+            ({}, ["SELECT a FROM t LIMIT 1"]),  # generic to generic
+            ({"read": "tsql"}, ["SELECT TOP 1 a FROM t"]),  # the read dialect is written
+            ({"read": "tsql", "identity": False}, ["SELECT a FROM t LIMIT 1"]),
+            ({"read": "tsql", "write": "mysql", "identity": False}, ["SELECT a FROM t LIMIT 1"]),
+            ({"write": "tsql"}, ["SELECT TOP 1 a FROM t"]),
+            ({"read": "TSQL", "write": "Postgres"}, ["SELECT a FROM t LIMIT 1"]),
+        ],
+    )
+    def test_read_write_and_identity(self, m, kwargs, expected):
+        sql = "SELECT TOP 1 a FROM t" if kwargs.get("read", "").lower() == "tsql" else "SELECT a FROM t LIMIT 1"
+        assert m.transpile(sql, **kwargs) == expected
+
+    @pytest.mark.parametrize(
+        "kwargs, error",
+        [
+            ({"identity": None}, ("TypeError", "argument 'identity': 'None' is not an instance of 'bool'")),
+            ({"pretty": None}, ("TypeError", "argument 'pretty': 'None' is not an instance of 'bool'")),
+            ({"max_unsupported": -1}, ("OverflowError",)),
+            ({"unsupported_level": "fatal"}, ("ValueError", "Unsupported unsupported_level: fatal")),
+            ({"unsupported_level": "FATAL"}, ("ValueError", "Unsupported unsupported_level: fatal")),
+            ({"unsupported_level": ""}, ("ValueError", "Unsupported unsupported_level: ")),
+            ({"error_level": "loud"}, ("ValueError", "Unsupported error_level: loud")),
+            ({"read": "nosuch"}, ("ValueError", "Unknown dialect: nosuch")),
+            ({"write": "NoSuch"}, ("ValueError", "Unknown dialect: NoSuch")),
+            ({"complexity_guard": {"maxTokens": "x"}},
+             ("TypeError", "Complexity guard limits must be nonnegative integers or None")),
+            # A bad guard is reported before a bad error_level, that before a bad
+            # unsupported_level, and all before an unknown dialect.
+            ({"complexity_guard": {"maxTokens": True}, "error_level": "loud", "read": "nosuch"},
+             ("TypeError", "Complexity guard limits must be nonnegative integers or None")),
+            ({"error_level": "loud", "unsupported_level": "fatal", "read": "nosuch"},
+             ("ValueError", "Unsupported error_level: loud")),
+            ({"unsupported_level": "fatal", "read": "nosuch"}, ("ValueError", "Unsupported unsupported_level: fatal")),
+            ({"read": "nosuch", "write": "other"}, ("ValueError", "Unknown dialect: nosuch")),
+        ],
+    )
+    def test_argument_errors(self, m, kwargs, error):
+        kind, *text = error
+        got_kind, got_text = raised(lambda: m.transpile("SELECT 1", **kwargs))
+        assert got_kind == kind
+        if text:
+            assert got_text == text[0]
+
+    def test_levels_in_any_case_and_none_as_absent(self, m):
+        assert m.transpile("SELECT 1", unsupported_level="RAISE") == ["SELECT 1"]
+        assert m.transpile("SELECT 1", unsupported_level=None, max_unsupported=None, complexity_guard=None) == [
+            "SELECT 1"
+        ]
+
+    def test_pretty(self, m):
+        assert m.transpile("SELECT a, b FROM t WHERE x = 1", pretty=True) == [
+            "SELECT\n  a,\n  b\nFROM t\nWHERE\n  x = 1"
+        ]
+
+
+class TestStatements:
+    def test_empty_text_gives_no_statements(self, m):
+        assert m.transpile("") == []
+        assert m.transpile("", read="postgres", write="tsql") == []
+
+    def test_one_text_per_statement(self, m):
+        assert m.transpile("SELECT 1; SELECT 2", read="postgres", write="tsql") == ["SELECT 1", "SELECT 2"]
+
+    def test_the_first_failing_statement_ends_the_call(self, m):
+        sql = "SELECT a FROM t ORDER BY ALL; SELECT * FROM t ORDER BY ALL; SELECT 7 // 2"
+        kind, text = raised(lambda: m.transpile(sql, read="duckdb", write="postgres"))
+        assert (kind, text) == (
+            "TranspileError",
+            "Unsupported: ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY "
+            "NAME) cannot be expanded to positional ORDER BY is not supported in postgresql",
+        )
+
+    def test_parse_errors_come_first(self, m):
+        kind, _ = raised(lambda: m.transpile("SELECT 1; SELECT (", read="duckdb", write="postgres"))
+        assert kind == "ParseError"
+
+    def test_errors_are_transpile_errors(self, m):
+        assert issubclass(m.TranspileError, m.TrelvaneError)
+        with pytest.raises(m.TranspileError):
+            m.transpile("SELECT 7 // 2", read="duckdb", write="tsql")
+
+
+class TestUnsupportedLevel:
+    # The generator has no LOCALTIME form for DuckDB yet; any construct it cannot write serves.
+    SQL = "SELECT CURRENT_TIME(3), CURRENT_TIME(3) + 1"
+
+    def unsupported_sql(self, m):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            text = m.transpile(self.SQL, read="snowflake", write="duckdb")[0]
+        if "unsupported" not in text:
+            pytest.skip("the generator writes this construct now")
+        return text
+
+    def test_warn_reports_each_message_as_a_warning(self, m):
+        text = self.unsupported_sql(m)
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            assert m.transpile(self.SQL, read="snowflake", write="duckdb") == [text]
+        assert [str(w.message) for w in caught] == ["unsupported expression", "unsupported expression"]
+        assert all(w.category is UserWarning for w in caught)
+
+    def test_ignore_is_silent(self, m):
+        text = self.unsupported_sql(m)
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            assert m.transpile(self.SQL, read="snowflake", write="duckdb", unsupported_level="ignore") == [text]
+
+    def test_a_warning_filter_that_raises_ends_the_call(self, m):
+        self.unsupported_sql(m)
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            with pytest.raises(UserWarning):
+                m.transpile(self.SQL, read="snowflake", write="duckdb")
+
+    @pytest.mark.parametrize(
+        "level, max_unsupported, message",
+        [
+            ("raise", None, "Generation error: unsupported expression; unsupported expression"),
+            ("raise", 1, "Generation error: unsupported expression; ... and 1 more"),
+            ("raise", 0, "Generation error: unsupported expression; ... and 1 more"),
+            ("immediate", None, "Generation error: unsupported expression"),
+        ],
+    )
+    def test_strict_levels_fail(self, m, level, max_unsupported, message):
+        self.unsupported_sql(m)
+        kind, text = raised(lambda: m.transpile(self.SQL, read="snowflake", write="duckdb",
+                                                unsupported_level=level, max_unsupported=max_unsupported))
+        assert (kind, text) == ("GenerateError", message)
+
+
+class TestLimits:
+    DEEP = "SELECT " + "abs(" * 100 + "1" + ")" * 100  # 100 nested calls
+
+    def test_clickhouse_on_either_side_raises_the_default_depth(self, m):
+        assert m.transpile(self.DEEP, read="clickhouse", write="postgres")
+        assert m.transpile(self.DEEP, read="postgres", write="clickhouse")
+        with pytest.raises(m.ParseError, match="E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED"):
+            m.transpile(self.DEEP, read="postgres", write="duckdb")
+
+    def test_a_caller_limit_other_than_its_default_keeps_the_limits(self, m):
+        with pytest.raises(m.ParseError, match="E_GUARD_"):
+            m.transpile(self.DEEP, read="clickhouse", write="postgres", complexity_guard={"maxTokens": 999_999})
+        assert m.transpile(self.DEEP, read="clickhouse", write="postgres", complexity_guard={"maxTokens": 1_000_000})
+
+    def test_deep_trees_transpile_without_a_crash(self, m):
+        deep = "SELECT " + "(" * 100_000 + "a" + ")" * 100_000 + " FROM t"
+        for target in ["postgres", "tsql", "duckdb"]:
+            [text] = m.transpile(deep, read="spark", write=target, complexity_guard=NO_LIMITS)
+            assert text.count("(") == 100_000
+        chain = "SELECT 1 FROM t WHERE " + " AND ".join(f"a{i} = {i}" for i in range(100_000))
+        assert m.transpile(chain, read="postgres", write="tsql", complexity_guard=NO_LIMITS)

@@ -1,0 +1,221 @@
+"""The transform stage, case by case: (source, target, level, SQL) -> the text written, or
+the exact error. Rows follow the stage's order; an expected text starting with "!" is the
+message of the TranspileError the call must raise."""
+
+import pytest
+
+ROW_VALUE_SUBQUERY = (
+    "CAST((SELECT CASE WHEN _trelvane_row._trelvane_row_value_1 = a AND _trelvane_row._trelvane_row_value_2 = b "
+    "THEN 1 WHEN _trelvane_row._trelvane_row_value_1 <> a OR _trelvane_row._trelvane_row_value_2 <> b THEN 0 "
+    "ELSE NULL END FROM (SELECT x, y FROM u) AS _trelvane_row(_trelvane_row_value_1, _trelvane_row_value_2)) AS BIT)"
+)
+UNKNOWN_COUNT = (
+    "!Unsupported: ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) "
+    "cannot be expanded to positional ORDER BY is not supported in "
+)
+
+CASES = [
+    # DuckDB integer division: integers keep // where the target truncates alike, are refused
+    # elsewhere; a decimal or float operand keeps flooring through FLOOR.
+    ("duckdb", "postgres", "warn", "SELECT 7 // 2", "SELECT DIV(7, 2)"),
+    ("duckdb", "tsql", "warn", "SELECT 7 // 2", "!Unsupported: DuckDB integer // conversion is not supported in tsql"),
+    ("duckdb", "postgres", "warn", "SELECT a // 2 FROM t",
+     "!Unsupported: DuckDB // with unresolved operand types; use explicit numeric casts is not supported in postgresql"),
+    ("duckdb", "postgres", "warn", "SELECT 7.5 // 2", "SELECT FLOOR(CAST(7.5 AS DOUBLE PRECISION) / NULLIF(2, 0))"),
+    ("duckdb", "postgres", "warn", "SELECT CAST(a AS DOUBLE) // 2 FROM t",
+     "SELECT FLOOR(CAST(a AS DOUBLE PRECISION) / NULLIF(2, 0)) FROM t"),
+    # ORDER BY ALL.
+    ("duckdb", "postgres", "warn", "SELECT a, b FROM t ORDER BY ALL DESC", "SELECT a, b FROM t ORDER BY 1 DESC, 2 DESC"),
+    ("duckdb", "snowflake", "warn", "SELECT a, b FROM t ORDER BY ALL", "SELECT a, b FROM t ORDER BY ALL"),
+    ("duckdb", "snowflake", "warn", "SELECT a, SUM(b) FROM t GROUP BY a ORDER BY all",
+     "SELECT a, SUM(b) FROM t GROUP BY a ORDER BY 1, 2"),
+    ("duckdb", "snowflake", "warn", "SELECT a, (SELECT SUM(b) FROM u) FROM t ORDER BY ALL",
+     "SELECT a, (SELECT SUM(b) FROM u) FROM t ORDER BY ALL"),
+    ("spark", "mysql", "warn", "SELECT a, b FROM t ORDER BY ALL", "SELECT a, b FROM t ORDER BY 1, 2"),
+    ("spark", "mysql", "warn", "SELECT a, b FROM t ORDER BY ALL DESC NULLS FIRST",
+     "!Unsupported: ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be "
+     "emulated with positional ordering) is not supported in mysql"),
+    ("duckdb", "postgres", "warn", "SELECT * FROM t ORDER BY ALL", UNKNOWN_COUNT + "postgresql"),
+    ("duckdb", "postgres", "ignore", "SELECT a FROM t UNION BY NAME SELECT a FROM u ORDER BY ALL",
+     UNKNOWN_COUNT + "postgresql"),
+    ("duckdb", "postgres", "warn", "SELECT CAST(x AS VARCHAR(10)) FROM t", "SELECT CAST(x AS TEXT) FROM t"),
+    # Source checks at the strict levels.
+    ("snowflake", "clickhouse", "raise", "SELECT CURRENT_TIMESTAMP, SUM(x) FROM t LEFT JOIN u ON t.a = u.a",
+     "!Unsupported: ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row "
+     "NULL semantics; Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be "
+     "preserved for ClickHouse; ClickHouse non-count aggregates require the target setting "
+     "aggregate_functions_null_for_empty = 1 to preserve empty-input NULL semantics is not supported in clickhouse"),
+    ("postgres", "tsql", "raise", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x')",
+     "!Unsupported: regular expression predicates is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT * FROM t WHERE regexp_like(a, 'x')",
+     "!Unsupported: regular expression predicates is not supported in tsql"),
+    ("vertica", "postgres", "warn", "SELECT a FROM t FOR UPDATE",
+     "!Unsupported: Vertica locking semantics is not supported in postgresql"),
+    # PostgreSQL to T-SQL: JSON aggregates beyond their plain form.
+    ("postgres", "tsql", "raise", "SELECT JSON_AGG(DISTINCT x) FROM t",
+     "!Unsupported: PostgreSQL JSON_AGG with DISTINCT is not supported in tsql"),
+    ("postgres", "tsql", "warn", "SELECT JSON_AGG(DISTINCT x) FROM t", None),
+    # Source idioms.
+    ("postgres", "mysql", "warn", "SELECT int4(x), int4(x, y), pg_catalog.int4(x) FROM t",
+     "SELECT CAST(x AS INT), INT4(x, y), pg_catalog.int4(x) FROM t"),
+    ("snowflake", "duckdb", "warn", "SELECT REPEAT(' ', n), REPEAT('ab', n), UNIFORM(1, 10, RANDOM()), RANDOM() FROM t",
+     "SELECT REPEAT(' ', CAST(n AS BIGINT)), REPEAT('ab', n), UNIFORM(1, 10, RANDOM()), CAST(-9.223372036854776E+18 "
+     "+ RANDOM() * (9.223372036854776e+18 - -9.223372036854776E+18) AS BIGINT) FROM t"),
+    # LIKE ANY / LIKE ALL spelled out by DuckDB's transforms.
+    ("snowflake", "duckdb", "warn", "SELECT x LIKE ANY ('a%', 'b%') FROM t",
+     "SELECT x LIKE 'a%' OR x LIKE 'b%' FROM t"),
+    ("snowflake", "duckdb", "warn", "SELECT 1 FROM t WHERE x LIKE ALL ('a%', '%b') AND y",
+     "SELECT 1 FROM t WHERE x LIKE 'a%' AND x LIKE '%b' AND y"),
+    ("snowflake", "duckdb", "warn", "SELECT 1 FROM t WHERE x LIKE ANY ('a%', 'b%') AND y",
+     "SELECT 1 FROM t WHERE (x LIKE 'a%' OR x LIKE 'b%') AND y"),
+    ("snowflake", "duckdb", "warn", "SELECT 1 FROM t WHERE z OR x LIKE ALL ('a%', '%b')",
+     "SELECT 1 FROM t WHERE z OR (x LIKE 'a%' AND x LIKE '%b')"),
+    ("snowflake", "duckdb", "warn", "SELECT 1 FROM t WHERE x LIKE ALL ('a%')", "SELECT 1 FROM t WHERE x LIKE 'a%'"),
+    # GROUP BY DISTINCT spelled out for T-SQL.
+    ("spark", "tsql", "warn", "SELECT a, b FROM t GROUP BY DISTINCT ROLLUP(a, b)",
+     "SELECT a, b FROM t GROUP BY GROUPING SETS ((a, b), (a), ())"),
+    ("spark", "tsql", "warn", "SELECT a, b FROM t GROUP BY DISTINCT a, b", "SELECT a, b FROM t GROUP BY DISTINCT a, b"),
+    ("spark", "tsql", "warn",
+     "SELECT 1 FROM t GROUP BY DISTINCT " + ", ".join(f"CUBE(c{i})" for i in range(13)),
+     "!Unsupported: GROUP BY DISTINCT expansion beyond 4096 grouping sets is not supported in tsql"),
+    # T-SQL and Fabric: row limiting and ordering.
+    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a LIMIT 5", "SELECT TOP 5 a FROM t ORDER BY a"),
+    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a LIMIT 5 OFFSET 10",
+     "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"),
+    ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 5", "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"),
+    ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 0", "SELECT a FROM t"),
+    ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
+     "SELECT * FROM (SELECT a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
+    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a"),
+    ("postgres", "fabric", "warn", "SELECT a FROM t ORDER BY a FETCH FIRST 3 ROWS WITH TIES",
+     "SELECT TOP (3) WITH TIES a FROM t ORDER BY a"),
+    ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u ORDER BY 1) AS s",
+     "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS s"),
+    ("postgres", "tsql", "warn", "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
+     "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1"),
+    # T-SQL and Fabric: boolean values, FILTER, COUNT_BIG, conditions.
+    ("postgres", "tsql", "warn", "SELECT TRUE, a = b, x IS NULL FROM t WHERE TRUE AND flag",
+     "SELECT CAST(1 AS BIT), CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT), "
+     "CAST(CASE WHEN x IS NULL THEN 1 ELSE 0 END AS BIT) FROM t WHERE (1 = 1) AND flag <> 0"),
+    ("postgres", "tsql", "warn", "SELECT a IS NULL OR b = 1 FROM t",
+     "SELECT CAST(CASE WHEN a IS NULL OR b = 1 THEN 1 WHEN NOT (a IS NULL OR b = 1) THEN 0 ELSE NULL END AS BIT) "
+     "FROM t"),
+    ("postgres", "tsql", "warn", "SELECT CASE x WHEN a = b THEN 1 END, CASE WHEN c THEN 2 END FROM t",
+     "SELECT CASE x WHEN CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT) THEN 1 END, "
+     "CASE WHEN c <> 0 THEN 2 END FROM t"),
+    ("postgres", "tsql", "warn", "SELECT SUM(x) FILTER (WHERE c > 1), COUNT(*) FILTER (WHERE flag) FROM t",
+     "SELECT SUM(CASE WHEN c > 1 THEN x END), COUNT_BIG(CASE WHEN flag <> 0 THEN 1 END) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT COUNT(DISTINCT a), COUNT(*) FROM t",
+     "SELECT COUNT_BIG(DISTINCT a), COUNT_BIG(*) FROM t"),
+    ("tsql", "fabric", "warn", "SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"),
+    # T-SQL and Fabric: types.
+    ("postgres", "tsql", "warn", "SELECT CAST(x AS INTERVAL), x::INTERVAL FROM t",
+     "SELECT CAST(x AS VARCHAR(MAX)), CAST(x AS VARCHAR(MAX)) FROM t"),
+    ("postgres", "tsql", "raise", "SELECT a FROM t WHERE a IN (SELECT CAST(x AS INTERVAL) FROM u)",
+     "!Unsupported: INTERVAL casts is not supported in tsql"),
+    ("postgres", "fabric", "immediate", "SELECT TRY_CAST(x AS INTERVAL) FROM t",
+     "!Unsupported: INTERVAL casts is not supported in fabric"),
+    # PostgreSQL to T-SQL: source rewrites.
+    ("postgres", "tsql", "warn", "SELECT * FROM ONLY t", "SELECT * FROM t"),
+    ("postgres", "tsql", "warn", "SELECT * FROM t WHERE (a, b) = (SELECT x, y FROM u)",
+     f"SELECT * FROM t WHERE {ROW_VALUE_SUBQUERY} <> 0"),
+    ("postgres", "tsql", "warn", "SELECT * FROM t WHERE (SELECT x, y FROM u) = ROW(a, b)",
+     f"SELECT * FROM t WHERE {ROW_VALUE_SUBQUERY} <> 0"),
+    ("postgres", "tsql", "warn", "SELECT * FROM t WHERE (a, b, c) = (SELECT x, y FROM u)",
+     "SELECT * FROM t WHERE (a, b, c) = (SELECT x, y FROM u)"),
+    ("postgres", "tsql", "warn", "SELECT booleq(a, b), BOOLNE(a, b), CAST(TRUE AS TEXT), CAST(a > b AS TEXT) FROM t",
+     "SELECT CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT), "
+     "CAST(CASE WHEN a <> b THEN 1 WHEN NOT a <> b THEN 0 ELSE NULL END AS BIT), 'true', "
+     "CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' ELSE NULL END FROM t"),
+    ("postgres", "tsql", "warn", "SELECT CAST('\\x4142' AS BYTEA), CAST('\\x41 42' AS BYTEA), CAST('\\x414' AS BYTEA)",
+     "SELECT 0x4142, 0x4142, CAST('\\x414' AS VARBINARY)"),
+    ("postgres", "tsql", "warn", "SELECT format('Hello %s, you are %s', name, age), format('%s%s', a, b), "
+     "format('100%%'), format('%s', x) FROM t",
+     "SELECT CONCAT('Hello ', name, ', you are ', age), CONCAT(a, b), '100%', CONCAT(x, '') FROM t"),
+    ("postgres", "tsql", "warn", "SELECT format('%I', t) FROM t",
+     "!Unsupported: PostgreSQL format() (unsupported format specifier %I) is not supported in tsql"),
+    ("postgres", "tsql", "warn", "SELECT format(f, x) FROM t",
+     "!Unsupported: PostgreSQL format() (dynamic format strings) is not supported in tsql"),
+    ("postgres", "tsql", "warn", "SELECT format('%s') FROM t",
+     "!Unsupported: PostgreSQL format() (not enough arguments) is not supported in tsql"),
+    ("postgres", "tsql", "warn", "SELECT format('x', 1) FROM t",
+     "!Unsupported: PostgreSQL format() (unused format arguments) is not supported in tsql"),
+    ("postgres", "tsql", "warn", "SELECT format('50%') FROM t",
+     "!Unsupported: PostgreSQL format() (unterminated format specifier) is not supported in tsql"),
+    ("postgres", "tsql", "warn", "SELECT x FROM t WHERE x LIKE LIKE_ESCAPE('a!%', '!')",
+     "SELECT x FROM t WHERE x LIKE 'a!%' ESCAPE '!'"),
+    ("postgres", "tsql", "warn", "SELECT TRIM(LEADING 'x' FROM s), TRANSLATE(s, 'ab', 'xyz'), "
+     "TRANSLATE('abc', 'ab', 'x') FROM t",
+     "SELECT LTRIM(s, 'x'), TRANSLATE(s, 'ab', 'xy'), 'xc' FROM t"),
+    ("postgres", "tsql", "warn", "SELECT date_bin('15 minutes', ts, origin) FROM t",
+     "SELECT DATE_BUCKET(MINUTE, 15, ts, origin) FROM t"),
+    # What the target still cannot express: the compatibility check.
+    ("postgres", "tsql", "raise", "SELECT * FROM a NATURAL JOIN b JOIN c USING (x)",
+     "!Unsupported: JOIN USING clauses; NATURAL JOIN is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT * FROM a NATURAL JOIN b NATURAL JOIN c", "!Unsupported: NATURAL JOIN is not supported in tsql"),
+    ("generic", "generic", "raise", "SELECT DISTINCT ON (a) a FROM t", "!Unsupported: DISTINCT ON is not supported in generic"),
+    ("generic", "generic", "warn", "SELECT DISTINCT ON (a) a FROM t", "SELECT DISTINCT ON (a) a FROM t"),
+    ("spark", "postgres", "raise", "SELECT DISTINCT ON (a) a FROM t", "SELECT DISTINCT ON (a) a FROM t"),
+    ("postgres", "mysql", "raise", "SELECT TO_TSVECTOR('x'), JSON_BUILD_OBJECT('a', 1)",
+     "!Unsupported: PostgreSQL TO_TSVECTOR; PostgreSQL JSON_BUILD_OBJECT is not supported in mysql"),
+    ("postgres", "tsql", "raise", "SELECT (a, b) FROM t", "!Unsupported: PostgreSQL row/composite values is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT a FROM t GROUP BY CUBE((a, b))", "SELECT a FROM t GROUP BY CUBE((a, b))"),
+    ("postgres", "tsql", "raise", "SELECT COUNT(t.*) FROM t",
+     "!Unsupported: qualified whole-row aggregate arguments is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT SUM((SELECT 1)) FROM t",
+     "!Unsupported: aggregate arguments containing subqueries is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT FIRST_VALUE(x) OVER (PARTITION BY y) FROM t",
+     "!Unsupported: FIRST_VALUE without ORDER BY is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+     "!Unsupported: value-offset RANGE window frames is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT SUM(x) OVER (ORDER BY y ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+     "SELECT SUM(x) OVER (ORDER BY y ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
+    ("postgres", "tsql", "raise", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t",
+     "!Unsupported: PERCENTILE_CONT/PERCENTILE_DISC ordered-set aggregates without OVER is not supported in tsql"),
+]
+LIMIT_CASES = [
+    # max_unsupported: the first N texts, then the count of the others; immediate shows one.
+    ("raise", 2, "!Unsupported: PostgreSQL TO_TSVECTOR; PostgreSQL JSON_BUILD_OBJECT; ... and 1 more is not "
+                 "supported in mysql"),
+    ("raise", 0, "!Unsupported: PostgreSQL TO_TSVECTOR; ... and 2 more is not supported in mysql"),
+    ("immediate", 10, "!Unsupported: PostgreSQL TO_TSVECTOR is not supported in mysql"),
+]
+
+
+def transpiled(m, source, target, level, sql, **options):
+    try:
+        return m.transpile(sql, read=source, write=target, unsupported_level=level, **options)[0]
+    except m.TranspileError as error:
+        return "!" + str(error)
+
+
+@pytest.mark.parametrize("source, target, level, sql, expected", CASES)
+def test_stage(m, source, target, level, sql, expected):
+    got = transpiled(m, source, target, level, sql)
+    if expected is None:
+        assert not got.startswith("!"), got
+    else:
+        assert got == expected
+
+
+@pytest.mark.parametrize("level, max_unsupported, expected", LIMIT_CASES)
+def test_notes_are_limited(m, level, max_unsupported, expected):
+    sql = "SELECT TO_TSVECTOR('x'), JSON_BUILD_OBJECT('a', 1), ARRAY_AGG(x) FROM t"
+    assert transpiled(m, "postgres", "mysql", level, sql, max_unsupported=max_unsupported) == expected
+
+
+@pytest.mark.parametrize(
+    "sql, message",
+    [
+        ("SELECT a <=> b FROM t", "PostgreSQL pgvector cosine distance operator <=>"),
+        ("SELECT a < ~ > b FROM t", "PostgreSQL pgvector Hamming distance operator <~>"),
+        ("SELECT a <~> b FROM t", "PostgreSQL pgvector Hamming distance operator <~>"),
+    ],
+)
+def test_pgvector_operators_are_refused_for_sqlite(m, sql, message):
+    assert transpiled(m, "postgres", "sqlite", "ignore", sql) == f"!Unsupported: {message} is not supported in SQLite"
+    try:
+        other = transpiled(m, "postgres", "duckdb", "ignore", sql)
+    except m.ParseError:  # the operators are refused for SQLite only, before parsing
+        return
+    assert "pgvector" not in other
