@@ -151,11 +151,12 @@ Result<ExprPtr> parse_force_statement(Parser& p) {
   return collect_plain_command(p);
 }
 
-ExprPtr parse_create_stream(Parser& p) {
+// OR REPLACE stays in the text: without it the statement would fail on an existing stream.
+ExprPtr parse_create_stream(Parser& p, bool or_replace) {
   ++p.index;
   const std::size_t start = p.index;
   const std::size_t end = skip_to_statement_end(p);
-  return raw("CREATE STREAM " + join_token_texts(p, start, end));
+  return raw(std::string(or_replace ? "CREATE OR REPLACE STREAM " : "CREATE STREAM ") + join_token_texts(p, start, end));
 }
 
 ExprPtr parse_create_file_format(Parser& p, bool or_replace, bool temporary) {

@@ -92,7 +92,7 @@ Result<ExprPtr> parse_remove(Parser& p);  // on RM or REMOVE
 Result<ExprPtr> parse_get(Parser& p);     // on GET
 Result<ExprPtr> parse_unload(Parser& p);  // on UNLOAD
 // CREATE ... STREAM and CREATE ... FILE FORMAT: the cursor on STREAM or FILE.
-ExprPtr parse_create_stream(Parser& p);
+ExprPtr parse_create_stream(Parser& p, bool or_replace);
 ExprPtr parse_create_file_format(Parser& p, bool or_replace, bool temporary);
 // Snowflake DECLARE ... BEGIN ... END blocks kept as text.
 bool declare_block_follows(const Parser& p) noexcept;
