@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "parser/core/parser.h"
@@ -101,15 +100,5 @@ ExprPtr collect_command_through_block_end(Parser& p);
 // --- TiDB ---
 Result<ExprPtr> parse_split_table(Parser& p);
 Result<ExprPtr> parse_flashback_table(Parser& p);
-
-// --- token texts of the statements kept as text ---
-struct TextItem {
-  std::string text;
-  TT type;
-};
-// The items' texts with blanks where SQL spacing wants them.
-std::string join_tokens_as_text(std::vector<TextItem> items);
-// A token as a command writes it: quoted kinds back in their quotes, the rest as written.
-TextItem rendered_item(const Parser& p, const SourceToken& token);
 
 }  // namespace trelvane::parser
