@@ -7,6 +7,7 @@
 #include "parser/queries/query_statements.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statements.h"
 #include "traversal/children.h"
 
 namespace trelvane::parser {
@@ -193,6 +194,8 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
   while (p.consume(TT::Semicolon)) {
   }
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected end of input"));
+  if (p.is(DialectType::Vertica))
+    if (ExprPtr statement = TRY(try_parse_vertica_statement_prefix(p))) return statement;
   if (p.is(DialectType::ClickHouse) && p.at(TT::With) && p.source) {
     const std::string& text = *p.source;
     if (text.size() > 4 && text.starts_with("WITH ") &&

@@ -97,6 +97,9 @@ ExprPtr parse_create_file_format(Parser& p, bool or_replace, bool temporary);
 bool declare_block_follows(const Parser& p) noexcept;
 ExprPtr collect_command_through_block_end(Parser& p);
 
+// --- Vertica statement forms: null when none stands at the cursor (nothing consumed) ---
+Result<ExprPtr> try_parse_vertica_statement_prefix(Parser& p);
+
 // --- TiDB ---
 Result<ExprPtr> parse_split_table(Parser& p);
 Result<ExprPtr> parse_flashback_table(Parser& p);
