@@ -44,7 +44,10 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
   if (t.identity) g.write_space_keyword(*t.identity == ast::TruncateIdentity::Continue ? "CONTINUE IDENTITY" : "RESTART IDENTITY");
   if (t.cascade) g.write_space_keyword("CASCADE");
   if (t.restrict) g.write_space_keyword("RESTRICT");
-  return write_space_child(g, t.partition);
+  if (auto s = write_space_child(g, t.partition); !s) return s;
+  if (t.settings.empty()) return {};
+  g.write_space_keyword("SETTINGS ");
+  return generate_list(g, t.settings);
 }
 
 Status generate_truncate_table(Generator& g, const ast::TruncateTable& t) {

@@ -7,6 +7,7 @@
 #include "parser/queries/query_statements.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statements.h"
 #include "traversal/children.h"
 
 namespace trelvane::parser {
@@ -105,26 +106,45 @@ std::size_t skip_to_semicolon(Parser& p) {
 
 bool contains(std::string_view text, std::string_view piece) noexcept { return text.find(piece) != std::string_view::npos; }
 
+// Whether the source text holds `pattern` as written over a run of whole tokens: a piece of a
+// string, a quoted name or a comment never matches.
+bool source_has_token_run(const Parser& p, std::string_view pattern) {
+  if (!p.source) return false;
+  for (std::size_t i = 0; i < p.token_count; ++i) {
+    for (std::size_t j = i; j < p.token_count && !is_quoted_kind(p.tokens[j].token_type); ++j) {
+      const std::string run = source_slice(p, p.tokens[i].span.start, p.tokens[j].span.end);
+      if (run.size() < pattern.size() && pattern.starts_with(run)) continue;
+      if (run == pattern) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+// "Expected identifier, got ..." at a token of the given type.
+bool expected_identifier_at(const Parser& p, std::string_view message, TT type) {
+  return contains(message, "Expected identifier, got ") && p.current_or_last() && p.current_or_last()->token_type == type;
+}
+
 // Statement shapes ClickHouse accepts but this parser does not model: keep them as text.
 bool clickhouse_fallback_applies(const Parser& p, std::size_t start, const SqlError& error) {
   const std::string m = error.display();
-  const std::string_view source = p.source ? std::string_view(*p.source) : std::string_view();
-  const bool has_source = p.source != nullptr;
   const TT first = p.tokens[start].token_type;
   const TT last = p.tokens.back().token_type;
   if (contains(m, "Unexpected token: Comma") && last == TT::Comma) return true;
   if (contains(m, "Expected table name or subquery") && first == TT::Select) return true;
-  if (contains(m, "Unexpected token: Slash") && has_source && contains(source, "*/")) return true;
-  if (first == TT::With && (contains(m, "Expected identifier, got \"LParen\"") || contains(m, "Unexpected end of input") ||
-                            contains(m, "Expected identifier, got \"Comma\"")))
+  if (contains(m, "Unexpected token: Slash") && source_has_token_run(p, "*/")) return true;
+  if (first == TT::With && (expected_identifier_at(p, m, TT::LParen) || contains(m, "Unexpected end of input") ||
+                            expected_identifier_at(p, m, TT::Comma)))
     return true;
   const bool statement_start = start == 0 || p.tokens[start - 1].token_type == TT::Semicolon;
-  if (!statement_start || first != TT::Select || !has_source) return false;
-  return (contains(source, "PREWHERE (SELECT") && contains(m, "Expected RParen, got LParen")) ||
-         (contains(source, "PREWHERE murmurHash3_64") && contains(m, "Expected RParen, got Var")) ||
-         (contains(source, "EXCEPT ALL SELECT") && contains(source, ")(c0)") && contains(m, "Expected RParen, got LParen")) ||
-         (contains(source, "accurateCastOrNull((SELECT") && contains(m, "Expected SELECT or ( after (")) ||
-         (contains(source, "AS MATERIALIZED") && contains(m, "Expected RParen, got Select"));
+  if (!statement_start || first != TT::Select) return false;
+  return (contains(m, "Expected RParen, got LParen") &&
+          (source_has_token_run(p, "PREWHERE (SELECT") ||
+           (source_has_token_run(p, "EXCEPT ALL SELECT") && source_has_token_run(p, ")(c0)")))) ||
+         (contains(m, "Expected RParen, got Var") && source_has_token_run(p, "PREWHERE murmurHash3_64")) ||
+         (contains(m, "Expected SELECT or ( after (") && source_has_token_run(p, "accurateCastOrNull((SELECT")) ||
+         (contains(m, "Expected RParen, got Select") && source_has_token_run(p, "AS MATERIALIZED"));
 }
 
 // HANA refuses trees that keep any statement as raw text.
@@ -174,9 +194,12 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
   while (p.consume(TT::Semicolon)) {
   }
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected end of input"));
+  if (p.is(DialectType::Vertica))
+    if (ExprPtr statement = TRY(try_parse_vertica_statement_prefix(p))) return statement;
   if (p.is(DialectType::ClickHouse) && p.at(TT::With) && p.source) {
     const std::string& text = *p.source;
-    if (text.size() > 4 && text.starts_with("WITH ") && (contains(text, "::Date + (INTERVAL") || contains(text, ") || (")))
+    if (text.size() > 4 && text.starts_with("WITH ") &&
+        (source_has_token_run(p, "::Date + (INTERVAL") || source_has_token_run(p, ") || (")))
       return collect_raw_statement(p, p.index);
   }
   switch (p.current_type()) {

@@ -218,6 +218,22 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
   }
 }
 
+void skip_parenthesized_group(Parser& p, std::string& out) {
+  if (!p.consume(TT::LParen)) return;
+  out += '(';
+  int depth = 1;
+  TT previous = TT::LParen;
+  while (!p.at_end() && !p.at(TT::Eof)) {
+    const SourceToken& t = p.tokens[p.index++];
+    if (t.token_type == TT::RParen && --depth == 0) break;
+    if (t.token_type == TT::LParen) ++depth;
+    if (previous == TT::Comma) out += ' ';
+    out += render_quoted_token(p, t);
+    previous = t.token_type;
+  }
+  out += ')';
+}
+
 std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end) {
   std::string out;
   for (std::size_t i = start; i < end; ++i) {

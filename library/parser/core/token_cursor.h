@@ -121,5 +121,9 @@ std::string trim_white_space(std::string_view text);
 bool is_blank_text(std::string_view text) noexcept;
 // A string-literal token written back as one literal of its kind.
 std::string render_quoted_token(const Parser& p, const SourceToken& token);
+// A parenthesized group at the cursor appended to `out` as SQL text (nothing when no "(" is
+// current): tokens glued, a blank after each comma, quoted tokens back in their quotes so that
+// the text reads back the same. An unclosed group is closed.
+void skip_parenthesized_group(Parser& p, std::string& out);
 
 }  // namespace trelvane::parser

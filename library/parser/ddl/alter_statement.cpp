@@ -6,6 +6,7 @@
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/ddl_readers.h"
 #include "parser/expressions/expression.h"
+#include "parser/statements/statements.h"
 
 namespace trelvane::parser {
 namespace {
@@ -182,8 +183,12 @@ Result<ExprPtr> parse_alter_statement(Parser& p) {
     case TT::View: return parse_alter_view(p, std::nullopt, std::nullopt, std::nullopt);
     default: break;
   }
-  // ALTER SESSION SET ... is a session statement: kept whole as text here.
-  if (check_word(p, "SESSION")) return raw_alter(p);
+  // ALTER SESSION SET / UNSET is a session statement; anything else after SESSION stays text.
+  if (match_word(p, "SESSION")) {
+    if (ExprPtr session = TRY(try_parse_alter_session(p))) return session;
+    --p.index;
+    return raw_alter(p);
+  }
   ViewOptions options = TRY(parse_view_options(p));
   if (p.at(TT::View)) return parse_alter_view(p, std::move(options.algorithm), std::move(options.definer), std::move(options.sql_security));
   return raw_alter(p);

@@ -10,6 +10,7 @@
 #include "parser/ddl/ddl_readers.h"
 #include "parser/expressions/expression.h"
 #include "parser/types/data_types.h"
+#include "parser/statements/statements.h"
 
 namespace trelvane::parser {
 namespace {
@@ -121,12 +122,6 @@ ExprPtr raw_create(Parser& p, const CreatePrefix& prefix, bool with_flags) {
   return make_raw(sql + " " + join_token_texts(p, from, p.index));
 }
 
-ExprPtr raw_stream(Parser& p) {
-  const std::size_t from = ++p.index;
-  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
-  return make_raw("CREATE STREAM " + join_token_texts(p, from, p.index));
-}
-
 Result<ExprPtr> parse_create_synonym(Parser& p) {
   ++p.index;
   ast::CreateSynonym synonym;
@@ -145,7 +140,10 @@ Result<ExprPtr> route_object_word(Parser& p, CreatePrefix& prefix) {
     return parse_create_index(p, false, "NONCLUSTERED COLUMNSTORE");
   }
   if (check_word(p, "TAG")) return parse_create_tag(p, v.or_replace);
-  if (check_word(p, "STREAM")) return raw_stream(p);
+  if (check_word(p, "STREAM")) return parse_create_stream(p, v.or_replace);
+  if (check_word(p, "STAGE")) return parse_create_stage(p, v.or_replace, v.temporary);
+  if ((check_word(p, "FILE") || p.at(TT::File)) && p.peek() && word_equals(p.peek()->text_view(), "FORMAT"))
+    return parse_create_file_format(p, v.or_replace, v.temporary);
   if (check_word(p, "TASK")) return parse_create_task(p, v.or_replace);
   if (check_word(p, "SYNONYM")) return parse_create_synonym(p);
   if (check_word(p, "STREAMING") || check_word(p, "LIVE")) return raw_create(p, prefix, false);

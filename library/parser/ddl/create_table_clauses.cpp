@@ -267,8 +267,12 @@ Result<void> read_hana_partitioning(Parser& p, CreateTableState& state, bool) {
 bool mysql_family(const Parser& p) { return p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB); }
 bool doris_family(const Parser& p) { return p.is_any(DialectType::Doris, DialectType::StarRocks); }
 
+// A string keeps its quotes, doubled inside, so that the text reads back the same.
 std::string token_text_quoted(const SourceToken& t) {
-  return t.token_type == TT::String ? "'" + std::string(t.text_view()) + "'" : std::string(t.text_view());
+  if (t.token_type != TT::String) return std::string(t.text_view());
+  std::string out = "'";
+  for (char c : t.text_view()) out += c == '\'' ? "''" : std::string(1, c);
+  return out + "'";
 }
 
 // ( tokens ) with a blank after each comma and between two identifiers; the "(" at the cursor.
@@ -286,22 +290,6 @@ std::string spaced_group_text(Parser& p) {
     previous = t.token_type;
   }
   return text + ")";
-}
-
-// "(" a, 'b' ")" appended when a parenthesized group follows.
-void skip_parenthesized_group(Parser& p, std::string& text) {
-  if (!p.at(TT::LParen)) return;
-  ++p.index;
-  text += "(";
-  int depth = 1;
-  while (!p.at_end()) {
-    const SourceToken& t = p.tokens[p.index++];
-    if (t.token_type == TT::LParen) ++depth;
-    if (t.token_type == TT::RParen && --depth == 0) break;
-    text += token_text_quoted(t);
-    if (t.token_type == TT::Comma) text += ' ';
-  }
-  text += ")";
 }
 
 std::string group_text(Parser& p, const std::string& method) {

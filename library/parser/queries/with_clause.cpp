@@ -2,7 +2,6 @@
 // ClickHouse binds expressions (WITH 1 AS x) and lambdas (WITH f -> body) as CTEs.
 #include <algorithm>
 
-#include "core/node_text.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
@@ -58,7 +57,10 @@ Result<std::optional<ast::Cte>> try_parse_expression_cte(Parser& p) {
     cte.alias = TRY(parse_identifier(p));
     cte.this_ = std::move(expression);
   } else if (p.at(TT::Comma) || p.at(TT::Select)) {
-    cte.alias = make_identifier(format_expression_brief(*expression));
+    // The expression as written names it (never a dump of its record).
+    const ast::Span& from = p.tokens[start].span;
+    const ast::Span& to = p.tokens[p.index - 1].span;
+    cte.alias = make_identifier(p.source ? source_slice(p, from.start, to.end) : join_token_texts(p, start, p.index));
     cte.this_ = std::move(expression);
   } else {
     p.index = start;

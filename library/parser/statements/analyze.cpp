@@ -6,6 +6,8 @@
 #include "parser/expressions/expression.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "parser/core/clause_readers.h"
+#include "parser/ddl/ddl.h"
 
 namespace trelvane::parser {
 namespace {
@@ -112,8 +114,6 @@ Result<ExprPtr> try_parse_columns_option(Parser& p) {
   return identifier_node(word + " COLUMNS");
 }
 
-Result<ExprPtr> unbuilt_clause(Parser& p) { return std::unexpected(not_supported_yet(p, "ANALYZE " + previous_upper(p))); }
-
 using InnerClause = Result<ExprPtr> (*)(Parser&);
 struct InnerClauseRow {
   std::string_view word;
@@ -121,8 +121,8 @@ struct InnerClauseRow {
 };
 
 constexpr InnerClauseRow kInnerClauses[] = {
-    {"COMPUTE", try_parse_compute_statistics}, {"DELETE", try_parse_delete_statistics}, {"VALIDATE", unbuilt_clause},
-    {"LIST", unbuilt_clause},                  {"DROP", try_parse_histogram},           {"UPDATE", try_parse_histogram},
+    {"COMPUTE", try_parse_compute_statistics}, {"DELETE", try_parse_delete_statistics}, {"VALIDATE", parse_analyze_validate},
+    {"LIST", parse_list_chained_rows},         {"DROP", try_parse_histogram},           {"UPDATE", try_parse_histogram},
     {"ALL", try_parse_columns_option},         {"PREDICATE", try_parse_columns_option},
 };
 
@@ -169,7 +169,7 @@ void parse_options(Parser& p, ast::Analyze& analyze) {
 Result<void> parse_target(Parser& p, ast::Analyze& analyze) {
   if (p.at(TT::Table) || p.at(TT::Index)) {
     analyze.kind = ascii_upper(p.tokens[p.index++].text_view());
-    analyze.this_ = TRY(read_dotted_path(p));
+    analyze.this_ = TRY(parse_dotted_path(p));
   } else if (match_keyword_sequence(p, {"TABLES"})) {
     analyze.kind = "TABLES";
     if (p.at(TT::From) || p.at(TT::In)) {
@@ -178,15 +178,15 @@ Result<void> parse_target(Parser& p, ast::Analyze& analyze) {
     }
   } else if (match_keyword_sequence(p, {"DATABASE"}) || match_keyword_sequence(p, {"CLUSTER"})) {
     analyze.kind = previous_upper(p);
-    analyze.this_ = TRY(read_dotted_path(p));
+    analyze.this_ = TRY(parse_dotted_path(p));
   } else if (match_any_keyword_text(p, {"LOCAL", "NO_WRITE_TO_BINLOG"})) {
     analyze.options.push_back(identifier_node(previous_upper(p)));
     if (p.consume(TT::Table)) analyze.kind = "TABLE";
-    analyze.this_ = TRY(read_dotted_path(p));
+    analyze.this_ = TRY(parse_dotted_path(p));
   } else if (ExprPtr clause = TRY(try_parse_inner_clause(p))) {
     analyze.expression = std::move(clause);
   } else {
-    analyze.this_ = TRY(read_dotted_path(p));
+    analyze.this_ = TRY(parse_dotted_path(p));
   }
   return {};
 }

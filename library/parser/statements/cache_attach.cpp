@@ -5,6 +5,7 @@
 #include "parser/expressions/expression.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "parser/core/clause_readers.h"
 
 namespace trelvane::parser {
 namespace {
@@ -80,10 +81,7 @@ Result<ExprPtr> parse_uncache(Parser& p) {
   TRY(expect_token(p, TT::Uncache));
   TRY(expect_token(p, TT::Table));
   ast::Uncache uncache;
-  if (p.at(TT::If) && p.peek_is(1, TT::Exists)) {
-    p.index += 2;
-    uncache.if_exists = true;
-  }
+  uncache.if_exists = match_if_exists(p);
   uncache.table = TRY(parse_table_name(p));
   return ast::make_node(Kind::Uncache, std::move(uncache));
 }
@@ -123,7 +121,7 @@ Result<ExprPtr> parse_summarize(Parser& p) {
   } else if (p.at(TT::Select) || p.at(TT::With)) {
     summarize.this_ = TRY(parse_statement(p));
   } else {
-    ExprPtr path = TRY(read_dotted_path(p));
+    ExprPtr path = TRY(parse_dotted_path(p));
     summarize.this_ = path ? std::move(path) : identifier_node("");
   }
   return ast::make_node(Kind::Summarize, std::move(summarize));

@@ -4,36 +4,24 @@
 // text reads back as the same statement.
 #include <algorithm>
 
+#include "parser/core/clause_readers.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 
 namespace trelvane::parser {
 namespace {
 
-constexpr tokens::TokenTypeSet kNoBlankAfter = {TT::LParen, TT::LBracket, TT::Dot,   TT::DAt,    TT::Colon,
-                                                TT::DColon, TT::Slash,    TT::Mod,   TT::Percent};
-constexpr tokens::TokenTypeSet kNoBlankBefore = {TT::LParen, TT::RParen, TT::LBracket, TT::RBracket, TT::Comma, TT::Dot,
-                                                 TT::Colon,  TT::DColon, TT::Slash,    TT::Mod,      TT::Percent};
-constexpr tokens::TokenTypeSet kGluedValues = {TT::String, TT::Number, TT::True, TT::False};
-
-bool at_statement_end(const Parser& p) noexcept { return p.at_end() || p.at(TT::Semicolon) || p.at(TT::Eof); }
-
-// name=value inside a command (PATTERN='x'): the "=" and the value attach to the name.
-bool glued_assignment(const std::vector<TextItem>& items, std::size_t eq) {
-  if (eq == 0 || eq + 1 >= items.size() || items[eq].type != TT::Eq) return false;
-  const TextItem& name = items[eq - 1];
-  if (name.type != TT::Var || name.text.starts_with('@') || !kGluedValues.contains(items[eq + 1].type)) return false;
-  return eq + 2 == items.size() || items[eq + 2].type == TT::Var;
-}
+// A token as a command writes it: quoted kinds back in their quotes, the rest as written.
+TextPiece rendered_piece(const Parser& p, const SourceToken& token) { return {render_quoted_token(p, token), token.token_type}; }
 
 // The rest of the statement as items.
-Result<std::vector<TextItem>> rendered_rest(Parser& p, std::vector<TextItem> items) {
-  while (!at_statement_end(p)) items.push_back(rendered_item(p, *TRY(advance_token(p))));
-  return items;
+Result<std::vector<TextPiece>> rendered_rest(Parser& p, std::vector<TextPiece> pieces) {
+  while (!at_statement_end(p)) pieces.push_back(rendered_piece(p, *TRY(advance_token(p))));
+  return pieces;
 }
 
-ExprPtr command(std::string text) { return ast::make_node(Kind::Command, ast::Command{std::move(text)}); }
 ExprPtr raw(std::string sql) { return ast::make_node(Kind::Raw, ast::Raw{std::move(sql)}); }
 
 std::size_t skip_to_statement_end(Parser& p) {
@@ -47,11 +35,11 @@ bool plain_separator(TT previous, TT current) noexcept {
   return !tight.contains(previous) && !tight.contains(current);
 }
 
-std::string join_plain(const std::vector<TextItem>& items) {
+std::string join_plain(const std::vector<TextPiece>& pieces) {
   std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0 && plain_separator(items[i - 1].type, items[i].type)) out += ' ';
-    out += items[i].text;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0 && plain_separator(pieces[i - 1].second, pieces[i].second)) out += ' ';
+    out += pieces[i].first;
   }
   return out;
 }
@@ -62,7 +50,7 @@ void append_unload_array(Parser& p, std::string& out) {
   out += '[';
   ++p.index;
   while (!p.at_end() && !p.at(TT::RBracket) && !p.at(TT::Eof)) {
-    out += rendered_item(p, p.tokens[p.index++]).text;
+    out += render_quoted_token(p, p.tokens[p.index++]);
     if (p.consume(TT::Comma)) out += ", ";
   }
   if (p.consume(TT::RBracket)) out += ']';
@@ -70,44 +58,31 @@ void append_unload_array(Parser& p, std::string& out) {
 
 }  // namespace
 
-TextItem rendered_item(const Parser& p, const SourceToken& token) { return {render_quoted_token(p, token), token.token_type}; }
-
-std::string join_tokens_as_text(std::vector<TextItem> items) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const bool blank = !out.empty() && !kNoBlankAfter.contains(items[i - 1].type) && !kNoBlankBefore.contains(items[i].type) &&
-                       !glued_assignment(items, i) && !(i >= 1 && glued_assignment(items, i - 1));
-    if (blank) out += ' ';
-    out += items[i].text;
-  }
-  return out;
-}
-
 Result<ExprPtr> collect_rendered_command(Parser& p) {
-  std::vector<TextItem> items;
-  items.push_back({ascii_upper(p.previous()->text_view()), TT::Var});
-  return command(join_tokens_as_text(TRY(rendered_rest(p, std::move(items)))));
+  std::vector<TextPiece> pieces;
+  pieces.emplace_back(ascii_upper(p.previous()->text_view()), TT::Var);
+  return command_node(join_tokens_as_text(TRY(rendered_rest(p, std::move(pieces)))));
 }
 
 Result<ExprPtr> collect_plain_command(Parser& p) {
   std::string text = p.previous() ? std::string(p.previous()->text_view()) : std::string();
   const std::string rest = join_plain(TRY(rendered_rest(p, {})));
   if (!rest.empty()) text += ' ' + rest;
-  return command(std::move(text));
+  return command_node(std::move(text));
 }
 
 Result<ExprPtr> parse_remove(Parser& p) {
   const SourceToken* word = TRY(advance_token(p));
-  std::vector<TextItem> items;
-  items.push_back({ascii_upper(word->text_view()), word->token_type});
-  return command(join_tokens_as_text(TRY(rendered_rest(p, std::move(items)))));
+  std::vector<TextPiece> pieces;
+  pieces.emplace_back(ascii_upper(word->text_view()), word->token_type);
+  return command_node(join_tokens_as_text(TRY(rendered_rest(p, std::move(pieces)))));
 }
 
 Result<ExprPtr> parse_get(Parser& p) {
   const SourceToken* get = TRY(advance_token(p));
-  std::vector<TextItem> items;
-  items.push_back({"GET", get->token_type});
-  return command(join_tokens_as_text(TRY(rendered_rest(p, std::move(items)))));
+  std::vector<TextPiece> pieces;
+  pieces.emplace_back("GET", get->token_type);
+  return command_node(join_tokens_as_text(TRY(rendered_rest(p, std::move(pieces)))));
 }
 
 Result<ExprPtr> parse_unload(Parser& p) {
@@ -120,7 +95,7 @@ Result<ExprPtr> parse_unload(Parser& p) {
       continue;
     }
     ++p.index;
-    out += rendered_item(p, t).text;
+    out += render_quoted_token(p, t);
     const SourceToken* next = p.current();
     if (!next) continue;
     constexpr tokens::TokenTypeSet tight_after_string = {TT::RParen, TT::Comma, TT::Semicolon, TT::Eof};
@@ -130,20 +105,20 @@ Result<ExprPtr> parse_unload(Parser& p) {
                            : !tight.contains(next->token_type) && t.token_type != TT::LParen && t.token_type != TT::LBracket;
     if (blank) out += ' ';
   }
-  return command(std::move(out));
+  return command_node(std::move(out));
 }
 
 Result<ExprPtr> parse_deallocate(Parser& p) {
   ++p.index;
   if (match_word(p, "PREPARE")) {
     std::string text = "DEALLOCATE PREPARE";
-    if (!at_statement_end(p)) text += ' ' + rendered_item(p, p.tokens[p.index++]).text;
-    return command(std::move(text));
+    if (!at_statement_end(p)) text += ' ' + render_quoted_token(p, p.tokens[p.index++]);
+    return command_node(std::move(text));
   }
-  std::vector<TextItem> items = TRY(rendered_rest(p, {}));
+  std::vector<TextPiece> pieces = TRY(rendered_rest(p, {}));
   std::string text = "DEALLOCATE";
-  for (const TextItem& item : items) text += ' ' + item.text;
-  return command(std::move(text));
+  for (const TextPiece& piece : pieces) text += ' ' + piece.first;
+  return command_node(std::move(text));
 }
 
 Result<ExprPtr> parse_force_statement(Parser& p) {
@@ -151,11 +126,12 @@ Result<ExprPtr> parse_force_statement(Parser& p) {
   return collect_plain_command(p);
 }
 
-ExprPtr parse_create_stream(Parser& p) {
+// OR REPLACE stays in the text: without it the statement would fail on an existing stream.
+ExprPtr parse_create_stream(Parser& p, bool or_replace) {
   ++p.index;
   const std::size_t start = p.index;
   const std::size_t end = skip_to_statement_end(p);
-  return raw("CREATE STREAM " + join_token_texts(p, start, end));
+  return raw(std::string(or_replace ? "CREATE OR REPLACE STREAM " : "CREATE STREAM ") + join_token_texts(p, start, end));
 }
 
 ExprPtr parse_create_file_format(Parser& p, bool or_replace, bool temporary) {
@@ -195,7 +171,7 @@ ExprPtr collect_command_through_block_end(Parser& p) {
   std::string text;
   if (p.index > start)
     text = p.source ? source_slice(p, p.tokens[start].span.start, p.tokens[p.index - 1].span.end) : join_token_texts(p, start, p.index);
-  return command(std::move(text));
+  return command_node(std::move(text));
 }
 
 }  // namespace trelvane::parser

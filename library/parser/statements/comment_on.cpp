@@ -3,6 +3,7 @@
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 #include "parser/statements/statements.h"
+#include "parser/core/clause_readers.h"
 
 namespace trelvane::parser {
 namespace {
@@ -57,10 +58,7 @@ Result<ExprPtr> parse_commented_object(Parser& p) {
 Result<ExprPtr> parse_comment_on(Parser& p) {
   TRY(expect_token(p, TT::Comment));
   ast::Comment comment;
-  if (p.at(TT::If) && p.peek_is(1, TT::Exists)) {
-    p.index += 2;
-    comment.exists = true;
-  }
+  comment.exists = match_if_exists(p);
   TRY(expect_token(p, TT::On));
   if (p.consume(TT::Materialized) || (p.at(TT::Var) && word_equals(p.current_text(), "MATERIALIZED") && ++p.index))
     comment.materialized = true;

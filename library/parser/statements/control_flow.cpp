@@ -24,8 +24,10 @@ ExprPtr parse_if_command(Parser& p) {
   return command_node("IF " + trim_white_space(statement_text(p, start, p.index)));
 }
 
-// IF OBJECT_ID('t') IS NOT NULL [BEGIN] DROP TABLE t [; END]; null when the shape differs.
+// IF OBJECT_ID('t') IS NOT NULL [BEGIN] DROP TABLE t [; END], also written IF NOT OBJECT_ID('t')
+// IS NULL (the form the writer uses); null when the shape differs.
 Result<ExprPtr> try_parse_drop_if_exists(Parser& p) {
+  const bool negated = p.consume(TT::Not);
   if (!match_word(p, "OBJECT_ID")) return nullptr;
   ast::DropTable drop;
   if (p.consume(TT::LParen)) {
@@ -34,7 +36,7 @@ Result<ExprPtr> try_parse_drop_if_exists(Parser& p) {
     drop.object_id_args = trim_white_space(statement_text(p, start, p.index));
     p.consume(TT::RParen);
   }
-  if (!match_keyword_sequence(p, {"IS", "NOT", "NULL"})) return nullptr;
+  if (!(negated ? match_keyword_sequence(p, {"IS", "NULL"}) : match_keyword_sequence(p, {"IS", "NOT", "NULL"}))) return nullptr;
   const bool block = p.consume(TT::Begin);
   if (block && p.at_end()) return nullptr;
   if (!p.at(TT::Drop) || !p.peek_is(1, TT::Table) || p.index + 2 >= p.token_count) return nullptr;

@@ -9,6 +9,7 @@
 #include "parser/queries/query_clauses.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "parser/ddl/ddl_readers.h"
 
 namespace trelvane::parser {
 namespace {
@@ -126,7 +127,7 @@ Result<ExprPtr> parse_delete(Parser& p) {
   if (p.at(TT::Hint)) del.hint = parse_hint_comment(p);
   const bool from = p.at(TT::From);
   TRY_VOID(parse_target(p, del));
-  del.on_cluster = TRY(read_on_cluster(p));
+  del.on_cluster = TRY(parse_on_cluster(p));
   if (from && del.tables.empty() && p.at(TT::Comma)) TRY_VOID(parse_from_list(p, del));
   if (match_keyword_sequence(p, {"FORCE", "INDEX"})) {
     TRY(expect_token(p, TT::LParen));

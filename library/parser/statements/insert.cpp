@@ -12,6 +12,7 @@
 #include "parser/statements/insert_forms.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "parser/core/clause_readers.h"
 
 namespace trelvane::parser {
 namespace {
@@ -124,10 +125,7 @@ Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Inse
   } else if (!p.at_end() && is_name_kind(p.current_type())) {
     insert.alias = TRY(parse_unquoted_alias(p));
   }
-  if (p.at(TT::If) && p.peek_is(1, TT::Exists)) {
-    p.index += 2;
-    insert.if_exists = true;
-  }
+  insert.if_exists = match_if_exists(p);
   if (p.at(TT::Replace) && p.peek_is(1, TT::Where)) {
     p.index += 2;
     insert.replace_where = TRY(parse_condition_chain(p));

@@ -8,6 +8,7 @@
 #include "parser/statements/insert_forms.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/types/data_type_forms.h"
+#include "parser/core/clause_readers.h"
 
 namespace trelvane::parser {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // INTO target [(columns)] [VALUES (row)]
 Result<ExprPtr> parse_branch_insert(Parser& p) {
   ast::Insert insert;
-  if (ExprPtr target = TRY(read_dotted_path(p))) insert.table = std::move(target->as<ast::TableRef>());
+  if (ExprPtr target = TRY(parse_dotted_path(p))) insert.table = std::move(target->as<ast::TableRef>());
   if (p.consume(TT::LParen)) {
     insert.columns = TRY(parse_qualified_name_parts(p));
     TRY(expect_token(p, TT::RParen));

@@ -6,6 +6,7 @@
 #include "parser/expressions/expression.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "parser/ddl/ddl.h"
 
 namespace trelvane::parser {
 namespace {
@@ -24,18 +25,6 @@ Result<void> parse_load_partition(Parser& p, ast::LoadData& load) {
   } while (p.consume(TT::Comma));
   TRY(expect_token(p, TT::RParen));
   return {};
-}
-
-// ( name = value, ... ); an empty list and a trailing comma are accepted.
-Result<std::vector<ExprPtr>> parse_export_options(Parser& p) {
-  TRY(expect_token(p, TT::LParen));
-  std::vector<ExprPtr> options;
-  while (!p.at(TT::RParen)) {
-    options.push_back(TRY(parse_expression(p)));
-    if (!p.consume(TT::Comma)) break;
-  }
-  TRY(expect_token(p, TT::RParen));
-  return options;
 }
 
 }  // namespace
@@ -66,7 +55,7 @@ Result<ExprPtr> parse_export_data(Parser& p) {
     for (int parts = 1; parts < 3 && p.consume(TT::Dot); ++parts) name += "." + TRY(expect_name_text(p));
     exported.connection = identifier_node(std::move(name));
   }
-  if (match_word(p, "OPTIONS")) exported.options = TRY(parse_export_options(p));
+  if (match_word(p, "OPTIONS")) exported.options = TRY(parse_parenthesized_expressions(p));
   TRY(expect_token(p, TT::As));
   exported.this_ = TRY(parse_statement(p));
   return ast::make_node(Kind::Export, std::move(exported));

@@ -5,6 +5,7 @@
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "parser/queries/table_suffixes.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 
@@ -204,7 +205,10 @@ Result<ExprPtr> parse_merge_returning(Parser& p) {
 Result<ExprPtr> parse_merge(Parser& p) {
   p.consume(TT::Into);
   ast::Merge merge;
-  merge.this_ = table_node(TRY(parse_table_ref(p)));
+  ast::TableRef target = TRY(parse_table_ref(p));
+  if (p.at(TT::With) && p.peek_is(1, TT::LParen))
+    if (ExprPtr hints = TRY(parse_table_hints(p))) target.hints = std::move(hints->as<ast::Tuple>().expressions);
+  merge.this_ = table_node(std::move(target));
   if (!p.at(TT::Using)) merge.this_ = TRY(parse_table_alias(p, std::move(merge.this_)));
   if (!p.consume(TT::Using)) return std::unexpected(make_parse_error(p, "Expected USING in MERGE statement"));
   if (p.at(TT::LParen)) {

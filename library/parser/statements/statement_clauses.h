@@ -23,13 +23,8 @@ inline bool at_statement_end(const Parser& p) noexcept { return p.at_end() || p.
 // An Identifier, QuotedIdentifier, Var or String token as an identifier node (quoted for the
 // quoted kinds); null for any other token (nothing consumed).
 ExprPtr read_identifier_or_string(Parser& p);
-// ClickHouse ON CLUSTER name; absent elsewhere and without the two words (nothing consumed).
-Result<std::optional<ast::OnCluster>> read_on_cluster(Parser& p);
 // ( name, ... ): the names as texts; the cursor on "(".
 Result<std::vector<std::string>> read_parenthesized_names(Parser& p);
-// A dotted name of any length as a table node holding its last three parts; null when no
-// name starts here.
-Result<ExprPtr> read_dotted_path(Parser& p);
 // a.b as a column of b qualified by a; its span runs over both names.
 ExprPtr two_part_column(ast::Identifier table, ast::Identifier name);
 // An Eq node of a target and a value (assignments of ON CONFLICT, MERGE and ON DUPLICATE KEY).

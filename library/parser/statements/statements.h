@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "parser/core/parser.h"
@@ -92,24 +91,17 @@ Result<ExprPtr> parse_remove(Parser& p);  // on RM or REMOVE
 Result<ExprPtr> parse_get(Parser& p);     // on GET
 Result<ExprPtr> parse_unload(Parser& p);  // on UNLOAD
 // CREATE ... STREAM and CREATE ... FILE FORMAT: the cursor on STREAM or FILE.
-ExprPtr parse_create_stream(Parser& p);
+ExprPtr parse_create_stream(Parser& p, bool or_replace);
 ExprPtr parse_create_file_format(Parser& p, bool or_replace, bool temporary);
 // Snowflake DECLARE ... BEGIN ... END blocks kept as text.
 bool declare_block_follows(const Parser& p) noexcept;
 ExprPtr collect_command_through_block_end(Parser& p);
 
+// --- Vertica statement forms: null when none stands at the cursor (nothing consumed) ---
+Result<ExprPtr> try_parse_vertica_statement_prefix(Parser& p);
+
 // --- TiDB ---
 Result<ExprPtr> parse_split_table(Parser& p);
 Result<ExprPtr> parse_flashback_table(Parser& p);
-
-// --- token texts of the statements kept as text ---
-struct TextItem {
-  std::string text;
-  TT type;
-};
-// The items' texts with blanks where SQL spacing wants them.
-std::string join_tokens_as_text(std::vector<TextItem> items);
-// A token as a command writes it: quoted kinds back in their quotes, the rest as written.
-TextItem rendered_item(const Parser& p, const SourceToken& token);
 
 }  // namespace trelvane::parser

@@ -5,6 +5,9 @@
 #include "parser/expressions/expression.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "parser/core/clause_readers.h"
+#include "parser/ddl/ddl.h"
+#include "parser/ddl/ddl_readers.h"
 
 namespace trelvane::parser {
 namespace {
@@ -32,10 +35,10 @@ Result<ExprPtr> parse_partitions_option(Parser& p) {
   return ast::make_node(Kind::Anonymous, std::move(partitions));
 }
 
-// A plain option item: a call or a variable.
+// A plain option item: a call (in ODBC escape braces or not), or a variable or parameter.
 Result<ExprPtr> parse_option_item(Parser& p) {
-  if (p.at(TT::Var) && !p.peek_is(1, TT::LParen)) return var_node(std::string(p.tokens[p.index++].text_view()));
-  if (!p.at_end() && is_name_kind(p.current_type()) && p.peek_is(1, TT::LParen)) return parse_guarded_operand(p);
+  if (ExprPtr call = TRY(parse_odbc_fn_escape(p))) return call;
+  if (p.at(TT::Var)) return var_node(std::string(p.tokens[p.index++].text_view()));
   return nullptr;
 }
 
@@ -100,13 +103,10 @@ Result<ExprPtr> parse_truncate(Parser& p) {
     p.consume(TT::Temporary);
     p.consume(TT::Table);
   }
-  if (p.at(TT::If) && p.peek_is(1, TT::Exists)) {
-    p.index += 2;
-    truncate.if_exists = true;
-  }
+  truncate.if_exists = match_if_exists(p);
   ast::TruncateTableEntry first = TRY(parse_truncated_table(p));
   if (p.at(TT::With) && p.peek_is(1, TT::LParen)) first.table.hints = TRY(parse_truncate_with_options(p));
-  truncate.on_cluster = TRY(read_on_cluster(p));
+  truncate.on_cluster = TRY(parse_on_cluster(p));
   truncate.table = first.table;
   if (first.star) truncate.extra_tables.push_back(std::move(first));
   while (p.consume(TT::Comma)) truncate.extra_tables.push_back(TRY(parse_truncated_table(p)));
@@ -150,7 +150,7 @@ Result<ExprPtr> try_parse_lock_mode(Parser& p) {
       if (!match_word(p, "DATABASE")) return nullptr;
       lock.kind = "DATABASE";
   }
-  if (lock.kind != "ROW") lock.this_ = TRY(read_dotted_path(p));
+  if (lock.kind != "ROW") lock.this_ = TRY(parse_dotted_path(p));
   if (p.consume(TT::For)) {
     lock.for_or_in = var_node("FOR");
   } else if (p.consume(TT::In)) {

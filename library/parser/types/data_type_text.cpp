@@ -1,10 +1,9 @@
 // Fixed upper-case SQL text of a type, for the places where the parser keeps a type as text
-// (the type before COLLATE). Not the generator: the spellings do not depend on a dialect, and a
-// type without one is written as its diagnostic text.
+// (the type before COLLATE). Not the generator: the spellings do not depend on a dialect. Every
+// type has SQL text here, never a dump of its record: the text ends up in generated SQL.
 #include <string>
 #include <type_traits>
 
-#include "ast/interchange.h"
 #include "core/stack_growth.h"
 #include "parser/types/data_type_forms.h"
 
@@ -14,109 +13,76 @@ using ast::DataType;
 
 namespace {
 
-void append_diagnostic(std::string& out, const DataType& type);
-
 std::string number_text(std::uint32_t n) { return std::to_string(n); }
 
-void append_quoted(std::string& out, std::string_view text) {
-  out += '"';
+// 'text' with inner quotes doubled.
+std::string sql_string(std::string_view text) {
+  std::string out = "'";
   for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    out += c;
+    if (c == '\'') out += c;
   }
-  out += '"';
+  return out + "'";
 }
 
-void append_value(std::string& out, std::uint32_t n) { out += number_text(n); }
-void append_value(std::string& out, bool b) { out += b ? "true" : "false"; }
-void append_value(std::string& out, const std::string& s) { append_quoted(out, s); }
-void append_value(std::string& out, const DataType& t) { append_diagnostic(out, t); }
-void append_value(std::string& out, const ast::Box<DataType>& t) { append_diagnostic(out, *t); }
-void append_value(std::string& out, const ast::ExprPtr& e) { out += e ? ast::compact_text(ast::encode_expression(*e)) : "None"; }
-void append_value(std::string& out, const ast::StructField& f);
-template <class T>
-void append_value(std::string& out, const std::optional<T>& v);
-template <class T>
-void append_value(std::string& out, const std::vector<T>& items);
-template <class... T>
-void append_value(std::string& out, const std::tuple<T...>& tuple);
-
-template <class T>
-void append_value(std::string& out, const std::optional<T>& v) {
-  if (!v) {
-    out += "None";
-    return;
-  }
-  out += "Some(";
-  append_value(out, *v);
-  out += ')';
-}
-template <class T>
-void append_value(std::string& out, const std::vector<T>& items) {
-  out += '[';
-  for (std::size_t i = 0; i < items.size(); ++i) {
+// ENUM('a' = 1, 'b') and SET('a', 'b').
+std::string quoted_values(std::string_view name, const std::vector<std::string>& values,
+                          const std::vector<std::optional<std::string>>* assignments) {
+  std::string out = std::string(name) + "(";
+  for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) out += ", ";
-    append_value(out, items[i]);
+    out += sql_string(values[i]);
+    if (assignments && i < assignments->size() && (*assignments)[i]) out += " = " + *(*assignments)[i];
   }
-  out += ']';
-}
-template <class... T>
-void append_value(std::string& out, const std::tuple<T...>& tuple) {
-  out += '(';
-  std::apply([&](const auto&... parts) {
-    std::size_t i = 0;
-    ((out += (i++ ? ", " : ""), append_value(out, parts)), ...);
-  }, tuple);
-  out += ')';
+  return out + ")";
 }
 
-// Name { field: value, ... }, or the bare name without fields.
-template <class... Fields>
-void append_record(std::string& out, std::string_view name, const Fields&... fields) {
-  out += name;
-  if constexpr (sizeof...(Fields) > 0) {
-    out += " { ";
-    std::size_t i = 0;
-    ((out += (i++ ? ", " : ""), out += fields.first, out += ": ", append_value(out, fields.second)), ...);
-    out += " }";
+std::string spatial_text(std::string_view name, const std::optional<std::string>& subtype, const std::optional<std::uint32_t>& srid) {
+  if (!subtype && !srid) return std::string(name);
+  std::string out = std::string(name) + "(" + subtype.value_or("");
+  if (srid) out += (subtype ? ", " : "") + number_text(*srid);
+  return out + ")";
+}
+
+std::string interval_text(const DataType::Interval& v) {
+  std::string out = "INTERVAL";
+  if (v.unit) out += " " + *v.unit;
+  if (v.to) out += " TO " + *v.to;
+  return out;
+}
+
+// The composite types, written in their generic spelling (element types by data_type_to_sql).
+std::string struct_text(const DataType::Struct& v) {
+  std::string out = "STRUCT<";
+  for (std::size_t i = 0; i < v.fields.size(); ++i) out += (i ? ", " : "") + v.fields[i].name + " " + data_type_to_sql(v.fields[i].data_type);
+  return out + ">";
+}
+
+std::string union_text(const DataType::Union& v) {
+  std::string out = "UNION(";
+  for (std::size_t i = 0; i < v.fields.size(); ++i) {
+    const auto& [name, type] = v.fields[i];
+    out += (i ? ", " : "") + (name.empty() ? "" : name + " ") + data_type_to_sql(*type);
   }
+  return out + ")";
 }
 
-template <class T>
-std::pair<std::string_view, const T&> field(std::string_view name, const T& value) {
-  return {name, value};
+std::string object_text(const DataType::Object& v) {
+  std::string out = "OBJECT(";
+  for (std::size_t i = 0; i < v.fields.size(); ++i) {
+    const auto& [name, type, not_null] = v.fields[i];
+    out += (i ? ", " : "") + name + " " + data_type_to_sql(*type) + (not_null ? " NOT NULL" : "");
+  }
+  out += ")";
+  if (v.modifier) out += " " + *v.modifier;
+  return out;
 }
 
-void append_value(std::string& out, const ast::StructField& f) {
-  append_record(out, "StructField", field("name", f.name), field("data_type", f.data_type),
-                field("options", f.options), field("comment", f.comment));
-}
-
-void append_diagnostic(std::string& out, const DataType& type) {
-  with_stack_growth([&] { std::visit([&](const auto& v) {
-    using V = std::decay_t<decltype(v)>;
-    if constexpr (std::is_same_v<V, DataType::TextWithLength>) append_record(out, "TextWithLength", field("length", v.length));
-    else if constexpr (std::is_same_v<V, DataType::Bit>) append_record(out, "Bit", field("length", v.length));
-    else if constexpr (std::is_same_v<V, DataType::VarBit>) append_record(out, "VarBit", field("length", v.length));
-    else if constexpr (std::is_same_v<V, DataType::Interval>) append_record(out, "Interval", field("unit", v.unit), field("to", v.to));
-    else if constexpr (std::is_same_v<V, DataType::List>) append_record(out, "List", field("element_type", v.element_type));
-    else if constexpr (std::is_same_v<V, DataType::Struct>) append_record(out, "Struct", field("fields", v.fields), field("nested", v.nested));
-    else if constexpr (std::is_same_v<V, DataType::Map>) append_record(out, "Map", field("key_type", v.key_type), field("value_type", v.value_type));
-    else if constexpr (std::is_same_v<V, DataType::Enum>) append_record(out, "Enum", field("values", v.values), field("assignments", v.assignments));
-    else if constexpr (std::is_same_v<V, DataType::Set>) append_record(out, "Set", field("values", v.values));
-    else if constexpr (std::is_same_v<V, DataType::Union>) append_record(out, "Union", field("fields", v.fields));
-    else if constexpr (std::is_same_v<V, DataType::Vector>) append_record(out, "Vector", field("element_type", v.element_type), field("dimension", v.dimension));
-    else if constexpr (std::is_same_v<V, DataType::Object>) append_record(out, "Object", field("fields", v.fields), field("modifier", v.modifier));
-    else if constexpr (std::is_same_v<V, DataType::Geometry>) append_record(out, "Geometry", field("subtype", v.subtype), field("srid", v.srid));
-    else if constexpr (std::is_same_v<V, DataType::Geography>) append_record(out, "Geography", field("subtype", v.subtype), field("srid", v.srid));
-    else if constexpr (std::is_same_v<V, DataType::CharacterSet>) append_record(out, "CharacterSet", field("name", v.name));
-    else if constexpr (std::is_same_v<V, DataType::Array>) append_record(out, "Array", field("element_type", v.element_type), field("dimension", v.dimension));
-    else if constexpr (std::is_same_v<V, DataType::Nullable>) append_record(out, "Nullable", field("inner", v.inner));
-    else out += data_type_to_sql(type);
-  }, type.v); });
+std::string vector_text(const DataType::Vector& v) {
+  std::string out = "VECTOR(";
+  if (v.element_type) out += data_type_to_sql(**v.element_type);
+  if (v.dimension) out += (v.element_type ? ", " : "") + number_text(*v.dimension);
+  return out + ")";
 }
 
 std::string with_length(std::string_view name, const std::optional<std::uint32_t>& length) {
@@ -186,12 +152,6 @@ std::string oracle_type_to_sql(const ast::OracleDataType& type) {
   }, type.v);
 }
 
-std::string diagnostic(const DataType& type) {
-  std::string out;
-  append_diagnostic(out, type);
-  return out;
-}
-
 }  // namespace
 
 std::string data_type_to_sql(const DataType& type) {
@@ -231,7 +191,22 @@ std::string data_type_to_sql(const DataType& type) {
     else if constexpr (std::is_same_v<V, DataType::Unknown>) return "Unknown";
     else if constexpr (std::is_same_v<V, DataType::Vertica>) return "Vertica";
     else if constexpr (std::is_same_v<V, DataType::Oracle>) return oracle_type_to_sql(v.oracle_type);
-    else return diagnostic(type);
+    else if constexpr (std::is_same_v<V, DataType::TextWithLength>) return with_length("TEXT", v.length);
+    else if constexpr (std::is_same_v<V, DataType::Bit>) return with_length("BIT", v.length);
+    else if constexpr (std::is_same_v<V, DataType::VarBit>) return with_length("VARBIT", v.length);
+    else if constexpr (std::is_same_v<V, DataType::Interval>) return interval_text(v);
+    else if constexpr (std::is_same_v<V, DataType::List>) return data_type_to_sql(*v.element_type) + " LIST";
+    else if constexpr (std::is_same_v<V, DataType::Struct>) return struct_text(v);
+    else if constexpr (std::is_same_v<V, DataType::Map>) return "MAP(" + data_type_to_sql(*v.key_type) + ", " + data_type_to_sql(*v.value_type) + ")";
+    else if constexpr (std::is_same_v<V, DataType::Enum>) return quoted_values("ENUM", v.values, &v.assignments);
+    else if constexpr (std::is_same_v<V, DataType::Set>) return quoted_values("SET", v.values, nullptr);
+    else if constexpr (std::is_same_v<V, DataType::Union>) return union_text(v);
+    else if constexpr (std::is_same_v<V, DataType::Vector>) return vector_text(v);
+    else if constexpr (std::is_same_v<V, DataType::Object>) return object_text(v);
+    else if constexpr (std::is_same_v<V, DataType::Geometry>) return spatial_text("GEOMETRY", v.subtype, v.srid);
+    else if constexpr (std::is_same_v<V, DataType::Geography>) return spatial_text("GEOGRAPHY", v.subtype, v.srid);
+    else if constexpr (std::is_same_v<V, DataType::CharacterSet>) return "CHAR CHARACTER SET " + v.name;
+    else return "UNKNOWN";
   }, type.v); });
 }
 

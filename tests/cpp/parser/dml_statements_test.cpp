@@ -309,6 +309,8 @@ TEST(MergeStatement, TargetsSourcesAndBranches) {
        "merge(table(name=t), on=a, returning=returning([a, b]), using=table(name=s), whens=whens([when(matched=TRUE, then=var(DELETE))]))"},
       {DialectType::Oracle, "MERGE INTO t USING s ON (a) WHEN MATCHED THEN DELETE RETURNING a INTO :x",
        "merge(table(name=t), on=paren(a), returning=returning([a], into=parameter(name=x, style=Colon)), using=table(name=s), whens=whens([when(matched=TRUE, then=var(DELETE))]))"},
+      {TSQL, "MERGE INTO t WITH (HOLDLOCK) AS x USING s ON x.a = s.a WHEN MATCHED THEN DELETE",
+       "merge(alias(table(hints=[with_table_hint([var(HOLDLOCK)])], name=t), alias=x), on=eq(x.a, s.a), using=table(name=s), whens=whens([when(matched=TRUE, then=var(DELETE))]))"},
       {DialectType::BigQuery, "MERGE t USING s USING (a, b) WHEN MATCHED THEN DELETE",
        "merge(table(name=t), using=table(name=s), using_cond=tuple([a, b]), whens=whens([when(matched=TRUE, then=var(DELETE))]))"},
   };

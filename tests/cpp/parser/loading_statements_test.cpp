@@ -137,6 +137,8 @@ TEST(LoadAndExport, HiveLoadAndBigQueryExport) {
        "export(select([1]), connection=proj.region.conn)"},
       {BQ, "EXPORT DATA AS SELECT 1",
        "export(select([1]))"},
+      {BQ, "EXPORT DATA OPTIONS () AS SELECT 1",
+       "export(select([1]))"},
       {BQ, "EXPORT TABLE t",
        "Parse error at line 1, column 13: Expected DATA after EXPORT"},
       {BQ, "EXPORT DATA OPTIONS (uri = 'x')",

@@ -138,6 +138,12 @@ TEST(AnalyzeStatement, TargetsClausesAndProperties) {
        "analyze(table(name=t), PREDICATE COLUMNS)"},
       {DialectType::Redshift, "ANALYZE ALL COLUMNS",
        "analyze(ALL COLUMNS)"},
+      {DialectType::Oracle, "ANALYZE TABLE t VALIDATE STRUCTURE CASCADE FAST",
+       "analyze(table(name=t), analyze_validate(CASCADE FAST, kind=STRUCTURE), kind=TABLE)"},
+      {DialectType::Oracle, "ANALYZE TABLE t LIST CHAINED ROWS INTO chained",
+       "analyze(table(name=t), analyze_list_chained_rows(table(name=chained)), kind=TABLE)"},
+      {DialectType::Oracle, "ANALYZE TABLE t VALIDATE",
+       "Parse error at line 1, column 25: Invalid expression / Unexpected token"},
       {G, "ANALYZE t PARTITION p",
        "Parse error at line 1, column 22: Invalid expression / Unexpected token"},
   };

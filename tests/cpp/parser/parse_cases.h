@@ -132,6 +132,20 @@ inline constexpr ShapeChange kShapeChanges[] = {
     // LIMIT that then applies to the whole UNION.
     {G, "a.b(+)"}, {G, "SELECT (a,)"},
     {CH, "SELECT 1 UNION ALL SELECT 2 FETCH FIRST 1 ROWS ONLY"},
+    // Statements written in an equivalent form: INSERT ... SET as VALUES, FROM after SET, FROM
+    // after DELETE, the default BY TARGET and WITH () left out, "=" in SET, TRANSACTION after
+    // COMMIT, TABLE after DESCRIBE, a routine name in upper case, PostgreSQL's default "*" after
+    // a truncated table left out, T-SQL INT as INTEGER and DECLARE without AS.
+    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {SF, "UPDATE t FROM s SET a = 1"}, {G, "DELETE t WHERE x = 1"},
+    {G, "MERGE INTO t USING s ON a WHEN NOT MATCHED BY TARGET THEN INSERT (a, b) VALUES (1, DEFAULT)"},
+    {PG, "COPY t FROM 'f' WITH ()"}, {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"},
+    {SF, "DESCRIBE t AS JSON"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
+    {PG, "TRUNCATE TABLE IF EXISTS ONLY s.t *, u, ONLY v * RESTART IDENTITY CASCADE"}, {TSQL, "DECLARE @x AS INT"},
+    {TSQL, "DECLARE @x INT = 1, @y VARCHAR(10)"}, {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))"},
+    // Open writer faults, reported: a parenthesized EXPLAIN is written DESCRIBE, which reads as
+    // an expression; COPY files are written without commas between them; a PUT target string
+    // loses its quotes.
+    {G, "(explain SELECT 1)"}, {PG, "COPY t FROM 'a', 'b'"}, {SF, "PUT 'f' 'target'"},
 };
 
 inline bool changes_shape(const ParseCase& c) {

@@ -149,6 +149,25 @@ TEST(TokenTextRendering, TokensToSqlTextSpacesByTokenType) {
   EXPECT_EQ(render(""), "");
 }
 
+// The group's text reads back as the same tokens: quotes inside strings and names are doubled
+// again, as they were written.
+TEST(TokenTextRendering, SkippedGroupKeepsItsQuoting) {
+  static constexpr std::pair<std::string_view, std::string_view> cases[] = {
+      {"(a,b)", "(a, b)"}, {"(x 'y')", "(x'y')"}, {"(a(b))", "(a(b))"}, {"(a", "(a)"},
+      {"('it''s', \"q\"\"r\")", "('it''s', \"q\"\"r\")"}, {"name (a)", ""},
+  };
+  for (const auto& [sql, expected] : cases) {
+    Parser p = parser_for(sql);
+    std::string out;
+    skip_parenthesized_group(p, out);
+    EXPECT_EQ(out, expected) << sql;
+  }
+  Parser after = parser_for("(a) b");
+  std::string out;
+  skip_parenthesized_group(after, out);
+  EXPECT_EQ(after.current_text(), "b");
+}
+
 TEST(TokenTextRendering, SourceSliceCountsCharactersOutsideAscii) {
   Parser ascii = parser_for("SELECT 1");
   EXPECT_EQ(source_slice(ascii, 0, 6), "SELECT");

@@ -120,6 +120,23 @@ TEST(StatementDriver, ClickHouseFallbackKeepsFailingSelectAsText) {
   EXPECT_EQ(parse_text("SELECT * FROM )"), "Parse error at line 1, column 16: Expected table name or subquery, got RParen");
 }
 
+// The fallback tells a failure by the token it stopped at, and finds the source pieces it
+// looks for only over whole tokens: never inside a string, a quoted name or a comment.
+TEST(StatementDriver, ClickHouseFallbackConditionsLookAtTokens) {
+  static constexpr ParseCase cases[] = {
+      {CH, "WITH x AS (SELECT 1) SELECT CAST(1 AS (", "command(WITH x AS (SELECT 1) SELECT CAST(1 AS ()"},
+      {CH, "WITH x AS (SELECT 1) SELECT 1 AS ,", "command(WITH x AS (SELECT 1) SELECT 1 AS ,)"},
+      {CH, "SELECT 1 */ 2", "command(SELECT 1 */ 2)"},
+      {CH, "SELECT '*/' FROM t WHERE / 2", "Parse error at line 1, column 27: Unexpected token: Slash"},
+      {CH, "SELECT a /* x */ FROM t WHERE / 2", "Parse error at line 1, column 32: Unexpected token: Slash"},
+      {CH, "SELECT \"*/\" FROM t WHERE / 2", "Parse error at line 1, column 27: Unexpected token: Slash"},
+      {CH, "WITH x AS (SELECT 1) SELECT '::Date + (INTERVAL'", "select(['::Date + (INTERVAL'], with={ctes=[{select([1]), alias=x, alias_first=true}]})"},
+      {CH, "WITH x AS (SELECT 1) SELECT ') || ('", "select([') || ('], with={ctes=[{select([1]), alias=x, alias_first=true}]})"},
+      {CH, "WITH x AS (SELECT 1) SELECT (1) || (2)", "command(WITH x AS (SELECT 1) SELECT (1) || (2))"},
+  };
+  expect_cases(cases);
+}
+
 TEST(StatementDriver, HanaRefusesRawStatements) {
   EXPECT_EQ(parse_text("USING x", DialectType::HANA),
             "Parse error at line 1, column 8: HANA syntax requires structured parsing; raw statement fallback is not supported");

@@ -69,12 +69,25 @@ TEST(StatementReaders, CreateTextStatements) {
   EXPECT_EQ(tree_text(*parse_create_stage(bare, false, false)), "raw(sql=CREATE STAGE )");
 
   Parser stream = parser_for("STREAM s ON TABLE t", SF);
-  EXPECT_EQ(tree_text(*parse_create_stream(stream)), "raw(sql=CREATE STREAM s ON TABLE t)");
+  EXPECT_EQ(tree_text(*parse_create_stream(stream, false)), "raw(sql=CREATE STREAM s ON TABLE t)");
   Parser format = parser_for("FILE FORMAT my_csv TYPE = CSV;", SF);
   EXPECT_EQ(tree_text(*parse_create_file_format(format, true, false)), "raw(sql=CREATE OR REPLACE FILE FORMAT my_csv TYPE = CSV)");
   EXPECT_EQ(format.current_type(), TT::Semicolon);
   Parser empty_format = parser_for("FILE FORMAT", SF);
   EXPECT_EQ(tree_text(*parse_create_file_format(empty_format, false, false)), "raw(sql=CREATE FILE FORMAT )");
+}
+
+// The same readers reached through CREATE and ALTER.
+TEST(StatementReaders, ReachedThroughCreateAndAlter) {
+  static constexpr ParseCase cases[] = {
+      {SF, "CREATE OR REPLACE STAGE s URL = 's3://b/' FILE_FORMAT = my_csv", "raw(sql=CREATE OR REPLACE STAGE s URL='s3://b/' FILE_FORMAT=(FORMAT_NAME=my_csv))"},
+      {SF, "CREATE TEMPORARY FILE FORMAT f TYPE = CSV", "raw(sql=CREATE TEMPORARY FILE FORMAT f TYPE = CSV)"},
+      {SF, "CREATE OR REPLACE STREAM s ON TABLE t", "raw(sql=CREATE OR REPLACE STREAM s ON TABLE t)"},
+      {SF, "ALTER SESSION SET a = 1, b TO 'x'", "alter_session([set_item(name=a, value=1), set_item(name=b, value='x')])"},
+      {SF, "ALTER SESSION UNSET a", "alter_session([a], unset=TRUE)"},
+      {SF, "ALTER SESSION", "raw(sql=ALTER SESSION)"},
+  };
+  expect_cases(cases);
 }
 
 TEST(StatementReaders, LockingModifiers) {

@@ -274,6 +274,8 @@ TEST(TruncateAndKill, TablesOptionsAndTargets) {
        "truncate(table={hints=[with_table_hint([anonymous(PARTITIONS)])], name=t}, target=Table)"},
       {TSQL, "TRUNCATE TABLE t WITH (PARTITIONS (1, 2,))",
        "truncate(table={hints=[with_table_hint([anonymous(PARTITIONS, [1, 2])])], name=t}, target=Table)"},
+      {TSQL, "TRUNCATE TABLE t WITH (MAX(1), x)",
+       "truncate(table={hints=[with_table_hint([function([1], name=MAX), var(x)])], name=t}, target=Table)"},
       {CH, "TRUNCATE TABLE t ON CLUSTER c SETTINGS a = 1, b = 2",
        "truncate(on_cluster={c}, settings=[eq(a, 1), eq(b, 2)], table={name=t}, target=Table)"},
       {CH, "TRUNCATE TABLE t ON CLUSTER",
