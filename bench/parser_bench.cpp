@@ -206,10 +206,10 @@ void report_tree_memory() {
     std::size_t from = 0;
     while (from < file.size()) {
       std::size_t to = std::min(file.find(';', from), file.size());
-      std::string piece = file.substr(from, to - from);
+      std::string statement = file.substr(from, to - from);
       from = to + 1;
-      if (piece.find_first_not_of(" \t\r\n") != std::string::npos && parse_sql(piece, DialectType::Spark))
-        statements.push_back(std::move(piece));
+      if (statement.find_first_not_of(" \t\r\n") != std::string::npos && parse_sql(statement, DialectType::Spark))
+        statements.push_back(std::move(statement));
     }
   }
   if (statements.empty()) {

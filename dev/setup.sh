@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ pkg-config meson ninja-build python3-dev python3-venv python3-mesonpy python3-pytest
           libgtest-dev nlohmann-json3-dev)
+# -- Real database engines for the transpile tests, which start and stop them themselves --
+packages+=(postgresql mariadb-server python3-psycopg2 python3-pymysql)
+# -- end of database engines --
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

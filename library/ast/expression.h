@@ -127,6 +127,12 @@ class OptionalBox {
   OptionalBox(T&& value) : value_(make(std::move(value))) {}
   OptionalBox(const std::optional<T>& value) : value_(value ? make(*value) : nullptr) {}
   OptionalBox(std::optional<T>&& value) : value_(value ? make(std::move(*value)) : nullptr) {}
+  // Anything a T is made from, as std::optional takes it (`box = "text"`).
+  template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, OptionalBox> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> && std::is_constructible_v<T, U &&>)
+  explicit(!std::is_convertible_v<U&&, T>) OptionalBox(U&& value) : value_(make(std::forward<U>(value))) {}
   OptionalBox(const OptionalBox& other) : value_(other.value_ ? make(*other.value_) : nullptr) {}
   OptionalBox(OptionalBox&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
   OptionalBox& operator=(const OptionalBox& other) {
@@ -178,7 +184,7 @@ class OptionalBox {
     return value_ ? *value_ : static_cast<T>(std::forward<U>(fallback));
   }
   std::optional<T> to_optional() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
-  explicit operator std::optional<T>() const { return to_optional(); }
+  operator std::optional<T>() const { return to_optional(); }
 
   bool operator==(const OptionalBox& other) const {
     return value_ && other.value_ ? *value_ == *other.value_ : value_ == other.value_;

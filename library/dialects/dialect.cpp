@@ -49,6 +49,12 @@ const NodeTransform& builtin_transform(DialectType /*dialect*/) {
   return identity_transform;
 }
 
+bool is_identity_transform(const NodeTransform& transform) {
+  using Plain = Result<ast::ExprPtr> (*)(ast::ExprPtr);
+  const Plain* target = transform.target<Plain>();
+  return target && *target == identity;
+}
+
 Dialect builtin_dialect(DialectType dialect) {
   Dialect d;
   d.tokenizer_config = tokens::builtin_tokenizer_config(dialect);

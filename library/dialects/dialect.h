@@ -48,6 +48,8 @@ struct CustomDialect {
 
 // The per-node transform of a built-in dialect (the identity for generic and HANA).
 const NodeTransform& builtin_transform(DialectType dialect);
+// Whether the transform hands every node back unchanged, so that a walk with it can be spared.
+bool is_identity_transform(const NodeTransform& transform);
 
 // The built-in dialect of an id, sharing the process-wide configuration pair.
 Dialect builtin_dialect(DialectType dialect);

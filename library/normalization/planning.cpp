@@ -1,7 +1,838 @@
+// Action planning: which one action of which family a node gets, from its kind, its call
+// name, a few of its fields, and the source and target dialects. The first rule that
+// matches decides; planning never changes the node.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+
+#include "ast/ast_records.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/numeric_class.h"
 #include "normalization/rules.h"
 
 namespace trelvane::normalization {
+namespace {
 
-std::optional<PlannedAction> plan_action(const ast::Expression&, const NormalizationContext&) { return std::nullopt; }
+using namespace ast;
+using D = DialectType;
+using Plan = std::optional<PlannedAction>;
+using DT = DataType;
 
+constexpr Plan scalar(std::uint8_t v) { return PlannedAction{ActionFamily::Scalar, v}; }
+constexpr Plan temporal(std::uint8_t v) { return PlannedAction{ActionFamily::Temporal, v}; }
+constexpr Plan type_action(std::uint8_t v) { return PlannedAction{ActionFamily::Type, v}; }
+constexpr Plan statement(std::uint8_t v) { return PlannedAction{ActionFamily::Statement, v}; }
+constexpr Plan aggregate(std::uint8_t v) { return PlannedAction{ActionFamily::Aggregate, v}; }
+constexpr Plan collection(std::uint8_t v) { return PlannedAction{ActionFamily::Collection, v}; }
+constexpr Plan json(std::uint8_t v) { return PlannedAction{ActionFamily::Json, v}; }
+constexpr Plan op(std::uint8_t v) { return PlannedAction{ActionFamily::Operator, v}; }
+
+constexpr DialectSet kTsqlTargets{D::TSQL, D::Fabric};
+constexpr DialectSet kPostgresOrCockroach{D::PostgreSQL, D::CockroachDB};
+
+// The context as the rules read it.
+struct Pair {
+  D s;
+  D t;
+  bool source(std::initializer_list<D> ds) const { return DialectSet(ds).contains(s); }
+  bool target(std::initializer_list<D> ds) const { return DialectSet(ds).contains(t); }
+};
+
+bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
+
+// ---- calls: aggregate_function ----------------------------------------------------------
+
+Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
+  if (p.t == D::Snowflake && f.filter) return aggregate(19);
+  const std::string name = ascii_uppercase(f.name);
+  if (name == "CORR" && p.s == D::Snowflake && p.t == D::DuckDB) return aggregate(25);
+  if ((name == "MAX_BY" || name == "MIN_BY") && p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}))
+    return aggregate(7);
+  if ((name == "JSON_AGG" || name == "JSONB_AGG") && kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t))
+    return json(2);
+  if ((name == "QUANTILE" || name == "QUANTILE_CONT" || name == "QUANTILE_DISC" || name == "APPROX_QUANTILE") &&
+      p.s == D::DuckDB)
+    return aggregate(24);
+  if (name == "ARBITRARY" || name == "AGGREGATE" || name == "JSON_ARRAYAGG") return scalar(7);
+  if (name == "ARRAY_AGG" && kHiveFamily.contains(p.t)) return aggregate(8);
+  if (name == "PERCENTILE" && p.target({D::DuckDB, D::Trino, D::Presto})) return aggregate(23);
+  if (name == "COLLECT_SET" && p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto})) return aggregate(22);
+  if (name == "COLLECT_LIST" && p.target({D::DuckDB, D::Trino, D::Presto})) return aggregate(21);
+  if ((name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG") && p.t == D::DuckDB) return json(15);
+  if (name == "PERCENTILE_CONT" && p.s == D::BigQuery && p.t == D::DuckDB && f.args.size() > 1) return aggregate(12);
+  if (name == "APPROX_QUANTILES" && p.s == D::BigQuery && p.t == D::DuckDB) return aggregate(4);
+  return std::nullopt;
+}
+
+// ---- calls: function ------------------------------------------------------------------------
+
+// Names that give ScalarAction 7 (the translation of the call for the target), from every
+// source but BigQuery.
+const std::unordered_map<std::string_view, std::uint8_t>& general_names() {
+  static const std::unordered_map<std::string_view, std::uint8_t> names = [] {
+    std::unordered_map<std::string_view, std::uint8_t> m;
+    for (std::string_view name : {
+             "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "RLIKE", "ISNAN",
+             "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
+             "FILTER", "REDUCE", "IS_NAN", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV",
+             "STRING", "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE",
+             "TO_JSON", "TO_CHAR", "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF",
+             "DATE_ADD", "DATE_SUB", "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX",
+             "LIST_HAS", "VARIANCE", "DATEPART", "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT",
+             "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC", "ARRAY_CAT", "MONTHNAME", "ARRAYJOIN", "REPLICATE",
+             "COUNT_BIG", "TO_BASE64", "FROM_UTF8", "EDITDIST3", "DATE_PART", "MAKE_DATE", "JSON_KEYS", "ARRAY_MAX",
+             "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT", "POSEXPLODE", "SPLIT_PART", "JSON_QUERY",
+             "JSON_VALUE", "ARRAY_SORT", "SORT_ARRAY", "ARRAY_JOIN", "PARSE_DATE", "STARTSWITH", "LOGICAL_OR",
+             "MONTHS_ADD", "STRING_AGG", "STR_TO_MAP", "WEEKOFYEAR", "TRY_DIVIDE", "PARSE_JSON", "TO_VARIANT",
+             "LIST_FILTER", "CARDINALITY", "COLLECT_SET", "JSON_SEARCH", "LIST_CONCAT", "REGEXP_LIKE", "TRY_CONVERT",
+             "DATE_FORMAT", "FORMAT_DATE", "FROM_BASE64", "STARTS_WITH", "JSON_FORMAT", "LOGICAL_AND", "SCHEMA_NAME",
+             "TO_UNIXTIME", "STR_TO_TIME", "ARRAY_SLICE", "JSON_REMOVE", "LEVENSHTEIN", "ARRAY_LENGTH", "ARRAY_FILTER",
+             "COLLECT_LIST", "JSON_EXTRACT", "ARRAY_CONCAT", "TO_TIMESTAMP", "REGEXP_SPLIT", "LIST_HAS_ANY",
+             "ARRAY_REMOVE", "REGEXP_SUBSTR", "ARRAY_COMPACT", "ARRAY_REVERSE", "FORMAT_NUMBER", "TOSTARTOFWEEK",
+             "TOSTARTOFYEAR", "EXPLODE_OUTER", "QUANTILE_CONT", "QUANTILE_DISC", "SPLITBYSTRING", "SPLITBYREGEXP",
+             "DATEFROMPARTS", "LIST_CONTAINS", "FROM_UNIXTIME", "JSON_ARRAYAGG", "ARRAY_HAS_ANY", "ARRAY_PREPEND",
+             "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
+             "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
+             "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "STR_SPLIT_REGEX",
+             "APPROX_DISTINCT", "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS",
+             "PERCENTILE_CONT", "PERCENTILE_DISC", "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION",
+             "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES", "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY",
+             "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT", "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON",
+             "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP", "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE",
+             "DATETIMEFROMPARTS", "FROM_ISO8601_DATE", "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP",
+             "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR", "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT",
+             "JSON_EXTRACT_PATH_TEXT", "FROM_ISO8601_TIMESTAMP", "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS"})
+      m.emplace(name, 7);
+    return m;
+  }();
+  return names;
+}
+
+// BigQuery calls that ScalarAction 2 carries: for a BigQuery target, then for the others.
+bool in_bigquery_names(std::string_view name, bool to_bigquery) {
+  static constexpr std::string_view kToBigQuery[] = {
+      "INSTR", "TO_HEX", "DATE_ADD", "DATETIME", "TIME_DIFF", "DATE_DIFF", "CURRENT_DATE", "CURRENT_TIME",
+      "DATETIME_DIFF", "MAKE_INTERVAL", "TIMESTAMP_DIFF", "FORMAT_DATETIME", "CURRENT_DATETIME", "CURRENT_TIMESTAMP",
+      "GENERATE_DATE_ARRAY"};
+  static constexpr std::string_view kToOthers[] = {
+      "DIV", "MD5", "MOD", "TIME", "SHA1", "INSTR", "INT64", "ROUND", "TO_HEX", "STRING", "SHA256", "SHA512", "CONCAT",
+      "STRUCT", "COUNTIF", "TIME_ADD", "TIME_SUB", "DATE_ADD", "DATE_SUB", "LAST_DAY", "SAFE_ADD", "DATETIME",
+      "TIME_DIFF", "DATE_DIFF", "UNIX_DATE", "TIMESTAMP", "SAFE_CAST", "DATE_TRUNC", "PARSE_DATE", "JSON_QUERY",
+      "DATE_DIFF(", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE", "DATETIME_ADD",
+      "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "CURRENT_DATE", "CURRENT_TIME", "DATETIME_DIFF", "TIMESTAMP_ADD",
+      "TIMESTAMP_SUB", "GENERATE_UUID", "EDIT_DISTANCE", "SAFE_SUBTRACT", "SAFE_MULTIPLY", "MAKE_INTERVAL",
+      "TIMESTAMP_DIFF", "DATETIME_TRUNC", "TO_JSON_STRING", "GENERATE_ARRAY", "PARSE_DATETIME", "REGEXP_EXTRACT",
+      "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR", "PARSE_TIMESTAMP", "FORMAT_DATETIME", "GENERATE_UUID()",
+      "ARRAY_TO_STRING", "PERCENTILE_CONT", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS", "FORMAT_TIMESTAMP",
+      "JSON_VALUE_ARRAY", "ARRAY_CONCAT_AGG", "CURRENT_DATETIME", "TIMESTAMP_SECONDS", "CURRENT_TIMESTAMP",
+      "REGEXP_EXTRACT_ALL", "GENERATE_DATE_ARRAY", "GENERATE_TIMESTAMP_ARRAY"};
+  if (to_bigquery) return std::ranges::find(kToBigQuery, name) != std::end(kToBigQuery);
+  return std::ranges::find(kToOthers, name) != std::end(kToOthers);
+}
+
+Plan plan_bigquery_call(const Function& f, const std::string& name, const Pair& p) {
+  const std::size_t n = f.args.size();
+  if (p.t == D::BigQuery) return in_bigquery_names(name, true) ? scalar(2) : std::nullopt;
+  if (name == "DATE") return p.t == D::DuckDB && n == 2 ? scalar(2) : std::nullopt;
+  if (name == "ARRAY") {
+    const Expression* only = n == 1 ? f.args.front().get() : nullptr;
+    const bool struct_select = only && only->kind() == Kind::Select && only->as<Select>().kind &&
+                               ascii_iequals(*only->as<Select>().kind, "STRUCT");
+    return p.t == D::Snowflake && struct_select ? collection(4) : std::nullopt;
+  }
+  return in_bigquery_names(name, false) ? scalar(2) : std::nullopt;
+}
+
+// The general names with their own actions or conditions; none when a listed name's
+// conditions fail, unless the name's row says otherwise.
+Plan plan_named_call(const Function& f, const std::string& name, const Pair& p, bool& listed) {
+  const std::size_t n = f.args.size();
+  listed = true;
+  const bool pg_to_tsql = kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t);
+  if (name == "DIV")
+    return n == 2 && kPostgresDescendants.contains(p.s) && p.target({D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric})
+               ? op(19) : std::nullopt;
+  if (name == "MIN" || name == "MAX") return n > 1 && p.t != D::SQLite ? scalar(19) : std::nullopt;
+  if (name == "ANY") return p.s == D::ClickHouse && n == 1 && p.t != D::ClickHouse ? aggregate(29) : std::nullopt;
+  if (name == "NVL2") return n == 2 || n == 3 ? scalar(20) : std::nullopt;
+  if (name == "CBRT") return n == 1 && pg_to_tsql ? scalar(18) : std::nullopt;
+  if (name == "UNIQ") return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt;
+  if (name == "ARRAY")
+    return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
+               ? collection(2) : std::nullopt;
+  if (name == "TRUNC") {
+    if (n == 2 && is_string_literal(f.args[1].get()))
+      return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
+    return scalar(7);
+  }
+  if (name == "CONCAT") {
+    if (p.s == D::PostgreSQL && n == 1 && kTsqlTargets.contains(p.t)) return scalar(17);
+    if (p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
+    return scalar(7);
+  }
+  if (name == "IFNULL") return n == 2 ? scalar(21) : std::nullopt;
+  if (name == "MAX_BY" || name == "MIN_BY")
+    return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
+  if (name == "STRUCT") return p.source({D::Spark, D::Databricks}) && !kHiveFamily.contains(p.t) ? collection(8) : std::nullopt;
+  if (name == "TRUNCATE") return n < 3 && !(n == 2 && is_string_literal(f.args[1].get())) ? scalar(7) : std::nullopt;
+  if (name == "JSON_AGG" || name == "JSONB_AGG")
+    return !f.quoted && n == 1 && pg_to_tsql ? json(2) : std::nullopt;
+  if (name == "DATE_BIN") return p.t == D::DuckDB ? temporal(12) : std::nullopt;
+  if (name == "IS_ASCII") return n == 1 ? scalar(22) : std::nullopt;
+  if (name == "CONCAT_WS") {
+    if (p.s == D::PostgreSQL && n > 1) return kTsqlTargets.contains(p.t) ? scalar(17) : scalar(7);
+    return scalar(7);
+  }
+  if (name == "ARRAY_SUM") return collection(12);
+  if (name == "ARRAY_ANY") return n == 2 ? collection(14) : std::nullopt;
+  if (name == "DATE_TO_DI") return n == 1 ? temporal(19) : std::nullopt;
+  if (name == "DI_TO_DATE") return n == 1 ? temporal(20) : std::nullopt;
+  if (name == "ARRAY_SIZE") return p.t == D::Drill ? collection(13) : std::nullopt;
+  if (name == "DATE_TRUNC")
+    return p.s == D::Generic && n == 2 && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
+               ? temporal(28) : std::nullopt;
+  if (name == "UNIX_TO_STR") return n == 2 ? temporal(22) : std::nullopt;
+  if (name == "TIME_TO_STR") return n == 2 ? temporal(26) : std::nullopt;
+  if (name == "STR_TO_UNIX") return n == 2 ? temporal(27) : std::nullopt;
+  if (name == "STR_TO_DATE") return p.s == D::Generic && n == 2 ? temporal(30) : scalar(7);
+  if (name == "STR_POSITION") return scalar(23);
+  if (name == "JSONB_EXISTS") return n == 2 && p.t == D::DuckDB ? json(16) : std::nullopt;
+  if (name == "UNIX_TO_TIME") return n == 1 ? temporal(23) : std::nullopt;
+  if (name == "TIME_TO_UNIX") return n == 1 ? temporal(25) : std::nullopt;
+  if (name == "TS_OR_DS_ADD") return p.s == D::Generic && n == 3 ? temporal(31) : std::nullopt;
+  if (name == "TS_OR_DI_TO_DI") return n == 1 ? temporal(21) : std::nullopt;
+  if (name == "TIMESTAMP_TRUNC") return p.s == D::Generic && n > 1 ? temporal(29) : std::nullopt;
+  if (name == "GENERATE_SERIES") {
+    const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
+    const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
+    if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
+    return pg_source && pg_target && n > 2 ? collection(11) : std::nullopt;
+  }
+  if (name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG") return n == 2 && p.t == D::DuckDB ? json(15) : std::nullopt;
+  if (name == "TS_OR_DS_TO_DATE") return temporal(13);
+  if (name == "DATE_STR_TO_DATE") return n == 1 ? temporal(15) : std::nullopt;
+  if (name == "TIME_STR_TO_DATE") return n == 1 ? temporal(16) : std::nullopt;
+  if (name == "TIME_STR_TO_TIME") return n <= 2 ? temporal(17) : std::nullopt;
+  if (name == "TIME_STR_TO_UNIX") return n == 1 ? temporal(33) : std::nullopt;
+  if (name == "TIME_TO_TIME_STR") return n == 1 ? temporal(34) : std::nullopt;
+  if (name == "DATE_TO_DATE_STR") return n == 1 ? temporal(18) : std::nullopt;
+  if (name == "UNIX_TO_TIME_STR") return n == 1 ? temporal(24) : std::nullopt;
+  if (name == "JSON_BUILD_OBJECT" || name == "JSONB_BUILD_OBJECT")
+    return n % 2 == 0 && pg_to_tsql ? json(1) : std::nullopt;
+  if (name == "DATE_FROM_UNIX_DATE") return n == 1 ? temporal(32) : std::nullopt;
+  if (name == "TS_OR_DS_TO_DATE_STR") return n == 1 ? temporal(14) : std::nullopt;
+  if (name == "UNIFORM") return p.t == D::Snowflake ? scalar(7) : std::nullopt;
+  listed = false;
+  return std::nullopt;
+}
+
+bool is_datepart_call(const std::string& name, const Function& f) {
+  return (name == "DATEPART" || name == "DATE_PART") && f.args.size() == 2;
+}
+
+// DATE_TRUNC(unit, CAST(x AS type)) from Snowflake to DuckDB: the casts whose truncation
+// DuckDB types differently.
+bool snowflake_date_trunc_cast(const Function& f) {
+  if (f.args.size() != 2 || f.args[1]->kind() != Kind::Cast) return false;
+  const DataType& type = f.args[1]->as<Cast>().to;
+  const auto unit_text = plain_string_literal_text(*f.args[0]);
+  const std::string unit = unit_text ? ascii_uppercase(*unit_text) : std::string();
+  const bool calendar = unit == "DAY" || unit == "WEEK" || unit == "YEAR" || unit == "MONTH" || unit == "QUARTER";
+  if (std::holds_alternative<DT::Time>(type.v)) return true;
+  if (const auto* ts = std::get_if<DT::Timestamp>(&type.v)) return ts->timezone || calendar;
+  if (std::holds_alternative<DT::Date>(type.v)) return !calendar;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && (ascii_iequals(custom->name, "TIMESTAMPTZ") || ascii_iequals(custom->name, "TIMESTAMPLTZ"));
+}
+
+Plan plan_snowflake_call(const Function& f, const std::string& name, const Pair& p) {
+  const std::size_t n = f.args.size();
+  if (name == "ROUND" && n >= 1 && p.t == D::ClickHouse) return scalar(1);
+  if (name == "ARRAY_GENERATE_RANGE" && n > 1) return collection(0);
+  if (name == "DATE_TRUNC" && p.t == D::DuckDB && snowflake_date_trunc_cast(f)) return type_action(3);
+  if (name == "TO_DATE" && p.t == D::DuckDB && n == 1 && !is_string_literal(f.args[0].get())) return type_action(4);
+  return std::nullopt;
+}
+
+Plan plan_snowflake_regexp(const Function& f, const std::string& name, const Pair& p) {
+  const std::size_t n = f.args.size();
+  if (p.t == D::DuckDB) {
+    if (name == "REGEXP_REPLACE" && n == 5) return op(25);
+    if (name == "REGEXP_REPLACE" && n == 4 && !is_string_literal(f.args[3].get())) return op(2);
+    if (name == "REGEXP_SUBSTR") return op(20);
+    if (name == "REGEXP_SUBSTR_ALL") return op(22);
+    if (name == "REGEXP_COUNT") return op(23);
+    if (name == "REGEXP_INSTR") return op(24);
+  }
+  if (p.t == D::Snowflake && (name == "REGEXP_SUBSTR" || name == "REGEXP_SUBSTR_ALL") && n == 6) return op(21);
+  return std::nullopt;
+}
+
+Plan plan_function_call(const Function& f, const Pair& p) {
+  const std::string name = ascii_uppercase(f.name);
+  const std::size_t n = f.args.size();
+  if (name == "TO_ISO8601" && !f.quoted && kTrinoFamily.contains(p.s) && p.t == D::DuckDB) return temporal(0);
+  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_datepart_call(name, f)) return temporal(1);
+  if (p.s == D::Snowflake && p.t == D::ClickHouse && n < 2 &&
+      name_in(name, {"LOCALTIME", "CURRENT_TIME", "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP_LTZ"}))
+    return temporal(2);
+  if (name == "JSON" && p.s == D::DuckDB && n == 1 && kTrinoFamily.contains(p.t)) return json(9);
+  if ((name == "DATEPART" || name == "DATE_PART") && p.s != D::Snowflake && p.t == D::Snowflake && n == 2 &&
+      is_string_literal(f.args[0].get()))
+    return temporal(6);
+  if (name == "JSON_VALID" && p.s == D::DuckDB && n == 1 && kTrinoFamily.contains(p.t)) return json(10);
+  if ((name == "LEAST" || name == "GREATEST") && n > 1 && p.source({D::BigQuery, D::Snowflake}) &&
+      p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
+    return scalar(0);
+  if (p.s == D::Snowflake)
+    if (auto plan = plan_snowflake_call(f, name, p)) return plan;
+  if (name == "CONVERT_TIMEZONE" && p.s != D::Redshift && p.t == D::Redshift && (n == 2 || n == 3)) return temporal(3);
+  if (kTrinoFamily.contains(p.s) && p.t == D::DuckDB) {
+    if (name == "REGEXP_EXTRACT" && (n == 2 || n == 3)) return op(3);
+    if (name == "REGEXP_REPLACE" && (n == 2 || n == 3) && !(n == 3 && f.args[2]->kind() == Kind::Lambda)) return op(4);
+  }
+  if (p.s == D::Snowflake)
+    if (auto plan = plan_snowflake_regexp(f, name, p)) return plan;
+  if (p.s == D::BigQuery && name == "REGEXP_EXTRACT_ALL" && p.t == D::Snowflake) return op(27);
+  if (name == "_BQ_TO_HEX") return scalar(3);
+  if (p.s == D::BigQuery) return plan_bigquery_call(f, name, p);
+  bool listed = false;
+  Plan named = plan_named_call(f, name, p, listed);
+  if (listed) return named;
+  if (general_names().contains(name)) return scalar(7);
+  return std::nullopt;
+}
+
+// ---- node kinds ------------------------------------------------------------------------------
+
+bool is_unknown_data_type(const DataType& type) {
+  if (std::holds_alternative<DT::Unknown>(type.v)) return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && ascii_iequals(custom->name, "unknown");
+}
+
+// CHAR or VARCHAR, also as a field of a STRUCT at any depth.
+bool contains_char_type(const DataType& type) {
+  if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v)) return true;
+  if (const auto* record = std::get_if<DT::Struct>(&type.v))
+    return std::ranges::any_of(record->fields, [](const StructField& f) { return contains_char_type(f.data_type); });
+  return false;
+}
+
+bool is_float_to_integer_cast(const Cast& cast) {
+  const bool to_integer = std::holds_alternative<DT::SmallInt>(cast.to.v) || std::holds_alternative<DT::Int>(cast.to.v) ||
+                          std::holds_alternative<DT::BigInt>(cast.to.v);
+  const Expression* operand = without_parens(cast.this_.get());
+  return to_integer && operand && numeric_class_of(*operand) == NumericClass::Float;
+}
+
+bool is_null_literal(const Expression* e) { return e && e->kind() == Kind::Null; }
+
+Plan plan_cast(const Cast& c, const Pair& p) {
+  const DataType& to = c.to;
+  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
+    return type_action(0);
+  if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
+  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_float_to_integer_cast(c)) return type_action(1);
+  const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
+  const bool plain_timestamp = timestamp && !timestamp->timezone;
+  if (plain_timestamp && ((p.target({D::MySQL, D::StarRocks}) && !p.source({D::MySQL, D::StarRocks})) ||
+                          (p.t == D::BigQuery && p.s != D::BigQuery)))
+    return type_action(2);
+  if (kHiveFamily.contains(p.s) &&
+      p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Databricks, D::Athena}))
+    return type_action(8);
+  if (std::holds_alternative<DT::Json>(to.v)) {
+    if (p.s == D::DuckDB && p.t == D::Snowflake) return json(7);
+    if (is_string_literal(c.this_.get()) && (p.t == D::Snowflake || kTrinoFamily.contains(p.t))) return json(6);
+    if (p.target({D::Spark, D::Databricks})) return json(11);
+    if (p.s == D::DuckDB) return kTrinoFamily.contains(p.t) ? json(6) : std::nullopt;
+  }
+  if (std::holds_alternative<DT::JsonB>(to.v) && p.target({D::Spark, D::Databricks})) return json(11);
+  const bool nested = std::holds_alternative<DT::Array>(to.v) || std::holds_alternative<DT::Struct>(to.v) ||
+                      std::holds_alternative<DT::Map>(to.v);
+  if (nested && p.target({D::Spark, D::Databricks}) && c.this_ &&
+      (c.this_->kind() == Kind::ParseJson ||
+       is_call_named_any(*c.this_, {"GET_JSON_OBJECT", "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"})))
+    return json(12);
+  if (timestamp && timestamp->timezone) {
+    if (p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks})) return type_action(9);
+    if (p.target({D::MySQL, D::StarRocks})) return type_action(18);
+  }
+  if (plain_timestamp && p.target({D::Spark, D::Databricks}) && p.s == D::DuckDB) return type_action(11);
+  if (p.s == D::DuckDB) {
+    const auto* decimal = std::get_if<DT::Decimal>(&to.v);
+    if (decimal && !decimal->precision) return type_action(13);
+  }
+  if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore})) {
+    const auto* fixed = std::get_if<DT::Char>(&to.v);
+    if (fixed && !fixed->length) return type_action(15);
+  }
+  if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && contains_char_type(to)) return type_action(16);
+  return std::nullopt;
+}
+
+bool custom_named(const DataType& type, std::initializer_list<std::string_view> names) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && name_in(custom->name, names);
+}
+
+bool custom_starting(const DataType& type, std::initializer_list<std::string_view> prefixes) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  for (std::string_view prefix : prefixes)
+    if (custom->name.size() >= prefix.size() && ascii_iequals(std::string_view(custom->name).substr(0, prefix.size()), prefix))
+      return true;
+  return false;
+}
+
+Plan plan_data_type(const DataType& type, const Pair& p) {
+  if (p.source({D::Generic, D::Oracle}) && p.t != D::Oracle &&
+      (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
+    return type_action(17);
+  if (p.s == D::BigQuery && p.t != D::BigQuery &&
+      custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
+    return type_action(5);
+  if (kTsqlTargets.contains(p.s)) {
+    const auto* f = std::get_if<DT::Float>(&type.v);
+    if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
+      return type_action(7);
+    if (p.s == D::TSQL && p.t != D::TSQL) {
+      const auto* i = std::get_if<DT::Int>(&type.v);
+      if (std::holds_alternative<DT::TinyInt>(type.v) || (i && i->integer_spelling && p.target({D::Spark, D::Databricks})) ||
+          custom_named(type, {"BIT", "IMAGE", "MONEY", "DATETIME2", "ROWVERSION", "SMALLMONEY", "DATETIMEOFFSET",
+                              "UNIQUEIDENTIFIER"}) ||
+          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME("}))
+        return type_action(7);
+    }
+    return std::nullopt;
+  }
+  if (p.s != D::Snowflake && p.t == D::Snowflake && std::holds_alternative<DT::Float>(type.v)) return type_action(12);
+  return std::nullopt;
+}
+
+Plan plan_array_agg(const AggFunc& f, const Pair& p) {
+  if (kHiveFamily.contains(p.t)) return aggregate(8);
+  if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
+  if (p.t == D::Snowflake && f.filter) return aggregate(19);
+  if (p.t == D::DuckDB) {
+    if (f.filter && kHiveFamily.contains(p.s)) return aggregate(10);
+    if (f.ignore_nulls == true) return aggregate(11);
+  }
+  if (p.s == D::Snowflake) {
+    if (p.target({D::Trino, D::Presto, D::DuckDB}) && !f.filter) return aggregate(2);
+    if (p.t == D::Databricks && (!f.name || ascii_iequals(*f.name, "ARRAY_AGG"))) return aggregate(0);
+  }
+  return std::nullopt;
+}
+
+Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
+  if (kTsqlTargets.contains(p.t)) return json(18);
+  if (p.t == D::ClickHouse) return json(19);
+  if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
+  if (kHiveFamily.contains(p.t)) return json(3);
+  if (p.target({D::PostgreSQL, D::Redshift}) && !p.source({D::PostgreSQL, D::Redshift, D::Materialize})) {
+    auto path = j.path ? plain_string_literal_text(*j.path) : std::nullopt;
+    if (path && !path->empty() && path->front() == '$') return json(3);
+  }
+  if (p.target({D::MySQL, D::BigQuery}) && !j.arrow_syntax) return json(22);
+  if (p.t == D::Snowflake) return json(14);
+  return std::nullopt;
+}
+
+Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
+  if (kTsqlTargets.contains(p.t)) return json(18);
+  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
+  if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
+  if (p.t == D::ClickHouse) return json(19);
+  if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
+  if (p.target({D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift})) return json(21);
+  return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
+}
+
+Plan plan_window_function(const WindowFunction& w, const Pair& p) {
+  const Expression* call = w.this_.get();
+  if (!call) return std::nullopt;
+  const auto& order = w.over.order_by;
+  if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
+      std::ranges::any_of(order, [](const Ordered& o) { return o.nulls_first.has_value(); }))
+    return op(16);
+  const bool value_frame = w.over.frame && w.over.frame->kind != WindowFrameKind::Rows;
+  if (p.s == D::DuckDB && p.t == D::MySQL && std::ranges::any_of(order, [](const Ordered& o) { return !o.desc; }) &&
+      !value_frame)
+    return scalar(12);
+  const bool first_or_last = call->kind() == Kind::FirstValue || call->kind() == Kind::LastValue;
+  if (p.s == D::Snowflake && (first_or_last || call->kind() == Kind::NthValue)) {
+    const auto& frame = w.over.frame;
+    const bool whole = frame && frame->kind == WindowFrameKind::Rows && !frame->exclude &&
+                       std::holds_alternative<WindowFrameBound::UnboundedPreceding>(frame->start.v) && frame->end &&
+                       std::holds_alternative<WindowFrameBound::UnboundedFollowing>(frame->end->v);
+    if (whole && p.t == D::Snowflake) return op(30);
+    if (!frame && p.t != D::Snowflake) return op(31);
+  }
+  if (first_or_last && call->as<ValueFunc>().ignore_nulls == false &&
+      (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
+    return op(14);
+  return std::nullopt;
+}
+
+bool is_values_with_rows(const Expression* e) {
+  e = without_parens(e);
+  return e && e->kind() == Kind::Values && !e->as<Values>().expressions.empty();
+}
+
+bool has_json_returning_clause(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::JSONObject: return static_cast<bool>(node.as<JSONObject>().return_type);
+    case Kind::JSONArray: return static_cast<bool>(node.as<JSONArray>().return_type);
+    case Kind::JSONObjectAgg: return static_cast<bool>(node.as<JSONObjectAgg>().return_type);
+    case Kind::JSONArrayAgg: return static_cast<bool>(node.as<JSONArrayAgg>().return_type);
+    case Kind::JsonObject: return static_cast<bool>(node.as<JsonObjectFunc>().returning_type);
+    case Kind::JsonQuery:
+    case Kind::JsonValue: return static_cast<bool>(node.as<JsonExtractFunc>().returning);
+    default: return false;
+  }
+}
+
+bool similar_to_pattern_is_like_compatible(const SimilarToExpr& s) {
+  auto text = s.pattern ? string_kind_literal_text(*s.pattern) : std::nullopt;
+  return text && text->find_first_of("\\()*+?{}|") == std::string_view::npos;
+}
+
+constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,        Kind::Max,
+                                   Kind::CountIf, Kind::StddevPop,  Kind::StddevSamp, Kind::VarPop,
+                                   Kind::VarSamp, Kind::Mode,       Kind::Last,       Kind::ApproxDistinct};
+
+Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake && f.filter ? aggregate(19) : std::nullopt; }
+
+Plan plan_create_table(const CreateTable& c, const Pair& p) {
+  if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && c.name.name.name.starts_with("#")) return statement(3);
+  const bool like_copy = c.columns.empty() && std::ranges::any_of(c.constraints, [](const TableConstraint& t) {
+                           return std::holds_alternative<TableConstraint::Like>(t.v);
+                         });
+  if (like_copy) {
+    if (p.target({D::DuckDB, D::SQLite, D::Drill})) return statement(9);
+    if (kTsqlTargets.contains(p.t)) return statement(10);
+    if (p.t == D::ClickHouse) return statement(11);
+    return std::nullopt;
+  }
+  if (p.t == D::DuckDB && p.source({D::DuckDB, D::Hive, D::Spark, D::Databricks})) {
+    const bool commented = std::ranges::any_of(c.columns, [](const ColumnDef& col) {
+      return col.comment || std::ranges::any_of(col.constraints, [](const ColumnConstraint& k) {
+               return std::holds_alternative<ColumnConstraint::Comment>(k.v);
+             });
+    });
+    if (commented || !c.properties.empty()) return statement(5);
+  }
+  return std::nullopt;
+}
+
+Plan plan_alter_table(const AlterTable& a, const Pair& p) {
+  if (a.actions.empty()) return std::nullopt;
+  const auto* rename = std::get_if<AlterTableAction::RenameTable>(&a.actions.front().v);
+  if (!rename) return std::nullopt;
+  if (kTsqlTargets.contains(p.t)) return statement(6);
+  if (p.target({D::PostgreSQL, D::BigQuery, D::DuckDB, D::Redshift, D::Doris, D::StarRocks}) && rename->value.schema)
+    return statement(2);
+  return std::nullopt;
+}
+
+bool is_positive_integer_literal(const Expression* e) {
+  auto text = e ? number_literal_text(*e) : std::nullopt;
+  if (!text || text->empty() || !std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return text->find_first_not_of('0') != std::string_view::npos && text->size() <= 18;
+}
+
+Plan plan_by_kind(const Expression& node, const Pair& p);
+
+}  // namespace
+
+std::optional<PlannedAction> plan_action(const Expression& node, const NormalizationContext& context) {
+  const Pair p{context.source, context.target};
+  switch (node.kind()) {
+    case Kind::AggregateFunction: return plan_aggregate_call(node.as<AggregateFunction>(), p);
+    case Kind::Function: return plan_function_call(node.as<Function>(), p);
+    default: return plan_by_kind(node, p);
+  }
+}
+
+namespace {
+
+Plan plan_by_kind(const Expression& node, const Pair& p) {
+  const Kind kind = node.kind();
+  const bool tsql_target = kTsqlTargets.contains(p.t);
+  if (kind == Kind::Extract) return std::nullopt;  // sub-second parts for T-SQL: the temporal family's test
+  if (kind == Kind::Subquery && tsql_target) {
+    const auto& s = node.as<Subquery>();
+    if (s.alias && s.column_aliases.empty() && is_values_with_rows(s.this_.get())) return statement(1);
+  }
+  if (tsql_target && p.s != p.t && has_json_returning_clause(node)) return json(0);
+  switch (kind) {
+    case Kind::Literal: {
+      auto text = is_literal_of<Literal::EscapeString>(node) ? string_kind_literal_text(node) : std::nullopt;
+      return text && text->find_first_of("\n\r\t") != std::string_view::npos ? scalar(10) : std::nullopt;
+    }
+    case Kind::Column: {
+      const auto& c = node.as<Column>();
+      return !c.table && c.name.name == "STRAIGHT_JOIN" && p.s == D::DuckDB && p.target({D::MySQL, D::DuckDB})
+                 ? statement(7) : std::nullopt;
+    }
+    case Kind::Table: {
+      const auto& t = node.as<TableRef>();
+      if (kTsqlTargets.contains(p.s) && !tsql_target && t.name.name.starts_with("#")) return statement(3);
+      if (p.s != D::Snowflake && p.t == D::Snowflake && t.table_sample && !t.table_sample->explicit_method)
+        return statement(8);
+      return std::nullopt;
+    }
+    case Kind::Cast: return plan_cast(node.as<Cast>(), p);
+    case Kind::Div: {
+      const auto& d = node.as<BinaryOp>();
+      constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
+                                            D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
+                                            D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
+      if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
+          kDivisionTargets.contains(p.t) && !(d.right && is_call_named(*d.right, "NULLIF")))
+        return op(9);
+      return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
+    }
+    case Kind::Concat:
+      if (p.s == D::PostgreSQL && tsql_target) return op(18);
+      return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
+    case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);
+    case Kind::Ordered: {
+      const auto& o = node.as<Ordered>();
+      if (p.t == D::MySQL && o.nulls_first) return op(15);
+      return !o.nulls_first && p.s != D::Vertica && p.s != p.t && !p.target({D::MySQL, D::Doris, D::StarRocks})
+                 ? op(10) : std::nullopt;
+    }
+    case Kind::WithinGroup: {
+      const Expression* inner = node.as<WithinGroup>().this_.get();
+      if (!inner) return std::nullopt;
+      if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto}) && inner->kind() == Kind::ArrayAgg)
+        return aggregate(1);
+      if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
+      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}) &&
+          (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
+        return aggregate(27);
+      return std::nullopt;
+    }
+    case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
+    case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
+    case Kind::Interval: {
+      const auto& i = node.as<Interval>();
+      return p.target({D::PostgreSQL, D::Snowflake, D::Redshift}) && i.unit && is_string_literal(i.this_.get())
+                 ? scalar(11) : std::nullopt;
+    }
+    case Kind::Upper: {
+      const Expression* operand = node.as<UnaryFunc>().this_.get();
+      return p.s == D::BigQuery && operand && operand->kind() == Kind::Lower ? scalar(5) : std::nullopt;
+    }
+    case Kind::Lower: {
+      const Expression* operand = node.as<UnaryFunc>().this_.get();
+      if (p.s != D::BigQuery || !operand) return std::nullopt;
+      return operand->kind() == Kind::Lower || (is_call_named(*operand, "TO_HEX") && p.t == D::BigQuery) ? scalar(4)
+                                                                                                          : std::nullopt;
+    }
+    case Kind::RegexpLike:
+      if (kPostgresOrCockroach.contains(p.s) && tsql_target) return op(7);
+      if (p.s == D::Snowflake && p.t == D::DuckDB) return op(26);
+      if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
+      if (p.s != D::DuckDB && p.s != D::Snowflake && p.t == D::DuckDB) return op(6);
+      return p.t == D::Exasol ? op(28) : std::nullopt;
+    case Kind::RegexpILike: return kPostgresOrCockroach.contains(p.s) && tsql_target ? op(7) : std::nullopt;
+    case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
+    case Kind::Cbrt: return kPostgresDescendants.contains(p.s) && tsql_target ? scalar(18) : std::nullopt;
+    case Kind::CurrentTime:
+    case Kind::CurrentTimestamp:
+    case Kind::CurrentTimestampLTZ:
+    case Kind::Localtime:
+    case Kind::Localtimestamp: return p.s == D::Snowflake && p.t == D::ClickHouse ? temporal(2) : std::nullopt;
+    case Kind::AtTimeZone:
+      return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena})
+                 ? temporal(7) : std::nullopt;
+    case Kind::DateTrunc:
+    case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;
+    case Kind::Coalesce: {
+      const auto& name = node.as<VarArgFunc>().original_name;
+      return name && *name == "IFNULL" && !(p.s == D::BigQuery && p.t == D::BigQuery) ? scalar(21) : std::nullopt;
+    }
+    case Kind::IfFunc: {
+      const Expression* otherwise = node.as<IfFunc>().false_value.get();
+      return p.s == D::Snowflake && p.target({D::SQLite, D::Trino, D::Presto}) && otherwise && otherwise->kind() == Kind::Div
+                 ? op(0) : std::nullopt;
+    }
+    case Kind::Nvl: return node.as<BinaryFunc>().original_name ? scalar(8) : std::nullopt;
+    case Kind::Nvl2:
+      return !p.target({D::Snowflake, D::Spark, D::Redshift, D::Oracle, D::Databricks, D::Teradata, D::Vertica})
+                 ? scalar(20) : std::nullopt;
+    case Kind::TryCast:
+      return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
+                 ? json(8) : std::nullopt;
+    case Kind::SafeCast:
+      return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
+    case Kind::Count: {
+      const auto& c = node.as<CountFunc>();
+      if (p.t == D::Snowflake && c.filter) return aggregate(19);
+      const Expression* counted = without_parens(c.this_.get());
+      return c.distinct && counted && counted->kind() == Kind::Tuple &&
+                     p.target({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto})
+                 ? aggregate(13) : std::nullopt;
+    }
+    case Kind::GroupConcat: return aggregate(6);
+    case Kind::StringAgg:
+      return p.target({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})
+                 ? aggregate(5) : std::nullopt;
+    case Kind::ArrayAgg: return plan_array_agg(node.as<AggFunc>(), p);
+    case Kind::Stddev: return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
+    case Kind::Variance: return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
+    case Kind::Median:
+      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
+    case Kind::First: {
+      const auto& f = node.as<AggFunc>();
+      if (p.t == D::Snowflake && f.filter) return aggregate(19);
+      return p.t == D::DuckDB && f.ignore_nulls == true ? aggregate(26) : std::nullopt;
+    }
+    case Kind::AnyValue: {
+      const auto& f = node.as<AggFunc>();
+      if (p.s == D::BigQuery && p.t == D::DuckDB && f.having_max) return aggregate(3);
+      return p.target({D::Spark, D::Databricks}) && !p.source({D::Spark, D::Databricks}) && !f.ignore_nulls
+                 ? aggregate(18) : std::nullopt;
+    }
+    case Kind::ApproxCountDistinct: return kTrinoFamily.contains(p.t) ? aggregate(20) : std::nullopt;
+    case Kind::Decode:
+    case Kind::DecodeCase: return !p.target({D::Snowflake, D::Oracle, D::Vertica}) ? scalar(24) : std::nullopt;
+    case Kind::Year:
+    case Kind::Month:
+    case Kind::Day:
+      return kHiveFamily.contains(p.s) && is_string_literal(node.as<UnaryFunc>().this_.get()) &&
+                     p.target({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})
+                 ? type_action(14) : std::nullopt;
+    case Kind::DayOfWeek: return p.target({D::DuckDB, D::Spark, D::Databricks}) ? temporal(8) : std::nullopt;
+    case Kind::WeekOfYear: return p.s != D::Snowflake && p.t == D::Snowflake ? temporal(35) : std::nullopt;
+    case Kind::AddMonths: return temporal(11);
+    case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
+    case Kind::LastDay:
+      return p.s == D::BigQuery && !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6)
+                                                                                                        : std::nullopt;
+    case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;
+    case Kind::EpochMs: return p.t != D::DuckDB ? temporal(5) : std::nullopt;
+    case Kind::ArrayFunc: {
+      if (node.as<ArrayConstructor>().bracket_notation) return p.s == D::BigQuery && p.t == D::Redshift ? collection(6) : std::nullopt;
+      return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto, D::ClickHouse,
+                       D::Databricks, D::Athena, D::StarRocks})
+                 ? collection(2) : std::nullopt;
+    }
+    case Kind::ArraySize: return p.t == D::Drill ? collection(17) : collection(1);
+    case Kind::ArrayLength: return collection(1);
+    case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
+    case Kind::ArrayContains:
+      if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);
+      return p.s == D::Snowflake && p.t == D::DuckDB ? collection(22) : std::nullopt;
+    case Kind::ArrayPosition:
+      if (p.t == D::Snowflake && p.s != D::Snowflake) return collection(19);
+      return p.s == D::Snowflake && p.t == D::DuckDB ? collection(23) : std::nullopt;
+    case Kind::ArrayReverse: return p.t == D::ClickHouse ? collection(16) : std::nullopt;
+    case Kind::ArrayDistinct:
+      if (p.s == D::Snowflake && p.t == D::DuckDB) return collection(20);
+      return p.t == D::ClickHouse ? collection(21) : std::nullopt;
+    case Kind::ArrayExcept:
+      return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena}) ? collection(18) : std::nullopt;
+    case Kind::ArrayRemove: return p.target({D::BigQuery, D::DuckDB, D::ClickHouse}) ? collection(15) : std::nullopt;
+    case Kind::Struct: return p.s == D::DuckDB && p.target({D::BigQuery, D::Trino, D::Presto}) ? collection(7) : std::nullopt;
+    case Kind::MapFunc:
+      return node.as<MapConstructor>().curly_brace_syntax && p.s == D::DuckDB && p.target({D::BigQuery, D::Trino, D::Presto})
+                 ? collection(7) : std::nullopt;
+    case Kind::MapFromArrays: return !p.target({D::Spark, D::Databricks}) ? collection(10) : std::nullopt;
+    case Kind::ElementAt: return p.target({D::BigQuery, D::PostgreSQL}) ? collection(3) : std::nullopt;
+    case Kind::JsonExtract: return plan_json_extract(node.as<JsonExtractFunc>(), p);
+    case Kind::JsonExtractScalar: return plan_json_extract_scalar(node.as<JsonExtractFunc>(), p);
+    case Kind::JsonExtractPath: return tsql_target ? json(18) : std::nullopt;
+    case Kind::JsonArray: return p.t == D::Snowflake ? scalar(7) : std::nullopt;
+    case Kind::JsonQuery:
+    case Kind::JsonValue: return json(5);
+    case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
+    case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
+    case Kind::ToJson: return p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
+    case Kind::Parameter: {
+      const ParameterStyle style = node.as<Parameter>().style;
+      return p.s == D::DuckDB && p.t == D::BigQuery &&
+                     (style == ParameterStyle::Dollar || style == ParameterStyle::DoubleDollar)
+                 ? op(12) : std::nullopt;
+    }
+    case Kind::SimilarTo:
+      return kPostgresOrCockroach.contains(p.s) && tsql_target &&
+                     similar_to_pattern_is_like_compatible(node.as<SimilarToExpr>())
+                 ? op(8) : std::nullopt;
+    case Kind::Any: {
+      const auto& q = node.as<QuantifiedExpr>();
+      const Expression* operand = without_parens(q.subquery.get());
+      return p.s == D::PostgreSQL && kHiveFamily.contains(p.t) && q.op && operand &&
+                     operand->kind() != Kind::Select && operand->kind() != Kind::Subquery
+                 ? op(13) : std::nullopt;
+    }
+    case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg: {
+      if (p.t == D::Snowflake) return aggregate(17);
+      const Expression* operand = node.as<AggFunc>().this_.get();
+      if (p.t != D::DuckDB || !operand || operand->kind() != Kind::Cast) return std::nullopt;
+      const DataType& to = operand->as<Cast>().to;
+      return std::holds_alternative<DT::Float>(to.v) || std::holds_alternative<DT::Double>(to.v) ||
+                     std::holds_alternative<DT::Decimal>(to.v) || custom_named(to, {"REAL"})
+                 ? type_action(10) : std::nullopt;
+    }
+    case Kind::Subscript:
+      return p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks}) &&
+                     p.source({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::ClickHouse}) &&
+                     is_positive_integer_literal(node.as<Subscript>().index.get())
+                 ? collection(5) : std::nullopt;
+    case Kind::CreateTable: return plan_create_table(node.as<CreateTable>(), p);
+    case Kind::DropTable:
+      return kTsqlTargets.contains(p.s) && !tsql_target &&
+                     std::ranges::any_of(node.as<DropTable>().names,
+                                         [](const TableRef& t) { return t.name.name.starts_with("#"); })
+                 ? statement(3) : std::nullopt;
+    case Kind::AlterTable: return plan_alter_table(node.as<AlterTable>(), p);
+    case Kind::SetStatement:
+      return p.t == D::DuckDB && !kTsqlTargets.contains(p.s) &&
+                     std::ranges::any_of(node.as<SetStatement>().items, [](const SetItem& i) { return !i.kind; })
+                 ? statement(0) : std::nullopt;
+    case Kind::Filter: return p.t == D::Snowflake ? scalar(13) : std::nullopt;
+    case Kind::TableSample: {
+      const auto& sample = node.as<TableSample>().sample;
+      if (sample && sample->explicit_method) return std::nullopt;
+      if (p.t == D::DuckDB) return statement(4);
+      return p.t == D::Snowflake && p.s != D::Snowflake ? statement(8) : std::nullopt;
+    }
+    case Kind::CombinedParameterizedAgg: return scalar(7);
+    case Kind::ToNumber: {
+      const auto& t = node.as<ToNumber>();
+      return !t.format && !t.nlsparam && !t.precision && !t.scale && !p.target({D::Snowflake, D::Oracle, D::Teradata})
+                 ? scalar(7) : std::nullopt;
+    }
+    case Kind::CurrentUser:
+      if (p.t == D::Snowflake) return scalar(9);
+      return p.target({D::Spark, D::Databricks}) ? scalar(15) : std::nullopt;
+    case Kind::Xor: return !p.target({D::MySQL, D::Doris, D::StarRocks, D::SingleStore}) ? op(11) : std::nullopt;
+    case Kind::JSONArray: {
+      const auto& a = node.as<JSONArray>();
+      return p.t == D::Snowflake && !a.null_handling && !a.return_type && !a.strict ? scalar(7) : std::nullopt;
+    }
+    case Kind::JSONArrayAgg: return p.t == D::PostgreSQL ? scalar(7) : std::nullopt;
+    case Kind::ApproxQuantile: return p.t == D::Snowflake ? aggregate(16) : std::nullopt;
+    case Kind::SafeDivide: return p.s == D::BigQuery && p.t != D::BigQuery ? op(5) : std::nullopt;
+    case Kind::StrPosition:
+      return node.as<StrPosition>().position && (kTrinoFamily.contains(p.t) || p.t == D::DuckDB) ? scalar(14)
+                                                                                                 : std::nullopt;
+    default: break;
+  }
+  if (kFilterRuleKinds.contains(kind)) return filter_rule(node.as<AggFunc>(), p);
+  return std::nullopt;
+}
+
+}  // namespace
 }  // namespace trelvane::normalization

@@ -5,7 +5,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
-#include "traversal/transform.h"
+#include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 
 namespace trelvane::transforms {
@@ -62,6 +62,57 @@ ExprPtr repair_conditions(ExprPtr node) {
   return node;
 }
 
+// A condition that `ensure_boolean_condition` would change.
+bool needs_repair(const Expression* e) {
+  if (!e) return false;
+  return with_stack_growth([&] {
+    switch (e->kind()) {
+      case Kind::And:
+      case Kind::Or: return needs_repair(e->as<BinaryOp>().left.get()) || needs_repair(e->as<BinaryOp>().right.get());
+      case Kind::Not: return needs_repair(e->as<UnaryOp>().this_.get());
+      case Kind::Paren: return needs_repair(e->as<Paren>().this_.get());
+      case Kind::Boolean: return true;
+      default: return !is_boolean_predicate(*e);
+    }
+  });
+}
+
+bool joins_need_repair(const std::vector<Join>& joins) {
+  for (const Join& j : joins)
+    if (needs_repair(j.on.get()) || needs_repair(j.match_condition.get())) return true;
+  return false;
+}
+
+// A query part with a condition to repair.
+bool holds_condition_to_repair(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Select: {
+      const auto& s = node.as<Select>();
+      return needs_repair(s.prewhere.get()) || (s.where_clause && needs_repair(s.where_clause->this_.get())) ||
+             (s.having && needs_repair(s.having->this_.get())) || (s.qualify && needs_repair(s.qualify->this_.get())) ||
+             joins_need_repair(s.joins);
+    }
+    case Kind::JoinedTable: return joins_need_repair(node.as<JoinedTable>().joins);
+    case Kind::Update: {
+      const auto& u = node.as<Update>();
+      return (u.where_clause && needs_repair(u.where_clause->this_.get())) || joins_need_repair(u.table_joins) ||
+             joins_need_repair(u.from_joins);
+    }
+    case Kind::Delete: {
+      const auto& d = node.as<Delete>();
+      return (d.where_clause && needs_repair(d.where_clause->this_.get())) || joins_need_repair(d.joins);
+    }
+    case Kind::Case: {
+      const auto& c = node.as<Case>();
+      if (c.operand) return false;
+      for (const auto& pair : c.whens)
+        if (needs_repair(std::get<0>(pair).get())) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool is_boolean_predicate(const Expression& node) noexcept {
@@ -93,8 +144,7 @@ ExprPtr ensure_boolean_condition(ExprPtr expression) {
 }
 
 ExprPtr ensure_booleans_in_query(ExprPtr tree) {
-  auto rewrite = [](ExprPtr node) -> Result<ExprPtr> { return repair_conditions(std::move(node)); };
-  Result<ExprPtr> result = traversal::transform_tree(std::move(tree), rewrite);
+  Result<ExprPtr> result = traversal::walk_if(std::move(tree), holds_condition_to_repair, repair_conditions);
   // The repair cannot fail; only the walker's kind checks could, and it keeps every kind.
   return std::move(*result);
 }

@@ -120,6 +120,10 @@ SqlError grouping_sets_limit_error(DialectType dialect) {
                                dialect_name_string(dialect));
 }
 
+bool rewrite_grouping_construct_applies(const Expression& item) noexcept {
+  return item.kind() == Kind::Function && construct_of(item) != Construct::None;
+}
+
 ExprPtr rewrite_grouping_construct(ExprPtr item) {
   if (item->kind() != Kind::Function) return item;
   switch (construct_of(*item)) {

@@ -21,6 +21,7 @@ SqlError grouping_sets_limit_error(DialectType dialect);
 
 // A CUBE, ROLLUP or GROUPING SETS call as its grouping node; any other item unchanged.
 ast::ExprPtr rewrite_grouping_construct(ast::ExprPtr item);
+bool rewrite_grouping_construct_applies(const ast::Expression& item) noexcept;
 
 using GroupingSet = std::vector<ast::ExprPtr>;
 

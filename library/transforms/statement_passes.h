@@ -11,6 +11,7 @@
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::transforms {
 
@@ -19,6 +20,14 @@ using NodeRewrite = Result<ast::ExprPtr> (*)(ast::ExprPtr node);
 
 Result<ast::ExprPtr> pass_unchanged(ast::ExprPtr statement);
 Result<ast::ExprPtr> keep_node(ast::ExprPtr node);
+
+// A walk of the whole statement with one node rewrite; a rewrite still bound to `keep_node`
+// costs no walk.
+template <NodeRewrite Rewrite>
+Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
+  if constexpr (Rewrite == keep_node) return statement;
+  else return traversal::walk(std::move(statement), Rewrite);
+}
 
 // ---- passes of the dialect chains ----------------------------------------------------------
 

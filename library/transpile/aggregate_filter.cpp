@@ -137,10 +137,24 @@ Result<ExprPtr> aggregate_filter_to_case(ExprPtr node) {
   return node;
 }
 
+// A FILTER clause, on its own node or in an aggregate's record.
+bool holds_filter(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Filter: return true;
+    case Kind::AggregateFunction: return static_cast<bool>(node.as<AggregateFunction>().filter);
+    case Kind::Count: return static_cast<bool>(node.as<CountFunc>().filter);
+    case Kind::GroupConcat: return static_cast<bool>(node.as<GroupConcatFunc>().filter);
+    case Kind::StringAgg: return static_cast<bool>(node.as<StringAggFunc>().filter);
+    case Kind::ListAgg: return static_cast<bool>(node.as<ListAggFunc>().filter);
+    default: return kAggFuncKinds.contains(node.kind()) && node.as<AggFunc>().filter;
+  }
+}
+
 }  // namespace
 
 Result<ExprPtr> run_aggregate_filter_pass(ExprPtr statement) {
-  return with_stack_growth([&] { return traversal::walk(std::move(statement), aggregate_filter_to_case); });
+  return with_stack_growth(
+      [&] { return traversal::walk_if(std::move(statement), holds_filter, aggregate_filter_to_case); });
 }
 
 }  // namespace trelvane::transpile

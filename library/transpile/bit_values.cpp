@@ -16,6 +16,8 @@ using transforms::is_boolean_predicate;
 
 using Convert = Result<ExprPtr> (*)(ExprPtr);
 
+bool is_cast_kind(Kind kind) { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }
+
 Result<void> convert(ExprPtr& slot, Convert how) {
   if (!slot) return {};
   Result<ExprPtr> result = how(std::move(slot));
@@ -32,10 +34,13 @@ Result<void> convert_each(Items& items, Convert how) {
 }
 
 Result<ExprPtr> nested_bit_value_rewrite(ExprPtr node);
+bool nested_bit_value_acts_on(const Expression& node);
 
 // Nested queries and casts of predicates converted; predicates elsewhere left alone.
 Result<ExprPtr> convert_nested_bit_values_guarded(ExprPtr expression) {
-  return with_stack_growth([&] { return traversal::walk(std::move(expression), nested_bit_value_rewrite); });
+  return with_stack_growth([&] {
+    return traversal::walk_if(std::move(expression), nested_bit_value_acts_on, nested_bit_value_rewrite);
+  });
 }
 
 // The treatment of every condition position.
@@ -61,7 +66,16 @@ Result<void> map_window_spec_to_bit_values(Over& over) {
   return convert_ordered(over.order_by);
 }
 
-bool is_cast_kind(Kind kind) { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }
+bool nested_bit_value_acts_on(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+    case Kind::Select:
+    case Kind::Subquery: return true;
+    default: return is_cast_kind(node.kind()) && node.as<Cast>().this_ && is_boolean_predicate(*node.as<Cast>().this_);
+  }
+}
 
 Result<ExprPtr> nested_bit_value_rewrite(ExprPtr node) {
   switch (node->kind()) {

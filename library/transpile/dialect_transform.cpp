@@ -26,16 +26,12 @@ Result<ExprPtr> postgres_function_set_options(ExprPtr statement) {
   return statement;
 }
 
-template <NodeRewrite Rewrite>
-Result<ExprPtr> walk_with(ExprPtr statement) {
-  return traversal::walk(std::move(statement), Rewrite);
-}
-
-Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk(std::move(s), rewrite_group_by_items); }
+Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk_if(std::move(s), groups_rows, rewrite_group_by_items); }
 
 template <D Dialect>
 Result<ExprPtr> group_by_distinct(ExprPtr s) {
-  return traversal::walk(std::move(s), [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
+  return traversal::walk_if(std::move(s), groups_distinct_rows,
+                            [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
 }
 
 template <D Dialect>
@@ -112,7 +108,7 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
     return std::unexpected(std::move(checked.error()));
   Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
                                                         : run_statement_chain(dialect.dialect_type, std::move(statement));
-  if (!chained) return chained;
+  if (!chained || is_identity_transform(dialect.transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed.
   return traversal::walk(std::move(*chained), [&](ExprPtr node) -> Result<ExprPtr> {

@@ -47,6 +47,21 @@ bool has_only_marker(const Paren& p) {
 
 }  // namespace
 
+bool groups_rows(const Expression& node) noexcept {
+  if (node.kind() != Kind::Select || !node.as<Select>().group_by) return false;
+  return std::ranges::any_of(node.as<Select>().group_by->expressions, [](const ExprPtr& item) {
+    return item->kind() == Kind::Function && transforms::rewrite_grouping_construct_applies(*item);
+  });
+}
+
+bool groups_distinct_rows(const Expression& node) noexcept {
+  return node.kind() == Kind::Select && node.as<Select>().group_by && node.as<Select>().group_by->all == false;
+}
+
+bool is_quantified_like(const Expression& node) noexcept {
+  return (node.kind() == Kind::Like || node.kind() == Kind::ILike) && node.as<LikeOp>().quantifier.has_value();
+}
+
 ExprPtr rewrite_group_by_items(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   auto& group_by = node->as<Select>().group_by;
@@ -89,7 +104,7 @@ ExprPtr expand_like_any_all(ExprPtr node) {
   const Kind kind = node->kind();
   if (kind == Kind::Like || kind == Kind::ILike) {
     const auto& like = node->as<LikeOp>();
-    if (!like.quantifier || (*like.quantifier != "ANY" && *like.quantifier != "ALL") || !like.right) return node;
+      if (!like.quantifier || (*like.quantifier != "ANY" && *like.quantifier != "ALL") || !like.right) return node;
     std::vector<ExprPtr> patterns = transforms::like_pattern_list(*like.right);
     if (patterns.empty()) return node;
     return transforms::combine_likes(like, std::move(patterns), kind, *like.quantifier == "ALL");

@@ -11,6 +11,10 @@ namespace trelvane::transpile {
 // Every GROUP BY item of a select as a grouping node when it is a CUBE, ROLLUP or GROUPING
 // SETS call.
 ast::ExprPtr rewrite_group_by_items(ast::ExprPtr node);
+// A select grouping by a CUBE, ROLLUP or GROUPING SETS call.
+bool groups_rows(const ast::Expression& node) noexcept;
+// A select with GROUP BY DISTINCT.
+bool groups_distinct_rows(const ast::Expression& node) noexcept;
 
 // GROUP BY DISTINCT with grouping constructs as one GROUPING SETS list without repeated
 // sets; beyond 4096 sets an `Unsupported` error naming `dialect`.
@@ -21,5 +25,7 @@ Result<ast::ExprPtr> expand_group_by_distinct(ast::ExprPtr node, DialectType dia
 ast::ExprPtr expand_like_any_all(ast::ExprPtr node);
 // The parentheses that only marked an expanded LIKE ALL chain are removed.
 ast::ExprPtr strip_like_all_marker(ast::ExprPtr node);
+// A LIKE or ILIKE with ANY or ALL.
+bool is_quantified_like(const ast::Expression& node) noexcept;
 
 }  // namespace trelvane::transpile

@@ -65,6 +65,17 @@ Result<ExprPtr> expand_set_operation(ExprPtr node, D source, D target) {
 
 }  // namespace
 
+bool orders_by_all(const Expression& node) noexcept {
+  switch (node.kind()) {
+    case Kind::Select: return is_order_by_all(node.as<Select>().order_by);
+    case Kind::Union: return is_order_by_all(node.as<Union>().order_by);
+    case Kind::Intersect: return is_order_by_all(node.as<Intersect>().order_by);
+    case Kind::Except: return is_order_by_all(node.as<Except>().order_by);
+    case Kind::Subquery: return is_order_by_all(node.as<Subquery>().order_by);
+    default: return false;
+  }
+}
+
 Result<ExprPtr> expand_order_by_all(ExprPtr node, D source, D target) {
   const bool target_lacks_it = !kOrderByAllTargets.contains(target);
   switch (node->kind()) {

@@ -11,5 +11,7 @@ namespace trelvane::transpile {
 // One node of the walk: selects, set operations and subqueries with ORDER BY ALL; and, from
 // DuckDB, CHAR and VARCHAR types as TEXT.
 Result<ast::ExprPtr> expand_order_by_all(ast::ExprPtr node, DialectType source, DialectType target);
+// A query ordered BY ALL (the nodes the expansion acts on, DuckDB's types aside).
+bool orders_by_all(const ast::Expression& node) noexcept;
 
 }  // namespace trelvane::transpile

@@ -29,6 +29,7 @@ namespace trelvane::transpile {
 namespace {
 
 using ast::ExprPtr;
+using ast::Kind;
 using D = DialectType;
 using Ctx = StageContext;
 using traversal::walk;
@@ -53,6 +54,11 @@ Result<ExprPtr> walks(ExprPtr statement, Walks... rewrites) {
   Result<ExprPtr> result = std::move(statement);
   ((result = result ? walk(std::move(*result), rewrites) : std::move(result)), ...);
   return result;
+}
+
+template <ast::Kind K>
+bool is_kind(const ast::Expression& node) noexcept {
+  return node.kind() == K;
 }
 
 bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
@@ -89,7 +95,10 @@ constexpr StageStep kStageSteps[] = {
     // 6. ORDER BY ALL.
     {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
      [](const Ctx& c, ExprPtr s) {
-       return walk(std::move(s), [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); });
+       auto expand = [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); };
+       // DuckDB's character types, which the walk also carries, lie inside casts and columns.
+       if (c.source() == D::DuckDB) return walk(std::move(s), expand);
+       return traversal::walk_if(std::move(s), orders_by_all, expand);
      }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse && c.strict(); },
@@ -119,7 +128,7 @@ constexpr StageStep kStageSteps[] = {
        return walks(std::move(s), cast_repeat_count_to_bigint, seeded_rand_to_random_call, random_to_bigint_range);
      }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::name_struct_fields_in_arrays); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
@@ -127,7 +136,9 @@ constexpr StageStep kStageSteps[] = {
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), tsql_select_value_rewrite); }},
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), tsql_select_value_rewrite_applies, tsql_select_value_rewrite);
+     }},
     {[](const Ctx& c) { return kPostgresFamily.contains(c.source()) && !kPostgresFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return postgres_function_cast(std::move(n), c.target()); });
@@ -139,27 +150,27 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), fabric_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::bigquery_unnest_sources_for_duckdb); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::bigquery_unnest_sources_for_duckdb>(std::move(s)); }},
     {[](const Ctx& c) {
        return c.source() == D::BigQuery &&
               target_is(c, {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena});
      },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::bigquery_comma_unnest_joins); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::bigquery_comma_unnest_joins>(std::move(s)); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::BigQuery, D::Redshift}); },
      [](const Ctx& c, ExprPtr s) {
-       auto joined = walk(std::move(s), transforms::bigquery_comma_unnest_joins_native);
+       auto joined = transforms::walk_with<transforms::bigquery_comma_unnest_joins_native>(std::move(s));
        if (!joined || c.target() != D::Redshift) return joined;
-       return walk(std::move(*joined), transforms::bigquery_sources_for_redshift);
+       return transforms::walk_with<transforms::bigquery_sources_for_redshift>(std::move(*joined));
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::alias_unnest_column); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_column>(std::move(s)); }},
     // 26-29. Target forms of DISTINCT ON, date arrays, UNNEST and trailing set-operation clauses.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return transforms::distinct_on_for_target(std::move(s), c.target(), c.source()); }},
     {[](const Ctx& c) { return c.target() == D::Snowflake; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_generate_date_array_for_snowflake); }},
     {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::unnest_sources_to_lateral_views); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_sources_to_lateral_views>(std::move(s)); }},
     {[](const Ctx& c) { return target_is(c, {D::TSQL, D::ClickHouse}); },
      [](const Ctx&, ExprPtr s) { return transforms::move_trailing_order_limit_to_union(std::move(s)); }},
     // 30-37. PostgreSQL and other sources carried to T-SQL and Fabric.
@@ -167,7 +178,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Count>, count_to_count_big); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
     {into_tsql, [](const Ctx&, ExprPtr s) { return predicate_to_bit_value_in_query(std::move(s)); }},
@@ -176,7 +187,7 @@ constexpr StageStep kStageSteps[] = {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_postgres_format(std::move(n), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), clear_table_only_flags); }},
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Table>, clear_table_only_flags); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard); }},
@@ -184,15 +195,15 @@ constexpr StageStep kStageSteps[] = {
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), transforms::wrap_grouped_percentile); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), trim_to_ltrim_rtrim); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::wrap_grouped_percentile>(std::move(s)); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Trim>, trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), interval_cast_to_varchar_max); }},
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_interval_cast, interval_cast_to_varchar_max); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
     // 47. What the target still cannot express.

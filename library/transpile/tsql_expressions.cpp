@@ -169,6 +169,11 @@ std::optional<std::pair<std::string, ExprPtr>> date_bin_stride_parts(const Expre
   return std::make_pair(std::string(*unit), copy_node(value));
 }
 
+bool tsql_select_value_rewrite_applies(const Expression& node) noexcept {
+  return (node.kind() == Kind::Select && node.as<Select>().fetch) || node.kind() == Kind::Overlaps ||
+         node.kind() == Kind::DateBin || is_function_named(node, "date_bin");
+}
+
 Result<ExprPtr> tsql_select_value_rewrite(ExprPtr node) {
   if (node->kind() == Kind::Select) {
     if (auto r = rewrite_select_conditions(node->as<Select>()); !r) return std::unexpected(std::move(r.error()));

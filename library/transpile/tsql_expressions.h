@@ -16,6 +16,9 @@ namespace trelvane::transpile {
 
 // One node of the pass that runs for every statement bound for T-SQL or Fabric.
 Result<ast::ExprPtr> tsql_select_value_rewrite(ast::ExprPtr node);
+// The nodes that pass acts on (a FETCH, OVERLAPS, DATE_BIN), so statements without any can
+// skip it.
+bool tsql_select_value_rewrite_applies(const ast::Expression& node) noexcept;
 // (a, b) OVERLAPS (c, d) as LEAST(a, b) <= GREATEST(c, d) AND LEAST(c, d) <= GREATEST(a, b),
 // each LEAST and GREATEST written as a CASE.
 ast::ExprPtr overlaps_to_comparisons(ast::ExprPtr node);

@@ -66,6 +66,27 @@ ast::OptionalBox<OrderBy>* outer_set_operation_order(Expression& root) {
   }
 }
 
+// The queries the paging walk can change: one with an ORDER BY or an OFFSET.
+bool orders_or_offsets(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Select: return node.as<Select>().order_by || node.as<Select>().offset;
+    case Kind::Union: return static_cast<bool>(node.as<Union>().offset);
+    case Kind::Intersect: return static_cast<bool>(node.as<Intersect>().offset);
+    case Kind::Except: return static_cast<bool>(node.as<Except>().offset);
+    case Kind::Subquery: return node.as<Subquery>().offset.has_value();
+    default: return false;
+  }
+}
+
+bool orders_set_operation(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Union: return node.as<Union>().order_by.has_value();
+    case Kind::Intersect: return node.as<Intersect>().order_by.has_value();
+    case Kind::Except: return node.as<Except>().order_by.has_value();
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool is_null_or_zero_literal(const Expression& offset) noexcept {
@@ -104,12 +125,14 @@ ExprPtr drop_set_operation_order_by(ExprPtr node) {
 
 Result<ExprPtr> apply_tsql_select_rewrites(ExprPtr statement) {
   const bool root_ordering_alone = statement->kind() == Kind::Select && ordering_stands_alone(statement->as<Select>());
-  auto paged = with_stack_growth([&] { return traversal::walk(std::move(statement), tsql_paging_rewrite); });
+  auto paged = with_stack_growth(
+      [&] { return traversal::walk_if(std::move(statement), orders_or_offsets, tsql_paging_rewrite); });
   if (!paged) return paged;
   if (root_ordering_alone && (*paged)->kind() == Kind::Select) (*paged)->as<Select>().offset.reset();
   ast::OptionalBox<OrderBy> kept;
   if (auto* slot = outer_set_operation_order(**paged)) kept = std::exchange(*slot, std::nullopt);
-  auto dropped = with_stack_growth([&] { return traversal::walk(std::move(*paged), drop_set_operation_order_by); });
+  auto dropped = with_stack_growth(
+      [&] { return traversal::walk_if(std::move(*paged), orders_set_operation, drop_set_operation_order_by); });
   if (!dropped) return dropped;
   if (kept)
     if (auto* slot = outer_set_operation_order(**dropped)) *slot = std::move(kept);

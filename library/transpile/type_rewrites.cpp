@@ -34,10 +34,13 @@ bool is_interval_type(const DataType& type) noexcept {
   return ascii_iequals(name, "interval");
 }
 
+bool is_interval_cast(const Expression& node) noexcept {
+  return is_cast_kind(node.kind()) && is_interval_type(node.as<Cast>().to);
+}
+
 ExprPtr interval_cast_to_varchar_max(ExprPtr node) {
-  if (!is_cast_kind(node->kind())) return node;
+  if (!is_interval_cast(*node)) return node;
   auto& cast = node->as<Cast>();
-  if (!is_interval_type(cast.to)) return node;
   cast.to = varchar_max_type();
   cast.double_colon_syntax = false;
   return node;

@@ -12,6 +12,7 @@ bool is_interval_type(const ast::DataType& type) noexcept;
 
 // CAST(x AS INTERVAL) as CAST(x AS VARCHAR(MAX)).
 ast::ExprPtr interval_cast_to_varchar_max(ast::ExprPtr node);
+bool is_interval_cast(const ast::Expression& node) noexcept;
 // JSON and JSONB as VARCHAR(MAX), NUMERIC without precision as DECIMAL(38, 10).
 ast::ExprPtr fabric_type_fixes(ast::ExprPtr node);
 // The types of data_type nodes and of CREATE TABLE columns as SQLite's.

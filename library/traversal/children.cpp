@@ -17,16 +17,17 @@ bool kind_can_have_children(ast::Kind kind) noexcept { return kind_child_fields[
 
 bool path_matches(const ChildPath& path, std::string_view pattern) {
   if (pattern.empty()) return false;
-  std::size_t at = 0;
-  while (true) {
-    std::size_t dot = pattern.find('.');
-    std::string_view part = pattern.substr(0, dot);
-    if (at >= path.size()) return false;
-    const ChildPathSegment& segment = path[at++];
-    if (part == "*" ? segment.is_field() : segment.field() != part) return false;
-    if (dot == std::string_view::npos) return true;
-    pattern.remove_prefix(dot + 1);
+  // Consumes the pattern segment by segment without splitting it first: this runs for every
+  // child of every node a walk meets.
+  for (const ChildPathSegment& segment : path) {
+    const std::string_view part = segment.is_field() ? segment.field() : std::string_view("*");
+    if (!pattern.starts_with(part)) return false;
+    pattern.remove_prefix(part.size());
+    if (pattern.empty()) return true;
+    if (pattern.front() != '.') return false;
+    pattern.remove_prefix(1);
   }
+  return false;
 }
 
 

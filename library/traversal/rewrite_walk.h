@@ -1,11 +1,15 @@
 // One bottom-up pass of `transform_tree` with a rewrite that may or may not fail: passes
 // write `walk(tree, rewrite)` whatever the rewrite returns (a node, or a node or an error).
+// A rewrite that acts only on nodes of some shape can be run as `walk_if(tree, shape,
+// rewrite)`: a read-only scan costs a fraction of a rewriting walk, and most statements hold
+// no node of the shape at all.
 #pragma once
 
 #include <type_traits>
 #include <utility>
 
 #include "traversal/transform.h"
+#include "traversal/walks.h"
 
 namespace trelvane::traversal {
 
@@ -13,6 +17,23 @@ template <class F>
 Result<ast::ExprPtr> walk(ast::ExprPtr tree, F&& rewrite) {
   auto step = [&](ast::ExprPtr node) -> Result<ast::ExprPtr> { return rewrite(std::move(node)); };
   return transform_tree(std::move(tree), step);
+}
+
+// Whether some node of the tree passes `test(const ast::Expression&)`.
+template <class Test>
+bool any_node(const ast::Expression& tree, Test&& test) {
+  PreOrderWalk nodes(tree);
+  while (const ast::Expression* node = nodes.next())
+    if (test(*node)) return true;
+  return false;
+}
+
+// The walk, when some node passes `acts_on`; the tree unchanged otherwise. `rewrite` must
+// hand back every node that fails `acts_on` as it was.
+template <class Test, class F>
+Result<ast::ExprPtr> walk_if(ast::ExprPtr tree, Test&& acts_on, F&& rewrite) {
+  if (!tree || !any_node(*tree, acts_on)) return tree;
+  return walk(std::move(tree), std::forward<F>(rewrite));
 }
 
 }  // namespace trelvane::traversal

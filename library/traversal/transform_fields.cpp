@@ -287,40 +287,62 @@ constexpr KindSteps kKindSteps[] = {
 
 // ---- running the steps -----------------------------------------------------------------
 
-// Hands the children whose path passes `wanted` to `step`, in meeting order, until it fails.
-template <class Wanted, class Step>
-Result<void> for_children(ast::Expression& node, Wanted wanted, Step step) {
+// A child slot and the step that covers it (`kRemaining` when none does).
+struct CoveredSlot {
+  ast::ExprPtr* slot;
+  std::size_t step;
+};
+constexpr std::size_t kRemaining = static_cast<std::size_t>(-1);
+
+// Every child slot of the node with the first step whose pattern its path passes, in meeting
+// order: one visit of the node, however many steps its kind has.
+void collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
   struct Visitor final : ChildVisitor {
-    Visitor(ChildPath& p, Wanted& w, Step& s) : ChildVisitor(&p), want(w), run(s) {}
+    Visitor(ChildPath& p, std::span<const FieldStep> s, std::vector<CoveredSlot>& o) : ChildVisitor(&p), steps(s), out(o) {}
     void child(ast::ExprPtr& slot) override {
-      if (status && want(path())) status = run(slot);
+      std::size_t covering = kRemaining;
+      for (std::size_t i = 0; i < steps.size() && covering == kRemaining; ++i)
+        if (path_matches(path(), steps[i].covers)) covering = i;
+      out.push_back({&slot, covering});
     }
-    Wanted& want;
-    Step& run;
-    Result<void> status;
+    std::span<const FieldStep> steps;
+    std::vector<CoveredSlot>& out;
   };
-  ChildPath path;
-  Visitor visitor(path, wanted, step);
+  // The path is only built while collecting, before any child is rewritten, so one per
+  // thread serves every level of the walk.
+  thread_local ChildPath path;
+  path.clear();
+  out.clear();
+  Visitor visitor(path, steps, out);
   visit_child_slots(node, visitor);
-  return visitor.status;
 }
 
-Result<void> run_step(ast::Expression& node, const FieldStep& step, RewriteFn rewrite) {
-  if (step.typed) return step.typed(const_cast<void*>(node.payload()), rewrite);
-  auto wanted = [&](const ChildPath& path) { return path_matches(path, step.covers); };
-  if (step.policy == StepPolicy::Lenient)
-    return for_children(node, wanted, [&](ast::ExprPtr& slot) { return transform_slot_leniently(slot, rewrite); });
-  return for_children(node, wanted, [&](ast::ExprPtr& slot) { return transform_slot(slot, rewrite); });
+Result<void> rewrite_covered(const std::vector<CoveredSlot>& slots, std::size_t step, StepPolicy policy,
+                             RewriteFn rewrite) {
+  for (const CoveredSlot& covered : slots) {
+    if (covered.step != step) continue;
+    auto r = policy == StepPolicy::Lenient ? transform_slot_leniently(*covered.slot, rewrite)
+                                           : transform_slot(*covered.slot, rewrite);
+    if (!r) return r;
+  }
+  return {};
 }
 
-// Every child that no step of the kind covers, strictly, in meeting order.
-Result<void> transform_remaining_children(ast::Expression& node, std::span<const FieldStep> steps, RewriteFn rewrite) {
-  auto uncovered = [&](const ChildPath& path) {
-    for (const FieldStep& step : steps)
-      if (path_matches(path, step.covers)) return false;
-    return true;
-  };
-  return for_children(node, uncovered, [&](ast::ExprPtr& slot) { return transform_slot(slot, rewrite); });
+// The kind's steps in order, then every child no step covers, strictly, in meeting order. A
+// typed step may replace the records it covers, so the slots are collected again after it.
+Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, RewriteFn rewrite) {
+  std::vector<CoveredSlot> slots;
+  collect_covered_slots(node, steps, slots);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const FieldStep& step = steps[i];
+    if (!step.typed) {
+      if (auto r = rewrite_covered(slots, i, step.policy, rewrite); !r) return r;
+      continue;
+    }
+    if (auto r = step.typed(const_cast<void*>(node.payload()), rewrite); !r) return r;
+    collect_covered_slots(node, steps, slots);
+  }
+  return rewrite_covered(slots, kRemaining, StepPolicy::Strict, rewrite);
 }
 
 using StepsByKind = std::array<std::span<const FieldStep>, ast::kKindCount>;
@@ -340,10 +362,7 @@ const StepsByKind& steps_by_kind() {
 std::span<const FieldStep> field_steps(ast::Kind kind) { return steps_by_kind()[static_cast<std::size_t>(kind)]; }
 
 Result<ast::ExprPtr> transform_node_children(ast::ExprPtr node, RewriteFn rewrite) {
-  std::span<const FieldStep> steps = field_steps(node->kind());
-  for (const FieldStep& step : steps)
-    if (auto r = run_step(*node, step, rewrite); !r) return std::unexpected(std::move(r.error()));
-  if (auto r = transform_remaining_children(*node, steps, rewrite); !r) return std::unexpected(std::move(r.error()));
+  if (auto r = run_steps(*node, field_steps(node->kind()), rewrite); !r) return std::unexpected(std::move(r.error()));
   return rewrite(std::move(node));
 }
 

@@ -10,12 +10,12 @@
 namespace trelvane::traversal {
 namespace {
 
-// A node still to be looked at, or one whose `taken` children are out on the work stack
-// (their places hold `null` placeholders) and whose results will come back in order.
+// A child place still to be looked at, or one whose children are all rewritten and whose
+// node is next. A node stays in its place while its children are rewritten: they are
+// replaced where they lie, so nothing is taken out and put back.
 struct WorkEntry {
-  ast::ExprPtr node;
-  std::size_t taken = 0;
-  bool expanded = false;
+  ast::ExprPtr* slot;
+  bool expanded;
 };
 
 // Kinds without steps of their own have all their children rewritten generically, exactly
@@ -25,40 +25,26 @@ bool takes_iterative_path(const ast::Expression& node) {
 }
 
 Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
-  std::vector<WorkEntry> work;
-  std::vector<ast::ExprPtr> results;
-  std::vector<ast::ExprPtr> taken;
-  work.push_back({std::move(root)});
+  std::vector<WorkEntry> work{{&root, false}};
+  std::vector<ast::ExprPtr*> children;
   while (!work.empty()) {
-    WorkEntry entry = std::move(work.back());
+    const WorkEntry entry = work.back();
     work.pop_back();
-    if (!entry.expanded && takes_iterative_path(*entry.node)) {
-      taken.clear();
-      take_children_for_transform(*entry.node, taken);
-      work.push_back({std::move(entry.node), taken.size(), true});
+    ast::ExprPtr& slot = *entry.slot;
+    if (!entry.expanded && takes_iterative_path(*slot)) {
+      work.push_back({entry.slot, true});
+      children.clear();
+      for_each_child(*slot, [&](ast::ExprPtr& child) { children.push_back(&child); });
       // The first child on top, so it is finished first.
-      for (auto it = taken.rbegin(); it != taken.rend(); ++it) work.push_back({std::move(*it)});
+      for (auto it = children.rbegin(); it != children.rend(); ++it) work.push_back({*it, false});
       continue;
     }
-    if (!entry.expanded) {
-      Result<ast::ExprPtr> done = transform_node_children(std::move(entry.node), rewrite);
-      if (!done) return std::unexpected(std::move(done.error()));
-      results.push_back(std::move(*done));
-      continue;
-    }
-    if (results.size() < entry.taken) return std::unexpected(SqlError::internal("transform result stack underflow"));
-    auto first = results.end() - static_cast<std::ptrdiff_t>(entry.taken);
-    ChildSource source(std::span<ast::ExprPtr>(first, results.end()));
-    restore_transformed_children(*entry.node, source);
-    if (source.remaining() != 0)
-      return std::unexpected(SqlError::internal("transform child restoration mismatch"));
-    results.erase(first, results.end());
-    Result<ast::ExprPtr> done = rewrite(std::move(entry.node));
+    Result<ast::ExprPtr> done =
+        entry.expanded ? rewrite(std::move(slot)) : transform_node_children(std::move(slot), rewrite);
     if (!done) return std::unexpected(std::move(done.error()));
-    results.push_back(std::move(*done));
+    slot = std::move(*done);
   }
-  if (results.size() != 1) return std::unexpected(SqlError::internal("unexpected transform result stack size"));
-  return std::move(results.front());
+  return root;
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ bool lexically_closed(const Generator& g, std::string_view text, bool body) {
       case '-':
         if (next != '-') break;
         if (!body) return false;
+        // A line comment must end within the body, or it would swallow what follows it.
         i = text.find('\n', i);
-        if (i == std::string_view::npos) return depth == 0;
+        if (i == std::string_view::npos) return false;
         break;
       case '/': {
         if (next != '*') break;

@@ -258,8 +258,13 @@ Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan
 }
 
 Status write_replacement_order_by(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
-  // T-SQL has no OFFSET/FETCH without ORDER BY.
-  if (g.target_in(kTsqlFamily) && s.fetch && !p.fetch_to_top && !s.offset) {
+  // T-SQL has no OFFSET/FETCH without ORDER BY. A query with its own OFFSET gets only the
+  // ORDER BY, so that one OFFSET is written.
+  if (!g.target_in(kTsqlFamily)) return {};
+  if (s.offset) {
+    g.write_separator();
+    g.write_keyword("ORDER BY (SELECT NULL)");
+  } else if (s.fetch && !p.fetch_to_top) {
     g.write_separator();
     g.write_keyword("ORDER BY (SELECT NULL) OFFSET 0 ROWS");
   }
@@ -322,7 +327,8 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     if (tsql) {
       g.write_space_keyword("ROWS");
       if (s.limit && !(s.limit->this_ && is_limit_all(*s.limit->this_))) {
-        g.write_space_keyword("FETCH NEXT");
+        g.write_separator();  // laid out as the FETCH clause it reads back as
+        g.write_keyword("FETCH NEXT");
         g.write_space();
         if (s.limit->this_)
           if (auto r = generate_limit_count(g, *s.limit->this_); !r) return r;

@@ -92,7 +92,14 @@ Status write_from_list(Generator& g, const ast::From& f) {
   const bool values_in_parentheses =
       g.target_generic() || g.target_in(dialects({D::Snowflake, D::Trino, D::Presto, D::Athena}));
   for (std::size_t i = 0; i < f.expressions.size(); ++i) {
-    if (i > 0) g.write(cross_join_commas ? " CROSS JOIN " : ", ");
+    if (i > 0 && cross_join_commas) {
+      // Laid out as the CROSS JOIN it reads back as.
+      g.write_separator();
+      g.write_keyword("CROSS JOIN");
+      g.write_space();
+    } else if (i > 0) {
+      g.write(", ");
+    }
     const ExprPtr& item = f.expressions[i];
     if (!item) continue;
     if (auto s = generate_from_item(g, *item, values_in_parentheses); !s) return s;
@@ -245,6 +252,10 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
       g.write_separator();
       if (auto r = generate_lock(g, lock); !r) return r;
     }
+  } else if (!s.locks.empty()) {
+    // The target has no such clause: dropping it changes what the query does, so say so.
+    if (auto r = report_unsupported(g, "Locking reads (FOR UPDATE, FOR SHARE) are not supported in this target"); !r)
+      return r;
   }
   if (s.result_serialization) {
     const auto& rs = *s.result_serialization;

@@ -570,7 +570,8 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
     return parse_postfix_operators(p, dot(std::move(field)));
   }
   ast::Identifier member = TRY(parse_identifier(p));
-  if (!p.at(TT::LParen)) {
+  // kw.name(+) is the outer-join mark of a column, not a call.
+  if (!p.at(TT::LParen) || (p.peek_is(1, TT::Plus) && p.peek_is(2, TT::RParen))) {
     ast::Column column;
     column.name = std::move(member);
     column.table = identifier_from_token(keyword, false);

@@ -2,6 +2,7 @@
 // comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/infix_operators.h"
+#include "parser/functions/hana_vertica_functions.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -321,7 +322,13 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       ++p.index;
       global = true;
     }
-    if (at_hana_like_regexpr(p)) return std::unexpected(not_supported_yet(p, "LIKE_REGEXPR"));
+    if (at_hana_like_regexpr(p)) {
+      const bool negated = p.consume(TT::Not);
+      if (!p.at_end()) ++p.index;  // LIKE_REGEXPR
+      left = TRY(parse_hana_regexpr_function(p, "LIKE_REGEXPR", std::move(left)));
+      if (auto* f = left->try_as<ast::RegexpFunc>(); f && f->options) left->as<ast::RegexpFunc>().options->negated = negated;
+      continue;
+    }
     ExprPtr node;
     if (const Comparison* cmp = comparison_at(p)) {
       node = TRY(parse_comparison(p, std::move(left), *cmp));

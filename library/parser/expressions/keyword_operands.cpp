@@ -169,6 +169,12 @@ Result<ExprPtr> parse_keyword_call(Parser& p, std::string_view upper) {
   return parse_function_call_suffixes(p, std::move(call));
 }
 
+// Keywords that may name a table before a dot.
+bool is_qualifier_keyword(TT t) noexcept {
+  return t == TT::Left || t == TT::Next || t == TT::Only || t == TT::Outer || t == TT::Right || t == TT::All || t == TT::Full ||
+         t == TT::If;
+}
+
 bool at_binary_cast(const Parser& p) noexcept {
   if (!p.at(TT::Var) || !word_equals(p.current_text(), "BINARY") || !p.peek()) return false;
   switch (p.peek()->token_type) {
@@ -360,7 +366,8 @@ Result<ExprPtr> parse_non_name_keyword_form(Parser& p) {
     ast::Identifier name = TRY(parse_spanned_identifier(p, parse_name));
     return make_column(std::move(name), identifier_from_token(keyword, false));
   }
-  if (tokens::is_keyword_type(t) && !is_unreserved_keyword_token(p)) {
+  // LEFT.x and the other qualifier keywords before a dot are tables, not columns.
+  if (tokens::is_keyword_type(t) && !is_unreserved_keyword_token(p) && !(is_qualifier_keyword(t) && p.peek_is(1, TT::Dot))) {
     const SourceToken* next = p.peek();
     const TT n = next ? next->token_type : TT::Eof;
     if (!(n == TT::String || n == TT::Number || is_name_kind(n) || n == TT::LParen)) {
@@ -373,9 +380,7 @@ Result<ExprPtr> parse_non_name_keyword_form(Parser& p) {
 
 Result<ExprPtr> parse_qualifier_keyword_form(Parser& p) {
   const TT t = p.current_type();
-  const bool qualifier = t == TT::Left || t == TT::Next || t == TT::Only || t == TT::Outer || t == TT::Right || t == TT::All ||
-                         t == TT::Full || t == TT::If;
-  if (qualifier && p.peek_is(1, TT::Dot)) return parse_keyword_qualifier(p);
+  if (is_qualifier_keyword(t) && p.peek_is(1, TT::Dot)) return parse_keyword_qualifier(p);
   if (t != TT::Next || !p.peek_is(1, TT::LParen)) return ExprPtr{};
   std::string name(p.tokens[p.index].text_view());
   p.index += 2;

@@ -5,6 +5,7 @@
 
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
+#include "parser/functions/hana_vertica_functions.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
 #include "parser/core/token_cursor.h"
@@ -180,11 +181,11 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
   if (!p.options.dialect) return ExprPtr{};
   switch (*p.options.dialect) {
     case DialectType::HANA:
-      if (is_hana_own_form(upper, quoted)) return std::unexpected(not_supported_yet(p, "HANA function " + std::string(name)));
+      if (is_hana_own_form(upper, quoted)) return parse_hana_function(p, name, upper, quoted);
       break;
     case DialectType::Vertica:
       if (!quoted && upper != "LISTAGG" && (upper == "EXPLODE" || at_vertica_using_parameters(p)))
-        return std::unexpected(not_supported_yet(p, "USING PARAMETERS"));
+        return parse_vertica_using_parameters(p, name, upper);
       break;
     case DialectType::ClickHouse:
       if (is_clickhouse_generic_bit_function(upper)) return parse_generic_function_call(p, name, quoted);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "parser/functions/call_parsers.h"
+#include "parser/functions/json_functions.h"
 #include "parser/functions/custom_syntax_functions.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
@@ -250,9 +251,9 @@ Result<ExprPtr> parse_family_member(Parser& p, std::string_view name, std::strin
     case TypedFunctionFamily::Window:
       return parse_window_family_function(p, name, upper, canonical);
     case TypedFunctionFamily::Json:
-      break;
+      return parse_json_function(p, name, upper, canonical);
   }
-  return std::unexpected(not_supported_yet(p, "Function " + std::string(name)));
+  return ExprPtr{};
 }
 
 }  // namespace

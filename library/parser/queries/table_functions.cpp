@@ -8,6 +8,8 @@
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/core/statement.h"
+#include "parser/functions/json_functions.h"
+#include "parser/queries/hana_hierarchy.h"
 #include "parser/queries/table_factor.h"
 #include "parser/core/token_cursor.h"
 
@@ -49,43 +51,6 @@ std::optional<ast::Identifier> parse_bigquery_offset_alias(Parser& p) {
   return std::nullopt;
 }
 
-// --- JSON_TABLE ---
-
-ExprPtr make_var(std::string text) { return ast::make_node(Kind::Var, ast::Var{std::move(text)}); }
-
-// ERROR ON ERROR / NULL ON ERROR, and the same for EMPTY; each consumed only as a whole.
-ExprPtr parse_json_table_behavior(Parser& p, std::string_view condition) {
-  for (std::string_view behavior : {"ERROR", "NULL"})
-    if (match_keyword_sequence(p, {behavior, "ON", condition}))
-      return make_var(std::string(behavior) + " ON " + std::string(condition));
-  return nullptr;
-}
-
-Result<ExprPtr> parse_json_table_document(Parser& p) {
-  ExprPtr document;
-  if (p.at(TT::Comma) || p.at(TT::RParen) || p.at_end()) {
-    document = make_null();
-  } else {
-    document = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
-  }
-  if (!match_keyword_sequence(p, {"FORMAT", "JSON"})) return document;
-  ast::JSONFormat format;
-  format.this_ = std::move(document);
-  return ast::make_node(Kind::JSONFormat, std::move(format));
-}
-
-Result<ExprPtr> parse_json_table(Parser& p) {
-  ast::JSONTable table;
-  table.this_ = TRY(parse_json_table_document(p));
-  if (p.consume(TT::Comma) && p.at(TT::String))
-    table.path = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::String{std::string(p.tokens[p.index++].text_view())}});
-  table.error_handling = parse_json_table_behavior(p, "ERROR");
-  table.empty_handling = parse_json_table_behavior(p, "EMPTY");
-  if (check_token_text(p, "COLUMNS")) return std::unexpected(not_supported_yet(p, "JSON_TABLE COLUMNS clause"));
-  TRY(expect_token(p, TT::RParen));
-  return ast::make_node(Kind::JSONTable, std::move(table));
-}
-
 // --- calls named by one part ---
 
 // view(SELECT ...) and merge(WITH ...): one whole statement as the argument.
@@ -99,8 +64,9 @@ Result<ExprPtr> parse_call_over_query(Parser& p, std::string_view name) {
 // The names whose arguments are not a plain list; no match for every other name.
 std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::string_view name, const std::string& upper) {
   const bool hana = p.is(DialectType::HANA);
-  if (upper == "JSON_TABLE") return hana ? std::unexpected(not_supported_yet(p, "HANA JSON_TABLE")) : parse_json_table(p);
-  if (hana && (upper == "HIERARCHY" || upper == "HIERARCHY_SPANTREE")) return std::unexpected(not_supported_yet(p, "HANA hierarchy"));
+  if (upper == "JSON_TABLE")
+    return hana ? parse_sql_json_function_arguments(p, upper) : parse_json_function(p, name, upper, upper);
+  if (hana && (upper == "HIERARCHY" || upper == "HIERARCHY_SPANTREE")) return parse_hana_hierarchy(p, upper);
   if ((upper == "VIEW" || upper == "MERGE") && (p.at(TT::Select) || p.at(TT::With))) return parse_call_over_query(p, name);
   for (std::string_view unbuilt : {"OPENJSON", "XMLTABLE", "SEMANTIC_VIEW"})
     if (upper == unbuilt) return std::unexpected(not_supported_yet(p, unbuilt));

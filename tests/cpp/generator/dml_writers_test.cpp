@@ -359,5 +359,29 @@ TEST(MergeWriter, PrettyLayout) {
             "MERGE INTO t\nUSING s\nON t.id = s.id\nWHEN MATCHED THEN UPDATE SET\n  x = s.x,\n  y = s.y\nWHEN NOT MATCHED THEN INSERT");
 }
 
+// A query whose row limits or locks the target writes otherwise.
+TEST(QueryTailForTarget, TsqlWritesOneOffsetAfterAnOrderBy) {
+  expect_cases({
+      {D::TSQL, parsed("SELECT a FROM t OFFSET 5"), "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"},
+      {D::TSQL, parsed("SELECT a FROM t LIMIT 10 OFFSET 5"), "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
+      {D::Fabric, parsed("SELECT a FROM t OFFSET 5 ROWS FETCH NEXT 3 ROWS ONLY"),
+       "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 3 ROWS ONLY"},
+      {D::TSQL, parsed("SELECT a FROM t FETCH FIRST 3 ROWS ONLY"), "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 3 ROWS ONLY"},
+      {D::TSQL, parsed("SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5"), "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
+  });
+}
+
+TEST(QueryTailForTarget, LockingReadsAreReportedWhereTheTargetHasNone) {
+  const json locked = parsed("SELECT a FROM t FOR UPDATE");
+  expect_cases({
+      {D::PostgreSQL, locked, "SELECT a FROM t FOR UPDATE"},
+      {D::TSQL, locked, "SELECT a FROM t"},
+      {D::Redshift, locked, "SELECT a FROM t"},
+  });
+  for (const D target : {D::TSQL, D::Redshift})
+    EXPECT_EQ(sql_of(locked, at_level(target, UnsupportedLevel::Raise)),
+              "Generation error: Locking reads (FOR UPDATE, FOR SHARE) are not supported in this target");
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing

@@ -79,20 +79,10 @@ const KindRow kStatementKinds[] = {
     {"vertica", D::Vertica},
 };
 
-const json& samples() {
-  static const json data = [] {
-    const char* path = std::getenv("READER_SAMPLES");
-    if (!path) return json::object();
-    std::ifstream in(path);
-    return json::parse(in);
-  }();
-  return data;
-}
-
 // The samples of each kind, smallest first.
 std::map<std::string, std::vector<const json*>> samples_by_kind() {
   std::map<std::string, std::vector<const json*>> out;
-  for (const json& sample : samples()["samples"]) out[sample["kind"].get<std::string>()].push_back(&sample["object"]);
+  for (const json& sample : reader_samples()["samples"]) out[sample["kind"].get<std::string>()].push_back(&sample["object"]);
   for (auto& [kind, list] : out)
     std::stable_sort(list.begin(), list.end(), [](const json* a, const json* b) { return a->dump().size() < b->dump().size(); });
   return out;

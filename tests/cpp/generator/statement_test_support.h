@@ -3,6 +3,8 @@
 // the parser.
 #pragma once
 
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -53,9 +55,87 @@ inline json tuple_node(std::initializer_list<json> items) {
 inline json string_node(std::string text) { return kind_node("literal", {{"literal_type", "string"}, {"value", text}}); }
 inline json number_node(std::string text) { return kind_node("literal", {{"literal_type", "number"}, {"value", text}}); }
 
+// The reader's sample trees and its table of record, enum and kind types (READER_SAMPLES).
+inline const json& reader_samples() {
+  static const json data = [] {
+    const char* path = std::getenv("READER_SAMPLES");
+    if (!path) return json::object();
+    std::ifstream in(path);
+    return json::parse(in);
+  }();
+  return data;
+}
+
+// Fills the fields a test leaves out with their empty values (false, [], an empty record),
+// so a case names only what it is about. Fields the reader defaults itself stay absent.
+json completed_value(const json& type, json value);
+
+inline json completed_fields(const json& fields, json object) {
+  const json& records = reader_samples()["types"]["records"];
+  for (const json& field : fields) {
+    const std::string name = field[0].get<std::string>();
+    const json& type = field[1];
+    if (object.contains(name)) {
+      object[name] = completed_value(type, std::move(object[name]));
+      continue;
+    }
+    if (!field[2].is_null()) continue;
+    if (type == "bool") object[name] = false;
+    else if (type.is_object() && type.contains("list")) object[name] = json::array();
+    else if (type.is_string() && records.contains(type.get<std::string>()))
+      object[name] = completed_fields(records[type.get<std::string>()], json::object());
+  }
+  return object;
+}
+
+inline json completed(json node) {
+  if (!reader_samples().contains("types")) return node;
+  const json& kinds = reader_samples()["types"]["kinds"];
+  if (node.is_object() && node.size() == 1 && kinds.contains(node.begin().key())) {
+    const std::string kind = node.begin().key();
+    node[kind] = completed_value(kinds[kind], std::move(node[kind]));
+  }
+  return node;
+}
+
+inline json completed_value(const json& type, json value) {
+  if (value.is_null()) return value;
+  if (type.is_object()) {
+    if (type.contains("opt")) return completed_value(type["opt"], std::move(value));
+    if (type.contains("list") && value.is_array()) {
+      for (json& item : value) item = completed_value(type["list"], std::move(item));
+      return value;
+    }
+    if (type.contains("tuple") && value.is_array()) {
+      for (std::size_t i = 0; i < value.size() && i < type["tuple"].size(); ++i)
+        value[i] = completed_value(type["tuple"][i], std::move(value[i]));
+      return value;
+    }
+    return value;
+  }
+  const std::string name = type.get<std::string>();
+  if (name == "node") return completed(std::move(value));
+  const json& types = reader_samples()["types"];
+  if (types["records"].contains(name)) return completed_fields(types["records"][name], std::move(value));
+  if (!types["enums"].contains(name) || !value.is_object()) return value;
+  const json& e = types["enums"][name];
+  if (e["form"] == "external" && value.size() == 1) {
+    const std::string variant = value.begin().key();
+    if (!e["variants"].contains(variant)) return value;
+    const json& v = e["variants"][variant];
+    if (v["fields"].is_array()) value[variant] = completed_fields(v["fields"], std::move(value[variant]));
+    else if (!v["value"].is_null()) value[variant] = completed_value(v["value"], std::move(value[variant]));
+  } else if (e["form"] == "internal" && value.contains(e["tag"].get<std::string>())) {
+    const std::string variant = value[e["tag"].get<std::string>()].get<std::string>();
+    if (e["variants"].contains(variant) && e["variants"][variant]["fields"].is_array())
+      value = completed_fields(e["variants"][variant]["fields"], std::move(value));
+  }
+  return value;
+}
+
 // The text a dict tree is written as, the error's display text, or the read error.
 inline std::string sql_of(const json& tree, std::shared_ptr<const GeneratorConfig> config) {
-  auto node = ast::read_expression(tree);
+  auto node = ast::read_expression(completed(tree));
   if (!node) return "read error: " + node.error().message;
   return sql(**node, std::move(config));
 }

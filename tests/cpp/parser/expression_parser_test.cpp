@@ -379,7 +379,7 @@ TEST(ExpressionParser, ParenthesizedForms) {
 
 TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
   static constexpr ParseCase cases[] = {
-      {G, "JSON_VALUE(j, '$.a')", "Parse error at line 1, column 13: Function JSON_VALUE is not supported yet"},
+      {G, "XMLELEMENT(NAME a)", "Parse error at line 1, column 16: XMLELEMENT is not supported yet"},
   };
   expect_cases(cases);
 }

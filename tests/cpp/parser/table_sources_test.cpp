@@ -57,7 +57,7 @@ TEST(TableFunctions, JsonTable) {
        "j_s_o_n_table(j_s_o_n_format(doc), empty_handling=var(NULL ON EMPTY), error_handling=var(ERROR ON ERROR), path='$.a')"},
       {G, "JSON_TABLE(doc, '$' ERROR ON EMPTY)", "j_s_o_n_table(doc, empty_handling=var(ERROR ON EMPTY), path='$')"},
       {G, "JSON_TABLE(, '$')", "j_s_o_n_table(NULL, path='$')"},
-      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT))", "Parse error at line 1, column 42: JSON_TABLE COLUMNS clause is not supported yet"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT)]))"},
   };
   expect_sources(cases);
 }

@@ -57,6 +57,17 @@ COLUMNS = {
                  ("l_shipmode", "text10"), ("l_comment", "text44")],
 }
 
+# Keys and indexes as the benchmark's schema has them; without them some engines pick join
+# orders that take minutes even on this little data.
+PRIMARY_KEYS = {
+    "region": "r_regionkey", "nation": "n_nationkey", "part": "p_partkey", "supplier": "s_suppkey",
+    "partsupp": "ps_partkey, ps_suppkey", "customer": "c_custkey", "orders": "o_orderkey",
+    "lineitem": "l_orderkey, l_linenumber",
+}
+INDEXES = [("lineitem", "l_partkey, l_suppkey"), ("lineitem", "l_suppkey"), ("orders", "o_custkey"),
+           ("partsupp", "ps_suppkey"), ("customer", "c_nationkey"), ("supplier", "s_nationkey"),
+           ("nation", "n_regionkey")]
+
 # Column types per engine: SQLite has no decimal or date type, so amounts are REAL and dates
 # ISO texts, which compare and sort as dates do.
 TYPES = {
@@ -92,6 +103,8 @@ def build_rows(seed=20240101):
             f"{rng.choice(CONTAINERS[0])} {rng.choice(CONTAINERS[1])}"
         brand = rng.choice(QUERY_BRANDS) if rng.random() < 0.4 else f"Brand#{rng.randint(1, 5)}{rng.randint(1, 5)}"
         part_type = " ".join(rng.choice(group) for group in TYPE_WORDS)
+        if key % 11 == 0:
+            size, part_type = 15, part_type.rsplit(" ", 1)[0] + " BRASS"
         rows["part"].append((key, " ".join(words), f"Manufacturer#{rng.randint(1, 5)}", brand, part_type, size,
                              container, money(rng, 900, 2000), comment(rng, 2)))
     for key in range(1, 41):
@@ -147,7 +160,9 @@ def column_type(engine, kind):
 def create_statements(engine):
     for table, columns in COLUMNS.items():
         body = ", ".join(f"{name} {column_type(engine, kind)}" for name, kind in columns)
-        yield f"CREATE TABLE {table} ({body})"
+        yield f"CREATE TABLE {table} ({body}, PRIMARY KEY ({PRIMARY_KEYS[table]}))"
+    for i, (table, columns) in enumerate(INDEXES):
+        yield f"CREATE INDEX {table}_{i} ON {table} ({columns})"
 
 
 def engine_value(engine, value):

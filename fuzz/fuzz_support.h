@@ -1,0 +1,47 @@
+// What the fuzz drivers share: the dialect an input picks, how a broken promise ends the run,
+// and the check that SQL the writer produced reads back and writes the same text again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+#include "dialects/dialect.h"
+
+namespace trelvane::fuzz {
+
+// Inputs longer than this are passed over: the drivers look for faults in reading, not for the
+// cost of very long texts, which the benchmarks cover.
+inline constexpr std::size_t kMaxInput = 64 * 1024;
+
+// The first byte picks one of the dialects; the rest is the input proper.
+struct DialectInput {
+  DialectType dialect;
+  std::string_view text;
+};
+std::optional<DialectInput> split_dialect_byte(const std::uint8_t* data, std::size_t size);
+
+// Ends the run so that the fuzzer keeps the input: a promise of the library was broken.
+[[noreturn]] void broken(std::string_view what, std::string_view detail);
+
+// Text the writer marks as holding something it cannot write yet: such text is not meant to
+// read back.
+bool marked_unsupported(std::string_view sql);
+// A form whose reader is not built yet.
+bool not_built_yet(const SqlError& error);
+
+enum class Layout : std::uint8_t { Plain, Pretty };
+
+// The tree written for `dialect` in one line or pretty.
+Result<std::string> write(const Dialect& dialect, const ast::Expression& tree, Layout layout);
+
+// SQL written for `dialect` reads back in that dialect as one statement, which writes the same
+// text again. Reading it back may still meet a form whose reader is not built yet; that is
+// skipped.
+void check_writes_back(const Dialect& dialect, const std::string& written, Layout layout);
+
+}  // namespace trelvane::fuzz
