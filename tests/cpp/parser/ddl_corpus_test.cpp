@@ -69,8 +69,6 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    {"hive", "Parse error at line 2, column 4: USE statement is not supported yet", "CREATE EXTERNAL TABLE", ";"},
-    {"singlestore", "Parse error at line 1, column 4: SET statement is not supported yet", "CREATE TABLE", ";"},
     // ORDER BY after the column list is one of Vertica's physical-design clauses.
     {"vertica", "Parse error at line 109, column 6: Invalid expression / Unexpected token", "CREATE TABLE", "\nORDER BY"},
 };
@@ -136,7 +134,7 @@ constexpr CorpusTable kTables[] = {
     {"duckdb", DUCK, "create_table",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=char}} x1; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3; {constraint_order=[NotNull], data_type={data_type=var_char, length=255}} x1; {data_type=data_type(text)} x26",
      "create_table(name={name=hits})"},
-    {"hive", HIVE, "",
+    {"hive", HIVE, "create_database, use, drop_view, drop_table, create_table, create_view",
      "{data_type={data_type=big_int}} x9; {data_type={data_type=int}} x20; {data_type={data_type=small_int}} x48; {data_type={data_type=string}} x28",
      "create_table(name={name=hits_raw}, properties=[file_format_property(PARQUET, hive_format=TRUE), location_property('file:///clickbench/hits')], table_modifier=EXTERNAL)"},
     {"mssql", TSQL, "create_table",
@@ -154,7 +152,7 @@ constexpr CorpusTable kTables[] = {
     {"redshift", RS, "create_table",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x5; {constraint_order=[NotNull], data_type={data_type=custom, name=VARCHAR(MAX)}} x28; {constraint_order=[NotNull], data_type={data_type=decimal, precision=38, scale=0}} x1; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3",
      "create_table(constraints=[{PrimaryKey={columns=[CounterID, EventDate, UserID, EventTime, WatchID], modifiers={}}}], name={name=hits})"},
-    {"singlestore", S2, "",
+    {"singlestore", S2, "set_statement, set_statement, create_table",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type=data_type(text)} x26; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=char}} x1; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3; {constraint_order=[NotNull], data_type={data_type=var_char, length=255}} x1",
      "create_table(constraints=[{Index={columns=[CounterID, EventDate, UserID, EventTime, WatchID], kind=SORT, modifiers={}, use_key_keyword=true}}], name={name=hits})"},
     {"snowflake", SF, "create_table",

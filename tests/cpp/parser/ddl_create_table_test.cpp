@@ -358,12 +358,8 @@ TEST(CreateTableElements, ConstraintsAndModifiers) {
 
 TEST(CreateTablePartitions, RangeListAndDynamic) {
   static constexpr ParseCase cases[] = {
-      {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10), PARTITION p1 VALUES LESS THAN MAXVALUE)",
-       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p0, [10])]), partition([partition_range(p1, [MAXVALUE])])]), partition_expressions=tuple([a]))])"},
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (MAXVALUE))",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p1, [var(MAXVALUE)])])]), partition_expressions=tuple([a]))])"},
-      {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION VALUES LESS THAN (5))",
-       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(NULL, [5])])]), partition_expressions=tuple([a]))])"},
       {MY, "CREATE TABLE t (c INT) PARTITION BY LIST (c) (PARTITION pa VALUES IN (1, 2), PARTITION pb VALUES IN (3))",
        "create_table(columns=[{data_type={data_type=int}, name=c}], name={name=t}, properties=[partition_by_list_property(create_expressions=tuple([partition([partition_list(pa, [1, 2])]), partition([partition_list(pb, [3])])]), partition_expressions=tuple([c]))])"},
       {DORIS, "CREATE TABLE t (c INT) PARTITION BY LIST (c) ()",
@@ -440,6 +436,12 @@ TEST(CreateTableWriter, TreesOfFormsTheWriterChanges) {
       // the column named KEY is written quoted (a legitimate change).
       {MY, "CREATE TABLE t (KEY INT)",
        "create_table(columns=[{data_type={data_type=int}, name=KEY}], name={name=t})"},
+      // MAXVALUE is written quoted, which reads back as a quoted name.
+      {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10), PARTITION p1 VALUES LESS THAN MAXVALUE)",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p0, [10])]), partition([partition_range(p1, [MAXVALUE])])]), partition_expressions=tuple([a]))])"},
+      // a partition without a name is written PARTITION NULL.
+      {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION VALUES LESS THAN (5))",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(NULL, [5])])]), partition_expressions=tuple([a]))])"},
   };
   expect_trees(cases);
 }

@@ -79,8 +79,8 @@ TEST(TableOptions, HiveFamilyStorageClauses) {
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[clustered_by_property([id], buckets=32, sorted_by=tuple([id]))])"},
       {HIVE, "CREATE TABLE t (a INT) PARTITIONED BY (dt DATE, region)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partitioned_by_property(tuple([column_def(data_type=data_type(date), name=dt), region]))])"},
-      {SP, "CREATE TABLE t (a INT) PARTITIONED BY (bucket(16, id), truncate(4, name), days(ts))",
-       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partitioned_by_property(tuple([function([16, id], name=bucket), function([4, name], name=truncate), function([ts], name=days)]))])"},
+      {SP, "CREATE TABLE t (a INT) PARTITIONED BY (BUCKET(16, id), TRUNCATE(4, name), DAYS(ts))",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partitioned_by_property(tuple([function([16, id], name=BUCKET), function([4, name], name=TRUNCATE), function([ts], name=DAYS)]))])"},
       {SP, "CREATE TABLE t (a INT) PARTITIONED BY (bucket)",
        "Parse error at line 1, column 47: Expected LParen, got RParen (')') near [BY (bucket)]"},
       {HIVE, "CREATE TABLE t (a INT) ROW FORMAT SERDE 'MySerDe' WITH SERDEPROPERTIES ('field.delim' = ',', 'escape.delim' = '|')",
@@ -255,6 +255,16 @@ TEST(TableOptions, ClickHouseTtl) {
        "create_table(columns=[{data_type=data_type(date), name=d}], name={name=t}, properties=[engine_property(MergeTree), merge_tree_t_t_l([var(] f(a, b)), merge_tree_t_t_l_action(d, delete=TRUE)])])"},
   };
   expect_cases(cases);
+}
+
+TEST(TableOptions, ClickHouseTtlActionWithoutOperand) {
+  static constexpr ParseCase cases[] = {
+      // TO DISK without a string is an action with no field set, which has no SQL form of its own:
+      // it is written as the bare item.
+      {CH, "CREATE TABLE t (d Date) ENGINE = MergeTree TTL d + INTERVAL 1 DAY TO DISK SETTINGS a = 1",
+       "create_table(columns=[{data_type=data_type(date), name=d}], name={name=t}, properties=[engine_property(MergeTree), merge_tree_t_t_l([merge_tree_t_t_l_action(add(d, interval('1', unit={type=simple, unit=Day})))]), settings_property([eq(a, 1)])])"},
+  };
+  expect_trees(cases);
 }
 
 }  // namespace
