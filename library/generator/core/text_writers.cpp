@@ -161,10 +161,27 @@ bool clickhouse_needs_quotes(std::string_view name) {
   return false;
 }
 
+std::size_t quoted_part_length(std::string_view name);
+
+// A bare name with a quote, separator, bracket, comment opener or space would end the identifier
+// early and let the rest read as SQL (an index-style tail such as "(10) DESC" stays outside).
+bool breaks_out_bare(std::string_view name) {
+  const std::string_view head = name.substr(0, quoted_part_length(name));
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(head[i]);
+    if (ch <= ' ' || ch == 0x7f || ch == '\'' || ch == '"' || ch == '`' || ch == ';' || ch == ',' || ch == '(' ||
+        ch == ')')
+      return true;
+    if (i + 1 < head.size() && ((ch == '-' && head[i + 1] == '-') || (ch == '/' && head[i + 1] == '*'))) return true;
+  }
+  return false;
+}
+
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
   if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
+  if (breaks_out_bare(name)) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
