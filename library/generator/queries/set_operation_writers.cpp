@@ -29,8 +29,10 @@ Status wrap_set_operation_as_select(Generator& g, const Expression& node) {
     else outer.limit = ast::Limit{std::move(u.limit), false, {}};
   }
   if (u.offset) {
-    if (u.offset->kind() == Kind::Offset) outer.offset = std::move(u.offset->template as<ast::Offset>());
-    else outer.offset = ast::Offset{std::move(u.offset), std::nullopt};
+    ExprPtr count = u.offset->kind() == Kind::Offset ? std::move(u.offset->template as<ast::Offset>().this_) : std::move(u.offset);
+    outer.offset = ast::Offset{std::move(count), true};
+    // An offset needs an ordering there: ORDER BY (SELECT NULL) stands in for a missing one.
+    if (!outer.order_by) outer.order_by = order_by_select_null();
   }
   u.with.reset();
   u.order_by.reset();
