@@ -233,7 +233,7 @@ Status generate_identifier(Generator& g, const ast::Identifier& id) {
 
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name);
+  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(id.name);
   const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&

@@ -1,6 +1,7 @@
 // LIMIT, OFFSET, FETCH and TOP per target, and the constant folding of row counts.
 #include "generator/queries/query_parts.h"
 #include "generator/core/text_util.h"
+#include "generator/statements/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -156,7 +157,10 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
     return {};
   }
   g.write_keyword("FETCH");
-  if (!f.direction.empty()) g.write_space_keyword(f.direction);
+  if (!f.direction.empty()) {
+    g.write_space();
+    if (auto s = write_stored_keyword(g, f.direction, "fetch direction"); !s) return s;
+  }
   if (f.count) {
     g.write_space();
     if (auto s = generate_child(g, *f.count); !s) return s;
