@@ -133,3 +133,54 @@ def test_every_kind_is_written_or_refused_for_every_target(m, dialect):
             m.generate(minimal_tree(kind), dialect)
         except m.GenerateError:
             pass
+
+
+# Stored texts (names, words, clauses kept as text) are quoted, escaped or refused, never pasted:
+# a tree read from a dict must not change what the written SQL does. The marker holds every
+# quote character, a closing bracket, a statement separator and a comment opener.
+MARKER = "a'b\"c`d] ;--e"
+# Raw SQL and commands are verbatim by definition; a comment may hold any text.
+VERBATIM_KINDS = frozenset({"raw", "command", "sql_comment"})
+# Statement texts are checked with the statement writers.
+STATEMENT_TEXT_KINDS = frozenset({"update", "delete", "create_synonym", "kill", "execute"})
+
+
+def marked_value(type_, depth):
+    name = type_.name
+    if name == "opt":
+        inner = type_.args[0]
+        record = inner.name in SCHEMA.records or inner.name in SCHEMA.shapes
+        return marked_value(inner, depth) if inner.name == "text" or (record and depth < 2) else None
+    if name == "list":
+        inner = type_.args[0].name
+        return [MARKER] if inner == "text" else [COLUMN] if inner == "node" and depth < 2 else []
+    if name == "text":
+        return MARKER
+    if name in SCHEMA.records or name in SCHEMA.shapes:
+        fields = record_fields(name) if name in SCHEMA.records else SCHEMA.shapes[name].fields
+        return {f.name: (marked_value(f.type, depth + 1) if "comment" not in f.name else default_value(f.type))
+                for f in fields if f.missing_class == "required" or depth < 2}
+    return default_value(type_)
+
+
+def marked_tree(kind):
+    if kind.payload == "node" or kind.payload in SCHEMA.enums:
+        return minimal_tree(kind)
+    return {kind.key: marked_value(schema_model.Type(kind.payload), 0) if record_fields(kind.payload) else None}
+
+
+TEXT_CHECKED_KINDS = [k for k in EXPRESSION_KINDS if k.key not in VERBATIM_KINDS | STATEMENT_TEXT_KINDS]
+
+
+@pytest.mark.parametrize("dialect", ["generic", "postgresql", "mysql", "tsql", "bigquery", "snowflake", "oracle",
+                                     "spark", "clickhouse", "duckdb"])
+def test_stored_texts_are_quoted_escaped_or_refused(m, dialect):
+    pasted = []
+    for kind in TEXT_CHECKED_KINDS:
+        try:
+            [text] = m.generate(marked_tree(kind), dialect)
+        except m.GenerateError:
+            continue
+        if MARKER in text:
+            pasted.append(f"{kind.key}: {text}")
+    assert not pasted

@@ -6,6 +6,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 #include "generator/statements/statement_writers.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 
@@ -90,7 +91,7 @@ std::string binary_name(const Generator& g, Kind k, const ast::BinaryFunc& f) {
     case Kind::EndsWith:
       if (g.target_is(D::ClickHouse)) return "endsWith";
       return g.target_in(dialects({D::Snowflake, D::Spark, D::Databricks})) ? "ENDSWITH" : "ENDS_WITH";
-    case Kind::Atan2: return f.original_name ? *f.original_name : "ATAN2";
+    case Kind::Atan2: return std::string(written_name_or(f.original_name, "ATAN2"));
     default: return upper_key(k);
   }
 }
@@ -110,7 +111,7 @@ std::string aggregate_name(const Generator& g, Kind k, const ast::AggFunc& f) {
       if (g.target_in(dialects({D::MySQL, D::SQLite, D::Oracle}))) return "MAX";
       return g.target_is(D::Snowflake) ? "BOOLOR_AGG" : "BOOL_OR";
     case Kind::ArrayAgg:
-      return f.name && !ascii_iequals(*f.name, "array_agg") ? ascii_uppered(*f.name) : "ARRAY_AGG";
+      return ascii_uppered(written_name_or(f.name, "ARRAY_AGG"));
     case Kind::BitwiseAndAgg: return "BIT_AND";
     case Kind::BitwiseOrAgg: return "BIT_OR";
     case Kind::BitwiseXorAgg: return "BIT_XOR";
@@ -220,7 +221,10 @@ Status write_is_json(Generator& g, const ast::IsJson& j) {
   g.write_space_keyword("IS");
   if (j.negated) g.write_space_keyword("NOT");
   g.write_space_keyword("JSON");
-  if (j.json_type) g.write_space_keyword(*j.json_type);
+  if (j.json_type) {
+    g.write_space();
+    if (auto s = write_stored_keyword(g, *j.json_type, "JSON type"); !s) return s;
+  }
   if (j.unique_keys) {
     static constexpr std::string_view kWords[] = {"WITH UNIQUE KEYS", "WITHOUT UNIQUE KEYS", "UNIQUE KEYS"};
     g.write_space_keyword(kWords[static_cast<std::size_t>(*j.unique_keys)]);
@@ -267,8 +271,7 @@ Status write_var(Generator& g, const std::string& text) {
     for (char c : std::string_view(text).substr(2))
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{text, false, {}, {}});
   }
-  g.write(text);
-  return {};
+  return write_stored_text(g, text, "variable");
 }
 
 Status write_named_argument(Generator& g, const ast::NamedArgument& n) {
@@ -282,7 +285,7 @@ Status write_method_call(Generator& g, const ast::MethodCall& m) {
   if (auto s = generate_optional_child(g, m.this_); !s) return s;
   g.write('.');
   if (m.method.quoted) write_quoted_identifier(g, m.method.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
-  else g.write(m.method.name);
+  else write_plain_or_quoted_name(g, m.method.name);
   g.write('(');
   if (auto s = generate_list(g, m.args); !s) return s;
   g.write(')');
@@ -472,6 +475,13 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::TableAlias: return generate_table_alias(g, PAYLOAD(TableAlias));
     case Kind::SqlComment: {
       const auto& c = PAYLOAD(SqlComment);
+      // A comment text that would end the comment early is written as a defused block comment.
+      const bool line_safe = !c.is_block && c.text.find_first_of("\r\n") == std::string::npos;
+      const bool block_safe = c.is_block && c.text.find("*/") == std::string::npos && c.text.find("/*") == std::string::npos;
+      if (!line_safe && !block_safe) {
+        write_comment(g, c.text);
+        return {};
+      }
       g.write(c.is_block ? "/*" : "--");
       g.write(c.text);
       if (c.is_block) g.write("*/");
@@ -492,7 +502,7 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& p = PAYLOAD(SessionParameter);
       g.write("@@");
       if (p.kind) {
-        g.write(*p.kind);
+        if (auto s = write_stored_keyword(g, *p.kind, "session parameter scope"); !s) return s;
         g.write('.');
       }
       return generate_optional_child(g, p.this_);
@@ -508,7 +518,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (auto s = generate_optional_child(g, op.expression); !s) return s;
       if (op.unit) {
         g.write_space();
-        g.write(*op.unit);
+        if (auto s = write_stored_keyword(g, *op.unit, "interval unit"); !s) return s;
       }
       return {};
     }
@@ -696,7 +706,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::Upper: case Kind::Lower: case Kind::Length: {
       const auto& f = PAYLOAD(UnaryFunc);
-      std::string name = f.original_name ? *f.original_name : upper_key(k);
+      std::string name(written_name_or(f.original_name, upper_key(k)));
       if (!f.original_name && k == Kind::Length && g.target_in(dialects({D::TSQL, D::Fabric}))) name = "LEN";
       return f.this_ ? generate_unary_function(g, name, *f.this_) : Status{};
     }
@@ -720,7 +730,7 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::ArrayZip: return generate_variadic_function(g, "ARRAYS_ZIP", PAYLOAD(VarArgFunc).expressions);
     case Kind::Coalesce: case Kind::ArrayIntersect: {
       const auto& f = PAYLOAD(VarArgFunc);
-      return generate_variadic_function(g, f.original_name ? *f.original_name : upper_key(k), f.expressions);
+      return generate_variadic_function(g, std::string(written_name_or(f.original_name, upper_key(k))), f.expressions);
     }
     case Kind::IntDiv: return write_int_div(g, PAYLOAD(BinaryFunc));
     case Kind::RegexpReplace: {
@@ -944,7 +954,11 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& f = PAYLOAD(BinaryFunc);
       if (auto r = generate_optional_child(g, f.this_); !r) return r;
       g.write_space();
-      g.write(f.original_name ? std::string_view(*f.original_name) : "?");
+      // The stored operator spelling ("@>", "?|", "#-" ...) is written only when it is one.
+      const std::string_view op = f.original_name ? std::string_view(*f.original_name) : "?";
+      if (op.empty() || op.find_first_not_of("@?|&<>#-") != std::string_view::npos || !is_self_contained_fragment(g, op))
+        return std::unexpected(unsafe_text_error("operator", op));
+      g.write(op);
       g.write_space();
       return generate_optional_child(g, f.expression);
     }

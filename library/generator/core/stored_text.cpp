@@ -51,6 +51,25 @@ bool is_plain_word(std::string_view text) {
   return true;
 }
 
+bool is_plain_dotted_name(std::string_view text) {
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = text.find('.', start);
+    if (!is_plain_word(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+      return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+void write_plain_or_quoted_name(Generator& g, std::string_view text) {
+  if (is_plain_dotted_name(text)) g.write(text);
+  else write_quoted_identifier(g, text, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+}
+
+std::string_view written_name_or(const std::optional<std::string>& stored, std::string_view canonical) {
+  return stored && is_plain_dotted_name(*stored) ? std::string_view(*stored) : canonical;
+}
+
 namespace {
 
 // The lexical scan behind both checks: statement separators and closed comments are allowed
@@ -148,14 +167,7 @@ Status write_stored_body(Generator& g, std::string_view text, std::string_view w
 Status write_stored_name(Generator& g, std::string_view text) {
   // A single word takes the identifier rules of the target (reserved words get quotes).
   if (is_plain_word(text)) return generate_identifier(g, ast::Identifier{std::string(text), false, {}, {}});
-  bool plain = !text.empty();
-  for (std::size_t start = 0; plain && start <= text.size();) {
-    const std::size_t dot = text.find('.', start);
-    const std::size_t end = dot == std::string_view::npos ? text.size() : dot;
-    plain = is_plain_word(text.substr(start, end - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
+  const bool plain = is_plain_dotted_name(text);
   const bool one_quoted_name = text.size() >= 2 && (text.front() == '"' || text.front() == '`') &&
                                quoted_run_end(text, 0, text.front(), false) == text.size() - 1;
   if (plain || one_quoted_name) {

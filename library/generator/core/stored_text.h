@@ -4,6 +4,8 @@
 // never pasted: a tree read from a dict must not change what the written SQL does.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "generator/core/writers.h"
@@ -22,6 +24,9 @@ bool is_self_contained_body(const Generator& g, std::string_view text);
 // underscores and dollar signs.
 bool is_plain_word(std::string_view text);
 
+// Plain words joined by single dots: a function, collation or schema-qualified name.
+bool is_plain_dotted_name(std::string_view text);
+
 SqlError unsafe_text_error(std::string_view what, std::string_view text);
 
 // A stored word or phrase written as a keyword (keyword case applies).
@@ -33,5 +38,11 @@ Status write_stored_body(Generator& g, std::string_view text, std::string_view w
 // A name held as text: a plain word by the identifier rules of the target, dotted plain
 // words or one closed quoted name unchanged, anything else as a quoted identifier.
 Status write_stored_name(Generator& g, std::string_view text);
+// A name where reserved words need no quotes (a called function, a collation): dotted plain
+// words as they are, anything else as one quoted identifier.
+void write_plain_or_quoted_name(Generator& g, std::string_view text);
+// The stored spelling of a built-in function's name when it is dotted plain words, else
+// `canonical`: a spelling that is no name cannot reach the output.
+std::string_view written_name_or(const std::optional<std::string>& stored, std::string_view canonical);
 
 }  // namespace trelvane::gen

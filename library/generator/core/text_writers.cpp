@@ -2,6 +2,7 @@
 // the output between quotes, so no character of it can end the quoted token early.
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -161,10 +162,18 @@ bool clickhouse_needs_quotes(std::string_view name) {
   return false;
 }
 
+// A bare name that does not read as whole tokens (an unclosed quote or parenthesis, a comment
+// opener, a statement separator) would end the identifier early and let the rest read as SQL.
+// Readers keep some phrases as bare names ("FOR ALL COLUMNS", "a INT"); those stay bare.
+bool breaks_out_bare(const Generator& g, std::string_view name) {
+  return !is_plain_word(name) && !is_self_contained_fragment(g, name);
+}
+
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
   if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
+  if (breaks_out_bare(g, name)) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
@@ -216,7 +225,7 @@ Status generate_identifier(Generator& g, const ast::Identifier& id) {
 
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name);
+  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name);
   const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&

@@ -4,6 +4,7 @@
 
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -1213,7 +1214,7 @@ Status generate_collation(Generator& g, const ast::CollationExpr& c) {
   g.write_space();
   if (c.quoted) write_string_literal(g, c.collation);
   else if (c.double_quoted) write_quoted_identifier(g, c.collation, U'"', U'"');
-  else g.write(c.collation);
+  else write_plain_or_quoted_name(g, c.collation);
   return {};
 }
 

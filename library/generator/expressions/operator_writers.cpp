@@ -1,6 +1,7 @@
 // Infix operators with the one parenthesis rule, AND/OR chains, LIKE, prefix operators,
 // concatenation and the predicates (IN, BETWEEN, IS NULL, EXISTS, ANY/ALL, ...).
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -259,7 +260,8 @@ Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text,
   }
   bool blank = true;
   if (op.quantifier) {
-    g.write_space_keyword(*op.quantifier);
+    g.write_space();
+    if (auto s = write_stored_keyword(g, *op.quantifier, "quantifier"); !s) return s;
     const bool any = ascii_iequals(*op.quantifier, "ANY") || ascii_iequals(*op.quantifier, "SOME");
     blank = !(any && op.right && op.right->kind() == Kind::Paren);
   }

@@ -1,5 +1,6 @@
 // Column references, stars, aliases, field access and WHERE.
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -114,7 +115,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   if (both_comment_lists) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
   if (!(g.target_is(D::Oracle) && a.this_ && is_table_like(a.this_->kind()))) {
-    if (g.target_is(D::ClickHouse) && a.alias_keyword)
+    if (g.target_is(D::ClickHouse) && a.alias_keyword && is_plain_word(*a.alias_keyword))
       g.write(*a.alias_keyword);
     else
       g.write_keyword("AS");

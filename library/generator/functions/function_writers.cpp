@@ -4,6 +4,7 @@
 #include "generator/functions/named_function_rewrites.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 
@@ -376,12 +377,19 @@ Status generate_function(Generator& g, const ast::Function& f) {
     name = normalize_function_name_case(g, std::string_view(f.name).substr(0, f.name.size() - kOrdinality.size()));
     ordinality = true;
   }
+  // A stored name that is no dotted run of plain words is written as one quoted name.
+  const std::string_view head = std::string_view(f.name).substr(0, f.name.size() - (ordinality ? kOrdinality.size() : 0));
+  const bool plain = is_plain_dotted_name(head) || is("GROUPING SETS") ||
+                     (ascii_istarts_with(f.name, "IDENTIFIER(") && is_self_contained_fragment(g, f.name));
   if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
     if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
+  } else if (f.name.find('.') != std::string::npos && !ordinality && f.quoted) {
+    write_quoted_identifier(g, f.name, U'`', U'`');
+  } else if (!plain) {
+    write_quoted_identifier(g, head, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+    if (ordinality) g.write_space_keyword("WITH ORDINALITY");
   } else if (f.name.find('.') != std::string::npos && !ordinality) {
-    if (f.quoted) g.write('`');
     g.write(f.name);
-    if (f.quoted) g.write('`');
   } else {
     g.write(name);
   }
@@ -484,7 +492,8 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
     if (g.target_is(D::ClickHouse)) name = min_by ? "argMin" : "argMax";
     else if (g.target_is(D::DuckDB)) name = min_by ? "ARG_MIN" : "ARG_MAX";
   }
-  g.write(name);
+  if (is_plain_dotted_name(name)) g.write(name);
+  else write_quoted_identifier(g, name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
   g.write('(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");
@@ -512,7 +521,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
       return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
     filter_as_case = true;
   }
-  if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name) g.write(*f.name);
+  if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
   else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write(ascii_lowered(name));
   else g.write_function_name(name);
   g.write('(');
@@ -546,7 +555,7 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
   switch (g.cfg().function_name_case) {
     case FunctionNameCase::Upper: g.write("COUNT"); break;
     case FunctionNameCase::Lower: g.write("count"); break;
-    case FunctionNameCase::AsWritten: g.write(c.original_name ? std::string_view(*c.original_name) : "COUNT"); break;
+    case FunctionNameCase::AsWritten: g.write(written_name_or(c.original_name, "COUNT")); break;
   }
   g.write('(');
   if (c.distinct) {

@@ -4,6 +4,7 @@
 
 #include "generator/queries/query_parts.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 
 namespace trelvane::gen {
 
@@ -211,8 +212,10 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
     return sample_and_seed();
   }
   g.write_keyword(keyword);
-  if (t.method) g.write_space_keyword(*t.method);
-  else if (g.target_is(D::Snowflake)) g.write_space_keyword("BERNOULLI");
+  if (t.method) {
+    g.write_space();
+    if (auto s = write_stored_keyword(g, *t.method, "sample method"); !s) return s;
+  } else if (g.target_is(D::Snowflake)) g.write_space_keyword("BERNOULLI");
   if (t.bucket_numerator && t.bucket_denominator) {
     g.write_space_keyword("BUCKET");
     g.write_space();
@@ -249,10 +252,7 @@ Status generate_with_table_hint(Generator& g, const ast::WithTableHint& h) {
 namespace {
 
 Status write_word_or_child(Generator& g, const ExprPtr& e) {
-  if (e && e->kind() == Kind::Identifier) {
-    g.write_keyword(e->as<ast::Identifier>().name);
-    return {};
-  }
+  if (e && e->kind() == Kind::Identifier) return write_stored_keyword(g, e->as<ast::Identifier>().name, "index hint");
   return generate_optional_child(g, e);
 }
 
@@ -273,10 +273,13 @@ Status generate_index_table_hint(Generator& g, const ast::IndexTableHint& h) {
 }
 
 Status generate_historical_data(Generator& g, const ast::HistoricalData& h) {
-  if (h.this_ && h.this_->kind() == Kind::Identifier) g.write(h.this_->as<ast::Identifier>().name);
-  else if (auto s = generate_optional_child(g, h.this_); !s) return s;
+  if (h.this_ && h.this_->kind() == Kind::Identifier) {
+    if (auto s = write_stored_keyword(g, h.this_->as<ast::Identifier>().name, "historical data clause"); !s) return s;
+  } else if (auto s = generate_optional_child(g, h.this_); !s) {
+    return s;
+  }
   g.write(" (");
-  g.write(h.kind);
+  if (auto s = write_stored_keyword(g, h.kind, "historical data kind"); !s) return s;
   g.write(" => ");
   if (auto s = generate_optional_child(g, h.expression); !s) return s;
   g.write(')');
@@ -291,7 +294,7 @@ Status generate_table_from_rows(Generator& g, const ast::TableFromRows& t) {
   if (t.alias) {
     g.write_space_keyword("AS");
     g.write_space();
-    g.write(*t.alias);
+    return write_stored_name(g, *t.alias);
   }
   return {};
 }
@@ -342,7 +345,7 @@ Status generate_recursive_with_search(Generator& g, const ast::RecursiveWithSear
   } else {
     g.write_keyword("SEARCH");
     g.write_space();
-    g.write(r.kind);
+    if (auto s = write_stored_keyword(g, r.kind, "search order"); !s) return s;
     g.write_space_keyword("FIRST BY");
   }
   g.write_space();
@@ -374,7 +377,7 @@ Status generate_distribute_by(Generator& g, const ast::DistributeBy& d) {
 }
 
 Status generate_table_argument(Generator& g, const ast::TableArgument& t) {
-  g.write_keyword(t.prefix);
+  if (auto s = write_stored_keyword(g, t.prefix, "table argument prefix"); !s) return s;
   g.write_space();
   return generate_optional_child(g, t.this_);
 }
@@ -450,10 +453,12 @@ Status generate_with_options(Generator& g, const std::vector<ExprPtr>& options) 
 
 Status generate_refresh_trigger_property(Generator& g, const ast::RefreshTriggerProperty& r) {
   g.write_keyword("REFRESH");
-  g.write_space_keyword(r.method);
+  g.write_space();
+  if (auto s = write_stored_keyword(g, r.method, "refresh method"); !s) return s;
   if (!r.kind) return {};
   g.write_space_keyword("ON");
-  g.write_space_keyword(*r.kind);
+  g.write_space();
+  if (auto s = write_stored_keyword(g, *r.kind, "refresh trigger"); !s) return s;
   if (r.every) {
     g.write_space_keyword("EVERY");
     g.write_space();
@@ -588,7 +593,7 @@ Status generate_match_recognize(Generator& g, const ast::MatchRecognize& m) {
     clause_break();
     g.write_keyword("PATTERN");
     g.write(" (");
-    g.write(*m.pattern);
+    if (auto s = write_stored_text(g, *m.pattern, "row pattern"); !s) return s;
     g.write(')');
   }
   if (m.define && !m.define->empty()) {

@@ -3,6 +3,7 @@
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -114,7 +115,7 @@ Status generate_window_frame(Generator& g, const ast::WindowFrame& f) {
   static constexpr std::string_view kUnits[] = {"ROWS", "RANGE", "GROUPS"};
   const std::string_view unit = kUnits[static_cast<std::size_t>(f.kind)];
   if (g.cfg().lowercase_frame_units) g.write(ascii_lowered(unit));
-  else if (f.kind_text) g.write(*f.kind_text);
+  else if (f.kind_text && is_plain_word(*f.kind_text)) g.write(*f.kind_text);
   else g.write_keyword(unit);
   g.write_space();
   const bool expandable = std::holds_alternative<B::UnboundedPreceding>(f.start.v) ||

@@ -1,6 +1,7 @@
 // LIMIT, OFFSET, FETCH and TOP per target, and the constant folding of row counts.
 #include "generator/queries/query_parts.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -48,7 +49,24 @@ std::optional<std::int64_t> constant_row_count(const Expression& e) {
   return r;
 }
 
+namespace {
+
+// LIMIT ALL reads back as a column named ALL; written bare it stays the keyword, not a quoted name.
+bool is_bare_all_word(const Expression& e) {
+  if (e.kind() == Kind::Column) {
+    const auto& c = e.as<ast::Column>();
+    return !c.table && !c.name.quoted && ascii_iequals(c.name.name, "all");
+  }
+  return e.kind() == Kind::Identifier && !e.as<ast::Identifier>().quoted && ascii_iequals(e.as<ast::Identifier>().name, "all");
+}
+
+}  // namespace
+
 Status generate_limit_count(Generator& g, const Expression& e) {
+  if (is_bare_all_word(e)) {
+    g.write_keyword("ALL");
+    return {};
+  }
   if (g.cfg().fold_constant_row_counts)
     if (const auto value = constant_row_count(e)) {
       g.write_signed(*value);
@@ -139,7 +157,10 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
     return {};
   }
   g.write_keyword("FETCH");
-  if (!f.direction.empty()) g.write_space_keyword(f.direction);
+  if (!f.direction.empty()) {
+    g.write_space();
+    if (auto s = write_stored_keyword(g, f.direction, "fetch direction"); !s) return s;
+  }
   if (f.count) {
     g.write_space();
     if (auto s = generate_child(g, *f.count); !s) return s;
@@ -389,27 +410,41 @@ Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
 }
 
 Status generate_set_operation_tail(Generator& g, const Expression* limit, const Expression* offset) {
+  const bool fetch = fetch_style(g);
+  // Which clause comes first, and whether OFFSET carries ROWS, follows the row limit's form.
+  bool offset_first;
+  if (limit && limit->kind() == Kind::Fetch) {
+    const auto& f = limit->as<ast::Fetch>();
+    const bool limit_form = !f.with_ties && (f.percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch));
+    offset_first = !limit_form;
+  } else {
+    offset_first = fetch || g.target_in(dialects({D::Trino, D::Presto}));
+  }
+  const bool rows = limit && limit->kind() == Kind::Fetch ? offset_first : fetch;
+  const Expression* offset_count = offset;
+  if (offset && offset->kind() == Kind::Offset) offset_count = offset->as<ast::Offset>().this_.get();
+  if (offset_first)
+    if (auto r = generate_offset_rows(g, offset_count, rows); !r) return r;
   if (limit) {
-    g.write_break();
-    if (limit->kind() == Kind::Limit) {
-      if (auto r = generate_limit(g, limit->as<ast::Limit>()); !r) return r;
-    } else if (limit->kind() == Kind::Fetch) {
-      if (auto r = generate_fetch(g, limit->as<ast::Fetch>()); !r) return r;
-    } else if (fetch_style(g)) {
-      if (auto r = generate_fetch_first(g, *limit, false, false); !r) return r;
-    } else {
-      g.write_keyword("LIMIT");
-      g.write_space();
-      if (auto r = generate_child(g, *limit); !r) return r;
-    }
-  }
-  if (offset) {
-    if (offset->kind() == Kind::Offset) {
+    const Expression* count = limit->kind() == Kind::Limit ? limit->as<ast::Limit>().this_.get() : limit;
+    const bool dropped = fetch && limit->kind() != Kind::Fetch && count && is_limit_all(*count);
+    if (!dropped) {
       g.write_break();
-      return generate_offset(g, offset->as<ast::Offset>());
+      if (limit->kind() == Kind::Limit) {
+        if (auto r = generate_limit(g, limit->as<ast::Limit>()); !r) return r;
+      } else if (limit->kind() == Kind::Fetch) {
+        if (auto r = generate_fetch(g, limit->as<ast::Fetch>()); !r) return r;
+      } else if (fetch) {
+        if (auto r = generate_fetch_first(g, *limit, false, false); !r) return r;
+      } else {
+        g.write_keyword("LIMIT");
+        g.write_space();
+        if (auto r = generate_limit_count(g, *limit); !r) return r;
+      }
     }
-    return generate_offset_rows(g, offset, fetch_style(g));
   }
+  if (!offset_first)
+    if (auto r = generate_offset_rows(g, offset_count, rows); !r) return r;
   return {};
 }
 

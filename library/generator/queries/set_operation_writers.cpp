@@ -2,6 +2,7 @@
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -29,8 +30,10 @@ Status wrap_set_operation_as_select(Generator& g, const Expression& node) {
     else outer.limit = ast::Limit{std::move(u.limit), false, {}};
   }
   if (u.offset) {
-    if (u.offset->kind() == Kind::Offset) outer.offset = std::move(u.offset->template as<ast::Offset>());
-    else outer.offset = ast::Offset{std::move(u.offset), std::nullopt};
+    ExprPtr count = u.offset->kind() == Kind::Offset ? std::move(u.offset->template as<ast::Offset>().this_) : std::move(u.offset);
+    outer.offset = ast::Offset{std::move(count), true};
+    // An offset needs an ordering there: ORDER BY (SELECT NULL) stands in for a missing one.
+    if (!outer.order_by) outer.order_by = order_by_select_null();
   }
   u.with.reset();
   u.order_by.reset();
@@ -153,11 +156,11 @@ Status write_set_operation(Generator& g, const Expression& node) {
     const auto& u = (*it)->as<R>();
     g.write_separator();
     if (u.side) {
-      g.write_keyword(*u.side);
+      if (auto s = write_stored_keyword(g, *u.side, "set operation side"); !s) return s;
       g.write_space();
     }
     if (u.kind) {
-      g.write_keyword(*u.kind);
+      if (auto s = write_stored_keyword(g, *u.kind, "set operation kind"); !s) return s;
       g.write_space();
     }
     if (auto s = write_set_operator(g, kind, u); !s) return s;
@@ -355,12 +358,13 @@ Status generate_cte(Generator& g, const ast::Cte& c) {
     g.write_space();
     return generate_identifier(g, c.alias);
   }
-  g.write(c.alias.name);
+  // A lone CTE keeps its names as stored; one that is no plain name is quoted.
+  write_plain_or_quoted_name(g, c.alias.name);
   auto write_names = [&](const std::vector<ast::Identifier>& ids) {
     g.write('(');
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (i > 0) g.write(", ");
-      g.write(ids[i].name);
+      write_plain_or_quoted_name(g, ids[i].name);
     }
     g.write(')');
   };

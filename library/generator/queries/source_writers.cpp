@@ -264,7 +264,7 @@ Status generate_lateral(Generator& g, const ast::Lateral& l) {
       if (auto s = generate_child(g, *l.this_); !s) return s;
     if (l.alias) {
       g.write_space();
-      g.write(*l.alias);
+      return write_stored_name(g, *l.alias);
     }
     return {};
   }
@@ -276,12 +276,12 @@ Status generate_lateral(Generator& g, const ast::Lateral& l) {
   if (l.alias) {
     g.write_space_keyword("AS");
     g.write_space();
-    g.write(*l.alias);
+    if (auto s = write_stored_name(g, *l.alias); !s) return s;
     if (!l.column_aliases.empty()) {
       g.write('(');
       for (std::size_t i = 0; i < l.column_aliases.size(); ++i) {
         if (i > 0) g.write(", ");
-        g.write(l.column_aliases[i]);
+        if (auto s = write_stored_name(g, l.column_aliases[i]); !s) return s;
       }
       g.write(')');
     }
@@ -672,6 +672,8 @@ Status generate_join(Generator& g, const ast::Join& j) {
       }
     }
   }
+  if (j.join_hint && !is_self_contained_fragment(g, *j.join_hint))
+    return std::unexpected(unsafe_text_error("join hint", *j.join_hint));
   const auto ch = g.target_is(D::ClickHouse) && j.join_hint ? clickhouse_join_words(*j.join_hint) : ClickHouseJoinWords{};
   if (ch.global || !ch.strictness.empty()) {
     bool first = true;

@@ -200,7 +200,11 @@ Status write_str_to_unix(Generator& g, const Expression& e) {
     g.write(", ");
     write_string_literal(g, parse);
     g.write("), ");
-    write_string_literal(g, convert_format_to_java(parse, true));
+    // The Java pattern has no %T: its hours, minutes and seconds are spelled out.
+    std::string java_source = parse;
+    for (std::size_t at = java_source.find("%T"); at != std::string::npos; at = java_source.find("%T", at))
+      java_source.replace(at, 2, "%H:%M:%S");
+    write_string_literal(g, convert_format_to_java(java_source, true));
     g.write(")))");
     return {};
   }

@@ -115,6 +115,51 @@ TEST(SetOperations, ExceptPerTarget) {
   for (const Case& c : cases) EXPECT_EQ(sql(*q, c.dialect), c.expected) << dialect_name(c.dialect);
 }
 
+TEST(SetOperations, RowLimitAndOffsetPerTarget) {
+  auto query = [](ExprPtr limit, bool ordered_by) {
+    ast::Union u;
+    u.left = node(select_from({"a"}, "t"));
+    u.right = node(select_from({"a"}, "u"));
+    u.limit = std::move(limit);
+    u.offset = number("5");
+    if (ordered_by) {
+      u.order_by = ast::OrderBy{};
+      u.order_by->expressions.push_back(ordered(column("a")));
+    }
+    return ast::make_node(Kind::Union, std::move(u));
+  };
+  auto fetch = [](bool with_ties) {
+    return ast::make_node(Kind::Fetch, ast::Fetch{"FIRST", number("10"), false, true, with_ties});
+  };
+  const std::string ops = "SELECT a FROM t UNION SELECT a FROM u";
+  const Case bare[] = {
+      {D::Generic, ops + " LIMIT 10 OFFSET 5"},
+      {D::Trino, ops + " OFFSET 5 LIMIT 10"},
+      {D::Presto, ops + " OFFSET 5 LIMIT 10"},
+      {D::Oracle, ops + " OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
+      {D::TSQL, "SELECT * FROM (" + ops + ") AS _l_0 ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
+  };
+  for (const Case& c : bare) EXPECT_EQ(sql(*query(number("10"), false), c.dialect), c.expected) << dialect_name(c.dialect);
+  const Case fetched[] = {
+      {D::DuckDB, ops + " LIMIT 10 OFFSET 5"},
+      {D::PostgreSQL, ops + " OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
+  };
+  for (const Case& c : fetched) EXPECT_EQ(sql(*query(fetch(false), false), c.dialect), c.expected) << dialect_name(c.dialect);
+  // WITH TIES keeps OFFSET ... ROWS first everywhere, DuckDB included.
+  EXPECT_EQ(sql(*query(fetch(true), true), D::PostgreSQL), ops + " ORDER BY a OFFSET 5 ROWS FETCH FIRST 10 ROWS WITH TIES");
+  // A NULL or ALL limit is dropped in the FETCH form; the offset stays.
+  EXPECT_EQ(sql(*query(column("ALL"), true), D::Oracle), ops + " ORDER BY a OFFSET 5 ROWS");
+  EXPECT_EQ(sql(*query(column("ALL"), true), D::PostgreSQL), ops + " ORDER BY a LIMIT ALL OFFSET 5");
+  // T-SQL: only an offset is wrapped with a stand-in ordering; only an ORDER BY is not wrapped.
+  ExprPtr offset_only = query(nullptr, false);
+  EXPECT_EQ(sql(*offset_only, D::TSQL), "SELECT * FROM (" + ops + ") AS _l_0 ORDER BY (SELECT NULL) OFFSET 5 ROWS");
+  ast::Union ordered_only = offset_only->as<ast::Union>();
+  ordered_only.offset = nullptr;
+  ordered_only.order_by = ast::OrderBy{};
+  ordered_only.order_by->expressions.push_back(ordered(column("a")));
+  EXPECT_EQ(sql(*ast::make_node(Kind::Union, std::move(ordered_only)), D::TSQL), ops + " ORDER BY a");
+}
+
 TEST(SetOperations, AllWhereUnsupportedIsReportedByLevel) {
   const ExprPtr q = set_op<ast::Intersect>(Kind::Intersect, node(select_from({"a"}, "t")), node(select_from({"a"}, "u")), true);
   EXPECT_EQ(sql(*q, D::Snowflake), "SELECT a FROM t INTERSECT ALL SELECT a FROM u");
