@@ -61,6 +61,16 @@ bool is_plain_dotted_name(std::string_view text) {
   }
 }
 
+bool is_plain_phrase(std::string_view text) {
+  for (std::size_t start = 0;;) {
+    const std::size_t blank = text.find(' ', start);
+    if (!is_plain_word(text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start)))
+      return false;
+    if (blank == std::string_view::npos) return true;
+    start = blank + 1;
+  }
+}
+
 void write_plain_or_quoted_name(Generator& g, std::string_view text) {
   if (is_plain_dotted_name(text)) g.write(text);
   else write_quoted_identifier(g, text, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);

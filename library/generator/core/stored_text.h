@@ -26,6 +26,8 @@ bool is_plain_word(std::string_view text);
 
 // Plain words joined by single dots: a function, collation or schema-qualified name.
 bool is_plain_dotted_name(std::string_view text);
+// Plain words one blank apart (GROUPING SETS, APPROXIMATE PERCENTILE_DISC).
+bool is_plain_phrase(std::string_view text);
 
 SqlError unsafe_text_error(std::string_view what, std::string_view text);
 

@@ -10,12 +10,6 @@ namespace {
 using D = DialectType;
 using CC = ast::ColumnConstraint;
 
-Status write_space_child(Generator& g, const ExprPtr& e) {
-  if (!e) return {};
-  g.write_space();
-  return generate_child(g, *e);
-}
-
 Status write_keyword_child(Generator& g, std::string_view keyword, const ExprPtr& e) {
   g.write_keyword(keyword);
   return write_space_child(g, e);

@@ -9,12 +9,6 @@ namespace {
 
 using D = DialectType;
 
-Status write_space_child(Generator& g, const ExprPtr& e) {
-  if (!e) return {};
-  g.write_space();
-  return generate_child(g, *e);
-}
-
 Status write_qualified_name(Generator& g, const std::vector<ast::Identifier>& parts) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) g.write('.');
@@ -321,7 +315,9 @@ Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
 }
 
 Status generate_create_type(Generator& g, const ast::CreateType& c) {
-  g.write_keyword("CREATE TYPE");
+  // A domain is created by CREATE DOMAIN: CREATE TYPE d AS INT is no statement of its own.
+  const bool domain = std::holds_alternative<ast::TypeDefinition::Domain>(c.definition.v);
+  g.write_keyword(domain ? "CREATE DOMAIN" : "CREATE TYPE");
   if (c.if_not_exists) g.write_space_keyword("IF NOT EXISTS");
   g.write_space();
   if (auto s = generate_table(g, c.name); !s) return s;

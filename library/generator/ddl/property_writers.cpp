@@ -252,12 +252,6 @@ Status write_form(Generator& g, const Expression& e) {
 
 // ---- Properties with parts of their own ----
 
-Status write_space_child(Generator& g, const ExprPtr& e) {
-  if (!e) return {};
-  g.write_space();
-  return generate_child(g, *e);
-}
-
 Status generate_property(Generator& g, const ast::Property& p) {
   if (auto s = generate_optional_child(g, p.this_); !s) return s;
   if (!p.value_) return {};

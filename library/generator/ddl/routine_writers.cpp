@@ -79,7 +79,9 @@ constexpr std::string_view kSecurityWords[] = {"DEFINER", "INVOKER", "NONE"};
 
 void write_function_determinism(Generator& g, const ast::CreateFunction& f) {
   if (!f.deterministic) return;
-  if (g.target_is(D::BigQuery)) g.write_space_keyword(*f.deterministic ? "DETERMINISTIC" : "NOT DETERMINISTIC");
+  // BigQuery and the MySQL family say DETERMINISTIC; IMMUTABLE and VOLATILE are not theirs.
+  if (g.target_in(dialects({D::BigQuery, D::MySQL, D::SingleStore, D::TiDB})))
+    g.write_space_keyword(*f.deterministic ? "DETERMINISTIC" : "NOT DETERMINISTIC");
   else g.write_space_keyword(*f.deterministic ? "IMMUTABLE" : "VOLATILE");
 }
 
@@ -174,9 +176,14 @@ void write_after_as(Generator& g) {
 
 constexpr DialectSet kDollarQuotedBodies = dialects({D::PostgreSQL, D::DuckDB, D::Redshift, D::Databricks});
 
-Status generate_function_body(Generator& g, const ast::CreateFunction& f) {
-  if (!f.body) return {};
-  g.write_space();
+// The body of a function (`function` set) or of a procedure: the two differ only in where
+// BigQuery breaks the line after AS and in how a RETURN body is introduced.
+Status write_routine_body(Generator& g, const Body& body, const ast::CreateFunction* function) {
+  const std::string_view what = function ? "function body" : "procedure body";
+  const auto after_as = [&] {
+    if (function) write_after_as(g);
+    else g.write_space();
+  };
   return std::visit(
       [&](const auto& v) -> Status {
         using T = std::decay_t<decltype(v)>;
@@ -188,15 +195,15 @@ Status generate_function_body(Generator& g, const ast::CreateFunction& f) {
           }
           if (g.target_is(D::TSQL)) {
             g.write(" BEGIN ");
-            if (auto s = write_stored_body(g, v.value, "function body"); !s) return s;
+            if (auto s = write_stored_body(g, v.value, what); !s) return s;
             g.write(" END");
             return {};
           }
-          write_after_as(g);
+          after_as();
           return write_quoted_body(g, v.value);
         } else if constexpr (std::is_same_v<T, Body::StringLiteral>) {
           g.write_keyword("AS");
-          write_after_as(g);
+          after_as();
           write_string_literal(g, v.value);
           return {};
         } else if constexpr (std::is_same_v<T, Body::Expression>) {
@@ -207,13 +214,14 @@ Status generate_function_body(Generator& g, const ast::CreateFunction& f) {
           write_string_literal(g, v.value);
           return {};
         } else if constexpr (std::is_same_v<T, Body::Return>) {
-          if (g.target_is(D::DuckDB)) {
+          if (function && g.target_is(D::DuckDB)) {
             g.write_keyword("AS ");
-            if (f.returns_table_body || (f.return_type && custom_type_named(*f.return_type, "table")))
+            if (function->returns_table_body ||
+                (function->return_type && custom_type_named(*function->return_type, "table")))
               g.write_keyword("TABLE ");
             return generate_optional_child(g, v.value);
           }
-          if (g.cfg().return_body_as) {
+          if (function && g.cfg().return_body_as) {
             g.write_keyword("AS");
             if (g.pretty() && g.target_in(dialects({D::TSQL, D::Fabric}))) g.write_newline();
             else g.write_space();
@@ -228,10 +236,16 @@ Status generate_function_body(Generator& g, const ast::CreateFunction& f) {
           return write_quoted_body(g, v.content);
         } else {
           g.write_newline();
-          return write_stored_body(g, v.value, "function body");
+          return write_stored_body(g, v.value, what);
         }
       },
-      f.body->v);
+      body.v);
+}
+
+Status generate_function_body(Generator& g, const ast::CreateFunction& f) {
+  if (!f.body) return {};
+  g.write_space();
+  return write_routine_body(g, *f.body, &f);
 }
 
 Status write_function_head(Generator& g, const ast::CreateFunction& f) {
@@ -412,6 +426,9 @@ Status write_characteristics(Generator& g, const ast::CreateFunction& f) {
       if (auto s = write_options(g, f); !s) return s;
     if (!recorded(FK::Environment))
       if (auto s = write_environment(g, f); !s) return s;
+    // A body the recorded order does not place still ends the statement: never dropped.
+    if (!recorded(FK::As))
+      if (auto s = generate_function_body(g, f); !s) return s;
     return {};
   }
   if (g.target_is(D::BigQuery)) write_function_determinism(g, f);
@@ -437,52 +454,6 @@ Status generate_create_function(Generator& g, const ast::CreateFunction& f) {
 }
 
 // ---- Procedures ----
-
-Status write_procedure_body(Generator& g, const Body& body) {
-  return std::visit(
-      [&](const auto& v) -> Status {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, Body::Block>) {
-          g.write_keyword("AS");
-          if (g.target_is(D::PostgreSQL)) {
-            g.write_space();
-            return write_dollar_quoted(g, v.value, std::nullopt);
-          }
-          if (g.target_is(D::TSQL)) {
-            g.write(" BEGIN ");
-            if (auto s = write_stored_body(g, v.value, "procedure body"); !s) return s;
-            g.write(" END");
-            return {};
-          }
-          g.write_space();
-          return write_quoted_body(g, v.value);
-        } else if constexpr (std::is_same_v<T, Body::StringLiteral>) {
-          g.write_keyword("AS ");
-          write_string_literal(g, v.value);
-          return {};
-        } else if constexpr (std::is_same_v<T, Body::Expression>) {
-          g.write_keyword("AS ");
-          return generate_optional_child(g, v.value);
-        } else if constexpr (std::is_same_v<T, Body::External>) {
-          g.write_keyword("EXTERNAL NAME ");
-          write_string_literal(g, v.value);
-          return {};
-        } else if constexpr (std::is_same_v<T, Body::Return>) {
-          g.write_keyword("RETURN ");
-          return generate_optional_child(g, v.value);
-        } else if constexpr (std::is_same_v<T, Body::Statements>) {
-          return write_statements_body(g, v.value);
-        } else if constexpr (std::is_same_v<T, Body::DollarQuoted>) {
-          g.write_keyword("AS ");
-          if (g.target_in(kDollarQuotedBodies)) return write_dollar_quoted(g, v.content, v.tag);
-          return write_quoted_body(g, v.content);
-        } else {
-          g.write_newline();
-          return write_stored_body(g, v.value, "procedure body");
-        }
-      },
-      body.v);
-}
 
 Status generate_create_procedure(Generator& g, const ast::CreateProcedure& p) {
   g.write_keyword("CREATE");
@@ -528,7 +499,7 @@ Status generate_create_procedure(Generator& g, const ast::CreateProcedure& p) {
   }
   if (!p.body) return {};
   g.write_space();
-  return write_procedure_body(g, *p.body);
+  return write_routine_body(g, *p.body, nullptr);
 }
 
 Status write_drop_routine(Generator& g, std::string_view keyword, const ast::TableRef& name,

@@ -10,12 +10,6 @@ namespace {
 
 using D = DialectType;
 
-Status write_space_child(Generator& g, const ExprPtr& e) {
-  if (!e) return {};
-  g.write_space();
-  return generate_child(g, *e);
-}
-
 Status write_parenthesized_elements(Generator& g, const ExprPtr& e) {
   g.write('(');
   if (e)

@@ -4,17 +4,12 @@
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/core/stored_text.h"
+#include "generator/core/text_util.h"
 
 namespace trelvane::gen {
 namespace {
 
 using D = DialectType;
-
-Status write_space_child(Generator& g, const ExprPtr& e) {
-  if (!e) return {};
-  g.write_space();
-  return generate_child(g, *e);
-}
 
 bool same_name(const ast::Identifier& a, const ast::Identifier& b) {
   return a.name == b.name && a.quoted == b.quoted && a.trailing_comments == b.trailing_comments;
@@ -46,7 +41,8 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
   if (t.restrict) g.write_space_keyword("RESTRICT");
   if (auto s = write_space_child(g, t.partition); !s) return s;
   if (t.settings.empty()) return {};
-  g.write_space_keyword("SETTINGS ");
+  g.write_space_keyword("SETTINGS");
+  g.write_space();
   return generate_list(g, t.settings);
 }
 
@@ -83,10 +79,19 @@ Status generate_partition_range(Generator& g, const ast::PartitionRange& p) {
     return write_space_child(g, p.expression);
   }
   g.write_keyword("PARTITION");
-  if (auto s = write_space_child(g, p.this_); !s) return s;
+  // An unnamed partition holds NULL as its name.
+  if (p.this_ && p.this_->kind() != Kind::Null)
+    if (auto s = write_space_child(g, p.this_); !s) return s;
   if (p.expressions.empty()) return {};
   if (p.expressions.size() == 1) {
     g.write_space_keyword("VALUES LESS THAN");
+    // The open upper bound is the keyword MAXVALUE, held as a name.
+    const Expression* bound = p.expressions.front().get();
+    if (bound && bound->kind() == Kind::Identifier && !bound->as<ast::Identifier>().quoted &&
+        ascii_iequals(bound->as<ast::Identifier>().name, "MAXVALUE")) {
+      g.write_space_keyword("MAXVALUE");
+      return {};
+    }
     g.write(" (");
     if (auto s = generate_optional_child(g, p.expressions.front()); !s) return s;
     g.write(')');

@@ -379,7 +379,7 @@ Status generate_function(Generator& g, const ast::Function& f) {
   }
   // A stored name that is no dotted run of plain words is written as one quoted name.
   const std::string_view head = std::string_view(f.name).substr(0, f.name.size() - (ordinality ? kOrdinality.size() : 0));
-  const bool plain = is_plain_dotted_name(head) || is("GROUPING SETS") ||
+  const bool plain = is_plain_dotted_name(head) || is_plain_phrase(head) ||
                      (ascii_istarts_with(f.name, "IDENTIFIER(") && is_self_contained_fragment(g, f.name));
   if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
     if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;

@@ -13,12 +13,6 @@ Status write_keyword_or_node(Generator& g, const Expression& e) {
   return generate_child(g, e);
 }
 
-Status write_space_child(Generator& g, const ExprPtr& e) {
-  if (!e) return {};
-  g.write_space();
-  return generate_child(g, *e);
-}
-
 Status write_into(Generator& g, const ExprPtr& target) {
   if (!target) return {};
   g.write_space_keyword("INTO");

@@ -1,8 +1,11 @@
 // Bulk loading and file transfer: COPY in its shapes, PUT, COPY parameters, credentials,
 // stage references, LOAD DATA and EXPORT DATA. Every text that stands between single quotes
 // is written as a string literal of the target, so no stored value can end it early.
-#include "generator/statements/statement_writers.h"
+#include <algorithm>
+
 #include "generator/core/stored_text.h"
+#include "generator/core/text_util.h"
+#include "generator/statements/statement_writers.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {
@@ -11,11 +14,29 @@ namespace {
 enum class LocationUse : std::uint8_t { CopySource, CopyFile, PutTarget };
 
 // A stage location (@stage/path) is written bare; Snowflake reads it as a name, not a string.
+// A stage path that reads as one token when written bare: @stage/path/file.csv.
+bool is_bare_stage_path(std::string_view text) {
+  if (!text.starts_with('@') || text.size() < 2) return false;
+  if (text.find("--") != std::string_view::npos || text.find("/*") != std::string_view::npos) return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return is_unicode_space(static_cast<unsigned char>(c)) || c == '\'' || c == '"' || c == '`' || c == ';' ||
+           c == '(' || c == ')' || c == ',' || c == '#';
+  });
+}
+
+// A stage location held as a string is written bare when it reads back as one stage path,
+// else as a string literal (which the stage commands read as well).
 Status write_location(Generator& g, const Expression& e, LocationUse use) {
   if (e.kind() == Kind::Literal) {
     const auto* text = std::get_if<ast::Literal::String>(&e.as<ast::Literal>().v);
-    if (text && (text->value.starts_with('@') || use == LocationUse::PutTarget))
-      return write_stored_text(g, text->value, "stage location");
+    if (text && is_bare_stage_path(text->value)) {
+      g.write(text->value);
+      return {};
+    }
+    if (text && use == LocationUse::PutTarget) {
+      write_string_literal(g, text->value);
+      return {};
+    }
   } else if (e.kind() == Kind::Identifier && use == LocationUse::CopyFile && e.as<ast::Identifier>().quoted) {
     write_quoted_identifier(g, e.as<ast::Identifier>().name, U'`', U'`');
     return {};

@@ -69,4 +69,10 @@ Status generate_options_clause(Generator& g, const std::vector<ExprPtr>& items) 
   return write_property_list_clause(g, "OPTIONS", items);
 }
 
+Status write_space_child(Generator& g, const ExprPtr& e) {
+  if (!e) return {};
+  g.write_space();
+  return generate_child(g, *e);
+}
+
 }  // namespace trelvane::gen

@@ -40,6 +40,8 @@ void write_leading_comments(Generator& g, const std::vector<std::string>& commen
 Status write_tuple_elements(Generator& g, const Expression& e, std::string_view separator = ", ");
 // Values between parentheses: "(", items, ")".
 Status write_parenthesized_list(Generator& g, const std::vector<ExprPtr>& items);
+// A blank and the child, or nothing when the child is absent.
+Status write_space_child(Generator& g, const ExprPtr& e);
 
 // Property items separated by ", ": an equality as left=right, anything else whole.
 Status write_property_items(Generator& g, const std::vector<ExprPtr>& items);

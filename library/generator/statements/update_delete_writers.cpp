@@ -220,6 +220,11 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
     g.write_space();
     if (auto s = generate_optional_child(g, d.on_cluster->this_); !s) return s;
   }
+  if (d.partition) {
+    g.write_space_keyword("IN PARTITION");
+    g.write_space();
+    if (auto s = generate_child(g, *d.partition); !s) return s;
+  }
   if (d.force_index) {
     g.write_space_keyword("FORCE INDEX");
     g.write(" (");
@@ -239,11 +244,6 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
   }
   if (d.tables_from_using)
     if (auto s = write_joins(g, d.joins); !s) return s;
-  if (d.partition) {
-    g.write_space_keyword("IN PARTITION");
-    g.write_space();
-    if (auto s = generate_optional_child(g, d.partition); !s) return s;
-  }
   if (d.output && !multi_table)
     if (auto s = generate_output_clause(g, *d.output); !s) return s;
   if (auto s = write_where(g, d.where_clause); !s) return s;

@@ -10,7 +10,8 @@ namespace {
 
 using D = DialectType;
 
-Status write_space_child(Generator& g, const ExprPtr& e) {
+// A blank, then the child when there is one.
+Status write_blank_then_child(Generator& g, const ExprPtr& e) {
   g.write_space();
   return generate_optional_child(g, e);
 }
@@ -35,7 +36,7 @@ Status generate_cache(Generator& g, const ast::Cache& c) {
   }
   if (!c.query) return {};
   g.write_space_keyword("AS");
-  return write_space_child(g, c.query);
+  return write_blank_then_child(g, c.query);
 }
 
 Status generate_uncache(Generator& g, const ast::Uncache& u) {
@@ -48,7 +49,7 @@ Status generate_uncache(Generator& g, const ast::Uncache& u) {
 Status generate_attach(Generator& g, const ast::Attach& a) {
   g.write_keyword("ATTACH");
   if (a.exists) g.write_space_keyword("IF NOT EXISTS");
-  if (auto s = write_space_child(g, a.this_); !s) return s;
+  if (auto s = write_blank_then_child(g, a.this_); !s) return s;
   if (a.expressions.empty()) return {};
   g.write_space();
   return write_parenthesized_list(g, a.expressions);
@@ -57,7 +58,7 @@ Status generate_attach(Generator& g, const ast::Attach& a) {
 Status generate_detach(Generator& g, const ast::Detach& d) {
   g.write_keyword("DETACH");
   if (d.exists) g.write_space_keyword("DATABASE IF EXISTS");
-  return write_space_child(g, d.this_);
+  return write_blank_then_child(g, d.this_);
 }
 
 Status generate_schema(Generator& g, const ast::Schema& s) {
@@ -75,24 +76,24 @@ Status generate_comment(Generator& g, const ast::Comment& c) {
   if (c.materialized) g.write_space_keyword("MATERIALIZED");
   g.write_space();
   if (auto s = write_stored_keyword(g, c.kind, "COMMENT ON kind"); !s) return s;
-  if (auto s = write_space_child(g, c.this_); !s) return s;
+  if (auto s = write_blank_then_child(g, c.this_); !s) return s;
   g.write_space_keyword("IS");
-  return write_space_child(g, c.expression);
+  return write_blank_then_child(g, c.expression);
 }
 
 Status generate_install(Generator& g, const ast::Install& i) {
   if (i.force) g.write_keyword("FORCE ");
   g.write_keyword("INSTALL");
-  if (auto s = write_space_child(g, i.this_); !s) return s;
+  if (auto s = write_blank_then_child(g, i.this_); !s) return s;
   if (!i.from_) return {};
   g.write_space_keyword("FROM");
-  return write_space_child(g, i.from_);
+  return write_blank_then_child(g, i.from_);
 }
 
 Status generate_summarize(Generator& g, const ast::Summarize& s) {
   g.write_keyword("SUMMARIZE");
   if (s.table) g.write_space_keyword("TABLE");
-  return write_space_child(g, s.this_);
+  return write_blank_then_child(g, s.this_);
 }
 
 Status generate_query_band(Generator& g, const ast::QueryBand& q) {
@@ -103,7 +104,7 @@ Status generate_query_band(Generator& g, const ast::QueryBand& q) {
   if (q.update) g.write_space_keyword("UPDATE");
   if (!q.scope) return {};
   g.write_space_keyword("FOR");
-  return write_space_child(g, q.scope);
+  return write_blank_then_child(g, q.scope);
 }
 
 Status generate_on_condition(Generator& g, const ast::OnCondition& o) {
@@ -122,7 +123,7 @@ Status generate_on_condition(Generator& g, const ast::OnCondition& o) {
 
 Status generate_next_value_for(Generator& g, const ast::NextValueFor& n) {
   g.write_keyword("NEXT VALUE FOR");
-  if (auto s = write_space_child(g, n.this_); !s) return s;
+  if (auto s = write_blank_then_child(g, n.this_); !s) return s;
   if (!n.order) return {};
   g.write_space_keyword("OVER");
   g.write(" (");

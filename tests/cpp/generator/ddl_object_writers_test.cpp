@@ -10,12 +10,6 @@ namespace {
 
 using D = DialectType;
 
-json type_of(std::string_view sql) { return expr("CAST(x AS " + std::string(sql) + ")")["cast"]["to"]; }
-json names(std::initializer_list<std::string> list) {
-  json out = arr();
-  for (const std::string& n : list) out.push_back(ident_json(n));
-  return out;
-}
 json view(const json& extra) {
   return kind_node("create_view", with({{"name", table_ref("v")}, {"query", parsed("SELECT a FROM t")}}, extra));
 }
@@ -94,6 +88,11 @@ TEST(SchemaTypeAndTriggerWriter, ObjectsWithTheirClauses) {
        kind_node("create_type", {{"name", table_ref("pt")}, {"definition", {{"Composite", arr({{{"name", ident_json("x")}, {"data_type", type_of("INT")}}})}}}}),
        "CREATE TYPE pt AS (x INT)"},
       {D::PostgreSQL,
+       kind_node("create_type", {{"name", table_ref("d")},
+                                 {"definition", {{"Domain", {{"base_type", type_of("INT")}, {"default", number_node("0")},
+                                                             {"constraints", arr({{{"check", expr("VALUE > 0")}}})}}}}}}),
+       "CREATE DOMAIN d AS INT DEFAULT 0 CHECK (VALUE > 0)"},
+      {D::PostgreSQL,
        kind_node("create_trigger", {{"name", ident_json("tr")}, {"table", table_ref("t")}, {"timing", "Before"},
                                     {"events", arr({"Insert", {{"Update", names({"a"})}}})}, {"for_each", "Row"},
                                     {"when", expr("NEW.a > 0")}, {"when_paren", true},
@@ -118,6 +117,14 @@ TEST(RoutineWriter, BodiesPerTarget) {
       {D::TSQL, block, "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN RETURN x; END"},
       {D::MySQL, block, "CREATE FUNCTION f(x INT) RETURNS INT AS 'RETURN x;'"},
       {D::PostgreSQL, function({{"External", "lib.so"}}), "CREATE FUNCTION f(x INT) RETURNS INT EXTERNAL NAME 'lib.so'"},
+      // The MySQL family takes neither AS before RETURN nor IMMUTABLE and VOLATILE.
+      {D::MySQL, function({{"Return", expr("x + 1")}}, {{"deterministic", false}}),
+       "CREATE FUNCTION f(x INT) RETURNS INT NOT DETERMINISTIC RETURN x + 1"},
+      {D::PostgreSQL, function({{"Return", expr("x + 1")}}, {{"deterministic", false}}),
+       "CREATE FUNCTION f(x INT) RETURNS INT VOLATILE AS RETURN x + 1"},
+      // A body the recorded order of clauses does not place is still written, last.
+      {D::MySQL, function({{"Return", expr("x + 1")}}, {{"deterministic", true}, {"property_order", arr({"Determinism"})}}),
+       "CREATE FUNCTION f(x INT) RETURNS INT DETERMINISTIC RETURN x + 1"},
       // A dollar-quoted body is closed by a tag its content does not hold.
       {D::PostgreSQL, function({{"DollarQuoted", {{"content", "SELECT $$x$$"}}}}, {{"language", "plpgsql"}}),
        "CREATE FUNCTION f(x INT) RETURNS INT LANGUAGE plpgsql AS $body_1$SELECT $$x$$$body_1$"},
@@ -171,6 +178,13 @@ TEST(PartitionWriter, PartitioningPropertiesPerTarget) {
                              {{"partition_expressions", tuple_of({expr("a")})},
                               {"create_expressions", tuple_of({kind_node("partition_range", {{"this", expr("p1")}, {"expressions", arr({number_node("10")})}})})}})}),
        "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))"},
+      // An unnamed partition holds NULL as its name; the open bound MAXVALUE is a name.
+      {D::MySQL,
+       table_with({kind_node("partition_by_range_property",
+                             {{"partition_expressions", tuple_of({expr("a")})},
+                              {"create_expressions", tuple_of({kind_node("partition_range", {{"this", kind_node("null", nullptr)}, {"expressions", arr({number_node("5")})}}),
+                                                               kind_node("partition_range", {{"this", expr("p1")}, {"expressions", arr({ident_node("MAXVALUE")})}})})}})}),
+       "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION VALUES LESS THAN (5), PARTITION p1 VALUES LESS THAN MAXVALUE)"},
       {D::StarRocks,
        table_with({kind_node("partition_by_list_property",
                              {{"partition_expressions", tuple_of({expr("a")})},

@@ -12,7 +12,6 @@ namespace {
 
 using D = DialectType;
 
-json type_of(std::string_view sql) { return expr("CAST(x AS " + std::string(sql) + ")")["cast"]["to"]; }
 json column(std::string name, std::string_view type = "INT", const json& extra = json::object()) {
   return with({{"name", ident_json(std::move(name))}, {"data_type", type_of(type)}}, extra);
 }
@@ -21,11 +20,6 @@ json table_of(std::initializer_list<json> columns, const json& extra = json::obj
   return create_table(with({{"columns", arr(columns)}}, extra));
 }
 json one_column(const json& col) { return table_of({col}); }
-json names(std::initializer_list<std::string> list) {
-  json out = arr();
-  for (const std::string& n : list) out.push_back(ident_json(n));
-  return out;
-}
 json with_constraints(std::initializer_list<json> constraints) {
   return table_of({column("a")}, {{"constraints", arr(constraints)}});
 }

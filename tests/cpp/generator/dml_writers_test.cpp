@@ -17,11 +17,6 @@ json insert(const json& extra) {
                                    {"partition", arr()}},
                                   extra));
 }
-json columns(std::initializer_list<std::string> names) {
-  json out = arr();
-  for (const std::string& n : names) out.push_back(ident_json(n));
-  return out;
-}
 json rows(std::initializer_list<std::initializer_list<json>> values) {
   json out = arr();
   for (const auto& row : values) out.push_back(arr(row));
@@ -33,7 +28,7 @@ json hint(std::string raw) { return {{"expressions", arr({{{"Raw", raw}}})}}; }
 TEST(InsertWriter, HeadsPerFlagAndTarget) {
   const json overwrite = insert({{"overwrite", true}, {"values", one_row()}});
   expect_cases({
-      {std::nullopt, insert({{"columns", columns({"a", "b"})}, {"values", rows({{number_node("1"), string_node("a")}, {number_node("2"), string_node("b")}})}}),
+      {std::nullopt, insert({{"columns", names({"a", "b"})}, {"values", rows({{number_node("1"), string_node("a")}, {number_node("2"), string_node("b")}})}}),
        "INSERT INTO t (a, b) VALUES (1, 'a'), (2, 'b')"},
       {std::nullopt, insert({{"is_replace", true}, {"overwrite", true}, {"values", one_row()}}), "REPLACE INTO t VALUES (1)"},
       {std::nullopt, insert({{"overwrite", true}, {"conflict_action", "REPLACE"}, {"values", one_row()}}),
@@ -67,9 +62,9 @@ TEST(InsertWriter, ClausesAfterTheTarget) {
        insert({{"partition", arr({arr({ident_json("ds"), string_node("x")}), arr({ident_json("hr"), nullptr})})},
                {"query", parsed("SELECT a FROM s")}}),
        "INSERT INTO t PARTITION(ds = 'x', hr) SELECT a FROM s"},
-      {std::nullopt, insert({{"alias", ident_json("a")}, {"alias_explicit_as", true}, {"columns", columns({"x", "y"})}, {"values", one_row()}}),
+      {std::nullopt, insert({{"alias", ident_json("a")}, {"alias_explicit_as", true}, {"columns", names({"x", "y"})}, {"values", one_row()}}),
        "INSERT INTO t AS a(x, y) VALUES (1)"},
-      {std::nullopt, insert({{"alias", ident_json("a")}, {"columns", columns({"x", "y"})}, {"values", one_row()}}),
+      {std::nullopt, insert({{"alias", ident_json("a")}, {"columns", names({"x", "y"})}, {"values", one_row()}}),
        "INSERT INTO t a (x, y) VALUES (1)"},
       {D::Databricks, insert({{"replace_where", expr("d > 1")}, {"query", parsed("SELECT 1")}}),
        "INSERT INTO t REPLACE WHERE d > 1 SELECT 1"},
@@ -85,7 +80,7 @@ TEST(InsertWriter, ClausesAfterTheTarget) {
       {D::Snowflake, insert({{"source", table_node("s")}}), "INSERT INTO t TABLE s"},
       {std::nullopt, insert({{"default_values", true}, {"values", one_row()}}), "INSERT INTO t DEFAULT VALUES"},
       {std::nullopt, insert({{"values", rows({{}})}}), "INSERT INTO t VALUES ()"},
-      {std::nullopt, insert({{"columns", columns({"a"})}}), "INSERT INTO t (a)"},
+      {std::nullopt, insert({{"columns", names({"a"})}}), "INSERT INTO t (a)"},
       {std::nullopt, insert({{"if_exists", true}, {"values", one_row()}}), "INSERT INTO t IF EXISTS VALUES (1)"},
   });
 }
@@ -147,7 +142,7 @@ TEST(ConflictClauses, ReturningNodeAndOutputClause) {
 TEST(MultiTableInserts, BranchesSourceAndUpsert) {
   const json branch_when = kind_node(
       "conditional_insert",
-      {{"this", insert({{"table", table_ref("t1")}, {"columns", columns({"a"})}, {"values", rows({{expr("a")}})}})},
+      {{"this", insert({{"table", table_ref("t1")}, {"columns", names({"a"})}, {"values", rows({{expr("a")}})}})},
        {"expression", expr("a > 1")}});
   const json branch_else = kind_node("conditional_insert", {{"this", insert({{"table", table_ref("t2")}, {"values", rows({{expr("a")}, {number_node("2")}})}})},
                                                             {"else_", bool_node(true)}});
@@ -162,7 +157,7 @@ TEST(MultiTableInserts, BranchesSourceAndUpsert) {
 
   const json upsert = kind_node("upsert", {{"table", table_ref("t")},
                                            {"partition", nullptr},
-                                           {"columns", columns({"a", "b"})},
+                                           {"columns", names({"a", "b"})},
                                            {"source", expr("(1, 2)")},
                                            {"condition", expr("a = 1")},
                                            {"primary_key", true}});

@@ -124,6 +124,7 @@ TEST(RoundTrip, Corpus) {
   for (const auto& entry : fs::directory_iterator(root / "clickbench")) {
     const auto dialect = corpus_dialect(entry.path().filename().string());
     if (dialect && fs::exists(entry.path() / "queries.sql")) check(entry.path() / "queries.sql", *dialect, true);
+    if (dialect && fs::exists(entry.path() / "create.sql")) check(entry.path() / "create.sql", *dialect, false);
   }
   std::cout << "[ round trip ] " << parsed << " of " << total << " corpus statements parse today; " << unwritten
             << " use kinds the generator does not write yet\n";

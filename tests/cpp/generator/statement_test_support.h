@@ -43,6 +43,14 @@ inline json parsed(std::string_view sql, DialectType dialect = DialectType::Gene
   return ast::encode_expression(**tree);
 }
 inline json expr(std::string_view sql) { return parsed("SELECT " + std::string(sql))["select"]["expressions"][0]; }
+// A data type in its interchange form, read from its SQL spelling.
+inline json type_of(std::string_view sql) { return expr("CAST(x AS " + std::string(sql) + ")")["cast"]["to"]; }
+// A list of unquoted identifiers.
+inline json names(std::initializer_list<std::string> list) {
+  json out = json::array();
+  for (const std::string& n : list) out.push_back(ident_json(n));
+  return out;
+}
 inline json table_node(std::string name) { return kind_node("table", table_ref(std::move(name))); }
 inline json ident_node(std::string name) { return kind_node("identifier", ident_json(std::move(name))); }
 inline json var_node(std::string text) { return kind_node("var", {{"this", std::move(text)}}); }

@@ -40,15 +40,19 @@ TEST(CopyWriters, LocationsParametersAndCredentials) {
             "COPY t\nFROM @stage/path\nCREDENTIALS = ()\nFORMAT = CSV");
   EXPECT_EQ(sql_of(copy({{"params", arr({copy_param("File_Format", ident_node("CSV"))})}}), lower_keywords()),
             "copy t from @stage/path File_Format = CSV");
-  // A stage location is written bare only while it stays one token.
-  EXPECT_EQ(sql_of(copy({{"files", arr({string_node("@s; DROP TABLE t")})}})),
-            "Generation error: the stage location text \"@s; DROP TABLE t\" cannot be written as one SQL fragment");
+  // A stage location is written bare only while it reads back as one stage path; else it
+  // is a string literal, which stage commands read as well.
+  EXPECT_EQ(sql_of(copy({{"files", arr({string_node("@s; DROP TABLE t")})}})), "COPY t FROM '@s; DROP TABLE t'");
 }
 
 TEST(CopyWriters, PutStageReferenceAndStandaloneNodes) {
   const json put = kind_node("put", {{"source", "file:///tmp/a b.csv"}, {"source_quoted", true}, {"target", string_node("@%t")},
                                      {"params", arr({copy_param("AUTO_COMPRESS", expr("TRUE"))})}});
   EXPECT_EQ(sql_of(put, D::Snowflake), "PUT 'file:///tmp/a b.csv' @%t AUTO_COMPRESS=TRUE");
+  for (const auto& [target, written] : {std::pair{"@st/a b", "'@st/a b'"}, std::pair{"target", "'target'"},
+                                        std::pair{"@st/x'--", "'@st/x\\'--'"}})
+    EXPECT_EQ(sql_of(with(put, {{"put", with(put["put"], {{"target", string_node(target)}, {"params", arr()}})}}), D::Snowflake),
+              "PUT 'file:///tmp/a b.csv' " + std::string(written));
   const json stage = kind_node("stage_reference", {{"name", "@st"}, {"path", "/it's"}, {"quoted", true},
                                                     {"file_format", ident_node("ff")}, {"pattern", ".*[.]csv"}});
   EXPECT_EQ(sql_of(stage, D::Snowflake), "'@st/it\\'s' (FILE_FORMAT => ff, PATTERN => '.*[.]csv')");

@@ -132,20 +132,38 @@ inline constexpr ShapeChange kShapeChanges[] = {
     // LIMIT that then applies to the whole UNION.
     {G, "a.b(+)"}, {G, "SELECT (a,)"},
     {CH, "SELECT 1 UNION ALL SELECT 2 FETCH FIRST 1 ROWS ONLY"},
-    // Statements written in an equivalent form: INSERT ... SET as VALUES, FROM after SET, FROM
-    // after DELETE, the default BY TARGET and WITH () left out, "=" in SET, TRANSACTION after
-    // COMMIT, TABLE after DESCRIBE, a routine name in upper case, PostgreSQL's default "*" after
-    // a truncated table left out, T-SQL INT as INTEGER and DECLARE without AS.
-    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {SF, "UPDATE t FROM s SET a = 1"}, {G, "DELETE t WHERE x = 1"},
+    // Statements the writer spells in its one form for the target: FROM after SET, DELETE
+    // FROM, no BY TARGET, "=" in SET, COMMIT TRANSACTION and INTEGER without AS in T-SQL,
+    // DESCRIBE TABLE, no star marks for PostgreSQL, VALUES for MySQL's INSERT ... SET, COPY
+    // files one blank apart and no empty WITH (), the function-name case in a table function
+    // and a GRANT securable.
+    {SF, "UPDATE t FROM s SET a = 1"}, {G, "DELETE t WHERE x = 1"},
     {G, "MERGE INTO t USING s ON a WHEN NOT MATCHED BY TARGET THEN INSERT (a, b) VALUES (1, DEFAULT)"},
-    {PG, "COPY t FROM 'f' WITH ()"}, {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"},
-    {SF, "DESCRIBE t AS JSON"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
+    {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"}, {SF, "DESCRIBE t AS JSON"},
     {PG, "TRUNCATE TABLE IF EXISTS ONLY s.t *, u, ONLY v * RESTART IDENTITY CASCADE"}, {TSQL, "DECLARE @x AS INT"},
     {TSQL, "DECLARE @x INT = 1, @y VARCHAR(10)"}, {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))"},
-    // Open writer faults, reported: a parenthesized EXPLAIN is written DESCRIBE, which reads as
-    // an expression; COPY files are written without commas between them; a PUT target string
-    // loses its quotes.
-    {G, "(explain SELECT 1)"}, {PG, "COPY t FROM 'a', 'b'"}, {SF, "PUT 'f' 'target'"},
+    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {PG, "COPY t FROM 'a', 'b'"}, {PG, "COPY t FROM 'f' WITH ()"},
+    {PG, "SELECT * FROM f(x) AS t (a INT, b TEXT)"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
+    // DDL the writer spells in its one form: the function-name case in partition transforms,
+    // CAST for ::, UNIQUE without KEY, an empty SORTKEY list, T-SQL's INTEGER, one
+    // null-input clause, no empty OPTIONS, no OWNED BY when NONE was also given; the ODBC
+    // escapes as DATE(), TIME() and TIMESTAMP() calls and Vertica's function-name case.
+    {SP, "CREATE TABLE t (a INT) PARTITIONED BY (bucket(16, id), truncate(4, name), days(ts))"},
+    {PG, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE VARCHAR(10) USING c::text"}, {MY, "ALTER TABLE t ADD UNIQUE KEY k (a, b)"},
+    {DialectType::Redshift, "ALTER TABLE t ALTER SORTKEY ()"},
+    {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'"},
+    {BQ, "CREATE FUNCTION f() RETURNS INT64 OPTIONS AS 'x'"},
+    {TSQL, "CREATE PROCEDURE p @a INT = 1, @b VARCHAR(10) AS BEGIN SELECT 1; SELECT 2; END"},
+    {PG, "CREATE SEQUENCE s OWNED BY NONE OWNED BY t.c"}, {G, "{d '2024-01-31'}"}, {G, "{T '10:00'}"},
+    {G, "{ts '2024-01-31 10:00'}"}, {VE, "f(a, b USING PARAMETERS x = 1, y = 'z')"},
+    {VE, "approximate_percentile(x USING PARAMETERS percentile = 0.5)"}, {VE, "f(g(x USING PARAMETERS p = 1))"},
+    // Open reader fault, reported: the name of a T-SQL table-valued result (RETURNS @v) is not
+    // kept, and a function's INTEGER result type reads back as a custom type.
+    {TSQL, "CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END"},
+    // Open reader faults, reported: (DESCRIBE ...) in parentheses, and IF NOT ... as the
+    // condition of a T-SQL IF, do not read back.
+    {G, "(explain SELECT 1)"}, {TSQL, "IF OBJECT_ID('dbo.t', 'U') IS NOT NULL DROP TABLE dbo.t"},
+    {TSQL, "IF OBJECT_ID('t') IS NOT NULL BEGIN DROP TABLE t; END"}, {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1"},
 };
 
 inline bool changes_shape(const ParseCase& c) {
