@@ -509,7 +509,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::BracedWildcard: return write_braced_wildcard(g, e.as<ExprPtr>());
     case Kind::Var: return write_var(g, PAYLOAD(Var).this_);
-    case Kind::Raw: g.write(PAYLOAD(Raw).sql); return {};
+    case Kind::Raw: return write_stored_text(g, PAYLOAD(Raw).sql, "raw SQL");
     case Kind::Interval: return generate_interval(g, PAYLOAD(Interval));
     case Kind::IntervalOp: {
       const auto& op = PAYLOAD(IntervalOp);

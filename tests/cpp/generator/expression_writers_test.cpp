@@ -111,6 +111,7 @@ TEST(Literals, StoredTextsStayInsideTheirToken) {
       {literal(L::HexString{"0aF"}), D::TSQL, "0x0aF"},
       {parameter(ast::ParameterStyle::Colon, "p_1"), D::Oracle, ":p_1"},
       {parameter(ast::ParameterStyle::Brace, "n", "Array(UInt8)"), D::ClickHouse, "{n: Array(UInt8)}"},
+      {ast::make_node(Kind::Raw, ast::Raw{"a <-> b"}), D::PostgreSQL, "a <-> b"},
   };
   for (const auto& c : written) EXPECT_EQ(sql(*c.tree, c.dialect), c.expected) << dialect_name(c.dialect);
   const ExprPtr refused[] = {
@@ -123,6 +124,7 @@ TEST(Literals, StoredTextsStayInsideTheirToken) {
       parameter(ast::ParameterStyle::Colon, "x; DROP TABLE t"),
       parameter(ast::ParameterStyle::DoubleAt, "v --"),
       parameter(ast::ParameterStyle::Brace, "n", "UInt8} OR {m: UInt8"),
+      ast::make_node(Kind::Raw, ast::Raw{"1); DROP TABLE t; --"}),
   };
   for (const ExprPtr& tree : refused)
     for (D d : {D::Generic, D::TSQL, D::ClickHouse})
