@@ -284,7 +284,8 @@ template <class Field>
 std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std::string_view> keys,
                                      std::initializer_list<bool> required, Field&& field) {
   std::vector<std::pair<Ref, Ref>> entries;
-  Ref fields = Ref::steal(PyObject_GetAttrString(object, "__dataclass_fields__"));
+  // A plain dict never has the attribute; skipping the failed lookup saves an exception per record.
+  Ref fields = PyDict_CheckExact(object) ? Ref() : Ref::steal(PyObject_GetAttrString(object, "__dataclass_fields__"));
   if (fields) {
     if (!PyDict_Check(fields.get())) return cast_error(fields.get(), "dict");
     Ref dict = Ref::steal(PyObject_GetAttrString(object, "__dict__"));

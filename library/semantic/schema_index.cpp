@@ -230,30 +230,20 @@ Result<ast::DataType> SchemaIndex::lookup_column_type(std::string_view table, st
 }
 
 SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType dialect) {
-  // The first index only supplies family types for declared texts the dialect cannot parse.
-  SchemaIndex families(std::nullopt);
-  for (const SchemaTable& table : schema.tables) {
-    std::vector<std::pair<std::string, ast::DataType>> columns;
-    for (const SchemaColumn& column : table.columns)
-      columns.emplace_back(unicode_lower(column.name), family_data_type(classify_schema_type(column.type)));
-    std::vector<std::string> keys{unicode_lower(table.name)};
-    if (table.schema) keys.push_back(unicode_lower(*table.schema) + "." + unicode_lower(table.name));
-    for (const std::string& alias : table.aliases) keys.push_back(unicode_lower(alias));
-    std::set<std::string> used;
-    for (const std::string& key : keys)
-      if (used.insert(key).second) static_cast<void>(families.add_table(key, columns));
-  }
+  // Declared texts repeat (INT, DECIMAL(15,2)), so each distinct text is parsed once.
+  std::map<std::string, std::optional<ast::DataType>, std::less<>> parsed_types;
   SchemaIndex index(dialect);
   for (const SchemaTable& table : schema.tables) {
     std::vector<std::pair<std::string, ast::DataType>> columns;
     for (const SchemaColumn& column : table.columns) {
-      auto parsed = parse_data_type(trim(column.type), dialect);
-      if (parsed) {
-        columns.emplace_back(column.name, std::move(*parsed));
-        continue;
+      std::string_view text = trim(column.type);
+      auto cached = parsed_types.find(text);
+      if (cached == parsed_types.end()) {
+        auto parsed = parse_data_type(text, dialect);
+        cached = parsed_types.emplace(std::string(text), parsed ? std::optional(std::move(*parsed)) : std::nullopt).first;
       }
-      auto fallback = families.lookup_column_type(unicode_lower(table.name), column.name);
-      columns.emplace_back(column.name, fallback ? std::move(*fallback) : family_data_type(TypeFamily::Unknown));
+      // A text the dialect cannot parse still has a family (LIST, a quoted INT, ...).
+      columns.emplace_back(column.name, cached->second ? *cached->second : family_data_type(classify_schema_type(column.type)));
     }
     std::vector<std::string> keys{table.name};
     if (table.schema) keys.push_back(*table.schema + "." + table.name);

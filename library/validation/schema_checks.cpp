@@ -585,7 +585,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
             result.errors};
   for (const ast::ExprPtr& statement : syntax.statements) {
     if (options.semantic) {
-      auto findings = check_semantic_rules(*statement, dialect, &schema);
+      auto findings = check_semantic_rules(*statement, dialect, &schema, &index);
       std::move(findings.begin(), findings.end(), std::back_inserter(result.errors));
     }
     check_statement_references(*statement, c);

@@ -363,8 +363,11 @@ void check_select(const ast::Expression& node, DialectType dialect, const semant
 bool is_aggregate_function(const ast::Expression& node) { return kAggregates.contains(node.kind()); }
 
 std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
-                                                      const semantic::ValidationSchema* schema) {
-  semantic::SchemaIndex index = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
+                                                      const semantic::ValidationSchema* schema,
+                                                      const semantic::SchemaIndex* given) {
+  semantic::SchemaIndex built;
+  if (!given) built = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
+  const semantic::SchemaIndex& index = given ? *given : built;
   std::vector<ValidationErrorInfo> out;
   std::vector<const ast::Expression*> stack{&statement};
   while (!stack.empty()) {

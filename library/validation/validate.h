@@ -46,8 +46,10 @@ ValidationResult validate_sql(std::string_view sql, DialectType dialect, const V
 
 // Star projections, DISTINCT with ORDER BY, LIMIT without ORDER BY, ungrouped columns and
 // misplaced aggregates and windows, for every SELECT of the statement.
+// `index`, when given, is the schema's index already built for the dialect.
 std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
-                                                      const semantic::ValidationSchema* schema);
+                                                      const semantic::ValidationSchema* schema,
+                                                      const semantic::SchemaIndex* index = nullptr);
 
 ValidationResult run_schema_validation(std::string_view sql, DialectType dialect, const semantic::ValidationSchema& schema,
                                        const ValidationOptions& options);
