@@ -31,6 +31,9 @@ TEST(PreparedStatements, ExecutePrepareDeclareInstall) {
        "command(EXECUTE IMMEDIATE 'SELECT ''x''')"},
       {CH, "EXECUTE stmt",
        "command(EXECUTE stmt)"},
+      // A bare word is no parameter: EXECUTE TASK t never becomes EXECUTE TASK @t.
+      {SF, "EXECUTE TASK t",
+       "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
       {PG, "PREPARE q (INT, TEXT) AS SELECT $1",
        "prepare(name=q, parameter_types=[{data_type=int}, data_type(text)], statement=select([parameter(index=1, style=Dollar)]))"},
       {PG, "PREPARE q FROM 'SELECT 1'",
