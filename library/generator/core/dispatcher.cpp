@@ -928,8 +928,11 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Kill: {
       const auto& k2 = PAYLOAD(Kill);
       g.write_keyword("KILL");
-      if (k2.kind) g.write_space_keyword(*k2.kind);
       g.write_space();
+      if (k2.kind) {
+        if (auto r = write_stored_keyword(g, *k2.kind, "KILL kind"); !r) return r;
+        g.write_space();
+      }
       return generate_optional_child(g, k2.this_);
     }
     case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);

@@ -117,9 +117,19 @@ Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary
   return write_stored_keyword(g, m, "table modifier");
 }
 
-bool written_inline(const Generator& g, const TC& constraint) {
+// A one-column key moves onto its column only when it carries nothing a column key cannot
+// say (ON CONFLICT, INCLUDE and the other options would be lost there).
+const TC::PrimaryKey* inlinable_primary_key(const TC& constraint) {
   const auto* pk = std::get_if<TC::PrimaryKey>(&constraint.v);
-  if (!pk || pk->name || pk->columns.size() != 1) return false;
+  if (!pk || pk->name || pk->columns.size() != 1 || !pk->timeseries_columns.empty() || !pk->include_columns.empty() ||
+      pk->modifiers != ast::ConstraintModifiers{})
+    return nullptr;
+  return pk;
+}
+
+bool written_inline(const Generator& g, const TC& constraint) {
+  const auto* pk = inlinable_primary_key(constraint);
+  if (!pk) return false;
   const std::string name = ascii_lowered(pk->columns.front().name);
   return std::find(g.inline_primary_key_columns.begin(), g.inline_primary_key_columns.end(), name) !=
          g.inline_primary_key_columns.end();
@@ -472,8 +482,8 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
   g.inline_primary_key_columns.clear();
   if (g.target_is(D::SQLite)) {
     for (const TC& k : c.constraints) {
-      const auto* pk = std::get_if<TC::PrimaryKey>(&k.v);
-      if (!pk || pk->name || pk->columns.size() != 1) continue;
+      const auto* pk = inlinable_primary_key(k);
+      if (!pk) continue;
       const std::string name = ascii_lowered(pk->columns.front().name);
       const bool is_column = std::any_of(c.columns.begin(), c.columns.end(),
                                          [&](const ast::ColumnDef& col) { return ascii_lowered(col.name.name) == name; });

@@ -314,6 +314,12 @@ TEST(UtilityStatements, SmallStatementsAndClauses) {
       {std::nullopt, kind_node("schema", {{"this", ident_node("t")}, {"expressions", arr({ident_node("a"), ident_node("b")})}}), "t (a, b)"},
       {std::nullopt, kind_node("schema", json::object()), ""},
   });
+  // KILL's kind is a keyword: a word is written, anything else is refused.
+  json kill = parsed("KILL CONNECTION 7", D::MySQL);
+  EXPECT_EQ(sql_of(kill, D::MySQL), "KILL CONNECTION 7");
+  kill["kill"]["kind"] = "QUERY 7; DROP TABLE t; --";
+  EXPECT_EQ(sql_of(kill, D::MySQL),
+            "Generation error: the KILL kind text \"QUERY 7; DROP TABLE t; --\" cannot be written as one SQL fragment");
 }
 
 json vertica(const json& payload) { return kind_node("vertica", payload); }
