@@ -322,6 +322,20 @@ TEST(UtilityStatements, SmallStatementsAndClauses) {
             "Generation error: the KILL kind text \"QUERY 7; DROP TABLE t; --\" cannot be written as one SQL fragment");
 }
 
+TEST(UtilityStatements, ExecuteTextsAreWrittenOnlyWhenSelfContained) {
+  const json exec = parsed("EXEC @rc = dbo.proc @a = 1, @b OUTPUT WITH RECOMPILE", D::TSQL);
+  EXPECT_EQ(sql_of(exec, D::TSQL), "EXECUTE @rc = dbo.proc @a = 1, @b OUTPUT WITH RECOMPILE");
+  const std::string bad = "@x; DROP TABLE t; --";
+  json status = exec, parameter = exec, suffix = exec;
+  status["execute"]["return_status"] = bad;
+  parameter["execute"]["parameters"][0]["name"] = bad;
+  suffix["execute"]["suffix"] = bad;
+  for (const auto& [tree, what] : {std::pair{status, "EXECUTE return variable"}, std::pair{parameter, "EXECUTE parameter name"},
+                                   std::pair{suffix, "EXECUTE option"}})
+    EXPECT_EQ(sql_of(tree, D::TSQL), "Generation error: the " + std::string(what) + " text \"" + bad +
+                                         "\" cannot be written as one SQL fragment");
+}
+
 json vertica(const json& payload) { return kind_node("vertica", payload); }
 json physical(const json& extra = json::object()) { return with({{"order_by", arr()}}, extra); }
 
