@@ -188,7 +188,11 @@ constexpr DialectSet kParenthesizedLike = dialects({D::PostgreSQL, D::Trino, D::
                                                     D::Materialize, D::RisingWave, D::CockroachDB});
 
 Status write_table_elements(Generator& g, const ast::CreateTable& c) {
-  if (c.columns.empty() && c.constraints.empty()) return {};
+  if (c.columns.empty() && c.constraints.empty()) {
+    // INHERITS follows a column list, empty or not.
+    if (!c.inherits.empty() && !c.as_select) g.write(" ()");
+    return {};
+  }
   const std::vector<Element> elements = elements_of(g, c, !c.columns.empty());
   if (!c.columns.empty()) return write_element_list(g, elements, true);
   // CREATE TABLE t LIKE s: parenthesized only where the target reads it so.
@@ -467,6 +471,7 @@ Status write_create_head(Generator& g, const ast::CreateTable& c, bool& dictiona
 Status write_create_form(Generator& g, const ast::CreateTable& c) {
   bool dictionary = false;
   if (auto s = write_create_head(g, c, dictionary); !s) return s;
+  const std::size_t after_name = g.output.size();
   if (c.using_template) {
     g.write_space_keyword("USING TEMPLATE");
     g.write_space();
@@ -491,7 +496,10 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
     }
   }
   if (auto s = write_table_elements(g, c); !s) return s;
-  return write_clauses_after_elements(g, c);
+  if (auto s = write_clauses_after_elements(g, c); !s) return s;
+  // CREATE TABLE t () has nothing after its name but the empty list, which is what reads back.
+  if (g.output.size() == after_name) g.write(" ()");
+  return {};
 }
 
 Status generate_create_table(Generator& g, const ast::CreateTable& c) {

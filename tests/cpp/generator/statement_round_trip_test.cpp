@@ -42,6 +42,8 @@ constexpr Case kCases[] = {
     {D::Hive,
      "CREATE EXTERNAL TABLE t (a INT, b STRING) PARTITIONED BY (ds STRING) STORED AS PARQUET LOCATION 's3://b/p' TBLPROPERTIES ('k' = 'v')",
      "CREATE EXTERNAL TABLE t (a INT, b STRING) PARTITIONED BY (ds STRING) STORED AS PARQUET LOCATION 's3://b/p' TBLPROPERTIES ('k'='v')"},
+    {D::PostgreSQL, "CREATE TABLE t ()", "CREATE TABLE t ()"},
+    {D::PostgreSQL, "CREATE TABLE t () INHERITS (p)", "CREATE TABLE t () INHERITS (p)"},
     // Changes to tables and the other objects.
     {D::PostgreSQL,
      "ALTER TABLE t ADD COLUMN c INT NOT NULL DEFAULT 0, DROP COLUMN d, ALTER COLUMN e SET DATA TYPE BIGINT USING e::BIGINT, RENAME COLUMN f TO g",
