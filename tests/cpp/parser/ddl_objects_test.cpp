@@ -48,6 +48,9 @@ TEST(CreateView, QueryColumnsAndClauses) {
        "create_view(build=MY_MODE, materialized=true, name={name=mv}, query=select([1]))"},
       {SR, "CREATE MATERIALIZED VIEW mv AUTO REFRESH YES AS SELECT 1",
        "create_view(auto_refresh=true, materialized=true, name={name=mv}, query=select([1]))"},
+      // A ClickHouse refresh schedule has no place in the tree: the statement is kept whole.
+      {CH, "CREATE MATERIALIZED VIEW mv REFRESH EVERY 1 HOUR APPEND TO t AS SELECT 1",
+       "command(CREATE MATERIALIZED VIEW mv REFRESH EVERY 1 HOUR APPEND TO t AS SELECT 1)"},
       {TD, "CREATE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1",
        "create_view(locking_access=ACCESS, locking_mode=ROW, name={name=v}, query=select([1]))"},
       {BQ, "CREATE VIEW v (b COMMENT 'y' OPTIONS (description = 'y')) AS SELECT 1",
@@ -256,8 +259,11 @@ TEST(CreateIndex, FormsAndDialects) {
   static constexpr ParseCase cases[] = {
       {PG, "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS ix ON t USING btree (a DESC NULLS LAST, my_fn(b) text_pattern_ops) INCLUDE (c) WITH (fillfactor = 70) WHERE d > 0",
        "create_index(columns=[{column=a, desc=true}, {column=my_fn(b), opclass=text_pattern_ops}], concurrently=true, if_not_exists=true, include_columns=[c], name=ix, table={name=t}, unique=true, using=btree, where_clause=gt(d, 0), with_options=[[fillfactor, 70]])"},
+      // An expression key keeps its text as written, not a placeholder.
       {PG, "CREATE INDEX ix ON t (a + b)",
-       "create_index(columns=[{column=?}], name=ix, table={name=t})"},
+       "create_index(columns=[{column=a + b}], name=ix, table={name=t})"},
+      {PG, "CREATE INDEX ix ON t ((lower(a)), (a || b) DESC)",
+       "create_index(columns=[{column=(lower(a))}, {column=(a || b), desc=true}], name=ix, table={name=t})"},
       {PG, "CREATE INDEX ix ON t (t.a)",
        "create_index(columns=[{column=a}], name=ix, table={name=t})"},
       {PG, "CREATE INDEX IF NOT EXISTS ON t (a)",
