@@ -177,6 +177,11 @@ TEST(TableOptions, HanaAndTeradata) {
        "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, with_data=true)"},
       {TD, "CREATE TABLE t (a INT) PRIMARY INDEX (a) PARTITION BY RANGE_N(d BETWEEN 1 AND 10 EACH 1)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[index(params=[a], primary=TRUE), partitioned_by_property(range_n(d, [and(1, 10)], each=1))])"},
+      // After an element list: named indexes and NO PRIMARY INDEX, kept in the written order.
+      {TD, "CREATE TABLE t (a INT, b INT) UNIQUE PRIMARY INDEX pi (a, b) INDEX ix (b)",
+       "create_table(columns=[{data_type={data_type=int}, name=a}, {data_type={data_type=int}, name=b}], name={name=t}, properties=[index(pi, params=[a, b], primary=TRUE, unique=true), index(ix, params=[b])])"},
+      {TD, "CREATE TABLE t (a INT) NO PRIMARY INDEX ON COMMIT PRESERVE ROWS",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, on_commit=PreserveRows, properties=[var(NO PRIMARY INDEX)])"},
       {TD, "CREATE TABLE t AS (SELECT 1) PRIMARY INDEX (a, b",
        "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, teradata_indexes=[{columns=[a, b], kind=Primary}])"},
   };
