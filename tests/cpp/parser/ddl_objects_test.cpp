@@ -32,6 +32,9 @@ TEST(CreateView, QueryColumnsAndClauses) {
        "create_view(materialized=true, name={name=mv}, query=select([1, 2]), schema={[column_def(data_type=data_type(unknown), name=a), column_def(data_type=data_type(unknown), name=b)]})"},
       {MY, "CREATE VIEW v SQL SECURITY DEFINER AS SELECT 1",
        "create_view(name={name=v}, query=select([1]), security=Definer, security_after_name=true, security_sql_style=true)"},
+      // OR REPLACE is written back before ALGORITHM, where MySQL reads it.
+      {MY, "CREATE OR REPLACE ALGORITHM=MERGE DEFINER='u'@'h' SQL SECURITY INVOKER VIEW v AS SELECT 1",
+       "create_view(algorithm=MERGE, definer='u'@'h', name={name=v}, or_replace=true, query=select([1]), security=Invoker, security_sql_style=true)"},
       {MY, "CREATE SQL SECURITY INVOKER VIEW v AS SELECT 1",
        "create_view(name={name=v}, query=select([1]), security=Invoker, security_sql_style=true)"},
       {BQ, "CREATE VIEW v SECURITY INVOKER AS SELECT 1",
