@@ -131,6 +131,9 @@ TEST(TableOptions, TsqlSnowflakeBigQueryAndOptionPairs) {
        "create_table(columns=[{data_type={data_type=int, integer_spelling=true}, name=a}], name={name=t}, post_table_properties=[with_system_versioning_property(on=TRUE, retention_period=var(6 MONTHS), with_=TRUE)])"},
       {TSQL, "CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING = maybe)",
        "Parse error at line 1, column 59: Expected ON or OFF after SYSTEM_VERSIONING="},
+      // The Snowflake writer keeps COMMENT= after the body.
+      {SF, "CREATE TABLE t (a INT) COMMENT='x'",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], mysql_table_options=[[COMMENT, 'x']], name={name=t})"},
       {SF, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, post_table_properties=[raw(sql=WITH ROW ACCESS POLICY p ON (a))])"},
       {SF, "CREATE TABLE t TAG (a = 'x')",
