@@ -43,7 +43,9 @@ std::string_view string_escape(StringEscaping rules, char32_t c) {
     case 0x0D: return rules == S::Doubling || rules == S::Redshift ? "" : "\\r";
     case '\'':
       return rules == S::BigQuery || rules == S::Snowflake || rules == S::Hive || rules == S::Redshift ? "\\'" : "''";
-    case '\\': return rules == S::Doubling || rules == S::Redshift ? "" : "\\\\";
+    // Redshift escapes with a backslash, so a backslash of the text must be doubled too, or it
+    // would escape the next character (the closing quote).
+    case '\\': return rules == S::Doubling ? "" : "\\\\";
     default: return "";
   }
 }
