@@ -1027,13 +1027,14 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
     const std::string n = ascii_upper(text);
-    if (p.is(DialectType::ClickHouse) && n.starts_with("OVERLAY")) return std::unexpected(not_supported_yet(p, "OVERLAY"));
+    if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY"))
+      return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, text, quoted, n)));
     if (p.is(DialectType::ClickHouse) && is_bit_aggregate_name(canonical_function_name(n))) {
       ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, text, quoted));
       return parse_function_call_suffixes(p, std::move(chain));
     }
     ExprPtr call = TRY(parse_typed_function(p, text, n, quoted));
-    if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
+    call = TRY(parse_clickhouse_combinator_call(p, std::move(call)));
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen))
       return std::unexpected(not_supported_yet(p, "IDENTIFIER call"));
     return parse_function_call_suffixes(p, std::move(call));

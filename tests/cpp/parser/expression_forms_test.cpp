@@ -1,0 +1,78 @@
+// Call and FROM-item forms with their own grammar: ClickHouse parametric calls and OVERLAY,
+// OPENJSON, ROWS FROM with typed aliases, SEMANTIC_VIEW.
+#include <gtest/gtest.h>
+
+#include "parse_cases.h"
+
+namespace trelvane::parser::testing {
+namespace {
+
+TEST(ClickHouseCalls, ParametricAggregates) {
+  static constexpr ParseCase cases[] = {
+      {CH, "SELECT quantile(0.5)(x) FROM t", "select([combined_parameterized_agg(quantile, [x], params=[0.5])], from={[table(name=t)]})"},
+      {CH, "SELECT quantiles(0.5, 0.9)(x) FROM t", "select([combined_parameterized_agg(quantiles, [x], params=[0.5, 0.9])], from={[table(name=t)]})"},
+      {CH, "SELECT groupConcat(', ')(name) FROM t", "select([combined_parameterized_agg(groupConcat, [name], params=[', '])], from={[table(name=t)]})"},
+      {CH, "SELECT sumIf(1)(x, y > 1)", "select([combined_parameterized_agg(sumIf, [x, gt(y, 1)], params=[1])])"},
+      {CH, "SELECT `quantile`(0.5)(x)", "select([combined_parameterized_agg(\"quantile\", [x], params=[0.5])])"},
+      {CH, "SELECT f()()", "select([combined_parameterized_agg(f)])"},
+      {CH, "SELECT quantile(0.5)(x) OVER (PARTITION BY y) FROM t", "select([window_function(combined_parameterized_agg(quantile, [x], params=[0.5]), over={partition_by=[y]})], from={[table(name=t)]})"},
+      {CH, "SELECT uniqUpTo(4)(DISTINCT x) FROM t", "Parse error at line 1, column 28: DISTINCT in the arguments of a parametric call is not supported"},
+      {CH, "SELECT quantile(0.5)(x, ", "command(SELECT quantile(0.5)(x,)"},
+  };
+  expect_cases(cases);
+}
+
+TEST(ClickHouseCalls, OverlayKeywordSeparators) {
+  static constexpr ParseCase cases[] = {
+      {CH, "SELECT OVERLAY('abc' PLACING 'x' FROM 2 FOR 1)", "select([overlay('abc', from=2, length=1, replacement='x')])"},
+      {CH, "SELECT OVERLAY('abc' PLACING 'x' FROM 2)", "select([overlay('abc', from=2, replacement='x')])"},
+      {CH, "SELECT overlayUTF8('abc' PLACING 'x' FROM 2 FOR 1)", "select([function(['abc', 'x', 2, 1], name=overlayUTF8)])"},
+      {CH, "SELECT OVERLAY('abc', 'x', 2)", "select([function(['abc', 'x', 2], name=OVERLAY)])"},
+      {CH, "SELECT OVERLAY('abc' FROM 2 FOR 1)", "select([function(['abc', 2, 1], name=OVERLAY)])"},
+      {CH, "SELECT OVERLAY()", "select([function(name=OVERLAY)])"},
+      {CH, "SELECT OVERLAY('abc' PLACING 'x' FROM)", "Parse error at line 1, column 39: Unexpected token: RParen"},
+  };
+  expect_cases(cases);
+}
+
+TEST(TypedTableSources, OpenJson) {
+  static constexpr ParseCase cases[] = {
+      {TSQL, "SELECT * FROM OPENJSON(doc)", "select([star()], from={[open_j_s_o_n(doc)]})"},
+      {TSQL, "SELECT * FROM OPENJSON(doc, '$.items') WITH (id INTEGER '$.id', body NVARCHAR(MAX) '$.body' AS JSON)", "select([star()], from={[open_j_s_o_n(doc, [open_j_s_o_n_column_def(id, data_type={data_type=int, integer_spelling=true}, path='$.id'), open_j_s_o_n_column_def(body, as_json=TRUE, data_type={data_type=custom, name=NVARCHAR(MAX)}, path='$.body')], path='$.items')]})"},
+      {TSQL, "SELECT * FROM OPENJSON(doc) WITH (id INTEGER,)", "select([star()], from={[open_j_s_o_n(doc, [open_j_s_o_n_column_def(id, data_type={data_type=int, integer_spelling=true})])]})"},
+      {TSQL, "SELECT * FROM t CROSS APPLY OPENJSON(t.doc) WITH (id INTEGER) AS j", "select([star()], from={[table(name=t)]}, joins=[{alias(open_j_s_o_n(t.doc, [open_j_s_o_n_column_def(id, data_type={data_type=int, integer_spelling=true})]), alias=j, alias_explicit_as=true, alias_keyword=AS), kind=CrossApply, nesting_group=0}])"},
+      {TSQL, "SELECT * FROM OPENJSON(doc) WITH ()", "Parse error at line 1, column 36: Expected a column definition in OPENJSON WITH"},
+      {TSQL, "SELECT * FROM OPENJSON(doc) WITH (id INTEGER AS x)", "Parse error at line 1, column 50: Expected JSON after AS in an OPENJSON column"},
+      {TSQL, "SELECT * FROM OPENJSON(doc, 1)", "Parse error at line 1, column 30: Expected a path string after the comma in OPENJSON"},
+  };
+  expect_cases(cases);
+}
+
+TEST(TypedTableSources, RowsFromAliases) {
+  static constexpr ParseCase cases[] = {
+      {PG, "SELECT * FROM ROWS FROM (JSON_TO_RECORD(x) AS r(a INT, b TEXT))", "select([star()], from={[rows_from([tuple([function([x], name=JSON_TO_RECORD), table_alias(r, columns=[column_def(data_type={data_type=int}, name=a), column_def(data_type=data_type(text), name=b)])])])]})"},
+      {PG, "SELECT * FROM ROWS FROM (JSON_TO_RECORD(x) AS (a INT), G(1)) WITH ORDINALITY AS t(a, b, n)", "select([star()], from={[rows_from([tuple([function([x], name=JSON_TO_RECORD), table_alias(columns=[column_def(data_type={data_type=int}, name=a)])]), function([1], name=G)], alias=table_alias(t, columns=[a, b, n]), ordinality=true)]})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1), G(2)) AS x(a INT, b TEXT)", "select([star()], from={[rows_from([function([1], name=F), function([2], name=G)], alias=table_alias(x, columns=[column_def(data_type={data_type=int}, name=a), column_def(data_type=data_type(text), name=b)]))]})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1)) AS t", "select([star()], from={[rows_from([function([1], name=F)], alias=table_alias(t))]})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1)) AS t(a INT,)", "select([star()], from={[rows_from([function([1], name=F)], alias=table_alias(t, columns=[column_def(data_type={data_type=int}, name=a)]))]})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1)) WITH x", "Parse error at line 1, column 36: Expected ORDINALITY after WITH"},
+      {PG, "SELECT * FROM ROWS FROM (F(1) AS r(a INT", "Parse error at line 1, column 41: Expected RParen, got end of input ('') near [(a INT]"},
+  };
+  expect_cases(cases);
+}
+
+TEST(TypedTableSources, SemanticView) {
+  static constexpr ParseCase cases[] = {
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv METRICS m1, m2 AS total DIMENSIONS d1)", "select([star()], from={[semantic_view(sv, dimensions=tuple([d1]), metrics=tuple([m1, alias(m2, alias=total)]))]})"},
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv METRICS m1 DIMENSIONS d1 FACTS f1 WHERE d1 > 0) AS v", "select([star()], from={[alias(semantic_view(sv, dimensions=tuple([d1]), facts=tuple([f1]), metrics=tuple([m1]), where_=gt(d1, 0)), alias=v, alias_explicit_as=true, alias_keyword=AS)]})"},
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv METRICS m1, DIMENSIONS d1)", "select([star()], from={[semantic_view(sv, dimensions=tuple([d1]), metrics=tuple([m1]))]})"},
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv)", "select([star()], from={[semantic_view(sv)]})"},
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv METRICS)", "Parse error at line 1, column 40: Expected expression in SEMANTIC_VIEW clause"},
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv METRICS a METRICS b)", "Parse error at line 1, column 49: METRICS given twice in SEMANTIC_VIEW"},
+      {SF, "SELECT * FROM SEMANTIC_VIEW(sv METRICS m1 WHERE x = 1 DIMENSIONS d1)", "Parse error at line 1, column 65: Expected RParen, got Var ('DIMENSIONS') near [x = 1 DIMENSIONS d1)]"},
+  };
+  expect_cases(cases);
+}
+
+}  // namespace
+}  // namespace trelvane::parser::testing
