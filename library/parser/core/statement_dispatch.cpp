@@ -22,10 +22,6 @@ using Handler = Result<ExprPtr> (*)(Parser&);
 Result<ExprPtr> raw_capture(Parser& p) { return collect_raw_statement(p, p.index); }
 
 // The dispatcher's own families and statement parsers of other grammars.
-Result<ExprPtr> unbuilt(Parser& p, std::string_view statement) {
-  return std::unexpected(not_supported_yet(p, std::string(statement) + " statement"));
-}
-
 bool update_before_semicolon(const Parser& p) noexcept {
   for (std::size_t i = p.index; i < p.tokens.size() && p.tokens[i].token_type != TT::Semicolon; ++i)
     if (p.tokens[i].token_type == TT::Update) return true;
@@ -166,7 +162,7 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
       }
     case TT::Lock:
       if (!p.is(DialectType::Teradata)) return std::nullopt;
-      return unbuilt(p, "LOCKING");
+      return parse_locking_statement(p);
     case TT::Rename:
       if (!p.is_any(DialectType::ClickHouse, DialectType::Teradata)) return std::nullopt;
       return run_row(p, collect_rendered_command, true);

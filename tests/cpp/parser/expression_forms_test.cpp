@@ -74,5 +74,32 @@ TEST(TypedTableSources, SemanticView) {
   expect_cases(cases);
 }
 
+TEST(FunctionArguments, TableModelAndTypedLambdaArguments) {
+  static constexpr ParseCase cases[] = {
+      {BQ, "SELECT * FROM ML.PREDICT(MODEL m, TABLE d.t)", "select([star()], from={[function([table_argument(table(name=m), prefix=MODEL), table_argument(table(name=t, schema=d), prefix=TABLE)], name=ML.PREDICT)]})"},
+      {G, "SELECT F(TABLE t)", "select([function([table_argument(table(name=t), prefix=TABLE)], name=F)])"},
+      {G, "SELECT F(model => 1)", "select([function([named_argument(name=model, separator=DArrow, value=1)], name=F)])"},
+      {G, "SELECT F(x INT -> x + 1)", "select([function([lambda(body=add(x, 1), parameter_types=[{data_type=int}], parameters=[x])], name=F)])"},
+      {SP, "SELECT TRANSFORM(arr, x INT -> x + 1)", "select([function([arr, lambda(body=add(x, 1), parameter_types=[{data_type=int}], parameters=[x])], name=TRANSFORM)])"},
+      {G, "SELECT F(x INT)", "Parse error at line 1, column 15: Expected RParen, got Var ('INT') near [F(x INT)]"},
+      {PG, "SELECT F(VARIADIC ARRAY[1, 2])", "select([function([variadic(array_func([1, 2]))], name=F)])"},
+      {SF, "SELECT IDENTIFIER('f')(1, 2)", "select([function([1, 2], name=IDENTIFIER('f'))])"},
+      {SF, "SELECT IDENTIFIER($v)()", "select([function(name=IDENTIFIER($v))])"},
+      {SF, "SELECT IDENTIFIER('f')(1", "Parse error at line 1, column 25: Expected RParen, got end of input ('') near [)(1]"},
+  };
+  expect_cases(cases);
+}
+
+TEST(LockingStatement, ModifierBeforeAQuery) {
+  static constexpr ParseCase cases[] = {
+      {TD, "LOCKING TABLE t FOR ACCESS SELECT * FROM t", "locking_statement(locking_property(table(name=t), for_or_in=var(FOR), kind=TABLE, lock_type=var(ACCESS)), select([star()], from={[table(name=t)]}))"},
+      {TD, "LOCKING ROW FOR ACCESS SELECT a FROM t UNION SELECT b FROM u", "locking_statement(locking_property(for_or_in=var(FOR), kind=ROW, lock_type=var(ACCESS)), union(select([a], from={[table(name=t)]}), select([b], from={[table(name=u)]})))"},
+      {TD, "LOCKING TABLE t FOR ACCESS WITH x AS (SELECT 1) SELECT * FROM x", "locking_statement(locking_property(table(name=t), for_or_in=var(FOR), kind=TABLE, lock_type=var(ACCESS)), select([star()], from={[table(name=x)]}, with={ctes=[{select([1]), alias=x, alias_first=true}]}))"},
+      {TD, "LOCKING SELECT 1", "Parse error at line 1, column 15: Expected LOCKING clause"},
+      {TD, "LOCKING TABLE t FOR ACCESS", "Parse error at line 1, column 27: Expected Select, got end of input ('') near [t FOR ACCESS]"},
+  };
+  expect_cases(cases);
+}
+
 }  // namespace
 }  // namespace trelvane::parser::testing
