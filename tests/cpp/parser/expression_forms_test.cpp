@@ -101,5 +101,54 @@ TEST(LockingStatement, ModifierBeforeAQuery) {
   expect_cases(cases);
 }
 
+TEST(VerticaEventSeries, MatchClauseAndPatterns) {
+  static constexpr ParseCase cases[] = {
+      {VE, "SELECT a FROM t MATCH (PARTITION BY a ORDER BY t DEFINE e1 AS x > 0, e2 AS x < 0 PATTERN p AS (e1 e2))", "select([a], from={[table(name=t)]}, vertica={match_clause={definitions=[{name=e1, value=gt(x, 0)}, {name=e2, value=lt(x, 0)}], name=p, order_by=[{t}], partition_by=[a], pattern={kind=sequence, value=[{kind=event, value=e1}, {kind=event, value=e2}]}}})"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE a AS x > 0, b AS x < LAG(x) PATTERN p AS (A B* | (a b)+?) ROWS MATCH ALL EVENTS)", "select([a], from={[table(name=t)]}, vertica={match_clause={definitions=[{name=a, value=gt(x, 0)}, {name=b, value=lt(x, lag(x))}], name=p, order_by=[{t}], pattern={kind=alternative, value=[{kind=sequence, value=[{kind=event, value=A}, {kind=repeat, value={pattern={kind=event, value=B}, quantifier=*}}]}, {kind=repeat, value={pattern={kind=group, value={kind=sequence, value=[{kind=event, value=a}, {kind=event, value=b}]}}, quantifier=+?}}]}}})"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE a AS x > 0 PATTERN p AS (a*?) ROWS MATCH FIRST EVENT)", "select([a], from={[table(name=t)]}, vertica={match_clause={definitions=[{name=a, value=gt(x, 0)}], first_event=true, name=p, order_by=[{t}], pattern={kind=repeat, value={pattern={kind=event, value=a}, quantifier=*?}}}})"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE a AS x > 0 PATTERN p AS (a??))", "select([a], from={[table(name=t)]}, vertica={match_clause={definitions=[{name=a, value=gt(x, 0)}], name=p, order_by=[{t}], pattern={kind=repeat, value={pattern={kind=event, value=a}, quantifier=??}}}})"},
+      {VE, "SELECT a FROM t WHERE b > 1 MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e)) ORDER BY a", "select([a], from={[table(name=t)]}, order_by={[{a}]}, vertica={match_clause={definitions=[{name=e, value=gt(x, 0)}], name=p, order_by=[{t}], pattern={kind=event, value=e}}}, where_clause={gt(b, 1)})"},
+      {VE, "SELECT a FROM t MATCH (PARTITION BY a DEFINE e AS x > 0 PATTERN p AS (e))", "Parse error at line 1, column 45: MATCH requires ORDER BY"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t PATTERN p AS (e))", "Parse error at line 1, column 42: MATCH requires DEFINE"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0)", "Parse error at line 1, column 53: MATCH requires PATTERN"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE E1 AS x > 0, e1 AS x < 0 PATTERN p AS (e1))", "Parse error at line 1, column 60: Duplicate MATCH event"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS SUM(x) > 0 PATTERN p AS (e))", "Parse error at line 1, column 65: MATCH DEFINE cannot contain aggregates, windows or subqueries"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > (SELECT 1) PATTERN p AS (e))", "Parse error at line 1, column 69: MATCH DEFINE cannot contain aggregates, windows or subqueries"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (f))", "Parse error at line 1, column 69: Pattern references an undefined MATCH event"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (()))", "Parse error at line 1, column 69: Empty MATCH pattern"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e |))", "Parse error at line 1, column 71: Empty MATCH pattern"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (| e))", "Parse error at line 1, column 68: Empty MATCH pattern"},
+      {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e) ROWS MATCH LAST EVENT)", "Parse error at line 1, column 85: Expected FIRST EVENT or ALL EVENTS"},
+      {VE, "SELECT DISTINCT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e))", "Parse error at line 1, column 79: MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"},
+      {VE, "SELECT a FROM t GROUP BY a MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e))", "Parse error at line 1, column 81: MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"},
+  };
+  expect_cases(cases);
+}
+
+TEST(VerticaEventSeries, Timeseries) {
+  static constexpr ParseCase cases[] = {
+      {VE, "SELECT slice, TS_FIRST_VALUE(v) FROM t TIMESERIES slice AS '1 hour' OVER (PARTITION BY u ORDER BY ts)", "select([slice, function([v], name=TS_FIRST_VALUE)], from={[table(name=t)]}, vertica={timeseries={alias=slice, interval='1 hour', over={order_by=[{ts}], partition_by=[u]}}})"},
+      {VE, "SELECT slice FROM t TIMESERIES slice AS '1 minute' OVER (ORDER BY ts ROWS UNBOUNDED PRECEDING)", "Parse error at line 1, column 95: TIMESERIES requires one ORDER BY expression and no frame"},
+      {VE, "SELECT slice FROM t TIMESERIES slice AS '1 minute' OVER (ORDER BY a, b)", "Parse error at line 1, column 72: TIMESERIES requires one ORDER BY expression and no frame"},
+      {VE, "SELECT slice FROM t TIMESERIES slice AS 1 OVER (ORDER BY ts)", "Parse error at line 1, column 42: Expected string, got Number"},
+  };
+  expect_cases(cases);
+}
+
+// Bounds that hold calls are taken whole; a written ROWS unit stays ROWS.
+TEST(TableSuffixFaults, SystemTimeBoundsAndSampleUnits) {
+  static constexpr ParseCase cases[] = {
+      {BQ, "SELECT * FROM t FOR SYSTEM_TIME AS OF CURRENT_TIMESTAMP()", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME AS OF CURRENT_TIMESTAMP())]})"},
+      {BQ, "SELECT * FROM t AS x FOR SYSTEM_TIME AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), INTERVAL 1 HOUR) JOIN u ON TRUE", "select([star()], from={[table(alias=x, alias_explicit_as=true, name=t, system_time=FOR SYSTEM_TIME AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), INTERVAL 1 HOUR))]}, joins=[{table(name=u), kind=Inner, nesting_group=0, on=TRUE}])"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN DATEADD(DAY, 1, GETDATE()) AND GETDATE() AS x", "select([star()], from={[table(alias=x, alias_explicit_as=true, name=t, system_time=FOR SYSTEM_TIME BETWEEN DATEADD(DAY, 1, GETDATE()) AND GETDATE())]})"},
+      {SF, "SELECT * FROM t TABLESAMPLE BERNOULLI (10 ROWS)", "select([star()], from={[table(name=t, table_sample={explicit_method=true, method=Bernoulli, method_before_size=true, size=10, unit_after_size=true})]})"},
+  };
+  expect_cases(cases);
+  // SAMPLE (10 ROWS) is written with the method word; that text is a fixed point.
+  const RoundTrip first = round_trip("SELECT * FROM t SAMPLE (10 ROWS)", SF);
+  EXPECT_EQ(first.generated, "SELECT * FROM t TABLESAMPLE BERNOULLI (10 ROWS)");
+  EXPECT_EQ(round_trip_problem(first.generated, SF), "");
+}
+
 }  // namespace
 }  // namespace trelvane::parser::testing
