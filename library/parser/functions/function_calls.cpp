@@ -590,15 +590,21 @@ Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, 
   return parse_function_arguments(p);
 }
 
-// ClickHouse SETTINGS inside a call are read and dropped.
-Result<void> skip_call_settings(Parser& p) {
+// ClickHouse SETTINGS inside a call: kept as the call's last argument, written back in place.
+Result<ExprPtr> parse_call_settings(Parser& p) {
   ++p.index;
+  ast::SettingsProperty settings;
   while ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) {
-    ++p.index;
-    if (p.consume(TT::Eq)) TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+    const SourceToken& name = p.tokens[p.index++];
+    ExprPtr setting = make_column(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+    if (p.consume(TT::Eq)) {
+      ExprPtr value = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+      setting = make_binary(Kind::Eq, std::move(setting), std::move(value));
+    }
+    settings.expressions.push_back(std::move(setting));
     if (!p.consume(TT::Comma)) break;
   }
-  return {};
+  return ast::make_node(Kind::SettingsProperty, std::move(settings));
 }
 
 bool at_call_settings(const Parser& p) noexcept {
@@ -639,7 +645,7 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
     }
     if (p.consume(TT::Limit)) limit = TRY(parse_ternary_grown(p));
   }
-  if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
+  if (at_call_settings(p)) args.push_back(TRY(parse_call_settings(p)));
   const SourceToken* close = TRY(expect_token(p, TT::RParen));
   if (match_word(p, "WITHIN") && match_word(p, "GROUP"))
     return parse_word_within_group(p, name, make_aggregate_function(std::string(name), std::move(args), distinct, {}));
@@ -848,7 +854,7 @@ Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
     while (p.consume(TT::Comma)) {
     }
   }
-  if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
+  if (at_call_settings(p)) args.push_back(TRY(parse_call_settings(p)));
   return args;
 }
 

@@ -22,6 +22,16 @@ TEST(ClickHouseCalls, ParametricAggregates) {
   expect_cases(cases);
 }
 
+// SETTINGS inside a call's parentheses are kept as its last argument, never dropped.
+TEST(ClickHouseCalls, SettingsInsideArguments) {
+  static constexpr ParseCase cases[] = {
+      {CH, "SELECT * FROM s3('x', SETTINGS a = 1)", "select([star()], from={[function(['x', settings_property([eq(a, 1)])], name=s3)]})"},
+      {CH, "SELECT f(x, SETTINGS a = 1, b = 'z')", "select([function([x, settings_property([eq(a, 1), eq(b, 'z')])], name=f)])"},
+      {CH, "SELECT f(SETTINGS a = 1)", "select([function([settings_property([eq(a, 1)])], name=f)])"},
+  };
+  expect_cases(cases);
+}
+
 TEST(ClickHouseCalls, OverlayKeywordSeparators) {
   static constexpr ParseCase cases[] = {
       {CH, "SELECT OVERLAY('abc' PLACING 'x' FROM 2 FOR 1)", "select([overlay('abc', from=2, length=1, replacement='x')])"},
