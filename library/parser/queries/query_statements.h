@@ -12,7 +12,5 @@ Result<ExprPtr> parse_with_statement(Parser& p);
 Result<ExprPtr> parse_cte_search_cycle(Parser& p);
 // FROM t [SELECT ...] [WHERE ...] ... and its set operations.
 Result<ExprPtr> parse_from_first_select(Parser& p);
-// Teradata LOCKING ... FOR ACCESS before a query, the cursor on LOCKING.
-Result<ExprPtr> parse_locking_statement(Parser& p);
 
 }  // namespace trelvane::parser

@@ -106,7 +106,7 @@ TEST(LockingStatement, ModifierBeforeAQuery) {
       {TD, "LOCKING ROW FOR ACCESS SELECT a FROM t UNION SELECT b FROM u", "locking_statement(locking_property(for_or_in=var(FOR), kind=ROW, lock_type=var(ACCESS)), union(select([a], from={[table(name=t)]}), select([b], from={[table(name=u)]})))"},
       {TD, "LOCKING TABLE t FOR ACCESS WITH x AS (SELECT 1) SELECT * FROM x", "locking_statement(locking_property(table(name=t), for_or_in=var(FOR), kind=TABLE, lock_type=var(ACCESS)), select([star()], from={[table(name=x)]}, with={ctes=[{select([1]), alias=x, alias_first=true}]}))"},
       {TD, "LOCKING SELECT 1", "Parse error at line 1, column 15: Expected LOCKING clause"},
-      {TD, "LOCKING TABLE t FOR ACCESS", "Parse error at line 1, column 27: Expected Select, got end of input ('') near [t FOR ACCESS]"},
+      {TD, "LOCKING TABLE t FOR ACCESS", "Parse error at line 1, column 27: Unexpected end of input"},
   };
   expect_cases(cases);
 }
