@@ -56,8 +56,6 @@ KNOWN_GAPS = [
      "procedural IF keeps", {"fabric", "tsql"}, True, r"IF\("),
     ("a derived table's alias of another dialect is written without AS, which ClickHouse writes once "
      "it read it", {"clickhouse"}, True, r"\)\) [A-Za-z_0-9]+\b"),
-    ("Athena's reader takes a backslash in a string as an escape while its writer writes a backslash "
-     "unescaped: a string holding one changes on each round", {"athena"}, True, r"\\\\"),
     ("SQLite: a set operation in a subquery is wrapped in one more SELECT * FROM (...) on each round; "
      "x > (SELECT ...) UNION ALL SELECT ... is read with the union inside the comparison, which SQLite "
      "writes without parentheses; NOT IN comes back as NOT x IN",
@@ -156,6 +154,23 @@ def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limit
     with pytest.raises(m.ParseError, match="E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED"):
         m.parse_one(written, read="duckdb")
     assert m.parse_one(written, read="duckdb", complexity_guard=NO_LIMITS).sql(dialect="duckdb") == written
+
+
+STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
+
+
+@pytest.mark.parametrize("value", STRING_VALUES)
+def test_string_literals_read_back_with_their_value_in_every_dialect(m, value):
+    wrong = {}
+    for dialect in m.dialects():
+        written = m.generate({"literal": {"literal_type": "string", "value": value}}, dialect)[0]
+        try:
+            back = m.parse_one("SELECT " + written, read=dialect).expressions[0].to_dict()["literal"]["value"]
+        except m.ParseError as error:
+            back = str(error)
+        if back != value:
+            wrong[dialect] = (written, back)
+    assert not wrong
 
 
 REFUSED = [
