@@ -56,9 +56,9 @@ KNOWN_GAPS = [
      "procedural IF keeps", {"fabric", "tsql"}, True, r"IF\("),
     ("a derived table's alias of another dialect is written without AS, which ClickHouse writes once "
      "it read it", {"clickhouse"}, True, r"\)\) [A-Za-z_0-9]+\b"),
-    ("SQLite: a set operation in a subquery is wrapped in one more SELECT * FROM (...) on each round; "
-     "x > (SELECT ...) UNION ALL SELECT ... is read with the union inside the comparison, which SQLite "
-     "writes without parentheses; NOT IN comes back as NOT x IN",
+    ("SQLite writes a parenthesized set operand as SELECT * FROM (...), and a set operation after a "
+     "parenthesized query is read into that query (FROM (...) EXCEPT ..., x > (...) UNION ...): each "
+     "round nests once more, the comparison's operand loses its parentheses; NOT IN comes back as NOT x IN",
      {"sqlite"}, True, r"SELECT \* FROM \(SELECT|HAVING .* > SELECT|NOT IN \("),
 ]
 
