@@ -24,6 +24,18 @@ CASES = [
     ("duckdb", "postgres", "warn", "SELECT 7.5 // 2", "SELECT FLOOR(CAST(7.5 AS DOUBLE PRECISION) / NULLIF(2, 0))"),
     ("duckdb", "postgres", "warn", "SELECT CAST(a AS DOUBLE) // 2 FROM t",
      "SELECT FLOOR(CAST(a AS DOUBLE PRECISION) / NULLIF(2, 0)) FROM t"),
+    # A refusal reaches the caller wherever the refused node sits.
+    *[("duckdb", "postgres", "ignore", sql,
+       "!Unsupported: DuckDB // with unresolved operand types; use explicit numeric casts is not supported in "
+       "postgresql")
+      for sql in ["WITH c AS (SELECT a // b AS q FROM t) SELECT * FROM c",
+                  "SELECT a FROM t ORDER BY a // b",
+                  "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1 + a // b",
+                  "SELECT CASE WHEN a // b > 1 THEN 1 END FROM t",
+                  "SELECT CASE WHEN x THEN a // b ELSE 0 END FROM t",
+                  "SELECT SUM(x) OVER (PARTITION BY a // b) FROM t",
+                  "UPDATE t SET x = a // b",
+                  "INSERT INTO t SELECT a // b FROM u"]],
     # ORDER BY ALL.
     ("duckdb", "postgres", "warn", "SELECT a, b FROM t ORDER BY ALL DESC", "SELECT a, b FROM t ORDER BY 1 DESC, 2 DESC"),
     ("duckdb", "snowflake", "warn", "SELECT a, b FROM t ORDER BY ALL", "SELECT a, b FROM t ORDER BY ALL"),
