@@ -127,6 +127,34 @@ CASES = [
      "!Unsupported: INTERVAL casts is not supported in tsql"),
     ("postgres", "fabric", "immediate", "SELECT TRY_CAST(x AS INTERVAL) FROM t",
      "!Unsupported: INTERVAL casts is not supported in fabric"),
+    # Date arithmetic for T-SQL and Fabric: DATEADD and DATEDIFF; interval texts that hold more
+    # than one unit are refused until they are spelled out.
+    ("spark", "tsql", "warn", "SELECT * FROM t WHERE d <= DATE '1998-12-01' - INTERVAL '90' DAY",
+     "SELECT * FROM t WHERE d <= DATEADD(DAY, -90, CAST('1998-12-01' AS DATE))"),
+    ("spark", "fabric", "warn", "SELECT d + INTERVAL '3' MONTH, d - INTERVAL 1 YEAR, d + 1 FROM t",
+     "SELECT DATEADD(MONTH, 3, d), DATEADD(YEAR, -1, d), d + 1 FROM t"),
+    ("postgres", "tsql", "warn", "SELECT o + INTERVAL '3' DAY, o - INTERVAL '2 hours', o + INTERVAL '5 months' FROM t",
+     "SELECT DATEADD(DAY, 3, o), DATEADD(HOUR, -2, o), DATEADD(MONTH, 5, o) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT DATE '2024-01-31' - DATE '2024-01-01', 7 + CURRENT_DATE, CURRENT_DATE - n",
+     "SELECT DATEDIFF(DAY, CAST('2024-01-01' AS DATE), CAST('2024-01-31' AS DATE)), DATEADD(DAY, 7, CURRENT_DATE), "
+     "CURRENT_DATE - n"),
+    ("postgres", "tsql", "warn", "SELECT CAST(t AS TIME) + INTERVAL '2 hours', x + CAST('2' AS INTERVAL DAY) FROM t",
+     "SELECT DATEADD(HOUR, 2, CAST(t AS TIME)), DATEADD(DAY, 2, x) FROM t"),
+    *[("postgres", "tsql", "warn", sql,
+       "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql")
+      for sql in ["SELECT ts + INTERVAL '1 month 2 days' FROM t",  # two units
+                  "SELECT CAST(d AS DATE) + INTERVAL '90 minutes' FROM t",  # a time unit on a date
+                  "SELECT CAST(t AS TIME) + INTERVAL '1 day' FROM t",  # a date unit on a time
+                  "SELECT ts + INTERVAL '3000000000 seconds' FROM t",  # beyond DATEADD's count
+                  "SELECT ts - INTERVAL '1 day ago' FROM t",
+                  "SELECT ts + INTERVAL 'infinity' FROM t",
+                  "SELECT ts + INTERVAL '5 mm' FROM t"]],  # a unit word DATEADD's reader does not know
+    ("postgres", "tsql", "raise", "SELECT ts + INTERVAL 'infinity' FROM t",
+     "!Unsupported: PostgreSQL interval literal cannot be represented safely is not supported in tsql"),
+    ("duckdb", "tsql", "warn", "SELECT d + INTERVAL '1 day 2 hours' FROM t",
+     "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql"),
+    ("spark", "tsql", "warn", "SELECT INTERVAL '1' DAY + d FROM t",
+     "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql"),
     # PostgreSQL to T-SQL: source rewrites.
     ("postgres", "tsql", "warn", "SELECT * FROM ONLY t", "SELECT * FROM t"),
     ("postgres", "tsql", "warn", "SELECT * FROM t WHERE (a, b) = (SELECT x, y FROM u)",
