@@ -295,6 +295,185 @@ bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// `a.b` read by BigQuery as one quoted name: schema and name (or catalog, schema and name)
+// elsewhere.
+bool split_dotted_name(TableRef& table) {
+  if (table.schema || table.name.name.find('.') == std::string::npos) return false;
+  std::vector<std::string> parts;
+  std::string_view rest = table.name.name;
+  for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+    parts.emplace_back(rest.substr(0, dot));
+    rest.remove_prefix(dot + 1);
+  }
+  parts.emplace_back(rest);
+  if (parts.size() != 2 && parts.size() != 3) return false;
+  const bool quoted = table.name.quoted;
+  auto part = [&](std::string text) { return quoted ? make_quoted_identifier(std::move(text)) : make_identifier(std::move(text)); };
+  table.name = part(parts.back());
+  table.schema.emplace(part(parts[parts.size() - 2]));
+  if (parts.size() == 3) table.catalog.emplace(part(parts[0]));
+  return true;
+}
+
+bool bigquery_dotted_table_names(ExprPtr& node, const NormalizationContext&) {
+  auto& create = node->as<CreateTable>();
+  bool changed = split_dotted_name(create.name);
+  if (create.clone_source) changed = split_dotted_name(*create.clone_source) || changed;
+  return changed;
+}
+
+// BigQuery names an UNNEST's one column by the alias itself.
+bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
+  auto& alias = node->as<Alias>();
+  if (!alias.this_ || alias.this_->kind() != Kind::Unnest) return false;
+  if (alias.column_aliases.empty()) {
+    node = std::move(alias.this_);
+    return true;
+  }
+  alias.alias = std::move(alias.column_aliases.front());
+  alias.column_aliases.clear();
+  return true;
+}
+
+// SQLite's generate_series table names its column value.
+bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) {
+  auto& alias = node->as<Alias>();
+  if (alias.column_aliases.empty() || !alias.this_ || !is_function_named(*alias.this_, "GENERATE_SERIES")) return false;
+  Select select;
+  select.expressions.push_back(make_alias(make_column("value"), alias.column_aliases.front().name));
+  select.from.emplace();
+  select.from->expressions.push_back(std::move(alias.this_));
+  node = make_alias(make_subquery(make_node(Kind::Select, std::move(select))), alias.alias.name);
+  return true;
+}
+
+// x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
+bool in_unnest_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  if (!in.unnest || !in.this_) return false;
+  const Expression& array = *in.unnest;
+  const Expression& value = *in.this_;
+  auto call = [](std::string name, std::vector<ExprPtr> args) { return make_function_expr(std::move(name), std::move(args)); };
+  auto one = [](const Expression& e) {
+    std::vector<ExprPtr> args;
+    args.push_back(copy_node(e));
+    return args;
+  };
+  auto is_null = [](ExprPtr e) {
+    IsNull test;
+    test.this_ = std::move(e);
+    test.postfix_form = true;
+    return make_node(Kind::IsNull, std::move(test));
+  };
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Or, is_null(copy_node(array)),
+                                    make_binary(Kind::Eq, call("ARRAY_LENGTH", one(array)), make_number_literal(0))),
+                        make_boolean(false));
+  std::vector<ExprPtr> contains = one(array);
+  contains.push_back(copy_node(value));
+  branches.emplace_back(call("ARRAY_CONTAINS", std::move(contains)), make_boolean(true));
+  branches.emplace_back(
+      make_binary(Kind::Or, is_null(copy_node(value)),
+                  make_binary(Kind::Neq, call("ARRAY_LENGTH", one(array)), call("LIST_COUNT", one(array)))),
+      make_null());
+  ExprPtr result = make_case(std::move(branches), make_boolean(false));
+  node = in.not_ ? make_not(std::move(result)) : std::move(result);
+  return true;
+}
+
+// x IN UNNEST(a) as x IN (SELECT UNNEST(a)), EXPLODE for the Hive family.
+bool in_unnest_as_query(ExprPtr& node, const NormalizationContext& context) {
+  auto& in = node->as<In>();
+  if (!in.unnest) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(in.unnest));
+  Select select;
+  select.expressions.push_back(
+      make_function_expr(kHiveFamily.contains(context.target) ? "EXPLODE" : "UNNEST", std::move(args)));
+  in.query = make_node(Kind::Select, std::move(select));
+  return true;
+}
+
+// BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
+bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr& operand = node->as<UnaryFunc>().this_;
+  if (!operand) return false;
+  auto single = [](ExprPtr e) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(e));
+    return args;
+  };
+  Case test;
+  test.operand = make_function_expr("TYPEOF", single(copy_node(*operand)));
+  test.whens.emplace_back(make_string_literal("BLOB"),
+                          make_function_expr("OCTET_LENGTH", single(make_cast(copy_node(*operand),
+                                                                             DataType{DataType::VarBinary{}}))));
+  test.else_ = make_function_expr("LENGTH", single(make_cast(copy_node(*operand), DataType{DataType::Text{}})));
+  node = make_node(Kind::Case, std::move(test));
+  return true;
+}
+
+// The lateral view a CROSS JOIN of UNNEST(a) or EXPLODE(a) becomes for the Hive family; none
+// when the join is of another shape. An UNNEST with an offset or ordinality is left alone:
+// POSEXPLODE counts from 0 and puts the position first, so its columns would not line up.
+std::optional<LateralView> lateral_view_of(Join& join) {
+  if (join.kind != JoinKind::Cross || join.on || !join.using_.empty() || !join.this_) return std::nullopt;
+  Alias* alias = join.this_->kind() == Kind::Alias ? &join.this_->as<Alias>() : nullptr;
+  ExprPtr& source = alias ? alias->this_ : join.this_;
+  if (!source) return std::nullopt;
+  LateralView view;
+  if (source->kind() == Kind::Unnest) {
+    auto& unnest = source->as<UnnestFunc>();
+    if (!unnest.this_ || unnest.with_ordinality || unnest.offset_alias || unnest.alias) return std::nullopt;
+    std::vector<ExprPtr> arrays;
+    arrays.push_back(std::move(unnest.this_));
+    for (ExprPtr& more : unnest.expressions) arrays.push_back(std::move(more));
+    if (arrays.size() == 1) {
+      view.this_ = make_function_expr("EXPLODE", std::move(arrays));
+    } else {
+      std::vector<ExprPtr> zipped;
+      zipped.push_back(make_function_expr("ARRAYS_ZIP", std::move(arrays)));
+      view.this_ = make_function_expr("INLINE", std::move(zipped));
+    }
+  } else if (is_function_named(*source, "EXPLODE")) {
+    view.this_ = std::move(source);
+  } else {
+    return std::nullopt;
+  }
+  if (alias) {
+    view.table_alias.emplace(std::move(alias->alias));
+    view.column_aliases = std::move(alias->column_aliases);
+  }
+  return view;
+}
+
+bool is_lateral_source(const Join& join) {
+  if (join.kind != JoinKind::Cross || join.on || !join.using_.empty() || !join.this_) return false;
+  const Expression* source = join.this_.get();
+  if (source->kind() == Kind::Alias) source = source->as<Alias>().this_.get();
+  if (!source) return false;
+  if (source->kind() == Kind::Unnest) {
+    const auto& unnest = source->as<UnnestFunc>();
+    return unnest.this_ && !unnest.with_ordinality && !unnest.offset_alias && !unnest.alias;
+  }
+  return is_function_named(*source, "EXPLODE");
+}
+
+bool cross_joined_unnests_as_lateral_views(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (std::ranges::none_of(select.joins, is_lateral_source)) return false;
+  std::vector<Join> kept;
+  for (Join& join : select.joins) {
+    if (!is_lateral_source(join)) {
+      kept.push_back(std::move(join));
+      continue;
+    }
+    select.lateral_views.push_back(std::move(*lateral_view_of(join)));
+  }
+  select.joins = std::move(kept);
+  return true;
+}
+
 constexpr InlineRule kSourceRules[] = {
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
@@ -349,6 +528,12 @@ constexpr InlineRule kSourceRules[] = {
      drop_table_hints},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
+    {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
+     bigquery_dotted_table_names},
+    {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
+     unnest_alias_for_bigquery},
+    {Kind::Alias, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::SQLite; },
+     sqlite_generate_series_columns},
     {Kind::Subscript,
      [](const NormalizationContext& c) {
        return c.source == D::BigQuery && (c.target == D::DuckDB || kTrinoFamily.contains(c.target));
@@ -356,6 +541,17 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },
      not_in_unnest},
+    {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+     in_unnest_for_duckdb},
+    {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+     bigquery_length_for_duckdb},
+    {Kind::In,
+     [](const NormalizationContext& c) {
+       return c.source == D::BigQuery && c.target != D::BigQuery && c.target != D::DuckDB;
+     },
+     in_unnest_as_query},
+    {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },
+     cross_joined_unnests_as_lateral_views},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };

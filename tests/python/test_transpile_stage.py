@@ -210,6 +210,29 @@ CASES = [
     ("datafusion", "duckdb", "warn", "SELECT NOW()", "SELECT CURRENT_TIMESTAMP"),
     # BigQuery's backslash escapes are read once, by its tokenizer: '\\n' stays a backslash and n.
     ("bigquery", "postgres", "warn", "SELECT '\\\\n'", "SELECT '\\n'"),
+    # BigQuery's UNNEST membership, LENGTH and dotted table names elsewhere.
+    ("bigquery", "duckdb", "warn", "SELECT 1 FROM t WHERE x NOT IN UNNEST(arr)",
+     "SELECT 1 FROM t WHERE NOT CASE WHEN arr IS NULL OR ARRAY_LENGTH(arr) = 0 THEN FALSE WHEN ARRAY_CONTAINS(arr, x) "
+     "THEN TRUE WHEN x IS NULL OR ARRAY_LENGTH(arr) <> LIST_COUNT(arr) THEN NULL ELSE FALSE END"),
+    ("bigquery", "postgres", "warn", "SELECT 1 FROM t WHERE x NOT IN UNNEST(arr)",
+     "SELECT 1 FROM t WHERE x NOT IN (SELECT UNNEST(arr))"),
+    ("bigquery", "spark", "warn", "SELECT 1 FROM t WHERE x IN UNNEST(arr)", "SELECT 1 FROM t WHERE x IN (SELECT EXPLODE(arr))"),
+    ("bigquery", "duckdb", "warn", "SELECT LENGTH(x) FROM t",
+     "SELECT CASE TYPEOF(x) WHEN 'BLOB' THEN OCTET_LENGTH(CAST(x AS BLOB)) ELSE LENGTH(CAST(x AS TEXT)) END FROM t"),
+    ("bigquery", "postgres", "warn", "CREATE TABLE `a.b` (x INT64)", 'CREATE TABLE "a"."b" (x BIGINT)'),
+    ("bigquery", "snowflake", "warn", "CREATE TABLE `p.d.t` CLONE `p.d.s`", 'CREATE TABLE "p"."d"."t" CLONE "p"."d"."s"'),
+    # UNNEST sources: BigQuery names the one column by the alias; SQLite's generate_series
+    # names it value; the Hive family reads them as lateral views.
+    ("postgres", "bigquery", "warn", "SELECT * FROM UNNEST(a) AS t(x)", "SELECT * FROM UNNEST(a) AS x"),
+    ("duckdb", "sqlite", "warn", "SELECT * FROM GENERATE_SERIES(1, 3) AS t(x)",
+     "SELECT * FROM (SELECT value AS x FROM GENERATE_SERIES(1, 3)) AS t"),
+    ("trino", "spark", "warn", "SELECT * FROM t CROSS JOIN UNNEST(arr) AS u(x)",
+     "SELECT * FROM t LATERAL VIEW EXPLODE(arr) u AS x"),
+    ("trino", "hive", "warn", "SELECT * FROM t CROSS JOIN UNNEST(a, b) AS u(x, y)",
+     "SELECT * FROM t LATERAL VIEW INLINE(ARRAYS_ZIP(a, b)) u AS x, y"),
+    # POSEXPLODE counts from 0 and puts the position first: an ordinality is not carried.
+    ("trino", "spark", "warn", "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)",
+     "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)"),
     # Set operations: an explicit DISTINCT where a bare one is refused or means ALL.
     ("postgres", "clickhouse", "warn", "SELECT 1 UNION SELECT 2 UNION ALL SELECT 3 EXCEPT SELECT 4",
      "SELECT 1 UNION DISTINCT SELECT 2 UNION ALL SELECT 3 EXCEPT DISTINCT SELECT 4"),
