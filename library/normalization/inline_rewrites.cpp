@@ -474,6 +474,66 @@ bool cross_joined_unnests_as_lateral_views(ExprPtr& node, const NormalizationCon
   return true;
 }
 
+// BigQuery's FROM t, t.arr reads the array column of t row by row: a CROSS JOIN of its
+// UNNEST elsewhere. FROM t, `t.x` (one dotted name) is a table named by its parts.
+std::optional<Join> correlated_from_path(ExprPtr& item, std::string_view first, const NormalizationContext& context) {
+  if (item->kind() != Kind::Table) return std::nullopt;
+  auto& table = item->as<TableRef>();
+  Join join;
+  join.kind = JoinKind::Cross;
+  if (!table.schema) {
+    const std::string& name = table.name.name;
+    const auto dot = name.find('.');
+    if (dot == std::string::npos || !ascii_iequals(std::string_view(name).substr(0, dot), first)) return std::nullopt;
+    if (context.target != D::BigQuery) {
+      std::string_view rest = std::string_view(name).substr(dot + 1);
+      rest = rest.substr(0, rest.find('.'));
+      std::string schema = name.substr(0, dot);
+      table.schema.emplace(make_quoted_identifier(std::move(schema)));
+      table.name = make_quoted_identifier(std::string(rest));
+    }
+    join.this_ = std::move(item);
+    return join;
+  }
+  if (table.catalog || !ascii_iequals(table.schema->name, first)) return std::nullopt;
+  UnnestFunc unnest;
+  unnest.this_ = make_qualified_column(table.schema->name, table.name.name);
+  join.this_ = make_node(Kind::Unnest, std::move(unnest));
+  if (table.alias) {
+    Alias alias;
+    alias.this_ = std::move(join.this_);
+    alias.alias_explicit_as = true;
+    if (kTrinoFamily.contains(context.target)) {
+      alias.alias = make_identifier("_t0");
+      alias.column_aliases.push_back(std::move(*table.alias));
+    } else {
+      alias.alias = std::move(*table.alias);
+    }
+    join.this_ = make_node(Kind::Alias, std::move(alias));
+  }
+  return join;
+}
+
+bool bigquery_correlated_from_paths(ExprPtr& node, const NormalizationContext& context) {
+  auto& select = node->as<Select>();
+  if (!select.from || select.from->expressions.size() < 2) return false;
+  const Expression& head = *select.from->expressions.front();
+  if (head.kind() != Kind::Table) return false;
+  const std::string first = head.as<TableRef>().name.name;
+  std::vector<ExprPtr> kept;
+  std::vector<Join> moved;
+  kept.push_back(std::move(select.from->expressions.front()));
+  for (std::size_t i = 1; i < select.from->expressions.size(); ++i) {
+    ExprPtr& item = select.from->expressions[i];
+    if (auto join = correlated_from_path(item, first, context)) moved.push_back(std::move(*join));
+    else kept.push_back(std::move(item));
+  }
+  select.from->expressions = std::move(kept);
+  if (moved.empty()) return false;
+  for (Join& join : moved) select.joins.push_back(std::move(join));
+  return true;
+}
+
 constexpr InlineRule kSourceRules[] = {
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
@@ -545,6 +605,7 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
+    {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {
        return c.source == D::BigQuery && c.target != D::BigQuery && c.target != D::DuckDB;
@@ -692,6 +753,36 @@ bool clickhouse_nullable_cast(ExprPtr& node, const NormalizationContext& context
   return true;
 }
 
+// BigQuery's ARRAY_CONCAT_AGG as the flattening of ARRAY_AGG: DuckDB's ARRAY_AGG keeps NULL
+// arrays, which BigQuery skips, and sorts NULLs last unless told otherwise.
+bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::ArrayConcatAgg) return false;
+  if (context.source == D::ClickHouse && context.target == D::ClickHouse) return false;
+  if (context.target != D::Snowflake && context.target != D::DuckDB) return false;
+  AggFunc agg = std::move(node->as<AggFunc>());
+  agg.name.reset();
+  if (context.target == D::DuckDB) {
+    if (!agg.this_) return false;
+    IsNull present;
+    present.this_ = copy_node(*agg.this_);
+    present.not_ = true;
+    present.postfix_form = true;
+    agg.filter = make_node(Kind::IsNull, std::move(present));
+    if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
+  }
+  ExprPtr array_agg = make_node(Kind::ArrayAgg, std::move(agg));
+  if (context.target == D::Snowflake) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(array_agg));
+    node = make_function_expr("ARRAY_FLATTEN", std::move(args));
+    return true;
+  }
+  UnaryFunc flatten;
+  flatten.this_ = std::move(array_agg);
+  node = make_node(Kind::ArrayFlatten, std::move(flatten));
+  return true;
+}
+
 bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const D t = context.target;
   if (node->kind() == Kind::Delete && (t == D::PostgreSQL || t == D::Redshift)) {
@@ -723,7 +814,8 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     node = make_node(Kind::DropSchema, std::move(drop));
     return true;
   }
-  return clickhouse_nullable_cast(node, context);
+  if (clickhouse_nullable_cast(node, context)) return true;
+  return array_concat_agg_as_flatten(node, context);
 }
 
 }  // namespace

@@ -221,6 +221,12 @@ CASES = [
      "SELECT CASE TYPEOF(x) WHEN 'BLOB' THEN OCTET_LENGTH(CAST(x AS BLOB)) ELSE LENGTH(CAST(x AS TEXT)) END FROM t"),
     ("bigquery", "postgres", "warn", "CREATE TABLE `a.b` (x INT64)", 'CREATE TABLE "a"."b" (x BIGINT)'),
     ("bigquery", "snowflake", "warn", "CREATE TABLE `p.d.t` CLONE `p.d.s`", 'CREATE TABLE "p"."d"."t" CLONE "p"."d"."s"'),
+    ("bigquery", "snowflake", "warn", "SELECT ARRAY_CONCAT_AGG(x) FROM t", "SELECT ARRAY_FLATTEN(ARRAY_AGG(x)) FROM t"),
+    ("bigquery", "duckdb", "warn", "SELECT ARRAY_CONCAT_AGG(x ORDER BY y) FROM t",
+     "SELECT FLATTEN(ARRAY_AGG(x ORDER BY y NULLS FIRST) FILTER(WHERE NOT x IS NULL)) FROM t"),
+    ("bigquery", "trino", "warn", "SELECT * FROM t, t.arr AS a, `t.b`, u",
+     'SELECT * FROM t, u CROSS JOIN UNNEST(t.arr) AS _t0(a) CROSS JOIN "t"."b"'),
+    ("bigquery", "postgres", "warn", "SELECT * FROM t, t.arr", "SELECT * FROM t CROSS JOIN UNNEST(t.arr)"),
     # UNNEST sources: BigQuery names the one column by the alias; SQLite's generate_series
     # names it value; the Hive family reads them as lateral views.
     ("postgres", "bigquery", "warn", "SELECT * FROM UNNEST(a) AS t(x)", "SELECT * FROM UNNEST(a) AS x"),
