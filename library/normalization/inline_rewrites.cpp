@@ -534,6 +534,28 @@ bool bigquery_correlated_from_paths(ExprPtr& node, const NormalizationContext& c
   return true;
 }
 
+// SELECT AS STRUCT a, b AS c: DuckDB selects one STRUCT value instead.
+bool select_as_struct_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (!select.kind || !ascii_iequals(*select.kind, "STRUCT")) return false;
+  Struct value;
+  for (ExprPtr& projection : select.expressions) {
+    std::optional<std::string> name;
+    if (projection->kind() == Kind::Column) {
+      name = projection->as<Column>().name.name;
+    } else if (projection->kind() == Kind::Alias) {
+      name = projection->as<Alias>().alias.name;
+      ExprPtr inner = std::move(projection->as<Alias>().this_);
+      projection = std::move(inner);
+    }
+    value.fields.emplace_back(std::move(name), std::move(projection));
+  }
+  select.kind.reset();
+  select.expressions.clear();
+  select.expressions.push_back(make_node(Kind::Struct, std::move(value)));
+  return true;
+}
+
 constexpr InlineRule kSourceRules[] = {
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
@@ -572,6 +594,8 @@ constexpr InlineRule kSourceRules[] = {
        return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
      },
      log_base_ten},
+    {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+     select_as_struct_for_duckdb},
     {Kind::Column,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && kHiveFamily.contains(c.target); },
      at_column_as_variable},

@@ -227,6 +227,7 @@ CASES = [
     ("bigquery", "trino", "warn", "SELECT * FROM t, t.arr AS a, `t.b`, u",
      'SELECT * FROM t, u CROSS JOIN UNNEST(t.arr) AS _t0(a) CROSS JOIN "t"."b"'),
     ("bigquery", "postgres", "warn", "SELECT * FROM t, t.arr", "SELECT * FROM t CROSS JOIN UNNEST(t.arr)"),
+    ("bigquery", "duckdb", "warn", "SELECT AS STRUCT a, b AS c FROM t", "SELECT {'a': a, 'c': b} FROM t"),
     # UNNEST sources: BigQuery names the one column by the alias; SQLite's generate_series
     # names it value; the Hive family reads them as lateral views.
     ("postgres", "bigquery", "warn", "SELECT * FROM UNNEST(a) AS t(x)", "SELECT * FROM UNNEST(a) AS x"),
