@@ -17,8 +17,8 @@ namespace trelvane::normalization {
 inline ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationContext&) { return statement; }
 
 // Date arithmetic for T-SQL and Fabric targets, then the last-resort rewrites of any node no
-// action was planned for (not written yet: the node passes on). Interval arithmetic a target
-// cannot write and nothing spelled out is refused here.
+// action was planned for. Interval arithmetic a target cannot write and nothing spelled out
+// is refused here.
 Result<ast::ExprPtr> rewrite_postgres_interval_arithmetic(ast::ExprPtr node, const NormalizationContext& context);
 
 // Vertica source, another target: the rewrite of one node before the other phases.

@@ -11,6 +11,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/dateadd_arithmetic.h"
+#include "normalization/last_resort_rewrites.h"
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
 
@@ -334,7 +335,7 @@ Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const Normali
     if (!rewritten || *rewritten) return rewritten;
   }
   if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));
-  return node;
+  return apply_last_resort_rewrite(std::move(node), context);
 }
 
 }  // namespace trelvane::normalization

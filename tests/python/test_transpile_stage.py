@@ -240,6 +240,20 @@ CASES = [
     # POSEXPLODE counts from 0 and puts the position first: an ordinality is not carried.
     ("trino", "spark", "warn", "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)",
      "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)"),
+    # Forms the target reads differently or not at all.
+    ("postgres", "snowflake", "warn",
+     "SELECT x BETWEEN SYMMETRIC 10 AND 1, x NOT BETWEEN SYMMETRIC 1 AND 10, x BETWEEN ASYMMETRIC 1 AND 10 FROM t",
+     "SELECT (x BETWEEN 10 AND 1 OR x BETWEEN 1 AND 10), (x NOT BETWEEN 1 AND 10 AND x NOT BETWEEN 10 AND 1), "
+     "x BETWEEN 1 AND 10 FROM t"),
+    ("postgres", "postgres", "warn", "SELECT x BETWEEN SYMMETRIC 10 AND 1 FROM t",
+     "SELECT x BETWEEN SYMMETRIC 10 AND 1 FROM t"),
+    ("postgres", "starrocks", "warn", "SELECT a ILIKE b FROM t", "SELECT LOWER(a) LIKE LOWER(b) FROM t"),
+    ("postgres", "redshift", "warn", "SELECT x IS NOT FALSE, x IS FALSE FROM t", "SELECT NOT x IS FALSE, x IS FALSE FROM t"),
+    ("postgres", "trino", "warn", "BEGIN", "START TRANSACTION"),
+    ("snowflake", "postgres", "warn", "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t",
+     "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g') FROM t"),
+    ("bigquery", "postgres", "warn", "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t",
+     "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"),
     # Set operations: an explicit DISTINCT where a bare one is refused or means ALL.
     ("postgres", "clickhouse", "warn", "SELECT 1 UNION SELECT 2 UNION ALL SELECT 3 EXCEPT SELECT 4",
      "SELECT 1 UNION DISTINCT SELECT 2 UNION ALL SELECT 3 EXCEPT DISTINCT SELECT 4"),
