@@ -22,5 +22,11 @@ extern const ModuleFunction parse_data_type_function;  // parse.cpp
 extern const ModuleFunction generate_function;    // generate.cpp
 extern const ModuleFunction format_sql_function;  // generate.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp
+extern const ModuleFunction validate_function;              // validate.cpp
+extern const ModuleFunction validate_with_schema_function;  // validate.cpp
+
+// The validation result classes (new references; null with the exception set).
+PyObject* validation_result_class();
+PyObject* validation_error_info_class();
 
 }  // namespace trelvane::py

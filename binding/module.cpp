@@ -55,6 +55,8 @@ PyMethodDef module_functions[] = {
     fast_method("parse_data_type", parse_data_type_function),
     fast_method("generate", generate_function),
     fast_method("format_sql", format_sql_function),
+    fast_method("validate", validate_function),
+    fast_method("validate_with_schema", validate_with_schema_function),
     fast_method("tokenize", tokenize_function),
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
     {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},
@@ -102,6 +104,8 @@ int module_exec(PyObject* module) {
           std::string name(ast::kind_names[i]);
           if (module_add(module, name.c_str(), reinterpret_cast<PyObject*>(cls)) < 0) return -1;
         }
+        if (module_add(module, "ValidationResult", validation_result_class()) < 0) return -1;
+        if (module_add(module, "ValidationErrorInfo", validation_error_info_class()) < 0) return -1;
         return module_add(module, "__version__", PyUnicode_FromString(kVersion));
       },
       -1);

@@ -425,7 +425,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
   g.write_keyword("EXECUTE");
   g.write_space();
   if (x.return_status) {
-    g.write(*x.return_status);
+    if (auto s = write_stored_text(g, *x.return_status, "EXECUTE return variable"); !s) return s;
     g.write(" = ");
   }
   if (auto s = generate_optional_child(g, x.this_); !s) return s;
@@ -440,7 +440,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
   for (std::size_t i = 0; i < x.parameters.size(); ++i) {
     const ast::ExecuteParameter& p = x.parameters[i];
     g.write(i == 0 ? " " : ", ");
-    g.write(p.name);
+    if (auto s = write_stored_text(g, p.name, "EXECUTE parameter name"); !s) return s;
     if (!p.positional) {
       g.write(" = ");
       if (auto s = generate_optional_child(g, p.value_); !s) return s;
@@ -449,7 +449,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
   }
   if (x.suffix) {
     g.write_space();
-    g.write(*x.suffix);
+    if (auto s = write_stored_text(g, *x.suffix, "EXECUTE option"); !s) return s;
   }
   return {};
 }
@@ -509,7 +509,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::BracedWildcard: return write_braced_wildcard(g, e.as<ExprPtr>());
     case Kind::Var: return write_var(g, PAYLOAD(Var).this_);
-    case Kind::Raw: g.write(PAYLOAD(Raw).sql); return {};
+    case Kind::Raw: return write_stored_text(g, PAYLOAD(Raw).sql, "raw SQL");
     case Kind::Interval: return generate_interval(g, PAYLOAD(Interval));
     case Kind::IntervalOp: {
       const auto& op = PAYLOAD(IntervalOp);
@@ -928,8 +928,11 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Kill: {
       const auto& k2 = PAYLOAD(Kill);
       g.write_keyword("KILL");
-      if (k2.kind) g.write_space_keyword(*k2.kind);
       g.write_space();
+      if (k2.kind) {
+        if (auto r = write_stored_keyword(g, *k2.kind, "KILL kind"); !r) return r;
+        g.write_space();
+      }
       return generate_optional_child(g, k2.this_);
     }
     case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
@@ -966,7 +969,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (!g.target_is(D::HANA))
         return std::unexpected(unsupported_in_target(g, "HANA storage property has no verified target mapping"));
       const auto& sp = PAYLOAD(StorageProperty);
-      g.write(sp.name);
+      if (auto r = write_stored_text(g, sp.name, "storage property"); !r) return r;
       for (const ExprPtr& v : sp.values) {
         g.write_space();
         if (auto r = generate_optional_child(g, v); !r) return r;

@@ -117,9 +117,19 @@ Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary
   return write_stored_keyword(g, m, "table modifier");
 }
 
-bool written_inline(const Generator& g, const TC& constraint) {
+// A one-column key moves onto its column only when it carries nothing a column key cannot
+// say (ON CONFLICT, INCLUDE and the other options would be lost there).
+const TC::PrimaryKey* inlinable_primary_key(const TC& constraint) {
   const auto* pk = std::get_if<TC::PrimaryKey>(&constraint.v);
-  if (!pk || pk->name || pk->columns.size() != 1) return false;
+  if (!pk || pk->name || pk->columns.size() != 1 || !pk->timeseries_columns.empty() || !pk->include_columns.empty() ||
+      pk->modifiers != ast::ConstraintModifiers{})
+    return nullptr;
+  return pk;
+}
+
+bool written_inline(const Generator& g, const TC& constraint) {
+  const auto* pk = inlinable_primary_key(constraint);
+  if (!pk) return false;
   const std::string name = ascii_lowered(pk->columns.front().name);
   return std::find(g.inline_primary_key_columns.begin(), g.inline_primary_key_columns.end(), name) !=
          g.inline_primary_key_columns.end();
@@ -178,7 +188,11 @@ constexpr DialectSet kParenthesizedLike = dialects({D::PostgreSQL, D::Trino, D::
                                                     D::Materialize, D::RisingWave, D::CockroachDB});
 
 Status write_table_elements(Generator& g, const ast::CreateTable& c) {
-  if (c.columns.empty() && c.constraints.empty()) return {};
+  if (c.columns.empty() && c.constraints.empty()) {
+    // INHERITS follows a column list, empty or not.
+    if (!c.inherits.empty() && !c.as_select) g.write(" ()");
+    return {};
+  }
   const std::vector<Element> elements = elements_of(g, c, !c.columns.empty());
   if (!c.columns.empty()) return write_element_list(g, elements, true);
   // CREATE TABLE t LIKE s: parenthesized only where the target reads it so.
@@ -457,6 +471,7 @@ Status write_create_head(Generator& g, const ast::CreateTable& c, bool& dictiona
 Status write_create_form(Generator& g, const ast::CreateTable& c) {
   bool dictionary = false;
   if (auto s = write_create_head(g, c, dictionary); !s) return s;
+  const std::size_t after_name = g.output.size();
   if (c.using_template) {
     g.write_space_keyword("USING TEMPLATE");
     g.write_space();
@@ -472,8 +487,8 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
   g.inline_primary_key_columns.clear();
   if (g.target_is(D::SQLite)) {
     for (const TC& k : c.constraints) {
-      const auto* pk = std::get_if<TC::PrimaryKey>(&k.v);
-      if (!pk || pk->name || pk->columns.size() != 1) continue;
+      const auto* pk = inlinable_primary_key(k);
+      if (!pk) continue;
       const std::string name = ascii_lowered(pk->columns.front().name);
       const bool is_column = std::any_of(c.columns.begin(), c.columns.end(),
                                          [&](const ast::ColumnDef& col) { return ascii_lowered(col.name.name) == name; });
@@ -481,7 +496,10 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
     }
   }
   if (auto s = write_table_elements(g, c); !s) return s;
-  return write_clauses_after_elements(g, c);
+  if (auto s = write_clauses_after_elements(g, c); !s) return s;
+  // CREATE TABLE t () has nothing after its name but the empty list, which is what reads back.
+  if (g.output.size() == after_name) g.write(" ()");
+  return {};
 }
 
 Status generate_create_table(Generator& g, const ast::CreateTable& c) {

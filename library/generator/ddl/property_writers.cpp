@@ -69,7 +69,8 @@ std::string_view property_list_keyword(const Generator& g, PropertyList list) {
 
 bool mysql_table_option_written(const Generator& g, bool is_comment) {
   if (!g.has_target() || g.target_in(dialects({D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}))) return true;
-  return is_comment && g.target_in(kHiveFamily);
+  // Snowflake reads COMMENT = '...' after the body as well; leaving it out would lose it.
+  return is_comment && (g.target_in(kHiveFamily) || g.target_is(D::Snowflake));
 }
 
 namespace {

@@ -50,6 +50,9 @@ void write_security(Generator& g, ast::SqlSecurity security, bool sql_style) {
 
 Status write_view_head(Generator& g, const ast::CreateView& v) {
   g.write_keyword("CREATE");
+  // OR REPLACE stands right after CREATE, before MySQL's ALGORITHM, DEFINER and SQL SECURITY.
+  if (v.or_alter) g.write_space_keyword("OR ALTER");
+  else if (v.or_replace) g.write_space_keyword("OR REPLACE");
   if (v.algorithm) {
     g.write_space_keyword("ALGORITHM");
     g.write('=');
@@ -61,8 +64,6 @@ Status write_view_head(Generator& g, const ast::CreateView& v) {
     if (auto s = write_stored_text(g, *v.definer, "DEFINER"); !s) return s;
   }
   if (v.security && v.security_sql_style && !v.security_after_name) write_security(g, *v.security, true);
-  if (v.or_alter) g.write_space_keyword("OR ALTER");
-  else if (v.or_replace) g.write_space_keyword("OR REPLACE");
   if (v.temporary) g.write_space_keyword("TEMPORARY");
   if (v.materialized) g.write_space_keyword("MATERIALIZED");
   if (v.secure) g.write_space_keyword("SECURE");

@@ -1,6 +1,7 @@
 // Literals, booleans, parameters and intervals in the target's spelling.
 #include <array>
 
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -10,14 +11,36 @@ using D = DialectType;
 
 namespace {
 
-// The stored text between single quotes, each quote doubled.
+// The stored text as a string literal of the target between a head ending in a quote and a
+// tail starting with one: under backslash escapes a doubled quote alone would not keep the
+// literal closed.
 void write_quoted_verbatim(Generator& g, std::string_view prefix, std::string_view text, std::string_view suffix) {
-  g.write(prefix);
-  for (char c : text) {
-    g.write(c);
-    if (c == '\'') g.write('\'');
+  g.write(prefix.substr(0, prefix.size() - 1));
+  write_string_literal(g, text);
+  g.write(suffix.substr(1));
+}
+
+// Digits of a hex or bit string: anything else would be pasted into the statement.
+bool digits_only(std::string_view text, bool hex) {
+  for (char c : text)
+    if (hex ? !ascii_hex_digit(c) : (c != '0' && c != '1')) return false;
+  return true;
+}
+
+// A number as the tokenizer reads one: an optional sign, then a digit or a point, then letters,
+// digits, points and separators (exponents, hex digits, type suffixes), with a sign only
+// straight after an exponent letter. Any other text is not one token and is refused.
+bool is_number_text(std::string_view text) {
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || !(ascii_digit(text[0]) || text[0] == '.')) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (ascii_digit(c) || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') || c == '_' || c == '.') continue;
+    const char before = ascii_lower(text[i - 1]);
+    if ((c == '+' || c == '-') && (before == 'e' || before == 'p')) continue;
+    return false;
   }
-  g.write(suffix);
+  return true;
 }
 
 // Typed literal: KEYWORD 'text'.
@@ -27,6 +50,7 @@ void write_typed_literal(Generator& g, std::string_view keyword, std::string_vie
 }
 
 Status write_number_literal(Generator& g, std::string_view text) {
+  if (!is_number_text(text)) return std::unexpected(unsafe_text_error("number literal", text));
   if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (char c : text.substr(2)) {
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{std::string(text), true, {}, {}});
@@ -49,11 +73,13 @@ Status write_number_literal(Generator& g, std::string_view text) {
   return {};
 }
 
-void write_hex_number(Generator& g, std::string_view text) {
+Status write_hex_number(Generator& g, std::string_view text) {
+  if (!digits_only(text.starts_with('+') ? text.substr(1) : text, true) || text.empty() || text == "+")
+    return std::unexpected(unsafe_text_error("hex number", text));
   if (g.target_in(dialects({D::BigQuery, D::TSQL, D::ClickHouse, D::Fabric}))) {
     g.write("0x");
     g.write(text);
-    return;
+    return {};
   }
   std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
   std::uint64_t value = 0;
@@ -72,6 +98,7 @@ void write_hex_number(Generator& g, std::string_view text) {
     g.write("0x");
     g.write(text);
   }
+  return {};
 }
 
 void write_byte_string(Generator& g, std::string_view text) {
@@ -149,23 +176,35 @@ void write_timestamp_literal(Generator& g, std::string_view text) {
   }
 }
 
-void write_escape_string(Generator& g, std::string_view text) {
-  if (text.starts_with("e:") || text.starts_with("E:")) text.remove_prefix(2);
-  if (g.target_in(dialects({D::MySQL, D::TiDB}))) {
-    write_quoted_verbatim(g, "'", text, "'");
-    return;
-  }
-  constexpr DialectSet kLowerPrefix =
-      dialects({D::PostgreSQL, D::DuckDB, D::Materialize, D::RisingWave, D::SingleStore, D::CockroachDB});
-  g.write(g.target_in(kLowerPrefix) ? "e'" : "E'");
+// The body keeps its backslash sequences; each backslash takes exactly the character after it,
+// so a lone quote is doubled and a trailing backslash doubled, and the literal stays closed.
+void write_escaped_body(Generator& g, std::string_view text, std::string_view escaped_quote) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\'') {
+    if (text[i] == '\\') {
+      if (i + 1 == text.size()) {
+        g.write("\\\\");
+      } else if (text[i + 1] == '\'') {
+        g.write(escaped_quote);
+        ++i;
+      } else {
+        g.write(text.substr(i, 2));
+        ++i;
+      }
+    } else if (text[i] == '\'') {
       g.write("''");
-      ++i;
     } else {
       g.write(text[i]);
     }
   }
+}
+
+void write_escape_string(Generator& g, std::string_view text) {
+  if (text.starts_with("e:") || text.starts_with("E:")) text.remove_prefix(2);
+  const bool mysql = g.target_in(dialects({D::MySQL, D::TiDB}));
+  constexpr DialectSet kLowerPrefix =
+      dialects({D::PostgreSQL, D::DuckDB, D::Materialize, D::RisingWave, D::SingleStore, D::CockroachDB});
+  g.write(mysql ? "'" : g.target_in(kLowerPrefix) ? "e'" : "E'");
+  write_escaped_body(g, text, mysql ? "\\'" : "''");
   g.write('\'');
 }
 
@@ -230,15 +269,15 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
         } else if constexpr (std::is_same_v<V, L::Number>) {
           return write_number_literal(g, v.value);
         } else if constexpr (std::is_same_v<V, L::HexString>) {
-          if (g.target_in(dialects({D::Spark, D::Databricks, D::Teradata})))
-            write_quoted_verbatim(g, "X'", v.value, "'");
-          else if (g.target_in(dialects({D::TSQL, D::Fabric})))
-            write_quoted_verbatim(g, "0x", v.value, "");
-          else
-            write_quoted_verbatim(g, "x'", v.value, "'");
+          if (!digits_only(v.value, true)) return std::unexpected(unsafe_text_error("hex string", v.value));
+          const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
+          g.write(tsql ? "0x" : g.target_in(dialects({D::Spark, D::Databricks, D::Teradata})) ? "X'" : "x'");
+          g.write(v.value);
+          if (!tsql) g.write('\'');
         } else if constexpr (std::is_same_v<V, L::HexNumber>) {
-          write_hex_number(g, v.value);
+          return write_hex_number(g, v.value);
         } else if constexpr (std::is_same_v<V, L::BitString>) {
+          if (!digits_only(v.value, false)) return std::unexpected(unsafe_text_error("bit string", v.value));
           write_quoted_verbatim(g, "B'", v.value, "'");
         } else if constexpr (std::is_same_v<V, L::ByteString>) {
           write_byte_string(g, v.value);
@@ -309,8 +348,34 @@ void write_doubled(Generator& g, char quote, std::string_view text) {
 
 }  // namespace
 
+// A parameter's name is pasted after its sigil, so it must be one word (dotted for session
+// variables); the type or default inside braces must read as whole tokens and not close the
+// braces itself.
+bool is_parameter_word(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!(ascii_digit(c) || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') || c == '_' || c == '$' || c == '.' ||
+          static_cast<unsigned char>(c) >= 0x80))
+      return false;
+  return true;
+}
+
+Status check_parameter_texts(const Generator& g, const ast::Parameter& p) {
+  using S = ast::ParameterStyle;
+  // Only @name and $name write a quoted name between quotes; a backslash there could escape
+  // the closing quote under MySQL's rules.
+  const bool written_quoted = (p.style == S::At && (p.quoted || p.string_quoted)) || (p.style == S::Dollar && p.quoted);
+  if (p.name && (written_quoted ? p.name->find('\\') != std::string::npos : !is_parameter_word(*p.name)))
+    return std::unexpected(unsafe_text_error("parameter name", *p.name));
+  if (p.expression && (!is_self_contained_fragment(g, *p.expression) ||
+                       p.expression->find_first_of("{}") != std::string::npos))
+    return std::unexpected(unsafe_text_error("parameter type", *p.expression));
+  return {};
+}
+
 Status generate_parameter(Generator& g, const ast::Parameter& p) {
   using S = ast::ParameterStyle;
+  if (auto s = check_parameter_texts(g, p); !s) return s;
   S style = p.style;
   if (style == S::At && g.source_is(D::BigQuery) && g.target_is(D::DuckDB)) style = S::Dollar;
   switch (style) {

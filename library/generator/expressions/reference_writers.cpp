@@ -25,6 +25,8 @@ Status write_column_reference(Generator& g, const ast::Column& c) {
 }  // namespace
 
 Status generate_column(Generator& g, const ast::Column& c) {
+  // An empty bare name would write nothing at all and lose the operand.
+  if (c.name.name.empty() && !c.name.quoted) return std::unexpected(SqlError::generate("a column without a name cannot be written"));
   if (c.table) {
     if (g.target_is(D::Exasol) && !c.table->quoted && ascii_iequals(c.table->name, "local")) {
       g.write("LOCAL");

@@ -44,9 +44,10 @@ Status write_location(Generator& g, const Expression& e, LocationUse use) {
   return generate_child(g, e);
 }
 
+// Commas between the files: COPY reads 'a' 'b' as one file followed by a stray string.
 Status write_locations(Generator& g, const std::vector<ExprPtr>& files) {
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0) g.write_space();
+    if (i > 0) g.write(", ");
     if (files[i])
       if (auto s = write_location(g, *files[i], LocationUse::CopyFile); !s) return s;
   }

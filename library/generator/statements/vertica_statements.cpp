@@ -285,11 +285,18 @@ Status write_flex_table(Generator& g, const V::FlexTable& f) {
   constexpr std::string_view kHead = "CREATE TABLE ";
   if (!text.starts_with(kHead)) return std::unexpected(generate_error("Invalid FLEX TABLE definition"));
   g.write("CREATE FLEX TABLE ");
-  g.write(std::string_view(text).substr(kHead.size()));
+  std::string_view body = std::string_view(text).substr(kHead.size());
   if (f.this_->kind() == Kind::CreateTable) {
     const auto& c = f.this_->as<ast::CreateTable>();
-    if (c.columns.empty() && !c.as_select) g.write("()");
+    if (c.columns.empty() && !c.as_select) {
+      // A flex table's empty column list stands right after its name.
+      if (body.ends_with(" ()")) body.remove_suffix(3);
+      g.write(body);
+      g.write("()");
+      return generate_vertica_segmentation(g, f.physical);
+    }
   }
+  g.write(body);
   return generate_vertica_segmentation(g, f.physical);
 }
 

@@ -23,8 +23,25 @@ Status write_make_interval(Generator& g, const Expression& e) {
   return call.close();
 }
 
+// The FROM_PARTS calls take their parts by position: a part left out before a given one would
+// hand the later part the earlier one's place (a day read as the month), so such a tree is refused.
+Status check_positional_parts(std::string_view name, std::initializer_list<const ExprPtr*> parts) {
+  bool gap = false;
+  for (const ExprPtr* part : parts) {
+    if (!*part) gap = true;
+    else if (gap)
+      return std::unexpected(SqlError::generate(std::string(name) +
+                                                " with a part missing before a given one cannot be written by position"));
+  }
+  return {};
+}
+
 Status write_date_from_parts(Generator& g, const Expression& e) {
   const auto& d = e.as<ast::DateFromParts>();
+  if (auto s = check_positional_parts("DATE_FROM_PARTS", {&d.year, &d.month, &d.day}); !s) return s;
+  if (d.allow_overflow)
+    if (auto s = report_unsupported(g, "DATE_FROM_PARTS overflow switch has no argument place; it was left out"); !s)
+      return s;
   return CallWriter(g, "DATE_FROM_PARTS").arg(d.year).arg(d.month).arg(d.day).close();
 }
 
@@ -32,6 +49,7 @@ Status write_date_from_parts(Generator& g, const Expression& e) {
 // nanoseconds, and fractions at a precision have no place.
 Status write_time_from_parts(Generator& g, const Expression& e) {
   const auto& t = e.as<ast::TimeFromParts>();
+  if (auto s = check_positional_parts("TIME_FROM_PARTS", {&t.hour, &t.min, &t.sec, &t.nano}); !s) return s;
   if (g.target_in(dialects({D::TSQL, D::Fabric})) && (t.fractions || t.precision) && !t.nano) {
     CallWriter call(g, "TIMEFROMPARTS");
     call.arg(t.hour).arg(t.min).arg(t.sec);
@@ -47,6 +65,7 @@ Status write_time_from_parts(Generator& g, const Expression& e) {
 
 Status write_timestamp_from_parts(Generator& g, const Expression& e) {
   const auto& t = e.as<ast::TimestampFromParts>();
+  if (auto s = check_positional_parts("TIMESTAMP_FROM_PARTS", {&t.this_, &t.expression, &t.zone, &t.milli}); !s) return s;
   return CallWriter(g, "TIMESTAMP_FROM_PARTS").arg(t.this_).arg(t.expression).arg(t.zone).arg(t.milli).close();
 }
 

@@ -1,7 +1,7 @@
 // From a statement's first token to its parser: three tables in the order the dispatcher tries
 // them (first keywords parsed in their own families, dialect pre-checks, the other keywords
 // and the words of a first Var token). ClickHouse keeps the statements it does not model as
-// raw text; statement families whose grammar this build does not have yet report so.
+// raw text.
 #include <algorithm>
 
 #include "parser/expressions/expression.h"
@@ -20,11 +20,6 @@ namespace {
 using Handler = Result<ExprPtr> (*)(Parser&);
 
 Result<ExprPtr> raw_capture(Parser& p) { return collect_raw_statement(p, p.index); }
-
-// The dispatcher's own families and statement parsers of other grammars.
-Result<ExprPtr> unbuilt(Parser& p, std::string_view statement) {
-  return std::unexpected(not_supported_yet(p, std::string(statement) + " statement"));
-}
 
 bool update_before_semicolon(const Parser& p) noexcept {
   for (std::size_t i = p.index; i < p.tokens.size() && p.tokens[i].token_type != TT::Semicolon; ++i)
@@ -166,7 +161,7 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
       }
     case TT::Lock:
       if (!p.is(DialectType::Teradata)) return std::nullopt;
-      return unbuilt(p, "LOCKING");
+      return parse_locking_statement(p);
     case TT::Rename:
       if (!p.is_any(DialectType::ClickHouse, DialectType::Teradata)) return std::nullopt;
       return run_row(p, collect_rendered_command, true);

@@ -209,7 +209,9 @@ Result<AlterAction> parse_drop_branch(Parser& p) {
     case TT::Column: ++p.index; return parse_drop_column(p, if_exists, true);
     case TT::Constraint: {
       ++p.index;
-      return AlterAction{AlterAction::DropConstraint{TRY(parse_identifier_strict(p)), if_exists}};
+      // PostgreSQL writes DROP CONSTRAINT IF EXISTS name.
+      const bool exists = match_if_exists(p) || if_exists;
+      return AlterAction{AlterAction::DropConstraint{TRY(parse_identifier_strict(p)), exists}};
     }
     case TT::ForeignKey:
       if (!p.peek_is(1, TT::Key)) break;
@@ -255,6 +257,14 @@ Result<AlterAction> parse_rename_branch(Parser& p) {
     TRY(expect_token(p, TT::To));
     ast::Identifier new_name = TRY(parse_identifier(p));
     return raw_action("RENAME INDEX " + name_sql_text(old_name) + " TO " + name_sql_text(new_name));
+  }
+  // PostgreSQL RENAME CONSTRAINT: the names as written, quotes included.
+  if (p.consume(TT::Constraint)) {
+    TRY(parse_identifier(p));
+    std::string text = "RENAME CONSTRAINT " + token_source_text(p, *p.previous());
+    TRY(expect_token(p, TT::To));
+    TRY(parse_identifier(p));
+    return raw_action(text + " TO " + token_source_text(p, *p.previous()));
   }
   if (p.consume(TT::To)) return AlterAction{AlterAction::RenameTable{TRY(parse_table_ref(p))}};
   if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) {
@@ -331,9 +341,11 @@ Result<AlterAction> parse_replace_partition(Parser& p) {
   if (match_word(p, "ALL")) {
     replace.partition = make_identifier_node(make_identifier("ALL"));
   } else if (match_word(p, "ID")) {
+    const std::size_t start = p.index;
     ExprPtr id = TRY(parse_expression(p));
     const auto* literal = id->kind() == Kind::Literal ? std::get_if<ast::Literal::String>(&id->as<ast::Literal>().v) : nullptr;
-    replace.partition = make_raw(literal ? "ID " + single_quoted(literal->value) : "ID ?");
+    // Any other id keeps its text as written rather than a placeholder.
+    replace.partition = make_raw("ID " + (literal ? single_quoted(literal->value) : join_token_texts(p, start, p.index)));
   } else {
     replace.partition = TRY(parse_expression(p));
   }

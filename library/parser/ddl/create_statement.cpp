@@ -75,6 +75,7 @@ Result<CreatePrefix> parse_create_prefix(Parser& p) {
   prefix.comments = current_token_comments(p);
   TRY(expect_token(p, TT::Create));
   ViewPrefix& view = prefix.view;
+  view.statement_start = prefix.start;
   if (p.at(TT::Or) && p.peek_is(1, TT::Replace)) {
     p.index += 2;
     view.or_replace = true;

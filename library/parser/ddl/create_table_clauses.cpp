@@ -198,6 +198,11 @@ Result<std::vector<ExprPtr>> parse_teradata_index_columns(Parser& p) {
 
 Result<ExprPtr> read_teradata_index(Parser& p) {
   ast::Index index;
+  // NO PRIMARY INDEX has no Index shape of its own; it stays as its words.
+  if (p.at(TT::No) && p.peek_is(1, TT::PrimaryKey) && p.peek_is(2, TT::Index)) {
+    p.index += 3;
+    return make_var("NO PRIMARY INDEX");
+  }
   if (p.consume(TT::PrimaryKey)) {
     index.primary = make_boolean(true);
     if (match_word(p, "AMP")) index.amp = make_boolean(true);
@@ -209,6 +214,9 @@ Result<ExprPtr> read_teradata_index(Parser& p) {
     return ExprPtr{};
   }
   p.consume(TT::Index);
+  // A named index: PRIMARY INDEX pi (a, b).
+  if (!p.at_end() && is_name_kind(p.current_type()) && p.peek_is(1, TT::LParen))
+    index.this_ = ast::make_node(Kind::Identifier, TRY(parse_identifier(p)));
   index.params = TRY(parse_teradata_index_columns(p));
   return ast::make_node(Kind::Index, std::move(index));
 }

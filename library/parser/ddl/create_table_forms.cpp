@@ -4,6 +4,7 @@
 // the clauses that may stand before any body.
 #include <algorithm>
 
+#include "core/node_text.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -209,9 +210,14 @@ Form parse_empty_as_form(Parser& p, CreateTableState& state) {
   p.index += 2;
   const std::size_t start = p.index;
   while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
-  std::string sql = "CREATE TABLE";
-  if (state.table.if_not_exists) sql += " IF NOT EXISTS";
-  sql += " " + state.table.name.name.name + " EMPTY AS " + join_token_texts(p, start, p.index);
+  const ast::CreateTable& table = state.table;
+  std::string sql = table.or_replace ? "CREATE OR REPLACE" : "CREATE";
+  if (table.temporary) sql += " TEMPORARY";
+  sql += table.if_not_exists ? " TABLE IF NOT EXISTS " : " TABLE ";
+  // The whole name: a database qualifier names another table.
+  for (const auto* part : {&table.name.catalog, &table.name.schema})
+    if (*part) sql += identifier_text(**part) + ".";
+  sql += identifier_text(table.name.name) + " EMPTY AS " + join_token_texts(p, start, p.index);
   return make_raw(std::move(sql));
 }
 

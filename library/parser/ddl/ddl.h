@@ -28,6 +28,8 @@ struct ViewPrefix {
   std::optional<std::string> algorithm;
   std::optional<std::string> definer;
   std::optional<ast::SqlSecurity> security;
+  // The CREATE token, for a view kept whole as a command.
+  std::optional<std::size_t> statement_start;
 };
 // CREATE ... VIEW, the cursor on VIEW (Teradata REPLACE VIEW comes here too).
 Result<ExprPtr> parse_create_view(Parser& p, ViewPrefix prefix);

@@ -4,6 +4,7 @@
 
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
+#include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/ddl_readers.h"
 #include "parser/types/data_types.h"
@@ -170,10 +171,19 @@ Result<ExprPtr> route_drop_object(Parser& p, std::vector<std::string> comments) 
              std::string(tokens::token_type_name(p.current_type()))));
 }
 
-}  // namespace
+// ClickHouse words that the DROP records cannot hold but that change what is dropped:
+// TEMPORARY (only a temporary table), IF EMPTY (only an empty one), ON CLUSTER (on every node).
+bool clickhouse_drop_words_read(const Parser& p, std::size_t start) {
+  for (std::size_t i = start; i < p.index; ++i) {
+    const TT type = p.tokens[i].token_type;
+    const std::string_view next = i + 1 < p.index ? p.tokens[i + 1].text_view() : std::string_view();
+    if (type == TT::Temporary || (type == TT::If && word_equals(next, "EMPTY")) || (type == TT::On && word_equals(next, "CLUSTER")))
+      return true;
+  }
+  return false;
+}
 
-Result<ExprPtr> parse_drop_statement(Parser& p) {
-  std::vector<std::string> comments = current_token_comments(p);
+Result<ExprPtr> parse_drop_object(Parser& p, std::vector<std::string> comments) {
   TRY(expect_token(p, TT::Drop));
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Temporary)) {
     if (p.at(TT::View)) return parse_drop_view(p, false);
@@ -184,6 +194,17 @@ Result<ExprPtr> parse_drop_statement(Parser& p) {
     return parse_drop_table(p, std::move(comments), true);
   }
   return route_drop_object(p, std::move(comments));
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_drop_statement(Parser& p) {
+  const std::size_t start = p.index;
+  ExprPtr drop = TRY(parse_drop_object(p, current_token_comments(p)));
+  // Writing such a DROP without those words would drop more than was asked: keep it as written.
+  if (p.is(DialectType::ClickHouse) && drop->kind() != Kind::Command && clickhouse_drop_words_read(p, start))
+    return collect_raw_statement(p, start);
+  return drop;
 }
 
 Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_comments, bool iceberg) {
@@ -206,8 +227,10 @@ Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_com
   if (clickhouse) {
     TRY(parse_on_cluster(p));
     drop.sync = match_word(p, "SYNC");
-    if (!p.consume(TT::No)) match_word(p, "NO");
-    match_word(p, "DELAY");
+    // NO DELAY is the older spelling of SYNC.
+    const std::size_t no = p.index;
+    if ((p.consume(TT::No) || match_word(p, "NO")) && match_word(p, "DELAY")) drop.sync = true;
+    else p.index = no;
   }
   return node(Kind::DropTable, std::move(drop));
 }

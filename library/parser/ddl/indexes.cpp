@@ -23,14 +23,22 @@ std::string index_column_sql_text(const Parser& p, const SourceToken& t) {
   return out + "\"";
 }
 
+// An expression key keeps its text as written where no short value text exists for it, so
+// that (a + b) or ((lower(a))) is written back instead of a placeholder.
+std::string index_expression_text(const Parser& p, const ast::Expression& expression, std::size_t start) {
+  std::string text = option_value_text(expression);
+  return text == "?" ? join_token_texts(p, start, p.index) : text;
+}
+
 Result<std::vector<ast::IndexColumn>> parse_index_column_list(Parser& p) {
   std::vector<ast::IndexColumn> columns;
   do {
+    const std::size_t start = p.index;
     ExprPtr expression = TRY(parse_ternary_grown(p));
     ast::IndexColumn column;
     if (expression->kind() == Kind::Identifier) column.column = std::move(expression->as<ast::Identifier>());
     else if (expression->kind() == Kind::Column) column.column = std::move(expression->as<ast::Column>().name);
-    else column.column = make_identifier(option_value_text(*expression));
+    else column.column = make_identifier(index_expression_text(p, *expression, start));
     if (p.at(TT::Identifier) || p.at(TT::QuotedIdentifier) || p.at(TT::Var)) {
       std::string opclass = index_column_sql_text(p, p.tokens[p.index++]);
       while (p.consume(TT::Dot)) {

@@ -18,6 +18,29 @@ void add_default(ast::ColumnDef& column, ExprPtr value) {
   column.constraint_order.push_back(CT::Default);
 }
 
+// The value after DEFAULT ends before a NOT NULL that follows it: there NOT NULL is the
+// column's next constraint, not a postfix test of the value (DEFAULT 1 NOT NULL).
+Result<ExprPtr> parse_item_default(Parser& p) {
+  std::size_t end = p.index;
+  for (std::size_t depth = 0; end < p.token_count; ++end) {
+    const TT type = p.tokens[end].token_type;
+    if (type == TT::LParen || type == TT::LBracket) {
+      ++depth;
+    } else if (type == TT::RParen || type == TT::RBracket) {
+      if (depth == 0) break;
+      --depth;
+    } else if (depth == 0 && type == TT::Not && end > p.index && p.tokens[end - 1].token_type != TT::Is &&
+               end + 1 < p.token_count && p.tokens[end + 1].token_type == TT::Null) {
+      break;
+    }
+  }
+  const std::size_t count = p.token_count;
+  p.token_count = end;
+  Result<ExprPtr> value = parse_ternary_grown(p);
+  p.token_count = count;
+  return value;
+}
+
 // [NOT] NULL, DEFAULT v and CONSTRAINT name CHECK|DEFAULT|NOT NULL; false at any other token.
 Result<bool> read_column_item_constraint(Parser& p, ast::ColumnDef& column) {
   if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
@@ -28,7 +51,7 @@ Result<bool> read_column_item_constraint(Parser& p, ast::ColumnDef& column) {
     column.nullable = true;
     column.constraint_order.push_back(CT::Null);
   } else if (p.consume(TT::Default)) {
-    add_default(column, TRY(parse_ternary_grown(p)));
+    add_default(column, TRY(parse_item_default(p)));
   } else if (p.consume(TT::Constraint)) {
     std::string name = TRY(parse_name_unreserved(p));
     if (p.consume(TT::Check)) {
@@ -41,7 +64,7 @@ Result<bool> read_column_item_constraint(Parser& p, ast::ColumnDef& column) {
       }
       column.constraint_order.push_back(CT::Check);
     } else if (p.consume(TT::Default)) {
-      add_default(column, TRY(parse_ternary_grown(p)));
+      add_default(column, TRY(parse_item_default(p)));
     } else if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
       p.index += 2;
       column.nullable = false;

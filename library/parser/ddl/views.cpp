@@ -95,17 +95,15 @@ void append_snowflake_options(Parser& p, ast::CreateView& view, TextPairs pairs)
   for (auto& [key, value] : pairs) view.table_properties.push_back(make_raw(key + "=" + value));
 }
 
-Result<void> read_refresh(Parser& p, ast::CreateView& view) {
-  if (!p.consume(TT::Refresh)) return {};
-  if (!p.is(DialectType::ClickHouse)) {
-    view.refresh = TRY(parse_refresh_schedule(p));
-    return {};
-  }
-  while (!p.at_end() && !p.at(TT::As) && !p.at(TT::Semicolon) && !check_word(p, "POPULATE") && !check_word(p, "TO") &&
-         !check_word(p, "APPEND") && !check_word(p, "ENGINE"))
-    ++p.index;
-  match_word(p, "APPEND");
-  return {};
+// True when a ClickHouse REFRESH clause stands here: the tree has no place for its schedule
+// (EVERY/AFTER, OFFSET, RANDOMIZE FOR, DEPENDS ON, SETTINGS, APPEND), so the caller keeps the
+// whole statement as written rather than losing the clause.
+Result<bool> read_refresh(Parser& p, ast::CreateView& view) {
+  if (!p.at(TT::Refresh)) return false;
+  if (p.is(DialectType::ClickHouse)) return true;
+  ++p.index;
+  view.refresh = TRY(parse_refresh_schedule(p));
+  return false;
 }
 
 // LOCKING DATABASE|TABLE|ROW FOR ACCESS|READ|WRITE before the query.
@@ -231,7 +229,10 @@ Result<ExprPtr> parse_create_view(Parser& p, ViewPrefix prefix) {
   TRY_VOID(read_tags(p, view));
   if (match_word(p, "OPTIONS")) view.options = TRY(parse_parenthesized_expressions(p));
   if (match_word(p, "BUILD")) view.build = ascii_upper(TRY(parse_name(p)));
-  TRY_VOID(read_refresh(p, view));
+  if (TRY(read_refresh(p, view))) {
+    if (prefix.statement_start) return collect_raw_statement(p, *prefix.statement_start);
+    return std::unexpected(make_parse_error(p, "REFRESH is read only in CREATE MATERIALIZED VIEW"));
+  }
   if (!view.to_table && p.consume(TT::To)) view.to_table = TRY(parse_table_ref(p));
   if (clickhouse && !view.schema && p.at(TT::LParen)) {
     const std::size_t open = p.index;

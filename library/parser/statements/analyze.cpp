@@ -139,13 +139,14 @@ Result<ExprPtr> try_parse_inner_clause(Parser& p) {
   return nullptr;
 }
 
-// ( key [= value], ... ); a list after PROPERTIES also takes string keys.
-Result<std::vector<ExprPtr>> parse_property_list(Parser& p, bool string_keys) {
+// ( key [= value], ... ). A string key stays a string in both lists: the WITH and PROPERTIES
+// spellings are written for one another by target, and a quoted name would come back as one.
+Result<std::vector<ExprPtr>> parse_property_list(Parser& p) {
   ++p.index;
   std::vector<ExprPtr> properties;
   while (!p.at(TT::RParen)) {
     ExprPtr key;
-    if (string_keys && p.at(TT::String)) key = make_string_literal(std::string(p.tokens[p.index++].text_view()));
+    if (p.at(TT::String)) key = make_string_literal(std::string(p.tokens[p.index++].text_view()));
     else key = read_identifier_or_string(p);
     if (!key) break;
     ast::Property property;
@@ -198,7 +199,7 @@ Result<void> parse_mode_or_properties(Parser& p, ast::Analyze& analyze) {
     analyze.mode = identifier_node("WITH ASYNC MODE");
   } else if (p.at(TT::With) && p.peek_is(1, TT::LParen)) {
     ++p.index;
-    analyze.properties = TRY(parse_property_list(p, false));
+    analyze.properties = TRY(parse_property_list(p));
   }
   return {};
 }
@@ -220,7 +221,7 @@ Result<ExprPtr> parse_analyze(Parser& p) {
   if (!analyze.expression) analyze.expression = TRY(try_parse_inner_clause(p));
   if (analyze.properties.empty() && check_token_text(p, "PROPERTIES") && p.peek_is(1, TT::LParen)) {
     ++p.index;
-    analyze.properties = TRY(parse_property_list(p, true));
+    analyze.properties = TRY(parse_property_list(p));
   }
   return ast::make_node(Kind::Analyze, std::move(analyze));
 }

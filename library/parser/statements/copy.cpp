@@ -100,6 +100,13 @@ bool is_flag_option(std::string_view name) {
   return std::ranges::any_of(kFlagOptions, [&](std::string_view flag) { return word_equals(name, flag); });
 }
 
+// A word that is a flag option, or that a written value follows, opens the next option rather
+// than being the value of the one before: CSV IGNOREHEADER 1, GZIP DELIMITER ','.
+bool starts_own_option(const Parser& p) {
+  if (is_flag_option(p.tokens[p.index].text_view())) return true;
+  return p.peek_is(1, TT::String) || p.peek_is(1, TT::Number) || p.peek_is(1, TT::Eq);
+}
+
 Result<ast::CopyParameter> parse_copy_parameter(Parser& p) {
   ast::CopyParameter parameter;
   parameter.name = TRY(parse_name(p));
@@ -125,7 +132,10 @@ Result<ast::CopyParameter> parse_copy_parameter(Parser& p) {
       parameter.value_ = tuple_node(TRY(parse_operand_list(p)));
     }
   } else if (!is_flag_option(parameter.name) && at_word_or_keyword(p)) {
-    parameter.value_ = TRY(parse_parameter_value(p));
+    // Redshift's NAME AS value (FORMAT AS CSV, DELIMITER AS ','): AS only introduces the value.
+    const bool literal_after_as = p.at(TT::As) && (p.peek_is(1, TT::String) || p.peek_is(1, TT::Number));
+    if (p.at(TT::As) && (literal_after_as || p.peek_is(1, TT::Var))) ++p.index;
+    if (literal_after_as || !starts_own_option(p)) parameter.value_ = TRY(parse_parameter_value(p));
   }
   return parameter;
 }

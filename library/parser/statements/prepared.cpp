@@ -40,10 +40,16 @@ Result<ExprPtr> parse_execute_target(Parser& p) {
   return ast::make_node(Kind::Paren, std::move(paren));
 }
 
-// @a = 1, @b OUTPUT, ...: parameters begin with a variable or parameter token.
+// A parameter begins with a parameter token or a variable spelled with "@". A bare word is not
+// one: taking it as @word would run a different statement (Snowflake EXECUTE TASK t).
+bool at_execute_parameter(const Parser& p) noexcept {
+  return p.at(TT::Parameter) || (p.at(TT::Var) && p.tokens[p.index].text_view().starts_with('@'));
+}
+
+// @a = 1, @b OUTPUT, ...
 Result<std::vector<ast::ExecuteParameter>> parse_execute_parameters(Parser& p) {
   std::vector<ast::ExecuteParameter> parameters;
-  while (p.at(TT::Parameter) || p.at(TT::Var)) {
+  while (at_execute_parameter(p)) {
     ast::ExecuteParameter parameter;
     parameter.name = at_name(p.tokens[p.index++].text_view());
     if (p.consume(TT::Eq)) {

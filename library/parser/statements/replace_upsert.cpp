@@ -4,6 +4,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/ddl/ddl.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/statements/statement_clauses.h"
@@ -50,7 +51,7 @@ Result<ExprPtr> parse_replace_into(Parser& p) {
 Result<ExprPtr> parse_replace(Parser& p) {
   TRY(expect_token(p, TT::Replace));
   if (p.at(TT::LParen)) return make_function_expr("REPLACE", TRY(parse_parenthesized_row(p)));
-  if (p.is(DialectType::Teradata) && p.at(TT::View)) return std::unexpected(not_supported_yet(p, "REPLACE VIEW statement"));
+  if (p.is(DialectType::Teradata) && p.at(TT::View)) return parse_create_view(p, ViewPrefix{.or_replace = true});
   return parse_replace_into(p);
 }
 

@@ -59,6 +59,8 @@ Result<ExprPtr> parse_refresh_statement(Parser& p);           // after REFRESH
 Result<ExprPtr> parse_summarize(Parser& p);                    // after SUMMARIZE
 // Teradata LOCKING modifiers after LOCKING; null without an object kind (nothing consumed).
 Result<ExprPtr> try_parse_lock_mode(Parser& p);
+// Teradata LOCKING ... followed by the statement it governs; on LOCKING.
+Result<ExprPtr> parse_locking_statement(Parser& p);
 // PARTITION (...) or SUBPARTITION (...); null without either word.
 Result<ExprPtr> try_parse_partition_clause(Parser& p);
 

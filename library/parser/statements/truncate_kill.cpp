@@ -1,6 +1,7 @@
 // TRUNCATE [TABLE | DATABASE] with its table list, identity and partition options, KILL, the
 // Teradata LOCKING modifiers and the PARTITION / SUBPARTITION clause.
 #include "parser/core/names.h"
+#include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 #include "parser/statements/statement_clauses.h"
@@ -169,6 +170,17 @@ Result<ExprPtr> try_parse_lock_mode(Parser& p) {
   }
   if (match_word(p, "OVERRIDE")) lock.override_ = boolean_node(true);
   return ast::make_node(Kind::LockingProperty, std::move(lock));
+}
+
+// LOCKING <modifiers> <statement>: the Teradata lock request in front of the statement it governs.
+Result<ExprPtr> parse_locking_statement(Parser& p) {
+  TRY(expect_token(p, TT::Lock));
+  ExprPtr lock = TRY(try_parse_lock_mode(p));
+  if (!lock) return std::unexpected(make_parse_error(p, "Expected LOCKING clause"));
+  ast::LockingStatement statement;
+  statement.this_ = std::move(lock);
+  statement.expression = TRY(parse_statement(p));
+  return ast::make_node(Kind::LockingStatement, std::move(statement));
 }
 
 }  // namespace trelvane::parser

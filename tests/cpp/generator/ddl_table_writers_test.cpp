@@ -365,6 +365,12 @@ TEST(TableDdlStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   const json comment = one_column(column("a", "INT", {{"constraints", arr({{{"Comment", "it's \\"}}})}}));
   EXPECT_EQ(sql_of(comment, D::MySQL), "CREATE TABLE t (a INT COMMENT 'it''s \\\\')");
   EXPECT_EQ(sql_of(comment, D::PostgreSQL), "CREATE TABLE t (a INT COMMENT 'it''s \\')");
+  // A HANA storage property is written only when it is self-contained.
+  json storage = parsed("CREATE TABLE t (a INT) unload priority 5", D::HANA);
+  EXPECT_EQ(sql_of(storage, D::HANA), "CREATE TABLE t (a INT) UNLOAD PRIORITY 5");
+  storage["create_table"]["properties"][0]["storage_property"]["name"] = "PRIORITY 5; DROP TABLE x; --";
+  EXPECT_EQ(sql_of(storage, D::HANA),
+            "Generation error: the storage property text \"PRIORITY 5; DROP TABLE x; --\" cannot be written as one SQL fragment");
 }
 
 }  // namespace

@@ -75,6 +75,65 @@ TEST(Literals, NumbersBooleansAndTypedLiterals) {
   EXPECT_EQ(sql(*nat, D::TSQL), "N'a''b'");
 }
 
+template <class V>
+ExprPtr literal(V v) {
+  ast::Literal l;
+  l.v = std::move(v);
+  return ast::make_node(Kind::Literal, std::move(l));
+}
+
+ExprPtr parameter(ast::ParameterStyle style, std::optional<std::string> name, std::optional<std::string> type = {}) {
+  ast::Parameter p{};
+  p.style = style;
+  p.name = std::move(name);
+  p.expression = std::move(type);
+  return ast::make_node(Kind::Parameter, std::move(p));
+}
+
+// Texts of a tree read from a dict reach the output inside their literal or not at all: a
+// backslash cannot escape the closing quote, and a number, hex digits or a parameter name that
+// is no single token is refused.
+TEST(Literals, StoredTextsStayInsideTheirToken) {
+  using L = ast::Literal;
+  const struct {
+    ExprPtr tree;
+    D dialect;
+    std::string expected;
+  } written[] = {
+      {literal(L::Date{"x\\' OR 1=1 --"}), D::MySQL, "CAST('x\\\\'' OR 1=1 --' AS DATE)"},
+      {literal(L::Date{"x\\"}), D::BigQuery, "CAST('x\\\\' AS DATE)"},
+      {literal(L::NationalString{"a\\"}), D::MySQL, "N'a\\\\'"},
+      {literal(L::Timestamp{"t'"}), D::Oracle, "TO_TIMESTAMP('t''', 'YYYY-MM-DD HH24:MI:SS.FF6')"},
+      {literal(L::EscapeString{"a\\nb\\"}), D::MySQL, "'a\\nb\\\\'"},
+      {literal(L::EscapeString{"a'b\\'c"}), D::PostgreSQL, "e'a''b''c'"},
+      {literal(L::Number{"1.5e-3"}), D::Generic, "1.5e-3"},
+      {literal(L::Number{"-2"}), D::Generic, "-2"},
+      {literal(L::HexString{"0aF"}), D::TSQL, "0x0aF"},
+      {parameter(ast::ParameterStyle::Colon, "p_1"), D::Oracle, ":p_1"},
+      {parameter(ast::ParameterStyle::Brace, "n", "Array(UInt8)"), D::ClickHouse, "{n: Array(UInt8)}"},
+      {ast::make_node(Kind::Raw, ast::Raw{"a <-> b"}), D::PostgreSQL, "a <-> b"},
+  };
+  for (const auto& c : written) EXPECT_EQ(sql(*c.tree, c.dialect), c.expected) << dialect_name(c.dialect);
+  const ExprPtr refused[] = {
+      literal(L::Number{"1; DROP TABLE t"}),
+      literal(L::Number{""}),
+      literal(L::Number{"1-1"}),
+      literal(L::HexString{"00; DROP TABLE t"}),
+      literal(L::BitString{"0' OR '1"}),
+      literal(L::HexNumber{"1 OR 1"}),
+      parameter(ast::ParameterStyle::Colon, "x; DROP TABLE t"),
+      parameter(ast::ParameterStyle::DoubleAt, "v --"),
+      parameter(ast::ParameterStyle::Brace, "n", "UInt8} OR {m: UInt8"),
+      ast::make_node(Kind::Raw, ast::Raw{"1); DROP TABLE t; --"}),
+  };
+  for (const ExprPtr& tree : refused)
+    for (D d : {D::Generic, D::TSQL, D::ClickHouse})
+      EXPECT_NE(sql(*tree, d).find("cannot be written as one SQL fragment"), std::string::npos) << sql(*tree, d);
+  ast::Column nameless;
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, nameless), D::Generic),
+            "Generation error: a column without a name cannot be written");
+}
+
 TEST(Operators, OneParenthesisRule) {
   const ExprPtr a = column("a"), b = column("b"), c = column("c");
   EXPECT_EQ(sql(*binary(Kind::Mul, binary(Kind::Add, column("a"), column("b")), column("c")), D::Generic), "(a + b) * c");

@@ -42,6 +42,8 @@ constexpr Case kCases[] = {
     {D::Hive,
      "CREATE EXTERNAL TABLE t (a INT, b STRING) PARTITIONED BY (ds STRING) STORED AS PARQUET LOCATION 's3://b/p' TBLPROPERTIES ('k' = 'v')",
      "CREATE EXTERNAL TABLE t (a INT, b STRING) PARTITIONED BY (ds STRING) STORED AS PARQUET LOCATION 's3://b/p' TBLPROPERTIES ('k'='v')"},
+    {D::PostgreSQL, "CREATE TABLE t ()", "CREATE TABLE t ()"},
+    {D::PostgreSQL, "CREATE TABLE t () INHERITS (p)", "CREATE TABLE t () INHERITS (p)"},
     // Changes to tables and the other objects.
     {D::PostgreSQL,
      "ALTER TABLE t ADD COLUMN c INT NOT NULL DEFAULT 0, DROP COLUMN d, ALTER COLUMN e SET DATA TYPE BIGINT USING e::BIGINT, RENAME COLUMN f TO g",
@@ -79,6 +81,13 @@ constexpr Case kCases[] = {
     {D::Snowflake, "COPY INTO t FROM @st/path FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) ON_ERROR = CONTINUE",
      "COPY INTO t FROM @st/path FILE_FORMAT = (TYPE=CSV SKIP_HEADER=1) ON_ERROR = CONTINUE"},
     {D::Snowflake, "PUT file:///tmp/x '@st/a b'", "PUT file:///tmp/x '@st/a b'"},
+    // Several COPY files are a comma list, as they are read.
+    {D::PostgreSQL, "COPY t FROM 'a', 'b'", "COPY t FROM 'a', 'b'"},
+    {D::Snowflake, "COPY INTO t FROM @st/a, @st/b", "COPY INTO t FROM @st/a, @st/b"},
+    // SQLite: a plain one-column key moves onto its column; one with ON CONFLICT stays a table key.
+    {D::SQLite, "CREATE TABLE t (a INT, b INT, PRIMARY KEY (a))", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER)"},
+    {D::SQLite, "CREATE TABLE t (a INT, PRIMARY KEY (a) ON CONFLICT REPLACE)",
+     "CREATE TABLE t (a INTEGER, PRIMARY KEY (a) ON CONFLICT REPLACE)"},
 };
 
 TEST(StatementRoundTrip, WrittenOnceThenHeldStill) {

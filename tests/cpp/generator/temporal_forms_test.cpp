@@ -317,10 +317,28 @@ TEST(DatesFromParts, NamedIntervalsAndEveryPart) {
   expect_forms(*empty, {{D::PostgreSQL, "MAKE_INTERVAL()"}});
   expect_forms(*parts, {{D::PostgreSQL, "MAKE_INTERVAL(days => 3, hours => 4, mins => 5)"}});
   EXPECT_EQ(sql(*parts, lower_keywords(D::PostgreSQL)), "make_interval(days => 3, hours => 4, mins => 5)");
-  expect_forms(*node(Kind::DateFromParts, ast::DateFromParts{number("2024"), nullptr, number("5"), nullptr}),
-               {{D::Snowflake, "DATE_FROM_PARTS(2024, 5)"}});
-  ast::TimestampFromParts ts{column("z"), column("m"), column("d"), nullptr};
-  expect_forms(*node(Kind::TimestampFromParts, ts), {{D::Snowflake, "TIMESTAMP_FROM_PARTS(d, z, m)"}});
+  // The parts go by position: a part left out before a given one would move the later part
+  // into its place (the day read as the month), so the tree is refused instead.
+  expect_forms(*node(Kind::DateFromParts, ast::DateFromParts{number("2024"), number("1"), number("5"), nullptr}),
+               {{D::Snowflake, "DATE_FROM_PARTS(2024, 1, 5)"}});
+  expect_forms(*node(Kind::DateFromParts, ast::DateFromParts{number("2024"), nullptr, nullptr, nullptr}),
+               {{D::Snowflake, "DATE_FROM_PARTS(2024)"}});
+  EXPECT_EQ(sql(*node(Kind::DateFromParts, ast::DateFromParts{number("2024"), nullptr, number("5"), nullptr}), D::Snowflake),
+            "Generation error: DATE_FROM_PARTS with a part missing before a given one cannot be written by position");
+  Generator overflow(config_for(D::Snowflake));
+  ASSERT_EQ(*generate_sql_text(overflow, *node(Kind::DateFromParts, ast::DateFromParts{number("2024"), number("1"),
+                                                                                      number("5"), column("o")})),
+            "DATE_FROM_PARTS(2024, 1, 5)");
+  EXPECT_EQ(overflow.unsupported_messages.size(), 1u);
+  ast::TimestampFromParts ts{column("z"), nullptr, column("d"), column("t")};
+  expect_forms(*node(Kind::TimestampFromParts, ts), {{D::Snowflake, "TIMESTAMP_FROM_PARTS(d, t, z)"}});
+  ts.milli = column("m");
+  ts.zone = nullptr;
+  EXPECT_NE(sql(*node(Kind::TimestampFromParts, ts), D::Snowflake).find("cannot be written by position"), std::string::npos);
+  EXPECT_NE(sql(*node(Kind::TimeFromParts, ast::TimeFromParts{number("1"), nullptr, number("3"), nullptr, nullptr, {}}),
+                D::Snowflake)
+                .find("cannot be written by position"),
+            std::string::npos);
 
   // T-SQL counts fractions at a precision; elsewhere the fourth part is nanoseconds.
   ast::TimeFromParts time{number("1"), number("2"), number("3"), nullptr, number("5"), 2};

@@ -314,6 +314,26 @@ TEST(UtilityStatements, SmallStatementsAndClauses) {
       {std::nullopt, kind_node("schema", {{"this", ident_node("t")}, {"expressions", arr({ident_node("a"), ident_node("b")})}}), "t (a, b)"},
       {std::nullopt, kind_node("schema", json::object()), ""},
   });
+  // KILL's kind is a keyword: a word is written, anything else is refused.
+  json kill = parsed("KILL CONNECTION 7", D::MySQL);
+  EXPECT_EQ(sql_of(kill, D::MySQL), "KILL CONNECTION 7");
+  kill["kill"]["kind"] = "QUERY 7; DROP TABLE t; --";
+  EXPECT_EQ(sql_of(kill, D::MySQL),
+            "Generation error: the KILL kind text \"QUERY 7; DROP TABLE t; --\" cannot be written as one SQL fragment");
+}
+
+TEST(UtilityStatements, ExecuteTextsAreWrittenOnlyWhenSelfContained) {
+  const json exec = parsed("EXEC @rc = dbo.proc @a = 1, @b OUTPUT WITH RECOMPILE", D::TSQL);
+  EXPECT_EQ(sql_of(exec, D::TSQL), "EXECUTE @rc = dbo.proc @a = 1, @b OUTPUT WITH RECOMPILE");
+  const std::string bad = "@x; DROP TABLE t; --";
+  json status = exec, parameter = exec, suffix = exec;
+  status["execute"]["return_status"] = bad;
+  parameter["execute"]["parameters"][0]["name"] = bad;
+  suffix["execute"]["suffix"] = bad;
+  for (const auto& [tree, what] : {std::pair{status, "EXECUTE return variable"}, std::pair{parameter, "EXECUTE parameter name"},
+                                   std::pair{suffix, "EXECUTE option"}})
+    EXPECT_EQ(sql_of(tree, D::TSQL), "Generation error: the " + std::string(what) + " text \"" + bad +
+                                         "\" cannot be written as one SQL fragment");
 }
 
 json vertica(const json& payload) { return kind_node("vertica", payload); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ddl_cases.h"
+#include "tree_only_cases.h"
 
 namespace trelvane::parser::testing {
 namespace {
@@ -58,8 +59,11 @@ TEST(CreateTableHead, Forms) {
        "create_table(constraints=[{Like={source={name=s}}}], name={name=t})"},
       {CH, "CREATE TABLE t (x Int8) AS other ENGINE = Memory",
        "create_table(clone_source={name=other}, columns=[{data_type={data_type=custom, name=INT8}, name=x}], name={name=t}, properties=[engine_property(Memory)])"},
+      // The text keeps the database qualifier and the prefix words: they name another table.
       {CH, "CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1",
-       "raw(sql=CREATE TABLE IF NOT EXISTS t EMPTY AS SELECT 1)"},
+       "raw(sql=CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1)"},
+      {CH, "CREATE OR REPLACE TABLE `my db`.t EMPTY AS SELECT 1",
+       "raw(sql=CREATE OR REPLACE TABLE \"my db\".t EMPTY AS SELECT 1)"},
       {SF, "CREATE DYNAMIC TABLE t (a, b) TARGET_LAG = '1 minute' WAREHOUSE = w AS SELECT 1, 2",
        "create_table(as_select=select([1, 2]), columns=[{data_type={data_type=custom}, name=a}, {data_type={data_type=custom}, name=b}], name={name=t}, table_modifier=DYNAMIC, with_properties=[[TARGET_LAG, '1 minute'], [WAREHOUSE, w]])"},
       {SF, "CREATE TABLE t2 CLONE t1 AT (OFFSET => -60 * 5)",
@@ -96,6 +100,18 @@ TEST(CreateTableHead, PartitionOf) {
        "create_table(name={name=p1}, partition_of=partitioned_of_property(table(name=p), var(DEFAULT)))"},
   };
   expect_cases(cases);
+}
+
+// NOT NULL after a default in a PARTITION OF column item is the column's next constraint, not a
+// test of the value. The writer gives the last nullability only, so the trees are checked.
+TEST(CreateTableHead, PartitionOfNotNullAfterDefault) {
+  static constexpr ParseCase cases[] = {
+      {PG, "CREATE TABLE p1 PARTITION OF p (a DEFAULT 1 NOT NULL NULL, b DEFAULT x IS NOT NULL) DEFAULT",
+       "create_table(columns=[{constraint_order=[Default, NotNull, Null], constraints=[{Default=1}], data_type=data_type(unknown), default=1, name=a, nullable=true}, {constraint_order=[Default], constraints=[{Default=is_null(x, not=true)}], data_type=data_type(unknown), default=is_null(x, not=true), name=b}], name={name=p1}, partition_of=partitioned_of_property(table(name=p), var(DEFAULT)))"},
+      {PG, "CREATE TABLE p1 PARTITION OF p (a DEFAULT f(1, 2) NOT NULL) DEFAULT",
+       "create_table(columns=[{constraint_order=[Default, NotNull], constraints=[{Default=function([1, 2], name=f)}], data_type=data_type(unknown), default=function([1, 2], name=f), name=a}], name={name=p1}, partition_of=partitioned_of_property(table(name=p), var(DEFAULT)))"},
+  };
+  expect_trees(cases);
 }
 
 TEST(CreateTableColumns, TypesAndAttributes) {

@@ -131,6 +131,9 @@ TEST(TableOptions, TsqlSnowflakeBigQueryAndOptionPairs) {
        "create_table(columns=[{data_type={data_type=int, integer_spelling=true}, name=a}], name={name=t}, post_table_properties=[with_system_versioning_property(on=TRUE, retention_period=var(6 MONTHS), with_=TRUE)])"},
       {TSQL, "CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING = maybe)",
        "Parse error at line 1, column 59: Expected ON or OFF after SYSTEM_VERSIONING="},
+      // The Snowflake writer keeps COMMENT= after the body.
+      {SF, "CREATE TABLE t (a INT) COMMENT='x'",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], mysql_table_options=[[COMMENT, 'x']], name={name=t})"},
       {SF, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, post_table_properties=[raw(sql=WITH ROW ACCESS POLICY p ON (a))])"},
       {SF, "CREATE TABLE t TAG (a = 'x')",
@@ -177,6 +180,11 @@ TEST(TableOptions, HanaAndTeradata) {
        "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, with_data=true)"},
       {TD, "CREATE TABLE t (a INT) PRIMARY INDEX (a) PARTITION BY RANGE_N(d BETWEEN 1 AND 10 EACH 1)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[index(params=[a], primary=TRUE), partitioned_by_property(range_n(d, [and(1, 10)], each=1))])"},
+      // After an element list: named indexes and NO PRIMARY INDEX, kept in the written order.
+      {TD, "CREATE TABLE t (a INT, b INT) UNIQUE PRIMARY INDEX pi (a, b) INDEX ix (b)",
+       "create_table(columns=[{data_type={data_type=int}, name=a}, {data_type={data_type=int}, name=b}], name={name=t}, properties=[index(pi, params=[a, b], primary=TRUE, unique=true), index(ix, params=[b])])"},
+      {TD, "CREATE TABLE t (a INT) NO PRIMARY INDEX ON COMMIT PRESERVE ROWS",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, on_commit=PreserveRows, properties=[var(NO PRIMARY INDEX)])"},
       {TD, "CREATE TABLE t AS (SELECT 1) PRIMARY INDEX (a, b",
        "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, teradata_indexes=[{columns=[a, b], kind=Primary}])"},
   };

@@ -328,6 +328,8 @@ TEST(ReplaceAndUpsert, RowsQueriesAndHana) {
        "function(['abc', 'b', 'x'], name=REPLACE)"},
       {MY, "REPLACE INTO t VALUES 1",
        "Parse error at line 1, column 24: Expected LParen, got Number ('1') near [INTO t VALUES 1]"},
+      {TD, "REPLACE VIEW v AS SELECT 1",
+       "create_view(name={name=v}, or_replace=true, query=select([1]))"},
       {HANA, "UPSERT t VALUES (1, 'a') WITH PRIMARY KEY",
        "upsert(primary_key=true, source=values([{[1, 'a']}]), source_dialect=hana, table={name=t})"},
       {HANA, "UPSERT t (a, b) VALUES (1, 2) WHERE a = 1",

@@ -61,6 +61,14 @@ TEST(CopyStatement, ObjectsFilesAndOptions) {
        "copy(table(name=t), files=['s3://b/k'], kind=true, params=[{name=IGNOREHEADER}, {name=AS, value=1}])"},
       {DialectType::Redshift, "COPY t FROM 's3://b/k' DELIMITER AS",
        "copy(table(name=t), files=['s3://b/k'], kind=true, params=[{name=DELIMITER, value=AS}])"},
+      // AS only introduces a value; a word that is a flag or has its own value opens the next
+      // option.
+      {DialectType::Redshift, "COPY t FROM 's3://b/k' IAM_ROLE 'r' FORMAT AS CSV IGNOREHEADER 1 REGION 'us-east-1'",
+       "copy(table(name=t), files=['s3://b/k'], kind=true, params=[{name=IAM_ROLE, value='r'}, {name=FORMAT, value=CSV}, {name=IGNOREHEADER, value=1}, {name=REGION, value='us-east-1'}])"},
+      {DialectType::Redshift, "COPY t FROM 's3://b/k' CSV IGNOREHEADER 1 GZIP DELIMITER ','",
+       "copy(table(name=t), files=['s3://b/k'], kind=true, params=[{name=CSV}, {name=IGNOREHEADER, value=1}, {name=GZIP}, {name=DELIMITER, value=','}])"},
+      {DialectType::Redshift, "COPY t FROM 's3://b/k' DELIMITER AS ',' NULL AS ''",
+       "copy(table(name=t), files=['s3://b/k'], kind=true, params=[{name=DELIMITER, value=','}, {name=NULL, value=''}])"},
       {SF, "COPY INTO t FROM @s CREDENTIALS = (first_name = 'a', second_name = 'b')",
        "copy(table(name=t), credentials={credentials=[[FIRST_NAME, a], [SECOND_NAME, b]]}, files=['@s'], is_into=true, kind=true)"},
       {SF, "COPY INTO t FROM @s CREDENTIALS = (AWS_KEY_ID = 1)",

@@ -31,6 +31,9 @@ TEST(PreparedStatements, ExecutePrepareDeclareInstall) {
        "command(EXECUTE IMMEDIATE 'SELECT ''x''')"},
       {CH, "EXECUTE stmt",
        "command(EXECUTE stmt)"},
+      // A bare word is no parameter: EXECUTE TASK t never becomes EXECUTE TASK @t.
+      {SF, "EXECUTE TASK t",
+       "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
       {PG, "PREPARE q (INT, TEXT) AS SELECT $1",
        "prepare(name=q, parameter_types=[{data_type=int}, data_type(text)], statement=select([parameter(index=1, style=Dollar)]))"},
       {PG, "PREPARE q FROM 'SELECT 1'",
@@ -124,6 +127,11 @@ TEST(AnalyzeStatement, TargetsClausesAndProperties) {
        "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
       {DialectType::StarRocks, "ANALYZE TABLE t PROPERTIES ('k' = 'v')",
        "analyze(table(name=t), kind=TABLE, properties=[property('k', value='v')])"},
+      // Written WITH ('k'='v') outside Doris and StarRocks: the key reads back as the same string.
+      {G, "ANALYZE TABLE t PROPERTIES ('k' = 'v')",
+       "analyze(table(name=t), kind=TABLE, properties=[property('k', value='v')])"},
+      {G, "ANALYZE TABLE t WITH ('k' = 'v', \"q\" = 1)",
+       "analyze(table(name=t), kind=TABLE, properties=[property('k', value='v'), property(\"q\", value=1)])"},
       {MY, "ANALYZE TABLE t UPDATE HISTOGRAM ON c1, c2 WITH 16 BUCKETS",
        "analyze(table(name=t), analyze_histogram(UPDATE, WITH 16 BUCKETS, [c1, c2]), kind=TABLE)"},
       {MY, "ANALYZE TABLE t UPDATE HISTOGRAM ON c USING DATA 'x'",

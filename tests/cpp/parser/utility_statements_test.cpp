@@ -294,6 +294,14 @@ TEST(TruncateAndKill, TablesOptionsAndTargets) {
        "Parse error at line 1, column 5: Unexpected token: Kill"},
       {CH, "KILL QUERY WHERE x",
        "command(KILL QUERY WHERE x)"},
+      {TD, "LOCKING ROW FOR ACCESS SELECT * FROM t",
+       "locking_statement(locking_property(for_or_in=var(FOR), kind=ROW, lock_type=var(ACCESS)), select([star()], from={[table(name=t)]}))"},
+      {TD, "LOCKING TABLE db.t IN EXCL OVERRIDE SELECT 1",
+       "locking_statement(locking_property(table(name=t, schema=db), for_or_in=var(IN), kind=TABLE, lock_type=var(EXCLUSIVE), override_=TRUE), select([1]))"},
+      {TD, "LOCKING FOR ACCESS SELECT 1",
+       "Parse error at line 1, column 12: Expected LOCKING clause"},
+      {TD, "LOCKING ROW FOR ACCESS",
+       "Parse error at line 1, column 23: Unexpected end of input"},
   };
   expect_cases(cases);
 }

@@ -1,0 +1,43 @@
+"""validate_with_schema on the TPC-H queries against their schema, next to parsing them.
+
+    PYTHONPATH=<build>/binding python3 bench/validate_bench.py [rounds]
+
+Prints microseconds per query for each and their ratio; the target is a ratio of at most 2.
+"""
+import glob
+import os
+import sys
+import time
+
+import _trelvane_sql as m
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "python", "fixtures"))
+from tpch_schema import TPCH_SCHEMA  # noqa: E402
+
+QUERIES = [open(p).read() for p in sorted(glob.glob(os.path.join(HERE, "..", "..", "shared", "corpus", "tpch", "*.sql")))]
+
+
+def best_of(rounds, fn):
+    best = float("inf")
+    for _ in range(5):  # the best round: other work on the machine only ever adds time
+        start = time.perf_counter()
+        for _ in range(rounds):
+            for sql in QUERIES:
+                fn(sql)
+        best = min(best, (time.perf_counter() - start) / (rounds * len(QUERIES)) * 1e6)
+    return best
+
+
+def main():
+    rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 50
+    parse = best_of(rounds, lambda sql: m.parse(sql, "spark"))
+    check = best_of(rounds, lambda sql: m.validate_with_schema(sql, TPCH_SCHEMA, "spark", check_references=True,
+                                                              check_types=True, semantic=True))
+    print(f"parse (TPC-H, spark)                {parse:8.1f} us/query")
+    print(f"validate_with_schema (all checks)   {check:8.1f} us/query")
+    print(f"ratio                               {check / parse:8.2f}  (target <= 2)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,579 @@
+// validate(sql, ...) and validate_with_schema(sql, schema, ...): findings as a
+// ValidationResult, never an exception for bad SQL; the schema and function-catalog objects
+// are read here, before the interpreter lock is released.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "args.h"
+#include "call_helpers.h"
+#include "errors.h"
+#include "functions.h"
+#include "guard.h"
+#include "validation/validate.h"
+
+namespace trelvane::py {
+namespace {
+
+using validation::Severity;
+using validation::ValidationErrorInfo;
+using validation::ValidationResult;
+
+using ValidateSignature =
+    FunctionSignature<"validate(sql, dialect=\"generic\", *, strict_syntax=False, semantic=False, complexity_guard=None)">;
+using ValidateWithSchemaSignature = FunctionSignature<
+    "validate_with_schema(sql, schema, dialect=\"generic\", *, check_types=False, check_references=False, strict=None, "
+    "semantic=False, strict_syntax=False, complexity_guard=None, function_catalog=None)">;
+
+// ---- result classes ---------------------------------------------------------------------
+
+struct ResultObject {
+  PyObject_HEAD
+  ValidationResult* value;
+};
+
+struct InfoObject {
+  PyObject_HEAD
+  ValidationErrorInfo* value;
+};
+
+void result_dealloc(PyObject* self) {
+  delete reinterpret_cast<ResultObject*>(self)->value;
+  Py_TYPE(self)->tp_free(self);
+}
+
+void info_dealloc(PyObject* self) {
+  delete reinterpret_cast<InfoObject*>(self)->value;
+  Py_TYPE(self)->tp_free(self);
+}
+
+PyTypeObject* info_type();
+
+PyObject* new_info(const ValidationErrorInfo& info) {
+  PyTypeObject* type = info_type();
+  if (!type) return nullptr;
+  PyObject* object = type->tp_alloc(type, 0);
+  if (!object) return nullptr;
+  reinterpret_cast<InfoObject*>(object)->value = new ValidationErrorInfo(info);
+  return object;
+}
+
+PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
+
+const ValidationErrorInfo& info_of(PyObject* self) { return *reinterpret_cast<InfoObject*>(self)->value; }
+const ValidationResult& result_of(PyObject* self) { return *reinterpret_cast<ResultObject*>(self)->value; }
+
+std::string_view severity_text(Severity s) { return s == Severity::Warning ? "warning" : "error"; }
+
+PyObject* optional_int(const std::optional<std::uint64_t>& v) {
+  if (!v) Py_RETURN_NONE;
+  return PyLong_FromUnsignedLongLong(*v);
+}
+
+PyObject* info_message(PyObject* self, void*) { return text(info_of(self).message); }
+PyObject* info_line(PyObject* self, void*) { return PyLong_FromUnsignedLongLong(info_of(self).line.value_or(0)); }
+PyObject* info_col(PyObject* self, void*) { return PyLong_FromUnsignedLongLong(info_of(self).col.value_or(0)); }
+PyObject* info_start(PyObject* self, void*) { return optional_int(info_of(self).start); }
+PyObject* info_end(PyObject* self, void*) { return optional_int(info_of(self).end); }
+PyObject* info_code(PyObject* self, void*) { return text(info_of(self).code); }
+PyObject* info_severity(PyObject* self, void*) { return text(severity_text(info_of(self).severity)); }
+
+// A text written as Rust's debug form writes it: in double quotes with escapes.
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+PyObject* info_repr(PyObject* self) {
+  const ValidationErrorInfo& info = info_of(self);
+  std::string repr = "ValidationErrorInfo(message=" + quoted(info.message) + ", line=" + std::to_string(info.line.value_or(0)) +
+                     ", col=" + std::to_string(info.col.value_or(0)) + ", code=" + quoted(info.code) +
+                     ", severity=" + quoted(severity_text(info.severity)) + ")";
+  return text(repr);
+}
+
+PyObject* result_valid(PyObject* self, void*) { return PyBool_FromLong(result_of(self).valid); }
+
+PyObject* result_errors(PyObject* self, void*) {
+  const auto& errors = result_of(self).errors;
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(errors.size())));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    PyObject* item = new_info(errors[i]);
+    if (!item) return nullptr;
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
+PyObject* result_repr(PyObject* self) {
+  const ValidationResult& r = result_of(self);
+  std::string repr = std::string("ValidationResult(valid=") + (r.valid ? "true" : "false") +
+                     ", errors=" + std::to_string(r.errors.size()) + ")";
+  return text(repr);
+}
+
+int result_bool(PyObject* self) { return result_of(self).valid ? 1 : 0; }
+
+PyGetSetDef info_getset[] = {
+    {"message", info_message, nullptr, nullptr, nullptr}, {"line", info_line, nullptr, nullptr, nullptr},
+    {"col", info_col, nullptr, nullptr, nullptr},         {"start", info_start, nullptr, nullptr, nullptr},
+    {"end", info_end, nullptr, nullptr, nullptr},         {"code", info_code, nullptr, nullptr, nullptr},
+    {"severity", info_severity, nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyGetSetDef result_getset[] = {
+    {"valid", result_valid, nullptr, nullptr, nullptr},
+    {"errors", result_errors, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyTypeObject* make_type(const char* name, Py_ssize_t size, destructor dealloc, reprfunc repr, PyGetSetDef* getset,
+                        PyNumberMethods* number) {
+  auto* type = new PyTypeObject{PyVarObject_HEAD_INIT(nullptr, 0)};
+  type->tp_name = name;
+  type->tp_basicsize = size;
+  type->tp_dealloc = dealloc;
+  type->tp_repr = repr;
+  type->tp_getset = getset;
+  type->tp_as_number = number;
+  type->tp_flags = Py_TPFLAGS_DEFAULT;
+  type->tp_doc = "";
+  type->tp_new = nullptr;  // made only by this module
+  if (PyType_Ready(type) < 0) {
+    delete type;
+    return nullptr;
+  }
+  return type;
+}
+
+PyTypeObject* info_type() {
+  static PyTypeObject* type =
+      make_type("trelvane_sql.ValidationErrorInfo", sizeof(InfoObject), info_dealloc, info_repr, info_getset, nullptr);
+  return type;
+}
+
+PyTypeObject* result_type() {
+  static PyNumberMethods number{};
+  number.nb_bool = result_bool;
+  static PyTypeObject* type =
+      make_type("trelvane_sql.ValidationResult", sizeof(ResultObject), result_dealloc, result_repr, result_getset, &number);
+  return type;
+}
+
+PyObject* new_result(ValidationResult result) {
+  PyTypeObject* type = result_type();
+  if (!type) return nullptr;
+  PyObject* object = type->tp_alloc(type, 0);
+  if (!object) return nullptr;
+  reinterpret_cast<ResultObject*>(object)->value = new ValidationResult(std::move(result));
+  return object;
+}
+
+// ---- reading option objects --------------------------------------------------------------
+
+// The first read failure's text; reading stops at it.
+struct ReadError {
+  std::string text;
+};
+
+std::string type_name_of(PyObject* object) {
+  if (object == Py_None) return "None";
+  Ref name = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(object)), "__qualname__"));
+  if (name && PyUnicode_Check(name.get())) {
+    Py_ssize_t n = 0;
+    if (const char* s = PyUnicode_AsUTF8AndSize(name.get(), &n)) return std::string(s, static_cast<std::size_t>(n));
+  }
+  PyErr_Clear();
+  return "<failed to extract type name>";
+}
+
+ReadError cast_error(PyObject* object, std::string_view expected) {
+  if (object == Py_None) return {"unexpected type: 'None' is not an instance of '" + std::string(expected) + "'"};
+  return {"unexpected type: '" + type_name_of(object) + "' object is not an instance of '" + std::string(expected) + "'"};
+}
+
+// The pending interpreter exception as "Class: text", cleared.
+ReadError interpreter_error() {
+  PyObject *type = nullptr, *value = nullptr, *trace = nullptr;
+  PyErr_Fetch(&type, &value, &trace);
+  PyErr_NormalizeException(&type, &value, &trace);
+  Ref t = Ref::steal(type), v = Ref::steal(value), tb = Ref::steal(trace);
+  std::string name = t ? reinterpret_cast<PyTypeObject*>(t.get())->tp_name : "Exception";
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+  Ref str = Ref::steal(v ? PyObject_Str(v.get()) : nullptr);
+  const char* s = str ? PyUnicode_AsUTF8(str.get()) : nullptr;
+  if (!s) {
+    PyErr_Clear();
+    return {name + ": <exception str() failed>"};
+  }
+  return {name + ": " + s};
+}
+
+std::string key_list(std::initializer_list<std::string_view> keys) {
+  std::vector<std::string> quoted_keys;
+  for (auto k : keys) quoted_keys.push_back("`" + std::string(k) + "`");
+  if (quoted_keys.size() == 1) return quoted_keys[0];
+  if (quoted_keys.size() == 2) return quoted_keys[0] + " or " + quoted_keys[1];
+  std::string out = "one of ";
+  for (std::size_t i = 0; i < quoted_keys.size(); ++i) out += (i ? ", " : "") + quoted_keys[i];
+  return out;
+}
+
+std::optional<ReadError> read_text(PyObject* object, std::string& out) {
+  if (!PyUnicode_Check(object)) return cast_error(object, "str");
+  Py_ssize_t n = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(object, &n);
+  if (!s) return interpreter_error();
+  out.assign(s, static_cast<std::size_t>(n));
+  return std::nullopt;
+}
+
+std::optional<ReadError> read_flag(PyObject* object, bool& out) {
+  int truth = PyObject_IsTrue(object);
+  if (truth < 0) return interpreter_error();
+  out = truth == 1;
+  return std::nullopt;
+}
+
+bool is_abc_instance(PyObject* object, const char* name) {
+  Ref module = Ref::steal(PyImport_ImportModule("collections.abc"));
+  if (!module) {
+    PyErr_Clear();
+    return false;
+  }
+  Ref cls = Ref::steal(PyObject_GetAttrString(module.get(), name));
+  if (!cls) {
+    PyErr_Clear();
+    return false;
+  }
+  int is = PyObject_IsInstance(object, cls.get());
+  if (is < 0) PyErr_Clear();
+  return is == 1;
+}
+
+template <class ReadItem>
+std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
+  Ref items;
+  if (PyList_Check(object) || PyTuple_Check(object) || is_abc_instance(object, "Sequence")) {
+    items = Ref::steal(PySequence_List(object));
+  } else if (PyAnySet_Check(object)) {
+    items = Ref::steal(PySequence_List(object));
+  } else {
+    return cast_error(object, "Sequence");
+  }
+  if (!items) return interpreter_error();
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(items.get()); ++i)
+    if (auto error = read_item(PyList_GET_ITEM(items.get(), i))) return error;
+  return std::nullopt;
+}
+
+// Reads a record from a dataclass instance or a mapping: `field(index, value)` per key, in
+// the object's key order; then the first required key that was not given.
+template <class Field>
+std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std::string_view> keys,
+                                     std::initializer_list<bool> required, Field&& field) {
+  std::vector<std::pair<Ref, Ref>> entries;
+  // A plain dict never has the attribute; skipping the failed lookup saves an exception per record.
+  Ref fields = PyDict_CheckExact(object) ? Ref() : Ref::steal(PyObject_GetAttrString(object, "__dataclass_fields__"));
+  if (fields) {
+    if (!PyDict_Check(fields.get())) return cast_error(fields.get(), "dict");
+    Ref dict = Ref::steal(PyObject_GetAttrString(object, "__dict__"));
+    if (!dict) return interpreter_error();
+    if (!PyDict_Check(dict.get())) return cast_error(dict.get(), "dict");
+    PyObject *key = nullptr, *unused = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(fields.get(), &pos, &key, &unused)) {
+      PyObject* value = PyDict_GetItemWithError(dict.get(), key);
+      if (!value) {
+        if (!PyErr_Occurred()) PyErr_SetObject(PyExc_KeyError, key);
+        return interpreter_error();
+      }
+      entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
+    }
+  } else {
+    PyErr_Clear();
+    if (!PyDict_Check(object) && !is_abc_instance(object, "Mapping")) return cast_error(object, "Mapping");
+    Ref key_list_obj = Ref::steal(PyMapping_Keys(object));
+    Ref value_list = Ref::steal(key_list_obj ? PyMapping_Values(object) : nullptr);
+    if (!key_list_obj || !value_list) return interpreter_error();
+    Py_ssize_t count = PyObject_Length(object);
+    if (count < 0) return interpreter_error();
+    for (Py_ssize_t i = 0; i < count; ++i) {
+      PyObject* k = PySequence_GetItem(key_list_obj.get(), i);
+      PyObject* v = k ? PySequence_GetItem(value_list.get(), i) : nullptr;
+      if (!k || !v) {
+        Py_XDECREF(k);
+        return interpreter_error();
+      }
+      entries.emplace_back(Ref::steal(k), Ref::steal(v));
+    }
+  }
+  std::vector<bool> seen(keys.size(), false);
+  for (auto& [key, value] : entries) {
+    if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};
+    const char* s = PyUnicode_AsUTF8(key.get());
+    if (!s) return interpreter_error();
+    std::string_view name(s);
+    std::size_t index = 0;
+    for (; index < keys.size(); ++index)
+      if (keys.begin()[index] == name) break;
+    if (index == keys.size()) return ReadError{"unknown field `" + std::string(name) + "`, expected " + key_list(keys)};
+    if (seen[index]) return ReadError{"duplicate field `" + std::string(name) + "`"};
+    seen[index] = true;
+    if (auto error = field(index, value.get())) return error;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (required.begin()[i] && !seen[i]) return ReadError{"missing field `" + std::string(keys.begin()[i]) + "`"};
+  return std::nullopt;
+}
+
+std::optional<ReadError> read_optional_text(PyObject* object, std::optional<std::string>& out) {
+  if (object == Py_None) {
+    out.reset();
+    return std::nullopt;
+  }
+  return read_text(object, out.emplace());
+}
+
+std::optional<ReadError> read_texts(PyObject* object, std::vector<std::string>& out) {
+  return read_list(object, [&](PyObject* item) { return read_text(item, out.emplace_back()); });
+}
+
+std::optional<ReadError> read_column(PyObject* object, semantic::SchemaColumn& column) {
+  return read_record(object, {"name", "type", "nullable", "primaryKey", "unique", "references"},
+                     {true, false, false, false, false, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                       switch (i) {
+                         case 0: return read_text(v, column.name);
+                         case 1: return read_text(v, column.type);
+                         case 2:
+                           if (v == Py_None) return std::nullopt;
+                           return read_flag(v, column.nullable.emplace());
+                         case 3: return read_flag(v, column.primary_key);
+                         case 4: return read_flag(v, column.unique);
+                         default: {
+                           if (v == Py_None) return std::nullopt;
+                           auto& ref = column.references.emplace();
+                           return read_record(v, {"table", "column", "schema"}, {true, true, false},
+                                              [&](std::size_t j, PyObject* w) -> std::optional<ReadError> {
+                                                if (j == 0) return read_text(w, ref.table);
+                                                if (j == 1) return read_text(w, ref.column);
+                                                return read_optional_text(w, ref.schema);
+                                              });
+                         }
+                       }
+                     });
+}
+
+std::optional<ReadError> read_foreign_key(PyObject* object, semantic::SchemaForeignKey& key) {
+  return read_record(object, {"name", "columns", "references"}, {false, true, true},
+                     [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                       if (i == 0) return read_optional_text(v, key.name);
+                       if (i == 1) return read_texts(v, key.columns);
+                       auto& ref = key.references;
+                       return read_record(v, {"table", "columns", "schema"}, {true, true, false},
+                                          [&](std::size_t j, PyObject* w) -> std::optional<ReadError> {
+                                            if (j == 0) return read_text(w, ref.table);
+                                            if (j == 1) return read_texts(w, ref.columns);
+                                            return read_optional_text(w, ref.schema);
+                                          });
+                     });
+}
+
+std::optional<ReadError> read_table(PyObject* object, semantic::SchemaTable& table) {
+  return read_record(
+      object, {"name", "schema", "columns", "aliases", "primaryKey", "uniqueKeys", "foreignKeys"},
+      {true, false, true, false, false, false, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+        switch (i) {
+          case 0: return read_text(v, table.name);
+          case 1: return read_optional_text(v, table.schema);
+          case 2: return read_list(v, [&](PyObject* item) { return read_column(item, table.columns.emplace_back()); });
+          case 3: return read_texts(v, table.aliases);
+          case 4: return read_texts(v, table.primary_key);
+          case 5: return read_list(v, [&](PyObject* item) { return read_texts(item, table.unique_keys.emplace_back()); });
+          default: return read_list(v, [&](PyObject* item) { return read_foreign_key(item, table.foreign_keys.emplace_back()); });
+        }
+      });
+}
+
+std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchema& schema) {
+  return read_record(object, {"tables", "strict"}, {true, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+    if (i == 0) return read_list(v, [&](PyObject* item) { return read_table(item, schema.tables.emplace_back()); });
+    if (v == Py_None) return std::nullopt;
+    return read_flag(v, schema.strict.emplace());
+  });
+}
+
+std::optional<ReadError> read_count(PyObject* object, std::uint64_t& out) {
+  Ref index = Ref::steal(PyNumber_Index(object));
+  if (!index) return interpreter_error();
+  out = PyLong_AsUnsignedLongLong(index.get());
+  if (PyErr_Occurred()) return interpreter_error();
+  return std::nullopt;
+}
+
+std::optional<ReadError> read_name_case(PyObject* object, NameCase& out) {
+  auto from_text = [&](PyObject* s) -> std::optional<ReadError> {
+    std::string t;
+    if (auto e = read_text(s, t)) return e;
+    if (t == "insensitive") out = NameCase::Insensitive;
+    else if (t == "sensitive") out = NameCase::Sensitive;
+    else return ReadError{"unknown variant `" + t + "`, expected `insensitive` or `sensitive`"};
+    return std::nullopt;
+  };
+  if (PyUnicode_Check(object)) return from_text(object);
+  if (PyDict_Check(object) || is_abc_instance(object, "Mapping")) {
+    Ref keys = Ref::steal(PyMapping_Keys(object));
+    if (!keys) return interpreter_error();
+    if (PyObject_Length(keys.get()) != 1) return ReadError{"expected tagged enum dict to have exactly 1 key"};
+    Ref key = Ref::steal(PySequence_GetItem(keys.get(), 0));
+    if (!key) return interpreter_error();
+    if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};
+    return from_text(key.get());
+  }
+  return ReadError{"expected either a str or dict for enum"};
+}
+
+std::optional<ReadError> read_catalog(PyObject* object, validation::FunctionCatalog& catalog) {
+  return read_record(object, {"nameCase", "functions"}, {false, true}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+    if (i == 0) return read_name_case(v, catalog.name_case.emplace());
+    return read_list(v, [&](PyObject* item) {
+      auto& function = catalog.functions.emplace_back();
+      return read_record(item, {"name", "signatures", "nameCase"}, {true, true, false},
+                         [&](std::size_t j, PyObject* w) -> std::optional<ReadError> {
+                           if (j == 0) return read_text(w, function.name);
+                           if (j == 2) {
+                             if (w == Py_None) return std::nullopt;
+                             return read_name_case(w, function.name_case.emplace());
+                           }
+                           return read_list(w, [&](PyObject* sig) {
+                             auto& signature = function.signatures.emplace_back();
+                             return read_record(sig, {"minArity", "maxArity"}, {true, false},
+                                                [&](std::size_t k, PyObject* x) -> std::optional<ReadError> {
+                                                  if (k == 0) return read_count(x, signature.min_arity);
+                                                  if (x == Py_None) return std::nullopt;
+                                                  return read_count(x, signature.max_arity.emplace());
+                                                });
+                           });
+                         });
+    });
+  });
+}
+
+// Arities given as bools or non-integers are refused after the read.
+bool arities_are_integers(PyObject* catalog) {
+  PyObject* functions = PyDict_GetItemString(catalog, "functions");
+  if (!functions || !PyList_Check(functions)) return true;
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(functions); ++i) {
+    PyObject* entry = PyList_GET_ITEM(functions, i);
+    if (!PyDict_Check(entry)) continue;
+    PyObject* signatures = PyDict_GetItemString(entry, "signatures");
+    if (!signatures || !PyList_Check(signatures)) continue;
+    for (Py_ssize_t j = 0; j < PyList_GET_SIZE(signatures); ++j) {
+      PyObject* sig = PyList_GET_ITEM(signatures, j);
+      if (!PyDict_Check(sig)) continue;
+      for (const char* key : {"minArity", "maxArity"}) {
+        PyObject* v = PyDict_GetItemString(sig, key);
+        if (v && v != Py_None && (PyBool_Check(v) || !PyLong_Check(v))) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// ---- the functions ------------------------------------------------------------------------
+
+PyObject* fn_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(ValidateSignature::parameters, args, nargs, kwnames);
+        std::string_view sql, dialect_name = "generic";
+        bool strict_syntax = false, semantic_rules = false;
+        PyObject* guard_dict = nullptr;
+        if (!in.bound() || !in.text("sql", sql) || !in.text("dialect", dialect_name) ||
+            !in.flag("strict_syntax", strict_syntax) || !in.flag("semantic", semantic_rules) ||
+            !in.dict("complexity_guard", guard_dict))
+          return nullptr;
+        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        if (!dialect) return nullptr;
+        validation::ValidateOptions options;
+        options.strict_syntax = strict_syntax;
+        options.semantic = semantic_rules;
+        if (!decode_complexity_guard_argument(guard_dict, options.complexity_guard)) return nullptr;
+        std::string text(sql);
+        const DialectType type = dialect->dialect_type;
+        ValidationResult result = without_lock([&] { return validation::validate_sql(text, type, options); });
+        return new_result(std::move(result));
+      },
+      nullptr);
+}
+
+PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(ValidateWithSchemaSignature::parameters, args, nargs, kwnames);
+        std::string_view sql, dialect_name = "generic";
+        PyObject* schema_object = nullptr;
+        PyObject* guard_dict = nullptr;
+        PyObject* catalog_dict = nullptr;
+        validation::ValidationOptions options;
+        if (!in.bound() || !in.text("sql", sql) || !in.object("schema", schema_object) ||
+            !in.text("dialect", dialect_name) || !in.flag("check_types", options.check_types) ||
+            !in.flag("check_references", options.check_references) || !in.flag("strict", options.strict) ||
+            !in.flag("semantic", options.semantic) || !in.flag("strict_syntax", options.strict_syntax) ||
+            !in.dict("complexity_guard", guard_dict) || !in.dict("function_catalog", catalog_dict))
+          return nullptr;
+        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        if (!dialect) return nullptr;
+        const DialectType type = dialect->dialect_type;
+        semantic::ValidationSchema schema;
+        if (auto error = read_schema(schema_object, schema))
+          return raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + error->text);
+        if (catalog_dict) {
+          validation::FunctionCatalog catalog;
+          if (auto error = read_catalog(catalog_dict, catalog))
+            return raise_error(PyExc_ValueError, "Invalid function catalog: " + error->text);
+          if (!arities_are_integers(catalog_dict))
+            return raise_error(PyExc_ValueError, "Function arities must be nonnegative integers (or None for maxArity)");
+          auto index = validation::build_function_catalog(catalog, type);
+          if (!index) return raise_error(PyExc_ValueError, index.error());
+          options.function_catalog = std::make_shared<const FunctionCatalogIndex>(std::move(*index));
+        }
+        if (!decode_complexity_guard_argument(guard_dict, options.complexity_guard)) return nullptr;
+        std::string text(sql);
+        ValidationResult result =
+            without_lock([&] { return validation::run_schema_validation(text, type, schema, options); });
+        return new_result(std::move(result));
+      },
+      nullptr);
+}
+
+}  // namespace
+
+PyObject* validation_result_class() {
+  PyTypeObject* type = result_type();
+  Py_XINCREF(type);
+  return reinterpret_cast<PyObject*>(type);
+}
+
+PyObject* validation_error_info_class() {
+  PyTypeObject* type = info_type();
+  Py_XINCREF(type);
+  return reinterpret_cast<PyObject*>(type);
+}
+
+constinit const ModuleFunction validate_function{fn_validate, ValidateSignature::doc.data()};
+constinit const ModuleFunction validate_with_schema_function{fn_validate_with_schema,
+                                                             ValidateWithSchemaSignature::doc.data()};
+
+}  // namespace trelvane::py

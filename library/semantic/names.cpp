@@ -1,0 +1,164 @@
+#include "semantic/names.h"
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+
+#include "core/text_case.h"
+#include "traversal/walks.h"
+
+namespace trelvane::semantic {
+namespace {
+
+// The C.UTF-8 locale carries the full Unicode case tables; without it only ASCII folds.
+locale_t utf8_locale() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return loc;
+}
+
+// Decodes one UTF-8 sequence at `i`; returns the code point and advances, or -1 for a bad byte.
+long decode(std::string_view text, std::size_t& i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return -1;
+  long cp = extra == 0 ? c : c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((d & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+void encode(std::string& out, long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+template <class Map>
+std::string map_case(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  locale_t loc = utf8_locale();
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += map(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    std::size_t at = i;
+    long cp = decode(text, i);
+    if (cp < 0) {
+      out += text[at];
+      i = at + 1;
+      continue;
+    }
+    long mapped = cp;
+    if (loc) mapped = static_cast<long>(map(static_cast<wint_t>(cp), loc));
+    encode(out, mapped);
+  }
+  return out;
+}
+
+bool lowers_quoted(DialectType d) {
+  switch (d) {
+    case DialectType::BigQuery: case DialectType::DuckDB: case DialectType::SQLite: case DialectType::Hive:
+    case DialectType::Spark: case DialectType::Trino: case DialectType::Presto: case DialectType::Redshift:
+    case DialectType::Databricks:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string unicode_lower(std::string_view text) {
+  struct {
+    char operator()(char c) const { return ascii_lower(c); }
+    wint_t operator()(wint_t c, locale_t l) const { return towlower_l(c, l); }
+  } f;
+  return map_case(text, f);
+}
+
+std::string unicode_upper(std::string_view text) {
+  struct {
+    char operator()(char c) const { return ascii_upper(c); }
+    wint_t operator()(wint_t c, locale_t l) const { return towupper_l(c, l); }
+  } f;
+  return map_case(text, f);
+}
+
+std::pair<std::string, bool> strip_identifier_quotes(std::string_view text) {
+  if (text.size() > 1) {
+    static constexpr std::pair<char, char> kPairs[] = {{'"', '"'}, {'`', '`'}, {'[', ']'}};
+    for (auto [open, close] : kPairs) {
+      if (text.front() != open || text.back() != close) continue;
+      std::string_view inner = text.substr(1, text.size() - 2);
+      std::string out;
+      out.reserve(inner.size());
+      for (std::size_t i = 0; i < inner.size(); ++i) {
+        out += inner[i];
+        if (inner[i] == close && i + 1 < inner.size() && inner[i + 1] == close) ++i;
+      }
+      return {std::move(out), true};
+    }
+  }
+  return {std::string(text), false};
+}
+
+std::string normalize_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case,
+                                      bool enabled) {
+  if (!enabled) return std::string(text);
+  auto [name, quoted] = strip_identifier_quotes(text);
+  if (quoted) return lowers_quoted(dialect) ? unicode_lower(name) : name;
+  if (dialect == DialectType::Snowflake) return unicode_upper(name);
+  if (dialect == DialectType::BigQuery && keep_bigquery_case) return name;
+  return unicode_lower(name);
+}
+
+bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b) {
+  return normalize_identifier_name(a, dialect) == normalize_identifier_name(b, dialect);
+}
+
+std::string normalize_identifier_text(const ast::Identifier& identifier, DialectType dialect) {
+  switch (dialect) {
+    case DialectType::BigQuery:
+    case DialectType::DuckDB:
+      return ascii_lowercase(identifier.name);
+    case DialectType::Snowflake:
+      return identifier.quoted ? identifier.name : ascii_uppercase(identifier.name);
+    default:
+      return identifier.quoted ? identifier.name : ascii_lowercase(identifier.name);
+  }
+}
+
+void insert_normalized_column_names(std::unordered_set<std::string>& set, DialectType dialect,
+                                    const ast::Expression& expression) {
+  for (const std::string& name : traversal::collect_column_names(expression))
+    set.insert(normalize_identifier_name(name, dialect));
+}
+
+std::string table_name_parts(const ast::TableRef& table) {
+  std::string out;
+  if (table.catalog) out += table.catalog->name + ".";
+  if (table.schema) out += table.schema->name + ".";
+  return out + table.name.name;
+}
+
+}  // namespace trelvane::semantic

@@ -1,0 +1,42 @@
+// Name comparison under each dialect's case and quoting rules. Every comparison of names in
+// scopes, resolution, the schema index and validation goes through these functions, so one
+// dialect rule holds everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+
+namespace trelvane::semantic {
+
+// Full Unicode case mapping of UTF-8 text (invalid bytes are kept as they are).
+std::string unicode_lower(std::string_view text);
+std::string unicode_upper(std::string_view text);
+
+// A name in double quotes, backquotes or brackets loses them (doubled closing characters
+// inside become one); the flag tells whether a pair was removed.
+std::pair<std::string, bool> strip_identifier_quotes(std::string_view text);
+
+// A raw name text (possibly still quoted) in the dialect's comparison form. BigQuery keeps
+// unquoted names as written when `keep_bigquery_case` is set; `enabled` false returns the text.
+std::string normalize_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case = false,
+                                      bool enabled = true);
+
+bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b);
+
+// An identifier node (quotes already removed, kept as a flag), with ASCII case mapping only.
+std::string normalize_identifier_text(const ast::Identifier& identifier, DialectType dialect);
+
+// The normalized names of every column of the subtree.
+void insert_normalized_column_names(std::unordered_set<std::string>& set, DialectType dialect,
+                                    const ast::Expression& expression);
+
+// catalog.schema.name of a table reference, as written.
+std::string table_name_parts(const ast::TableRef& table);
+
+}  // namespace trelvane::semantic

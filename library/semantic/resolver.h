@@ -1,0 +1,62 @@
+// Column resolution over one scope: which columns a source provides, which source provides
+// an unqualified column, whether a name is ambiguous. Column lists holding "*" are open
+// (a star was not expanded); empty lists are unknown.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+#include "semantic/schema_index.h"
+#include "semantic/scope.h"
+
+namespace trelvane::semantic {
+
+class Resolver {
+ public:
+  Resolver(const Scope& scope, const SchemaIndex& schema, bool attribute_to_open_source,
+           std::vector<const Scope*> scopes = {})
+      : scopes_(std::move(scopes)), scope_(scope), schema_(schema), attribute_to_open_source_(attribute_to_open_source),
+        dialect_(schema.resolution_dialect()) {}
+
+  const Scope& scope() const noexcept { return scope_; }
+  DialectType dialect() const noexcept { return dialect_; }
+
+  // The column names of the source registered under exactly that name.
+  Result<std::vector<std::string>> get_source_columns(const std::string& name);
+  // Every source whose columns can be computed, in source order.
+  std::vector<std::pair<std::string, std::vector<std::string>>> collect_all_source_columns();
+  bool is_column_ambiguous(std::string_view column);
+  std::vector<std::string> find_sources_with_column(std::string_view column);
+  bool has_source_named(std::string_view name) const;
+  // The one source that provides the unqualified column (or the single open source).
+  std::optional<std::string> get_table_for_column(std::string_view column);
+
+  // Column form and source form of a raw name.
+  std::string column_form(std::string_view name) const;
+  std::string source_form(std::string_view name) const;
+
+  // The columns a source node exposes.
+  Result<std::vector<std::string>> compute_source_columns(const ScopeSource& source);
+
+ private:
+  std::vector<const Scope*> scopes_;
+  const Scope& scope_;
+  const SchemaIndex& schema_;
+  std::unordered_map<std::string, std::vector<std::string>> cache_;
+  std::optional<std::unordered_map<std::string, std::string>> unambiguous_;
+  bool attribute_to_open_source_;
+  DialectType dialect_;
+};
+
+// The output names of a query node: projection names ("*" for a star), relabelled by
+// column aliases; never fails.
+std::vector<std::string> query_source_columns(const ast::Expression& query, DialectType dialect);
+std::vector<std::string> select_projection_names(const ast::Select& select);
+
+}  // namespace trelvane::semantic

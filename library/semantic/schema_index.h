@@ -1,0 +1,122 @@
+// The user's schema: the decoded schema document, its index of tables and column types under
+// one dialect's name rules, and the coarse type families of declared type texts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+
+namespace trelvane::semantic {
+
+// ---- the schema document, as the caller describes it ----
+
+struct SchemaColumnReference {
+  std::string table;
+  std::string column;
+  std::optional<std::string> schema;
+};
+
+struct SchemaColumn {
+  std::string name;
+  std::string type;  // declared SQL type text; empty when not given
+  std::optional<bool> nullable;
+  bool primary_key = false;
+  bool unique = false;
+  std::optional<SchemaColumnReference> references;
+};
+
+struct SchemaTableReference {
+  std::string table;
+  std::vector<std::string> columns;
+  std::optional<std::string> schema;
+};
+
+struct SchemaForeignKey {
+  std::optional<std::string> name;
+  std::vector<std::string> columns;
+  SchemaTableReference references;
+};
+
+struct SchemaTable {
+  std::string name;
+  std::optional<std::string> schema;
+  std::vector<SchemaColumn> columns;
+  std::vector<std::string> aliases;
+  std::vector<std::string> primary_key;
+  std::vector<std::vector<std::string>> unique_keys;
+  std::vector<SchemaForeignKey> foreign_keys;
+};
+
+struct ValidationSchema {
+  std::vector<SchemaTable> tables;
+  std::optional<bool> strict;
+};
+
+// ---- type families ----
+
+enum class TypeFamily : std::uint8_t {
+  Unknown, Boolean, Integer, Numeric, String, Binary, Date, Time, Timestamp, Interval, Json, Uuid, Array, Map, Struct,
+};
+
+// The word messages print for a family ("integer", "string", ...).
+std::string_view type_family_word(TypeFamily family) noexcept;
+
+// The family of a declared type text; never fails (unknown texts are Unknown).
+TypeFamily classify_schema_type(std::string_view text);
+
+// ---- the index ----
+
+struct IndexedTable {
+  std::vector<std::string> column_names;  // normalized, declaration order
+  std::unordered_map<std::string, ast::DataType> column_types;
+};
+
+class SchemaIndex {
+ public:
+  SchemaIndex() = default;
+  explicit SchemaIndex(std::optional<DialectType> dialect) : dialect_(dialect) {}
+
+  std::optional<DialectType> dialect() const noexcept { return dialect_; }
+  // The dialect whose rules resolution uses; generic for an index without one.
+  DialectType resolution_dialect() const noexcept { return dialect_.value_or(DialectType::Generic); }
+  bool empty() const noexcept { return tables_.empty(); }
+  std::size_t depth() const noexcept { return depth_; }
+
+  std::string normalize_name_part(std::string_view text, bool keep_bigquery_case) const;
+  std::vector<std::string> split_name(std::string_view dotted) const;
+
+  // Stores a table under its (dotted) name; fails when a prefix of the path is a table or the
+  // name is empty.
+  Result<void> add_table(std::string_view name, const std::vector<std::pair<std::string, ast::DataType>>& columns);
+
+  // The table a (possibly partial) dotted name denotes: not found, ambiguous ("multiple
+  // matches"), or a table found too early.
+  Result<const IndexedTable*> resolve_table(std::string_view name) const;
+
+  // The table's normalized column names, or nothing when the schema does not know it.
+  std::optional<std::vector<std::string>> find_table(std::string_view name) const;
+
+  Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
+
+ private:
+  std::optional<DialectType> dialect_;
+  std::map<std::string, IndexedTable> tables_;     // dotted normalized path -> table
+  std::set<std::string> namespaces_;               // dotted prefixes of stored paths
+  std::set<std::string> reversed_names_;           // parts reversed, for suffix lookups
+  std::size_t depth_ = 0;
+};
+
+// The index of a schema document under the dialect's rules. Never fails: unparsable type
+// texts fall back to their family, refused tables are left out.
+SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType dialect);
+
+}  // namespace trelvane::semantic

@@ -1,0 +1,386 @@
+#include "semantic/scope.h"
+
+#include <array>
+#include <unordered_set>
+
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "traversal/children.h"
+#include "traversal/walks.h"
+
+namespace trelvane::semantic {
+namespace {
+
+using K = ast::Kind;
+
+const ast::Expression* skip_parens(const ast::Expression* node) {
+  while (node && node->kind() == K::Paren && node->as<ast::Paren>().this_) node = node->as<ast::Paren>().this_.get();
+  return node;
+}
+
+bool is_query_kind(K kind) { return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except; }
+
+Scope new_child_scope(const Scope& parent, const ast::Expression* node, ScopeType type,
+                      std::vector<std::string> column_aliases = {}) {
+  Scope child;
+  child.expression = node;
+  child.column_aliases = std::move(column_aliases);
+  child.cte_sources = parent.cte_sources;
+  child.can_be_correlated = parent.can_be_correlated || type == ScopeType::Subquery;
+  child.scope_type = type;
+  return child;
+}
+
+void walk_child(const ast::Expression& node, Scope& scope) {
+  with_stack_growth([&] { walk_scope_node(node, scope); });
+}
+
+bool names_recursive_cte(const ast::Expression& body, std::string_view name) {
+  traversal::PreOrderWalk walk(body);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Table) continue;
+    const auto& table = node->as<ast::TableRef>();
+    if (!table.schema && !table.catalog && ascii_iequals(table.name.name, name)) return true;
+  }
+  return false;
+}
+
+void insert_cte_source(Scope& scope, const std::string& name, const ast::Cte& cte) {
+  ScopeSource source{.expression = cte.this_.get(), .cte = &cte, .is_scope = true, .kind = SourceKind::Cte};
+  scope.cte_sources.insert(name, source);
+  scope.sources.insert(name, source);
+}
+
+void add_cte_scopes(const ast::With& with, Scope& scope) {
+  for (const ast::Cte& cte : with.ctes) {
+    const std::string& name = cte.alias.name;
+    Scope child = new_child_scope(scope, cte.this_.get(), ScopeType::Cte);
+    child.cte = &cte;
+    if (with.recursive && cte.this_ && names_recursive_cte(*cte.this_, name)) insert_cte_source(child, name, cte);
+    if (cte.this_) walk_child(*cte.this_, child);
+    insert_cte_source(scope, name, cte);
+    scope.cte_scopes.push_back(std::move(child));
+  }
+}
+
+void insert_virtual_source(Scope& scope, const std::string& name, ScopeSource source) {
+  std::size_t virtuals = 0;
+  for (const auto& [_, s] : scope.sources) virtuals += s.kind == SourceKind::Virtual;
+  source.alias = name;
+  source.generated_name = "_" + std::to_string(virtuals);
+  source.is_scope = false;
+  source.kind = SourceKind::Virtual;
+  scope.sources.insert(name, std::move(source));
+}
+
+std::optional<std::string> add_lateral_view_source(const ast::LateralView& view, Scope& scope) {
+  std::string name;
+  if (view.table_alias) {
+    name = view.table_alias->name;
+  } else if (!view.column_aliases.empty()) {
+    name = view.column_aliases.front().name;
+  } else {
+    return std::nullopt;
+  }
+  insert_virtual_source(scope, name, ScopeSource{.lateral_view = &view});
+  return name;
+}
+
+void add_derived_table_scope(const ast::Expression* node, Scope& scope) {
+  node = skip_parens(node);
+  if (!node || node->kind() != K::Subquery || !node->as<ast::Subquery>().this_) return;
+  const ast::Expression& inner = *node->as<ast::Subquery>().this_;
+  Scope child = new_child_scope(scope, &inner, ScopeType::DerivedTable);
+  walk_child(inner, child);
+  scope.derived_table_scopes.push_back(std::move(child));
+}
+
+std::string alias_text(const ast::OptionalBox<ast::Identifier>& alias) { return alias ? alias->name : std::string(); }
+
+std::optional<std::string> add_from_source(const ast::Expression* item, Scope& scope,
+                                           const std::vector<std::string>& seen) {
+  item = skip_parens(item);
+  if (!item) return std::nullopt;
+  switch (item->kind()) {
+    case K::Table: {
+      const auto& table = item->as<ast::TableRef>();
+      std::string name = table.alias ? table.alias->name : table.name.name;
+      if (!table.schema && !table.catalog && !scope.cte_sources.empty()) {
+        const ScopeSource* cte = scope.cte_sources.find(table.name.name);
+        if (!cte) {
+          for (const auto& [cte_name, source] : scope.cte_sources) {
+            if (ascii_iequals(cte_name, table.name.name)) {
+              cte = &source;
+              break;
+            }
+          }
+        }
+        if (cte) {
+          ScopeSource copy = *cte;
+          scope.sources.insert(name, std::move(copy));
+          return name;
+        }
+      }
+      ScopeSource source{.expression = item, .kind = SourceKind::Table};
+      if (table.alias) source.alias = table.alias->name;
+      scope.sources.insert(name, std::move(source));
+      return name;
+    }
+    case K::Subquery: {
+      const auto& subquery = item->as<ast::Subquery>();
+      std::string name = alias_text(subquery.alias);
+      if (subquery.this_) {
+        Scope child = new_child_scope(scope, subquery.this_.get(), ScopeType::DerivedTable);
+        if (subquery.lateral) {
+          for (const std::string& earlier : seen)
+            if (const ScopeSource* s = scope.sources.find(earlier)) child.lateral_sources.insert(earlier, *s);
+          child.can_be_correlated = true;
+          child.is_lateral = true;
+        }
+        walk_child(*subquery.this_, child);
+        scope.derived_table_scopes.push_back(std::move(child));
+      }
+      scope.sources.insert(name, ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable});
+      return name;
+    }
+    case K::Alias: {
+      const auto& alias = item->as<ast::Alias>();
+      if (alias.this_ && alias.this_->kind() == K::Unnest) {
+        insert_virtual_source(scope, alias.alias.name, ScopeSource{.expression = item});
+        return alias.alias.name;
+      }
+      const ast::Expression* inner = skip_parens(alias.this_.get());
+      if (!inner) return std::nullopt;
+      K kind = inner->kind();
+      if (!is_query_kind(kind) && kind != K::Subquery && kind != K::Values) return std::nullopt;
+      std::vector<std::string> names;
+      for (const ast::Identifier& id : alias.column_aliases) names.push_back(id.name);
+      Scope child = new_child_scope(scope, inner, ScopeType::DerivedTable, std::move(names));
+      walk_child(*inner, child);
+      scope.sources.insert(alias.alias.name,
+                           ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable});
+      scope.derived_table_scopes.push_back(std::move(child));
+      return alias.alias.name;
+    }
+    case K::Pivot:
+    case K::Unpivot: {
+      const ast::Expression* input = nullptr;
+      std::optional<std::string> alias;
+      if (item->kind() == K::Pivot) {
+        const auto& pivot = item->as<ast::Pivot>();
+        input = pivot.this_.get();
+        if (pivot.alias) alias = pivot.alias->name;
+      } else {
+        const auto& unpivot = item->as<ast::Unpivot>();
+        input = unpivot.this_.get();
+        if (unpivot.alias) alias = unpivot.alias->name;
+      }
+      std::string name = alias ? *alias : input ? source_name_of(*input) : std::string("_0");
+      scope.sources.insert(name, ScopeSource{.expression = item, .kind = SourceKind::DerivedTable});
+      add_derived_table_scope(input, scope);
+      return name;
+    }
+    case K::Values: {
+      std::string name = alias_text(item->as<ast::Values>().alias);
+      insert_virtual_source(scope, name, ScopeSource{.expression = item});
+      return name;
+    }
+    case K::LateralView:
+      return add_lateral_view_source(item->as<ast::LateralView>(), scope);
+    case K::Unnest: {
+      const auto& unnest = item->as<ast::UnnestFunc>();
+      if (!unnest.alias) return std::nullopt;
+      insert_virtual_source(scope, unnest.alias->name, ScopeSource{.expression = item});
+      return unnest.alias->name;
+    }
+    case K::Lateral: {
+      const auto& lateral = item->as<ast::Lateral>();
+      if (!lateral.alias) return std::nullopt;
+      insert_virtual_source(scope, *lateral.alias, ScopeSource{.expression = item});
+      return *lateral.alias;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Expression subqueries of one SELECT child, each made a Subquery scope once.
+void add_subquery_scopes(const traversal::ChildPath& path, const ast::Expression& child, Scope& scope,
+                         std::unordered_set<const ast::Expression*>& taken) {
+  if (!path.empty() && path[0].is_field()) {
+    std::string_view first = path[0].field();
+    if (first == "from" || first == "with" || first == "lateral_views") return;
+    if (first == "joins" && path.size() >= 3 && !path[1].is_field() && path[2].field() == "this") return;
+  }
+  traversal::ScopeWalk walk(child);
+  while (const ast::Expression* node = walk.next()) {
+    const ast::Expression* query = nullptr;
+    switch (node->kind()) {
+      case K::Subquery:
+        if (!node->as<ast::Subquery>().alias) query = node->as<ast::Subquery>().this_.get();
+        break;
+      case K::In: query = node->as<ast::In>().query.get(); break;
+      case K::Exists: query = node->as<ast::Exists>().this_.get(); break;
+      case K::Any:
+      case K::All: query = node->as<ast::QuantifiedExpr>().subquery.get(); break;
+      default: break;
+    }
+    if (!query || !taken.insert(query).second) continue;
+    Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
+    walk_child(*query, sub);
+    scope.subquery_scopes.push_back(std::move(sub));
+  }
+}
+
+void collect_post_order(const Scope& scope, std::vector<const Scope*>& out) {
+  with_stack_growth([&] {
+    for (const Scope& s : scope.cte_scopes) collect_post_order(s, out);
+    for (const Scope& s : scope.branch_scopes) collect_post_order(s, out);
+    for (const Scope& s : scope.subquery_scopes) collect_post_order(s, out);
+  });
+  out.push_back(&scope);
+}
+
+}  // namespace
+
+std::string_view source_kind_text(SourceKind kind) noexcept {
+  static constexpr std::array<std::string_view, 6> kTexts = {"root", "table", "derived_table", "cte", "virtual", "unknown"};
+  return kTexts[static_cast<std::size_t>(kind)];
+}
+
+const ScopeSource* SourceMap::find(std::string_view name) const {
+  for (const auto& [key, source] : entries_)
+    if (key == name) return &source;
+  return nullptr;
+}
+
+void SourceMap::insert(std::string name, ScopeSource source) {
+  for (auto& [key, existing] : entries_) {
+    if (key == name) {
+      existing = std::move(source);
+      return;
+    }
+  }
+  entries_.emplace_back(std::move(name), std::move(source));
+}
+
+Scope build_scope(const ast::Expression& expression) {
+  Scope root;
+  root.expression = &expression;
+  walk_scope_node(expression, root);
+  return root;
+}
+
+void walk_scope_node(const ast::Expression& start, Scope& scope) {
+  const ast::Expression* node = &start;
+  // Wrappers are looked through: the same scope is filled from the node inside.
+  while (true) {
+    if (node->kind() == K::Paren || node->kind() == K::Subquery || node->kind() == K::Prepare) {
+      const ast::Expression* inner = nullptr;
+      if (node->kind() == K::Paren) inner = node->as<ast::Paren>().this_.get();
+      else if (node->kind() == K::Subquery) inner = node->as<ast::Subquery>().this_.get();
+      else inner = node->as<ast::PrepareStatement>().statement.get();
+      if (!inner) return;
+      node = inner;
+      continue;
+    }
+    break;
+  }
+  switch (node->kind()) {
+    case K::CreateTable: {
+      const auto& create = node->as<ast::CreateTable>();
+      if (create.with_cte) add_cte_scopes(*create.with_cte, scope);
+      if (create.as_select) walk_scope_node(*create.as_select, scope);
+      return;
+    }
+    case K::Union:
+    case K::Intersect:
+    case K::Except: {
+      const auto& op = node->as<ast::Union>();
+      if (op.with) add_cte_scopes(*op.with, scope);
+      Scope left = new_child_scope(scope, op.left.get(), ScopeType::SetOperand);
+      if (op.left) walk_child(*op.left, left);
+      Scope right = new_child_scope(scope, op.right.get(), ScopeType::SetOperand);
+      if (op.right) walk_child(*op.right, right);
+      scope.branch_scopes.push_back(std::move(left));
+      scope.branch_scopes.push_back(std::move(right));
+      return;
+    }
+    case K::Select: {
+      const auto& select = node->as<ast::Select>();
+      if (select.with) add_cte_scopes(*select.with, scope);
+      std::vector<std::string> seen;
+      auto add = [&](const ast::Expression* item) {
+        if (auto name = add_from_source(item, scope, seen)) seen.push_back(std::move(*name));
+      };
+      if (select.from)
+        for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
+      for (const ast::Join& join : select.joins) add(join.this_.get());
+      for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
+      std::unordered_set<const ast::Expression*> taken;
+      traversal::ChildPath path;
+      traversal::visit_children_with_path(*node, path, [&](const traversal::ChildPath& p, const ast::Expression& child) {
+        add_subquery_scopes(p, child, scope, taken);
+      });
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+std::string source_name_of(const ast::Expression& item, std::optional<std::string_view> explicit_alias) {
+  if (explicit_alias) return std::string(*explicit_alias);
+  const ast::Expression* node = skip_parens(&item);
+  if (node && node->kind() == K::Table) {
+    const auto& table = node->as<ast::TableRef>();
+    return table.alias ? table.alias->name : table.name.name;
+  }
+  if (node && node->kind() == K::Subquery && node->as<ast::Subquery>().alias)
+    return node->as<ast::Subquery>().alias->name;
+  return "_0";
+}
+
+const ast::Expression* scope_query_node(const ast::Expression& start) {
+  const ast::Expression* node = &start;
+  while (true) {
+    const ast::Expression* next = nullptr;
+    switch (node->kind()) {
+      case K::Subquery: next = node->as<ast::Subquery>().this_.get(); break;
+      case K::Alias: next = node->as<ast::Alias>().this_.get(); break;
+      case K::Cte: next = node->as<ast::Cte>().this_.get(); break;
+      case K::Paren: next = node->as<ast::Paren>().this_.get(); break;
+      case K::Prepare: next = node->as<ast::PrepareStatement>().statement.get(); break;
+      case K::CreateTable: next = node->as<ast::CreateTable>().as_select.get(); break;
+      default: break;
+    }
+    if (!next) return node;
+    node = next;
+  }
+}
+
+Scope build_query_scope(const Scope& scope) {
+  Scope flat;
+  flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
+  flat.cte_sources = scope.cte_sources;
+  std::unordered_set<std::string> referenced;
+  if (flat.expression) {
+    traversal::ScopeWalk walk(*flat.expression);
+    while (const ast::Expression* node = walk.next()) {
+      if (node->kind() != K::Table) continue;
+      const auto& table = node->as<ast::TableRef>();
+      referenced.insert(table.alias ? table.alias->name : table.name.name);
+    }
+  }
+  for (const auto& [name, source] : scope.sources)
+    if (source.kind != SourceKind::Cte || referenced.contains(name)) flat.sources.insert(name, source);
+  return flat;
+}
+
+std::vector<const Scope*> traverse_scopes(const Scope& root) {
+  std::vector<const Scope*> out;
+  collect_post_order(root, out);
+  return out;
+}
+
+}  // namespace trelvane::semantic

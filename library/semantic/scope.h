@@ -1,0 +1,94 @@
+// Scopes: one query level (a SELECT, a set operation, a CTE body, a derived table or an
+// expression subquery) with the named sources its column references can resolve against.
+// A scope tree is built in one walk and holds references into the tree it describes, so the
+// tree must outlive its scopes and must not change while they are in use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::semantic {
+
+enum class ScopeType : std::uint8_t { Root, Subquery, DerivedTable, Cte, SetOperand };
+
+enum class SourceKind : std::uint8_t { Root, Table, DerivedTable, Cte, Virtual, Unknown };
+
+// "root", "table", "derived_table", "cte", "virtual", "unknown".
+std::string_view source_kind_text(SourceKind kind) noexcept;
+
+// What a source name stands for: a FROM/JOIN item, a CTE definition or a LATERAL VIEW.
+struct ScopeSource {
+  const ast::Expression* expression = nullptr;     // the item as written (parentheses looked through)
+  const ast::Cte* cte = nullptr;                   // a CTE source
+  const ast::LateralView* lateral_view = nullptr;  // a LATERAL VIEW source
+  std::optional<std::string> alias;
+  std::optional<std::string> generated_name;
+  bool is_scope = false;
+  SourceKind kind = SourceKind::Unknown;
+};
+
+// Sources by exact name, in insertion order (a later entry of the same name replaces the
+// earlier one in place).
+class SourceMap {
+ public:
+  const ScopeSource* find(std::string_view name) const;
+  void insert(std::string name, ScopeSource source);
+  bool empty() const noexcept { return entries_.empty(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+  auto begin() const noexcept { return entries_.begin(); }
+  auto end() const noexcept { return entries_.end(); }
+
+ private:
+  std::vector<std::pair<std::string, ScopeSource>> entries_;
+};
+
+struct ColumnRef {
+  std::string name;
+  std::optional<std::string> table;
+};
+
+struct Scope {
+  const ast::Expression* expression = nullptr;  // the scope's node (for a CTE: its body)
+  const ast::Cte* cte = nullptr;                // the CTE definition of a CTE scope
+  std::vector<std::string> column_aliases;      // AS t(a, b) of a derived table
+  std::vector<Scope> subquery_scopes;
+  std::vector<Scope> derived_table_scopes;
+  std::vector<Scope> cte_scopes;
+  std::vector<Scope> branch_scopes;
+  SourceMap sources;
+  SourceMap lateral_sources;
+  SourceMap cte_sources;
+  bool can_be_correlated = false;
+  bool is_lateral = false;
+  ScopeType scope_type = ScopeType::Root;
+};
+
+// The scope tree of a statement; kinds without scope rules give an empty root scope.
+Scope build_scope(const ast::Expression& expression);
+
+// Fills an existing scope from a node.
+void walk_scope_node(const ast::Expression& node, Scope& scope);
+
+// The name under which a FROM item is visible: its alias or table name, else "_0".
+std::string source_name_of(const ast::Expression& item, std::optional<std::string_view> explicit_alias = std::nullopt);
+
+// The query node a scope stands for, looking through subquery, alias, CTE, PREPARE,
+// parentheses and CREATE TABLE ... AS.
+const ast::Expression* scope_query_node(const ast::Expression& node);
+
+// A flattened copy for the scope's own query level: its non-CTE sources and the CTEs a table
+// of this level names. No child scopes.
+Scope build_query_scope(const Scope& scope);
+
+// All scopes of a statement in post-order (CTEs, branches, subqueries, then the scope);
+// derived tables are not entered. Pointers into `root`.
+std::vector<const Scope*> traverse_scopes(const Scope& root);
+
+}  // namespace trelvane::semantic

@@ -1,0 +1,599 @@
+// `validate_with_schema`: the reference checks of every query and DML statement against the
+// user's schema, the function-catalog and set-operation checks, and the join checks.
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "semantic/names.h"
+#include "semantic/resolver.h"
+#include "semantic/scope.h"
+#include "traversal/children.h"
+#include "traversal/walks.h"
+#include "validation/validate.h"
+
+namespace trelvane::validation {
+namespace {
+
+using K = ast::Kind;
+using DT = DialectType;
+using semantic::Scope;
+using semantic::unicode_lower;
+
+struct TableColumns {
+  std::vector<std::string> columns;
+  std::unordered_map<std::string, semantic::TypeFamily> column_types;
+};
+using TableColumnMap = std::unordered_map<std::string, TableColumns>;
+
+TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema) {
+  TableColumnMap map;
+  for (const semantic::SchemaTable& table : schema.tables) {
+    TableColumns entry;
+    for (const semantic::SchemaColumn& column : table.columns) {
+      std::string name = unicode_lower(column.name);
+      entry.columns.push_back(name);
+      entry.column_types[name] = semantic::classify_schema_type(column.type);
+    }
+    map[unicode_lower(table.name)] = entry;
+    if (table.schema) map[unicode_lower(*table.schema) + "." + unicode_lower(table.name)] = entry;
+    for (const std::string& alias : table.aliases) map[unicode_lower(alias)] = entry;
+  }
+  return map;
+}
+
+struct Context {
+  const TableColumnMap& tables;
+  const semantic::SchemaIndex& index;
+  bool strict;
+  bool check_references;
+  bool check_types;
+  DialectType dialect;
+  const FunctionCatalogIndex* catalog;
+  std::vector<ValidationErrorInfo>& out;
+};
+
+// Reference name folding: how column and alias names compare in these checks.
+std::string fold(const std::string& name, bool quoted, DialectType d) {
+  if (d == DT::MySQL || d == DT::ClickHouse) return name;
+  const bool keeps_quoted = d == DT::Generic || d == DT::PostgreSQL || d == DT::Snowflake || d == DT::TSQL ||
+                            d == DT::Oracle || static_cast<int>(d) >= static_cast<int>(DT::Athena);
+  if (quoted && keeps_quoted) return name;
+  if (d == DT::Snowflake || d == DT::Oracle || d == DT::Exasol || d == DT::HANA) return semantic::unicode_upper(name);
+  return unicode_lower(name);
+}
+
+std::vector<std::string> table_key_candidates(const ast::TableRef& table) {
+  std::vector<std::string> keys;
+  std::string name = unicode_lower(table.name.name);
+  if (table.catalog && table.schema)
+    keys.push_back(unicode_lower(table.catalog->name) + "." + unicode_lower(table.schema->name) + "." + name);
+  if (table.schema) keys.push_back(unicode_lower(table.schema->name) + "." + name);
+  keys.push_back(name);
+  return keys;
+}
+
+void check_table_reference(const ast::TableRef& table, Context& c) {
+  for (const std::string& key : table_key_candidates(table))
+    if (c.tables.contains(key)) return;
+  ValidationErrorInfo info = make_finding("E200", {semantic::table_name_parts(table)}, c.strict);
+  set_position(info, table.name.span);
+  c.out.push_back(std::move(info));
+}
+
+const ast::OptionalSpan& column_span(const ast::Column& column) {
+  return column.name.span.has_value() ? column.name.span : column.span;
+}
+
+std::string display_name(const Scope& scope, const std::string& source) {
+  const semantic::ScopeSource* s = scope.sources.find(source);
+  if (s && s->expression && !s->cte && s->expression->kind() == K::Table)
+    return unicode_lower(semantic::table_name_parts(s->expression->as<ast::TableRef>()));
+  return unicode_lower(source);
+}
+
+std::optional<std::string> find_source_name(const Scope& scope, std::string_view name) {
+  if (scope.sources.find(name)) return std::string(name);
+  for (const auto& [key, _] : scope.sources)
+    if (ascii_iequals(key, name)) return key;
+  return std::nullopt;
+}
+
+bool provides(const std::vector<std::string>& columns, const ast::Column& column, DialectType d) {
+  const std::string target = fold(column.name.name, column.name.quoted, d);
+  for (const std::string& k : columns) {
+    if (k == "*") return true;
+    auto [bare, quoted] = semantic::strip_identifier_quotes(k);
+    if (fold(bare, quoted, d) == target) return true;
+  }
+  return false;
+}
+
+struct Level {
+  const Scope* scope;
+  semantic::Resolver resolver;
+};
+
+enum class AliasMode { ColumnOnly, AliasFirst, ColumnFirst };
+
+void check_column(const ast::Column& column, AliasMode mode, const Scope& checked, std::vector<Level>& levels,
+                  bool has_enclosing, const std::unordered_map<std::string, int>& output_counts,
+                  const std::unordered_set<std::string>& using_names, Context& c) {
+  const std::string n = unicode_lower(column.name.name);
+  if (n.empty() || n == "*") return;
+  bool fallback = false;
+  if (mode != AliasMode::ColumnOnly && !column.table && !output_counts.empty()) {
+    auto it = output_counts.find(fold(column.name.name, column.name.quoted, c.dialect));
+    if (it != output_counts.end() && it->second == 1) {
+      if (mode == AliasMode::AliasFirst) return;
+      fallback = true;
+    }
+  }
+  if (!column.table) {
+    for (Level& level : levels) {
+      int count = 0;
+      bool unknown = false;
+      for (const auto& [name, _] : level.scope->sources) {
+        auto columns = level.resolver.get_source_columns(name);
+        if (!columns || columns->empty()) {
+          unknown = true;
+          continue;
+        }
+        if (std::find(columns->begin(), columns->end(), "*") != columns->end()) {
+          unknown = true;
+          continue;
+        }
+        if (provides(*columns, column, c.dialect)) ++count;
+      }
+      if (count >= 1) {
+        if (c.check_references && count >= 2 && !using_names.contains(n)) {
+          ValidationErrorInfo info = make_finding("E221", {n, std::to_string(count)}, c.strict);
+          set_position(info, column_span(column));
+          c.out.push_back(std::move(info));
+        }
+        return;
+      }
+      if (unknown) return;
+    }
+    if (fallback) return;
+    ValidationErrorInfo info;
+    if (checked.sources.empty() && !has_enclosing) {
+      bool known = c.tables.empty() || std::any_of(c.tables.begin(), c.tables.end(), [&](const auto& entry) {
+                     return entry.second.column_types.contains(n);
+                   });
+      if (known) return;
+      info = make_finding_text("E201", "Unknown column '" + n + "' (not found in any referenced table)", c.strict);
+    } else if (checked.sources.size() == 1) {
+      info = make_finding_text("E201", "Unknown column '" + n + "' in table '" +
+                                           display_name(checked, checked.sources.begin()->first) + "'", c.strict);
+    } else {
+      info = make_finding_text("E201", "Unknown column '" + n + "' (not found in any referenced table)", c.strict);
+    }
+    set_position(info, column_span(column));
+    c.out.push_back(std::move(info));
+    return;
+  }
+  const std::string& qualifier = column.table->name;
+  for (Level& level : levels) {
+    auto source = find_source_name(*level.scope, qualifier);
+    if (!source) continue;
+    auto columns = level.resolver.get_source_columns(*source);
+    if (!columns || columns->empty() || provides(*columns, column, c.dialect)) return;
+    ValidationErrorInfo info = make_finding_text(
+        "E201", "Unknown column '" + n + "' in table '" + display_name(*level.scope, *source) + "'", c.strict);
+    set_position(info, column_span(column));
+    c.out.push_back(std::move(info));
+    return;
+  }
+  ValidationErrorInfo info = make_finding("E222", {qualifier, n}, c.strict);
+  set_position(info, column.table->span.has_value() ? column.table->span : column.span);
+  c.out.push_back(std::move(info));
+}
+
+void check_column_references(const Scope& checked, const std::vector<const Scope*>& enclosing, Context& c) {
+  if (!checked.expression || checked.expression->kind() != K::Select) return;
+  const auto& select = checked.expression->as<ast::Select>();
+  std::vector<Level> levels;
+  levels.push_back({&checked, semantic::Resolver(checked, c.index, true)});
+  for (const Scope* s : enclosing) levels.push_back({s, semantic::Resolver(*s, c.index, true)});
+  std::unordered_map<std::string, int> counts;
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (item->kind() == K::Star || (item->kind() == K::Column && item->as<ast::Column>().name.name == "*")) {
+      counts.clear();
+      break;
+    }
+    if (item->kind() == K::Alias) ++counts[fold(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, c.dialect)];
+    if (item->kind() == K::Column) ++counts[fold(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, c.dialect)];
+  }
+  std::unordered_set<std::string> using_names;
+  for (const ast::Join& join : select.joins)
+    for (const ast::Identifier& id : join.using_) using_names.insert(unicode_lower(id.name));
+  // The main pass: everything of this level but ORDER BY.
+  std::vector<const ast::Expression*> roots;
+  for (const ast::ExprPtr& e : select.expressions) roots.push_back(e.get());
+  if (select.from)
+    for (const ast::ExprPtr& e : select.from->expressions) roots.push_back(e.get());
+  for (const ast::Join& join : select.joins) {
+    if (join.this_) roots.push_back(join.this_.get());
+    if (join.on) roots.push_back(join.on.get());
+    if (join.match_condition) roots.push_back(join.match_condition.get());
+  }
+  if (select.where_clause && select.where_clause->this_) roots.push_back(select.where_clause->this_.get());
+  if (select.group_by)
+    for (const ast::ExprPtr& e : select.group_by->expressions) roots.push_back(e.get());
+  if (select.having && select.having->this_) roots.push_back(select.having->this_.get());
+  if (select.qualify && select.qualify->this_) roots.push_back(select.qualify->this_.get());
+  for (const ast::Expression* root : roots) {
+    const K kind = root->kind();
+    if (kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except || kind == K::Cte ||
+        (kind == K::Subquery && root->as<ast::Subquery>().alias))
+      continue;
+    traversal::ScopeWalk walk(*root);
+    while (const ast::Expression* node = walk.next())
+      if (node->kind() == K::Column)
+        check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, checked, levels, !enclosing.empty(), counts, using_names, c);
+  }
+  if (!select.order_by) return;
+  const AliasMode nested = c.dialect == DT::BigQuery || c.dialect == DT::Snowflake ? AliasMode::AliasFirst
+                           : c.dialect == DT::DuckDB                              ? AliasMode::ColumnFirst
+                                                                                  : AliasMode::ColumnOnly;
+  for (const ast::Ordered& ordered : select.order_by->expressions) {
+    if (!ordered.this_) continue;
+    std::vector<std::pair<const ast::Column*, AliasMode>> found;
+    std::vector<std::pair<const ast::Expression*, AliasMode>> stack{{ordered.this_.get(), AliasMode::AliasFirst}};
+    while (!stack.empty()) {
+      auto [node, mode] = stack.back();
+      stack.pop_back();
+      const K kind = node->kind();
+      if (kind == K::Paren) {
+        if (node->as<ast::Paren>().this_) stack.emplace_back(node->as<ast::Paren>().this_.get(), mode);
+        continue;
+      }
+      if (kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except || kind == K::Subquery ||
+          kind == K::Exists || kind == K::Cte)
+        continue;
+      if (kind == K::Column) {
+        found.emplace_back(&node->as<ast::Column>(), mode);
+        continue;
+      }
+      if (mode == AliasMode::ColumnOnly || kind == K::WindowFunction || kind == K::WithinGroup || kind == K::Filter ||
+          is_aggregate_function(*node)) {
+        traversal::ScopeWalk walk(*node);
+        while (const ast::Expression* n = walk.next())
+          if (n->kind() == K::Column) found.emplace_back(&n->as<ast::Column>(), AliasMode::ColumnOnly);
+        continue;
+      }
+      std::vector<const ast::Expression*> kids;
+      traversal::collect_child_refs_with_path(*node, kids);
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(*it, nested);
+    }
+    for (auto [column, mode] : found) check_column(*column, mode, checked, levels, !enclosing.empty(), counts, using_names, c);
+  }
+}
+
+void check_references_in_scope(const Scope& scope, const std::vector<const Scope*>& enclosing, Context& c) {
+  Scope checked = semantic::build_query_scope(scope);
+  std::vector<ValidationErrorInfo> own;
+  std::vector<ValidationErrorInfo> children;
+  {
+    Context child_context{c.tables, c.index, c.strict, c.check_references, c.check_types, c.dialect, c.catalog, children};
+    with_stack_growth([&] {
+      auto recurse = [&](const Scope& child, const std::vector<const Scope*>& outer) {
+        check_references_in_scope(child, outer, child_context);
+      };
+      for (const Scope& child : scope.cte_scopes) recurse(child, enclosing);
+      for (const Scope& child : scope.derived_table_scopes) {
+        if (!child.is_lateral) {
+          recurse(child, enclosing);
+          continue;
+        }
+        Scope placeholder;
+        placeholder.sources = child.lateral_sources;
+        std::vector<const Scope*> outer{&placeholder};
+        outer.insert(outer.end(), enclosing.begin(), enclosing.end());
+        recurse(child, outer);
+      }
+      for (const Scope& child : scope.branch_scopes) recurse(child, enclosing);
+      std::vector<const Scope*> outer{&checked};
+      outer.insert(outer.end(), enclosing.begin(), enclosing.end());
+      for (const Scope& child : scope.subquery_scopes) recurse(child, outer);
+    });
+  }
+  if (checked.expression) {
+    traversal::ScopeWalk walk(*checked.expression);
+    while (const ast::Expression* node = walk.next()) {
+      if (node->kind() != K::Table) continue;
+      const auto& table = node->as<ast::TableRef>();
+      if (!table.schema && !table.catalog &&
+          std::any_of(checked.cte_sources.begin(), checked.cte_sources.end(),
+                      [&](const auto& entry) { return ascii_iequals(entry.first, table.name.name); }))
+        continue;
+      check_table_reference(table, c);
+    }
+  }
+  check_column_references(checked, enclosing, c);
+  std::move(children.begin(), children.end(), std::back_inserter(c.out));
+}
+
+// ---- DML -------------------------------------------------------------------------------
+
+const TableColumns* lookup_target(const ast::TableRef& table, const TableColumnMap& map) {
+  for (const std::string& key : table_key_candidates(table))
+    if (auto it = map.find(key); it != map.end()) return &it->second;
+  return nullptr;
+}
+
+void check_target_columns(const ast::TableRef& table, const std::vector<const ast::Identifier*>& targets, Context& c) {
+  const TableColumns* entry = lookup_target(table, c.tables);
+  if (!entry || entry->column_types.empty() || entry->column_types.contains("*")) return;
+  for (const ast::Identifier* id : targets) {
+    if (entry->column_types.contains(unicode_lower(id->name))) continue;
+    ValidationErrorInfo info =
+        make_finding_text("E201", "Unknown column '" + id->name + "' in table '" + table.name.name + "'", c.strict);
+    set_position(info, id->span);
+    c.out.push_back(std::move(info));
+  }
+}
+
+// A synthetic SELECT over the tables a DML statement reads and writes, whose projections are
+// its value expressions, so its references resolve as in a query.
+ast::ExprPtr dml_as_select(const ast::Expression& node) {
+  ast::Select select;
+  select.from.emplace();
+  auto table_node = [](ast::TableRef table) { return ast::make_node(K::Table, std::move(table)); };
+  auto add_returning = [&](const std::vector<ast::ExprPtr>& returning, const ast::OptionalBox<ast::OutputClause>& output) {
+    for (const ast::ExprPtr& e : returning) select.expressions.push_back(e);
+    if (output)
+      for (const ast::ExprPtr& e : output->columns) select.expressions.push_back(e);
+  };
+  switch (node.kind()) {
+    case K::Insert: {
+      const auto& insert = node.as<ast::Insert>();
+      add_returning(insert.returning, insert.output);
+      if (insert.on_conflict) select.expressions.insert(select.expressions.end() - static_cast<std::ptrdiff_t>(insert.output ? insert.output->columns.size() : 0), insert.on_conflict);
+      ast::TableRef table = insert.table;
+      if (insert.alias) table.alias = *insert.alias;
+      select.from->expressions.push_back(table_node(std::move(table)));
+      if (insert.with) select.with = *insert.with;
+      break;
+    }
+    case K::Update: {
+      const auto& update = node.as<ast::Update>();
+      for (const auto& [_, value] : update.set) select.expressions.push_back(value);
+      add_returning(update.returning, update.output);
+      bool target_aliased = false;
+      auto consider = [&](const ast::Expression& e) {
+        if (e.kind() == K::Table && e.as<ast::TableRef>().alias && e.as<ast::TableRef>().alias->name == update.table.name.name)
+          target_aliased = true;
+      };
+      for (const ast::TableRef& t : update.extra_tables) {
+        if (t.alias && t.alias->name == update.table.name.name) target_aliased = true;
+      }
+      if (update.from_clause)
+        for (const ast::ExprPtr& e : update.from_clause->expressions) consider(*e);
+      if (!target_aliased) select.from->expressions.push_back(table_node(update.table));
+      for (const ast::TableRef& t : update.extra_tables) select.from->expressions.push_back(table_node(t));
+      if (update.from_clause)
+        for (const ast::ExprPtr& e : update.from_clause->expressions) select.from->expressions.push_back(e);
+      for (const ast::Join& j : update.table_joins) select.joins.push_back(j);
+      for (const ast::Join& j : update.from_joins) select.joins.push_back(j);
+      select.where_clause = update.where_clause;
+      select.order_by = update.order_by;
+      if (update.with) select.with = *update.with;
+      break;
+    }
+    case K::Delete: {
+      const auto& del = node.as<ast::Delete>();
+      add_returning(del.returning, del.output);
+      ast::TableRef table = del.table;
+      if (del.alias) table.alias = *del.alias;
+      bool target_aliased = std::any_of(del.using_.begin(), del.using_.end(), [&](const ast::TableRef& t) {
+        return t.alias && t.alias->name == del.table.name.name;
+      });
+      if (!target_aliased) select.from->expressions.push_back(table_node(std::move(table)));
+      for (const ast::TableRef& t : del.using_) select.from->expressions.push_back(table_node(t));
+      select.where_clause = del.where_clause;
+      select.order_by = del.order_by;
+      if (del.with) select.with = *del.with;
+      break;
+    }
+    case K::Merge: {
+      const auto& merge = node.as<ast::Merge>();
+      auto fold_alias = [](const ast::ExprPtr& e) -> ast::ExprPtr {
+        if (e && e->kind() == K::Alias && e->as<ast::Alias>().this_ && e->as<ast::Alias>().this_->kind() == K::Table) {
+          ast::TableRef table = e->as<ast::Alias>().this_->as<ast::TableRef>();
+          table.alias = e->as<ast::Alias>().alias;
+          return ast::make_node(K::Table, std::move(table));
+        }
+        return e;
+      };
+      if (merge.on) select.expressions.push_back(merge.on);
+      if (merge.whens) select.expressions.push_back(merge.whens);
+      if (merge.returning) select.expressions.push_back(merge.returning);
+      if (merge.this_) select.from->expressions.push_back(fold_alias(merge.this_));
+      if (merge.using_) select.from->expressions.push_back(fold_alias(merge.using_));
+      if (merge.with_ && merge.with_->kind() == K::With) select.with = merge.with_->as<ast::With>();
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  return ast::make_node(K::Select, std::move(select));
+}
+
+void check_statement_references(const ast::Expression& statement, Context& c) {
+  std::vector<const ast::Expression*> stack{&statement};
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (ast::ExprPtr select = dml_as_select(*node)) {
+      Scope dml_scope = semantic::build_scope(*select);
+      check_references_in_scope(dml_scope, {}, c);
+      if (node->kind() == K::Insert) {
+        const auto& insert = node->as<ast::Insert>();
+        std::vector<const ast::Identifier*> targets;
+        for (const ast::Identifier& id : insert.columns) targets.push_back(&id);
+        check_target_columns(insert.table, targets, c);
+        for (const auto& row : insert.values) {
+          for (const ast::ExprPtr& value : row) {
+            traversal::ScopeWalk walk(*value);
+            while (const ast::Expression* n = walk.next()) {
+              if (n->kind() != K::Column) continue;
+              const auto& column = n->as<ast::Column>();
+              ValidationErrorInfo info =
+                  make_finding_text("E201", "Unknown column '" + column.name.name + "' in INSERT VALUES", c.strict);
+              set_position(info, column_span(column));
+              c.out.push_back(std::move(info));
+            }
+            std::vector<const ast::Expression*> kids;
+            traversal::collect_child_refs_with_path(*value, kids);
+            for (const ast::Expression* kid : kids)
+              if (kid->kind() == K::Select || kid->kind() == K::Subquery) stack.push_back(kid);
+          }
+        }
+        if (insert.query) {
+          Scope query_scope;
+          query_scope.expression = insert.query.get();
+          query_scope.cte_sources = dml_scope.cte_sources;
+          semantic::walk_scope_node(*insert.query, query_scope);
+          Scope outer;
+          check_references_in_scope(query_scope, {&outer}, c);
+        }
+      } else if (node->kind() == K::Update) {
+        const auto& update = node->as<ast::Update>();
+        std::vector<const ast::Identifier*> targets;
+        for (const auto& [id, _] : update.set) targets.push_back(&id);
+        check_target_columns(update.table, targets, c);
+      }
+      continue;
+    }
+    const ast::Expression* inner = semantic::scope_query_node(*node);
+    const K kind = inner->kind();
+    if (kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except) {
+      Scope scope = semantic::build_scope(*node);
+      check_references_in_scope(scope, {}, c);
+      continue;
+    }
+    if (node->kind() == K::Table) {
+      check_table_reference(node->as<ast::TableRef>(), c);
+      continue;
+    }
+    if (node->kind() == K::CreateTable) {
+      const auto& create = node->as<ast::CreateTable>();
+      if (create.as_select) stack.push_back(create.as_select.get());
+      if (create.clone_source) check_table_reference(*create.clone_source, c);
+      continue;
+    }
+    std::vector<const ast::Expression*> kids;
+    traversal::collect_child_refs_with_path(*node, kids);
+    stack.insert(stack.end(), kids.rbegin(), kids.rend());
+  }
+}
+
+// ---- function catalog and set operations -----------------------------------------------
+
+std::optional<std::vector<int>> output_widths(const ast::Expression& query) {
+  const ast::Expression* node = semantic::scope_query_node(query);
+  if (node->kind() == K::Select) {
+    const auto& select = node->as<ast::Select>();
+    for (const ast::ExprPtr& e : select.expressions)
+      if (e->kind() == K::Star || (e->kind() == K::Column && e->as<ast::Column>().name.name == "*")) return std::nullopt;
+    return std::vector<int>(select.expressions.size(), 0);
+  }
+  if (node->kind() == K::Union || node->kind() == K::Intersect || node->kind() == K::Except) {
+    const auto& op = node->as<ast::Union>();
+    if (!op.left) return std::nullopt;
+    return with_stack_growth([&] { return output_widths(*op.left); });
+  }
+  return std::nullopt;
+}
+
+void check_types_in_statement(const ast::Expression& statement, Context& c) {
+  traversal::PreOrderWalk walk(statement);
+  while (const ast::Expression* node = walk.next()) {
+    const K kind = node->kind();
+    if (kind == K::Function && c.catalog) {
+      const auto& function = node->as<ast::Function>();
+      std::string_view key1 = function.name;
+      if (auto dot = key1.rfind('.'); dot != std::string_view::npos) key1.remove_prefix(dot + 1);
+      while (!key1.empty() && key1.front() == ' ') key1.remove_prefix(1);
+      while (!key1.empty() && key1.back() == ' ') key1.remove_suffix(1);
+      const std::string key2 = normalize_function_name(function.name);
+      const SignatureList* signatures = lookup_catalog_function(*c.catalog, c.dialect, key1, key2);
+      if (!signatures) {
+        ValidationErrorInfo info = make_finding("E202", {function.name, dialect_display_name(c.dialect)}, c.strict);
+        c.out.push_back(std::move(info));
+      } else {
+        const std::uint64_t n = function.args.size();
+        bool fits = std::any_of(signatures->begin(), signatures->end(), [&](const FunctionSignature& s) {
+          return n >= s.min_arity && (!s.max_arity || n <= *s.max_arity);
+        });
+        if (!fits) {
+          std::string expected;
+          for (const FunctionSignature& s : *signatures) expected += (expected.empty() ? "" : ", ") + format_arity_range(s);
+          c.out.push_back(make_finding("E203", {function.name, std::to_string(n), expected}, c.strict));
+        }
+      }
+    }
+    if (kind == K::Union || kind == K::Intersect || kind == K::Except) {
+      const auto& op = node->as<ast::Union>();
+      if (!op.left || !op.right || op.by_name || op.corresponding) continue;
+      auto left = output_widths(*op.left);
+      auto right = output_widths(*op.right);
+      if (!left || !right || left->size() == right->size()) continue;
+      std::string_view word = kind == K::Union ? "UNION" : kind == K::Intersect ? "INTERSECT" : "EXCEPT";
+      c.out.push_back(make_finding("E216", {word, std::to_string(left->size()), std::to_string(right->size())}, c.strict));
+    }
+  }
+}
+
+// ---- joins -----------------------------------------------------------------------------
+
+void check_join_conditions(const ast::Expression& statement, Context& c) {
+  traversal::PreOrderWalk walk(statement);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Select) continue;
+    for (const ast::Join& join : node->as<ast::Select>().joins) {
+      const ast::Expression* target = join.this_.get();
+      while (target && target->kind() == K::Alias) target = target->as<ast::Alias>().this_.get();
+      if (!target || target->kind() != K::Table || !lookup_target(target->as<ast::TableRef>(), c.tables)) continue;
+      using JK = ast::JoinKind;
+      const JK k = join.kind;
+      const bool condition_free = k == JK::Cross || k == JK::Implicit || k == JK::Array || k == JK::LeftArray || k == JK::Paste;
+      const bool exempt = k == JK::Natural || k == JK::NaturalLeft || k == JK::NaturalRight || k == JK::NaturalFull ||
+                          k == JK::CrossApply || k == JK::OuterApply || k == JK::AsOf || k == JK::AsOfLeft ||
+                          k == JK::AsOfRight || k == JK::Lateral || k == JK::LeftLateral;
+      const bool has_condition = join.on || !join.using_.empty();
+      if (condition_free || (!has_condition && !exempt)) c.out.push_back(make_finding("W220", {}));
+    }
+  }
+}
+
+}  // namespace
+
+ValidationResult run_schema_validation(std::string_view sql, DialectType dialect, const semantic::ValidationSchema& schema,
+                                       const ValidationOptions& options) {
+  SyntaxOutcome syntax = validate_syntax(sql, dialect, options.complexity_guard, options.strict_syntax);
+  if (syntax.failed) return std::move(*syntax.failed);
+  const bool strict = options.strict.value_or(schema.strict.value_or(true));
+  const TableColumnMap tables = build_table_column_map(schema);
+  const semantic::SchemaIndex index = semantic::build_schema_index(schema, dialect);
+  ValidationResult result;
+  Context c{tables, index, strict, options.check_references, options.check_types, dialect, options.function_catalog.get(),
+            result.errors};
+  for (const ast::ExprPtr& statement : syntax.statements) {
+    if (options.semantic) {
+      auto findings = check_semantic_rules(*statement, dialect, &schema, &index);
+      std::move(findings.begin(), findings.end(), std::back_inserter(result.errors));
+    }
+    check_statement_references(*statement, c);
+    if (options.check_types) check_types_in_statement(*statement, c);
+    if (options.check_references) check_join_conditions(*statement, c);
+  }
+  result.valid = compute_valid(result.errors);
+  return result;
+}
+
+}  // namespace trelvane::validation
