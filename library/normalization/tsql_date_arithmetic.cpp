@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -14,6 +16,7 @@
 #include "normalization/last_resort_rewrites.h"
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
+#include "normalization/postgres_interval_literal.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -65,11 +68,7 @@ std::vector<std::string_view> words_of(std::string_view text) {
   return words;
 }
 
-// The start and end units an interval's qualifier names (INTERVAL '5' DAY, DAY TO HOUR).
-struct Qualifier {
-  std::uint8_t start;
-  std::uint8_t end;
-};
+using Qualifier = IntervalQualifier;
 
 std::uint8_t code_of(IntervalUnit unit) { return static_cast<std::uint8_t>(static_cast<std::uint8_t>(unit) + 3); }
 
@@ -93,21 +92,21 @@ std::optional<std::uint8_t> unit_of_expression(const Expression& e) {
 
 std::optional<Qualifier> qualifier_of(const IntervalUnitSpec& spec) {
   if (const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&spec.v))
-    return Qualifier{code_of(simple->unit), code_of(simple->unit)};
+    return Qualifier{code_of(simple->unit), code_of(simple->unit), std::nullopt};
   if (const auto* span = std::get_if<IntervalUnitSpec::Span>(&spec.v))
-    return Qualifier{code_of(span->value.this_), code_of(span->value.expression)};
+    return Qualifier{code_of(span->value.this_), code_of(span->value.expression), std::nullopt};
   if (const auto* span = std::get_if<IntervalUnitSpec::ExprSpan>(&spec.v)) {
     if (!span->value.this_ || !span->value.expression) return std::nullopt;
     auto start = unit_of_expression(*span->value.this_);
     auto end = unit_of_expression(*span->value.expression);
     if (!start || !end) return std::nullopt;
-    return Qualifier{*start, *end};
+    return Qualifier{*start, *end, std::nullopt};
   }
   if (const auto* expr = std::get_if<IntervalUnitSpec::Expr>(&spec.v)) {
     if (!expr->value) return std::nullopt;
     auto unit = unit_of_expression(*expr->value);
     if (!unit) return std::nullopt;
-    return Qualifier{*unit, *unit};
+    return Qualifier{*unit, *unit, std::nullopt};
   }
   return std::nullopt;
 }
@@ -139,7 +138,7 @@ std::optional<IntervalLiteral> interval_literal(const Expression& e) {
   if (!type || !type->unit) return IntervalLiteral{*text, std::nullopt};
   auto start = postgres_interval_unit_from_name(*type->unit);
   if (!start) return IntervalLiteral{*text, std::nullopt};
-  Qualifier qualifier{*start, *start};
+  Qualifier qualifier{*start, *start, std::nullopt};
   if (type->to)
     if (auto end = postgres_interval_unit_from_name(*type->to)) qualifier.end = *end;
   return IntervalLiteral{*text, qualifier};
@@ -302,30 +301,97 @@ std::optional<Int128> parse_interval_integer(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// At the strict levels a refusal; otherwise the node stays, and is refused as interval
+// arithmetic the target cannot write.
+Result<ExprPtr> unsupported_in_strict_mode(const NormalizationContext& context, std::string_view feature) {
+  if (!context.strict) return nullptr;
+  return std::unexpected(SqlError::unsupported(std::string(feature), dialect_name_string(context.target)));
+}
+
+constexpr Int128 kInt128Min = static_cast<Int128>(static_cast<unsigned __int128>(1) << 127);
+
+ExprPtr dateadd(std::string_view unit, Int128 amount, ExprPtr base) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::Identifier, make_identifier(std::string(unit))));
+  args.push_back(make_number_literal(static_cast<std::int64_t>(amount)));
+  args.push_back(std::move(base));
+  return make_function_expr("DATEADD", std::move(args));
+}
+
+// A PostgreSQL interval literal of several units as nested DATEADD calls that add exact
+// months, days, hours, minutes, seconds and microseconds, in PostgreSQL's order.
+Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator interval,
+                                     const NormalizationContext& context) {
+  const auto& op = node.as<BinaryOp>();
+  if (node.kind() == Kind::Sub) {
+    if (interval.months == kInt128Min || interval.days == kInt128Min || interval.microseconds == kInt128Min)
+      return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
+    interval.months = -interval.months;
+    interval.days = -interval.days;
+    interval.microseconds = -interval.microseconds;
+  }
+  const TemporalClass operand = temporal_class_of(*op.left);
+  if (operand == TemporalClass::Unknown && interval.has_date_part && interval.has_time_part && context.strict)
+    return std::unexpected(SqlError::unsupported("compound PostgreSQL interval arithmetic with an unresolved operand type",
+                                                 dialect_name_string(context.target)));
+  std::array<std::pair<std::string_view, Int128>, 6> parts;
+  ExprPtr base;
+  if (operand == TemporalClass::Time) {
+    // A time of day wraps: whole days and months do not move it.
+    IntervalAccumulator time_only;
+    time_only.microseconds = interval.microseconds % 86'400'000'000;
+    parts = postgres_interval_parts(time_only);
+    parts[0].second = parts[1].second = 0;
+    base = copy_node(*op.left);
+  } else {
+    parts = postgres_interval_parts(interval);
+    base = operand == TemporalClass::Date && interval.has_time_part
+               ? make_cast(copy_node(*op.left), DataType{DataType::Timestamp{}})
+               : copy_node(*op.left);
+  }
+  for (const auto& [unit, amount] : parts) {
+    if (amount == 0) continue;
+    if (!fits_int32(amount))
+      return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
+    base = dateadd(unit, amount, std::move(base));
+  }
+  return base;
+}
+
+bool has_text_count(const Expression& call) {
+  return is_function_named(call, "DATEADD") && call_arguments(call).size() == 3 &&
+         string_kind_literal_text(*call_arguments(call)[1]);
+}
+
+}  // namespace
+
 Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
   const auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
   if (kPostgresDescendants.contains(context.source) && is_interval_valued(*op.right)) {
     // A PostgreSQL interval literal goes to a single DATEADD only when it holds one count of
-    // one unit that the operand can take as it is.
+    // one unit that the operand can take as it is; otherwise it is spelled out unit by unit.
     if (auto literal = interval_literal(*op.right); literal && !is_colon_name(literal->text)) {
-      if (ascii_iequals(literal->text, "infinity") || ascii_iequals(literal->text, "-infinity")) {
-        if (context.strict)
-          return std::unexpected(SqlError::unsupported("PostgreSQL interval literal cannot be represented safely",
-                                                       dialect_name_string(context.target)));
-        return nullptr;
-      }
+      if (ascii_iequals(literal->text, "infinity") || ascii_iequals(literal->text, "-infinity"))
+        return unsupported_in_strict_mode(context, "PostgreSQL interval literal cannot be represented safely");
       auto simple = simple_interval(*literal);
-      if (!simple || !single_dateadd_keeps_meaning(*simple, temporal_class_of(*op.left))) return nullptr;
+      auto parsed = parse_postgres_interval(literal->text, literal->qualifier);
+      if (!parsed) return unsupported_in_strict_mode(context, "PostgreSQL interval literal cannot be represented safely");
+      if (!simple || !single_dateadd_keeps_meaning(*simple, temporal_class_of(*op.left)))
+        return spelled_out_interval(node, *parsed, context);
+      // A unit word the single DATEADD's reader does not know ('5 mins') is spelled out too.
+      ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
+      if (!rewritten || has_text_count(*rewritten)) return spelled_out_interval(node, *parsed, context);
+      return rewritten;
     }
   }
   ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
   // An interval text no unit reading understood ('1 day 2 hours' from another dialect) would
   // become a DATEADD count the target cannot read: it stays, and is refused.
-  if (rewritten && is_function_named(*rewritten, "DATEADD") && call_arguments(*rewritten).size() == 3 &&
-      string_kind_literal_text(*call_arguments(*rewritten)[1]))
-    return nullptr;
+  if (rewritten && has_text_count(*rewritten)) return nullptr;
   return rewritten;
 }
 

@@ -140,15 +140,41 @@ CASES = [
      "CURRENT_DATE - n"),
     ("postgres", "tsql", "warn", "SELECT CAST(t AS TIME) + INTERVAL '2 hours', x + CAST('2' AS INTERVAL DAY) FROM t",
      "SELECT DATEADD(HOUR, 2, CAST(t AS TIME)), DATEADD(DAY, 2, x) FROM t"),
+    # PostgreSQL interval literals of several units: exact months, days, hours, minutes,
+    # seconds and microseconds, added in PostgreSQL's order.
+    ("postgres", "tsql", "warn", "SELECT CAST(ts AS TIMESTAMP) + INTERVAL '1 month 2 days 03:00:00' FROM t",
+     "SELECT DATEADD(HOUR, 3, DATEADD(DAY, 2, DATEADD(MONTH, 1, CAST(ts AS DATETIME2)))) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT CAST(d AS DATE) - INTERVAL '90 minutes' FROM t",
+     "SELECT DATEADD(MINUTE, -30, DATEADD(HOUR, -1, CAST(CAST(d AS DATE) AS DATETIME2))) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT CAST(t AS TIME) + INTERVAL '1 day 25 hours', CAST(t AS TIME) + INTERVAL '1 day' "
+     "FROM t", "SELECT DATEADD(HOUR, 1, CAST(t AS TIME)), CAST(t AS TIME) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT ts + INTERVAL '3000000000 seconds', ts - INTERVAL '1 day ago', "
+     "ts + INTERVAL '5 mm', ts + INTERVAL '10 ms' FROM t",
+     "SELECT DATEADD(MINUTE, 20, DATEADD(HOUR, 833333, ts)), DATEADD(DAY, 1, ts), DATEADD(MONTH, 5, ts), "
+     "DATEADD(MICROSECOND, 10000, ts) FROM t"),
+    ("postgres", "fabric", "warn", "SELECT ts + INTERVAL 'P1Y2M3DT4H5M6.5S', ts + INTERVAL 'P0001-02-03T04:05:06.5', "
+     "ts + INTERVAL '1-2', ts + INTERVAL '1 12:30' DAY TO MINUTE, ts + INTERVAL '0 days 0 hours' FROM t",
+     "SELECT " + ", ".join(["DATEADD(MICROSECOND, 500000, DATEADD(SECOND, 6, DATEADD(MINUTE, 5, DATEADD(HOUR, 4, "
+                            "DATEADD(DAY, 3, DATEADD(MONTH, 14, ts))))))"] * 2) +
+     ", DATEADD(MONTH, 14, ts), DATEADD(MINUTE, 30, DATEADD(HOUR, 12, DATEADD(DAY, 1, ts))), ts FROM t"),
+    ("postgres", "tsql", "warn", "SELECT ts + INTERVAL '1.5 months', ts + INTERVAL '-1.5 days', "
+     "ts + INTERVAL '1 year 2 mons 3 days 04:05:06' FROM t",
+     "SELECT DATEADD(DAY, 15, DATEADD(MONTH, 1, ts)), DATEADD(HOUR, -12, DATEADD(DAY, -1, ts)), "
+     "DATEADD(SECOND, 6, DATEADD(MINUTE, 5, DATEADD(HOUR, 4, DATEADD(DAY, 3, DATEADD(MONTH, 14, ts))))) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT x + INTERVAL '1 day 2 hours' FROM t", "SELECT DATEADD(HOUR, 2, DATEADD(DAY, 1, x)) FROM t"),
+    ("postgres", "tsql", "raise", "SELECT x + INTERVAL '1 day 2 hours' FROM t",
+     "!Unsupported: compound PostgreSQL interval arithmetic with an unresolved operand type is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT ts + INTERVAL '3000000000 days' FROM t",
+     "!Unsupported: PostgreSQL interval exceeds the DATEADD integer range is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT ts + INTERVAL 'P' FROM t",
+     "!Unsupported: PostgreSQL interval literal cannot be represented safely is not supported in tsql"),
+    # Without the strict levels a literal that cannot be carried stays, and is refused.
     *[("postgres", "tsql", "warn", sql,
        "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql")
-      for sql in ["SELECT ts + INTERVAL '1 month 2 days' FROM t",  # two units
-                  "SELECT CAST(d AS DATE) + INTERVAL '90 minutes' FROM t",  # a time unit on a date
-                  "SELECT CAST(t AS TIME) + INTERVAL '1 day' FROM t",  # a date unit on a time
-                  "SELECT ts + INTERVAL '3000000000 seconds' FROM t",  # beyond DATEADD's count
-                  "SELECT ts - INTERVAL '1 day ago' FROM t",
+      for sql in ["SELECT ts + INTERVAL '3000000000 days' FROM t",
                   "SELECT ts + INTERVAL 'infinity' FROM t",
-                  "SELECT ts + INTERVAL '5 mm' FROM t"]],  # a unit word DATEADD's reader does not know
+                  "SELECT ts + INTERVAL '1 day 5' FROM t",
+                  "SELECT ts + INTERVAL '12:60' FROM t"]],
     ("postgres", "tsql", "raise", "SELECT ts + INTERVAL 'infinity' FROM t",
      "!Unsupported: PostgreSQL interval literal cannot be represented safely is not supported in tsql"),
     ("duckdb", "tsql", "warn", "SELECT d + INTERVAL '1 day 2 hours' FROM t",
