@@ -186,3 +186,18 @@ class TestLimits:
             assert text.count("(") == 100_000
         chain = "SELECT 1 FROM t WHERE " + " AND ".join(f"a{i} = {i}" for i in range(100_000))
         assert m.transpile(chain, read="postgres", write="tsql", complexity_guard=NO_LIMITS)
+
+
+class TestStructuralEquality:
+    """Rewrites compare subtrees by kind, fields, comments and quoting, never by position."""
+
+    def test_positions_do_not_count(self, m):
+        assert m.parse_one("SELECT a FROM t") == m.parse_one("SELECT  a  FROM  t")
+        assert m.parse_one("SELECT a FROM t") != m.parse_one('SELECT "a" FROM t')
+        assert m.parse_one("SELECT a FROM t") != m.parse_one("SELECT a /* c */ FROM t")
+
+    def test_repeated_grouping_sets_written_apart_are_one(self, m):
+        sql = "SELECT a, b FROM t GROUP BY DISTINCT ROLLUP(a, b), ROLLUP(a,   b)"
+        assert m.transpile(sql, read="spark", write="tsql") == [
+            "SELECT a, b FROM t GROUP BY GROUPING SETS ((a, b), (a), ())"
+        ]
