@@ -1,6 +1,10 @@
 #include "transpile/bit_values.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/compound_builders.h"
+#include "core/guard.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
@@ -116,11 +120,31 @@ Result<void> convert_nested_in_place(ExprPtr& root) {
 
 ExprPtr bit_value_cast(ExprPtr value) { return make_cast(std::move(value), DataType{DataType::Boolean{}}); }
 
+// The nodes the conversion of one statement may still copy. The NOT branch repeats its
+// predicate, so a predicate holding bit values of nested predicates doubles with every level:
+// past the statement's node limit the conversion stops, as generation would refuse the result.
+struct CopyBudget {
+  std::uint64_t limit = 0;
+  std::uint64_t copied = 0;
+};
+thread_local std::optional<CopyBudget> copy_budget;
+
+Result<void> spend_copy_budget(const ExprPtr& copied) {
+  if (!copy_budget) return {};
+  const std::uint64_t left = copy_budget->limit - std::min(copy_budget->copied, copy_budget->limit);
+  const std::uint64_t nodes = measure_ast_size(std::span(&copied, 1), left, std::nullopt).nodes;
+  copy_budget->copied += nodes;
+  if (copy_budget->copied <= copy_budget->limit) return {};
+  GuardViolation over{GuardCode::AstBudgetExceeded, copy_budget->copied, copy_budget->limit};
+  return std::unexpected(SqlError::generate(over.message()));
+}
+
 // CASE WHEN p THEN 1 [WHEN NOT p THEN 0] ELSE 0 / NULL END as a bit value.
-ExprPtr bit_value_of_predicate(ExprPtr predicate, bool three_valued) {
+Result<ExprPtr> bit_value_of_predicate(ExprPtr predicate, bool three_valued) {
   CaseBranches branches;
   ExprPtr negated;
   if (three_valued) {
+    if (auto r = spend_copy_budget(predicate); !r) return std::unexpected(std::move(r.error()));
     negated = predicate;
     if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
     negated = make_not(std::move(negated));
@@ -333,6 +357,16 @@ Result<ExprPtr> predicate_to_bit_value_in_query(ExprPtr node) {
       default: return convert_nested_bit_values_guarded(std::move(node));
     }
   });
+}
+
+Result<ExprPtr> predicate_to_bit_value_in_statement(ExprPtr statement, const ComplexityGuardOptions& limits) {
+  struct Scope {
+    explicit Scope(std::optional<std::uint64_t> limit) {
+      if (limit) copy_budget = CopyBudget{*limit, 0};
+    }
+    ~Scope() { copy_budget.reset(); }
+  } scope(limits.max_ast_nodes);
+  return predicate_to_bit_value_in_query(std::move(statement));
 }
 
 Result<ExprPtr> predicate_to_bit_value_in_select(ExprPtr select) {

@@ -387,3 +387,12 @@ def test_nested_subqueries_are_converted_once_each(m):
     [text] = m.transpile(sql, read="postgres", write="tsql")
     assert text.count("CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT)") == depth
     assert text.endswith("WHERE flag <> 0" + ")" * depth)
+
+
+def test_bit_values_of_nested_predicates_stop_at_the_node_limit(m):
+    # Each level repeats its predicate for the NOT branch: the result doubles with every level.
+    sql = "SELECT " + "CAST((" * 30 + "a = 1" + ") AS INT) = 1" * 30 + " FROM t"
+    with pytest.raises(m.GenerateError, match="E_GUARD_AST_BUDGET_EXCEEDED: value 1000001 exceeds configured limit 1000000"):
+        m.transpile(sql, read="spark", write="tsql")
+    small = "SELECT " + "CAST((" * 3 + "a = 1" + ") AS INT) = 1" * 3 + " FROM t"
+    assert m.transpile(small, read="spark", write="tsql")[0].count("a = 1") == 16  # 2 ** (levels + 1)
