@@ -1,6 +1,7 @@
 // `validate_with_schema`: the reference checks of every query and DML statement against the
 // user's schema, the function-catalog and set-operation checks, and the join checks.
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,29 @@ TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema) 
   return map;
 }
 
+// A source's column names folded for comparison.
+struct SourceColumns {
+  bool unknown = false;  // columns cannot be computed, or none are known
+  bool open = false;     // a star was not expanded
+  std::unordered_set<std::string> folded;
+};
+
+// Folded columns by source node (its CTE, LATERAL VIEW or FROM item), so a source seen from
+// several query levels is computed once. Valid while the statement's tree is.
+struct SourceColumnCache {
+  std::unordered_map<const void*, const SourceColumns*> by_source;
+  std::deque<SourceColumns> computed;
+  void clear() {
+    by_source.clear();
+    computed.clear();
+  }
+};
+
+SourceColumns fold_source_columns(const std::vector<std::string>& columns, DialectType d);
+
+// The folded columns of every table the schema index holds, by its entry.
+using TableSourceColumns = std::unordered_map<const semantic::IndexedTable*, SourceColumns>;
+
 struct Context {
   const TableColumnMap& tables;
   const semantic::SchemaIndex& index;
@@ -55,6 +79,8 @@ struct Context {
   DialectType dialect;
   const FunctionCatalogIndex* catalog;
   std::vector<ValidationErrorInfo>& out;
+  SourceColumnCache* source_columns = nullptr;
+  const TableSourceColumns* table_columns = nullptr;
 };
 
 // Reference name folding: how column and alias names compare in these checks.
@@ -111,37 +137,48 @@ std::optional<std::size_t> find_source_index(const Scope& scope, std::string_vie
   return std::nullopt;
 }
 
-// A source's column names folded for comparison, computed once per query level.
-struct SourceColumns {
-  bool unknown = false;  // columns cannot be computed, or none are known
-  bool open = false;     // a star was not expanded
-  std::unordered_set<std::string> folded;
-};
+SourceColumns fold_source_columns(const std::vector<std::string>& columns, DialectType d) {
+  SourceColumns info;
+  if (columns.empty()) {
+    info.unknown = true;
+    return info;
+  }
+  for (const std::string& k : columns) {
+    if (k == "*") {
+      info.open = true;
+      continue;
+    }
+    auto [bare, quoted] = semantic::strip_identifier_quotes(k);
+    info.folded.insert(fold(bare, quoted, d));
+  }
+  return info;
+}
 
 struct Level {
   const Scope* scope;
   semantic::Resolver resolver;
-  std::vector<std::optional<SourceColumns>> sources{};
 
-  const SourceColumns& source(std::size_t index, DialectType d) {
-    if (sources.size() < scope->sources.size()) sources.resize(scope->sources.size());
-    std::optional<SourceColumns>& slot = sources[index];
-    if (slot) return *slot;
-    SourceColumns& info = slot.emplace();
-    auto columns = resolver.get_source_columns((scope->sources.begin() + static_cast<std::ptrdiff_t>(index))->first);
-    if (!columns || columns->empty()) {
-      info.unknown = true;
-      return info;
+  const SourceColumns& source(std::size_t index, Context& c) {
+    static const SourceColumns kUnknown{.unknown = true, .open = false, .folded = {}};
+    const auto& [name, entry] = *(scope->sources.begin() + static_cast<std::ptrdiff_t>(index));
+    const void* key = entry.cte ? static_cast<const void*>(entry.cte)
+                      : entry.lateral_view ? static_cast<const void*>(entry.lateral_view)
+                                           : static_cast<const void*>(entry.expression);
+    auto [slot, fresh] = c.source_columns->by_source.try_emplace(key, nullptr);
+    if (!fresh) return *slot->second;
+    const ast::Expression* node = entry.expression;
+    while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
+    if (!entry.cte && !entry.lateral_view && node && node->kind() == K::Table && c.table_columns) {
+      // Schema tables were folded when the schema was prepared.
+      auto table = c.index.resolve_table(semantic::table_name_parts(node->as<ast::TableRef>()));
+      auto found = table ? c.table_columns->find(*table) : c.table_columns->end();
+      slot->second = found != c.table_columns->end() ? &found->second : &kUnknown;
+      return *slot->second;
     }
-    for (const std::string& k : *columns) {
-      if (k == "*") {
-        info.open = true;
-        continue;
-      }
-      auto [bare, quoted] = semantic::strip_identifier_quotes(k);
-      info.folded.insert(fold(bare, quoted, d));
-    }
-    return info;
+    auto columns = resolver.compute_source_columns(entry);
+    slot->second = &c.source_columns->computed.emplace_back(
+        columns ? fold_source_columns(*columns, c.dialect) : SourceColumns{.unknown = true, .open = false, .folded = {}});
+    return *slot->second;
   }
 };
 
@@ -166,7 +203,7 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
       int count = 0;
       bool unknown = false;
       for (std::size_t i = 0; i < level.scope->sources.size(); ++i) {
-        const SourceColumns& info = level.source(i, c.dialect);
+        const SourceColumns& info = level.source(i, c);
         if (info.unknown || info.open) {
           unknown = true;
           continue;
@@ -205,7 +242,7 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
   for (Level& level : levels) {
     auto index = find_source_index(*level.scope, qualifier);
     if (!index) continue;
-    const SourceColumns& found = level.source(*index, c.dialect);
+    const SourceColumns& found = level.source(*index, c);
     if (found.unknown || found.open || found.folded.contains(target)) return;
     const std::string& source = (level.scope->sources.begin() + static_cast<std::ptrdiff_t>(*index))->first;
     ValidationErrorInfo info = make_finding_text(
@@ -305,7 +342,8 @@ void check_references_in_scope(const Scope& scope, const std::vector<const Scope
   std::vector<ValidationErrorInfo> own;
   std::vector<ValidationErrorInfo> children;
   {
-    Context child_context{c.tables, c.index, c.strict, c.check_references, c.check_types, c.dialect, c.catalog, children};
+    Context child_context{c.tables, c.index, c.strict, c.check_references, c.check_types, c.dialect, c.catalog, children,
+                                c.source_columns, c.table_columns};
     with_stack_growth([&] {
       auto recurse = [&](const Scope& child, const std::vector<const Scope*>& outer) {
         check_references_in_scope(child, outer, child_context);
@@ -451,11 +489,18 @@ ast::ExprPtr dml_as_select(const ast::Expression& node) {
 }
 
 void check_statement_references(const ast::Expression& statement, Context& c) {
+  SourceColumnCache source_columns;
+  c.source_columns = &source_columns;
   std::vector<const ast::Expression*> stack{&statement};
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();
     stack.pop_back();
     if (ast::ExprPtr select = dml_as_select(*node)) {
+      // The synthetic nodes go at the end of this step; their addresses may come back.
+      struct Forget {
+        SourceColumnCache& cache;
+        ~Forget() { cache.clear(); }
+      } forget{source_columns};
       Scope dml_scope = semantic::build_scope(*select);
       check_references_in_scope(dml_scope, {}, c);
       if (node->kind() == K::Insert) {
@@ -606,7 +651,16 @@ struct PreparedSchema {
   DialectType dialect;
   TableColumnMap tables;
   semantic::SchemaIndex index;
+  TableSourceColumns table_columns;
 };
+
+std::shared_ptr<const PreparedSchema> build_prepared_schema(const semantic::ValidationSchema& schema, DialectType dialect) {
+  auto prepared = std::make_shared<PreparedSchema>(
+      PreparedSchema{schema, dialect, build_table_column_map(schema), semantic::build_schema_index(schema, dialect), {}});
+  for (const auto& [_, table] : prepared->index.tables())
+    prepared->table_columns.emplace(&table, fold_source_columns(table.column_names, dialect));
+  return prepared;
+}
 
 std::shared_ptr<const PreparedSchema> prepare_schema(const semantic::ValidationSchema& schema, DialectType dialect) {
   static std::mutex mutex;
@@ -622,8 +676,7 @@ std::shared_ptr<const PreparedSchema> prepare_schema(const semantic::ValidationS
       return found;
     }
   }
-  auto prepared = std::make_shared<const PreparedSchema>(
-      PreparedSchema{schema, dialect, build_table_column_map(schema), semantic::build_schema_index(schema, dialect)});
+  std::shared_ptr<const PreparedSchema> prepared = build_prepared_schema(schema, dialect);
   std::lock_guard lock(mutex);
   recent.insert(recent.begin(), prepared);
   if (recent.size() > kKept) recent.pop_back();
@@ -642,7 +695,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   const semantic::SchemaIndex& index = prepared->index;
   ValidationResult result;
   Context c{tables, index, strict, options.check_references, options.check_types, dialect, options.function_catalog.get(),
-            result.errors};
+            result.errors, nullptr, &prepared->table_columns};
   for (const ast::ExprPtr& statement : syntax.statements) {
     if (options.semantic) {
       auto findings = check_semantic_rules(*statement, dialect, &schema, &index);
