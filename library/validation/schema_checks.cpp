@@ -51,7 +51,7 @@ TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema) 
 struct SourceColumns {
   bool unknown = false;  // columns cannot be computed, or none are known
   bool open = false;     // a star was not expanded
-  std::unordered_set<std::string> folded;
+  std::unordered_set<std::string> folded{};
 };
 
 // Folded columns by source node (its CTE, LATERAL VIEW or FROM item), so a source seen from
@@ -159,7 +159,7 @@ struct Level {
   semantic::Resolver resolver;
 
   const SourceColumns& source(std::size_t index, Context& c) {
-    static const SourceColumns kUnknown{.unknown = true, .open = false, .folded = {}};
+    static const SourceColumns kUnknown{.unknown = true};
     const auto& [name, entry] = *(scope->sources.begin() + static_cast<std::ptrdiff_t>(index));
     const void* key = entry.cte ? static_cast<const void*>(entry.cte)
                       : entry.lateral_view ? static_cast<const void*>(entry.lateral_view)
@@ -177,7 +177,7 @@ struct Level {
     }
     auto columns = resolver.compute_source_columns(entry);
     slot->second = &c.source_columns->computed.emplace_back(
-        columns ? fold_source_columns(*columns, c.dialect) : SourceColumns{.unknown = true, .open = false, .folded = {}});
+        columns ? fold_source_columns(*columns, c.dialect) : SourceColumns{.unknown = true});
     return *slot->second;
   }
 };
