@@ -57,6 +57,14 @@ TokenizerConfig minus_as_except_config() {
   return config;
 }
 
+// Redshift reads a backslash in a string as an escape, and its literals are written with \';
+// without it the reader could not take back what the writer gives.
+TokenizerConfig redshift_tokenizer_config() {
+  TokenizerConfig config = minus_as_except_config();
+  add_backslash_escape(config);
+  return config;
+}
+
 TokenizerConfig bracket_identifier_config() {
   TokenizerConfig config = default_tokenizer_config();
   add_bracket_identifiers(config);
@@ -227,7 +235,7 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
     case DialectType::Trino:
     case DialectType::Presto:
     case DialectType::Dune: return without_qualify_config();
-    case DialectType::Redshift: return minus_as_except_config();
+    case DialectType::Redshift: return redshift_tokenizer_config();
     case DialectType::TSQL:
     case DialectType::Fabric: return tsql_tokenizer_config();
     case DialectType::Oracle:

@@ -96,3 +96,31 @@ class TestTargetForms:
         assert tree.sql("oracle") == "SELECT /*+ FULL(t) INDEX(t idx_a) */ a FROM t"
         assert tree.sql("tsql") == "SELECT a FROM t"
         assert tree.sql("oracle", pretty=True) == "SELECT /*+ FULL(t)\n  INDEX(t idx_a) */\n  a\nFROM t"
+
+
+class TestTextsStayInsideTheirTokens:
+    """Text held by the tree reaches the output escaped for the target, or is refused."""
+
+    @pytest.mark.parametrize("sql, read, write, expected", [
+        # Redshift escapes with a backslash, so the backslash itself is doubled.
+        ("SELECT 'it''s', 'a\\b'", "postgres", "redshift", "SELECT 'it\\'s', 'a\\\\b'"),
+        # The amount of a one-string interval is the user's text.
+        ("SELECT INTERVAL '1'' ; x' DAY", "mysql", "postgres", "SELECT INTERVAL '1'' ; x DAY'"),
+    ])
+    def test_written_text_reads_back(self, m, sql, read, write, expected):
+        out = m.transpile(sql, read=read, write=write)
+        assert out == [expected]
+        assert m.transpile(out[0], read=write, write=write) == out
+
+    def test_tsql_array_is_no_bracketed_name(self, m):
+        # In T-SQL a bracket opens a quoted name: ['a]', ...] would end it early.
+        with pytest.warns(UserWarning, match="Arrays are not supported in tsql"):
+            out = m.transpile("SELECT ARRAY['a]', 'b']", read="postgres", write="tsql")
+        assert out == ["SELECT ARRAY('a]', 'b')"]
+
+    @pytest.mark.parametrize("name", ["t) ; DROP TABLE x --", "a /* b", "it's"])
+    def test_unsafe_type_name_is_refused(self, m, name):
+        tree = m.parse_one("SELECT CAST(x AS mytype)").to_dict()
+        tree["select"]["expressions"][0]["cast"]["to"]["name"] = name
+        with pytest.raises(m.GenerateError, match="type name"):
+            m.generate(tree, "postgres")

@@ -58,6 +58,12 @@ Status write_array_func(Generator& g, const Expression& e) {
                                 std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; });
     parentheses = hive_family || bigquery_query;
   }
+  // T-SQL has no arrays, and there a bracket opens a quoted name that would swallow the elements.
+  if (g.target_in(dialects({D::TSQL, D::Fabric}))) {
+    if (auto s = report_unsupported(g, "Arrays are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s) return s;
+    keyword = true;
+    parentheses = true;
+  }
   if (keyword) g.write_keyword(!a.bracket_notation && a.use_list_keyword ? "LIST" : "ARRAY");
   g.write(parentheses ? '(' : '[');
   if (auto s = write_elements(g, *items, broken); !s) return s;

@@ -307,6 +307,19 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
     g.write_space();
     if (auto s = write_lambda_parameters(g, l.parameters, false); !s) return s;
     g.write(" : ");
+  } else if (std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); })) {
+    // Typed parameters: x INT -> body.
+    if (l.parameters.size() != 1) g.write('(');
+    for (std::size_t i = 0; i < l.parameters.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = generate_identifier(g, l.parameters[i]); !s) return s;
+      if (i < l.parameter_types.size() && l.parameter_types[i]) {
+        g.write_space();
+        if (auto s = generate_data_type(g, *l.parameter_types[i]); !s) return s;
+      }
+    }
+    if (l.parameters.size() != 1) g.write(')');
+    g.write(" -> ");
   } else {
     if (auto s = write_lambda_parameters(g, l.parameters, l.parameters.size() != 1); !s) return s;
     g.write(" -> ");

@@ -1147,12 +1147,15 @@ Status write_data_type(Generator& g, const DT& t) {
             return write_element(g, DT{DT::Timestamp{}});
           return write_element(g, *v.inner);
         } else if constexpr (std::is_same_v<V, DT::Custom>) {
+          // A type name is kept as its source text; it must read as whole tokens.
+          if (!is_self_contained_fragment(g, v.name)) return std::unexpected(unsafe_text_error("type name", v.name));
           write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {
           write_geo(g, "GEOMETRY", v.subtype, v.srid, false);
         } else if constexpr (std::is_same_v<V, DT::Geography>) {
           write_geo(g, "GEOGRAPHY", v.subtype, v.srid, true);
         } else if constexpr (std::is_same_v<V, DT::CharacterSet>) {
+          if (!is_plain_word(v.name)) return std::unexpected(unsafe_text_error("character set", v.name));
           g.write_keyword("CHAR CHARACTER SET ");
           g.write(v.name);
         } else {

@@ -500,13 +500,14 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
   const Expression* amount = i.this_.get();
   const auto* simple = i.unit ? std::get_if<U::Simple>(&i.unit->v) : nullptr;
   if (g.cfg().interval_single_string && amount && simple && is_string_literal(*amount)) {
+    // The amount is the user's text: it goes through the target's string escaping with the unit.
+    std::string text = std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value;
+    text += ' ';
+    text += interval_unit_name(simple->unit);
+    if (simple->use_plural && g.cfg().interval_plural_units) text += 'S';
     g.write_keyword("INTERVAL");
-    g.write(" '");
-    g.write(std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value);
     g.write_space();
-    g.write(interval_unit_name(simple->unit));
-    if (simple->use_plural && g.cfg().interval_plural_units) g.write('S');
-    g.write('\'');
+    write_string_literal(g, text);
     return {};
   }
   const bool oracle_span = g.target_is(D::Oracle) && i.unit && std::holds_alternative<U::ExprSpan>(i.unit->v) &&

@@ -1,5 +1,6 @@
 // Regular-expression calls read from HANA keep HANA's own form (LIKE_REGEXPR, and NAME(pattern
 // FLAG f IN subject FROM start OCCURRENCE n GROUP g)); no other target shares its semantics.
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -67,6 +68,8 @@ Status generate_hana_regexp(Generator& g, const Expression& e) {
       if (auto s = generate_child(g, **p.subject); !s) return s;
     g.write(p.options->negated ? " NOT LIKE_REGEXPR " : " LIKE_REGEXPR ");
   } else {
+    if (!is_plain_word(p.options->source_name))
+      return std::unexpected(unsafe_text_error("function name", p.options->source_name));
     g.write(p.options->source_name);
     g.write('(');
     if (p.options->position_after) g.write(*p.options->position_after ? "AFTER " : "START ");

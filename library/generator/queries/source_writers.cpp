@@ -57,8 +57,10 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   else
     unit = s.unit_after_size || s.explicit_method;
   if (unit) {
-    const bool percent = s.is_percent || s.method == M::Bernoulli || s.method == M::System || s.method == M::Block ||
-                         s.method == M::Percent;
+    // A unit that was written keeps its word: BERNOULLI (10 ROWS) stays ROWS.
+    const bool percent = s.unit_after_size ? s.is_percent
+                                           : s.is_percent || s.method == M::Bernoulli || s.method == M::System ||
+                                                 s.method == M::Block || s.method == M::Percent;
     g.write_space_keyword(percent ? "PERCENT" : "ROWS");
   }
   if (g.target_is(D::ClickHouse) && s.offset) {

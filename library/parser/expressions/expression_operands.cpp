@@ -9,6 +9,7 @@
 #include "parser/expressions/expression.h"
 #include "parser/types/data_type_forms.h"
 #include "parser/types/data_types.h"
+#include "parser/functions/call_parsers.h"
 #include "parser/functions/function_registry.h"
 #include "parser/expressions/interval.h"
 #include "parser/expressions/keyword_operands.h"
@@ -570,9 +571,9 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
     const std::string upper = ascii_upper(name);
-    if (p.is(DialectType::ClickHouse) && upper.starts_with("OVERLAY")) return std::unexpected(not_supported_yet(p, "OVERLAY"));
-    ExprPtr call = TRY(parse_typed_function(p, name, upper, false));
-    if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
+    if (p.is(DialectType::ClickHouse) && upper.starts_with("OVERLAY"))
+      return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, name, false, upper)));
+    ExprPtr call = TRY(parse_clickhouse_combinator_call(p, TRY(parse_typed_function(p, name, upper, false))));
     return parse_function_call_suffixes(p, std::move(call));
   }
   if (!p.consume(TT::Dot)) return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false), std::nullopt, keyword.trailing_comments()));

@@ -345,7 +345,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     } else if (p.at(TT::Tilde) || p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
       ++p.index;
       node = TRY(parse_regexp_like_rest(p, std::move(left)));
-    } else if (p.at(TT::Glob) || p.at(TT::Match)) {
+    } else if (p.at(TT::Glob) || (p.at(TT::Match) && !p.is(DialectType::Vertica))) {  // Vertica's MATCH is a clause
       const Kind kind = p.at(TT::Glob) ? Kind::Glob : Kind::Match;
       ++p.index;
       ExprPtr right = TRY(parse_bitwise_operand(p));

@@ -34,6 +34,12 @@ Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view cano
 // One expression at the ternary level, on a fresh stack segment when this one runs low.
 Result<ExprPtr> parse_ternary_argument(Parser& p);
 
+// ClickHouse OVERLAY-like calls with PLACING, FROM and FOR separators, after the "(".
+Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view name, bool quoted, std::string_view upper);
+// ClickHouse name(params)(args): the call as a `CombinedParameterizedAgg` when a second
+// argument list follows; the call unchanged otherwise.
+Result<ExprPtr> parse_clickhouse_combinator_call(Parser& p, ExprPtr call);
+
 ExprPtr make_aggregate_function_node(std::string_view name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter);
 
 }  // namespace trelvane::parser

@@ -2,13 +2,16 @@
 // aggregate family, argument lists, star modifiers and parenthesized expressions.
 #include <algorithm>
 
+#include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
+#include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/queries/ordering.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/types/data_types.h"
 
 namespace trelvane::parser {
 namespace {
@@ -587,15 +590,21 @@ Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, 
   return parse_function_arguments(p);
 }
 
-// ClickHouse SETTINGS inside a call are read and dropped.
-Result<void> skip_call_settings(Parser& p) {
+// ClickHouse SETTINGS inside a call: kept as the call's last argument, written back in place.
+Result<ExprPtr> parse_call_settings(Parser& p) {
   ++p.index;
+  ast::SettingsProperty settings;
   while ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) {
-    ++p.index;
-    if (p.consume(TT::Eq)) TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+    const SourceToken& name = p.tokens[p.index++];
+    ExprPtr setting = make_column(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+    if (p.consume(TT::Eq)) {
+      ExprPtr value = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+      setting = make_binary(Kind::Eq, std::move(setting), std::move(value));
+    }
+    settings.expressions.push_back(std::move(setting));
     if (!p.consume(TT::Comma)) break;
   }
-  return {};
+  return ast::make_node(Kind::SettingsProperty, std::move(settings));
 }
 
 bool at_call_settings(const Parser& p) noexcept {
@@ -636,7 +645,7 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
     }
     if (p.consume(TT::Limit)) limit = TRY(parse_ternary_grown(p));
   }
-  if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
+  if (at_call_settings(p)) args.push_back(TRY(parse_call_settings(p)));
   const SourceToken* close = TRY(expect_token(p, TT::RParen));
   if (match_word(p, "WITHIN") && match_word(p, "GROUP"))
     return parse_word_within_group(p, name, make_aggregate_function(std::string(name), std::move(args), distinct, {}));
@@ -845,17 +854,25 @@ Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
     while (p.consume(TT::Comma)) {
     }
   }
-  if (at_call_settings(p)) TRY_VOID(skip_call_settings(p));
+  if (at_call_settings(p)) args.push_back(TRY(parse_call_settings(p)));
   return args;
 }
 
 // After a name, :=, => or -> make it a named argument or a lambda, and a type word a typed
 // lambda parameter; any other token leaves the name to the expression.
-static bool name_form_follows(const Parser& p) noexcept {
+// After the name: a type name (a typed lambda parameter), a data type token, := , -> or =>.
+static bool typed_name_follows(Parser& p) {
+  ++p.index;
+  const bool typed = !p.at_end() && !p.at(TT::FArrow) && !p.at(TT::ColonEq) &&
+                     (tokens::type_token_set().contains(p.current_type()) || current_is_type_name(p));
+  --p.index;
+  return typed;
+}
+static bool name_form_follows(Parser& p) {
   const SourceToken* next = p.peek();
   if (!next) return false;
   const TT t = next->token_type;
-  return t == TT::ColonEq || t == TT::Arrow || t == TT::FArrow || tokens::type_token_set().contains(t);
+  return t == TT::ColonEq || t == TT::Arrow || t == TT::FArrow || typed_name_follows(p);
 }
 
 Result<ExprPtr> parse_function_argument(Parser& p) {
@@ -872,18 +889,37 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
   const bool table_word = p.at(TT::Table) || (!p.at_end() && word_equals(p.current_text(), "MODEL"));
   const SourceToken* after = p.peek();
   const bool table_argument = table_word && after && after->token_type != TT::ColonEq && after->token_type != TT::FArrow;
-  if (table_argument) return std::unexpected(not_supported_yet(p, "TABLE argument"));
-  if (!p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p)) {
+  if (table_argument) {
     const std::size_t start = p.index;
+    ast::TableArgument argument;
+    argument.prefix = ascii_upper(p.tokens[p.index++].text_view());
+    argument.this_ = TRY(parse_dotted_path(p));
+    if (argument.this_) {
+      result = ast::make_node(Kind::TableArgument, std::move(argument));
+    } else {
+      p.index = start;
+      result = TRY(with_stack_growth([&] { return parse_expression(p); }));
+    }
+  }
+  if (!result && !p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p)) {
+    const std::size_t start = p.index;
+    const bool typed_name = typed_name_follows(p);
     const SourceToken& name = p.tokens[p.index++];
     const bool variadic = p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && word_equals(name.text_view(), "VARIADIC");
-    const bool typed_parameter = !variadic && !p.at_end() && !p.at(TT::FArrow) && !p.at(TT::ColonEq) &&
-                                 (tokens::type_token_set().contains(p.current_type()));
+    const bool typed_parameter = !variadic && typed_name;
     if (typed_parameter) {
-      p.index = start;
-      return std::unexpected(not_supported_yet(p, "Typed lambda parameter"));
-    }
-    if (!variadic && p.consume(TT::ColonEq)) {
+      // name TYPE -> body; without the arrow the name is a plain expression.
+      ast::DataType type = TRY(parse_data_type_guarded(p));
+      if (p.consume(TT::Arrow)) {
+        ast::LambdaExpr lambda;
+        lambda.parameters.push_back(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+        lambda.body = TRY(parse_ternary_grown(p));
+        lambda.parameter_types.emplace_back(std::move(type));
+        result = ast::make_node(Kind::Lambda, std::move(lambda));
+      } else {
+        p.index = start;
+      }
+    } else if (!variadic && p.consume(TT::ColonEq)) {
       ast::NamedArgument named;
       named.name = identifier_from_token(name, false);
       named.value_ = TRY(parse_ternary_grown(p));
@@ -1023,19 +1059,28 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       return parse_postfix_operators(p, ast::make_node(Kind::Function, std::move(f)));
     }
   }
-  ++p.index;  // the name: an Identifier, Var or QuotedIdentifier
+  const std::size_t name_index = p.index++;  // the name: an Identifier, Var or QuotedIdentifier
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
     const std::string n = ascii_upper(text);
-    if (p.is(DialectType::ClickHouse) && n.starts_with("OVERLAY")) return std::unexpected(not_supported_yet(p, "OVERLAY"));
+    if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY"))
+      return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, text, quoted, n)));
     if (p.is(DialectType::ClickHouse) && is_bit_aggregate_name(canonical_function_name(n))) {
       ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, text, quoted));
       return parse_function_call_suffixes(p, std::move(chain));
     }
     ExprPtr call = TRY(parse_typed_function(p, text, n, quoted));
-    if (p.is(DialectType::ClickHouse) && p.at(TT::LParen)) return std::unexpected(not_supported_yet(p, "Parametric function call"));
-    if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen))
-      return std::unexpected(not_supported_yet(p, "IDENTIFIER call"));
+    call = TRY(parse_clickhouse_combinator_call(p, std::move(call)));
+    if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen)) {
+      // IDENTIFIER('f')(args): the function named by the IDENTIFIER expression as written.
+      ast::Function named;
+      named.name = p.source ? source_slice(p, p.tokens[name_index].span.start, p.tokens[p.index - 1].span.end)
+                            : join_token_texts(p, name_index, p.index);
+      ++p.index;
+      if (!p.at(TT::RParen)) named.args = TRY(parse_cast_arguments(p));
+      TRY(expect_token(p, TT::RParen));
+      call = ast::make_node(Kind::Function, std::move(named));
+    }
     return parse_function_call_suffixes(p, std::move(call));
   }
   if (p.at(TT::Dot)) return parse_qualified_name(p, first, quoted);

@@ -611,6 +611,11 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   return {};
 }
 
+ast::VerticaSelectExtensions& vertica_extensions(ast::Select& select) {
+  if (!select.vertica) select.vertica.emplace();
+  return *select.vertica;
+}
+
 Result<ExprPtr> parse_select(Parser& p) {
   // Built in place: the record is large, and a SELECT is made once per query block.
   ExprPtr node = ast::emplace_node<ast::Select>(Kind::Select);
@@ -627,6 +632,7 @@ Result<ExprPtr> parse_select(Parser& p) {
   select.lateral_views = TRY(parse_lateral_views(p));
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (auto series = TRY(parse_vertica_timeseries(p))) vertica_extensions(select).timeseries.emplace(std::move(*series));
   select.connect = TRY(parse_hierarchical_clause(p));
   select.group_by = TRY(parse_group_by_clause(p));
   if (p.at(TT::Having)) {
@@ -634,6 +640,7 @@ Result<ExprPtr> parse_select(Parser& p) {
     ++p.index;
     select.having = ast::Having{TRY(parse_expression(p)), std::move(comments)};
   }
+  if (auto match = TRY(parse_vertica_match_clause(p))) vertica_extensions(select).match_clause.emplace(std::move(*match));
   if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
   TRY_VOID(parse_window_and_distribution_clauses(p, select));
   select.order_by = TRY(parse_order_by_clause(p));
@@ -648,6 +655,8 @@ Result<ExprPtr> parse_select(Parser& p) {
                                                             : "TOP and FETCH cannot be combined in the same query"));
   if (p.at(TT::TableSample) || p.at(TT::Sample) || p.at(TT::Using)) select.sample = TRY(parse_query_sample(p));
   TRY_VOID(parse_select_closing_clauses(p, select));
+  if (select.vertica.has_value() && select.vertica->match_clause.has_value() && (select.distinct || select.group_by || select.having))
+    return std::unexpected(make_parse_error(p, "MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"));
   return node;
 }
 

@@ -29,6 +29,14 @@ Result<std::optional<ast::Connect>> parse_hierarchical_clause(Parser& p);
 // The condition after CONNECT BY [NOCYCLE].
 Result<ExprPtr> parse_connect_by_condition(Parser& p);
 
+// --- Vertica event series ---
+
+// TIMESERIES slice AS 'interval' OVER (...); absent outside Vertica or without the word.
+Result<std::optional<ast::VerticaTimeseries>> parse_vertica_timeseries(Parser& p);
+// MATCH (PARTITION BY ... ORDER BY ... DEFINE ... PATTERN name AS (...) [ROWS MATCH ...]);
+// absent outside Vertica or without the word.
+Result<std::optional<ast::VerticaMatch>> parse_vertica_match_clause(Parser& p);
+
 // --- LATERAL VIEW, WINDOW and distribution ---
 
 // WINDOW, QUALIFY after WINDOW, then DISTRIBUTE BY, CLUSTER BY and SORT BY, into the query.

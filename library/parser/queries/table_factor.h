@@ -15,4 +15,12 @@ Result<ExprPtr> parse_lateral_source(Parser& p);
 // A FROM item that starts with "(", the cursor on it.
 Result<ExprPtr> parse_parenthesized_table_source(Parser& p);
 
+// OPENJSON(json [, 'path']) [WITH (name type ['path'] [AS JSON], ...)], the cursor after "(".
+Result<ExprPtr> parse_openjson(Parser& p);
+// SEMANTIC_VIEW(view METRICS ... DIMENSIONS ... FACTS ... WHERE ...), the cursor after "(";
+// the caller reads the ")".
+Result<ExprPtr> parse_semantic_view(Parser& p);
+// `name [(col type, ...)]` after AS in ROWS FROM; the name may be missing before the list.
+Result<ExprPtr> parse_typed_table_alias(Parser& p);
+
 }  // namespace trelvane::parser

@@ -77,8 +77,12 @@ std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::stri
   if (hana && (upper == "HIERARCHY" || upper == "HIERARCHY_SPANTREE")) return parse_hana_hierarchy(p, upper);
   if ((upper == "VIEW" || upper == "MERGE") && (p.at(TT::Select) || p.at(TT::With))) return parse_call_over_query(p, name);
   if (upper == "XMLTABLE") return parse_xmltable_source(p);
-  for (std::string_view unbuilt : {"OPENJSON", "SEMANTIC_VIEW"})
-    if (upper == unbuilt) return std::unexpected(not_supported_yet(p, unbuilt));
+  if (upper == "OPENJSON") return parse_openjson(p);
+  if (upper == "SEMANTIC_VIEW") {
+    ExprPtr view = TRY(parse_semantic_view(p));
+    TRY(expect_token(p, TT::RParen));
+    return view;
+  }
   if (hana && is_hana_function_name(upper)) return parse_typed_function(p, name, upper, false);
   return std::nullopt;
 }

@@ -676,12 +676,22 @@ Result<ExprPtr> parse_rows_from(Parser& p) {
     TRY(expect_token(p, TT::LParen));
     if (!p.at(TT::RParen)) f.args = TRY(parse_function_arguments(p));
     TRY(expect_token(p, TT::RParen));
-    if (p.at(TT::As)) return std::unexpected(not_supported_yet(p, "ROWS FROM alias"));
-    rows.expressions.push_back(ast::make_node(Kind::Function, std::move(f)));
+    ExprPtr item = ast::make_node(Kind::Function, std::move(f));
+    if (p.consume(TT::As)) {
+      ast::Tuple pair;
+      pair.expressions.push_back(std::move(item));
+      pair.expressions.push_back(TRY(parse_typed_table_alias(p)));
+      item = ast::make_node(Kind::Tuple, std::move(pair));
+    }
+    rows.expressions.push_back(std::move(item));
   } while (p.consume(TT::Comma));
   TRY(expect_token(p, TT::RParen));
-  if (p.consume(TT::With)) rows.ordinality = p.consume(TT::Ordinality);
-  if (p.at(TT::As)) return std::unexpected(not_supported_yet(p, "ROWS FROM alias"));
+  if (p.at(TT::With)) {
+    if (!p.peek_is(1, TT::Ordinality)) return std::unexpected(make_parse_error(p, "Expected ORDINALITY after WITH"));
+    p.index += 2;
+    rows.ordinality = true;
+  }
+  if (p.consume(TT::As)) rows.alias = TRY(parse_typed_table_alias(p));
   return ast::make_node(Kind::RowsFrom, std::move(rows));
 }
 

@@ -21,10 +21,22 @@ Result<void> store_or_refuse(Parser& p, ast::Expression& factor, std::string_vie
   return std::unexpected(make_parse_error(p, std::string(clause) + " applies to a table name only"));
 }
 
+// Moves to the first token outside parentheses whose type is in `ends` (or the end), so that
+// a bound such as CURRENT_TIMESTAMP() or f(a, b) is taken whole.
+void skip_to_bound_end(Parser& p, const tokens::TokenTypeSet& ends) {
+  std::size_t depth = 0;
+  while (!p.at_end() && !p.at(TT::Eof)) {
+    if (p.at(TT::LParen)) ++depth;
+    else if (depth > 0 && p.at(TT::RParen)) --depth;
+    else if (depth == 0 && ends.contains(p.current_type())) break;
+    ++p.index;
+  }
+}
+
 // Tokens up to (not including) the first whose type is in `ends`, as one line of SQL.
 std::string bound_text(Parser& p, const tokens::TokenTypeSet& ends) {
   const std::size_t start = p.index;
-  while (!p.at_end() && !ends.contains(p.current_type())) ++p.index;
+  skip_to_bound_end(p, ends);
   return tokens_to_sql_text(p, start, p.index);
 }
 
@@ -188,7 +200,7 @@ Result<void> parse_system_time_after_alias(Parser& p, ast::Expression& factor) {
   if (!p.consume(TT::As) || !match_token_text(p, "OF"))
     return std::unexpected(make_parse_error(p, "Expected AS OF after FOR SYSTEM_TIME"));
   const std::size_t start = p.index;
-  while (!p.at_end() && !kBoundEndsB.contains(p.current_type())) ++p.index;
+  skip_to_bound_end(p, kBoundEndsB);
   std::string text = "FOR SYSTEM_TIME AS OF " + join_token_texts(p, start, p.index);
   TRY_VOID(store_or_refuse(p, factor, "FOR SYSTEM_TIME"));
   table_of(factor)->system_time = std::move(text);

@@ -377,12 +377,5 @@ TEST(ExpressionParser, ParenthesizedForms) {
   expect_cases(cases);
 }
 
-TEST(ExpressionParser, UnbuiltConstructsReportThemselves) {
-  static constexpr ParseCase cases[] = {
-      {G, "SELECT * FROM OPENJSON(x)", "Parse error at line 1, column 25: OPENJSON is not supported yet"},
-  };
-  expect_cases(cases);
-}
-
 }  // namespace
 }  // namespace trelvane::parser::testing

@@ -186,7 +186,7 @@ TEST(SelectFrom, TableAliases) {
       {G, "SELECT * FROM t x MATCH_CONDITION", "Parse error at line 1, column 34: Invalid expression / Unexpected token"},
       {G, "SELECT * FROM t array", "select([star()], from={[table(alias=array, name=t)]})"},
       {CH, "SELECT * FROM t FINAL", "select([star()], from={[table(final_=true, name=t)]})"},
-      {DialectType::Vertica, "SELECT * FROM t timeseries", "Parse error at line 1, column 27: Invalid expression / Unexpected token"},
+      {DialectType::Vertica, "SELECT * FROM t timeseries", "Parse error at line 1, column 27: Expected identifier, got end of input"},
       {DialectType::PostgreSQL, "SELECT * FROM t timeseries", "select([star()], from={[table(alias=timeseries, name=t)]})"},
   };
   expect_cases(cases);
