@@ -87,6 +87,31 @@ SMALL_REWRITES = [
     ("oracle", "duckdb", "SELECT REGEXP_LIKE(a, 'x')", "SELECT REGEXP_MATCHES(a, 'x')"),
 ]
 
+DATE_PARTS = [
+    ("tsql", "spark", "SELECT DATEPART(dd, d), DATEPART(yyyy, d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(YEAR FROM d)"),
+    ("postgres", "spark", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
+    ("tsql", "fabric", "SELECT DATEPART(mi, d)", "SELECT DATEPART(MINUTE, d)"),
+    # PostgreSQL and DuckDB read the unit from text, never as a column.
+    ("snowflake", "duckdb", "SELECT DATE_PART(month, d)", "SELECT DATE_PART('MONTH', d)"),
+    ("tsql", "spark", "SELECT DATENAME(month, d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
+    ("tsql", "duckdb", "SELECT DATETRUNC(month, '2024-05-17')",
+     "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
+    ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)", "SELECT LAST_DAY(d)"),
+    ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
+     "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+]
+
+OTHER_ACTIONS = [
+    ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",
+     "SELECT roundBankers(x, 2), ROUND(2.5), ROUND(x)"),
+    ("duckdb", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC NULLS FIRST) FROM t",
+     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, b DESC) FROM t"),
+    # A control character in an escape string; BigQuery reads it back from a bytes literal
+    # whose quotes are escaped.
+    ("postgres", "bigquery", "SELECT E'a\nb''c'", "SELECT CAST(b'a\\nb\\'c' AS STRING)"),
+]
+
 TRUNCATION = [
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
     ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
@@ -201,9 +226,10 @@ CONVERSIONS = [
 
 @pytest.mark.parametrize(
     "rows",
-    [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, FORMATS,
-     CONVERSIONS],
-    ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "formats", "conversions"],
+    [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, DATE_PARTS,
+     FORMATS, CONVERSIONS, OTHER_ACTIONS],
+    ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "date-parts", "formats",
+         "conversions", "other-actions"],
 )
 def test_calls_are_translated(rows):
     check(rows)
@@ -218,6 +244,13 @@ def test_regexp_like_is_never_read_as_a_patindex_pattern(source):
 
 
 def test_strict_calls_refuse_what_they_cannot_keep():
+    assert written("snowflake", "clickhouse", "SELECT ROUND(x)", "raise") == (
+        "!Unsupported: Snowflake ROUND with an unresolved input type cannot be preserved is not supported in clickhouse")
+    assert written("snowflake", "clickhouse", "SELECT ROUND(1.5e0)", "raise") == (
+        "!Unsupported: Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
+        "cannot preserve is not supported in clickhouse")
+    assert written("snowflake", "clickhouse", "SELECT ROUND(x, 0, 'weird')", "raise") == (
+        "!Unsupported: Snowflake ROUND mode cannot be preserved for ClickHouse is not supported in clickhouse")
     assert written("mysql", "sqlite", "SELECT TRUNCATE(x, y)", "raise") == (
         "!Unsupported: TRUNC with a non-literal scale is not supported in sqlite")
     assert written("tsql", "sqlite", "SELECT DATEADD(ms, 5, d)", "raise") == (
