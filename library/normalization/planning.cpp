@@ -578,7 +578,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::Column: {
       const auto& c = node.as<Column>();
-      return !c.table && c.name.name == "STRAIGHT_JOIN" && p.s == D::DuckDB && p.target({D::MySQL, D::DuckDB})
+      return p.s == D::DuckDB && p.target({D::MySQL, D::DuckDB}) && !c.table && c.name.name == "STRAIGHT_JOIN"
                  ? statement(7) : std::nullopt;
     }
     case Kind::Table: {
