@@ -151,7 +151,8 @@ DATE_ARITHMETIC = [
      "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
     ("snowflake", "sqlite", "SELECT DATE_ADD(month, 2, d), DATE_ADD(week, 2, d), DATEADD(day, n, d)",
-     "SELECT DATE(d, '2 MONTH'), DATE(d, '14 DAY'), DATE(d, CAST(n AS TEXT) || ' DAY')"),
+     "SELECT MIN(DATE(d, '2 MONTH'), DATE(d, 'start of month', '2 MONTH', '+1 month', '-1 day')), DATE(d, '14 DAY'), "
+     "DATE(d, CAST(n AS TEXT) || ' DAY')"),
     ("tsql", "postgres", "SELECT DATEADD(day, 1)", "SELECT DATEADD(day, 1)"),
 ]
 
@@ -206,6 +207,33 @@ FORMATS = [
      "SELECT CAST(SAFE_CAST(s AS DATETIME FORMAT 'DD/MM/YYYY') AS DATE)"),
 ]
 
+BIGQUERY = [
+    ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n MONTH), DATE_SUB(d, INTERVAL n DAY)",
+     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '1 MONTH' * n, d - INTERVAL '1 DAY' * n"),
+    ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
+     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), DATE_TRUNC('MONTH', d)"),
+    ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
+     "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
+    ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2 + INTERVAL '1' DAY), DATE_TRUNC('WEEK', d1 + INTERVAL '1' DAY)), "
+     "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2), DATE_TRUNC('WEEK', d1))"),
+    ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC'), DIV(a, b), MOD(a + 1, b), SHA256(s)",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', a // b, (a + 1) % b, UNHEX(SHA256(s))"),
+    ("bigquery", "snowflake", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
+     "SELECT DATEADD(DAY, '5', d), DATEADD(DAY, n, d)"),
+    ("bigquery", "trino", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
+     "SELECT DATE_ADD('DAY', CAST('5' AS BIGINT), d), DATE_ADD('DAY', CAST(n AS BIGINT), d)"),
+    ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 2 MONTH), DATE_DIFF(d1, d2, DAY)",
+     "SELECT ADD_MONTHS(d, 2), DATEDIFF(d1, d2)"),
+    ("bigquery", "bigquery", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY))", "SELECT DATE_DIFF(a, b, WEEK)"),
+    ("bigquery", "mysql", "SELECT date_add(d, INTERVAL 1 DAY), DATE_DIFF(a, b, DAY), TO_HEX_MD5(x)",
+     "SELECT DATE_ADD(d, INTERVAL '1' DAY), DATEDIFF(a, b), TO_HEX_MD5(x)"),
+    ("bigquery", "clickhouse", "SELECT ROUND(x, 2, 'ROUND_HALF_EVEN')", "SELECT roundBankers(x, 2)"),
+    ("bigquery", "sqlite", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
+     "SELECT DATE(d, '5 DAY'), DATE(d, CAST(n * -1 AS TEXT) || ' DAY'), "
+     "CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+]
+
 CONVERSIONS = [
     ("tsql", "mysql", "SELECT CONVERT(VARCHAR, d, 112)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS CHAR(30))"),
     ("tsql", "spark",
@@ -227,9 +255,9 @@ CONVERSIONS = [
 @pytest.mark.parametrize(
     "rows",
     [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, DATE_PARTS,
-     FORMATS, CONVERSIONS, OTHER_ACTIONS],
+     FORMATS, CONVERSIONS, OTHER_ACTIONS, BIGQUERY],
     ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "date-parts", "formats",
-         "conversions", "other-actions"],
+         "conversions", "other-actions", "bigquery"],
 )
 def test_calls_are_translated(rows):
     check(rows)
@@ -298,6 +326,13 @@ SQLITE_VALUES = [
     ("tsql", "SELECT DATEDIFF(week, '2024-01-01', '2024-03-01')", 8),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
     ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    # Month arithmetic stops at the month's last day.
+    ("bigquery", "SELECT DATE_ADD('2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
+    ("snowflake", "SELECT DATEADD(month, n, '2024-01-31') FROM (SELECT 3 AS n) AS t", "2024-04-30"),
+    ("snowflake", "SELECT DATEADD(year, 1, '2024-02-29')", "2025-02-28"),
+    ("snowflake", "SELECT DATEADD(quarter, 1, '2024-01-15')", "2024-04-15"),
+    ("bigquery", "SELECT DATE_SUB('2024-03-01', INTERVAL n DAY) FROM (SELECT 1 AS n) AS t", "2024-02-29"),
+    ("bigquery", "SELECT DATE_DIFF('2024-03-01', '2024-01-01', DAY)", 60),
     ("generic", "SELECT IS_ASCII('abc')", 1),
     ("generic", "SELECT IS_ASCII('ab\u00e9')", 0),
 ]

@@ -10,6 +10,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_case.h"
+#include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
@@ -516,7 +517,7 @@ Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context
 constexpr std::array<Executor, 25> kExecutors = {
     propagate_nulls,            // 0
     normalize_snowflake_round,  // 1
-    keep,                       // 2 BigQuery calls
+    translate_bigquery_function, // 2
     keep,                       // 3
     fold_lower_hex,             // 4
     fold_upper_lower,           // 5
