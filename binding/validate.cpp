@@ -1,6 +1,7 @@
 // validate(sql, ...) and validate_with_schema(sql, schema, ...): findings as a
 // ValidationResult, never an exception for bad SQL; the schema and function-catalog objects
 // are read here, before the interpreter lock is released.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,7 +141,8 @@ PyGetSetDef result_getset[] = {
 
 PyTypeObject* make_type(const char* name, Py_ssize_t size, destructor dealloc, reprfunc repr, PyGetSetDef* getset,
                         PyNumberMethods* number) {
-  auto* type = new PyTypeObject{PyVarObject_HEAD_INIT(nullptr, 0)};
+  auto* type = new PyTypeObject();
+  Py_SET_REFCNT(reinterpret_cast<PyObject*>(type), 1);
   type->tp_name = name;
   type->tp_basicsize = size;
   type->tp_dealloc = dealloc;
@@ -264,6 +266,15 @@ bool is_abc_instance(PyObject* object, const char* name) {
 
 template <class ReadItem>
 std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
+  if (PyList_CheckExact(object)) {
+    // The size is read again each step and every item held while it is read, as reading may
+    // run code that changes the list.
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i) {
+      Ref item = Ref::borrow(PyList_GET_ITEM(object, i));
+      if (auto error = read_item(item.get())) return error;
+    }
+    return std::nullopt;
+  }
   Ref items;
   if (PyList_Check(object) || PyTuple_Check(object) || is_abc_instance(object, "Sequence")) {
     items = Ref::steal(PySequence_List(object));
@@ -301,6 +312,13 @@ std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std
       }
       entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
     }
+  } else if (PyDict_CheckExact(object)) {
+    // Entries are taken (with references) before any is read, as reading a value may run code
+    // that changes the dict.
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    entries.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(object)));
+    while (PyDict_Next(object, &pos, &key, &value)) entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
   } else {
     PyErr_Clear();
     if (!PyDict_Check(object) && !is_abc_instance(object, "Mapping")) return cast_error(object, "Mapping");
@@ -319,12 +337,13 @@ std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std
       entries.emplace_back(Ref::steal(k), Ref::steal(v));
     }
   }
-  std::vector<bool> seen(keys.size(), false);
+  std::array<bool, 8> seen{};
   for (auto& [key, value] : entries) {
     if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};
-    const char* s = PyUnicode_AsUTF8(key.get());
+    Py_ssize_t length = 0;
+    const char* s = PyUnicode_AsUTF8AndSize(key.get(), &length);
     if (!s) return interpreter_error();
-    std::string_view name(s);
+    std::string_view name(s, static_cast<std::size_t>(length));
     std::size_t index = 0;
     for (; index < keys.size(); ++index)
       if (keys.begin()[index] == name) break;
@@ -397,7 +416,9 @@ std::optional<ReadError> read_table(PyObject* object, semantic::SchemaTable& tab
         switch (i) {
           case 0: return read_text(v, table.name);
           case 1: return read_optional_text(v, table.schema);
-          case 2: return read_list(v, [&](PyObject* item) { return read_column(item, table.columns.emplace_back()); });
+          case 2:
+            if (PyList_Check(v)) table.columns.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
+            return read_list(v, [&](PyObject* item) { return read_column(item, table.columns.emplace_back()); });
           case 3: return read_texts(v, table.aliases);
           case 4: return read_texts(v, table.primary_key);
           case 5: return read_list(v, [&](PyObject* item) { return read_texts(item, table.unique_keys.emplace_back()); });
@@ -408,7 +429,10 @@ std::optional<ReadError> read_table(PyObject* object, semantic::SchemaTable& tab
 
 std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchema& schema) {
   return read_record(object, {"tables", "strict"}, {true, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
-    if (i == 0) return read_list(v, [&](PyObject* item) { return read_table(item, schema.tables.emplace_back()); });
+    if (i == 0) {
+      if (PyList_Check(v)) schema.tables.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
+      return read_list(v, [&](PyObject* item) { return read_table(item, schema.tables.emplace_back()); });
+    }
     if (v == Py_None) return std::nullopt;
     return read_flag(v, schema.strict.emplace());
   });

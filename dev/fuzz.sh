@@ -2,7 +2,7 @@
 # Fuzzes one entry point with AFL++ for a number of seconds and fails when the fuzzer found a
 # crash, a sanitizer report or a hang (an input of at most 64 KiB running over 5 s).
 #
-#   dev/fuzz.sh ENTRY SECONDS      ENTRY: tokenize, parse, generate, dict_reader or format
+#   dev/fuzz.sh ENTRY SECONDS      ENTRY: tokenize, parse, generate, dict_reader, format or transpile
 #
 # Needs the sanitizer build (dev/setup.sh makes it in build-sanitize/, compiled through AFL++).
 # Every corpus statement is replayed through the driver first; the fuzzer then starts from

@@ -15,7 +15,7 @@ LD_PRELOAD=$asan_runtime PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0 UBSAN_O
   PYTHONPATH=build-sanitize/binding .venv/bin/python -m pytest -q -p no:cacheprovider tests/python
 # Each fuzz driver for a short while, from the corpus, side by side.
 mkdir -p build-sanitize/fuzz/logs
-entries=(tokenize parse generate dict_reader format)
+entries=(tokenize parse generate dict_reader format transpile)
 pids=()
 for entry in "${entries[@]}"; do
   dev/fuzz.sh "$entry" 30 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)

@@ -1,7 +1,8 @@
 """Seeds for a fuzz driver, from the SQL corpus: every statement of every corpus file in its own
-dialect, behind the byte that picks that dialect (for `generate`, a second byte picks the target
-dialect and the layout); for `dict_reader`, each statement's interchange document as JSON. Also
-writes a dictionary of the words and symbols the corpus uses, which guides the fuzzer's changes.
+dialect, behind the byte that picks that dialect (for `generate` and `transpile`, a second byte
+picks the target dialect and the layout); for `dict_reader`, each statement's interchange
+document as JSON. Also writes a dictionary of the words and symbols the corpus uses, which
+guides the fuzzer's changes.
 
     PYTHONPATH=<build>/binding python3 fuzz/make_seeds.py CORPUS_DIR ENTRY SEED_DIR DICTIONARY
 """
@@ -49,7 +50,7 @@ def seeds(entry, root):
         byte = bytes([DIALECTS.index(dialect)])
         if entry == "dict_reader":
             yield json.dumps(tree.to_dict()).encode()
-        elif entry == "generate":
+        elif entry in ("generate", "transpile"):
             yield byte + bytes([n % (2 * len(DIALECTS))]) + sql.encode()
         else:
             yield byte + sql.encode()

@@ -33,6 +33,8 @@ bool is_date_typed(const Expression& node) {
     case Kind::Cast:
     case Kind::TryCast:
     case Kind::SafeCast: return std::holds_alternative<DataType::Date>(e->as<Cast>().to.v);
+    case Kind::Function:  // CURRENT_DATE read as a call without parentheses
+      return e->as<Function>().no_parens && is_function_named(*e, "CURRENT_DATE");
     default: return is_literal_of<Literal::Date>(*e);
   }
 }

@@ -1,11 +1,17 @@
 #include "normalization/rules.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -59,14 +65,805 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// ---- helpers ------------------------------------------------------------------------------
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+ExprPtr& only_argument(ExprPtr& node) { return node->as<Function>().args.front(); }
+
+bool call_with_arity(const Expression& node, std::string_view name, std::size_t arity) {
+  return is_function_named(node, name) && node.as<Function>().args.size() == arity;
+}
+
+std::string without_leading_at(std::string_view name) {
+  while (name.starts_with('@')) name.remove_prefix(1);
+  return std::string(name);
+}
+
+bool is_plain_number(std::string_view text, std::int64_t& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// i + 1, folded into one number when i is a 64-bit integer literal.
+ExprPtr plus_one(ExprPtr index) {
+  std::int64_t value = 0;
+  if (auto text = number_literal_text(*index); text && is_plain_number(*text, value) && value < INT64_MAX)
+    return make_number_literal(value + 1);
+  return make_binary(Kind::Add, std::move(index), make_number_literal(1));
+}
+
+// ---- rules chosen by the source (and target) dialect ---------------------------------------
+
+using Applies = bool (*)(const NormalizationContext&);
+using Rewrite = bool (*)(ExprPtr& node, const NormalizationContext&);
+
+struct InlineRule {
+  Kind kind;
+  Applies applies;
+  Rewrite rewrite;
+};
+
+bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
+
+// Every %Y-%m-%d becomes %F and every %H:%M:%S %T, BigQuery's short forms.
+bool bigquery_short_time_formats(ExprPtr& node, const NormalizationContext&) {
+  auto& format = node->as<TimeToStr>().format;
+  replace_all(format, "%Y-%m-%d", "%F");
+  replace_all(format, "%H:%M:%S", "%T");
+  return true;
+}
+
+// Drill writes ILIKE as a function.
+bool ilike_as_call(ExprPtr& node, const NormalizationContext&) {
+  auto& like = node->as<LikeOp>();
+  if (!like.left || !like.right || like.escape || like.quantifier) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(like.left));
+  args.push_back(std::move(like.right));
+  node = make_function_expr("ILIKE", std::move(args));
+  return true;
+}
+
+// Snowflake's COUNT_IF counts a NULL condition as false; DuckDB's needs the IS TRUE spelled out.
+bool count_if_is_true(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<AggFunc>();
+  if (!agg.this_) return false;
+  agg.this_ = make_binary(Kind::Is, make_paren(std::move(agg.this_)), make_boolean(true));
+  return true;
+}
+
+bool postfix_not_null(ExprPtr& node) {
+  auto& test = node->as<IsNull>();
+  if (!test.not_ || test.postfix_form) return false;
+  test.postfix_form = true;
+  return true;
+}
+bool is_not_null_postfix(ExprPtr& node, const NormalizationContext&) { return postfix_not_null(node); }
+bool array_agg_filter_postfix(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr& filter = node->as<AggFunc>().filter;
+  return filter && filter->kind() == Kind::IsNull && postfix_not_null(filter);
+}
+
+bool hive_str_to_date_cast(ExprPtr& node, const NormalizationContext&) {
+  if (!call_with_arity(*node, "STR_TO_DATE", 1)) return false;
+  node = make_cast(std::move(only_argument(node)), DataType{DataType::Date{}});
+  return true;
+}
+
+// Teradata's day of month has no leading zero; Spark's %d would add one.
+bool teradata_day_format(ExprPtr& node, const NormalizationContext&) {
+  auto& format = node->as<StrToDate>().format;
+  if (!format) return false;
+  replace_all(*format, "%d", "%-d");
+  return true;
+}
+
+bool now_as_current_timestamp(ExprPtr& node, const NormalizationContext&) {
+  if (!call_with_arity(*node, "NOW", 0)) return false;
+  node = make_node(Kind::CurrentTimestamp, CurrentTimestamp{});
+  return true;
+}
+
+// Trino's SHA256 returns bytes, DuckDB's a hex text.
+bool sha256_as_bytes(ExprPtr& node, const NormalizationContext&) {
+  if (!call_with_arity(*node, "SHA256", 1)) return false;
+  Unhex unhex;
+  unhex.this_ = std::move(node);
+  node = make_node(Kind::Unhex, std::move(unhex));
+  return true;
+}
+
+// T-SQL's ROUND needs its length, and its LOG is the natural logarithm.
+bool round_call_with_length(ExprPtr& node, const NormalizationContext&) {
+  if (!call_with_arity(*node, "ROUND", 1)) return false;
+  node->as<Function>().args.push_back(make_number_literal(0));
+  return true;
+}
+bool round_with_length(ExprPtr& node, const NormalizationContext&) {
+  auto& round = node->as<RoundFunc>();
+  if (round.decimals) return false;
+  round.decimals = make_number_literal(0);
+  return true;
+}
+bool log_base_ten(ExprPtr& node, const NormalizationContext&) {
+  auto& log = node->as<LogFunc>();
+  if (log.base || !log.this_) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(log.this_));
+  node = make_function_expr("LOG10", std::move(args));
+  return true;
+}
+
+// T-SQL variables (@x) as Hive substitution variables (${x}).
+bool at_column_as_variable(ExprPtr& node, const NormalizationContext&) {
+  const auto& column = node->as<Column>();
+  if (column.table || !column.name.name.starts_with('@')) return false;
+  Parameter parameter;
+  parameter.name = without_leading_at(column.name.name);
+  parameter.style = ParameterStyle::DollarBrace;
+  node = make_node(Kind::Parameter, std::move(parameter));
+  return true;
+}
+bool at_parameter_as_variable(ExprPtr& node, const NormalizationContext&) {
+  auto& parameter = node->as<Parameter>();
+  if (parameter.style != ParameterStyle::At || !parameter.name) return false;
+  parameter.style = ParameterStyle::DollarBrace;
+  return true;
+}
+
+// SET @x = 1 as Spark's SET x = 1.
+bool set_names_without_at(ExprPtr& node, const NormalizationContext&) {
+  bool changed = false;
+  for (SetItem& item : node->as<SetStatement>().items) {
+    if (!item.name) continue;
+    std::optional<std::string> name;
+    const Expression& n = *item.name;
+    if (n.kind() == Kind::Parameter && n.as<Parameter>().style == ParameterStyle::At && n.as<Parameter>().name)
+      name = *n.as<Parameter>().name;
+    else if (n.kind() == Kind::Identifier && n.as<Identifier>().name.starts_with('@'))
+      name = n.as<Identifier>().name;
+    else if (n.kind() == Kind::Column && !n.as<Column>().table && n.as<Column>().name.name.starts_with('@'))
+      name = n.as<Column>().name.name;
+    if (!name) continue;
+    item.name = make_node(Kind::Identifier, make_identifier(without_leading_at(*name)));
+    changed = true;
+  }
+  return changed;
+}
+
+// Table hints (WITH (NOLOCK)) mean nothing outside T-SQL.
+bool drop_table_hints(ExprPtr& node, const NormalizationContext&) {
+  auto& hints = node->as<TableRef>().hints;
+  if (hints.empty()) return false;
+  hints.clear();
+  return true;
+}
+
+// TRUE IS NOT TRUE and the like, folded for Snowflake.
+bool fold_boolean_test(ExprPtr& node, const NormalizationContext&) {
+  const auto& test = node->as<IsTrueFalse>();
+  if (!test.this_ || test.this_->kind() != Kind::Boolean) return false;
+  bool value = test.this_->as<BooleanLiteral>().value_;
+  if (node->kind() == Kind::IsFalse) value = !value;
+  if (test.not_) value = !value;
+  node = make_boolean(value);
+  return true;
+}
+
+// BigQuery's a[OFFSET(i)] is zero-based, a[ORDINAL(i)] one-based; the SAFE_ forms give NULL
+// out of range, which Trino spells ELEMENT_AT.
+bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
+  auto& subscript = node->as<Subscript>();
+  if (!subscript.this_ || !subscript.index) return false;
+  ExprPtr& index = subscript.index;
+  ExprPtr position;
+  bool safe = false;
+  std::int64_t value = 0;
+  if (auto text = number_literal_text(*index)) {
+    if (!is_plain_number(*text, value)) return false;
+    position = plus_one(std::move(index));
+  } else if (index->kind() != Kind::Function || index->as<Function>().args.size() != 1) {
+    return false;
+  } else if (is_function_named(*index, "OFFSET") || is_function_named(*index, "SAFE_OFFSET")) {
+    safe = is_function_named(*index, "SAFE_OFFSET");
+    position = plus_one(std::move(only_argument(index)));
+  } else if (is_function_named(*index, "ORDINAL") || is_function_named(*index, "SAFE_ORDINAL")) {
+    safe = is_function_named(*index, "SAFE_ORDINAL");
+    position = std::move(only_argument(index));
+  } else {
+    return false;
+  }
+  if (safe && kTrinoFamily.contains(context.target)) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(subscript.this_));
+    args.push_back(std::move(position));
+    node = make_function_expr("ELEMENT_AT", std::move(args));
+    return true;
+  }
+  index = std::move(position);
+  return true;
+}
+
+bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  if (!in.unnest || !in.not_) return false;
+  in.not_ = false;
+  node = make_not(std::move(node));
+  return true;
+}
+
+// `a.b` read by BigQuery as one quoted name: schema and name (or catalog, schema and name)
+// elsewhere.
+bool split_dotted_name(TableRef& table) {
+  if (table.schema || table.name.name.find('.') == std::string::npos) return false;
+  std::vector<std::string> parts;
+  std::string_view rest = table.name.name;
+  for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+    parts.emplace_back(rest.substr(0, dot));
+    rest.remove_prefix(dot + 1);
+  }
+  parts.emplace_back(rest);
+  if (parts.size() != 2 && parts.size() != 3) return false;
+  const bool quoted = table.name.quoted;
+  auto part = [&](std::string text) { return quoted ? make_quoted_identifier(std::move(text)) : make_identifier(std::move(text)); };
+  table.name = part(parts.back());
+  table.schema.emplace(part(parts[parts.size() - 2]));
+  if (parts.size() == 3) table.catalog.emplace(part(parts[0]));
+  return true;
+}
+
+bool bigquery_dotted_table_names(ExprPtr& node, const NormalizationContext&) {
+  auto& create = node->as<CreateTable>();
+  bool changed = split_dotted_name(create.name);
+  if (create.clone_source) changed = split_dotted_name(*create.clone_source) || changed;
+  return changed;
+}
+
+// BigQuery names an UNNEST's one column by the alias itself.
+bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
+  auto& alias = node->as<Alias>();
+  if (!alias.this_ || alias.this_->kind() != Kind::Unnest) return false;
+  if (alias.column_aliases.empty()) {
+    node = std::move(alias.this_);
+    return true;
+  }
+  alias.alias = std::move(alias.column_aliases.front());
+  alias.column_aliases.clear();
+  return true;
+}
+
+// SQLite's generate_series table names its column value.
+bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) {
+  auto& alias = node->as<Alias>();
+  if (alias.column_aliases.empty() || !alias.this_ || !is_function_named(*alias.this_, "GENERATE_SERIES")) return false;
+  Select select;
+  select.expressions.push_back(make_alias(make_column("value"), alias.column_aliases.front().name));
+  select.from.emplace();
+  select.from->expressions.push_back(std::move(alias.this_));
+  node = make_alias(make_subquery(make_node(Kind::Select, std::move(select))), alias.alias.name);
+  return true;
+}
+
+// x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
+bool in_unnest_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  if (!in.unnest || !in.this_) return false;
+  const Expression& array = *in.unnest;
+  const Expression& value = *in.this_;
+  auto call = [](std::string name, std::vector<ExprPtr> args) { return make_function_expr(std::move(name), std::move(args)); };
+  auto one = [](const Expression& e) {
+    std::vector<ExprPtr> args;
+    args.push_back(copy_node(e));
+    return args;
+  };
+  auto is_null = [](ExprPtr e) {
+    IsNull test;
+    test.this_ = std::move(e);
+    test.postfix_form = true;
+    return make_node(Kind::IsNull, std::move(test));
+  };
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Or, is_null(copy_node(array)),
+                                    make_binary(Kind::Eq, call("ARRAY_LENGTH", one(array)), make_number_literal(0))),
+                        make_boolean(false));
+  std::vector<ExprPtr> contains = one(array);
+  contains.push_back(copy_node(value));
+  branches.emplace_back(call("ARRAY_CONTAINS", std::move(contains)), make_boolean(true));
+  branches.emplace_back(
+      make_binary(Kind::Or, is_null(copy_node(value)),
+                  make_binary(Kind::Neq, call("ARRAY_LENGTH", one(array)), call("LIST_COUNT", one(array)))),
+      make_null());
+  ExprPtr result = make_case(std::move(branches), make_boolean(false));
+  node = in.not_ ? make_not(std::move(result)) : std::move(result);
+  return true;
+}
+
+// x IN UNNEST(a) as x IN (SELECT UNNEST(a)), EXPLODE for the Hive family.
+bool in_unnest_as_query(ExprPtr& node, const NormalizationContext& context) {
+  auto& in = node->as<In>();
+  if (!in.unnest) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(in.unnest));
+  Select select;
+  select.expressions.push_back(
+      make_function_expr(kHiveFamily.contains(context.target) ? "EXPLODE" : "UNNEST", std::move(args)));
+  in.query = make_node(Kind::Select, std::move(select));
+  return true;
+}
+
+// BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
+bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr& operand = node->as<UnaryFunc>().this_;
+  if (!operand) return false;
+  auto single = [](ExprPtr e) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(e));
+    return args;
+  };
+  Case test;
+  test.operand = make_function_expr("TYPEOF", single(copy_node(*operand)));
+  test.whens.emplace_back(make_string_literal("BLOB"),
+                          make_function_expr("OCTET_LENGTH", single(make_cast(copy_node(*operand),
+                                                                             DataType{DataType::VarBinary{}}))));
+  test.else_ = make_function_expr("LENGTH", single(make_cast(copy_node(*operand), DataType{DataType::Text{}})));
+  node = make_node(Kind::Case, std::move(test));
+  return true;
+}
+
+// The lateral view a CROSS JOIN of UNNEST(a) or EXPLODE(a) becomes for the Hive family; none
+// when the join is of another shape. An UNNEST with an offset or ordinality is left alone:
+// POSEXPLODE counts from 0 and puts the position first, so its columns would not line up.
+std::optional<LateralView> lateral_view_of(Join& join) {
+  if (join.kind != JoinKind::Cross || join.on || !join.using_.empty() || !join.this_) return std::nullopt;
+  Alias* alias = join.this_->kind() == Kind::Alias ? &join.this_->as<Alias>() : nullptr;
+  ExprPtr& source = alias ? alias->this_ : join.this_;
+  if (!source) return std::nullopt;
+  LateralView view;
+  if (source->kind() == Kind::Unnest) {
+    auto& unnest = source->as<UnnestFunc>();
+    if (!unnest.this_ || unnest.with_ordinality || unnest.offset_alias || unnest.alias) return std::nullopt;
+    std::vector<ExprPtr> arrays;
+    arrays.push_back(std::move(unnest.this_));
+    for (ExprPtr& more : unnest.expressions) arrays.push_back(std::move(more));
+    if (arrays.size() == 1) {
+      view.this_ = make_function_expr("EXPLODE", std::move(arrays));
+    } else {
+      std::vector<ExprPtr> zipped;
+      zipped.push_back(make_function_expr("ARRAYS_ZIP", std::move(arrays)));
+      view.this_ = make_function_expr("INLINE", std::move(zipped));
+    }
+  } else if (is_function_named(*source, "EXPLODE")) {
+    view.this_ = std::move(source);
+  } else {
+    return std::nullopt;
+  }
+  if (alias) {
+    view.table_alias.emplace(std::move(alias->alias));
+    view.column_aliases = std::move(alias->column_aliases);
+  }
+  return view;
+}
+
+bool is_lateral_source(const Join& join) {
+  if (join.kind != JoinKind::Cross || join.on || !join.using_.empty() || !join.this_) return false;
+  const Expression* source = join.this_.get();
+  if (source->kind() == Kind::Alias) source = source->as<Alias>().this_.get();
+  if (!source) return false;
+  if (source->kind() == Kind::Unnest) {
+    const auto& unnest = source->as<UnnestFunc>();
+    return unnest.this_ && !unnest.with_ordinality && !unnest.offset_alias && !unnest.alias;
+  }
+  return is_function_named(*source, "EXPLODE");
+}
+
+bool cross_joined_unnests_as_lateral_views(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (std::ranges::none_of(select.joins, is_lateral_source)) return false;
+  std::vector<Join> kept;
+  for (Join& join : select.joins) {
+    if (!is_lateral_source(join)) {
+      kept.push_back(std::move(join));
+      continue;
+    }
+    select.lateral_views.push_back(std::move(*lateral_view_of(join)));
+  }
+  select.joins = std::move(kept);
+  return true;
+}
+
+// BigQuery's FROM t, t.arr reads the array column of t row by row: a CROSS JOIN of its
+// UNNEST elsewhere. FROM t, `t.x` (one dotted name) is a table named by its parts.
+std::optional<Join> correlated_from_path(ExprPtr& item, std::string_view first, const NormalizationContext& context) {
+  if (item->kind() != Kind::Table) return std::nullopt;
+  auto& table = item->as<TableRef>();
+  Join join;
+  join.kind = JoinKind::Cross;
+  if (!table.schema) {
+    const std::string& name = table.name.name;
+    const auto dot = name.find('.');
+    if (dot == std::string::npos || !ascii_iequals(std::string_view(name).substr(0, dot), first)) return std::nullopt;
+    if (context.target != D::BigQuery) {
+      std::string_view rest = std::string_view(name).substr(dot + 1);
+      rest = rest.substr(0, rest.find('.'));
+      std::string schema = name.substr(0, dot);
+      table.schema.emplace(make_quoted_identifier(std::move(schema)));
+      table.name = make_quoted_identifier(std::string(rest));
+    }
+    join.this_ = std::move(item);
+    return join;
+  }
+  if (table.catalog || !ascii_iequals(table.schema->name, first)) return std::nullopt;
+  UnnestFunc unnest;
+  unnest.this_ = make_qualified_column(table.schema->name, table.name.name);
+  join.this_ = make_node(Kind::Unnest, std::move(unnest));
+  if (table.alias) {
+    Alias alias;
+    alias.this_ = std::move(join.this_);
+    alias.alias_explicit_as = true;
+    if (kTrinoFamily.contains(context.target)) {
+      alias.alias = make_identifier("_t0");
+      alias.column_aliases.push_back(std::move(*table.alias));
+    } else {
+      alias.alias = std::move(*table.alias);
+    }
+    join.this_ = make_node(Kind::Alias, std::move(alias));
+  }
+  return join;
+}
+
+bool bigquery_correlated_from_paths(ExprPtr& node, const NormalizationContext& context) {
+  auto& select = node->as<Select>();
+  if (!select.from || select.from->expressions.size() < 2) return false;
+  const Expression& head = *select.from->expressions.front();
+  if (head.kind() != Kind::Table) return false;
+  const std::string first = head.as<TableRef>().name.name;
+  std::vector<ExprPtr> kept;
+  std::vector<Join> moved;
+  kept.push_back(std::move(select.from->expressions.front()));
+  for (std::size_t i = 1; i < select.from->expressions.size(); ++i) {
+    ExprPtr& item = select.from->expressions[i];
+    if (auto join = correlated_from_path(item, first, context)) moved.push_back(std::move(*join));
+    else kept.push_back(std::move(item));
+  }
+  select.from->expressions = std::move(kept);
+  if (moved.empty()) return false;
+  for (Join& join : moved) select.joins.push_back(std::move(join));
+  return true;
+}
+
+// SELECT AS STRUCT a, b AS c: DuckDB selects one STRUCT value instead.
+bool select_as_struct_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (!select.kind || !ascii_iequals(*select.kind, "STRUCT")) return false;
+  Struct value;
+  for (ExprPtr& projection : select.expressions) {
+    std::optional<std::string> name;
+    if (projection->kind() == Kind::Column) {
+      name = projection->as<Column>().name.name;
+    } else if (projection->kind() == Kind::Alias) {
+      name = projection->as<Alias>().alias.name;
+      ExprPtr inner = std::move(projection->as<Alias>().this_);
+      projection = std::move(inner);
+    }
+    value.fields.emplace_back(std::move(name), std::move(projection));
+  }
+  select.kind.reset();
+  select.expressions.clear();
+  select.expressions.push_back(make_node(Kind::Struct, std::move(value)));
+  return true;
+}
+
+constexpr InlineRule kSourceRules[] = {
+    {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
+    {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
+    {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
+     count_if_is_true},
+    {Kind::ArrayAgg, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },
+     array_agg_filter_postfix},
+    {Kind::IsNull, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },
+     is_not_null_postfix},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::Hive && c.target == D::Hive; },
+     hive_str_to_date_cast},
+    {Kind::StrToDate,
+     [](const NormalizationContext& c) {
+       return c.source == D::Teradata && (c.target == D::Spark || c.target == D::Databricks);
+     },
+     teradata_day_format},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DataFusion && c.target == D::DuckDB; },
+     now_as_current_timestamp},
+    {Kind::Function,
+     [](const NormalizationContext& c) {
+       return (c.source == D::Trino || c.source == D::Presto) && c.target == D::DuckDB;
+     },
+     sha256_as_bytes},
+    {Kind::Function,
+     [](const NormalizationContext& c) {
+       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
+     },
+     round_call_with_length},
+    {Kind::Round,
+     [](const NormalizationContext& c) {
+       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
+     },
+     round_with_length},
+    {Kind::Log,
+     [](const NormalizationContext& c) {
+       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
+     },
+     log_base_ten},
+    {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+     select_as_struct_for_duckdb},
+    {Kind::Column,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && kHiveFamily.contains(c.target); },
+     at_column_as_variable},
+    {Kind::Parameter,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && kHiveFamily.contains(c.target); },
+     at_parameter_as_variable},
+    {Kind::SetStatement,
+     [](const NormalizationContext& c) {
+       return kTsqlFamily.contains(c.source) && (c.target == D::Spark || c.target == D::Databricks);
+     },
+     set_names_without_at},
+    {Kind::Table,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     drop_table_hints},
+    {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
+    {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
+    {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
+     bigquery_dotted_table_names},
+    {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
+     unnest_alias_for_bigquery},
+    {Kind::Alias, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::SQLite; },
+     sqlite_generate_series_columns},
+    {Kind::Subscript,
+     [](const NormalizationContext& c) {
+       return c.source == D::BigQuery && (c.target == D::DuckDB || kTrinoFamily.contains(c.target));
+     },
+     bigquery_subscript},
+    {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },
+     not_in_unnest},
+    {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+     in_unnest_for_duckdb},
+    {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+     bigquery_length_for_duckdb},
+    {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
+    {Kind::In,
+     [](const NormalizationContext& c) {
+       return c.source == D::BigQuery && c.target != D::BigQuery && c.target != D::DuckDB;
+     },
+     in_unnest_as_query},
+    {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },
+     cross_joined_unnests_as_lateral_views},
+    // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
+    // them again for PostgreSQL would change the text.
+};
+
+// ---- typed TIMESTAMP literals between dialects ---------------------------------------------
+
+bool ascii_digit_or_colon(char c) { return (c >= '0' && c <= '9') || c == ':'; }
+
+// '... +02', '... 10:00:00-05:30' or '... UTC': the text names its own zone.
+bool text_has_time_zone_suffix(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) text.remove_suffix(1);
+  if (text.empty()) return false;
+  if (auto blank = text.find_last_of(" \t"); blank != std::string_view::npos) {
+    std::string_view last = text.substr(blank + 1);
+    // The offset may follow the blank or close the time of day written after it.
+    if (auto sign = last.find_last_of("+-"); sign != std::string_view::npos && sign + 1 < last.size() &&
+                                              std::ranges::all_of(last.substr(sign + 1), ascii_digit_or_colon))
+      return true;
+  }
+  if (text.size() <= 3) return false;
+  std::string lower(text);
+  for (char& c : lower) c = ascii_lower(c);
+  for (std::string_view zone : {" utc", " gmt", " cet", " est", " pst", " cst", " mst"})
+    if (lower.ends_with(zone)) return true;
+  return false;
+}
+
+DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
+
+bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
+  const auto* literal = std::get_if<Literal::Timestamp>(&node->as<Literal>().v);
+  if (!literal) return false;
+  std::string text = literal->value;
+  const D source = context.source;
+  auto cast_to = [&](DataType type) {
+    node = make_cast(make_string_literal(text), std::move(type));
+    return true;
+  };
+  const DataType plain{DataType::Timestamp{}};
+  switch (context.target) {
+    case D::MySQL:
+      if (source == D::BigQuery) {
+        std::vector<ExprPtr> args;
+        args.push_back(make_string_literal(text));
+        node = make_function_expr("TIMESTAMP", std::move(args));
+        return true;
+      }
+      return cast_to(custom_type("DATETIME"));
+    case D::BigQuery:
+    case D::StarRocks: return cast_to(custom_type("DATETIME"));
+    case D::Snowflake:
+      if (source == D::PostgreSQL || source == D::Redshift) return cast_to(plain);
+      return cast_to(custom_type(source == D::BigQuery ? "TIMESTAMPTZ" : "TIMESTAMPNTZ"));
+    case D::DuckDB:
+      if (source == D::BigQuery || text_has_time_zone_suffix(text)) return cast_to(custom_type("TIMESTAMPTZ"));
+      return cast_to(plain);
+    case D::Spark:
+    case D::Databricks: return cast_to(source == D::BigQuery ? plain : custom_type("TIMESTAMP_NTZ"));
+    case D::TSQL:
+    case D::Fabric: return cast_to(custom_type("DATETIME2"));
+    case D::ClickHouse: return cast_to(DataType{DataType::Nullable{custom_type("DateTime")}});
+    default: return cast_to(plain);
+  }
+}
+
+// ---- rules for every pair ------------------------------------------------------------------
+
+// Targets whose bare UNION, INTERSECT and EXCEPT already remove duplicates.
+constexpr DialectSet kDistinctByDefault{D::PostgreSQL, D::MySQL,      D::Snowflake, D::DuckDB,  D::SQLite,
+                                        D::Hive,       D::Spark,      D::Trino,     D::Presto,  D::Redshift,
+                                        D::TSQL,       D::Oracle,     D::Databricks, D::Athena, D::Teradata,
+                                        D::Doris,      D::StarRocks,  D::Drill};
+
+template <class SetOp>
+bool set_operation_quantifier(SetOp& op, Kind kind, const NormalizationContext& context) {
+  const D t = context.target;
+  if (!op.all && !op.distinct && (t == D::ClickHouse || t == D::BigQuery)) {
+    op.distinct = true;  // ClickHouse refuses a bare UNION; BigQuery requires the quantifier
+    return true;
+  }
+  if (op.distinct && kDistinctByDefault.contains(t)) {
+    op.distinct = false;
+    return true;
+  }
+  if (t == D::ClickHouse && kind == Kind::Intersect && op.all) {
+    op.all = false;
+    return true;
+  }
+  return false;
+}
+
+bool set_operation_for_target(ExprPtr& node, const NormalizationContext& context) {
+  switch (node->kind()) {
+    case Kind::Union: return set_operation_quantifier(node->as<Union>(), Kind::Union, context);
+    case Kind::Intersect: return set_operation_quantifier(node->as<Intersect>(), Kind::Intersect, context);
+    case Kind::Except: return set_operation_quantifier(node->as<Except>(), Kind::Except, context);
+    default: return false;
+  }
+}
+
+constexpr DialectSet kDoubleDivisionTargets{D::PostgreSQL, D::Trino,       D::Presto,     D::Redshift, D::Athena,
+                                            D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
+
+// Generic SQL divides as floating point; these targets truncate integer division.
+bool generic_division(ExprPtr& node, const NormalizationContext& context) {
+  if (context.source != D::Generic || node->kind() != Kind::Div) return false;
+  DataType type;
+  if (kDoubleDivisionTargets.contains(context.target)) type = DataType{DataType::Double{}};
+  else if (kTsqlFamily.contains(context.target)) type = DataType{DataType::Float{}};
+  else return false;
+  ExprPtr& left = node->as<BinaryOp>().left;
+  if (!left) return false;
+  left = make_cast(std::move(left), std::move(type));
+  return true;
+}
+
+DataType clickhouse_inner_type(std::string_view inner) {
+  const std::string upper = ascii_uppercase(inner);
+  if (upper == "INT" || upper == "INT32" || upper == "INTEGER") return DataType{DataType::Int{}};
+  if (upper == "DATE") return DataType{DataType::Date{}};
+  if (upper == "INT64" || upper == "BIGINT") return DataType{DataType::BigInt{}};
+  if (upper == "DOUBLE" || upper == "FLOAT64") return DataType{DataType::Double{}};
+  if (upper == "STRING") return DataType{DataType::Text{}};
+  if (upper == "DATETIME" || upper == "DATETIME64") return DataType{DataType::Timestamp{}};
+  return custom_type(std::string(inner));
+}
+
+// CAST(x AS Nullable(String)) read as a custom type: every other target's types are nullable.
+bool clickhouse_nullable_cast(ExprPtr& node, const NormalizationContext& context) {
+  if (context.source != D::ClickHouse || context.target == D::ClickHouse || node->kind() != Kind::Cast) return false;
+  DataType& to = node->as<Cast>().to;
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  if (!custom || custom->name.size() < 10 || !ascii_iequals(std::string_view(custom->name).substr(0, 9), "Nullable(") ||
+      custom->name.back() != ')')
+    return false;
+  to = clickhouse_inner_type(std::string_view(custom->name).substr(9, custom->name.size() - 10));
+  return true;
+}
+
+// BigQuery's ARRAY_CONCAT_AGG as the flattening of ARRAY_AGG: DuckDB's ARRAY_AGG keeps NULL
+// arrays, which BigQuery skips, and sorts NULLs last unless told otherwise.
+bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::ArrayConcatAgg) return false;
+  if (context.source == D::ClickHouse && context.target == D::ClickHouse) return false;
+  if (context.target != D::Snowflake && context.target != D::DuckDB) return false;
+  AggFunc agg = std::move(node->as<AggFunc>());
+  agg.name.reset();
+  if (context.target == D::DuckDB) {
+    if (!agg.this_) return false;
+    IsNull present;
+    present.this_ = copy_node(*agg.this_);
+    present.not_ = true;
+    present.postfix_form = true;
+    agg.filter = make_node(Kind::IsNull, std::move(present));
+    if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
+  }
+  ExprPtr array_agg = make_node(Kind::ArrayAgg, std::move(agg));
+  if (context.target == D::Snowflake) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(array_agg));
+    node = make_function_expr("ARRAY_FLATTEN", std::move(args));
+    return true;
+  }
+  UnaryFunc flatten;
+  flatten.this_ = std::move(array_agg);
+  node = make_node(Kind::ArrayFlatten, std::move(flatten));
+  return true;
+}
+
+bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  const D t = context.target;
+  if (node->kind() == Kind::Delete && (t == D::PostgreSQL || t == D::Redshift)) {
+    auto& del = node->as<Delete>();
+    if (del.table.alias && !del.table.alias_explicit_as) {
+      del.table.alias_explicit_as = true;
+      return true;
+    }
+    if (del.alias && !del.alias_explicit_as) {
+      del.alias_explicit_as = true;
+      return true;
+    }
+  }
+  if (set_operation_for_target(node, context)) return true;
+  if (t == D::ClickHouse && node->kind() == Kind::Function && is_function_named(*node, "MAP") &&
+      !node->as<Function>().args.empty()) {
+    if (node->as<Function>().name == "map") return false;
+    node->as<Function>().name = "map";
+    return true;
+  }
+  if (generic_division(node, context)) return true;
+  if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {
+    node = make_node(Kind::CreateSchema, make_create_schema(node->as<CreateDatabase>().name.name));
+    return true;
+  }
+  if (t == D::DuckDB && node->kind() == Kind::DropDatabase) {
+    DropSchema drop;
+    drop.name = node->as<DropDatabase>().name;
+    node = make_node(Kind::DropSchema, std::move(drop));
+    return true;
+  }
+  if (clickhouse_nullable_cast(node, context)) return true;
+  return array_concat_agg_as_flatten(node, context);
+}
+
 }  // namespace
 
-bool apply_source_specific_rewrite(ExprPtr&, const NormalizationContext&) { return false; }
+bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  // Every node of every statement comes here: the rules of its kind, in table order.
+  static const auto kRulesByKind = [] {
+    std::array<std::vector<const InlineRule*>, kKindCount> by_kind;
+    for (const InlineRule& rule : kSourceRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
+    return by_kind;
+  }();
+  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(node->kind())])
+    if (rule->applies(context) && rule->rewrite(node, context)) return true;
+  return false;
+}
 
 bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& context) {
   if (context.target == D::SQLite || kExtractOnlyTargets.contains(context.target))
     if (date_part_for_target(node, context)) return true;
-  return false;
+  if (context.source != context.target && node->kind() == Kind::Literal &&
+      timestamp_literal_for_target(node, context))
+    return true;
+  return any_pair_rewrite(node, context);
 }
 
 }  // namespace trelvane::normalization

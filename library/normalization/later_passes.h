@@ -16,11 +16,10 @@ namespace trelvane::normalization {
 // and constraints, VALUES framing. Never fails.
 inline ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationContext&) { return statement; }
 
-// PostgreSQL interval arithmetic for T-SQL targets and the last-resort rewrites of any node
-// no action was planned for.
-inline Result<ast::ExprPtr> rewrite_postgres_interval_arithmetic(ast::ExprPtr node, const NormalizationContext&) {
-  return node;
-}
+// Date arithmetic for T-SQL and Fabric targets, then the last-resort rewrites of any node no
+// action was planned for. Interval arithmetic a target cannot write and nothing spelled out
+// is refused here.
+Result<ast::ExprPtr> rewrite_postgres_interval_arithmetic(ast::ExprPtr node, const NormalizationContext& context);
 
 // Vertica source, another target: the rewrite of one node before the other phases.
 inline Result<ast::ExprPtr> normalize_vertica_source_node(ast::ExprPtr node, DialectType /*target*/) { return node; }

@@ -5,7 +5,6 @@
 #include "core/stack_growth.h"
 #include "normalization/actions.h"
 #include "normalization/later_passes.h"
-#include "normalization/pending_refusals.h"
 #include "normalization/rules.h"
 #include "traversal/rewrite_walk.h"
 
@@ -41,7 +40,6 @@ Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context
   if (apply_source_specific_rewrite(node, context)) return node;
   if (apply_cross_dialect_rewrite(node, context)) return node;
   if (auto action = plan_action(*node, context)) return run_planned_action(*action, std::move(node), context);
-  if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));
   return rewrite_postgres_interval_arithmetic(std::move(node), context);
 }
 

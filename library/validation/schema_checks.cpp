@@ -2,6 +2,8 @@
 // user's schema, the function-catalog and set-operation checks, and the join checks.
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -94,26 +96,53 @@ std::string display_name(const Scope& scope, const std::string& source) {
   return unicode_lower(source);
 }
 
-std::optional<std::string> find_source_name(const Scope& scope, std::string_view name) {
-  if (scope.sources.find(name)) return std::string(name);
-  for (const auto& [key, _] : scope.sources)
-    if (ascii_iequals(key, name)) return key;
+// The position of the source a qualifier names: exact name first, then ASCII case-blind.
+std::optional<std::size_t> find_source_index(const Scope& scope, std::string_view name) {
+  std::size_t i = 0;
+  for (const auto& [key, _] : scope.sources) {
+    if (key == name) return i;
+    ++i;
+  }
+  i = 0;
+  for (const auto& [key, _] : scope.sources) {
+    if (ascii_iequals(key, name)) return i;
+    ++i;
+  }
   return std::nullopt;
 }
 
-bool provides(const std::vector<std::string>& columns, const ast::Column& column, DialectType d) {
-  const std::string target = fold(column.name.name, column.name.quoted, d);
-  for (const std::string& k : columns) {
-    if (k == "*") return true;
-    auto [bare, quoted] = semantic::strip_identifier_quotes(k);
-    if (fold(bare, quoted, d) == target) return true;
-  }
-  return false;
-}
+// A source's column names folded for comparison, computed once per query level.
+struct SourceColumns {
+  bool unknown = false;  // columns cannot be computed, or none are known
+  bool open = false;     // a star was not expanded
+  std::unordered_set<std::string> folded;
+};
 
 struct Level {
   const Scope* scope;
   semantic::Resolver resolver;
+  std::vector<std::optional<SourceColumns>> sources{};
+
+  const SourceColumns& source(std::size_t index, DialectType d) {
+    if (sources.size() < scope->sources.size()) sources.resize(scope->sources.size());
+    std::optional<SourceColumns>& slot = sources[index];
+    if (slot) return *slot;
+    SourceColumns& info = slot.emplace();
+    auto columns = resolver.get_source_columns((scope->sources.begin() + static_cast<std::ptrdiff_t>(index))->first);
+    if (!columns || columns->empty()) {
+      info.unknown = true;
+      return info;
+    }
+    for (const std::string& k : *columns) {
+      if (k == "*") {
+        info.open = true;
+        continue;
+      }
+      auto [bare, quoted] = semantic::strip_identifier_quotes(k);
+      info.folded.insert(fold(bare, quoted, d));
+    }
+    return info;
+  }
 };
 
 enum class AliasMode { ColumnOnly, AliasFirst, ColumnFirst };
@@ -123,6 +152,7 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
                   const std::unordered_set<std::string>& using_names, Context& c) {
   const std::string n = unicode_lower(column.name.name);
   if (n.empty() || n == "*") return;
+  const std::string target = fold(column.name.name, column.name.quoted, c.dialect);
   bool fallback = false;
   if (mode != AliasMode::ColumnOnly && !column.table && !output_counts.empty()) {
     auto it = output_counts.find(fold(column.name.name, column.name.quoted, c.dialect));
@@ -135,17 +165,13 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
     for (Level& level : levels) {
       int count = 0;
       bool unknown = false;
-      for (const auto& [name, _] : level.scope->sources) {
-        auto columns = level.resolver.get_source_columns(name);
-        if (!columns || columns->empty()) {
+      for (std::size_t i = 0; i < level.scope->sources.size(); ++i) {
+        const SourceColumns& info = level.source(i, c.dialect);
+        if (info.unknown || info.open) {
           unknown = true;
           continue;
         }
-        if (std::find(columns->begin(), columns->end(), "*") != columns->end()) {
-          unknown = true;
-          continue;
-        }
-        if (provides(*columns, column, c.dialect)) ++count;
+        if (info.folded.contains(target)) ++count;
       }
       if (count >= 1) {
         if (c.check_references && count >= 2 && !using_names.contains(n)) {
@@ -177,12 +203,13 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
   }
   const std::string& qualifier = column.table->name;
   for (Level& level : levels) {
-    auto source = find_source_name(*level.scope, qualifier);
-    if (!source) continue;
-    auto columns = level.resolver.get_source_columns(*source);
-    if (!columns || columns->empty() || provides(*columns, column, c.dialect)) return;
+    auto index = find_source_index(*level.scope, qualifier);
+    if (!index) continue;
+    const SourceColumns& found = level.source(*index, c.dialect);
+    if (found.unknown || found.open || found.folded.contains(target)) return;
+    const std::string& source = (level.scope->sources.begin() + static_cast<std::ptrdiff_t>(*index))->first;
     ValidationErrorInfo info = make_finding_text(
-        "E201", "Unknown column '" + n + "' in table '" + display_name(*level.scope, *source) + "'", c.strict);
+        "E201", "Unknown column '" + n + "' in table '" + display_name(*level.scope, source) + "'", c.strict);
     set_position(info, column_span(column));
     c.out.push_back(std::move(info));
     return;
@@ -571,6 +598,38 @@ void check_join_conditions(const ast::Expression& statement, Context& c) {
   }
 }
 
+
+// What a schema document becomes for one dialect: built once and reused while callers pass
+// the same document again (the usual case: one schema, many queries).
+struct PreparedSchema {
+  semantic::ValidationSchema schema;
+  DialectType dialect;
+  TableColumnMap tables;
+  semantic::SchemaIndex index;
+};
+
+std::shared_ptr<const PreparedSchema> prepare_schema(const semantic::ValidationSchema& schema, DialectType dialect) {
+  static std::mutex mutex;
+  static std::vector<std::shared_ptr<const PreparedSchema>> recent;  // most recently used first
+  constexpr std::size_t kKept = 4;
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+      if ((*it)->dialect != dialect || (*it)->schema != schema) continue;
+      std::shared_ptr<const PreparedSchema> found = *it;
+      recent.erase(it);
+      recent.insert(recent.begin(), found);
+      return found;
+    }
+  }
+  auto prepared = std::make_shared<const PreparedSchema>(
+      PreparedSchema{schema, dialect, build_table_column_map(schema), semantic::build_schema_index(schema, dialect)});
+  std::lock_guard lock(mutex);
+  recent.insert(recent.begin(), prepared);
+  if (recent.size() > kKept) recent.pop_back();
+  return prepared;
+}
+
 }  // namespace
 
 ValidationResult run_schema_validation(std::string_view sql, DialectType dialect, const semantic::ValidationSchema& schema,
@@ -578,8 +637,9 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   SyntaxOutcome syntax = validate_syntax(sql, dialect, options.complexity_guard, options.strict_syntax);
   if (syntax.failed) return std::move(*syntax.failed);
   const bool strict = options.strict.value_or(schema.strict.value_or(true));
-  const TableColumnMap tables = build_table_column_map(schema);
-  const semantic::SchemaIndex index = semantic::build_schema_index(schema, dialect);
+  const std::shared_ptr<const PreparedSchema> prepared = prepare_schema(schema, dialect);
+  const TableColumnMap& tables = prepared->tables;
+  const semantic::SchemaIndex& index = prepared->index;
   ValidationResult result;
   Context c{tables, index, strict, options.check_references, options.check_types, dialect, options.function_catalog.get(),
             result.errors};

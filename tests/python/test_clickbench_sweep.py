@@ -2,6 +2,7 @@
 without an internal error or a crash: the answer is SQL text or a refusal."""
 
 import os
+import warnings
 
 import pytest
 
@@ -26,8 +27,13 @@ def test_clickbench_queries_transpile_to_every_dialect(m, system, recwarn):
     for query in queries:
         for target in m.dialects():
             try:
-                texts = m.transpile(query, read=source, write=target)
+                with warnings.catch_warnings():
+                    warnings.simplefilter("ignore")
+                    texts = m.transpile(query, read=source, write=target)
                 assert len(texts) == 1 and texts[0]
+                # A construct the writer could not express is a refusal, never a comment.
+                if "/* unsupported" in texts[0]:
+                    failures.append((target, query, texts[0]))
             except (m.TranspileError, m.GenerateError) as refusal:
                 if str(refusal).startswith("Internal error"):
                     failures.append((target, query, str(refusal)))

@@ -9,11 +9,18 @@ from conftest import UNDER_ADDRESS_SANITIZER
 HARNESS = """
 import ctypes, resource, threading
 
+ctypes.CDLL(None).mallopt(-3, 1 << 16)  # M_MMAP_THRESHOLD: large blocks go back to the system once freed
+
 SQL = "SELECT " + " OR ".join(f"a{i}" for i in range(20_000))
 tree = m.parse_one(SQL, complexity_guard=NO_LIMITS)
 ast = {"column": {"name": {"name": "a0", "quoted": False}}}
 for i in range(1, 20_000):
     ast = {"or": {"left": ast, "right": {"column": {"name": {"name": f"a{i}", "quoted": False}}}}}
+# The trees stay alive, so that the memory they took is not free for the calls to reuse.
+join_tree = m.parse_one("SELECT * FROM t0 " + " ".join(f"JOIN t{i} ON t{i}.a = c{i}" for i in range(1, 5_000)))
+joins = join_tree.to_dict()
+union_tree = m.parse_one(" UNION ".join(f"SELECT a{i} FROM t{i} WHERE b > {i}" for i in range(400)))
+unions = union_tree.to_dict()
 
 def address_space():
     with open("/proc/self/statm") as f:
@@ -47,6 +54,8 @@ print(*sorted(outcomes))
 
 CALLS = {
     "generate from a dict": "m.generate(ast)",
+    "generate a JOIN chain from a dict": "m.generate(joins)",
+    "generate a UNION chain from a dict": "m.generate(unions)",
     "parse and write": "m.parse_one(SQL, complexity_guard=NO_LIMITS).sql()",
     "tokenize": "m.tokenize(SQL)",
     "repr": "repr(tree)",

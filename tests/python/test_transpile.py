@@ -110,52 +110,59 @@ class TestStatements:
 
 
 class TestUnsupportedLevel:
-    # The generator has no LOCALTIME form for DuckDB yet; any construct it cannot write serves.
-    SQL = "SELECT CURRENT_TIME(3), CURRENT_TIME(3) + 1"
+    # Three Oracle types that PostgreSQL can only approximate: each is one generator message.
+    SQL = "SELECT CAST(a AS TIMESTAMP WITH LOCAL TIME ZONE), CAST(b AS ROWID), CAST(c AS RAW(16)) FROM t"
+    TEXT = "SELECT CAST(a AS TIMESTAMPTZ(6)), CAST(b AS CHAR(18)), CAST(c AS BYTEA) FROM t"
+    MESSAGES = [
+        "Oracle TIMESTAMP WITH LOCAL TIME ZONE has only an approximate PostgreSQL mapping",
+        "Oracle ROWID physical row identity is reduced to its text representation",
+        "Oracle RAW length constraint is lost in PostgreSQL",
+    ]
 
-    def unsupported_sql(self, m):
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore")
-            text = m.transpile(self.SQL, read="snowflake", write="duckdb")[0]
-        if "unsupported" not in text:
-            pytest.skip("the generator writes this construct now")
-        return text
+    def run(self, m, **options):
+        return m.transpile(self.SQL, read="oracle", write="postgres", **options)
 
     def test_warn_reports_each_message_as_a_warning(self, m):
-        text = self.unsupported_sql(m)
         with warnings.catch_warnings(record=True) as caught:
             warnings.simplefilter("always")
-            assert m.transpile(self.SQL, read="snowflake", write="duckdb") == [text]
-        assert [str(w.message) for w in caught] == ["unsupported expression", "unsupported expression"]
+            assert self.run(m) == [self.TEXT]
+        assert [str(w.message) for w in caught] == self.MESSAGES
         assert all(w.category is UserWarning for w in caught)
 
+    def test_warnings_follow_the_statements(self, m):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            texts = m.transpile("SELECT 1; " + self.SQL + "; SELECT CAST(d AS ROWID) FROM u", read="oracle",
+                                write="postgres")
+        assert texts == ["SELECT 1", self.TEXT, "SELECT CAST(d AS CHAR(18)) FROM u"]
+        assert [str(w.message) for w in caught] == self.MESSAGES + [self.MESSAGES[1]]
+
     def test_ignore_is_silent(self, m):
-        text = self.unsupported_sql(m)
         with warnings.catch_warnings():
             warnings.simplefilter("error")
-            assert m.transpile(self.SQL, read="snowflake", write="duckdb", unsupported_level="ignore") == [text]
+            assert self.run(m, unsupported_level="ignore") == [self.TEXT]
 
     def test_a_warning_filter_that_raises_ends_the_call(self, m):
-        self.unsupported_sql(m)
         with warnings.catch_warnings():
             warnings.simplefilter("error")
-            with pytest.raises(UserWarning):
-                m.transpile(self.SQL, read="snowflake", write="duckdb")
+            with pytest.raises(UserWarning, match="TIMESTAMP WITH LOCAL TIME ZONE"):
+                self.run(m)
 
     @pytest.mark.parametrize(
-        "level, max_unsupported, message",
+        "level, max_unsupported, shown",
         [
-            ("raise", None, "Generation error: unsupported expression; unsupported expression"),
-            ("raise", 1, "Generation error: unsupported expression; ... and 1 more"),
-            ("raise", 0, "Generation error: unsupported expression; ... and 1 more"),
-            ("immediate", None, "Generation error: unsupported expression"),
+            ("raise", None, "{0}; {1}; {2}"),  # the default shows three
+            ("raise", 1, "{0}; ... and 2 more"),
+            ("raise", 0, "{0}; ... and 2 more"),  # 0 counts as 1
+            ("raise", 2, "{0}; {1}; ... and 1 more"),
+            ("RAISE", 3, "{0}; {1}; {2}"),
+            ("immediate", None, "{0}"),
+            ("immediate", 5, "{0}"),
         ],
     )
-    def test_strict_levels_fail(self, m, level, max_unsupported, message):
-        self.unsupported_sql(m)
-        kind, text = raised(lambda: m.transpile(self.SQL, read="snowflake", write="duckdb",
-                                                unsupported_level=level, max_unsupported=max_unsupported))
-        assert (kind, text) == ("GenerateError", message)
+    def test_strict_levels_fail(self, m, level, max_unsupported, shown):
+        kind, text = raised(lambda: self.run(m, unsupported_level=level, max_unsupported=max_unsupported))
+        assert (kind, text) == ("GenerateError", "Generation error: " + shown.format(*self.MESSAGES))
 
 
 class TestLimits:
@@ -179,3 +186,18 @@ class TestLimits:
             assert text.count("(") == 100_000
         chain = "SELECT 1 FROM t WHERE " + " AND ".join(f"a{i} = {i}" for i in range(100_000))
         assert m.transpile(chain, read="postgres", write="tsql", complexity_guard=NO_LIMITS)
+
+
+class TestStructuralEquality:
+    """Rewrites compare subtrees by kind, fields, comments and quoting, never by position."""
+
+    def test_positions_do_not_count(self, m):
+        assert m.parse_one("SELECT a FROM t") == m.parse_one("SELECT  a  FROM  t")
+        assert m.parse_one("SELECT a FROM t") != m.parse_one('SELECT "a" FROM t')
+        assert m.parse_one("SELECT a FROM t") != m.parse_one("SELECT a /* c */ FROM t")
+
+    def test_repeated_grouping_sets_written_apart_are_one(self, m):
+        sql = "SELECT a, b FROM t GROUP BY DISTINCT ROLLUP(a, b), ROLLUP(a,   b)"
+        assert m.transpile(sql, read="spark", write="tsql") == [
+            "SELECT a, b FROM t GROUP BY GROUPING SETS ((a, b), (a), ())"
+        ]

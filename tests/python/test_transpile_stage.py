@@ -24,6 +24,18 @@ CASES = [
     ("duckdb", "postgres", "warn", "SELECT 7.5 // 2", "SELECT FLOOR(CAST(7.5 AS DOUBLE PRECISION) / NULLIF(2, 0))"),
     ("duckdb", "postgres", "warn", "SELECT CAST(a AS DOUBLE) // 2 FROM t",
      "SELECT FLOOR(CAST(a AS DOUBLE PRECISION) / NULLIF(2, 0)) FROM t"),
+    # A refusal reaches the caller wherever the refused node sits.
+    *[("duckdb", "postgres", "ignore", sql,
+       "!Unsupported: DuckDB // with unresolved operand types; use explicit numeric casts is not supported in "
+       "postgresql")
+      for sql in ["WITH c AS (SELECT a // b AS q FROM t) SELECT * FROM c",
+                  "SELECT a FROM t ORDER BY a // b",
+                  "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1 + a // b",
+                  "SELECT CASE WHEN a // b > 1 THEN 1 END FROM t",
+                  "SELECT CASE WHEN x THEN a // b ELSE 0 END FROM t",
+                  "SELECT SUM(x) OVER (PARTITION BY a // b) FROM t",
+                  "UPDATE t SET x = a // b",
+                  "INSERT INTO t SELECT a // b FROM u"]],
     # ORDER BY ALL.
     ("duckdb", "postgres", "warn", "SELECT a, b FROM t ORDER BY ALL DESC", "SELECT a, b FROM t ORDER BY 1 DESC, 2 DESC"),
     ("duckdb", "snowflake", "warn", "SELECT a, b FROM t ORDER BY ALL", "SELECT a, b FROM t ORDER BY ALL"),
@@ -115,6 +127,60 @@ CASES = [
      "!Unsupported: INTERVAL casts is not supported in tsql"),
     ("postgres", "fabric", "immediate", "SELECT TRY_CAST(x AS INTERVAL) FROM t",
      "!Unsupported: INTERVAL casts is not supported in fabric"),
+    # Date arithmetic for T-SQL and Fabric: DATEADD and DATEDIFF; interval texts that hold more
+    # than one unit are refused until they are spelled out.
+    ("spark", "tsql", "warn", "SELECT * FROM t WHERE d <= DATE '1998-12-01' - INTERVAL '90' DAY",
+     "SELECT * FROM t WHERE d <= DATEADD(DAY, -90, CAST('1998-12-01' AS DATE))"),
+    ("spark", "fabric", "warn", "SELECT d + INTERVAL '3' MONTH, d - INTERVAL 1 YEAR, d + 1 FROM t",
+     "SELECT DATEADD(MONTH, 3, d), DATEADD(YEAR, -1, d), d + 1 FROM t"),
+    ("postgres", "tsql", "warn", "SELECT o + INTERVAL '3' DAY, o - INTERVAL '2 hours', o + INTERVAL '5 months' FROM t",
+     "SELECT DATEADD(DAY, 3, o), DATEADD(HOUR, -2, o), DATEADD(MONTH, 5, o) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT DATE '2024-01-31' - DATE '2024-01-01', 7 + CURRENT_DATE, CURRENT_DATE - n",
+     "SELECT DATEDIFF(DAY, CAST('2024-01-01' AS DATE), CAST('2024-01-31' AS DATE)), DATEADD(DAY, 7, CURRENT_DATE), "
+     "CURRENT_DATE - n"),
+    ("postgres", "tsql", "warn", "SELECT CAST(t AS TIME) + INTERVAL '2 hours', x + CAST('2' AS INTERVAL DAY) FROM t",
+     "SELECT DATEADD(HOUR, 2, CAST(t AS TIME)), DATEADD(DAY, 2, x) FROM t"),
+    # PostgreSQL interval literals of several units: exact months, days, hours, minutes,
+    # seconds and microseconds, added in PostgreSQL's order.
+    ("postgres", "tsql", "warn", "SELECT CAST(ts AS TIMESTAMP) + INTERVAL '1 month 2 days 03:00:00' FROM t",
+     "SELECT DATEADD(HOUR, 3, DATEADD(DAY, 2, DATEADD(MONTH, 1, CAST(ts AS DATETIME2)))) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT CAST(d AS DATE) - INTERVAL '90 minutes' FROM t",
+     "SELECT DATEADD(MINUTE, -30, DATEADD(HOUR, -1, CAST(CAST(d AS DATE) AS DATETIME2))) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT CAST(t AS TIME) + INTERVAL '1 day 25 hours', CAST(t AS TIME) + INTERVAL '1 day' "
+     "FROM t", "SELECT DATEADD(HOUR, 1, CAST(t AS TIME)), CAST(t AS TIME) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT ts + INTERVAL '3000000000 seconds', ts - INTERVAL '1 day ago', "
+     "ts + INTERVAL '5 mm', ts + INTERVAL '10 ms' FROM t",
+     "SELECT DATEADD(MINUTE, 20, DATEADD(HOUR, 833333, ts)), DATEADD(DAY, 1, ts), DATEADD(MONTH, 5, ts), "
+     "DATEADD(MICROSECOND, 10000, ts) FROM t"),
+    ("postgres", "fabric", "warn", "SELECT ts + INTERVAL 'P1Y2M3DT4H5M6.5S', ts + INTERVAL 'P0001-02-03T04:05:06.5', "
+     "ts + INTERVAL '1-2', ts + INTERVAL '1 12:30' DAY TO MINUTE, ts + INTERVAL '0 days 0 hours' FROM t",
+     "SELECT " + ", ".join(["DATEADD(MICROSECOND, 500000, DATEADD(SECOND, 6, DATEADD(MINUTE, 5, DATEADD(HOUR, 4, "
+                            "DATEADD(DAY, 3, DATEADD(MONTH, 14, ts))))))"] * 2) +
+     ", DATEADD(MONTH, 14, ts), DATEADD(MINUTE, 30, DATEADD(HOUR, 12, DATEADD(DAY, 1, ts))), ts FROM t"),
+    ("postgres", "tsql", "warn", "SELECT ts + INTERVAL '1.5 months', ts + INTERVAL '-1.5 days', "
+     "ts + INTERVAL '1 year 2 mons 3 days 04:05:06' FROM t",
+     "SELECT DATEADD(DAY, 15, DATEADD(MONTH, 1, ts)), DATEADD(HOUR, -12, DATEADD(DAY, -1, ts)), "
+     "DATEADD(SECOND, 6, DATEADD(MINUTE, 5, DATEADD(HOUR, 4, DATEADD(DAY, 3, DATEADD(MONTH, 14, ts))))) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT x + INTERVAL '1 day 2 hours' FROM t", "SELECT DATEADD(HOUR, 2, DATEADD(DAY, 1, x)) FROM t"),
+    ("postgres", "tsql", "raise", "SELECT x + INTERVAL '1 day 2 hours' FROM t",
+     "!Unsupported: compound PostgreSQL interval arithmetic with an unresolved operand type is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT ts + INTERVAL '3000000000 days' FROM t",
+     "!Unsupported: PostgreSQL interval exceeds the DATEADD integer range is not supported in tsql"),
+    ("postgres", "tsql", "raise", "SELECT ts + INTERVAL 'P' FROM t",
+     "!Unsupported: PostgreSQL interval literal cannot be represented safely is not supported in tsql"),
+    # Without the strict levels a literal that cannot be carried stays, and is refused.
+    *[("postgres", "tsql", "warn", sql,
+       "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql")
+      for sql in ["SELECT ts + INTERVAL '3000000000 days' FROM t",
+                  "SELECT ts + INTERVAL 'infinity' FROM t",
+                  "SELECT ts + INTERVAL '1 day 5' FROM t",
+                  "SELECT ts + INTERVAL '12:60' FROM t"]],
+    ("postgres", "tsql", "raise", "SELECT ts + INTERVAL 'infinity' FROM t",
+     "!Unsupported: PostgreSQL interval literal cannot be represented safely is not supported in tsql"),
+    ("duckdb", "tsql", "warn", "SELECT d + INTERVAL '1 day 2 hours' FROM t",
+     "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql"),
+    ("spark", "tsql", "warn", "SELECT INTERVAL '1' DAY + d FROM t",
+     "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql"),
     # PostgreSQL to T-SQL: source rewrites.
     ("postgres", "tsql", "warn", "SELECT * FROM ONLY t", "SELECT * FROM t"),
     ("postgres", "tsql", "warn", "SELECT * FROM t WHERE (a, b) = (SELECT x, y FROM u)",
@@ -149,6 +215,93 @@ CASES = [
      "SELECT LTRIM(s, 'x'), TRANSLATE(s, 'ab', 'xy'), 'xc' FROM t"),
     ("postgres", "tsql", "warn", "SELECT date_bin('15 minutes', ts, origin) FROM t",
      "SELECT DATE_BUCKET(MINUTE, 15, ts, origin) FROM t"),
+    # Normalization's own rules, by source and target.
+    ("postgres", "tsql", "warn", "SELECT LOG(x), ROUND(x), ROUND(x, 2), LOG(2, x) FROM t",
+     "SELECT LOG10(x), ROUND(x, 0), ROUND(x, 2), LOG(x, 2) FROM t"),
+    ("bigquery", "duckdb", "warn", "SELECT arr[OFFSET(1)], arr[OFFSET(i)], arr[SAFE_OFFSET(0)], arr[ORDINAL(1)], "
+     "arr[0] FROM t", "SELECT arr[2], arr[i + 1], arr[1], arr[1], arr[1] FROM t"),
+    ("bigquery", "trino", "warn", "SELECT arr[SAFE_ORDINAL(2)], arr[SAFE_OFFSET(i)] FROM t",
+     "SELECT ELEMENT_AT(arr, 2), ELEMENT_AT(arr, i + 1) FROM t"),
+    ("bigquery", "bigquery", "warn", "SELECT 1 FROM t WHERE x NOT IN UNNEST(arr)",
+     "SELECT 1 FROM t WHERE NOT x IN UNNEST(arr)"),
+    ("postgres", "snowflake", "warn", "SELECT TRUE IS NOT TRUE, FALSE IS FALSE, x IS TRUE FROM t",
+     "SELECT FALSE, TRUE, x IS TRUE FROM t"),
+    ("postgres", "duckdb", "warn", "SELECT TRUE IS NOT TRUE", "SELECT TRUE IS NOT TRUE"),
+    ("tsql", "spark", "warn", "SET @x = 1", "SET x = 1"),
+    ("tsql", "hive", "warn", "SELECT @x, a FROM t WITH (NOLOCK)", "SELECT ${x}, a FROM t"),
+    ("tsql", "tsql", "warn", "SELECT a FROM t WITH (NOLOCK)", "SELECT a FROM t WITH (NOLOCK)"),
+    ("hive", "hive", "warn", "SELECT STR_TO_DATE(x) FROM t", "SELECT CAST(x AS DATE) FROM t"),
+    ("snowflake", "duckdb", "warn", "SELECT COUNT_IF(a > 1) FROM t", "SELECT COUNT_IF((a > 1) IS TRUE) FROM t"),
+    ("trino", "duckdb", "warn", "SELECT SHA256(x) FROM t", "SELECT UNHEX(SHA256(x)) FROM t"),
+    ("datafusion", "duckdb", "warn", "SELECT NOW()", "SELECT CURRENT_TIMESTAMP"),
+    # BigQuery's backslash escapes are read once, by its tokenizer: '\\n' stays a backslash and n.
+    ("bigquery", "postgres", "warn", "SELECT '\\\\n'", "SELECT '\\n'"),
+    # BigQuery's UNNEST membership, LENGTH and dotted table names elsewhere.
+    ("bigquery", "duckdb", "warn", "SELECT 1 FROM t WHERE x NOT IN UNNEST(arr)",
+     "SELECT 1 FROM t WHERE NOT CASE WHEN arr IS NULL OR ARRAY_LENGTH(arr) = 0 THEN FALSE WHEN ARRAY_CONTAINS(arr, x) "
+     "THEN TRUE WHEN x IS NULL OR ARRAY_LENGTH(arr) <> LIST_COUNT(arr) THEN NULL ELSE FALSE END"),
+    ("bigquery", "postgres", "warn", "SELECT 1 FROM t WHERE x NOT IN UNNEST(arr)",
+     "SELECT 1 FROM t WHERE x NOT IN (SELECT UNNEST(arr))"),
+    ("bigquery", "spark", "warn", "SELECT 1 FROM t WHERE x IN UNNEST(arr)", "SELECT 1 FROM t WHERE x IN (SELECT EXPLODE(arr))"),
+    ("bigquery", "duckdb", "warn", "SELECT LENGTH(x) FROM t",
+     "SELECT CASE TYPEOF(x) WHEN 'BLOB' THEN OCTET_LENGTH(CAST(x AS BLOB)) ELSE LENGTH(CAST(x AS TEXT)) END FROM t"),
+    ("bigquery", "postgres", "warn", "CREATE TABLE `a.b` (x INT64)", 'CREATE TABLE "a"."b" (x BIGINT)'),
+    ("bigquery", "snowflake", "warn", "CREATE TABLE `p.d.t` CLONE `p.d.s`", 'CREATE TABLE "p"."d"."t" CLONE "p"."d"."s"'),
+    ("bigquery", "snowflake", "warn", "SELECT ARRAY_CONCAT_AGG(x) FROM t", "SELECT ARRAY_FLATTEN(ARRAY_AGG(x)) FROM t"),
+    ("bigquery", "duckdb", "warn", "SELECT ARRAY_CONCAT_AGG(x ORDER BY y) FROM t",
+     "SELECT FLATTEN(ARRAY_AGG(x ORDER BY y NULLS FIRST) FILTER(WHERE NOT x IS NULL)) FROM t"),
+    ("bigquery", "trino", "warn", "SELECT * FROM t, t.arr AS a, `t.b`, u",
+     'SELECT * FROM t, u CROSS JOIN UNNEST(t.arr) AS _t0(a) CROSS JOIN "t"."b"'),
+    ("bigquery", "postgres", "warn", "SELECT * FROM t, t.arr", "SELECT * FROM t CROSS JOIN UNNEST(t.arr)"),
+    ("bigquery", "duckdb", "warn", "SELECT AS STRUCT a, b AS c FROM t", "SELECT {'a': a, 'c': b} FROM t"),
+    # UNNEST sources: BigQuery names the one column by the alias; SQLite's generate_series
+    # names it value; the Hive family reads them as lateral views.
+    ("postgres", "bigquery", "warn", "SELECT * FROM UNNEST(a) AS t(x)", "SELECT * FROM UNNEST(a) AS x"),
+    ("duckdb", "sqlite", "warn", "SELECT * FROM GENERATE_SERIES(1, 3) AS t(x)",
+     "SELECT * FROM (SELECT value AS x FROM GENERATE_SERIES(1, 3)) AS t"),
+    ("trino", "spark", "warn", "SELECT * FROM t CROSS JOIN UNNEST(arr) AS u(x)",
+     "SELECT * FROM t LATERAL VIEW EXPLODE(arr) u AS x"),
+    ("trino", "hive", "warn", "SELECT * FROM t CROSS JOIN UNNEST(a, b) AS u(x, y)",
+     "SELECT * FROM t LATERAL VIEW INLINE(ARRAYS_ZIP(a, b)) u AS x, y"),
+    # POSEXPLODE counts from 0 and puts the position first: an ordinality is not carried.
+    ("trino", "spark", "warn", "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)",
+     "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)"),
+    # Forms the target reads differently or not at all.
+    ("postgres", "snowflake", "warn",
+     "SELECT x BETWEEN SYMMETRIC 10 AND 1, x NOT BETWEEN SYMMETRIC 1 AND 10, x BETWEEN ASYMMETRIC 1 AND 10 FROM t",
+     "SELECT (x BETWEEN 10 AND 1 OR x BETWEEN 1 AND 10), (x NOT BETWEEN 1 AND 10 AND x NOT BETWEEN 10 AND 1), "
+     "x BETWEEN 1 AND 10 FROM t"),
+    ("postgres", "postgres", "warn", "SELECT x BETWEEN SYMMETRIC 10 AND 1 FROM t",
+     "SELECT x BETWEEN SYMMETRIC 10 AND 1 FROM t"),
+    ("postgres", "starrocks", "warn", "SELECT a ILIKE b FROM t", "SELECT LOWER(a) LIKE LOWER(b) FROM t"),
+    ("postgres", "redshift", "warn", "SELECT x IS NOT FALSE, x IS FALSE FROM t", "SELECT NOT x IS FALSE, x IS FALSE FROM t"),
+    ("postgres", "trino", "warn", "BEGIN", "START TRANSACTION"),
+    ("snowflake", "postgres", "warn", "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t",
+     "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g') FROM t"),
+    ("bigquery", "postgres", "warn", "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t",
+     "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"),
+    # Set operations: an explicit DISTINCT where a bare one is refused or means ALL.
+    ("postgres", "clickhouse", "warn", "SELECT 1 UNION SELECT 2 UNION ALL SELECT 3 EXCEPT SELECT 4",
+     "SELECT 1 UNION DISTINCT SELECT 2 UNION ALL SELECT 3 EXCEPT DISTINCT SELECT 4"),
+    ("postgres", "clickhouse", "warn", "SELECT 1 INTERSECT ALL SELECT 2", "SELECT 1 INTERSECT SELECT 2"),
+    ("clickhouse", "postgres", "warn", "SELECT 1 UNION DISTINCT SELECT 2", "SELECT 1 UNION SELECT 2"),
+    ("generic", "postgres", "warn", "SELECT a / b FROM t", "SELECT CAST(a AS DOUBLE PRECISION) / b FROM t"),
+    ("generic", "tsql", "warn", "SELECT a / b FROM t", "SELECT CAST(a AS FLOAT) / b FROM t"),
+    ("generic", "mysql", "warn", "SELECT a / b FROM t", "SELECT a / b FROM t"),
+    ("mysql", "duckdb", "warn", "CREATE DATABASE x", "CREATE SCHEMA x"),
+    ("postgres", "duckdb", "warn", "DROP DATABASE x", "DROP SCHEMA x"),
+    ("postgres", "postgres", "warn", "DELETE FROM t x WHERE x.a = 1", "DELETE FROM t AS x WHERE x.a = 1"),
+    # Typed TIMESTAMP literals between dialects.
+    ("snowflake", "duckdb", "warn", "SELECT TIMESTAMP '2024-01-01 10:00:00+02', TIMESTAMP '2024-01-01 10:00:00 UTC', "
+     "TIMESTAMP '2024-01-01 10:00:00'",
+     "SELECT CAST('2024-01-01 10:00:00+02' AS TIMESTAMPTZ), CAST('2024-01-01 10:00:00 UTC' AS TIMESTAMPTZ), "
+     "CAST('2024-01-01 10:00:00' AS TIMESTAMP)"),
+    ("postgres", "tsql", "warn", "SELECT TIMESTAMP '2024-01-01 10:00:00'", "SELECT CAST('2024-01-01 10:00:00' AS DATETIME2)"),
+    ("postgres", "clickhouse", "warn", "SELECT TIMESTAMP '2024-01-01 10:00:00'",
+     "SELECT CAST('2024-01-01 10:00:00' AS Nullable(DateTime))"),
+    ("spark", "snowflake", "warn", "SELECT TIMESTAMP '2024-01-01 10:00:00'",
+     "SELECT CAST('2024-01-01 10:00:00' AS TIMESTAMPNTZ)"),
+    ("bigquery", "mysql", "warn", "SELECT TIMESTAMP '2024-01-01 10:00:00'", "SELECT TIMESTAMP('2024-01-01 10:00:00')"),
     # What the target still cannot express: the compatibility check.
     ("postgres", "tsql", "raise", "SELECT * FROM a NATURAL JOIN b JOIN c USING (x)",
      "!Unsupported: JOIN USING clauses; NATURAL JOIN is not supported in tsql"),

@@ -10,14 +10,17 @@ namespace {
 
 using D = DialectType;
 
-enum class StringEscaping : std::uint8_t { Doubling, MySQL, BigQuery, Snowflake, Hive, Redshift, ClickHouse, Drill };
+// Each target escapes as its own reader reads strings back: Athena's reader takes a backslash
+// as an escape even outside Hive statements; Redshift, like the PostgreSQL it grew from, reads
+// backslash escapes in every string.
+enum class StringEscaping : std::uint8_t { Doubling, MySQL, BigQuery, Snowflake, Hive, Athena, Redshift, ClickHouse, Drill };
 
 StringEscaping string_escaping(const Generator& g) {
   if (!g.has_target()) return StringEscaping::Doubling;
   switch (*g.cfg().target_dialect) {
     case D::MySQL: case D::SingleStore: case D::TiDB: return StringEscaping::MySQL;
     case D::Hive: case D::Spark: case D::Databricks: return StringEscaping::Hive;
-    case D::Athena: return g.athena_hive_context ? StringEscaping::Hive : StringEscaping::Doubling;
+    case D::Athena: return g.athena_hive_context ? StringEscaping::Hive : StringEscaping::Athena;
     case D::BigQuery: return StringEscaping::BigQuery;
     case D::Snowflake: return StringEscaping::Snowflake;
     case D::Redshift: return StringEscaping::Redshift;
@@ -33,18 +36,16 @@ std::string_view string_escape(StringEscaping rules, char32_t c) {
   switch (c) {
     case 0x00:
       if (rules == S::Snowflake) return "\\x00";
-      return rules == S::Doubling || rules == S::Redshift ? "" : "\\0";
+      return rules == S::Doubling || rules == S::Athena || rules == S::Redshift ? "" : "\\0";
     case 0x07: return rules == S::BigQuery || rules == S::ClickHouse ? "\\a" : "";
     case 0x08: return rules == S::BigQuery || rules == S::Snowflake || rules == S::ClickHouse ? "\\b" : "";
-    case 0x09: return rules == S::Doubling || rules == S::Redshift ? "" : "\\t";
-    case 0x0A: return rules == S::Doubling || rules == S::Redshift ? "" : "\\n";
+    case 0x09: return rules == S::Doubling || rules == S::Athena || rules == S::Redshift ? "" : "\\t";
+    case 0x0A: return rules == S::Doubling || rules == S::Athena || rules == S::Redshift ? "" : "\\n";
     case 0x0B: return rules == S::BigQuery || rules == S::ClickHouse ? "\\v" : "";
     case 0x0C: return rules == S::BigQuery || rules == S::Snowflake || rules == S::ClickHouse ? "\\f" : "";
-    case 0x0D: return rules == S::Doubling || rules == S::Redshift ? "" : "\\r";
+    case 0x0D: return rules == S::Doubling || rules == S::Athena || rules == S::Redshift ? "" : "\\r";
     case '\'':
       return rules == S::BigQuery || rules == S::Snowflake || rules == S::Hive || rules == S::Redshift ? "\\'" : "''";
-    // Redshift escapes with a backslash, so a backslash of the text must be doubled too, or it
-    // would escape the next character (the closing quote).
     case '\\': return rules == S::Doubling ? "" : "\\\\";
     default: return "";
   }

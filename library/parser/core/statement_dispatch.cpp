@@ -105,6 +105,9 @@ constexpr KeywordRow kKeywordRows[] = {
     {TT::Set, parse_set_statement},    {TT::Show, parse_show_statement},
     {TT::Uncache, parse_uncache},
     {TT::Use, parse_use},              {TT::Start, parse_start_transaction},
+    // Savepoints and cursor fetches have no tree of their own: kept as written, never read as
+    // an expression with an alias.
+    {TT::Savepoint, raw_capture},      {TT::Fetch, raw_capture},
 };
 
 // ClickHouse keeps these statements as text.
@@ -242,6 +245,20 @@ constexpr WordRow kFinalWordRows[] = {
     {"UNLOAD", WordAction::Handle, parse_unload},
     {"EXPORT", WordAction::Handle, parse_export_data},
     {"DEALLOCATE", WordAction::Handle, parse_deallocate},
+    // Transaction, cursor, notification and cache statements kept as written: read as
+    // expressions they would come back as "WORD AS name".
+    {"RELEASE", WordAction::Handle, raw_capture},
+    {"SAVE", WordAction::Handle, raw_capture},
+    {"CLOSE", WordAction::Handle, raw_capture},
+    {"MOVE", WordAction::Handle, raw_capture},
+    {"LISTEN", WordAction::Handle, raw_capture},
+    {"UNLISTEN", WordAction::Handle, raw_capture},
+    {"NOTIFY", WordAction::Handle, raw_capture},
+    {"DISCARD", WordAction::Handle, raw_capture},
+    {"UNSET", WordAction::Handle, raw_capture},
+    {"FLUSH", WordAction::Handle, raw_capture},
+    {"REINDEX", WordAction::Handle, raw_capture},
+    {"PURGE", WordAction::Handle, raw_capture},
 };
 
 std::optional<Result<ExprPtr>> try_word_rows(Parser& p, std::span<const WordRow> rows) {

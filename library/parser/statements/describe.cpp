@@ -71,8 +71,17 @@ bool parenthesized_query_follows(const Parser& p) noexcept {
   return false;
 }
 
+// EXPLAIN takes a data change as well as a query.
+bool at_explained_statement(const Parser& p) noexcept {
+  switch (p.current_type()) {
+    case TT::Select: case TT::With: case TT::Insert: case TT::Update: case TT::Delete: case TT::Merge: return true;
+    case TT::LParen: return parenthesized_query_follows(p);
+    default: return false;
+  }
+}
+
 Result<ExprPtr> parse_target(Parser& p) {
-  const bool query = p.at(TT::Select) || p.at(TT::With) || (p.at(TT::LParen) && parenthesized_query_follows(p));
+  const bool query = !p.at_end() && at_explained_statement(p);
   if (query) return parse_statement(p);
   return ast::make_node(Kind::Table, TRY(parse_table_ref(p)));
 }
@@ -130,6 +139,9 @@ Result<void> parse_properties(Parser& p, ast::Describe& describe) {
 Result<ExprPtr> parse_describe_statement(Parser& p) {
   const bool explain = p.at(TT::Var) && word_equals(p.current_text(), "EXPLAIN");
   if (!explain && !p.at(TT::Desc) && !p.at(TT::Describe)) return std::unexpected(make_parse_error(p, "Expected DESCRIBE, DESC, or EXPLAIN"));
+  // Oracle's EXPLAIN PLAN [SET STATEMENT_ID = ...] [INTO t] FOR ... fills a plan table: no
+  // DESCRIBE says that, so the statement stays as written.
+  if (explain && check_next_word(p, "PLAN")) return collect_raw_statement(p, p.index);
   ast::Describe describe;
   describe.leading_comments = p.tokens[p.index++].comments();
   bool analyze_option = false;
@@ -143,6 +155,12 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
   }
   if (analyze_option && !describe.style) describe.style = "ANALYZE";
   describe.kind = parse_object_kind(p);
+  // Spark and Hive also write the modifier after TABLE (a name must still follow it).
+  const bool modifier_then_name = p.peek() && is_name_kind(p.peek()->token_type);
+  if (describe.kind && !describe.extended && !describe.formatted && !describe.style && modifier_then_name) {
+    if (match_word(p, "EXTENDED")) describe.extended = true;
+    else if (match_word(p, "FORMATTED")) describe.formatted = true;
+  }
   describe.target = TRY(parse_target(p));
   if ((describe.kind == "FUNCTION" || describe.kind == "PROCEDURE") && p.at(TT::LParen))
     describe.params = TRY(parse_parameter_types(p));

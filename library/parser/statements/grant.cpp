@@ -64,8 +64,32 @@ constexpr KindRow kKindTokens[] = {
 };
 constexpr std::string_view kKindWords[] = {"STAGE", "INTEGRATION", "TASK", "STREAM", "PIPE", "TAG", "SHARE"};
 
+// ON ALL TABLES IN SCHEMA s, ON FUTURE VIEWS IN DATABASE d: every object of a kind in a
+// container, kept whole as the kind text with the container as the securable.
+constexpr std::string_view kPluralKindWords[] = {"TABLES", "VIEWS", "SEQUENCES", "FUNCTIONS", "PROCEDURES",
+                                                 "ROUTINES", "SCHEMAS", "STAGES", "TASKS", "STREAMS", "PIPES",
+                                                 "MATERIALIZED VIEWS", "EXTERNAL TABLES", "DYNAMIC TABLES"};
+
+std::optional<std::string> parse_every_object_kind(Parser& p) {
+  if (!p.at(TT::All) && !check_word(p, "FUTURE")) return std::nullopt;
+  const std::size_t start = p.index;
+  std::string kind = ascii_upper(p.tokens[p.index++].text_view());
+  std::string plural;
+  while (!p.at_end() && !p.at(TT::In) && plural.size() < 20 && (is_name_kind(p.current_type()) || current_token_is_keyword(p)))
+    plural += (plural.empty() ? "" : " ") + ascii_upper(p.tokens[p.index++].text_view());
+  const bool known = std::ranges::find(kPluralKindWords, std::string_view(plural)) != std::end(kPluralKindWords);
+  if (!known || !p.at(TT::In) || !(p.peek_is(1, TT::Schema) || p.peek_is(1, TT::Database))) {
+    p.index = start;
+    return std::nullopt;
+  }
+  kind += " " + plural + " IN " + ascii_upper(p.tokens[p.index + 1].text_view());
+  p.index += 2;
+  return kind;
+}
+
 std::optional<std::string> parse_grant_object_kind(Parser& p) {
   if (p.at_end()) return std::nullopt;
+  if (auto every = parse_every_object_kind(p)) return every;
   const auto* row = std::ranges::find(kKindTokens, p.current_type(), &KindRow::token);
   if (row != std::end(kKindTokens)) {
     ++p.index;

@@ -88,6 +88,12 @@ bool at_clickhouse_column_matcher(const Parser& p) noexcept {
   return (p.peek_is(2, TT::Dot) && p.peek_is(3, TT::Star)) || word_equals(next->text_view(), "COLUMNS");
 }
 
+// (*) and (t.*) name every column, the same as no list; a pattern or an EXCEPT names fewer.
+bool column_matcher_is_every_column(const Parser& p) noexcept {
+  if (p.peek_is(1, TT::Star)) return p.peek_is(2, TT::RParen);
+  return p.peek_is(2, TT::Dot) && p.peek_is(3, TT::Star) && p.peek_is(4, TT::RParen);
+}
+
 Result<void> skip_column_matcher(Parser& p) {
   ++p.index;
   int depth = 0;
@@ -117,8 +123,9 @@ Result<std::vector<ExprPtr>> parse_set_assignments(Parser& p, ast::Insert& inser
   return row;
 }
 
-// The clauses between the target and the data.
-Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Insert& insert) {
+// The clauses between the target and the data. `column_subset` is set at a ClickHouse column
+// matcher that picks some columns only: the tree has no place for it.
+Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Insert& insert, bool& column_subset) {
   if (p.consume(TT::As)) {
     insert.alias_explicit_as = true;
     insert.alias = TRY(parse_unquoted_alias(p));
@@ -142,6 +149,10 @@ Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Inse
   }
   if (p.at(TT::LParen) && !p.peek_is(1, TT::Select) && !p.peek_is(1, TT::With)) {
     if (at_clickhouse_column_matcher(p)) {
+      if (!column_matcher_is_every_column(p)) {
+        column_subset = true;
+        return std::nullopt;
+      }
       TRY_VOID(skip_column_matcher(p));
     } else {
       ++p.index;
@@ -278,7 +289,13 @@ Result<ExprPtr> parse_insert(Parser& p) {
   }
   p.consume(TT::Table);
   TRY_VOID(parse_target(p, insert));
-  std::optional<std::vector<ExprPtr>> set_row = TRY(parse_modifiers(p, insert));
+  bool column_subset = false;
+  std::optional<std::vector<ExprPtr>> set_row = TRY(parse_modifiers(p, insert, column_subset));
+  // Kept as written rather than widened to every column.
+  if (column_subset) {
+    p.index = start;
+    return collect_raw_statement(p, start);
+  }
   // ClickHouse sends the data of INSERT ... with nothing after the target outside the text.
   if (p.is(DialectType::ClickHouse) && at_statement_end(p)) return command_node(statement_text(p, start, p.index));
   if (set_row) {

@@ -47,11 +47,14 @@ TEST(Literals, StringEscapingPerTarget) {
   const Case cases[] = {
       {D::PostgreSQL, "'it''s'"}, {D::MySQL, "'it''s'"},   {D::ClickHouse, "'it''s'"},
       {D::BigQuery, "'it\\'s'"},  {D::Snowflake, "'it\\'s'"}, {D::Spark, "'it\\'s'"},
-      {D::Redshift, "'it\\'s'"},
+      {D::Redshift, "'it\\'s'"},  {D::Athena, "'it''s'"},
   };
   for (const Case& c : cases) EXPECT_EQ(sql(*lit, c.dialect), c.expected) << dialect_name(c.dialect);
   EXPECT_EQ(sql(*str("a\\"), D::MySQL), "'a\\\\'");
   EXPECT_EQ(sql(*str("a\\"), D::PostgreSQL), "'a\\'");
+  // Athena's and Redshift's readers take a backslash as an escape.
+  EXPECT_EQ(sql(*str("a\\"), D::Athena), "'a\\\\'");
+  EXPECT_EQ(sql(*str("a\\"), D::Redshift), "'a\\\\'");
   EXPECT_EQ(sql(*str(std::string("\x1b", 1)), D::ClickHouse), "'\\x1B'");
   EXPECT_EQ(sql(*str(std::string("\0", 1)), D::Snowflake), "'\\x00'");
 }

@@ -125,7 +125,12 @@ TEST(InsertStatement, ClickHouseForms) {
        "insert(table={name=t}, values=[[1, 2], [3, 4]])"},
       {CH, "INSERT INTO t (*) VALUES (1)",
        "insert(table={name=t}, values=[[1]])"},
+      // A matcher that picks some columns stays text: no list would widen the insert.
       {CH, "INSERT INTO t (COLUMNS('a.*')) VALUES (1)",
+       "command(INSERT INTO t (COLUMNS('a.*')) VALUES (1))"},
+      {CH, "INSERT INTO t (* EXCEPT (b)) VALUES (1)",
+       "command(INSERT INTO t (* EXCEPT (b)) VALUES (1))"},
+      {CH, "INSERT INTO t (s.*) VALUES (1)",
        "insert(table={name=t}, values=[[1]])"},
   };
   expect_cases(cases);

@@ -164,6 +164,9 @@ inline constexpr ShapeChange kShapeChanges[] = {
     // condition of a T-SQL IF, do not read back.
     {G, "(explain SELECT 1)"}, {TSQL, "IF OBJECT_ID('dbo.t', 'U') IS NOT NULL DROP TABLE dbo.t"},
     {TSQL, "IF OBJECT_ID('t') IS NOT NULL BEGIN DROP TABLE t; END"}, {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1"},
+    // Spark's DESCRIBE is written without TABLE; open writer fault, reported: a table named
+    // extended then reads back as the modifier.
+    {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"}, {SP, "DESCRIBE TABLE extended"},
 };
 
 inline bool changes_shape(const ParseCase& c) {

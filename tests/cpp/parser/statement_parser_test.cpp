@@ -108,6 +108,21 @@ TEST(StatementDispatch, RawCapturesAndDialectRows) {
       {DialectType::Databricks, "APPLY CHANGES INTO x FROM y; SELECT 1", "command(APPLY CHANGES INTO x FROM y) ; select([1])"},
       {G, "RESET SESSION AUTHORIZATION", "command(RESET SESSION AUTHORIZATION)"},
       {G, "CREATE TABLE t (a INT)", "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t})"},
+      // Savepoint, cursor, notification and cache statements stay as written, never "WORD AS name".
+      {PG, "SAVEPOINT s1", "command(SAVEPOINT s1)"},
+      {PG, "SAVEPOINT \"my point\"", "command(SAVEPOINT \"my point\")"},
+      {MY, "RELEASE SAVEPOINT s1", "command(RELEASE SAVEPOINT s1)"},
+      {TSQL, "SAVE TRANSACTION s1", "command(SAVE TRANSACTION s1)"},
+      {PG, "LISTEN ch ; UNLISTEN *", "command(LISTEN ch) ; command(UNLISTEN *)"},
+      {PG, "NOTIFY ch, 'it''s'", "command(NOTIFY ch, 'it''s')"},
+      {PG, "CLOSE c", "command(CLOSE c)"},
+      {PG, "FETCH NEXT FROM c", "command(FETCH NEXT FROM c)"},
+      {PG, "MOVE FORWARD 5 IN c", "command(MOVE FORWARD 5 IN c)"},
+      {PG, "DISCARD ALL", "command(DISCARD ALL)"},
+      {PG, "REINDEX TABLE t", "command(REINDEX TABLE t)"},
+      {SF, "UNSET (a, b)", "command(UNSET (a, b))"},
+      {MY, "FLUSH PRIVILEGES", "command(FLUSH PRIVILEGES)"},
+      {ORA, "PURGE RECYCLEBIN", "command(PURGE RECYCLEBIN)"},
   };
   expect_cases(cases);
 }

@@ -158,6 +158,24 @@ TEST(DescribeStatement, ModifiersTargetsAndProperties) {
        "command(DESCRIBE t)"},
       {CH, "EXPLAIN SELECT 1",
        "command(EXPLAIN SELECT 1)"},
+      // EXPLAIN of a data change; Oracle's EXPLAIN PLAN fills a plan table and stays as written.
+      {PG, "EXPLAIN ANALYZE UPDATE t SET a = 1 WHERE b = 2",
+       "describe(style=ANALYZE, target=update(set=[[a, 1]], table={name=t}, where_clause={eq(b, 2)}))"},
+      {PG, "EXPLAIN INSERT INTO t VALUES (1)",
+       "describe(target=insert(table={name=t}, values=[[1]]))"},
+      {G, "EXPLAIN DELETE FROM t",
+       "describe(target=delete(table={name=t}))"},
+      {ORA, "EXPLAIN PLAN SET STATEMENT_ID = 'q1' INTO plans FOR SELECT 1 FROM dual",
+       "command(EXPLAIN PLAN SET STATEMENT_ID = 'q1' INTO plans FOR SELECT 1 FROM dual)"},
+      {ORA, "EXPLAIN PLAN FOR UPDATE t SET a = 1",
+       "command(EXPLAIN PLAN FOR UPDATE t SET a = 1)"},
+      // Spark and Hive put EXTENDED or FORMATTED after TABLE too; a table named extended stays one.
+      {SP, "DESCRIBE TABLE EXTENDED t",
+       "describe(extended=true, kind=TABLE, target=table(name=t))"},
+      {SP, "DESC TABLE FORMATTED db.t",
+       "describe(formatted=true, kind=TABLE, target=table(name=t, schema=db))"},
+      {SP, "DESCRIBE TABLE extended",
+       "describe(kind=TABLE, target=table(name=extended))"},
   };
   expect_cases(cases);
 }
@@ -201,6 +219,19 @@ TEST(GrantAndRevoke, PrivilegesObjectsAndPrincipals) {
        "grant(principals=[{name=u}], privileges=[{name=SELECT}], securable=t)"},
       {CH, "GRANT SELECT ON t TO u",
        "command(GRANT SELECT ON t TO u)"},
+      // Every object of a kind in a schema or database.
+      {PG, "GRANT SELECT ON ALL TABLES IN SCHEMA s TO r",
+       "grant(kind=ALL TABLES IN SCHEMA, principals=[{name=r}], privileges=[{name=SELECT}], securable=s)"},
+      {PG, "REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM r",
+       "revoke(kind=ALL SEQUENCES IN SCHEMA, principals=[{name=r}], privileges=[{name=ALL}], securable=public)"},
+      {SF, "GRANT SELECT ON FUTURE TABLES IN DATABASE d TO ROLE r",
+       "grant(kind=FUTURE TABLES IN DATABASE, principals=[{is_role=true, name=r}], privileges=[{name=SELECT}], securable=d)"},
+      {SF, "GRANT SELECT ON ALL MATERIALIZED VIEWS IN SCHEMA d.s TO ROLE r",
+       "grant(kind=ALL MATERIALIZED VIEWS IN SCHEMA, principals=[{is_role=true, name=r}], privileges=[{name=SELECT}], securable=d.s)"},
+      {PG, "GRANT SELECT ON ALL TABLES IN SCHEMA a, b TO r",
+       "Parse error at line 1, column 40: Expected To, got Comma (',') near [IN SCHEMA a, b TO r]"},
+      {PG, "GRANT SELECT ON ALL TABLES TO r",
+       "Parse error at line 1, column 27: Expected To, got Var ('TABLES') near [SELECT ON ALL TABLES TO r]"},
   };
   expect_cases(cases);
 }

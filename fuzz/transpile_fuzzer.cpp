@@ -1,0 +1,28 @@
+// Transpiling any text from any dialect to any other (the second byte picks the target, and
+// whether the text is pretty) gives texts or an error that is not an internal one; each text
+// reads back in the target dialect without a crash.
+#include "core/guard.h"
+#include "fuzz_support.h"
+#include "parser/core/parse_entry.h"
+#include "transpile/transpile.h"
+
+using namespace trelvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto input = fuzz::split_dialect_byte(data, size);
+  if (!input || input->text.empty()) return 0;
+  const auto choice = static_cast<std::uint8_t>(input->text.front());
+  const auto target_type = static_cast<DialectType>(choice % kDialectCount);
+  input->text.remove_prefix(1);
+  transpile::TranspileOptions options;
+  options.complexity_guard = default_guard_options_for(input->dialect);
+  options.pretty = choice / kDialectCount % 2;
+  const Dialect target = builtin_dialect(target_type);
+  auto output = transpile::transpile_sql(input->text, builtin_dialect(input->dialect), target, options);
+  if (!output) {
+    if (output.error().kind == ErrorKind::Internal) fuzz::broken("transpile met an internal error", output.error().display());
+    return 0;
+  }
+  for (const std::string& text : output->texts) (void)parse_sql_with_guard(target, text, ComplexityGuardOptions{});
+  return 0;
+}

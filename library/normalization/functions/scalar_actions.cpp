@@ -1,0 +1,390 @@
+// The scalar family's executors, one per action value: NULL handling (LEAST/GREATEST, NVL,
+// NVL2, IFNULL, DECODE, CONCAT), string positions, and the small single rewrites. Action 7
+// is the rule tables of call_rules.cpp.
+#include "normalization/functions/scalar_actions.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+using Executor = Result<ExprPtr> (*)(ExprPtr, const NormalizationContext&);
+
+[[noreturn]] void only_for_functions() {
+  throw std::logic_error("internal error: entered unreachable code: action only triggered for Function expressions");
+}
+
+Result<ExprPtr> keep(ExprPtr node, const NormalizationContext&) { return node; }
+
+// ---- NULL handling -------------------------------------------------------------------------
+
+// LEAST/GREATEST ignore NULLs in some dialects and return NULL in others: spell it out.
+Result<ExprPtr> propagate_nulls(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) only_for_functions();
+  auto& f = node->as<Function>();
+  if (f.args.empty()) return node;
+  std::vector<ExprPtr> tests;
+  for (const ExprPtr& a : f.args) tests.push_back(is_null(copy_node(*a)));
+  return case_when(make_chain(Kind::Or, std::move(tests)), make_null(), fn_list(f.name, std::move(f.args)));
+}
+
+Result<ExprPtr> clear_nvl_original_name(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::Nvl) node->as<BinaryFunc>().original_name.reset();
+  return node;
+}
+
+Result<ExprPtr> expand_nvl2(ExprPtr node, const NormalizationContext& context) {
+  constexpr DialectSet kWithNvl2{D::Snowflake, D::Spark,      D::Redshift, D::Oracle,
+                                 D::Databricks, D::Teradata, D::Vertica};
+  ExprPtr x, y, z;
+  if (node->kind() == Kind::Function) {
+    auto& f = node->as<Function>();
+    if (kWithNvl2.contains(context.target)) return fn_list("NVL2", std::move(f.args));
+    if (f.args.size() < 2) return node;
+    x = std::move(f.args[0]);
+    y = std::move(f.args[1]);
+    if (f.args.size() > 2) z = std::move(f.args[2]);
+  } else if (node->kind() == Kind::Nvl2) {
+    if (kWithNvl2.contains(context.target)) return node;
+    auto& n = node->as<Nvl2Func>();
+    x = std::move(n.this_);
+    y = std::move(n.true_value);
+    z = std::move(n.false_value);
+  } else {
+    return node;
+  }
+  return case_when(make_not(is_null(std::move(x))), std::move(y), std::move(z));
+}
+
+Result<ExprPtr> ifnull_to_coalesce(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::Function) return fn_list("COALESCE", std::move(node->as<Function>().args));
+  if (node->kind() == Kind::Coalesce) node->as<VarArgFunc>().original_name.reset();
+  return node;
+}
+
+// DECODE matches NULL with NULL, which `=` never does.
+ExprPtr decode_condition(const Expression& x, ExprPtr s) {
+  auto plain = [](const Expression& e) {
+    return e.kind() == Kind::Literal || e.kind() == Kind::Boolean || e.kind() == Kind::Neg;
+  };
+  if (s->kind() == Kind::Null) return bin(Kind::Is, copy_node(x), std::move(s));
+  if (plain(*s) || plain(x)) return bin(Kind::Eq, copy_node(x), std::move(s));
+  const Kind k = s->kind();
+  const bool comparison =
+      k == Kind::Eq || k == Kind::Neq || k == Kind::Lt || k == Kind::Lte || k == Kind::Gt || k == Kind::Gte;
+  auto operand = [&](const Expression& e) { return comparison ? make_paren(copy_node(e)) : copy_node(e); };
+  ExprPtr both_null = make_paren(bin(Kind::And, bin(Kind::Is, copy_node(x), make_null()), bin(Kind::Is, operand(*s), make_null())));
+  return bin(Kind::Or, bin(Kind::Eq, copy_node(x), operand(*s)), std::move(both_null));
+}
+
+Result<ExprPtr> expand_decode(ExprPtr node, const NormalizationContext&) {
+  ExprPtr x, otherwise;
+  std::vector<std::pair<ExprPtr, ExprPtr>> pairs;
+  if (node->kind() == Kind::Decode) {
+    auto& d = node->as<DecodeFunc>();
+    x = std::move(d.this_);
+    for (auto& [s, r] : d.search_results) pairs.emplace_back(std::move(s), std::move(r));
+    otherwise = std::move(d.default_);
+  } else if (node->kind() == Kind::DecodeCase) {
+    auto& args = node->as<DecodeCase>().expressions;
+    if (args.size() < 3) return node;
+    x = std::move(args[0]);
+    std::size_t i = 1;
+    for (; i + 1 < args.size(); i += 2) pairs.emplace_back(std::move(args[i]), std::move(args[i + 1]));
+    if (i < args.size()) otherwise = std::move(args[i]);
+  } else {
+    return node;
+  }
+  CaseBranches whens;
+  for (auto& [s, r] : pairs) whens.emplace_back(decode_condition(*x, std::move(s)), std::move(r));
+  return make_case(std::move(whens), std::move(otherwise));
+}
+
+// ---- CONCAT ------------------------------------------------------------------------------
+
+Result<ExprPtr> concat_ignoring_nulls(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function || !ascii_iequals(node->as<Function>().name, "concat")) return node;
+  std::vector<ExprPtr> args;
+  for (ExprPtr& a : node->as<Function>().args) {
+    ExprPtr y = kTrinoFamily.contains(context.target) ? cast_to(std::move(a), DataType{DataType::VarChar{}}) : std::move(a);
+    args.push_back(fn("COALESCE", std::move(y), str("")));
+  }
+  return fn_list("CONCAT", std::move(args));
+}
+
+Result<ExprPtr> pad_concat_arguments(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) only_for_functions();
+  auto& f = node->as<Function>();
+  if (ascii_iequals(f.name, "concat")) {
+    f.args.push_back(str(""));
+    return node;
+  }
+  if (f.args.empty()) return node;
+  ExprPtr separator = std::move(f.args.front());
+  f.args.erase(f.args.begin());
+  if (f.args.size() == 1) {
+    f.name = "CONCAT";
+    f.args.push_back(str(""));
+  } else {
+    f.args.insert(f.args.begin(), copy_node(*separator));
+  }
+  if (separator->kind() == Kind::Literal) return node;
+  return case_when(is_null(std::move(separator)), make_null(), std::move(node));
+}
+
+// ---- string positions --------------------------------------------------------------------
+
+// The position of t in s from p on: a search in the suffix, a miss kept 0, a hit shifted back.
+enum class Form { If, Iif, Case };
+
+ExprPtr offset_search(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr extra, std::string_view search, Form form) {
+  auto call = [&] {
+    std::vector<ExprPtr> args;
+    args.push_back(fn("SUBSTRING", copy_node(*s), copy_node(*p)));
+    args.push_back(copy_node(*t));
+    if (extra) args.push_back(copy_node(*extra));
+    return fn_list(std::string(search), std::move(args));
+  };
+  ExprPtr found_nothing = bin(Kind::Eq, call(), num(0));
+  ExprPtr shifted = bin(Kind::Sub, bin(Kind::Add, call(), copy_node(*p)), num(1));
+  if (form == Form::Case) return case_when(std::move(found_nothing), num(0), std::move(shifted));
+  return fn(form == Form::Iif ? "IIF" : "IF", std::move(found_nothing), num(0), std::move(shifted));
+}
+
+Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2) return node;
+  auto& args = node->as<Function>().args;
+  ExprPtr s = std::move(args[0]), t = std::move(args[1]);
+  ExprPtr p = args.size() > 2 ? std::move(args[2]) : nullptr;
+  ExprPtr occurrence = args.size() > 3 ? std::move(args[3]) : nullptr;
+  const D target = context.target;
+  auto call = [](std::string_view name, ExprPtr a, ExprPtr b, ExprPtr c, ExprPtr d) {
+    std::vector<ExprPtr> list;
+    list.push_back(std::move(a));
+    list.push_back(std::move(b));
+    if (c) list.push_back(std::move(c));
+    if (c && d) list.push_back(std::move(d));
+    return fn_list(std::string(name), std::move(list));
+  };
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(target)) {
+    if (!p) {
+      StrPosition sp;
+      sp.this_ = std::move(s);
+      sp.substr = std::move(t);
+      return make_node(Kind::StrPosition, std::move(sp));
+    }
+    auto position = [&] {
+      SubstringFunc sub;
+      sub.this_ = copy_node(*s);
+      sub.start = copy_node(*p);
+      sub.from_for_syntax = true;
+      StrPosition sp;
+      sp.this_ = make_node(Kind::Substring, std::move(sub));
+      sp.substr = copy_node(*t);
+      return make_node(Kind::StrPosition, std::move(sp));
+    };
+    ExprPtr found_nothing = bin(Kind::Eq, position(), num(0));
+    ExprPtr hit = position();
+    ExprPtr shifted = bin(Kind::Sub, bin(Kind::Add, std::move(hit), std::move(p)), num(1));
+    return case_when(std::move(found_nothing), num(0), std::move(shifted));
+  }
+  if (DialectSet{D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}.contains(target))
+    return call("LOCATE", std::move(t), std::move(s), std::move(p), nullptr);
+  if (DialectSet{D::BigQuery, D::Oracle, D::Teradata}.contains(target))
+    return call("INSTR", std::move(s), std::move(t), std::move(p), std::move(occurrence));
+  if (DialectSet{D::Snowflake, D::TSQL, D::Fabric}.contains(target))
+    return call("CHARINDEX", std::move(t), std::move(s), std::move(p), nullptr);
+  if (target == D::ClickHouse) return call("POSITION", std::move(s), std::move(t), std::move(p), nullptr);
+  const bool strpos = target == D::DuckDB || target == D::Drill || kTrinoFamily.contains(target);
+  if (!strpos && target != D::SQLite) return call("STR_POSITION", std::move(s), std::move(t), std::move(p), std::move(occurrence));
+  const std::string_view search = strpos ? "STRPOS" : "INSTR";
+  if (!p) return call(search, std::move(s), std::move(t), nullptr, nullptr);
+  const Form form = target == D::DuckDB ? Form::Case : target == D::SQLite ? Form::Iif : Form::If;
+  ExprPtr result = offset_search(std::move(s), std::move(t), std::move(p), std::move(occurrence), search, form);
+  // Drill reserves IF: the call's name is written quoted.
+  if (target == D::Drill) result->as<Function>().quoted = true;
+  return result;
+}
+
+Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::StrPosition) return node;
+  auto& sp = node->as<StrPosition>();
+  if (!sp.substr) sp.substr = make_null();
+  if (!sp.position) sp.position = num(1);
+  const D t = context.target;
+  if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
+  // SQLite's INSTR has no start position either.
+  return offset_search(std::move(sp.this_), std::move(sp.substr), std::move(sp.position), nullptr,
+                       t == D::SQLite ? "INSTR" : "STRPOS", t == D::DuckDB ? Form::Case : t == D::SQLite ? Form::Iif : Form::If);
+}
+
+// ---- small rewrites ----------------------------------------------------------------------
+
+Result<ExprPtr> fold_lower_hex(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Lower) return node;
+  ExprPtr x = std::move(node->as<UnaryFunc>().this_);
+  const bool bigquery = context.target == D::BigQuery;
+  if (x->kind() == Kind::Function && bigquery && x->as<Function>().name == "TO_HEX") return x;
+  if (x->kind() == Kind::Lower) {
+    const ExprPtr& y = x->as<UnaryFunc>().this_;
+    if (bigquery && y && y->kind() == Kind::Function) return fn_list("TO_HEX", std::move(y->as<Function>().args));
+    return x;
+  }
+  UnaryFunc lower;
+  lower.this_ = std::move(x);
+  return make_node(Kind::Lower, std::move(lower));
+}
+
+Result<ExprPtr> fold_upper_lower(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Upper) return node;
+  ExprPtr& x = node->as<UnaryFunc>().this_;
+  if (!x || x->kind() != Kind::Lower) return node;
+  auto& inner = x->as<UnaryFunc>();
+  if (context.target != D::BigQuery) return std::move(inner.this_);
+  UnaryFunc upper;
+  if (inner.this_ && inner.this_->kind() == Kind::Function) {
+    upper.this_ = fn_list("TO_HEX", std::move(inner.this_->as<Function>().args));
+  } else {
+    upper.this_ = std::move(inner.this_);
+    upper.original_name = std::move(inner.original_name);
+    upper.inferred_type = std::move(inner.inferred_type);
+  }
+  return make_node(Kind::Upper, std::move(upper));
+}
+
+Result<ExprPtr> current_user_call(ExprPtr, const NormalizationContext&) { return fn("CURRENT_USER"); }
+
+Result<ExprPtr> current_user_node_call(ExprPtr node, const NormalizationContext&) {
+  return node->kind() == Kind::CurrentUser ? fn("CURRENT_USER") : std::move(node);
+}
+
+Result<ExprPtr> fold_interval_unit(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Interval) return node;
+  auto& i = node->as<Interval>();
+  if (!i.this_ || !is_plain_string(i.this_.get()) || !i.unit) return node;
+  const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&i.unit->v);
+  if (!simple) return node;
+  auto& text = std::get<Literal::String>(i.this_->as<Literal>().v).value;
+  text = text + " " + std::string(unit_name(simple->unit));
+  i.unit.reset();
+  return node;
+}
+
+Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
+  ExprPtr x;
+  if (node->kind() == Kind::Function && node->as<Function>().args.size() == 1) x = std::move(node->as<Function>().args[0]);
+  else if (node->kind() == Kind::Cbrt && node->as<UnaryFunc>().this_) x = std::move(node->as<UnaryFunc>().this_);
+  else return node;
+  BinaryFunc power;
+  power.this_ = cast_to(std::move(x), DataType{DataType::Double{}});
+  power.expression = bin(Kind::Div, num_text("1.0"), num_text("3.0"));
+  return make_node(Kind::Power, std::move(power));
+}
+
+Result<ExprPtr> min_max_to_greatest_least(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) return node;
+  auto& f = node->as<Function>();
+  if (ascii_iequals(f.name, "max")) return fn_list("GREATEST", std::move(f.args));
+  if (ascii_iequals(f.name, "min")) return fn_list("LEAST", std::move(f.args));
+  return node;
+}
+
+Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function) return node;
+  auto& args = node->as<Function>().args;
+  if (args.empty()) return node;
+  ExprPtr x = std::move(args[0]);
+  const D t = context.target;
+  constexpr std::string_view kAsciiClass = "^[[:ascii:]]*$";
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(t)) {
+    RegexpFunc r;
+    r.this_ = std::move(x);
+    r.pattern = str(std::string(kAsciiClass));
+    return make_paren(make_node(Kind::RegexpLike, std::move(r)));
+  }
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(t)) return fn("REGEXP_LIKE", std::move(x), str(std::string(kAsciiClass)));
+  if (t == D::SQLite) {
+    Literal pattern;
+    pattern.v = Literal::HexString{"2a5b5e012d7f5d2a"};
+    return make_paren(make_not(bin(Kind::Glob, std::move(x), cast_to(make_node(Kind::Literal, std::move(pattern)), DataType{DataType::Text{}}))));
+  }
+  if (t == D::Oracle) {
+    std::vector<ExprPtr> pieces;
+    pieces.push_back(str("^["));
+    pieces.push_back(fn("CHR", num(1)));
+    pieces.push_back(str("-"));
+    pieces.push_back(fn("CHR", num(127)));
+    pieces.push_back(str("]*$"));
+    ExprPtr pattern = std::move(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      DPipe pipe;
+      pipe.this_ = std::move(pattern);
+      pipe.expression = std::move(pieces[i]);
+      pattern = make_node(Kind::DPipe, std::move(pipe));
+    }
+    return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_column("TRUE"));
+  }
+  if (kTsqlFamily.contains(t)) {
+    Literal pattern;
+    pattern.v = Literal::HexNumber{"255b5e002d7f5d25"};
+    ConvertFunc convert;
+    convert.this_ = make_node(Kind::Literal, std::move(pattern));
+    convert.to = DataType{DataType::Text{}};
+    CollationExpr collation;
+    collation.this_ = make_node(Kind::Convert, std::move(convert));
+    collation.collation = "Latin1_General_BIN";
+    return make_paren(bin(Kind::Eq, fn("PATINDEX", make_node(Kind::Collation, std::move(collation)), std::move(x)), num(0)));
+  }
+  return fn("IS_ASCII", std::move(x));
+}
+
+Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context) {
+  return translate_function_call(std::move(node), context);
+}
+
+// Indexed by action value. Values whose rewrite lives elsewhere keep the node.
+constexpr std::array<Executor, 25> kExecutors = {
+    propagate_nulls,            // 0
+    keep,                       // 1 ROUND for ClickHouse
+    keep,                       // 2 BigQuery calls
+    keep,                       // 3
+    fold_lower_hex,             // 4
+    fold_upper_lower,           // 5
+    keep,                       // 6 LAST_DAY with a unit
+    translate_call,             // 7
+    clear_nvl_original_name,    // 8
+    current_user_call,          // 9
+    keep,                       // 10 control characters in escape strings
+    fold_interval_unit,         // 11
+    keep,                       // 12 NULL ordering keys
+    keep,                       // 13 aggregate FILTER
+    emulate_str_position_start, // 14
+    current_user_node_call,     // 15
+    concat_ignoring_nulls,      // 16
+    pad_concat_arguments,       // 17
+    rewrite_cbrt,               // 18
+    min_max_to_greatest_least,  // 19
+    expand_nvl2,                // 20
+    ifnull_to_coalesce,         // 21
+    emulate_is_ascii,           // 22
+    translate_str_position,     // 23
+    expand_decode,              // 24
+};
+
+}  // namespace
+
+Result<ExprPtr> execute_scalar_action(std::uint8_t value, ExprPtr node, const NormalizationContext& context) {
+  if (value >= kExecutors.size()) return node;
+  return kExecutors[value](std::move(node), context);
+}
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,407 @@
+#include "normalization/tsql_date_arithmetic.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/dateadd_arithmetic.h"
+#include "normalization/last_resort_rewrites.h"
+#include "normalization/later_passes.h"
+#include "normalization/pending_refusals.h"
+#include "normalization/postgres_interval_literal.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+
+constexpr std::uint8_t kYear = 3, kDay = 7, kHour = 8, kSecond = 10;
+
+bool is_cast_like(const Expression& e) {
+  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
+}
+
+bool is_time_data_type(const DataType& type) {
+  if (std::holds_alternative<DataType::Time>(type.v)) return true;
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  if (!custom) return false;
+  const std::string upper = ascii_uppercase(custom->name);
+  return upper == "TIME" || upper.starts_with("TIME(");
+}
+
+bool is_time_valued(const Expression* e) {
+  while (e && (e->kind() == Kind::Paren || e->kind() == Kind::Alias))
+    e = e->kind() == Kind::Paren ? e->as<Paren>().this_.get() : e->as<Alias>().this_.get();
+  if (!e) return false;
+  if (e->kind() == Kind::Literal) return is_literal_of<Literal::Time>(*e);
+  if (is_cast_like(*e)) return is_time_data_type(e->as<Cast>().to);
+  if (e->kind() == Kind::CurrentTime || e->kind() == Kind::Localtime) return true;
+  const DataType* inferred = inferred_type_of(*e);
+  return inferred && is_time_data_type(*inferred);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    std::size_t start = i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+using Qualifier = IntervalQualifier;
+
+std::uint8_t code_of(IntervalUnit unit) { return static_cast<std::uint8_t>(static_cast<std::uint8_t>(unit) + 3); }
+
+std::optional<std::uint8_t> unit_of_expression(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Year: return kYear;
+    case Kind::Quarter: return std::uint8_t{4};
+    case Kind::Month: return std::uint8_t{5};
+    case Kind::Day: return kDay;
+    case Kind::Hour: return kHour;
+    case Kind::Minute: return std::uint8_t{9};
+    case Kind::Second: return kSecond;
+    case Kind::Var: return postgres_interval_unit_from_name(e.as<Var>().this_);
+    case Kind::Identifier: return postgres_interval_unit_from_name(e.as<Identifier>().name);
+    case Kind::Column:
+      if (e.as<Column>().table) return std::nullopt;
+      return postgres_interval_unit_from_name(e.as<Column>().name.name);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Qualifier> qualifier_of(const IntervalUnitSpec& spec) {
+  if (const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&spec.v))
+    return Qualifier{code_of(simple->unit), code_of(simple->unit), std::nullopt};
+  if (const auto* span = std::get_if<IntervalUnitSpec::Span>(&spec.v))
+    return Qualifier{code_of(span->value.this_), code_of(span->value.expression), std::nullopt};
+  if (const auto* span = std::get_if<IntervalUnitSpec::ExprSpan>(&spec.v)) {
+    if (!span->value.this_ || !span->value.expression) return std::nullopt;
+    auto start = unit_of_expression(*span->value.this_);
+    auto end = unit_of_expression(*span->value.expression);
+    if (!start || !end) return std::nullopt;
+    return Qualifier{*start, *end, std::nullopt};
+  }
+  if (const auto* expr = std::get_if<IntervalUnitSpec::Expr>(&spec.v)) {
+    if (!expr->value) return std::nullopt;
+    auto unit = unit_of_expression(*expr->value);
+    if (!unit) return std::nullopt;
+    return Qualifier{*unit, *unit, std::nullopt};
+  }
+  return std::nullopt;
+}
+
+// An interval literal operand: its text and qualifier; none for any other shape.
+struct IntervalLiteral {
+  std::string_view text;
+  std::optional<Qualifier> qualifier;
+};
+
+std::optional<std::string_view> literal_text(const Expression* e) {
+  if (!e) return std::nullopt;
+  if (is_literal_of<Literal::String>(*e)) return std::get<Literal::String>(e->as<Literal>().v).value;
+  return number_literal_text(*e);
+}
+
+std::optional<IntervalLiteral> interval_literal(const Expression& e) {
+  if (e.kind() == Kind::Interval) {
+    const auto& interval = e.as<Interval>();
+    auto text = literal_text(interval.this_.get());
+    if (!text) return std::nullopt;
+    return IntervalLiteral{*text, interval.unit ? qualifier_of(*interval.unit) : std::nullopt};
+  }
+  if (!is_cast_like(e)) return std::nullopt;
+  const auto& cast = e.as<Cast>();
+  auto text = literal_text(cast.this_.get());
+  if (!text) return std::nullopt;
+  const auto* type = std::get_if<DataType::Interval>(&cast.to.v);
+  if (!type || !type->unit) return IntervalLiteral{*text, std::nullopt};
+  auto start = postgres_interval_unit_from_name(*type->unit);
+  if (!start) return IntervalLiteral{*text, std::nullopt};
+  Qualifier qualifier{*start, *start, std::nullopt};
+  if (type->to)
+    if (auto end = postgres_interval_unit_from_name(*type->to)) qualifier.end = *end;
+  return IntervalLiteral{*text, qualifier};
+}
+
+bool is_interval_valued(const Expression& e) {
+  if (e.kind() == Kind::Interval) return true;
+  if (!is_cast_like(e)) return false;
+  const DataType& to = e.as<Cast>().to;
+  if (std::holds_alternative<DataType::Interval>(to.v)) return true;
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  return custom && ascii_iequals(custom->name, "interval");
+}
+
+// One count of one unit, year or finer: what a single DATEADD can add.
+struct SimpleInterval {
+  Int128 count;
+  std::uint8_t unit;
+};
+
+std::optional<SimpleInterval> simple_interval(const IntervalLiteral& literal) {
+  std::string_view text = trimmed(literal.text);
+  if (text.starts_with('@')) return std::nullopt;
+  if (text.size() >= 3 && ascii_iequals(text.substr(text.size() - 3), "ago")) return std::nullopt;
+  auto words = words_of(text);
+  std::optional<SimpleInterval> simple;
+  if (words.size() == 1 && literal.qualifier && literal.qualifier->start == literal.qualifier->end) {
+    if (auto count = parse_interval_integer(words[0])) simple = SimpleInterval{*count, literal.qualifier->start};
+  } else if (words.size() == 2) {
+    auto count = parse_interval_integer(words[0]);
+    auto unit = postgres_interval_unit_from_name(words[1]);
+    if (count && unit) simple = SimpleInterval{*count, *unit};
+  }
+  if (!simple || simple->unit < kYear) return std::nullopt;
+  return simple;
+}
+
+bool fits_int32(Int128 value) {
+  return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Whether one DATEADD of the literal's unit keeps PostgreSQL's result on this operand.
+bool single_dateadd_keeps_meaning(const SimpleInterval& simple, TemporalClass operand) {
+  if (!fits_int32(simple.count)) return false;
+  switch (operand) {
+    case TemporalClass::Timestamp:
+    case TemporalClass::Unknown: return true;
+    case TemporalClass::Time: return simple.unit >= kHour;
+    case TemporalClass::Date: return simple.unit <= kDay;
+  }
+  return false;
+}
+
+bool is_colon_name(std::string_view text) {
+  return text.size() > 1 && text.front() == ':' &&
+         std::ranges::all_of(text.substr(1), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+         });
+}
+
+struct UnitWord {
+  std::string_view word;
+  std::uint8_t code;
+};
+
+constexpr UnitWord kUnitWords[] = {
+    {"mil", 0},         {"mils", 0},       {"millennia", 0},    {"millennium", 0},   {"c", 1},
+    {"cent", 1},        {"cents", 1},      {"century", 1},      {"centuries", 1},    {"dec", 2},
+    {"decs", 2},        {"decade", 2},     {"decades", 2},      {"y", 3},            {"yr", 3},
+    {"yy", 3},          {"yrs", 3},        {"year", 3},         {"yyyy", 3},         {"years", 3},
+    {"q", 4},           {"qq", 4},         {"qtr", 4},          {"qtrs", 4},         {"quarter", 4},
+    {"quarters", 4},    {"mm", 5},         {"mon", 5},          {"mons", 5},         {"month", 5},
+    {"months", 5},      {"w", 6},          {"wk", 6},           {"ww", 6},           {"wks", 6},
+    {"week", 6},        {"weeks", 6},      {"d", 7},            {"dd", 7},           {"day", 7},
+    {"days", 7},        {"h", 8},          {"hr", 8},           {"hh", 8},           {"hrs", 8},
+    {"hour", 8},        {"hours", 8},      {"m", 9},            {"n", 9},            {"mi", 9},
+    {"min", 9},         {"mins", 9},       {"minute", 9},       {"minutes", 9},      {"s", 10},
+    {"ss", 10},         {"sec", 10},       {"secs", 10},        {"second", 10},      {"seconds", 10},
+    {"ms", 11},         {"msec", 11},      {"msecs", 11},       {"millisecond", 11}, {"milliseconds", 11},
+    {"us", 12},         {"usec", 12},      {"usecs", 12},       {"microsecond", 12}, {"microseconds", 12},
+    {"ns", 13},         {"nsec", 13},      {"nsecs", 13},       {"nanosecond", 13},  {"nanoseconds", 13},
+};
+
+}  // namespace
+
+TemporalClass temporal_class_of_type(const DataType& type) {
+  if (std::holds_alternative<DataType::Date>(type.v)) return TemporalClass::Date;
+  if (std::holds_alternative<DataType::Time>(type.v)) return TemporalClass::Time;
+  if (std::holds_alternative<DataType::Timestamp>(type.v)) return TemporalClass::Timestamp;
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  if (!custom) return TemporalClass::Unknown;
+  const std::string name = ascii_uppercase(custom->name);
+  if (name == "DATE") return TemporalClass::Date;
+  if (name == "TIME") return TemporalClass::Time;
+  if (name.size() > 4 && name.starts_with("TIME(")) return TemporalClass::Time;
+  if (name == "DATETIME") return TemporalClass::Timestamp;
+  if (name.size() > 8 && (name.starts_with("TIMESTAMP") || name.starts_with("DATETIME"))) return TemporalClass::Timestamp;
+  if (name.starts_with("SMALLDATETIME")) return TemporalClass::Timestamp;
+  return TemporalClass::Unknown;
+}
+
+TemporalClass temporal_class_of(const Expression& node) {
+  const Expression* e = &node;
+  while (true) {
+    if (is_time_valued(e)) return TemporalClass::Time;
+    if (e->kind() == Kind::Paren || e->kind() == Kind::Alias) {
+      const Expression* inner = e->kind() == Kind::Paren ? e->as<Paren>().this_.get() : e->as<Alias>().this_.get();
+      if (!inner) return TemporalClass::Unknown;
+      e = inner;
+      continue;
+    }
+    break;
+  }
+  switch (e->kind()) {
+    case Kind::CurrentDate:
+    case Kind::ToDate:
+    case Kind::Date:
+    case Kind::MakeDate:
+    case Kind::DateStrToDate: return TemporalClass::Date;
+    case Kind::CurrentTimestamp:
+    case Kind::CurrentTimestampLTZ:
+    case Kind::CurrentDatetime:
+    case Kind::Localtimestamp: return TemporalClass::Timestamp;
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: return temporal_class_of_type(e->as<Cast>().to);
+    case Kind::Literal:
+      if (is_literal_of<Literal::Date>(*e)) return TemporalClass::Date;
+      if (is_literal_of<Literal::Timestamp>(*e)) return TemporalClass::Timestamp;
+      return TemporalClass::Unknown;
+    default: break;
+  }
+  if (e->kind() == Kind::Function && is_function_named_any(*e, {"GETDATE", "SYSDATETIME", "CURRENT_TIMESTAMP", "NOW"}))
+    return TemporalClass::Timestamp;
+  const DataType* inferred = inferred_type_of(*e);
+  return inferred ? temporal_class_of_type(*inferred) : TemporalClass::Unknown;
+}
+
+std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view name) {
+  name = trimmed(name);
+  for (const UnitWord& row : kUnitWords)
+    if (row.word.size() == name.size() && ascii_iequals(row.word, name)) return row.code;
+  return std::nullopt;
+}
+
+std::optional<Int128> parse_interval_integer(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  Int128 value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digit = c - '0';
+    if (__builtin_mul_overflow(value, 10, &value) || __builtin_sub_overflow(value, digit, &value)) return std::nullopt;
+  }
+  if (!negative && __builtin_sub_overflow(Int128{0}, value, &value)) return std::nullopt;
+  return value;
+}
+
+namespace {
+
+// At the strict levels a refusal; otherwise the node stays, and is refused as interval
+// arithmetic the target cannot write.
+Result<ExprPtr> unsupported_in_strict_mode(const NormalizationContext& context, std::string_view feature) {
+  if (!context.strict) return nullptr;
+  return std::unexpected(SqlError::unsupported(std::string(feature), dialect_name_string(context.target)));
+}
+
+constexpr Int128 kInt128Min = static_cast<Int128>(static_cast<unsigned __int128>(1) << 127);
+
+ExprPtr dateadd(std::string_view unit, Int128 amount, ExprPtr base) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::Identifier, make_identifier(std::string(unit))));
+  args.push_back(make_number_literal(static_cast<std::int64_t>(amount)));
+  args.push_back(std::move(base));
+  return make_function_expr("DATEADD", std::move(args));
+}
+
+// A PostgreSQL interval literal of several units as nested DATEADD calls that add exact
+// months, days, hours, minutes, seconds and microseconds, in PostgreSQL's order.
+Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator interval,
+                                     const NormalizationContext& context) {
+  const auto& op = node.as<BinaryOp>();
+  if (node.kind() == Kind::Sub) {
+    if (interval.months == kInt128Min || interval.days == kInt128Min || interval.microseconds == kInt128Min)
+      return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
+    interval.months = -interval.months;
+    interval.days = -interval.days;
+    interval.microseconds = -interval.microseconds;
+  }
+  const TemporalClass operand = temporal_class_of(*op.left);
+  if (operand == TemporalClass::Unknown && interval.has_date_part && interval.has_time_part && context.strict)
+    return std::unexpected(SqlError::unsupported("compound PostgreSQL interval arithmetic with an unresolved operand type",
+                                                 dialect_name_string(context.target)));
+  std::array<std::pair<std::string_view, Int128>, 6> parts;
+  ExprPtr base;
+  if (operand == TemporalClass::Time) {
+    // A time of day wraps: whole days and months do not move it.
+    IntervalAccumulator time_only;
+    time_only.microseconds = interval.microseconds % 86'400'000'000;
+    parts = postgres_interval_parts(time_only);
+    parts[0].second = parts[1].second = 0;
+    base = copy_node(*op.left);
+  } else {
+    parts = postgres_interval_parts(interval);
+    base = operand == TemporalClass::Date && interval.has_time_part
+               ? make_cast(copy_node(*op.left), DataType{DataType::Timestamp{}})
+               : copy_node(*op.left);
+  }
+  for (const auto& [unit, amount] : parts) {
+    if (amount == 0) continue;
+    if (!fits_int32(amount))
+      return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
+    base = dateadd(unit, amount, std::move(base));
+  }
+  return base;
+}
+
+bool has_text_count(const Expression& call) {
+  return is_function_named(call, "DATEADD") && call_arguments(call).size() == 3 &&
+         string_kind_literal_text(*call_arguments(call)[1]);
+}
+
+}  // namespace
+
+Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
+  if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
+  const auto& op = node.as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  if (kPostgresDescendants.contains(context.source) && is_interval_valued(*op.right)) {
+    // A PostgreSQL interval literal goes to a single DATEADD only when it holds one count of
+    // one unit that the operand can take as it is; otherwise it is spelled out unit by unit.
+    if (auto literal = interval_literal(*op.right); literal && !is_colon_name(literal->text)) {
+      if (ascii_iequals(literal->text, "infinity") || ascii_iequals(literal->text, "-infinity"))
+        return unsupported_in_strict_mode(context, "PostgreSQL interval literal cannot be represented safely");
+      auto simple = simple_interval(*literal);
+      auto parsed = parse_postgres_interval(literal->text, literal->qualifier);
+      if (!parsed) return unsupported_in_strict_mode(context, "PostgreSQL interval literal cannot be represented safely");
+      if (!simple || !single_dateadd_keeps_meaning(*simple, temporal_class_of(*op.left)))
+        return spelled_out_interval(node, *parsed, context);
+      // A unit word the single DATEADD's reader does not know ('5 mins') is spelled out too.
+      ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
+      if (!rewritten || has_text_count(*rewritten)) return spelled_out_interval(node, *parsed, context);
+      return rewritten;
+    }
+  }
+  ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
+  // An interval text no unit reading understood ('1 day 2 hours' from another dialect) would
+  // become a DATEADD count the target cannot read: it stays, and is refused.
+  if (rewritten && has_text_count(*rewritten)) return nullptr;
+  return rewritten;
+}
+
+Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const NormalizationContext& context) {
+  if (kTsqlFamily.contains(context.target)) {
+    Result<ExprPtr> rewritten = rewrite_tsql_interval_arithmetic(*node, context);
+    if (!rewritten || *rewritten) return rewritten;
+  }
+  if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));
+  return apply_last_resort_rewrite(std::move(node), context);
+}
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,33 @@
+// Date arithmetic for T-SQL and Fabric, which add to dates only through DATEADD: the first
+// stage of the PostgreSQL interval rewrite, and the temporal tests it asks of an operand.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+#include "normalization/postgres_interval.h"
+
+namespace trelvane::normalization {
+
+enum class TemporalClass : std::uint8_t { Time, Date, Timestamp, Unknown };
+
+// What a value holds, from its kind, its cast or its inferred type.
+TemporalClass temporal_class_of(const ast::Expression& node);
+TemporalClass temporal_class_of_type(const ast::DataType& type);
+
+// PostgreSQL's unit words ("m" is minute, "mm" month) as codes 0 millennium to 13 nanosecond.
+std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view name);
+// An optionally signed decimal integer; none for fractions, exponents or overflow.
+std::optional<Int128> parse_interval_integer(std::string_view text);
+
+// An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
+// leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
+// spelled out here: it stays, and is refused as interval arithmetic the target cannot write.
+Result<ast::ExprPtr> rewrite_tsql_interval_arithmetic(const ast::Expression& node, const NormalizationContext& context);
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,199 @@
+"""What the writer writes in a dialect, that dialect's reader reads, and writing what it read
+gives the same text: over every statement of the SQL corpus written in every dialect, and for
+the forms each dialect writes in a shape of its own."""
+
+import collections
+import pathlib
+import re
+
+import pytest
+
+CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus"
+# Corpus folders that are not named for their dialect.
+FOLDER_DIALECTS = {"mssql": "tsql"}
+
+
+def corpus_statements(m):
+    """(source dialect, tree) for every statement of the corpus its own dialect reads."""
+    files = [(p, FOLDER_DIALECTS.get(p.parent.name, p.parent.name)) for p in sorted(CORPUS.glob("clickbench/*/*.sql"))]
+    files += [(p, "spark") for p in sorted(CORPUS.glob("tpc*/*.sql"))]
+    for path, dialect in files:
+        text = path.read_text()
+        pieces = [line for line in text.splitlines() if line.strip()] if path.name == "queries.sql" else [text]
+        for piece in pieces:
+            try:
+                trees = m.parse(piece, read=dialect)
+            except m.TrelvaneError:
+                continue  # what the reader refuses is the parser tests' business
+            for tree in trees:
+                yield dialect, tree
+
+
+# Known gaps: (why, target dialects or None for any, only for trees read in another dialect,
+# pattern found in the written text near the first difference or the refused position).
+KNOWN_GAPS = [
+    ("generate writes each clause of the tree in any dialect; a table layout clause the target has no "
+     "form for is written as it was read, and the target's reader refuses it",
+     None, True, r"DUPLICATE KEY|ENGINE = MergeTree|STORED AS PARQUET|EXTERNAL TABLE|\) CLUSTER BY|VARCHAR\(MAX\)"),
+    ("typed literals are written as CAST('...' AS type), which SingleStore reads as a cast and writes "
+     "with its :> operator", {"singlestore"}, True, r"CAST\('[^']*' AS (DATE|TIMESTAMP|DATETIME)\)"),
+    ("the character types of other dialects are written under their own names, which ClickHouse reads "
+     "as String", {"clickhouse"}, True, r"VARCHAR"),
+    ("Drill writes the integer type of other dialects as INTEGER and reads INTEGER as INT",
+     {"drill"}, True, r"INTEGER"),
+    ("a timestamp type of another dialect is written as TIMESTAMP or DATETIME, which the target reads "
+     "as its other timestamp type", {"doris", "starrocks", "bigquery", "tidb"}, True, r"TIMESTAMP|DATETIME"),
+    ("HANA reads ROLLUP (...) as the grouping form and writes it without the blank that a call "
+     "read elsewhere keeps", {"hana"}, True, r"ROLLUP \("),
+    ("SingleStore's SORT KEY / SORT INDEX of a column list is written with a blank before the list "
+     "by the other dialects' column writers", None, True, r"SORT (KEY|INDEX) \("),
+    ("a T-SQL date part name is kept as written (minute) and read back elsewhere as the upper-case "
+     "unit or, in the MySQL family, as a column named by a keyword", None, True, r"\(minute[ ,]"),
+    ("function names keep the case they were read in where the target writes names as written "
+     "(BigQuery) or in lower case (DataFusion), but not once read back", {"bigquery", "datafusion"}, True,
+     r"\bround\(|convert\(VARCHAR"),
+    ("T-SQL's IF function read from another dialect is written without the blank that a re-read "
+     "procedural IF keeps", {"fabric", "tsql"}, True, r"IF\("),
+    ("a derived table's alias of another dialect is written without AS, which ClickHouse writes once "
+     "it read it", {"clickhouse"}, True, r"\)\) [A-Za-z_0-9]+\b"),
+    ("SQLite writes a parenthesized set operand as SELECT * FROM (...), and a set operation after a "
+     "parenthesized query is read into that query (FROM (...) EXCEPT ..., x > (...) UNION ...): each "
+     "round nests once more, the comparison's operand loses its parentheses; NOT IN comes back as NOT x IN",
+     {"sqlite"}, True, r"SELECT \* FROM \(SELECT|HAVING .* > SELECT|NOT IN \("),
+]
+
+
+def near(text, at, before=80, after=40):
+    return text[max(0, at - before):at + after]
+
+
+def round_trip_failures(m, source, tree, dialect):
+    """What goes wrong writing the tree in the dialect and reading it back: None, or
+    (window of the first written text, what came back)."""
+    try:
+        first = tree.sql(dialect=dialect)
+    except m.GenerateError:
+        return None  # refused: nothing written, nothing to read back
+    try:
+        second = m.parse_one(first, read=dialect).sql(dialect=dialect)
+    except m.TrelvaneError as error:
+        column = re.search(r"line 1, column (\d+)", str(error))
+        return near(first, int(column.group(1)) - 1 if column else 0), str(error)
+    if first == second:
+        return None
+    at = next((i for i, (a, b) in enumerate(zip(first, second)) if a != b), min(len(first), len(second)))
+    return near(first, at), near(second, at)
+
+
+def known_gap(source, dialect, window):
+    for reason, dialects, foreign_only, pattern in KNOWN_GAPS:
+        if (dialects is None or dialect in dialects) and (not foreign_only or source != dialect):
+            if re.search(pattern, window):
+                return reason
+    return None
+
+
+@pytest.mark.skipif(not CORPUS.is_dir(), reason="the SQL corpus is not beside the repository")
+def test_corpus_written_in_every_dialect_reads_back_as_written(m):
+    dialects = m.dialects()
+    statements = list(corpus_statements(m))
+    assert len(statements) > 1000
+    unexplained, gaps = [], collections.Counter()
+    for source, tree in statements:
+        for dialect in dialects:
+            failure = round_trip_failures(m, source, tree, dialect)
+            if failure is None:
+                continue
+            reason = known_gap(source, dialect, failure[0])
+            if reason:
+                gaps[reason] += 1
+            else:
+                unexplained.append((f"{source} -> {dialect}", *failure))
+    assert not unexplained, "\n".join(f"{who}:\n  written: {a!r}\n  back:    {b!r}" for who, a, b in unexplained[:10])
+
+
+# Forms a dialect writes in a shape of its own: each reads back in that dialect and is written
+# the same way again.
+OWN_FORMS = [
+    ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
+    ("duckdb", "SELECT STRUCT()", "SELECT {}"),
+    ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
+    ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
+     "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
+    ("hana", "SELECT a, GROUPING(a) FROM t GROUP BY GROUPING SETS ((a), ())",
+     "SELECT a, GROUPING(a) FROM t GROUP BY GROUPING SETS ((a), ())"),
+    ("hana", "SELECT a FROM t GROUP BY ROLLUP (a, b)", "SELECT a FROM t GROUP BY ROLLUP(a, b)"),
+    ("hana", "SELECT a FROM t GROUP BY CUBE (a)", "SELECT a FROM t GROUP BY CUBE(a)"),
+    ("vertica", "SELECT x + INTERVAL 60 DAY", "SELECT x + INTERVAL '60 DAY'"),
+    ("vertica", "SELECT INTERVAL '60 DAY'", "SELECT INTERVAL '60 DAY'"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", OWN_FORMS)
+def test_own_forms_read_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("depth", [10, 64])
+@pytest.mark.parametrize("dialect", ["duckdb", "snowflake", "trino", "clickhouse", "bigquery", "spark"])
+def test_nested_struct_types_read_back(m, dialect, depth):
+    sql = "SELECT CAST(x AS " + "STRUCT<a " * depth + "INT" + ">" * depth + ")"
+    written = m.parse_one(sql, read="bigquery").sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
+    # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
+    # nested calls is refused by that limit, and read back with the limits lifted.
+    from conftest import NO_LIMITS
+
+    sql = "SELECT CAST(x AS " + "STRUCT<a " * 100 + "INT" + ">" * 100 + ")"
+    written = m.parse_one(sql, read="bigquery").sql(dialect="duckdb")
+    with pytest.raises(m.ParseError, match="E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED"):
+        m.parse_one(written, read="duckdb")
+    assert m.parse_one(written, read="duckdb", complexity_guard=NO_LIMITS).sql(dialect="duckdb") == written
+
+
+STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
+
+
+@pytest.mark.parametrize("value", STRING_VALUES)
+def test_string_literals_read_back_with_their_value_in_every_dialect(m, value):
+    wrong = {}
+    for dialect in m.dialects():
+        written = m.generate({"literal": {"literal_type": "string", "value": value}}, dialect)[0]
+        try:
+            back = m.parse_one("SELECT " + written, read=dialect).expressions[0].to_dict()["literal"]["value"]
+        except m.ParseError as error:
+            back = str(error)
+        if back != value:
+            wrong[dialect] = (written, back)
+    assert not wrong
+
+
+REFUSED = [
+    ("hana", "SELECT CAST(x AS ARRAY<ARRAY<INT>>)", "An ARRAY of ARRAY type is not supported in hana"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, message", REFUSED)
+def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
+    tree = m.parse_one(sql, read="spark")
+    with pytest.raises(m.GenerateError, match=re.escape(message)):
+        tree.sql(dialect=dialect)
+
+
+# Input the reader used to accept while dropping text: now a parse error.
+DROPPED_TEXT = [
+    ("generic", "SELECT TOP 10"),
+    ("oracle", "SELECT TOP 10  LIMIT 10"),
+    ("clickhouse", "SELECT URL, COUNT(*) AS  (*) DESC LIMIT 10"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", DROPPED_TEXT)
+def test_input_whose_text_would_be_dropped_is_a_parse_error(m, dialect, sql):
+    with pytest.raises(m.ParseError):
+        m.parse_one(sql, read=dialect)
