@@ -151,7 +151,36 @@ Result<ExprPtr> route_object_word(Parser& p, CreatePrefix& prefix) {
   return raw_create(p, prefix, true);
 }
 
+// Which prefixes each object's record keeps; a prefix read before any other object (CREATE OR
+// REPLACE TYPE, CREATE TEMPORARY INDEX) has no place in its record.
+struct PrefixPlaces {
+  TT object;
+  bool or_replace, or_alter, temporary, table_modifier;
+};
+constexpr PrefixPlaces kPrefixPlaces[] = {
+    {TT::Database, false, false, false, false},  {TT::Schema, false, false, false, false},
+    {TT::Table, true, false, true, true},         {TT::Dictionary, true, false, true, true},
+    {TT::Constraint, true, true, false, false},   {TT::Trigger, true, true, false, false},
+    {TT::Function, true, true, true, false},      {TT::Procedure, true, true, false, false},
+    {TT::Sequence, true, false, true, false},     {TT::Index, false, false, false, false},
+    {TT::Unique, false, false, false, false},     {TT::Type, false, false, false, false},
+    {TT::Domain, false, false, false, false},
+};
+
+bool prefix_without_place(const Parser& p, const CreatePrefix& prefix) {
+  const ViewPrefix& v = prefix.view;
+  const auto places = std::ranges::find(kPrefixPlaces, p.current_type(), &PrefixPlaces::object);
+  if (places == std::end(kPrefixPlaces)) return false;
+  // CREATE TABLE FUNCTION is a function.
+  const bool table_function = places->object == TT::Table && p.peek_is(1, TT::Function);
+  const bool modifier = v.materialized || prefix.table_modifier;
+  return v.secure || v.algorithm || v.definer || v.security || (v.or_replace && !places->or_replace) ||
+         (v.or_alter && !places->or_alter) || (v.temporary && !places->temporary && !(prefix.table_modifier && places->table_modifier)) ||
+         (modifier && (!places->table_modifier || table_function));
+}
+
 Result<ExprPtr> route_object(Parser& p, CreatePrefix& prefix) {
+  if (prefix_without_place(p, prefix)) p.skipped_text = true;
   ViewPrefix& v = prefix.view;
   const std::optional<std::string> table_modifier = v.materialized ? std::optional<std::string>("MATERIALIZED") : prefix.table_modifier;
   switch (p.current_type()) {

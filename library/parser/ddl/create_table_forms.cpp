@@ -211,6 +211,8 @@ Form parse_empty_as_form(Parser& p, CreateTableState& state) {
   const std::size_t start = p.index;
   while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
   const ast::CreateTable& table = state.table;
+  // The text below has no place for ON CLUSTER, UUID or a table modifier.
+  if (table.on_cluster || table.uuid || table.table_modifier) p.skipped_text = true;
   std::string sql = table.or_replace ? "CREATE OR REPLACE" : "CREATE";
   if (table.temporary) sql += " TEMPORARY";
   sql += table.if_not_exists ? " TABLE IF NOT EXISTS " : " TABLE ";

@@ -59,7 +59,7 @@ Result<ExprPtr> keep_whole_when_skipped(Parser& p, std::size_t start, Read&& rea
   const bool outer = std::exchange(p.skipped_text, false);
   Result<ExprPtr> result = read();
   const bool skipped = std::exchange(p.skipped_text, outer);
-  if (!result || !skipped || (*result)->kind() == Kind::Command) return result;
+  if (!result || !skipped) return result;
   return command_for_read_tokens(p, start);
 }
 

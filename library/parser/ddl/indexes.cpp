@@ -139,7 +139,11 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
     if (!read) index.columns = TRY(parse_index_column_list(p));
     TRY(expect_token(p, TT::RParen));
   } else if (!(index.clustered && index.clustered->find("COLUMNSTORE") != std::string::npos)) {
-    if (p.is(DialectType::ClickHouse)) return clickhouse_index_command(p, index);
+    if (p.is(DialectType::ClickHouse)) {
+      // The command text below has no place for these.
+      if (index.if_not_exists || index.concurrently || index.using_) p.skipped_text = true;
+      return clickhouse_index_command(p, index);
+    }
     TRY(expect_token(p, TT::LParen));
   }
   if (match_word(p, "INCLUDE")) {

@@ -201,6 +201,7 @@ Result<bool> read_function_clause(Parser& p, ast::CreateFunction& f) {
     record(f, FK::NullInput);
   } else if (match_word(p, "SECURITY") || match_keyword_sequence(p, {"SQL", "SECURITY"})) {
     if (auto security = read_security(p)) f.security = security;
+    else p.skipped_text = true;
     record(f, FK::Security);
   } else if (match_word(p, "CONTAINS")) {
     match_word(p, "SQL");
@@ -391,6 +392,7 @@ Result<bool> read_procedure_clause(Parser& p, ast::CreateProcedure& proc, bool& 
     proc.language = TRY(parse_name(p));
   } else if (match_word(p, "SECURITY")) {
     if (auto security = read_security(p)) proc.security = security;
+    else p.skipped_text = true;
   } else if (p.consume(TT::As)) {
     proc.body = TRY(parse_procedure_as_body(p));
   } else if (p.consume(TT::With)) {

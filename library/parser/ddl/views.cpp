@@ -66,10 +66,13 @@ Result<void> read_comment_and_security(Parser& p, ast::CreateView& view, bool ca
     } else if (!caller_security && !view.security && check_word(p, "SQL") && p.peek() && word_equals(p.peek()->text_view(), "SECURITY")) {
       p.index += 2;
       view.security = read_security_kind(p);
+      // SQL SECURITY without DEFINER, INVOKER or NONE has no place in the record.
+      if (!view.security) p.skipped_text = true;
       view.security_sql_style = true;
       view.security_after_name = true;
     } else if (!caller_security && !view.security && match_word(p, "SECURITY")) {
       view.security = read_security_kind(p);
+      if (!view.security) p.skipped_text = true;
       view.security_sql_style = false;
       view.security_after_name = false;
     } else {

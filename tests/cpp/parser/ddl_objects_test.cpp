@@ -379,6 +379,28 @@ TEST(Drop, EveryObjectKindAndUndrop) {
   expect_cases(cases);
 }
 
+// Words read before or inside an object that its record has no place for keep the statement
+// whole as written; the same prefixes before an object that keeps them stay in the tree.
+TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
+  static constexpr ParseCase cases[] = {
+      {PG, "CREATE OR REPLACE TYPE t AS ENUM ('a')",
+       "command(CREATE OR REPLACE TYPE t AS ENUM ('a'))"},
+      {PG, "CREATE TEMPORARY INDEX ix ON t (a)",
+       "command(CREATE TEMPORARY INDEX ix ON t (a))"},
+      {PG, "CREATE OR REPLACE TEMPORARY SEQUENCE s",
+       "create_sequence(name={name=s}, or_replace=true, temporary=true)"},
+      {PG, "CREATE VIEW v SQL SECURITY AS SELECT 1",
+       "command(CREATE VIEW v SQL SECURITY AS SELECT 1)"},
+      {PG, "CREATE FUNCTION f() RETURNS INT SECURITY AS 'x'",
+       "command(CREATE FUNCTION f() RETURNS INT SECURITY AS 'x')"},
+      {CH, "CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1",
+       "command(CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1)"},
+      {CH, "CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1",
+       "command(CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1)"},
+  };
+  expect_cases(cases);
+}
+
 // Dialect clauses that no DDL reader takes fail where the reader stops, with the message of
 // the step that meets them; none is skipped.
 TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
