@@ -207,6 +207,19 @@ FORMATS = [
      "SELECT CAST(SAFE_CAST(s AS DATETIME FORMAT 'DD/MM/YYYY') AS DATE)"),
 ]
 
+CURRENT_VALUES_AND_RENAMES = [
+    ("tsql", "postgres", "SELECT GETDATE(), EOMONTH(d, 2)",
+     "SELECT CURRENT_TIMESTAMP, CAST(DATE_TRUNC('MONTH', CAST(d AS DATE) + INTERVAL '2 MONTH') + INTERVAL '1 MONTH' "
+     "- INTERVAL '1 DAY' AS DATE)"),
+    ("tsql", "duckdb", "SELECT EOMONTH(d, -1), DATEFROMPARTS(2024, 1, 2)",
+     "SELECT LAST_DAY(CAST(d AS DATE) + INTERVAL (-1) MONTH), MAKE_DATE(2024, 1, 2)"),
+    ("tsql", "sqlite", "SELECT EOMONTH(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
+    ("oracle", "duckdb", "SELECT SYSDATE", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"),
+    ("mysql", "postgres", "SELECT CURDATE(), CURTIME()", "SELECT CURRENT_DATE, CURRENT_TIME"),
+    ("snowflake", "postgres", "SELECT STARTSWITH(a, 'x')", "SELECT STARTS_WITH(a, 'x')"),
+    ("spark", "clickhouse", "SELECT LTRIM(s, 'x')", "SELECT TRIM(LEADING 'x' FROM s)"),
+]
+
 BIGQUERY = [
     ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n MONTH), DATE_SUB(d, INTERVAL n DAY)",
      "SELECT d + INTERVAL '5 DAY', d + INTERVAL '1 MONTH' * n, d - INTERVAL '1 DAY' * n"),
@@ -255,9 +268,9 @@ CONVERSIONS = [
 @pytest.mark.parametrize(
     "rows",
     [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, DATE_PARTS,
-     FORMATS, CONVERSIONS, OTHER_ACTIONS, BIGQUERY],
+     FORMATS, CONVERSIONS, OTHER_ACTIONS, BIGQUERY, CURRENT_VALUES_AND_RENAMES],
     ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "date-parts", "formats",
-         "conversions", "other-actions", "bigquery"],
+         "conversions", "other-actions", "bigquery", "current-values-and-renames"],
 )
 def test_calls_are_translated(rows):
     check(rows)
@@ -333,6 +346,8 @@ SQLITE_VALUES = [
     ("snowflake", "SELECT DATEADD(quarter, 1, '2024-01-15')", "2024-04-15"),
     ("bigquery", "SELECT DATE_SUB('2024-03-01', INTERVAL n DAY) FROM (SELECT 1 AS n) AS t", "2024-02-29"),
     ("bigquery", "SELECT DATE_DIFF('2024-03-01', '2024-01-01', DAY)", 60),
+    ("tsql", "SELECT EOMONTH('2024-02-10')", "2024-02-29"),
+    ("tsql", "SELECT EOMONTH('2024-01-31', 1)", "2024-02-29"),
     ("generic", "SELECT IS_ASCII('abc')", 1),
     ("generic", "SELECT IS_ASCII('ab\u00e9')", 0),
 ]

@@ -67,6 +67,7 @@ std::span<const CallRule> null_call_rules();
 std::span<const CallRule> string_call_rules();
 std::span<const CallRule> date_arithmetic_rules();
 std::span<const CallRule> date_part_rules();
+std::span<const CallRule> rename_rules();
 std::span<const CallRule> date_format_rules();
 std::span<const CallRule> conversion_rules();
 

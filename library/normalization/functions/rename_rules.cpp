@@ -1,0 +1,269 @@
+// Current date and time calls (GETDATE, SYSDATE, CURDATE, CURTIME), the end of a month
+// (EOMONTH), and calls that only change their name or argument order between dialects.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_arithmetic.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+// ---- current values ----------------------------------------------------------------------
+
+ExprPtr current_timestamp(bool sysdate) {
+  CurrentTimestamp t;
+  t.sysdate = sysdate;
+  return make_node(Kind::CurrentTimestamp, std::move(t));
+}
+Result<ExprPtr> getdate_call(Call&) { return fn("GETDATE"); }
+Result<ExprPtr> now_timestamp(Call&) { return current_timestamp(false); }
+Result<ExprPtr> snowflake_sysdate(Call& c) {
+  c.function().no_parens = false;
+  return std::move(c.node);
+}
+Result<ExprPtr> utc_timestamp(Call&) {
+  AtTimeZone at;
+  at.this_ = current_timestamp(false);
+  at.zone = str("UTC");
+  return make_node(Kind::AtTimeZone, std::move(at));
+}
+Result<ExprPtr> sysdate_timestamp(Call&) { return current_timestamp(true); }
+Result<ExprPtr> current_date(Call&) { return make_node(Kind::CurrentDate, CurrentDate{}); }
+Result<ExprPtr> current_time(Call&) { return make_node(Kind::CurrentTime, CurrentTime{}); }
+
+// ---- EOMONTH(d[, months]) ----------------------------------------------------------------
+
+ExprPtr as_date(ExprPtr d) {
+  if (d->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(d->as<Cast>().to.v)) return d;
+  return cast_to(std::move(d), DataType{DataType::Date{}});
+}
+ExprPtr months_later(ExprPtr d, ExprPtr m) { return fn("DATEADD", identifier("MONTH"), std::move(m), std::move(d)); }
+ExprPtr month_interval(ExprPtr m) { return interval(std::move(m), IntervalUnit::Month); }
+ExprPtr maybe_months(Call& c) { return c.n() >= 2 ? c.take(2) : nullptr; }
+
+Result<ExprPtr> eomonth_postgres(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = as_date(c.take(1));
+  if (m) {
+    auto text = literal_amount_text(m.get());
+    ExprPtr shift = text ? interval_text(*text + " MONTH")
+                         : bin(Kind::Mul, interval_text("1 MONTH"), parenthesized_arithmetic(std::move(m)));
+    d = bin(Kind::Add, std::move(d), std::move(shift));
+  }
+  ExprPtr next_month = bin(Kind::Add, fn("DATE_TRUNC", str("MONTH"), std::move(d)), interval_text("1 MONTH"));
+  return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
+}
+Result<ExprPtr> eomonth_mysql(Call& c) {
+  ExprPtr m = maybe_months(c);
+  if (!m) return fn("LAST_DAY", fn("DATE", c.take(1)));
+  DateAddFunc add;
+  add.this_ = c.take(1);
+  add.interval = std::move(m);
+  add.unit = IntervalUnit::Month;
+  return fn("LAST_DAY", make_node(Kind::DateAdd, std::move(add)));
+}
+Result<ExprPtr> eomonth_bigquery(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = as_date(c.take(1));
+  if (m) d = fn("DATE_ADD", std::move(d), month_interval(std::move(m)));
+  return fn("LAST_DAY", std::move(d));
+}
+Result<ExprPtr> eomonth_snowflake(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = fn("TO_DATE", c.take(1));
+  if (m) d = months_later(std::move(d), std::move(m));
+  return fn("LAST_DAY", std::move(d));
+}
+Result<ExprPtr> eomonth_duckdb(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = as_date(c.take(1));
+  if (m) d = bin(Kind::Add, std::move(d), month_interval(m->kind() == Kind::Neg ? make_paren(std::move(m)) : std::move(m)));
+  return fn("LAST_DAY", std::move(d));
+}
+Result<ExprPtr> eomonth_hive(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = c.take(1);
+  if (c.target() != D::Hive) d = fn("TO_DATE", std::move(d));
+  if (m) d = fn("ADD_MONTHS", std::move(d), std::move(m));
+  return fn("LAST_DAY", std::move(d));
+}
+Result<ExprPtr> eomonth_presto(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = cast_to(cast_to(c.take(1), timestamp_type()), DataType{DataType::Date{}});
+  if (m) d = fn("DATE_ADD", str("MONTH"), std::move(m), std::move(d));
+  return fn("LAST_DAY_OF_MONTH", std::move(d));
+}
+Result<ExprPtr> eomonth_redshift(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = as_date(c.take(1));
+  if (m) d = months_later(std::move(d), std::move(m));
+  return fn(c.target() == D::Redshift ? "LAST_DAY" : "EOMONTH", std::move(d));
+}
+Result<ExprPtr> eomonth_clickhouse(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = cast_to(c.take(1), DataType{DataType::Nullable{Box<DataType>(DataType{DataType::Date{}})}});
+  if (m) d = fn("DATE_ADD", identifier("MONTH"), std::move(m), std::move(d));
+  return fn("LAST_DAY", std::move(d));
+}
+// SQLite has no LAST_DAY: the month's start, one month on, one day back.
+Result<ExprPtr> eomonth_sqlite(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = c.take(1);
+  if (m) {
+    auto shifted = sqlite_date_add(std::move(d), std::move(m), "MONTH", c.context);
+    if (!shifted) return shifted;
+    d = std::move(*shifted);
+  }
+  return fn("DATE", std::move(d), str("start of month"), str("+1 month"), str("-1 day"));
+}
+Result<ExprPtr> eomonth_other(Call& c) {
+  ExprPtr m = maybe_months(c);
+  ExprPtr d = c.take(1);
+  if (m) d = months_later(std::move(d), std::move(m));
+  return fn("LAST_DAY", std::move(d));
+}
+
+// ---- renames -----------------------------------------------------------------------------
+
+template <const char* Name>
+Result<ExprPtr> call_named(Call& c) { return fn_list(Name, c.take_all()); }
+Result<ExprPtr> rebuilt_all(Call& c) { return fn_list(c.function().name, c.take_all()); }
+
+constexpr char kStartsWith[] = "STARTS_WITH";
+constexpr char kStartsWithJoined[] = "STARTSWITH";
+constexpr char kBoolOr[] = "BOOL_OR";
+constexpr char kAddMonths[] = "ADD_MONTHS";
+constexpr char kSplitToMap[] = "SPLIT_TO_MAP";
+constexpr char kIsNanUnderscore[] = "IS_NAN";
+constexpr char kIsNan[] = "ISNAN";
+constexpr char kApproxDistinct[] = "APPROX_DISTINCT";
+constexpr char kApproxCountDistinct[] = "APPROX_COUNT_DISTINCT";
+constexpr char kMakeDate[] = "MAKE_DATE";
+constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
+constexpr char kToUnixtime[] = "TO_UNIXTIME";
+constexpr char kEpoch[] = "EPOCH";
+constexpr char kGetJsonObject[] = "GET_JSON_OBJECT";
+
+Result<ExprPtr> array_join_hive(Call& c) {
+  ExprPtr separator = c.take(2);
+  return fn("CONCAT_WS", std::move(separator), c.take(1));
+}
+template <Kind K>
+Result<ExprPtr> string_aggregate(Call& c) {
+  GroupConcatFunc agg;
+  agg.this_ = c.take(1);
+  agg.separator = c.take(2);
+  if constexpr (K == Kind::StringAgg) {
+    StringAggFunc s;
+    s.this_ = std::move(agg.this_);
+    s.separator = std::move(agg.separator);
+    return make_node(Kind::StringAgg, std::move(s));
+  } else {
+    return make_node(Kind::GroupConcat, std::move(agg));
+  }
+}
+Result<ExprPtr> weekiso(Call& c) {
+  c.function().name = "WEEKISO";
+  return std::move(c.node);
+}
+Result<ExprPtr> first_argument(Call& c) { return c.take(1); }
+Result<ExprPtr> variant_cast(Call& c) { return cast_to(c.take(1), custom_type("VARIANT")); }
+bool from_tsql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
+Result<ExprPtr> key_named(Call& c) { return fn_list(std::string(c.key), c.take_all()); }
+Result<ExprPtr> encode_utf8(Call& c) { return fn("ENCODE", c.take(1), str("utf-8")); }
+Result<ExprPtr> to_utf8(Call& c) { return fn("TO_UTF8", c.take(1)); }
+Result<ExprPtr> encode_one(Call& c) { return fn("ENCODE", c.take(1)); }
+Result<ExprPtr> decode_utf8(Call& c) { return fn("DECODE", c.take(1), str("utf-8")); }
+Result<ExprPtr> to_number_double(Call& c) { return cast_to(c.take(1), DataType{DataType::Double{}}); }
+Result<ExprPtr> to_number_call(Call& c) { return fn("TO_NUMBER", c.take(1)); }
+Result<ExprPtr> stddev_samp(Call& c) { return fn("stddevSamp", c.take(1)); }
+Result<ExprPtr> trim_side(Call& c) {
+  TrimFunc trim;
+  trim.this_ = c.take(1);
+  trim.characters = c.take(2);
+  trim.position = c.key == "LTRIM" ? TrimPosition::Leading : TrimPosition::Trailing;
+  trim.sql_standard_syntax = true;
+  trim.position_explicit = true;
+  trim.inferred_type = std::move(c.function().inferred_type);
+  return make_node(Kind::Trim, std::move(trim));
+}
+
+constexpr CallRule kRules[] = {
+    row("GETDATE", {D::Redshift, D::Vertica}, n_is<0>, getdate_call),
+    row("GETDATE", {D::TSQL}, nullptr, keep_call),
+    others("GETDATE", n_is<0>, now_timestamp),
+    row("SYSDATE", {D::Redshift, D::Oracle}, nullptr, keep_call),
+    row("SYSDATE", {D::Vertica}, n_is<0>, getdate_call),
+    row("SYSDATE", {D::Snowflake}, n_is<0>, snowflake_sysdate),
+    row("SYSDATE", {D::DuckDB}, n_is<0>, utc_timestamp),
+    others("SYSDATE", n_is<0>, sysdate_timestamp),
+    others("CURDATE", nullptr, current_date),
+    others("CURTIME", nullptr, current_time),
+
+    row("EOMONTH", {D::PostgreSQL}, n_at_least<1>, eomonth_postgres),
+    row("EOMONTH", {D::MySQL}, n_at_least<1>, eomonth_mysql),
+    row("EOMONTH", {D::BigQuery}, n_at_least<1>, eomonth_bigquery),
+    row("EOMONTH", {D::Snowflake}, n_at_least<1>, eomonth_snowflake),
+    row("EOMONTH", {D::DuckDB}, n_at_least<1>, eomonth_duckdb),
+    row("EOMONTH", kHive, n_at_least<1>, eomonth_hive),
+    row("EOMONTH", kPrestoFamily, n_at_least<1>, eomonth_presto),
+    row("EOMONTH", {D::Redshift, D::TSQL, D::Fabric}, n_at_least<1>, eomonth_redshift),
+    row("EOMONTH", {D::ClickHouse}, n_at_least<1>, eomonth_clickhouse),
+    row("EOMONTH", {D::SQLite}, n_at_least<1>, eomonth_sqlite),
+    others("EOMONTH", n_at_least<1>, eomonth_other),
+
+    row("STARTSWITH", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<2>, call_named<kStartsWith>),
+    row("STARTSWITH", {D::Spark, D::Databricks}, n_is<2>, call_named<kStartsWithJoined>),
+    others("STARTSWITH", n_is<2>, rebuilt_all),
+    row("LOGICAL_OR", {D::Spark, D::Databricks}, n_is<1>, call_named<kBoolOr>),
+    others("LOGICAL_OR", n_is<1>, rebuilt_all),
+    row("MONTHS_ADD", {D::Oracle}, n_is<2>, call_named<kAddMonths>),
+    row("ARRAY_JOIN", {D::Hive}, n_at_least<2>, array_join_hive),
+    row("STRING_AGG", {D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}, n_at_least<2>,
+        string_aggregate<Kind::GroupConcat>),
+    row("STRING_AGG", {D::PostgreSQL, D::Redshift}, n_at_least<2>, string_aggregate<Kind::StringAgg>),
+    row("STR_TO_MAP", kPrestoFamily, n_at_least<1>, call_named<kSplitToMap>),
+    row("WEEKOFYEAR", {D::Snowflake}, nullptr, weekiso),
+    row("PARSE_JSON", {D::MySQL, D::SQLite, D::Doris, D::StarRocks}, n_is<1>, first_argument),
+    row("TO_VARIANT", {D::DuckDB}, n_is<1>, variant_cast),
+    row("JSON_QUERY", kHive, from_tsql_pair, call_named<kGetJsonObject>),
+    others("JSON_QUERY", from_tsql_pair, key_named),
+    row("JSON_VALUE", kHive, from_tsql_pair, call_named<kGetJsonObject>),
+    others("JSON_VALUE", from_tsql_pair, key_named),
+
+    row("ISNAN", {D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Redshift, D::ClickHouse, D::Athena}, nullptr,
+        call_named<kIsNanUnderscore>),
+    others("ISNAN", nullptr, call_named<kIsNan>),
+    row("IS_NAN", {D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Redshift, D::ClickHouse, D::Athena}, nullptr,
+        call_named<kIsNanUnderscore>),
+    others("IS_NAN", nullptr, call_named<kIsNan>),
+    row("EPOCH", kHive, n_is<1>, call_named<kUnixTimestamp>),
+    row("EPOCH", {D::Trino, D::Presto}, n_is<1>, call_named<kToUnixtime>),
+    others("EPOCH", n_is<1>, call_named<kEpoch>),
+    row("ENCODE", kHive, n_is<1>, encode_utf8),
+    row("ENCODE", kPrestoFamily, n_is<1>, to_utf8),
+    others("ENCODE", n_is<1>, encode_one),
+    row("TO_UTF8", {D::Spark, D::Databricks}, n_is<1>, encode_utf8),
+    row("FROM_UTF8", {D::Spark, D::Databricks}, n_is<1>, decode_utf8),
+    row("TO_NUMBER", {D::Snowflake, D::Oracle}, n_is<1>, to_number_call),
+    others("TO_NUMBER", n_is<1>, to_number_double),
+    row("STDDEV", {D::ClickHouse}, n_is<1>, stddev_samp),
+    row("LTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
+    row("RTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
+    row("APPROX_COUNT_DISTINCT", kPrestoFamily, n_at_least<1>, call_named<kApproxDistinct>),
+    others("APPROX_COUNT_DISTINCT", n_at_least<1>, call_named<kApproxCountDistinct>),
+    row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),
+    others("DATEFROMPARTS", n_is<3>, call_named<kMakeDate>),
+};
+
+}  // namespace
+
+std::span<const CallRule> rename_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions
