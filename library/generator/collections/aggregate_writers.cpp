@@ -154,7 +154,12 @@ Status write_nth_value(Generator& g, const Expression& e) {
   const bool inside = g.cfg().null_treatment_inside_call;
   if (n.ignore_nulls && inside && !call.failed()) write_null_treatment(g, *n.ignore_nulls);
   if (auto r = call.close(); !r) return r;
-  if (n.from_first && g.target_is(D::Snowflake)) g.write_space_keyword(*n.from_first ? "FROM FIRST" : "FROM LAST");
+  if (n.from_first && g.target_is(D::Snowflake)) {
+    g.write_space_keyword(*n.from_first ? "FROM FIRST" : "FROM LAST");
+  } else if (n.from_first && !*n.from_first) {
+    // Counting from the last row gives another row than the default FROM FIRST.
+    if (auto r = report_unsupported(g, "NTH_VALUE ... FROM LAST is written only for Snowflake"); !r) return r;
+  }
   if (n.ignore_nulls && !inside) write_null_treatment(g, *n.ignore_nulls);
   return {};
 }

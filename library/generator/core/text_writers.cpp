@@ -121,7 +121,20 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
+// MySQL-family engines run the text of /*! ... */ (and TiDB of /*T! ... */): a blank after
+// "/*" would turn it into a plain comment and change what the statement does.
+bool reads_executable_comments(std::optional<DialectType> d) noexcept {
+  return d && (*d == D::MySQL || *d == D::TiDB || *d == D::Doris || *d == D::StarRocks || *d == D::SingleStore);
+}
+
 }  // namespace
+
+bool is_executable_comment(const Generator& g, std::string_view text) noexcept {
+  if (text.starts_with("/*")) text.remove_prefix(2);
+  if (!text.starts_with('!') && !text.starts_with("T!")) return false;
+  const auto& cfg = g.cfg();
+  return reads_executable_comments(cfg.target_dialect) && (!cfg.source_dialect || reads_executable_comments(cfg.source_dialect));
+}
 
 void write_comment(Generator& g, std::string_view text) {
   if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
@@ -135,7 +148,7 @@ void write_comment(Generator& g, std::string_view text) {
   replace_all(body, "*/", "* /");
   replace_all(body, "/*", "/ *");
   g.write("/*");
-  if (body.front() != ' ') g.write_space();
+  if (body.front() != ' ' && !is_executable_comment(g, body)) g.write_space();
   g.write(body);
   if (body.back() != ' ') g.write_space();
   g.write("*/");

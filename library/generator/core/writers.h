@@ -17,6 +17,9 @@ void write_string_literal(Generator& g, std::string_view text);
 bool string_literals_use_backslash(const Generator& g);
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
 void write_comment(Generator& g, std::string_view text);
+// A MySQL-family /*! ... */ or TiDB /*T! ... */ comment that the target engine runs: written
+// without a blank after "/*", and only where its text belongs.
+bool is_executable_comment(const Generator& g, std::string_view text) noexcept;
 // Each comment as a blank and the comment.
 void write_each_comment(Generator& g, const std::vector<std::string>& comments);
 inline void write_trailing_comments(Generator& g, const std::vector<std::string>& comments) {

@@ -392,10 +392,17 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_separator();
   }
   for (const std::string& c : s.post_select_comments) {
+    if (is_executable_comment(g, c)) continue;
     write_comment(g, c);
     g.write_space();
   }
   g.write_keyword("SELECT");
+  // An executable comment runs where it stands: SELECT /*!40001 SQL_NO_CACHE */ stays after SELECT.
+  for (const std::string& c : s.post_select_comments) {
+    if (!is_executable_comment(g, c)) continue;
+    g.write_space();
+    write_comment(g, c);
+  }
   if (s.hint)
     if (auto r = generate_hint(g, *s.hint); !r) return r;
   if (auto r = check_row_limits(g, s); !r) return r;

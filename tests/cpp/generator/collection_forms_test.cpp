@@ -60,6 +60,10 @@ TEST(WindowValueFunctions, NullTreatmentPlacement) {
   const ExprPtr nth = node(Kind::NthValue, ast::NthValueFunc{column("x"), number("2"), true, false});
   expect_forms(*nth, {{D::Snowflake, "NTH_VALUE(x, 2) FROM LAST IGNORE NULLS"}, {D::Spark, "NTH_VALUE(x, 2) IGNORE NULLS"},
                       {D::BigQuery, "NTH_VALUE(x, 2 IGNORE NULLS)"}});
+  // FROM LAST changes the row taken: a target without it is told so rather than given FROM FIRST.
+  const auto raise = config_with(D::Spark, [](GeneratorConfig& c) { c.unsupported_level = UnsupportedLevel::Raise; });
+  EXPECT_EQ(sql(*nth, raise), "Generation error: NTH_VALUE ... FROM LAST is written only for Snowflake");
+  EXPECT_EQ(sql(*node(Kind::NthValue, ast::NthValueFunc{column("x"), number("2"), std::nullopt, true}), raise), "NTH_VALUE(x, 2)");
   expect_forms(*node(Kind::NTile, ast::NTileFunc{number("4"), by(column("y"))}), {{D::Generic, "NTILE(4 ORDER BY y)"}});
   expect_forms(*node(Kind::NTile, ast::NTileFunc{nullptr, by(column("y"))}), {{D::Generic, "NTILE( ORDER BY y)"}});
 

@@ -53,6 +53,28 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
   }
 }
 
+// MySQL-family engines run the text of /*! ... */ and TiDB of /*T! ... */: a blank after "/*"
+// or a move before SELECT would change what the statement does.
+TEST(CommentRoundTrip, ExecutableCommentsKeepTheirMarkerAndPlace) {
+  struct Case {
+    DialectType dialect;
+    std::string_view sql;
+    std::string_view expected;
+  };
+  static constexpr Case cases[] = {
+      {MY, "SELECT /*!40001 SQL_NO_CACHE */ a FROM t", "SELECT /*!40001 SQL_NO_CACHE */ a FROM t"},
+      {MY, "SELECT a FROM t /*!50000 WHERE a = 1 */", "SELECT a FROM t /*!50000 WHERE a = 1 */"},
+      {DialectType::TiDB, "SELECT a FROM t /*T![ttl] x */", "SELECT a FROM t /*T![ttl] x */"},
+      {MY, "SELECT /* c */ a FROM t", "/* c */ SELECT a FROM t"},
+      {PG, "SELECT a FROM t /*! x */", "SELECT a FROM t /* ! x */"},
+  };
+  for (const Case& c : cases) {
+    const std::string once = written(c.sql, c.dialect);
+    EXPECT_EQ(once, c.expected) << c.sql;
+    EXPECT_EQ(written(once, c.dialect), once) << c.sql;
+  }
+}
+
 // A comment after every token of a few statements in turn: no placement may be written twice or
 // move on the second pass.
 TEST(CommentRoundTrip, CommentAfterEveryToken) {
