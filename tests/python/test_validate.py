@@ -313,9 +313,20 @@ def test_argument_errors():
         m.validate("SELECT 1", complexity_guard={"maxTokens": "x"})
 
 
-def test_complexity_limits_are_findings():
-    result = m.validate("SELECT 1 + 2 + 3", complexity_guard={"maxTokens": 2})
-    assert not result.valid and result.errors[0].code in ("E003", "E000")
+@pytest.mark.parametrize(
+    "guard, message",
+    [
+        ({"maxTokens": 2}, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 6 exceeds configured limit 2"),
+        ({"maxAstNodes": 3}, "E_GUARD_AST_BUDGET_EXCEEDED: value 4 exceeds configured limit 3"),
+    ],
+)
+def test_complexity_limits_are_parse_findings(guard, message):
+    for result in (
+        m.validate("SELECT 1 + 2 + 3", complexity_guard=guard),
+        m.validate_with_schema("SELECT 1 + 2 + 3", SCHEMA, complexity_guard=guard, check_references=True),
+    ):
+        assert not result.valid
+        assert [(e.code, e.message, e.severity) for e in result.errors] == [("E003", message, "error")]
 
 
 # ---- result classes -------------------------------------------------------------------
