@@ -580,9 +580,9 @@ std::optional<std::vector<int>> output_widths(const ast::Expression& query) {
     return std::vector<int>(select.expressions.size(), 0);
   }
   if (node->kind() == K::Union || node->kind() == K::Intersect || node->kind() == K::Except) {
-    const auto& op = node->as<ast::Union>();
-    if (!op.left) return std::nullopt;
-    return with_stack_growth([&] { return output_widths(*op.left); });
+    const ast::Expression* left = semantic::visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
+    if (!left) return std::nullopt;
+    return with_stack_growth([&] { return output_widths(*left); });
   }
   return std::nullopt;
 }
@@ -615,10 +615,12 @@ void check_types_in_statement(const ast::Expression& statement, Context& c) {
       }
     }
     if (kind == K::Union || kind == K::Intersect || kind == K::Except) {
-      const auto& op = node->as<ast::Union>();
-      if (!op.left || !op.right || op.by_name || op.corresponding) continue;
-      auto left = output_widths(*op.left);
-      auto right = output_widths(*op.right);
+      auto [left_node, right_node, aligned] = semantic::visit_set_operation(*node, [](const auto& op) {
+        return std::tuple{op.left.get(), op.right.get(), op.by_name || op.corresponding};
+      });
+      if (!left_node || !right_node || aligned) continue;
+      auto left = output_widths(*left_node);
+      auto right = output_widths(*right_node);
       if (!left || !right || left->size() == right->size()) continue;
       std::string_view word = kind == K::Union ? "UNION" : kind == K::Intersect ? "INTERSECT" : "EXCEPT";
       c.out.push_back(make_finding("E216", {word, std::to_string(left->size()), std::to_string(right->size())}, c.strict));

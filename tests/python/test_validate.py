@@ -473,3 +473,12 @@ W221 = ("W221", "JOIN predicate does not use declared foreign-key relationship c
 def test_joins_against_declared_foreign_keys(sql, expected):
     result = m.validate_with_schema(sql, _fk_schema(), check_references=True)
     assert [(e.code, e.message) for e in result.errors if e.code.startswith("W22")] == expected
+
+
+@pytest.mark.parametrize("word", ["UNION", "INTERSECT", "EXCEPT"])
+def test_every_set_operation_is_checked_without_failing(word):
+    result = m.validate_with_schema(f"SELECT a, id FROM t {word} SELECT zz FROM u", SCHEMA, check_types=True, semantic=True)
+    assert [(e.code, e.message) for e in result.errors] == [
+        ("E201", "Unknown column 'zz' in table 'u'"),
+        ("E216", f"{word} operands return different column counts: left 2, right 1"),
+    ]
