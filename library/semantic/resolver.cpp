@@ -94,8 +94,8 @@ std::vector<std::string> query_source_columns(const ast::Expression& start, Dial
       case K::Union:
       case K::Intersect:
       case K::Except:
-        if (!node->as<ast::Union>().left) return {};
-        node = node->as<ast::Union>().left.get();
+        node = visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
+        if (!node) return {};
         continue;
       case K::Paren:
         if (!node->as<ast::Paren>().this_) return {};

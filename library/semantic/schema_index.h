@@ -20,50 +20,50 @@ namespace trelvane::semantic {
 // ---- the schema document, as the caller describes it ----
 
 struct SchemaColumnReference {
-  std::string table;
-  std::string column;
-  std::optional<std::string> schema;
+  std::string table{};
+  std::string column{};
+  std::optional<std::string> schema{};
   bool operator==(const SchemaColumnReference&) const = default;
 };
 
 struct SchemaColumn {
-  std::string name;
+  std::string name{};
   std::string type;  // declared SQL type text; empty when not given
-  std::optional<bool> nullable;
+  std::optional<bool> nullable{};
   bool primary_key = false;
   bool unique = false;
-  std::optional<SchemaColumnReference> references;
+  std::optional<SchemaColumnReference> references{};
   bool operator==(const SchemaColumn&) const = default;
 };
 
 struct SchemaTableReference {
-  std::string table;
-  std::vector<std::string> columns;
-  std::optional<std::string> schema;
+  std::string table{};
+  std::vector<std::string> columns{};
+  std::optional<std::string> schema{};
   bool operator==(const SchemaTableReference&) const = default;
 };
 
 struct SchemaForeignKey {
-  std::optional<std::string> name;
-  std::vector<std::string> columns;
-  SchemaTableReference references;
+  std::optional<std::string> name{};
+  std::vector<std::string> columns{};
+  SchemaTableReference references{};
   bool operator==(const SchemaForeignKey&) const = default;
 };
 
 struct SchemaTable {
-  std::string name;
-  std::optional<std::string> schema;
-  std::vector<SchemaColumn> columns;
-  std::vector<std::string> aliases;
-  std::vector<std::string> primary_key;
-  std::vector<std::vector<std::string>> unique_keys;
-  std::vector<SchemaForeignKey> foreign_keys;
+  std::string name{};
+  std::optional<std::string> schema{};
+  std::vector<SchemaColumn> columns{};
+  std::vector<std::string> aliases{};
+  std::vector<std::string> primary_key{};
+  std::vector<std::vector<std::string>> unique_keys{};
+  std::vector<SchemaForeignKey> foreign_keys{};
   bool operator==(const SchemaTable&) const = default;
 };
 
 struct ValidationSchema {
-  std::vector<SchemaTable> tables;
-  std::optional<bool> strict;
+  std::vector<SchemaTable> tables{};
+  std::optional<bool> strict{};
   bool operator==(const ValidationSchema&) const = default;
 };
 

@@ -307,14 +307,15 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
     case K::Union:
     case K::Intersect:
     case K::Except: {
-      const auto& op = node->as<ast::Union>();
-      if (op.with) add_cte_scopes(*op.with, scope);
-      Scope left = new_child_scope(scope, op.left.get(), ScopeType::SetOperand);
-      if (op.left) walk_child(*op.left, left);
-      Scope right = new_child_scope(scope, op.right.get(), ScopeType::SetOperand);
-      if (op.right) walk_child(*op.right, right);
-      scope.branch_scopes.push_back(std::move(left));
-      scope.branch_scopes.push_back(std::move(right));
+      visit_set_operation(*node, [&](const auto& op) {
+        if (op.with) add_cte_scopes(*op.with, scope);
+        Scope left = new_child_scope(scope, op.left.get(), ScopeType::SetOperand);
+        if (op.left) walk_child(*op.left, left);
+        Scope right = new_child_scope(scope, op.right.get(), ScopeType::SetOperand);
+        if (op.right) walk_child(*op.right, right);
+        scope.branch_scopes.push_back(std::move(left));
+        scope.branch_scopes.push_back(std::move(right));
+      });
       return;
     }
     case K::Select: {

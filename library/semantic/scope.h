@@ -71,6 +71,17 @@ struct Scope {
   ScopeType scope_type = ScopeType::Root;
 };
 
+// Calls `f` with the record of a UNION, INTERSECT or EXCEPT node (one record type per kind,
+// with the same fields); the node must be one of the three.
+template <class F>
+decltype(auto) visit_set_operation(const ast::Expression& node, F&& f) {
+  switch (node.kind()) {
+    case ast::Kind::Intersect: return f(node.as<ast::Intersect>());
+    case ast::Kind::Except: return f(node.as<ast::Except>());
+    default: return f(node.as<ast::Union>());
+  }
+}
+
 // The scope tree of a statement; kinds without scope rules give an empty root scope.
 Scope build_scope(const ast::Expression& expression);
 

@@ -1,6 +1,7 @@
 // `validate_with_schema`: the reference checks of every query and DML statement against the
 // user's schema, the function-catalog and set-operation checks, and the join checks.
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -580,9 +581,9 @@ std::optional<std::vector<int>> output_widths(const ast::Expression& query) {
     return std::vector<int>(select.expressions.size(), 0);
   }
   if (node->kind() == K::Union || node->kind() == K::Intersect || node->kind() == K::Except) {
-    const auto& op = node->as<ast::Union>();
-    if (!op.left) return std::nullopt;
-    return with_stack_growth([&] { return output_widths(*op.left); });
+    const ast::Expression* left = semantic::visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
+    if (!left) return std::nullopt;
+    return with_stack_growth([&] { return output_widths(*left); });
   }
   return std::nullopt;
 }
@@ -615,10 +616,12 @@ void check_types_in_statement(const ast::Expression& statement, Context& c) {
       }
     }
     if (kind == K::Union || kind == K::Intersect || kind == K::Except) {
-      const auto& op = node->as<ast::Union>();
-      if (!op.left || !op.right || op.by_name || op.corresponding) continue;
-      auto left = output_widths(*op.left);
-      auto right = output_widths(*op.right);
+      auto [left_node, right_node, aligned] = semantic::visit_set_operation(*node, [](const auto& op) {
+        return std::tuple{op.left.get(), op.right.get(), op.by_name || op.corresponding};
+      });
+      if (!left_node || !right_node || aligned) continue;
+      auto left = output_widths(*left_node);
+      auto right = output_widths(*right_node);
       if (!left || !right || left->size() == right->size()) continue;
       std::string_view word = kind == K::Union ? "UNION" : kind == K::Intersect ? "INTERSECT" : "EXCEPT";
       c.out.push_back(make_finding("E216", {word, std::to_string(left->size()), std::to_string(right->size())}, c.strict));
@@ -926,13 +929,21 @@ struct PreparedSchema {
   TableColumnMap tables;
   semantic::SchemaIndex index;
   TableSourceColumns table_columns;
+  // The declarations' links, and their findings when strict (index 1) and lenient (index 0).
+  std::vector<ForeignKeyLink> links;
+  std::array<std::vector<ValidationErrorInfo>, 2> foreign_key_findings;
 };
 
 std::shared_ptr<const PreparedSchema> build_prepared_schema(const semantic::ValidationSchema& schema, DialectType dialect) {
   auto prepared = std::make_shared<PreparedSchema>(
-      PreparedSchema{schema, dialect, build_table_column_map(schema), semantic::build_schema_index(schema, dialect), {}});
+      PreparedSchema{schema, dialect, build_table_column_map(schema), semantic::build_schema_index(schema, dialect), {}, {}, {}});
   for (const auto& [_, table] : prepared->index.tables())
     prepared->table_columns.emplace(&table, fold_source_columns(table.column_names, dialect));
+  for (bool strict : {false, true}) {
+    Context c{prepared->tables, prepared->index, strict, true, false, dialect, nullptr,
+              prepared->foreign_key_findings[strict ? 1 : 0]};
+    prepared->links = check_foreign_key_declarations(prepared->schema, c);
+  }
   return prepared;
 }
 
@@ -970,8 +981,12 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   ValidationResult result;
   Context c{tables, index, strict, options.check_references, options.check_types, dialect, options.function_catalog.get(),
             result.errors, nullptr, &prepared->table_columns};
-  std::vector<ForeignKeyLink> links;
-  if (options.check_references) links = check_foreign_key_declarations(prepared->schema, c);
+  static const std::vector<ForeignKeyLink> kNoLinks;
+  const std::vector<ForeignKeyLink>& links = options.check_references ? prepared->links : kNoLinks;
+  if (options.check_references) {
+    const auto& findings = prepared->foreign_key_findings[strict ? 1 : 0];
+    result.errors.insert(result.errors.end(), findings.begin(), findings.end());
+  }
   for (const ast::ExprPtr& statement : syntax.statements) {
     if (options.semantic) {
       auto findings = check_semantic_rules(*statement, dialect, &schema, &index);

@@ -313,9 +313,20 @@ def test_argument_errors():
         m.validate("SELECT 1", complexity_guard={"maxTokens": "x"})
 
 
-def test_complexity_limits_are_findings():
-    result = m.validate("SELECT 1 + 2 + 3", complexity_guard={"maxTokens": 2})
-    assert not result.valid and result.errors[0].code in ("E003", "E000")
+@pytest.mark.parametrize(
+    "guard, message",
+    [
+        ({"maxTokens": 2}, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 6 exceeds configured limit 2"),
+        ({"maxAstNodes": 3}, "E_GUARD_AST_BUDGET_EXCEEDED: value 4 exceeds configured limit 3"),
+    ],
+)
+def test_complexity_limits_are_parse_findings(guard, message):
+    for result in (
+        m.validate("SELECT 1 + 2 + 3", complexity_guard=guard),
+        m.validate_with_schema("SELECT 1 + 2 + 3", SCHEMA, complexity_guard=guard, check_references=True),
+    ):
+        assert not result.valid
+        assert [(e.code, e.message, e.severity) for e in result.errors] == [("E003", message, "error")]
 
 
 # ---- result classes -------------------------------------------------------------------
@@ -462,3 +473,12 @@ W221 = ("W221", "JOIN predicate does not use declared foreign-key relationship c
 def test_joins_against_declared_foreign_keys(sql, expected):
     result = m.validate_with_schema(sql, _fk_schema(), check_references=True)
     assert [(e.code, e.message) for e in result.errors if e.code.startswith("W22")] == expected
+
+
+@pytest.mark.parametrize("word", ["UNION", "INTERSECT", "EXCEPT"])
+def test_every_set_operation_is_checked_without_failing(word):
+    result = m.validate_with_schema(f"SELECT a, id FROM t {word} SELECT zz FROM u", SCHEMA, check_types=True, semantic=True)
+    assert [(e.code, e.message) for e in result.errors] == [
+        ("E201", "Unknown column 'zz' in table 'u'"),
+        ("E216", f"{word} operands return different column counts: left 2, right 1"),
+    ]

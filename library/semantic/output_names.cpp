@@ -1,0 +1,279 @@
+#include "semantic/output_names.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "semantic/names.h"
+#include "semantic/scope.h"
+#include "traversal/children.h"
+
+namespace trelvane::semantic {
+namespace {
+
+using K = ast::Kind;
+using Names = std::vector<ast::Identifier>;
+using NamesOrError = std::variant<Names, NameAlignedSetOpError>;
+
+NameAlignedSetOpError message(std::string text) { return {NameAlignedSetOpError::Kind::Message, std::move(text)}; }
+
+const ast::Expression* skip_annotated(const ast::Expression* node) {
+  while (node && node->kind() == K::Annotated && node->as<ast::Annotated>().this_) node = node->as<ast::Annotated>().this_.get();
+  return node;
+}
+
+void relabel(Names& names, const std::vector<ast::Identifier>& aliases) {
+  for (std::size_t i = 0; i < aliases.size() && i < names.size(); ++i) names[i] = aliases[i];
+}
+
+NamesOrError select_output_names(const ast::Select& select) {
+  Names names;
+  for (const ast::ExprPtr& item : select.expressions) {
+    const ast::Expression* node = skip_annotated(item.get());
+    if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*"))
+      return message("name-aligned set operation contains an unresolved wildcard");
+    if (node->kind() == K::Aliases && !node->as<ast::Aliases>().expressions.empty()) {
+      for (const ast::ExprPtr& element : node->as<ast::Aliases>().expressions) {
+        auto id = projection_output_identifier(*element);
+        if (!id) return message("query output alias cannot be determined statically");
+        names.push_back(std::move(*id));
+      }
+      continue;
+    }
+    auto id = projection_output_identifier(*node);
+    if (!id) return message("name-aligned set operation contains an unnamed output");
+    names.push_back(std::move(*id));
+  }
+  return names;
+}
+
+// Normalized name to position; fails on a second occurrence.
+std::variant<std::unordered_map<std::string, std::size_t>, NameAlignedSetOpError> index_output_names(const Names& names,
+                                                                                                     DialectType dialect) {
+  std::unordered_map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!index.emplace(normalize_identifier_text(names[i], dialect), i).second)
+      return NameAlignedSetOpError{NameAlignedSetOpError::Kind::DuplicateColumn, names[i].name};
+  return index;
+}
+
+std::optional<SetOpAlignmentMode> alignment_mode(const ast::Expression& node, DialectType dialect) {
+  return visit_set_operation(node, [&](const auto& op) -> std::optional<SetOpAlignmentMode> {
+  if (!op.by_name && !op.corresponding) return std::nullopt;
+  if (dialect == DialectType::Snowflake || dialect == DialectType::DuckDB) {
+    if (node.kind() == K::Union && op.by_name) return SetOpAlignmentMode::Full;
+    return std::nullopt;
+  }
+  if (dialect != DialectType::BigQuery) return std::nullopt;
+  auto is = [](const std::optional<std::string>& text, std::string_view word) { return text && ascii_iequals(*text, word); };
+  if (is(op.side, "FULL")) return SetOpAlignmentMode::Full;
+  if (is(op.side, "LEFT")) return SetOpAlignmentMode::Left;
+  if (!op.side && is(op.kind, "OUTER")) return SetOpAlignmentMode::Full;
+  if (is(op.kind, "INNER")) return SetOpAlignmentMode::Inner;
+  return op.corresponding && !op.strict ? SetOpAlignmentMode::Inner : SetOpAlignmentMode::Strict;
+  });
+}
+
+}  // namespace
+
+std::string format_set_op_alignment_error(const NameAlignedSetOpError& error) {
+  switch (error.kind) {
+    case NameAlignedSetOpError::Kind::Message: return error.text;
+    case NameAlignedSetOpError::Kind::DuplicateColumn:
+      return "duplicate output column '" + error.text + "' in name-aligned set operation";
+    case NameAlignedSetOpError::Kind::ColumnSetMismatch:
+      return "BY NAME requires both inputs to expose the same set of output columns";
+    case NameAlignedSetOpError::Kind::MissingColumn:
+      return "column '" + error.text + "' required by the name-aligned set operation is missing";
+  }
+  return error.text;
+}
+
+std::optional<ast::Identifier> projection_output_identifier(const ast::Expression& start) {
+  const ast::Expression* node = skip_annotated(&start);
+  switch (node->kind()) {
+    case K::Identifier: return node->as<ast::Identifier>();
+    case K::Column: return node->as<ast::Column>().name;
+    case K::Alias: return node->as<ast::Alias>().alias;
+    default: return std::nullopt;
+  }
+}
+
+NamesOrError query_output_names(const ast::Expression& start, DialectType dialect) {
+  const ast::Expression* node = &start;
+  while (true) {
+    switch (node->kind()) {
+      case K::Select: return select_output_names(node->as<ast::Select>());
+      case K::Union:
+      case K::Intersect:
+      case K::Except: {
+        SetOpAlignment alignment = with_stack_growth([&] { return set_operation_name_alignment(*node, dialect); });
+        if (auto* error = std::get_if<NameAlignedSetOpError>(&alignment)) return *error;
+        if (auto* columns = std::get_if<std::vector<AlignedOutputColumn>>(&alignment)) {
+          Names names;
+          for (AlignedOutputColumn& column : *columns) names.push_back(std::move(column.name));
+          return names;
+        }
+        node = visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
+        if (!node) return message("query output columns cannot be determined statically");
+        continue;
+      }
+      case K::Subquery:
+      case K::Alias:
+      case K::Cte: {
+        const ast::Expression* inner = node->kind() == K::Subquery ? node->as<ast::Subquery>().this_.get()
+                                       : node->kind() == K::Alias  ? node->as<ast::Alias>().this_.get()
+                                                                   : node->as<ast::Cte>().this_.get();
+        if (!inner) return message("query output columns cannot be determined statically");
+        NamesOrError names = with_stack_growth([&] { return query_output_names(*inner, dialect); });
+        if (auto* list = std::get_if<Names>(&names)) {
+          relabel(*list, node->kind() == K::Subquery ? node->as<ast::Subquery>().column_aliases
+                         : node->kind() == K::Alias  ? node->as<ast::Alias>().column_aliases
+                                                     : node->as<ast::Cte>().columns);
+        }
+        return names;
+      }
+      case K::Paren:
+      case K::Annotated: {
+        const ast::Expression* inner =
+            node->kind() == K::Paren ? node->as<ast::Paren>().this_.get() : node->as<ast::Annotated>().this_.get();
+        if (!inner) return message("query output columns cannot be determined statically");
+        node = inner;
+        continue;
+      }
+      default: return message("query output columns cannot be determined statically");
+    }
+  }
+}
+
+SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect) {
+  const K kind = node.kind();
+  if (kind != K::Union && kind != K::Intersect && kind != K::Except) return PositionalAlignment{};
+  std::optional<SetOpAlignmentMode> mode = alignment_mode(node, dialect);
+  if (!mode) return PositionalAlignment{};
+  return visit_set_operation(node, [&](const auto& op) -> SetOpAlignment {
+  if (!op.left || !op.right) return message("query output columns cannot be determined statically");
+  NamesOrError left = query_output_names(*op.left, dialect);
+  if (auto* error = std::get_if<NameAlignedSetOpError>(&left)) return *error;
+  NamesOrError right = query_output_names(*op.right, dialect);
+  if (auto* error = std::get_if<NameAlignedSetOpError>(&right)) return *error;
+  const Names& l = std::get<Names>(left);
+  const Names& r = std::get<Names>(right);
+  auto left_index = index_output_names(l, dialect);
+  if (auto* error = std::get_if<NameAlignedSetOpError>(&left_index)) return *error;
+  auto right_index = index_output_names(r, dialect);
+  if (auto* error = std::get_if<NameAlignedSetOpError>(&right_index)) return *error;
+  const auto& lm = std::get<0>(left_index);
+  const auto& rm = std::get<0>(right_index);
+  auto find = [&](const std::unordered_map<std::string, std::size_t>& map, const std::string& key) -> std::optional<std::size_t> {
+    auto it = map.find(key);
+    return it == map.end() ? std::nullopt : std::optional(it->second);
+  };
+  std::vector<AlignedOutputColumn> out;
+  if (!op.on_columns.empty()) {
+    std::unordered_set<std::string> seen;
+    for (const ast::ExprPtr& entry : op.on_columns) {
+      auto id = projection_output_identifier(*entry);
+      if (!id) return message("BY NAME ON columns must be statically named");
+      const std::string n = normalize_identifier_text(*id, dialect);
+      if (!seen.insert(n).second) return NameAlignedSetOpError{NameAlignedSetOpError::Kind::DuplicateColumn, id->name};
+      auto li = find(lm, n);
+      auto ri = find(rm, n);
+      const NameAlignedSetOpError missing{NameAlignedSetOpError::Kind::MissingColumn, id->name};
+      switch (*mode) {
+        case SetOpAlignmentMode::Inner:
+          if (!li || !ri) continue;
+          break;
+        case SetOpAlignmentMode::Left:
+          if (!li) return missing;
+          break;
+        case SetOpAlignmentMode::Full:
+          if (!li && !ri) return missing;
+          break;
+        case SetOpAlignmentMode::Strict:
+          if (!li || !ri) return missing;
+          break;
+      }
+      out.push_back({li ? l[*li] : ri ? r[*ri] : *id, li, ri});
+    }
+    return out;
+  }
+  switch (*mode) {
+    case SetOpAlignmentMode::Strict:
+      for (const auto& [n, _] : lm)
+        if (!rm.contains(n)) return NameAlignedSetOpError{NameAlignedSetOpError::Kind::ColumnSetMismatch, {}};
+      if (lm.size() != rm.size()) return NameAlignedSetOpError{NameAlignedSetOpError::Kind::ColumnSetMismatch, {}};
+      for (std::size_t i = 0; i < l.size(); ++i) out.push_back({l[i], i, find(rm, normalize_identifier_text(l[i], dialect))});
+      break;
+    case SetOpAlignmentMode::Inner:
+      for (std::size_t i = 0; i < l.size(); ++i)
+        if (auto ri = find(rm, normalize_identifier_text(l[i], dialect))) out.push_back({l[i], i, ri});
+      break;
+    case SetOpAlignmentMode::Left:
+    case SetOpAlignmentMode::Full:
+      for (std::size_t i = 0; i < l.size(); ++i) out.push_back({l[i], i, find(rm, normalize_identifier_text(l[i], dialect))});
+      if (*mode == SetOpAlignmentMode::Full)
+        for (std::size_t i = 0; i < r.size(); ++i)
+          if (!lm.contains(normalize_identifier_text(r[i], dialect))) out.push_back({r[i], std::nullopt, i});
+      break;
+  }
+  return out;
+  });
+}
+
+std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect) {
+  NamesOrError names = query_output_names(query, dialect);
+  if (auto* list = std::get_if<Names>(&names)) {
+    std::vector<std::string> texts;
+    for (const ast::Identifier& id : *list) texts.push_back(id.name);
+    return texts;
+  }
+  return plain_select_output_names(query);
+}
+
+std::vector<std::string> plain_select_output_names(const ast::Expression& query) {
+  const ast::Expression* node = &query;
+  while (node && node->kind() != K::Select) {
+    if (node->kind() == K::Union || node->kind() == K::Intersect || node->kind() == K::Except)
+      node = visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
+    else if (node->kind() == K::Subquery)
+      node = node->as<ast::Subquery>().this_.get();
+    else
+      return {};
+  }
+  if (!node) return {};
+  std::vector<std::string> names;
+  for (const ast::ExprPtr& item : node->as<ast::Select>().expressions) {
+    switch (item->kind()) {
+      case K::Identifier: names.push_back(item->as<ast::Identifier>().name); break;
+      case K::Column: names.push_back(item->as<ast::Column>().name.name); break;
+      case K::Alias: names.push_back(item->as<ast::Alias>().alias.name); break;
+      case K::Star: names.push_back("*"); break;
+      case K::Aliases:
+        for (const ast::ExprPtr& element : item->as<ast::Aliases>().expressions) {
+          if (element->kind() != K::Identifier) continue;
+          names.push_back(element->as<ast::Identifier>().name);
+          break;
+        }
+        break;
+      default: break;
+    }
+  }
+  return names;
+}
+
+std::size_t count_tree_nodes(const ast::Expression& node) {
+  std::vector<const ast::Expression*> stack{&node};
+  std::size_t count = 0;
+  while (!stack.empty()) {
+    const ast::Expression* current = stack.back();
+    stack.pop_back();
+    ++count;
+    traversal::push_child_refs(*current, stack);
+  }
+  return count;
+}
+
+}  // namespace trelvane::semantic

@@ -1,0 +1,54 @@
+// The names of the columns a query produces, without a schema, and the alignment of set
+// operations that match their inputs by name (BY NAME, CORRESPONDING).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+
+namespace trelvane::semantic {
+
+struct NameAlignedSetOpError {
+  enum class Kind : std::uint8_t { Message, DuplicateColumn, ColumnSetMismatch, MissingColumn };
+  Kind kind = Kind::Message;
+  std::string text;  // the message, or the column name
+  bool operator==(const NameAlignedSetOpError&) const = default;
+};
+
+// "duplicate output column 'x' in name-aligned set operation", ...
+std::string format_set_op_alignment_error(const NameAlignedSetOpError& error);
+
+struct AlignedOutputColumn {
+  ast::Identifier name;
+  std::optional<std::size_t> left_index;
+  std::optional<std::size_t> right_index;
+};
+
+enum class SetOpAlignmentMode : std::uint8_t { Strict, Inner, Left, Full };
+
+struct PositionalAlignment {};
+using SetOpAlignment = std::variant<PositionalAlignment, std::vector<AlignedOutputColumn>, NameAlignedSetOpError>;
+
+// The identifier a projection is output as: an identifier itself, a column's name, an
+// alias's alias; nothing for other nodes.
+std::optional<ast::Identifier> projection_output_identifier(const ast::Expression& node);
+
+std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_names(const ast::Expression& query,
+                                                                                     DialectType dialect);
+
+SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect);
+
+// Output names as texts; falls back to `plain_select_output_names` when they cannot be known.
+std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect);
+std::vector<std::string> plain_select_output_names(const ast::Expression& query);
+
+// Nodes of the tree rooted at `node`, the root included; iterative.
+std::size_t count_tree_nodes(const ast::Expression& node);
+
+}  // namespace trelvane::semantic

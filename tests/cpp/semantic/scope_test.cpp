@@ -1,0 +1,157 @@
+// Scope building and column resolution, checked on the model itself: which scopes a query
+// has, what they point at, and which source a column resolves to.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parser/core/parse_entry.h"
+#include "semantic/resolver.h"
+#include "semantic/schema_index.h"
+#include "semantic/scope.h"
+
+namespace trelvane::semantic {
+namespace {
+
+ast::ExprPtr parse(std::string_view sql, DialectType dialect = DialectType::Generic,
+                   std::optional<ComplexityGuardOptions> guard = std::nullopt) {
+  auto parsed = parse_one_statement(sql, dialect, guard);
+  EXPECT_TRUE(parsed.has_value()) << (parsed ? "" : parsed.error().message);
+  return parsed ? std::move(*parsed) : ast::ExprPtr();
+}
+
+std::vector<std::string> source_names(const Scope& scope) {
+  std::vector<std::string> names;
+  for (const auto& [name, _] : scope.sources) names.push_back(name);
+  return names;
+}
+
+SchemaIndex schema_index(DialectType dialect = DialectType::Generic) {
+  ValidationSchema schema;
+  schema.tables.push_back({.name = "t", .columns = {{.name = "a", .type = "INT"}, {.name = "id", .type = "INT"}}});
+  schema.tables.push_back({.name = "u", .columns = {{.name = "b", .type = "TEXT"}, {.name = "id", .type = "INT"}}});
+  return build_schema_index(schema, dialect);
+}
+
+TEST(ScopeBuilding, EachQueryLevelIsAScopeOfItsKindPointingIntoTheTree) {
+  ast::ExprPtr tree = parse(
+      "WITH c AS (SELECT a FROM t) "
+      "SELECT x.a, (SELECT max(b) FROM u) FROM c JOIN (SELECT id FROM u) AS x ON c.a = x.id "
+      "WHERE EXISTS (SELECT 1 FROM t WHERE t.a = x.a)");
+  Scope root = build_scope(*tree);
+  EXPECT_EQ(root.expression, tree.get());
+  EXPECT_EQ(source_names(root), (std::vector<std::string>{"c", "x"}));
+  EXPECT_EQ(root.sources.find("c")->kind, SourceKind::Cte);
+  EXPECT_EQ(root.sources.find("x")->kind, SourceKind::DerivedTable);
+  ASSERT_EQ(root.cte_scopes.size(), 1u);
+  ASSERT_EQ(root.derived_table_scopes.size(), 1u);
+  ASSERT_EQ(root.subquery_scopes.size(), 2u);
+  // A scope's node is the CTE body or nested query inside this very tree, not a copy.
+  const auto& select = tree->as<ast::Select>();
+  EXPECT_EQ(root.cte_scopes[0].expression, select.with->ctes[0].this_.get());
+  EXPECT_EQ(root.cte_scopes[0].cte, &select.with->ctes[0]);
+  EXPECT_EQ(source_names(root.cte_scopes[0]), (std::vector<std::string>{"t"}));
+  for (const Scope& sub : root.subquery_scopes) {
+    EXPECT_EQ(sub.scope_type, ScopeType::Subquery);
+    EXPECT_TRUE(sub.can_be_correlated);
+  }
+  EXPECT_FALSE(root.derived_table_scopes[0].can_be_correlated);
+  // Post-order: CTEs, then subqueries, then the scope itself; derived tables are not entered.
+  std::vector<const Scope*> order = traverse_scopes(root);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order.front(), &root.cte_scopes[0]);
+  EXPECT_EQ(order.back(), &root);
+}
+
+TEST(ScopeBuilding, SetOperandsAreBranchesAndLateralSubqueriesSeeEarlierSources) {
+  ast::ExprPtr set = parse("SELECT a FROM t UNION SELECT b FROM u");
+  Scope root = build_scope(*set);
+  ASSERT_EQ(root.branch_scopes.size(), 2u);
+  EXPECT_EQ(root.branch_scopes[0].scope_type, ScopeType::SetOperand);
+  EXPECT_EQ(source_names(root.branch_scopes[1]), (std::vector<std::string>{"u"}));
+
+  ast::ExprPtr lateral = parse("SELECT * FROM t, LATERAL (SELECT * FROM u WHERE u.id = t.id) AS l", DialectType::PostgreSQL);
+  Scope scope = build_scope(*lateral);
+  ASSERT_EQ(scope.derived_table_scopes.size(), 1u);
+  const Scope& inner = scope.derived_table_scopes[0];
+  EXPECT_TRUE(inner.is_lateral);
+  EXPECT_EQ(source_names(inner), (std::vector<std::string>{"u"}));
+  EXPECT_NE(inner.lateral_sources.find("t"), nullptr);
+}
+
+TEST(ScopeBuilding, LevelScopeRegistersSourcesButLeavesLevelsBelowEmpty) {
+  ast::ExprPtr tree = parse("WITH c AS (SELECT a FROM t) SELECT * FROM c, (SELECT b FROM u) AS d WHERE a IN (SELECT id FROM u)");
+  Scope level = build_level_scope(*tree);
+  EXPECT_EQ(source_names(level), (std::vector<std::string>{"c", "d"}));
+  EXPECT_TRUE(level.subquery_scopes.empty());
+  for (const Scope& child : level.derived_table_scopes) EXPECT_TRUE(child.sources.empty());
+  for (const Scope& child : level.cte_scopes) EXPECT_TRUE(child.sources.empty());
+  // The full build of the same tree does fill them.
+  Scope full = build_scope(*tree);
+  EXPECT_EQ(full.subquery_scopes.size(), 1u);
+  EXPECT_EQ(source_names(full.derived_table_scopes[0]), (std::vector<std::string>{"u"}));
+}
+
+TEST(ScopeBuilding, QueryScopeKeepsOnlyTheCtesThisLevelNames) {
+  ast::ExprPtr tree = parse("WITH c AS (SELECT 1 AS k), d AS (SELECT 2 AS k) SELECT k FROM c");
+  Scope flat = build_query_scope(build_scope(*tree));
+  EXPECT_EQ(source_names(flat), (std::vector<std::string>{"c"}));
+  EXPECT_TRUE(flat.subquery_scopes.empty() && flat.cte_scopes.empty());
+}
+
+TEST(ScopeBuilding, DeeplyNestedDerivedTablesDoNotExhaustTheStack) {
+  constexpr int kDepth = 4000;
+  std::string sql;
+  for (int i = 0; i < kDepth; ++i) sql += "SELECT * FROM (";
+  sql += "SELECT 1 AS a";
+  for (int i = 0; i < kDepth; ++i) sql += ") AS t" + std::to_string(i);
+  ComplexityGuardOptions guard{.max_parser_depth = 1'000'000, .max_input_bytes = 100'000'000, .max_tokens = 10'000'000,
+                               .max_ast_nodes = 10'000'000, .max_ast_depth = 1'000'000,
+                               .max_parenthesis_depth = 1'000'000, .max_function_call_depth = 1'000'000};
+  ast::ExprPtr tree = parse(sql, DialectType::Generic, guard);
+  ASSERT_TRUE(tree);
+  Scope root = build_scope(*tree);
+  std::size_t depth = 0;
+  for (const Scope* s = &root; !s->derived_table_scopes.empty(); s = &s->derived_table_scopes[0]) ++depth;
+  EXPECT_EQ(depth, static_cast<std::size_t>(kDepth));
+}
+
+TEST(Resolver, UnqualifiedColumnsResolveToTheOneSourceThatHasThem) {
+  SchemaIndex index = schema_index();
+  ast::ExprPtr tree = parse("SELECT a, b, id FROM t JOIN u ON t.id = u.id");
+  Scope scope = build_query_scope(build_scope(*tree));
+  Resolver resolver(scope, index, true);
+  EXPECT_EQ(resolver.get_table_for_column("a"), "t");
+  EXPECT_EQ(resolver.get_table_for_column("B"), "u");
+  EXPECT_EQ(resolver.get_table_for_column("id"), std::nullopt);
+  EXPECT_TRUE(resolver.is_column_ambiguous("id"));
+  EXPECT_EQ(resolver.find_sources_with_column("id"), (std::vector<std::string>{"t", "u"}));
+  EXPECT_FALSE(resolver.get_source_columns("nope").has_value());
+}
+
+TEST(Resolver, DerivedTableColumnsFollowItsAliasesAndAnOpenSourceTakesTheRest) {
+  SchemaIndex index = schema_index();
+  ast::ExprPtr tree = parse("SELECT z, q FROM t, (SELECT a, id FROM t) AS d(x, y), missing AS m");
+  Scope scope = build_query_scope(build_scope(*tree));
+  Resolver open(scope, index, true);
+  EXPECT_EQ(*open.get_source_columns("d"), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(*open.get_source_columns("t"), (std::vector<std::string>{"a", "id"}));
+  EXPECT_TRUE(open.get_source_columns("m")->empty());
+  // A column no known source has goes to the single source whose columns are unknown.
+  EXPECT_EQ(open.get_table_for_column("q"), "m");
+  Resolver closed(scope, index, false);
+  EXPECT_EQ(closed.get_table_for_column("q"), std::nullopt);
+}
+
+TEST(Resolver, NamesCompareUnderTheDialectsRules) {
+  SchemaIndex index = schema_index(DialectType::Snowflake);
+  ast::ExprPtr tree = parse("SELECT A FROM T", DialectType::Snowflake);
+  Scope scope = build_query_scope(build_scope(*tree));
+  Resolver resolver(scope, index, true);
+  EXPECT_EQ(resolver.get_table_for_column("a"), "T");
+  EXPECT_EQ(resolver.get_table_for_column("\"A\""), "T");
+  EXPECT_EQ(resolver.get_table_for_column("\"a\""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace trelvane::semantic
