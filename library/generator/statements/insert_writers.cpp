@@ -102,6 +102,10 @@ Status write_insert_head(Generator& g, const ast::Insert& ins) {
   }
   g.write_keyword("INSERT");
   if (auto s = write_hint(g, ins.hint); !s) return s;
+  if (ins.priority) {
+    g.write_space();
+    if (auto s = write_stored_keyword(g, *ins.priority, "INSERT priority"); !s) return s;
+  }
   if (ins.overwrite) {
     // Written in capitals whatever the keyword case.
     g.write(ascii_uppered(g.cfg().insert_overwrite_text));
@@ -284,7 +288,14 @@ Status generate_returning(Generator& g, const ast::Returning& r) {
   g.write_keyword(g.target_in(dialects({D::TSQL, D::Fabric})) ? "OUTPUT" : "RETURNING");
   g.write_space();
   if (auto s = generate_list(g, r.expressions); !s) return s;
-  return r.into ? write_keyword_and_child(g, "INTO", *r.into) : Status{};
+  if (!r.into) return {};
+  // Several INTO targets are a bare list, never a parenthesized row.
+  if (r.into->kind() == Kind::Tuple) {
+    g.write_space_keyword("INTO");
+    g.write_space();
+    return generate_list(g, r.into->as<ast::Tuple>().expressions);
+  }
+  return write_keyword_and_child(g, "INTO", *r.into);
 }
 
 // ---- Multi-table inserts and UPSERT ----

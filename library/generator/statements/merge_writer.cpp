@@ -142,7 +142,14 @@ Status write_update_action(Generator& g, const std::vector<ExprPtr>& items) {
   }
   if (g.pretty()) --g.indent_level;
   if (!status) return status;
-  return write_trailing_where(g, items, 2);
+  if (auto s = write_trailing_where(g, items, 2); !s) return s;
+  // Oracle's DELETE WHERE after the update's own WHERE.
+  for (std::size_t i = 2; i + 1 < items.size(); ++i) {
+    if (!items[i] || items[i]->kind() != Kind::Var || items[i]->as<ast::Var>().this_ != "DELETE") continue;
+    g.write_space_keyword("DELETE");
+    return write_trailing_where(g, items, i + 1);
+  }
+  return {};
 }
 
 Status write_merge_action(Generator& g, const Expression& then) {

@@ -25,6 +25,11 @@ Status write_tuple_elements(Generator& g, const Expression& e, std::string_view 
 
 Status write_returning_list(Generator& g, const std::vector<ExprPtr>& items) {
   if (items.empty()) return {};
+  // Oracle's RETURNING ... INTO targets: one Returning node writes the whole clause.
+  if (items.size() == 1 && items.front() && items.front()->kind() == Kind::Returning) {
+    g.write_space();
+    return generate_child(g, *items.front());
+  }
   g.write_space_keyword("RETURNING");
   g.write_space();
   return generate_list(g, items);

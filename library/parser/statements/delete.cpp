@@ -147,7 +147,7 @@ Result<ExprPtr> parse_delete(Parser& p) {
   if (p.consume(TT::Where)) del.where_clause = ast::Where{TRY(parse_expression(p))};
   del.order_by = TRY(parse_order_by_clause(p));
   if (!del.limit && p.consume(TT::Limit)) del.limit = TRY(parse_expression(p));
-  if (p.consume(TT::Returning)) del.returning = TRY(parse_select_expressions(p));
+  if (p.consume(TT::Returning)) del.returning = TRY(parse_returning_items(p));
   return ast::make_node(Kind::Delete, std::move(del));
 }
 

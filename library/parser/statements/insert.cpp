@@ -80,6 +80,12 @@ Result<void> parse_partition_pairs(Parser& p, ast::Insert& insert) {
   return {};
 }
 
+// MySQL also spells VALUES as VALUE; the rows are the same.
+bool at_mysql_value_word(const Parser& p) noexcept {
+  return p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB, DialectType::Doris, DialectType::StarRocks) &&
+         check_word(p, "VALUE") && p.peek_is(1, TT::LParen);
+}
+
 // ClickHouse (*), (t.*) and (COLUMNS('re')) select columns without naming them.
 bool at_clickhouse_column_matcher(const Parser& p) noexcept {
   if (!p.is(DialectType::ClickHouse)) return false;
@@ -135,7 +141,7 @@ Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Inse
   if (p.consume(TT::As)) {
     insert.alias_explicit_as = true;
     insert.alias = TRY(parse_unquoted_alias(p));
-  } else if (!p.at_end() && is_name_kind(p.current_type())) {
+  } else if (!p.at_end() && is_name_kind(p.current_type()) && !at_mysql_value_word(p)) {
     insert.alias = TRY(parse_unquoted_alias(p));
   }
   insert.if_exists = match_if_exists(p);
@@ -229,6 +235,12 @@ bool at_clickhouse_format_name(const Parser& p) noexcept {
   return name && is_word_kind(name->token_type) && !word_equals(name->text_view(), "VALUES");
 }
 
+bool at_mysql_value_keyword(Parser& p) noexcept {
+  if (!at_mysql_value_word(p)) return false;
+  ++p.index;
+  return true;
+}
+
 // The data: VALUES rows, a query, a TABLE source or a ClickHouse FORMAT form.
 Result<void> parse_source(Parser& p, ast::Insert& insert) {
   const bool clickhouse = p.is(DialectType::ClickHouse);
@@ -236,7 +248,7 @@ Result<void> parse_source(Parser& p, ast::Insert& insert) {
     insert.query = parse_format_data(p);
   } else if (clickhouse && match_keyword_sequence(p, {"FORMAT", "VALUES"})) {
     TRY_VOID(parse_format_values(p, insert));
-  } else if (p.consume(TT::Values)) {
+  } else if (p.consume(TT::Values) || at_mysql_value_keyword(p)) {
     TRY_VOID(parse_values_source(p, insert));
   } else if (!p.at(TT::Table)) {
     insert.query = TRY(parse_statement(p));
@@ -268,8 +280,14 @@ Result<void> parse_trailing_clauses(Parser& p, ast::Insert& insert) {
       return std::unexpected(make_parse_error(p, "Expected CONFLICT or DUPLICATE after ON"));
     }
   }
-  if (p.consume(TT::Returning)) insert.returning = TRY(parse_select_expressions(p));
+  if (p.consume(TT::Returning)) insert.returning = TRY(parse_returning_items(p));
   return {};
+}
+
+// MySQL, BigQuery and T-SQL read INSERT t ... without INTO.
+bool into_is_optional(const Parser& p) noexcept {
+  return p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB, DialectType::Doris, DialectType::StarRocks,
+                  DialectType::BigQuery, DialectType::TSQL, DialectType::Fabric);
 }
 
 }  // namespace
@@ -282,15 +300,20 @@ Result<ExprPtr> parse_insert(Parser& p) {
   if (p.at(TT::Hint)) insert.hint = parse_hint_comment(p);
   if (p.consume(TT::Or)) {
     insert.conflict_action = TRY(parse_conflict_action(p));
-  } else if (p.consume(TT::Ignore)) {
-    insert.ignore = true;
+  } else {
+    for (std::string_view word : {"LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY"})
+      if (match_word(p, word)) {
+        insert.priority = std::string(word);
+        break;
+      }
+    insert.ignore = p.consume(TT::Ignore);
   }
   insert.overwrite = p.consume(TT::Overwrite);
   if (p.consume(TT::First) || p.consume(TT::All)) return parse_conditional_insert(p, std::move(insert.leading_comments), insert.overwrite);
   if (insert.overwrite) {
     if (p.at(TT::Local) || check_word(p, "DIRECTORY")) return parse_insert_directory(p, std::move(insert));
     p.consume(TT::Into);
-  } else {
+  } else if (!into_is_optional(p) || p.at(TT::Into)) {
     TRY(expect_token(p, TT::Into));
   }
   p.consume(TT::Table);

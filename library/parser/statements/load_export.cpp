@@ -29,7 +29,27 @@ Result<void> parse_load_partition(Parser& p, ast::LoadData& load) {
 
 }  // namespace
 
+// Loads the tree has no record for, kept as written: DuckDB's LOAD extension, MySQL's LOAD XML
+// and LOAD INDEX INTO CACHE, and after LOAD DATA [LOCAL] MySQL's INFILE and BigQuery's INTO or
+// OVERWRITE (whose many options only the engine reads).
+bool load_kept_as_text(const Parser& p) {
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  if (!word_equals(next->text_view(), "DATA")) {
+    if (p.is(DialectType::DuckDB)) return is_name_kind(next->token_type) || next->token_type == TT::String;
+    return p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB, DialectType::Doris, DialectType::StarRocks) &&
+           (word_equals(next->text_view(), "XML") || next->token_type == TT::Index);
+  }
+  std::size_t i = p.index + 2;
+  if (i < p.token_count && p.tokens[i].token_type == TT::Local) ++i;
+  if (i >= p.token_count) return false;
+  const SourceToken& after = p.tokens[i];
+  return word_equals(after.text_view(), "INFILE") ||
+         (p.is(DialectType::BigQuery) && (after.token_type == TT::Into || after.token_type == TT::Overwrite));
+}
+
 Result<ExprPtr> parse_load_data(Parser& p) {
+  if (load_kept_as_text(p)) return collect_raw_statement(p, p.index);
   TRY(expect_token(p, TT::Load));
   if (!word_equals(TRY(advance_token(p))->text_view(), "DATA")) return std::unexpected(make_parse_error(p, "Expected DATA after LOAD"));
   ast::LoadData load;
@@ -47,6 +67,8 @@ Result<ExprPtr> parse_load_data(Parser& p) {
 }
 
 Result<ExprPtr> parse_export_data(Parser& p) {
+  // DuckDB's EXPORT DATABASE writes files of every table: kept as written.
+  if (p.is(DialectType::DuckDB) && p.peek_is(1, TT::Database)) return collect_raw_statement(p, p.index);
   ++p.index;
   if (!match_word(p, "DATA")) return std::unexpected(make_parse_error(p, "Expected DATA after EXPORT"));
   ast::Export exported;

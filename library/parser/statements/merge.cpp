@@ -161,6 +161,12 @@ Result<ExprPtr> parse_action(Parser& p) {
     return std::unexpected(make_parse_error(p, "Expected INSERT, UPDATE, DELETE, or action keyword"));
   }
   if (p.consume(TT::Where)) action.push_back(ast::make_node(Kind::Where, ast::Where{TRY(parse_expression(p))}));
+  // Oracle: UPDATE SET ... [WHERE c] DELETE WHERE d deletes the updated rows that meet d.
+  if (action.front()->as<ast::Var>().this_ == "UPDATE" && p.at(TT::Delete) && p.peek_is(1, TT::Where)) {
+    p.index += 2;
+    action.push_back(var_node("DELETE"));
+    action.push_back(ast::make_node(Kind::Where, ast::Where{TRY(parse_expression(p))}));
+  }
   if (action.size() == 1) return std::move(action.front());
   return tuple_node(std::move(action));
 }
@@ -186,10 +192,7 @@ Result<ExprPtr> parse_merge_returning(Parser& p) {
   ast::Returning returning;
   if (p.consume(TT::Returning)) {
     returning.expressions = TRY(parse_argument_expressions(p, 0));
-    if (p.consume(TT::Into)) {
-      std::vector<ExprPtr> targets = TRY(parse_argument_expressions(p, 0));
-      returning.into = targets.size() == 1 ? std::move(targets.front()) : tuple_node(std::move(targets));
-    }
+    if (p.consume(TT::Into)) returning.into = TRY(parse_returning_targets(p));
   } else if (p.consume(TT::Output)) {
     ast::OutputClause output = TRY(parse_output_clause(p));
     returning.expressions = std::move(output.columns);

@@ -17,6 +17,10 @@ bool executes_prepared(const Parser& p) noexcept {
                                         DialectType::Materialize, DialectType::RisingWave, DialectType::CockroachDB);
 }
 
+bool mysql_family(const Parser& p) noexcept {
+  return p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB, DialectType::Doris, DialectType::StarRocks);
+}
+
 std::string at_name(std::string_view text) { return text.starts_with('@') ? std::string(text) : "@" + std::string(text); }
 
 // ( value, ... ) where MAXVALUE may stand for a value; the cursor on "(".
@@ -176,7 +180,8 @@ Result<ExprPtr> parse_execute(Parser& p) {
   }
   execute.arguments = TRY(parse_positional_values(p));
   execute.parameters = TRY(parse_execute_parameters(p));
-  if (p.at(TT::With)) {
+  // MySQL's EXECUTE s USING @a, @b: the user variables that fill the placeholders.
+  if (p.at(TT::With) || (mysql_family(p) && p.at(TT::Using))) {
     const std::size_t start = p.index;
     while (!at_statement_end(p)) ++p.index;
     execute.suffix = join_token_texts(p, start, p.index);
@@ -185,6 +190,8 @@ Result<ExprPtr> parse_execute(Parser& p) {
 }
 
 Result<ExprPtr> parse_prepare(Parser& p) {
+  // MySQL's PREPARE s FROM 'text' or FROM @var: the statement is only known when it runs.
+  if (mysql_family(p) && p.peek_is(2, TT::From)) return collect_raw_statement(p, p.index);
   TRY(expect_token(p, TT::Prepare));
   ast::PrepareStatement prepare;
   prepare.name = TRY(parse_identifier(p));

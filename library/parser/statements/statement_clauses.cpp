@@ -3,6 +3,7 @@
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "parser/queries/query_clauses.h"
 
 namespace trelvane::parser {
 
@@ -13,6 +14,22 @@ Result<ExprPtr> try_parse_dml_top(Parser& p) {
   TRY(expect_token(p, TT::RParen));
   if (p.at(TT::Percent)) return std::unexpected(make_parse_error(p, "TOP ... PERCENT is not supported in DELETE or UPDATE"));
   return count;
+}
+
+Result<ExprPtr> parse_returning_targets(Parser& p) {
+  std::vector<ExprPtr> targets = TRY(parse_argument_expressions(p, 0));
+  return targets.size() == 1 ? std::move(targets.front()) : tuple_node(std::move(targets));
+}
+
+Result<std::vector<ExprPtr>> parse_returning_items(Parser& p) {
+  std::vector<ExprPtr> items = TRY(parse_select_expressions(p));
+  if (!p.consume(TT::Into)) return items;
+  ast::Returning returning;
+  returning.expressions = std::move(items);
+  returning.into = TRY(parse_returning_targets(p));
+  std::vector<ExprPtr> single;
+  single.push_back(ast::make_node(Kind::Returning, std::move(returning)));
+  return single;
 }
 
 ExprPtr read_identifier_or_string(Parser& p) {

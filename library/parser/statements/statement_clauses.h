@@ -32,6 +32,10 @@ ExprPtr assignment(ExprPtr target, ExprPtr value);
 // T-SQL DELETE TOP (n) and UPDATE TOP (n): the row count, held as the statement's limit; null
 // without TOP (nothing consumed). TOP ... PERCENT has no place in the tree and is an error.
 Result<ExprPtr> try_parse_dml_top(Parser& p);
+// The targets after RETURNING ... INTO: one target, or a Tuple of several.
+Result<ExprPtr> parse_returning_targets(Parser& p);
+// RETURNING's items after the keyword; with Oracle's INTO targets the list holds one Returning node.
+Result<std::vector<ExprPtr>> parse_returning_items(Parser& p);
 // The source text of tokens [start, end): the source slice when the parser keeps the text,
 // else the tokens joined as written.
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end);

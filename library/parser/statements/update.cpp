@@ -79,7 +79,7 @@ Result<ExprPtr> parse_update(Parser& p) {
   if (p.consume(TT::Output)) update.output = TRY(parse_output_clause(p));
   if (!update.from_before_set && p.consume(TT::From)) TRY_VOID(parse_from(p, update));
   if (p.consume(TT::Where)) update.where_clause = ast::Where{TRY(parse_expression(p))};
-  if (p.consume(TT::Returning)) update.returning = TRY(parse_select_expressions(p));
+  if (p.consume(TT::Returning)) update.returning = TRY(parse_returning_items(p));
   update.order_by = TRY(parse_order_by_clause(p));
   if (!update.limit && p.consume(TT::Limit)) update.limit = TRY(parse_expression(p));
   return ast::make_node(Kind::Update, std::move(update));

@@ -21,6 +21,19 @@ TEST(InsertStatement, HeadTargetAndModifiers) {
        "insert(conflict_action=REPLACE, table={name=t}, values=[[1]])"},
       {MY, "INSERT IGNORE INTO t VALUES (1)",
        "insert(ignore=true, table={name=t}, values=[[1]])"},
+      // MySQL's priority word and its VALUE spelling; INTO is optional in MySQL, BigQuery and T-SQL.
+      {MY, "INSERT LOW_PRIORITY INTO t VALUES (1)",
+       "insert(priority=LOW_PRIORITY, table={name=t}, values=[[1]])"},
+      {MY, "INSERT DELAYED IGNORE t VALUE (1), (2)",
+       "insert(ignore=true, priority=DELAYED, table={name=t}, values=[[1], [2]])"},
+      {MY, "INSERT INTO t value (1)",
+       "insert(table={name=t}, values=[[1]])"},
+      {MY, "INSERT INTO t value",
+       "Parse error at line 1, column 20: Unexpected end of input"},
+      {BQ, "INSERT ds.t (a) SELECT 1",
+       "insert(columns=[a], query=select([1]), table={name=t, schema=ds})"},
+      {TSQL, "INSERT t VALUES (1)",
+       "insert(table={name=t}, values=[[1]])"},
       {DialectType::SQLite, "INSERT OR NOTHING INTO t VALUES (1)",
        "Parse error at line 1, column 18: Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR"},
       {G, "INSERT INTO a.b.c VALUES (1)",
@@ -106,6 +119,13 @@ TEST(InsertStatement, SourcesAndTrailingClauses) {
        "insert(columns=[a, b], table={hints=[with_table_hint([var(TABLOCK), var(HOLDLOCK)])], name=t, schema=dbo}, values=[[1, 2]])"},
       {TSQL, "INSERT INTO t WITH (TABLOCK) SELECT * FROM s",
        "insert(query=select([star()], from={[table(name=s)]}), table={hints=[with_table_hint([var(TABLOCK)])], name=t})"},
+      // Oracle's RETURNING ... INTO binds: one Returning node holds the items and the targets.
+      {ORA, "INSERT INTO t VALUES (1) RETURNING id INTO :x",
+       "insert(returning=[returning([id], into=parameter(name=x, style=Colon))], table={name=t}, values=[[1]])"},
+      {ORA, "UPDATE t SET a = 1 RETURNING a, b INTO :x, :y",
+       "update(returning=[returning([a, b], into=tuple([parameter(name=x, style=Colon), parameter(name=y, style=Colon)]))], set=[[a, 1]], table={name=t})"},
+      {ORA, "DELETE FROM t WHERE a = 1 RETURNING a INTO",
+       "Parse error at line 1, column 43: Unexpected token: Into"},
       {TSQL, "INSERT INTO t (a) OUTPUT inserted.a, inserted.b AS c INTO log VALUES (1)",
        "insert(columns=[a], output={columns=[inserted.a, alias(inserted.b, alias=c)], into_table=log}, table={name=t}, values=[[1]])"},
       {G, "INSERT INTO t",
@@ -283,6 +303,13 @@ TEST(DeleteStatement, TargetsSourcesAndClauses) {
 }
 TEST(MergeStatement, TargetsSourcesAndBranches) {
   static constexpr ParseCase cases[] = {
+      // Oracle's DELETE WHERE after the update of a matched branch.
+      {ORA, "MERGE INTO t USING s ON (t.a = s.a) WHEN MATCHED THEN UPDATE SET t.b = s.b WHERE s.c > 0 DELETE WHERE t.b = 0",
+       "merge(table(name=t), on=paren(eq(t.a, s.a)), using=table(name=s), whens=whens([when(matched=TRUE, then=tuple([var(UPDATE), tuple([eq(t.b, s.b)]), where(gt(s.c, 0)), var(DELETE), where(eq(t.b, 0))]))]))"},
+      {ORA, "MERGE INTO t USING s ON (t.a = s.a) WHEN MATCHED THEN UPDATE SET t.b = s.b DELETE WHERE t.b = 0",
+       "merge(table(name=t), on=paren(eq(t.a, s.a)), using=table(name=s), whens=whens([when(matched=TRUE, then=tuple([var(UPDATE), tuple([eq(t.b, s.b)]), var(DELETE), where(eq(t.b, 0))]))]))"},
+      {ORA, "MERGE INTO t USING s ON (t.a = s.a) WHEN MATCHED THEN UPDATE SET t.b = s.b DELETE t.b = 0",
+       "Parse error at line 1, column 82: Invalid expression / Unexpected token"},
       {G, "MERGE t USING s ON t.id = s.id WHEN MATCHED THEN DELETE",
        "merge(table(name=t), on=eq(t.id, s.id), using=table(name=s), whens=whens([when(matched=TRUE, then=var(DELETE))]))"},
       {G, "MERGE INTO t AS x USING s AS y ON x.id = y.id WHEN MATCHED THEN DELETE",

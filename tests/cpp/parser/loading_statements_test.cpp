@@ -151,6 +151,21 @@ TEST(LoadAndExport, HiveLoadAndBigQueryExport) {
        "Parse error at line 1, column 13: Expected DATA after EXPORT"},
       {BQ, "EXPORT DATA OPTIONS (uri = 'x')",
        "Parse error at line 1, column 32: Expected As, got end of input ('') near [= 'x')]"},
+      // Loads without a record of their own stay as written.
+      {MY, "LOAD DATA LOCAL INFILE 'f.csv' INTO TABLE t FIELDS TERMINATED BY ','",
+       "command(LOAD DATA LOCAL INFILE 'f.csv' INTO TABLE t FIELDS TERMINATED BY ',')"},
+      {BQ, "LOAD DATA INTO ds.t FROM FILES (format = 'CSV', uris = ['gs://a'])",
+       "command(LOAD DATA INTO ds.t FROM FILES (format = 'CSV', uris = ['gs://a']))"},
+      {BQ, "LOAD DATA OVERWRITE ds.t FROM FILES (format = 'PARQUET')",
+       "command(LOAD DATA OVERWRITE ds.t FROM FILES (format = 'PARQUET'))"},
+      {DUCK, "LOAD httpfs ; LOAD 'ext.duckdb_extension'",
+       "command(LOAD httpfs) ; command(LOAD 'ext.duckdb_extension')"},
+      {DUCK, "EXPORT DATABASE 'dir' (FORMAT PARQUET)",
+       "command(EXPORT DATABASE 'dir' (FORMAT PARQUET))"},
+      {HIVE, "LOAD DATA INFILE",
+       "command(LOAD DATA INFILE)"},
+      {HIVE, "LOAD httpfs",
+       "Parse error at line 1, column 12: Expected DATA after LOAD"},
   };
   expect_cases(cases);
 }

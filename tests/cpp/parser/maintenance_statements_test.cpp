@@ -45,6 +45,13 @@ TEST(PreparedStatements, ExecutePrepareDeclareInstall) {
        "prepare(name=q, parameter_types=[{data_type=int}, data_type(text)], statement=select([parameter(index=1, style=Dollar)]))"},
       {PG, "PREPARE q FROM 'SELECT 1'",
        "Parse error at line 1, column 15: Expected As, got From ('FROM') near [PREPARE q FROM 'SELECT 1']"},
+      // MySQL prepares from a string or a variable and executes with user variables.
+      {MY, "PREPARE s FROM 'SELECT ''x'''",
+       "command(PREPARE s FROM 'SELECT ''x''')"},
+      {MY, "PREPARE s FROM @q",
+       "command(PREPARE s FROM @q)"},
+      {MY, "EXECUTE s USING @a, @b",
+       "execute(table(name=s), suffix=USING @a, @b)"},
       {PG, "PREPARE q AS",
        "Parse error at line 1, column 13: Unexpected end of input"},
       {BQ, "DECLARE a, b, c INT64 DEFAULT 0",
