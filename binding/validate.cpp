@@ -1,6 +1,7 @@
 // validate(sql, ...) and validate_with_schema(sql, schema, ...): findings as a
 // ValidationResult, never an exception for bad SQL; the schema and function-catalog objects
 // are read here, before the interpreter lock is released.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -438,6 +439,74 @@ std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchem
   });
 }
 
+// Schemas read before, with the objects they were read from. A schema object of plain dicts,
+// lists, strings, numbers, booleans and None whose every container and value is the same object,
+// with the same sizes, as in an earlier read has the same content (containers are compared
+// entry by entry, values are immutable), so its decoded form is reused without decoding it
+// again. Touched only with the interpreter lock held; the objects are kept alive by the entry.
+class SchemaReadCache {
+ public:
+  // The objects and container sizes of a walk, or false for an object of another shape.
+  static bool shape_of(PyObject* object, std::vector<PyObject*>& objects, std::vector<Py_ssize_t>& sizes, int depth = 0) {
+    if (depth > 8) return false;
+    objects.push_back(object);
+    if (PyDict_CheckExact(object)) {
+      sizes.push_back(PyDict_GET_SIZE(object));
+      PyObject *key = nullptr, *value = nullptr;
+      Py_ssize_t pos = 0;
+      while (PyDict_Next(object, &pos, &key, &value)) {
+        if (!PyUnicode_CheckExact(key)) return false;
+        objects.push_back(key);
+        if (!shape_of(value, objects, sizes, depth + 1)) return false;
+      }
+      return true;
+    }
+    if (PyList_CheckExact(object)) {
+      sizes.push_back(PyList_GET_SIZE(object));
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
+        if (!shape_of(PyList_GET_ITEM(object, i), objects, sizes, depth + 1)) return false;
+      return true;
+    }
+    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+  }
+
+  std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
+    objects_.clear();
+    sizes_.clear();
+    cacheable_ = shape_of(object, objects_, sizes_);
+    if (!cacheable_) return nullptr;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->objects != objects_ || it->sizes != sizes_) continue;
+      std::rotate(entries_.begin(), it, it + 1);
+      return entries_.front().schema;
+    }
+    return nullptr;
+  }
+
+  // Keeps a schema just read from the object last given to `find`.
+  void keep(std::shared_ptr<const semantic::ValidationSchema> schema) {
+    if (!cacheable_) return;
+    for (PyObject* o : objects_) Py_INCREF(o);
+    entries_.insert(entries_.begin(), Entry{objects_, sizes_, std::move(schema)});
+    if (entries_.size() > kKept) {
+      for (PyObject* o : entries_.back().objects) Py_DECREF(o);
+      entries_.pop_back();
+    }
+  }
+
+ private:
+  struct Entry {
+    std::vector<PyObject*> objects;  // strong references
+    std::vector<Py_ssize_t> sizes;
+    std::shared_ptr<const semantic::ValidationSchema> schema;
+  };
+  static constexpr std::size_t kKept = 4;
+  std::vector<Entry> entries_;
+  std::vector<PyObject*> objects_;
+  std::vector<Py_ssize_t> sizes_;
+  bool cacheable_ = false;
+};
+
 std::optional<ReadError> read_count(PyObject* object, std::uint64_t& out) {
   Ref index = Ref::steal(PyNumber_Index(object));
   if (!index) return interpreter_error();
@@ -560,9 +629,18 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
         std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         const DialectType type = dialect->dialect_type;
-        semantic::ValidationSchema schema;
-        if (auto error = read_schema(schema_object, schema))
-          return raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + error->text);
+        static SchemaReadCache* read_cache = new SchemaReadCache();  // lives as long as the module
+        std::shared_ptr<const semantic::ValidationSchema> schema_ptr = read_cache->find(schema_object);
+        if (!schema_ptr) {
+          auto read = std::make_shared<semantic::ValidationSchema>();
+          if (auto error = read_schema(schema_object, *read))
+            return raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + error->text);
+          // Reading objects of the cacheable shape runs no Python code, so the walk taken by
+          // `find` still describes what was read.
+          read_cache->keep(read);
+          schema_ptr = std::move(read);
+        }
+        const semantic::ValidationSchema& schema = *schema_ptr;
         if (catalog_dict) {
           validation::FunctionCatalog catalog;
           if (auto error = read_catalog(catalog_dict, catalog))

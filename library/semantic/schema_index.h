@@ -111,6 +111,9 @@ class SchemaIndex {
   // The table's normalized column names, or nothing when the schema does not know it.
   std::optional<std::vector<std::string>> find_table(std::string_view name) const;
 
+  // Every stored table by its dotted normalized path.
+  const std::map<std::string, IndexedTable>& tables() const noexcept { return tables_; }
+
   Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
 
  private:

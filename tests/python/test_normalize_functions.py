@@ -87,6 +87,31 @@ SMALL_REWRITES = [
     ("oracle", "duckdb", "SELECT REGEXP_LIKE(a, 'x')", "SELECT REGEXP_MATCHES(a, 'x')"),
 ]
 
+DATE_PARTS = [
+    ("tsql", "spark", "SELECT DATEPART(dd, d), DATEPART(yyyy, d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(YEAR FROM d)"),
+    ("postgres", "spark", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
+    ("tsql", "fabric", "SELECT DATEPART(mi, d)", "SELECT DATEPART(MINUTE, d)"),
+    # PostgreSQL and DuckDB read the unit from text, never as a column.
+    ("snowflake", "duckdb", "SELECT DATE_PART(month, d)", "SELECT DATE_PART('MONTH', d)"),
+    ("tsql", "spark", "SELECT DATENAME(month, d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
+    ("tsql", "duckdb", "SELECT DATETRUNC(month, '2024-05-17')",
+     "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
+    ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)", "SELECT LAST_DAY(d)"),
+    ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
+     "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+]
+
+OTHER_ACTIONS = [
+    ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",
+     "SELECT roundBankers(x, 2), ROUND(2.5), ROUND(x)"),
+    ("duckdb", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC NULLS FIRST) FROM t",
+     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, b DESC) FROM t"),
+    # A control character in an escape string; BigQuery reads it back from a bytes literal
+    # whose quotes are escaped.
+    ("postgres", "bigquery", "SELECT E'a\nb''c'", "SELECT CAST(b'a\\nb\\'c' AS STRING)"),
+]
+
 TRUNCATION = [
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
     ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
@@ -126,7 +151,8 @@ DATE_ARITHMETIC = [
      "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
     ("snowflake", "sqlite", "SELECT DATE_ADD(month, 2, d), DATE_ADD(week, 2, d), DATEADD(day, n, d)",
-     "SELECT DATE(d, '2 MONTH'), DATE(d, '14 DAY'), DATE(d, CAST(n AS TEXT) || ' DAY')"),
+     "SELECT MIN(DATE(d, '2 MONTH'), DATE(d, 'start of month', '2 MONTH', '+1 month', '-1 day')), DATE(d, '14 DAY'), "
+     "DATE(d, CAST(n AS TEXT) || ' DAY')"),
     ("tsql", "postgres", "SELECT DATEADD(day, 1)", "SELECT DATEADD(day, 1)"),
 ]
 
@@ -181,6 +207,33 @@ FORMATS = [
      "SELECT CAST(SAFE_CAST(s AS DATETIME FORMAT 'DD/MM/YYYY') AS DATE)"),
 ]
 
+BIGQUERY = [
+    ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n MONTH), DATE_SUB(d, INTERVAL n DAY)",
+     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '1 MONTH' * n, d - INTERVAL '1 DAY' * n"),
+    ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
+     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), DATE_TRUNC('MONTH', d)"),
+    ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
+     "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
+    ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2 + INTERVAL '1' DAY), DATE_TRUNC('WEEK', d1 + INTERVAL '1' DAY)), "
+     "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2), DATE_TRUNC('WEEK', d1))"),
+    ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC'), DIV(a, b), MOD(a + 1, b), SHA256(s)",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', a // b, (a + 1) % b, UNHEX(SHA256(s))"),
+    ("bigquery", "snowflake", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
+     "SELECT DATEADD(DAY, '5', d), DATEADD(DAY, n, d)"),
+    ("bigquery", "trino", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
+     "SELECT DATE_ADD('DAY', CAST('5' AS BIGINT), d), DATE_ADD('DAY', CAST(n AS BIGINT), d)"),
+    ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 2 MONTH), DATE_DIFF(d1, d2, DAY)",
+     "SELECT ADD_MONTHS(d, 2), DATEDIFF(d1, d2)"),
+    ("bigquery", "bigquery", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY))", "SELECT DATE_DIFF(a, b, WEEK)"),
+    ("bigquery", "mysql", "SELECT date_add(d, INTERVAL 1 DAY), DATE_DIFF(a, b, DAY), TO_HEX_MD5(x)",
+     "SELECT DATE_ADD(d, INTERVAL '1' DAY), DATEDIFF(a, b), TO_HEX_MD5(x)"),
+    ("bigquery", "clickhouse", "SELECT ROUND(x, 2, 'ROUND_HALF_EVEN')", "SELECT roundBankers(x, 2)"),
+    ("bigquery", "sqlite", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
+     "SELECT DATE(d, '5 DAY'), DATE(d, CAST(n * -1 AS TEXT) || ' DAY'), "
+     "CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+]
+
 CONVERSIONS = [
     ("tsql", "mysql", "SELECT CONVERT(VARCHAR, d, 112)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS CHAR(30))"),
     ("tsql", "spark",
@@ -201,9 +254,10 @@ CONVERSIONS = [
 
 @pytest.mark.parametrize(
     "rows",
-    [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, FORMATS,
-     CONVERSIONS],
-    ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "formats", "conversions"],
+    [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, DATE_PARTS,
+     FORMATS, CONVERSIONS, OTHER_ACTIONS, BIGQUERY],
+    ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "date-parts", "formats",
+         "conversions", "other-actions", "bigquery"],
 )
 def test_calls_are_translated(rows):
     check(rows)
@@ -218,6 +272,13 @@ def test_regexp_like_is_never_read_as_a_patindex_pattern(source):
 
 
 def test_strict_calls_refuse_what_they_cannot_keep():
+    assert written("snowflake", "clickhouse", "SELECT ROUND(x)", "raise") == (
+        "!Unsupported: Snowflake ROUND with an unresolved input type cannot be preserved is not supported in clickhouse")
+    assert written("snowflake", "clickhouse", "SELECT ROUND(1.5e0)", "raise") == (
+        "!Unsupported: Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
+        "cannot preserve is not supported in clickhouse")
+    assert written("snowflake", "clickhouse", "SELECT ROUND(x, 0, 'weird')", "raise") == (
+        "!Unsupported: Snowflake ROUND mode cannot be preserved for ClickHouse is not supported in clickhouse")
     assert written("mysql", "sqlite", "SELECT TRUNCATE(x, y)", "raise") == (
         "!Unsupported: TRUNC with a non-literal scale is not supported in sqlite")
     assert written("tsql", "sqlite", "SELECT DATEADD(ms, 5, d)", "raise") == (
@@ -265,6 +326,13 @@ SQLITE_VALUES = [
     ("tsql", "SELECT DATEDIFF(week, '2024-01-01', '2024-03-01')", 8),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
     ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    # Month arithmetic stops at the month's last day.
+    ("bigquery", "SELECT DATE_ADD('2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
+    ("snowflake", "SELECT DATEADD(month, n, '2024-01-31') FROM (SELECT 3 AS n) AS t", "2024-04-30"),
+    ("snowflake", "SELECT DATEADD(year, 1, '2024-02-29')", "2025-02-28"),
+    ("snowflake", "SELECT DATEADD(quarter, 1, '2024-01-15')", "2024-04-15"),
+    ("bigquery", "SELECT DATE_SUB('2024-03-01', INTERVAL n DAY) FROM (SELECT 1 AS n) AS t", "2024-02-29"),
+    ("bigquery", "SELECT DATE_DIFF('2024-03-01', '2024-01-01', DAY)", 60),
     ("generic", "SELECT IS_ASCII('abc')", 1),
     ("generic", "SELECT IS_ASCII('ab\u00e9')", 0),
 ]

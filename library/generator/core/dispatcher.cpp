@@ -438,9 +438,14 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     }
     return {};
   }
+  // T-SQL's positional values come before the parameters.
+  for (std::size_t i = 0; i < x.arguments.size(); ++i) {
+    g.write(i == 0 ? " " : ", ");
+    if (auto s = generate_child(g, *x.arguments[i]); !s) return s;
+  }
   for (std::size_t i = 0; i < x.parameters.size(); ++i) {
     const ast::ExecuteParameter& p = x.parameters[i];
-    g.write(i == 0 ? " " : ", ");
+    g.write(i == 0 && x.arguments.empty() ? " " : ", ");
     if (auto s = write_stored_text(g, p.name, "EXECUTE parameter name"); !s) return s;
     if (!p.positional) {
       g.write(" = ");

@@ -85,12 +85,24 @@ Status write_where(Generator& g, const std::optional<ast::Where>& where) {
   return generate_optional_child(g, where->this_);
 }
 
+// T-SQL has no LIMIT: the row count of DELETE and UPDATE is TOP (n) after the keyword.
+bool limit_as_top(const Generator& g) { return g.target_in(dialects({D::TSQL, D::Fabric})); }
+
+Status write_top(Generator& g, const ExprPtr& limit) {
+  if (!limit || !limit_as_top(g)) return {};
+  g.write_space_keyword("TOP");
+  g.write(" (");
+  if (auto s = generate_child(g, *limit); !s) return s;
+  g.write(')');
+  return {};
+}
+
 Status write_order_by_and_limit(Generator& g, const ast::OptionalBox<ast::OrderBy>& order_by, const ExprPtr& limit) {
   if (order_by) {
     g.write_space();
     if (auto s = generate_order_by(g, *order_by); !s) return s;
   }
-  if (!limit) return {};
+  if (!limit || limit_as_top(g)) return {};
   g.write_space_keyword("LIMIT");
   g.write_space();
   return generate_child(g, *limit);
@@ -124,6 +136,7 @@ Status generate_update(Generator& g, const ast::Update& u) {
   g.write_keyword("UPDATE");
   if (u.hint)
     if (auto s = generate_hint(g, *u.hint); !s) return s;
+  if (auto s = write_top(g, u.limit); !s) return s;
   g.write_space();
   if (auto s = generate_table(g, u.table); !s) return s;
   const bool mysql_from = g.target_in(kJoinedUpdate) && u.from_clause;
@@ -187,6 +200,7 @@ Status write_delete_head(Generator& g, const ast::Delete& d, bool& multi_table) 
   g.write_keyword("DELETE");
   if (d.hint)
     if (auto s = generate_hint(g, *d.hint); !s) return s;
+  if (auto s = write_top(g, d.limit); !s) return s;
   multi_table = !d.tables.empty() && !d.tables_from_using;
   if (multi_table) {
     g.write_space();

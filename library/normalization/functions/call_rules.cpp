@@ -16,7 +16,7 @@ using RuleIndex = std::unordered_map<std::string_view, std::vector<const CallRul
 const RuleIndex& rule_index() {
   static const RuleIndex index = [] {
     RuleIndex m;
-    for (auto family : {null_call_rules, string_call_rules, date_arithmetic_rules, date_format_rules, conversion_rules})
+    for (auto family : {null_call_rules, string_call_rules, date_arithmetic_rules, date_part_rules, date_format_rules, conversion_rules})
       for (const CallRule& rule : family()) m[rule.name].push_back(&rule);
     return m;
   }();

@@ -66,6 +66,7 @@ constexpr CallRule others(std::string_view name, Condition applies, Builder buil
 std::span<const CallRule> null_call_rules();
 std::span<const CallRule> string_call_rules();
 std::span<const CallRule> date_arithmetic_rules();
+std::span<const CallRule> date_part_rules();
 std::span<const CallRule> date_format_rules();
 std::span<const CallRule> conversion_rules();
 

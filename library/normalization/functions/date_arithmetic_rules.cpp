@@ -7,6 +7,7 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_arithmetic.h"
 #include "normalization/postgres_interval.h"
 
 namespace trelvane::normalization::functions {
@@ -46,33 +47,43 @@ ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
   return bin(Kind::Add, std::move(date), interval(std::move(amount), *code));
 }
 
+}  // namespace
+
 // SQLite adds with a modifier text: DATE(date, 'n DAY'), DATETIME for units below a day.
 // Weeks and quarters are no SQLite modifier and become days and months; an amount that is
 // not a literal is joined into the modifier text when the query runs.
-Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const Call& c) {
+Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
   std::int64_t scale = 1;
   std::string_view modifier = unit;
   if (unit == "WEEK") scale = 7, modifier = "DAY";
   if (unit == "QUARTER") scale = 3, modifier = "MONTH";
   const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
   if (!below_day && modifier != "DAY" && modifier != "MONTH" && modifier != "YEAR") {
-    if (c.context.strict)
+    if (c.strict)
       return std::unexpected(SqlError::unsupported("date arithmetic in " + std::string(unit) + " units",
-                                                   dialect_name_string(c.target())));
+                                                   dialect_name_string(c.target)));
     return ExprPtr{};
   }
+  if (modifier == "YEAR") scale = 12, modifier = "MONTH";
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
-  ExprPtr text;
-  if (auto literal = literal_amount_text(amount.get())) {
-    text = str(*literal + " " + std::string(modifier));
-  } else {
+  auto modifier_text = [&](ExprPtr n) -> ExprPtr {
+    if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(modifier));
     DPipe pipe;
-    pipe.this_ = cast_to(std::move(amount), DataType{DataType::Text{}});
+    pipe.this_ = cast_to(std::move(n), DataType{DataType::Text{}});
     pipe.expression = str(" " + std::string(modifier));
-    text = make_node(Kind::DPipe, std::move(pipe));
-  }
-  return fn(below_day ? "DATETIME" : "DATE", std::move(date), std::move(text));
+    return make_node(Kind::DPipe, std::move(pipe));
+  };
+  if (modifier != "MONTH") return fn(below_day ? "DATETIME" : "DATE", std::move(date), modifier_text(std::move(amount)));
+  // SQLite carries a day past the month's end into the next month (January 31 plus one
+  // month is March 2); the other dialects stop at the month's last day, which is the
+  // smaller of the two dates.
+  ExprPtr shifted = fn("DATE", copy_node(*date), modifier_text(copy_node(*amount)));
+  ExprPtr last_day = fn("DATE", std::move(date), str("start of month"), modifier_text(std::move(amount)), str("+1 month"),
+                        str("-1 day"));
+  return fn("MIN", std::move(shifted), std::move(last_day));
 }
+
+namespace {
 
 ExprPtr string_literal_to_timestamp(ExprPtr d) {
   return is_plain_string(d.get()) ? cast_to(std::move(d), timestamp_type()) : std::move(d);
@@ -141,7 +152,7 @@ Result<ExprPtr> dateadd_tsql(Call& c) {
 }
 Result<ExprPtr> dateadd_sqlite(Call& c) {
   const std::string unit = dateadd_unit(c);
-  auto built = sqlite_date_add(c.copy(3), c.copy(2), unit, c);
+  auto built = sqlite_date_add(c.copy(3), c.copy(2), unit, c.context);
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -191,7 +202,7 @@ Result<ExprPtr> days_tsql(Call& c) {
 }
 Result<ExprPtr> days_interval_call(Call& c) { return fn("DATE_ADD", c.take(1), interval(c.take(2), U::Day)); }
 Result<ExprPtr> days_sqlite(Call& c) {
-  auto built = sqlite_date_add(c.copy(1), c.copy(2), "DAY", c);
+  auto built = sqlite_date_add(c.copy(1), c.copy(2), "DAY", c.context);
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -210,7 +221,7 @@ Result<ExprPtr> mysql_interval_postgres(Call& c) {
 Result<ExprPtr> mysql_interval_sqlite(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   if (!split) return keep_call(c);
-  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c);
+  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context);
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -246,7 +257,7 @@ Result<ExprPtr> mysql_sub_hive(Call& c) {
 Result<ExprPtr> mysql_sub_sqlite(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c);
+  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context);
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -288,7 +299,7 @@ Result<ExprPtr> three_sqlite(Call& c) {
   const bool last = unit_last(c);
   const std::size_t date_at = last ? 1 : 3;
   const std::string unit = last ? ascii_uppercase(*plain_string_text(c.arg(3))) : canonical_upper_name(c.arg(1));
-  auto built = sqlite_date_add(c.copy(date_at), c.copy(2), unit, c);
+  auto built = sqlite_date_add(c.copy(date_at), c.copy(2), unit, c.context);
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -346,7 +357,7 @@ Result<ExprPtr> sub_postgres(Call& c) {
   return add_interval_text(c.take(1), std::move(n), "DAY");
 }
 Result<ExprPtr> sub_sqlite(Call& c) {
-  auto built = sqlite_date_add(c.copy(1), bin(Kind::Mul, c.copy(2), num(-1)), "DAY", c);
+  auto built = sqlite_date_add(c.copy(1), bin(Kind::Mul, c.copy(2), num(-1)), "DAY", c.context);
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -401,6 +412,8 @@ Result<ExprPtr> days_between_redshift(Call& c) {
   ExprPtr later = c.take(1);
   return fn("DATEDIFF", identifier("DAY"), c.take(2), std::move(later));
 }
+}  // namespace
+
 // SQLite counts days between two dates through their Julian day numbers.
 ExprPtr sqlite_day_span(ExprPtr later, ExprPtr earlier) {
   return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", std::move(later))), fn("JULIANDAY", fn("DATE", std::move(earlier)))));
@@ -410,6 +423,8 @@ ExprPtr integer_cast(ExprPtr x) {
   integer.integer_spelling = true;
   return cast_to(std::move(x), DataType{integer});
 }
+
+namespace {
 Result<ExprPtr> days_between_sqlite(Call& c) {
   ExprPtr later = c.take(1);
   return integer_cast(sqlite_day_span(std::move(later), c.take(2)));

@@ -10,8 +10,10 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_case.h"
+#include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -347,6 +349,166 @@ Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& conte
   return fn("IS_ASCII", std::move(x));
 }
 
+// ---- ROUND for ClickHouse ----------------------------------------------------------------
+
+// BigQuery and Snowflake round halves away from zero; ClickHouse does so only for exact
+// numbers, and has roundBankers for half-to-even.
+Result<ExprPtr> round_for_clickhouse(std::vector<ExprPtr> args, const NormalizationContext& context) {
+  if (args.empty()) return fn("ROUND");
+  const NumericClass c = numeric_class_of(*args.front());
+  const bool exact = c == NumericClass::Decimal || c == NumericClass::Integer;
+  const std::string source = context.source == D::BigQuery ? "BigQuery" : "Snowflake";
+  auto refuse = [&](std::string feature) -> Result<ExprPtr> {
+    return std::unexpected(SqlError::unsupported(std::move(feature), dialect_name_string(context.target)));
+  };
+  if (args.size() == 3) {
+    if (auto mode = plain_string_text(args[2].get())) {
+      const std::string upper = ascii_uppercase(*mode);
+      args.pop_back();
+      if (upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN") return fn_list("roundBankers", std::move(args));
+      if ((upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO") && exact)
+        return fn_list("ROUND", std::move(args));
+    } else {
+      args.pop_back();
+    }
+    if (context.strict) return refuse(source + " ROUND mode cannot be preserved for ClickHouse");
+    return fn_list("ROUND", std::move(args));
+  }
+  if (args.size() > 3 || !context.strict || exact) return fn_list("ROUND", std::move(args));
+  if (c == NumericClass::Float)
+    return refuse(context.source == D::BigQuery
+                      ? "BigQuery ROUND over FLOAT64 uses half-away-from-zero rounding, which ClickHouse cannot preserve"
+                      : "Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
+                        "cannot preserve");
+  return refuse(source + " ROUND with an unresolved input type cannot be preserved");
+}
+
+Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() == Kind::Function) return round_for_clickhouse(std::move(node->as<Function>().args), context);
+  if (node->kind() != Kind::Round)
+    throw std::logic_error(
+        "internal error: entered unreachable code: action only triggered for Snowflake ROUND function expressions");
+  auto& r = node->as<RoundFunc>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(r.this_));
+  if (r.decimals) args.push_back(std::move(r.decimals));
+  return round_for_clickhouse(std::move(args), context);
+}
+
+// ---- LAST_DAY, escape strings, window NULL order, aggregate FILTER -------------------------
+
+Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::LastDay) return node;
+  auto& l = node->as<LastDayFunc>();
+  l.unit.reset();
+  if (context.target == D::PostgreSQL) {
+    ExprPtr month_start = fn("DATE_TRUNC", str("MONTH"), std::move(l.this_));
+    ExprPtr next_month = bin(Kind::Add, std::move(month_start), interval_text("1 MONTH"));
+    return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
+  }
+  if (context.target == D::Presto) return fn("LAST_DAY_OF_MONTH", std::move(l.this_));
+  if (context.target == D::ClickHouse && l.this_ && l.this_->kind() == Kind::Cast)
+    l.this_->as<Cast>().to = DataType{DataType::Nullable{Box<DataType>(DataType{DataType::Date{}})}};
+  return node;
+}
+
+Result<ExprPtr> escape_control_characters(ExprPtr node, const NormalizationContext& context) {
+  if (!is_literal_of<Literal::EscapeString>(*node)) return node;
+  std::string_view text = std::get<Literal::EscapeString>(node->as<Literal>().v).value;
+  if (text.size() >= 2 && (text.starts_with("e:") || text.starts_with("E:"))) text.remove_prefix(2);
+  std::string escaped;
+  for (char c : text) {
+    if (c == '\n') escaped += "\\n";
+    else if (c == '\r') escaped += "\\r";
+    else if (c == '\t') escaped += "\\t";
+    else escaped += c;
+  }
+  if (context.target == D::BigQuery) {
+    // The bytes literal is written as text: the escape text keeps its backslash pairs, and
+    // a quote outside them is escaped so that nothing of the value can end the literal.
+    std::string bytes;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+      const char c = escaped[i];
+      if (c == '\\') {
+        bytes += c;
+        bytes += i + 1 < escaped.size() ? escaped[++i] : '\\';
+      } else {
+        if (c == '\'') bytes += '\\';
+        bytes += c;
+      }
+    }
+    Raw raw;
+    raw.sql = "CAST(b'" + bytes + "' AS STRING)";
+    return make_node(Kind::Raw, std::move(raw));
+  }
+  Literal literal;
+  literal.v = Literal::EscapeString{std::move(escaped)};
+  return make_node(Kind::Literal, std::move(literal));
+}
+
+// MySQL sorts NULLs first ascending where DuckDB sorts them last: an ascending key gets a
+// preceding NULLs-last key.
+Result<ExprPtr> add_null_ordering_keys(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::WindowFunction) return node;
+  auto& items = node->as<WindowFunction>().over.order_by;
+  std::vector<Ordered> rebuilt;
+  for (Ordered& item : items) {
+    if (!item.desc) {
+      Ordered key;
+      key.this_ = case_when(is_null(copy_node(*item.this_)), num(1), num(0));
+      rebuilt.push_back(std::move(key));
+    }
+    item.nulls_first.reset();
+    rebuilt.push_back(std::move(item));
+  }
+  items = std::move(rebuilt);
+  return node;
+}
+
+ExprPtr make_iff(ExprPtr x, ExprPtr c) { return fn("IFF", std::move(c), std::move(x), make_null()); }
+
+// Snowflake has no FILTER clause: the condition moves into the aggregated value.
+Result<ExprPtr> rewrite_filtered_aggregate(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Filter) return node;
+  auto& filter = node->as<Filter>();
+  if (filter.expression && filter.expression->kind() == Kind::Where)
+    filter.expression = std::move(filter.expression->as<Where>().this_);
+  ExprPtr& a = filter.this_;
+  ExprPtr& c = filter.expression;
+  if (!a || !c) return node;
+  auto wrap_first = [&](std::vector<ExprPtr>& args) {
+    args[0] = make_iff(std::move(args[0]), std::move(c));
+    return std::move(a);
+  };
+  switch (a->kind()) {
+    case Kind::AggregateFunction: {
+      auto& f = a->as<AggregateFunction>();
+      if (f.args.empty()) return node;
+      if (ascii_iequals(f.name, "QUANTILE_CONT") || ascii_iequals(f.name, "QUANTILE_DISC")) return node;
+      f.filter = nullptr;
+      return wrap_first(f.args);
+    }
+    case Kind::Function:
+      if (a->as<Function>().args.empty()) return node;
+      return wrap_first(a->as<Function>().args);
+    case Kind::Count: {
+      auto& count = a->as<CountFunc>();
+      ExprPtr v = count.star || !count.this_ ? num(1) : std::move(count.this_);
+      count.star = false;
+      count.this_ = make_iff(std::move(v), std::move(c));
+      return std::move(a);
+    }
+    case Kind::Sum:
+    case Kind::Avg: {
+      auto& agg = a->as<AggFunc>();
+      if (!agg.this_) return node;
+      agg.this_ = make_iff(std::move(agg.this_), std::move(c));
+      return std::move(a);
+    }
+    default: return node;
+  }
+}
+
 Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context) {
   return translate_function_call(std::move(node), context);
 }
@@ -354,19 +516,19 @@ Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context
 // Indexed by action value. Values whose rewrite lives elsewhere keep the node.
 constexpr std::array<Executor, 25> kExecutors = {
     propagate_nulls,            // 0
-    keep,                       // 1 ROUND for ClickHouse
-    keep,                       // 2 BigQuery calls
+    normalize_snowflake_round,  // 1
+    translate_bigquery_function, // 2
     keep,                       // 3
     fold_lower_hex,             // 4
     fold_upper_lower,           // 5
-    keep,                       // 6 LAST_DAY with a unit
+    rewrite_last_day,           // 6
     translate_call,             // 7
     clear_nvl_original_name,    // 8
     current_user_call,          // 9
-    keep,                       // 10 control characters in escape strings
+    escape_control_characters,  // 10
     fold_interval_unit,         // 11
-    keep,                       // 12 NULL ordering keys
-    keep,                       // 13 aggregate FILTER
+    add_null_ordering_keys,     // 12
+    rewrite_filtered_aggregate, // 13
     emulate_str_position_start, // 14
     current_user_node_call,     // 15
     concat_ignoring_nulls,      // 16

@@ -125,6 +125,7 @@ Result<ExprPtr> parse_delete(Parser& p) {
   ast::Delete del;
   del.leading_comments = keyword->comments();
   if (p.at(TT::Hint)) del.hint = parse_hint_comment(p);
+  del.limit = TRY(try_parse_dml_top(p));
   const bool from = p.at(TT::From);
   TRY_VOID(parse_target(p, del));
   del.on_cluster = TRY(parse_on_cluster(p));
@@ -145,7 +146,7 @@ Result<ExprPtr> parse_delete(Parser& p) {
   if (!del.output && p.consume(TT::Output)) del.output = TRY(parse_output_clause(p));
   if (p.consume(TT::Where)) del.where_clause = ast::Where{TRY(parse_expression(p))};
   del.order_by = TRY(parse_order_by_clause(p));
-  if (p.consume(TT::Limit)) del.limit = TRY(parse_expression(p));
+  if (!del.limit && p.consume(TT::Limit)) del.limit = TRY(parse_expression(p));
   if (p.consume(TT::Returning)) del.returning = TRY(parse_select_expressions(p));
   return ast::make_node(Kind::Delete, std::move(del));
 }

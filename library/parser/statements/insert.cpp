@@ -8,6 +8,7 @@
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/query_clauses.h"
+#include "parser/queries/table_suffixes.h"
 #include "parser/statements/dml_clauses.h"
 #include "parser/statements/insert_forms.h"
 #include "parser/statements/statement_clauses.h"
@@ -126,6 +127,11 @@ Result<std::vector<ExprPtr>> parse_set_assignments(Parser& p, ast::Insert& inser
 // The clauses between the target and the data. `column_subset` is set at a ClickHouse column
 // matcher that picks some columns only: the tree has no place for it.
 Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Insert& insert, bool& column_subset) {
+  // T-SQL table hints on the target: INSERT INTO t WITH (TABLOCK) ...
+  if (p.is_any(DialectType::TSQL, DialectType::Fabric) && p.at(TT::With) && p.peek_is(1, TT::LParen)) {
+    ExprPtr hints = TRY(parse_table_hints(p));
+    if (hints) insert.table.hints = std::move(hints->as<ast::Tuple>().expressions);
+  }
   if (p.consume(TT::As)) {
     insert.alias_explicit_as = true;
     insert.alias = TRY(parse_unquoted_alias(p));

@@ -46,6 +46,24 @@ bool at_execute_parameter(const Parser& p) noexcept {
   return p.at(TT::Parameter) || (p.at(TT::Var) && p.tokens[p.index].text_view().starts_with('@'));
 }
 
+// T-SQL EXEC p 'a', 1: positional values before any parameter.
+bool at_positional_value(const Parser& p) noexcept {
+  if (!p.is_any(DialectType::TSQL, DialectType::Fabric) || p.at_end()) return false;
+  switch (p.current_type()) {
+    case TT::String: case TT::NationalString: case TT::Number: case TT::Null: case TT::Dash: case TT::Default: return true;
+    default: return false;
+  }
+}
+
+Result<std::vector<ExprPtr>> parse_positional_values(Parser& p) {
+  std::vector<ExprPtr> values;
+  while (at_positional_value(p)) {
+    values.push_back(p.consume(TT::Default) ? var_node("DEFAULT") : TRY(parse_ternary_grown(p)));
+    if (!p.consume(TT::Comma)) break;
+  }
+  return values;
+}
+
 // @a = 1, @b OUTPUT, ...
 Result<std::vector<ast::ExecuteParameter>> parse_execute_parameters(Parser& p) {
   std::vector<ast::ExecuteParameter> parameters;
@@ -156,6 +174,7 @@ Result<ExprPtr> parse_execute(Parser& p) {
       return ast::make_node(Kind::Execute, std::move(execute));
     }
   }
+  execute.arguments = TRY(parse_positional_values(p));
   execute.parameters = TRY(parse_execute_parameters(p));
   if (p.at(TT::With)) {
     const std::size_t start = p.index;

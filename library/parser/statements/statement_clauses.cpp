@@ -2,8 +2,18 @@
 
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
 
 namespace trelvane::parser {
+
+Result<ExprPtr> try_parse_dml_top(Parser& p) {
+  if (!p.at(TT::Top) || !p.peek_is(1, TT::LParen)) return ExprPtr{};
+  p.index += 2;
+  ExprPtr count = TRY(parse_expression(p));
+  TRY(expect_token(p, TT::RParen));
+  if (p.at(TT::Percent)) return std::unexpected(make_parse_error(p, "TOP ... PERCENT is not supported in DELETE or UPDATE"));
+  return count;
+}
 
 ExprPtr read_identifier_or_string(Parser& p) {
   std::optional<ast::Identifier> name = try_parse_identifier_or_string(p);

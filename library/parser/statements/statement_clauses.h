@@ -29,6 +29,9 @@ Result<std::vector<std::string>> read_parenthesized_names(Parser& p);
 ExprPtr two_part_column(ast::Identifier table, ast::Identifier name);
 // An Eq node of a target and a value (assignments of ON CONFLICT, MERGE and ON DUPLICATE KEY).
 ExprPtr assignment(ExprPtr target, ExprPtr value);
+// T-SQL DELETE TOP (n) and UPDATE TOP (n): the row count, held as the statement's limit; null
+// without TOP (nothing consumed). TOP ... PERCENT has no place in the tree and is an error.
+Result<ExprPtr> try_parse_dml_top(Parser& p);
 // The source text of tokens [start, end): the source slice when the parser keeps the text,
 // else the tokens joined as written.
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end);

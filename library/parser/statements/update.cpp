@@ -1,5 +1,5 @@
 // UPDATE: targets with aliases, joins after them, FROM before or after SET, the assignments,
-// OUTPUT, WHERE, RETURNING, ORDER BY and LIMIT; T-SQL UPDATE STATISTICS stays text.
+// OUTPUT, WHERE, RETURNING, ORDER BY and LIMIT (or T-SQL's TOP); T-SQL UPDATE STATISTICS stays text.
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -65,6 +65,7 @@ Result<ExprPtr> parse_update(Parser& p) {
   update.leading_comments = keyword->comments();
   if (p.at(TT::Hint)) update.hint = parse_hint_comment(p);
   if (check_word(p, "STATISTICS")) return statistics_command(p);
+  update.limit = TRY(try_parse_dml_top(p));
   update.table = TRY(parse_update_target(p, true));
   while (p.consume(TT::Comma)) update.extra_tables.push_back(TRY(parse_update_target(p, false)));
   update.table_joins = TRY(parse_joins(p));
@@ -80,7 +81,7 @@ Result<ExprPtr> parse_update(Parser& p) {
   if (p.consume(TT::Where)) update.where_clause = ast::Where{TRY(parse_expression(p))};
   if (p.consume(TT::Returning)) update.returning = TRY(parse_select_expressions(p));
   update.order_by = TRY(parse_order_by_clause(p));
-  if (p.consume(TT::Limit)) update.limit = TRY(parse_expression(p));
+  if (!update.limit && p.consume(TT::Limit)) update.limit = TRY(parse_expression(p));
   return ast::make_node(Kind::Update, std::move(update));
 }
 

@@ -133,6 +133,9 @@ TEST(CreateTableColumns, TypesAndAttributes) {
        "command(CREATE TABLE t (a INT CONSTRAINT DF_a DEFAULT 0, b INT))"},
       {G, "CREATE TABLE t (a INT CHECK)",
        "command(CREATE TABLE t (a INT CHECK))"},
+      // A named CHECK without a condition keeps its name.
+      {G, "CREATE TABLE t (a INT CONSTRAINT ck CHECK)",
+       "create_table(columns=[{check_constraint_name=ck, constraint_order=[Check], data_type={data_type=int}, name=a}], name={name=t})"},
       {G, "CREATE TABLE t (a INT CONSTRAINT pk PRIMARY KEY DESC)",
        "Parse error at line 1, column 53: Expected RParen, got Desc ('DESC') near [pk PRIMARY KEY DESC)]"},
       {MY, "CREATE TABLE t (a INT UNIQUE KEY)",

@@ -110,6 +110,9 @@ TEST(CreateFunction, SignatureReturnsAndClauses) {
        "create_function(body={Expression=select([1])}, has_parens=true, is_table_function=true, name={name=f}, property_order=[As], returns_table_body=TABLE <a INT64>)"},
       {TSQL, "CREATE FUNCTION f() RETURNS @t TABLE (id INT, name NVARCHAR(50)) AS BEGIN RETURN END",
        "create_function(body={Block=RETURN}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=TABLE}, returns_table_body=@t TABLE (id INT, name NVARCHAR(50)))"},
+      // The variable of a scalar result has no place in the record: the statement is kept whole.
+      {TSQL, "CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END",
+       "command(CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END)"},
       {PG, "CREATE FUNCTION f() RETURNS INT EXTERNAL NAME 'lib.fn'",
        "create_function(body={External=lib.fn}, has_parens=true, name={name=f}, return_type={data_type=custom, name=INT})"},
       {PG, "CREATE FUNCTION f() RETURNS INT EXTERNAL lib_fn",
@@ -376,6 +379,51 @@ TEST(Drop, EveryObjectKindAndUndrop) {
   expect_cases(cases);
 }
 
+// Dialect clauses that no DDL reader takes fail where the reader stops, with the message of
+// the step that meets them; none is skipped.
+TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
+  static constexpr ParseCase cases[] = {
+      {PG, "ALTER TABLE t OWNER TO bob",
+       "Parse error at line 1, column 20: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+      {PG, "ALTER TABLE t VALIDATE CONSTRAINT c",
+       "Parse error at line 1, column 23: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+      {MY, "ALTER TABLE t ENGINE = InnoDB",
+       "Parse error at line 1, column 21: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+      {PG, "ALTER TABLE t ALTER COLUMN c SET STATISTICS 100",
+       "Parse error at line 1, column 44: Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
+      {TSQL, "ALTER TABLE t ALTER COLUMN c INT NOT NULL",
+       "Parse error at line 1, column 37: Invalid expression / Unexpected token"},
+      {PG, "CREATE MATERIALIZED VIEW mv AS SELECT 1 WITH NO DATA",
+       "Parse error at line 1, column 45: Invalid expression / Unexpected token"},
+      // RETURNS SETOF reads SETOF as the result type's name and stops before INT.
+      {PG, "CREATE FUNCTION f(a INT) RETURNS SETOF INT STRICT SECURITY DEFINER LANGUAGE sql AS 'select 1'",
+       "Parse error at line 1, column 43: Invalid expression / Unexpected token"},
+      {SF, "CREATE FUNCTION f() RETURNS INT NOT NULL AS '1'",
+       "Parse error at line 1, column 41: Invalid expression / Unexpected token"},
+      {MY, "CREATE INDEX ix USING BTREE ON t (a)",
+       "Parse error at line 1, column 22: Expected On, got Using ('USING') near [CREATE INDEX ix USING BTREE ON t]"},
+      {TSQL, "CREATE INDEX ix ON t (a) WHERE a > 1 WITH (FILLFACTOR = 80)",
+       "Parse error at line 1, column 42: Invalid expression / Unexpected token"},
+      {SR, "CREATE TABLE t (k INT, v INT) PRIMARY KEY (k) DISTRIBUTED BY HASH (k)",
+       "Parse error at line 1, column 38: Invalid expression / Unexpected token"},
+      {DORIS, "CREATE TABLE t (k INT, v INT SUM) AGGREGATE KEY (k)",
+       "Parse error at line 1, column 33: Expected RParen, got Var ('SUM') near [, v INT SUM) AGGREGATE KEY]"},
+      {SF, "CREATE TABLE t (a INT) WITH TAG (x = 'z')",
+       "Parse error at line 1, column 32: Expected LParen, got Var ('TAG') near [INT) WITH TAG (x =]"},
+      {BQ, "CREATE SCHEMA s OPTIONS (location = 'us')",
+       "Parse error at line 1, column 24: Invalid expression / Unexpected token"},
+      {DBX, "CREATE SCHEMA s COMMENT 'x'",
+       "Parse error at line 1, column 24: Invalid expression / Unexpected token"},
+      {HIVE, "CREATE TABLE t (a INT) STORED BY 'x.Handler' WITH SERDEPROPERTIES ('a' = 'b')",
+       "Parse error at line 1, column 50: Invalid expression / Unexpected token"},
+      {CH, "CREATE DATABASE d ENGINE = Atomic",
+       "Parse error at line 1, column 25: Invalid expression / Unexpected token"},
+      {PG, "CREATE TABLE t (a INT UNIQUE DEFERRABLE INITIALLY DEFERRED)",
+       "Parse error at line 1, column 50: Expected RParen, got Var ('INITIALLY') near [INT UNIQUE DEFERRABLE INITIALLY DEFERRED)]"},
+  };
+  expect_cases(cases);
+}
+
 TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
   static constexpr ParseCase cases[] = {
       // Forms the object writers do not write back yet (reported): after each row, what they do.
@@ -397,9 +445,6 @@ TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
       // RETURN is written AS RETURN.
       {MY, "CREATE FUNCTION f RETURNS int RETURN 1",
        "create_function(body={Return=1}, name={name=f}, return_type={data_type=int})"},
-      // the table variable is dropped as it should be, and INT comes back as INTEGER, which a bare RETURNS reads as a named type.
-      {TSQL, "CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END",
-       "create_function(body={Block=RETURN 1}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=int})"},
       // STRICT is dropped.
       {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'",
        "create_function(body={StringLiteral=x}, deterministic=true, has_parens=true, name={name=f}, property_order=[Determinism, NullInput, As], return_type={data_type=custom, name=INT}, strict=true)"},
