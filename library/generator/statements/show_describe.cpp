@@ -104,8 +104,17 @@ Status generate_show(Generator& g, const ast::Show& s) {
   return {};
 }
 
+// A bare table name that DESCRIBE would read as its modifier: DESCRIBE TABLE extended.
+bool name_reads_as_modifier(const ast::Describe& d) {
+  if (!d.target || d.target->kind() != Kind::Table) return false;
+  const auto& t = d.target->as<ast::TableRef>();
+  if (t.schema || t.catalog || t.name.quoted) return false;
+  const std::string word = ascii_uppered(t.name.name);
+  return word == "EXTENDED" || word == "FORMATTED" || word == "HISTORY" || word == "DETAIL" || word == "ANALYZE";
+}
+
 Status write_describe_kind(Generator& g, const ast::Describe& d) {
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return {};
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && !(d.kind && name_reads_as_modifier(d))) return {};
   if (d.kind) {
     g.write_space();
     return write_stored_keyword(g, *d.kind, "DESCRIBE kind");

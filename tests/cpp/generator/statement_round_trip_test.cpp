@@ -104,7 +104,7 @@ TEST(StatementRoundTrip, WrittenOnceThenHeldStill) {
 
 // Statements carried to another target: the text is the target's own form and reads back
 // there; what the target cannot say leaves an unsupported note instead of other SQL.
-enum class Check : std::uint8_t { ReadsBack, Noted, NotReadHere };
+enum class Check : std::uint8_t { ReadsBack, Noted };
 
 struct TargetCase {
   D read;
@@ -119,8 +119,9 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN SELECT 1", D::PostgreSQL, "EXPLAIN SELECT 1"},
     {D::PostgreSQL, "EXPLAIN ANALYZE SELECT a FROM t", D::Trino, "EXPLAIN ANALYZE SELECT a FROM t"},
     {D::Trino, "EXPLAIN SELECT 1", D::DuckDB, "EXPLAIN SELECT 1"},
-    // Oracle's own form, which this parser does not read yet.
-    {D::DuckDB, "EXPLAIN SELECT 1", D::Oracle, "EXPLAIN PLAN FOR SELECT 1", Check::NotReadHere},
+    {D::DuckDB, "EXPLAIN SELECT 1", D::Oracle, "EXPLAIN PLAN FOR SELECT 1"},
+    // A table named like a modifier keeps its TABLE.
+    {D::Spark, "DESCRIBE TABLE extended", D::Databricks, "DESCRIBE TABLE extended"},
     {D::MySQL, "DESCRIBE SELECT 1", D::DuckDB, "EXPLAIN SELECT 1"},
     {D::MySQL, "EXPLAIN t", D::MySQL, "DESCRIBE t"},
     {D::DuckDB, "DESCRIBE SELECT 1", D::DuckDB, "DESCRIBE SELECT 1"},

@@ -134,13 +134,13 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {CH, "SELECT 1 UNION ALL SELECT 2 FETCH FIRST 1 ROWS ONLY"},
     // Statements the writer spells in its one form for the target: FROM after SET, DELETE
     // FROM, no BY TARGET, "=" in SET, COMMIT TRANSACTION and INTEGER without AS in T-SQL,
-    // DESCRIBE TABLE, no star marks for PostgreSQL, VALUES for MySQL's INSERT ... SET, no
+    // DESCRIBE TABLE, VALUES for MySQL's INSERT ... SET, no
     // empty WITH () after COPY, the function-name case in a table function
     // and a GRANT securable.
     {SF, "UPDATE t FROM s SET a = 1"}, {G, "DELETE t WHERE x = 1"},
     {G, "MERGE INTO t USING s ON a WHEN NOT MATCHED BY TARGET THEN INSERT (a, b) VALUES (1, DEFAULT)"},
     {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"}, {SF, "DESCRIBE t AS JSON"},
-    {PG, "TRUNCATE TABLE IF EXISTS ONLY s.t *, u, ONLY v * RESTART IDENTITY CASCADE"}, {TSQL, "DECLARE @x AS INT"},
+    {TSQL, "DECLARE @x AS INT"},
     {TSQL, "DECLARE @x INT = 1, @y VARCHAR(10)"}, {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))"},
     {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {PG, "COPY t FROM 'f' WITH ()"},
     {PG, "SELECT * FROM f(x) AS t (a INT, b TEXT)"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
@@ -161,9 +161,8 @@ inline constexpr ShapeChange kShapeChanges[] = {
     // condition of a T-SQL IF, do not read back.
     {G, "(explain SELECT 1)"}, {TSQL, "IF OBJECT_ID('dbo.t', 'U') IS NOT NULL DROP TABLE dbo.t"},
     {TSQL, "IF OBJECT_ID('t') IS NOT NULL BEGIN DROP TABLE t; END"}, {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1"},
-    // Spark's DESCRIBE is written without TABLE; open writer fault, reported: a table named
-    // extended then reads back as the modifier.
-    {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"}, {SP, "DESCRIBE TABLE extended"},
+    // Spark's DESCRIBE is written without TABLE.
+    {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"},
 };
 
 inline bool changes_shape(const ParseCase& c) {
