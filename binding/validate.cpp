@@ -1,6 +1,8 @@
 // validate(sql, ...) and validate_with_schema(sql, schema, ...): findings as a
 // ValidationResult, never an exception for bad SQL; the schema and function-catalog objects
 // are read here, before the interpreter lock is released.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,7 +142,8 @@ PyGetSetDef result_getset[] = {
 
 PyTypeObject* make_type(const char* name, Py_ssize_t size, destructor dealloc, reprfunc repr, PyGetSetDef* getset,
                         PyNumberMethods* number) {
-  auto* type = new PyTypeObject{PyVarObject_HEAD_INIT(nullptr, 0)};
+  auto* type = new PyTypeObject();
+  Py_SET_REFCNT(reinterpret_cast<PyObject*>(type), 1);
   type->tp_name = name;
   type->tp_basicsize = size;
   type->tp_dealloc = dealloc;
@@ -264,6 +267,15 @@ bool is_abc_instance(PyObject* object, const char* name) {
 
 template <class ReadItem>
 std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
+  if (PyList_CheckExact(object)) {
+    // The size is read again each step and every item held while it is read, as reading may
+    // run code that changes the list.
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i) {
+      Ref item = Ref::borrow(PyList_GET_ITEM(object, i));
+      if (auto error = read_item(item.get())) return error;
+    }
+    return std::nullopt;
+  }
   Ref items;
   if (PyList_Check(object) || PyTuple_Check(object) || is_abc_instance(object, "Sequence")) {
     items = Ref::steal(PySequence_List(object));
@@ -301,6 +313,13 @@ std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std
       }
       entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
     }
+  } else if (PyDict_CheckExact(object)) {
+    // Entries are taken (with references) before any is read, as reading a value may run code
+    // that changes the dict.
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    entries.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(object)));
+    while (PyDict_Next(object, &pos, &key, &value)) entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
   } else {
     PyErr_Clear();
     if (!PyDict_Check(object) && !is_abc_instance(object, "Mapping")) return cast_error(object, "Mapping");
@@ -319,12 +338,13 @@ std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std
       entries.emplace_back(Ref::steal(k), Ref::steal(v));
     }
   }
-  std::vector<bool> seen(keys.size(), false);
+  std::array<bool, 8> seen{};
   for (auto& [key, value] : entries) {
     if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};
-    const char* s = PyUnicode_AsUTF8(key.get());
+    Py_ssize_t length = 0;
+    const char* s = PyUnicode_AsUTF8AndSize(key.get(), &length);
     if (!s) return interpreter_error();
-    std::string_view name(s);
+    std::string_view name(s, static_cast<std::size_t>(length));
     std::size_t index = 0;
     for (; index < keys.size(); ++index)
       if (keys.begin()[index] == name) break;
@@ -397,7 +417,9 @@ std::optional<ReadError> read_table(PyObject* object, semantic::SchemaTable& tab
         switch (i) {
           case 0: return read_text(v, table.name);
           case 1: return read_optional_text(v, table.schema);
-          case 2: return read_list(v, [&](PyObject* item) { return read_column(item, table.columns.emplace_back()); });
+          case 2:
+            if (PyList_Check(v)) table.columns.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
+            return read_list(v, [&](PyObject* item) { return read_column(item, table.columns.emplace_back()); });
           case 3: return read_texts(v, table.aliases);
           case 4: return read_texts(v, table.primary_key);
           case 5: return read_list(v, [&](PyObject* item) { return read_texts(item, table.unique_keys.emplace_back()); });
@@ -408,11 +430,82 @@ std::optional<ReadError> read_table(PyObject* object, semantic::SchemaTable& tab
 
 std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchema& schema) {
   return read_record(object, {"tables", "strict"}, {true, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
-    if (i == 0) return read_list(v, [&](PyObject* item) { return read_table(item, schema.tables.emplace_back()); });
+    if (i == 0) {
+      if (PyList_Check(v)) schema.tables.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
+      return read_list(v, [&](PyObject* item) { return read_table(item, schema.tables.emplace_back()); });
+    }
     if (v == Py_None) return std::nullopt;
     return read_flag(v, schema.strict.emplace());
   });
 }
+
+// Schemas read before, with the objects they were read from. A schema object of plain dicts,
+// lists, strings, numbers, booleans and None whose every container and value is the same object,
+// with the same sizes, as in an earlier read has the same content (containers are compared
+// entry by entry, values are immutable), so its decoded form is reused without decoding it
+// again. Touched only with the interpreter lock held; the objects are kept alive by the entry.
+class SchemaReadCache {
+ public:
+  // The objects and container sizes of a walk, or false for an object of another shape.
+  static bool shape_of(PyObject* object, std::vector<PyObject*>& objects, std::vector<Py_ssize_t>& sizes, int depth = 0) {
+    if (depth > 8) return false;
+    objects.push_back(object);
+    if (PyDict_CheckExact(object)) {
+      sizes.push_back(PyDict_GET_SIZE(object));
+      PyObject *key = nullptr, *value = nullptr;
+      Py_ssize_t pos = 0;
+      while (PyDict_Next(object, &pos, &key, &value)) {
+        if (!PyUnicode_CheckExact(key)) return false;
+        objects.push_back(key);
+        if (!shape_of(value, objects, sizes, depth + 1)) return false;
+      }
+      return true;
+    }
+    if (PyList_CheckExact(object)) {
+      sizes.push_back(PyList_GET_SIZE(object));
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
+        if (!shape_of(PyList_GET_ITEM(object, i), objects, sizes, depth + 1)) return false;
+      return true;
+    }
+    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+  }
+
+  std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
+    objects_.clear();
+    sizes_.clear();
+    cacheable_ = shape_of(object, objects_, sizes_);
+    if (!cacheable_) return nullptr;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->objects != objects_ || it->sizes != sizes_) continue;
+      std::rotate(entries_.begin(), it, it + 1);
+      return entries_.front().schema;
+    }
+    return nullptr;
+  }
+
+  // Keeps a schema just read from the object last given to `find`.
+  void keep(std::shared_ptr<const semantic::ValidationSchema> schema) {
+    if (!cacheable_) return;
+    for (PyObject* o : objects_) Py_INCREF(o);
+    entries_.insert(entries_.begin(), Entry{objects_, sizes_, std::move(schema)});
+    if (entries_.size() > kKept) {
+      for (PyObject* o : entries_.back().objects) Py_DECREF(o);
+      entries_.pop_back();
+    }
+  }
+
+ private:
+  struct Entry {
+    std::vector<PyObject*> objects;  // strong references
+    std::vector<Py_ssize_t> sizes;
+    std::shared_ptr<const semantic::ValidationSchema> schema;
+  };
+  static constexpr std::size_t kKept = 4;
+  std::vector<Entry> entries_;
+  std::vector<PyObject*> objects_;
+  std::vector<Py_ssize_t> sizes_;
+  bool cacheable_ = false;
+};
 
 std::optional<ReadError> read_count(PyObject* object, std::uint64_t& out) {
   Ref index = Ref::steal(PyNumber_Index(object));
@@ -536,9 +629,18 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
         std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         const DialectType type = dialect->dialect_type;
-        semantic::ValidationSchema schema;
-        if (auto error = read_schema(schema_object, schema))
-          return raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + error->text);
+        static SchemaReadCache* read_cache = new SchemaReadCache();  // lives as long as the module
+        std::shared_ptr<const semantic::ValidationSchema> schema_ptr = read_cache->find(schema_object);
+        if (!schema_ptr) {
+          auto read = std::make_shared<semantic::ValidationSchema>();
+          if (auto error = read_schema(schema_object, *read))
+            return raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + error->text);
+          // Reading objects of the cacheable shape runs no Python code, so the walk taken by
+          // `find` still describes what was read.
+          read_cache->keep(read);
+          schema_ptr = std::move(read);
+        }
+        const semantic::ValidationSchema& schema = *schema_ptr;
         if (catalog_dict) {
           validation::FunctionCatalog catalog;
           if (auto error = read_catalog(catalog_dict, catalog))

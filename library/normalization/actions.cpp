@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "normalization/functions/scalar_actions.h"
+
 namespace trelvane::normalization {
 namespace {
 
@@ -16,7 +18,6 @@ constexpr ExecutorTable<N> all_keeping() {
 }
 
 // One table per family, indexed by action value.
-constexpr auto kScalarExecutors = all_keeping<kFamilyActionCounts[0]>();
 constexpr auto kTemporalExecutors = all_keeping<kFamilyActionCounts[1]>();
 constexpr auto kTypeExecutors = all_keeping<kFamilyActionCounts[2]>();
 constexpr auto kStatementExecutors = all_keeping<kFamilyActionCounts[3]>();
@@ -37,7 +38,7 @@ Result<ast::ExprPtr> run(const ExecutorTable<N>& table, std::uint8_t value, ast:
 Result<ast::ExprPtr> keep_planned_node(ast::ExprPtr node, const NormalizationContext&) { return node; }
 
 Result<ast::ExprPtr> run_scalar_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kScalarExecutors, value, std::move(node), context);
+  return functions::execute_scalar_action(value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_temporal_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
   return run(kTemporalExecutors, value, std::move(node), context);

@@ -1,6 +1,7 @@
 #include "normalization/rules.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -845,9 +846,14 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
 }  // namespace
 
 bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& context) {
-  const Kind kind = node->kind();
-  for (const InlineRule& rule : kSourceRules)
-    if (rule.kind == kind && rule.applies(context) && rule.rewrite(node, context)) return true;
+  // Every node of every statement comes here: the rules of its kind, in table order.
+  static const auto kRulesByKind = [] {
+    std::array<std::vector<const InlineRule*>, kKindCount> by_kind;
+    for (const InlineRule& rule : kSourceRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
+    return by_kind;
+  }();
+  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(node->kind())])
+    if (rule->applies(context) && rule->rewrite(node, context)) return true;
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "normalization/last_resort_rewrites.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,12 @@ constexpr LastResortRule kLastResortRules[] = {
 }  // namespace
 
 ExprPtr apply_last_resort_rewrite(ExprPtr node, const NormalizationContext& context) {
+  static const auto kRuled = [] {
+    std::array<bool, kKindCount> ruled{};
+    for (const LastResortRule& rule : kLastResortRules) ruled[static_cast<std::size_t>(rule.kind)] = true;
+    return ruled;
+  }();
+  if (!kRuled[static_cast<std::size_t>(node->kind())]) return node;
   for (const LastResortRule& rule : kLastResortRules)
     if (rule.kind == node->kind() && rule.rewrite(node, context)) break;
   return node;

@@ -76,7 +76,7 @@ const std::unordered_map<std::string_view, std::uint8_t>& general_names() {
   static const std::unordered_map<std::string_view, std::uint8_t> names = [] {
     std::unordered_map<std::string_view, std::uint8_t> m;
     for (std::string_view name : {
-             "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "RLIKE", "ISNAN",
+             "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE", "ISNAN",
              "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
              "FILTER", "REDUCE", "IS_NAN", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV",
              "STRING", "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE",
@@ -578,7 +578,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::Column: {
       const auto& c = node.as<Column>();
-      return !c.table && c.name.name == "STRAIGHT_JOIN" && p.s == D::DuckDB && p.target({D::MySQL, D::DuckDB})
+      return p.s == D::DuckDB && p.target({D::MySQL, D::DuckDB}) && !c.table && c.name.name == "STRAIGHT_JOIN"
                  ? statement(7) : std::nullopt;
     }
     case Kind::Table: {
@@ -826,7 +826,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ApproxQuantile: return p.t == D::Snowflake ? aggregate(16) : std::nullopt;
     case Kind::SafeDivide: return p.s == D::BigQuery && p.t != D::BigQuery ? op(5) : std::nullopt;
     case Kind::StrPosition:
-      return node.as<StrPosition>().position && (kTrinoFamily.contains(p.t) || p.t == D::DuckDB) ? scalar(14)
+      return node.as<StrPosition>().position && (kTrinoFamily.contains(p.t) || p.t == D::DuckDB || p.t == D::SQLite) ? scalar(14)
                                                                                                  : std::nullopt;
     default: break;
   }

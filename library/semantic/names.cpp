@@ -1,5 +1,6 @@
 #include "semantic/names.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -51,6 +52,12 @@ void encode(std::string& out, long cp) {
 
 template <class Map>
 std::string map_case(std::string_view text, Map map) {
+  // Names are nearly always ASCII: map them in place without decoding.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out(text);
+    for (char& c : out) c = map(c);
+    return out;
+  }
   std::string out;
   out.reserve(text.size());
   locale_t loc = utf8_locale();

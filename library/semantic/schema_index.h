@@ -23,6 +23,7 @@ struct SchemaColumnReference {
   std::string table;
   std::string column;
   std::optional<std::string> schema;
+  bool operator==(const SchemaColumnReference&) const = default;
 };
 
 struct SchemaColumn {
@@ -32,18 +33,21 @@ struct SchemaColumn {
   bool primary_key = false;
   bool unique = false;
   std::optional<SchemaColumnReference> references;
+  bool operator==(const SchemaColumn&) const = default;
 };
 
 struct SchemaTableReference {
   std::string table;
   std::vector<std::string> columns;
   std::optional<std::string> schema;
+  bool operator==(const SchemaTableReference&) const = default;
 };
 
 struct SchemaForeignKey {
   std::optional<std::string> name;
   std::vector<std::string> columns;
   SchemaTableReference references;
+  bool operator==(const SchemaForeignKey&) const = default;
 };
 
 struct SchemaTable {
@@ -54,11 +58,13 @@ struct SchemaTable {
   std::vector<std::string> primary_key;
   std::vector<std::vector<std::string>> unique_keys;
   std::vector<SchemaForeignKey> foreign_keys;
+  bool operator==(const SchemaTable&) const = default;
 };
 
 struct ValidationSchema {
   std::vector<SchemaTable> tables;
   std::optional<bool> strict;
+  bool operator==(const ValidationSchema&) const = default;
 };
 
 // ---- type families ----
@@ -104,6 +110,9 @@ class SchemaIndex {
 
   // The table's normalized column names, or nothing when the schema does not know it.
   std::optional<std::vector<std::string>> find_table(std::string_view name) const;
+
+  // Every stored table by its dotted normalized path.
+  const std::map<std::string, IndexedTable>& tables() const noexcept { return tables_; }
 
   Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
 

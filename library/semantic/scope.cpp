@@ -1,5 +1,6 @@
 #include "semantic/scope.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
@@ -28,10 +29,12 @@ Scope new_child_scope(const Scope& parent, const ast::Expression* node, ScopeTyp
   child.cte_sources = parent.cte_sources;
   child.can_be_correlated = parent.can_be_correlated || type == ScopeType::Subquery;
   child.scope_type = type;
+  child.level_only = parent.level_only;
   return child;
 }
 
 void walk_child(const ast::Expression& node, Scope& scope) {
+  if (scope.level_only) return;
   with_stack_growth([&] { walk_scope_node(node, scope); });
 }
 
@@ -271,6 +274,14 @@ Scope build_scope(const ast::Expression& expression) {
   return root;
 }
 
+Scope build_level_scope(const ast::Expression& expression) {
+  Scope root;
+  root.expression = &expression;
+  root.level_only = true;
+  walk_scope_node(expression, root);
+  return root;
+}
+
 void walk_scope_node(const ast::Expression& start, Scope& scope) {
   const ast::Expression* node = &start;
   // Wrappers are looked through: the same scope is filled from the node inside.
@@ -317,6 +328,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
       for (const ast::Join& join : select.joins) add(join.this_.get());
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
+      if (scope.level_only) return;
       std::unordered_set<const ast::Expression*> taken;
       traversal::ChildPath path;
       traversal::visit_children_with_path(*node, path, [&](const traversal::ChildPath& p, const ast::Expression& child) {
@@ -363,8 +375,10 @@ Scope build_query_scope(const Scope& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
+  const bool has_cte = std::any_of(scope.sources.begin(), scope.sources.end(),
+                                   [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
   std::unordered_set<std::string> referenced;
-  if (flat.expression) {
+  if (flat.expression && has_cte) {
     traversal::ScopeWalk walk(*flat.expression);
     while (const ast::Expression* node = walk.next()) {
       if (node->kind() != K::Table) continue;

@@ -28,8 +28,8 @@ struct ScopeSource {
   const ast::Expression* expression = nullptr;     // the item as written (parentheses looked through)
   const ast::Cte* cte = nullptr;                   // a CTE source
   const ast::LateralView* lateral_view = nullptr;  // a LATERAL VIEW source
-  std::optional<std::string> alias;
-  std::optional<std::string> generated_name;
+  std::optional<std::string> alias{};
+  std::optional<std::string> generated_name{};
   bool is_scope = false;
   SourceKind kind = SourceKind::Unknown;
 };
@@ -67,11 +67,17 @@ struct Scope {
   SourceMap cte_sources;
   bool can_be_correlated = false;
   bool is_lateral = false;
+  bool level_only = false;  // child scopes were left empty (see build_level_scope)
   ScopeType scope_type = ScopeType::Root;
 };
 
 // The scope tree of a statement; kinds without scope rules give an empty root scope.
 Scope build_scope(const ast::Expression& expression);
+
+// The scope of one query level: its sources and CTEs are registered, but the scopes below it
+// (CTE bodies, derived tables, subqueries, set operands) are left empty, so checks that visit
+// every level in turn stay linear in the tree's size.
+Scope build_level_scope(const ast::Expression& expression);
 
 // Fills an existing scope from a node.
 void walk_scope_node(const ast::Expression& node, Scope& scope);

@@ -1,9 +1,14 @@
 #include "transpile/bit_values.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/compound_builders.h"
+#include "core/guard.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
+#include "traversal/children.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/boolean_conditions.h"
 
@@ -33,13 +38,15 @@ Result<void> convert_each(Items& items, Convert how) {
   return {};
 }
 
-Result<ExprPtr> nested_bit_value_rewrite(ExprPtr node);
 bool nested_bit_value_acts_on(const Expression& node);
+Result<void> convert_nested_in_place(ExprPtr& root);
 
 // Nested queries and casts of predicates converted; predicates elsewhere left alone.
 Result<ExprPtr> convert_nested_bit_values_guarded(ExprPtr expression) {
-  return with_stack_growth([&] {
-    return traversal::walk_if(std::move(expression), nested_bit_value_acts_on, nested_bit_value_rewrite);
+  return with_stack_growth([&]() -> Result<ExprPtr> {
+    if (!expression || !traversal::any_node(*expression, nested_bit_value_acts_on)) return std::move(expression);
+    if (auto r = convert_nested_in_place(expression); !r) return std::unexpected(std::move(r.error()));
+    return std::move(expression);
   });
 }
 
@@ -77,30 +84,67 @@ bool nested_bit_value_acts_on(const Expression& node) {
   }
 }
 
-Result<ExprPtr> nested_bit_value_rewrite(ExprPtr node) {
-  switch (node->kind()) {
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except: return predicate_to_bit_value_in_query(std::move(node));
-    case Kind::Select: return predicate_to_bit_value_in_select(std::move(node));
-    case Kind::Subquery:
-      if (auto r = convert(node->as<Subquery>().this_, predicate_to_bit_value_in_query); !r)
-        return std::unexpected(std::move(r.error()));
-      return node;
-    default: break;
+bool is_cast_of_predicate(const Expression& node) {
+  return is_cast_kind(node.kind()) && node.as<Cast>().this_ && is_boolean_predicate(*node.as<Cast>().this_);
+}
+
+// Each nested query is converted once, as a whole, and so is the predicate under a cast: their
+// conversions reach everything inside them. Descending into them as well would convert every
+// level again for each level above it, exponential in the nesting of subqueries.
+Result<void> convert_nested_in_place(ExprPtr& root) {
+  std::vector<ExprPtr*> work{&root};
+  std::vector<ExprPtr*> children;
+  while (!work.empty()) {
+    ExprPtr& slot = *work.back();
+    work.pop_back();
+    if (!slot) continue;
+    switch (slot->kind()) {
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except:
+      case Kind::Select:
+        if (auto r = convert(slot, predicate_to_bit_value_in_query); !r) return r;
+        continue;
+      default: break;
+    }
+    if (is_cast_of_predicate(*slot)) {
+      if (auto r = convert(slot->as<Cast>().this_, predicate_to_bit_value); !r) return r;
+      continue;
+    }
+    children.clear();
+    traversal::for_each_child(*slot, [&](ExprPtr& child) { children.push_back(&child); });
+    for (auto it = children.rbegin(); it != children.rend(); ++it) work.push_back(*it);
   }
-  if (is_cast_kind(node->kind()) && node->as<Cast>().this_ && is_boolean_predicate(*node->as<Cast>().this_))
-    if (auto r = convert(node->as<Cast>().this_, predicate_to_bit_value); !r) return std::unexpected(std::move(r.error()));
-  return node;
+  return {};
 }
 
 ExprPtr bit_value_cast(ExprPtr value) { return make_cast(std::move(value), DataType{DataType::Boolean{}}); }
 
+// The nodes the conversion of one statement may still copy. The NOT branch repeats its
+// predicate, so a predicate holding bit values of nested predicates doubles with every level:
+// past the statement's node limit the conversion stops, as generation would refuse the result.
+struct CopyBudget {
+  std::uint64_t limit = 0;
+  std::uint64_t copied = 0;
+};
+thread_local std::optional<CopyBudget> copy_budget;
+
+Result<void> spend_copy_budget(const ExprPtr& copied) {
+  if (!copy_budget) return {};
+  const std::uint64_t left = copy_budget->limit - std::min(copy_budget->copied, copy_budget->limit);
+  const std::uint64_t nodes = measure_ast_size(std::span(&copied, 1), left, std::nullopt).nodes;
+  copy_budget->copied += nodes;
+  if (copy_budget->copied <= copy_budget->limit) return {};
+  GuardViolation over{GuardCode::AstBudgetExceeded, copy_budget->copied, copy_budget->limit};
+  return std::unexpected(SqlError::generate(over.message()));
+}
+
 // CASE WHEN p THEN 1 [WHEN NOT p THEN 0] ELSE 0 / NULL END as a bit value.
-ExprPtr bit_value_of_predicate(ExprPtr predicate, bool three_valued) {
+Result<ExprPtr> bit_value_of_predicate(ExprPtr predicate, bool three_valued) {
   CaseBranches branches;
   ExprPtr negated;
   if (three_valued) {
+    if (auto r = spend_copy_budget(predicate); !r) return std::unexpected(std::move(r.error()));
     negated = predicate;
     if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
     negated = make_not(std::move(negated));
@@ -313,6 +357,16 @@ Result<ExprPtr> predicate_to_bit_value_in_query(ExprPtr node) {
       default: return convert_nested_bit_values_guarded(std::move(node));
     }
   });
+}
+
+Result<ExprPtr> predicate_to_bit_value_in_statement(ExprPtr statement, const ComplexityGuardOptions& limits) {
+  struct Scope {
+    explicit Scope(std::optional<std::uint64_t> limit) {
+      if (limit) copy_budget = CopyBudget{*limit, 0};
+    }
+    ~Scope() { copy_budget.reset(); }
+  } scope(limits.max_ast_nodes);
+  return predicate_to_bit_value_in_query(std::move(statement));
 }
 
 Result<ExprPtr> predicate_to_bit_value_in_select(ExprPtr select) {

@@ -5,6 +5,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/guard.h"
 #include "core/sql_error.h"
 
 namespace trelvane::transpile {
@@ -22,5 +23,8 @@ Result<ast::ExprPtr> predicate_to_bit_value(ast::ExprPtr expression);
 // Every query of a statement, clause by clause.
 Result<ast::ExprPtr> predicate_to_bit_value_in_query(ast::ExprPtr statement);
 Result<ast::ExprPtr> predicate_to_bit_value_in_select(ast::ExprPtr select);
+// The same for a whole statement, within the statement's node limit: nested predicates in
+// value positions repeat themselves at every level, so their bit values can outgrow it.
+Result<ast::ExprPtr> predicate_to_bit_value_in_statement(ast::ExprPtr statement, const ComplexityGuardOptions& limits);
 
 }  // namespace trelvane::transpile

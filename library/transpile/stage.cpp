@@ -181,7 +181,8 @@ constexpr StageStep kStageSteps[] = {
     {into_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Count>, count_to_count_big); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return predicate_to_bit_value_in_query(std::move(s)); }},
+    {into_tsql,
+     [](const Ctx& c, ExprPtr s) { return predicate_to_bit_value_in_statement(std::move(s), c.options.complexity_guard); }},
     {postgres_to_tsql,
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_postgres_format(std::move(n), c.target()); });

@@ -101,10 +101,20 @@ const ast::Expression* ScopeWalk::next() {
   stack_.pop_back();
   const ScopeChildren* scope = scope_children_of(node->kind());
   auto first = static_cast<std::ptrdiff_t>(stack_.size());
+  if (scope && scope->patterns.empty()) return node;
+  if (!scope) {
+    // Every child of the same scope: no paths are needed to pick them.
+    push_child_refs(*node, stack_);
+    auto kept = std::remove_if(stack_.begin() + first, stack_.end(),
+                               [](const ast::Expression* child) { return starts_another_scope(*child); });
+    stack_.erase(kept, stack_.end());
+    std::reverse(stack_.begin() + first, stack_.end());
+    return node;
+  }
   ChildPath path;
   visit_children_with_path(*node, path, [&](const ChildPath& p, const ast::Expression& child) {
     if (starts_another_scope(child)) return;
-    if (scope && std::none_of(scope->patterns.begin(), scope->patterns.end(),
+    if (std::none_of(scope->patterns.begin(), scope->patterns.end(),
                               [&](std::string_view pattern) { return path_matches(p, pattern); }))
       return;
     stack_.push_back(&child);

@@ -1,7 +1,10 @@
 // `validate_with_schema`: the reference checks of every query and DML statement against the
 // user's schema, the function-catalog and set-operation checks, and the join checks.
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +47,29 @@ TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema) 
   return map;
 }
 
+// A source's column names folded for comparison.
+struct SourceColumns {
+  bool unknown = false;  // columns cannot be computed, or none are known
+  bool open = false;     // a star was not expanded
+  std::unordered_set<std::string> folded{};
+};
+
+// Folded columns by source node (its CTE, LATERAL VIEW or FROM item), so a source seen from
+// several query levels is computed once. Valid while the statement's tree is.
+struct SourceColumnCache {
+  std::unordered_map<const void*, const SourceColumns*> by_source;
+  std::deque<SourceColumns> computed;
+  void clear() {
+    by_source.clear();
+    computed.clear();
+  }
+};
+
+SourceColumns fold_source_columns(const std::vector<std::string>& columns, DialectType d);
+
+// The folded columns of every table the schema index holds, by its entry.
+using TableSourceColumns = std::unordered_map<const semantic::IndexedTable*, SourceColumns>;
+
 struct Context {
   const TableColumnMap& tables;
   const semantic::SchemaIndex& index;
@@ -53,6 +79,8 @@ struct Context {
   DialectType dialect;
   const FunctionCatalogIndex* catalog;
   std::vector<ValidationErrorInfo>& out;
+  SourceColumnCache* source_columns = nullptr;
+  const TableSourceColumns* table_columns = nullptr;
 };
 
 // Reference name folding: how column and alias names compare in these checks.
@@ -94,26 +122,64 @@ std::string display_name(const Scope& scope, const std::string& source) {
   return unicode_lower(source);
 }
 
-std::optional<std::string> find_source_name(const Scope& scope, std::string_view name) {
-  if (scope.sources.find(name)) return std::string(name);
-  for (const auto& [key, _] : scope.sources)
-    if (ascii_iequals(key, name)) return key;
+// The position of the source a qualifier names: exact name first, then ASCII case-blind.
+std::optional<std::size_t> find_source_index(const Scope& scope, std::string_view name) {
+  std::size_t i = 0;
+  for (const auto& [key, _] : scope.sources) {
+    if (key == name) return i;
+    ++i;
+  }
+  i = 0;
+  for (const auto& [key, _] : scope.sources) {
+    if (ascii_iequals(key, name)) return i;
+    ++i;
+  }
   return std::nullopt;
 }
 
-bool provides(const std::vector<std::string>& columns, const ast::Column& column, DialectType d) {
-  const std::string target = fold(column.name.name, column.name.quoted, d);
-  for (const std::string& k : columns) {
-    if (k == "*") return true;
-    auto [bare, quoted] = semantic::strip_identifier_quotes(k);
-    if (fold(bare, quoted, d) == target) return true;
+SourceColumns fold_source_columns(const std::vector<std::string>& columns, DialectType d) {
+  SourceColumns info;
+  if (columns.empty()) {
+    info.unknown = true;
+    return info;
   }
-  return false;
+  for (const std::string& k : columns) {
+    if (k == "*") {
+      info.open = true;
+      continue;
+    }
+    auto [bare, quoted] = semantic::strip_identifier_quotes(k);
+    info.folded.insert(fold(bare, quoted, d));
+  }
+  return info;
 }
 
 struct Level {
   const Scope* scope;
   semantic::Resolver resolver;
+
+  const SourceColumns& source(std::size_t index, Context& c) {
+    static const SourceColumns kUnknown{.unknown = true};
+    const auto& [name, entry] = *(scope->sources.begin() + static_cast<std::ptrdiff_t>(index));
+    const void* key = entry.cte ? static_cast<const void*>(entry.cte)
+                      : entry.lateral_view ? static_cast<const void*>(entry.lateral_view)
+                                           : static_cast<const void*>(entry.expression);
+    auto [slot, fresh] = c.source_columns->by_source.try_emplace(key, nullptr);
+    if (!fresh) return *slot->second;
+    const ast::Expression* node = entry.expression;
+    while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
+    if (!entry.cte && !entry.lateral_view && node && node->kind() == K::Table && c.table_columns) {
+      // Schema tables were folded when the schema was prepared.
+      auto table = c.index.resolve_table(semantic::table_name_parts(node->as<ast::TableRef>()));
+      auto found = table ? c.table_columns->find(*table) : c.table_columns->end();
+      slot->second = found != c.table_columns->end() ? &found->second : &kUnknown;
+      return *slot->second;
+    }
+    auto columns = resolver.compute_source_columns(entry);
+    slot->second = &c.source_columns->computed.emplace_back(
+        columns ? fold_source_columns(*columns, c.dialect) : SourceColumns{.unknown = true});
+    return *slot->second;
+  }
 };
 
 enum class AliasMode { ColumnOnly, AliasFirst, ColumnFirst };
@@ -123,6 +189,7 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
                   const std::unordered_set<std::string>& using_names, Context& c) {
   const std::string n = unicode_lower(column.name.name);
   if (n.empty() || n == "*") return;
+  const std::string target = fold(column.name.name, column.name.quoted, c.dialect);
   bool fallback = false;
   if (mode != AliasMode::ColumnOnly && !column.table && !output_counts.empty()) {
     auto it = output_counts.find(fold(column.name.name, column.name.quoted, c.dialect));
@@ -135,17 +202,13 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
     for (Level& level : levels) {
       int count = 0;
       bool unknown = false;
-      for (const auto& [name, _] : level.scope->sources) {
-        auto columns = level.resolver.get_source_columns(name);
-        if (!columns || columns->empty()) {
+      for (std::size_t i = 0; i < level.scope->sources.size(); ++i) {
+        const SourceColumns& info = level.source(i, c);
+        if (info.unknown || info.open) {
           unknown = true;
           continue;
         }
-        if (std::find(columns->begin(), columns->end(), "*") != columns->end()) {
-          unknown = true;
-          continue;
-        }
-        if (provides(*columns, column, c.dialect)) ++count;
+        if (info.folded.contains(target)) ++count;
       }
       if (count >= 1) {
         if (c.check_references && count >= 2 && !using_names.contains(n)) {
@@ -177,12 +240,13 @@ void check_column(const ast::Column& column, AliasMode mode, const Scope& checke
   }
   const std::string& qualifier = column.table->name;
   for (Level& level : levels) {
-    auto source = find_source_name(*level.scope, qualifier);
-    if (!source) continue;
-    auto columns = level.resolver.get_source_columns(*source);
-    if (!columns || columns->empty() || provides(*columns, column, c.dialect)) return;
+    auto index = find_source_index(*level.scope, qualifier);
+    if (!index) continue;
+    const SourceColumns& found = level.source(*index, c);
+    if (found.unknown || found.open || found.folded.contains(target)) return;
+    const std::string& source = (level.scope->sources.begin() + static_cast<std::ptrdiff_t>(*index))->first;
     ValidationErrorInfo info = make_finding_text(
-        "E201", "Unknown column '" + n + "' in table '" + display_name(*level.scope, *source) + "'", c.strict);
+        "E201", "Unknown column '" + n + "' in table '" + display_name(*level.scope, source) + "'", c.strict);
     set_position(info, column_span(column));
     c.out.push_back(std::move(info));
     return;
@@ -278,7 +342,8 @@ void check_references_in_scope(const Scope& scope, const std::vector<const Scope
   std::vector<ValidationErrorInfo> own;
   std::vector<ValidationErrorInfo> children;
   {
-    Context child_context{c.tables, c.index, c.strict, c.check_references, c.check_types, c.dialect, c.catalog, children};
+    Context child_context{c.tables, c.index, c.strict, c.check_references, c.check_types, c.dialect, c.catalog, children,
+                                c.source_columns, c.table_columns};
     with_stack_growth([&] {
       auto recurse = [&](const Scope& child, const std::vector<const Scope*>& outer) {
         check_references_in_scope(child, outer, child_context);
@@ -424,11 +489,18 @@ ast::ExprPtr dml_as_select(const ast::Expression& node) {
 }
 
 void check_statement_references(const ast::Expression& statement, Context& c) {
+  SourceColumnCache source_columns;
+  c.source_columns = &source_columns;
   std::vector<const ast::Expression*> stack{&statement};
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();
     stack.pop_back();
     if (ast::ExprPtr select = dml_as_select(*node)) {
+      // The synthetic nodes go at the end of this step; their addresses may come back.
+      struct Forget {
+        SourceColumnCache& cache;
+        ~Forget() { cache.clear(); }
+      } forget{source_columns};
       Scope dml_scope = semantic::build_scope(*select);
       check_references_in_scope(dml_scope, {}, c);
       if (node->kind() == K::Insert) {
@@ -478,6 +550,11 @@ void check_statement_references(const ast::Expression& statement, Context& c) {
     }
     if (node->kind() == K::Table) {
       check_table_reference(node->as<ast::TableRef>(), c);
+      continue;
+    }
+    if (node->kind() == K::DropTable) {
+      // The dropped tables are references to existing ones.
+      for (const ast::TableRef& table : node->as<ast::DropTable>().names) check_table_reference(table, c);
       continue;
     }
     if (node->kind() == K::CreateTable) {
@@ -549,16 +626,259 @@ void check_types_in_statement(const ast::Expression& statement, Context& c) {
   }
 }
 
+// ---- foreign-key declarations ----------------------------------------------------------
+
+struct ForeignKeyLink {
+  std::string source_table, source_column, target_table, target_column;
+  bool operator==(const ForeignKeyLink&) const = default;
+};
+
+std::optional<std::string> resolve_table_key(const std::string& name, const std::optional<std::string>& schema,
+                                             const std::optional<std::string>& default_schema, const TableColumnMap& map) {
+  const std::string n = unicode_lower(name);
+  std::vector<std::string> candidates;
+  if (schema) candidates.push_back(unicode_lower(*schema) + "." + n);
+  if (auto dot = n.rfind('.'); dot != std::string::npos) {
+    candidates.push_back(n);
+    candidates.push_back(n.substr(dot + 1));
+  } else {
+    if (default_schema) candidates.push_back(unicode_lower(*default_schema) + "." + n);
+    candidates.push_back(n);
+  }
+  for (const std::string& key : candidates)
+    if (map.contains(key)) return key;
+  return std::nullopt;
+}
+
+std::unordered_set<std::string> collect_key_columns(const semantic::SchemaTable& table) {
+  std::unordered_set<std::string> keys;
+  for (const semantic::SchemaColumn& column : table.columns)
+    if (column.primary_key || column.unique) keys.insert(unicode_lower(column.name));
+  for (const std::string& name : table.primary_key) keys.insert(unicode_lower(name));
+  for (const auto& unique : table.unique_keys)
+    if (unique.size() == 1) keys.insert(unicode_lower(unique.front()));
+  return keys;
+}
+
+bool families_compatible(semantic::TypeFamily a, semantic::TypeFamily b) {
+  using F = semantic::TypeFamily;
+  auto numeric = [](F f) { return f == F::Integer || f == F::Numeric; };
+  auto temporal = [](F f) { return f == F::Date || f == F::Time || f == F::Timestamp || f == F::Interval; };
+  return a == b || a == F::Unknown || b == F::Unknown || (numeric(a) && numeric(b)) || (temporal(a) && temporal(b));
+}
+
+std::vector<ForeignKeyLink> check_foreign_key_declarations(const semantic::ValidationSchema& schema, Context& c) {
+  const TableColumnMap& map = c.tables;
+  std::vector<ForeignKeyLink> links;
+  auto add_link = [&](ForeignKeyLink link) {
+    if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(std::move(link));
+  };
+  for (const semantic::SchemaTable& table : schema.tables) {
+    auto source = resolve_table_key(table.name, table.schema, std::nullopt, map);
+    if (!source) continue;
+    for (const semantic::SchemaColumn& column : table.columns) {
+      if (!column.references) continue;
+      if (auto target = resolve_table_key(column.references->table, column.references->schema, table.schema, map))
+        add_link({*source, unicode_lower(column.name), *target, unicode_lower(column.references->column)});
+    }
+    for (const semantic::SchemaForeignKey& key : table.foreign_keys) {
+      if (key.columns.size() != key.references.columns.size()) continue;
+      auto target = resolve_table_key(key.references.table, key.references.schema, table.schema, map);
+      if (!target) continue;
+      for (std::size_t i = 0; i < key.columns.size(); ++i)
+        add_link({*source, unicode_lower(key.columns[i]), *target, unicode_lower(key.references.columns[i])});
+    }
+  }
+  std::unordered_map<std::string, std::unordered_set<std::string>> key_columns;
+  for (const semantic::SchemaTable& table : schema.tables) {
+    key_columns[unicode_lower(table.name)] = collect_key_columns(table);
+    if (table.schema) key_columns[unicode_lower(*table.schema) + "." + unicode_lower(table.name)] = collect_key_columns(table);
+  }
+  auto report = [&](std::string message) { c.out.push_back(make_finding_text("E220", std::move(message), c.strict)); };
+  auto word = [](semantic::TypeFamily f) { return std::string(semantic::type_family_word(f)); };
+  auto key_test = [&](const std::string& target, const std::string& column) {
+    auto keys = key_columns.find(target);
+    if (keys != key_columns.end() && !keys->second.contains(unicode_lower(column)))
+      c.out.push_back(make_finding("W222", {target, column}));
+  };
+  for (const semantic::SchemaTable& table : schema.tables) {
+    const std::string shown = table.schema ? *table.schema + "." + table.name : table.name;
+    std::unordered_map<std::string, semantic::TypeFamily> own;
+    for (const semantic::SchemaColumn& column : table.columns)
+      own[unicode_lower(column.name)] = semantic::classify_schema_type(column.type);
+    for (const semantic::SchemaColumn& column : table.columns) {
+      if (!column.references) continue;
+      const semantic::SchemaColumnReference& ref = *column.references;
+      auto target = resolve_table_key(ref.table, ref.schema, table.schema, map);
+      if (!target) {
+        report("Foreign key reference '" + shown + "." + column.name + "' points to unknown table '" + ref.table + "'");
+        continue;
+      }
+      const TableColumns& entry = map.at(*target);
+      auto found = entry.column_types.find(unicode_lower(ref.column));
+      if (found == entry.column_types.end()) {
+        report("Foreign key reference '" + shown + "." + column.name + "' points to unknown column '" + *target + "." +
+               ref.column + "'");
+        continue;
+      }
+      const semantic::TypeFamily a = semantic::classify_schema_type(column.type);
+      if (!families_compatible(a, found->second))
+        report("Foreign key type mismatch for '" + shown + "." + column.name + "' -> '" + *target + "." + ref.column +
+               "': " + word(a) + " vs " + word(found->second));
+      key_test(*target, ref.column);
+    }
+    for (const semantic::SchemaForeignKey& key : table.foreign_keys) {
+      const auto& sc = key.columns;
+      const auto& tc = key.references.columns;
+      if (sc.empty() || tc.empty()) {
+        report("Table-level foreign key on '" + shown + "' has empty source or target column list");
+        continue;
+      }
+      if (sc.size() != tc.size()) {
+        report("Table-level foreign key on '" + shown + "' has " + std::to_string(sc.size()) + " source columns but " +
+               std::to_string(tc.size()) + " target columns");
+        continue;
+      }
+      auto target = resolve_table_key(key.references.table, key.references.schema, table.schema, map);
+      if (!target) {
+        report("Table-level foreign key on '" + shown + "' points to unknown table '" + key.references.table + "'");
+        continue;
+      }
+      const TableColumns& entry = map.at(*target);
+      for (std::size_t i = 0; i < sc.size(); ++i) {
+        auto mine = own.find(unicode_lower(sc[i]));
+        if (mine == own.end()) {
+          report("Table-level foreign key on '" + shown + "' references unknown source column '" + sc[i] + "'");
+          continue;
+        }
+        auto theirs = entry.column_types.find(unicode_lower(tc[i]));
+        if (theirs == entry.column_types.end()) {
+          report("Table-level foreign key on '" + shown + "' references unknown target column '" + *target + "." + tc[i] +
+                 "'");
+          continue;
+        }
+        if (!families_compatible(mine->second, theirs->second))
+          report("Table-level foreign key type mismatch '" + shown + "." + sc[i] + "' -> '" + *target + "." + tc[i] +
+                 "': " + word(mine->second) + " vs " + word(theirs->second));
+        key_test(*target, tc[i]);
+      }
+    }
+  }
+  return links;
+}
+
 // ---- joins -----------------------------------------------------------------------------
 
-void check_join_conditions(const ast::Expression& statement, Context& c) {
+// The tables a query level names, by their table-map keys, and the names and aliases that
+// stand for them.
+struct TableBindings {
+  std::vector<std::string> keys;
+  std::unordered_map<std::string, std::string> names;
+};
+
+std::optional<std::string> table_key(const ast::TableRef& table, const TableColumnMap& map) {
+  for (const std::string& key : table_key_candidates(table))
+    if (map.contains(key)) return key;
+  return std::nullopt;
+}
+
+TableBindings collect_table_bindings(const ast::Expression& select, const Scope& scope, const TableColumnMap& map) {
+  TableBindings bindings;
+  traversal::ScopeWalk walk(select);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Table) continue;
+    const auto& table = node->as<ast::TableRef>();
+    const std::string lower = unicode_lower(table.name.name);
+    if (!table.schema && !table.catalog &&
+        std::any_of(scope.cte_sources.begin(), scope.cte_sources.end(),
+                    [&](const auto& entry) { return unicode_lower(entry.first) == lower; }))
+      continue;
+    auto key = table_key(table, map);
+    if (!key) continue;
+    if (std::find(bindings.keys.begin(), bindings.keys.end(), *key) == bindings.keys.end()) bindings.keys.push_back(*key);
+    bindings.names[lower] = *key;
+    if (table.alias) bindings.names[unicode_lower(table.alias->name)] = *key;
+  }
+  return bindings;
+}
+
+struct JoinColumnPair {
+  std::string left_table, left_column, right_table, right_column;
+};
+
+std::optional<std::pair<std::string, std::string>> resolve_column_table(const ast::Column& column, const TableBindings& bindings,
+                                                                        semantic::Resolver& resolver, const TableColumnMap& map) {
+  std::string name = unicode_lower(column.name.name);
+  if (name.empty()) return std::nullopt;
+  auto mapped = [&](std::string t) {
+    if (auto it = bindings.names.find(t); it != bindings.names.end()) return it->second;
+    return t;
+  };
+  if (column.table) {
+    std::string t = mapped(unicode_lower(column.table->name));
+    if (map.contains(t)) return std::pair{t, name};
+    return std::nullopt;
+  }
+  if (auto source = resolver.get_table_for_column(name)) {
+    std::string t = mapped(unicode_lower(*source));
+    if (map.contains(t)) return std::pair{t, name};
+  }
+  std::optional<std::string> only;
+  for (const std::string& key : bindings.keys) {
+    if (!map.at(key).column_types.contains(name)) continue;
+    if (only) return std::nullopt;
+    only = key;
+  }
+  if (only) return std::pair{*only, name};
+  return std::nullopt;
+}
+
+void collect_join_column_pairs(const ast::Expression* node, const TableBindings& bindings, semantic::Resolver& resolver,
+                               const TableColumnMap& map, std::vector<JoinColumnPair>& out) {
+  std::vector<const ast::Expression*> stack{node};
+  while (!stack.empty()) {
+    const ast::Expression* x = stack.back();
+    stack.pop_back();
+    while (x && x->kind() == K::Paren) x = x->as<ast::Paren>().this_.get();
+    if (!x) continue;
+    if (x->kind() == K::And) {
+      // Left before right: the right operand is taken after the left one's pairs.
+      stack.push_back(x->as<ast::BinaryOp>().right.get());
+      stack.push_back(x->as<ast::BinaryOp>().left.get());
+      continue;
+    }
+    if (x->kind() != K::Eq) continue;
+    const auto& eq = x->as<ast::BinaryOp>();
+    if (!eq.left || !eq.right || eq.left->kind() != K::Column || eq.right->kind() != K::Column) continue;
+    auto left = resolve_column_table(eq.left->as<ast::Column>(), bindings, resolver, map);
+    if (!left) continue;
+    auto right = resolve_column_table(eq.right->as<ast::Column>(), bindings, resolver, map);
+    if (!right) continue;
+    out.push_back({left->first, left->second, right->first, right->second});
+  }
+}
+
+void check_join_conditions(const ast::Expression& statement, const std::vector<ForeignKeyLink>& links, Context& c) {
   traversal::PreOrderWalk walk(statement);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::Select) continue;
-    for (const ast::Join& join : node->as<ast::Select>().joins) {
-      const ast::Expression* target = join.this_.get();
-      while (target && target->kind() == K::Alias) target = target->as<ast::Alias>().this_.get();
-      if (!target || target->kind() != K::Table || !lookup_target(target->as<ast::TableRef>(), c.tables)) continue;
+    const auto& select = node->as<ast::Select>();
+    if (select.joins.empty()) continue;
+    auto key_of = [&](const ast::Expression* item) -> std::optional<std::string> {
+      while (item && item->kind() == K::Alias) item = item->as<ast::Alias>().this_.get();
+      if (!item || item->kind() != K::Table) return std::nullopt;
+      return table_key(item->as<ast::TableRef>(), c.tables);
+    };
+    std::vector<std::string> seen;
+    if (select.from)
+      for (const ast::ExprPtr& item : select.from->expressions)
+        if (auto key = key_of(item.get())) seen.push_back(*key);
+    std::optional<Scope> scope;
+    std::optional<semantic::Resolver> resolver;
+    std::optional<TableBindings> bindings;
+    for (const ast::Join& join : select.joins) {
+      auto key = key_of(join.this_.get());
+      if (!key) continue;
       using JK = ast::JoinKind;
       const JK k = join.kind;
       const bool condition_free = k == JK::Cross || k == JK::Implicit || k == JK::Array || k == JK::LeftArray || k == JK::Paste;
@@ -567,8 +887,74 @@ void check_join_conditions(const ast::Expression& statement, Context& c) {
                           k == JK::AsOfRight || k == JK::Lateral || k == JK::LeftLateral;
       const bool has_condition = join.on || !join.using_.empty();
       if (condition_free || (!has_condition && !exempt)) c.out.push_back(make_finding("W220", {}));
+      if (!condition_free && join.on && join.using_.empty()) {
+        auto in_seen = [&](const std::string& t) { return std::find(seen.begin(), seen.end(), t) != seen.end(); };
+        std::vector<const ForeignKeyLink*> relevant;
+        for (const ForeignKeyLink& link : links)
+          if ((in_seen(link.source_table) && link.target_table == *key) ||
+              (in_seen(link.target_table) && link.source_table == *key))
+            relevant.push_back(&link);
+        if (!relevant.empty()) {
+          if (!scope) {
+            scope.emplace(semantic::build_query_scope(semantic::build_level_scope(*node)));
+            resolver.emplace(*scope, c.index, true);
+            bindings.emplace(collect_table_bindings(*node, *scope, c.tables));
+          }
+          std::vector<JoinColumnPair> pairs;
+          collect_join_column_pairs(join.on.get(), *bindings, *resolver, c.tables, pairs);
+          const bool uses = std::any_of(pairs.begin(), pairs.end(), [&](const JoinColumnPair& p) {
+            return std::any_of(relevant.begin(), relevant.end(), [&](const ForeignKeyLink* l) {
+              return (p.left_table == l->source_table && p.left_column == l->source_column &&
+                      p.right_table == l->target_table && p.right_column == l->target_column) ||
+                     (p.left_table == l->target_table && p.left_column == l->target_column &&
+                      p.right_table == l->source_table && p.right_column == l->source_column);
+            });
+          });
+          if (!uses) c.out.push_back(make_finding("W221", {}));
+        }
+      }
+      seen.push_back(*key);
     }
   }
+}
+
+// What a schema document becomes for one dialect: built once and reused while callers pass
+// the same document again (the usual case: one schema, many queries).
+struct PreparedSchema {
+  semantic::ValidationSchema schema;
+  DialectType dialect;
+  TableColumnMap tables;
+  semantic::SchemaIndex index;
+  TableSourceColumns table_columns;
+};
+
+std::shared_ptr<const PreparedSchema> build_prepared_schema(const semantic::ValidationSchema& schema, DialectType dialect) {
+  auto prepared = std::make_shared<PreparedSchema>(
+      PreparedSchema{schema, dialect, build_table_column_map(schema), semantic::build_schema_index(schema, dialect), {}});
+  for (const auto& [_, table] : prepared->index.tables())
+    prepared->table_columns.emplace(&table, fold_source_columns(table.column_names, dialect));
+  return prepared;
+}
+
+std::shared_ptr<const PreparedSchema> prepare_schema(const semantic::ValidationSchema& schema, DialectType dialect) {
+  static std::mutex mutex;
+  static std::vector<std::shared_ptr<const PreparedSchema>> recent;  // most recently used first
+  constexpr std::size_t kKept = 4;
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+      if ((*it)->dialect != dialect || (*it)->schema != schema) continue;
+      std::shared_ptr<const PreparedSchema> found = *it;
+      recent.erase(it);
+      recent.insert(recent.begin(), found);
+      return found;
+    }
+  }
+  std::shared_ptr<const PreparedSchema> prepared = build_prepared_schema(schema, dialect);
+  std::lock_guard lock(mutex);
+  recent.insert(recent.begin(), prepared);
+  if (recent.size() > kKept) recent.pop_back();
+  return prepared;
 }
 
 }  // namespace
@@ -578,11 +964,14 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   SyntaxOutcome syntax = validate_syntax(sql, dialect, options.complexity_guard, options.strict_syntax);
   if (syntax.failed) return std::move(*syntax.failed);
   const bool strict = options.strict.value_or(schema.strict.value_or(true));
-  const TableColumnMap tables = build_table_column_map(schema);
-  const semantic::SchemaIndex index = semantic::build_schema_index(schema, dialect);
+  const std::shared_ptr<const PreparedSchema> prepared = prepare_schema(schema, dialect);
+  const TableColumnMap& tables = prepared->tables;
+  const semantic::SchemaIndex& index = prepared->index;
   ValidationResult result;
   Context c{tables, index, strict, options.check_references, options.check_types, dialect, options.function_catalog.get(),
-            result.errors};
+            result.errors, nullptr, &prepared->table_columns};
+  std::vector<ForeignKeyLink> links;
+  if (options.check_references) links = check_foreign_key_declarations(prepared->schema, c);
   for (const ast::ExprPtr& statement : syntax.statements) {
     if (options.semantic) {
       auto findings = check_semantic_rules(*statement, dialect, &schema, &index);
@@ -590,7 +979,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     }
     check_statement_references(*statement, c);
     if (options.check_types) check_types_in_statement(*statement, c);
-    if (options.check_references) check_join_conditions(*statement, c);
+    if (options.check_references) check_join_conditions(*statement, links, c);
   }
   result.valid = compute_valid(result.errors);
   return result;

@@ -188,7 +188,7 @@ GroupingKey grouping_key(const ast::Column& column, SelectContext& context) {
 void check_select(const ast::Expression& node, DialectType dialect, const semantic::ValidationSchema* schema,
                   const semantic::SchemaIndex& index, std::vector<ValidationErrorInfo>& out) {
   const auto& select = node.as<ast::Select>();
-  semantic::Scope built = semantic::build_scope(node);
+  semantic::Scope built = semantic::build_level_scope(node);
   semantic::Scope scope = semantic::build_query_scope(built);
   semantic::Resolver resolver(scope, index, true);
   // Sources and their columns.

@@ -117,6 +117,12 @@ CASES = [
      "CASE WHEN c <> 0 THEN 2 END FROM t"),
     ("postgres", "tsql", "warn", "SELECT SUM(x) FILTER (WHERE c > 1), COUNT(*) FILTER (WHERE flag) FROM t",
      "SELECT SUM(CASE WHEN c > 1 THEN x END), COUNT_BIG(CASE WHEN flag <> 0 THEN 1 END) FROM t"),
+    ("postgres", "tsql", "warn",
+     "SELECT a = b FROM t WHERE EXISTS (SELECT c = d, flag FROM u WHERE flag AND EXISTS (SELECT x IS NULL FROM v "
+     "WHERE v.f))",
+     "SELECT CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT) FROM t WHERE EXISTS(SELECT "
+     "CAST(CASE WHEN c = d THEN 1 WHEN NOT c = d THEN 0 ELSE NULL END AS BIT), flag FROM u WHERE flag <> 0 AND "
+     "EXISTS(SELECT CAST(CASE WHEN x IS NULL THEN 1 ELSE 0 END AS BIT) FROM v WHERE v.f <> 0))"),
     ("postgres", "tsql", "warn", "SELECT COUNT(DISTINCT a), COUNT(*) FROM t",
      "SELECT COUNT_BIG(DISTINCT a), COUNT_BIG(*) FROM t"),
     ("tsql", "fabric", "warn", "SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"),
@@ -372,3 +378,21 @@ def test_pgvector_operators_are_refused_for_sqlite(m, sql, message):
     except m.ParseError:  # the operators are refused for SQLite only, before parsing
         return
     assert "pgvector" not in other
+
+
+def test_nested_subqueries_are_converted_once_each(m):
+    # Each level converted again for every level above it would never finish at this depth.
+    depth = 60
+    sql = "SELECT 1 FROM t WHERE " + "EXISTS (SELECT a = b FROM t WHERE " * depth + "flag" + ")" * depth
+    [text] = m.transpile(sql, read="postgres", write="tsql")
+    assert text.count("CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT)") == depth
+    assert text.endswith("WHERE flag <> 0" + ")" * depth)
+
+
+def test_bit_values_of_nested_predicates_stop_at_the_node_limit(m):
+    # Each level repeats its predicate for the NOT branch: the result doubles with every level.
+    sql = "SELECT " + "CAST((" * 30 + "a = 1" + ") AS INT) = 1" * 30 + " FROM t"
+    with pytest.raises(m.GenerateError, match="E_GUARD_AST_BUDGET_EXCEEDED: value 1000001 exceeds configured limit 1000000"):
+        m.transpile(sql, read="spark", write="tsql")
+    small = "SELECT " + "CAST((" * 3 + "a = 1" + ") AS INT) = 1" * 3 + " FROM t"
+    assert m.transpile(small, read="spark", write="tsql")[0].count("a = 1") == 16  # 2 ** (levels + 1)

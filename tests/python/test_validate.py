@@ -137,6 +137,9 @@ def test_findings_of_statements_come_in_order():
         ("UPDATE t SET nope = 1", {"strict": False}, [("E201", "Unknown column 'nope' in table 't'", "warning", 1, 13)]),
         ("SELECT * FROM t JOIN u", {"check_references": True}, [("W220", "Potential cartesian join: JOIN without ON/USING condition", "warning", 0, None)]),
         ("SELECT * FROM t NATURAL JOIN u", {"check_references": True}, []),
+        ("DROP TABLE unknown_t", {}, [("E200", "Unknown table 'unknown_t'", "error", 1, 11)]),
+        ("DROP TABLE t, gone", {}, [("E200", "Unknown table 'gone'", "error", 1, 14)]),
+        ("CREATE TABLE new_t (a INT)", {}, []),
     ],
 )
 def test_reference_checks(sql, kwargs, expected):
@@ -348,3 +351,114 @@ def test_deep_nesting_does_not_crash():
     assert m.validate_with_schema(sql, SCHEMA, semantic=True, check_types=True, check_references=True).valid
     nested = "SELECT a FROM t WHERE a IN (" * 150 + "SELECT a FROM t" + ")" * 150
     assert m.validate_with_schema(nested, SCHEMA, semantic=True, check_references=True).valid
+
+
+# ---- foreign keys: declarations and joins ---------------------------------------------
+
+
+def _fk_schema(orders_columns=None, customers=None, **orders_extra):
+    customers = customers or {"name": "customers", "columns": [{"name": "id", "type": "INT", "primaryKey": True},
+                                                              {"name": "email", "type": "VARCHAR"}]}
+    orders = {"name": "orders", "columns": orders_columns or [
+        {"name": "id", "type": "INT"}, {"name": "total", "type": "DECIMAL(10,2)"},
+        {"name": "customer_id", "type": "BIGINT", "references": {"table": "customers", "column": "id"}}]}
+    orders.update(orders_extra)
+    return {"tables": [customers, orders]}
+
+
+@pytest.mark.parametrize(
+    "columns, extra, expected",
+    [
+        (None, {}, []),
+        (
+            [{"name": "customer_id", "type": "INT", "references": {"table": "customers", "column": "nope"}}],
+            {},
+            [("E220", "Foreign key reference 'orders.customer_id' points to unknown column 'customers.nope'", "error")],
+        ),
+        (
+            [{"name": "customer_id", "type": "INT", "references": {"table": "clients", "column": "id"}}],
+            {},
+            [("E220", "Foreign key reference 'orders.customer_id' points to unknown table 'clients'", "error")],
+        ),
+        (
+            [{"name": "customer_id", "type": "VARCHAR(10)", "references": {"table": "customers", "column": "id"}}],
+            {},
+            [("E220", "Foreign key type mismatch for 'orders.customer_id' -> 'customers.id': string vs integer", "error")],
+        ),
+        (
+            [{"name": "mail", "type": "TEXT", "references": {"table": "customers", "column": "email"}}],
+            {},
+            [("W222", "Referenced column 'customers.email' is not marked as primary/unique key", "warning")],
+        ),
+        (
+            [{"name": "a", "type": "INT"}, {"name": "b", "type": "INT"}],
+            {"foreignKeys": [{"columns": ["a", "b"], "references": {"table": "customers", "columns": ["id"]}}]},
+            [("E220", "Table-level foreign key on 'orders' has 2 source columns but 1 target columns", "error")],
+        ),
+        (
+            [{"name": "a", "type": "INT"}],
+            {"foreignKeys": [{"columns": [], "references": {"table": "customers", "columns": []}}]},
+            [("E220", "Table-level foreign key on 'orders' has empty source or target column list", "error")],
+        ),
+        (
+            [{"name": "a", "type": "INT"}],
+            {"foreignKeys": [{"columns": ["zz"], "references": {"table": "customers", "columns": ["id"]}}]},
+            [("E220", "Table-level foreign key on 'orders' references unknown source column 'zz'", "error")],
+        ),
+        (
+            [{"name": "a", "type": "INT"}],
+            {"foreignKeys": [{"columns": ["a"], "references": {"table": "customers", "columns": ["x"]}}]},
+            [("E220", "Table-level foreign key on 'orders' references unknown target column 'customers.x'", "error")],
+        ),
+        (
+            [{"name": "a", "type": "DATE"}],
+            {"foreignKeys": [{"columns": ["a"], "references": {"table": "customers", "columns": ["id"]}}]},
+            [("E220", "Table-level foreign key type mismatch 'orders.a' -> 'customers.id': date vs integer", "error")],
+        ),
+        (
+            [{"name": "a", "type": "INT"}],
+            {"foreignKeys": [{"columns": ["a"], "references": {"table": "ghost", "columns": ["id"]}}]},
+            [("E220", "Table-level foreign key on 'orders' points to unknown table 'ghost'", "error")],
+        ),
+        (
+            [{"name": "customer_id", "type": "INT", "references": {"table": "db.customers", "column": "id", "schema": "sales"}}],
+            {},
+            [],
+        ),
+    ],
+)
+def test_foreign_key_declarations(columns, extra, expected):
+    schema = _fk_schema(columns, **extra)
+    result = m.validate_with_schema("SELECT 1", schema, check_references=True)
+    assert [(e.code, e.message, e.severity) for e in result.errors] == expected
+    assert (e.line for e in result.errors) and all(e.start is None for e in result.errors)
+    assert m.validate_with_schema("SELECT 1", schema).errors == []
+
+
+def test_foreign_key_findings_are_warnings_when_lenient_except_w222_always():
+    schema = _fk_schema([{"name": "customer_id", "type": "INT", "references": {"table": "clients", "column": "id"}}])
+    (info,) = m.validate_with_schema("SELECT 1", schema, check_references=True, strict=False).errors
+    assert (info.code, info.severity) == ("W222", "warning")
+
+
+W221 = ("W221", "JOIN predicate does not use declared foreign-key relationship columns")
+
+
+@pytest.mark.parametrize(
+    "sql, expected",
+    [
+        ("SELECT 1 FROM orders JOIN customers ON orders.customer_id = customers.id", []),
+        ("SELECT 1 FROM orders JOIN customers ON customers.id = orders.customer_id", []),
+        ("SELECT 1 FROM customers JOIN orders ON orders.customer_id = customers.id", []),
+        ("SELECT 1 FROM orders o JOIN customers c ON o.customer_id = c.id AND o.total > 0", []),
+        ("SELECT 1 FROM orders JOIN customers ON (customer_id = email) OR orders.customer_id = customers.id", [W221]),
+        ("SELECT 1 FROM orders JOIN customers ON orders.total = customers.id", [W221]),
+        ("SELECT 1 FROM orders JOIN customers ON total = email", [W221]),
+        ("SELECT 1 FROM orders JOIN customers USING (id)", []),
+        ("SELECT 1 FROM orders JOIN customers", [("W220", "Potential cartesian join: JOIN without ON/USING condition")]),
+        ("SELECT 1 FROM orders JOIN (SELECT 1 AS id) c ON orders.total = c.id", []),
+    ],
+)
+def test_joins_against_declared_foreign_keys(sql, expected):
+    result = m.validate_with_schema(sql, _fk_schema(), check_references=True)
+    assert [(e.code, e.message) for e in result.errors if e.code.startswith("W22")] == expected

@@ -407,6 +407,7 @@ std::size_t count_open_parentheses(std::string_view text) {
 }
 
 Status write_command(Generator& g, const std::string& text) {
+  if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
   g.write(text);
   if (!g.target_is(D::ClickHouse)) return {};
   std::size_t i = 0;

@@ -169,15 +169,4 @@ SqlError unsupported_in_target(const Generator& g, std::string_view feature) {
                                std::string(target ? dialect_name(*target) : std::string_view("generic")));
 }
 
-std::string dialect_debug_text(const Generator& g) {
-  static constexpr std::string_view kDebugNames[kDialectCount] = {
-      "Generic", "PostgreSQL", "MySQL", "BigQuery", "Snowflake", "DuckDB", "SQLite", "Hive", "Spark",
-      "Trino", "Presto", "Redshift", "TSQL", "Oracle", "ClickHouse", "Databricks", "Athena", "Teradata",
-      "Doris", "StarRocks", "Materialize", "RisingWave", "SingleStore", "CockroachDB", "TiDB", "Druid",
-      "Solr", "Tableau", "Dune", "Fabric", "Drill", "Dremio", "Exasol", "DataFusion", "HANA", "Vertica"};
-  const auto& target = g.cfg().target_dialect;
-  if (!target) return "None";
-  return "Some(" + std::string(kDebugNames[static_cast<std::size_t>(*target)]) + ")";
-}
-
 }  // namespace trelvane::gen

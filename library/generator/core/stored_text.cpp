@@ -84,7 +84,7 @@ namespace {
 
 // The lexical scan behind both checks: statement separators and closed comments are allowed
 // in a body, never in a fragment.
-bool lexically_closed(const Generator& g, std::string_view text, bool body) {
+bool lexically_closed(const Generator& g, std::string_view text, bool body, bool balanced = true) {
   const bool backslash = string_literals_use_backslash(g);
   const bool hash_comments = g.target_in(kHashComments);
   const bool dollar_quotes = g.target_in(kDollarQuotes);
@@ -129,20 +129,21 @@ bool lexically_closed(const Generator& g, std::string_view text, bool body) {
         break;
       }
       case '*':
-        if (next == '/') return false;
+        // A stray closer ends nothing in a whole statement; in a fragment it could end a comment around it.
+        if (next == '/' && balanced) return false;
         break;
       case '#':
         if (hash_comments && !body) return false;
         break;
       case '(': ++depth; break;
       case ')':
-        if (depth == 0) return false;
-        --depth;
+        if (depth == 0 && balanced) return false;
+        if (depth > 0) --depth;
         break;
       default: break;
     }
   }
-  return depth == 0;
+  return depth == 0 || !balanced;
 }
 
 }  // namespace
@@ -150,6 +151,8 @@ bool lexically_closed(const Generator& g, std::string_view text, bool body) {
 bool is_self_contained_fragment(const Generator& g, std::string_view text) { return lexically_closed(g, text, false); }
 
 bool is_self_contained_body(const Generator& g, std::string_view text) { return lexically_closed(g, text, true); }
+
+bool is_whole_statement_text(const Generator& g, std::string_view text) { return lexically_closed(g, text, true, false); }
 
 SqlError unsafe_text_error(std::string_view what, std::string_view text) {
   return SqlError::generate("the " + std::string(what) + " text " + debug_quoted(text) +

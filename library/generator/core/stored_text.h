@@ -19,6 +19,9 @@ bool is_self_contained_fragment(const Generator& g, std::string_view text);
 // The same for the body of a routine or trigger: statements and closed comments inside it
 // are its own, but every quoted run and parenthesis must close within it.
 bool is_self_contained_body(const Generator& g, std::string_view text);
+// A statement kept as source text: as a body, except that parentheses may stay open (ClickHouse
+// closes those of an EXPLAIN after it) and a stray "*/" is its own text.
+bool is_whole_statement_text(const Generator& g, std::string_view text);
 
 // A plain word: a letter or underscore (or any non-ASCII byte) first, then letters, digits,
 // underscores and dollar signs.

@@ -124,13 +124,19 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     write_string_literal(g, *c.comment);
   };
   if (g.target_in(dialects({D::Spark, D::Databricks}))) {
-    if (c.old_name.name != c.new_name.name) {
+    const bool renamed = c.old_name.name != c.new_name.name;
+    // One change per statement: RENAME, or ALTER COLUMN with a TYPE or a COMMENT; the Hive form
+    // CHANGE COLUMN a b TYPE [COMMENT] is the one that keeps a type and a comment together.
+    if (renamed && !c.data_type) {
       g.write_keyword("RENAME COLUMN ");
       if (auto s = generate_identifier(g, c.old_name); !s) return s;
       g.write_keyword(" TO ");
-      return generate_identifier(g, c.new_name);
+      if (auto s = generate_identifier(g, c.new_name); !s) return s;
+      if (!c.comment) return {};
+      g.write_space();
+      return write_unsupported_comment(g, "a column comment together with a rename is not supported in this target");
     }
-    if (c.comment || c.data_type) {
+    if (!renamed && (c.comment.has_value() != c.data_type.has_value())) {
       g.write_keyword("ALTER COLUMN ");
       if (auto s = generate_identifier(g, c.old_name); !s) return s;
       if (c.comment) {
@@ -143,7 +149,13 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     g.write_keyword("CHANGE COLUMN ");
     if (auto s = generate_identifier(g, c.old_name); !s) return s;
     g.write_space();
-    return generate_identifier(g, c.new_name);
+    if (auto s = generate_identifier(g, c.new_name); !s) return s;
+    if (c.data_type) {
+      g.write_space();
+      if (auto s = generate_data_type(g, *c.data_type); !s) return s;
+    }
+    if (c.comment) write_comment_text();
+    return {};
   }
   g.write_keyword(c.data_type ? "CHANGE COLUMN " : "CHANGE ");
   if (auto s = generate_identifier(g, c.old_name); !s) return s;

@@ -287,7 +287,13 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
     case CT::Check: {
       bool first = false;
       const auto* v = take_next<CC::Check>(c, at.check, &first);
-      if (!v) return {};
+      if (!v) {
+        // CONSTRAINT name CHECK read without a condition keeps its words.
+        if (!c.check_constraint_name || first_of<CC::Check>(c)) return {};
+        if (auto s = write_constraint_name(g, c.check_constraint_name); !s) return s;
+        g.write_space_keyword("CHECK");
+        return {};
+      }
       if (first)
         if (auto s = write_constraint_name(g, c.check_constraint_name); !s) return s;
       return write_check(g, v->value);

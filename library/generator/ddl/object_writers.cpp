@@ -29,6 +29,28 @@ Status in_athena_ddl_context(Generator& g, Write&& write) {
 
 // ---- Indexes ----
 
+// ON filegroup, or ON scheme(column, ...) as the reader keeps it: a quoted column in brackets.
+Status write_index_storage(Generator& g, std::string_view text) {
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos || open == 0 || text.back() != ')') return write_stored_name(g, text);
+  if (auto s = write_stored_name(g, text.substr(0, open)); !s) return s;
+  g.write('(');
+  std::string_view rest = text.substr(open + 1, text.size() - open - 2);
+  for (bool first = true; !rest.empty(); first = false) {
+    if (!first) g.write(", ");
+    const bool bracketed = rest.front() == '[' && rest.find(']') != std::string_view::npos;
+    const std::size_t end = bracketed ? rest.find(']') + 1 : std::min(rest.find(", "), rest.size());
+    const std::string_view item = rest.substr(0, end);
+    Status s = bracketed ? generate_identifier(g, ast::Identifier{std::string(item.substr(1, item.size() - 2)), true, {}, {}})
+                         : write_stored_name(g, item);
+    if (!s) return s;
+    rest.remove_prefix(end);
+    if (rest.starts_with(", ")) rest.remove_prefix(2);
+  }
+  g.write(')');
+  return {};
+}
+
 Status write_index_columns(Generator& g, const std::vector<ast::IndexColumn>& columns) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ast::IndexColumn& c = columns[i];
@@ -99,7 +121,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
   if (!c.on_filegroup) return {};
   g.write_space_keyword("ON");
   g.write_space();
-  return write_stored_name(g, *c.on_filegroup);
+  return write_index_storage(g, *c.on_filegroup);
 }
 
 Status generate_drop_index(Generator& g, const ast::DropIndex& d) {

@@ -24,8 +24,9 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
     g.write_space_keyword("ON CLUSTER");
     if (auto s = write_space_child(g, t.on_cluster->this_); !s) return s;
   }
-  // PostgreSQL and Redshift read no star after a table name.
-  const bool stars = !g.target_in(dialects({D::PostgreSQL, D::Redshift}));
+  // t* (the table and its inheritance children) is PostgreSQL's spelling of its default; targets
+  // without table inheritance read no star, and truncate just the table either way.
+  const bool stars = g.target_generic() || g.target_in(dialects({D::PostgreSQL, D::DuckDB}));
   std::size_t first = 0;
   if (!t.extra_tables.empty() && t.extra_tables.front().star && same_name(t.extra_tables.front().table.name, t.table.name)) {
     if (stars) g.write('*');

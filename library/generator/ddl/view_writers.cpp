@@ -49,10 +49,15 @@ void write_security(Generator& g, ast::SqlSecurity security, bool sql_style) {
 }
 
 Status write_view_head(Generator& g, const ast::CreateView& v) {
-  g.write_keyword("CREATE");
-  // OR REPLACE stands right after CREATE, before MySQL's ALGORITHM, DEFINER and SQL SECURITY.
-  if (v.or_alter) g.write_space_keyword("OR ALTER");
-  else if (v.or_replace) g.write_space_keyword("OR REPLACE");
+  // Teradata has no CREATE OR REPLACE: REPLACE VIEW creates or replaces.
+  if (v.or_replace && !v.or_alter && g.target_is(DialectType::Teradata)) {
+    g.write_keyword("REPLACE");
+  } else {
+    g.write_keyword("CREATE");
+    // OR REPLACE stands right after CREATE, before MySQL's ALGORITHM, DEFINER and SQL SECURITY.
+    if (v.or_alter) g.write_space_keyword("OR ALTER");
+    else if (v.or_replace) g.write_space_keyword("OR REPLACE");
+  }
   if (v.algorithm) {
     g.write_space_keyword("ALGORITHM");
     g.write('=');

@@ -601,7 +601,7 @@ Status generate_list_agg(Generator& g, const ast::ListAggFunc& l) {
   if (l.this_)
     if (auto s = generate_child(g, *l.this_); !s) return s;
   if (l.max_length && !to_vertica)
-    return std::unexpected(SqlError::unsupported("Vertica LISTAGG byte limit", dialect_debug_text(g)));
+    return std::unexpected(unsupported_in_target(g, "Vertica LISTAGG byte limit"));
   if (to_vertica) {
     bool first = true;
     auto param = [&](std::string_view name) {

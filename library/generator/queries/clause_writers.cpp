@@ -241,10 +241,33 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   return {};
 }
 
+namespace {
+
+// T-SQL's TRUNCATE ... WITH (PARTITIONS (1, 2 TO 4)): PARTITIONS is a word, never a quoted name.
+const ast::Anonymous* partitions_option(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::Anonymous) return nullptr;
+  const auto& call = e->as<ast::Anonymous>();
+  if (!call.this_ || call.this_->kind() != Kind::Identifier) return nullptr;
+  const auto& name = call.this_->as<ast::Identifier>();
+  return !name.quoted && ascii_uppered(name.name) == "PARTITIONS" ? &call : nullptr;
+}
+
+}  // namespace
+
 Status generate_with_table_hint(Generator& g, const ast::WithTableHint& h) {
   g.write_keyword("WITH");
   g.write(" (");
-  if (auto s = generate_list(g, h.expressions); !s) return s;
+  for (std::size_t i = 0; i < h.expressions.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (const ast::Anonymous* partitions = partitions_option(h.expressions[i])) {
+      g.write_keyword("PARTITIONS");
+      g.write('(');
+      if (auto s = generate_list(g, partitions->expressions); !s) return s;
+      g.write(')');
+    } else if (auto s = generate_optional_child(g, h.expressions[i]); !s) {
+      return s;
+    }
+  }
   g.write(')');
   return {};
 }

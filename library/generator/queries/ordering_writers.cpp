@@ -42,7 +42,7 @@ Status generate_ordered(Generator& g, const ast::Ordered& o) {
   if (o.this_) {
     if (o.this_->kind() == Kind::Var && ascii_iequals(o.this_->as<ast::Var>().this_, "all")) {
       if (!g.target_in(dialects({D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks})))
-        return std::unexpected(SqlError::unsupported("ORDER BY ALL must be expanded before generation", dialect_debug_text(g)));
+        return std::unexpected(unsupported_in_target(g, "ORDER BY ALL must be expanded before generation"));
       g.write_keyword("ALL");
     } else if (auto s = generate_child(g, *o.this_); !s) {
       return s;
@@ -60,7 +60,7 @@ Status generate_ordered(Generator& g, const ast::Ordered& o) {
   }
   if (o.nulls_auto) {
     if (o.nulls_first || !g.target_is(D::Vertica))
-      return std::unexpected(SqlError::unsupported("Vertica NULLS AUTO", dialect_debug_text(g)));
+      return std::unexpected(unsupported_in_target(g, "Vertica NULLS AUTO"));
     g.write(" NULLS AUTO");
   }
   return {};
@@ -78,7 +78,7 @@ namespace {
 
 void write_frame_word(Generator& g, std::string_view word, const std::optional<std::string>& stored) {
   if (g.cfg().lowercase_frame_units) g.write(ascii_lowered(word));
-  else if (stored) g.write(*stored);
+  else if (stored && is_plain_phrase(*stored)) g.write(*stored);
   else g.write_keyword(word);
 }
 

@@ -1,6 +1,7 @@
 // SELECT and its clauses in their fixed order.
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -292,7 +293,7 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
     if (auto r = write_xml_json_options(g, "FOR JSON", s.for_json); !r) return r;
   if (s.option && tsql) {
     g.write_space();
-    g.write(*s.option);
+    if (auto r = write_stored_text(g, *s.option, "OPTION"); !r) return r;
   }
   return {};
 }
@@ -378,7 +379,7 @@ Status generate_select(Generator& g, const ast::Select& s) {
     return generate_child(g, **rewritten);
   }
   if (s.vertica && !g.target_is(D::Vertica))
-    return std::unexpected(SqlError::unsupported("Vertica query extension", dialect_debug_text(g)));
+    return std::unexpected(unsupported_in_target(g, "Vertica query extension"));
   if (auto written = write_rewritten_select(g, s)) return *written;
   if (s.exclude && !s.exclude->empty() && !g.target_is(D::Redshift)) return write_exclude_as_derived_table(g, s);
 
@@ -409,6 +410,8 @@ Status generate_select(Generator& g, const ast::Select& s) {
   }
   for (const std::string& m : s.operation_modifiers) g.write_space_keyword(m);
   if (s.kind) {
+    // SELECT AS STRUCT / AS VALUE: one word.
+    if (!is_plain_word(*s.kind)) return std::unexpected(unsafe_text_error("SELECT AS", *s.kind));
     g.write_space_keyword("AS");
     g.write_space_keyword(*s.kind);
   }

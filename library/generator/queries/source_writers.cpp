@@ -202,7 +202,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   if (t.system_time && !g.target_is(D::BigQuery)) {
     g.write_space();
-    g.write(*t.system_time);
+    if (auto s = write_stored_text(g, *t.system_time, "FOR SYSTEM_TIME"); !s) return s;
   }
   if (t.version) {
     g.write_space();
@@ -225,7 +225,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   if (t.system_time && g.target_is(D::BigQuery)) {
     g.write_space();
-    g.write(*t.system_time);
+    if (auto s = write_stored_text(g, *t.system_time, "FOR SYSTEM_TIME"); !s) return s;
   }
   if (t.when && !t.changes && g.target_is(D::DuckDB)) {
     g.write_space();

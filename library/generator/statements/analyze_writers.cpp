@@ -48,7 +48,11 @@ Status generate_analyze(Generator& g, const ast::Analyze& a) {
 
 Status generate_analyze_statistics(Generator& g, const ast::AnalyzeStatistics& a) {
   if (auto s = write_stored_keyword(g, a.kind, "ANALYZE statistics verb"); !s) return s;
-  if (auto s = write_space_child(g, a.option); !s) return s;
+  // COMPUTE DELTA STATISTICS: the option is a word, never a quoted name.
+  if (a.option) {
+    g.write_space();
+    if (auto s = write_keyword_or_node(g, *a.option); !s) return s;
+  }
   g.write_space_keyword("STATISTICS");
   if (auto s = write_space_child(g, a.this_); !s) return s;
   if (a.expressions.empty()) return {};

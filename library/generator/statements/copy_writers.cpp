@@ -11,6 +11,8 @@
 namespace trelvane::gen {
 namespace {
 
+using D = DialectType;
+
 enum class LocationUse : std::uint8_t { CopySource, CopyFile, PutTarget };
 
 // A stage location (@stage/path) is written bare; Snowflake reads it as a name, not a string.
@@ -194,6 +196,18 @@ Status write_copy_credentials(Generator& g, const ast::Credentials& c) {
   return c.encryption ? write_encryption(g, *c.encryption) : Status{};
 }
 
+// PostgreSQL's option list, COPY t FROM 'f' (FORMAT csv, HEADER): its targets read options only
+// inside parentheses, except the older bare words CSV, BINARY and OIDS, whose list stays bare.
+bool takes_option_list(const Generator& g, const std::vector<ast::CopyParameter>& params) {
+  constexpr DialectSet kOptionListTargets =
+      dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB});
+  if (params.empty() || !g.target_in(kOptionListTargets)) return false;
+  return std::ranges::none_of(params, [](const ast::CopyParameter& p) {
+    const std::string name = ascii_uppered(p.name);
+    return name == "CSV" || name == "BINARY" || name == "OIDS" || name.starts_with("FORCE ");
+  });
+}
+
 Status generate_copy(Generator& g, const ast::CopyStmt& c) {
   g.write_keyword("COPY");
   if (c.is_into) g.write_space_keyword("INTO");
@@ -218,6 +232,15 @@ Status generate_copy(Generator& g, const ast::CopyStmt& c) {
   }
   if (c.credentials)
     if (auto s = write_copy_credentials(g, *c.credentials); !s) return s;
+  if (!c.credentials && takes_option_list(g, c.params)) {
+    g.write(" (");
+    for (std::size_t i = 0; i < c.params.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = write_plain_parameter(g, c.params[i]); !s) return s;
+    }
+    g.write(')');
+    return {};
+  }
   for (const ast::CopyParameter& p : c.params) {
     g.write_break();
     if (auto s = write_plain_parameter(g, p); !s) return s;

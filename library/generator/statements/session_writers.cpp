@@ -114,15 +114,31 @@ Status generate_set(Generator& g, const ast::Set& s) {
   return generate_list(g, s.expressions);
 }
 
+// ALTER SESSION SET TRANSACTION stands alone: the item holds the word and no value.
+bool is_bare_transaction_item(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::SetItem) return false;
+  const auto& item = e->as<ast::SetItem>();
+  return !item.kind && item.name && item.name->kind() == Kind::Var && item.name->as<ast::Var>().this_ == "TRANSACTION" &&
+         (!item.value_ || item.value_->kind() == Kind::Null);
+}
+
 Status generate_alter_session(Generator& g, const ast::AlterSession& a) {
   g.write_keyword("ALTER SESSION ");
   g.write_keyword(a.unset ? "UNSET" : "SET");
   g.write_space();
-  return generate_list(g, a.expressions);
+  for (std::size_t i = 0; i < a.expressions.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (is_bare_transaction_item(a.expressions[i])) g.write_keyword("TRANSACTION");
+    else if (auto s = generate_optional_child(g, a.expressions[i]); !s) return s;
+  }
+  return {};
 }
 
 Status generate_use(Generator& g, const ast::Use& u) {
   if (g.target_is(D::Teradata)) {
+    // Teradata's DATABASE names one database: a schema inside it cannot be made the default.
+    if (!u.this_.quoted && u.this_.name.find('.') != std::string::npos)
+      return std::unexpected(unsupported_in_target(g, "USE of a qualified name"));
     g.write_keyword("DATABASE ");
     return generate_identifier(g, u.this_);
   }

@@ -1,12 +1,17 @@
 // SHOW in its forms and DESCRIBE, with the clause orders and object kinds per target.
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
+#include "generator/core/text_util.h"
 #include "generator/statements/writer_rows.h"
 
 namespace trelvane::gen {
 namespace {
 
 using D = DialectType;
+
+std::string target_name(const Generator& g) {
+  return std::string(g.cfg().target_dialect ? dialect_name(*g.cfg().target_dialect) : std::string_view("generic"));
+}
 
 Status write_keyword_and_child(Generator& g, std::string_view keyword, const Expression& e) {
   g.write_space_keyword(keyword);
@@ -34,8 +39,15 @@ bool mysql_schema_as_from(const Generator& g, const ast::Show& s) {
          *s.scope_kind == "SCHEMA" && s.scope && !s.from;
 }
 
+// Snowflake pages through names with STARTS WITH 'a' LIMIT n FROM 'name': that FROM holds a
+// string, where the other targets' FROM names the table or database shown.
+bool snowflake_paging_from(const ast::Show& s) {
+  if (!s.from || s.from->kind() != Kind::Literal) return false;
+  return std::holds_alternative<ast::Literal::String>(s.from->as<ast::Literal>().v);
+}
+
 Status write_show_middle(Generator& g, const ast::Show& s) {
-  if (g.target_is(D::Snowflake) || !s.from) {
+  if (g.target_is(D::Snowflake) || !s.from || snowflake_paging_from(s)) {
     if (auto r = write_show_like(g, s); !r) return r;
     if (mysql_schema_as_from(g, s)) return write_keyword_and_child(g, "FROM", *s.scope);
     return write_show_scope(g, s);
@@ -60,15 +72,26 @@ Status generate_show(Generator& g, const ast::Show& s) {
   if (s.for_target)
     if (auto r = write_keyword_and_child(g, "FOR", *s.for_target); !r) return r;
   if (auto r = write_show_middle(g, s); !r) return r;
-  if (s.starts_with)
+  const bool snowflake = g.target_is(D::Snowflake) || g.target_generic();
+  if (s.starts_with && !snowflake) {
+    g.write_space();
+    if (auto r = write_unsupported_comment(g, "SHOW ... STARTS WITH is not supported in " + target_name(g)); !r) return r;
+  } else if (s.starts_with) {
     if (auto r = write_keyword_and_child(g, "STARTS WITH", *s.starts_with); !r) return r;
+  }
   if (s.limit) {
     g.write_space();
     if (auto r = generate_limit(g, *s.limit); !r) return r;
   }
   // Snowflake's SHOW ... LIMIT n FROM 'name'.
-  if (g.target_is(D::Snowflake) && s.from)
+  if (g.target_is(D::Snowflake) && s.from) {
     if (auto r = write_keyword_and_child(g, "FROM", *s.from); !r) return r;
+  } else if (snowflake_paging_from(s) && g.target_generic()) {
+    if (auto r = write_keyword_and_child(g, "FROM", *s.from); !r) return r;
+  } else if (snowflake_paging_from(s)) {
+    g.write_space();
+    if (auto r = write_unsupported_comment(g, "SHOW ... FROM 'name' is not supported in " + target_name(g)); !r) return r;
+  }
   if (s.where_clause)
     if (auto r = write_keyword_and_child(g, "WHERE", *s.where_clause); !r) return r;
   if (s.mutex) g.write_space_keyword(*s.mutex ? "MUTEX" : "STATUS");
@@ -91,8 +114,51 @@ Status write_describe_kind(Generator& g, const ast::Describe& d) {
   return {};
 }
 
-Status write_describe(Generator& g, const ast::Describe& d) {
-  write_leading_comments(g, d.leading_comments);
+// How a target asks for a query plan. DESCRIBE is no synonym outside MySQL: DuckDB's
+// DESCRIBE SELECT lists the result columns, PostgreSQL and Trino have no DESCRIBE at all.
+enum class ExplainForm : std::uint8_t { Explain, ExplainPlanFor, Missing };
+
+constexpr DialectSet kExplainPlanFor = dialects({D::Oracle, D::HANA, D::Dremio, D::Drill, D::Druid});
+constexpr DialectSet kNoExplain = dialects({D::TSQL, D::Fabric, D::BigQuery, D::Exasol});
+// EXPLAIN ANALYZE runs the query and reports the actual plan.
+constexpr DialectSet kExplainAnalyze =
+    dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB, D::MySQL,
+              D::TiDB, D::StarRocks, D::DataFusion, D::Materialize, D::RisingWave});
+
+ExplainForm explain_form(const Generator& g) {
+  if (g.target_in(kExplainPlanFor)) return ExplainForm::ExplainPlanFor;
+  if (g.target_in(kNoExplain)) return ExplainForm::Missing;
+  return ExplainForm::Explain;
+}
+
+bool is_analyze(const std::optional<std::string>& style) { return style && ascii_uppered(*style) == "ANALYZE"; }
+
+Status write_explain_head(Generator& g, const ast::Describe& d) {
+  const ExplainForm form = explain_form(g);
+  if (form == ExplainForm::Missing)
+    if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_name(g)); !r) return r;
+  if (form == ExplainForm::Missing) g.write_space();
+  g.write_keyword(form == ExplainForm::ExplainPlanFor ? "EXPLAIN PLAN FOR" : "EXPLAIN");
+  if (d.extended) g.write_space_keyword("EXTENDED");
+  else if (d.formatted) g.write_space_keyword("FORMATTED");
+  if (!d.style) return {};
+  if (is_analyze(d.style) && (form != ExplainForm::Explain || !(g.target_generic() || g.target_in(kExplainAnalyze)))) {
+    g.write_space();
+    return write_unsupported_comment(g, "EXPLAIN ANALYZE is not supported in " + target_name(g));
+  }
+  g.write_space();
+  return write_stored_keyword(g, *d.style, "EXPLAIN style");
+}
+
+bool describes_query(const ast::Describe& d) { return d.target && d.target->kind() != Kind::Table; }
+
+Status write_describe_head(Generator& g, const ast::Describe& d) {
+  if (d.explain) return write_explain_head(g, d);
+  // DuckDB's DESCRIBE of a query lists its result columns; elsewhere it is an EXPLAIN or nothing.
+  if (describes_query(d) && !g.target_generic() && !g.target_is(D::DuckDB)) {
+    if (auto r = write_unsupported_comment(g, "DESCRIBE of a query is not supported in " + target_name(g)); !r) return r;
+    g.write_space();
+  }
   g.write_keyword("DESCRIBE");
   if (d.extended) g.write_space_keyword("EXTENDED");
   else if (d.formatted) g.write_space_keyword("FORMATTED");
@@ -100,7 +166,12 @@ Status write_describe(Generator& g, const ast::Describe& d) {
     g.write_space();
     if (auto r = write_stored_keyword(g, *d.style, "DESCRIBE style"); !r) return r;
   }
-  if (auto r = write_describe_kind(g, d); !r) return r;
+  return write_describe_kind(g, d);
+}
+
+Status write_describe(Generator& g, const ast::Describe& d) {
+  write_leading_comments(g, d.leading_comments);
+  if (auto r = write_describe_head(g, d); !r) return r;
   g.write_space();
   if (auto r = generate_optional_child(g, d.target); !r) return r;
   if (!d.params.empty()) {

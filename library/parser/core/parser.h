@@ -104,6 +104,9 @@ class Parser {
   // by the ordinary path, without trying again.
   std::vector<std::size_t> failed_if_positions;
   mutable int source_ascii = -1;  // cached: -1 not yet known
+  // Set by a DDL reader that skips words its record has no place for; the statement around
+  // them is then kept whole as command text, so that nothing read is lost.
+  bool skipped_text = false;
 
   // --- dialect tests (an absent dialect matches none) ---
   [[gnu::always_inline]] bool is(DialectType d) const noexcept { return options.dialect == d; }

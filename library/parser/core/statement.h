@@ -23,6 +23,8 @@ Result<ExprPtr> parse_expression_statement(Parser& p);
 
 // The statement from `start` to the next ";" as a `Command` holding its source text.
 ExprPtr collect_raw_statement(Parser& p, std::size_t start);
+// The tokens up to a ";", an unbalanced ")" or the end, as a raw Command.
+ExprPtr parse_raw_command(Parser& p);
 // Commands kept verbatim up to the next ";" (the Databricks pipeline forms, USING).
 ExprPtr collect_command_until_semicolon(Parser& p);
 ExprPtr collect_command_joined_by_spaces(Parser& p);

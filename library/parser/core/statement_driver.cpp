@@ -351,12 +351,13 @@ Result<ExprPtr> parse_hinted_statement(Parser& p) {
   return statement;
 }
 
-ExprPtr collect_raw_statement(Parser& p, std::size_t start) {
-  const std::size_t end = skip_to_semicolon(p);
+namespace {
+
+ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end) {
   std::string text;
-  if (p.source) {
+  if (end > start && p.source) {
     const std::uint64_t from = p.tokens[start].span.start;
-    const std::uint64_t to = end > 0 ? p.tokens[end - 1].span.end : from;
+    const std::uint64_t to = p.tokens[end - 1].span.end;
     text = trim_white_space(source_slice(p, from, to));
   } else {
     for (std::size_t i = start; i < end; ++i) {
@@ -365,6 +366,20 @@ ExprPtr collect_raw_statement(Parser& p, std::size_t start) {
     }
   }
   return ast::make_node(Kind::Command, ast::Command{std::move(text)});
+}
+
+}  // namespace
+
+ExprPtr collect_raw_statement(Parser& p, std::size_t start) { return raw_command_of(p, start, skip_to_semicolon(p)); }
+
+ExprPtr parse_raw_command(Parser& p) {
+  const std::size_t start = p.index;
+  std::size_t depth = 0;
+  for (; !p.at_end() && !(depth == 0 && (p.at(TT::Semicolon) || p.at(TT::RParen))); ++p.index) {
+    if (p.at(TT::LParen)) ++depth;
+    else if (p.at(TT::RParen)) --depth;
+  }
+  return raw_command_of(p, start, p.index);
 }
 
 ExprPtr collect_command_until_semicolon(Parser& p) {

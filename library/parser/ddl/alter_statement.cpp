@@ -117,7 +117,9 @@ Result<ExprPtr> parse_alter_table(Parser& p, bool iceberg) {
   TRY_VOID(parse_actions(p, alter));
   TRY_VOID(parse_alter_options(p, alter));
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Settings)) {
-    // The settings list is read so that the statement ends where ClickHouse ends it.
+    // The settings list is read so that the statement ends where ClickHouse ends it; the
+    // record has no place for it.
+    p.skipped_text = true;
     while (TRY(guarded_level(p, [&] { return try_parse_ternary_expression(p); })) && p.consume(TT::Comma)) {
     }
   }
@@ -171,9 +173,7 @@ ExprPtr raw_alter(Parser& p) {
   return make_raw("ALTER " + join_token_texts(p, from, p.index));
 }
 
-}  // namespace
-
-Result<ExprPtr> parse_alter_statement(Parser& p) {
+Result<ExprPtr> read_alter_statement(Parser& p) {
   TRY(expect_token(p, TT::Alter));
   const bool iceberg = match_word(p, "ICEBERG");
   switch (p.current_type()) {
@@ -192,6 +192,12 @@ Result<ExprPtr> parse_alter_statement(Parser& p) {
   ViewOptions options = TRY(parse_view_options(p));
   if (p.at(TT::View)) return parse_alter_view(p, std::move(options.algorithm), std::move(options.definer), std::move(options.sql_security));
   return raw_alter(p);
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_alter_statement(Parser& p) {
+  return keep_whole_when_skipped(p, p.index, [&] { return read_alter_statement(p); });
 }
 
 }  // namespace trelvane::parser

@@ -330,7 +330,7 @@ Result<AlterAction> parse_change_branch(Parser& p) {
     change.data_type = TRY(parse_data_type_guarded(p));
   if (p.consume(TT::Comment)) change.comment = TRY(expect_string(p));
   if (match_word(p, "CASCADE") || p.consume(TT::Cascade)) change.cascade = true;
-  else if (!match_word(p, "RESTRICT")) p.consume(TT::Restrict);
+  else if (match_word(p, "RESTRICT") || p.consume(TT::Restrict)) p.skipped_text = true;
   return AlterAction{std::move(change)};
 }
 

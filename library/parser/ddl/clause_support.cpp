@@ -34,6 +34,13 @@ ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing
   return table;
 }
 
+ExprPtr command_for_read_tokens(const Parser& p, std::size_t start) {
+  std::string text;
+  if (p.index > start)
+    text = p.source ? source_slice(p, p.tokens[start].span.start, p.tokens[p.index - 1].span.end) : join_token_texts(p, start, p.index);
+  return ast::make_node(Kind::Command, ast::Command{std::move(text)});
+}
+
 Result<ExprPtr> parse_or_level_expression(Parser& p) {
   ExprPtr left = TRY(parse_operator_expression(p));
   left = TRY(parse_and_operators(p, std::move(left)));

@@ -17,8 +17,8 @@ void add_constraint(ast::ColumnDef& column, Variant variant, CT order) {
   column.constraint_order.push_back(order);
 }
 
-// ( START [WITH] n INCREMENT [BY] n MINVALUE n MAXVALUE n [NO] CYCLE ... ): other options are
-// skipped one token at a time.
+// ( START [WITH] n INCREMENT [BY] n MINVALUE n MAXVALUE n [NO] CYCLE ... ): other options
+// (CACHE n, NOCYCLE, ORDER) have no place in the record and are passed one token at a time.
 Result<void> parse_identity_options(Parser& p, ast::GeneratedAsIdentity& identity) {
   while (!p.at_end()) {
     if (p.consume(TT::Start)) {
@@ -40,6 +40,7 @@ Result<void> parse_identity_options(Parser& p, ast::GeneratedAsIdentity& identit
       break;
     } else {
       ++p.index;
+      p.skipped_text = true;
     }
   }
   TRY(expect_token(p, TT::RParen));

@@ -102,8 +102,8 @@ Result<void> add_references(Parser& p, ColumnDef& column, std::optional<std::str
   return {};
 }
 
-// CONSTRAINT name followed by NOT NULL, PRIMARY KEY, REFERENCES, UNIQUE or CHECK; the name is
-// dropped before any other attribute.
+// CONSTRAINT name followed by NOT NULL, PRIMARY KEY, REFERENCES, UNIQUE or CHECK. Before any
+// other attribute (CONSTRAINT df DEFAULT 0) the record has no place for the name.
 Result<bool> read_named_constraint(Parser& p, ColumnDef& column) {
   ++p.index;
   std::string name = TRY(expect_name_text(p));
@@ -127,6 +127,8 @@ Result<bool> read_named_constraint(Parser& p, ColumnDef& column) {
   } else if (p.consume(TT::Check)) {
     column.check_constraint_name = std::move(name);
     if (!TRY(parse_check_body(p, column))) column.constraint_order.push_back(CT::Check);
+  } else {
+    p.skipped_text = true;
   }
   return true;
 }
@@ -170,7 +172,8 @@ Result<bool> read_keyword_constraint(Parser& p, ColumnDef& column) {
       return true;
     case TT::Check:
       ++p.index;
-      TRY(parse_check_body(p, column));
+      // A bare CHECK records nothing.
+      if (!TRY(parse_check_body(p, column))) p.skipped_text = true;
       return true;
     default: return false;
   }
@@ -328,8 +331,8 @@ Result<bool> read_late_computed(Parser& p, ColumnDef& column) {
   return true;
 }
 
-// CODEC(...) keeps its arguments as text; STATISTICS(...) and ClickHouse SETTINGS(...) are read
-// and dropped.
+// CODEC(...) keeps its arguments as text; STATISTICS(...) and ClickHouse SETTINGS(...) have no
+// place in the record.
 Result<bool> read_storage_groups(Parser& p, ColumnDef& column) {
   const bool codec = match_word(p, "CODEC");
   if (!codec && !match_word(p, "STATISTICS")) {
@@ -340,6 +343,7 @@ Result<bool> read_storage_groups(Parser& p, ColumnDef& column) {
   const std::size_t start = p.index;
   skip_balanced_group(p);
   if (codec) column.codec = join_token_texts(p, start, p.index);
+  else p.skipped_text = true;
   TRY_VOID(expect_closing(p));
   return true;
 }
@@ -372,6 +376,7 @@ Result<bool> read_value_kinds(Parser& p, ColumnDef& column) {
   } else if (p.is(DialectType::ClickHouse) &&
              (match_word(p, "HIERARCHICAL") || match_word(p, "IS_OBJECT_ID") || match_word(p, "INJECTIVE") ||
               match_word(p, "BIDIRECTIONAL"))) {
+    p.skipped_text = true;
   } else if (match_word(p, "TTL")) {
     column.ttl_expr = TRY(parse_expression(p));
   } else {
@@ -380,13 +385,12 @@ Result<bool> read_value_kinds(Parser& p, ColumnDef& column) {
   return true;
 }
 
-// NOT DEFERRABLE, DEFERRABLE, DEFERRED and IMMEDIATE leave no trace.
+// NOT DEFERRABLE, DEFERRABLE, DEFERRED and IMMEDIATE have no place in the record.
 Result<bool> read_ignored_words(Parser& p, ColumnDef&) {
-  if (p.at(TT::Not) && check_next_word(p, "DEFERRABLE")) {
-    p.index += 2;
-    return true;
-  }
-  return match_word(p, "DEFERRABLE") || match_word(p, "DEFERRED") || match_word(p, "IMMEDIATE");
+  if (p.at(TT::Not) && check_next_word(p, "DEFERRABLE")) p.index += 2;
+  else if (!match_word(p, "DEFERRABLE") && !match_word(p, "DEFERRED") && !match_word(p, "IMMEDIATE")) return false;
+  p.skipped_text = true;
+  return true;
 }
 
 constexpr AttributeReader kAttributeReaders[] = {

@@ -200,9 +200,7 @@ Result<ExprPtr> parse_domain_default(Parser& p) {
   return std::move(tested->as<ast::BinaryOp>().left);
 }
 
-}  // namespace
-
-Result<ExprPtr> parse_create_statement(Parser& p) {
+Result<ExprPtr> read_create_statement(Parser& p) {
   if (p.is(DialectType::Vertica) && (check_next_word(p, "FLEX") || check_next_word(p, "FLEXIBLE")) && p.peek_is(2, TT::Table)) {
     p.index += 2;
     return parse_create_table(p, false, false, {}, std::nullopt);
@@ -211,6 +209,12 @@ Result<ExprPtr> parse_create_statement(Parser& p) {
   if (prefix.table_modifier == "DICTIONARY" && !p.at(TT::Table))
     return parse_create_table(p, prefix.view.or_replace, prefix.view.temporary, std::move(prefix.comments), "DICTIONARY");
   return route_object(p, prefix);
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_create_statement(Parser& p) {
+  return keep_whole_when_skipped(p, p.index, [&] { return read_create_statement(p); });
 }
 
 Result<ExprPtr> parse_create_domain(Parser& p) {

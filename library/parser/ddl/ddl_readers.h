@@ -47,6 +47,22 @@ Result<ast::AlterTableAction> parse_alter_table_action(Parser& p);
 Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_comments, bool iceberg);
 Result<ExprPtr> parse_drop_index(Parser& p);
 
+// --- statements kept whole ---
+// The tokens from `start` to the cursor as a Command: their source text when kept, else the
+// joined token texts.
+ExprPtr command_for_read_tokens(const Parser& p, std::size_t start);
+// Runs `read` for the statement that starts at `start`. When a reader inside it skipped words
+// that its record has no place for (Parser::skipped_text), the tokens it read become one
+// Command holding their text, so that the statement is written back as written.
+template <class Read>
+Result<ExprPtr> keep_whole_when_skipped(Parser& p, std::size_t start, Read&& read) {
+  const bool outer = std::exchange(p.skipped_text, false);
+  Result<ExprPtr> result = read();
+  const bool skipped = std::exchange(p.skipped_text, outer);
+  if (!result || !skipped || (*result)->kind() == Kind::Command) return result;
+  return command_for_read_tokens(p, start);
+}
+
 // --- node builders ---
 ExprPtr make_var(std::string text);
 ExprPtr make_raw(std::string sql);

@@ -17,10 +17,10 @@ ExprPtr node(Kind kind, Payload payload) {
   return ast::make_node(kind, std::move(payload));
 }
 
-// CASCADE gives true; RESTRICT is read and gives false.
+// CASCADE gives true. RESTRICT gives false, and the record has no place for the word itself.
 bool read_cascade(Parser& p) {
   if (p.consume(TT::Cascade)) return true;
-  p.consume(TT::Restrict);
+  if (p.consume(TT::Restrict)) p.skipped_text = true;
   return false;
 }
 
@@ -96,7 +96,7 @@ Result<ExprPtr> parse_drop_view(Parser& p, bool materialized) {
   drop.name = TRY(parse_table_ref(p));
   if (p.is(DialectType::ClickHouse)) {
     TRY(parse_on_cluster(p));
-    match_word(p, "SYNC");
+    if (match_word(p, "SYNC")) p.skipped_text = true;
   }
   return node(Kind::DropView, std::move(drop));
 }
@@ -112,8 +112,11 @@ Result<ExprPtr> parse_drop_namespace(Parser& p) {
   return node(Kind::DropNamespace, std::move(drop));
 }
 
+// The DropType record would be written back as DROP TYPE, which PostgreSQL refuses for a
+// domain: the statement is kept as written.
 Result<ExprPtr> parse_drop_domain(Parser& p) {
   ++p.index;
+  p.skipped_text = true;
   ast::DropType drop;
   drop.if_exists = match_if_exists(p);
   drop.name = TRY(parse_table_ref(p));
@@ -200,11 +203,13 @@ Result<ExprPtr> parse_drop_object(Parser& p, std::vector<std::string> comments) 
 
 Result<ExprPtr> parse_drop_statement(Parser& p) {
   const std::size_t start = p.index;
-  ExprPtr drop = TRY(parse_drop_object(p, current_token_comments(p)));
-  // Writing such a DROP without those words would drop more than was asked: keep it as written.
-  if (p.is(DialectType::ClickHouse) && drop->kind() != Kind::Command && clickhouse_drop_words_read(p, start))
-    return collect_raw_statement(p, start);
-  return drop;
+  return keep_whole_when_skipped(p, start, [&]() -> Result<ExprPtr> {
+    ExprPtr drop = TRY(parse_drop_object(p, current_token_comments(p)));
+    // Writing such a DROP without those words would drop more than was asked: keep it as written.
+    if (p.is(DialectType::ClickHouse) && drop->kind() != Kind::Command && clickhouse_drop_words_read(p, start))
+      return collect_raw_statement(p, start);
+    return drop;
+  });
 }
 
 Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_comments, bool iceberg) {

@@ -250,8 +250,12 @@ Result<ExprPtr> parse_bucket_spec(Parser& p) {
   } else {
     return ExprPtr{};
   }
-  if (match_word(p, "BUCKETS") && !match_word(p, "AUTO") && p.at(TT::Number))
-    distributed.buckets = TRY(parse_guarded_value(p));
+  if (match_word(p, "BUCKETS")) {
+    // AUTO leaves the count to the engine; it is kept as the word.
+    if (match_word(p, "AUTO")) distributed.buckets = make_var("AUTO");
+    else if (p.at(TT::Number)) distributed.buckets = TRY(parse_guarded_value(p));
+    else p.skipped_text = true;
+  }
   if (p.at(TT::Order)) {
     ++p.index;
     p.consume(TT::By);

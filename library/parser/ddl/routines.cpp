@@ -61,6 +61,8 @@ Result<void> parse_first_returns(Parser& p, ast::CreateFunction& f) {
   if (p.at(TT::Var) && p.current_text().starts_with('@')) {
     std::string variable = TRY(consume_token_text(p));
     if (!p.consume(TT::Table)) {
+      // The record has no place for the variable of a scalar result.
+      p.skipped_text = true;
       f.return_type = TRY(parse_data_type_guarded(p));
       return {};
     }

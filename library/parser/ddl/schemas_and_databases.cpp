@@ -90,7 +90,8 @@ Result<ExprPtr> parse_create_database(Parser& p) {
   database.name = TRY(parse_spanned_identifier(p, expect_name_text));
   if (match_word(p, "CLONE")) database.clone_from = TRY(parse_identifier_unreserved(p));
   database.at_clause = TRY(parse_at_clause(p));
-  TRY(parse_on_cluster(p));
+  // The record has no place for ON CLUSTER, which makes the database on every node.
+  if (TRY(parse_on_cluster(p))) p.skipped_text = true;
   while (auto option = TRY(parse_database_option(p))) database.options.push_back(std::move(*option));
   return ast::make_node(Kind::CreateDatabase, std::move(database));
 }

@@ -213,7 +213,11 @@ Result<ExprPtr> parse_create_view(Parser& p, ViewPrefix prefix) {
   const bool snowflake = p.is(DialectType::Snowflake);
   view.if_not_exists = match_if_not_exists(p);
   view.name = TRY(parse_table_ref(p));
-  if (clickhouse && match_word(p, "UUID")) TRY(advance_token(p));
+  // The view record has no place for a UUID.
+  if (clickhouse && match_word(p, "UUID")) {
+    TRY(advance_token(p));
+    p.skipped_text = true;
+  }
   view.on_cluster = TRY(parse_on_cluster(p));
   if (p.consume(TT::To)) view.to_table = TRY(parse_table_ref(p));
   view.copy_grants = match_keyword_sequence(p, {"COPY", "GRANTS"});

@@ -43,6 +43,8 @@ enum class OperandLevel : std::uint8_t {
 // An operand parsed from the unary level up to and including `last`.
 Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last);
 Result<ExprPtr> parse_unary_expression(Parser& p);
+// Multiplicative (without MOD), additive and bitwise OR continued over an operand already read.
+Result<ExprPtr> continue_arithmetic_expression(Parser& p, ExprPtr left);
 // An operand through the bitwise OR level; no match (a null ExprPtr) when it fails without
 // having consumed a token.
 Result<ExprPtr> parse_bitwise_expression(Parser& p);

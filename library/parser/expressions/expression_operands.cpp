@@ -573,7 +573,7 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
     const std::string upper = ascii_upper(name);
     if (p.is(DialectType::ClickHouse) && upper.starts_with("OVERLAY"))
       return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, name, false, upper)));
-    ExprPtr call = TRY(parse_clickhouse_combinator_call(p, TRY(parse_typed_function(p, name, upper, false))));
+    ExprPtr call = TRY(parse_typed_or_parametric_call(p, name, upper, false));
     return parse_function_call_suffixes(p, std::move(call));
   }
   if (!p.consume(TT::Dot)) return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false), std::nullopt, keyword.trailing_comments()));

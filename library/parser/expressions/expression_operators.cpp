@@ -131,14 +131,15 @@ bool div_word_is_name(const Parser& p) noexcept {
   }
 }
 
-Result<ExprPtr> parse_multiplicative_operators(Parser& p, ExprPtr left) {
+// `mod_operators` false: the word MOD and the Mod token end the level instead.
+Result<ExprPtr> parse_multiplicative_operators(Parser& p, ExprPtr left, bool mod_operators = true) {
   for (;;) {
     Kind kind;
     if (p.at(TT::Star)) {
       kind = Kind::Mul;
     } else if (p.at(TT::Slash)) {
       kind = Kind::Div;
-    } else if (p.at(TT::Percent) || check_word(p, "MOD") || p.at(TT::Mod)) {
+    } else if (p.at(TT::Percent) || (mod_operators && (check_word(p, "MOD") || p.at(TT::Mod)))) {
       kind = Kind::Mod;
     } else if (check_word(p, "DIV") || p.at(TT::Div)) {
       if (div_word_is_name(p)) return left;
@@ -305,6 +306,18 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
   }
   return e;
 }
+
+}  // namespace
+
+// Multiplicative (no MOD), additive and bitwise OR over an operand already read; the other
+// levels' operators after it are left to the caller's ladder.
+Result<ExprPtr> continue_arithmetic_expression(Parser& p, ExprPtr left) {
+  left = TRY(parse_multiplicative_operators(p, std::move(left), false));
+  left = TRY(parse_additive_operators(p, std::move(left)));
+  return parse_simple_binary_level(p, std::move(left), TT::Pipe, Kind::BitwiseOr, OperandLevel::BitwiseXor);
+}
+
+namespace {
 
 // An operand and its predicates, with the comments on its first token, which the predicate
 // level places: after NOT, or when that token carries comments.

@@ -7,6 +7,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/types/data_types.h"
 
 namespace trelvane::parser {
 namespace {
@@ -190,8 +191,14 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
     }
     case TT::Null:
       ++p.index;
-      // The data-type grammar that `IS NULL::type` needs is not built yet.
-      if (p.is(DialectType::ClickHouse) && p.at(TT::DColon)) return std::unexpected(not_supported_yet(p, "Data type"));
+      // ClickHouse casts the test itself: x IS NULL::UInt8.
+      if (p.is(DialectType::ClickHouse) && p.consume(TT::DColon)) {
+        ast::Cast cast;
+        cast.to = TRY(parse_cast_target_type_guarded(p));
+        cast.this_ = make_is_null(std::move(left), negated, false);
+        cast.double_colon_syntax = true;
+        return ast::make_node(Kind::Cast, std::move(cast));
+      }
       return make_is_null(std::move(left), negated, false);
     default: break;
   }

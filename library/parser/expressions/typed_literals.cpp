@@ -87,9 +87,8 @@ Result<ExprPtr> parse_at_word(Parser& p) {
     switch (p.current_type()) {
       case TT::Dash: case TT::Plus: case TT::Star: case TT::Slash: case TT::Percent: case TT::Amp: case TT::Pipe:
       case TT::Caret: case TT::LtLt: case TT::GtGt:
-        // DuckDB takes the arithmetic after @x into the absolute value; that continuation
-        // of an operand already read has no entry from here yet.
-        return std::unexpected(not_supported_yet(p, "DuckDB @ with an operator"));
+        // DuckDB takes the arithmetic after @x into the absolute value: @x + 1 is |x + 1|.
+        return make_abs(TRY(guarded_level(p, [&] { return continue_arithmetic_expression(p, std::move(column)); })));
       default: break;
     }
   }

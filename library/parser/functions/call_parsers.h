@@ -39,6 +39,10 @@ Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view na
 // ClickHouse name(params)(args): the call as a `CombinedParameterizedAgg` when a second
 // argument list follows; the call unchanged otherwise.
 Result<ExprPtr> parse_clickhouse_combinator_call(Parser& p, ExprPtr call);
+// A call whose "(" is consumed: the typed function of the name, and in ClickHouse the
+// parametric form name(params)(args), whose first list is read as plain parameters even where
+// the name alone would give a typed node (count()(x), sum(1)(x)).
+Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted);
 
 ExprPtr make_aggregate_function_node(std::string_view name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter);
 

@@ -24,6 +24,20 @@ Result<void> append_comma_arguments(Parser& p, std::vector<ExprPtr>& args) {
 
 }  // namespace
 
+Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
+  const std::size_t start = p.index;
+  ExprPtr call = TRY(parse_typed_function(p, name, upper, quoted));
+  if (!p.is(DialectType::ClickHouse) || !p.at(TT::LParen) || call->kind() == Kind::Function ||
+      call->kind() == Kind::AggregateFunction)
+    return parse_clickhouse_combinator_call(p, std::move(call));
+  // A typed first call (count()(x), sum(1)(x)): its arguments are read again as plain parameters.
+  p.index = start;
+  std::vector<ExprPtr> params;
+  if (!p.at(TT::RParen)) params = TRY(parse_function_arguments(p));
+  TRY(expect_token(p, TT::RParen));
+  return parse_clickhouse_combinator_call(p, make_named_function(name, std::move(params), quoted));
+}
+
 Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view name, bool quoted, std::string_view upper) {
   if (p.consume(TT::RParen)) return make_named_function(name, {}, quoted);
   ExprPtr first = TRY(parse_ternary_argument(p));

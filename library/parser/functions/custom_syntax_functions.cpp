@@ -10,6 +10,7 @@
 #include "parser/expressions/case_cast.h"
 #include "parser/functions/custom_syntax_readers.h"
 #include "parser/types/data_types.h"
+#include "parser/ddl/ddl.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -437,23 +438,38 @@ Result<ExprPtr> parse_normalize(Parser& p, const CallName&) {
   return close_with(p, ast::make_node(Kind::Normalize, std::move(n)));
 }
 
-// Hive's TRANSFORM(cols) USING 'script' is a query clause; without USING it is the
-// higher-order function TRANSFORM(array, x -> ...).
+// ROW FORMAT ... of TRANSFORM's input or output; null when no ROW stands here.
+Result<ExprPtr> parse_transform_row_format(Parser& p) {
+  if (!p.consume(TT::Row)) return ExprPtr{};
+  TRY(expect_token(p, TT::Format));
+  return parse_row_format(p);
+}
+
+// Hive's TRANSFORM(cols) [ROW FORMAT ...] [RECORDWRITER ...] USING 'script' [AS (...)]
+// [ROW FORMAT ...] [RECORDREADER ...] is a query clause; without USING it is the higher-order
+// function TRANSFORM(array, x -> ...).
 Result<ExprPtr> parse_transform(Parser& p, const CallName& call) {
   std::vector<ExprPtr> args;
   if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
   TRY(expect_token(p, TT::RParen));
-  if (p.at(TT::Row) || check_word(p, "RECORDWRITER")) return std::unexpected(not_supported_yet(p, "TRANSFORM row format"));
+  ast::QueryTransform t;
+  t.row_format_before = TRY(parse_transform_row_format(p));
+  if (match_keyword_sequence(p, {"RECORDWRITER"})) t.record_writer = TRY(parse_expression(p));
   if (!p.consume(TT::Using)) {
+    // A row format or record writer belongs to the clause form only.
+    if (t.row_format_before || t.record_writer) return std::unexpected(make_parse_error(p, "Expected USING in TRANSFORM"));
     ast::Function f = new_function_call(std::string(call.written), std::move(args));
     f.quoted = call.quoted;
     return ast::make_node(Kind::Function, std::move(f));
   }
-  ast::QueryTransform t;
   t.expressions = std::move(args);
   t.command_script = TRY(parse_expression(p));
-  if (p.at(TT::As) || p.at(TT::Row) || check_word(p, "RECORDREADER"))
-    return std::unexpected(not_supported_yet(p, "TRANSFORM output clause"));
+  if (p.consume(TT::As)) {
+    if (!p.at(TT::LParen)) return std::unexpected(make_parse_error(p, "Expected ( after AS in TRANSFORM"));
+    t.schema = TRY(parse_schema(p, nullptr));
+  }
+  t.row_format_after = TRY(parse_transform_row_format(p));
+  if (match_keyword_sequence(p, {"RECORDREADER"})) t.record_reader = TRY(parse_expression(p));
   return ast::make_node(Kind::QueryTransform, std::move(t));
 }
 

@@ -9,6 +9,7 @@
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/queries/ordering.h"
+#include "parser/queries/query_clauses.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/types/data_types.h"
@@ -737,10 +738,27 @@ bool as_belongs_to_enclosing(const Parser& p) noexcept {
   return type_call || bare_type;
 }
 
-Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std::string>& open_comments) {
+// ORDER BY, LIMIT and OFFSET after a parenthesized set operation; `always_wrap` keeps the
+// Subquery even when none is written.
+Result<ExprPtr> parse_set_operation_tail(Parser& p, ExprPtr operation, bool always_wrap) {
+  ast::Subquery sub;
+  if (p.at(TT::Order)) {
+    TRY(expect_token(p, TT::Order));
+    TRY(expect_token(p, TT::By));
+    sub.order_by = TRY(parse_order_by_items(p, false));
+  }
+  if (p.consume(TT::Limit)) sub.limit = ast::Limit{TRY(parse_expression(p)), false, {}};
+  if (p.consume(TT::Offset)) sub.offset = ast::Offset{TRY(parse_expression(p)), std::nullopt};
+  if (!always_wrap && !sub.order_by.has_value() && !sub.limit.has_value() && !sub.offset.has_value()) return operation;
+  sub.this_ = std::move(operation);
+  return ast::make_node(Kind::Subquery, std::move(sub));
+}
+
+// `explain`: the statement is kept as raw text up to the closing parenthesis.
+Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std::string>& open_comments, bool explain) {
   (void)open_comments;
   ast::Subquery sub;
-  sub.this_ = TRY(parse_statement(p));
+  sub.this_ = explain ? parse_raw_command(p) : TRY(parse_statement(p));
   if (p.consume(TT::Limit)) {
     sub.limit = ast::Limit{TRY(parse_ternary_grown(p)), false, {}};
     if (p.consume(TT::Offset)) sub.offset = ast::Offset{TRY(parse_ternary_grown(p)), std::nullopt};
@@ -749,6 +767,8 @@ Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std
   TRY(expect_token(p, TT::RParen));
   sub.trailing_comments = previous_token_trailing_comments(p);
   ExprPtr result = TRY(parse_set_operations(p, ast::make_node(Kind::Subquery, std::move(sub))));
+  if (result->kind() == Kind::Union || result->kind() == Kind::Intersect || result->kind() == Kind::Except)
+    result = TRY(parse_set_operation_tail(p, std::move(result), false));
   return parse_postfix_operators(p, std::move(result));
 }
 
@@ -1069,8 +1089,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, text, quoted));
       return parse_function_call_suffixes(p, std::move(chain));
     }
-    ExprPtr call = TRY(parse_typed_function(p, text, n, quoted));
-    call = TRY(parse_clickhouse_combinator_call(p, std::move(call)));
+    ExprPtr call = TRY(parse_typed_or_parametric_call(p, text, n, quoted));
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen)) {
       // IDENTIFIER('f')(args): the function named by the IDENTIFIER expression as written.
       ast::Function named;
@@ -1097,8 +1116,14 @@ Result<ExprPtr> parse_function_call(Parser& p) {
 }
 
 Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments) {
-  if (p.at(TT::Values)) return std::unexpected(not_supported_yet(p, "VALUES"));
-  if (at_explain_statement(p)) return std::unexpected(not_supported_yet(p, "EXPLAIN"));
+  if (p.at(TT::Values)) {
+    ast::Subquery sub;
+    sub.this_ = TRY(parse_values_rows(p, true));
+    TRY(expect_token(p, TT::RParen));
+    sub.trailing_comments = previous_token_trailing_comments(p);
+    return ast::make_node(Kind::Subquery, std::move(sub));
+  }
+  if (at_explain_statement(p)) return parse_parenthesized_statement_operand(p, open_comments, true);
   if (p.consume(TT::RParen)) {
     if (p.consume(TT::Arrow) || p.consume(TT::FArrow)) return make_lambda({}, TRY(parse_ternary_grown(p)));
     return parse_postfix_operators(p, ast::make_node(Kind::Tuple, ast::Tuple{}));
@@ -1111,7 +1136,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     TRY(expect_token(p, TT::Arrow));
     return make_lambda(std::move(parameters), TRY(parse_expression(p)));
   }
-  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments);
+  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments, false);
   const std::size_t open_index = p.index - 1;
   if (p.at(TT::LParen)) {
     ExprPtr inner = TRY(parse_ternary_grown(p));
@@ -1119,8 +1144,10 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     if (p.consume(TT::Comma)) return parse_postfix_operators(p, TRY(parse_tuple_rest(p, std::move(inner), true)));
     TRY(expect_token(p, TT::RParen));
     std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
-    if ((p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) && inner->kind() == Kind::Subquery)
-      return std::unexpected(not_supported_yet(p, "Set operation"));
+    if ((p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) && inner->kind() == Kind::Subquery) {
+      ExprPtr operation = TRY(parse_set_operations(p, std::move(inner->as<ast::Subquery>().this_)));
+      return parse_set_operation_tail(p, std::move(operation), true);
+    }
     return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(comments)));
   }
   ExprPtr inner = TRY(parse_ternary_grown(p));

@@ -45,8 +45,8 @@ bool at_statement_in_parentheses(const Parser& p) noexcept {
 
 // (SELECT ...) and the like; a set operation right after ")" is read into the same item.
 Result<ExprPtr> parse_parenthesized_statement_source(Parser& p) {
-  if (p.is(DialectType::ClickHouse) && check_word(p, "EXPLAIN")) return std::unexpected(not_supported_yet(p, "EXPLAIN in FROM"));
-  ExprPtr inner = TRY(parse_statement(p));
+  // ClickHouse reads (EXPLAIN ...) as a table of the plan; the statement stays raw text.
+  ExprPtr inner = p.is(DialectType::ClickHouse) && check_word(p, "EXPLAIN") ? parse_raw_command(p) : TRY(parse_statement(p));
   TRY(expect_token(p, TT::RParen));
   std::vector<std::string> comments = previous_token_trailing_comments(p);
   if (at_set_operator(p)) inner = TRY(parse_set_operations(p, make_subquery(std::move(inner))));

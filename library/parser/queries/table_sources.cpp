@@ -691,7 +691,8 @@ Result<ExprPtr> parse_rows_from(Parser& p) {
     p.index += 2;
     rows.ordinality = true;
   }
-  if (p.consume(TT::As)) rows.alias = TRY(parse_typed_table_alias(p));
+  // PostgreSQL's AS is optional here as after any FROM item: ROWS FROM (f()) t.
+  if (p.consume(TT::As) || at_implicit_alias(p)) rows.alias = TRY(parse_typed_table_alias(p));
   return ast::make_node(Kind::RowsFrom, std::move(rows));
 }
 

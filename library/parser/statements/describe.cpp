@@ -162,6 +162,9 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
     else if (match_word(p, "FORMATTED")) describe.formatted = true;
   }
   describe.target = TRY(parse_target(p));
+  // Only a query has a plan (MySQL's EXPLAIN t lists columns); MySQL's DESCRIBE of a query is its EXPLAIN.
+  describe.explain = describe.target->kind() != Kind::Table &&
+                     (explain || p.is_any(DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore));
   if ((describe.kind == "FUNCTION" || describe.kind == "PROCEDURE") && p.at(TT::LParen))
     describe.params = TRY(parse_parameter_types(p));
   if (p.at(TT::Partition)) describe.partition = TRY(parse_partition_values(p));

@@ -66,6 +66,8 @@ TEST(IndexWriter, OptionsPerTarget) {
       {D::PostgreSQL, index_on({{"concurrently", true}}), "CREATE INDEX CONCURRENTLY ix ON t(a DESC)"},
       {D::TSQL, index_on({{"clustered", "NONCLUSTERED"}, {"on_filegroup", "fg"}, {"with_options", arr({arr({"FILLFACTOR", "80"})})}}),
        "CREATE NONCLUSTERED INDEX ix ON t(a DESC) WITH (FILLFACTOR=80) ON fg"},
+      // A partition scheme keeps its column list; a quoted column stays one quoted name.
+      {D::TSQL, index_on({{"on_filegroup", "ps(b, [c d])"}}), "CREATE INDEX ix ON t(a DESC) ON ps(b, [c d])"},
       {D::MySQL, kind_node("drop_index", {{"name", table_ref("ix")}, {"table", table_ref("t")}, {"if_exists", true}}),
        "DROP INDEX IF EXISTS ix ON t"},
   });

@@ -214,6 +214,20 @@ TEST(Casts, TypeWordsPerTarget) {
   EXPECT_EQ(sql(*cast(DT{DT::Timestamp{3u, true}}), D::TSQL), "CAST(x AS DATETIMEOFFSET(3))");
 }
 
+// SETTINGS inside a call is ClickHouse's own: elsewhere it is refused, never written silently.
+TEST(Functions, CallSettingsOnlyForClickHouse) {
+  ast::SettingsProperty settings;
+  settings.expressions.push_back(binary(Kind::Eq, column("a"), number("1")));
+  ast::Function f;
+  f.name = "f";
+  f.args.push_back(column("x"));
+  f.args.push_back(ast::make_node(Kind::SettingsProperty, std::move(settings)));
+  const ExprPtr call = ast::make_node(Kind::Function, std::move(f));
+  EXPECT_EQ(sql(*call, D::ClickHouse), "f(x, SETTINGS a = 1)");
+  const auto raise = config_with(D::DuckDB, [](GeneratorConfig& c) { c.unsupported_level = UnsupportedLevel::Raise; });
+  EXPECT_EQ(sql(*call, raise), "Generation error: ClickHouse SETTINGS are not supported in duckdb");
+}
+
 TEST(Predicates, NotPlacementPerTarget) {
   ast::In in;
   in.this_ = column("x");

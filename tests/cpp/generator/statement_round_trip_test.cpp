@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "parser/round_trip.h"
+#include "transpile/transpile.h"
 
 namespace trelvane {
 namespace {
@@ -97,6 +98,77 @@ TEST(StatementRoundTrip, WrittenOnceThenHeldStill) {
     EXPECT_EQ(first.generated, c.expected) << dialect_name(c.dialect);
     EXPECT_EQ(first.generated.find("unsupported"), std::string::npos) << first.generated;
     EXPECT_EQ(round_trip(first.generated, c.dialect).problem, "") << dialect_name(c.dialect) << ": " << first.generated;
+  }
+}
+
+
+// Statements carried to another target: the text is the target's own form and reads back
+// there; what the target cannot say leaves an unsupported note instead of other SQL.
+enum class Check : std::uint8_t { ReadsBack, Noted, NotReadHere };
+
+struct TargetCase {
+  D read;
+  std::string_view input;
+  D write;
+  std::string_view expected;
+  Check check = Check::ReadsBack;
+};
+
+constexpr TargetCase kTargetCases[] = {
+    // EXPLAIN asks for a plan; DESCRIBE lists columns (DuckDB) or is missing (PostgreSQL, Trino).
+    {D::PostgreSQL, "EXPLAIN SELECT 1", D::PostgreSQL, "EXPLAIN SELECT 1"},
+    {D::PostgreSQL, "EXPLAIN ANALYZE SELECT a FROM t", D::Trino, "EXPLAIN ANALYZE SELECT a FROM t"},
+    {D::Trino, "EXPLAIN SELECT 1", D::DuckDB, "EXPLAIN SELECT 1"},
+    // Oracle's own form, which this parser does not read yet.
+    {D::DuckDB, "EXPLAIN SELECT 1", D::Oracle, "EXPLAIN PLAN FOR SELECT 1", Check::NotReadHere},
+    {D::MySQL, "DESCRIBE SELECT 1", D::DuckDB, "EXPLAIN SELECT 1"},
+    {D::MySQL, "EXPLAIN t", D::MySQL, "DESCRIBE t"},
+    {D::DuckDB, "DESCRIBE SELECT 1", D::DuckDB, "DESCRIBE SELECT 1"},
+    {D::DuckDB, "DESCRIBE SELECT 1", D::MySQL, "/* DESCRIBE of a query is not supported in mysql */ DESCRIBE SELECT 1", Check::Noted},
+    {D::PostgreSQL, "EXPLAIN SELECT 1", D::TSQL, "/* EXPLAIN is not supported in tsql */ EXPLAIN SELECT 1", Check::Noted},
+    {D::PostgreSQL, "EXPLAIN ANALYZE SELECT 1", D::Snowflake,
+     "EXPLAIN /* EXPLAIN ANALYZE is not supported in snowflake */ SELECT 1", Check::Noted},
+    {D::Spark, "EXPLAIN EXTENDED SELECT 1", D::Databricks, "EXPLAIN EXTENDED SELECT 1"},
+    // A Hive-style column change keeps its new name, type and comment.
+    {D::Databricks, "ALTER TABLE t CHANGE a b INT COMMENT 'x'", D::Databricks, "ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'x'"},
+    {D::Databricks, "ALTER TABLE t CHANGE a a INT COMMENT 'x'", D::Databricks, "ALTER TABLE t CHANGE COLUMN a a INT COMMENT 'x'"},
+    {D::Hive, "ALTER TABLE t CHANGE a b INT", D::Spark, "ALTER TABLE t CHANGE COLUMN a b INT"},
+    {D::Hive, "ALTER TABLE t CHANGE COLUMN a a INT", D::Databricks, "ALTER TABLE t ALTER COLUMN a TYPE INT"},
+    // PostgreSQL reads its option list only in parentheses; the older bare words stay bare.
+    {D::PostgreSQL, "COPY t FROM 'f.csv' (FORMAT csv, HEADER true)", D::PostgreSQL, "COPY t FROM 'f.csv' (FORMAT csv, HEADER TRUE)"},
+    {D::DuckDB, "COPY t FROM 'f.csv' (FORMAT csv)", D::DuckDB, "COPY t FROM 'f.csv' (FORMAT csv)"},
+    {D::PostgreSQL, "COPY t FROM 'f.csv' CSV HEADER", D::PostgreSQL, "COPY t FROM 'f.csv' CSV HEADER"},
+    // Teradata replaces a view with REPLACE VIEW.
+    {D::PostgreSQL, "CREATE OR REPLACE VIEW v AS SELECT 1 AS a", D::Teradata, "REPLACE VIEW v AS SELECT 1 AS a"},
+    {D::Teradata, "REPLACE VIEW v AS SELECT 1 AS a", D::Teradata, "REPLACE VIEW v AS SELECT 1 AS a"},
+    // Snowflake's STARTS WITH and FROM 'name' page through names; MySQL's FROM names the table.
+    {D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA s STARTS WITH 'a' LIMIT 10 FROM 'x'", D::Snowflake,
+     "SHOW TABLES LIKE 'a%' IN SCHEMA s STARTS WITH 'a' LIMIT 10 FROM 'x'"},
+    {D::Snowflake, "SHOW TABLES LIKE 'a%' STARTS WITH 'a' LIMIT 10 FROM 'x'", D::MySQL,
+     "SHOW TABLES LIKE 'a%' /* SHOW ... STARTS WITH is not supported in mysql */ LIMIT 10 "
+     "/* SHOW ... FROM 'name' is not supported in mysql */",
+     Check::Noted},
+    {D::MySQL, "SHOW COLUMNS FROM t FROM db LIKE 'c%'", D::MySQL, "SHOW COLUMNS FROM t FROM db LIKE 'c%'"},
+    // Words of a statement are never quoted as names.
+    {D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS", D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS"},
+    {D::Snowflake, "ALTER SESSION SET TRANSACTION", D::Snowflake, "ALTER SESSION SET TRANSACTION"},
+    // PARTITIONS is T-SQL's word for the truncated partitions, not a name to quote.
+    {D::TSQL, "TRUNCATE TABLE t WITH (PARTITIONS (1, 2 TO 3))", D::SingleStore, "TRUNCATE TABLE t WITH (PARTITIONS(1, 2 TO 3))"},
+    // t* truncates the table and its children, PostgreSQL's default; elsewhere there are none.
+    {D::PostgreSQL, "TRUNCATE TABLE t*, u", D::PostgreSQL, "TRUNCATE TABLE t*, u"},
+    {D::PostgreSQL, "TRUNCATE TABLE t*", D::MySQL, "TRUNCATE TABLE t"},
+};
+
+TEST(StatementRoundTrip, CarriedToOtherTargets) {
+  for (const TargetCase& c : kTargetCases) {
+    const Dialect read = builtin_dialect(c.read);
+    const Dialect write = builtin_dialect(c.write);
+    auto out = transpile::transpile_sql(c.input, read, write, {});
+    ASSERT_TRUE(out) << c.input << ": " << out.error().display();
+    ASSERT_EQ(out->texts.size(), 1u) << c.input;
+    EXPECT_EQ(out->texts[0], c.expected) << dialect_name(c.read) << " -> " << dialect_name(c.write);
+    EXPECT_EQ(out->warnings.empty(), c.check != Check::Noted) << c.input;
+    if (c.check == Check::ReadsBack) EXPECT_EQ(parser::testing::round_trip_problem(out->texts[0], c.write), "") << out->texts[0];
   }
 }
 

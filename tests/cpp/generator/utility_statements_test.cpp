@@ -397,5 +397,37 @@ TEST(VerticaStatements, TranslationsForPostgresAndDuckDb) {
   });
 }
 
+
+// Texts a statement holds as source text are written only while they read as whole tokens of
+// the target; a dict that smuggles in a quote, comment or separator is refused.
+TEST(StatementStoredTexts, TextsThatWouldSwallowWhatFollowsAreRefused) {
+  json timed = parsed("SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", D::TSQL);
+  EXPECT_EQ(sql_of(timed, D::TSQL), "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'");
+  timed["select"]["from"]["expressions"][0]["table"]["system_time"] = "FOR SYSTEM_TIME AS OF 'x' --";
+  json kinded = parsed("SELECT AS STRUCT 1 AS a", D::BigQuery);
+  EXPECT_EQ(sql_of(kinded, D::BigQuery), "SELECT AS STRUCT 1 AS a");
+  kinded["select"]["kind"] = "STRUCT 1; DROP TABLE t; SELECT";
+  json optioned = parsed("SELECT * FROM t OPTION (MAXDOP 1)", D::TSQL);
+  EXPECT_EQ(sql_of(optioned, D::TSQL), "SELECT * FROM t OPTION(MAXDOP 1)");
+  optioned["select"]["option"] = "OPTION (MAXDOP 1) /*";
+  const json command = kind_node("command", {{"this", "VACUUM t /* open"}});
+  for (const auto& [tree, target] : {std::pair{timed, D::TSQL}, std::pair{kinded, D::BigQuery}, std::pair{optioned, D::TSQL},
+                                     std::pair{command, D::PostgreSQL}}) {
+    const std::string got = sql_of(tree, target);
+    EXPECT_NE(got.find("cannot be written as one SQL fragment"), std::string::npos) << got;
+  }
+  // A command keeps its own statements and closed comments; ClickHouse closes an open EXPLAIN.
+  EXPECT_EQ(sql_of(kind_node("command", {{"this", "VACUUM t /* done */"}}), D::PostgreSQL), "VACUUM t /* done */");
+  EXPECT_EQ(sql_of(kind_node("command", {{"this", "explain select (1"}}), D::ClickHouse), "explain select (1)");
+  EXPECT_NE(sql_of(kind_node("command", {{"this", "explain select '(1"}}), D::ClickHouse).find("cannot be written"), std::string::npos);
+}
+
+TEST(SessionWriters, TransactionAndTeradataDatabase) {
+  EXPECT_EQ(sql_of(parsed("ALTER SESSION SET TRANSACTION", D::Snowflake), D::Snowflake), "ALTER SESSION SET TRANSACTION");
+  // Teradata's DATABASE takes one name: a schema inside a database is refused, not misspelt.
+  EXPECT_EQ(sql_of(parsed("USE db", D::Snowflake), D::Teradata), "DATABASE db");
+  EXPECT_EQ(sql_of(parsed("USE db.sch", D::Snowflake), D::Teradata), "Unsupported: USE of a qualified name is not supported in teradata");
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing

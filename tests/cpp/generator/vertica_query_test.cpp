@@ -168,7 +168,7 @@ TEST(VerticaSelect, TimeseriesAndMatchClauses) {
   s.vertica->timeseries = std::move(ts);
   EXPECT_EQ(sql(*node(s), D::Vertica),
             "SELECT a FROM t TIMESERIES slice AS '1 minute' OVER (PARTITION BY a ORDER BY b)");
-  EXPECT_EQ(sql(*node(s), D::PostgreSQL), "Unsupported: Vertica query extension is not supported in Some(PostgreSQL)");
+  EXPECT_EQ(sql(*node(s), D::PostgreSQL), "Unsupported: Vertica query extension is not supported in postgresql");
 
   ast::VerticaMatch m;
   m.order_by.push_back(ordered(column("b")));

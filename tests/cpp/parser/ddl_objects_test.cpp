@@ -54,6 +54,8 @@ TEST(CreateView, QueryColumnsAndClauses) {
       // A ClickHouse refresh schedule has no place in the tree: the statement is kept whole.
       {CH, "CREATE MATERIALIZED VIEW mv REFRESH EVERY 1 HOUR APPEND TO t AS SELECT 1",
        "command(CREATE MATERIALIZED VIEW mv REFRESH EVERY 1 HOUR APPEND TO t AS SELECT 1)"},
+      {CH, "CREATE VIEW v UUID 'abc' AS SELECT 1",
+       "command(CREATE VIEW v UUID 'abc' AS SELECT 1)"},
       {TD, "CREATE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1",
        "create_view(locking_access=ACCESS, locking_mode=ROW, name={name=v}, query=select([1]))"},
       {BQ, "CREATE VIEW v (b COMMENT 'y' OPTIONS (description = 'y')) AS SELECT 1",
@@ -108,6 +110,9 @@ TEST(CreateFunction, SignatureReturnsAndClauses) {
        "create_function(body={Expression=select([1])}, has_parens=true, is_table_function=true, name={name=f}, property_order=[As], returns_table_body=TABLE <a INT64>)"},
       {TSQL, "CREATE FUNCTION f() RETURNS @t TABLE (id INT, name NVARCHAR(50)) AS BEGIN RETURN END",
        "create_function(body={Block=RETURN}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=TABLE}, returns_table_body=@t TABLE (id INT, name NVARCHAR(50)))"},
+      // The variable of a scalar result has no place in the record: the statement is kept whole.
+      {TSQL, "CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END",
+       "command(CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END)"},
       {PG, "CREATE FUNCTION f() RETURNS INT EXTERNAL NAME 'lib.fn'",
        "create_function(body={External=lib.fn}, has_parens=true, name={name=f}, return_type={data_type=custom, name=INT})"},
       {PG, "CREATE FUNCTION f() RETURNS INT EXTERNAL lib_fn",
@@ -230,6 +235,11 @@ TEST(CreateObjects, TypesTasksDatabasesAndTriggers) {
        "create_database(name=d, options=[{Owner=bob}, {Encoding=UTF8}, {CharacterSet=utf8}, {Location=/x}])"},
       {PG, "CREATE DATABASE d OWNER \"Bob\"",
        "create_database(name=d, options=[{Owner=Bob}])"},
+      // The database record has no place for ON CLUSTER.
+      {CH, "CREATE DATABASE d ON CLUSTER c",
+       "command(CREATE DATABASE d ON CLUSTER c)"},
+      {CH, "CREATE DATABASE d",
+       "create_database(name=d)"},
       {SF, "CREATE TASK t WAREHOUSE = wh SCHEDULE = '5 MINUTE' AS SELECT 1",
        "create_task(body=select([1]), name=t, properties=WAREHOUSE = wh SCHEDULE = '5 MINUTE')"},
       {PG, "CREATE TRIGGER t BEFORE INSERT OR UPDATE OF a, b ON s.tab FOR EACH ROW EXECUTE FUNCTION f()",
@@ -317,8 +327,16 @@ TEST(Drop, EveryObjectKindAndUndrop) {
        "drop_table(iceberg=true, leading_comments=[/* c */], names=[{name=t}])"},
       {PG, "DROP SCHEMA IF EXISTS s CASCADE",
        "drop_schema(cascade=true, if_exists=true, name=s)"},
+      // RESTRICT, which only DROP TABLE records, and DROP DOMAIN, which the type record would
+      // write as DROP TYPE, keep the statement as written.
       {PG, "DROP SCHEMA s RESTRICT",
-       "drop_schema(name=s)"},
+       "command(DROP SCHEMA s RESTRICT)"},
+      {PG, "DROP TYPE t RESTRICT",
+       "command(DROP TYPE t RESTRICT)"},
+      {PG, "DROP FUNCTION f(INT) RESTRICT",
+       "command(DROP FUNCTION f(INT) RESTRICT)"},
+      {PG, "DROP DOMAIN IF EXISTS d CASCADE",
+       "command(DROP DOMAIN IF EXISTS d CASCADE)"},
       {PG, "DROP FUNCTION f",
        "drop_function(name={name=f})"},
       {PG, "DROP FUNCTION f()",
@@ -335,6 +353,8 @@ TEST(Drop, EveryObjectKindAndUndrop) {
        "command(DROP VIEW v ON CLUSTER c SYNC)"},
       {CH, "DROP DATABASE IF EMPTY db",
        "command(DROP DATABASE IF EMPTY db)"},
+      {CH, "DROP VIEW v SYNC",
+       "command(DROP VIEW v SYNC)"},
       {CH, "DROP DATABASE db SYNC",
        "drop_database(name=db, sync=true)"},
       {PG, "DROP SEQUENCE s",
@@ -355,6 +375,51 @@ TEST(Drop, EveryObjectKindAndUndrop) {
        "Parse error at line 1, column 23: Invalid expression / Unexpected token"},
       {PG, "DROP SEQUENCE IF s",
        "Parse error at line 1, column 19: Invalid expression / Unexpected token"},
+  };
+  expect_cases(cases);
+}
+
+// Dialect clauses that no DDL reader takes fail where the reader stops, with the message of
+// the step that meets them; none is skipped.
+TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
+  static constexpr ParseCase cases[] = {
+      {PG, "ALTER TABLE t OWNER TO bob",
+       "Parse error at line 1, column 20: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+      {PG, "ALTER TABLE t VALIDATE CONSTRAINT c",
+       "Parse error at line 1, column 23: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+      {MY, "ALTER TABLE t ENGINE = InnoDB",
+       "Parse error at line 1, column 21: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+      {PG, "ALTER TABLE t ALTER COLUMN c SET STATISTICS 100",
+       "Parse error at line 1, column 44: Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
+      {TSQL, "ALTER TABLE t ALTER COLUMN c INT NOT NULL",
+       "Parse error at line 1, column 37: Invalid expression / Unexpected token"},
+      {PG, "CREATE MATERIALIZED VIEW mv AS SELECT 1 WITH NO DATA",
+       "Parse error at line 1, column 45: Invalid expression / Unexpected token"},
+      // RETURNS SETOF reads SETOF as the result type's name and stops before INT.
+      {PG, "CREATE FUNCTION f(a INT) RETURNS SETOF INT STRICT SECURITY DEFINER LANGUAGE sql AS 'select 1'",
+       "Parse error at line 1, column 43: Invalid expression / Unexpected token"},
+      {SF, "CREATE FUNCTION f() RETURNS INT NOT NULL AS '1'",
+       "Parse error at line 1, column 41: Invalid expression / Unexpected token"},
+      {MY, "CREATE INDEX ix USING BTREE ON t (a)",
+       "Parse error at line 1, column 22: Expected On, got Using ('USING') near [CREATE INDEX ix USING BTREE ON t]"},
+      {TSQL, "CREATE INDEX ix ON t (a) WHERE a > 1 WITH (FILLFACTOR = 80)",
+       "Parse error at line 1, column 42: Invalid expression / Unexpected token"},
+      {SR, "CREATE TABLE t (k INT, v INT) PRIMARY KEY (k) DISTRIBUTED BY HASH (k)",
+       "Parse error at line 1, column 38: Invalid expression / Unexpected token"},
+      {DORIS, "CREATE TABLE t (k INT, v INT SUM) AGGREGATE KEY (k)",
+       "Parse error at line 1, column 33: Expected RParen, got Var ('SUM') near [, v INT SUM) AGGREGATE KEY]"},
+      {SF, "CREATE TABLE t (a INT) WITH TAG (x = 'z')",
+       "Parse error at line 1, column 32: Expected LParen, got Var ('TAG') near [INT) WITH TAG (x =]"},
+      {BQ, "CREATE SCHEMA s OPTIONS (location = 'us')",
+       "Parse error at line 1, column 24: Invalid expression / Unexpected token"},
+      {DBX, "CREATE SCHEMA s COMMENT 'x'",
+       "Parse error at line 1, column 24: Invalid expression / Unexpected token"},
+      {HIVE, "CREATE TABLE t (a INT) STORED BY 'x.Handler' WITH SERDEPROPERTIES ('a' = 'b')",
+       "Parse error at line 1, column 50: Invalid expression / Unexpected token"},
+      {CH, "CREATE DATABASE d ENGINE = Atomic",
+       "Parse error at line 1, column 25: Invalid expression / Unexpected token"},
+      {PG, "CREATE TABLE t (a INT UNIQUE DEFERRABLE INITIALLY DEFERRED)",
+       "Parse error at line 1, column 50: Expected RParen, got Var ('INITIALLY') near [INT UNIQUE DEFERRABLE INITIALLY DEFERRED)]"},
   };
   expect_cases(cases);
 }
@@ -380,9 +445,6 @@ TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
       // RETURN is written AS RETURN.
       {MY, "CREATE FUNCTION f RETURNS int RETURN 1",
        "create_function(body={Return=1}, name={name=f}, return_type={data_type=int})"},
-      // the table variable is dropped as it should be, and INT comes back as INTEGER, which a bare RETURNS reads as a named type.
-      {TSQL, "CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END",
-       "create_function(body={Block=RETURN 1}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=int})"},
       // STRICT is dropped.
       {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'",
        "create_function(body={StringLiteral=x}, deterministic=true, has_parens=true, name={name=f}, property_order=[Determinism, NullInput, As], return_type={data_type=custom, name=INT}, strict=true)"},

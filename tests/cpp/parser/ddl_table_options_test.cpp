@@ -110,7 +110,7 @@ TEST(TableOptions, DorisAndStarRocks) {
       {DORIS, "CREATE TABLE t (k1 INT) DUPLICATE KEY (k1, k2) DISTRIBUTED BY HASH (k1) BUCKETS 10 PROPERTIES ('replication_num' = '1')",
        "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t}, post_table_properties=[duplicate_key_property([k1, k2]), distributed_by_property([k1], buckets=10, kind=HASH), properties([eq('replication_num', '1')])])"},
       {DORIS, "CREATE TABLE t (k1 INT) DISTRIBUTED BY RANDOM BUCKETS AUTO",
-       "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t}, properties=[distributed_by_property(kind=RANDOM)])"},
+       "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t}, properties=[distributed_by_property(buckets=var(AUTO), kind=RANDOM)])"},
       {SR, "CREATE TABLE t (k1 INT) PROPERTIES ()",
        "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t})"},
       {DORIS, "CREATE TABLE t (k1 INT) DISTRIBUTED BY HASH() BUCKETS 8",

@@ -18,6 +18,10 @@ TEST(ClickHouseCalls, ParametricAggregates) {
       {CH, "SELECT quantile(0.5)(x) OVER (PARTITION BY y) FROM t", "select([window_function(combined_parameterized_agg(quantile, [x], params=[0.5]), over={partition_by=[y]})], from={[table(name=t)]})"},
       {CH, "SELECT uniqUpTo(4)(DISTINCT x) FROM t", "Parse error at line 1, column 28: DISTINCT in the arguments of a parametric call is not supported"},
       {CH, "SELECT quantile(0.5)(x, ", "command(SELECT quantile(0.5)(x,)"},
+      // A name whose first call alone gives a typed node still takes a second list.
+      {CH, "SELECT count()(x) FROM t", "select([combined_parameterized_agg(count, [x])], from={[table(name=t)]})"},
+      {CH, "SELECT sum(1)(x)", "select([combined_parameterized_agg(sum, [x], params=[1])])"},
+      {CH, "SELECT sum(x) + count()", "select([add(sum(x, name=sum), count(original_name=count))])"},
   };
   expect_cases(cases);
 }
@@ -67,6 +71,11 @@ TEST(TypedTableSources, RowsFromAliases) {
       {PG, "SELECT * FROM ROWS FROM (F(1)) AS t(a INT,)", "select([star()], from={[rows_from([function([1], name=F)], alias=table_alias(t, columns=[column_def(data_type={data_type=int}, name=a)]))]})"},
       {PG, "SELECT * FROM ROWS FROM (F(1)) WITH x", "Parse error at line 1, column 36: Expected ORDINALITY after WITH"},
       {PG, "SELECT * FROM ROWS FROM (F(1) AS r(a INT", "Parse error at line 1, column 41: Expected RParen, got end of input ('') near [(a INT]"},
+      // AS is optional before the alias of the whole item, as after any FROM item.
+      {PG, "SELECT * FROM ROWS FROM (F(1), G()) t", "select([star()], from={[rows_from([function([1], name=F), function(name=G)], alias=table_alias(t))]})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1)) WITH ORDINALITY t(a, n)", "select([star()], from={[rows_from([function([1], name=F)], alias=table_alias(t, columns=[a, n]), ordinality=true)]})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1)) WHERE TRUE", "select([star()], from={[rows_from([function([1], name=F)])]}, where_clause={TRUE})"},
+      {PG, "SELECT * FROM ROWS FROM (F(1)) JOIN u ON TRUE", "select([star()], from={[rows_from([function([1], name=F)])]}, joins=[{table(name=u), kind=Inner, nesting_group=0, on=TRUE}])"},
   };
   expect_cases(cases);
 }
@@ -158,6 +167,58 @@ TEST(TableSuffixFaults, SystemTimeBoundsAndSampleUnits) {
   const RoundTrip first = round_trip("SELECT * FROM t SAMPLE (10 ROWS)", SF);
   EXPECT_EQ(first.generated, "SELECT * FROM t TABLESAMPLE BERNOULLI (10 ROWS)");
   EXPECT_EQ(round_trip_problem(first.generated, SF), "");
+}
+
+// Operands that continue an operator or a statement inside parentheses.
+TEST(OperandForms, DuckDbAbsoluteValueTakesTheArithmetic) {
+  static constexpr ParseCase cases[] = {
+      {DUCK, "SELECT @x + 1", "select([abs(add(x, 1))])"},
+      {DUCK, "SELECT @x * 2 - 1 | 4", "select([abs(bitwise_or(sub(mul(x, 2), 1), 4))])"},
+      {DUCK, "SELECT @x = 1", "select([eq(abs(x), 1)])"},
+      {DUCK, "SELECT @x MOD 2", "select([mod(abs(x), 2)])"},
+      {DUCK, "SELECT @x << 1", "select([bitwise_left_shift(abs(x), 1)])"},
+      {PG, "SELECT @x + 1", "select([add(abs(x), 1)])"},
+      {DUCK, "SELECT @x +", "Parse error at line 1, column 12: Unexpected token: Plus"},
+  };
+  expect_cases(cases);
+}
+
+TEST(OperandForms, ClickHouseCastOfNullTest) {
+  static constexpr ParseCase cases[] = {
+      {CH, "SELECT x IS NULL::UInt8", "select([cast(is_null(x), double_colon_syntax=true, to=data_type(uint8))])"},
+      {CH, "SELECT x IS NOT NULL::Nullable(UInt8) FROM t", "select([cast(is_null(x, not=true), double_colon_syntax=true, to={data_type=nullable, inner=data_type(uint8)})], from={[table(name=t)]})"},
+      {CH, "SELECT x IS NULL::", "Parse error at line 1, column 19: Expected identifier, got end of input"},
+      {PG, "SELECT x IS NULL::INT", "Parse error at line 1, column 19: Invalid expression / Unexpected token"},
+  };
+  expect_cases(cases);
+}
+
+TEST(OperandForms, StatementsInParentheses) {
+  static constexpr ParseCase cases[] = {
+      {PG, "SELECT (VALUES (1), (2))", "select([subquery(values([{[1]}, {[2]}]))])"},
+      {PG, "SELECT (VALUES (1) UNION VALUES (2))", "select([subquery(union(select([star()], from={[values([{[1]}], alias=_values)]}), select([star()], from={[values([{[2]}], alias=_values)]})))])"},
+      {PG, "SELECT (VALUES (1)", "Parse error at line 1, column 19: Expected RParen, got end of input ('') near [(1)]"},
+      {CH, "SELECT (EXPLAIN SELECT 1)", "select([subquery(command(EXPLAIN SELECT 1))])"},
+      {CH, "SELECT (EXPLAIN AST SELECT f(1))", "select([subquery(command(EXPLAIN AST SELECT f(1)))])"},
+      {G, "SELECT (explain)", "select([paren(explain)])"},
+      {PG, "SELECT (((SELECT 1)) UNION SELECT 2)", "select([paren(subquery(union(select([1]), select([2]))))])"},
+      {PG, "SELECT ((SELECT 1) UNION SELECT 2 ORDER BY 1 LIMIT 3)", "select([paren(union(subquery(select([1])), select([2]), limit=3, order_by={[{1}]}))])"},
+      {CH, "SELECT * FROM (EXPLAIN SELECT a FROM t WHERE (b = 1)) AS e", "select([star()], from={[subquery(command(EXPLAIN SELECT a FROM t WHERE (b = 1)), alias=e, alias_explicit_as=true, alias_keyword=AS)]})"},
+      {CH, "SELECT * FROM (EXPLAIN PLAN SELECT 1", "select([star()], from={[subquery(command(EXPLAIN PLAN SELECT 1))]})"},
+  };
+  expect_cases(cases);
+}
+
+TEST(OperandForms, TransformRowFormatsAndOutput) {
+  static constexpr ParseCase cases[] = {
+      {HIVE, "SELECT TRANSFORM(a, b) USING 'cat' AS (c STRING, d INT) FROM t", "select([query_transform([a, b], command_script='cat', schema=schema([column_def(data_type={data_type=string}, name=c), column_def(data_type={data_type=int}, name=d)]))], from={[table(name=t)]})"},
+      {HIVE, "SELECT TRANSFORM(a) ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' RECORDWRITER 'w' USING 'cat' AS (c STRING) ROW FORMAT SERDE 's' RECORDREADER 'r' FROM t", "select([query_transform([a], command_script='cat', record_reader='r', record_writer='w', row_format_after=row_format_serde_property('s'), row_format_before=row_format_delimited_property(fields=','), schema=schema([column_def(data_type={data_type=string}, name=c)]))], from={[table(name=t)]})"},
+      {SP, "SELECT TRANSFORM(arr, x -> x + 1) FROM t", "select([function([arr, lambda(body=add(x, 1), parameters=[x])], name=TRANSFORM)], from={[table(name=t)]})"},
+      {HIVE, "SELECT TRANSFORM(a) ROW FORMAT DELIMITED FROM t", "Parse error at line 1, column 46: Expected USING in TRANSFORM"},
+      {HIVE, "SELECT TRANSFORM(a) ROW DELIMITED USING 'cat' FROM t", "Parse error at line 1, column 34: Expected Format, got Var ('DELIMITED') near [a) ROW DELIMITED USING 'cat' FROM]"},
+      {HIVE, "SELECT TRANSFORM(a) USING 'cat' AS c FROM t", "Parse error at line 1, column 37: Expected ( after AS in TRANSFORM"},
+  };
+  expect_cases(cases);
 }
 
 }  // namespace

@@ -157,9 +157,6 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {PG, "CREATE SEQUENCE s OWNED BY NONE OWNED BY t.c"}, {G, "{d '2024-01-31'}"}, {G, "{T '10:00'}"},
     {G, "{ts '2024-01-31 10:00'}"}, {VE, "f(a, b USING PARAMETERS x = 1, y = 'z')"},
     {VE, "approximate_percentile(x USING PARAMETERS percentile = 0.5)"}, {VE, "f(g(x USING PARAMETERS p = 1))"},
-    // Open reader fault, reported: the name of a T-SQL table-valued result (RETURNS @v) is not
-    // kept, and a function's INTEGER result type reads back as a custom type.
-    {TSQL, "CREATE FUNCTION f() RETURNS @v INT AS BEGIN RETURN 1 END"},
     // Open reader faults, reported: (DESCRIBE ...) in parentheses, and IF NOT ... as the
     // condition of a T-SQL IF, do not read back.
     {G, "(explain SELECT 1)"}, {TSQL, "IF OBJECT_ID('dbo.t', 'U') IS NOT NULL DROP TABLE dbo.t"},

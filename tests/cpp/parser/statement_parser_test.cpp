@@ -49,7 +49,7 @@ TEST(StatementEntry, ParenthesizedStatementsAndHints) {
   // The node keeps no trace of EXPLAIN and is written as DESCRIBE, which only EXPLAIN reads back
   // inside parentheses.
   static constexpr ParseCase tree_only[] = {
-      {G, "(explain SELECT 1)", "subquery(describe(target=select([1])))"},
+      {G, "(explain SELECT 1)", "subquery(describe(explain=true, target=select([1])))"},
   };
   expect_trees(tree_only);
 }

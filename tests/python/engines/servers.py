@@ -31,8 +31,15 @@ def _owned_directory(user):
     return path
 
 
-def _run(command):
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+# The servers run without what this process may have preloaded (the sanitizer runtime of the
+# sanitized test run), which they are not built for and under which they can hang.
+_SERVER_ENV = {key: value for key, value in os.environ.items()
+               if key not in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PYTHONMALLOC")}
+
+
+def _run(command, check=True, timeout=120):
+    subprocess.run(command, check=check, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=_SERVER_ENV,
+                   timeout=timeout)
 
 
 class PostgresServer:
@@ -57,8 +64,7 @@ class PostgresServer:
         return connection
 
     def stop(self):
-        subprocess.run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", self.data, "-m", "immediate", "stop"]),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", self.data, "-m", "immediate", "stop"]), check=False)
         shutil.rmtree(self.directory, ignore_errors=True)
 
 
@@ -80,7 +86,7 @@ class MariaDbServer:
             [server, "--no-defaults", *user, f"--datadir={data}", f"--socket={self.socket}", "--skip-networking",
              f"--pid-file={os.path.join(self.directory, 'mysqld.pid')}", "--innodb-flush-log-at-trx-commit=0",
              "--div-precision-increment=12"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_SERVER_ENV)
         deadline = time.monotonic() + 60
         while True:
             try:

@@ -1,0 +1,579 @@
+// Calls read from BigQuery: date and time arithmetic with INTERVAL arguments, differences
+// with the unit last, truncation, epoch values, integer division and modulo, SAFE_
+// arithmetic, hashes, UUIDs and COUNTIF. A call no row takes is passed through: rebuilt with
+// its name, arguments, comments and flags.
+#include "normalization/functions/bigquery_rules.h"
+
+#include <unordered_map>
+
+#include "core/compound_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/date_arithmetic.h"
+#include "normalization/functions/scalar_actions.h"
+#include "normalization/postgres_interval.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+using U = IntervalUnit;
+
+// ---- shared sub-steps --------------------------------------------------------------------
+
+// The amount and unit of an INTERVAL argument; a bare amount counts days.
+struct Split {
+  ExprPtr value;
+  U unit;
+};
+// BigQuery writes INTERVAL 5 DAY; the amount is read back as the number it names.
+ExprPtr numeric_amount(ExprPtr value) {
+  auto text = plain_string_text(value.get());
+  if (!text) return value;
+  std::string_view digits = *text;
+  if (digits.starts_with('-')) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos) return value;
+  return num_text(std::string(*text));
+}
+Split interval_split(ExprPtr x) {
+  if (auto split = interval_value_and_unit(*x)) return {numeric_amount(std::move(split->first)), split->second};
+  return {std::move(x), U::Day};
+}
+
+// BigQuery's unit words, and WEEK(MONDAY) as one text.
+std::string unit_text_of(const Expression* e) {
+  if (e && e->kind() == Kind::Function) {
+    const auto& f = e->as<Function>();
+    std::string text = ascii_uppercase(f.name);
+    if (!f.args.empty()) text += "(" + canonical_upper_name(f.args[0].get()) + ")";
+    return text;
+  }
+  return canonical_upper_name(e);
+}
+
+// A number amount as a string literal where the target reads the interval from text.
+ExprPtr value_as_string(ExprPtr value) {
+  if (is_number(value.get())) return str(std::string(*number_literal_text(*value)));
+  return value;
+}
+
+ExprPtr date_string(ExprPtr x) {
+  if (is_plain_string(x.get())) return cast_to(std::move(x), DataType{DataType::Date{}});
+  if (is_literal_of<Literal::Date>(*x)) {
+    std::string text = std::get<Literal::Date>(x->as<Literal>().v).value;
+    return cast_to(str(std::move(text)), DataType{DataType::Date{}});
+  }
+  return x;
+}
+ExprPtr timestamp_string(ExprPtr x) {
+  if (is_plain_string(x.get())) return cast_to(std::move(x), timestamp_type());
+  if (is_literal_of<Literal::Timestamp>(*x)) {
+    std::string text = std::get<Literal::Timestamp>(x->as<Literal>().v).value;
+    return cast_to(str(std::move(text)), timestamp_type());
+  }
+  return x;
+}
+
+ExprPtr date_add_node(Kind kind, ExprPtr date, ExprPtr value, U unit) {
+  DateAddFunc add;
+  add.this_ = std::move(date);
+  add.interval = std::move(value);
+  add.unit = unit;
+  return make_node(kind, std::move(add));
+}
+
+// ---- DATE_ADD / DATE_SUB -----------------------------------------------------------------
+
+// SQLite's modifier texts; the arithmetic node where SQLite has no modifier for the unit.
+Result<ExprPtr> sqlite_or_node(Kind kind, ExprPtr date, ExprPtr value, U unit, const NormalizationContext& context) {
+  ExprPtr amount = kind == Kind::DateSub ? bin(Kind::Mul, parenthesized_arithmetic(copy_node(*value)), num(-1))
+                                         : copy_node(*value);
+  auto built = sqlite_date_add(copy_node(*date), std::move(amount), unit_name(unit), context);
+  if (!built || *built) return built;
+  return date_add_node(kind, std::move(date), std::move(value), unit);
+}
+
+// date + INTERVAL 'n UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount otherwise.
+ExprPtr postgres_interval_arithmetic(Kind op, ExprPtr date, ExprPtr value, U unit) {
+  const std::string name(unit_name(unit));
+  if (auto text = literal_amount_text(value.get())) return bin(op, std::move(date), interval_text(*text + " " + name));
+  return bin(op, std::move(date), bin(Kind::Mul, interval_text("1 " + name), parenthesized_arithmetic(std::move(value))));
+}
+
+Result<ExprPtr> date_add_two(Call& c) {
+  ExprPtr date = c.take(1);
+  auto [value, unit] = interval_split(c.take(2));
+  const std::string u(unit_name(unit));
+  const U rederived = unit == U::Nanosecond ? U::Day : unit;
+  switch (c.target()) {
+    case D::PostgreSQL: return postgres_interval_arithmetic(Kind::Add, std::move(date), std::move(value), unit);
+    case D::MySQL:
+    case D::BigQuery: return fn("DATE_ADD", std::move(date), interval(value_as_string(std::move(value)), rederived));
+    case D::Snowflake: {
+      ExprPtr amount = literal_amount_text(value.get()) ? str(*literal_amount_text(value.get())) : std::move(value);
+      return fn("DATEADD", identifier(u), std::move(amount), date_string(std::move(date)));
+    }
+    case D::DuckDB: return bin(Kind::Add, date_string(std::move(date)), interval(value_as_string(std::move(value)), unit));
+    case D::Hive:
+    case D::Spark:
+      if (unit == U::Day) return fn("DATE_ADD", std::move(date), std::move(value));
+      if (unit == U::Month) return fn("ADD_MONTHS", std::move(date), std::move(value));
+      return fn("DATE_ADD", std::move(date), interval(std::move(value), rederived));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: {
+      ExprPtr amount = literal_amount_text(value.get()) ? str(*literal_amount_text(value.get())) : std::move(value);
+      return fn("DATE_ADD", str(u), cast_to(std::move(amount), DataType{DataType::BigInt{}}), std::move(date));
+    }
+    case D::TSQL:
+    case D::Fabric: {
+      if (is_plain_string(date.get())) date = cast_to(std::move(date), custom_type("DATETIME2"));
+      return fn("DATEADD", identifier(u), std::move(value), std::move(date));
+    }
+    case D::Redshift:
+    case D::Databricks: return fn("DATEADD", identifier(u), std::move(value), std::move(date));
+    case D::SQLite: return sqlite_or_node(Kind::DateAdd, std::move(date), std::move(value), unit, c.context);
+    default: return date_add_node(Kind::DateAdd, std::move(date), std::move(value), unit);
+  }
+}
+
+Result<ExprPtr> date_add_three(Call& c) {
+  const std::string u = unit_text_of(c.arg(1));
+  ExprPtr amount = c.take(2);
+  ExprPtr date = c.take(3);
+  switch (c.target()) {
+    case D::Snowflake:
+    case D::Redshift: return fn("DATEADD", identifier(u), std::move(amount), std::move(date));
+    case D::TSQL:
+      if (is_plain_string(date.get())) date = cast_to(std::move(date), custom_type("DATETIME2"));
+      return fn("DATEADD", identifier(u), std::move(amount), std::move(date));
+    case D::DuckDB:
+      return bin(Kind::Add, std::move(date), interval(std::move(amount), unit_from_name(u).value_or(U::Day)));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("DATE_ADD", str(u), std::move(amount), std::move(date));
+    default: return fn("DATE_ADD", identifier(u), std::move(amount), std::move(date));
+  }
+}
+
+Result<ExprPtr> date_sub(Call& c) {
+  ExprPtr date = c.take(1);
+  auto [value, unit] = interval_split(c.take(2));
+  switch (c.target()) {
+    case D::PostgreSQL: return postgres_interval_arithmetic(Kind::Sub, std::move(date), std::move(value), unit);
+    case D::Snowflake: return date_add_node(Kind::DateSub, date_string(std::move(date)), std::move(value), unit);
+    case D::DuckDB: return bin(Kind::Sub, date_string(std::move(date)), interval(std::move(value), unit));
+    case D::SQLite: return sqlite_or_node(Kind::DateSub, std::move(date), std::move(value), unit, c.context);
+    default: return date_add_node(Kind::DateSub, std::move(date), std::move(value), unit);
+  }
+}
+
+// TIME_ADD, DATETIME_ADD, TIMESTAMP_ADD and their _SUB forms.
+Result<ExprPtr> timestamp_arithmetic(Call& c) {
+  const std::string_view key = c.key;
+  const bool sub = key.ends_with("_SUB");
+  const bool timestamp = key.starts_with("TIMESTAMP");
+  const bool datetime = key.starts_with("DATETIME");
+  ExprPtr t = c.take(1);
+  auto [value, unit] = interval_split(c.take(2));
+  const std::string u(unit_name(unit));
+  auto negated = [](ExprPtr v) { return bin(Kind::Mul, std::move(v), make_node(Kind::Neg, UnaryOp{num(1)})); };
+  const Kind op = sub ? Kind::DateSub : Kind::DateAdd;
+  switch (c.target()) {
+    case D::MySQL:
+      if (timestamp && !is_function_named(*t, "timestamp")) t = fn("TIMESTAMP", std::move(t));
+      return date_add_node(op, std::move(t), std::move(value), unit);
+    case D::Snowflake: {
+      TimestampAdd add;
+      add.this_ = sub ? negated(std::move(value)) : std::move(value);
+      add.expression = timestamp_string(std::move(t));
+      add.unit = u;
+      return make_node(Kind::TimestampAdd, std::move(add));
+    }
+    case D::DuckDB:
+      if (datetime || timestamp) t = timestamp_string(std::move(t));
+      return date_add_node(op, std::move(t), std::move(value), unit);
+    case D::Spark:
+    case D::Databricks:
+      if (sub) {
+        if (c.target() == D::Databricks || (!datetime && !timestamp))
+          return fn("TIMESTAMPADD", identifier(u), negated(std::move(value)), std::move(t));
+        if (timestamp) t = timestamp_string(std::move(t));
+        return bin(Kind::Sub, std::move(t), interval(std::move(value), unit));
+      }
+      if (datetime) {
+        if (c.target() == D::Databricks) return fn("TIMESTAMPADD", identifier(u), std::move(value), std::move(t));
+        return bin(Kind::Add, std::move(t), interval(std::move(value), unit));
+      }
+      if (timestamp) t = timestamp_string(std::move(t));
+      return fn("DATE_ADD", identifier(u), std::move(value), std::move(t));
+    default: return date_add_node(op, std::move(t), std::move(value), unit);
+  }
+}
+
+Result<ExprPtr> last_day_without_part(Call& c) { return fn("LAST_DAY", c.take(1)); }
+
+// ---- differences and truncation ----------------------------------------------------------
+
+// The week-start shift of DuckDB's week differences: BigQuery's weeks start on Sunday.
+std::optional<std::optional<std::string_view>> week_shift(std::string_view u) {
+  struct Shift {
+    std::string_view unit;
+    std::optional<std::string_view> days;
+  };
+  static constexpr Shift kShifts[] = {
+      {"WEEK", "1"},           {"ISOWEEK", std::nullopt},  {"WEEK(SUNDAY)", "1"},      {"WEEK(MONDAY)", std::nullopt},
+      {"WEEK(TUESDAY)", "-1"}, {"WEEK(WEDNESDAY)", "-2"},  {"WEEK(THURSDAY)", "-3"},   {"WEEK(FRIDAY)", "-4"},
+      {"WEEK(SATURDAY)", "-5"},
+  };
+  for (const Shift& s : kShifts)
+    if (s.unit == u) return s.days;
+  if (u.starts_with("WEEK(")) return std::optional<std::string_view>("1");
+  return std::nullopt;
+}
+ExprPtr trunc_to_shifted_week(ExprPtr x, std::optional<std::string_view> shift) {
+  if (shift) {
+    Interval i;
+    i.this_ = str(std::string(*shift));
+    IntervalUnitSpec spec;
+    spec.v = IntervalUnitSpec::Simple{U::Day, false};
+    i.unit = std::move(spec);
+    x = bin(Kind::Add, std::move(x), make_node(Kind::Interval, std::move(i)));
+  }
+  return fn("DATE_TRUNC", str("WEEK"), std::move(x));
+}
+
+Result<ExprPtr> date_diff(Call& c) {
+  const std::string u = unit_text_of(c.arg(3));
+  ExprPtr later = c.take(1);
+  ExprPtr earlier = c.take(2);
+  switch (c.target()) {
+    case D::MySQL:
+      // MySQL's DATEDIFF counts days only.
+      if (u == "DAY") return fn("DATEDIFF", date_string(std::move(later)), date_string(std::move(earlier)));
+      if (c.context.strict)
+        return std::unexpected(SqlError::unsupported("BigQuery DATE_DIFF in " + u + " units", dialect_name_string(c.target())));
+      return fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later));
+    case D::BigQuery:
+      return fn(c.function().name, date_string(std::move(later)), date_string(std::move(earlier)),
+                identifier(u == "WEEK(SUNDAY)" ? "WEEK" : u));
+    case D::DuckDB: {
+      later = date_string(std::move(later));
+      earlier = date_string(std::move(earlier));
+      if (auto shift = week_shift(u))
+        return fn("DATE_DIFF", str("WEEK"), trunc_to_shifted_week(std::move(earlier), *shift),
+                  trunc_to_shifted_week(std::move(later), *shift));
+      return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
+    }
+    case D::StarRocks: return fn("DATE_DIFF", str(u), date_string(std::move(later)), date_string(std::move(earlier)));
+    case D::PostgreSQL:
+      // PostgreSQL has no DATEDIFF: days are the difference of two dates.
+      if (u == "DAY")
+        return make_paren(bin(Kind::Sub, cast_to(std::move(later), DataType{DataType::Date{}}),
+                              cast_to(std::move(earlier), DataType{DataType::Date{}})));
+      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+    case D::Hive:
+      // Hive's DATEDIFF(end, start) counts days only.
+      if (u == "DAY") return fn("DATEDIFF", std::move(later), std::move(earlier));
+      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+    case D::SQLite:
+      // Whole days (and weeks) through Julian day numbers; other units are no day count.
+      if (u == "DAY") return integer_cast(sqlite_day_span(std::move(later), std::move(earlier)));
+      if (c.context.strict)
+        return std::unexpected(SqlError::unsupported("BigQuery DATE_DIFF in " + u + " units", dialect_name_string(c.target())));
+      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+    default: return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+  }
+}
+
+Result<ExprPtr> timestamp_diff(Call& c) {
+  const std::string u = unit_text_of(c.arg(3));
+  ExprPtr later = c.take(1);
+  ExprPtr earlier = c.take(2);
+  const bool datetime = c.key == "DATETIME_DIFF";
+  if (datetime && (u == "WEEK" || u == "MONTH") && (c.target() == D::DuckDB || c.target() == D::Trino || c.target() == D::Presto)) {
+    auto trunc = [&](ExprPtr x) {
+      x = timestamp_string(std::move(x));
+      if (u == "WEEK") x = bin(Kind::Add, std::move(x), interval(str("1"), U::Day));
+      return fn("DATE_TRUNC", str(u), std::move(x));
+    };
+    later = trunc(std::move(later));
+    earlier = trunc(std::move(earlier));
+  }
+  switch (c.target()) {
+    case D::BigQuery: return fn(c.function().name, std::move(later), std::move(earlier), identifier(u));
+    case D::Snowflake: {
+      TimestampDiff d;
+      d.this_ = std::move(earlier);
+      d.expression = std::move(later);
+      d.unit = u;
+      return make_node(Kind::TimestampDiff, std::move(d));
+    }
+    case D::DuckDB:
+      if (c.key != "TIME_DIFF") {
+        later = timestamp_string(std::move(later));
+        earlier = timestamp_string(std::move(earlier));
+      }
+      return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
+    case D::Trino:
+    case D::Presto: return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
+    default: return fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later));
+  }
+}
+
+Result<ExprPtr> date_trunc(Call& c) {
+  constexpr DialectSet kUnitFirst{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
+                                  D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
+  if (!kUnitFirst.contains(c.target())) return fn("DATE_TRUNC", c.take(1), c.take(2));
+  const std::string u = unit_text_of(c.arg(2));
+  return fn("DATE_TRUNC", str(u), c.take(1));
+}
+
+Result<ExprPtr> timestamp_trunc(Call& c) {
+  const std::string u = unit_text_of(c.arg(2));
+  ExprPtr value = c.take(1);
+  ExprPtr zone = c.n() >= 3 ? c.take(3) : nullptr;
+  if (c.target() == D::DuckDB) {
+    value = timestamp_string(std::move(value));
+    if (!zone) return fn("DATE_TRUNC", str(u), std::move(value));
+    if (u == "DAY" || u == "WEEK" || u == "YEAR" || u == "MONTH" || u == "QUARTER") {
+      AtTimeZone inner;
+      inner.this_ = std::move(value);
+      inner.zone = copy_node(*zone);
+      AtTimeZone outer;
+      outer.this_ = fn("DATE_TRUNC", str(u), make_node(Kind::AtTimeZone, std::move(inner)));
+      outer.zone = std::move(zone);
+      return make_node(Kind::AtTimeZone, std::move(outer));
+    }
+    return fn("DATE_TRUNC", str(u), std::move(value));
+  }
+  if (c.target() == D::Spark || c.target() == D::Databricks) return fn("DATE_TRUNC", str(u), std::move(value));
+  if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
+  return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
+}
+
+// ---- epoch values ------------------------------------------------------------------------
+
+Result<ExprPtr> unix_date(Call& c) {
+  if (c.target() != D::DuckDB) return fn("UNIX_DATE", c.take(1));
+  return fn("DATE_DIFF", str("DAY"), cast_to(str("1970-01-01"), DataType{DataType::Date{}}), date_string(c.take(1)));
+}
+ExprPtr timestamptz_string(ExprPtr x) {
+  if (is_plain_string(x.get()) || is_literal_of<Literal::Timestamp>(*x)) {
+    std::string text = is_plain_string(x.get()) ? std::string(*plain_string_text(x.get()))
+                                                : std::get<Literal::Timestamp>(x->as<Literal>().v).value;
+    DataType::Timestamp tz;
+    tz.timezone = true;
+    return cast_to(str(std::move(text)), DataType{tz});
+  }
+  return x;
+}
+Result<ExprPtr> unix_seconds(Call& c) {
+  if (c.target() == D::DuckDB) return cast_to(fn("EPOCH", timestamptz_string(c.take(1))), DataType{DataType::BigInt{}});
+  if (c.target() == D::Snowflake) {
+    DataType::Timestamp tz;
+    tz.timezone = true;
+    TimestampDiff d;
+    d.this_ = cast_to(str("1970-01-01 00:00:00+00"), DataType{tz});
+    d.expression = c.take(1);
+    d.unit = "SECONDS";
+    return make_node(Kind::TimestampDiff, std::move(d));
+  }
+  return fn("UNIX_SECONDS", c.take(1));
+}
+Result<ExprPtr> unix_millis(Call& c) {
+  if (c.target() == D::DuckDB) return fn("EPOCH_MS", timestamptz_string(c.take(1)));
+  return fn("UNIX_MILLIS", c.take(1));
+}
+Result<ExprPtr> unix_micros(Call& c) {
+  if (c.target() == D::DuckDB) return fn("EPOCH_US", timestamptz_string(c.take(1)));
+  return fn("UNIX_MICROS", c.take(1));
+}
+ExprPtr unix_to_time(ExprPtr count, std::int64_t scale) {
+  UnixToTime u;
+  u.this_ = std::move(count);
+  u.scale = scale;
+  return make_node(Kind::UnixToTime, std::move(u));
+}
+Result<ExprPtr> timestamp_seconds(Call& c) { return unix_to_time(c.take(1), 0); }
+Result<ExprPtr> timestamp_millis(Call& c) { return unix_to_time(c.take(1), 3); }
+Result<ExprPtr> timestamp_micros(Call& c) { return unix_to_time(c.take(1), 6); }
+
+// ---- arithmetic, hashes, identifiers -----------------------------------------------------
+
+Result<ExprPtr> int_div(Call& c) {
+  BinaryFunc d;
+  d.this_ = c.take(1);
+  d.expression = c.take(2);
+  return make_node(Kind::IntDiv, std::move(d));
+}
+bool is_arithmetic(const Expression& e) {
+  const Kind k = e.kind();
+  return k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div || k == Kind::Mod || k == Kind::ModFunc;
+}
+Result<ExprPtr> modulo(Call& c) {
+  constexpr DialectSet kOperator{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Hive,       D::Spark, D::Trino,
+                                 D::Presto,     D::TSQL,      D::Databricks, D::Athena, D::Fabric};
+  if (!kOperator.contains(c.target())) return fn("MOD", c.take(1), c.take(2));
+  auto p = [](ExprPtr x) { return is_arithmetic(*x) ? make_paren(std::move(x)) : std::move(x); };
+  ExprPtr left = p(c.take(1));
+  return bin(Kind::Mod, std::move(left), p(c.take(2)));
+}
+Result<ExprPtr> int64_cast(Call& c) { return cast_to(c.take(1), DataType{DataType::BigInt{}}); }
+template <Kind K>
+Result<ExprPtr> safe_arithmetic(Call& c) {
+  BinaryFunc op;
+  op.this_ = c.take(1);
+  op.expression = c.take(2);
+  return make_node(K, std::move(op));
+}
+Result<ExprPtr> md5(Call& c) {
+  if (c.target() == D::Snowflake) return fn("MD5_BINARY", c.take(1));
+  if (c.target() == D::Hive || c.target() == D::Spark || c.target() == D::Databricks) return fn("UNHEX", fn("MD5", c.take(1)));
+  return fn("MD5", c.take(1));
+}
+Result<ExprPtr> sha1(Call& c) {
+  if (c.target() == D::DuckDB) return fn("UNHEX", fn("SHA1", c.take(1)));
+  return fn("SHA1", c.take(1));
+}
+Result<ExprPtr> sha2(Call& c) {
+  const bool wide = c.key == "SHA512";
+  const std::int64_t bits = wide ? 512 : 256;
+  if (c.target() == D::Snowflake) return fn("SHA2_BINARY", c.take(1), num(bits));
+  if (c.target() == D::DuckDB && !wide) return fn("UNHEX", fn("SHA256", c.take(1)));
+  if (c.target() == D::Spark || c.target() == D::Redshift) return fn("SHA2", c.take(1), num(bits));
+  return fn(wide ? "SHA512" : "SHA256", c.take(1));
+}
+Result<ExprPtr> generate_uuid(Call& c) {
+  ExprPtr uuid = make_node(Kind::Uuid, Uuid{});
+  switch (c.target()) {
+    case D::DuckDB: return cast_to(std::move(uuid), DataType{DataType::Text{}});
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return cast_to(std::move(uuid), DataType{DataType::String{}});
+    case D::Trino:
+    case D::Presto: return cast_to(std::move(uuid), DataType{DataType::VarChar{}});
+    default: return uuid;
+  }
+}
+Result<ExprPtr> countif(Call& c) {
+  AggFunc agg;
+  agg.this_ = c.take(1);
+  return make_node(Kind::CountIf, std::move(agg));
+}
+Result<ExprPtr> round_with_mode(Call& c) {
+  if (c.target() == D::ClickHouse) return execute_scalar_action(kRoundForClickHouse, std::move(c.node), c.context);
+  auto mode = plain_string_text(c.arg(3));
+  if (c.target() == D::DuckDB && mode && ascii_iequals(*mode, "ROUND_HALF_EVEN")) return fn("ROUND_EVEN", c.take(1), c.take(2));
+  return fn("ROUND", c.take(1), c.take(2), c.take(3));
+}
+bool round_applies(const Call& c) { return c.target() == D::ClickHouse ? c.n() >= 1 : c.n() == 3; }
+
+Result<ExprPtr> safe_divide(Call& c) {
+  auto operand = [](ExprPtr x) {
+    const Kind k = x->kind();
+    return k == Kind::Literal || k == Kind::Identifier || k == Kind::Column ? std::move(x) : make_paren(std::move(x));
+  };
+  if (c.target() == D::Spark || c.target() == D::Databricks) return fn("TRY_DIVIDE", c.take(1), c.take(2));
+  ExprPtr x = operand(c.take(1));
+  ExprPtr y = operand(c.take(2));
+  ExprPtr nonzero = bin(Kind::Neq, copy_node(*y), num(0));
+  auto if_func = [&](ExprPtr quotient, std::optional<std::string> name) {
+    IfFunc f;
+    f.condition = std::move(nonzero);
+    f.true_value = std::move(quotient);
+    f.false_value = make_null();
+    f.original_name = std::move(name);
+    return make_node(Kind::IfFunc, std::move(f));
+  };
+  switch (c.target()) {
+    case D::PostgreSQL:
+      return case_when(std::move(nonzero), bin(Kind::Div, cast_to(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
+                       make_null());
+    case D::Snowflake: return if_func(bin(Kind::Div, std::move(x), std::move(y)), "IFF");
+    case D::DuckDB: return case_when(std::move(nonzero), bin(Kind::Div, std::move(x), std::move(y)), make_null());
+    case D::Trino:
+    case D::Presto: return if_func(bin(Kind::Div, cast_to(std::move(x), DataType{DataType::Double{}}), std::move(y)), std::nullopt);
+    default: return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
+  }
+}
+
+struct BigQueryRule {
+  std::string_view name;
+  Condition applies;
+  Builder build;
+};
+
+constexpr BigQueryRule kRules[] = {
+    {"DATE_ADD", n_is<2>, date_add_two},
+    {"DATE_ADD", n_is<3>, date_add_three},
+    {"DATE_SUB", n_is<2>, date_sub},
+    {"TIME_ADD", n_is<2>, timestamp_arithmetic},
+    {"TIME_SUB", n_is<2>, timestamp_arithmetic},
+    {"DATETIME_ADD", n_is<2>, timestamp_arithmetic},
+    {"DATETIME_SUB", n_is<2>, timestamp_arithmetic},
+    {"TIMESTAMP_ADD", n_is<2>, timestamp_arithmetic},
+    {"TIMESTAMP_SUB", n_is<2>, timestamp_arithmetic},
+    {"LAST_DAY", n_is<2>, last_day_without_part},
+    {"DATE_DIFF", n_is<3>, date_diff},
+    {"TIME_DIFF", n_is<3>, timestamp_diff},
+    {"DATETIME_DIFF", n_is<3>, timestamp_diff},
+    {"TIMESTAMP_DIFF", n_is<3>, timestamp_diff},
+    {"DATE_TRUNC", n_is<2>, date_trunc},
+    {"DATETIME_TRUNC", n_at_least<2>, timestamp_trunc},
+    {"TIMESTAMP_TRUNC", n_at_least<2>, timestamp_trunc},
+    {"UNIX_DATE", n_is<1>, unix_date},
+    {"UNIX_SECONDS", n_is<1>, unix_seconds},
+    {"UNIX_MILLIS", n_is<1>, unix_millis},
+    {"UNIX_MICROS", n_is<1>, unix_micros},
+    {"TIMESTAMP_SECONDS", n_is<1>, timestamp_seconds},
+    {"TIMESTAMP_MILLIS", n_is<1>, timestamp_millis},
+    {"TIMESTAMP_MICROS", n_is<1>, timestamp_micros},
+    {"DIV", n_is<2>, int_div},
+    {"MOD", n_is<2>, modulo},
+    {"INT64", n_is<1>, int64_cast},
+    {"SAFE_ADD", n_is<2>, safe_arithmetic<Kind::SafeAdd>},
+    {"SAFE_SUBTRACT", n_is<2>, safe_arithmetic<Kind::SafeSubtract>},
+    {"SAFE_MULTIPLY", n_is<2>, safe_arithmetic<Kind::SafeMultiply>},
+    {"SAFE_DIVIDE", n_is<2>, safe_divide},
+    {"MD5", n_is<1>, md5},
+    {"SHA1", n_is<1>, sha1},
+    {"SHA256", n_is<1>, sha2},
+    {"SHA512", n_is<1>, sha2},
+    {"GENERATE_UUID", nullptr, generate_uuid},
+    {"COUNTIF", n_is<1>, countif},
+    {"ROUND", round_applies, round_with_mode},
+};
+
+// Unmatched or declining: the call rebuilt without its span, inferred type and ON ERROR.
+ExprPtr passed_through(ExprPtr node) {
+  auto& f = node->as<Function>();
+  Function rebuilt = new_function_call(std::move(f.name), std::move(f.args));
+  rebuilt.trailing_comments = std::move(f.trailing_comments);
+  rebuilt.distinct = f.distinct;
+  rebuilt.use_bracket_syntax = f.use_bracket_syntax;
+  rebuilt.no_parens = f.no_parens;
+  rebuilt.quoted = f.quoted;
+  return make_node(Kind::Function, std::move(rebuilt));
+}
+
+}  // namespace
+
+Result<ExprPtr> translate_bigquery_function(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function) return node;
+  static const auto index = [] {
+    std::unordered_map<std::string_view, std::vector<const BigQueryRule*>> m;
+    for (const BigQueryRule& rule : kRules) m[rule.name].push_back(&rule);
+    return m;
+  }();
+  const std::string key = ascii_uppercase(node->as<Function>().name);
+  const auto found = index.find(key);
+  if (found == index.end()) return passed_through(std::move(node));
+  Call call{std::move(node), key, context};
+  for (const BigQueryRule* rule : found->second)
+    if (!rule->applies || rule->applies(call)) return rule->build(call);
+  return passed_through(std::move(call.node));
+}
+
+}  // namespace trelvane::normalization::functions

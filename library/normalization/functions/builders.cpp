@@ -1,0 +1,132 @@
+#include "normalization/functions/builders.h"
+
+#include <charconv>
+#include <limits>
+
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+
+namespace trelvane::normalization::functions {
+
+using namespace ast;
+
+ExprPtr identifier(std::string name) { return make_node(Kind::Identifier, make_identifier(std::move(name))); }
+
+ExprPtr is_null(ExprPtr operand) {
+  IsNull n;
+  n.this_ = std::move(operand);
+  return make_node(Kind::IsNull, std::move(n));
+}
+
+ExprPtr cast_to(ExprPtr operand, DataType type) { return make_cast(std::move(operand), std::move(type)); }
+
+ExprPtr try_cast_to(ExprPtr operand, DataType type) {
+  Cast c;
+  c.this_ = std::move(operand);
+  c.to = std::move(type);
+  return make_node(Kind::TryCast, std::move(c));
+}
+
+ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise) {
+  CaseBranches branches;
+  branches.emplace_back(std::move(condition), std::move(then));
+  return make_case(std::move(branches), std::move(otherwise));
+}
+
+ExprPtr interval(ExprPtr value, IntervalUnit unit) {
+  Interval i;
+  i.this_ = std::move(value);
+  IntervalUnitSpec spec;
+  spec.v = IntervalUnitSpec::Simple{unit, false};
+  i.unit = std::move(spec);
+  return make_node(Kind::Interval, std::move(i));
+}
+
+ExprPtr interval_text(std::string text) {
+  Interval i;
+  i.this_ = make_string_literal(std::move(text));
+  return make_node(Kind::Interval, std::move(i));
+}
+
+DataType timestamp_type() { return DataType{DataType::Timestamp{}}; }
+DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
+
+bool is_plain_string(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
+bool is_number(const Expression* e) { return e && is_literal_of<Literal::Number>(*e); }
+
+std::optional<std::string_view> plain_string_text(const Expression* e) {
+  if (!is_plain_string(e)) return std::nullopt;
+  return std::get<Literal::String>(e->as<Literal>().v).value;
+}
+
+std::string canonical_upper_name(const Expression* e) {
+  if (!e) return "DAY";
+  switch (e->kind()) {
+    case Kind::Identifier: return ascii_uppercase(e->as<Identifier>().name);
+    case Kind::Column: return ascii_uppercase(e->as<Column>().name.name);
+    case Kind::Var: return ascii_uppercase(e->as<Var>().this_);
+    default: break;
+  }
+  if (auto text = plain_string_text(e)) return ascii_uppercase(*text);
+  return "DAY";
+}
+
+std::string_view expand_unit_abbreviation(std::string_view u) {
+  struct Abbreviation {
+    std::string_view abbreviation;
+    std::string_view unit;
+  };
+  static constexpr Abbreviation kAbbreviations[] = {
+      {"D", "DAY"},     {"DD", "DAY"},         {"DY", "DAY"},         {"M", "MONTH"},   {"MM", "MONTH"},
+      {"N", "MINUTE"},  {"MI", "MINUTE"},      {"Q", "QUARTER"},      {"QQ", "QUARTER"}, {"S", "SECOND"},
+      {"SS", "SECOND"}, {"YY", "YEAR"},        {"YYYY", "YEAR"},      {"WK", "WEEK"},   {"WW", "WEEK"},
+      {"HH", "HOUR"},   {"MS", "MILLISECOND"}, {"US", "MICROSECOND"}, {"MCS", "MICROSECOND"},
+  };
+  for (const Abbreviation& a : kAbbreviations)
+    if (a.abbreviation == u) return a.unit;
+  return u;
+}
+
+namespace {
+constexpr std::string_view kUnitNames[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
+                                           "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+}
+
+std::optional<IntervalUnit> unit_from_name(std::string_view upper) {
+  for (std::size_t i = 0; i < std::size(kUnitNames); ++i)
+    if (kUnitNames[i] == upper) return static_cast<IntervalUnit>(i);
+  return std::nullopt;
+}
+
+std::string_view unit_name(IntervalUnit unit) { return kUnitNames[static_cast<std::size_t>(unit)]; }
+
+std::optional<std::string> literal_amount_text(const Expression* e) {
+  if (!e) return std::nullopt;
+  if (e->kind() == Kind::Neg) {
+    auto inner = literal_amount_text(e->as<UnaryOp>().this_.get());
+    if (!inner || inner->starts_with('-')) return std::nullopt;
+    return "-" + *inner;
+  }
+  if (auto text = number_literal_text(*e)) return std::string(*text);
+  if (auto text = plain_string_text(e)) return std::string(*text);
+  return std::nullopt;
+}
+
+ExprPtr parenthesized_arithmetic(ExprPtr x) {
+  const Kind k = x->kind();
+  return k == Kind::Add || k == Kind::Sub || k == Kind::Mul ? make_paren(std::move(x)) : std::move(x);
+}
+
+ExprPtr scaled_amount(ExprPtr amount, std::int64_t k) {
+  if (auto text = number_literal_text(*amount)) {
+    std::string_view digits = *text;
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec == std::errc{} && end == digits.data() + digits.size() && v <= std::numeric_limits<std::int64_t>::max() / k &&
+        v >= std::numeric_limits<std::int64_t>::min() / k)
+      return make_number_literal(v * k);
+  }
+  return make_binary(Kind::Mul, parenthesized_arithmetic(std::move(amount)), make_number_literal(k));
+}
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,69 @@
+// Small tree builders and argument readers shared by the call translation rules. Every node
+// built here has default fields: no comments, no span, no inferred type.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+
+namespace trelvane::normalization::functions {
+
+using ast::ExprPtr;
+using ast::Kind;
+
+// NAME(args...): a new call with every other field at its default.
+template <class... A>
+ExprPtr fn(std::string name, A&&... args) {
+  std::vector<ExprPtr> list;
+  list.reserve(sizeof...(A));
+  (list.push_back(std::forward<A>(args)), ...);
+  return make_function_expr(std::move(name), std::move(list));
+}
+inline ExprPtr fn_list(std::string name, std::vector<ExprPtr> args) {
+  return make_function_expr(std::move(name), std::move(args));
+}
+
+inline ExprPtr str(std::string text) { return make_string_literal(std::move(text)); }
+inline ExprPtr num(std::int64_t value) { return make_number_literal(value); }
+inline ExprPtr num_text(std::string text) { return make_number_text(std::move(text)); }
+inline ExprPtr bin(Kind kind, ExprPtr left, ExprPtr right) { return make_binary(kind, std::move(left), std::move(right)); }
+ExprPtr identifier(std::string name);
+ExprPtr is_null(ExprPtr operand);
+ExprPtr cast_to(ExprPtr operand, ast::DataType type);
+ExprPtr try_cast_to(ExprPtr operand, ast::DataType type);
+ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise);
+// INTERVAL value UNIT, and INTERVAL 'text' without a unit.
+ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
+ExprPtr interval_text(std::string text);
+
+ast::DataType timestamp_type();
+ast::DataType custom_type(std::string name);
+
+// Argument readers.
+bool is_plain_string(const ast::Expression* e);
+bool is_number(const ast::Expression* e);
+std::optional<std::string_view> plain_string_text(const ast::Expression* e);
+// The upper-case name of a unit argument: a word, a column, a string or a `Var`; "DAY" for
+// anything without a name.
+std::string canonical_upper_name(const ast::Expression* e);
+// T-SQL and Snowflake abbreviations (dd, mm, yy, ...) spelled out; other names unchanged.
+std::string_view expand_unit_abbreviation(std::string_view upper);
+// The unit named by an upper-case full name; none for names that are no unit.
+std::optional<ast::IntervalUnit> unit_from_name(std::string_view upper);
+std::string_view unit_name(ast::IntervalUnit unit);
+// The amount as literal text (a number or string literal, through a minus sign); none for
+// any other expression, whose value is only known when the query runs.
+std::optional<std::string> literal_amount_text(const ast::Expression* e);
+// x in parentheses when it is a sum, difference or product.
+ExprPtr parenthesized_arithmetic(ExprPtr x);
+// amount * k, folded when the amount is an integer literal.
+ExprPtr scaled_amount(ExprPtr amount, std::int64_t k);
+
+}  // namespace trelvane::normalization::functions

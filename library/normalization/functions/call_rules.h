@@ -1,0 +1,85 @@
+// The translation of named calls between dialects: one table row per (name, targets,
+// condition) -> builder. A call's rows are tried in order; the first whose targets hold the
+// target and whose condition holds builds the result. A call with no matching row is kept
+// exactly as written. Builders make trees directly and never parse SQL text.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_families.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization::functions {
+
+using ast::ExprPtr;
+using D = DialectType;
+
+// One call on its way through the rules: the node (owned), its upper-cased name and the
+// context. Builders take arguments out with `take` (moved) or `copy` (deep copy).
+struct Call {
+  ExprPtr node;
+  std::string_view key;
+  const NormalizationContext& context;
+
+  ast::Function& function() const { return node->as<ast::Function>(); }
+  std::vector<ExprPtr>& args() const { return function().args; }
+  std::size_t n() const { return args().size(); }
+  // The i-th argument, counted from 1 as the rules count them; null when absent.
+  const ast::Expression* arg(std::size_t i) const { return i <= n() ? args()[i - 1].get() : nullptr; }
+  ExprPtr take(std::size_t i) const { return std::move(args()[i - 1]); }
+  ExprPtr copy(std::size_t i) const;
+  // Every argument, moved.
+  std::vector<ExprPtr> take_all() const { return std::move(args()); }
+  D source() const { return context.source; }
+  D target() const { return context.target; }
+};
+
+using Condition = bool (*)(const Call&);
+using Builder = Result<ExprPtr> (*)(Call&);
+
+// Rows without targets apply to every target ("all other targets" of a rule).
+struct CallRule {
+  std::string_view name;
+  DialectSet targets;
+  bool any_target;
+  Condition applies;  // null: always
+  Builder build;
+};
+
+// A row for the listed targets / for every target.
+constexpr CallRule row(std::string_view name, DialectSet targets, Condition applies, Builder build) {
+  return {name, targets, false, applies, build};
+}
+constexpr CallRule others(std::string_view name, Condition applies, Builder build) {
+  return {name, DialectSet{}, true, applies, build};
+}
+
+// The family tables, each a span of rows.
+std::span<const CallRule> null_call_rules();
+std::span<const CallRule> string_call_rules();
+std::span<const CallRule> date_arithmetic_rules();
+std::span<const CallRule> date_part_rules();
+std::span<const CallRule> date_format_rules();
+std::span<const CallRule> conversion_rules();
+
+// Action 7 on any node: `Function` calls through the rule tables; every other node kept.
+Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context);
+
+// The result of a rule that keeps the call as written.
+Result<ExprPtr> keep_call(Call& call);
+
+// Shared conditions.
+template <std::size_t N>
+bool n_is(const Call& c) { return c.n() == N; }
+template <std::size_t N>
+bool n_at_least(const Call& c) { return c.n() >= N; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,215 @@
+// T-SQL's CONVERT(type, value [, style]) and TRY_CONVERT: rebuilt with a normalized type for
+// T-SQL, and elsewhere a cast, or the target's formatting or parsing call when a date style
+// applies.
+#include <charconv>
+
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_formats.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+std::optional<std::uint32_t> digits_value(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint32_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<std::uint32_t> style_number(const Expression* e) {
+  auto text = e ? number_literal_text(*e) : std::nullopt;
+  return text ? digits_value(*text) : std::nullopt;
+}
+
+std::optional<std::string_view> tsql_style_pattern(std::uint32_t code) {
+  switch (code) {
+    case 20: case 120: return "yyyy-MM-dd HH:mm:ss";
+    case 21: case 121: return "yyyy-MM-dd HH:mm:ss.SSSSSS";
+    case 101: return "MM/dd/yyyy";
+    case 102: return "yyyy.MM.dd";
+    case 103: return "dd/MM/yyyy";
+    case 104: return "dd.MM.yyyy";
+    case 105: return "dd-MM-yyyy";
+    case 108: return "HH:mm:ss";
+    case 110: return "MM-dd-yyyy";
+    case 112: return "yyyyMMdd";
+    case 126: case 127: return "yyyy-MM-dd'T'HH:mm:ss.SSS";
+    default: return std::nullopt;
+  }
+}
+
+std::optional<DataType> type_from_name(std::string_view upper, bool identifier) {
+  struct Named {
+    std::string_view name;
+    DataType as_identifier;
+    bool same_for_column;
+  };
+  auto decimal = [](std::uint32_t p, std::uint32_t s) { return DataType{DataType::Decimal{p, s}}; };
+  DataType::Float real;
+  real.real_spelling = true;
+  const Named kNames[] = {
+      {"INT", DataType{DataType::Int{}}, true},          {"INTEGER", DataType{DataType::Int{}}, true},
+      {"BIGINT", DataType{DataType::BigInt{}}, true},    {"FLOAT", DataType{DataType::Float{}}, true},
+      {"NUMERIC", DataType{DataType::Decimal{}}, true},  {"DATE", DataType{DataType::Date{}}, true},
+      {"DATETIME", timestamp_type(), true},              {"DATETIME2", timestamp_type(), true},
+      {"CHAR", DataType{DataType::Char{}}, true},        {"NCHAR", DataType{DataType::Char{}}, true},
+      {"VARCHAR", DataType{DataType::VarChar{}}, true},  {"NVARCHAR", DataType{DataType::VarChar{}}, true},
+      {"BIT", DataType{DataType::Boolean{}}, false},     {"TINYINT", DataType{DataType::TinyInt{}}, false},
+      {"SMALLINT", DataType{DataType::SmallInt{}}, false}, {"REAL", DataType{real}, false},
+      {"MONEY", decimal(15, 4), false},                  {"SMALLMONEY", decimal(6, 4), false},
+      {"TEXT", DataType{DataType::Text{}}, false},
+  };
+  for (const Named& n : kNames)
+    if (n.name == upper) return identifier || n.same_for_column ? n.as_identifier : custom_type(std::string(upper));
+  return custom_type(std::string(upper));
+}
+
+// The type argument as a data type; none for an expression that names no type.
+std::optional<DataType> tsql_type_from_expression(const Expression& e) {
+  if (e.kind() == Kind::Identifier) return type_from_name(ascii_uppercase(e.as<Identifier>().name), true);
+  if (e.kind() == Kind::Column) return type_from_name(ascii_uppercase(e.as<Column>().name.name), false);
+  if (e.kind() == Kind::Function) {
+    const auto& f = e.as<Function>();
+    const std::string name = ascii_uppercase(f.name);
+    const Expression* first = f.args.empty() ? nullptr : f.args[0].get();
+    if (name == "CHAR" || name == "NCHAR") return DataType{DataType::Char{style_number(first)}};
+    if (name == "VARCHAR" || name == "NVARCHAR") {
+      if (first && canonical_upper_name(first) == "MAX" && (first->kind() == Kind::Identifier || first->kind() == Kind::Column))
+        return DataType{DataType::Text{}};
+      DataType::VarChar v;
+      v.length = style_number(first);
+      return DataType{v};
+    }
+    if (name == "NUMERIC" || name == "DECIMAL")
+      return DataType{DataType::Decimal{style_number(first), style_number(f.args.size() > 1 ? f.args[1].get() : nullptr)}};
+    return std::nullopt;
+  }
+  if (e.kind() != Kind::DataType) return std::nullopt;
+  const DataType& t = e.as<DataType>();
+  const auto* custom = std::get_if<DataType::Custom>(&t.v);
+  if (!custom) return t;
+  const std::string& name = custom->name;
+  if (name == "NCHAR") return DataType{DataType::Char{}};
+  if (name == "NVARCHAR") return DataType{DataType::VarChar{}};
+  if (name == "VARCHAR(MAX)" || name == "NVARCHAR(MAX)") return DataType{DataType::Text{}};
+  const bool nchar = name.starts_with("NCHAR(");
+  if ((nchar || name.starts_with("NVARCHAR(")) && name.ends_with(')')) {
+    const std::string_view inner = std::string_view(name).substr(name.find('(') + 1, name.size() - name.find('(') - 2);
+    if (ascii_iequals(inner, "max")) return DataType{DataType::Text{}};
+    if (auto length = digits_value(inner)) {
+      if (nchar) return DataType{DataType::Char{length}};
+      DataType::VarChar v;
+      v.length = length;
+      return DataType{v};
+    }
+  }
+  return t;
+}
+
+enum class TypeClass { String, Temporal, Other };
+
+TypeClass type_class(const DataType& t) {
+  if (std::holds_alternative<DataType::Char>(t.v) || std::holds_alternative<DataType::VarChar>(t.v) ||
+      std::holds_alternative<DataType::Text>(t.v))
+    return TypeClass::String;
+  if (std::holds_alternative<DataType::Date>(t.v) || std::holds_alternative<DataType::Timestamp>(t.v)) return TypeClass::Temporal;
+  if (const auto* c = std::get_if<DataType::Custom>(&t.v)) {
+    const std::string& n = c->name;
+    if (n == "NCHAR" || n == "STRING" || n == "VARCHAR" || n == "NVARCHAR" || n.starts_with("NCHAR(") ||
+        n.starts_with("NVARCHAR(") || n.starts_with("VARCHAR("))
+      return TypeClass::String;
+    if (n == "SMALLDATETIME" || n == "DATETIME2" || n == "DATETIME") return TypeClass::Temporal;
+  }
+  return TypeClass::Other;
+}
+
+bool is_try(const Call& c) { return c.key == "TRY_CONVERT"; }
+ExprPtr cast_kind(const Call& c, ExprPtr x, DataType t) {
+  return is_try(c) ? try_cast_to(std::move(x), std::move(t)) : cast_to(std::move(x), std::move(t));
+}
+
+Result<ExprPtr> convert_for_tsql(Call& c) {
+  ExprPtr type = c.take(1);
+  if (type->kind() == Kind::Identifier || type->kind() == Kind::Column) {
+    const std::string name = canonical_upper_name(type.get());
+    type = identifier(name == "INT" ? "INTEGER" : name);
+  } else if (type->kind() == Kind::DataType && std::holds_alternative<DataType::Int>(type->as<DataType>().v)) {
+    type = make_node(Kind::DataType, custom_type("INTEGER"));
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(type));
+  args.push_back(c.take(2));
+  if (c.n() >= 3) args.push_back(c.take(3));
+  return fn_list(is_try(c) ? "TRY_CONVERT" : "CONVERT", std::move(args));
+}
+
+bool readable_type(const Call& c) { return c.n() >= 2 && tsql_type_from_expression(*c.arg(1)).has_value(); }
+
+Result<ExprPtr> convert_elsewhere(Call& c) {
+  DataType dt = *tsql_type_from_expression(*c.arg(1));
+  const D t = c.target();
+  if (c.source() == D::TSQL || c.source() == D::Fabric) {
+    if (auto* ch = std::get_if<DataType::Char>(&dt.v); ch && !ch->length) ch->length = 30;
+    if (auto* vc = std::get_if<DataType::VarChar>(&dt.v); vc && !vc->length) vc->length = 30;
+  }
+  const TypeClass cls = type_class(dt);
+  ExprPtr value = c.take(2);
+  std::optional<std::string_view> pattern;
+  if (c.n() >= 3)
+    if (auto code = style_number(c.arg(3)); code && cls != TypeClass::Other) pattern = tsql_style_pattern(*code);
+  if (!pattern) {
+    if (c.n() == 2 && (t == D::MySQL || t == D::SingleStore)) {
+      if (std::holds_alternative<DataType::TinyInt>(dt.v) || std::holds_alternative<DataType::SmallInt>(dt.v) ||
+          std::holds_alternative<DataType::Int>(dt.v) || std::holds_alternative<DataType::BigInt>(dt.v))
+        dt = custom_type("SIGNED");
+      else if (const auto* vc = std::get_if<DataType::VarChar>(&dt.v))
+        dt = DataType{DataType::Char{vc->length}};
+    }
+    return cast_kind(c, std::move(value), std::move(dt));
+  }
+  const std::string p(*pattern);
+  if (cls == TypeClass::String) {
+    // A date written as text in the style's pattern: a formatting call.
+    if (t == D::MySQL || t == D::SingleStore) {
+      DataType dt2 = dt;
+      if (const auto* vc = std::get_if<DataType::VarChar>(&dt.v)) dt2 = DataType{DataType::Char{vc->length}};
+      return cast_to(fn("DATE_FORMAT", std::move(value), str(convert_format(p, kStyleToMysql))), std::move(dt2));
+    }
+    if (t == D::DuckDB) return fn("STRFTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));
+    if (t == D::Hive) return fn("DATE_FORMAT", std::move(value), str(p));
+    if (t == D::Spark || t == D::Databricks) {
+      const auto* vc = std::get_if<DataType::VarChar>(&dt.v);
+      DataType to = vc && vc->length ? dt : custom_type("STRING");
+      return cast_kind(c, fn("DATE_FORMAT", std::move(value), str(p)), std::move(to));
+    }
+    return cast_to(std::move(value), std::move(dt));
+  }
+  // Text read as a date in the style's pattern: a parsing call.
+  if (t == D::DuckDB) return fn("STRPTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));
+  if (t == D::Hive) return fn("TO_TIMESTAMP", std::move(value), str(p));
+  if (t == D::Spark || t == D::Databricks) {
+    const bool date = std::holds_alternative<DataType::Date>(dt.v);
+    return fn(date ? "TO_DATE" : "TO_TIMESTAMP", std::move(value), str(convert_format(p, kStyleToSpark)));
+  }
+  return cast_to(std::move(value), std::move(dt));
+}
+
+constexpr CallRule kRules[] = {
+    row("CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
+    others("CONVERT", readable_type, convert_elsewhere),
+    row("TRY_CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
+    others("TRY_CONVERT", readable_type, convert_elsewhere),
+};
+
+}  // namespace
+
+std::span<const CallRule> conversion_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,645 @@
+// Date arithmetic and differences: DATEADD, DATE_ADD, DATE_SUB, DATEDIFF and DATE_DIFF in
+// their three shapes (unit first, MySQL INTERVAL, Hive days), carried to each target's own
+// way of adding or counting. The amount and the unit always survive: an amount that is not
+// a literal multiplies a one-unit interval, and a unit the target's call lacks is scaled
+// into one it has.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_arithmetic.h"
+#include "normalization/postgres_interval.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+using U = IntervalUnit;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kTsql{D::TSQL, D::Fabric};
+
+ast::DataType date_type() { return DataType{DataType::Date{}}; }
+
+// ---- shared builders ---------------------------------------------------------------------
+
+// date + INTERVAL 'amount UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount
+// otherwise (PostgreSQL reads an interval only from text).
+ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
+  if (auto text = literal_amount_text(amount.get()))
+    return bin(Kind::Add, std::move(date), interval_text(*text + " " + std::string(unit)));
+  return bin(Kind::Add, std::move(date),
+             bin(Kind::Mul, interval_text("1 " + std::string(unit)), parenthesized_arithmetic(std::move(amount))));
+}
+
+// The Hive family's DATE_ADD and ADD_MONTHS count days and months only: weeks, quarters and
+// years are scaled into them, and smaller units become interval arithmetic.
+ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
+  if (unit == "MONTH") return fn("ADD_MONTHS", std::move(date), std::move(amount));
+  if (unit == "QUARTER") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 3));
+  if (unit == "YEAR") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 12));
+  if (unit == "WEEK") return fn("DATE_ADD", std::move(date), scaled_amount(std::move(amount), 7));
+  auto code = unit_from_name(unit);
+  if (!code || *code == U::Day) return fn("DATE_ADD", std::move(date), std::move(amount));
+  // Hive reads an interval's amount from a literal or a parenthesized expression.
+  if (!literal_amount_text(amount.get())) amount = make_paren(std::move(amount));
+  return bin(Kind::Add, std::move(date), interval(std::move(amount), *code));
+}
+
+}  // namespace
+
+// SQLite adds with a modifier text: DATE(date, 'n DAY'), DATETIME for units below a day.
+// Weeks and quarters are no SQLite modifier and become days and months; an amount that is
+// not a literal is joined into the modifier text when the query runs.
+Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
+  std::int64_t scale = 1;
+  std::string_view modifier = unit;
+  if (unit == "WEEK") scale = 7, modifier = "DAY";
+  if (unit == "QUARTER") scale = 3, modifier = "MONTH";
+  const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
+  if (!below_day && modifier != "DAY" && modifier != "MONTH" && modifier != "YEAR") {
+    if (c.strict)
+      return std::unexpected(SqlError::unsupported("date arithmetic in " + std::string(unit) + " units",
+                                                   dialect_name_string(c.target)));
+    return ExprPtr{};
+  }
+  if (modifier == "YEAR") scale = 12, modifier = "MONTH";
+  if (scale != 1) amount = scaled_amount(std::move(amount), scale);
+  auto modifier_text = [&](ExprPtr n) -> ExprPtr {
+    if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(modifier));
+    DPipe pipe;
+    pipe.this_ = cast_to(std::move(n), DataType{DataType::Text{}});
+    pipe.expression = str(" " + std::string(modifier));
+    return make_node(Kind::DPipe, std::move(pipe));
+  };
+  if (modifier != "MONTH") return fn(below_day ? "DATETIME" : "DATE", std::move(date), modifier_text(std::move(amount)));
+  // SQLite carries a day past the month's end into the next month (January 31 plus one
+  // month is March 2); the other dialects stop at the month's last day, which is the
+  // smaller of the two dates.
+  ExprPtr shifted = fn("DATE", copy_node(*date), modifier_text(copy_node(*amount)));
+  ExprPtr last_day = fn("DATE", std::move(date), str("start of month"), modifier_text(std::move(amount)), str("+1 month"),
+                        str("-1 day"));
+  return fn("MIN", std::move(shifted), std::move(last_day));
+}
+
+namespace {
+
+ExprPtr string_literal_to_timestamp(ExprPtr d) {
+  return is_plain_string(d.get()) ? cast_to(std::move(d), timestamp_type()) : std::move(d);
+}
+
+// ---- DATEADD(unit, amount, date) ---------------------------------------------------------
+
+std::string dateadd_unit(const Call& c) { return std::string(expand_unit_abbreviation(canonical_upper_name(c.arg(1)))); }
+U unit_code(std::string_view unit) { return unit_from_name(unit).value_or(U::Day); }
+
+Result<ExprPtr> dateadd_postgres(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  return add_interval_text(string_literal_to_timestamp(c.take(3)), c.take(2), unit);
+}
+Result<ExprPtr> dateadd_mysql(Call& c) {
+  DateAddFunc add;
+  add.unit = unit_code(dateadd_unit(c));
+  add.this_ = c.take(3);
+  add.interval = c.take(2);
+  return make_node(Kind::DateAdd, std::move(add));
+}
+Result<ExprPtr> dateadd_bigquery(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  ExprPtr d = c.take(3);
+  if (is_plain_string(d.get()) && !kTsql.contains(c.source())) d = cast_to(std::move(d), custom_type("DATETIME"));
+  return fn("DATE_ADD", std::move(d), interval(c.take(2), unit_code(unit)));
+}
+Result<ExprPtr> dateadd_snowflake(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  ExprPtr d = c.take(3);
+  if (is_plain_string(d.get()) && c.source() != D::Snowflake) d = cast_to(std::move(d), timestamp_type());
+  return fn("DATEADD", identifier(unit), c.take(2), std::move(d));
+}
+Result<ExprPtr> dateadd_duckdb(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  if (unit == "NANOSECOND" && c.source() == D::Snowflake)
+    return fn("MAKE_TIMESTAMP_NS",
+              bin(Kind::Add, fn("EPOCH_NS", cast_to(c.take(3), custom_type("TIMESTAMP_NS"))), c.take(2)));
+  return bin(Kind::Add, string_literal_to_timestamp(c.take(3)), interval(parenthesized_arithmetic(c.take(2)), unit_code(unit)));
+}
+Result<ExprPtr> dateadd_hive(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  return hive_date_add(c.take(3), c.take(2), unit);
+}
+Result<ExprPtr> dateadd_spark(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  if (kTsql.contains(c.source()) &&
+      (unit == "DAY" || unit == "MONTH" || unit == "QUARTER" || unit == "YEAR" || unit == "WEEK"))
+    return hive_date_add(c.take(3), c.take(2), unit);
+  return fn("DATE_ADD", identifier(unit), c.take(2), c.take(3));
+}
+Result<ExprPtr> dateadd_databricks(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  const bool keeps_name = DialectSet{D::Snowflake, D::TSQL, D::Databricks, D::Fabric}.contains(c.source());
+  return fn(keeps_name ? "DATEADD" : "DATE_ADD", identifier(unit), c.take(2), c.take(3));
+}
+Result<ExprPtr> dateadd_presto(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  return fn("DATE_ADD", str(unit), c.take(2), string_literal_to_timestamp(c.take(3)));
+}
+Result<ExprPtr> dateadd_tsql(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  ExprPtr d = c.take(3);
+  if (is_plain_string(d.get()) && !kHive.contains(c.source())) d = cast_to(std::move(d), custom_type("DATETIME2"));
+  return fn("DATEADD", identifier(unit), c.take(2), std::move(d));
+}
+Result<ExprPtr> dateadd_sqlite(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  auto built = sqlite_date_add(c.copy(3), c.copy(2), unit, c.context);
+  if (!built || *built) return built;
+  return keep_call(c);
+}
+Result<ExprPtr> dateadd_other(Call& c) {
+  const std::string unit = dateadd_unit(c);
+  return fn("DATEADD", identifier(unit), c.take(2), c.take(3));
+}
+
+// ---- DATE_ADD / DATE_SUB -----------------------------------------------------------------
+
+// DATE_ADD(date, days) of the Hive family (and the generic dialect).
+bool hive_days(const Call& c) { return c.n() == 2 && (c.source() == D::Generic || kHive.contains(c.source())); }
+ExprPtr datetime_to_date(ExprPtr d, std::string type) {
+  return cast_to(cast_to(std::move(d), custom_type(std::move(type))), date_type());
+}
+ExprPtr sd(ExprPtr d) { return is_plain_string(d.get()) ? cast_to(std::move(d), date_type()) : std::move(d); }
+ExprPtr hive_literal_date(const Call& c, ExprPtr d, DataType via) {
+  if (!kHive.contains(c.source()) || !is_plain_string(d.get())) return d;
+  return cast_to(cast_to(std::move(d), std::move(via)), date_type());
+}
+
+Result<ExprPtr> days_postgres(Call& c) { return add_interval_text(c.take(1), c.take(2), "DAY"); }
+Result<ExprPtr> days_mysql(Call& c) {
+  DateAddFunc add;
+  add.this_ = c.take(1);
+  add.interval = c.take(2);
+  add.unit = U::Day;
+  return make_node(Kind::DateAdd, std::move(add));
+}
+Result<ExprPtr> days_bigquery(Call& c) {
+  ExprPtr d = c.take(1);
+  if (kHive.contains(c.source())) d = datetime_to_date(std::move(d), "DATETIME");
+  return fn("DATE_ADD", std::move(d), interval(parenthesized_arithmetic(c.take(2)), U::Day));
+}
+Result<ExprPtr> days_snowflake(Call& c) {
+  return fn("DATEADD", identifier("DAY"), c.take(2), hive_literal_date(c, c.take(1), timestamp_type()));
+}
+Result<ExprPtr> days_duckdb(Call& c) {
+  return bin(Kind::Add, sd(c.take(1)), interval(parenthesized_arithmetic(c.take(2)), U::Day));
+}
+Result<ExprPtr> days_presto(Call& c) {
+  return fn("DATE_ADD", str("DAY"), c.take(2), hive_literal_date(c, c.take(1), timestamp_type()));
+}
+Result<ExprPtr> days_redshift(Call& c) { return fn("DATEADD", identifier("DAY"), c.take(2), c.take(1)); }
+Result<ExprPtr> days_tsql(Call& c) {
+  return fn("DATEADD", identifier("DAY"), c.take(2), hive_literal_date(c, c.take(1), custom_type("DATETIME2")));
+}
+Result<ExprPtr> days_interval_call(Call& c) { return fn("DATE_ADD", c.take(1), interval(c.take(2), U::Day)); }
+Result<ExprPtr> days_sqlite(Call& c) {
+  auto built = sqlite_date_add(c.copy(1), c.copy(2), "DAY", c.context);
+  if (!built || *built) return built;
+  return keep_call(c);
+}
+Result<ExprPtr> days_rebuilt(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
+
+// DATE_ADD(date, INTERVAL n unit) of MySQL.
+bool mysql_interval(const Call& c) {
+  return c.n() == 2 && (c.source() == D::MySQL || c.source() == D::SingleStore) && c.arg(2)->kind() == Kind::Interval;
+}
+Result<ExprPtr> mysql_interval_postgres(Call& c) {
+  auto split = interval_value_and_unit(*c.arg(2));
+  ExprPtr amount = split ? std::move(split->first) : c.copy(2);
+  const std::string_view unit = unit_name(split ? split->second : U::Day);
+  return add_interval_text(c.take(1), std::move(amount), unit);
+}
+Result<ExprPtr> mysql_interval_sqlite(Call& c) {
+  auto split = interval_value_and_unit(*c.arg(2));
+  if (!split) return keep_call(c);
+  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context);
+  if (!built || *built) return built;
+  return keep_call(c);
+}
+Result<ExprPtr> mysql_interval_hive(Call& c) {
+  auto split = interval_value_and_unit(*c.arg(2));
+  if (!split) return keep_call(c);
+  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second));
+}
+Result<ExprPtr> mysql_interval_other(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
+
+// DATE_SUB(date, INTERVAL n unit) of MySQL where the target has no such call: an addition of
+// the negated amount.
+std::optional<std::pair<ExprPtr, U>> negated_interval(const Call& c) {
+  auto split = interval_value_and_unit(*c.arg(2));
+  if (!split) return std::nullopt;
+  ExprPtr amount = std::move(split->first);
+  if (auto text = literal_amount_text(amount.get()); text && is_number(amount.get()))
+    amount = num_text(text->starts_with('-') ? text->substr(1) : "-" + *text);
+  else
+    amount = bin(Kind::Mul, parenthesized_arithmetic(std::move(amount)), num(-1));
+  return std::pair{std::move(amount), split->second};
+}
+Result<ExprPtr> mysql_sub_postgres(Call& c) {
+  auto split = negated_interval(c);
+  if (!split) return keep_call(c);
+  return add_interval_text(c.take(1), std::move(split->first), unit_name(split->second));
+}
+Result<ExprPtr> mysql_sub_hive(Call& c) {
+  auto split = negated_interval(c);
+  if (!split) return keep_call(c);
+  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second));
+}
+Result<ExprPtr> mysql_sub_sqlite(Call& c) {
+  auto split = negated_interval(c);
+  if (!split) return keep_call(c);
+  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context);
+  if (!built || *built) return built;
+  return keep_call(c);
+}
+
+// DATE_ADD(unit, amount, date) and DATE_ADD(date, amount, 'unit').
+bool unit_last(const Call& c) {
+  auto text = plain_string_text(c.arg(3));
+  if (!text) return false;
+  const std::string upper = ascii_uppercase(*text);
+  return upper != "NANOSECOND" && unit_from_name(upper).has_value();
+}
+struct ThreeArgs {
+  ExprPtr date;
+  ExprPtr amount;
+  std::string unit;
+};
+ThreeArgs three_args(Call& c) {
+  if (unit_last(c)) return {c.take(1), c.take(2), ascii_uppercase(*plain_string_text(c.arg(3)))};
+  std::string unit = canonical_upper_name(c.arg(1));
+  return {c.take(3), c.take(2), std::move(unit)};
+}
+Result<ExprPtr> three_postgres(Call& c) {
+  auto a = three_args(c);
+  return add_interval_text(std::move(a.date), std::move(a.amount), a.unit);
+}
+Result<ExprPtr> three_interval_call(Call& c) {
+  auto a = three_args(c);
+  return fn("DATE_ADD", std::move(a.date), interval(std::move(a.amount), unit_code(a.unit)));
+}
+Result<ExprPtr> three_dateadd(Call& c) {
+  auto a = three_args(c);
+  return fn("DATEADD", identifier(a.unit), std::move(a.amount), std::move(a.date));
+}
+Result<ExprPtr> three_duckdb(Call& c) {
+  auto a = three_args(c);
+  return bin(Kind::Add, std::move(a.date), interval(parenthesized_arithmetic(std::move(a.amount)), unit_code(a.unit)));
+}
+Result<ExprPtr> three_sqlite(Call& c) {
+  const bool last = unit_last(c);
+  const std::size_t date_at = last ? 1 : 3;
+  const std::string unit = last ? ascii_uppercase(*plain_string_text(c.arg(3))) : canonical_upper_name(c.arg(1));
+  auto built = sqlite_date_add(c.copy(date_at), c.copy(2), unit, c.context);
+  if (!built || *built) return built;
+  return keep_call(c);
+}
+bool spark_day(const Call& c) {
+  if (c.n() != 3) return false;
+  return (unit_last(c) ? ascii_uppercase(*plain_string_text(c.arg(3))) : canonical_upper_name(c.arg(1))) == "DAY";
+}
+Result<ExprPtr> three_days(Call& c) {
+  auto a = three_args(c);
+  return fn("DATE_ADD", std::move(a.date), std::move(a.amount));
+}
+Result<ExprPtr> three_hive(Call& c) {
+  auto a = three_args(c);
+  return hive_date_add(std::move(a.date), std::move(a.amount), a.unit);
+}
+Result<ExprPtr> three_presto(Call& c) {
+  auto a = three_args(c);
+  return fn("DATE_ADD", str(a.unit), std::move(a.amount), std::move(a.date));
+}
+Result<ExprPtr> three_other(Call& c) {
+  auto a = three_args(c);
+  return fn("DATE_ADD", identifier(a.unit), std::move(a.amount), std::move(a.date));
+}
+
+// DATE_SUB(date, days) of the Hive family: an addition of the negated amount.
+bool hive_sub(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
+ExprPtr negated(Call& c) { return bin(Kind::Mul, c.take(2), num(-1)); }
+Result<ExprPtr> sub_bigquery(Call& c) {
+  ExprPtr d = c.take(1);
+  if (is_plain_string(d.get())) d = datetime_to_date(std::move(d), "DATETIME");
+  return fn("DATE_ADD", std::move(d), interval(make_paren(negated(c)), U::Day));
+}
+Result<ExprPtr> sub_snowflake(Call& c) {
+  ExprPtr n = negated(c);
+  return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), timestamp_type()));
+}
+Result<ExprPtr> sub_duckdb(Call& c) {
+  ExprPtr n = negated(c);
+  return bin(Kind::Add, sd(c.take(1)), interval(make_paren(std::move(n)), U::Day));
+}
+Result<ExprPtr> sub_presto(Call& c) {
+  ExprPtr n = negated(c);
+  return fn("DATE_ADD", str("DAY"), std::move(n), hive_literal_date(c, c.take(1), timestamp_type()));
+}
+Result<ExprPtr> sub_redshift(Call& c) {
+  ExprPtr n = negated(c);
+  return fn("DATEADD", identifier("DAY"), std::move(n), c.take(1));
+}
+Result<ExprPtr> sub_tsql(Call& c) {
+  ExprPtr n = negated(c);
+  return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), custom_type("DATETIME2")));
+}
+Result<ExprPtr> sub_postgres(Call& c) {
+  ExprPtr n = negated(c);
+  return add_interval_text(c.take(1), std::move(n), "DAY");
+}
+Result<ExprPtr> sub_sqlite(Call& c) {
+  auto built = sqlite_date_add(c.copy(1), bin(Kind::Mul, c.copy(2), num(-1)), "DAY", c.context);
+  if (!built || *built) return built;
+  return keep_call(c);
+}
+Result<ExprPtr> sub_rebuilt(Call& c) { return fn("DATE_SUB", c.take(1), c.take(2)); }
+
+// ---- DATEDIFF / DATE_DIFF ----------------------------------------------------------------
+
+ExprPtr cast_date_unless_date(ExprPtr x) {
+  if (x->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(x->as<Cast>().to.v)) return x;
+  return cast_to(std::move(x), date_type());
+}
+ExprPtr cast_timestamp_unless_timestamp(ExprPtr x) {
+  if (x->kind() == Kind::Cast && std::holds_alternative<DataType::Timestamp>(x->as<Cast>().to.v)) return x;
+  return cast_to(std::move(x), timestamp_type());
+}
+ExprPtr timestamp_cast_to_date(ExprPtr x) { return cast_to(cast_to(std::move(x), timestamp_type()), date_type()); }
+
+// DATEDIFF(later, earlier) in days.
+Result<ExprPtr> days_between_postgres(Call& c) {
+  ExprPtr later = cast_date_unless_date(c.take(1));
+  return make_paren(bin(Kind::Sub, std::move(later), cast_date_unless_date(c.take(2))));
+}
+// TO_DATE(x) and TRY_CAST(x AS DATE) of the Hive family read as a date conversion.
+std::pair<ExprPtr, bool> unwrap_date_conversion(ExprPtr x) {
+  if (x->kind() == Kind::TryCast && std::holds_alternative<DataType::Date>(x->as<Cast>().to.v)) return {std::move(x), true};
+  if (x->kind() == Kind::Function && ascii_iequals(x->as<Function>().name, "to_date") && x->as<Function>().args.size() == 1)
+    return {std::move(x->as<Function>().args[0]), true};
+  return {std::move(x), false};
+}
+ExprPtr duckdb_day_operand(const Call& c, ExprPtr x) {
+  if (!kHive.contains(c.source())) return sd(std::move(x));
+  auto [y, converted] = unwrap_date_conversion(std::move(x));
+  if (!converted) return cast_date_unless_date(std::move(y));
+  if (y->kind() == Kind::TryCast) return std::move(y);
+  return try_cast_to(std::move(y), date_type());
+}
+Result<ExprPtr> days_between_duckdb(Call& c) {
+  ExprPtr later = duckdb_day_operand(c, c.take(1));
+  return fn("DATE_DIFF", str("DAY"), duckdb_day_operand(c, c.take(2)), std::move(later));
+}
+ExprPtr presto_day_operand(const Call& c, ExprPtr x) {
+  if (!kHive.contains(c.source())) return fn("DATE_TRUNC", str("DAY"), std::move(x));
+  auto [y, converted] = unwrap_date_conversion(std::move(x));
+  if (converted) y = timestamp_cast_to_date(std::move(y));
+  return timestamp_cast_to_date(std::move(y));
+}
+Result<ExprPtr> days_between_presto(Call& c) {
+  ExprPtr later = presto_day_operand(c, c.take(1));
+  return fn("DATE_DIFF", str("DAY"), presto_day_operand(c, c.take(2)), std::move(later));
+}
+Result<ExprPtr> days_between_redshift(Call& c) {
+  ExprPtr later = c.take(1);
+  return fn("DATEDIFF", identifier("DAY"), c.take(2), std::move(later));
+}
+}  // namespace
+
+// SQLite counts days between two dates through their Julian day numbers.
+ExprPtr sqlite_day_span(ExprPtr later, ExprPtr earlier) {
+  return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", std::move(later))), fn("JULIANDAY", fn("DATE", std::move(earlier)))));
+}
+ExprPtr integer_cast(ExprPtr x) {
+  DataType::Int integer;
+  integer.integer_spelling = true;
+  return cast_to(std::move(x), DataType{integer});
+}
+
+namespace {
+Result<ExprPtr> days_between_sqlite(Call& c) {
+  ExprPtr later = c.take(1);
+  return integer_cast(sqlite_day_span(std::move(later), c.take(2)));
+}
+Result<ExprPtr> days_between_rebuilt(Call& c) {
+  ExprPtr later = c.take(1);
+  return fn("DATEDIFF", std::move(later), c.take(2));
+}
+
+// DATEDIFF with a unit: unit first everywhere but SQLite, where it comes last.
+struct DiffArgs {
+  std::string unit;
+  ExprPtr start;
+  ExprPtr end;
+};
+DiffArgs diff_args(Call& c) {
+  if (c.source() == D::SQLite) {
+    std::string unit = canonical_upper_name(c.arg(3));
+    return {std::move(unit), c.take(1), c.take(2)};
+  }
+  std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  return {std::move(unit), c.take(2), c.take(3)};
+}
+bool source_is(const Call& c, DialectSet set) { return set.contains(c.source()); }
+ExprPtr sd_from_hive(const Call& c, ExprPtr x) {
+  return source_is(c, {D::Hive, D::Spark}) ? sd(std::move(x)) : std::move(x);
+}
+
+Result<ExprPtr> diff_bigquery(Call& c) {
+  auto a = diff_args(c);
+  auto operand = [&](ExprPtr x) -> ExprPtr {
+    if (source_is(c, {D::Snowflake, D::Redshift, D::TSQL})) {
+      if (x->kind() == Kind::Cast) {
+        const auto* custom = std::get_if<DataType::Custom>(&x->as<Cast>().to.v);
+        if (custom && ascii_iequals(custom->name, "DATETIME")) return x;
+      }
+      return cast_to(std::move(x), custom_type("DATETIME"));
+    }
+    if (source_is(c, {D::Hive, D::Spark})) return sd(std::move(x));
+    return is_plain_string(x.get()) ? cast_to(std::move(x), custom_type("DATETIME")) : std::move(x);
+  };
+  ExprPtr end = operand(std::move(a.end));
+  return fn("DATE_DIFF", std::move(end), operand(std::move(a.start)), identifier(a.unit));
+}
+Result<ExprPtr> diff_snowflake(Call& c) {
+  auto a = diff_args(c);
+  auto operand = [&](ExprPtr x) {
+    return source_is(c, {D::Hive, D::Spark}) && is_plain_string(x.get()) ? fn("_TRELVANE_TO_DATE", std::move(x)) : std::move(x);
+  };
+  ExprPtr s = operand(std::move(a.start));
+  return fn("DATEDIFF", identifier(a.unit), std::move(s), operand(std::move(a.end)));
+}
+Result<ExprPtr> diff_duckdb(Call& c) {
+  auto a = diff_args(c);
+  if (source_is(c, {D::Redshift, D::TSQL}))
+    return fn("DATE_DIFF", str(a.unit), cast_timestamp_unless_timestamp(std::move(a.start)),
+              cast_timestamp_unless_timestamp(std::move(a.end)));
+  if (source_is(c, {D::Hive, D::Spark})) return fn("DATE_DIFF", str(a.unit), sd(std::move(a.start)), sd(std::move(a.end)));
+  if (c.source() == D::Snowflake) {
+    if (a.unit == "WEEK")
+      return fn("DATE_DIFF", str("WEEK"), fn("DATE_TRUNC", str("WEEK"), cast_date_unless_date(std::move(a.start))),
+                fn("DATE_TRUNC", str("WEEK"), cast_date_unless_date(std::move(a.end))));
+    if (a.unit == "NANOSECOND")
+      return bin(Kind::Sub, fn("EPOCH_NS", cast_to(std::move(a.end), custom_type("TIMESTAMP_NS"))),
+                 fn("EPOCH_NS", cast_to(std::move(a.start), custom_type("TIMESTAMP_NS"))));
+    return fn("DATE_DIFF", str(a.unit), cast_date_unless_date(std::move(a.start)), cast_date_unless_date(std::move(a.end)));
+  }
+  return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
+}
+// Hive's DATEDIFF counts days only: other units are counted from the calendar fields (the
+// number of boundaries crossed, as DATEDIFF with a unit counts them).
+ExprPtr field_span(std::string_view field, const ExprPtr& end, const ExprPtr& start) {
+  return bin(Kind::Sub, fn(std::string(field), copy_node(*end)), fn(std::string(field), copy_node(*start)));
+}
+Result<ExprPtr> diff_hive(Call& c) {
+  auto a = diff_args(c);
+  if (a.unit == "WEEK") return cast_to(bin(Kind::Div, fn("DATEDIFF", std::move(a.end), std::move(a.start)), num(7)), DataType{DataType::Int{}});
+  if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
+  if (a.unit == "YEAR") return make_paren(field_span("YEAR", a.end, a.start));
+  if (a.unit == "QUARTER")
+    return make_paren(bin(Kind::Add, bin(Kind::Mul, make_paren(field_span("YEAR", a.end, a.start)), num(4)),
+                          make_paren(field_span("QUARTER", a.end, a.start))));
+  std::int64_t seconds = a.unit == "HOUR" ? 3600 : a.unit == "MINUTE" ? 60 : a.unit == "SECOND" ? 1 : 0;
+  if (seconds) {
+    auto boundary = [&](ExprPtr x) {
+      ExprPtr epoch = fn("UNIX_TIMESTAMP", std::move(x));
+      return seconds == 1 ? epoch : fn("FLOOR", bin(Kind::Div, std::move(epoch), num(seconds)));
+    };
+    ExprPtr end = boundary(std::move(a.end));
+    return make_paren(bin(Kind::Sub, std::move(end), boundary(std::move(a.start))));
+  }
+  if (a.unit != "DAY" && c.context.strict)
+    return std::unexpected(SqlError::unsupported("DATEDIFF in " + a.unit + " units", dialect_name_string(c.target())));
+  return fn("DATEDIFF", std::move(a.end), std::move(a.start));
+}
+Result<ExprPtr> diff_unit_first(Call& c) {
+  auto a = diff_args(c);
+  return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
+}
+Result<ExprPtr> diff_presto(Call& c) {
+  auto a = diff_args(c);
+  auto operand = [&](ExprPtr x) {
+    if (source_is(c, {D::Snowflake, D::Redshift, D::TSQL})) return cast_timestamp_unless_timestamp(std::move(x));
+    if (source_is(c, {D::Hive, D::Spark})) return timestamp_cast_to_date(std::move(x));
+    return x;
+  };
+  ExprPtr s = operand(std::move(a.start));
+  return fn("DATE_DIFF", str(a.unit), std::move(s), operand(std::move(a.end)));
+}
+// SQLite counts through Julian day numbers: whole days and weeks between the dates, and
+// elapsed hours, minutes and seconds; the factors of the SQLite-to-SQLite rule otherwise.
+Result<ExprPtr> diff_sqlite(Call& c) {
+  auto a = diff_args(c);
+  const bool from_sqlite = c.source() == D::SQLite;
+  if (a.unit == "DAY" || a.unit == "WEEK") {
+    ExprPtr span = from_sqlite ? sqlite_day_span(std::move(a.start), std::move(a.end))
+                               : sqlite_day_span(std::move(a.end), std::move(a.start));
+    return integer_cast(a.unit == "WEEK" ? bin(Kind::Div, std::move(span), num_text("7.0")) : std::move(span));
+  }
+  ExprPtr base = from_sqlite ? make_paren(bin(Kind::Sub, fn("JULIANDAY", std::move(a.start)), fn("JULIANDAY", std::move(a.end))))
+                             : make_paren(bin(Kind::Sub, fn("JULIANDAY", std::move(a.end)), fn("JULIANDAY", std::move(a.start))));
+  if (a.unit == "HOUR") return integer_cast(bin(Kind::Mul, std::move(base), num_text("24.0")));
+  if (a.unit == "MINUTE") return integer_cast(bin(Kind::Mul, std::move(base), num_text("1440.0")));
+  if (a.unit == "SECOND") return integer_cast(bin(Kind::Mul, std::move(base), num_text("86400.0")));
+  if (a.unit == "MONTH") return integer_cast(bin(Kind::Div, std::move(base), num_text("30.0")));
+  if (a.unit == "YEAR") return integer_cast(bin(Kind::Div, std::move(base), num_text("365.0")));
+  if (c.context.strict)
+    return std::unexpected(SqlError::unsupported("DATEDIFF in " + a.unit + " units", dialect_name_string(c.target())));
+  return integer_cast(std::move(base));
+}
+Result<ExprPtr> diff_other(Call& c) {
+  auto a = diff_args(c);
+  ExprPtr s = sd_from_hive(c, std::move(a.start));
+  return fn("DATEDIFF", identifier(a.unit), std::move(s), sd_from_hive(c, std::move(a.end)));
+}
+
+std::string date_diff_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
+Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
+Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
+Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
+
+constexpr CallRule kRules[] = {
+    row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
+    row("DATEADD", {D::MySQL}, n_is<3>, dateadd_mysql),
+    row("DATEADD", {D::BigQuery}, n_is<3>, dateadd_bigquery),
+    row("DATEADD", {D::Snowflake}, n_is<3>, dateadd_snowflake),
+    row("DATEADD", {D::DuckDB}, n_is<3>, dateadd_duckdb),
+    row("DATEADD", {D::Hive}, n_is<3>, dateadd_hive),
+    row("DATEADD", {D::Spark}, n_is<3>, dateadd_spark),
+    row("DATEADD", {D::Databricks}, n_is<3>, dateadd_databricks),
+    row("DATEADD", kPrestoFamily, n_is<3>, dateadd_presto),
+    row("DATEADD", {D::TSQL}, n_is<3>, dateadd_tsql),
+    row("DATEADD", {D::SQLite}, n_is<3>, dateadd_sqlite),
+    others("DATEADD", n_is<3>, dateadd_other),
+
+    row("DATE_ADD", {D::PostgreSQL}, hive_days, days_postgres),
+    row("DATE_ADD", {D::MySQL}, hive_days, days_mysql),
+    row("DATE_ADD", {D::BigQuery}, hive_days, days_bigquery),
+    row("DATE_ADD", {D::Snowflake}, hive_days, days_snowflake),
+    row("DATE_ADD", {D::DuckDB}, hive_days, days_duckdb),
+    row("DATE_ADD", kPrestoFamily, hive_days, days_presto),
+    row("DATE_ADD", {D::Redshift}, hive_days, days_redshift),
+    row("DATE_ADD", kTsql, hive_days, days_tsql),
+    row("DATE_ADD", {D::Doris, D::StarRocks, D::Drill}, hive_days, days_interval_call),
+    row("DATE_ADD", {D::SQLite}, hive_days, days_sqlite),
+    others("DATE_ADD", hive_days, days_rebuilt),
+    row("DATE_ADD", {D::PostgreSQL}, mysql_interval, mysql_interval_postgres),
+    row("DATE_ADD", {D::SQLite}, mysql_interval, mysql_interval_sqlite),
+    row("DATE_ADD", {D::Hive}, mysql_interval, mysql_interval_hive),
+    others("DATE_ADD", mysql_interval, mysql_interval_other),
+    row("DATE_ADD", {D::PostgreSQL, D::Materialize, D::RisingWave}, n_is<3>, three_postgres),
+    row("DATE_ADD", {D::MySQL, D::BigQuery, D::Doris, D::StarRocks, D::Drill}, n_is<3>, three_interval_call),
+    row("DATE_ADD", {D::Snowflake, D::Redshift, D::TSQL}, n_is<3>, three_dateadd),
+    row("DATE_ADD", {D::DuckDB}, n_is<3>, three_duckdb),
+    row("DATE_ADD", {D::SQLite}, n_is<3>, three_sqlite),
+    row("DATE_ADD", {D::Spark}, spark_day, three_days),
+    row("DATE_ADD", {D::Hive, D::Dremio}, n_is<3>, three_hive),
+    row("DATE_ADD", kPrestoFamily, n_is<3>, three_presto),
+    others("DATE_ADD", n_is<3>, three_other),
+
+    row("DATE_SUB", {D::BigQuery}, hive_sub, sub_bigquery),
+    row("DATE_SUB", {D::Snowflake}, hive_sub, sub_snowflake),
+    row("DATE_SUB", {D::DuckDB}, hive_sub, sub_duckdb),
+    row("DATE_SUB", kPrestoFamily, hive_sub, sub_presto),
+    row("DATE_SUB", {D::Redshift}, hive_sub, sub_redshift),
+    row("DATE_SUB", kTsql, hive_sub, sub_tsql),
+    row("DATE_SUB", {D::PostgreSQL}, hive_sub, sub_postgres),
+    row("DATE_SUB", {D::SQLite}, hive_sub, sub_sqlite),
+    others("DATE_SUB", hive_sub, sub_rebuilt),
+    row("DATE_SUB", {D::PostgreSQL}, mysql_interval, mysql_sub_postgres),
+    row("DATE_SUB", {D::Hive}, mysql_interval, mysql_sub_hive),
+    row("DATE_SUB", {D::SQLite}, mysql_interval, mysql_sub_sqlite),
+
+    row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
+    row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),
+    row("DATEDIFF", kPrestoFamily, n_is<2>, days_between_presto),
+    row("DATEDIFF", {D::Redshift, D::Vertica}, n_is<2>, days_between_redshift),
+    row("DATEDIFF", {D::SQLite}, n_is<2>, days_between_sqlite),
+    others("DATEDIFF", n_is<2>, days_between_rebuilt),
+    row("DATEDIFF", {D::BigQuery}, n_is<3>, diff_bigquery),
+    row("DATEDIFF", {D::Snowflake}, n_is<3>, diff_snowflake),
+    row("DATEDIFF", {D::DuckDB}, n_is<3>, diff_duckdb),
+    row("DATEDIFF", {D::Hive}, n_is<3>, diff_hive),
+    row("DATEDIFF", {D::Spark, D::TSQL, D::Databricks}, n_is<3>, diff_unit_first),
+    row("DATEDIFF", kPrestoFamily, n_is<3>, diff_presto),
+    row("DATEDIFF", {D::SQLite}, n_is<3>, diff_sqlite),
+    others("DATEDIFF", n_is<3>, diff_other),
+
+    row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
+    row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
+    others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
+};
+
+}  // namespace
+
+std::span<const CallRule> date_arithmetic_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,264 @@
+// Formatting and parsing of dates: STRFTIME, STRPTIME, DATE_FORMAT, STR_TO_DATE and TO_DATE,
+// with literal format texts converted between pattern families (date_formats.h). A format
+// that is not a string literal is passed on unchanged.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_formats.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+
+// The format argument converted with `table` when it is a string literal, else itself.
+ExprPtr converted(ExprPtr format, FormatTable table) {
+  if (auto text = plain_string_text(format.get())) return str(convert_format(*text, table));
+  return format;
+}
+
+// ---- STRFTIME / STRPTIME (strftime tokens) ----------------------------------------------
+
+std::size_t strftime_value(const Call& c) { return c.source() == D::SQLite ? 2 : 1; }
+std::size_t strftime_format(const Call& c) { return c.source() == D::SQLite ? 1 : 2; }
+
+// A format built by CONCAT keeps its literal pieces converted.
+ExprPtr strftime_format_to_java(const Expression& format) {
+  if (auto text = plain_string_text(&format)) return str(convert_format(*text, kStrftimeToJava));
+  if (format.kind() == Kind::Function && ascii_iequals(format.as<Function>().name, "concat")) {
+    std::vector<ExprPtr> parts;
+    for (const ExprPtr& a : format.as<Function>().args) parts.push_back(strftime_format_to_java(*a));
+    return fn_list("CONCAT", std::move(parts));
+  }
+  return copy_node(format);
+}
+
+Result<ExprPtr> strftime_postgres(Call& c) {
+  ExprPtr f = c.take(strftime_format(c));
+  return fn("TO_CHAR", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToPostgres));
+}
+Result<ExprPtr> strftime_bigquery(Call& c) {
+  ExprPtr f = c.take(strftime_format(c));
+  return fn("FORMAT_DATE", converted(std::move(f), kStrftimeToBigQuery), c.take(strftime_value(c)));
+}
+bool from_sqlite(const Call& c) { return c.n() == 2 && c.source() == D::SQLite; }
+Result<ExprPtr> strftime_duckdb_from_sqlite(Call& c) {
+  return fn("STRFTIME", cast_to(c.take(2), timestamp_type()), c.take(1));
+}
+Result<ExprPtr> strftime_hive(Call& c) {
+  ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
+  return fn("DATE_FORMAT", c.take(strftime_value(c)), std::move(f));
+}
+Result<ExprPtr> strftime_presto(Call& c) {
+  ExprPtr f = c.take(strftime_format(c));
+  return fn("DATE_FORMAT", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToMysql));
+}
+Result<ExprPtr> strftime_tsql(Call& c) {
+  ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
+  return fn("FORMAT", c.take(strftime_value(c)), std::move(f));
+}
+
+Result<ExprPtr> strptime_bigquery(Call& c) {
+  return fn("PARSE_TIMESTAMP", converted(c.take(2), kStrftimeToBigQuery), c.take(1));
+}
+bool literal_second(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(2)); }
+Result<ExprPtr> strptime_hive(Call& c) {
+  ExprPtr parsed = fn("UNIX_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse));
+  return cast_to(fn("FROM_UNIXTIME", std::move(parsed)), timestamp_type());
+}
+Result<ExprPtr> strptime_spark(Call& c) { return fn("TO_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse)); }
+Result<ExprPtr> strptime_presto(Call& c) { return fn("DATE_PARSE", c.take(1), converted(c.take(2), kStrftimeToMysql)); }
+
+// ---- DATE_FORMAT -------------------------------------------------------------------------
+
+bool from_presto(const Call& c) { return c.n() >= 2 && kPrestoFamily.contains(c.source()); }
+bool from_presto_literal(const Call& c) { return from_presto(c) && is_plain_string(c.arg(2)); }
+Result<ExprPtr> presto_format_bigquery(Call& c) {
+  return fn("FORMAT_DATE", converted(c.take(2), kMysqlToBigQuery), c.take(1));
+}
+Result<ExprPtr> presto_format_duckdb(Call& c) { return fn("STRFTIME", c.take(1), converted(c.take(2), kMysqlToStrftime)); }
+Result<ExprPtr> presto_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
+Result<ExprPtr> presto_format_presto(Call& c) {
+  return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kCollapseMysqlTime));
+}
+
+// MySQL's percent tokens: %i is the minute and %M the month name, so a strftime target
+// gets %B for the month name before %i becomes %M.
+constexpr FormatStep kMonthNameToStrftime[] = {{"%M", "%B"}};
+constexpr FormatStep kMonthNameToPostgres[] = {{"%B", "FMMonth"}};
+std::string mysql_to_strftime(std::string_view text) {
+  return convert_format(convert_format(text, kMonthNameToStrftime), kMysqlToStrftime);
+}
+bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
+bool from_mysql_literal(const Call& c) { return from_mysql(c) && is_plain_string(c.arg(2)); }
+Result<ExprPtr> mysql_format_postgres(Call& c) {
+  const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
+  std::string text = convert_format(convert_format(strftime, kStrftimeToPostgres), kMonthNameToPostgres);
+  return fn("TO_CHAR", c.take(1), str(std::move(text)));
+}
+Result<ExprPtr> mysql_format_duckdb(Call& c) {
+  return fn("STRFTIME", c.take(1), str(mysql_to_strftime(*plain_string_text(c.arg(2)))));
+}
+Result<ExprPtr> mysql_format_bigquery(Call& c) {
+  const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
+  return fn("FORMAT_DATE", str(convert_format(strftime, kStrftimeToBigQuery)), c.take(1));
+}
+Result<ExprPtr> mysql_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
+
+// Any other source: a Java-style pattern (Hive family) or a format passed on as written.
+bool other_source(const Call& c) { return c.n() >= 2; }
+bool hive_source(const Call& c) { return kHive.contains(c.source()); }
+ExprPtr hive_format_value(Call& c) {
+  ExprPtr v = c.take(1);
+  if (!hive_source(c)) return v;
+  const D t = c.target();
+  if (is_plain_string(v.get())) {
+    if (t == D::DuckDB || kPrestoFamily.contains(t)) return cast_to(std::move(v), timestamp_type());
+    if (t == D::BigQuery) return cast_to(std::move(v), custom_type("DATETIME"));
+    return v;
+  }
+  if (kPrestoFamily.contains(t) && v->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(v->as<Cast>().to.v))
+    return cast_to(std::move(v), timestamp_type());
+  return v;
+}
+Result<ExprPtr> java_format_postgres(Call& c) { return fn("TO_CHAR", c.take(1), converted(c.take(2), kJavaToOracle)); }
+Result<ExprPtr> java_format_bigquery(Call& c) {
+  ExprPtr f = c.take(2);
+  if (auto text = plain_string_text(f.get())) f = str(java_format_to_strptime(*text));
+  return fn("FORMAT_DATE", std::move(f), hive_format_value(c));
+}
+Result<ExprPtr> java_format_duckdb(Call& c) {
+  ExprPtr f = c.take(2);
+  if (auto text = plain_string_text(f.get()); text && hive_source(c)) f = str(java_format_to_strptime(*text));
+  return fn("STRFTIME", hive_format_value(c), std::move(f));
+}
+Result<ExprPtr> java_format_presto(Call& c) {
+  if (!hive_source(c)) return fn_list("DATE_FORMAT", c.take_all());
+  ExprPtr f = c.take(2);
+  if (auto text = plain_string_text(f.get())) f = str(java_pattern_to_mysql(*text));
+  return fn("DATE_FORMAT", hive_format_value(c), std::move(f));
+}
+
+// ---- STR_TO_DATE -------------------------------------------------------------------------
+
+bool has_time_token(const Call& c) {
+  auto text = plain_string_text(c.arg(2));
+  if (!text) return false;
+  for (std::string_view token : {"%H", "%T", "%M", "%S", "%I", "%p"})
+    if (text->find(token) != std::string_view::npos) return true;
+  return false;
+}
+bool time_format(const Call& c) { return c.n() == 2 && has_time_token(c); }
+Result<ExprPtr> date_parse(Call& c) { return fn("DATE_PARSE", c.take(1), c.take(2)); }
+Result<ExprPtr> date_parse_as_date(Call& c) {
+  return cast_to(fn("DATE_PARSE", c.take(1), c.take(2)), DataType{DataType::Date{}});
+}
+// MySQL's %i (minutes) and %s (seconds) join the strftime tokens before the Oracle-style
+// conversion, so TO_DATE reads minutes as MI rather than months.
+constexpr FormatStep kMysqlTimeLetters[] = {{"%i", "%M"}, {"%s", "%S"}};
+Result<ExprPtr> str_to_date_postgres(Call& c) {
+  ExprPtr f = c.take(2);
+  if (auto text = plain_string_text(f.get()))
+    f = str(convert_format(convert_format(*text, kMysqlTimeLetters), kPercentToOracle));
+  return cast_to(fn("TO_DATE", c.take(1), std::move(f)), timestamp_type());
+}
+
+// ---- TO_DATE -----------------------------------------------------------------------------
+
+bool doris_one(const Call& c) { return c.n() == 1 && (c.source() == D::Doris || c.source() == D::StarRocks); }
+Result<ExprPtr> cast_date(Call& c) { return cast_to(c.take(1), DataType{DataType::Date{}}); }
+Result<ExprPtr> date_call(Call& c) { return fn("DATE", c.take(1)); }
+Result<ExprPtr> to_date_one(Call& c) { return fn("TO_DATE", c.take(1)); }
+
+bool hive_default_format(const Call& c) {
+  if (!kHive.contains(c.source())) return false;
+  if (c.n() == 1) return true;
+  auto text = plain_string_text(c.arg(2));
+  return c.n() == 2 && text && *text == "yyyy-MM-dd";
+}
+Result<ExprPtr> try_to_date_snowflake(Call& c) { return fn("TRY_TO_DATE", c.take(1), str("yyyy-mm-DD")); }
+Result<ExprPtr> try_cast_date(Call& c) { return try_cast_to(c.take(1), DataType{DataType::Date{}}); }
+Result<ExprPtr> timestamp_then_date(Call& c) {
+  return cast_to(cast_to(c.take(1), timestamp_type()), DataType{DataType::Date{}});
+}
+bool hive_literal_format(const Call& c) { return c.n() == 2 && kHive.contains(c.source()) && is_plain_string(c.arg(2)); }
+Result<ExprPtr> to_date_bigquery(Call& c) {
+  std::string f(*plain_string_text(c.arg(2)));
+  static constexpr FormatStep kSteps[] = {{"yyyy", "YYYY"}, {"dd", "DD"}};
+  f = convert_format(f, kSteps);
+  Cast safe;
+  safe.this_ = c.take(1);
+  safe.to = timestamp_type();
+  safe.format = str(std::move(f));
+  return cast_to(make_node(Kind::SafeCast, std::move(safe)), DataType{DataType::Date{}});
+}
+Result<ExprPtr> to_date_snowflake(Call& c) { return fn("TRY_TO_DATE", c.take(1), c.take(2)); }
+Result<ExprPtr> to_date_duckdb(Call& c) {
+  ExprPtr parsed = fn("TRY_STRPTIME", c.take(1), str(java_format_to_strptime(*plain_string_text(c.arg(2)))));
+  return cast_to(cast_to(std::move(parsed), timestamp_type()), DataType{DataType::Date{}});
+}
+Result<ExprPtr> to_date_presto(Call& c) {
+  constexpr FormatStep kSteps[] = {{"yyyy", "%Y"}, {"SSSSSS", "%f"}, {"MM", "%m"}, {"dd", "%d"},
+                                   {"HH", "%H"},   {"mm", "%M"},     {"ss", "%S"}, {"yy", "%y"}};
+  ExprPtr f = str(convert_format(*plain_string_text(c.arg(2)), kSteps));
+  return cast_to(fn("DATE_PARSE", c.take(1), std::move(f)), DataType{DataType::Date{}});
+}
+Result<ExprPtr> to_date_two(Call& c) { return fn("TO_DATE", c.take(1), c.take(2)); }
+bool hive_two(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
+
+constexpr CallRule kRules[] = {
+    row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
+    row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
+    row("STRFTIME", {D::DuckDB}, from_sqlite, strftime_duckdb_from_sqlite),
+    row("STRFTIME", kHive, n_is<2>, strftime_hive),
+    row("STRFTIME", kPrestoFamily, n_is<2>, strftime_presto),
+    row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
+
+    row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
+    row("STRPTIME", {D::Hive}, literal_second, strptime_hive),
+    row("STRPTIME", {D::Spark, D::Databricks}, n_is<2>, strptime_spark),
+    row("STRPTIME", kPrestoFamily, n_is<2>, strptime_presto),
+
+    row("DATE_FORMAT", {D::BigQuery}, from_presto, presto_format_bigquery),
+    row("DATE_FORMAT", {D::DuckDB}, from_presto, presto_format_duckdb),
+    row("DATE_FORMAT", kHive, from_presto_literal, presto_format_hive),
+    row("DATE_FORMAT", kPrestoFamily, from_presto_literal, presto_format_presto),
+    others("DATE_FORMAT", from_presto, keep_call),
+    row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
+    row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),
+    row("DATE_FORMAT", {D::BigQuery}, from_mysql_literal, mysql_format_bigquery),
+    row("DATE_FORMAT", kHive, from_mysql_literal, mysql_format_hive),
+    row("DATE_FORMAT", {D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore}, nullptr, keep_call),
+    row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, other_source, java_format_postgres),
+    row("DATE_FORMAT", {D::BigQuery}, other_source, java_format_bigquery),
+    row("DATE_FORMAT", {D::DuckDB}, other_source, java_format_duckdb),
+    row("DATE_FORMAT", kPrestoFamily, other_source, java_format_presto),
+
+    row("STR_TO_DATE", {D::Trino, D::Presto}, time_format, date_parse),
+    row("STR_TO_DATE", {D::Trino, D::Presto}, n_is<2>, date_parse_as_date),
+    row("STR_TO_DATE", {D::PostgreSQL, D::Redshift}, n_is<2>, str_to_date_postgres),
+
+    row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
+    row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
+    others("TO_DATE", doris_one, to_date_one),
+    row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
+    row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
+    row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
+    others("TO_DATE", hive_default_format, to_date_one),
+    row("TO_DATE", {D::BigQuery}, hive_literal_format, to_date_bigquery),
+    row("TO_DATE", {D::Snowflake}, hive_literal_format, to_date_snowflake),
+    row("TO_DATE", {D::DuckDB}, hive_literal_format, to_date_duckdb),
+    row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
+    others("TO_DATE", hive_two, to_date_two),
+};
+
+}  // namespace
+
+std::span<const CallRule> date_format_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,125 @@
+#include "normalization/functions/date_formats.h"
+
+namespace trelvane::normalization::functions {
+
+std::string convert_format(std::string_view text, FormatTable steps) {
+  std::string current(text);
+  for (const FormatStep& step : steps) {
+    if (step.from.empty()) continue;
+    std::string next;
+    next.reserve(current.size());
+    std::size_t at = 0;
+    for (std::size_t hit; (hit = current.find(step.from, at)) != std::string::npos; at = hit + step.from.size()) {
+      next.append(current, at, hit - at);
+      next.append(step.to);
+    }
+    next.append(current, at, std::string::npos);
+    current = std::move(next);
+  }
+  return current;
+}
+
+namespace {
+
+constexpr FormatStep kStrftimeToPostgresSteps[] = {
+    {"%Y", "YYYY"},    {"%m", "MM"},     {"%d", "DD"},       {"%H", "HH24"},       {"%M", "MI"},
+    {"%S", "SS"},      {"%y", "YY"},     {"%-m", "FMMM"},    {"%-d", "FMDD"},      {"%-H", "FMHH24"},
+    {"%-I", "FMHH12"}, {"%p", "AM"},     {"%F", "YYYY-MM-DD"}, {"%T", "HH24:MI:SS"},
+};
+constexpr FormatStep kStrftimeToJavaSteps[] = {
+    {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"},  {"%H", "HH"},  {"%M", "mm"},  {"%S", "ss"},         {"%f", "SSSSSS"},
+    {"%y", "yy"},   {"%-m", "M"}, {"%-d", "d"},  {"%-H", "H"},  {"%-I", "h"},  {"%I", "hh"},         {"%p", "a"},
+    {"%j", "DDD"},  {"%a", "EEE"}, {"%b", "MMM"}, {"%F", "yyyy-MM-dd"}, {"%T", "HH:mm:ss"},
+};
+constexpr FormatStep kStrftimeToJavaParseSteps[] = {
+    {"%Y", "yyyy"}, {"%m", "M"},  {"%d", "d"},  {"%H", "H"},  {"%M", "m"}, {"%S", "s"},         {"%f", "SSSSSS"},
+    {"%y", "yy"},   {"%-m", "M"}, {"%-d", "d"}, {"%-H", "H"}, {"%-I", "h"}, {"%I", "h"},        {"%p", "a"},
+    {"%F", "yyyy-M-d"}, {"%T", "H:m:s"},
+};
+// Six sequences hide behind placeholders while %M and %S change letters.
+constexpr FormatStep kStrftimeToMysqlSteps[] = {
+    {"%-m", "\x01NOPADM\x01"}, {"%-d", "\x01NOPADD\x01"}, {"%-I", "\x01NOPADI\x01"}, {"%-H", "\x01NOPADH\x01"},
+    {"%H:%M:%S", "\x01HMS\x01"}, {"%Y-%m-%d", "\x01YMD\x01"}, {"%M", "%i"}, {"%S", "%s"},
+    {"\x01NOPADM\x01", "%c"}, {"\x01NOPADD\x01", "%e"}, {"\x01NOPADI\x01", "%l"}, {"\x01NOPADH\x01", "%k"},
+    {"\x01HMS\x01", "%T"}, {"\x01YMD\x01", "%Y-%m-%d"},
+};
+constexpr FormatStep kStrftimeToBigQuerySteps[] = {
+    {"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"},
+};
+constexpr FormatStep kMysqlToStrftimeSteps[] = {{"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}};
+constexpr FormatStep kCollapseMysqlTimeSteps[] = {{"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}};
+constexpr FormatStep kMysqlToBigQuerySteps[] = {
+    {"%Y-%m-%d", "%F"}, {"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}, {"%i", "%M"}, {"%s", "%S"},
+};
+constexpr FormatStep kMysqlToJavaSteps[] = {
+    {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"}, {"%H", "HH"},       {"%i", "mm"},         {"%S", "ss"},
+    {"%s", "ss"},   {"%y", "yy"}, {"%T", "HH:mm:ss"}, {"%F", "yyyy-MM-dd"}, {"%M", "MMMM"},
+};
+constexpr FormatStep kMysqlToJavaUnpaddedSteps[] = {
+    {"%Y", "yyyy"}, {"%m", "M"}, {"%d", "d"}, {"%H", "H"},    {"%i", "m"},        {"%S", "s"},
+    {"%s", "s"},    {"%y", "yy"}, {"%T", "H:m:s"}, {"%F", "yyyy-M-d"}, {"%M", "MMMM"},
+};
+constexpr FormatStep kPercentToOracleSteps[] = {
+    {"%Y", "YYYY"}, {"%m", "MM"}, {"%d", "DD"}, {"%H", "HH24"}, {"%M", "MI"}, {"%S", "SS"},
+};
+constexpr FormatStep kJavaToOracleSteps[] = {
+    {"yyyy", "YYYY"}, {"MM", "MM"}, {"dd", "DD"}, {"HH", "HH24"}, {"mm", "MI"}, {"ss", "SS"}, {"yy", "YY"},
+};
+constexpr FormatStep kStyleToStrftimeSteps[] = {
+    {"yyyy", "%Y"}, {"MM", "%m"}, {"dd", "%d"}, {"HH", "%H"}, {"mm", "%M"}, {"ss", "%S"},
+    {"SSSSSS", "%f"}, {"SSS", "%f"}, {"'T'", "T"},
+};
+constexpr FormatStep kStyleToMysqlSteps[] = {
+    {"yyyy", "%Y"}, {"MM", "%m"}, {"dd", "%d"}, {"HH:mm:ss.SSSSSS", "%T"},
+    {"HH:mm:ss", "%T"}, {"HH", "%H"}, {"mm", "%i"}, {"ss", "%S"},
+};
+constexpr FormatStep kStyleToSparkSteps[] = {{"MM", "M"}, {"dd", "d"}, {"HH", "H"}, {"mm", "m"}, {"ss", "s"}};
+constexpr FormatStep kJavaToStrptimeSteps[] = {
+    {"yyyy", "%Y"}, {"SSSSSS", "%f"}, {"EEEE", "%W"}, {"MM", "%m"}, {"dd", "%d"},
+    {"HH", "%H"},   {"mm", "%M"},     {"ss", "%S"},   {"yy", "%y"},
+};
+constexpr FormatStep kStrptimeToMysqlLetters[] = {{"%M", "%i"}, {"%S", "%s"}};
+
+}  // namespace
+
+const FormatTable kStrftimeToPostgres{kStrftimeToPostgresSteps};
+const FormatTable kStrftimeToJava{kStrftimeToJavaSteps};
+const FormatTable kStrftimeToJavaParse{kStrftimeToJavaParseSteps};
+const FormatTable kStrftimeToMysql{kStrftimeToMysqlSteps};
+const FormatTable kStrftimeToBigQuery{kStrftimeToBigQuerySteps};
+const FormatTable kMysqlToStrftime{kMysqlToStrftimeSteps};
+const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};
+const FormatTable kMysqlToBigQuery{kMysqlToBigQuerySteps};
+const FormatTable kMysqlToJava{kMysqlToJavaSteps};
+const FormatTable kMysqlToJavaUnpadded{kMysqlToJavaUnpaddedSteps};
+const FormatTable kPercentToOracle{kPercentToOracleSteps};
+const FormatTable kJavaToOracle{kJavaToOracleSteps};
+const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
+const FormatTable kStyleToMysql{kStyleToMysqlSteps};
+const FormatTable kStyleToSpark{kStyleToSparkSteps};
+
+std::string java_format_to_strptime(std::string_view text) {
+  const std::string replaced = convert_format(text, kJavaToStrptimeSteps);
+  std::string out;
+  out.reserve(replaced.size());
+  for (std::size_t i = 0; i < replaced.size(); ++i) {
+    const char c = replaced[i];
+    if (c == '%' && i + 1 < replaced.size()) {
+      out += c;
+      out += replaced[++i];
+    } else if (c == 'z') {
+      out += "%Z";
+    } else if (c == 'Z') {
+      out += "%z";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string java_pattern_to_mysql(std::string_view text) {
+  return convert_format(java_format_to_strptime(text), kStrptimeToMysqlLetters);
+}
+
+}  // namespace trelvane::normalization::functions

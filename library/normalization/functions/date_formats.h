@@ -1,0 +1,46 @@
+// Date-format texts moved between the three pattern families: percent tokens in the MySQL
+// manner, strftime tokens, and Java-style letter patterns. One converter applies an ordered
+// table of whole-text replacements; each table below is one direction between two families.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace trelvane::normalization::functions {
+
+struct FormatStep {
+  std::string_view from;
+  std::string_view to;
+};
+using FormatTable = std::span<const FormatStep>;
+
+// Each step replaces every non-overlapping occurrence, left to right, in the text the
+// previous step left; replaced text is not scanned again by the same step.
+std::string convert_format(std::string_view text, FormatTable steps);
+
+// strftime tokens to ...
+extern const FormatTable kStrftimeToPostgres;
+extern const FormatTable kStrftimeToJava;
+extern const FormatTable kStrftimeToJavaParse;
+extern const FormatTable kStrftimeToMysql;
+extern const FormatTable kStrftimeToBigQuery;
+// MySQL percent tokens to ...
+extern const FormatTable kMysqlToStrftime;
+extern const FormatTable kCollapseMysqlTime;
+extern const FormatTable kMysqlToBigQuery;
+extern const FormatTable kMysqlToJava;
+extern const FormatTable kMysqlToJavaUnpadded;
+extern const FormatTable kPercentToOracle;
+// Java letter patterns (and T-SQL style patterns) to ...
+extern const FormatTable kJavaToOracle;
+extern const FormatTable kStyleToStrftime;
+extern const FormatTable kStyleToMysql;
+extern const FormatTable kStyleToSpark;
+
+// Java letters to strptime tokens, then a lone z or Z to %Z or %z.
+std::string java_format_to_strptime(std::string_view text);
+// The same tokens for MySQL-style parsing: %M and %S become %i and %s.
+std::string java_pattern_to_mysql(std::string_view text);
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,132 @@
+// Calls whose NULL handling differs between dialects: NVL with many arguments, CONCAT with
+// one argument, CONCAT_WS (NULL-skipping in some dialects, NULL-propagating in others), and
+// MySQL's one-argument ISNULL.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+Result<ExprPtr> to_coalesce(Call& c) { return fn_list("COALESCE", c.take_all()); }
+
+// CONCAT(x): the argument as text, NULL read as ''.
+Result<ExprPtr> concat_coalesced(Call& c) {
+  std::vector<ExprPtr> parts;
+  parts.push_back(c.take(1));
+  parts.push_back(str(""));
+  VarArgFunc coalesce;
+  coalesce.expressions = std::move(parts);
+  return fn("CONCAT", make_node(Kind::Coalesce, std::move(coalesce)));
+}
+Result<ExprPtr> concat_as_varchar(Call& c) { return cast_to(c.take(1), DataType{DataType::VarChar{}}); }
+Result<ExprPtr> concat_argument_itself(Call& c) { return c.take(1); }
+Result<ExprPtr> concat_one(Call& c) { return fn("CONCAT", c.take(1)); }
+Result<ExprPtr> concat_as_pipes(Call& c) {
+  DPipe pipe;
+  pipe.this_ = c.take(1);
+  pipe.expression = c.take(2);
+  return make_node(Kind::DPipe, std::move(pipe));
+}
+bool mysql_pair(const Call& c) {
+  return c.n() == 2 && (c.source() == D::MySQL || c.source() == D::ClickHouse);
+}
+
+// Dialects whose CONCAT returns NULL when an argument is NULL, and those whose CONCAT reads
+// a NULL argument as ''. Between the two the call changes its result on NULL input.
+constexpr DialectSet kNullPropagatingConcat{D::MySQL,     D::SingleStore, D::TiDB,   D::Doris,      D::StarRocks,
+                                            D::BigQuery,  D::Snowflake,   D::Hive,   D::Spark,      D::Databricks,
+                                            D::Trino,     D::Presto,      D::Athena, D::ClickHouse};
+constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
+                                         D::TSQL,       D::Fabric,   D::DuckDB,      D::Oracle};
+
+// A NULL-propagating CONCAT of several arguments for PostgreSQL and DuckDB, whose || keeps
+// the NULL their CONCAT would drop.
+bool propagating_to_pipes(const Call& c) {
+  return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
+}
+Result<ExprPtr> concat_as_pipe_chain(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  ExprPtr chain = std::move(args.front());
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    DPipe pipe;
+    pipe.this_ = std::move(chain);
+    pipe.expression = std::move(args[i]);
+    chain = make_node(Kind::DPipe, std::move(pipe));
+  }
+  return chain;
+}
+// A NULL-skipping CONCAT for a target whose CONCAT propagates NULL: each argument read as ''
+// when NULL (and as VARCHAR on the Presto family, whose CONCAT takes only text).
+bool skipping_to_propagating(const Call& c) {
+  return c.n() >= 2 && kNullSkippingConcat.contains(c.source()) && kNullPropagatingConcat.contains(c.target());
+}
+Result<ExprPtr> concat_coalescing_each(Call& c) {
+  std::vector<ExprPtr> args;
+  for (ExprPtr& a : c.args()) {
+    ExprPtr y = c.target() == D::Trino || c.target() == D::Presto || c.target() == D::Athena
+                    ? cast_to(std::move(a), DataType{DataType::VarChar{}})
+                    : std::move(a);
+    args.push_back(fn("COALESCE", std::move(y), str("")));
+  }
+  return fn_list("CONCAT", std::move(args));
+}
+
+Result<ExprPtr> mysql_isnull(Call& c) { return make_paren(is_null(c.take(1))); }
+bool mysql_isnull_applies(const Call& c) { return c.n() == 1 && c.source() == D::MySQL && c.target() == D::MySQL; }
+
+// CASE WHEN a1 IS NULL OR a2 IS NULL ... THEN NULL ELSE call END: the NULL-propagating
+// CONCAT_WS of the generic dialect for targets whose CONCAT_WS skips NULLs.
+ExprPtr null_if_any_argument_null(const std::vector<ExprPtr>& args, ExprPtr call) {
+  std::vector<ExprPtr> tests;
+  for (const ExprPtr& a : args) tests.push_back(is_null(copy_node(*a)));
+  return case_when(make_chain(Kind::Or, std::move(tests)), make_null(), std::move(call));
+}
+
+std::vector<ExprPtr> separator_and_varchar_parts(std::vector<ExprPtr> args) {
+  for (std::size_t i = 1; i < args.size(); ++i) args[i] = cast_to(std::move(args[i]), DataType{DataType::VarChar{}});
+  return args;
+}
+
+bool from_generic(const Call& c) { return c.n() >= 2 && c.source() == D::Generic; }
+Result<ExprPtr> concat_ws_guarded(Call& c) {
+  std::vector<ExprPtr> copies;
+  for (const ExprPtr& a : c.args()) copies.push_back(copy_node(*a));
+  return null_if_any_argument_null(c.args(), fn_list("CONCAT_WS", std::move(copies)));
+}
+Result<ExprPtr> concat_ws_guarded_varchar(Call& c) {
+  std::vector<ExprPtr> copies;
+  for (const ExprPtr& a : c.args()) copies.push_back(copy_node(*a));
+  return null_if_any_argument_null(c.args(), fn_list("CONCAT_WS", separator_and_varchar_parts(std::move(copies))));
+}
+Result<ExprPtr> concat_ws_varchar(Call& c) { return fn_list("CONCAT_WS", separator_and_varchar_parts(c.take_all())); }
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+
+constexpr CallRule kRules[] = {
+    others("NVL", n_at_least<3>, to_coalesce),
+
+    row("CONCAT", {D::Spark, D::Databricks}, n_is<1>, concat_coalesced),
+    row("CONCAT", kPrestoFamily, n_is<1>, concat_as_varchar),
+    row("CONCAT", {D::TSQL}, n_is<1>, concat_argument_itself),
+    others("CONCAT", n_is<1>, concat_one),
+    row("CONCAT", {D::PostgreSQL}, mysql_pair, concat_as_pipes),
+    row("CONCAT", {D::PostgreSQL, D::DuckDB}, propagating_to_pipes, concat_as_pipe_chain),
+    others("CONCAT", skipping_to_propagating, concat_coalescing_each),
+
+    others("ISNULL", mysql_isnull_applies, mysql_isnull),
+
+    row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, from_generic, concat_ws_guarded),
+    row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, nullptr, keep_call),
+    row("CONCAT_WS", {D::Trino}, from_generic, concat_ws_guarded_varchar),
+    row("CONCAT_WS", kPrestoFamily, n_at_least<2>, concat_ws_varchar),
+};
+
+}  // namespace
+
+std::span<const CallRule> null_call_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

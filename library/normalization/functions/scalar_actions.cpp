@@ -1,0 +1,552 @@
+// The scalar family's executors, one per action value: NULL handling (LEAST/GREATEST, NVL,
+// NVL2, IFNULL, DECODE, CONCAT), string positions, and the small single rewrites. Action 7
+// is the rule tables of call_rules.cpp.
+#include "normalization/functions/scalar_actions.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/text_case.h"
+#include "normalization/functions/bigquery_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/numeric_class.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+using Executor = Result<ExprPtr> (*)(ExprPtr, const NormalizationContext&);
+
+[[noreturn]] void only_for_functions() {
+  throw std::logic_error("internal error: entered unreachable code: action only triggered for Function expressions");
+}
+
+Result<ExprPtr> keep(ExprPtr node, const NormalizationContext&) { return node; }
+
+// ---- NULL handling -------------------------------------------------------------------------
+
+// LEAST/GREATEST ignore NULLs in some dialects and return NULL in others: spell it out.
+Result<ExprPtr> propagate_nulls(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) only_for_functions();
+  auto& f = node->as<Function>();
+  if (f.args.empty()) return node;
+  std::vector<ExprPtr> tests;
+  for (const ExprPtr& a : f.args) tests.push_back(is_null(copy_node(*a)));
+  return case_when(make_chain(Kind::Or, std::move(tests)), make_null(), fn_list(f.name, std::move(f.args)));
+}
+
+Result<ExprPtr> clear_nvl_original_name(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::Nvl) node->as<BinaryFunc>().original_name.reset();
+  return node;
+}
+
+Result<ExprPtr> expand_nvl2(ExprPtr node, const NormalizationContext& context) {
+  constexpr DialectSet kWithNvl2{D::Snowflake, D::Spark,      D::Redshift, D::Oracle,
+                                 D::Databricks, D::Teradata, D::Vertica};
+  ExprPtr x, y, z;
+  if (node->kind() == Kind::Function) {
+    auto& f = node->as<Function>();
+    if (kWithNvl2.contains(context.target)) return fn_list("NVL2", std::move(f.args));
+    if (f.args.size() < 2) return node;
+    x = std::move(f.args[0]);
+    y = std::move(f.args[1]);
+    if (f.args.size() > 2) z = std::move(f.args[2]);
+  } else if (node->kind() == Kind::Nvl2) {
+    if (kWithNvl2.contains(context.target)) return node;
+    auto& n = node->as<Nvl2Func>();
+    x = std::move(n.this_);
+    y = std::move(n.true_value);
+    z = std::move(n.false_value);
+  } else {
+    return node;
+  }
+  return case_when(make_not(is_null(std::move(x))), std::move(y), std::move(z));
+}
+
+Result<ExprPtr> ifnull_to_coalesce(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::Function) return fn_list("COALESCE", std::move(node->as<Function>().args));
+  if (node->kind() == Kind::Coalesce) node->as<VarArgFunc>().original_name.reset();
+  return node;
+}
+
+// DECODE matches NULL with NULL, which `=` never does.
+ExprPtr decode_condition(const Expression& x, ExprPtr s) {
+  auto plain = [](const Expression& e) {
+    return e.kind() == Kind::Literal || e.kind() == Kind::Boolean || e.kind() == Kind::Neg;
+  };
+  if (s->kind() == Kind::Null) return bin(Kind::Is, copy_node(x), std::move(s));
+  if (plain(*s) || plain(x)) return bin(Kind::Eq, copy_node(x), std::move(s));
+  const Kind k = s->kind();
+  const bool comparison =
+      k == Kind::Eq || k == Kind::Neq || k == Kind::Lt || k == Kind::Lte || k == Kind::Gt || k == Kind::Gte;
+  auto operand = [&](const Expression& e) { return comparison ? make_paren(copy_node(e)) : copy_node(e); };
+  ExprPtr both_null = make_paren(bin(Kind::And, bin(Kind::Is, copy_node(x), make_null()), bin(Kind::Is, operand(*s), make_null())));
+  return bin(Kind::Or, bin(Kind::Eq, copy_node(x), operand(*s)), std::move(both_null));
+}
+
+Result<ExprPtr> expand_decode(ExprPtr node, const NormalizationContext&) {
+  ExprPtr x, otherwise;
+  std::vector<std::pair<ExprPtr, ExprPtr>> pairs;
+  if (node->kind() == Kind::Decode) {
+    auto& d = node->as<DecodeFunc>();
+    x = std::move(d.this_);
+    for (auto& [s, r] : d.search_results) pairs.emplace_back(std::move(s), std::move(r));
+    otherwise = std::move(d.default_);
+  } else if (node->kind() == Kind::DecodeCase) {
+    auto& args = node->as<DecodeCase>().expressions;
+    if (args.size() < 3) return node;
+    x = std::move(args[0]);
+    std::size_t i = 1;
+    for (; i + 1 < args.size(); i += 2) pairs.emplace_back(std::move(args[i]), std::move(args[i + 1]));
+    if (i < args.size()) otherwise = std::move(args[i]);
+  } else {
+    return node;
+  }
+  CaseBranches whens;
+  for (auto& [s, r] : pairs) whens.emplace_back(decode_condition(*x, std::move(s)), std::move(r));
+  return make_case(std::move(whens), std::move(otherwise));
+}
+
+// ---- CONCAT ------------------------------------------------------------------------------
+
+Result<ExprPtr> concat_ignoring_nulls(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function || !ascii_iequals(node->as<Function>().name, "concat")) return node;
+  std::vector<ExprPtr> args;
+  for (ExprPtr& a : node->as<Function>().args) {
+    ExprPtr y = kTrinoFamily.contains(context.target) ? cast_to(std::move(a), DataType{DataType::VarChar{}}) : std::move(a);
+    args.push_back(fn("COALESCE", std::move(y), str("")));
+  }
+  return fn_list("CONCAT", std::move(args));
+}
+
+Result<ExprPtr> pad_concat_arguments(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) only_for_functions();
+  auto& f = node->as<Function>();
+  if (ascii_iequals(f.name, "concat")) {
+    f.args.push_back(str(""));
+    return node;
+  }
+  if (f.args.empty()) return node;
+  ExprPtr separator = std::move(f.args.front());
+  f.args.erase(f.args.begin());
+  if (f.args.size() == 1) {
+    f.name = "CONCAT";
+    f.args.push_back(str(""));
+  } else {
+    f.args.insert(f.args.begin(), copy_node(*separator));
+  }
+  if (separator->kind() == Kind::Literal) return node;
+  return case_when(is_null(std::move(separator)), make_null(), std::move(node));
+}
+
+// ---- string positions --------------------------------------------------------------------
+
+// The position of t in s from p on: a search in the suffix, a miss kept 0, a hit shifted back.
+enum class Form { If, Iif, Case };
+
+ExprPtr offset_search(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr extra, std::string_view search, Form form) {
+  auto call = [&] {
+    std::vector<ExprPtr> args;
+    args.push_back(fn("SUBSTRING", copy_node(*s), copy_node(*p)));
+    args.push_back(copy_node(*t));
+    if (extra) args.push_back(copy_node(*extra));
+    return fn_list(std::string(search), std::move(args));
+  };
+  ExprPtr found_nothing = bin(Kind::Eq, call(), num(0));
+  ExprPtr shifted = bin(Kind::Sub, bin(Kind::Add, call(), copy_node(*p)), num(1));
+  if (form == Form::Case) return case_when(std::move(found_nothing), num(0), std::move(shifted));
+  return fn(form == Form::Iif ? "IIF" : "IF", std::move(found_nothing), num(0), std::move(shifted));
+}
+
+Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2) return node;
+  auto& args = node->as<Function>().args;
+  ExprPtr s = std::move(args[0]), t = std::move(args[1]);
+  ExprPtr p = args.size() > 2 ? std::move(args[2]) : nullptr;
+  ExprPtr occurrence = args.size() > 3 ? std::move(args[3]) : nullptr;
+  const D target = context.target;
+  auto call = [](std::string_view name, ExprPtr a, ExprPtr b, ExprPtr c, ExprPtr d) {
+    std::vector<ExprPtr> list;
+    list.push_back(std::move(a));
+    list.push_back(std::move(b));
+    if (c) list.push_back(std::move(c));
+    if (c && d) list.push_back(std::move(d));
+    return fn_list(std::string(name), std::move(list));
+  };
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(target)) {
+    if (!p) {
+      StrPosition sp;
+      sp.this_ = std::move(s);
+      sp.substr = std::move(t);
+      return make_node(Kind::StrPosition, std::move(sp));
+    }
+    auto position = [&] {
+      SubstringFunc sub;
+      sub.this_ = copy_node(*s);
+      sub.start = copy_node(*p);
+      sub.from_for_syntax = true;
+      StrPosition sp;
+      sp.this_ = make_node(Kind::Substring, std::move(sub));
+      sp.substr = copy_node(*t);
+      return make_node(Kind::StrPosition, std::move(sp));
+    };
+    ExprPtr found_nothing = bin(Kind::Eq, position(), num(0));
+    ExprPtr hit = position();
+    ExprPtr shifted = bin(Kind::Sub, bin(Kind::Add, std::move(hit), std::move(p)), num(1));
+    return case_when(std::move(found_nothing), num(0), std::move(shifted));
+  }
+  if (DialectSet{D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}.contains(target))
+    return call("LOCATE", std::move(t), std::move(s), std::move(p), nullptr);
+  if (DialectSet{D::BigQuery, D::Oracle, D::Teradata}.contains(target))
+    return call("INSTR", std::move(s), std::move(t), std::move(p), std::move(occurrence));
+  if (DialectSet{D::Snowflake, D::TSQL, D::Fabric}.contains(target))
+    return call("CHARINDEX", std::move(t), std::move(s), std::move(p), nullptr);
+  if (target == D::ClickHouse) return call("POSITION", std::move(s), std::move(t), std::move(p), nullptr);
+  const bool strpos = target == D::DuckDB || target == D::Drill || kTrinoFamily.contains(target);
+  if (!strpos && target != D::SQLite) return call("STR_POSITION", std::move(s), std::move(t), std::move(p), std::move(occurrence));
+  const std::string_view search = strpos ? "STRPOS" : "INSTR";
+  if (!p) return call(search, std::move(s), std::move(t), nullptr, nullptr);
+  const Form form = target == D::DuckDB ? Form::Case : target == D::SQLite ? Form::Iif : Form::If;
+  ExprPtr result = offset_search(std::move(s), std::move(t), std::move(p), std::move(occurrence), search, form);
+  // Drill reserves IF: the call's name is written quoted.
+  if (target == D::Drill) result->as<Function>().quoted = true;
+  return result;
+}
+
+Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::StrPosition) return node;
+  auto& sp = node->as<StrPosition>();
+  if (!sp.substr) sp.substr = make_null();
+  if (!sp.position) sp.position = num(1);
+  const D t = context.target;
+  if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
+  // SQLite's INSTR has no start position either.
+  return offset_search(std::move(sp.this_), std::move(sp.substr), std::move(sp.position), nullptr,
+                       t == D::SQLite ? "INSTR" : "STRPOS", t == D::DuckDB ? Form::Case : t == D::SQLite ? Form::Iif : Form::If);
+}
+
+// ---- small rewrites ----------------------------------------------------------------------
+
+Result<ExprPtr> fold_lower_hex(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Lower) return node;
+  ExprPtr x = std::move(node->as<UnaryFunc>().this_);
+  const bool bigquery = context.target == D::BigQuery;
+  if (x->kind() == Kind::Function && bigquery && x->as<Function>().name == "TO_HEX") return x;
+  if (x->kind() == Kind::Lower) {
+    const ExprPtr& y = x->as<UnaryFunc>().this_;
+    if (bigquery && y && y->kind() == Kind::Function) return fn_list("TO_HEX", std::move(y->as<Function>().args));
+    return x;
+  }
+  UnaryFunc lower;
+  lower.this_ = std::move(x);
+  return make_node(Kind::Lower, std::move(lower));
+}
+
+Result<ExprPtr> fold_upper_lower(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Upper) return node;
+  ExprPtr& x = node->as<UnaryFunc>().this_;
+  if (!x || x->kind() != Kind::Lower) return node;
+  auto& inner = x->as<UnaryFunc>();
+  if (context.target != D::BigQuery) return std::move(inner.this_);
+  UnaryFunc upper;
+  if (inner.this_ && inner.this_->kind() == Kind::Function) {
+    upper.this_ = fn_list("TO_HEX", std::move(inner.this_->as<Function>().args));
+  } else {
+    upper.this_ = std::move(inner.this_);
+    upper.original_name = std::move(inner.original_name);
+    upper.inferred_type = std::move(inner.inferred_type);
+  }
+  return make_node(Kind::Upper, std::move(upper));
+}
+
+Result<ExprPtr> current_user_call(ExprPtr, const NormalizationContext&) { return fn("CURRENT_USER"); }
+
+Result<ExprPtr> current_user_node_call(ExprPtr node, const NormalizationContext&) {
+  return node->kind() == Kind::CurrentUser ? fn("CURRENT_USER") : std::move(node);
+}
+
+Result<ExprPtr> fold_interval_unit(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Interval) return node;
+  auto& i = node->as<Interval>();
+  if (!i.this_ || !is_plain_string(i.this_.get()) || !i.unit) return node;
+  const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&i.unit->v);
+  if (!simple) return node;
+  auto& text = std::get<Literal::String>(i.this_->as<Literal>().v).value;
+  text = text + " " + std::string(unit_name(simple->unit));
+  i.unit.reset();
+  return node;
+}
+
+Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
+  ExprPtr x;
+  if (node->kind() == Kind::Function && node->as<Function>().args.size() == 1) x = std::move(node->as<Function>().args[0]);
+  else if (node->kind() == Kind::Cbrt && node->as<UnaryFunc>().this_) x = std::move(node->as<UnaryFunc>().this_);
+  else return node;
+  BinaryFunc power;
+  power.this_ = cast_to(std::move(x), DataType{DataType::Double{}});
+  power.expression = bin(Kind::Div, num_text("1.0"), num_text("3.0"));
+  return make_node(Kind::Power, std::move(power));
+}
+
+Result<ExprPtr> min_max_to_greatest_least(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) return node;
+  auto& f = node->as<Function>();
+  if (ascii_iequals(f.name, "max")) return fn_list("GREATEST", std::move(f.args));
+  if (ascii_iequals(f.name, "min")) return fn_list("LEAST", std::move(f.args));
+  return node;
+}
+
+Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Function) return node;
+  auto& args = node->as<Function>().args;
+  if (args.empty()) return node;
+  ExprPtr x = std::move(args[0]);
+  const D t = context.target;
+  constexpr std::string_view kAsciiClass = "^[[:ascii:]]*$";
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(t)) {
+    RegexpFunc r;
+    r.this_ = std::move(x);
+    r.pattern = str(std::string(kAsciiClass));
+    return make_paren(make_node(Kind::RegexpLike, std::move(r)));
+  }
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(t)) return fn("REGEXP_LIKE", std::move(x), str(std::string(kAsciiClass)));
+  if (t == D::SQLite) {
+    Literal pattern;
+    pattern.v = Literal::HexString{"2a5b5e012d7f5d2a"};
+    return make_paren(make_not(bin(Kind::Glob, std::move(x), cast_to(make_node(Kind::Literal, std::move(pattern)), DataType{DataType::Text{}}))));
+  }
+  if (t == D::Oracle) {
+    std::vector<ExprPtr> pieces;
+    pieces.push_back(str("^["));
+    pieces.push_back(fn("CHR", num(1)));
+    pieces.push_back(str("-"));
+    pieces.push_back(fn("CHR", num(127)));
+    pieces.push_back(str("]*$"));
+    ExprPtr pattern = std::move(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      DPipe pipe;
+      pipe.this_ = std::move(pattern);
+      pipe.expression = std::move(pieces[i]);
+      pattern = make_node(Kind::DPipe, std::move(pipe));
+    }
+    return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_column("TRUE"));
+  }
+  if (kTsqlFamily.contains(t)) {
+    Literal pattern;
+    pattern.v = Literal::HexNumber{"255b5e002d7f5d25"};
+    ConvertFunc convert;
+    convert.this_ = make_node(Kind::Literal, std::move(pattern));
+    convert.to = DataType{DataType::Text{}};
+    CollationExpr collation;
+    collation.this_ = make_node(Kind::Convert, std::move(convert));
+    collation.collation = "Latin1_General_BIN";
+    return make_paren(bin(Kind::Eq, fn("PATINDEX", make_node(Kind::Collation, std::move(collation)), std::move(x)), num(0)));
+  }
+  return fn("IS_ASCII", std::move(x));
+}
+
+// ---- ROUND for ClickHouse ----------------------------------------------------------------
+
+// BigQuery and Snowflake round halves away from zero; ClickHouse does so only for exact
+// numbers, and has roundBankers for half-to-even.
+Result<ExprPtr> round_for_clickhouse(std::vector<ExprPtr> args, const NormalizationContext& context) {
+  if (args.empty()) return fn("ROUND");
+  const NumericClass c = numeric_class_of(*args.front());
+  const bool exact = c == NumericClass::Decimal || c == NumericClass::Integer;
+  const std::string source = context.source == D::BigQuery ? "BigQuery" : "Snowflake";
+  auto refuse = [&](std::string feature) -> Result<ExprPtr> {
+    return std::unexpected(SqlError::unsupported(std::move(feature), dialect_name_string(context.target)));
+  };
+  if (args.size() == 3) {
+    if (auto mode = plain_string_text(args[2].get())) {
+      const std::string upper = ascii_uppercase(*mode);
+      args.pop_back();
+      if (upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN") return fn_list("roundBankers", std::move(args));
+      if ((upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO") && exact)
+        return fn_list("ROUND", std::move(args));
+    } else {
+      args.pop_back();
+    }
+    if (context.strict) return refuse(source + " ROUND mode cannot be preserved for ClickHouse");
+    return fn_list("ROUND", std::move(args));
+  }
+  if (args.size() > 3 || !context.strict || exact) return fn_list("ROUND", std::move(args));
+  if (c == NumericClass::Float)
+    return refuse(context.source == D::BigQuery
+                      ? "BigQuery ROUND over FLOAT64 uses half-away-from-zero rounding, which ClickHouse cannot preserve"
+                      : "Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
+                        "cannot preserve");
+  return refuse(source + " ROUND with an unresolved input type cannot be preserved");
+}
+
+Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() == Kind::Function) return round_for_clickhouse(std::move(node->as<Function>().args), context);
+  if (node->kind() != Kind::Round)
+    throw std::logic_error(
+        "internal error: entered unreachable code: action only triggered for Snowflake ROUND function expressions");
+  auto& r = node->as<RoundFunc>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(r.this_));
+  if (r.decimals) args.push_back(std::move(r.decimals));
+  return round_for_clickhouse(std::move(args), context);
+}
+
+// ---- LAST_DAY, escape strings, window NULL order, aggregate FILTER -------------------------
+
+Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::LastDay) return node;
+  auto& l = node->as<LastDayFunc>();
+  l.unit.reset();
+  if (context.target == D::PostgreSQL) {
+    ExprPtr month_start = fn("DATE_TRUNC", str("MONTH"), std::move(l.this_));
+    ExprPtr next_month = bin(Kind::Add, std::move(month_start), interval_text("1 MONTH"));
+    return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
+  }
+  if (context.target == D::Presto) return fn("LAST_DAY_OF_MONTH", std::move(l.this_));
+  if (context.target == D::ClickHouse && l.this_ && l.this_->kind() == Kind::Cast)
+    l.this_->as<Cast>().to = DataType{DataType::Nullable{Box<DataType>(DataType{DataType::Date{}})}};
+  return node;
+}
+
+Result<ExprPtr> escape_control_characters(ExprPtr node, const NormalizationContext& context) {
+  if (!is_literal_of<Literal::EscapeString>(*node)) return node;
+  std::string_view text = std::get<Literal::EscapeString>(node->as<Literal>().v).value;
+  if (text.size() >= 2 && (text.starts_with("e:") || text.starts_with("E:"))) text.remove_prefix(2);
+  std::string escaped;
+  for (char c : text) {
+    if (c == '\n') escaped += "\\n";
+    else if (c == '\r') escaped += "\\r";
+    else if (c == '\t') escaped += "\\t";
+    else escaped += c;
+  }
+  if (context.target == D::BigQuery) {
+    // The bytes literal is written as text: the escape text keeps its backslash pairs, and
+    // a quote outside them is escaped so that nothing of the value can end the literal.
+    std::string bytes;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+      const char c = escaped[i];
+      if (c == '\\') {
+        bytes += c;
+        bytes += i + 1 < escaped.size() ? escaped[++i] : '\\';
+      } else {
+        if (c == '\'') bytes += '\\';
+        bytes += c;
+      }
+    }
+    Raw raw;
+    raw.sql = "CAST(b'" + bytes + "' AS STRING)";
+    return make_node(Kind::Raw, std::move(raw));
+  }
+  Literal literal;
+  literal.v = Literal::EscapeString{std::move(escaped)};
+  return make_node(Kind::Literal, std::move(literal));
+}
+
+// MySQL sorts NULLs first ascending where DuckDB sorts them last: an ascending key gets a
+// preceding NULLs-last key.
+Result<ExprPtr> add_null_ordering_keys(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::WindowFunction) return node;
+  auto& items = node->as<WindowFunction>().over.order_by;
+  std::vector<Ordered> rebuilt;
+  for (Ordered& item : items) {
+    if (!item.desc) {
+      Ordered key;
+      key.this_ = case_when(is_null(copy_node(*item.this_)), num(1), num(0));
+      rebuilt.push_back(std::move(key));
+    }
+    item.nulls_first.reset();
+    rebuilt.push_back(std::move(item));
+  }
+  items = std::move(rebuilt);
+  return node;
+}
+
+ExprPtr make_iff(ExprPtr x, ExprPtr c) { return fn("IFF", std::move(c), std::move(x), make_null()); }
+
+// Snowflake has no FILTER clause: the condition moves into the aggregated value.
+Result<ExprPtr> rewrite_filtered_aggregate(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Filter) return node;
+  auto& filter = node->as<Filter>();
+  if (filter.expression && filter.expression->kind() == Kind::Where)
+    filter.expression = std::move(filter.expression->as<Where>().this_);
+  ExprPtr& a = filter.this_;
+  ExprPtr& c = filter.expression;
+  if (!a || !c) return node;
+  auto wrap_first = [&](std::vector<ExprPtr>& args) {
+    args[0] = make_iff(std::move(args[0]), std::move(c));
+    return std::move(a);
+  };
+  switch (a->kind()) {
+    case Kind::AggregateFunction: {
+      auto& f = a->as<AggregateFunction>();
+      if (f.args.empty()) return node;
+      if (ascii_iequals(f.name, "QUANTILE_CONT") || ascii_iequals(f.name, "QUANTILE_DISC")) return node;
+      f.filter = nullptr;
+      return wrap_first(f.args);
+    }
+    case Kind::Function:
+      if (a->as<Function>().args.empty()) return node;
+      return wrap_first(a->as<Function>().args);
+    case Kind::Count: {
+      auto& count = a->as<CountFunc>();
+      ExprPtr v = count.star || !count.this_ ? num(1) : std::move(count.this_);
+      count.star = false;
+      count.this_ = make_iff(std::move(v), std::move(c));
+      return std::move(a);
+    }
+    case Kind::Sum:
+    case Kind::Avg: {
+      auto& agg = a->as<AggFunc>();
+      if (!agg.this_) return node;
+      agg.this_ = make_iff(std::move(agg.this_), std::move(c));
+      return std::move(a);
+    }
+    default: return node;
+  }
+}
+
+Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context) {
+  return translate_function_call(std::move(node), context);
+}
+
+// Indexed by action value. Values whose rewrite lives elsewhere keep the node.
+constexpr std::array<Executor, 25> kExecutors = {
+    propagate_nulls,            // 0
+    normalize_snowflake_round,  // 1
+    translate_bigquery_function, // 2
+    keep,                       // 3
+    fold_lower_hex,             // 4
+    fold_upper_lower,           // 5
+    rewrite_last_day,           // 6
+    translate_call,             // 7
+    clear_nvl_original_name,    // 8
+    current_user_call,          // 9
+    escape_control_characters,  // 10
+    fold_interval_unit,         // 11
+    add_null_ordering_keys,     // 12
+    rewrite_filtered_aggregate, // 13
+    emulate_str_position_start, // 14
+    current_user_node_call,     // 15
+    concat_ignoring_nulls,      // 16
+    pad_concat_arguments,       // 17
+    rewrite_cbrt,               // 18
+    min_max_to_greatest_least,  // 19
+    expand_nvl2,                // 20
+    ifnull_to_coalesce,         // 21
+    emulate_is_ascii,           // 22
+    translate_str_position,     // 23
+    expand_decode,              // 24
+};
+
+}  // namespace
+
+Result<ExprPtr> execute_scalar_action(std::uint8_t value, ExprPtr node, const NormalizationContext& context) {
+  if (value >= kExecutors.size()) return node;
+  return kExecutors[value](std::move(node), context);
+}
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,261 @@
+// String calls whose names, argument orders or semantics differ: positions (LOCATE, STRPOS),
+// lengths and substrings (LEN, LEFT, RIGHT), characters, pattern tests (LIKE, ILIKE, RLIKE,
+// REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/scalar_actions.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+// ---- positions ---------------------------------------------------------------------------
+
+// LOCATE(sub, s, p) where the target's search has no start: search the suffix from p, keep
+// a miss 0 and shift a hit back to a position in the whole string.
+ExprPtr suffix_search_hit(Call& c) {
+  return fn("STRPOS", fn("SUBSTRING", c.copy(2), c.copy(3)), c.copy(1));
+}
+Result<ExprPtr> locate_case(Call& c) {
+  ExprPtr shifted = bin(Kind::Sub, bin(Kind::Add, suffix_search_hit(c), c.copy(3)), num(1));
+  return case_when(bin(Kind::Eq, suffix_search_hit(c), num(0)), num(0), std::move(shifted));
+}
+Result<ExprPtr> locate_if(Call& c) {
+  ExprPtr shifted = bin(Kind::Sub, bin(Kind::Add, suffix_search_hit(c), c.copy(3)), num(1));
+  return fn("IF", bin(Kind::Eq, suffix_search_hit(c), num(0)), num(0), std::move(shifted));
+}
+// CHARINDEX(sub, s[, start]) of T-SQL and Snowflake: the search of STR_POSITION(s, sub[, start])
+// written for the target.
+Result<ExprPtr> charindex_as_position(Call& c) {
+  std::vector<ExprPtr> args;
+  args.push_back(c.take(2));
+  args.push_back(c.take(1));
+  if (c.n() == 3) args.push_back(c.take(3));
+  return execute_scalar_action(kTranslateStrPosition, fn_list("STR_POSITION", std::move(args)), c.context);
+}
+bool two_or_three(const Call& c) { return c.n() == 2 || c.n() == 3; }
+
+Result<ExprPtr> strpos_occurrence(Call& c) { return fn("INSTR", c.take(1), c.take(2), num(1), c.take(3)); }
+
+// ---- lengths and substrings --------------------------------------------------------------
+
+Result<ExprPtr> len_kept_for_tsql(Call& c) { return keep_call(c); }
+Result<ExprPtr> length_of_varchar(Call& c) {
+  ExprPtr x = c.take(1);
+  if (!is_plain_string(x.get())) x = cast_to(std::move(x), DataType{DataType::VarChar{}});
+  return fn("LENGTH", std::move(x));
+}
+Result<ExprPtr> length_call(Call& c) { return fn("LENGTH", c.take(1)); }
+
+Result<ExprPtr> left_as_substring(Call& c) { return fn("SUBSTRING", c.take(1), num(1), c.take(2)); }
+Result<ExprPtr> right_as_substring(Call& c) {
+  ExprPtr start = bin(Kind::Sub, fn("LENGTH", c.copy(1)), make_paren(bin(Kind::Sub, c.take(2), num(1))));
+  return fn("SUBSTRING", c.take(1), std::move(start));
+}
+bool tsql_source_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
+Result<ExprPtr> left_of_varchar(Call& c) { return fn("LEFT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
+Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
+
+Result<ExprPtr> chr_call(Call& c) { return fn("CHR", c.take(1)); }
+Result<ExprPtr> newid_call(Call&) { return fn("NEWID"); }
+
+// ---- pattern tests -----------------------------------------------------------------------
+
+ExprPtr like_node(Kind kind, ExprPtr subject, ExprPtr pattern, ExprPtr escape) {
+  LikeOp like;
+  like.left = std::move(subject);
+  like.right = std::move(pattern);
+  like.escape = std::move(escape);
+  return make_node(kind, std::move(like));
+}
+Result<ExprPtr> like_operator(Call& c) {
+  ExprPtr escape = c.n() >= 3 ? c.take(3) : nullptr;
+  // SQLite's like(p, s) takes the pattern first.
+  if (c.source() == D::SQLite) return like_node(Kind::Like, c.take(2), c.take(1), std::move(escape));
+  return like_node(Kind::Like, c.take(1), c.take(2), std::move(escape));
+}
+Result<ExprPtr> ilike_operator(Call& c) {
+  ExprPtr escape = c.n() >= 3 ? c.take(3) : nullptr;
+  return like_node(Kind::ILike, c.take(1), c.take(2), std::move(escape));
+}
+
+ExprPtr regexp_like_node(Call& c) {
+  RegexpFunc r;
+  r.this_ = c.take(1);
+  r.pattern = c.take(2);
+  if (c.n() >= 3) r.flags = c.take(3);
+  return make_node(Kind::RegexpLike, std::move(r));
+}
+Result<ExprPtr> regexp_like(Call& c) { return regexp_like_node(c); }
+Result<ExprPtr> regexp_matches_call(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  if (args.size() > 3) args.resize(3);
+  return fn_list("REGEXP_MATCHES", std::move(args));
+}
+bool postgres_pattern_pair(const Call& c) {
+  return c.n() == 2 && (c.source() == D::PostgreSQL || c.source() == D::CockroachDB);
+}
+// T-SQL has no regular expressions, and PATINDEX reads its pattern as LIKE wildcards: a
+// strict call refuses; otherwise the test is written as REGEXP_LIKE, as the target's
+// regular-expression predicate, never as a PATINDEX that matches something else.
+Result<ExprPtr> regexp_like_for_tsql(Call& c) {
+  if (c.context.strict)
+    return std::unexpected(SqlError::unsupported("REGEXP_LIKE with a regular-expression pattern",
+                                                 dialect_name_string(c.target())));
+  return regexp_like_node(c);
+}
+Result<ExprPtr> rlike_call(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2)); }
+
+// ---- XOR, hex, UUID ----------------------------------------------------------------------
+
+Result<ExprPtr> xor_bitwise_chain(Call& c) { return make_chain(Kind::BitwiseXor, c.take_all()); }
+Result<ExprPtr> xor_node(Call& c) {
+  Xor x;
+  x.expressions = c.take_all();
+  return make_node(Kind::Xor, std::move(x));
+}
+Result<ExprPtr> xor_bitwise_calls(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  ExprPtr chain = std::move(args.front());
+  for (std::size_t i = 1; i < args.size(); ++i) chain = fn("BITWISE_XOR", std::move(chain), std::move(args[i]));
+  return chain;
+}
+Result<ExprPtr> xor_lower(Call& c) { return fn_list("xor", c.take_all()); }
+Result<ExprPtr> xor_upper(Call& c) { return fn_list("XOR", c.take_all()); }
+
+Result<ExprPtr> to_hex_call(Call& c) { return fn("TO_HEX", c.take(1)); }
+Result<ExprPtr> hex_call(Call& c) { return fn("HEX", c.take(1)); }
+Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
+
+// ---- numeric truncation ------------------------------------------------------------------
+
+Result<ExprPtr> rename_truncate(Call& c) {
+  c.function().name = "TRUNCATE";
+  return std::move(c.node);
+}
+Result<ExprPtr> rename_trunc_lower(Call& c) {
+  c.function().name = "trunc";
+  return std::move(c.node);
+}
+Result<ExprPtr> rename_trunc(Call& c) {
+  c.function().name = "TRUNC";
+  return std::move(c.node);
+}
+bool is_integer_scale(const Expression* e) {
+  if (!e) return false;
+  if (is_number(e)) return true;
+  if (e->kind() != Kind::Cast) return false;
+  const auto& to = e->as<Cast>().to.v;
+  return std::holds_alternative<DataType::TinyInt>(to) || std::holds_alternative<DataType::SmallInt>(to) ||
+         std::holds_alternative<DataType::Int>(to) || std::holds_alternative<DataType::BigInt>(to);
+}
+Result<ExprPtr> trunc_for_duckdb(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  if (c.source() == D::Snowflake && args.size() == 2 && !is_integer_scale(args[1].get()))
+    args[1] = cast_to(std::move(args[1]), DataType{DataType::Int{}});
+  return fn_list("TRUNC", std::move(args));
+}
+Result<ExprPtr> trunc_as_round(Call& c) {
+  if (c.n() == 0) return fn("TRUNC");
+  ExprPtr scale = c.n() >= 2 ? c.take(2) : num(0);
+  return fn("ROUND", c.take(1), std::move(scale), num(1));
+}
+
+// The decimal places of TRUNC(x, k) as an integer literal; none for any other scale.
+std::optional<int> literal_scale(const Call& c) {
+  auto text = c.n() == 2 ? number_literal_text(*c.arg(2)) : std::nullopt;
+  if (!text || text->empty() || text->size() > 2) return std::nullopt;
+  int k = 0;
+  for (char ch : *text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    k = k * 10 + (ch - '0');
+  }
+  return k;
+}
+bool has_scale(const Call& c) {
+  auto k = literal_scale(c);
+  return c.n() == 2 && !(k && *k == 0);
+}
+// Targets whose TRUNC takes no scale: x truncated at k places as an integer cast of x * 10^k
+// divided back; a scale that is not a literal cannot be written so.
+Result<ExprPtr> truncate_at_scale(Call& c, DataType integer) {
+  auto k = literal_scale(c);
+  if (!k || *k > 18) {
+    if (c.context.strict)
+      return std::unexpected(SqlError::unsupported("TRUNC with a non-literal scale", dialect_name_string(c.target())));
+    return keep_call(c);
+  }
+  std::string factor = "1" + std::string(static_cast<std::size_t>(*k), '0');
+  ExprPtr scaled = cast_to(bin(Kind::Mul, parenthesized_arithmetic(c.take(1)), num_text(factor)), std::move(integer));
+  return bin(Kind::Div, std::move(scaled), num_text(factor + ".0"));
+}
+Result<ExprPtr> truncate_sqlite(Call& c) { return truncate_at_scale(c, DataType{DataType::Int{}}); }
+Result<ExprPtr> truncate_spark(Call& c) { return truncate_at_scale(c, DataType{DataType::BigInt{}}); }
+Result<ExprPtr> trunc_as_bigint(Call& c) {
+  return cast_to(c.n() == 0 ? num(0) : c.take(1), DataType{DataType::BigInt{}});
+}
+bool below_three(const Call& c) { return c.n() < 3; }
+
+constexpr CallRule kRules[] = {
+    row("LOCATE", {D::DuckDB}, n_is<3>, locate_case),
+    row("LOCATE", kPrestoFamily, n_is<3>, locate_if),
+    row("CHARINDEX", {D::TSQL, D::Fabric, D::Snowflake}, nullptr, keep_call),
+    others("CHARINDEX", two_or_three, charindex_as_position),
+    row("STRPOS", {D::BigQuery, D::Oracle, D::Teradata}, n_is<3>, strpos_occurrence),
+
+    row("LEN", {D::TSQL}, n_is<1>, len_kept_for_tsql),
+    row("LEN", {D::Spark, D::Databricks}, n_is<1>, length_of_varchar),
+    others("LEN", n_is<1>, length_call),
+    row("LEFT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, left_as_substring),
+    row("LEFT", {D::Spark, D::Databricks}, tsql_source_pair, left_of_varchar),
+    row("RIGHT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, right_as_substring),
+    row("RIGHT", {D::Spark, D::Databricks}, tsql_source_pair, right_of_varchar),
+    row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
+    others("CHAR", n_is<1>, chr_call),
+    row("UUID", {D::TSQL, D::Fabric}, n_is<0>, newid_call),
+
+    others("LIKE", n_at_least<2>, like_operator),
+    others("ILIKE", n_at_least<2>, ilike_operator),
+    row("RLIKE", {D::DuckDB}, n_is<2>, rlike_call),
+    others("RLIKE", n_is<2>, regexp_like),
+    row("REGEXP_LIKE", {D::DuckDB}, n_at_least<2>, regexp_matches_call),
+    row("REGEXP_LIKE", {D::TSQL, D::Fabric}, postgres_pattern_pair, regexp_like_for_tsql),
+    others("REGEXP_LIKE", n_at_least<2>, regexp_like),
+
+    row("XOR", {D::PostgreSQL, D::Redshift, D::BigQuery}, n_at_least<2>, xor_bitwise_chain),
+    row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore}, n_at_least<2>, xor_node),
+    row("XOR", {D::Trino, D::Presto}, n_at_least<2>, xor_bitwise_calls),
+    row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),
+    others("XOR", n_at_least<2>, xor_upper),
+    row("HEX", {D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
+    row("HEX", kHive, n_is<1>, hex_call),
+    others("HEX", n_is<1>, rebuilt_one),
+    row("TO_HEX", {D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
+    row("TO_HEX", kHive, n_is<1>, hex_call),
+    others("TO_HEX", n_is<1>, rebuilt_one),
+
+#define TRUNC_ROWS(NAME)                                                                                   \
+  row(NAME, {D::MySQL, D::SingleStore, D::TiDB, D::Trino, D::Presto, D::Athena}, below_three, rename_truncate), \
+      row(NAME, {D::ClickHouse}, below_three, rename_trunc_lower),                                         \
+      row(NAME, {D::DuckDB}, below_three, trunc_for_duckdb),                                               \
+      row(NAME, {D::Spark, D::Databricks}, has_scale, truncate_spark),                                      \
+      row(NAME, {D::Spark, D::Databricks}, below_three, trunc_as_bigint),                                  \
+      row(NAME, {D::TSQL, D::Fabric}, below_three, trunc_as_round),                                        \
+      row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
+      others(NAME, below_three, rename_trunc)
+    TRUNC_ROWS("TRUNC"),
+    TRUNC_ROWS("TRUNCATE"),
+#undef TRUNC_ROWS
+};
+
+}  // namespace
+
+std::span<const CallRule> string_call_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

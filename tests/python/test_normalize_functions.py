@@ -1,0 +1,349 @@
+"""Scalar calls carried between dialects: (source, target, SQL) -> the exact text written,
+grouped by family; then rewrites run on SQLite against hand-computed values. An expected
+text starting with "!" is the message of the TranspileError the call must raise."""
+
+import sqlite3
+
+import pytest
+
+import _trelvane_sql as m
+
+
+def written(source, target, sql, level=None):
+    kwargs = {"unsupported_level": level} if level else {}
+    try:
+        return m.transpile(sql, source, target, **kwargs)[0]
+    except m.TranspileError as error:
+        return "!" + str(error)
+
+
+def check(rows):
+    for source, target, sql, expected in rows:
+        assert written(source, target, sql) == expected, (source, target, sql)
+
+
+NULL_HANDLING = [
+    # LEAST/GREATEST return NULL on any NULL argument in BigQuery and Snowflake.
+    ("bigquery", "duckdb", "SELECT GREATEST(a, NULL, c)",
+     "SELECT CASE WHEN a IS NULL OR NULL IS NULL OR c IS NULL THEN NULL ELSE GREATEST(a, NULL, c) END"),
+    ("oracle", "postgres", "SELECT NVL(a, b), NVL(a, b, c)", "SELECT COALESCE(a, b), COALESCE(a, b, c)"),
+    ("mysql", "duckdb", "SELECT IFNULL(a, b)", "SELECT COALESCE(a, b)"),
+    ("mysql", "sqlite", "SELECT IFNULL(a, b)", "SELECT COALESCE(a, b)"),
+    ("snowflake", "duckdb", "SELECT NVL2(a, b)", "SELECT CASE WHEN NOT a IS NULL THEN b END"),
+    ("snowflake", "postgres", "SELECT NVL2(a, b, c)", "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"),
+    ("spark", "oracle", "SELECT NVL2(a, b, c)", "SELECT NVL2(a, b, c)"),
+    # CONCAT: NULL-skipping sources to NULL-propagating targets and back.
+    ("postgres", "presto", "SELECT CONCAT(a, 'x')",
+     "SELECT CONCAT(COALESCE(CAST(a AS VARCHAR), ''), COALESCE(CAST('x' AS VARCHAR), ''))"),
+    ("postgres", "clickhouse", "SELECT CONCAT(a, 'x')", "SELECT CONCAT(COALESCE(a, ''), COALESCE('x', ''))"),
+    ("postgres", "mysql", "SELECT CONCAT(a, b)", "SELECT CONCAT(COALESCE(a, ''), COALESCE(b, ''))"),
+    ("mysql", "postgres", "SELECT CONCAT(a, b)", "SELECT a || b"),
+    ("mysql", "postgres", "SELECT CONCAT(a, b, c)", "SELECT a || b || c"),
+    ("postgres", "tsql", "SELECT CONCAT(a), CONCAT_WS(',', a), CONCAT_WS(sep, a, b)",
+     "SELECT CONCAT(a, ''), CONCAT(a, ''), CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"),
+    ("spark", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(COALESCE(a, ''))"),
+    ("generic", "duckdb", "SELECT CONCAT_WS('-', a, b)",
+     "SELECT CASE WHEN '-' IS NULL OR a IS NULL OR b IS NULL THEN NULL ELSE CONCAT_WS('-', a, b) END"),
+]
+
+STRING_POSITIONS = [
+    ("generic", "tsql", "SELECT STR_POSITION(s, 'x'), STR_POSITION(s, 'x', 3)",
+     "SELECT CHARINDEX('x', s), CHARINDEX('x', s, 3)"),
+    ("generic", "duckdb", "SELECT STR_POSITION(s, 'x', 3)",
+     "SELECT CASE WHEN STRPOS(SUBSTRING(s, 3), 'x') = 0 THEN 0 ELSE STRPOS(SUBSTRING(s, 3), 'x') + 3 - 1 END"),
+    ("generic", "sqlite", "SELECT STR_POSITION(s, 'x', 3)",
+     "SELECT IIF(INSTR(SUBSTRING(s, 3), 'x') = 0, 0, INSTR(SUBSTRING(s, 3), 'x') + 3 - 1)"),
+    ("generic", "postgres", "SELECT STR_POSITION(s, 'x', 3)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 "
+     "ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
+    ("generic", "mysql", "SELECT STR_POSITION(s, 'x', 3, 2)", "SELECT LOCATE('x', s, 3)"),
+    ("generic", "postgres", "SELECT STR_POSITION(s)", "SELECT STR_POSITION(s)"),
+    ("mysql", "duckdb", "SELECT LOCATE('x', s, 3)",
+     "SELECT CASE WHEN STRPOS(SUBSTRING(s, 3), 'x') = 0 THEN 0 ELSE STRPOS(SUBSTRING(s, 3), 'x') + 3 - 1 END"),
+    ("mysql", "trino", "SELECT LOCATE('x', s, 3)",
+     "SELECT IF(STRPOS(SUBSTR(s, 3), 'x') = 0, 0, STRPOS(SUBSTR(s, 3), 'x') + 3 - 1)"),
+    ("postgres", "bigquery", "SELECT STRPOS(s, 'x')", "SELECT INSTR(s, 'x')"),
+    # SQLite's INSTR takes no start: the search runs in the suffix.
+    ("mysql", "sqlite", "SELECT LOCATE('x', a, 3)",
+     "SELECT IIF(INSTR(SUBSTRING(a, 3), 'x') = 0, 0, INSTR(SUBSTRING(a, 3), 'x') + 3 - 1)"),
+    ("tsql", "sqlite", "SELECT CHARINDEX('x', a, 3), CHARINDEX('x', a)",
+     "SELECT IIF(INSTR(SUBSTRING(a, 3), 'x') = 0, 0, INSTR(SUBSTRING(a, 3), 'x') + 3 - 1), INSTR(a, 'x')"),
+    ("tsql", "postgres", "SELECT CHARINDEX('x', a)", "SELECT POSITION('x' IN a)"),
+    ("tsql", "snowflake", "SELECT CHARINDEX('x', a, 3)", "SELECT CHARINDEX('x', a, 3)"),
+]
+
+SMALL_REWRITES = [
+    ("generic", "postgres", "SELECT IS_ASCII(name)", "SELECT (name ~ '^[[:ascii:]]*$')"),
+    ("generic", "sqlite", "SELECT IS_ASCII(name)", "SELECT (NOT name GLOB CAST(x'2a5b5e012d7f5d2a' AS TEXT))"),
+    ("generic", "oracle", "SELECT IS_ASCII(name)",
+     "SELECT NVL(REGEXP_LIKE(name, '^[' || CHR(1) || '-' || CHR(127) || ']*$'), TRUE)"),
+    ("postgres", "tsql", "SELECT CBRT(x)", "SELECT POWER(CAST(x AS FLOAT), 1.0 / 3.0)"),
+    ("spark", "duckdb", "SELECT MAX(a, b, c), MIN(a, b)", "SELECT GREATEST(a, b, c), LEAST(a, b)"),
+    ("postgres", "trino", "SELECT XOR(a, b, c)", "SELECT BITWISE_XOR(BITWISE_XOR(a, b), c)"),
+    ("tsql", "spark", "SELECT LEFT(s, 3)", "SELECT LEFT(CAST(s AS STRING), 3)"),
+    ("tsql", "presto", "SELECT RIGHT('hello', 2)", "SELECT SUBSTR('hello', LENGTH('hello') - (2 - 1))"),
+    ("sqlite", "duckdb", "SELECT like('a%', name)", "SELECT name LIKE 'a%'"),
+    ("generic", "fabric", "SELECT UUID()", "SELECT NEWID()"),
+    ("oracle", "duckdb", "SELECT REGEXP_LIKE(a, 'x')", "SELECT REGEXP_MATCHES(a, 'x')"),
+]
+
+DATE_PARTS = [
+    ("tsql", "spark", "SELECT DATEPART(dd, d), DATEPART(yyyy, d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(YEAR FROM d)"),
+    ("postgres", "spark", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
+    ("tsql", "fabric", "SELECT DATEPART(mi, d)", "SELECT DATEPART(MINUTE, d)"),
+    # PostgreSQL and DuckDB read the unit from text, never as a column.
+    ("snowflake", "duckdb", "SELECT DATE_PART(month, d)", "SELECT DATE_PART('MONTH', d)"),
+    ("tsql", "spark", "SELECT DATENAME(month, d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
+    ("tsql", "duckdb", "SELECT DATETRUNC(month, '2024-05-17')",
+     "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
+    ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)", "SELECT LAST_DAY(d)"),
+    ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
+     "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+]
+
+OTHER_ACTIONS = [
+    ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",
+     "SELECT roundBankers(x, 2), ROUND(2.5), ROUND(x)"),
+    ("duckdb", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC NULLS FIRST) FROM t",
+     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, b DESC) FROM t"),
+    # A control character in an escape string; BigQuery reads it back from a bytes literal
+    # whose quotes are escaped.
+    ("postgres", "bigquery", "SELECT E'a\nb''c'", "SELECT CAST(b'a\\nb\\'c' AS STRING)"),
+]
+
+TRUNCATION = [
+    ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
+    ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
+    ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(x, 2)"),
+    # Targets whose TRUNC takes no scale keep it through an integer cast of the scaled value.
+    ("oracle", "spark", "SELECT TRUNC(x), TRUNC(x, 2)", "SELECT CAST(x AS BIGINT), CAST(x * 100 AS BIGINT) / 100.0"),
+    ("mysql", "sqlite", "SELECT TRUNCATE(x, 2), TRUNCATE(x, y)", "SELECT CAST(x * 100 AS INTEGER) / 100.0, TRUNCATE(x, y)"),
+]
+
+DATE_ARITHMETIC = [
+    ("tsql", "postgres", "SELECT DATEADD(dd, 3, '2020-01-01'), DATEADD(mm, -1, d)",
+     "SELECT CAST('2020-01-01' AS TIMESTAMP) + INTERVAL '3 DAY', d + INTERVAL '-1 MONTH'"),
+    # A column amount multiplies a one-unit interval; it is never dropped.
+    ("tsql", "postgres", "SELECT DATEADD(day, n, d)", "SELECT d + INTERVAL '1 DAY' * n"),
+    ("spark", "postgres", "SELECT DATE_ADD(d, 5), DATE_ADD(d, -5), DATE_ADD(d, n)",
+     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '-5 DAY', d + INTERVAL '1 DAY' * n"),
+    ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL n DAY), DATE_ADD(d, INTERVAL 2 MONTH)",
+     "SELECT d + INTERVAL '1 DAY' * n, d + INTERVAL '2 MONTH'"),
+    ("mysql", "postgres", "SELECT DATE_SUB(d, INTERVAL 2 HOUR)", "SELECT d + INTERVAL '-2 HOUR'"),
+    ("snowflake", "duckdb", "SELECT DATEADD(day, n, d), DATE_ADD(month, 2, d)",
+     "SELECT d + INTERVAL (n) DAY, d + INTERVAL 2 MONTH"),
+    ("tsql", "spark", "SELECT DATEADD(yy, 2, d), DATEADD(wk, n, d), DATEADD(hh, 1, d)",
+     "SELECT ADD_MONTHS(d, 24), DATE_ADD(d, n * 7), DATE_ADD(HOUR, 1, d)"),
+    # Hive's DATE_ADD counts days only: the unit survives as months, scaled days or an interval.
+    ("snowflake", "hive", "SELECT DATEADD(month, 1, d), DATEADD(day, 1, d), DATEADD(hour, 1, d), DATEADD(week, n, d)",
+     "SELECT ADD_MONTHS(d, 1), DATE_ADD(d, 1), d + INTERVAL 1 HOUR, DATE_ADD(d, n * 7)"),
+    ("snowflake", "hive", "SELECT DATE_ADD(month, 2, d), DATE_ADD(hour, n, d)",
+     "SELECT ADD_MONTHS(d, 2), d + INTERVAL (n) HOUR"),
+    ("mysql", "hive", "SELECT DATE_ADD(d, INTERVAL n MONTH), DATE_ADD(d, INTERVAL 3 HOUR)",
+     "SELECT ADD_MONTHS(d, n), d + INTERVAL '3' HOUR"),
+    ("tsql", "mysql", "SELECT DATEADD(day, 1, d)", "SELECT DATE_ADD(d, INTERVAL 1 DAY)"),
+    ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL 5 DAY)"),
+    ("snowflake", "trino", "SELECT DATE_ADD(month, 2, d)", "SELECT DATE_ADD('MONTH', 2, d)"),
+    ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5), DATE_SUB(d, 3)",
+     "SELECT CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY, d + INTERVAL (3 * -1) DAY"),
+    ("spark", "trino", "SELECT DATE_SUB('2024-01-31', 3)",
+     "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP) AS DATE))"),
+    # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
+    ("snowflake", "sqlite", "SELECT DATE_ADD(month, 2, d), DATE_ADD(week, 2, d), DATEADD(day, n, d)",
+     "SELECT MIN(DATE(d, '2 MONTH'), DATE(d, 'start of month', '2 MONTH', '+1 month', '-1 day')), DATE(d, '14 DAY'), "
+     "DATE(d, CAST(n AS TEXT) || ' DAY')"),
+    ("tsql", "postgres", "SELECT DATEADD(day, 1)", "SELECT DATEADD(day, 1)"),
+]
+
+DATE_DIFFERENCES = [
+    ("spark", "postgres", "SELECT DATEDIFF('2024-03-01', '2024-01-01')",
+     "SELECT (CAST('2024-03-01' AS DATE) - CAST('2024-01-01' AS DATE))"),
+    ("spark", "duckdb", "SELECT DATEDIFF(TO_DATE(a), b)", "SELECT DATE_DIFF('DAY', CAST(b AS DATE), TRY_CAST(a AS DATE))"),
+    ("spark", "trino", "SELECT DATEDIFF(a, b)",
+     "SELECT DATE_DIFF('DAY', CAST(CAST(b AS TIMESTAMP) AS DATE), CAST(CAST(a AS TIMESTAMP) AS DATE))"),
+    ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
+    ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
+    ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATE_DIFF(DAY, a, b)"),
+    # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
+    ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
+     "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
+    ("tsql", "hive", "SELECT DATEDIFF(hour, s, e)",
+     "SELECT (FLOOR(UNIX_TIMESTAMP(e) / 3600) - FLOOR(UNIX_TIMESTAMP(s) / 3600))"),
+    # SQLite has no DATEDIFF: Julian day numbers, weeks keeping their divisor.
+    ("tsql", "sqlite", "SELECT DATEDIFF(week, a, b)",
+     "SELECT CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) / 7.0 AS INTEGER)"),
+    ("mysql", "sqlite", "SELECT DATEDIFF(a, b)", "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+]
+
+FORMATS = [
+    ("duckdb", "postgres", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH24:MI:SS')"),
+    ("duckdb", "bigquery", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT FORMAT_DATE('%F %T', ts)"),
+    ("duckdb", "spark", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss')"),
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S'), STRFTIME(ts, '%-d/%-m'), STRFTIME(ts, '%H:%M')",
+     "SELECT DATE_FORMAT(ts, '%Y-%m-%d %T'), DATE_FORMAT(ts, '%e/%c'), DATE_FORMAT(ts, '%H:%i')"),
+    ("sqlite", "duckdb", "SELECT STRFTIME('%Y', ts)", "SELECT STRFTIME(CAST(ts AS TIMESTAMP), '%Y')"),
+    ("duckdb", "duckdb", "SELECT STRFTIME(ts, '%Y')", "SELECT STRFTIME(ts, '%Y')"),
+    ("duckdb", "hive", "SELECT STRPTIME(s, '%d/%m/%Y')",
+     "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(s, 'd/M/yyyy')) AS TIMESTAMP)"),
+    ("trino", "spark", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss')"),
+    ("trino", "bigquery", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT FORMAT_DATE('%F %T', d)"),
+    ("trino", "snowflake", "SELECT DATE_FORMAT(d, '%Y')", "SELECT DATE_FORMAT(d, '%Y')"),
+    ("spark", "duckdb", "SELECT DATE_FORMAT('2024-01-02', 'yyyy-MM-dd')",
+     "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y-%m-%d')"),
+    # MySQL's percent tokens: %i is the minute, %M the month name.
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), DATE_FORMAT(d, '%M %Y')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d, 'FMMonth YYYY')"),
+    ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%d/%m/%Y %H:%i')", "SELECT STRFTIME(d, '%d/%m/%Y %H:%M')"),
+    ("mysql", "spark", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss')"),
+    ("mysql", "trino", "SELECT STR_TO_DATE(s, '%Y-%m-%d'), STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
+     "SELECT CAST(DATE_PARSE(s, '%Y-%m-%d') AS DATE), DATE_PARSE(s, '%Y-%m-%d %H:%i')"),
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
+     "SELECT CAST(TO_DATE(s, 'YYYY-MM-DD HH24:MI') AS TIMESTAMP)"),
+    ("hive", "duckdb", "SELECT TO_DATE(s, 'dd/MM/yyyy'), TO_DATE('2020-01-01')",
+     "SELECT CAST(CAST(TRY_STRPTIME(s, '%d/%m/%Y') AS TIMESTAMP) AS DATE), TRY_CAST('2020-01-01' AS DATE)"),
+    ("hive", "trino", "SELECT TO_DATE(s, 'dd/MM/yyyy')", "SELECT CAST(DATE_PARSE(s, '%d/%m/%Y') AS DATE)"),
+    ("hive", "bigquery", "SELECT TO_DATE(s, 'dd/MM/yyyy')",
+     "SELECT CAST(SAFE_CAST(s AS DATETIME FORMAT 'DD/MM/YYYY') AS DATE)"),
+]
+
+BIGQUERY = [
+    ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n MONTH), DATE_SUB(d, INTERVAL n DAY)",
+     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '1 MONTH' * n, d - INTERVAL '1 DAY' * n"),
+    ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
+     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), DATE_TRUNC('MONTH', d)"),
+    ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
+     "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
+    ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2 + INTERVAL '1' DAY), DATE_TRUNC('WEEK', d1 + INTERVAL '1' DAY)), "
+     "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2), DATE_TRUNC('WEEK', d1))"),
+    ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC'), DIV(a, b), MOD(a + 1, b), SHA256(s)",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', a // b, (a + 1) % b, UNHEX(SHA256(s))"),
+    ("bigquery", "snowflake", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
+     "SELECT DATEADD(DAY, '5', d), DATEADD(DAY, n, d)"),
+    ("bigquery", "trino", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
+     "SELECT DATE_ADD('DAY', CAST('5' AS BIGINT), d), DATE_ADD('DAY', CAST(n AS BIGINT), d)"),
+    ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 2 MONTH), DATE_DIFF(d1, d2, DAY)",
+     "SELECT ADD_MONTHS(d, 2), DATEDIFF(d1, d2)"),
+    ("bigquery", "bigquery", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY))", "SELECT DATE_DIFF(a, b, WEEK)"),
+    ("bigquery", "mysql", "SELECT date_add(d, INTERVAL 1 DAY), DATE_DIFF(a, b, DAY), TO_HEX_MD5(x)",
+     "SELECT DATE_ADD(d, INTERVAL '1' DAY), DATEDIFF(a, b), TO_HEX_MD5(x)"),
+    ("bigquery", "clickhouse", "SELECT ROUND(x, 2, 'ROUND_HALF_EVEN')", "SELECT roundBankers(x, 2)"),
+    ("bigquery", "sqlite", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
+     "SELECT DATE(d, '5 DAY'), DATE(d, CAST(n * -1 AS TEXT) || ' DAY'), "
+     "CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+]
+
+CONVERSIONS = [
+    ("tsql", "mysql", "SELECT CONVERT(VARCHAR, d, 112)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS CHAR(30))"),
+    ("tsql", "spark",
+     "SELECT CONVERT(DATETIME, s, 103), CONVERT(DATE, s, 103), CONVERT(VARCHAR(10), d, 120), "
+     "TRY_CONVERT(VARCHAR(10), d, 120)",
+     "SELECT TO_TIMESTAMP(s, 'd/M/yyyy'), TO_DATE(s, 'd/M/yyyy'), "
+     "CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS VARCHAR(10)), "
+     "TRY_CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS VARCHAR(10))"),
+    # A date written as text formats it; text read as a date parses it.
+    ("tsql", "duckdb", "SELECT CONVERT(VARCHAR, d, 112), TRY_CONVERT(INT, x), CONVERT(DATE, s, 103)",
+     "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),
+    ("tsql", "postgres", "SELECT CONVERT(NVARCHAR(MAX), x), CONVERT(INT, x, 1), CONVERT(INT, x, '112')",
+     "SELECT CAST(x AS TEXT), CAST(x AS INT), CAST(x AS INT)"),
+    ("tsql", "tsql", "SELECT CONVERT(int, x)", "SELECT CONVERT(INTEGER, x)"),
+    ("tsql", "postgres", "SELECT CONVERT(x)", "SELECT CONVERT(x)"),
+]
+
+
+@pytest.mark.parametrize(
+    "rows",
+    [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, DATE_PARTS,
+     FORMATS, CONVERSIONS, OTHER_ACTIONS, BIGQUERY],
+    ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "date-parts", "formats",
+         "conversions", "other-actions", "bigquery"],
+)
+def test_calls_are_translated(rows):
+    check(rows)
+
+
+@pytest.mark.parametrize("source", ["postgres", "cockroachdb"])
+def test_regexp_like_is_never_read_as_a_patindex_pattern(source):
+    # PATINDEX reads LIKE wildcards, not regular expressions: a strict call refuses, and
+    # otherwise the test stays a regular-expression predicate.
+    assert written(source, "tsql", "SELECT REGEXP_LIKE(a, 'x+') AS r FROM t", "raise").startswith("!Unsupported: ")
+    assert "PATINDEX" not in written(source, "tsql", "SELECT REGEXP_LIKE(a, 'x+') AS r FROM t")
+
+
+def test_strict_calls_refuse_what_they_cannot_keep():
+    assert written("snowflake", "clickhouse", "SELECT ROUND(x)", "raise") == (
+        "!Unsupported: Snowflake ROUND with an unresolved input type cannot be preserved is not supported in clickhouse")
+    assert written("snowflake", "clickhouse", "SELECT ROUND(1.5e0)", "raise") == (
+        "!Unsupported: Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
+        "cannot preserve is not supported in clickhouse")
+    assert written("snowflake", "clickhouse", "SELECT ROUND(x, 0, 'weird')", "raise") == (
+        "!Unsupported: Snowflake ROUND mode cannot be preserved for ClickHouse is not supported in clickhouse")
+    assert written("mysql", "sqlite", "SELECT TRUNCATE(x, y)", "raise") == (
+        "!Unsupported: TRUNC with a non-literal scale is not supported in sqlite")
+    assert written("tsql", "sqlite", "SELECT DATEADD(ms, 5, d)", "raise") == (
+        "!Unsupported: date arithmetic in MILLISECOND units is not supported in sqlite")
+
+
+@pytest.mark.parametrize("sql", [
+    "SELECT NVL()", "SELECT CONCAT()", "SELECT CONCAT_WS()", "SELECT DATEADD()", "SELECT DATE_ADD()",
+    "SELECT DATEDIFF()", "SELECT STRFTIME()", "SELECT CONVERT()", "SELECT TRY_CONVERT()", "SELECT TRUNC()",
+    "SELECT LOCATE()", "SELECT STR_POSITION()", "SELECT TS_OR_DS_TO_DATE()", "SELECT ARRAY_SUM()",
+    "SELECT TIME_STR_TO_TIME()", "SELECT TO_DATE()", "SELECT DATE_FORMAT()", "SELECT IS_ASCII()",
+])
+@pytest.mark.parametrize("pair", [("generic", "duckdb"), ("tsql", "sqlite"), ("spark", "postgres"), ("mysql", "hive")])
+def test_calls_without_arguments_pass_unharmed(sql, pair):
+    # Too few arguments: the call is left as written or refused, never read out of range.
+    try:
+        result = written(*pair, sql)
+    except m.ParseError:
+        return
+    assert result.startswith("!Unsupported") or result.startswith("SELECT")
+
+
+# ---- results on SQLite ---------------------------------------------------------------------
+
+SQLITE_VALUES = [
+    # (source, SQL, expected value)
+    ("generic", "SELECT STR_POSITION('abcabc', 'c', 4)", 6),
+    ("generic", "SELECT STR_POSITION('abcabc', 'z', 2)", 0),
+    ("generic", "SELECT STR_POSITION('abcabc', 'b')", 2),
+    ("mysql", "SELECT LOCATE('c', 'abcabc', 4)", 6),
+    ("mysql", "SELECT IFNULL(NULL, 'x')", "x"),
+    ("oracle", "SELECT NVL(NULL, NULL, 3)", 3),
+    ("snowflake", "SELECT NVL2(NULL, 'a', 'b')", "b"),
+    ("mysql", "SELECT TRUNCATE(12.3456, 2)", 12.34),
+    ("mysql", "SELECT TRUNCATE(-12.3456, 2)", -12.34),
+    ("snowflake", "SELECT DATEADD(day, 40, '2024-01-31')", "2024-03-11"),
+    ("snowflake", "SELECT DATE_ADD(month, 2, '2024-01-15')", "2024-03-15"),
+    ("snowflake", "SELECT DATE_ADD(week, 2, '2024-01-15')", "2024-01-29"),
+    ("tsql", "SELECT DATEADD(day, n, '2024-01-01') FROM (SELECT 10 AS n) AS t", "2024-01-11"),
+    ("mysql", "SELECT DATE_ADD('2024-01-01', INTERVAL 3 DAY)", "2024-01-04"),
+    ("mysql", "SELECT DATE_SUB('2024-01-10', INTERVAL 3 DAY)", "2024-01-07"),
+    ("spark", "SELECT DATE_ADD('2024-02-27', 3)", "2024-03-01"),
+    ("spark", "SELECT DATE_SUB('2024-03-01', 1)", "2024-02-29"),
+    ("tsql", "SELECT DATEDIFF(day, '2024-01-01', '2024-03-01')", 60),
+    ("tsql", "SELECT DATEDIFF(week, '2024-01-01', '2024-03-01')", 8),
+    ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
+    ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    # Month arithmetic stops at the month's last day.
+    ("bigquery", "SELECT DATE_ADD('2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
+    ("snowflake", "SELECT DATEADD(month, n, '2024-01-31') FROM (SELECT 3 AS n) AS t", "2024-04-30"),
+    ("snowflake", "SELECT DATEADD(year, 1, '2024-02-29')", "2025-02-28"),
+    ("snowflake", "SELECT DATEADD(quarter, 1, '2024-01-15')", "2024-04-15"),
+    ("bigquery", "SELECT DATE_SUB('2024-03-01', INTERVAL n DAY) FROM (SELECT 1 AS n) AS t", "2024-02-29"),
+    ("bigquery", "SELECT DATE_DIFF('2024-03-01', '2024-01-01', DAY)", 60),
+    ("generic", "SELECT IS_ASCII('abc')", 1),
+    ("generic", "SELECT IS_ASCII('ab\u00e9')", 0),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", SQLITE_VALUES)
+def test_rewrites_compute_the_same_value_on_sqlite(source, sql, expected):
+    text = m.transpile(sql, source, "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        (value,) = connection.execute(text).fetchone()
+    if isinstance(expected, float):
+        assert value == pytest.approx(expected), text
+    else:
+        assert value == expected, text
