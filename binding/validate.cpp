@@ -80,27 +80,11 @@ PyObject* info_end(PyObject* self, void*) { return optional_int(info_of(self).en
 PyObject* info_code(PyObject* self, void*) { return text(info_of(self).code); }
 PyObject* info_severity(PyObject* self, void*) { return text(severity_text(info_of(self).severity)); }
 
-// A text written as Rust's debug form writes it: in double quotes with escapes.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out + "\"";
-}
-
 PyObject* info_repr(PyObject* self) {
   const ValidationErrorInfo& info = info_of(self);
-  std::string repr = "ValidationErrorInfo(message=" + quoted(info.message) + ", line=" + std::to_string(info.line.value_or(0)) +
-                     ", col=" + std::to_string(info.col.value_or(0)) + ", code=" + quoted(info.code) +
-                     ", severity=" + quoted(severity_text(info.severity)) + ")";
+  std::string repr = "ValidationErrorInfo(message=" + debug_quoted(info.message) + ", line=" + std::to_string(info.line.value_or(0)) +
+                     ", col=" + std::to_string(info.col.value_or(0)) + ", code=" + debug_quoted(info.code) +
+                     ", severity=" + debug_quoted(severity_text(info.severity)) + ")";
   return text(repr);
 }
 

@@ -32,6 +32,24 @@ class KindSet {
   std::array<std::uint64_t, (ast::kKindCount + 63) / 64> bits_{};
 };
 
+// Aggregate functions: kinds that fold the rows of a group into one value.
+inline constexpr KindSet kAggregateKinds{
+    ast::Kind::AggregateFunction, ast::Kind::Count, ast::Kind::Sum, ast::Kind::Avg, ast::Kind::Min, ast::Kind::Max, ast::Kind::GroupConcat,
+    ast::Kind::StringAgg, ast::Kind::ListAgg, ast::Kind::ArrayAgg, ast::Kind::CountIf, ast::Kind::SumIf, ast::Kind::Stddev, ast::Kind::StddevPop,
+    ast::Kind::StddevSamp, ast::Kind::Variance, ast::Kind::VarPop, ast::Kind::VarSamp, ast::Kind::Median, ast::Kind::Mode, ast::Kind::First,
+    ast::Kind::Last, ast::Kind::AnyValue, ast::Kind::ApproxDistinct, ast::Kind::ApproxCountDistinct, ast::Kind::ApproxPercentile,
+    ast::Kind::Percentile, ast::Kind::LogicalAnd, ast::Kind::LogicalOr, ast::Kind::Skewness, ast::Kind::ArrayConcatAgg,
+    ast::Kind::ArrayUniqueAgg, ast::Kind::BoolXorAgg, ast::Kind::PercentileCont, ast::Kind::PercentileDisc, ast::Kind::JsonArrayAgg,
+    ast::Kind::JsonObjectAgg, ast::Kind::BitwiseAndAgg, ast::Kind::BitwiseOrAgg, ast::Kind::BitwiseXorAgg, ast::Kind::ParameterizedAgg,
+    ast::Kind::ArgMax, ast::Kind::ArgMin, ast::Kind::ApproxTopK, ast::Kind::ApproxTopKAccumulate, ast::Kind::ApproxTopKCombine,
+    ast::Kind::ApproxTopSum, ast::Kind::ApproxQuantiles, ast::Kind::Minhash, ast::Kind::Grouping, ast::Kind::GroupingId,
+    ast::Kind::AnonymousAggFunc, ast::Kind::CombinedAggFunc, ast::Kind::CombinedParameterizedAgg, ast::Kind::HashAgg, ast::Kind::Hll,
+    ast::Kind::AIAgg, ast::Kind::ObjectAgg, ast::Kind::JSONObjectAgg, ast::Kind::JSONBObjectAgg, ast::Kind::JSONArrayAgg, ast::Kind::Quantile,
+    ast::Kind::ApproxQuantile, ast::Kind::RegrValx, ast::Kind::RegrValy, ast::Kind::RegrAvgy, ast::Kind::RegrAvgx, ast::Kind::RegrCount,
+    ast::Kind::RegrIntercept, ast::Kind::RegrR2, ast::Kind::RegrSxx, ast::Kind::RegrSxy, ast::Kind::RegrSyy, ast::Kind::RegrSlope, ast::Kind::Corr,
+    ast::Kind::CovarSamp, ast::Kind::CovarPop,
+};
+
 // The node's payload as T when it carries that type, else null; const follows the node.
 template <class T, class N>
 auto* payload_if(N& node) {

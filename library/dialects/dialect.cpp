@@ -1,5 +1,6 @@
 #include "dialects/dialect.h"
 
+#include <array>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -40,13 +41,25 @@ Dialect custom_dialect(const CustomDialect& entry) {
   return d;
 }
 
+// The per-node transform of each built-in dialect; a dialect without a row keeps the identity.
+struct TransformRow {
+  DialectType dialect;
+  Result<ast::ExprPtr> (*transform)(ast::ExprPtr);
+};
+constexpr TransformRow kTransforms[] = {
+    {DialectType::Generic, identity},
+};
+
 }  // namespace
 
-const NodeTransform& builtin_transform(DialectType /*dialect*/) {
-  // TODO: the per-dialect node transforms plug in here by id as they are written; generic
-  // and HANA keep the identity.
-  static const NodeTransform identity_transform = identity;
-  return identity_transform;
+const NodeTransform& builtin_transform(DialectType dialect) {
+  static const auto table = [] {
+    std::array<NodeTransform, kDialectCount> transforms;
+    transforms.fill(NodeTransform(identity));
+    for (const TransformRow& row : kTransforms) transforms[static_cast<std::size_t>(row.dialect)] = row.transform;
+    return transforms;
+  }();
+  return table[static_cast<std::size_t>(dialect)];
 }
 
 bool is_identity_transform(const NodeTransform& transform) {

@@ -17,23 +17,6 @@ namespace {
 
 using namespace ast;
 
-constexpr KindSet kAggregateKinds{
-    Kind::AggregateFunction, Kind::Count, Kind::Sum, Kind::Avg, Kind::Min, Kind::Max, Kind::GroupConcat,
-    Kind::StringAgg, Kind::ListAgg, Kind::ArrayAgg, Kind::CountIf, Kind::SumIf, Kind::Stddev, Kind::StddevPop,
-    Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp, Kind::Median, Kind::Mode, Kind::First,
-    Kind::Last, Kind::AnyValue, Kind::ApproxDistinct, Kind::ApproxCountDistinct, Kind::ApproxPercentile,
-    Kind::Percentile, Kind::LogicalAnd, Kind::LogicalOr, Kind::Skewness, Kind::ArrayConcatAgg,
-    Kind::ArrayUniqueAgg, Kind::BoolXorAgg, Kind::PercentileCont, Kind::PercentileDisc, Kind::JsonArrayAgg,
-    Kind::JsonObjectAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::ParameterizedAgg,
-    Kind::ArgMax, Kind::ArgMin, Kind::ApproxTopK, Kind::ApproxTopKAccumulate, Kind::ApproxTopKCombine,
-    Kind::ApproxTopSum, Kind::ApproxQuantiles, Kind::Minhash, Kind::Grouping, Kind::GroupingId,
-    Kind::AnonymousAggFunc, Kind::CombinedAggFunc, Kind::CombinedParameterizedAgg, Kind::HashAgg, Kind::Hll,
-    Kind::AIAgg, Kind::ObjectAgg, Kind::JSONObjectAgg, Kind::JSONBObjectAgg, Kind::JSONArrayAgg, Kind::Quantile,
-    Kind::ApproxQuantile, Kind::RegrValx, Kind::RegrValy, Kind::RegrAvgy, Kind::RegrAvgx, Kind::RegrCount,
-    Kind::RegrIntercept, Kind::RegrR2, Kind::RegrSxx, Kind::RegrSxy, Kind::RegrSyy, Kind::RegrSlope, Kind::Corr,
-    Kind::CovarSamp, Kind::CovarPop,
-};
-
 // _0, _12, _+3: an underscore, an optional plus, then digits that fit 64 bits unsigned.
 bool is_positional_name(std::string_view name) {
   if (name.size() < 2 || name.front() != '_') return false;

@@ -2,6 +2,7 @@
 // MATCH (... DEFINE events PATTERN name AS (pattern)), whose pattern is read into a tree.
 #include <unordered_set>
 
+#include "core/kind_set.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -18,30 +19,16 @@ using EventSet = std::unordered_set<std::string>;
 constexpr std::size_t kMaxMatchEvents = 52;
 
 // Aggregates, windows and subqueries: what a DEFINE condition may not hold.
-constexpr Kind kDefineRefusedKinds[] = {
-    Kind::Select, Kind::Subquery, Kind::AggregateFunction, Kind::WindowFunction, Kind::Count, Kind::Sum, Kind::Avg,
-    Kind::Min, Kind::Max, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg, Kind::ArrayAgg, Kind::CountIf, Kind::SumIf,
-    Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp, Kind::Median,
-    Kind::Mode, Kind::First, Kind::Last, Kind::AnyValue, Kind::ApproxDistinct, Kind::ApproxCountDistinct,
-    Kind::ApproxPercentile, Kind::Percentile, Kind::LogicalAnd, Kind::LogicalOr, Kind::Skewness, Kind::ArrayConcatAgg,
-    Kind::ArrayUniqueAgg, Kind::BoolXorAgg, Kind::PercentileCont, Kind::PercentileDisc, Kind::JsonArrayAgg,
-    Kind::JsonObjectAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::ParameterizedAgg,
-    Kind::ArgMax, Kind::ArgMin, Kind::ApproxTopK, Kind::ApproxTopKAccumulate, Kind::ApproxTopKCombine,
-    Kind::ApproxTopSum, Kind::ApproxQuantiles, Kind::Minhash, Kind::Grouping, Kind::GroupingId,
-    Kind::AnonymousAggFunc, Kind::CombinedAggFunc, Kind::CombinedParameterizedAgg, Kind::HashAgg, Kind::Hll,
-    Kind::AIAgg, Kind::ObjectAgg, Kind::JSONObjectAgg, Kind::JSONBObjectAgg, Kind::JSONArrayAgg, Kind::Quantile,
-    Kind::ApproxQuantile, Kind::RegrValx, Kind::RegrValy, Kind::RegrAvgy, Kind::RegrAvgx, Kind::RegrCount,
-    Kind::RegrIntercept, Kind::RegrR2, Kind::RegrSxx, Kind::RegrSxy, Kind::RegrSyy, Kind::RegrSlope, Kind::Corr,
-    Kind::CovarSamp, Kind::CovarPop,
-};
+bool refused_in_define(Kind k) {
+  return k == Kind::Select || k == Kind::Subquery || k == Kind::WindowFunction || kAggregateKinds.contains(k);
+}
 
 bool holds_refused_kind(const ast::Expression& condition) {
   std::vector<const ast::Expression*> stack{&condition};
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();
     stack.pop_back();
-    for (Kind k : kDefineRefusedKinds)
-      if (node->kind() == k) return true;
+    if (refused_in_define(node->kind())) return true;
     traversal::push_child_refs(*node, stack);
   }
   return false;
