@@ -170,9 +170,12 @@ DATE_DIFFERENCES = [
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
     ("tsql", "hive", "SELECT DATEDIFF(hour, s, e)",
      "SELECT (FLOOR(UNIX_TIMESTAMP(e) / 3600) - FLOOR(UNIX_TIMESTAMP(s) / 3600))"),
-    # SQLite has no DATEDIFF: Julian day numbers, weeks keeping their divisor.
+    # SQLite has no DATEDIFF: Julian day numbers; T-SQL counts the Sundays crossed.
     ("tsql", "sqlite", "SELECT DATEDIFF(week, a, b)",
-     "SELECT CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) / 7.0 AS INTEGER)"),
+     "SELECT CAST(((JULIANDAY(DATE(b)) - CAST(STRFTIME('%w', b) AS INTEGER))"
+     " - (JULIANDAY(DATE(a)) - CAST(STRFTIME('%w', a) AS INTEGER))) / 7 AS INTEGER)"),
+    ("redshift", "sqlite", "SELECT DATEDIFF(year, a, b)",
+     "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER))"),
     ("mysql", "sqlite", "SELECT DATEDIFF(a, b)", "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
 ]
 
@@ -337,6 +340,16 @@ SQLITE_VALUES = [
     ("spark", "SELECT DATE_SUB('2024-03-01', 1)", "2024-02-29"),
     ("tsql", "SELECT DATEDIFF(day, '2024-01-01', '2024-03-01')", 60),
     ("tsql", "SELECT DATEDIFF(week, '2024-01-01', '2024-03-01')", 8),
+    # Boundaries crossed, not whole units elapsed.
+    ("tsql", "SELECT DATEDIFF(week, '2024-06-01', '2024-06-02')", 1),
+    ("tsql", "SELECT DATEDIFF(week, '2024-06-02', '2024-06-08')", 0),
+    ("tsql", "SELECT DATEDIFF(month, '2024-01-31', '2024-02-01')", 1),
+    ("tsql", "SELECT DATEDIFF(quarter, '2023-11-30', '2024-04-01')", 2),
+    ("redshift", "SELECT DATEDIFF(year, '2023-12-31', '2024-01-01')", 1),
+    ("tsql", "SELECT DATEDIFF(hour, '2024-01-01 23:30:00', '2024-01-02 00:10:00')", 1),
+    ("tsql", "SELECT DATEDIFF(hour, '2024-01-02 00:10:00', '2024-01-01 23:30:00')", -1),
+    ("tsql", "SELECT DATEDIFF(minute, '2024-01-01 10:59:59', '2024-01-01 11:00:00')", 1),
+    ("tsql", "SELECT DATEDIFF(second, '2024-01-01 10:59:59.9', '2024-01-01 11:00:00')", 1),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
     ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
     # Month arithmetic stops at the month's last day.

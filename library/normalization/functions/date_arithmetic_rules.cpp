@@ -534,10 +534,62 @@ Result<ExprPtr> diff_presto(Call& c) {
   ExprPtr s = operand(std::move(a.start));
   return fn("DATE_DIFF", str(a.unit), std::move(s), operand(std::move(a.end)));
 }
+// Sources whose DATEDIFF counts the unit boundaries crossed between the two values (one
+// second from 23:59:59 to midnight is one day, one month, one year).
+constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift};
+
+// A calendar field of a value in SQLite, as an integer.
+ExprPtr sqlite_field(std::string_view pattern, const ExprPtr& x) {
+  return integer_cast(fn("STRFTIME", str(std::string(pattern)), copy_node(*x)));
+}
+ExprPtr field_difference(std::string_view pattern, const DiffArgs& a) {
+  return make_paren(bin(Kind::Sub, sqlite_field(pattern, a.end), sqlite_field(pattern, a.start)));
+}
+// The Julian day number of the Sunday on or before a value; T-SQL's week boundaries do not
+// follow DATEFIRST.
+ExprPtr sqlite_week_start(const ExprPtr& x) {
+  return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", copy_node(*x))), sqlite_field("%w", x)));
+}
+// Seconds since midnight, minutes since midnight or the hour of a value.
+ExprPtr sqlite_time_of_day(std::string_view unit, const ExprPtr& x) {
+  ExprPtr hours = sqlite_field("%H", x);
+  if (unit == "HOUR") return hours;
+  ExprPtr minutes = bin(Kind::Add, bin(Kind::Mul, std::move(hours), num(60)), sqlite_field("%M", x));
+  if (unit == "MINUTE") return minutes;
+  return bin(Kind::Add, bin(Kind::Mul, make_paren(std::move(minutes)), num(60)), sqlite_field("%S", x));
+}
+
+// Boundaries crossed, from the calendar fields: whole days come from Julian day numbers of the
+// dates (exact), the time of day from the fields; nothing is rounded.
+std::optional<ExprPtr> sqlite_boundary_diff(const DiffArgs& a, D source) {
+  auto days = [&] { return sqlite_day_span(copy_node(*a.end), copy_node(*a.start)); };
+  if (a.unit == "YEAR") return field_difference("%Y", a);
+  if (a.unit == "MONTH" || a.unit == "QUARTER") {
+    ExprPtr months = bin(Kind::Add, bin(Kind::Mul, field_difference("%Y", a), num(12)), field_difference("%m", a));
+    if (a.unit == "MONTH") return make_paren(std::move(months));
+    ExprPtr quarter_end = bin(Kind::Div, make_paren(bin(Kind::Add, sqlite_field("%m", a.end), num(2))), num(3));
+    ExprPtr quarter_start = bin(Kind::Div, make_paren(bin(Kind::Add, sqlite_field("%m", a.start), num(2))), num(3));
+    return make_paren(bin(Kind::Add, bin(Kind::Mul, field_difference("%Y", a), num(4)),
+                          make_paren(bin(Kind::Sub, std::move(quarter_end), std::move(quarter_start)))));
+  }
+  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric)) {
+    ExprPtr span = make_paren(bin(Kind::Sub, sqlite_week_start(a.end), sqlite_week_start(a.start)));
+    return integer_cast(bin(Kind::Div, std::move(span), num(7)));
+  }
+  std::int64_t per_day = a.unit == "HOUR" ? 24 : a.unit == "MINUTE" ? 1440 : a.unit == "SECOND" ? 86400 : 0;
+  if (!per_day) return std::nullopt;
+  ExprPtr of_days = bin(Kind::Mul, integer_cast(days()), num(per_day));
+  ExprPtr of_time = make_paren(bin(Kind::Sub, sqlite_time_of_day(a.unit, a.end), sqlite_time_of_day(a.unit, a.start)));
+  return make_paren(bin(Kind::Add, std::move(of_days), std::move(of_time)));
+}
+
 // SQLite counts through Julian day numbers: whole days and weeks between the dates, and
 // elapsed hours, minutes and seconds; the factors of the SQLite-to-SQLite rule otherwise.
+// Sources that count boundaries get the exact count from the calendar fields instead.
 Result<ExprPtr> diff_sqlite(Call& c) {
   auto a = diff_args(c);
+  if (source_is(c, kBoundaryCountingSources))
+    if (auto exact = sqlite_boundary_diff(a, c.source())) return std::move(*exact);
   const bool from_sqlite = c.source() == D::SQLite;
   if (a.unit == "DAY" || a.unit == "WEEK") {
     ExprPtr span = from_sqlite ? sqlite_day_span(std::move(a.start), std::move(a.end))
