@@ -1,0 +1,59 @@
+// The T-SQL per-node transform: constructs T-SQL lacks or spells differently turned into its
+// own forms, named calls through one table, date format models into %-codes, and data types
+// into the names T-SQL accepts. Fabric's transform builds on it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects::tsql {
+
+Result<ast::ExprPtr> transform_tsql_node(ast::ExprPtr node);
+// A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
+ast::ExprPtr rewrite_tsql_function(ast::Function call);
+ast::ExprPtr map_tsql_data_type(ast::DataType type);
+
+struct TypeParameters {
+  std::string base;
+  std::optional<std::uint32_t> first;
+  std::optional<std::uint32_t> second;
+};
+// NAME(p, s) as its base text and the first two unsigned parameters.
+TypeParameters split_type_parameters(std::string_view text);
+
+// PostgreSQL and Oracle date format models (YYYY-MM-DD, FMMonth ...) as %-codes.
+std::string format_model_to_strftime(std::string_view model);
+ast::ExprPtr to_date_with_format(ast::ExprPtr value, ast::ExprPtr format);
+ast::ExprPtr to_timestamp_with_format(ast::ExprPtr value, ast::ExprPtr format);
+ast::ExprPtr to_char_with_format(ast::ExprPtr value, ast::ExprPtr format);
+
+// Builders shared by the rewrites.
+ast::ExprPtr getdate_call();
+ast::ExprPtr current_date_time_cast(ast::DataType type);
+ast::ExprPtr convert_with_style(ast::DataType type, ast::ExprPtr value);
+ast::ExprPtr md5_hex(ast::ExprPtr value);
+ast::ExprPtr lower_hex_text(ast::ExprPtr value);
+ast::ExprPtr to_hex_trimmed(ast::ExprPtr value);
+// MIN or MAX over CASE WHEN x THEN 1 WHEN NOT x THEN 0 END, as BIT: BOOL_AND and BOOL_OR.
+ast::ExprPtr bool_aggregate_to_bit(ast::ExprPtr value, ast::ExprPtr filter, std::string_view aggregate);
+ast::ExprPtr time_from_parts(ast::ExprPtr hours, ast::ExprPtr minutes, ast::ExprPtr seconds);
+struct SecondsParts {
+  std::uint64_t whole;
+  std::uint64_t micros;
+};
+std::optional<SecondsParts> seconds_literal_parts(const ast::Expression& node);
+// The text of a string literal, looked for through casts to text types.
+std::optional<std::string_view> string_literal_text(const ast::Expression& node);
+// 'hex' in any ASCII case.
+bool is_hex_text(std::string_view text) noexcept;
+// A JSON path text given "$." or "$" in front; any other path unchanged.
+ast::ExprPtr normalized_json_path(ast::ExprPtr path);
+
+}  // namespace trelvane::dialects::tsql
