@@ -99,6 +99,38 @@ FORMAT_MODELS = [
     ("SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s, f)", "SELECT CONVERT(DATE, s, 23), TO_DATE(s, f)"),
 ]
 
+# Boolean tests and quantified comparisons become predicates over 1 and 0.
+PREDICATES = [
+    ("SELECT x FROM t WHERE (a > 1) IS TRUE AND (a > 1) IS NOT TRUE AND (a > 1) IS FALSE AND (a > 1) IS NOT FALSE",
+     "SELECT x FROM t WHERE (a > 1) AND CASE WHEN (a > 1) THEN 0 ELSE 1 END = 1 AND NOT (a > 1) "
+     "AND CASE WHEN NOT (a > 1) THEN 0 ELSE 1 END = 1"),
+    ("SELECT x FROM t WHERE a IS TRUE AND b IS NOT TRUE AND c IS FALSE AND d IS NOT FALSE",
+     "SELECT x FROM t WHERE a = 1 AND (b = 0 OR b IS NULL) AND c = 0 AND (d = 1 OR d IS NULL)"),
+    ("SELECT x FROM t WHERE a = ANY(ARRAY[1, 2]) AND a <> ALL(ARRAY[1, 2]) AND a > ANY(ARRAY[1, 2]) AND a < ALL(ARRAY[3])",
+     "SELECT x FROM t WHERE a IN (1, 2) AND a NOT IN (1, 2) AND (a > 1 OR a > 2) AND (a < 3)"),
+    # An empty list decides alone; an array cast gives its elements the element type; a
+    # subquery stays.
+    ("SELECT x FROM t WHERE a = ANY(ARRAY[]::INT[]) AND a = ANY(CAST(ARRAY['1'] AS INT[])) AND a = ANY(SELECT b FROM u)",
+     "SELECT x FROM t WHERE 1 = 0 AND a IN (CAST('1' AS INTEGER)) AND a = ANY (SELECT b FROM u)"),
+]
+
+STRINGS_AND_AGGREGATES = [
+    ("postgres", "SELECT OVERLAY('abc' PLACING 'X' FROM 2), OVERLAY(s PLACING r FROM p FOR n) FROM t",
+     "SELECT STUFF('abc', 2, LEN('X'), 'X'), STUFF(s, p, n, r) FROM t"),
+    ("postgres", "SELECT x FROM t WHERE STARTS_WITH(s, p)", "SELECT x FROM t WHERE LEFT(s, LEN(p)) = p"),
+    ("oracle", "SELECT TO_NUMBER(x, '999.99'), TO_NUMBER(x, 'FM9990'), TO_NUMBER(x, '0.000') FROM t",
+     "SELECT TRY_CONVERT(DECIMAL(18, 2), x), TRY_CONVERT(DECIMAL(18, 0), x), TRY_CONVERT(DECIMAL(18, 3), x) FROM t"),
+    ("oracle", "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), TO_NUMBER(x) FROM t",
+     "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), TO_NUMBER(x) FROM t"),
+    # The BIT cast moves outside the window, so the window applies to the aggregate.
+    ("postgres", "SELECT BOOL_OR(x) OVER (PARTITION BY k) FROM t",
+     "SELECT CAST(MAX(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) OVER (PARTITION BY k) AS BIT) FROM t"),
+    ("postgres", "SELECT SUM(x ORDER BY y) FROM t", "SELECT SUM(x) FROM t"),
+    (None, "SELECT bool_and(x), every(x, y), listagg(x, ',') FROM t",
+     "SELECT CAST(MIN(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) AS BIT), EVERY(x, y), "
+     "STRING_AGG(x, ',') FROM t"),
+]
+
 DATA_TYPES = [
     ("postgres",
      "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
@@ -146,6 +178,16 @@ def test_named_calls_follow_the_table(m, sql, expected):
 @pytest.mark.parametrize("sql, expected", FORMAT_MODELS)
 def test_date_format_models(m, sql, expected):
     assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", PREDICATES)
+def test_boolean_tests_and_quantified_comparisons(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("read, sql, expected", STRINGS_AND_AGGREGATES)
+def test_string_number_and_aggregate_rewrites(m, read, sql, expected):
+    assert one(m, sql, read, "tsql") == expected
 
 
 @pytest.mark.parametrize("read, sql, expected", DATA_TYPES)

@@ -200,10 +200,6 @@ ExprPtr create_table_types(ExprPtr node) {
   return node;
 }
 
-ExprPtr data_type_node(ExprPtr node) { return map_tsql_data_type(std::move(payload<ast::DataType>(node))); }
-
-ExprPtr function_node(ExprPtr node) { return rewrite_tsql_function(std::move(payload<ast::Function>(node))); }
-
 // Aggregates other than STRING_AGG take no ORDER BY in T-SQL.
 ExprPtr clear_aggregate_order_by(ExprPtr node) {
   payload<ast::AggFunc>(node).order_by.clear();
@@ -215,6 +211,22 @@ ExprPtr any_value_to_max(ExprPtr node) {
   auto& agg = payload<ast::AggFunc>(node);
   agg.order_by.clear();
   return ast::make_node(Kind::Max, std::move(agg));
+}
+
+template <class P, ExprPtr (*Rewrite)(P)>
+ExprPtr by_payload(ExprPtr node) {
+  return Rewrite(std::move(payload<P>(node)));
+}
+
+template <bool Value>
+ExprPtr is_true_false(ExprPtr node) {
+  return rewrite_is_true_false(std::move(payload<ast::IsTrueFalse>(node)), Value);
+}
+
+template <bool All>
+ExprPtr quantified(ExprPtr node) {
+  ExprPtr rewritten = rewrite_quantified_comparison(payload<ast::QuantifiedExpr>(node), All);
+  return rewritten ? std::move(rewritten) : std::move(node);
 }
 
 constexpr std::string_view kLen = "LEN", kLog = "LOG", kChar = "CHAR", kOpenJson = "OPENJSON", kStdev = "STDEV",
@@ -275,14 +287,23 @@ constexpr KindRow kKindRows[] = {
     {Kind::CreateView, drop_view_catalog<ast::CreateView>},
     {Kind::DropView, drop_view_catalog<ast::DropView>},
     {Kind::CreateTable, create_table_types},
-    {Kind::Function, function_node},
-    {Kind::DataType, data_type_node},
+    {Kind::Function, by_payload<ast::Function, rewrite_tsql_function>},
+    {Kind::DataType, by_payload<ast::DataType, map_tsql_data_type>},
     {Kind::Sum, clear_aggregate_order_by},
     {Kind::Avg, clear_aggregate_order_by},
     {Kind::Min, clear_aggregate_order_by},
     {Kind::ApproxCountDistinct, clear_aggregate_order_by},
     {Kind::Max, clear_aggregate_order_by},
     {Kind::AnyValue, any_value_to_max},
+    {Kind::AggregateFunction, by_payload<ast::AggregateFunction, rewrite_tsql_aggregate>},
+    {Kind::WindowFunction, by_payload<ast::WindowFunction, move_bit_cast_out_of_window>},
+    {Kind::Overlay, by_payload<ast::OverlayFunc, overlay_to_stuff>},
+    {Kind::StartsWith, by_payload<ast::BinaryFunc, starts_with_to_left>},
+    {Kind::ToNumber, by_payload<ast::ToNumber, to_number_to_try_convert>},
+    {Kind::IsTrue, is_true_false<true>},
+    {Kind::IsFalse, is_true_false<false>},
+    {Kind::Any, quantified<false>},
+    {Kind::All, quantified<true>},
 };
 
 const std::vector<Step>& kind_steps() {

@@ -34,6 +34,20 @@ ast::ExprPtr to_date_with_format(ast::ExprPtr value, ast::ExprPtr format);
 ast::ExprPtr to_timestamp_with_format(ast::ExprPtr value, ast::ExprPtr format);
 ast::ExprPtr to_char_with_format(ast::ExprPtr value, ast::ExprPtr format);
 
+// Aggregates and string/number functions T-SQL spells differently.
+ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);
+// CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
+ast::ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window);
+ast::ExprPtr overlay_to_stuff(ast::OverlayFunc overlay);
+ast::ExprPtr starts_with_to_left(ast::BinaryFunc starts_with);
+// TO_NUMBER(x, '999.99') as TRY_CONVERT(DECIMAL(18, 2), x); other formats unchanged.
+ast::ExprPtr to_number_to_try_convert(ast::ToNumber to_number);
+
+// x IS [NOT] TRUE / FALSE, for the test value given, as a T-SQL predicate.
+ast::ExprPtr rewrite_is_true_false(ast::IsTrueFalse test, bool value);
+// x op ANY / ALL (list) as IN, NOT IN or a chain of comparisons; none for a subquery.
+ast::ExprPtr rewrite_quantified_comparison(const ast::QuantifiedExpr& comparison, bool all);
+
 // Builders shared by the rewrites.
 ast::ExprPtr getdate_call();
 ast::ExprPtr current_date_time_cast(ast::DataType type);
