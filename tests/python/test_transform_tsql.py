@@ -131,6 +131,29 @@ STRINGS_AND_AGGREGATES = [
      "STRING_AGG(x, ',') FROM t"),
 ]
 
+# APPLY takes no ON: a condition that is not always true filters a derived table instead.
+LATERAL_JOINS = [
+    ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x FROM b WHERE b.id = a.id) AS t ON TRUE",
+     "SELECT * FROM a OUTER APPLY (SELECT x FROM b WHERE b.id = a.id) AS t"),
+    ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x, y FROM b) AS t(c1, c2) ON t.c1 = a.id",
+     "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x, y FROM b) AS _trelvane_lateral_source(c1, c2) "
+     "WHERE _trelvane_lateral_source.c1 = a.id) AS t(c1, c2)"),
+    ("SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t ON 0 = 0",
+     "SELECT * FROM a CROSS APPLY (SELECT * FROM (SELECT x FROM b) AS _trelvane_lateral_source WHERE 0 = 0) AS t"),
+    # A quoted alias matches only the same quoted qualifier.
+    ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x FROM b) AS \"T\" ON \"T\".x = a.id AND T.x = 1",
+     "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x FROM b) AS _trelvane_lateral_source "
+     "WHERE _trelvane_lateral_source.x = a.id AND T.x = 1) AS [T]"),
+    ("SELECT * FROM a, LATERAL (SELECT x FROM b WHERE b.id = a.id) AS b",
+     "SELECT * FROM a CROSS APPLY (SELECT x FROM b WHERE b.id = a.id) AS b"),
+    ("SELECT * FROM a, b CROSS JOIN LATERAL (SELECT x FROM c WHERE c.id = a.id) AS t",
+     "SELECT * FROM a CROSS JOIN b CROSS APPLY (SELECT x FROM c WHERE c.id = a.id) AS t"),
+    ("SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t USING (x)",
+     "SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t USING (x)"),
+    ("SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x", "SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x"),
+    ("SELECT * FROM a, b", "SELECT * FROM a, b"),
+]
+
 DATA_TYPES = [
     ("postgres",
      "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
@@ -188,6 +211,11 @@ def test_boolean_tests_and_quantified_comparisons(m, sql, expected):
 @pytest.mark.parametrize("read, sql, expected", STRINGS_AND_AGGREGATES)
 def test_string_number_and_aggregate_rewrites(m, read, sql, expected):
     assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", LATERAL_JOINS)
+def test_lateral_joins_become_apply(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
 
 
 @pytest.mark.parametrize("read, sql, expected", DATA_TYPES)

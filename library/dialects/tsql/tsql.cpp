@@ -607,6 +607,8 @@ ExprPtr rewrite_tsql_function(ast::Function call) {
 }
 
 Result<ExprPtr> transform_tsql_node(ExprPtr node) {
+  // The one step that can fail: the rewrite of a lateral join's condition.
+  if (node->kind() == Kind::Select) return rewrite_tsql_select(std::move(node));
   Step step = kind_steps()[node->index()];
   if (!step) return node;
   return step(std::move(node));

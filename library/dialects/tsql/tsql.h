@@ -34,6 +34,14 @@ ast::ExprPtr to_date_with_format(ast::ExprPtr value, ast::ExprPtr format);
 ast::ExprPtr to_timestamp_with_format(ast::ExprPtr value, ast::ExprPtr format);
 ast::ExprPtr to_char_with_format(ast::ExprPtr value, ast::ExprPtr format);
 
+// A lateral join as CROSS or OUTER APPLY, its ON moved into a filtering derived table unless
+// always true; fails only where the rewrite of that condition fails.
+Result<ast::Join> rewrite_lateral_join(ast::Join join);
+// FROM a, b next to an APPLY (or a lateral item) as explicit joins.
+void convert_comma_sources_to_joins(ast::Select& select);
+// The joins of a SELECT as APPLY where lateral, then its comma sources as joins.
+Result<ast::ExprPtr> rewrite_tsql_select(ast::ExprPtr select);
+
 // Aggregates and string/number functions T-SQL spells differently.
 ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);
 // CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
