@@ -154,6 +154,19 @@ LATERAL_JOINS = [
     ("SELECT * FROM a, b", "SELECT * FROM a, b"),
 ]
 
+# Every column of a derived table or CTE needs a name in T-SQL; unnamable ones are named by
+# position, so that two never share a name.
+PROJECTION_NAMES = [
+    ("SELECT * FROM (SELECT 1, 'a', NULL, x, f(y), 1 + 2, 3 * 4) AS t",
+     "SELECT * FROM (SELECT 1 AS [1], 'a' AS [a], NULL AS [NULL], x AS [x], F(y) AS [f], 1 + 2 AS [_col_5], "
+     "3 * 4 AS [_col_6]) AS t"),
+    ("WITH c AS (SELECT 1, 'a') SELECT * FROM c", "WITH c AS (SELECT 1 AS [1], 'a' AS [a]) SELECT * FROM c"),
+    ("WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c"),
+    ("SELECT * FROM (SELECT 1 UNION SELECT 2) AS t", "SELECT * FROM (SELECT 1 AS [1] UNION SELECT 2) AS t"),
+    ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "SELECT * FROM (SELECT 1, 2) AS t(a, b)"),
+    ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t"),
+]
+
 DATA_TYPES = [
     ("postgres",
      "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
@@ -215,6 +228,11 @@ def test_string_number_and_aggregate_rewrites(m, read, sql, expected):
 
 @pytest.mark.parametrize("sql, expected", LATERAL_JOINS)
 def test_lateral_joins_become_apply(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", PROJECTION_NAMES)
+def test_derived_table_and_cte_columns_get_names(m, sql, expected):
     assert one(m, sql, "postgres", "tsql") == expected
 
 

@@ -249,6 +249,8 @@ Result<ExprPtr> rewrite_tsql_select(ExprPtr node) {
     if (!rewritten) return std::unexpected(std::move(rewritten.error()));
     join = std::move(*rewritten);
   }
+  if (select.with)
+    for (ast::Cte& cte : select.with->ctes) name_cte_projections(cte);
   convert_comma_sources_to_joins(select);
   return node;
 }

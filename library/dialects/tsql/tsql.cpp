@@ -218,6 +218,11 @@ ExprPtr by_payload(ExprPtr node) {
   return Rewrite(std::move(payload<P>(node)));
 }
 
+ExprPtr cte_projections(ExprPtr node) {
+  name_cte_projections(payload<ast::Cte>(node));
+  return node;
+}
+
 template <bool Value>
 ExprPtr is_true_false(ExprPtr node) {
   return rewrite_is_true_false(std::move(payload<ast::IsTrueFalse>(node)), Value);
@@ -300,6 +305,8 @@ constexpr KindRow kKindRows[] = {
     {Kind::Overlay, by_payload<ast::OverlayFunc, overlay_to_stuff>},
     {Kind::StartsWith, by_payload<ast::BinaryFunc, starts_with_to_left>},
     {Kind::ToNumber, by_payload<ast::ToNumber, to_number_to_try_convert>},
+    {Kind::Subquery, by_payload<ast::Subquery, name_derived_table_projections>},
+    {Kind::Cte, cte_projections},
     {Kind::IsTrue, is_true_false<true>},
     {Kind::IsFalse, is_true_false<false>},
     {Kind::Any, quantified<false>},

@@ -42,6 +42,11 @@ void convert_comma_sources_to_joins(ast::Select& select);
 // The joins of a SELECT as APPLY where lateral, then its comma sources as joins.
 Result<ast::ExprPtr> rewrite_tsql_select(ast::ExprPtr select);
 
+// The unnamed projections of a FROM-less query under a derived table or CTE without column
+// names get aliases: T-SQL requires every such column to have a name.
+ast::ExprPtr name_derived_table_projections(ast::Subquery subquery);
+void name_cte_projections(ast::Cte& cte);
+
 // Aggregates and string/number functions T-SQL spells differently.
 ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);
 // CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
