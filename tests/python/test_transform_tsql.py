@@ -157,14 +157,16 @@ LATERAL_JOINS = [
 # Every column of a derived table or CTE needs a name in T-SQL; unnamable ones are named by
 # position, so that two never share a name.
 PROJECTION_NAMES = [
+    # T-SQL's name = expression projections; a variable assignment and a qualified column stay.
+    ("SELECT a = b + 1, @v = c, t.x = 1, [q] = 2 FROM t", "SELECT b + 1 AS a, @v = c, t.x = 1, 2 AS [q] FROM t", "tsql"),
     ("SELECT * FROM (SELECT 1, 'a', NULL, x, f(y), 1 + 2, 3 * 4) AS t",
      "SELECT * FROM (SELECT 1 AS [1], 'a' AS [a], NULL AS [NULL], x AS [x], F(y) AS [f], 1 + 2 AS [_col_5], "
-     "3 * 4 AS [_col_6]) AS t"),
-    ("WITH c AS (SELECT 1, 'a') SELECT * FROM c", "WITH c AS (SELECT 1 AS [1], 'a' AS [a]) SELECT * FROM c"),
-    ("WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c"),
-    ("SELECT * FROM (SELECT 1 UNION SELECT 2) AS t", "SELECT * FROM (SELECT 1 AS [1] UNION SELECT 2) AS t"),
-    ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "SELECT * FROM (SELECT 1, 2) AS t(a, b)"),
-    ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t"),
+     "3 * 4 AS [_col_6]) AS t", "postgres"),
+    ("WITH c AS (SELECT 1, 'a') SELECT * FROM c", "WITH c AS (SELECT 1 AS [1], 'a' AS [a]) SELECT * FROM c", "postgres"),
+    ("WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "postgres"),
+    ("SELECT * FROM (SELECT 1 UNION SELECT 2) AS t", "SELECT * FROM (SELECT 1 AS [1] UNION SELECT 2) AS t", "postgres"),
+    ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "SELECT * FROM (SELECT 1, 2) AS t(a, b)", "postgres"),
+    ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t", "postgres"),
 ]
 
 DATA_TYPES = [
@@ -231,9 +233,9 @@ def test_lateral_joins_become_apply(m, sql, expected):
     assert one(m, sql, "postgres", "tsql") == expected
 
 
-@pytest.mark.parametrize("sql, expected", PROJECTION_NAMES)
-def test_derived_table_and_cte_columns_get_names(m, sql, expected):
-    assert one(m, sql, "postgres", "tsql") == expected
+@pytest.mark.parametrize("sql, expected, read", PROJECTION_NAMES)
+def test_projection_names(m, sql, expected, read):
+    assert one(m, sql, read, "tsql") == expected
 
 
 @pytest.mark.parametrize("read, sql, expected", DATA_TYPES)

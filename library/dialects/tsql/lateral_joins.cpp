@@ -242,17 +242,4 @@ void convert_comma_sources_to_joins(ast::Select& select) {
   select.joins = std::move(joins);
 }
 
-Result<ExprPtr> rewrite_tsql_select(ExprPtr node) {
-  auto& select = node->as<ast::Select>();
-  for (ast::Join& join : select.joins) {
-    Result<ast::Join> rewritten = rewrite_lateral_join(std::move(join));
-    if (!rewritten) return std::unexpected(std::move(rewritten.error()));
-    join = std::move(*rewritten);
-  }
-  if (select.with)
-    for (ast::Cte& cte : select.with->ctes) name_cte_projections(cte);
-  convert_comma_sources_to_joins(select);
-  return node;
-}
-
 }  // namespace trelvane::dialects::tsql
