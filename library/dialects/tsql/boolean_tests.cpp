@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/compound_builders.h"
+#include "core/stack_growth.h"
 #include "dialects/tsql/tsql.h"
 
 namespace trelvane::dialects::tsql {
@@ -59,7 +60,7 @@ std::optional<Elements> quantified_operand_elements(const ast::Expression& node)
       const auto& cast = e->as<ast::Cast>();
       const auto* array = std::get_if<ast::DataType::Array>(&cast.to.v);
       if (!array || !cast.this_) return std::nullopt;
-      auto inner = quantified_operand_elements(*cast.this_);
+      auto inner = with_stack_growth([&] { return quantified_operand_elements(*cast.this_); });
       if (inner) inner->type = *array->element_type;
       return inner;
     }

@@ -8,6 +8,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/stack_growth.h"
 #include "dialects/tsql/tsql.h"
 #include "transforms/boolean_conditions.h"
 #include "transpile/postgres_text_functions.h"
@@ -135,7 +136,7 @@ std::optional<SecondsParts> seconds_literal_parts(const ast::Expression& node) {
   if (!is_cast_kind(e->kind())) return std::nullopt;
   const auto& cast = e->as<ast::Cast>();
   if (!transpile::is_numeric_data_type(cast.to) || !cast.this_) return std::nullopt;
-  auto inner = seconds_literal_parts(*cast.this_);
+  auto inner = with_stack_growth([&] { return seconds_literal_parts(*cast.this_); });
   if (inner && inner->whole == 0 && inner->micros == 0) return inner;
   bool floating =
       std::holds_alternative<ast::DataType::Float>(cast.to.v) || std::holds_alternative<ast::DataType::Double>(cast.to.v);
@@ -147,7 +148,7 @@ std::optional<std::string_view> string_literal_text(const ast::Expression& node)
   if (!is_cast_kind(node.kind())) return std::nullopt;
   const auto& cast = node.as<ast::Cast>();
   if (!is_text_data_type(cast.to) || !cast.this_) return std::nullopt;
-  return string_literal_text(*cast.this_);
+  return with_stack_growth([&] { return string_literal_text(*cast.this_); });
 }
 
 bool is_hex_text(std::string_view text) noexcept { return ascii_iequals(text, "hex"); }

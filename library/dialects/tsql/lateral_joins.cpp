@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/stack_growth.h"
 #include "dialects/tsql/tsql.h"
 #include "traversal/rewrite_walk.h"
 
@@ -73,7 +74,7 @@ ExprPtr prepare_apply_source(ExprPtr node) {
       return node;
     case Kind::Alias: {
       auto& alias = node->as<ast::Alias>();
-      alias.this_ = prepare_apply_source(std::move(alias.this_));
+      alias.this_ = with_stack_growth([&] { return prepare_apply_source(std::move(alias.this_)); });
       return node;
     }
     case Kind::Lateral: {
@@ -94,12 +95,14 @@ ExprPtr prepare_apply_source(ExprPtr node) {
 bool is_trivially_true(const ast::Expression& node) {
   switch (node.kind()) {
     case Kind::Paren:
-      return node.as<ast::Paren>().this_ && is_trivially_true(*node.as<ast::Paren>().this_);
+      return node.as<ast::Paren>().this_ &&
+             with_stack_growth([&] { return is_trivially_true(*node.as<ast::Paren>().this_); });
     case Kind::Boolean:
       return node.as<ast::BooleanLiteral>().value_;
     case Kind::Eq: {
       const auto& eq = node.as<ast::BinaryOp>();
-      return eq.left && eq.right && is_trivially_true(*eq.left) && is_trivially_true(*eq.right);
+      return eq.left && eq.right &&
+             with_stack_growth([&] { return is_trivially_true(*eq.left) && is_trivially_true(*eq.right); });
     }
     default: {
       auto text = number_literal_text(node);

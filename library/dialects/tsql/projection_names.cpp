@@ -67,39 +67,45 @@ void name_select_projections(ast::Select& select) {
   }
 }
 
-ExprPtr name_unnamed_projections(ExprPtr node) {
-  if (!node) return node;
-  switch (node->kind()) {
-    case Kind::Select:
-      name_select_projections(node->as<ast::Select>());
-      break;
-    case Kind::Union:
-      node->as<ast::Union>().left = name_unnamed_projections(std::move(node->as<ast::Union>().left));
-      break;
-    case Kind::Intersect:
-      node->as<ast::Intersect>().left = name_unnamed_projections(std::move(node->as<ast::Intersect>().left));
-      break;
-    case Kind::Except:
-      node->as<ast::Except>().left = name_unnamed_projections(std::move(node->as<ast::Except>().left));
-      break;
-    case Kind::Subquery:
-      node->as<ast::Subquery>().this_ = name_unnamed_projections(std::move(node->as<ast::Subquery>().this_));
-      break;
-    default:
-      break;
+// Down the left operands of set operations and through subqueries to the SELECT that names
+// the columns; iterative, as set operations nest as deep as the input.
+ast::Expression* naming_select(ast::Expression* node) {
+  while (node) {
+    switch (node->kind()) {
+      case Kind::Select:
+        return node;
+      case Kind::Union:
+        node = node->as<ast::Union>().left.get();
+        break;
+      case Kind::Intersect:
+        node = node->as<ast::Intersect>().left.get();
+        break;
+      case Kind::Except:
+        node = node->as<ast::Except>().left.get();
+        break;
+      case Kind::Subquery:
+        node = node->as<ast::Subquery>().this_.get();
+        break;
+      default:
+        return nullptr;
+    }
   }
-  return node;
+  return nullptr;
+}
+
+void name_unnamed_projections(const ExprPtr& query) {
+  if (ast::Expression* select = naming_select(query.get())) name_select_projections(select->as<ast::Select>());
 }
 
 }  // namespace
 
 ExprPtr name_derived_table_projections(ast::Subquery subquery) {
-  if (subquery.alias && subquery.column_aliases.empty()) subquery.this_ = name_unnamed_projections(std::move(subquery.this_));
+  if (subquery.alias && subquery.column_aliases.empty()) name_unnamed_projections(subquery.this_);
   return ast::make_node(Kind::Subquery, std::move(subquery));
 }
 
 void name_cte_projections(ast::Cte& cte) {
-  if (cte.columns.empty()) cte.this_ = name_unnamed_projections(std::move(cte.this_));
+  if (cte.columns.empty()) name_unnamed_projections(cte.this_);
 }
 
 }  // namespace trelvane::dialects::tsql
