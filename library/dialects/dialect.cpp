@@ -5,6 +5,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "dialects/fabric/fabric.h"
+#include "dialects/tsql/tsql.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -48,6 +50,8 @@ struct TransformRow {
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
+    {DialectType::TSQL, dialects::tsql::transform_tsql_node},
+    {DialectType::Fabric, dialects::fabric::transform_fabric_node},
 };
 
 }  // namespace

@@ -153,7 +153,8 @@ DATE_ARITHMETIC = [
     ("snowflake", "sqlite", "SELECT DATE_ADD(month, 2, d), DATE_ADD(week, 2, d), DATEADD(day, n, d)",
      "SELECT MIN(DATE(d, '2 MONTH'), DATE(d, 'start of month', '2 MONTH', '+1 month', '-1 day')), DATE(d, '14 DAY'), "
      "DATE(d, CAST(n AS TEXT) || ' DAY')"),
-    ("tsql", "postgres", "SELECT DATEADD(day, 1)", "SELECT DATEADD(day, 1)"),
+    # Read as T-SQL, the unit word is upper-cased by the T-SQL transform.
+    ("tsql", "postgres", "SELECT DATEADD(day, 1)", "SELECT DATEADD(DAY, 1)"),
 ]
 
 DATE_DIFFERENCES = [

@@ -142,8 +142,8 @@ CASES = [
     ("postgres", "tsql", "warn", "SELECT o + INTERVAL '3' DAY, o - INTERVAL '2 hours', o + INTERVAL '5 months' FROM t",
      "SELECT DATEADD(DAY, 3, o), DATEADD(HOUR, -2, o), DATEADD(MONTH, 5, o) FROM t"),
     ("postgres", "tsql", "warn", "SELECT DATE '2024-01-31' - DATE '2024-01-01', 7 + CURRENT_DATE, CURRENT_DATE - n",
-     "SELECT DATEDIFF(DAY, CAST('2024-01-01' AS DATE), CAST('2024-01-31' AS DATE)), DATEADD(DAY, 7, CURRENT_DATE), "
-     "CURRENT_DATE - n"),
+     "SELECT DATEDIFF(DAY, CAST('2024-01-01' AS DATE), CAST('2024-01-31' AS DATE)), DATEADD(DAY, 7, CAST(GETDATE() AS DATE)), "
+     "CAST(GETDATE() AS DATE) - n"),
     ("postgres", "tsql", "warn", "SELECT CAST(t AS TIME) + INTERVAL '2 hours', x + CAST('2' AS INTERVAL DAY) FROM t",
      "SELECT DATEADD(HOUR, 2, CAST(t AS TIME)), DATEADD(DAY, 2, x) FROM t"),
     # PostgreSQL interval literals of several units: exact months, days, hours, minutes,

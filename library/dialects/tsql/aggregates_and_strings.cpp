@@ -1,0 +1,152 @@
+// Aggregates without T-SQL's support for ORDER BY or booleans, and string and number calls
+// T-SQL spells with other functions.
+#include <algorithm>
+#include <utility>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "dialects/tsql/tsql.h"
+#include "normalization/functions/builders.h"
+#include "semantic/names.h"
+
+namespace trelvane::dialects::tsql {
+
+using ast::ExprPtr;
+using ast::Kind;
+using normalization::functions::fn;
+using normalization::functions::fn_list;
+
+namespace {
+
+enum class AggregateRule { ClearOrder, BoolMin, BoolMax, KeepOrderMin, KeepOrderMax, StringAgg };
+
+struct AggregateRow {
+  std::string_view name;
+  AggregateRule rule;
+};
+
+constexpr AggregateRow kAggregateRows[] = {
+    {"SUM", AggregateRule::ClearOrder},         {"AVG", AggregateRule::ClearOrder},
+    {"MIN", AggregateRule::ClearOrder},         {"MAX", AggregateRule::ClearOrder},
+    {"VAR", AggregateRule::ClearOrder},         {"VARP", AggregateRule::ClearOrder},
+    {"COUNT", AggregateRule::ClearOrder},       {"STDEV", AggregateRule::ClearOrder},
+    {"STDEVP", AggregateRule::ClearOrder},      {"BIT_OR", AggregateRule::ClearOrder},
+    {"BIT_AND", AggregateRule::ClearOrder},     {"BIT_XOR", AggregateRule::ClearOrder},
+    {"COUNT_BIG", AggregateRule::ClearOrder},   {"ANY_VALUE", AggregateRule::ClearOrder},
+    {"APPROX_COUNT_DISTINCT", AggregateRule::ClearOrder},
+    {"BOOL_AND", AggregateRule::BoolMin},       {"LOGICAL_AND", AggregateRule::BoolMin},
+    {"BOOL_OR", AggregateRule::BoolMax},        {"LOGICAL_OR", AggregateRule::BoolMax},
+    {"EVERY", AggregateRule::KeepOrderMin},     {"BOOLAND_AGG", AggregateRule::KeepOrderMin},
+    {"BOOLOR_AGG", AggregateRule::KeepOrderMax}, {"ARRAY_AGG", AggregateRule::StringAgg},
+    {"LISTAGG", AggregateRule::StringAgg},      {"GROUP_CONCAT", AggregateRule::StringAgg},
+};
+
+ExprPtr aggregate_node(ast::AggregateFunction aggregate) {
+  return ast::make_node(Kind::AggregateFunction, std::move(aggregate));
+}
+
+ExprPtr bool_aggregate(ast::AggregateFunction aggregate, std::string_view name) {
+  if (aggregate.args.size() != 1) return aggregate_node(std::move(aggregate));
+  return bool_aggregate_to_bit(std::move(aggregate.args[0]), std::move(aggregate.filter), name);
+}
+
+// The CASE bool_aggregate_to_bit builds: no operand, two branches, ELSE NULL.
+bool is_bit_aggregate_case(const ast::Expression& node) {
+  if (node.kind() != Kind::Case) return false;
+  const auto& branches = node.as<ast::Case>();
+  return !branches.operand && branches.whens.size() == 2 && branches.else_ && branches.else_->kind() == Kind::Null;
+}
+
+bool is_bit_aggregate(const ast::Expression& node) {
+  if (node.kind() != Kind::Cast) return false;
+  const auto& cast = node.as<ast::Cast>();
+  const auto* type = std::get_if<ast::DataType::Custom>(&cast.to.v);
+  if (!type || !ascii_iequals(type->name, "bit") || !cast.this_ || cast.this_->kind() != Kind::Function) return false;
+  const auto& call = cast.this_->as<ast::Function>();
+  std::string upper = semantic::unicode_upper(call.name);
+  return (upper == "MIN" || upper == "MAX") && call.args.size() == 1 && is_bit_aggregate_case(*call.args[0]);
+}
+
+}  // namespace
+
+ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate) {
+  std::string upper = semantic::unicode_upper(aggregate.name);
+  const auto* row = std::ranges::find(kAggregateRows, upper, &AggregateRow::name);
+  if (row == std::end(kAggregateRows)) return aggregate_node(std::move(aggregate));
+  switch (row->rule) {
+    case AggregateRule::ClearOrder:
+      aggregate.order_by.clear();
+      return aggregate_node(std::move(aggregate));
+    case AggregateRule::BoolMin:
+      aggregate.order_by.clear();
+      return bool_aggregate(std::move(aggregate), "MIN");
+    case AggregateRule::BoolMax:
+      aggregate.order_by.clear();
+      return bool_aggregate(std::move(aggregate), "MAX");
+    case AggregateRule::KeepOrderMin:
+      return bool_aggregate(std::move(aggregate), "MIN");
+    case AggregateRule::KeepOrderMax:
+      return bool_aggregate(std::move(aggregate), "MAX");
+    case AggregateRule::StringAgg:
+      if (aggregate.args.empty()) return aggregate_node(std::move(aggregate));
+      return fn_list("STRING_AGG", std::move(aggregate.args));
+  }
+  return aggregate_node(std::move(aggregate));
+}
+
+ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window) {
+  if (!window.this_ || !is_bit_aggregate(*window.this_)) return ast::make_node(Kind::WindowFunction, std::move(window));
+  ExprPtr cast = std::move(window.this_);
+  auto& payload = cast->as<ast::Cast>();
+  window.this_ = std::move(payload.this_);
+  payload.this_ = ast::make_node(Kind::WindowFunction, std::move(window));
+  return cast;
+}
+
+ExprPtr overlay_to_stuff(ast::OverlayFunc overlay) {
+  ExprPtr length = overlay.length ? std::move(overlay.length) : fn("LEN", copy_node(*overlay.replacement));
+  return fn("STUFF", std::move(overlay.this_), std::move(overlay.from), std::move(length), std::move(overlay.replacement));
+}
+
+ExprPtr starts_with_to_left(ast::BinaryFunc starts_with) {
+  ExprPtr prefix_length = fn("LEN", copy_node(*starts_with.expression));
+  ExprPtr left = fn("LEFT", std::move(starts_with.this_), std::move(prefix_length));
+  return make_binary(Kind::Eq, std::move(left), std::move(starts_with.expression));
+}
+
+namespace {
+
+// The scale of a number format of 0, 9 and at most one point; none for any other format.
+std::optional<std::uint32_t> number_format_scale(std::string_view text) {
+  if (text.size() > 1 && text.starts_with("FM")) text.remove_prefix(2);
+  bool point = false;
+  bool digit = false;
+  std::uint32_t scale = 0;
+  for (char c : text) {
+    if (c == '.') {
+      if (point) return std::nullopt;
+      point = true;
+    } else if (c == '0' || c == '9') {
+      digit = true;
+      if (point) ++scale;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return digit ? std::optional(scale) : std::nullopt;
+}
+
+}  // namespace
+
+ExprPtr to_number_to_try_convert(ast::ToNumber to_number) {
+  bool plain = to_number.format && !to_number.nlsparam && !to_number.precision && !to_number.scale && !to_number.safe &&
+               !to_number.safe_name;
+  std::optional<std::string_view> text = plain ? string_literal_text(*to_number.format) : std::nullopt;
+  std::optional<std::uint32_t> scale = text ? number_format_scale(*text) : std::nullopt;
+  if (!scale) return ast::make_node(Kind::ToNumber, std::move(to_number));
+  ExprPtr type = ast::make_node(Kind::DataType, ast::DataType{ast::DataType::Decimal{18, *scale}});
+  return fn("TRY_CONVERT", std::move(type), std::move(to_number.this_));
+}
+
+}  // namespace trelvane::dialects::tsql

@@ -1,0 +1,624 @@
+// The T-SQL per-node transform: one table of per-kind steps and one of named calls, both over
+// the shared builders.
+#include "dialects/tsql/tsql.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/unit_argument.h"
+#include "normalization/functions/builders.h"
+#include "semantic/names.h"
+
+namespace trelvane::dialects::tsql {
+
+using ast::ExprPtr;
+using ast::Kind;
+using normalization::functions::fn;
+using normalization::functions::fn_list;
+using normalization::functions::identifier;
+using normalization::functions::unit_name;
+
+namespace {
+
+ast::DataType custom(std::string name) { return ast::DataType{ast::DataType::Custom{std::move(name)}}; }
+
+// ISNULL(JSON_QUERY(x, p), JSON_VALUE(x, p)): an object or array, else the scalar.
+ExprPtr json_query_or_value(ExprPtr value, ExprPtr path) {
+  ExprPtr query = fn("JSON_QUERY", copy_node(*value), copy_node(*path));
+  return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(value), std::move(path)));
+}
+
+// ---- Per-kind steps ----
+
+template <class P>
+P& payload(ExprPtr& node) {
+  return node->as<P>();
+}
+
+ExprPtr boolean_to_number(ExprPtr node) {
+  return make_number_text(payload<ast::BooleanLiteral>(node).value_ ? "1" : "0");
+}
+
+ExprPtr concat_to_add(ExprPtr node) { return ast::make_node(Kind::Add, std::move(payload<ast::BinaryOp>(node))); }
+
+ExprPtr ilike_to_lower_like(ExprPtr node) {
+  auto& like = payload<ast::LikeOp>(node);
+  ast::LikeOp out;
+  out.left = ast::make_node(Kind::Lower, ast::UnaryFunc{std::move(like.left)});
+  out.right = ast::make_node(Kind::Lower, ast::UnaryFunc{std::move(like.right)});
+  out.escape = std::move(like.escape);
+  out.quantifier = std::move(like.quantifier);
+  return ast::make_node(Kind::Like, std::move(out));
+}
+
+ExprPtr not_in_to_not(ExprPtr node) {
+  auto& in = payload<ast::In>(node);
+  if (!in.not_) return node;
+  in.not_ = false;
+  return ast::make_node(Kind::Not, ast::UnaryOp{std::move(node)});
+}
+
+template <std::string_view const& Name>
+ExprPtr unary_call(ExprPtr node) {
+  return fn(std::string(Name), std::move(payload<ast::UnaryFunc>(node).this_));
+}
+
+template <std::string_view const& Name>
+ExprPtr aggregate_call(ExprPtr node) {
+  return fn(std::string(Name), std::move(payload<ast::AggFunc>(node).this_));
+}
+
+ExprPtr repeat_to_replicate(ExprPtr node) {
+  auto& repeat = payload<ast::RepeatFunc>(node);
+  return fn("REPLICATE", std::move(repeat.this_), std::move(repeat.times));
+}
+
+ExprPtr ceil_to_ceiling(ExprPtr node) { return fn("CEILING", std::move(payload<ast::CeilFunc>(node).this_)); }
+
+ExprPtr current_date(ExprPtr) { return current_date_time_cast(ast::DataType{ast::DataType::Date{}}); }
+ExprPtr current_time(ExprPtr) { return current_date_time_cast(ast::DataType{ast::DataType::Time{}}); }
+ExprPtr current_timestamp(ExprPtr) { return getdate_call(); }
+
+ExprPtr unit_identifier(ast::IntervalUnit unit) { return identifier(std::string(unit_name(unit))); }
+
+ExprPtr date_add_call(ExprPtr node) {
+  auto& add = payload<ast::DateAddFunc>(node);
+  return fn("DATEADD", unit_identifier(add.unit), std::move(add.interval), std::move(add.this_));
+}
+
+ExprPtr date_diff_call(ExprPtr node) {
+  auto& diff = payload<ast::DateDiffFunc>(node);
+  return fn("DATEDIFF", unit_identifier(diff.unit.value_or(ast::IntervalUnit::Day)), std::move(diff.expression),
+            std::move(diff.this_));
+}
+
+ExprPtr coalesce_to_isnull(ExprPtr node) {
+  auto& coalesce = payload<ast::VarArgFunc>(node);
+  if (coalesce.expressions.size() != 2) return node;
+  return fn_list("ISNULL", std::move(coalesce.expressions));
+}
+
+ExprPtr if_to_iif(ExprPtr node) {
+  auto& branch = payload<ast::IfFunc>(node);
+  ExprPtr otherwise = branch.false_value ? std::move(branch.false_value) : make_null();
+  return fn("IIF", std::move(branch.condition), std::move(branch.true_value), std::move(otherwise));
+}
+
+ExprPtr nvl_to_isnull(ExprPtr node) {
+  auto& nvl = payload<ast::BinaryFunc>(node);
+  return fn("ISNULL", std::move(nvl.this_), std::move(nvl.expression));
+}
+
+ExprPtr to_try_cast(ExprPtr node) { return ast::make_node(Kind::TryCast, std::move(payload<ast::Cast>(node))); }
+
+template <class P>
+ExprPtr to_string_agg(ExprPtr node) {
+  auto& agg = payload<P>(node);
+  ast::StringAggFunc out;
+  out.this_ = std::move(agg.this_);
+  out.separator = std::move(agg.separator);
+  out.filter = std::move(agg.filter);
+  out.order_by = std::move(agg.order_by);
+  out.distinct = agg.distinct;
+  return ast::make_node(Kind::StringAgg, std::move(out));
+}
+
+template <std::string_view const& Aggregate>
+ExprPtr logical_to_bit(ExprPtr node) {
+  auto& agg = payload<ast::AggFunc>(node);
+  return bool_aggregate_to_bit(std::move(agg.this_), std::move(agg.filter), Aggregate);
+}
+
+ExprPtr random_to_rand(ExprPtr) { return ast::make_node(Kind::Rand, ast::Rand{}); }
+
+ExprPtr last_day_to_eomonth(ExprPtr node) { return fn("EOMONTH", copy_node(*payload<ast::LastDayFunc>(node).this_)); }
+
+ExprPtr make_date_call(ExprPtr node) {
+  auto& date = payload<ast::MakeDateFunc>(node);
+  return fn("DATEFROMPARTS", std::move(date.year), std::move(date.month), std::move(date.day));
+}
+
+ExprPtr sha1_hashbytes(ExprPtr node) {
+  return fn("HASHBYTES", make_string_literal("SHA1"), std::move(payload<ast::UnaryFunc>(node).this_));
+}
+
+ExprPtr md5_hashbytes(ExprPtr node) {
+  return fn("HASHBYTES", make_string_literal("MD5"), std::move(payload<ast::MD5Digest>(node).this_));
+}
+
+ExprPtr array_to_string_agg(ExprPtr node) { return fn("STRING_AGG", std::move(payload<ast::ArrayJoinFunc>(node).this_)); }
+
+ExprPtr unnest_to_openjson(ExprPtr node) { return fn("OPENJSON", std::move(payload<ast::UnnestFunc>(node).this_)); }
+
+ExprPtr json_query_node(ExprPtr node) {
+  auto& json = payload<ast::JsonExtractFunc>(node);
+  return json_query_or_value(std::move(json.this_), std::move(json.path));
+}
+
+ExprPtr json_value_node(ExprPtr node) {
+  auto& json = payload<ast::JsonExtractFunc>(node);
+  return fn("JSON_VALUE", std::move(json.this_), std::move(json.path));
+}
+
+ExprPtr variant_json_extract(ExprPtr node) {
+  auto& json = payload<ast::JSONExtract>(node);
+  if (!json.variant_extract) return node;
+  return json_query_or_value(std::move(json.this_), normalized_json_path(std::move(json.expression)));
+}
+
+ExprPtr hex_decode_to_convert(ExprPtr node) {
+  auto& decode = payload<ast::DecodeCase>(node);
+  if (decode.expressions.size() != 2) return node;
+  auto text = string_literal_text(*decode.expressions[1]);
+  if (!text || !is_hex_text(*text)) return node;
+  return convert_with_style(custom("VARBINARY(MAX)"), std::move(decode.expressions[0]));
+}
+
+ExprPtr uuid_to_newid(ExprPtr) { return fn("NEWID"); }
+ExprPtr identity_call(ExprPtr) { return fn("IDENTITY"); }
+
+template <class P>
+ExprPtr drop_view_catalog(ExprPtr node) {
+  payload<P>(node).name.catalog = {};
+  return node;
+}
+
+ExprPtr create_table_types(ExprPtr node) {
+  for (ast::ColumnDef& column : payload<ast::CreateTable>(node).columns) {
+    ExprPtr mapped = map_tsql_data_type(column.data_type);
+    if (mapped->kind() == Kind::DataType) column.data_type = std::move(mapped->as<ast::DataType>());
+  }
+  return node;
+}
+
+// Aggregates other than STRING_AGG take no ORDER BY in T-SQL.
+ExprPtr clear_aggregate_order_by(ExprPtr node) {
+  payload<ast::AggFunc>(node).order_by.clear();
+  return node;
+}
+
+// ANY_VALUE has no T-SQL spelling; MAX picks one of the values as well.
+ExprPtr any_value_to_max(ExprPtr node) {
+  auto& agg = payload<ast::AggFunc>(node);
+  agg.order_by.clear();
+  return ast::make_node(Kind::Max, std::move(agg));
+}
+
+template <class P, ExprPtr (*Rewrite)(P)>
+ExprPtr by_payload(ExprPtr node) {
+  return Rewrite(std::move(payload<P>(node)));
+}
+
+ExprPtr cte_projections(ExprPtr node) {
+  name_cte_projections(payload<ast::Cte>(node));
+  return node;
+}
+
+template <bool Value>
+ExprPtr is_true_false(ExprPtr node) {
+  return rewrite_is_true_false(std::move(payload<ast::IsTrueFalse>(node)), Value);
+}
+
+template <bool All>
+ExprPtr quantified(ExprPtr node) {
+  ExprPtr rewritten = rewrite_quantified_comparison(payload<ast::QuantifiedExpr>(node), All);
+  return rewritten ? std::move(rewritten) : std::move(node);
+}
+
+constexpr std::string_view kLen = "LEN", kLog = "LOG", kChar = "CHAR", kOpenJson = "OPENJSON", kStdev = "STDEV",
+                           kStdevp = "STDEVP", kVar = "VAR", kVarp = "VARP", kMin = "MIN", kMax = "MAX";
+
+using Step = ExprPtr (*)(ExprPtr);
+struct KindRow {
+  Kind kind;
+  Step step;
+};
+
+constexpr KindRow kKindRows[] = {
+    {Kind::Boolean, boolean_to_number},
+    {Kind::Concat, concat_to_add},
+    {Kind::ILike, ilike_to_lower_like},
+    {Kind::In, not_in_to_not},
+    {Kind::Length, unary_call<kLen>},
+    {Kind::Repeat, repeat_to_replicate},
+    {Kind::Ceil, ceil_to_ceiling},
+    {Kind::Ln, unary_call<kLog>},
+    {Kind::Chr, unary_call<kChar>},
+    {Kind::CurrentDate, current_date},
+    {Kind::CurrentTime, current_time},
+    {Kind::CurrentTimestamp, current_timestamp},
+    {Kind::Localtimestamp, current_timestamp},
+    {Kind::DateAdd, date_add_call},
+    {Kind::DateDiff, date_diff_call},
+    {Kind::Coalesce, coalesce_to_isnull},
+    {Kind::IfFunc, if_to_iif},
+    {Kind::Nvl, nvl_to_isnull},
+    {Kind::TryCast, to_try_cast},
+    {Kind::SafeCast, to_try_cast},
+    {Kind::Stddev, aggregate_call<kStdev>},
+    {Kind::StddevSamp, aggregate_call<kStdev>},
+    {Kind::StddevPop, aggregate_call<kStdevp>},
+    {Kind::Variance, aggregate_call<kVar>},
+    {Kind::VarSamp, aggregate_call<kVar>},
+    {Kind::VarPop, aggregate_call<kVarp>},
+    {Kind::GroupConcat, to_string_agg<ast::GroupConcatFunc>},
+    {Kind::ListAgg, to_string_agg<ast::ListAggFunc>},
+    {Kind::LogicalAnd, logical_to_bit<kMin>},
+    {Kind::LogicalOr, logical_to_bit<kMax>},
+    {Kind::Random, random_to_rand},
+    {Kind::LastDay, last_day_to_eomonth},
+    {Kind::MakeDate, make_date_call},
+    {Kind::SHA, sha1_hashbytes},
+    {Kind::SHA1Digest, sha1_hashbytes},
+    {Kind::MD5Digest, md5_hashbytes},
+    {Kind::ArrayToString, array_to_string_agg},
+    {Kind::Unnest, unnest_to_openjson},
+    {Kind::Explode, unary_call<kOpenJson>},
+    {Kind::JsonQuery, json_query_node},
+    {Kind::JsonValue, json_value_node},
+    {Kind::JSONExtract, variant_json_extract},
+    {Kind::DecodeCase, hex_decode_to_convert},
+    {Kind::Uuid, uuid_to_newid},
+    {Kind::AutoIncrementColumnConstraint, identity_call},
+    {Kind::CreateView, drop_view_catalog<ast::CreateView>},
+    {Kind::DropView, drop_view_catalog<ast::DropView>},
+    {Kind::CreateTable, create_table_types},
+    {Kind::Function, by_payload<ast::Function, rewrite_tsql_function>},
+    {Kind::DataType, by_payload<ast::DataType, map_tsql_data_type>},
+    {Kind::Sum, clear_aggregate_order_by},
+    {Kind::Avg, clear_aggregate_order_by},
+    {Kind::Min, clear_aggregate_order_by},
+    {Kind::ApproxCountDistinct, clear_aggregate_order_by},
+    {Kind::Max, clear_aggregate_order_by},
+    {Kind::AnyValue, any_value_to_max},
+    {Kind::AggregateFunction, by_payload<ast::AggregateFunction, rewrite_tsql_aggregate>},
+    {Kind::WindowFunction, by_payload<ast::WindowFunction, move_bit_cast_out_of_window>},
+    {Kind::Overlay, by_payload<ast::OverlayFunc, overlay_to_stuff>},
+    {Kind::StartsWith, by_payload<ast::BinaryFunc, starts_with_to_left>},
+    {Kind::ToNumber, by_payload<ast::ToNumber, to_number_to_try_convert>},
+    {Kind::Subquery, by_payload<ast::Subquery, name_derived_table_projections>},
+    {Kind::Cte, cte_projections},
+    {Kind::IsTrue, is_true_false<true>},
+    {Kind::IsFalse, is_true_false<false>},
+    {Kind::Any, quantified<false>},
+    {Kind::All, quantified<true>},
+};
+
+const std::vector<Step>& kind_steps() {
+  static const std::vector<Step> steps = [] {
+    std::vector<Step> table(ast::kKindCount, nullptr);
+    for (const KindRow& row : kKindRows) table[static_cast<std::size_t>(row.kind)] = row.step;
+    return table;
+  }();
+  return steps;
+}
+
+// ---- Named calls ----
+
+using Args = std::vector<ExprPtr>;
+// Builds the replacement from the call; none leaves the call as it came.
+using CallRule = ExprPtr (*)(std::string_view target, ast::Function& call);
+
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+
+struct CallRow {
+  std::string_view name;
+  std::size_t min_args;
+  std::size_t max_args;
+  CallRule rule;
+  std::string_view target = {};
+};
+
+ExprPtr renamed(std::string_view target, ast::Function& call) { return fn_list(std::string(target), std::move(call.args)); }
+
+ExprPtr unchanged(std::string_view, ast::Function&) { return nullptr; }
+
+ExprPtr bit_length(std::string_view, ast::Function& call) {
+  return make_binary(Kind::Mul, fn("DATALENGTH", std::move(call.args[0])), make_number_text("8"));
+}
+
+ExprPtr bool_aggregate(std::string_view target, ast::Function& call) {
+  return bool_aggregate_to_bit(std::move(call.args[0]), nullptr, target);
+}
+
+ExprPtr btrim(std::string_view, ast::Function& call) {
+  ast::TrimFunc trim;
+  trim.this_ = std::move(call.args[0]);
+  if (call.args.size() == 2) trim.characters = std::move(call.args[1]);
+  trim.position = ast::TrimPosition::Both;
+  trim.sql_standard_syntax = call.args.size() == 2;
+  trim.inferred_type = std::move(call.inferred_type);
+  return ast::make_node(Kind::Trim, std::move(trim));
+}
+
+ExprPtr current_date_call(std::string_view, ast::Function&) { return current_date(nullptr); }
+ExprPtr current_time_call(std::string_view, ast::Function&) { return current_time(nullptr); }
+ExprPtr getdate(std::string_view, ast::Function&) { return getdate_call(); }
+
+ExprPtr date_add_day(std::string_view, ast::Function& call) {
+  return fn("DATEADD", identifier("DAY"), std::move(call.args[1]), std::move(call.args[0]));
+}
+
+ExprPtr with_unit_argument(std::string_view target, ast::Function& call) {
+  return fn_list(std::string(target), normalize_unit_argument(std::move(call.args)));
+}
+
+ExprPtr date_trunc(std::string_view, ast::Function& call) {
+  Args args = normalize_unit_argument(std::move(call.args));
+  if (args.size() >= 2 && is_literal_of<ast::Literal::String>(*args[1]))
+    args[1] = make_cast(std::move(args[1]), custom("DATETIME2"));
+  return fn_list("DATETRUNC", std::move(args));
+}
+
+bool hex_argument(const ast::Function& call) {
+  auto text = string_literal_text(*call.args[1]);
+  return text && is_hex_text(*text);
+}
+
+ExprPtr decode_hex(std::string_view, ast::Function& call) {
+  if (!hex_argument(call)) return nullptr;
+  return convert_with_style(custom("VARBINARY(MAX)"), std::move(call.args[0]));
+}
+
+ExprPtr encode(std::string_view, ast::Function& call) {
+  if (hex_argument(call)) return lower_hex_text(std::move(call.args[0]));
+  return fn_list("ENCODE", std::move(call.args));
+}
+
+ExprPtr get_path(std::string_view, ast::Function& call) {
+  return json_query_or_value(std::move(call.args[0]), normalized_json_path(std::move(call.args[1])));
+}
+
+ExprPtr json_query_root(std::string_view, ast::Function& call) {
+  return json_query_or_value(std::move(call.args[0]), make_string_literal("$"));
+}
+
+ExprPtr make_time(std::string_view, ast::Function& call) {
+  return time_from_parts(std::move(call.args[0]), std::move(call.args[1]), std::move(call.args[2]));
+}
+
+ExprPtr md5(std::string_view, ast::Function& call) { return md5_hex(std::move(call.args[0])); }
+
+ExprPtr first_argument(std::string_view, ast::Function& call) { return std::move(call.args[0]); }
+
+ExprPtr rand_call(std::string_view, ast::Function&) { return random_to_rand(nullptr); }
+
+ExprPtr hashbytes(std::string_view algorithm, ast::Function& call) {
+  return fn("HASHBYTES", make_string_literal(std::string(algorithm)), std::move(call.args[0]));
+}
+
+ExprPtr current_user(std::string_view, ast::Function&) { return ast::make_node(Kind::CurrentUser, ast::CurrentUser{}); }
+
+ExprPtr to_char(std::string_view, ast::Function& call) {
+  return to_char_with_format(std::move(call.args[0]), std::move(call.args[1]));
+}
+
+ExprPtr to_date_cast(std::string_view, ast::Function& call) {
+  return make_cast(std::move(call.args[0]), ast::DataType{ast::DataType::Date{}});
+}
+
+ExprPtr to_date(std::string_view, ast::Function& call) {
+  return to_date_with_format(std::move(call.args[0]), std::move(call.args[1]));
+}
+
+ExprPtr unix_seconds(std::string_view, ast::Function& call) {
+  ast::UnixToTime out;
+  out.this_ = std::move(call.args[0]);
+  out.scale = 0;
+  return ast::make_node(Kind::UnixToTime, std::move(out));
+}
+
+ExprPtr to_timestamp(std::string_view, ast::Function& call) {
+  return to_timestamp_with_format(std::move(call.args[0]), std::move(call.args[1]));
+}
+
+ExprPtr to_hex(std::string_view, ast::Function& call) { return to_hex_trimmed(std::move(call.args[0])); }
+
+// Several rows of one name are tried in order; the first whose argument count fits decides.
+constexpr CallRow kCallRows[] = {
+    {"BIT_LENGTH", 1, 1, bit_length},
+    {"BOOL_AND", 1, 1, bool_aggregate, "MIN"},
+    {"BOOLAND_AGG", 1, 1, bool_aggregate, "MIN"},
+    {"EVERY", 1, 1, bool_aggregate, "MIN"},
+    {"LOGICAL_AND", 1, 1, bool_aggregate, "MIN"},
+    {"BOOL_OR", 1, 1, bool_aggregate, "MAX"},
+    {"BOOLOR_AGG", 1, 1, bool_aggregate, "MAX"},
+    {"LOGICAL_OR", 1, 1, bool_aggregate, "MAX"},
+    {"BTRIM", 1, 2, btrim},
+    {"CEIL", 1, 1, renamed, "CEILING"},
+    {"CEILING", 1, 1, renamed, "CEILING"},
+    {"CHARINDEX", 0, kAny, unchanged},
+    {"CHR", 1, 1, renamed, "CHAR"},
+    {"CLOCK_TIMESTAMP", 0, 0, renamed, "SYSDATETIME"},
+    {"COALESCE", 2, 2, renamed, "ISNULL"},
+    {"NVL", 2, 2, renamed, "ISNULL"},
+    {"CURRENT_DATE", 0, kAny, current_date_call},
+    {"CURRENT_TIME", 0, kAny, current_time_call},
+    {"CURRENT_TIMESTAMP", 0, kAny, getdate},
+    {"LOCALTIMESTAMP", 0, kAny, getdate},
+    {"NOW", 0, kAny, getdate},
+    {"DATE_ADD", 2, 2, date_add_day},
+    {"DATE_ADD", 0, kAny, with_unit_argument, "DATEADD"},
+    {"DATEADD", 0, kAny, with_unit_argument, "DATEADD"},
+    {"DATEDIFF", 0, kAny, with_unit_argument, "DATEDIFF"},
+    {"DATE_FORMAT", 0, kAny, renamed, "FORMAT"},
+    {"DATE_TRUNC", 0, kAny, date_trunc},
+    {"DATETRUNC", 0, kAny, date_trunc},
+    {"DECODE", 2, 2, decode_hex},
+    {"ENCODE", 2, 2, encode},
+    {"EXTRACT", 0, kAny, renamed, "DATEPART"},
+    {"GET_PATH", 2, 2, get_path},
+    {"GROUP_CONCAT", 1, kAny, renamed, "STRING_AGG"},
+    {"LISTAGG", 1, kAny, renamed, "STRING_AGG"},
+    {"INSERT", 0, kAny, renamed, "STUFF"},
+    {"JSON_EXTRACT", 0, kAny, renamed, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", 0, kAny, renamed, "JSON_VALUE"},
+    {"JSON_QUERY", 1, 1, json_query_root},
+    {"LENGTH", 1, 1, renamed, "LEN"},
+    {"LN", 1, 1, renamed, "LOG"},
+    {"MAKE_DATE", 3, 3, renamed, "DATEFROMPARTS"},
+    {"MAKE_TIME", 3, 3, make_time},
+    {"MD5", 1, 1, md5},
+    {"OCTET_LENGTH", 1, 1, renamed, "DATALENGTH"},
+    {"PARSE_JSON", 1, 1, first_argument},
+    {"POSITION", 2, kAny, renamed, "CHARINDEX"},
+    {"STRPOS", 2, kAny, renamed, "CHARINDEX"},
+    {"RANDOM", 0, kAny, rand_call},
+    {"REGEXP_LIKE", 0, kAny, renamed, "PATINDEX"},
+    {"REPEAT", 2, 2, renamed, "REPLICATE"},
+    {"SHA256", 1, 1, hashbytes, "SHA2_256"},
+    {"SHA512", 1, 1, hashbytes, "SHA2_512"},
+    {"SPLIT", 0, kAny, renamed, "STRING_SPLIT"},
+    {"STDDEV", 0, kAny, renamed, "STDEV"},
+    {"STDDEV_SAMP", 0, kAny, renamed, "STDEV"},
+    {"STDDEV_POP", 0, kAny, renamed, "STDEVP"},
+    {"STRING_AGG", 0, kAny, unchanged},
+    {"SUBSTR", 0, kAny, renamed, "SUBSTRING"},
+    {"SUSER_NAME", 0, kAny, current_user},
+    {"SUSER_SNAME", 0, kAny, current_user},
+    {"SYSTEM_USER", 0, kAny, current_user},
+    {"TO_CHAR", 2, 2, to_char},
+    {"TO_CHAR", 0, kAny, renamed, "FORMAT"},
+    {"TO_DATE", 1, 1, to_date_cast},
+    {"TO_DATE", 2, 2, to_date},
+    {"TO_HEX", 1, 1, to_hex},
+    {"TO_TIMESTAMP", 1, 1, unix_seconds},
+    {"TO_TIMESTAMP", 2, 2, to_timestamp},
+    {"VARIANCE", 0, kAny, renamed, "VAR"},
+    {"VAR_SAMP", 0, kAny, renamed, "VAR"},
+    {"VAR_POP", 0, kAny, renamed, "VARP"},
+};
+
+// Rows ordered by the byte length of the name, then its text; a name's rows keep table order.
+const std::vector<const CallRow*>& call_rows() {
+  static const std::vector<const CallRow*> rows = [] {
+    std::vector<const CallRow*> sorted;
+    for (const CallRow& row : kCallRows) sorted.push_back(&row);
+    std::ranges::stable_sort(sorted, {}, [](const CallRow* row) { return std::pair(row->name.size(), row->name); });
+    return sorted;
+  }();
+  return rows;
+}
+
+// ---- Data types ----
+
+std::optional<std::uint32_t> type_parameter(std::string_view piece) {
+  if (piece.starts_with('+')) piece.remove_prefix(1);
+  if (piece.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : piece) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view blanks = " \t\n\r\f\v";
+  std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+ast::DataType mapped_custom_type(ast::DataType::Custom type) {
+  TypeParameters parts = split_type_parameters(semantic::unicode_upper(trimmed(type.name)));
+  if (parts.base == "BPCHAR") return ast::DataType{ast::DataType::Char{parts.first}};
+  if (parts.base == "DOUBLE PRECISION") return custom("FLOAT");
+  return ast::DataType{std::move(type)};
+}
+
+ast::DataType mapped_decimal(const ast::DataType::Decimal& decimal) {
+  if (!decimal.precision) return custom("NUMERIC");
+  if (!decimal.scale) return custom("NUMERIC(" + std::to_string(*decimal.precision) + ")");
+  return custom("NUMERIC(" + std::to_string(*decimal.precision) + ", " + std::to_string(*decimal.scale) + ")");
+}
+
+}  // namespace
+
+TypeParameters split_type_parameters(std::string_view text) {
+  std::size_t open = text.find('(');
+  if (open == std::string_view::npos) return {std::string(text), {}, {}};
+  TypeParameters out{std::string(text.substr(0, open)), {}, {}};
+  std::size_t close = text.find(')', open);
+  if (close == std::string_view::npos) return out;
+  std::string_view inside = text.substr(open + 1, close - open - 1);
+  std::size_t comma = inside.find(',');
+  out.first = type_parameter(trimmed(inside.substr(0, comma)));
+  if (comma == std::string_view::npos) return out;
+  std::string_view rest = inside.substr(comma + 1);
+  out.second = type_parameter(trimmed(rest.substr(0, rest.find(','))));
+  return out;
+}
+
+ExprPtr map_tsql_data_type(ast::DataType type) {
+  ast::DataType out = std::visit(
+      [&](auto& v) -> ast::DataType {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, ast::DataType::Boolean>) return custom("BIT");
+        else if constexpr (std::is_same_v<V, ast::DataType::Decimal>) return mapped_decimal(v);
+        else if constexpr (std::is_same_v<V, ast::DataType::Text>) return custom("VARCHAR(MAX)");
+        else if constexpr (std::is_same_v<V, ast::DataType::Timestamp>) return custom("DATETIME2");
+        else if constexpr (std::is_same_v<V, ast::DataType::Uuid>) return custom("UNIQUEIDENTIFIER");
+        else if constexpr (std::is_same_v<V, ast::DataType::Custom>) return mapped_custom_type(std::move(v));
+        else return ast::DataType{std::move(v)};
+      },
+      type.v);
+  return ast::make_node(Kind::DataType, std::move(out));
+}
+
+ExprPtr rewrite_tsql_function(ast::Function call) {
+  std::string upper = semantic::unicode_upper(call.name);
+  const auto& rows = call_rows();
+  auto key = std::pair(upper.size(), std::string_view(upper));
+  auto [first, last] = std::ranges::equal_range(rows, key, {}, [](const CallRow* row) {
+    return std::pair(row->name.size(), row->name);
+  });
+  std::size_t n = call.args.size();
+  for (auto it = first; it != last; ++it) {
+    const CallRow& row = **it;
+    if (n < row.min_args || n > row.max_args) continue;
+    if (ExprPtr built = row.rule(row.target, call)) return built;
+    break;
+  }
+  return ast::make_node(Kind::Function, std::move(call));
+}
+
+Result<ExprPtr> transform_tsql_node(ExprPtr node) {
+  // The one step that can fail: the rewrite of a lateral join's condition.
+  if (node->kind() == Kind::Select) return rewrite_tsql_select(std::move(node));
+  Step step = kind_steps()[node->index()];
+  if (!step) return node;
+  return step(std::move(node));
+}
+
+}  // namespace trelvane::dialects::tsql

@@ -1,0 +1,87 @@
+// The T-SQL per-node transform: constructs T-SQL lacks or spells differently turned into its
+// own forms, named calls through one table, date format models into %-codes, and data types
+// into the names T-SQL accepts. Fabric's transform builds on it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects::tsql {
+
+Result<ast::ExprPtr> transform_tsql_node(ast::ExprPtr node);
+// A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
+ast::ExprPtr rewrite_tsql_function(ast::Function call);
+ast::ExprPtr map_tsql_data_type(ast::DataType type);
+
+struct TypeParameters {
+  std::string base;
+  std::optional<std::uint32_t> first;
+  std::optional<std::uint32_t> second;
+};
+// NAME(p, s) as its base text and the first two unsigned parameters.
+TypeParameters split_type_parameters(std::string_view text);
+
+// PostgreSQL and Oracle date format models (YYYY-MM-DD, FMMonth ...) as %-codes.
+std::string format_model_to_strftime(std::string_view model);
+ast::ExprPtr to_date_with_format(ast::ExprPtr value, ast::ExprPtr format);
+ast::ExprPtr to_timestamp_with_format(ast::ExprPtr value, ast::ExprPtr format);
+ast::ExprPtr to_char_with_format(ast::ExprPtr value, ast::ExprPtr format);
+
+// A lateral join as CROSS or OUTER APPLY, its ON moved into a filtering derived table unless
+// always true; fails only where the rewrite of that condition fails.
+Result<ast::Join> rewrite_lateral_join(ast::Join join);
+// FROM a, b next to an APPLY (or a lateral item) as explicit joins.
+void convert_comma_sources_to_joins(ast::Select& select);
+// name = expression projections as aliases, lateral joins and comma sources as APPLY, and
+// names for the columns of FROM-less CTEs.
+Result<ast::ExprPtr> rewrite_tsql_select(ast::ExprPtr select);
+
+// The unnamed projections of a FROM-less query under a derived table or CTE without column
+// names get aliases: T-SQL requires every such column to have a name.
+ast::ExprPtr name_derived_table_projections(ast::Subquery subquery);
+void name_cte_projections(ast::Cte& cte);
+
+// Aggregates and string/number functions T-SQL spells differently.
+ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);
+// CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
+ast::ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window);
+ast::ExprPtr overlay_to_stuff(ast::OverlayFunc overlay);
+ast::ExprPtr starts_with_to_left(ast::BinaryFunc starts_with);
+// TO_NUMBER(x, '999.99') as TRY_CONVERT(DECIMAL(18, 2), x); other formats unchanged.
+ast::ExprPtr to_number_to_try_convert(ast::ToNumber to_number);
+
+// x IS [NOT] TRUE / FALSE, for the test value given, as a T-SQL predicate.
+ast::ExprPtr rewrite_is_true_false(ast::IsTrueFalse test, bool value);
+// x op ANY / ALL (list) as IN, NOT IN or a chain of comparisons; none for a subquery.
+ast::ExprPtr rewrite_quantified_comparison(const ast::QuantifiedExpr& comparison, bool all);
+
+// Builders shared by the rewrites.
+ast::ExprPtr getdate_call();
+ast::ExprPtr current_date_time_cast(ast::DataType type);
+ast::ExprPtr convert_with_style(ast::DataType type, ast::ExprPtr value);
+ast::ExprPtr md5_hex(ast::ExprPtr value);
+ast::ExprPtr lower_hex_text(ast::ExprPtr value);
+ast::ExprPtr to_hex_trimmed(ast::ExprPtr value);
+// MIN or MAX over CASE WHEN x THEN 1 WHEN NOT x THEN 0 END, as BIT: BOOL_AND and BOOL_OR.
+ast::ExprPtr bool_aggregate_to_bit(ast::ExprPtr value, ast::ExprPtr filter, std::string_view aggregate);
+ast::ExprPtr time_from_parts(ast::ExprPtr hours, ast::ExprPtr minutes, ast::ExprPtr seconds);
+struct SecondsParts {
+  std::uint64_t whole;
+  std::uint64_t micros;
+};
+std::optional<SecondsParts> seconds_literal_parts(const ast::Expression& node);
+// The text of a string literal, looked for through casts to text types.
+std::optional<std::string_view> string_literal_text(const ast::Expression& node);
+// 'hex' in any ASCII case.
+bool is_hex_text(std::string_view text) noexcept;
+// A JSON path text given "$." or "$" in front; any other path unchanged.
+ast::ExprPtr normalized_json_path(ast::ExprPtr path);
+
+}  // namespace trelvane::dialects::tsql

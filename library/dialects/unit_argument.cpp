@@ -1,0 +1,46 @@
+#include "dialects/unit_argument.h"
+
+#include <utility>
+
+#include "ast/ast_records.h"
+#include "semantic/names.h"
+
+namespace trelvane::dialects {
+
+namespace {
+
+ast::ExprPtr upper_identifier(std::string_view name, bool quoted, std::vector<std::string> comments) {
+  ast::Identifier id;
+  id.name = semantic::unicode_upper(name);
+  id.quoted = quoted;
+  id.trailing_comments = std::move(comments);
+  return ast::make_node(ast::Kind::Identifier, std::move(id));
+}
+
+}  // namespace
+
+std::vector<ast::ExprPtr> normalize_unit_argument(std::vector<ast::ExprPtr> args) {
+  if (args.empty()) return args;
+  ast::ExprPtr& first = args.front();
+  switch (first->kind()) {
+    case ast::Kind::Var:
+      first = upper_identifier(first->as<ast::Var>().this_, false, {});
+      break;
+    case ast::Kind::Column: {
+      auto& column = first->as<ast::Column>();
+      if (column.table) break;
+      first = upper_identifier(column.name.name, column.name.quoted, std::move(column.name.trailing_comments));
+      break;
+    }
+    case ast::Kind::Identifier: {
+      auto& id = first->as<ast::Identifier>();
+      first = upper_identifier(id.name, id.quoted, std::move(id.trailing_comments));
+      break;
+    }
+    default:
+      break;
+  }
+  return args;
+}
+
+}  // namespace trelvane::dialects

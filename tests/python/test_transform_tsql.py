@@ -1,0 +1,276 @@
+"""The T-SQL and Fabric per-node transforms: typed nodes and named calls in T-SQL's spelling,
+date format models as T-SQL formats, data types T-SQL and Fabric accept, and a corpus sweep
+showing that writing T-SQL output as T-SQL again changes nothing."""
+
+import glob
+import os
+import warnings
+
+import pytest
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+
+
+def one(m, sql, read, write):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        [text] = m.transpile(sql, read=read, write=write)
+    return text
+
+
+NODE_KINDS = [
+    ("postgres", "SELECT a || b FROM t", "SELECT a + b FROM t"),
+    ("postgres", "SELECT x FROM t WHERE x ILIKE y ESCAPE '!'", "SELECT x FROM t WHERE LOWER(x) LIKE LOWER(y) ESCAPE '!'"),
+    (None, "SELECT x FROM t WHERE a NOT IN (SELECT b FROM u)", "SELECT x FROM t WHERE NOT a IN (SELECT b FROM u)"),
+    ("postgres", "SELECT LENGTH(x), REPEAT(x, 3), CEIL(x), LN(x), CHR(65) FROM t",
+     "SELECT LEN(x), REPLICATE(x, 3), CEILING(x), LOG(x), CHAR(65) FROM t"),
+    ("postgres", "SELECT CURRENT_DATE, CURRENT_TIME, CURRENT_TIMESTAMP, LOCALTIMESTAMP",
+     "SELECT CAST(GETDATE() AS DATE), CAST(GETDATE() AS TIME), GETDATE(), GETDATE()"),
+    (None, "SELECT COALESCE(a, b), COALESCE(a, b, c), COALESCE(a) FROM t",
+     "SELECT ISNULL(a, b), COALESCE(a, b, c), COALESCE(a) FROM t"),
+    ("spark", "SELECT IF(c, x) FROM t", "SELECT IIF(c <> 0, x, NULL) FROM t"),
+    ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
+    ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(x AS BIGINT) FROM t"),
+    # The DISTINCT of STDDEV is not carried over.
+    ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(x), VAR_POP(x) FROM t",
+     "SELECT STDEV(x), STDEVP(x), VAR(x), VARP(x) FROM t"),
+    ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t", "SELECT STRING_AGG(x, ',') FROM t"),
+    ("postgres", "SELECT BOOL_OR(flag) FROM t",
+     "SELECT CAST(MAX(CASE WHEN flag <> 0 THEN 1 WHEN NOT flag <> 0 THEN 0 ELSE NULL END) AS BIT) FROM t"),
+    ("postgres", "SELECT RANDOM()", "SELECT RAND()"),
+    ("snowflake", "SELECT LAST_DAY(d) FROM t", "SELECT EOMONTH(d) FROM t"),
+    ("postgres", "SELECT MAKE_DATE(2020, 1, 2)", "SELECT DATEFROMPARTS(2020, 1, 2)"),
+    ("snowflake", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
+    ("snowflake", "SELECT x:a.b FROM t", "SELECT ISNULL(JSON_QUERY(x, '$.a.b'), JSON_VALUE(x, '$.a.b')) FROM t"),
+    (None, "CREATE VIEW db.sch.v AS SELECT 1", "CREATE VIEW sch.v AS SELECT 1"),
+    (None, "DROP VIEW db.sch.v", "DROP VIEW sch.v"),
+    (None, "CREATE VIEW v AS SELECT 1", "CREATE VIEW v AS SELECT 1"),
+]
+
+NAMED_CALLS = [
+    # An unknown argument count keeps the call as written, its spelling included.
+    ("SELECT length(x), Length(x, y), substr(s, 2)", "SELECT LEN(x), LENGTH(x, y), SUBSTRING(s, 2)"),
+    ("SELECT date_add(d, 3), date_add(day, 3, d)", "SELECT DATEADD(DAY, 3, d), DATEADD(DAY, 3, d)"),
+    ("SELECT date_trunc(month, '2024-05-17'), date_trunc(month, c)",
+     "SELECT DATETRUNC(MONTH, CAST('2024-05-17' AS DATETIME2)), DATETRUNC(MONTH, c)"),
+    ("SELECT clock_timestamp(), clock_timestamp(1), parse_json(s)", "SELECT SYSDATETIME(), CLOCK_TIMESTAMP(1), s"),
+    ("SELECT json_query(j), get_path(j, '[0]'), get_path(j, '$.x')",
+     "SELECT ISNULL(JSON_QUERY(j, '$'), JSON_VALUE(j, '$')), ISNULL(JSON_QUERY(j, '$[0]'), JSON_VALUE(j, '$[0]')), "
+     "ISNULL(JSON_QUERY(j, '$.x'), JSON_VALUE(j, '$.x'))"),
+    ("SELECT decode(x, 'HEX'), decode(x, CAST('hex' AS VARCHAR)), decode(x, 'escape')",
+     "SELECT CONVERT(VARBINARY(MAX), x, 2), CONVERT(VARBINARY(MAX), x, 2), DECODE(x, 'escape')"),
+    ("SELECT encode(x, 'base64'), encode(x, 'hex')",
+     "SELECT ENCODE(x, 'base64'), LOWER(CONVERT(VARCHAR(MAX), CAST(x AS VARBINARY(MAX)), 2))"),
+    ("SELECT to_hex(x)", "SELECT ISNULL(NULLIF(LTRIM(LOWER(CONVERT(VARCHAR(MAX), CAST(x AS VARBINARY(MAX)), 2)), '0'), ''), '0')"),
+    ("SELECT md5(x)", "SELECT LOWER(CONVERT(VARCHAR(32), HASHBYTES('MD5', x), 2))"),
+    ("SELECT bool_or(a, b), system_user(), bit_length(s), octet_length(s)",
+     "SELECT BOOL_OR(a, b), CURRENT_USER, DATALENGTH(s) * 8, DATALENGTH(s)"),
+    ("SELECT sha256(x), sha512(x), btrim(s), btrim(s, 'x')",
+     "SELECT HASHBYTES('SHA2_256', x), HASHBYTES('SHA2_512', x), TRIM(s), TRIM('x' FROM s)"),
+    ("SELECT split(s, ','), insert(s, 1, 2, 'x'), extract(year, d)",
+     "SELECT STRING_SPLIT(s, ','), STUFF(s, 1, 2, 'x'), DATEPART(YEAR, d)"),
+    ("SELECT to_date(s), to_char(d), stddev_samp(x), var_samp(x), listagg(x, ','), now()",
+     "SELECT CAST(s AS DATE), FORMAT(d), STDEV(x), VAR(x), STRING_AGG(x, ','), GETDATE()"),
+    # MAKE_TIME's fractional seconds as TIMEFROMPARTS' whole seconds, fraction and precision.
+    ("SELECT make_time(h, m, 30), make_time(h, m, 30.25)",
+     "SELECT TIMEFROMPARTS(h, m, 30, 0, 0), TIMEFROMPARTS(h, m, 30, 250000, 6)"),
+    ("SELECT make_time(h, m, s)",
+     "SELECT TIMEFROMPARTS(h, m, CAST(ROUND(s * 1000000, 0) AS BIGINT) / 1000000, "
+     "CAST(ROUND(s * 1000000, 0) AS BIGINT) % 1000000, 6)"),
+    ("SELECT make_time(h, m, -1)",
+     "SELECT TIMEFROMPARTS(h, m, CAST(ROUND(-1 * 1000000, 0) AS BIGINT) / 1000000, "
+     "CAST(ROUND(-1 * 1000000, 0) AS BIGINT) % 1000000, 6)"),
+]
+
+# TO_CHAR converts only formats whose every element it can render; the rest keep the call.
+FORMAT_MODELS = [
+    ("SELECT TO_CHAR(d, 'YYYY-MM-DD')", "SELECT FORMAT(d, 'yyyy-MM-dd')"),
+    ("SELECT TO_CHAR(d, 'Dy, DD Mon YYYY')", "SELECT FORMAT(d, 'ddd, dd MMM yyyy', 'en-US')"),
+    ("SELECT TO_CHAR(d, 'FMMonth DD, YYYY')", "SELECT FORMAT(d, 'MMMM dd, yyyy', 'en-US')"),
+    ("SELECT TO_CHAR(d, 'TMDy')", "SELECT FORMAT(d, 'ddd')"),
+    ("SELECT TO_CHAR(d, 'HH24:MI:SS')", "SELECT FORMAT(d, 'HH\\:mm\\:ss')"),
+    ("SELECT TO_CHAR(d, 'HH:MI')", "SELECT FORMAT(d, 'hh\\:mm')"),
+    ("SELECT TO_CHAR(d, 'DD \"de\" YYYY')", "SELECT FORMAT(d, 'dd \\de yyyy')"),
+    ("SELECT TO_CHAR(d, 'Month')", "SELECT TO_CHAR(d, 'Month')"),
+    ("SELECT TO_CHAR(d, 'DDth'), TO_CHAR(d, 'AM'), TO_CHAR(d, 'WW'), TO_CHAR(d, 'FXYYYY')",
+     "SELECT TO_CHAR(d, 'DDth'), TO_CHAR(d, 'AM'), TO_CHAR(d, 'WW'), TO_CHAR(d, 'FXYYYY')"),
+    ("SELECT TO_CHAR(x, '999'), TO_CHAR(1.5, 'YYYY'), TO_CHAR(CAST(v AS INT), 'YYYY'), TO_CHAR(d, 'YYYY\"')",
+     "SELECT TO_CHAR(x, '999'), TO_CHAR(1.5, 'YYYY'), TO_CHAR(CAST(v AS INTEGER), 'YYYY'), TO_CHAR(d, 'YYYY\"')"),
+    ("SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s, f)", "SELECT CONVERT(DATE, s, 23), TO_DATE(s, f)"),
+]
+
+# Boolean tests and quantified comparisons become predicates over 1 and 0.
+PREDICATES = [
+    ("SELECT x FROM t WHERE (a > 1) IS TRUE AND (a > 1) IS NOT TRUE AND (a > 1) IS FALSE AND (a > 1) IS NOT FALSE",
+     "SELECT x FROM t WHERE (a > 1) AND CASE WHEN (a > 1) THEN 0 ELSE 1 END = 1 AND NOT (a > 1) "
+     "AND CASE WHEN NOT (a > 1) THEN 0 ELSE 1 END = 1"),
+    ("SELECT x FROM t WHERE a IS TRUE AND b IS NOT TRUE AND c IS FALSE AND d IS NOT FALSE",
+     "SELECT x FROM t WHERE a = 1 AND (b = 0 OR b IS NULL) AND c = 0 AND (d = 1 OR d IS NULL)"),
+    ("SELECT x FROM t WHERE a = ANY(ARRAY[1, 2]) AND a <> ALL(ARRAY[1, 2]) AND a > ANY(ARRAY[1, 2]) AND a < ALL(ARRAY[3])",
+     "SELECT x FROM t WHERE a IN (1, 2) AND a NOT IN (1, 2) AND (a > 1 OR a > 2) AND (a < 3)"),
+    # An empty list decides alone; an array cast gives its elements the element type; a
+    # subquery stays.
+    ("SELECT x FROM t WHERE a = ANY(ARRAY[]::INT[]) AND a = ANY(CAST(ARRAY['1'] AS INT[])) AND a = ANY(SELECT b FROM u)",
+     "SELECT x FROM t WHERE 1 = 0 AND a IN (CAST('1' AS INTEGER)) AND a = ANY (SELECT b FROM u)"),
+]
+
+STRINGS_AND_AGGREGATES = [
+    ("postgres", "SELECT OVERLAY('abc' PLACING 'X' FROM 2), OVERLAY(s PLACING r FROM p FOR n) FROM t",
+     "SELECT STUFF('abc', 2, LEN('X'), 'X'), STUFF(s, p, n, r) FROM t"),
+    ("postgres", "SELECT x FROM t WHERE STARTS_WITH(s, p)", "SELECT x FROM t WHERE LEFT(s, LEN(p)) = p"),
+    ("oracle", "SELECT TO_NUMBER(x, '999.99'), TO_NUMBER(x, 'FM9990'), TO_NUMBER(x, '0.000') FROM t",
+     "SELECT TRY_CONVERT(DECIMAL(18, 2), x), TRY_CONVERT(DECIMAL(18, 0), x), TRY_CONVERT(DECIMAL(18, 3), x) FROM t"),
+    ("oracle", "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), TO_NUMBER(x) FROM t",
+     "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), TO_NUMBER(x) FROM t"),
+    # The BIT cast moves outside the window, so the window applies to the aggregate.
+    ("postgres", "SELECT BOOL_OR(x) OVER (PARTITION BY k) FROM t",
+     "SELECT CAST(MAX(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) OVER (PARTITION BY k) AS BIT) FROM t"),
+    ("postgres", "SELECT SUM(x ORDER BY y) FROM t", "SELECT SUM(x) FROM t"),
+    (None, "SELECT bool_and(x), every(x, y), listagg(x, ',') FROM t",
+     "SELECT CAST(MIN(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) AS BIT), EVERY(x, y), "
+     "STRING_AGG(x, ',') FROM t"),
+]
+
+# APPLY takes no ON: a condition that is not always true filters a derived table instead.
+LATERAL_JOINS = [
+    ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x FROM b WHERE b.id = a.id) AS t ON TRUE",
+     "SELECT * FROM a OUTER APPLY (SELECT x FROM b WHERE b.id = a.id) AS t"),
+    ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x, y FROM b) AS t(c1, c2) ON t.c1 = a.id",
+     "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x, y FROM b) AS _trelvane_lateral_source(c1, c2) "
+     "WHERE _trelvane_lateral_source.c1 = a.id) AS t(c1, c2)"),
+    ("SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t ON 0 = 0",
+     "SELECT * FROM a CROSS APPLY (SELECT * FROM (SELECT x FROM b) AS _trelvane_lateral_source WHERE 0 = 0) AS t"),
+    # A quoted alias matches only the same quoted qualifier.
+    ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x FROM b) AS \"T\" ON \"T\".x = a.id AND T.x = 1",
+     "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x FROM b) AS _trelvane_lateral_source "
+     "WHERE _trelvane_lateral_source.x = a.id AND T.x = 1) AS [T]"),
+    ("SELECT * FROM a, LATERAL (SELECT x FROM b WHERE b.id = a.id) AS b",
+     "SELECT * FROM a CROSS APPLY (SELECT x FROM b WHERE b.id = a.id) AS b"),
+    ("SELECT * FROM a, b CROSS JOIN LATERAL (SELECT x FROM c WHERE c.id = a.id) AS t",
+     "SELECT * FROM a CROSS JOIN b CROSS APPLY (SELECT x FROM c WHERE c.id = a.id) AS t"),
+    ("SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t USING (x)",
+     "SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t USING (x)"),
+    ("SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x", "SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x"),
+    ("SELECT * FROM a, b", "SELECT * FROM a, b"),
+]
+
+# Every column of a derived table or CTE needs a name in T-SQL; unnamable ones are named by
+# position, so that two never share a name.
+PROJECTION_NAMES = [
+    # T-SQL's name = expression projections; a variable assignment and a qualified column stay.
+    ("SELECT a = b + 1, @v = c, t.x = 1, [q] = 2 FROM t", "SELECT b + 1 AS a, @v = c, t.x = 1, 2 AS [q] FROM t", "tsql"),
+    ("SELECT * FROM (SELECT 1, 'a', NULL, x, f(y), 1 + 2, 3 * 4) AS t",
+     "SELECT * FROM (SELECT 1 AS [1], 'a' AS [a], NULL AS [NULL], x AS [x], F(y) AS [f], 1 + 2 AS [_col_5], "
+     "3 * 4 AS [_col_6]) AS t", "postgres"),
+    ("WITH c AS (SELECT 1, 'a') SELECT * FROM c", "WITH c AS (SELECT 1 AS [1], 'a' AS [a]) SELECT * FROM c", "postgres"),
+    ("WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "postgres"),
+    ("SELECT * FROM (SELECT 1 UNION SELECT 2) AS t", "SELECT * FROM (SELECT 1 AS [1] UNION SELECT 2) AS t", "postgres"),
+    ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "SELECT * FROM (SELECT 1, 2) AS t(a, b)", "postgres"),
+    ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t", "postgres"),
+]
+
+DATA_TYPES = [
+    ("postgres",
+     "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
+     "g VARCHAR(10), h DECIMAL(10), i DECIMAL, j bpchar(5), k DOUBLE PRECISION)",
+     "CREATE TABLE t (a BIT, b NUMERIC(10, 2), c VARCHAR(MAX), d DATETIME2, e UNIQUEIDENTIFIER, f INTEGER, "
+     "g VARCHAR(10), h NUMERIC(10), i NUMERIC, j CHAR(5), k FLOAT)"),
+    ("postgres", "SELECT CAST(x AS BOOLEAN), CAST(x AS DECIMAL(10, 2)), CAST(x AS TEXT), CAST(x AS TIMESTAMP) FROM t",
+     "SELECT CAST(x AS BIT), CAST(x AS NUMERIC(10, 2)), CAST(x AS VARCHAR(MAX)), CAST(x AS DATETIME2) FROM t"),
+    (None, "SELECT CAST(a AS bpchar), CAST(a AS bpchar(x))", "SELECT CAST(a AS CHAR), CAST(a AS CHAR)"),
+]
+
+FABRIC = [
+    ("postgres", "CREATE TABLE t (a CHAR, b VARCHAR(20), c TIMESTAMP, d DECIMAL(10, 2), f BOOLEAN, g UUID)",
+     "CREATE TABLE t (a CHAR(1), b VARCHAR(20), c DATETIME2(6), d DECIMAL(10, 2), f BIT, g UNIQUEIDENTIFIER)"),
+    (None, "CREATE TABLE t (c NVARCHAR(MAX), d TIMESTAMP(3), e TINYINT, f VARCHAR, h TEXT)",
+     "CREATE TABLE t (c VARCHAR(MAX), d DATETIME2(6), e SMALLINT, f VARCHAR(1), h VARCHAR(MAX))"),
+    ("postgres", "SELECT CAST(x AS TIMESTAMP(9)), CAST(x AS TIMESTAMP(2) WITH TIME ZONE), CAST(x AS TIME) FROM t",
+     "SELECT CAST(x AS DATETIME2(6)), CAST(x AS DATETIME2(2)), CAST(x AS TIME(6)) FROM t"),
+    (None, "SELECT CAST(a AS DECIMAL), CAST(a AS DECIMAL(12)), CAST(a AS DECIMAL(12,4))",
+     "SELECT CAST(a AS DECIMAL), CAST(a AS DECIMAL(12)), CAST(a AS DECIMAL(12, 4))"),
+    (None, "SELECT CAST(a AS nvarchar(max)), CAST(a AS nvarchar(50)), CAST(a AS nvarchar), CAST(a AS datetime2(7))",
+     "SELECT CAST(a AS VARCHAR(MAX)), CAST(a AS VARCHAR(50)), CAST(a AS VARCHAR), CAST(a AS DATETIME2(6))"),
+    (None, "SELECT CAST(a AS datetimeoffset), CAST(a AS geography), CAST(a AS TINYINT), CAST(a AS BIGINT)",
+     "SELECT CAST(a AS DATETIMEOFFSET(6)), CAST(a AS GEOGRAPHY), CAST(a AS SMALLINT), CAST(a AS BIGINT)"),
+    (None, "SELECT unix_to_time(ts, 'x'), UNIX_TO_TIME()",
+     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))), "
+     "UNIX_TO_TIME()"),
+    # Fabric keeps ANY_VALUE, without an ORDER BY; T-SQL turns it into MAX.
+    ("snowflake", "SELECT ANY_VALUE(x) FROM t", "SELECT ANY_VALUE(x) FROM t"),
+    # Everything else goes through the T-SQL transform.
+    ("postgres", "SELECT LENGTH(x), a || b FROM t", "SELECT LEN(x), a + b FROM t"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", NODE_KINDS)
+def test_node_kinds_take_tsql_forms(m, read, sql, expected):
+    assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", NAMED_CALLS)
+def test_named_calls_follow_the_table(m, sql, expected):
+    assert one(m, sql, None, "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", FORMAT_MODELS)
+def test_date_format_models(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", PREDICATES)
+def test_boolean_tests_and_quantified_comparisons(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("read, sql, expected", STRINGS_AND_AGGREGATES)
+def test_string_number_and_aggregate_rewrites(m, read, sql, expected):
+    assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", LATERAL_JOINS)
+def test_lateral_joins_become_apply(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected, read", PROJECTION_NAMES)
+def test_projection_names(m, sql, expected, read):
+    assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("read, sql, expected", DATA_TYPES)
+def test_data_types(m, read, sql, expected):
+    assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("read, sql, expected", FABRIC)
+def test_fabric(m, read, sql, expected):
+    assert one(m, sql, read, "fabric") == expected
+
+
+def corpus_queries():
+    for path in sorted(glob.glob(os.path.join(CORPUS, "tpch", "q*.sql")) + glob.glob(os.path.join(CORPUS, "tpcds", "q*.sql"))):
+        yield "spark", open(path).read()
+    clickbench = os.path.join(CORPUS, "clickbench")
+    for system in sorted(os.listdir(clickbench)) if os.path.isdir(clickbench) else []:
+        path = os.path.join(clickbench, system, "queries.sql")
+        if os.path.exists(path):
+            source = "tsql" if system == "mssql" else system
+            yield from ((source, q) for q in open(path).read().splitlines() if q.strip())
+
+
+@pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
+@pytest.mark.parametrize("target", ["tsql", "fabric"])
+def test_corpus_output_is_stable_when_written_again(m, target):
+    failures = []
+    for source, sql in corpus_queries():
+        try:
+            first = one(m, sql, source, target)
+        except (m.TranspileError, m.GenerateError) as refusal:
+            if str(refusal).startswith("Internal error"):
+                failures.append((sql, str(refusal)))
+            continue
+        second = one(m, first, target, target)
+        if second != first:
+            failures.append((first, second))
+    assert not failures, failures[:3]
