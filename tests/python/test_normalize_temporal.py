@@ -1,0 +1,176 @@
+"""Date and time constructs carried between dialects: (source, target, SQL) -> the exact text
+written, grouped by kind of construct; then rewrites run on SQLite against hand-computed
+values."""
+
+import sqlite3
+
+import pytest
+
+import _trelvane_sql as m
+
+
+def written(source, target, sql):
+    return m.transpile(sql, source, target)[0]
+
+
+CURRENT_TIME_AND_ZONES = [
+    # ClickHouse keeps sub-second precision only through now64.
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP(3)", "SELECT now64(3)"),
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP()", "SELECT now64(9)"),
+    ("snowflake", "clickhouse", "SELECT LOCALTIME", "SELECT toTime64(now64(9), 9)"),
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIME(6)", "SELECT toTime64(now64(6), 6)"),
+    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', ts)"),
+    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
+     "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)"),
+    ("postgres", "snowflake", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT CONVERT_TIMEZONE('Asia/Tokyo', x)"),
+    ("postgres", "bigquery", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT TIMESTAMP(DATETIME(x, 'Asia/Tokyo'))"),
+    ("postgres", "spark", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT FROM_UTC_TIMESTAMP(x, 'Asia/Tokyo')"),
+    ("postgres", "trino", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT AT_TIMEZONE(x, 'Asia/Tokyo')"),
+    ("postgres", "duckdb", "SELECT DATE_BIN(step, ts, origin)", "SELECT TIME_BUCKET(step, ts, origin)"),
+]
+
+DATE_PARTS = [
+    # T-SQL has no fractional seconds part: seconds and microseconds are added up.
+    ("postgres", "tsql", "SELECT EXTRACT(MILLISECOND FROM ts)",
+     "SELECT DATEPART(SECOND, ts) * 1000 + DATEPART(MICROSECOND, ts) / 1000.0"),
+    ("postgres", "tsql", "SELECT DATE_PART('milliseconds', ts)",
+     "SELECT CAST(DATEPART(SECOND, ts) * 1000 + DATEPART(MICROSECOND, ts) / 1000.0 AS FLOAT)"),
+    ("postgres", "tsql", "SELECT DATE_PART('second', ts)",
+     "SELECT CAST(DATEPART(SECOND, ts) + DATEPART(MICROSECOND, ts) / 1000000.0 AS FLOAT)"),
+    ("postgres", "tsql", "SELECT DATE_PART('us', ts)",
+     "SELECT CAST(DATEPART(SECOND, ts) * 1000000 + DATEPART(MICROSECOND, ts) AS FLOAT)"),
+    ("postgres", "tsql", "SELECT EXTRACT(EPOCH FROM CAST(t AS TIME))",
+     "SELECT DATEDIFF(SECOND, CAST('00:00:00' AS TIME(6)), CAST(t AS TIME)) + "
+     "DATEPART(MICROSECOND, CAST(t AS TIME)) / 1000000.0"),
+    ("postgres", "tsql", "SELECT DATE_PART('year', ts)", "SELECT CAST(DATEPART(year, ts) AS FLOAT)"),
+    ("postgres", "snowflake", "SELECT DATE_PART('DAY', x)", "SELECT DATE_PART(day, x)"),
+    ("oracle", "trino", "SELECT TRUNC(d, 'mm')", "SELECT DATE_TRUNC('mm', d)"),
+    ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
+]
+
+MONTHS = [
+    ("snowflake", "duckdb", "SELECT MONTHS_BETWEEN('2024-03-31', '2024-02-29')",
+     "SELECT DATE_DIFF('MONTH', CAST('2024-02-29' AS DATE), CAST('2024-03-31' AS DATE)) + "
+     "CASE WHEN DAY(CAST('2024-03-31' AS DATE)) = DAY(LAST_DAY(CAST('2024-03-31' AS DATE))) "
+     "AND DAY(CAST('2024-02-29' AS DATE)) = DAY(LAST_DAY(CAST('2024-02-29' AS DATE))) THEN 0 "
+     "ELSE (DAY(CAST('2024-03-31' AS DATE)) - DAY(CAST('2024-02-29' AS DATE))) / 31.0 END"),
+    ("snowflake", "trino", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATE_DIFF('MONTH', b, a)"),
+    ("oracle", "snowflake", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATEDIFF(MONTH, b, a)"),
+    # Snowflake keeps a month end a month end; fractions round to whole months.
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1.5)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + TO_MONTHS(CAST(ROUND(1.5) AS INT))) "
+     "ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, -1)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL (-1) MONTH) ELSE d + INTERVAL (-1) MONTH END"),
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
+     "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
+     "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
+    ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
+    ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
+     "SELECT DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH)"),
+    ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",
+     "SELECT DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2))"),
+    ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT DATEADD(MONTH, 1, d)"),
+    ("snowflake", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
+    ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
+]
+
+GENERIC_TRUNCATION_AND_ADDITION = [
+    ("generic", "spark", "SELECT DATE_TRUNC('month', x)", "SELECT TRUNC(x, 'MONTH')"),
+    ("generic", "starrocks", "SELECT DATE_TRUNC('month', x)", "SELECT DATE_TRUNC('MONTH', x)"),
+    ("generic", "mysql", "SELECT DATE_TRUNC('month', x)",
+     "SELECT STR_TO_DATE(CONCAT(YEAR(x), ' ', MONTH(x), ' 1'), '%Y %c %e')"),
+    ("generic", "mysql", "SELECT DATE_TRUNC('quarter', x)",
+     "SELECT STR_TO_DATE(CONCAT(YEAR(x), ' ', QUARTER(x) * 3 - 2, ' 1'), '%Y %c %e')"),
+    ("generic", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'Europe/Paris')",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'Europe/Paris') AT TIME ZONE 'Europe/Paris'"),
+    ("generic", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, tz)",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'"),
+    ("generic", "trino", "SELECT TIMESTAMP_TRUNC(ts, 'hour', 'UTC')", "SELECT DATE_TRUNC('HOUR', ts)"),
+    ("generic", "mysql", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, INTERVAL 1 DAY)"),
+    ("generic", "hive", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, 1)"),
+    ("generic", "duckdb", "SELECT TS_OR_DS_ADD(x, 2, 'month')", "SELECT CAST(x AS DATE) + INTERVAL 2 MONTH"),
+    ("generic", "presto", "SELECT TS_OR_DS_ADD(x, 2, 'week')",
+     "SELECT DATE_ADD('WEEK', 2, CAST(CAST(x AS TIMESTAMP) AS DATE))"),
+]
+
+DATE_STRINGS = [
+    ("generic", "mysql", "SELECT TS_OR_DS_TO_DATE_STR(x)", "SELECT SUBSTRING(CAST(x AS STRING), 1, 10)"),
+    ("generic", "tsql", "SELECT TS_OR_DS_TO_DATE_STR(x)", "SELECT SUBSTRING(CAST(x AS VARCHAR), 1, 10)"),
+    ("generic", "duckdb", "SELECT DATE_STR_TO_DATE(x)", "SELECT CAST(x AS DATE)"),
+    ("generic", "snowflake", "SELECT TIME_STR_TO_DATE(x)", "SELECT TO_DATE(x)"),
+    ("generic", "presto", "SELECT TIME_STR_TO_DATE(x)", "SELECT CAST(x AS TIMESTAMP)"),
+    ("generic", "mysql", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.123')",
+     "SELECT CAST('2024-01-02 03:04:05.123' AS DATETIME(3))"),
+    ("generic", "trino", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.123')",
+     "SELECT CAST('2024-01-02 03:04:05.123' AS TIMESTAMP(3))"),
+    ("generic", "presto", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.123')",
+     "SELECT CAST('2024-01-02 03:04:05.123' AS TIMESTAMP)"),
+    ("generic", "mysql", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.')",
+     "SELECT CAST('2024-01-02 03:04:05.' AS DATETIME)"),
+    ("generic", "clickhouse", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05+02:00', 'Europe/Berlin')",
+     "SELECT CAST('2024-01-02 03:04:05' AS DateTime64(6, 'Europe/Berlin'))"),
+    ("generic", "clickhouse", "SELECT TIME_STR_TO_TIME('2024-01-02', 'Europe/Berlin')",
+     "SELECT CAST('2024-01-02' AS DateTime64(6, 'Europe/Berlin'))"),
+    ("generic", "tsql", "SELECT TIME_STR_TO_TIME(x, 'UTC')", "SELECT CAST(x AS DATETIMEOFFSET) AT TIME ZONE 'UTC'"),
+    ("generic", "tsql", "SELECT TIME_STR_TO_TIME(x, zone)", "SELECT CAST(x AS DATETIME2)"),
+    ("generic", "spark", "SELECT DATE_TO_DATE_STR(x)", "SELECT CAST(x AS STRING)"),
+    ("generic", "redshift", "SELECT TIME_TO_TIME_STR(x)", "SELECT CAST(x AS VARCHAR(MAX))"),
+    ("generic", "presto", "SELECT STR_TO_DATE(x, '%Y-%m-%d')", "SELECT CAST(DATE_PARSE(x, '%Y-%m-%d') AS DATE)"),
+    ("generic", "hive", "SELECT STR_TO_DATE(x, '%Y-%m-%d')", "SELECT CAST(x AS DATE)"),
+    ("generic", "mysql", "SELECT STR_TO_DATE(x, '%-d.%-m.%Y %H:%M:%S')", "SELECT STR_TO_DATE(x, '%e.%c.%Y %T')"),
+    ("generic", "spark", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'd/M/yyyy')"),
+    ("generic", "hive", "SELECT STR_TO_DATE(x, '%d/%m/%Y')",
+     "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'd/M/yyyy')) AS DATE)"),
+    ("generic", "mysql", "SELECT STR_TO_DATE(x, f)", "SELECT STR_TO_DATE(x, f)"),
+]
+
+EPOCHS_AND_DATE_INTEGERS = [
+    ("generic", "trino", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS INT)"),
+    ("generic", "spark", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, 'yyyyMMdd') AS INT)"),
+    ("generic", "duckdb", "SELECT DI_TO_DATE(n)", "SELECT CAST(STRPTIME(CAST(n AS TEXT), '%Y%m%d') AS DATE)"),
+    ("generic", "presto", "SELECT DI_TO_DATE(n)", "SELECT CAST(DATE_PARSE(CAST(n AS VARCHAR), '%Y%m%d') AS DATE)"),
+    ("generic", "duckdb", "SELECT UNIX_TO_STR(x, f)", "SELECT STRFTIME(TO_TIMESTAMP(x), f)"),
+    ("generic", "presto", "SELECT UNIX_TO_STR(x, f)", "SELECT DATE_FORMAT(FROM_UNIXTIME(x), f)"),
+    ("generic", "presto", "SELECT UNIX_TO_TIME_STR(x)", "SELECT CAST(FROM_UNIXTIME(x) AS VARCHAR)"),
+    ("generic", "duckdb", "SELECT UNIX_TO_TIME_STR(x)", "SELECT CAST(TO_TIMESTAMP(x) AS TEXT)"),
+    ("generic", "postgres", "SELECT DATE_FROM_UNIX_DATE(19000)",
+     "SELECT CAST('1970-01-01' AS DATE) + INTERVAL '19000 DAY'"),
+    ("generic", "postgres", "SELECT DATE_FROM_UNIX_DATE(-5)", "SELECT CAST('1970-01-01' AS DATE) + INTERVAL '-5 DAY'"),
+    ("generic", "postgres", "SELECT DATE_FROM_UNIX_DATE(n + 1)",
+     "SELECT CAST('1970-01-01' AS DATE) + (n + 1) * INTERVAL '1 DAY'"),
+    ("generic", "duckdb", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT CAST('1970-01-01' AS DATE) + INTERVAL (n) DAY"),
+    ("generic", "tsql", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT DATEADD(DAY, n, CAST('1970-01-01' AS DATE))"),
+    ("generic", "presto", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT DATE_ADD('DAY', CAST(n AS BIGINT), CAST('1970-01-01' AS DATE))"),
+    ("generic", "duckdb", "SELECT TIME_STR_TO_UNIX(x)", "SELECT EPOCH(CAST(x AS TIMESTAMP))"),
+    ("generic", "spark", "SELECT TIME_STR_TO_UNIX(x)", "SELECT TIME_STR_TO_UNIX(x)"),
+    ("generic", "presto", "SELECT TIME_STR_TO_UNIX(x)", "SELECT TO_UNIXTIME(DATE_PARSE(x, '%Y-%m-%d %T'))"),
+]
+
+
+@pytest.mark.parametrize(
+    "rows",
+    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, GENERIC_TRUNCATION_AND_ADDITION, DATE_STRINGS,
+     EPOCHS_AND_DATE_INTEGERS],
+    ids=["current-time-and-zones", "date-parts", "months", "generic-truncation-and-addition", "date-strings",
+         "epochs-and-date-integers"],
+)
+def test_temporal_constructs_are_translated(rows):
+    mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
+    assert not mismatches
+
+
+SQLITE_VALUES = [
+    ("generic", "SELECT DATE_TO_DI('2024-03-05')", 20240305),
+    ("generic", "SELECT TS_OR_DI_TO_DI('2024-03-05 10:11:12')", 20240305),
+    ("generic", "SELECT DATE_STR_TO_DATE('2024-03-05')", "2024-03-05"),
+    ("generic", "SELECT TIME_STR_TO_TIME('2024-03-05 10:11:12')", "2024-03-05 10:11:12"),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", SQLITE_VALUES)
+def test_rewrites_compute_the_same_value_on_sqlite(source, sql, expected):
+    text = m.transpile(sql, source, "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        (value,) = connection.execute(text).fetchone()
+    assert value == expected, text
