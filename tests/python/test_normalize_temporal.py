@@ -19,6 +19,7 @@ CURRENT_TIME_AND_ZONES = [
     ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP()", "SELECT now64(9)"),
     ("snowflake", "clickhouse", "SELECT LOCALTIME", "SELECT toTime64(now64(9), 9)"),
     ("snowflake", "clickhouse", "SELECT CURRENT_TIME(6)", "SELECT toTime64(now64(6), 6)"),
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP, LOCALTIMESTAMP(3)", "SELECT now64(9), now64(3)"),
     ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', ts)"),
     ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
      "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)"),
@@ -45,6 +46,10 @@ DATE_PARTS = [
     ("postgres", "tsql", "SELECT DATE_PART('year', ts)", "SELECT CAST(DATEPART(year, ts) AS FLOAT)"),
     ("postgres", "snowflake", "SELECT DATE_PART('DAY', x)", "SELECT DATE_PART(day, x)"),
     ("oracle", "trino", "SELECT TRUNC(d, 'mm')", "SELECT DATE_TRUNC('mm', d)"),
+    # Only the full unit names map to ClickHouse's fields; others are kept as written.
+    ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),
+    ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT ISODOW(x)"),
+    ("mysql", "spark", "SELECT DAYOFWEEK(x)", "SELECT ((DAYOFWEEK(x) % 7) + 1)"),
     ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
 ]
 
@@ -126,6 +131,13 @@ DATE_STRINGS = [
 ]
 
 EPOCHS_AND_DATE_INTEGERS = [
+    ("duckdb", "spark", "SELECT EPOCH_MS(x)", "SELECT TIMESTAMP_MILLIS(x)"),
+    ("duckdb", "postgres", "SELECT EPOCH_MS(x)", "SELECT TO_TIMESTAMP(CAST(x AS DOUBLE PRECISION) / POWER(10, 3))"),
+    ("duckdb", "trino", "SELECT EPOCH_MS(x)", "SELECT FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"),
+    ("duckdb", "clickhouse", "SELECT EPOCH_MS(x)", "SELECT fromUnixTimestamp64Milli(CAST(x AS Nullable(Int64)))"),
+    ("duckdb", "sqlite", "SELECT EPOCH_MS(x)", "SELECT EPOCH_MS(x)"),
+    ("generic", "duckdb", "SELECT UNIX_TO_TIME(x), TIME_TO_UNIX(y), STR_TO_UNIX(z, '%Y')",
+     "SELECT TO_TIMESTAMP(x), EPOCH(y), EPOCH(STRPTIME(z, '%Y'))"),
     ("generic", "trino", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS INT)"),
     ("generic", "spark", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, 'yyyyMMdd') AS INT)"),
     ("generic", "duckdb", "SELECT DI_TO_DATE(n)", "SELECT CAST(STRPTIME(CAST(n AS TEXT), '%Y%m%d') AS DATE)"),
@@ -160,11 +172,55 @@ def test_temporal_constructs_are_translated(rows):
     assert not mismatches
 
 
+ISO_8601_FOR_DUCKDB = [
+    # The format is chosen from the argument's exact type; what the type leaves open is refused.
+    ("trino", "SELECT TO_ISO8601(DATE '2024-01-02')", None,
+     "SELECT STRFTIME(CAST('2024-01-02' AS DATE), '%Y-%m-%d')"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(3)))", None,
+     "SELECT STRFTIME(CAST(t AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"),
+    ("trino", "SELECT TO_ISO8601(CAST(x AS TIMESTAMP))", None,
+     "SELECT STRFTIME(CAST(x AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"),
+    ("trino", "SELECT TO_ISO8601(TIMESTAMP '2024-01-02 03:04:05.12')", None,
+     "SELECT STRFTIME(CAST('2024-01-02 03:04:05.12' AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(6) WITH TIME ZONE))", None,
+     "SELECT STRFTIME(CAST(CAST(t AS TIMESTAMPTZ) AT TIME ZONE 'UTC' AS TIMESTAMP(6)), '%Y-%m-%dT%H:%M:%S.%n') || 'Z'"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(6) WITH TIME ZONE))", "raise",
+     "!Unsupported: TO_ISO8601: exact source precision and time zone cannot be preserved is not supported in duckdb"),
+    ("presto", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(3)))", None,
+     "SELECT STRFTIME(CAST(t AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%n')"),
+    ("presto", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(6)))", None,
+     "!Unsupported: TO_ISO8601: Presto timestamp precision above milliseconds is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(x, y)", None,
+     "!Unsupported: TO_ISO8601: expected one date or timestamp argument is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(x)", None,
+     "!Unsupported: TO_ISO8601: unresolved argument type or timestamp precision is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(9) WITH TIME ZONE))", None,
+     "!Unsupported: TO_ISO8601: timestamp precision exceeds DuckDB's representation is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(CAST(x AS TIMESTAMP(5)))", None,
+     "!Unsupported: TO_ISO8601: unsupported timestamp CAST precision is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP(3)))", None,
+     "!Unsupported: TO_ISO8601: precision-reducing CAST requires a verified source rounding conversion "
+     "is not supported in duckdb"),
+]
+
+
+@pytest.mark.parametrize("source, sql, level, expected", ISO_8601_FOR_DUCKDB)
+def test_iso_8601_text_for_duckdb(source, sql, level, expected):
+    kwargs = {"unsupported_level": level} if level else {}
+    try:
+        result = m.transpile(sql, source, "duckdb", **kwargs)[0]
+    except m.TranspileError as error:
+        result = "!" + str(error)
+    assert result == expected
+
+
 SQLITE_VALUES = [
     ("generic", "SELECT DATE_TO_DI('2024-03-05')", 20240305),
     ("generic", "SELECT TS_OR_DI_TO_DI('2024-03-05 10:11:12')", 20240305),
     ("generic", "SELECT DATE_STR_TO_DATE('2024-03-05')", "2024-03-05"),
     ("generic", "SELECT TIME_STR_TO_TIME('2024-03-05 10:11:12')", "2024-03-05 10:11:12"),
+    ("generic", "SELECT TIME_STR_TO_DATE('2024-03-05 10:11:12')", "2024-03-05"),
+    ("generic", "SELECT DATE_TO_DI(DATE_STR_TO_DATE(d)) FROM (SELECT '1999-12-31' AS d) AS t", 19991231),
 ]
 
 

@@ -31,6 +31,14 @@ CASTS = [
     ("hive", "duckdb", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST('2024-01-01' AS DATE))"),
 ]
 
+AGGREGATE_ARGUMENTS = [
+    # Bitwise aggregates of fractions round to integers first.
+    ("postgres", "duckdb",
+     "SELECT BIT_AND(CAST(x AS FLOAT(10))), BIT_OR(CAST(y AS DECIMAL(10, 2))), BIT_XOR(CAST(z AS DOUBLE PRECISION)), BIT_AND(w)",
+     "SELECT BIT_AND(CAST(ROUND(CAST(x AS REAL(10))) AS INT)), BIT_OR(CAST(CAST(y AS DECIMAL(10, 2)) AS INT)), "
+     "BIT_XOR(CAST(ROUND(CAST(z AS DOUBLE)) AS INT)), BIT_AND(w)"),
+]
+
 TRUNCATION_AND_FORMATS = [
     ("snowflake", "duckdb", "SELECT DATE_TRUNC('hour', CAST(x AS TIME))",
      "SELECT CAST(DATE_TRUNC('hour', CAST('1970-01-01' AS DATE) + CAST(x AS TIME)) AS TIME)"),
@@ -43,7 +51,8 @@ TRUNCATION_AND_FORMATS = [
 ]
 
 
-@pytest.mark.parametrize("rows", [CASTS, TRUNCATION_AND_FORMATS], ids=["casts", "truncation-and-formats"])
+@pytest.mark.parametrize("rows", [CASTS, AGGREGATE_ARGUMENTS, TRUNCATION_AND_FORMATS],
+                         ids=["casts", "aggregate-arguments", "truncation-and-formats"])
 def test_types_are_translated(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
     assert not mismatches

@@ -191,6 +191,8 @@ Executed time_str_to_date_for_target(ExprPtr node, const NormalizationContext& c
     case D::Trino:
     case D::Presto:
     case D::Athena: return cast_to(std::move(x), timestamp_type());
+    // SQLite reads a cast to DATE as a number (the year); DATE() keeps the day.
+    case D::SQLite: return fn("DATE", std::move(x));
     default: return cast_to(std::move(x), date_type());
   }
 }
