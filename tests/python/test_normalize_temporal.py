@@ -80,6 +80,22 @@ MONTHS = [
     ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
 ]
 
+DATE_IN_ZONE = [
+    # A text without its own zone is a UTC time; fixed offsets are added in minutes.
+    ("bigquery", "duckdb", "SELECT DATE(ts, 'America/New_York')",
+     "SELECT CAST(CAST(ts AS TIMESTAMPTZ) AT TIME ZONE 'America/New_York' AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE('2024-05-01 10:00:00', '+05:30')",
+     "SELECT CAST(CAST('2024-05-01 10:00:00' AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'UTC' "
+     "+ INTERVAL '330' MINUTE AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE('2024-05-01 10:00:00+02', '-08')",
+     "SELECT CAST(CAST('2024-05-01 10:00:00+02' AS TIMESTAMPTZ) AT TIME ZONE 'UTC' + INTERVAL '-480' MINUTE AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE('2024-05-01', '+5:3')",
+     "SELECT CAST(CAST('2024-05-01' AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'UTC' + INTERVAL '303' MINUTE AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE(TIMESTAMP '2024-05-01T10:00:00Z', '+05:')",
+     "SELECT CAST(CAST('2024-05-01T10:00:00Z' AS TIMESTAMPTZ) AT TIME ZONE '+05:' AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE(ts, '+15')", "SELECT CAST(CAST(ts AS TIMESTAMPTZ) AT TIME ZONE '+15' AS DATE)"),
+]
+
 GENERIC_TRUNCATION_AND_ADDITION = [
     ("generic", "spark", "SELECT DATE_TRUNC('month', x)", "SELECT TRUNC(x, 'MONTH')"),
     ("generic", "starrocks", "SELECT DATE_TRUNC('month', x)", "SELECT DATE_TRUNC('MONTH', x)"),
@@ -162,10 +178,10 @@ EPOCHS_AND_DATE_INTEGERS = [
 
 @pytest.mark.parametrize(
     "rows",
-    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, GENERIC_TRUNCATION_AND_ADDITION, DATE_STRINGS,
+    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, DATE_IN_ZONE, GENERIC_TRUNCATION_AND_ADDITION, DATE_STRINGS,
      EPOCHS_AND_DATE_INTEGERS],
-    ids=["current-time-and-zones", "date-parts", "months", "generic-truncation-and-addition", "date-strings",
-         "epochs-and-date-integers"],
+    ids=["current-time-and-zones", "date-parts", "months", "date-in-zone", "generic-truncation-and-addition",
+         "date-strings", "epochs-and-date-integers"],
 )
 def test_temporal_constructs_are_translated(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]

@@ -13,6 +13,7 @@
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/date_in_zone.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -505,7 +506,11 @@ struct BigQueryRule {
   Builder build;
 };
 
+Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
+bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }
+
 constexpr BigQueryRule kRules[] = {
+    {"DATE", two_for_duckdb, date_in_zone_duckdb},
     {"DATE_ADD", n_is<2>, date_add_two},
     {"DATE_ADD", n_is<3>, date_add_three},
     {"DATE_SUB", n_is<2>, date_sub},
