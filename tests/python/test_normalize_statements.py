@@ -81,7 +81,27 @@ TABLE_COLUMNS = [
 ]
 
 
-@pytest.mark.parametrize("rows", [WHOLE_STATEMENTS, TABLE_COLUMNS], ids=["whole-statements", "table-columns"])
+TABLE_PROPERTIES = [
+    # Trino's WITH pairs become Hive's STORED AS / PARTITIONED BY / TBLPROPERTIES and back.
+    ("trino", "hive", "CREATE TABLE t (a INT, d VARCHAR) WITH (format = 'PARQUET', partitioned_by = ARRAY['d'], foo = 'bar')",
+     "CREATE TABLE t (a INT) STORED AS PARQUET PARTITIONED BY (d STRING) TBLPROPERTIES ('foo'='bar')"),
+    ("trino", "spark", "CREATE TABLE t (a INT, d VARCHAR) WITH (format = 'PARQUET', partitioned_by = ARRAY['d'], foo = 'bar')",
+     "CREATE TABLE t (a INT, d STRING) USING PARQUET PARTITIONED BY (d) TBLPROPERTIES ('foo'='bar')"),
+    ("trino", "duckdb", "CREATE TABLE t (a INT) WITH (format = 'PARQUET')", "CREATE TABLE t (a INT)"),
+    ("trino", "trino", "CREATE TABLE t (a INT, b INT) WITH (partitioned_by = (a, b), format = 'ORC', x = 1)",
+     "CREATE TABLE t (a INTEGER, b INTEGER) WITH (format='ORC', PARTITIONED_BY=ARRAY['a', 'b'], x=1)"),
+    ("trino", "snowflake", "CREATE TABLE t (a INT) WITH (format = 'ORC', partitioned_by = ARRAY['a'])",
+     "CREATE TABLE t (a INT) WITH (FORMAT='ORC', PARTITIONED_BY=ARRAY['a'])"),
+    ("hive", "trino",
+     "CREATE TABLE t (a INT) PARTITIONED BY (d STRING) STORED AS ORC LOCATION 's3://x' TBLPROPERTIES ('a' = 'b', 'n' = 5)",
+     "CREATE TABLE t (a INTEGER, d VARCHAR) WITH (PARTITIONED_BY=ARRAY['d'], format='ORC', a='b', n=5)"),
+    ("hive", "postgres", "CREATE TABLE t (a INT) PARTITIONED BY (d STRING)", "CREATE TABLE t (a INT, d TEXT)"),
+    ("hive", "spark", "CREATE TABLE t (a INT) PARTITIONED BY (d STRING)", "CREATE TABLE t (a INT, d STRING) PARTITIONED BY (d)"),
+]
+
+
+@pytest.mark.parametrize("rows", [WHOLE_STATEMENTS, TABLE_COLUMNS, TABLE_PROPERTIES],
+                         ids=["whole-statements", "table-columns", "table-properties"])
 def test_whole_statements_are_reshaped(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
     assert not mismatches

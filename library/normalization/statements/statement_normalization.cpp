@@ -148,7 +148,10 @@ ExprPtr normalize_statements(ExprPtr statement, const NormalizationContext& cont
   if (kTsqlFamily.contains(source)) statement = tsql_temporary_tables(std::move(statement), target);
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
-    case Kind::CreateTable: statements::normalize_table_columns(statement->as<CreateTable>(), source, target); break;
+    case Kind::CreateTable:
+      statements::normalize_table_properties(statement->as<CreateTable>(), source, target);
+      statements::normalize_table_columns(statement->as<CreateTable>(), source, target);
+      break;
     case Kind::CreateView: {
       auto& view = statement->as<CreateView>();
       if ((target == D::Trino || target == D::Presto) && view.query && view.query->kind() != Kind::Null)

@@ -13,6 +13,8 @@ ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationCon
 
 namespace statements {
 
+// Storage format, partitioning and free-form options in the target's form, in place.
+void normalize_table_properties(ast::CreateTable& table, DialectType source, DialectType target);
 // What the target's CREATE TABLE cannot state, removed or rewritten in place.
 void normalize_table_columns(ast::CreateTable& table, DialectType source, DialectType target);
 
