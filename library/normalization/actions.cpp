@@ -3,6 +3,9 @@
 #include <array>
 
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/statements/statement_actions.h"
+#include "normalization/temporal/temporal_actions.h"
+#include "normalization/types/type_actions.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -18,9 +21,6 @@ constexpr ExecutorTable<N> all_keeping() {
 }
 
 // One table per family, indexed by action value.
-constexpr auto kTemporalExecutors = all_keeping<kFamilyActionCounts[1]>();
-constexpr auto kTypeExecutors = all_keeping<kFamilyActionCounts[2]>();
-constexpr auto kStatementExecutors = all_keeping<kFamilyActionCounts[3]>();
 constexpr auto kAggregateExecutors = all_keeping<kFamilyActionCounts[4]>();
 constexpr auto kCollectionExecutors = all_keeping<kFamilyActionCounts[5]>();
 constexpr auto kJsonExecutors = all_keeping<kFamilyActionCounts[6]>();
@@ -41,14 +41,14 @@ Result<ast::ExprPtr> run_scalar_action(std::uint8_t value, ast::ExprPtr node, co
   return functions::execute_scalar_action(value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_temporal_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kTemporalExecutors, value, std::move(node), context);
+  return run(temporal::temporal_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_type_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kTypeExecutors, value, std::move(node), context);
+  return run(types::type_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> apply_statement_action(std::uint8_t value, ast::ExprPtr node,
                                             const NormalizationContext& context) {
-  return run(kStatementExecutors, value, std::move(node), context);
+  return run(statements::statement_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_aggregate_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
   return run(kAggregateExecutors, value, std::move(node), context);

@@ -12,6 +12,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -694,7 +695,11 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
       return cast_to(custom_type(source == D::BigQuery ? "TIMESTAMPTZ" : "TIMESTAMPNTZ"));
     case D::DuckDB:
       if (source == D::BigQuery || text_has_time_zone_suffix(text)) return cast_to(custom_type("TIMESTAMPTZ"));
-      return cast_to(plain);
+      cast_to(plain);
+      // The Trino family's literal keeps its precision for what reads the cast's type.
+      if (kTrinoFamily.contains(source))
+        node->as<Cast>().inferred_type = temporal::timestamp_text_type(text).value_or(DataType{DataType::Unknown{}});
+      return true;
     case D::Spark:
     case D::Databricks: return cast_to(source == D::BigQuery ? plain : custom_type("TIMESTAMP_NTZ"));
     case D::TSQL:

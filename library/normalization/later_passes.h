@@ -1,5 +1,5 @@
 // The normalization steps that surround the node dispatcher and belong to their own
-// families: whole-statement normalization, the PostgreSQL interval rewrite that takes nodes
+// families: the PostgreSQL interval rewrite that takes nodes
 // no action was planned for, and the Vertica-source rewrites. Their bodies are not written
 // yet: each passes what it is given on unchanged, so the entry and the dispatcher already
 // call them in their final places.
@@ -11,10 +11,6 @@
 #include "normalization/context.h"
 
 namespace trelvane::normalization {
-
-// Whole statements: set-returning calls, temporary tables, CREATE TABLE properties, columns
-// and constraints, VALUES framing. Never fails.
-inline ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationContext&) { return statement; }
 
 // Date arithmetic for T-SQL and Fabric targets, then the last-resort rewrites of any node no
 // action was planned for. Interval arithmetic a target cannot write and nothing spelled out

@@ -6,6 +6,7 @@
 #include "normalization/actions.h"
 #include "normalization/later_passes.h"
 #include "normalization/rules.h"
+#include "normalization/statements/statement_normalization.h"
 #include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {

@@ -13,6 +13,8 @@
 #include "core/text_case.h"
 #include "normalization/numeric_class.h"
 #include "normalization/rules.h"
+#include "normalization/temporal/classification.h"
+#include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -21,6 +23,8 @@ using namespace ast;
 using D = DialectType;
 using Plan = std::optional<PlannedAction>;
 using DT = DataType;
+using types::contains_char_type;
+using types::is_float_to_integer_cast;
 
 constexpr Plan scalar(std::uint8_t v) { return PlannedAction{ActionFamily::Scalar, v}; }
 constexpr Plan temporal(std::uint8_t v) { return PlannedAction{ActionFamily::Temporal, v}; }
@@ -315,21 +319,6 @@ bool is_unknown_data_type(const DataType& type) {
   return custom && ascii_iequals(custom->name, "unknown");
 }
 
-// CHAR or VARCHAR, also as a field of a STRUCT at any depth.
-bool contains_char_type(const DataType& type) {
-  if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v)) return true;
-  if (const auto* record = std::get_if<DT::Struct>(&type.v))
-    return std::ranges::any_of(record->fields, [](const StructField& f) { return contains_char_type(f.data_type); });
-  return false;
-}
-
-bool is_float_to_integer_cast(const Cast& cast) {
-  const bool to_integer = std::holds_alternative<DT::SmallInt>(cast.to.v) || std::holds_alternative<DT::Int>(cast.to.v) ||
-                          std::holds_alternative<DT::BigInt>(cast.to.v);
-  const Expression* operand = without_parens(cast.this_.get());
-  return to_integer && operand && numeric_class_of(*operand) == NumericClass::Float;
-}
-
 bool is_null_literal(const Expression* e) { return e && e->kind() == Kind::Null; }
 
 Plan plan_cast(const Cast& c, const Pair& p) {
@@ -565,7 +554,8 @@ namespace {
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
-  if (kind == Kind::Extract) return std::nullopt;  // sub-second parts for T-SQL: the temporal family's test
+  if (kind == Kind::Extract)
+    return p.s == D::PostgreSQL && tsql_target && temporal::is_sub_second_extract(node) ? temporal(1) : std::nullopt;
   if (kind == Kind::Subquery && tsql_target) {
     const auto& s = node.as<Subquery>();
     if (s.alias && s.column_aliases.empty() && is_values_with_rows(s.this_.get())) return statement(1);

@@ -17,6 +17,7 @@
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
 #include "normalization/postgres_interval_literal.h"
+#include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -29,24 +30,7 @@ bool is_cast_like(const Expression& e) {
   return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
 }
 
-bool is_time_data_type(const DataType& type) {
-  if (std::holds_alternative<DataType::Time>(type.v)) return true;
-  const auto* custom = std::get_if<DataType::Custom>(&type.v);
-  if (!custom) return false;
-  const std::string upper = ascii_uppercase(custom->name);
-  return upper == "TIME" || upper.starts_with("TIME(");
-}
-
-bool is_time_valued(const Expression* e) {
-  while (e && (e->kind() == Kind::Paren || e->kind() == Kind::Alias))
-    e = e->kind() == Kind::Paren ? e->as<Paren>().this_.get() : e->as<Alias>().this_.get();
-  if (!e) return false;
-  if (e->kind() == Kind::Literal) return is_literal_of<Literal::Time>(*e);
-  if (is_cast_like(*e)) return is_time_data_type(e->as<Cast>().to);
-  if (e->kind() == Kind::CurrentTime || e->kind() == Kind::Localtime) return true;
-  const DataType* inferred = inferred_type_of(*e);
-  return inferred && is_time_data_type(*inferred);
-}
+using temporal::is_time_valued;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 

@@ -13,6 +13,7 @@
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/date_in_zone.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -39,17 +40,6 @@ ExprPtr numeric_amount(ExprPtr value) {
 Split interval_split(ExprPtr x) {
   if (auto split = interval_value_and_unit(*x)) return {numeric_amount(std::move(split->first)), split->second};
   return {std::move(x), U::Day};
-}
-
-// BigQuery's unit words, and WEEK(MONDAY) as one text.
-std::string unit_text_of(const Expression* e) {
-  if (e && e->kind() == Kind::Function) {
-    const auto& f = e->as<Function>();
-    std::string text = ascii_uppercase(f.name);
-    if (!f.args.empty()) text += "(" + canonical_upper_name(f.args[0].get()) + ")";
-    return text;
-  }
-  return canonical_upper_name(e);
 }
 
 // A number amount as a string literal where the target reads the interval from text.
@@ -139,7 +129,7 @@ Result<ExprPtr> date_add_two(Call& c) {
 }
 
 Result<ExprPtr> date_add_three(Call& c) {
-  const std::string u = unit_text_of(c.arg(1));
+  const std::string u = canonical_upper_name(c.arg(1));
   ExprPtr amount = c.take(2);
   ExprPtr date = c.take(3);
   switch (c.target()) {
@@ -245,7 +235,7 @@ ExprPtr trunc_to_shifted_week(ExprPtr x, std::optional<std::string_view> shift) 
 }
 
 Result<ExprPtr> date_diff(Call& c) {
-  const std::string u = unit_text_of(c.arg(3));
+  const std::string u = canonical_upper_name(c.arg(3));
   ExprPtr later = c.take(1);
   ExprPtr earlier = c.take(2);
   switch (c.target()) {
@@ -288,7 +278,7 @@ Result<ExprPtr> date_diff(Call& c) {
 }
 
 Result<ExprPtr> timestamp_diff(Call& c) {
-  const std::string u = unit_text_of(c.arg(3));
+  const std::string u = canonical_upper_name(c.arg(3));
   ExprPtr later = c.take(1);
   ExprPtr earlier = c.take(2);
   const bool datetime = c.key == "DATETIME_DIFF";
@@ -326,12 +316,12 @@ Result<ExprPtr> date_trunc(Call& c) {
   constexpr DialectSet kUnitFirst{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
                                   D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
   if (!kUnitFirst.contains(c.target())) return fn("DATE_TRUNC", c.take(1), c.take(2));
-  const std::string u = unit_text_of(c.arg(2));
+  const std::string u = canonical_upper_name(c.arg(2));
   return fn("DATE_TRUNC", str(u), c.take(1));
 }
 
 Result<ExprPtr> timestamp_trunc(Call& c) {
-  const std::string u = unit_text_of(c.arg(2));
+  const std::string u = canonical_upper_name(c.arg(2));
   ExprPtr value = c.take(1);
   ExprPtr zone = c.n() >= 3 ? c.take(3) : nullptr;
   if (c.target() == D::DuckDB) {
@@ -505,7 +495,11 @@ struct BigQueryRule {
   Builder build;
 };
 
+Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
+bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }
+
 constexpr BigQueryRule kRules[] = {
+    {"DATE", two_for_duckdb, date_in_zone_duckdb},
     {"DATE_ADD", n_is<2>, date_add_two},
     {"DATE_ADD", n_is<3>, date_add_three},
     {"DATE_SUB", n_is<2>, date_sub},

@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "generator/core/writers.h"
 
 namespace trelvane::normalization::functions {
 
@@ -65,6 +66,19 @@ std::string canonical_upper_name(const Expression* e) {
     case Kind::Identifier: return ascii_uppercase(e->as<Identifier>().name);
     case Kind::Column: return ascii_uppercase(e->as<Column>().name.name);
     case Kind::Var: return ascii_uppercase(e->as<Var>().this_);
+    case Kind::Function: {
+      // WEEK(monday) is the one unit WEEK(MONDAY).
+      const auto& f = e->as<Function>();
+      std::string name = ascii_uppercase(f.name);
+      if (!f.args.empty()) name += "(" + canonical_upper_name(f.args.front().get()) + ")";
+      return name;
+    }
+    case Kind::Cast: {
+      const auto& cast = e->as<Cast>();
+      auto text = cast.this_ ? plain_string_text(cast.this_.get()) : std::nullopt;
+      if (!cast.format && !cast.default_ && gen::is_string_data_type(cast.to) && text) return ascii_uppercase(*text);
+      return "DAY";
+    }
     default: break;
   }
   if (auto text = plain_string_text(e)) return ascii_uppercase(*text);

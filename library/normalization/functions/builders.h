@@ -50,8 +50,9 @@ ast::DataType custom_type(std::string name);
 bool is_plain_string(const ast::Expression* e);
 bool is_number(const ast::Expression* e);
 std::optional<std::string_view> plain_string_text(const ast::Expression* e);
-// The upper-case name of a unit argument: a word, a column, a string or a `Var`; "DAY" for
-// anything without a name.
+// The upper-case name of a unit argument: a word, a column, a string, a `Var`, a string
+// cast to a text type, or a call with its first argument (WEEK(MONDAY)); "DAY" for anything
+// without a name.
 std::string canonical_upper_name(const ast::Expression* e);
 // T-SQL and Snowflake abbreviations (dd, mm, yy, ...) spelled out; other names unchanged.
 std::string_view expand_unit_abbreviation(std::string_view upper);

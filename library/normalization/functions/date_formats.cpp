@@ -78,6 +78,15 @@ constexpr FormatStep kJavaToStrptimeSteps[] = {
     {"yyyy", "%Y"}, {"SSSSSS", "%f"}, {"EEEE", "%W"}, {"MM", "%m"}, {"dd", "%d"},
     {"HH", "%H"},   {"mm", "%M"},     {"ss", "%S"},   {"yy", "%y"},
 };
+constexpr FormatStep kFormatModelToStrftimeSteps[] = {
+    {"YYYYMMDD", "%Y%m%d"}, {"YYYY", "%Y"}, {"YY", "%y"},   {"MONTH", "%B"}, {"MON", "%b"},
+    {"MM", "%m"},           {"DD", "%d"},   {"HH24", "%H"}, {"HH12", "%I"},  {"HH", "%I"},
+    {"MI", "%M"},           {"SSTZH", "%S%z"}, {"SS", "%S"}, {"TZH", "%z"},
+};
+constexpr FormatStep kExpandStrftimeShorthandsSteps[] = {
+    {"%T", "%H:%M:%S"}, {"%F", "%Y-%m-%d"}, {"%D", "%m/%d/%y"}, {"%x", "%m/%d/%y"},
+    {"%c", "%a %b %-d %H:%M:%S %Y"}, {"%e", "%-d"}, {"%E6S", "%S.%f"},
+};
 constexpr FormatStep kStrptimeToMysqlLetters[] = {{"%M", "%i"}, {"%S", "%s"}};
 
 }  // namespace
@@ -97,6 +106,8 @@ const FormatTable kJavaToOracle{kJavaToOracleSteps};
 const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
 const FormatTable kStyleToMysql{kStyleToMysqlSteps};
 const FormatTable kStyleToSpark{kStyleToSparkSteps};
+const FormatTable kFormatModelToStrftime{kFormatModelToStrftimeSteps};
+const FormatTable kExpandStrftimeShorthands{kExpandStrftimeShorthandsSteps};
 
 std::string java_format_to_strptime(std::string_view text) {
   const std::string replaced = convert_format(text, kJavaToStrptimeSteps);

@@ -37,6 +37,10 @@ extern const FormatTable kJavaToOracle;
 extern const FormatTable kStyleToStrftime;
 extern const FormatTable kStyleToMysql;
 extern const FormatTable kStyleToSpark;
+// SQL format models (YYYY-MM-DD HH24:MI:SS, upper-case letters only) to strftime tokens.
+extern const FormatTable kFormatModelToStrftime;
+// strftime shorthands (%T, %F, %D, %x, %c, %e, %E6S) spelled out.
+extern const FormatTable kExpandStrftimeShorthands;
 
 // Java letters to strptime tokens, then a lone z or Z to %Z or %z.
 std::string java_format_to_strptime(std::string_view text);

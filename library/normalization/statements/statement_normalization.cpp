@@ -1,0 +1,175 @@
+#include "normalization/statements/statement_normalization.h"
+
+#include <algorithm>
+
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "normalization/values_sources.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+
+constexpr std::string_view kSeriesValue = "_gen_series_value";
+
+bool is_generate_series(const ExprPtr& e) {
+  return e && e->kind() == Kind::Function && ascii_iequals(e->as<Function>().name, "GENERATE_SERIES");
+}
+
+// PostgreSQL runs a set-returning call in the projection once per row; BigQuery needs it in
+// FROM, as an UNNEST joined to the rest.
+void move_series_to_from(Select& select) {
+  std::vector<ExprPtr> unnests;
+  for (ExprPtr& item : select.expressions) {
+    const bool aliased = item->kind() == Kind::Alias && is_generate_series(item->as<Alias>().this_);
+    if (!aliased && !is_generate_series(item)) continue;
+    Identifier name = aliased ? item->as<Alias>().alias : make_identifier(std::string(kSeriesValue));
+    UnnestFunc unnest;
+    unnest.this_ = aliased ? copy_node(*item->as<Alias>().this_) : copy_node(*item);
+    unnest.alias = name;
+    item = make_column(name.name);
+    unnests.push_back(make_node(Kind::Unnest, std::move(unnest)));
+  }
+  for (ExprPtr& unnest : unnests) {
+    if (!select.from) {
+      select.from = From{};
+      select.from->expressions.push_back(std::move(unnest));
+      continue;
+    }
+    Join join;
+    join.this_ = std::move(unnest);
+    join.kind = JoinKind::Cross;
+    select.joins.push_back(std::move(join));
+  }
+}
+
+void strip_temp_prefix(std::string& name) { name.erase(0, std::min(name.find_first_not_of('#'), name.size())); }
+
+std::string into_name(const SelectInto& into) {
+  if (!into.this_) return {};
+  if (into.this_->kind() == Kind::Identifier) return into.this_->as<Identifier>().name;
+  if (into.this_->kind() == Kind::Table) return into.this_->as<TableRef>().name.name;
+  return {};
+}
+
+ExprPtr table_named(std::string name) {
+  TableRef table;
+  table.name = make_identifier(std::move(name));
+  return make_node(Kind::Table, std::move(table));
+}
+
+// SELECT ... INTO #t: a temporary table wherever the target writes one.
+ExprPtr tsql_select_into(ExprPtr statement, D target) {
+  auto& select = statement->as<Select>();
+  const std::string old_name = into_name(*select.into);
+  const bool hashed = old_name.starts_with('#');
+  const bool temporary = hashed || select.into->temporary;
+  std::string name = old_name;
+  strip_temp_prefix(name);
+  if (target == D::Snowflake || target == D::DuckDB) {
+    select.into = {};
+    CreateTable create;
+    create.name = std::move(table_named(std::move(name))->as<TableRef>());
+    create.as_select = std::move(statement);
+    create.temporary = temporary;
+    return make_node(Kind::CreateTable, std::move(create));
+  }
+  if ((target == D::PostgreSQL || target == D::Redshift) && hashed && !select.into->temporary) {
+    select.into->this_ = table_named(std::move(name));
+    select.into->temporary = true;
+    select.into->unlogged = false;
+  }
+  return statement;
+}
+
+ExprPtr tsql_temporary_tables(ExprPtr statement, D target) {
+  if (statement->kind() == Kind::Select && statement->as<Select>().into) return tsql_select_into(std::move(statement), target);
+  if (statement->kind() == Kind::Insert && !kTsqlFamily.contains(target))
+    strip_temp_prefix(statement->as<Insert>().table.name.name);
+  return statement;
+}
+
+ExprPtr select_star_from(ExprPtr source) {
+  Select select;
+  select.expressions.push_back(make_star());
+  select.from = From{};
+  select.from->expressions.push_back(std::move(source));
+  return make_node(Kind::Select, std::move(select));
+}
+
+ExprPtr values_subquery(ExprPtr values) {
+  Subquery subquery;
+  subquery.this_ = std::move(values);
+  subquery.alias = make_identifier("_values");
+  return make_node(Kind::Subquery, std::move(subquery));
+}
+
+// A VALUES list as a CTE body, or as the first branch of a UNION there, framed as a query.
+void frame_cte_values(Select& select, D target) {
+  const bool trino = kTrinoFamily.contains(target);
+  for (Cte& cte : select.with->ctes) {
+    if (!cte.this_) continue;
+    if (cte.this_->kind() == Kind::Values && !trino) {
+      cte.this_ = select_star_from(values_subquery(std::move(cte.this_)));
+    } else if (cte.this_->kind() == Kind::Union) {
+      ExprPtr& left = cte.this_->as<Union>().left;
+      if (!left || left->kind() != Kind::Values) continue;
+      if (target == D::Presto) {
+        left = select_star_from(values_subquery(std::move(left)));
+      } else {
+        left->as<Values>().alias = make_identifier("_values");
+        left = select_star_from(std::move(left));
+      }
+    }
+  }
+}
+
+ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context) {
+  auto& select = statement->as<Select>();
+  const D target = context.target;
+  constexpr DialectSet kWithOffsetRows{D::TSQL, D::Oracle, D::Fabric};
+  if (select.offset && !kWithOffsetRows.contains(target)) select.offset->rows.reset();
+  if (select.with) frame_cte_values(select, target);
+  return statement;
+}
+
+}  // namespace
+
+ExprPtr normalize_statements(ExprPtr statement, const NormalizationContext& context) {
+  const D source = context.source;
+  const D target = context.target;
+  if (!statement) return statement;
+  if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
+    move_series_to_from(statement->as<Select>());
+  if (kTsqlFamily.contains(source)) statement = tsql_temporary_tables(std::move(statement), target);
+  switch (statement->kind()) {
+    case Kind::Select: statement = normalize_select(std::move(statement), context); break;
+    case Kind::CreateTable:
+      statements::normalize_table_properties(statement->as<CreateTable>(), source, target);
+      statements::normalize_table_columns(statement->as<CreateTable>(), source, target);
+      break;
+    case Kind::CreateView: {
+      auto& view = statement->as<CreateView>();
+      if ((target == D::Trino || target == D::Presto) && view.query && view.query->kind() != Kind::Null)
+        view.columns.clear();
+      break;
+    }
+    case Kind::CreateIndex:
+      if (target == D::PostgreSQL)
+        for (IndexColumn& column : statement->as<CreateIndex>().columns)
+          if (!column.nulls_first) column.nulls_first = true;
+      break;
+    default: break;
+  }
+  const Kind kind = statement->kind();
+  if (kTsqlFamily.contains(target) &&
+      (kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except || kind == Kind::Values))
+    statement = rewrite_values_sources(std::move(statement));
+  return statement;
+}
+
+}  // namespace trelvane::normalization

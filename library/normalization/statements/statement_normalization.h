@@ -1,0 +1,22 @@
+// Whole statements reshaped for the target before the node walk: set-returning calls in the
+// projection, T-SQL temporary tables, OFFSET ... ROWS, CREATE TABLE columns and constraints,
+// view column lists, VALUES framing and index null ordering. Never fails.
+#pragma once
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationContext& context);
+
+namespace statements {
+
+// Storage format, partitioning and free-form options in the target's form, in place.
+void normalize_table_properties(ast::CreateTable& table, DialectType source, DialectType target);
+// What the target's CREATE TABLE cannot state, removed or rewritten in place.
+void normalize_table_columns(ast::CreateTable& table, DialectType source, DialectType target);
+
+}  // namespace statements
+}  // namespace trelvane::normalization

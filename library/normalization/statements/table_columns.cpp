@@ -1,0 +1,67 @@
+// The columns and constraints half of the CREATE TABLE stage.
+#include <algorithm>
+
+#include "core/dialect_families.h"
+#include "normalization/statements/statement_normalization.h"
+
+namespace trelvane::normalization::statements {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using DT = DataType;
+
+// Hive, Spark and Databricks take only PRIMARY KEY and LIKE, without T-SQL's index options.
+void keep_hive_constraints(CreateTable& table) {
+  std::erase_if(table.constraints, [](const TableConstraint& c) {
+    return !std::holds_alternative<TableConstraint::PrimaryKey>(c.v) && !std::holds_alternative<TableConstraint::Like>(c.v);
+  });
+  for (TableConstraint& constraint : table.constraints) {
+    auto* key = std::get_if<TableConstraint::PrimaryKey>(&constraint.v);
+    if (!key) continue;
+    for (Identifier& column : key->columns) {
+      if (column.name.ends_with(" ASC")) column.name.resize(column.name.size() - 4);
+      else if (column.name.ends_with(" DESC")) column.name.resize(column.name.size() - 5);
+    }
+    key->modifiers.clustered.reset();
+    key->modifiers.on_filegroup = {};
+    key->modifiers.with_options.clear();
+  }
+}
+
+// PostgreSQL identity columns are NOT NULL; the order the constraints print in says so.
+void identity_not_null(ColumnDef& column) {
+  if (!column.auto_increment || column.constraint_order.empty()) return;
+  auto& order = column.constraint_order;
+  if (std::ranges::find(order, ConstraintType::NotNull) == order.end()) {
+    std::erase(order, ConstraintType::AutoIncrement);
+    order.insert(order.begin(), {ConstraintType::AutoIncrement, ConstraintType::NotNull});
+  }
+  column.nullable = false;
+}
+
+}  // namespace
+
+void normalize_table_columns(CreateTable& table, D source, D target) {
+  if (kHiveFamily.contains(target)) keep_hive_constraints(table);
+  for (ColumnDef& column : table.columns) {
+    auto* integer = std::get_if<DT::Int>(&column.data_type.v);
+    if (target == D::Databricks && column.auto_increment && integer) {
+      column.data_type = DataType{DT::BigInt{}};
+      integer = nullptr;
+    }
+    if (source == D::Databricks && target == D::DuckDB)
+      if (auto* ts = std::get_if<DT::Timestamp>(&column.data_type.v)) ts->timezone = true;
+    if ((target == D::Spark || target == D::Databricks) && integer) integer->integer_spelling = false;
+    if ((target == D::Hive || target == D::Spark) && column.nullable == true) {
+      column.nullable.reset();
+      std::erase_if(column.constraints, [](const ColumnConstraint& c) { return std::holds_alternative<ColumnConstraint::Null>(c.v); });
+    }
+    if (target == D::PostgreSQL) identity_not_null(column);
+    if (target == D::Snowflake && std::holds_alternative<DT::Array>(column.data_type.v))
+      column.data_type = DataType{DT::Custom{"ARRAY"}};
+  }
+  if (!kTsqlFamily.contains(target)) table.on_property.reset();
+}
+
+}  // namespace trelvane::normalization::statements

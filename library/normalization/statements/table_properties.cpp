@@ -1,0 +1,294 @@
+// The properties half of the CREATE TABLE stage: storage format, partitioning and free-form
+// options in the target's form (WITH text pairs for the Trino family, property nodes for the
+// Hive family, nothing for DuckDB).
+#include <algorithm>
+
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
+#include "normalization/statements/statement_normalization.h"
+
+namespace trelvane::normalization::statements {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using Pair = std::tuple<std::string, std::string>;
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view strip_ends(std::string_view text, char c) {
+  while (!text.empty() && text.front() == c) text.remove_prefix(1);
+  while (!text.empty() && text.back() == c) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view strip_brackets(std::string_view text) {
+  while (text.starts_with('[')) text.remove_prefix(1);
+  while (text.starts_with('(')) text.remove_prefix(1);
+  while (text.ends_with(']')) text.remove_suffix(1);
+  while (text.ends_with(')')) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> split_commas(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t at = 0;;) {
+    const auto comma = text.find(',', at);
+    pieces.push_back(text.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+    if (comma == std::string_view::npos) return pieces;
+    at = comma + 1;
+  }
+}
+
+// 'x' as a string in SQL text; a quote inside is doubled so it cannot end the string.
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  return out + "'";
+}
+
+std::string array_text(const std::vector<std::string>& names) {
+  std::string out = "ARRAY[";
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + quoted(names[i]);
+  return out + "]";
+}
+
+bool is_number_text(std::string_view t) {
+  if (t.starts_with('+') || t.starts_with('-')) t.remove_prefix(1);
+  const std::string lower = ascii_lowercase(t);
+  if (lower == "inf" || lower == "infinity" || lower == "nan") return true;
+  std::size_t i = 0, digits = 0;
+  auto run = [&] {
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  };
+  run();
+  if (i < t.size() && t[i] == '.') ++i, run();
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t before = digits;
+    run();
+    if (digits == before) return false;
+  }
+  return i == t.size();
+}
+
+ExprPtr property_value_expression(std::string_view text) {
+  text = trimmed(text);
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    return make_string_literal(std::string(text.substr(1, text.size() - 2)));
+  if (is_number_text(text)) return make_number_text(std::string(text));
+  if (text.size() > 4 && ascii_iequals(text.substr(0, 5), "array")) {
+    std::size_t letters = 0;
+    while (letters < text.size() && ((text[letters] | 0x20) >= 'a' && (text[letters] | 0x20) <= 'z')) ++letters;
+    std::vector<ExprPtr> items;
+    for (std::string_view piece : split_commas(strip_brackets(text.substr(letters))))
+      items.push_back(make_string_literal(std::string(strip_ends(trimmed(piece), '\''))));
+    return make_function_expr("ARRAY", std::move(items));
+  }
+  return make_node(Kind::Identifier, make_identifier(std::string(text)));
+}
+
+ExprPtr tuple_of(std::vector<ExprPtr> items) {
+  Tuple tuple;
+  tuple.expressions = std::move(items);
+  return make_node(Kind::Tuple, std::move(tuple));
+}
+
+ExprPtr partitioned_by(std::vector<ExprPtr> items) {
+  PartitionedByProperty property;
+  property.this_ = tuple_of(std::move(items));
+  return make_node(Kind::PartitionedByProperty, std::move(property));
+}
+
+// The partition names of a partitioned_by text: ARRAY['a', 'b'], (a, b), ...
+std::vector<std::string> partition_names(std::string_view text) {
+  text = trimmed(text);
+  while (text.starts_with("ARRAY")) text.remove_prefix(5);
+  std::vector<std::string> names;
+  for (std::string_view piece : split_commas(strip_brackets(text))) {
+    std::string_view name = strip_ends(strip_ends(trimmed(piece), '\''), '"');
+    if (!name.empty()) names.emplace_back(name);
+  }
+  return names;
+}
+
+void build_partition_property(CreateTable& table, std::string_view text, D target) {
+  const std::vector<std::string> names = partition_names(text);
+  if (names.empty()) return;
+  std::vector<ExprPtr> items;
+  for (const std::string& name : names) {
+    auto column = std::ranges::find_if(table.columns, [&](const ColumnDef& c) { return ascii_iequals(c.name.name, name); });
+    if (target == D::Hive) {
+      if (column == table.columns.end()) continue;
+      items.push_back(make_node(Kind::ColumnDef, std::move(*column)));
+      table.columns.erase(column);
+    } else {
+      ExprPtr reference = make_column(name);
+      if (column != table.columns.end() && column->name.quoted) reference->as<Column>().name.quoted = true;
+      items.push_back(std::move(reference));
+    }
+  }
+  if (!items.empty()) table.properties.push_back(partitioned_by(std::move(items)));
+}
+
+void text_pairs_to_target(CreateTable& table, D target) {
+  std::optional<std::string> format, partition;
+  std::vector<Pair> others;
+  for (auto& [key, value] : std::exchange(table.with_properties, {})) {
+    if (ascii_iequals(key, "format")) format = std::string(strip_ends(value, '\''));
+    else if (ascii_iequals(key, "partitioned_by")) partition = value;
+    else others.emplace_back(std::move(key), std::move(value));
+  }
+  if (target == D::DuckDB) return;
+  if (kHiveFamily.contains(target)) {
+    if (format) {
+      FileFormatProperty property;
+      property.this_ = make_node(Kind::Identifier, make_identifier(*format));
+      if (target == D::Hive) property.hive_format = make_boolean(true);
+      table.properties.push_back(make_node(Kind::FileFormatProperty, std::move(property)));
+    }
+    if (partition) build_partition_property(table, *partition, target);
+    if (others.empty()) return;
+    Properties properties;
+    for (auto& [key, value] : others)
+      properties.expressions.push_back(make_binary(Kind::Eq, make_string_literal(key), property_value_expression(value)));
+    table.properties.push_back(make_node(Kind::Properties, std::move(properties)));
+    return;
+  }
+  const bool trino = kTrinoFamily.contains(target);
+  if (format) table.with_properties.emplace_back(trino ? "format" : "FORMAT", quoted(*format));
+  if (partition) {
+    std::string_view s = trimmed(*partition);
+    while (s.starts_with('(')) s.remove_prefix(1);
+    while (s.ends_with(')')) s.remove_suffix(1);
+    if (!trino || (s.size() >= 5 && ascii_iequals(s.substr(0, 5), "array"))) {
+      table.with_properties.emplace_back("PARTITIONED_BY", *partition);
+    } else {
+      std::vector<std::string> names;
+      for (std::string_view piece : split_commas(s)) names.emplace_back(strip_ends(strip_ends(trimmed(piece), '"'), '\''));
+      table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
+    }
+  }
+  for (auto& pair : others) table.with_properties.push_back(std::move(pair));
+}
+
+std::optional<std::string> name_or_text(const Expression& e) {
+  if (e.kind() == Kind::Identifier) return e.as<Identifier>().name;
+  if (auto text = plain_string_literal_text(e)) return std::string(*text);
+  return std::nullopt;
+}
+
+std::optional<std::string> partition_element_name(const Expression& e, CreateTable& table) {
+  if (e.kind() == Kind::Identifier) return e.as<Identifier>().name;
+  if (e.kind() == Kind::Column) return e.as<Column>().name.name;
+  if (e.kind() == Kind::ColumnDef) {
+    table.columns.push_back(e.as<ColumnDef>());
+    return e.as<ColumnDef>().name.name;
+  }
+  auto text = generate_with_dialect(builtin_dialect(D::Generic), e);
+  return text ? std::optional<std::string>(std::move(*text)) : std::nullopt;
+}
+
+// Property nodes as the Trino family's WITH pairs; a node it has no pair for stays.
+bool property_to_pairs(const ExprPtr& node, CreateTable& table) {
+  switch (node->kind()) {
+    case Kind::FileFormatProperty: {
+      const ExprPtr& format = node->as<FileFormatProperty>().this_;
+      auto text = format ? name_or_text(*format) : std::nullopt;
+      if (!text) return false;
+      table.with_properties.emplace_back("format", quoted(*text));
+      return true;
+    }
+    case Kind::PartitionedByProperty: {
+      const ExprPtr& inner = node->as<PartitionedByProperty>().this_;
+      std::vector<std::string> names;
+      if (inner && inner->kind() == Kind::Tuple)
+        for (const ExprPtr& element : inner->as<Tuple>().expressions)
+          if (auto name = partition_element_name(*element, table)) names.push_back(std::move(*name));
+      if (!names.empty()) table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
+      return true;
+    }
+    case Kind::Properties:
+      for (const ExprPtr& entry : node->as<Properties>().expressions) {
+        if (entry->kind() != Kind::Eq) continue;
+        const auto& eq = entry->as<BinaryOp>();
+        auto key = name_or_text(*eq.left);
+        std::optional<std::string> value;
+        if (auto text = plain_string_literal_text(*eq.right)) value = quoted(*text);
+        else if (auto number = number_literal_text(*eq.right)) value = std::string(*number);
+        else if (eq.right->kind() == Kind::Identifier) value = eq.right->as<Identifier>().name;
+        if (key && value) table.with_properties.emplace_back(std::move(*key), std::move(*value));
+      }
+      return true;
+    default: return false;
+  }
+}
+
+void property_nodes_to_target(CreateTable& table, D target) {
+  if (target == D::DuckDB) {
+    table.properties.clear();
+    return;
+  }
+  if (kTrinoFamily.contains(target)) {
+    std::erase_if(table.properties, [&](const ExprPtr& node) { return property_to_pairs(node, table); });
+    return;
+  }
+  for (ExprPtr& node : table.properties) {
+    if (node->kind() != Kind::FileFormatProperty) continue;
+    ExprPtr& format = node->as<FileFormatProperty>().this_;
+    if (auto text = format ? plain_string_literal_text(*format) : std::nullopt)
+      format = make_node(Kind::Identifier, make_identifier(std::string(*text)));
+  }
+}
+
+// Hive declares partition columns only inside PARTITIONED BY; other targets list them.
+void hive_partition_columns(CreateTable& table, D target) {
+  std::vector<std::string> names;
+  for (const ExprPtr& node : table.properties) {
+    if (node->kind() != Kind::PartitionedByProperty) continue;
+    const ExprPtr& inner = node->as<PartitionedByProperty>().this_;
+    if (!inner || inner->kind() != Kind::Tuple) continue;
+    for (const ExprPtr& element : inner->as<Tuple>().expressions)
+      if (element->kind() == Kind::ColumnDef) {
+        names.push_back(element->as<ColumnDef>().name.name);
+        table.columns.push_back(element->as<ColumnDef>());
+      }
+  }
+  if (names.empty()) return;
+  std::erase_if(table.properties, [](const ExprPtr& node) { return node->kind() == Kind::PartitionedByProperty; });
+  if (kTrinoFamily.contains(target)) {
+    table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
+  } else if (target == D::Spark || target == D::Databricks) {
+    std::vector<ExprPtr> columns;
+    for (const std::string& name : names) columns.push_back(make_column(name));
+    table.properties.insert(table.properties.begin(), partitioned_by(std::move(columns)));
+  }
+}
+
+}  // namespace
+
+void normalize_table_properties(CreateTable& table, D source, D target) {
+  if (!table.with_properties.empty()) text_pairs_to_target(table, target);
+  if (!table.properties.empty()) property_nodes_to_target(table, target);
+  if (kHiveFamily.contains(source) && target != D::Hive) hive_partition_columns(table, target);
+  if (kTrinoFamily.contains(target))
+    std::erase_if(table.properties, [](const ExprPtr& node) { return node->kind() == Kind::LocationProperty; });
+}
+
+}  // namespace trelvane::normalization::statements

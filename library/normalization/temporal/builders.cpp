@@ -1,0 +1,65 @@
+#include "normalization/temporal/builders.h"
+
+#include "core/compound_builders.h"
+#include "core/node_shapes.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization::temporal {
+
+using namespace ast;
+using functions::fn;
+using functions::num;
+using functions::str;
+
+ExprPtr cast_string_literal_to_date(ExprPtr x) {
+  if (is_literal_of<Literal::String>(*x)) return make_cast(std::move(x), DataType{DataType::Date{}});
+  if (is_literal_of<Literal::Date>(*x))
+    return make_cast(str(std::get<Literal::Date>(x->as<Literal>().v).value), DataType{DataType::Date{}});
+  return x;
+}
+
+ExprPtr cast_string_literal_to_datetime2(ExprPtr x) {
+  if (!is_literal_of<Literal::String>(*x)) return x;
+  return make_cast(std::move(x), functions::custom_type("DATETIME2"));
+}
+
+ExprPtr date_trunc_via_str_to_date(std::string_view unit, const Expression& x) {
+  auto year = [&] { return fn("YEAR", copy_node(x)); };
+  auto parse = [](ExprPtr text, std::string format) { return fn("STR_TO_DATE", std::move(text), str(std::move(format))); };
+  if (unit == "DAY") return fn("DATE", copy_node(x));
+  if (unit == "WEEK")
+    return parse(fn("CONCAT", year(), str(" "), fn("WEEK", copy_node(x), num(1)), str(" 1")), "%Y %u %w");
+  if (unit == "MONTH") return parse(fn("CONCAT", year(), str(" "), fn("MONTH", copy_node(x)), str(" 1")), "%Y %c %e");
+  if (unit == "QUARTER") {
+    ExprPtr first_month = make_binary(Kind::Sub, make_binary(Kind::Mul, fn("QUARTER", copy_node(x)), num(3)), num(2));
+    return parse(fn("CONCAT", year(), str(" "), std::move(first_month), str(" 1")), "%Y %c %e");
+  }
+  if (unit == "YEAR") return parse(fn("CONCAT", year(), str(" 1 1")), "%Y %c %e");
+  return fn("DATE_TRUNC", str(std::string(unit)), copy_node(x));
+}
+
+ExprPtr make_at_time_zone(ExprPtr value, ExprPtr zone) {
+  AtTimeZone a;
+  a.this_ = std::move(value);
+  a.zone = std::move(zone);
+  return make_node(Kind::AtTimeZone, std::move(a));
+}
+
+ExprPtr make_now64(ExprPtr precision, std::vector<std::string> trailing_comments) {
+  ExprPtr call = fn("now64", std::move(precision));
+  call->as<Function>().trailing_comments = std::move(trailing_comments);
+  return call;
+}
+
+ExprPtr make_to_time64_now(ExprPtr precision, std::vector<std::string> trailing_comments) {
+  ExprPtr now = fn("now64", copy_node(*precision));
+  ExprPtr call = fn("toTime64", std::move(now), std::move(precision));
+  call->as<Function>().trailing_comments = std::move(trailing_comments);
+  return call;
+}
+
+ExprPtr make_datepart_call(std::string unit, ExprPtr x) {
+  return fn("DATEPART", functions::identifier(std::move(unit)), std::move(x));
+}
+
+}  // namespace trelvane::normalization::temporal

@@ -1,0 +1,29 @@
+// Trees the temporal rewrites build: casts that pin a literal's type, a DATE_TRUNC spelled
+// with STR_TO_DATE for MySQL, ClickHouse's current-time calls and DATEPART with a bare unit.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::normalization::temporal {
+
+// A string literal cast to DATE (a DATE literal becomes the cast of its text); anything else
+// unchanged.
+ast::ExprPtr cast_string_literal_to_date(ast::ExprPtr x);
+// A string literal cast to T-SQL's DATETIME2; anything else unchanged.
+ast::ExprPtr cast_string_literal_to_datetime2(ast::ExprPtr x);
+// The start of the unit (DAY, WEEK, MONTH, QUARTER, YEAR, exact spelling) from DATE, YEAR,
+// WEEK, MONTH, QUARTER, CONCAT and STR_TO_DATE; DATE_TRUNC('unit', x) for any other unit.
+ast::ExprPtr date_trunc_via_str_to_date(std::string_view unit, const ast::Expression& x);
+ast::ExprPtr make_at_time_zone(ast::ExprPtr value, ast::ExprPtr zone);
+// now64(p) and toTime64(now64(p), p), the comments on the outer call.
+ast::ExprPtr make_now64(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
+ast::ExprPtr make_to_time64_now(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
+// DATEPART(unit, x) with the unit a bare identifier.
+ast::ExprPtr make_datepart_call(std::string unit, ast::ExprPtr x);
+
+}  // namespace trelvane::normalization::temporal

@@ -1,0 +1,43 @@
+// Read-only questions the temporal rewrites ask of an expression: does it hold a TIME value,
+// and is it an extraction of seconds, milliseconds, microseconds or the epoch.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::normalization::temporal {
+
+// TIME, or a custom type spelled time / TIME(p).
+bool is_time_data_type(const ast::DataType& type);
+// Through parentheses and aliases: a TIME literal, a cast to TIME, CURRENT_TIME, LOCALTIME,
+// or a node whose inferred type is TIME.
+bool is_time_valued(const ast::Expression* e);
+
+// The TIMESTAMP type a text such as '2024-01-02 03:04:05.123+02' implies: precision from its
+// fraction digits, the zone flag when anything follows them. None for other texts.
+std::optional<ast::DataType> timestamp_text_type(std::string_view text);
+// The DATE or TIMESTAMP type of a value, from its literal, its cast (TIMESTAMP without
+// precision counts as 3) or its inferred type.
+std::optional<ast::DataType> temporal_data_type_of(const ast::Expression& node);
+
+enum class SubsecondPart : std::uint8_t { Second, Millisecond, Microsecond, Epoch };
+
+std::optional<SubsecondPart> sub_second_part_from_name(std::string_view name);
+
+struct SubsecondExtract {
+  SubsecondPart part;
+  ast::ExprPtr value;  // a copy of the value the part is taken from
+};
+
+// EXTRACT(part FROM x) or DATEPART/DATE_PART(part, x) of a sub-second part; the epoch only of
+// a TIME value.
+std::optional<SubsecondExtract> sub_second_extract(const ast::Expression& node);
+bool is_sub_second_extract(const ast::Expression& node);
+// DATEPART or DATE_PART with exactly two arguments.
+bool is_datepart_call(const ast::Expression& node);
+
+}  // namespace trelvane::normalization::temporal

@@ -1,0 +1,292 @@
+// Month arithmetic, differences, truncation, week and weekday numbers and sub-second parts,
+// each in the target's spelling.
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/temporal/builders.h"
+#include "normalization/temporal/classification.h"
+#include "normalization/temporal/executors.h"
+
+namespace trelvane::normalization::temporal {
+namespace {
+
+using namespace ast;
+using namespace functions;
+using D = DialectType;
+
+bool is_call(const ExprPtr& node) { return node->kind() == Kind::Function; }
+
+template <class... A>
+std::vector<ExprPtr> vec(A&&... items) {
+  std::vector<ExprPtr> list;
+  (list.push_back(std::forward<A>(items)), ...);
+  return list;
+}
+std::vector<ExprPtr>& args_of(ExprPtr& node) { return node->as<Function>().args; }
+
+ExprPtr cast_if_string(ExprPtr x, DataType type) {
+  if (!is_plain_string(x.get())) return x;
+  return cast_to(std::move(x), std::move(type));
+}
+
+ExprPtr seconds_with_fraction(SubsecondPart part, const Expression& x) {
+  auto datepart = [&](const char* unit) { return make_datepart_call(unit, copy_node(x)); };
+  switch (part) {
+    case SubsecondPart::Second:
+      return bin(Kind::Add, datepart("SECOND"), bin(Kind::Div, datepart("MICROSECOND"), num_text("1000000.0")));
+    case SubsecondPart::Millisecond:
+      return bin(Kind::Add, bin(Kind::Mul, datepart("SECOND"), num(1000)),
+                 bin(Kind::Div, datepart("MICROSECOND"), num_text("1000.0")));
+    case SubsecondPart::Microsecond:
+      return bin(Kind::Add, bin(Kind::Mul, datepart("SECOND"), num(1000000)), datepart("MICROSECOND"));
+    case SubsecondPart::Epoch: {
+      ExprPtr midnight = cast_to(str("00:00:00"), DataType{DataType::Time{6, false}});
+      return bin(Kind::Add, fn("DATEDIFF", identifier("SECOND"), std::move(midnight), copy_node(x)),
+                 bin(Kind::Div, datepart("MICROSECOND"), num_text("1000000.0")));
+    }
+  }
+  return nullptr;
+}
+
+DateTimeField date_time_field(const std::string& upper) {
+  if (upper == "YEAR") return DateTimeField{DateTimeField::Year{}};
+  if (upper == "QUARTER") return DateTimeField{DateTimeField::Quarter{}};
+  if (upper == "MONTH") return DateTimeField{DateTimeField::Month{}};
+  if (upper == "WEEK") return DateTimeField{DateTimeField::Week{}};
+  if (upper == "DAY") return DateTimeField{DateTimeField::Day{}};
+  if (upper == "HOUR") return DateTimeField{DateTimeField::Hour{}};
+  if (upper == "MINUTE") return DateTimeField{DateTimeField::Minute{}};
+  if (upper == "SECOND") return DateTimeField{DateTimeField::Second{}};
+  return DateTimeField{DateTimeField::Custom{upper}};
+}
+
+IntervalUnit interval_unit_or_day(const std::string& upper) {
+  static constexpr std::pair<std::string_view, IntervalUnit> kUnits[] = {
+      {"YEAR", IntervalUnit::Year},   {"QUARTER", IntervalUnit::Quarter}, {"MONTH", IntervalUnit::Month},
+      {"WEEK", IntervalUnit::Week},   {"HOUR", IntervalUnit::Hour},       {"MINUTE", IntervalUnit::Minute},
+      {"SECOND", IntervalUnit::Second},
+  };
+  for (const auto& [name, unit] : kUnits)
+    if (name == upper) return unit;
+  return IntervalUnit::Day;
+}
+
+bool is_fractional_number(const Expression* e) {
+  auto text = e ? number_literal_text(*e) : std::nullopt;
+  return text && text->find('.') != std::string_view::npos;
+}
+
+// The month step of Snowflake's ADD_MONTHS: fractions round to whole months, negative and
+// NULL amounts go in parentheses.
+ExprPtr month_step(ExprPtr n) {
+  const bool negation = n->kind() == Kind::Neg;
+  const Expression* negated = negation ? n->as<UnaryOp>().this_.get() : nullptr;
+  if (n->kind() == Kind::Cast || is_fractional_number(n.get()) || (negation && is_fractional_number(negated)))
+    return fn("TO_MONTHS", cast_to(fn("ROUND", std::move(n)), DataType{DataType::Int{}}));
+  const auto text = number_literal_text(*n);
+  if ((text && text->starts_with("-")) || negation || n->kind() == Kind::Null)
+    return interval(make_paren(std::move(n)), IntervalUnit::Month);
+  return interval(std::move(n), IntervalUnit::Month);
+}
+
+// Snowflake keeps a month end a month end: ADD_MONTHS('2024-02-29', 1) is 2024-03-31.
+ExprPtr end_of_month_add(ExprPtr a, ExprPtr n) {
+  std::optional<DataType> cast_type;
+  if (a->kind() == Kind::Cast) cast_type = a->as<Cast>().to;
+  ExprPtr a1 = cast_if_string(std::move(a), timestamp_type());
+  ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+  ExprPtr last_day = fn("LAST_DAY", copy_node(*a1));
+  ExprPtr month_end = bin(Kind::Eq, std::move(last_day), std::move(a1));
+  ExprPtr last_day_of_sum = fn("LAST_DAY", copy_node(*sum));
+  ExprPtr result = case_when(std::move(month_end), std::move(last_day_of_sum), std::move(sum));
+  return cast_type ? cast_to(std::move(result), std::move(*cast_type)) : std::move(result);
+}
+
+// The unit argument of TIMESTAMP_TRUNC as text: a string literal or a column.
+std::optional<std::string> trunc_unit_text(const Expression& unit) {
+  if (auto text = plain_string_text(&unit)) return ascii_uppercase(*text);
+  if (unit.kind() == Kind::Column) return ascii_uppercase(unit.as<Column>().name.name);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext&) {
+  if (!is_call(node) && node->kind() != Kind::Extract) return node;
+  auto extracted = sub_second_extract(*node);
+  const bool datepart = is_datepart_call(*node);
+  if (!extracted) return datepart ? cast_to(std::move(node), DataType{DataType::Double{}}) : std::move(node);
+  ExprPtr sum = seconds_with_fraction(extracted->part, *extracted->value);
+  return datepart ? cast_to(std::move(sum), DataType{DataType::Double{}}) : std::move(sum);
+}
+
+Executed unit_literal_to_column(ExprPtr node, const NormalizationContext&) {
+  if (!is_call(node) || args_of(node).empty()) return node;
+  ExprPtr& unit = args_of(node).front();
+  if (auto text = plain_string_text(unit.get())) unit = make_column(ascii_lowercase(*text));
+  return node;
+}
+
+Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::DayOfWeek) return node;
+  ExprPtr& x = node->as<UnaryFunc>().this_;
+  switch (context.target) {
+    case D::DuckDB: return fn("ISODOW", std::move(x));
+    case D::Spark:
+    case D::Databricks: {
+      ExprPtr sunday_first = make_paren(bin(Kind::Mod, fn("DAYOFWEEK", std::move(x)), num(7)));
+      return make_paren(bin(Kind::Add, std::move(sunday_first), num(1)));
+    }
+    default: return node;
+  }
+}
+
+Executed trunc_to_date_trunc(ExprPtr node, const NormalizationContext& context) {
+  if (!is_call(node) || args_of(node).size() != 2) return node;
+  ExprPtr x = std::move(args_of(node)[0]);
+  ExprPtr unit = std::move(args_of(node)[1]);
+  if (context.target != D::ClickHouse) return fn("DATE_TRUNC", std::move(unit), std::move(x));
+  DateTruncFunc trunc;
+  trunc.this_ = std::move(x);
+  trunc.unit = date_time_field(canonical_upper_name(unit.get()));
+  return make_node(Kind::DateTrunc, std::move(trunc));
+}
+
+Executed months_between_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::MonthsBetween) return node;
+  auto& f = node->as<BinaryFunc>();
+  switch (context.target) {
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("DATE_DIFF", str("MONTH"), std::move(f.expression), std::move(f.this_));
+    case D::Snowflake:
+    case D::Redshift: return fn("DATEDIFF", identifier("MONTH"), std::move(f.expression), std::move(f.this_));
+    case D::DuckDB: break;
+    default: return node;
+  }
+  // Two month ends are whole months apart; otherwise the day difference counts in 31sts.
+  ExprPtr a = cast_string_literal_to_date(std::move(f.this_));
+  ExprPtr b = cast_string_literal_to_date(std::move(f.expression));
+  auto day = [](const ExprPtr& x) { return fn("DAY", copy_node(*x)); };
+  auto is_month_end = [&](const ExprPtr& x) {
+    return bin(Kind::Eq, day(x), fn("DAY", fn("LAST_DAY", copy_node(*x))));
+  };
+  ExprPtr both_ends = bin(Kind::And, is_month_end(a), is_month_end(b));
+  ExprPtr fraction = bin(Kind::Div, make_paren(bin(Kind::Sub, day(a), day(b))), num_text("31.0"));
+  ExprPtr whole = fn("DATE_DIFF", str("MONTH"), std::move(b), std::move(a));
+  return bin(Kind::Add, std::move(whole), case_when(std::move(both_ends), num(0), std::move(fraction)));
+}
+
+Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::AddMonths) return node;
+  constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
+                                   D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric};
+  if (!kRewritten.contains(context.target)) return node;
+  auto& f = node->as<BinaryFunc>();
+  ExprPtr a = std::move(f.this_);
+  ExprPtr n = std::move(f.expression);
+  switch (context.target) {
+    case D::BigQuery:
+      return fn("DATE_ADD", cast_if_string(std::move(a), custom_type("DATETIME")), interval(std::move(n), IntervalUnit::Month));
+    case D::Snowflake:
+      if (context.source == D::Snowflake) return fn("ADD_MONTHS", std::move(a), std::move(n));
+      return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return fn("ADD_MONTHS", std::move(a), std::move(n));
+    case D::DuckDB:
+      if (context.source == D::Snowflake) return end_of_month_add(std::move(a), std::move(n));
+      return bin(Kind::Add, cast_if_string(std::move(a), timestamp_type()), interval(std::move(n), IntervalUnit::Month));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("DATE_ADD", str("MONTH"), std::move(n), cast_if_string(std::move(a), timestamp_type()));
+    case D::Redshift: return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
+    default: return fn("DATEADD", identifier("MONTH"), std::move(n), cast_string_literal_to_datetime2(std::move(a)));
+  }
+}
+
+Executed date_trunc_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (!is_call(node) || args_of(node).size() != 2) return node;
+  auto text = plain_string_text(args_of(node)[0].get());
+  if (!text) return node;
+  const std::string unit = ascii_uppercase(*text);
+  ExprPtr& x = args_of(node)[1];
+  switch (context.target) {
+    case D::MySQL: return date_trunc_via_str_to_date(unit, *x);
+    case D::BigQuery: return fn("DATE_TRUNC", std::move(x), make_column(unit));
+    case D::Spark:
+    case D::Databricks: return fn("TRUNC", std::move(x), str(unit));
+    case D::Doris: return fn("DATE_TRUNC", std::move(x), str(unit));
+    case D::StarRocks: return fn("DATE_TRUNC", str(unit), std::move(x));
+    default: return node;
+  }
+}
+
+Executed timestamp_trunc_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (!is_call(node) || args_of(node).size() < 2) return node;
+  auto unit_text = trunc_unit_text(*args_of(node)[1]);
+  if (!unit_text) return node;
+  const std::string unit = *unit_text;
+  auto& args = args_of(node);
+  ExprPtr x = std::move(args[0]);
+  ExprPtr zone = args.size() > 2 ? std::move(args[2]) : nullptr;
+  auto with_zone = [&](std::vector<ExprPtr> list) {
+    if (zone) list.push_back(std::move(zone));
+    return list;
+  };
+  switch (context.target) {
+    case D::BigQuery: return fn_list("TIMESTAMP_TRUNC", with_zone(vec(std::move(x), make_column(unit))));
+    case D::Snowflake:
+    case D::Spark:
+    case D::Trino:
+    case D::Presto:
+    case D::Databricks:
+    case D::Athena: return fn("DATE_TRUNC", str(unit), std::move(x));
+    case D::DuckDB: {
+      if (!zone) return fn("DATE_TRUNC", str(unit), std::move(x));
+      // DuckDB truncates in the session's zone: truncate the wall-clock time of the zone.
+      const std::string zone_text(plain_string_text(zone.get()).value_or("UTC"));
+      ExprPtr local = make_at_time_zone(std::move(x), str(zone_text));
+      return make_at_time_zone(fn("DATE_TRUNC", str(unit), std::move(local)), str(zone_text));
+    }
+    case D::Doris:
+    case D::StarRocks: return fn("DATE_TRUNC", std::move(x), str(unit));
+    default: return fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
+  }
+}
+
+Executed ts_or_ds_add_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (!is_call(node) || args_of(node).size() != 3) return node;
+  auto& args = args_of(node);
+  auto unit_text = plain_string_text(args[2].get());
+  const std::string unit = unit_text ? ascii_uppercase(*unit_text) : "DAY";
+  const IntervalUnit interval_unit = interval_unit_or_day(unit);
+  ExprPtr x = std::move(args[0]);
+  ExprPtr n = std::move(args[1]);
+  switch (context.target) {
+    case D::MySQL: return fn("DATE_ADD", std::move(x), interval(std::move(n), interval_unit));
+    case D::DuckDB:
+      return bin(Kind::Add, cast_to(std::move(x), DataType{DataType::Date{}}), interval(std::move(n), interval_unit));
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return fn("DATE_ADD", std::move(x), std::move(n));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: {
+      ExprPtr day = cast_to(cast_to(std::move(x), timestamp_type()), DataType{DataType::Date{}});
+      return fn("DATE_ADD", str(unit), std::move(n), std::move(day));
+    }
+    case D::Drill:
+      return fn("DATE_ADD", cast_to(std::move(x), DataType{DataType::Date{}}), interval(std::move(n), interval_unit));
+    default: return fn("TS_OR_DS_ADD", std::move(x), std::move(n), std::move(args[2]));
+  }
+}
+
+Executed week_of_year_to_week_iso(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::WeekOfYear) return node;
+  return fn("WEEKISO", std::move(node->as<UnaryFunc>().this_));
+}
+
+}  // namespace trelvane::normalization::temporal

@@ -1,0 +1,224 @@
+// Casts and data types carried to the target: casts unwrapped, retyped or replaced by the
+// parse and rounding calls that keep their meaning, and type names mapped onto built-ins.
+#include "normalization/types/type_actions.h"
+
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/date_formats.h"
+#include "normalization/temporal/builders.h"
+#include "normalization/types/float_casts.h"
+#include "normalization/types/type_names.h"
+
+namespace trelvane::normalization::types {
+namespace {
+
+using namespace ast;
+using functions::fn;
+using DT = DataType;
+using D = DialectType;
+using Executed = Result<ExprPtr>;
+
+bool is_cast_like(const Expression& e) {
+  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
+}
+
+DataType date_type() { return DataType{DT::Date{}}; }
+
+// Epoch date plus a TIME value: a timestamp the target can truncate.
+ExprPtr time_on_epoch_date(ExprPtr time) {
+  return make_binary(Kind::Add, make_cast(functions::str("1970-01-01"), date_type()), std::move(time));
+}
+
+// The action's change to the cast's target type; the node stays a cast.
+template <DataType (*Retype)(DataType, const NormalizationContext&)>
+Executed retype_cast(ExprPtr node, const NormalizationContext& context) {
+  if (!is_cast_like(*node)) return node;
+  auto& cast = node->as<Cast>();
+  cast.to = Retype(std::move(cast.to), context);
+  return node;
+}
+
+template <DataType (*Retype)(DataType, const NormalizationContext&)>
+Executed retype_data_type(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::DataType) return node;
+  auto& type = node->as<DataType>();
+  type = Retype(std::move(type), context);
+  return node;
+}
+
+DataType to_datetime(DataType, const NormalizationContext&) { return functions::custom_type("DATETIME"); }
+DataType to_timestamp(DataType, const NormalizationContext&) { return DataType{DT::Timestamp{}}; }
+DataType to_text(DataType, const NormalizationContext&) { return DataType{DT::Text{}}; }
+DataType to_string_types(DataType type, const NormalizationContext&) { return char_types_to_string(std::move(type)); }
+DataType to_timestamp_ntz(DataType type, const NormalizationContext&) {
+  const auto* ts = std::get_if<DT::Timestamp>(&type.v);
+  return ts && !ts->timezone ? functions::custom_type("TIMESTAMP_NTZ") : std::move(type);
+}
+DataType with_default_decimal_precision(DataType type, const NormalizationContext&) {
+  const auto* decimal = std::get_if<DT::Decimal>(&type.v);
+  return decimal && !decimal->precision ? DataType{DT::Decimal{18, 3}} : std::move(type);
+}
+DataType float_to_custom_float(DataType type, const NormalizationContext&) {
+  return std::holds_alternative<DT::Float>(type.v) ? functions::custom_type("FLOAT") : std::move(type);
+}
+DataType bigquery_type_name(DataType type, const NormalizationContext& context) {
+  return normalize_bigquery_type_name(std::move(type), context.target);
+}
+DataType tsql_type_name(DataType type, const NormalizationContext& context) {
+  return normalize_tsql_type_name(std::move(type), context.target);
+}
+DataType oracle_varchar2(DataType type, const NormalizationContext&) { return varchar2_to_varchar(std::move(type)); }
+
+Executed drop_cast(ExprPtr node, const NormalizationContext&) {
+  if (!is_cast_like(*node)) return node;
+  return std::move(node->as<Cast>().this_);
+}
+
+Executed round_float_cast(ExprPtr node, const NormalizationContext&) {
+  if (!is_cast_like(*node)) return node;
+  return round_float_to_integer_cast(std::move(node));
+}
+
+// Truncation keeps the truncated value's type; TIME values are truncated on a date.
+Executed preserve_truncated_type(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::Function) {
+    auto& args = node->as<Function>().args;
+    if (args.size() != 2 || args[1]->kind() != Kind::Cast) return node;
+    DataType type = args[1]->as<Cast>().to;
+    if (!std::holds_alternative<DT::Time>(type.v)) return make_cast(std::move(node), std::move(type));
+    ExprPtr trunc = fn("DATE_TRUNC", std::move(args[0]), time_on_epoch_date(std::move(args[1])));
+    return make_cast(std::move(trunc), std::move(type));
+  }
+  if (node->kind() != Kind::DateTrunc && node->kind() != Kind::TimestampTrunc) return node;
+  DateTruncFunc trunc = std::move(node->as<DateTruncFunc>());
+  std::optional<DataType> type;
+  if (trunc.this_ && trunc.this_->kind() == Kind::Cast) {
+    type = trunc.this_->as<Cast>().to;
+    if (std::holds_alternative<DT::Time>(type->v)) trunc.this_ = time_on_epoch_date(std::move(trunc.this_));
+  }
+  ExprPtr result = make_node(Kind::DateTrunc, std::move(trunc));
+  return type ? make_cast(std::move(result), std::move(*type)) : std::move(result);
+}
+
+Executed cast_first_argument_to_date(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function || node->as<Function>().args.empty()) return node;
+  return make_cast(std::move(node->as<Function>().args.front()), date_type());
+}
+
+bool is_text_type(const DataType& type) {
+  return std::holds_alternative<DT::VarChar>(type.v) || std::holds_alternative<DT::String>(type.v) ||
+         std::holds_alternative<DT::Text>(type.v);
+}
+
+// CAST(x AS type FORMAT 'model') as the target's parse function.
+Executed parse_formatted_cast(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Cast && node->kind() != Kind::SafeCast) return node;
+  const bool safe = node->kind() == Kind::SafeCast;
+  auto& cast = node->as<Cast>();
+  if (!cast.format || (context.target != D::BigQuery && context.target != D::DuckDB)) return node;
+  if (context.target == D::BigQuery && is_text_type(cast.to)) return node;
+  ExprPtr format = std::move(cast.format);
+  ExprPtr zone;
+  if (format->kind() == Kind::AtTimeZone) {
+    zone = std::move(format->as<AtTimeZone>().zone);
+    format = std::move(format->as<AtTimeZone>().this_);
+  }
+  auto translated = [&](std::initializer_list<functions::FormatTable> tables) -> ExprPtr {
+    auto text = functions::plain_string_text(format.get());
+    if (!text) return std::move(format);
+    std::string converted(*text);
+    for (const auto& table : tables) converted = functions::convert_format(converted, table);
+    return functions::str(std::move(converted));
+  };
+  if (context.target == D::BigQuery) {
+    const char* name = std::holds_alternative<DT::Date>(cast.to.v) ? "PARSE_DATE" : "PARSE_TIMESTAMP";
+    ExprPtr call = fn(name, translated({functions::kFormatModelToStrftime}), std::move(cast.this_));
+    if (zone) call->as<Function>().args.push_back(std::move(zone));
+    return call;
+  }
+  ExprPtr parse = fn(safe ? "TRY_STRPTIME" : "STRPTIME", std::move(cast.this_),
+                     translated({functions::kFormatModelToStrftime, functions::kExpandStrftimeShorthands}));
+  return make_cast(std::move(parse), std::move(cast.to));
+}
+
+Executed cast_to_try_cast(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Cast) return node;
+  Cast cast = std::move(node->as<Cast>());
+  const auto* ts = std::get_if<DT::Timestamp>(&cast.to.v);
+  if (context.target == D::DuckDB && (context.source == D::Spark || context.source == D::Databricks) && ts &&
+      !ts->timezone)
+    cast.to = functions::custom_type("TIMESTAMPTZ");
+  if ((context.target == D::Spark || context.target == D::Databricks) && kHiveFamily.contains(context.source) &&
+      contains_char_type(cast.to))
+    cast.to = char_types_to_string(std::move(cast.to));
+  return make_node(Kind::TryCast, std::move(cast));
+}
+
+// A bitwise aggregate of a fraction rounds it to an integer first.
+ExprPtr round_bitwise_aggregate_argument(ExprPtr x) {
+  if (!x || x->kind() != Kind::Cast) return x;
+  const DataType& type = x->as<Cast>().to;
+  const DataType integer{DT::Int{}};
+  if (std::holds_alternative<DT::Decimal>(type.v)) return make_cast(std::move(x), integer);
+  std::optional<DataType> inner;
+  if (const auto* f = std::get_if<DT::Float>(&type.v)) inner = DataType{DT::Float{f->precision, f->scale, true}};
+  else if (std::holds_alternative<DT::Double>(type.v) || std::holds_alternative<DT::Custom>(type.v)) inner = type;
+  if (!inner) return x;
+  ExprPtr operand = std::move(x->as<Cast>().this_);
+  return make_cast(fn("ROUND", make_cast(std::move(operand), std::move(*inner))), integer);
+}
+
+Executed round_bitwise_aggregate(ExprPtr node, const NormalizationContext&) {
+  const Kind k = node->kind();
+  if (k != Kind::BitwiseAndAgg && k != Kind::BitwiseOrAgg && k != Kind::BitwiseXorAgg) return node;
+  auto& aggregate = node->as<AggFunc>();
+  aggregate.this_ = round_bitwise_aggregate_argument(std::move(aggregate.this_));
+  return node;
+}
+
+Executed cast_date_part_argument(ExprPtr node, const NormalizationContext& context) {
+  const Kind k = node->kind();
+  if (k != Kind::Year && k != Kind::Month && k != Kind::Day) return node;
+  auto& part = node->as<UnaryFunc>();
+  if (kTrinoFamily.contains(context.target))
+    part.this_ = make_cast(make_cast(std::move(part.this_), DataType{DT::Timestamp{}}), date_type());
+  else
+    part.this_ = temporal::cast_string_literal_to_date(std::move(part.this_));
+  part.original_name.reset();
+  part.inferred_type = {};
+  return node;
+}
+
+Executed timestamp_function_call(ExprPtr node, const NormalizationContext&) {
+  if (!is_cast_like(*node)) return node;
+  return fn("TIMESTAMP", std::move(node->as<Cast>().this_));
+}
+
+constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
+    drop_cast,                                   // 0
+    round_float_cast,                            // 1
+    retype_cast<to_datetime>,                    // 2
+    preserve_truncated_type,                     // 3
+    cast_first_argument_to_date,                 // 4
+    retype_data_type<bigquery_type_name>,        // 5
+    parse_formatted_cast,                        // 6
+    retype_data_type<tsql_type_name>,            // 7
+    cast_to_try_cast,                            // 8
+    retype_cast<to_timestamp>,                   // 9
+    round_bitwise_aggregate,                     // 10
+    retype_cast<to_timestamp_ntz>,               // 11
+    retype_data_type<float_to_custom_float>,     // 12
+    retype_cast<with_default_decimal_precision>, // 13
+    cast_date_part_argument,                     // 14
+    retype_cast<to_text>,                        // 15
+    retype_cast<to_string_types>,                // 16
+    retype_data_type<oracle_varchar2>,           // 17
+    timestamp_function_call,                     // 18
+};
+
+}  // namespace
+
+const std::array<ActionExecutor, kTypeActionCount>& type_executors() { return kExecutors; }
+
+}  // namespace trelvane::normalization::types

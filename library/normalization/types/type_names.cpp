@@ -1,0 +1,134 @@
+#include "normalization/types/type_names.h"
+
+#include <charconv>
+
+#include "core/dialect_families.h"
+#include "core/text_case.h"
+
+namespace trelvane::normalization::types {
+
+using namespace ast;
+using DT = DataType;
+using D = DialectType;
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// An unsigned 32-bit decimal with an optional "+".
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool starts_with_folded(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && ascii_iequals(text.substr(0, prefix.size()), prefix);
+}
+
+DataType plain_timestamp() { return DataType{DT::Timestamp{}}; }
+DataType decimal(std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
+  return DataType{DT::Decimal{precision, scale}};
+}
+
+// NUMERIC, NUMERIC(p) or NUMERIC(p, s); a piece that does not read is left out.
+DataType numeric_type(DataType type, const std::string& name) {
+  const std::string upper = ascii_uppercase(name);
+  if (upper == "NUMERIC") return decimal(std::nullopt, std::nullopt);
+  if (upper.size() <= 8 || !upper.starts_with("NUMERIC(") || !upper.ends_with(")")) return type;
+  std::string_view inside = std::string_view(upper).substr(8, upper.size() - 9);
+  const auto comma = inside.find(',');
+  const auto precision = parse_u32(trimmed(inside.substr(0, comma)));
+  std::optional<std::uint32_t> scale;
+  if (comma != std::string_view::npos) {
+    std::string_view rest = inside.substr(comma + 1);
+    scale = parse_u32(trimmed(rest.substr(0, rest.find(','))));
+  }
+  return decimal(precision, scale);
+}
+
+DataType tsql_builtin(DataType type, D target) {
+  if (std::holds_alternative<DT::TinyInt>(type.v)) {
+    if (target == D::DuckDB) return DataType{DT::UInt8{}};
+    if (kHiveFamily.contains(target)) return DataType{DT::SmallInt{}};
+    return type;
+  }
+  if (auto* i = std::get_if<DT::Int>(&type.v)) {
+    i->integer_spelling = false;
+    return type;
+  }
+  if (const auto* f = std::get_if<DT::Float>(&type.v)) {
+    if (f->real_spelling || (f->precision && *f->precision <= 24)) return DataType{DT::Float{}};
+    return DataType{DT::Double{}};
+  }
+  return type;
+}
+
+DataType tsql_custom(DataType type, const std::string& name, D target) {
+  const bool hive = kHiveFamily.contains(target);
+  const std::string lower = ascii_lowercase(name);
+  if (lower == "bit") return DataType{DT::Boolean{}};
+  if (lower == "real") return DataType{DT::Float{}};
+  if (lower == "image") return DataType{DT::Custom{"BLOB"}};
+  if (lower == "money") return decimal(15, 4);
+  if (lower == "smallmoney") return decimal(6, 4);
+  if (lower == "datetime2") return plain_timestamp();
+  if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
+  if (lower == "datetimeoffset") return hive ? plain_timestamp() : DataType{DT::Timestamp{std::nullopt, true}};
+  if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, true}};
+  if (lower.size() >= 10 && lower.starts_with("datetime2(")) return plain_timestamp();
+  if (lower.size() >= 5 && lower.starts_with("time(")) return hive ? plain_timestamp() : type;
+  if (lower.size() >= 7 && lower.starts_with("numeric")) return numeric_type(std::move(type), name);
+  return type;
+}
+
+}  // namespace
+
+DataType normalize_bigquery_type_name(DataType type, D target) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || custom->name.size() < 4 || custom->name.size() > 8) return type;
+  const std::string lower = ascii_lowercase(custom->name);
+  if (lower == "bool") return DataType{DT::Boolean{}};
+  if (lower == "bytes") return DataType{DT::VarBinary{}};
+  if (lower == "int64") return DataType{DT::BigInt{}};
+  if (lower == "string") return DataType{DT::String{}};
+  if (lower == "numeric") return target == D::DuckDB ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  if (lower == "float64") return DataType{DT::Double{}};
+  if (lower == "datetime") return plain_timestamp();
+  return type;
+}
+
+DataType normalize_tsql_type_name(DataType type, D target) {
+  if (const auto* custom = std::get_if<DT::Custom>(&type.v)) {
+    const std::string name = custom->name;
+    return tsql_custom(std::move(type), name, target);
+  }
+  return tsql_builtin(std::move(type), target);
+}
+
+DataType varchar2_to_varchar(DataType type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return type;
+  const std::string_view name = custom->name;
+  std::size_t prefix = 0;
+  if (name.size() >= 9 && starts_with_folded(name, "varchar2(")) prefix = 9;
+  else if (name.size() > 9 && starts_with_folded(name, "nvarchar2") && name[9] == '(') prefix = 10;
+  if (prefix == 0) return DataType{DT::VarChar{}};
+  if (name.size() <= prefix) return type;
+  std::string_view inside = trimmed(name.substr(prefix, name.size() - 1 - prefix));
+  std::size_t end = 0;
+  while (end < inside.size() && !is_space(inside[end])) ++end;
+  auto length = parse_u32(inside.substr(0, end));
+  if (!length) return type;
+  return DataType{DT::VarChar{*length, false}};
+}
+
+}  // namespace trelvane::normalization::types

@@ -1,0 +1,14 @@
+// Data types written with another dialect's names (BigQuery's, T-SQL's, Oracle's VARCHAR2)
+// mapped onto the built-in types every generator prints.
+#pragma once
+
+#include "ast/ast_records.h"
+#include "core/dialect_type.h"
+
+namespace trelvane::normalization::types {
+
+ast::DataType normalize_bigquery_type_name(ast::DataType type, DialectType target);
+ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
+ast::DataType varchar2_to_varchar(ast::DataType type);
+
+}  // namespace trelvane::normalization::types

@@ -1,0 +1,255 @@
+"""Date and time constructs carried between dialects: (source, target, SQL) -> the exact text
+written, grouped by kind of construct; then rewrites run on SQLite against hand-computed
+values."""
+
+import sqlite3
+
+import pytest
+
+import _trelvane_sql as m
+
+
+def written(source, target, sql):
+    return m.transpile(sql, source, target)[0]
+
+
+CURRENT_TIME_AND_ZONES = [
+    # ClickHouse keeps sub-second precision only through now64.
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP(3)", "SELECT now64(3)"),
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP()", "SELECT now64(9)"),
+    ("snowflake", "clickhouse", "SELECT LOCALTIME", "SELECT toTime64(now64(9), 9)"),
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIME(6)", "SELECT toTime64(now64(6), 6)"),
+    ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP, LOCALTIMESTAMP(3)", "SELECT now64(9), now64(3)"),
+    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', ts)"),
+    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
+     "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)"),
+    ("postgres", "snowflake", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT CONVERT_TIMEZONE('Asia/Tokyo', x)"),
+    ("postgres", "bigquery", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT TIMESTAMP(DATETIME(x, 'Asia/Tokyo'))"),
+    ("postgres", "spark", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT FROM_UTC_TIMESTAMP(x, 'Asia/Tokyo')"),
+    ("postgres", "trino", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT AT_TIMEZONE(x, 'Asia/Tokyo')"),
+    ("postgres", "duckdb", "SELECT DATE_BIN(step, ts, origin)", "SELECT TIME_BUCKET(step, ts, origin)"),
+]
+
+DATE_PARTS = [
+    # T-SQL has no fractional seconds part: seconds and microseconds are added up.
+    ("postgres", "tsql", "SELECT EXTRACT(MILLISECOND FROM ts)",
+     "SELECT DATEPART(SECOND, ts) * 1000 + DATEPART(MICROSECOND, ts) / 1000.0"),
+    ("postgres", "tsql", "SELECT DATE_PART('milliseconds', ts)",
+     "SELECT CAST(DATEPART(SECOND, ts) * 1000 + DATEPART(MICROSECOND, ts) / 1000.0 AS FLOAT)"),
+    ("postgres", "tsql", "SELECT DATE_PART('second', ts)",
+     "SELECT CAST(DATEPART(SECOND, ts) + DATEPART(MICROSECOND, ts) / 1000000.0 AS FLOAT)"),
+    ("postgres", "tsql", "SELECT DATE_PART('us', ts)",
+     "SELECT CAST(DATEPART(SECOND, ts) * 1000000 + DATEPART(MICROSECOND, ts) AS FLOAT)"),
+    ("postgres", "tsql", "SELECT EXTRACT(EPOCH FROM CAST(t AS TIME))",
+     "SELECT DATEDIFF(SECOND, CAST('00:00:00' AS TIME(6)), CAST(t AS TIME)) + "
+     "DATEPART(MICROSECOND, CAST(t AS TIME)) / 1000000.0"),
+    ("postgres", "tsql", "SELECT DATE_PART('year', ts)", "SELECT CAST(DATEPART(year, ts) AS FLOAT)"),
+    ("postgres", "snowflake", "SELECT DATE_PART('DAY', x)", "SELECT DATE_PART(day, x)"),
+    ("oracle", "trino", "SELECT TRUNC(d, 'mm')", "SELECT DATE_TRUNC('mm', d)"),
+    # Only the full unit names map to ClickHouse's fields; others are kept as written.
+    ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),
+    ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT ISODOW(x)"),
+    ("mysql", "spark", "SELECT DAYOFWEEK(x)", "SELECT ((DAYOFWEEK(x) % 7) + 1)"),
+    ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
+]
+
+MONTHS = [
+    ("snowflake", "duckdb", "SELECT MONTHS_BETWEEN('2024-03-31', '2024-02-29')",
+     "SELECT DATE_DIFF('MONTH', CAST('2024-02-29' AS DATE), CAST('2024-03-31' AS DATE)) + "
+     "CASE WHEN DAY(CAST('2024-03-31' AS DATE)) = DAY(LAST_DAY(CAST('2024-03-31' AS DATE))) "
+     "AND DAY(CAST('2024-02-29' AS DATE)) = DAY(LAST_DAY(CAST('2024-02-29' AS DATE))) THEN 0 "
+     "ELSE (DAY(CAST('2024-03-31' AS DATE)) - DAY(CAST('2024-02-29' AS DATE))) / 31.0 END"),
+    ("snowflake", "trino", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATE_DIFF('MONTH', b, a)"),
+    ("oracle", "snowflake", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATEDIFF(MONTH, b, a)"),
+    # Snowflake keeps a month end a month end; fractions round to whole months.
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1.5)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + TO_MONTHS(CAST(ROUND(1.5) AS INT))) "
+     "ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, -1)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL (-1) MONTH) ELSE d + INTERVAL (-1) MONTH END"),
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
+     "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
+     "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
+    ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
+    ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
+     "SELECT DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH)"),
+    ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",
+     "SELECT DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2))"),
+    ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT DATEADD(MONTH, 1, d)"),
+    ("snowflake", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
+    ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
+]
+
+DATE_IN_ZONE = [
+    # A text without its own zone is a UTC time; fixed offsets are added in minutes.
+    ("bigquery", "duckdb", "SELECT DATE(ts, 'America/New_York')",
+     "SELECT CAST(CAST(ts AS TIMESTAMPTZ) AT TIME ZONE 'America/New_York' AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE('2024-05-01 10:00:00', '+05:30')",
+     "SELECT CAST(CAST('2024-05-01 10:00:00' AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'UTC' "
+     "+ INTERVAL '330' MINUTE AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE('2024-05-01 10:00:00+02', '-08')",
+     "SELECT CAST(CAST('2024-05-01 10:00:00+02' AS TIMESTAMPTZ) AT TIME ZONE 'UTC' + INTERVAL '-480' MINUTE AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE('2024-05-01', '+5:3')",
+     "SELECT CAST(CAST('2024-05-01' AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'UTC' + INTERVAL '303' MINUTE AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE(TIMESTAMP '2024-05-01T10:00:00Z', '+05:')",
+     "SELECT CAST(CAST('2024-05-01T10:00:00Z' AS TIMESTAMPTZ) AT TIME ZONE '+05:' AS DATE)"),
+    ("bigquery", "duckdb", "SELECT DATE(ts, '+15')", "SELECT CAST(CAST(ts AS TIMESTAMPTZ) AT TIME ZONE '+15' AS DATE)"),
+]
+
+GENERIC_TRUNCATION_AND_ADDITION = [
+    ("generic", "spark", "SELECT DATE_TRUNC('month', x)", "SELECT TRUNC(x, 'MONTH')"),
+    ("generic", "starrocks", "SELECT DATE_TRUNC('month', x)", "SELECT DATE_TRUNC('MONTH', x)"),
+    ("generic", "mysql", "SELECT DATE_TRUNC('month', x)",
+     "SELECT STR_TO_DATE(CONCAT(YEAR(x), ' ', MONTH(x), ' 1'), '%Y %c %e')"),
+    ("generic", "mysql", "SELECT DATE_TRUNC('quarter', x)",
+     "SELECT STR_TO_DATE(CONCAT(YEAR(x), ' ', QUARTER(x) * 3 - 2, ' 1'), '%Y %c %e')"),
+    ("generic", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'Europe/Paris')",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'Europe/Paris') AT TIME ZONE 'Europe/Paris'"),
+    ("generic", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, tz)",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'"),
+    ("generic", "trino", "SELECT TIMESTAMP_TRUNC(ts, 'hour', 'UTC')", "SELECT DATE_TRUNC('HOUR', ts)"),
+    ("generic", "mysql", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, INTERVAL 1 DAY)"),
+    ("generic", "hive", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, 1)"),
+    ("generic", "duckdb", "SELECT TS_OR_DS_ADD(x, 2, 'month')", "SELECT CAST(x AS DATE) + INTERVAL 2 MONTH"),
+    ("generic", "presto", "SELECT TS_OR_DS_ADD(x, 2, 'week')",
+     "SELECT DATE_ADD('WEEK', 2, CAST(CAST(x AS TIMESTAMP) AS DATE))"),
+]
+
+DATE_STRINGS = [
+    ("generic", "mysql", "SELECT TS_OR_DS_TO_DATE_STR(x)", "SELECT SUBSTRING(CAST(x AS STRING), 1, 10)"),
+    ("generic", "tsql", "SELECT TS_OR_DS_TO_DATE_STR(x)", "SELECT SUBSTRING(CAST(x AS VARCHAR), 1, 10)"),
+    ("generic", "duckdb", "SELECT DATE_STR_TO_DATE(x)", "SELECT CAST(x AS DATE)"),
+    ("generic", "snowflake", "SELECT TIME_STR_TO_DATE(x)", "SELECT TO_DATE(x)"),
+    ("generic", "presto", "SELECT TIME_STR_TO_DATE(x)", "SELECT CAST(x AS TIMESTAMP)"),
+    ("generic", "mysql", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.123')",
+     "SELECT CAST('2024-01-02 03:04:05.123' AS DATETIME(3))"),
+    ("generic", "trino", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.123')",
+     "SELECT CAST('2024-01-02 03:04:05.123' AS TIMESTAMP(3))"),
+    ("generic", "presto", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.123')",
+     "SELECT CAST('2024-01-02 03:04:05.123' AS TIMESTAMP)"),
+    ("generic", "mysql", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05.')",
+     "SELECT CAST('2024-01-02 03:04:05.' AS DATETIME)"),
+    ("generic", "clickhouse", "SELECT TIME_STR_TO_TIME('2024-01-02 03:04:05+02:00', 'Europe/Berlin')",
+     "SELECT CAST('2024-01-02 03:04:05' AS DateTime64(6, 'Europe/Berlin'))"),
+    ("generic", "clickhouse", "SELECT TIME_STR_TO_TIME('2024-01-02', 'Europe/Berlin')",
+     "SELECT CAST('2024-01-02' AS DateTime64(6, 'Europe/Berlin'))"),
+    ("generic", "tsql", "SELECT TIME_STR_TO_TIME(x, 'UTC')", "SELECT CAST(x AS DATETIMEOFFSET) AT TIME ZONE 'UTC'"),
+    ("generic", "tsql", "SELECT TIME_STR_TO_TIME(x, zone)", "SELECT CAST(x AS DATETIME2)"),
+    ("generic", "spark", "SELECT DATE_TO_DATE_STR(x)", "SELECT CAST(x AS STRING)"),
+    ("generic", "redshift", "SELECT TIME_TO_TIME_STR(x)", "SELECT CAST(x AS VARCHAR(MAX))"),
+    ("generic", "presto", "SELECT STR_TO_DATE(x, '%Y-%m-%d')", "SELECT CAST(DATE_PARSE(x, '%Y-%m-%d') AS DATE)"),
+    ("generic", "hive", "SELECT STR_TO_DATE(x, '%Y-%m-%d')", "SELECT CAST(x AS DATE)"),
+    ("generic", "mysql", "SELECT STR_TO_DATE(x, '%-d.%-m.%Y %H:%M:%S')", "SELECT STR_TO_DATE(x, '%e.%c.%Y %T')"),
+    ("generic", "spark", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'd/M/yyyy')"),
+    ("generic", "hive", "SELECT STR_TO_DATE(x, '%d/%m/%Y')",
+     "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'd/M/yyyy')) AS DATE)"),
+    ("generic", "mysql", "SELECT STR_TO_DATE(x, f)", "SELECT STR_TO_DATE(x, f)"),
+]
+
+EPOCHS_AND_DATE_INTEGERS = [
+    ("duckdb", "spark", "SELECT EPOCH_MS(x)", "SELECT TIMESTAMP_MILLIS(x)"),
+    ("duckdb", "postgres", "SELECT EPOCH_MS(x)", "SELECT TO_TIMESTAMP(CAST(x AS DOUBLE PRECISION) / POWER(10, 3))"),
+    ("duckdb", "trino", "SELECT EPOCH_MS(x)", "SELECT FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"),
+    ("duckdb", "clickhouse", "SELECT EPOCH_MS(x)", "SELECT fromUnixTimestamp64Milli(CAST(x AS Nullable(Int64)))"),
+    ("duckdb", "sqlite", "SELECT EPOCH_MS(x)", "SELECT EPOCH_MS(x)"),
+    ("generic", "duckdb", "SELECT UNIX_TO_TIME(x), TIME_TO_UNIX(y), STR_TO_UNIX(z, '%Y')",
+     "SELECT TO_TIMESTAMP(x), EPOCH(y), EPOCH(STRPTIME(z, '%Y'))"),
+    ("generic", "trino", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS INT)"),
+    ("generic", "spark", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, 'yyyyMMdd') AS INT)"),
+    ("generic", "duckdb", "SELECT DI_TO_DATE(n)", "SELECT CAST(STRPTIME(CAST(n AS TEXT), '%Y%m%d') AS DATE)"),
+    ("generic", "presto", "SELECT DI_TO_DATE(n)", "SELECT CAST(DATE_PARSE(CAST(n AS VARCHAR), '%Y%m%d') AS DATE)"),
+    ("generic", "duckdb", "SELECT UNIX_TO_STR(x, f)", "SELECT STRFTIME(TO_TIMESTAMP(x), f)"),
+    ("generic", "presto", "SELECT UNIX_TO_STR(x, f)", "SELECT DATE_FORMAT(FROM_UNIXTIME(x), f)"),
+    ("generic", "presto", "SELECT UNIX_TO_TIME_STR(x)", "SELECT CAST(FROM_UNIXTIME(x) AS VARCHAR)"),
+    ("generic", "duckdb", "SELECT UNIX_TO_TIME_STR(x)", "SELECT CAST(TO_TIMESTAMP(x) AS TEXT)"),
+    ("generic", "postgres", "SELECT DATE_FROM_UNIX_DATE(19000)",
+     "SELECT CAST('1970-01-01' AS DATE) + INTERVAL '19000 DAY'"),
+    ("generic", "postgres", "SELECT DATE_FROM_UNIX_DATE(-5)", "SELECT CAST('1970-01-01' AS DATE) + INTERVAL '-5 DAY'"),
+    ("generic", "postgres", "SELECT DATE_FROM_UNIX_DATE(n + 1)",
+     "SELECT CAST('1970-01-01' AS DATE) + (n + 1) * INTERVAL '1 DAY'"),
+    ("generic", "duckdb", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT CAST('1970-01-01' AS DATE) + INTERVAL (n) DAY"),
+    ("generic", "tsql", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT DATEADD(DAY, n, CAST('1970-01-01' AS DATE))"),
+    ("generic", "presto", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT DATE_ADD('DAY', CAST(n AS BIGINT), CAST('1970-01-01' AS DATE))"),
+    ("generic", "duckdb", "SELECT TIME_STR_TO_UNIX(x)", "SELECT EPOCH(CAST(x AS TIMESTAMP))"),
+    ("generic", "spark", "SELECT TIME_STR_TO_UNIX(x)", "SELECT TIME_STR_TO_UNIX(x)"),
+    ("generic", "presto", "SELECT TIME_STR_TO_UNIX(x)", "SELECT TO_UNIXTIME(DATE_PARSE(x, '%Y-%m-%d %T'))"),
+]
+
+
+@pytest.mark.parametrize(
+    "rows",
+    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, DATE_IN_ZONE, GENERIC_TRUNCATION_AND_ADDITION, DATE_STRINGS,
+     EPOCHS_AND_DATE_INTEGERS],
+    ids=["current-time-and-zones", "date-parts", "months", "date-in-zone", "generic-truncation-and-addition",
+         "date-strings", "epochs-and-date-integers"],
+)
+def test_temporal_constructs_are_translated(rows):
+    mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
+    assert not mismatches
+
+
+ISO_8601_FOR_DUCKDB = [
+    # The format is chosen from the argument's exact type; what the type leaves open is refused.
+    ("trino", "SELECT TO_ISO8601(DATE '2024-01-02')", None,
+     "SELECT STRFTIME(CAST('2024-01-02' AS DATE), '%Y-%m-%d')"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(3)))", None,
+     "SELECT STRFTIME(CAST(t AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"),
+    ("trino", "SELECT TO_ISO8601(CAST(x AS TIMESTAMP))", None,
+     "SELECT STRFTIME(CAST(x AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"),
+    # A TIMESTAMP literal's type comes from its digits: two give no exact format, six do.
+    ("trino", "SELECT TO_ISO8601(TIMESTAMP '2024-01-02 03:04:05.12')", None,
+     "SELECT STRFTIME(CAST('2024-01-02 03:04:05.12' AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%n')"),
+    ("trino", "SELECT TO_ISO8601(TIMESTAMP '2024-01-02 03:04:05.12')", "raise",
+     "!Unsupported: TO_ISO8601: exact source precision and time zone cannot be preserved is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(TIMESTAMP '2024-01-02 03:04:05.123456')", None,
+     "SELECT STRFTIME(CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP(6)), '%Y-%m-%dT%H:%M:%S.%f')"),
+    ("trino", "SELECT TO_ISO8601(TIMESTAMP '2024-01-02 03:04:05')", None,
+     "SELECT STRFTIME(CAST('2024-01-02 03:04:05' AS TIMESTAMP(0)), '%Y-%m-%dT%H:%M:%S')"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(6) WITH TIME ZONE))", None,
+     "SELECT STRFTIME(CAST(CAST(t AS TIMESTAMPTZ) AT TIME ZONE 'UTC' AS TIMESTAMP(6)), '%Y-%m-%dT%H:%M:%S.%n') || 'Z'"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(6) WITH TIME ZONE))", "raise",
+     "!Unsupported: TO_ISO8601: exact source precision and time zone cannot be preserved is not supported in duckdb"),
+    ("presto", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(3)))", None,
+     "SELECT STRFTIME(CAST(t AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%n')"),
+    ("presto", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(6)))", None,
+     "!Unsupported: TO_ISO8601: Presto timestamp precision above milliseconds is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(x, y)", None,
+     "!Unsupported: TO_ISO8601: expected one date or timestamp argument is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(x)", None,
+     "!Unsupported: TO_ISO8601: unresolved argument type or timestamp precision is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(CAST(t AS TIMESTAMP(9) WITH TIME ZONE))", None,
+     "!Unsupported: TO_ISO8601: timestamp precision exceeds DuckDB's representation is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(CAST(x AS TIMESTAMP(5)))", None,
+     "!Unsupported: TO_ISO8601: unsupported timestamp CAST precision is not supported in duckdb"),
+    ("trino", "SELECT TO_ISO8601(CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP(3)))", None,
+     "!Unsupported: TO_ISO8601: precision-reducing CAST requires a verified source rounding conversion "
+     "is not supported in duckdb"),
+]
+
+
+@pytest.mark.parametrize("source, sql, level, expected", ISO_8601_FOR_DUCKDB)
+def test_iso_8601_text_for_duckdb(source, sql, level, expected):
+    kwargs = {"unsupported_level": level} if level else {}
+    try:
+        result = m.transpile(sql, source, "duckdb", **kwargs)[0]
+    except m.TranspileError as error:
+        result = "!" + str(error)
+    assert result == expected
+
+
+SQLITE_VALUES = [
+    ("generic", "SELECT DATE_TO_DI('2024-03-05')", 20240305),
+    ("generic", "SELECT TS_OR_DI_TO_DI('2024-03-05 10:11:12')", 20240305),
+    ("generic", "SELECT DATE_STR_TO_DATE('2024-03-05')", "2024-03-05"),
+    ("generic", "SELECT TIME_STR_TO_TIME('2024-03-05 10:11:12')", "2024-03-05 10:11:12"),
+    ("generic", "SELECT TIME_STR_TO_DATE('2024-03-05 10:11:12')", "2024-03-05"),
+    ("generic", "SELECT DATE_TO_DI(DATE_STR_TO_DATE(d)) FROM (SELECT '1999-12-31' AS d) AS t", 19991231),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", SQLITE_VALUES)
+def test_rewrites_compute_the_same_value_on_sqlite(source, sql, expected):
+    text = m.transpile(sql, source, "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        (value,) = connection.execute(text).fetchone()
+    assert value == expected, text

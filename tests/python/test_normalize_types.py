@@ -1,0 +1,58 @@
+"""Casts and data types carried between dialects: (source, target, SQL) -> the exact text
+written."""
+
+import pytest
+
+import _trelvane_sql as m
+
+
+def written(source, target, sql):
+    return m.transpile(sql, source, target)[0]
+
+
+CASTS = [
+    # PostgreSQL rounds a float cast to an integer; T-SQL truncates.
+    ("postgres", "tsql", "SELECT CAST(CAST(y AS FLOAT8) AS INT)", "SELECT CAST(ROUND(CAST(y AS FLOAT), 0) AS INTEGER)"),
+    ("postgres", "tsql", "SELECT CAST((CAST(y AS REAL)) AS SMALLINT)",
+     "SELECT CAST(ROUND((CAST(y AS REAL)), 0) AS SMALLINT)"),
+    ("postgres", "tsql", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INTEGER)"),
+    ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
+    ("postgres", "spark", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS TIMESTAMP)"),
+    ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT TIMESTAMP(x)"),
+    ("spark", "duckdb", "SELECT CAST(x AS TIMESTAMP)", "SELECT TRY_CAST(x AS TIMESTAMPTZ)"),
+    ("hive", "databricks", "SELECT CAST(x AS VARCHAR(10))", "SELECT TRY_CAST(x AS STRING)"),
+    ("hive", "spark", "SELECT CAST(x AS STRUCT<a: VARCHAR(3), b: INT>)", "SELECT CAST(x AS STRUCT<a: STRING, b: INT>)"),
+    ("duckdb", "spark", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMP_NTZ)"),
+    ("duckdb", "postgres", "SELECT CAST(x AS DECIMAL), CAST(y AS DECIMAL(10))",
+     "SELECT CAST(x AS DECIMAL(18, 3)), CAST(y AS DECIMAL(10))"),
+    ("mysql", "postgres", "SELECT CAST(x AS CHAR)", "SELECT CAST(x AS TEXT)"),
+    ("snowflake", "duckdb", "SELECT TO_DATE(x)", "SELECT CAST(x AS DATE)"),
+    ("hive", "trino", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST(CAST('2024-01-01' AS TIMESTAMP) AS DATE))"),
+    ("hive", "duckdb", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST('2024-01-01' AS DATE))"),
+]
+
+AGGREGATE_ARGUMENTS = [
+    # Bitwise aggregates of fractions round to integers first.
+    ("postgres", "duckdb",
+     "SELECT BIT_AND(CAST(x AS FLOAT(10))), BIT_OR(CAST(y AS DECIMAL(10, 2))), BIT_XOR(CAST(z AS DOUBLE PRECISION)), BIT_AND(w)",
+     "SELECT BIT_AND(CAST(ROUND(CAST(x AS REAL(10))) AS INT)), BIT_OR(CAST(CAST(y AS DECIMAL(10, 2)) AS INT)), "
+     "BIT_XOR(CAST(ROUND(CAST(z AS DOUBLE)) AS INT)), BIT_AND(w)"),
+]
+
+TRUNCATION_AND_FORMATS = [
+    ("snowflake", "duckdb", "SELECT DATE_TRUNC('hour', CAST(x AS TIME))",
+     "SELECT CAST(DATE_TRUNC('hour', CAST('1970-01-01' AS DATE) + CAST(x AS TIME)) AS TIME)"),
+    ("snowflake", "duckdb", "SELECT DATE_TRUNC('month', CAST(x AS TIMESTAMP))",
+     "SELECT CAST(DATE_TRUNC('month', CAST(x AS TIMESTAMP)) AS TIMESTAMP)"),
+    ("bigquery", "duckdb", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT CAST(STRPTIME(x, '%Y-%m-%d') AS DATE)"),
+    ("bigquery", "duckdb", "SELECT SAFE_CAST(x AS TIMESTAMP FORMAT 'YYYYMMDD HH24:MI:SS')",
+     "SELECT CAST(TRY_STRPTIME(x, '%Y%m%d %H:%M:%S') AS TIMESTAMP)"),
+    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%Y-%m-%d', x)"),
+]
+
+
+@pytest.mark.parametrize("rows", [CASTS, AGGREGATE_ARGUMENTS, TRUNCATION_AND_FORMATS],
+                         ids=["casts", "aggregate-arguments", "truncation-and-formats"])
+def test_types_are_translated(rows):
+    mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
+    assert not mismatches
