@@ -5,6 +5,9 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "dialects/mysql/mysql.h"
+#include "dialects/postgres/postgres.h"
+#include "dialects/sqlite/sqlite.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -48,6 +51,9 @@ struct TransformRow {
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
+    {DialectType::PostgreSQL, dialects::transform_postgres_node},
+    {DialectType::MySQL, dialects::transform_mysql_node},
+    {DialectType::SQLite, dialects::transform_sqlite_node},
 };
 
 }  // namespace
