@@ -9,6 +9,7 @@
 #include "core/text_case.h"
 #include "dialects/json_path_text.h"
 #include "dialects/mysql/mysql_functions.h"
+#include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 
@@ -180,7 +181,12 @@ ExprPtr member_of(ExprPtr n) {
 ExprPtr aggregate_function(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();
   if (agg.args.empty() || !name_in(agg.name, {"ARRAY_AGG", "STRING_AGG"})) return n;
-  return make_function_expr("GROUP_CONCAT", std::move(agg.args));
+  // DISTINCT and ORDER BY change the result, and GROUP_CONCAT takes both.
+  ExprPtr concat = group_concat_of(std::move(agg.args));
+  auto& g = concat->as<GroupConcatFunc>();
+  g.distinct = agg.distinct;
+  if (!agg.order_by.empty()) g.order_by = std::move(agg.order_by);
+  return concat;
 }
 
 ExprPtr data_type(ExprPtr n) {
@@ -217,11 +223,23 @@ ExprPtr date_diff(ExprPtr n) {
   return make_function_expr("DATEDIFF", std::move(args));
 }
 
-ExprPtr nvl(ExprPtr n) { return make_node(Kind::IfNull, std::move(n->as<BinaryFunc>())); }
+ExprPtr nvl(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
+}
 
+// MySQL's own GROUP_CONCAT node: the separator is written with SEPARATOR, since a second
+// argument would be concatenated to the value; DISTINCT and ORDER BY are kept.
 ExprPtr string_agg(ExprPtr n) {
   auto& agg = n->as<StringAggFunc>();
-  return make_function_expr("GROUP_CONCAT", present_args(std::move(agg.this_), std::move(agg.separator)));
+  GroupConcatFunc g;
+  g.this_ = std::move(agg.this_);
+  g.separator = std::move(agg.separator);
+  g.order_by = std::move(agg.order_by);
+  g.distinct = agg.distinct;
+  g.filter = std::move(agg.filter);
+  g.limit = std::move(agg.limit);
+  return make_node(Kind::GroupConcat, std::move(g));
 }
 
 ExprPtr array_agg(ExprPtr n) { return make_function_expr("GROUP_CONCAT", present_args(std::move(n->as<AggFunc>().this_))); }
@@ -385,8 +403,11 @@ ExprPtr expand_make_interval(ExprPtr node, bool subtract) {
                                         ? make_interval_node_parts(op.right->as<MakeInterval>())
                                         : make_interval_call_parts(op.right->as<Function>().args);
   ExprPtr sum = std::move(op.left);
-  for (IntervalPart& part : parts)
+  for (IntervalPart& part : parts) {
+    // A number amount is written quoted, as this target writes every literal interval.
+    if (auto digits = number_literal_text(*part.value)) part.value = make_string_literal(std::string(*digits));
     sum = make_binary(subtract ? Kind::Sub : Kind::Add, std::move(sum), make_interval(std::move(part.value), part.unit));
+  }
   return sum;
 }
 

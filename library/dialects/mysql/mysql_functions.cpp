@@ -11,6 +11,7 @@
 #include "core/text_case.h"
 #include "dialects/json_path_text.h"
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 
@@ -38,17 +39,14 @@ constexpr char kRegexpLike[] = "REGEXP_LIKE";
 constexpr char kStrToDate[] = "STR_TO_DATE";
 constexpr char kLocate[] = "LOCATE";
 constexpr char kSchema[] = "SCHEMA";
-constexpr char kGroupConcat[] = "GROUP_CONCAT";
 constexpr char kDayOfWeek[] = "DAYOFWEEK";
 constexpr char kDayOfYear[] = "DAYOFYEAR";
 constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kMakeTime[] = "MAKETIME";
 constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
 
-Result<ExprPtr> nvl(ExprPtr n) {
-  Args& a = args_of(n);
-  return make_binary_func(Kind::IfNull, std::move(a[0]), std::move(a[1]));
-}
+// COALESCE rather than IFNULL: the MySQL target reads IFNULL back as COALESCE.
+Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
 Result<ExprPtr> mod(ExprPtr n) {
   Args& a = args_of(n);
   return make_binary(Kind::Mod, std::move(a[0]), std::move(a[1]));
@@ -72,7 +70,7 @@ Result<ExprPtr> get_path(ExprPtr n) {
   return make_node(Kind::JsonExtract, std::move(extract));
 }
 
-Result<ExprPtr> array_agg(ExprPtr n) { return rename<kGroupConcat>(std::move(n)); }
+Result<ExprPtr> group_concat(ExprPtr n) { return group_concat_of(std::move(args_of(n))); }
 
 // MySQL's DATE(x) truncates to the day only; other units stay as written.
 Result<ExprPtr> date_trunc(ExprPtr n) {
@@ -167,8 +165,8 @@ constexpr NamedRule kRules[] = {
     exactly("POSITION", 2, rename<kLocate>),
     at_least("DATABASE", 0, rename<kSchema>),
     exactly("GET_PATH", 2, get_path),
-    exactly("ARRAY_AGG", 1, array_agg),
-    at_least("STRING_AGG", 1, rename<kGroupConcat>),
+    exactly("ARRAY_AGG", 1, group_concat),
+    at_least("STRING_AGG", 1, group_concat),
     at_least("DATE_TRUNC", 2, date_trunc),
     exactly("PARSE_JSON", 1, parse_json),
     at_least("DATE_FORMAT", 2, date_format),

@@ -13,10 +13,18 @@ namespace {
 using namespace ast;
 using U = IntervalUnit;
 
-ExprPtr extract(std::string field, ExprPtr x) {
+// The named fields where the generator has one, so the text reads back as the same field.
+DateTimeField field_named(std::string_view name) {
+  if (name == "epoch") return DateTimeField{DateTimeField::Epoch{}};
+  if (name == "year") return DateTimeField{DateTimeField::Year{}};
+  if (name == "month") return DateTimeField{DateTimeField::Month{}};
+  return DateTimeField{DateTimeField::Custom{std::string(name)}};
+}
+
+ExprPtr extract(std::string_view field, ExprPtr x) {
   ExtractFunc e;
   e.this_ = std::move(x);
-  e.field = DateTimeField{DateTimeField::Custom{std::move(field)}};
+  e.field = field_named(field);
   return make_node(Kind::Extract, std::move(e));
 }
 

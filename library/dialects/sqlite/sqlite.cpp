@@ -44,7 +44,8 @@ Args& args_of(ExprPtr& node) { return call_args(*node); }
 
 // ---- Function rules -----------------------------------------------------------------------
 
-Result<ExprPtr> nvl(ExprPtr n) { return make_binary_func(Kind::IfNull, std::move(args_of(n)[0]), std::move(args_of(n)[1])); }
+// COALESCE rather than IFNULL: the SQLite target reads IFNULL back as COALESCE.
+Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
 Result<ExprPtr> chr(ExprPtr n) { return call("CHAR", std::move(args_of(n))); }
 Result<ExprPtr> now(ExprPtr) { return current_timestamp(); }
 Result<ExprPtr> len(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
@@ -237,7 +238,10 @@ Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n
 
 Result<ExprPtr> nvl_node(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
-  return make_binary_func(Kind::IfNull, std::move(f.this_), std::move(f.expression));
+  std::vector<ExprPtr> operands;
+  operands.push_back(std::move(f.this_));
+  operands.push_back(std::move(f.expression));
+  return make_var_arg_func(Kind::Coalesce, std::move(operands));
 }
 
 Result<ExprPtr> if_node(ExprPtr n) {
