@@ -7,6 +7,9 @@
 
 #include "dialects/fabric/fabric.h"
 #include "dialects/tsql/tsql.h"
+#include "dialects/mysql/mysql.h"
+#include "dialects/postgres/postgres.h"
+#include "dialects/sqlite/sqlite.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -52,6 +55,9 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
     {DialectType::TSQL, dialects::tsql::transform_tsql_node},
     {DialectType::Fabric, dialects::fabric::transform_fabric_node},
+    {DialectType::PostgreSQL, dialects::transform_postgres_node},
+    {DialectType::MySQL, dialects::transform_mysql_node},
+    {DialectType::SQLite, dialects::transform_sqlite_node},
 };
 
 }  // namespace

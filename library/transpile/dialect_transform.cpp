@@ -103,12 +103,13 @@ Result<ExprPtr> run_statement_chain(DialectType dialect, ExprPtr statement) {
   return statement;
 }
 
-Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits) {
+Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits,
+                                        DialectRole role) {
   if (auto checked = check_ast_limits_for_generation(*statement, limits); !checked)
     return std::unexpected(std::move(checked.error()));
   Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
                                                         : run_statement_chain(dialect.dialect_type, std::move(statement));
-  if (!chained || is_identity_transform(dialect.transform)) return chained;
+  if (!chained || role == DialectRole::Source || is_identity_transform(dialect.transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed.
   return traversal::walk(std::move(*chained), [&](ExprPtr node) -> Result<ExprPtr> {

@@ -1,6 +1,9 @@
 // A dialect's own rewrites of one statement: the tree-size check, the dialect's chain of
-// statement passes (or a custom dialect's statement transform), then its per-node transform
-// over every node. The stage runs it for the source dialect and for the target dialect.
+// statement passes (or a custom dialect's statement transform), then, as the target, its
+// per-node transform over every node. The stage runs it for the source dialect and for the
+// target dialect. The per-node transforms spell nodes the way their dialect writes them;
+// on the source side that would hide typed nodes from the normalization that carries them
+// to the target, so there they do not run.
 #pragma once
 
 #include "ast/expression.h"
@@ -10,8 +13,10 @@
 
 namespace trelvane::transpile {
 
+enum class DialectRole { Source, Target };
+
 Result<ast::ExprPtr> apply_dialect_transform(const Dialect& dialect, ast::ExprPtr statement,
-                                             const ComplexityGuardOptions& limits);
+                                             const ComplexityGuardOptions& limits, DialectRole role);
 
 // The built-in chain of statement passes of a dialect, in order.
 Result<ast::ExprPtr> run_statement_chain(DialectType dialect, ast::ExprPtr statement);

@@ -115,7 +115,7 @@ constexpr StageStep kStageSteps[] = {
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
-     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard); }},
+     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source); }},
     // 12-15. Source idioms.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},
@@ -191,7 +191,7 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Table>, clear_table_only_flags); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
-     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard); }},
+     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target); }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },

@@ -69,7 +69,7 @@ CASES = [
     ("postgres", "tsql", "warn", "SELECT JSON_AGG(DISTINCT x) FROM t", None),
     # Source idioms.
     ("postgres", "mysql", "warn", "SELECT int4(x), int4(x, y), pg_catalog.int4(x) FROM t",
-     "SELECT CAST(x AS INT), INT4(x, y), pg_catalog.int4(x) FROM t"),
+     "SELECT CAST(x AS SIGNED), INT4(x, y), pg_catalog.int4(x) FROM t"),
     ("snowflake", "duckdb", "warn", "SELECT REPEAT(' ', n), REPEAT('ab', n), UNIFORM(1, 10, RANDOM()), RANDOM() FROM t",
      "SELECT REPEAT(' ', CAST(n AS BIGINT)), REPEAT('ab', n), UNIFORM(1, 10, RANDOM()), CAST(-9.223372036854776E+18 "
      "+ RANDOM() * (9.223372036854776e+18 - -9.223372036854776E+18) AS BIGINT) FROM t"),
@@ -359,7 +359,7 @@ def test_stage(m, source, target, level, sql, expected):
 
 @pytest.mark.parametrize("level, max_unsupported, expected", LIMIT_CASES)
 def test_notes_are_limited(m, level, max_unsupported, expected):
-    sql = "SELECT TO_TSVECTOR('x'), JSON_BUILD_OBJECT('a', 1), ARRAY_AGG(x) FROM t"
+    sql = "SELECT TO_TSVECTOR('x'), JSON_BUILD_OBJECT('a', 1), UNNEST(a) FROM t"
     assert transpiled(m, "postgres", "mysql", level, sql, max_unsupported=max_unsupported) == expected
 
 

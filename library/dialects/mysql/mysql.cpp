@@ -1,0 +1,421 @@
+#include "dialects/mysql/mysql.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/json_path_text.h"
+#include "dialects/mysql/mysql_functions.h"
+#include "dialects/mysql/mysql_group_concat.h"
+#include "dialects/named_rules.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using DT = DataType;
+
+// ---- Casts --------------------------------------------------------------------------------
+
+bool is_timestamp_type(const DataType& type) {
+  if (std::holds_alternative<DT::Timestamp>(type.v)) return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && name_in(custom->name, {"TIMESTAMPTZ", "TIMESTAMPLTZ"});
+}
+
+template <class... Variants>
+bool holds_any(const DataType& type) {
+  return (std::holds_alternative<Variants>(type.v) || ...);
+}
+
+DataType custom(std::string name) { return DataType{DT::Custom{std::move(name)}}; }
+
+DataType mysql_custom_cast_type(DataType type) {
+  const std::string upper = ascii_uppercase(std::get<DT::Custom>(type.v).name);
+  if (name_in(upper, {"UINT", "UBIGINT", "UTINYINT", "USMALLINT", "UMEDIUMINT"})) return custom("UNSIGNED");
+  if (upper == "MEDIUMINT") return custom("SIGNED");
+  if (name_in(upper, {"LONGTEXT", "TINYTEXT", "LONGBLOB", "TINYBLOB", "MEDIUMTEXT", "MEDIUMBLOB"})) return custom(upper);
+  return type;
+}
+
+DataType mysql_cast_type(DataType type) {
+  if (holds_any<DT::Boolean, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt>(type)) return custom("SIGNED");
+  if (holds_any<DT::UInt8, DT::UInt16, DT::UInt32, DT::UInt64>(type)) return custom("UNSIGNED");
+  if (const auto* varchar = std::get_if<DT::VarChar>(&type.v)) return DataType{DT::Char{varchar->length}};
+  // JSONB values stay JSON: CHAR would turn them into text.
+  if (std::holds_alternative<DT::JsonB>(type.v)) return DataType{DT::Json{}};
+  if (holds_any<DT::Float, DT::Double, DT::Decimal, DT::Char, DT::Binary, DT::VarBinary, DT::Date, DT::Time, DT::Json,
+                DT::Enum, DT::Set, DT::CharacterSet>(type))
+    return type;
+  if (std::holds_alternative<DT::Custom>(type.v)) return mysql_custom_cast_type(std::move(type));
+  return DataType{DT::Char{}};
+}
+
+// ---- MAKE_INTERVAL ------------------------------------------------------------------------
+
+struct IntervalPart {
+  ExprPtr value;
+  IntervalUnit unit;
+};
+
+constexpr IntervalUnit kPositionalUnits[] = {IntervalUnit::Year, IntervalUnit::Month,  IntervalUnit::Week,
+                                             IntervalUnit::Day,  IntervalUnit::Hour,   IntervalUnit::Minute,
+                                             IntervalUnit::Second};
+
+struct NamedUnit {
+  std::string_view name;
+  IntervalUnit unit;
+};
+
+constexpr NamedUnit kNamedUnits[] = {
+    {"year", IntervalUnit::Year},     {"years", IntervalUnit::Year},     {"month", IntervalUnit::Month},
+    {"months", IntervalUnit::Month},  {"week", IntervalUnit::Week},      {"weeks", IntervalUnit::Week},
+    {"day", IntervalUnit::Day},       {"days", IntervalUnit::Day},       {"hour", IntervalUnit::Hour},
+    {"hours", IntervalUnit::Hour},    {"min", IntervalUnit::Minute},     {"mins", IntervalUnit::Minute},
+    {"minute", IntervalUnit::Minute}, {"minutes", IntervalUnit::Minute}, {"sec", IntervalUnit::Second},
+    {"secs", IntervalUnit::Second},   {"second", IntervalUnit::Second},  {"seconds", IntervalUnit::Second},
+};
+
+std::optional<IntervalUnit> named_unit(std::string_view name) {
+  const std::string lower = ascii_lowercase(name);
+  for (const NamedUnit& row : kNamedUnits)
+    if (row.name == lower) return row.unit;
+  return std::nullopt;
+}
+
+std::vector<IntervalPart> make_interval_node_parts(MakeInterval& m) {
+  std::vector<IntervalPart> parts;
+  ExprPtr* fields[] = {&m.year, &m.month, &m.week, &m.day, &m.hour, &m.minute, &m.second};
+  for (std::size_t i = 0; i < std::size(fields); ++i)
+    if (*fields[i]) parts.push_back({std::move(*fields[i]), kPositionalUnits[i]});
+  return parts;
+}
+
+std::vector<IntervalPart> make_interval_call_parts(std::vector<ExprPtr>& args) {
+  std::vector<IntervalPart> parts;
+  std::size_t positional = 0;
+  for (ExprPtr& arg : args) {
+    if (arg->kind() == Kind::NamedArgument) {
+      auto& named = arg->as<NamedArgument>();
+      if (auto unit = named_unit(named.name.name)) parts.push_back({std::move(named.value_), *unit});
+    } else if (positional < std::size(kPositionalUnits)) {
+      parts.push_back({std::move(arg), kPositionalUnits[positional++]});
+    }
+  }
+  return parts;
+}
+
+bool has_interval_parts(const Expression& right) {
+  if (right.kind() == Kind::MakeInterval) {
+    const auto& m = right.as<MakeInterval>();
+    return m.year || m.month || m.week || m.day || m.hour || m.minute || m.second;
+  }
+  if (right.kind() != Kind::Function || !ascii_iequals(right.as<Function>().name, "MAKE_INTERVAL")) return false;
+  std::size_t positional = 0;
+  for (const ExprPtr& arg : right.as<Function>().args)
+    if (arg->kind() == Kind::NamedArgument ? named_unit(arg->as<NamedArgument>().name.name).has_value() : positional++ < 7)
+      return true;
+  return false;
+}
+
+// ---- Node kinds ---------------------------------------------------------------------------
+
+ExprPtr casts(ExprPtr n) { return rewrite_mysql_cast(std::move(n->as<Cast>())); }
+ExprPtr add(ExprPtr n) { return expand_make_interval(std::move(n), false); }
+ExprPtr sub(ExprPtr n) { return expand_make_interval(std::move(n), true); }
+
+ExprPtr comparison(ExprPtr n) {
+  auto& op = n->as<BinaryOp>();
+  op.left = parenthesize_marked_json_extract(std::move(op.left));
+  op.right = parenthesize_marked_json_extract(std::move(op.right));
+  return n;
+}
+
+ExprPtr not_node(ExprPtr n) {
+  auto& op = n->as<UnaryOp>();
+  op.this_ = parenthesize_marked_json_extract(std::move(op.this_));
+  return n;
+}
+
+ExprPtr in_node(ExprPtr n) {
+  auto& in = n->as<In>();
+  in.this_ = parenthesize_marked_json_extract(std::move(in.this_));
+  return n;
+}
+
+ExprPtr ilike(ExprPtr n) {
+  auto& op = n->as<LikeOp>();
+  op.left = make_unary_func(Kind::Lower, std::move(op.left));
+  op.right = make_unary_func(Kind::Lower, std::move(op.right));
+  op.inferred_type.reset();
+  return make_node(Kind::Like, std::move(op));
+}
+
+ExprPtr array_overlaps(ExprPtr n) { return make_node(Kind::And, std::move(n->as<BinaryOp>())); }
+
+ExprPtr json_extract_call(JsonExtractFunc& extract) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(extract.this_));
+  args.push_back(std::move(extract.path));
+  return make_function_expr("JSON_EXTRACT", std::move(args));
+}
+
+ExprPtr member_of(ExprPtr n) {
+  ExprPtr& right = n->as<BinaryOp>().right;
+  const Kind kind = right->kind();
+  if ((kind != Kind::JsonExtract && kind != Kind::JsonExtractScalar) || !right->as<JsonExtractFunc>().arrow_syntax) return n;
+  ExprPtr extract = json_extract_call(right->as<JsonExtractFunc>());
+  if (kind == Kind::JsonExtractScalar) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(extract));
+    extract = make_function_expr("JSON_UNQUOTE", std::move(args));
+  }
+  right = std::move(extract);
+  return n;
+}
+
+ExprPtr aggregate_function(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  if (agg.args.empty() || !name_in(agg.name, {"ARRAY_AGG", "STRING_AGG"})) return n;
+  // DISTINCT and ORDER BY change the result, and GROUP_CONCAT takes both.
+  ExprPtr concat = group_concat_of(std::move(agg.args));
+  auto& g = concat->as<GroupConcatFunc>();
+  g.distinct = agg.distinct;
+  if (!agg.order_by.empty()) g.order_by = std::move(agg.order_by);
+  return concat;
+}
+
+ExprPtr data_type(ExprPtr n) {
+  auto& type = n->as<DataType>();
+  if (auto* timestamp = std::get_if<DT::Timestamp>(&type.v)) timestamp->timezone = false;
+  else if (is_timestamp_type(type)) type = DataType{DT::Timestamp{}};
+  return n;
+}
+
+ExprPtr substring(ExprPtr n) {
+  n->as<SubstringFunc>().from_for_syntax = false;
+  return n;
+}
+
+bool keeps_zone(const Expression& e) {
+  if (e.kind() == Kind::CurrentDate || e.kind() == Kind::CurrentTimestamp) return true;
+  return e.kind() == Kind::Function && e.as<Function>().no_parens &&
+         name_in(e.as<Function>().name, {"CURRENT_TIMESTAMP", "CURRENT_DATE"});
+}
+
+ExprPtr at_time_zone(ExprPtr n) {
+  auto& at = n->as<AtTimeZone>();
+  if (keeps_zone(*at.this_)) return n;
+  return std::move(at.this_);
+}
+
+// MySQL's DATEDIFF counts days; another unit keeps the node for the generator to spell.
+ExprPtr date_diff(ExprPtr n) {
+  auto& diff = n->as<DateDiffFunc>();
+  if (diff.unit && *diff.unit != IntervalUnit::Day) return n;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(diff.this_));
+  args.push_back(std::move(diff.expression));
+  return make_function_expr("DATEDIFF", std::move(args));
+}
+
+ExprPtr nvl(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
+}
+
+// MySQL's own GROUP_CONCAT node: the separator is written with SEPARATOR, since a second
+// argument would be concatenated to the value; DISTINCT and ORDER BY are kept.
+ExprPtr string_agg(ExprPtr n) {
+  auto& agg = n->as<StringAggFunc>();
+  GroupConcatFunc g;
+  g.this_ = std::move(agg.this_);
+  g.separator = std::move(agg.separator);
+  g.order_by = std::move(agg.order_by);
+  g.distinct = agg.distinct;
+  g.filter = std::move(agg.filter);
+  g.limit = std::move(agg.limit);
+  return make_node(Kind::GroupConcat, std::move(g));
+}
+
+ExprPtr array_agg(ExprPtr n) { return make_function_expr("GROUP_CONCAT", present_args(std::move(n->as<AggFunc>().this_))); }
+
+struct OneArgumentCall {
+  Kind kind;
+  std::string_view name;
+};
+
+constexpr OneArgumentCall kOneArgumentCalls[] = {
+    {Kind::LogicalAnd, "MIN"},           {Kind::LogicalOr, "MAX"},          {Kind::BitwiseCount, "BIT_COUNT"},
+    {Kind::DayOfWeek, "DAYOFWEEK"},      {Kind::DayOfMonth, "DAYOFMONTH"},  {Kind::DayOfYear, "DAYOFYEAR"},
+    {Kind::WeekOfYear, "WEEKOFYEAR"},    {Kind::TimeStrToUnix, "UNIX_TIMESTAMP"}, {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},      {Kind::BitwiseXorAgg, "BIT_XOR"},  {Kind::Unnest, "JSON_TABLE"},
+};
+
+ExprPtr& this_of(Expression& n) {
+  switch (n.kind()) {
+    case Kind::LogicalAnd:
+    case Kind::LogicalOr:
+    case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg: return n.as<AggFunc>().this_;
+    case Kind::Unnest: return n.as<UnnestFunc>().this_;
+    default: return n.as<UnaryFunc>().this_;
+  }
+}
+
+ExprPtr one_argument_call(ExprPtr n) {
+  for (const OneArgumentCall& row : kOneArgumentCalls)
+    if (row.kind == n->kind()) return make_function_expr(std::string(row.name), present_args(std::move(this_of(*n))));
+  return n;
+}
+
+ExprPtr mod_func(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
+}
+
+ExprPtr random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
+ExprPtr session_user(ExprPtr) { return make_function_expr("SESSION_USER", {}); }
+
+ExprPtr null_safe_neq(ExprPtr n) {
+  auto& op = n->as<BinaryOp>();
+  return make_not(make_binary(Kind::NullSafeEq, std::move(op.left), std::move(op.right)));
+}
+
+ExprPtr identifier_node(Identifier id) { return make_node(Kind::Identifier, std::move(id)); }
+
+ExprPtr show(ExprPtr n) {
+  auto& s = n->as<Show>();
+  if (s.this_ == "SLAVE STATUS") {
+    s.this_ = "REPLICA STATUS";
+    return n;
+  }
+  if ((s.this_ != "INDEX" && s.this_ != "COLUMNS") || s.db || !s.target || s.target->kind() != Kind::Table) return n;
+  auto& table = s.target->as<TableRef>();
+  if (!table.schema && !table.catalog) return n;
+  Identifier db = table.schema ? std::move(*table.schema) : std::move(*table.catalog);
+  Identifier name = std::move(table.name);
+  s.db = identifier_node(std::move(db));
+  s.target = identifier_node(std::move(name));
+  return n;
+}
+
+// Without a unit TIMESTAMPDIFF cannot be written; one with a unit keeps the node.
+ExprPtr timestamp_diff(ExprPtr n) {
+  auto& diff = n->as<TimestampDiff>();
+  if (diff.unit) return n;
+  return make_function_expr("TIMESTAMPDIFF", present_args(std::move(diff.this_), std::move(diff.expression)));
+}
+
+ExprPtr time_from_parts(ExprPtr n) {
+  auto& t = n->as<TimeFromParts>();
+  return make_function_expr("MAKETIME", present_args(std::move(t.hour), std::move(t.min), std::move(t.sec)));
+}
+
+ExprPtr json_extract_colon(ExprPtr n) {
+  auto& j = n->as<JSONExtract>();
+  if (!j.variant_extract) return n;
+  ExprPtr path = std::move(j.expression);
+  if (auto text = plain_string_literal_text(*path)) path = make_string_literal(to_mysql_json_path(*text));
+  return make_function_expr("JSON_EXTRACT", present_args(std::move(j.this_), std::move(path)));
+}
+
+// A negative length has no meaning for INSERT's count; it is written as its digits anyway.
+ExprPtr stuff(ExprPtr n) {
+  auto& s = n->as<Stuff>();
+  ExprPtr length = s.length ? (*s.length < 0 ? make_number_literal(*s.length) : number_literal_from_int(static_cast<std::uint64_t>(*s.length)))
+                            : nullptr;
+  return make_function_expr("INSERT", present_args(std::move(s.this_), std::move(s.start), std::move(length),
+                                                   std::move(s.expression)));
+}
+
+struct KindRule {
+  Kind kind;
+  ExprPtr (*rewrite)(ExprPtr);
+};
+
+constexpr KindRule kKindRules[] = {
+    {Kind::Cast, casts},
+    {Kind::TryCast, casts},
+    {Kind::SafeCast, casts},
+    {Kind::Add, add},
+    {Kind::Sub, sub},
+    {Kind::Eq, comparison},
+    {Kind::Neq, comparison},
+    {Kind::Lt, comparison},
+    {Kind::Lte, comparison},
+    {Kind::Gt, comparison},
+    {Kind::Gte, comparison},
+    {Kind::Not, not_node},
+    {Kind::In, in_node},
+    {Kind::ILike, ilike},
+    {Kind::ArrayOverlaps, array_overlaps},
+    {Kind::MemberOf, member_of},
+    {Kind::AggregateFunction, aggregate_function},
+    {Kind::DataType, data_type},
+    {Kind::Substring, substring},
+    {Kind::AtTimeZone, at_time_zone},
+    {Kind::DateDiff, date_diff},
+    {Kind::Nvl, nvl},
+    {Kind::StringAgg, string_agg},
+    {Kind::ArrayAgg, array_agg},
+    {Kind::LogicalAnd, one_argument_call},
+    {Kind::LogicalOr, one_argument_call},
+    {Kind::BitwiseCount, one_argument_call},
+    {Kind::DayOfWeek, one_argument_call},
+    {Kind::DayOfMonth, one_argument_call},
+    {Kind::DayOfYear, one_argument_call},
+    {Kind::WeekOfYear, one_argument_call},
+    {Kind::TimeStrToUnix, one_argument_call},
+    {Kind::BitwiseAndAgg, one_argument_call},
+    {Kind::BitwiseOrAgg, one_argument_call},
+    {Kind::BitwiseXorAgg, one_argument_call},
+    {Kind::Unnest, one_argument_call},
+    {Kind::ModFunc, mod_func},
+    {Kind::Random, random},
+    {Kind::SessionUser, session_user},
+    {Kind::NullSafeNeq, null_safe_neq},
+    {Kind::Show, show},
+    {Kind::TimestampDiff, timestamp_diff},
+    {Kind::TimeFromParts, time_from_parts},
+    {Kind::JSONExtract, json_extract_colon},
+    {Kind::Stuff, stuff},
+};
+
+}  // namespace
+
+ExprPtr rewrite_mysql_cast(Cast cast) {
+  if (is_timestamp_type(cast.to)) return make_function_expr("TIMESTAMP", present_args(std::move(cast.this_)));
+  cast.to = mysql_cast_type(std::move(cast.to));
+  cast.inferred_type.reset();
+  return make_node(Kind::Cast, std::move(cast));
+}
+
+ExprPtr expand_make_interval(ExprPtr node, bool subtract) {
+  auto& op = node->as<BinaryOp>();
+  if (!has_interval_parts(*op.right)) return node;
+  std::vector<IntervalPart> parts = op.right->kind() == Kind::MakeInterval
+                                        ? make_interval_node_parts(op.right->as<MakeInterval>())
+                                        : make_interval_call_parts(op.right->as<Function>().args);
+  ExprPtr sum = std::move(op.left);
+  for (IntervalPart& part : parts) {
+    // A number amount is written quoted, as this target writes every literal interval.
+    if (auto digits = number_literal_text(*part.value)) part.value = make_string_literal(std::string(*digits));
+    sum = make_binary(subtract ? Kind::Sub : Kind::Add, std::move(sum), make_interval(std::move(part.value), part.unit));
+  }
+  return sum;
+}
+
+Result<ExprPtr> transform_mysql_node(ExprPtr node) {
+  if (node->kind() == Kind::Function) return rewrite_mysql_function(std::move(node));
+  for (const KindRule& rule : kKindRules)
+    if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
+  return node;
+}
+
+}  // namespace trelvane::dialects

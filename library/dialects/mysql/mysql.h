@@ -1,0 +1,23 @@
+// The MySQL dialect's per-node transform: calls, casts, JSON paths and date arithmetic of
+// other dialects in the spelling MySQL accepts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_mysql_node(ast::ExprPtr node);
+
+// The types MySQL's CAST accepts; a cast to a timestamp type becomes TIMESTAMP(x).
+ast::ExprPtr rewrite_mysql_cast(ast::Cast cast);
+// d + MAKE_INTERVAL(...) as a chain of single-unit INTERVAL terms; other sums unchanged.
+ast::ExprPtr expand_make_interval(ast::ExprPtr node, bool subtract);
+// Every %H:%i:%s, then every %H:%i:%S, as %T.
+std::string shorten_mysql_time_format(std::string_view format);
+
+}  // namespace trelvane::dialects

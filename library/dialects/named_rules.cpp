@@ -1,0 +1,32 @@
+#include "dialects/named_rules.h"
+
+#include "core/text_case.h"
+
+namespace trelvane::dialects {
+
+using namespace ast;
+
+const NamedRule* NamedRules::find(std::string_view name, std::size_t count) const {
+  const auto found = index_.find(ascii_uppercase(name));
+  if (found == index_.end()) return nullptr;
+  for (const NamedRule* row : found->second)
+    if (count >= row->min_args && count <= row->max_args) return row;
+  return nullptr;
+}
+
+std::vector<ExprPtr>& call_args(Expression& call) {
+  if (call.kind() == Kind::AggregateFunction) return call.as<AggregateFunction>().args;
+  return call.as<Function>().args;
+}
+
+Result<ExprPtr> apply_named_rules(const NamedRules& rules, ExprPtr call) {
+  std::string_view name;
+  if (call->kind() == Kind::Function) name = call->as<Function>().name;
+  else if (call->kind() == Kind::AggregateFunction) name = call->as<AggregateFunction>().name;
+  else return call;
+  const NamedRule* row = rules.find(name, call_args(*call).size());
+  if (!row) return call;
+  return row->build(std::move(call));
+}
+
+}  // namespace trelvane::dialects

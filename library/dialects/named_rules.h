@@ -1,0 +1,57 @@
+// The named-call rules of a dialect's per-node transform: rows of (upper-case name,
+// argument-count range, builder), found by name through an index built once per table.
+// A call whose name has no row, or whose argument count fits none of its rows, is kept
+// exactly as written.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
+
+// `build` receives the whole call node (a `Function` or `AggregateFunction`).
+struct NamedRule {
+  std::string_view name;
+  std::size_t min_args;
+  std::size_t max_args;
+  Result<ast::ExprPtr> (*build)(ast::ExprPtr call);
+};
+
+constexpr NamedRule exactly(std::string_view name, std::size_t n, Result<ast::ExprPtr> (*build)(ast::ExprPtr)) {
+  return {name, n, n, build};
+}
+constexpr NamedRule at_least(std::string_view name, std::size_t n, Result<ast::ExprPtr> (*build)(ast::ExprPtr)) {
+  return {name, n, kAnyCount, build};
+}
+
+class NamedRules {
+ public:
+  explicit NamedRules(std::span<const NamedRule> rows) {
+    for (const NamedRule& row : rows) index_[row.name].push_back(&row);
+  }
+  // The first row for the call's upper-cased name whose count range holds its arguments.
+  const NamedRule* find(std::string_view name, std::size_t count) const;
+
+ private:
+  std::unordered_map<std::string_view, std::vector<const NamedRule*>> index_;
+};
+
+// Applies the first fitting row to a `Function` or `AggregateFunction` node; any other node,
+// and a call no row fits, comes back unchanged.
+Result<ast::ExprPtr> apply_named_rules(const NamedRules& rules, ast::ExprPtr call);
+
+// The arguments of a `Function` or `AggregateFunction` node.
+std::vector<ast::ExprPtr>& call_args(ast::Expression& call);
+
+}  // namespace trelvane::dialects

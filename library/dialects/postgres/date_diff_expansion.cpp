@@ -1,0 +1,84 @@
+#include "dialects/postgres/date_diff_expansion.h"
+
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using U = IntervalUnit;
+
+// The named fields where the generator has one, so the text reads back as the same field.
+DateTimeField field_named(std::string_view name) {
+  if (name == "epoch") return DateTimeField{DateTimeField::Epoch{}};
+  if (name == "year") return DateTimeField{DateTimeField::Year{}};
+  if (name == "month") return DateTimeField{DateTimeField::Month{}};
+  return DateTimeField{DateTimeField::Custom{std::string(name)}};
+}
+
+ExprPtr extract(std::string_view field, ExprPtr x) {
+  ExtractFunc e;
+  e.this_ = std::move(x);
+  e.field = field_named(field);
+  return make_node(Kind::Extract, std::move(e));
+}
+
+ExprPtr subtract_pair(const Expression& left, const Expression& right) {
+  return make_binary(Kind::Sub, copy_node(left), copy_node(right));
+}
+
+ExprPtr num(std::uint64_t n) { return number_literal_from_int(n); }
+
+// EXTRACT(epoch FROM left - right) scaled: (operator, factor); `Paren` for none.
+struct EpochScale {
+  U unit;
+  Kind op;
+  std::uint64_t factor;
+};
+
+constexpr EpochScale kEpochScales[] = {
+    {U::Day, Kind::Div, 86400},        {U::Hour, Kind::Div, 3600},          {U::Minute, Kind::Div, 60},
+    {U::Second, Kind::Paren, 0},       {U::Millisecond, Kind::Mul, 1000},   {U::Microsecond, Kind::Mul, 1000000},
+    {U::Nanosecond, Kind::Mul, 1000000000},
+};
+
+ExprPtr calendar_difference(const Expression& left, const Expression& right, U unit) {
+  auto years = [&] { return extract("year", age_of_pair(left, right)); };
+  auto months = [&] { return extract("month", age_of_pair(left, right)); };
+  switch (unit) {
+    case U::Year: return years();
+    case U::Quarter:
+      return make_binary(Kind::Add, make_binary(Kind::Mul, years(), num(4)), make_binary(Kind::Div, months(), num(3)));
+    case U::Month: return make_binary(Kind::Add, make_binary(Kind::Mul, years(), num(12)), months());
+    default: return make_binary(Kind::Div, extract("days", make_paren(subtract_pair(left, right))), num(7));
+  }
+}
+
+}  // namespace
+
+ExprPtr cast_to_plain_timestamp(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::Timestamp{}}); }
+ExprPtr cast_to_bigint(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::BigInt{}}); }
+
+ExprPtr age_of_pair(const Expression& left, const Expression& right) {
+  std::vector<ExprPtr> args;
+  args.push_back(copy_node(left));
+  args.push_back(copy_node(right));
+  return make_function_expr("AGE", std::move(args));
+}
+
+ExprPtr expand_date_diff_by_unit(const Expression& left, const Expression& right, U unit) {
+  for (const EpochScale& scale : kEpochScales) {
+    if (scale.unit != unit) continue;
+    ExprPtr seconds = extract("epoch", subtract_pair(left, right));
+    if (scale.op != Kind::Paren) seconds = make_binary(scale.op, std::move(seconds), num(scale.factor));
+    return cast_to_bigint(std::move(seconds));
+  }
+  return cast_to_bigint(calendar_difference(left, right, unit));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,400 @@
+#include "dialects/postgres/postgres.h"
+
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/postgres/date_diff_expansion.h"
+#include "dialects/postgres/postgres_functions.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using DT = DataType;
+using Args = std::vector<ExprPtr>;
+using Rewrite = Result<ExprPtr> (*)(ExprPtr);
+
+ExprPtr call(std::string name, Args args) { return make_function_expr(std::move(name), std::move(args)); }
+
+template <class... A>
+Args args(A&&... a) {
+  return present_args(std::forward<A>(a)...);
+}
+
+// ---- literals, comparisons, joins ---------------------------------------------------------
+
+Result<ExprPtr> byte_string(ExprPtr n) {
+  auto* bytes = std::get_if<Literal::ByteString>(&n->as<Literal>().v);
+  if (!bytes) return n;
+  ExprPtr escaped = make_node(Kind::Literal, Literal{Literal::EscapeString{std::move(bytes->value)}});
+  return make_cast(std::move(escaped), DataType{DT::VarBinary{}});
+}
+
+Result<ExprPtr> comparison(ExprPtr n) {
+  auto& op = n->as<BinaryOp>();
+  op.left = parenthesize_marked_json_extract(std::move(op.left));
+  op.right = parenthesize_marked_json_extract(std::move(op.right));
+  return n;
+}
+
+Result<ExprPtr> not_node(ExprPtr n) {
+  n->as<UnaryOp>().this_ = parenthesize_marked_json_extract(std::move(n->as<UnaryOp>().this_));
+  return n;
+}
+
+Result<ExprPtr> in_node(ExprPtr n) {
+  n->as<In>().this_ = parenthesize_marked_json_extract(std::move(n->as<In>().this_));
+  return n;
+}
+
+Result<ExprPtr> apply_join(ExprPtr n) {
+  auto& join = n->as<Join>();
+  if (join.kind != JoinKind::CrossApply && join.kind != JoinKind::OuterApply) return n;
+  Join lateral;
+  lateral.this_ = std::move(join.this_);
+  lateral.kind = join.kind;
+  lateral.on = make_boolean(true);
+  lateral.using_ = std::move(join.using_);
+  lateral.pivots = std::move(join.pivots);
+  lateral.comments = std::move(join.comments);
+  return make_node(Kind::Join, std::move(lateral));
+}
+
+Result<ExprPtr> xor_node(ExprPtr n) {
+  auto& x = n->as<Xor>();
+  if (!x.this_ || !x.expression) return make_boolean(false);
+  return make_binary(Kind::Neq, std::move(x.this_), std::move(x.expression));
+}
+
+// ---- types, casts, null handling ----------------------------------------------------------
+
+Result<ExprPtr> data_type(ExprPtr n) { return map_postgres_data_type(std::move(n->as<DataType>())); }
+
+Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+
+Result<ExprPtr> trim(ExprPtr n) {
+  auto& t = n->as<TrimFunc>();
+  if (t.characters && !t.sql_standard_syntax) t.sql_standard_syntax = true;
+  return n;
+}
+
+Result<ExprPtr> coalesce(ExprPtr n) {
+  n->as<VarArgFunc>().original_name.reset();
+  return n;
+}
+
+Result<ExprPtr> nvl(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return make_var_arg_func(Kind::Coalesce, args(std::move(f.this_), std::move(f.expression)));
+}
+
+// ---- dates and times ----------------------------------------------------------------------
+
+constexpr std::string_view kUnitWords[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+                                           "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+
+Result<ExprPtr> no_parens_call(std::string name) {
+  Function f = new_function_call(std::move(name), {});
+  f.no_parens = true;
+  return make_node(Kind::Function, std::move(f));
+}
+
+Result<ExprPtr> current_date(ExprPtr) { return no_parens_call("CURRENT_DATE"); }
+Result<ExprPtr> current_timestamp(ExprPtr) { return no_parens_call("CURRENT_TIMESTAMP"); }
+Result<ExprPtr> current_user(ExprPtr) { return call("CURRENT_USER", {}); }
+
+Result<ExprPtr> date_add(ExprPtr n) {
+  auto& d = n->as<DateAddFunc>();
+  ExprPtr amount;
+  if (is_literal_of<Literal::String>(*d.interval) || is_literal_of<Literal::Number>(*d.interval)) {
+    amount = make_interval(std::move(d.interval), d.unit);
+  } else {
+    Interval one;
+    one.this_ = make_string_literal("1 " + std::string(kUnitWords[static_cast<std::size_t>(d.unit)]));
+    amount = make_binary(Kind::Mul, make_node(Kind::Interval, std::move(one)), std::move(d.interval));
+  }
+  return make_binary(Kind::Add, std::move(d.this_), std::move(amount));
+}
+
+Result<ExprPtr> date_sub(ExprPtr n) {
+  auto& d = n->as<DateAddFunc>();
+  return make_binary(Kind::Sub, std::move(d.this_), make_interval(std::move(d.interval), d.unit));
+}
+
+Result<ExprPtr> date_diff(ExprPtr n) {
+  auto& d = n->as<DateDiffFunc>();
+  return expand_date_diff_by_unit(*d.this_, *d.expression, d.unit.value_or(IntervalUnit::Day));
+}
+
+Result<ExprPtr> to_date(ExprPtr n) {
+  auto& f = n->as<ToDateFunc>();
+  return call("TO_DATE", args(std::move(f.this_), std::move(f.format)));
+}
+
+Result<ExprPtr> to_timestamp(ExprPtr n) {
+  auto& f = n->as<ToTimestampFunc>();
+  return call("TO_TIMESTAMP", args(std::move(f.this_), std::move(f.format)));
+}
+
+Result<ExprPtr> unix_to_time(ExprPtr n) { return call("TO_TIMESTAMP", args(std::move(n->as<UnixToTime>().this_))); }
+
+Result<ExprPtr> time_to_unix(ExprPtr n) {
+  return call("DATE_PART", args(make_string_literal("epoch"), std::move(n->as<UnaryFunc>().this_)));
+}
+
+Result<ExprPtr> last_day(ExprPtr n) {
+  ExprPtr month_start = call("DATE_TRUNC", args(make_string_literal("month"), std::move(n->as<LastDayFunc>().this_)));
+  ExprPtr next_month = make_binary(Kind::Add, std::move(month_start), make_interval(make_string_literal("1"), IntervalUnit::Month));
+  ExprPtr last = make_binary(Kind::Sub, std::move(next_month), make_interval(make_string_literal("1"), IntervalUnit::Day));
+  ExprPtr cast = make_cast(std::move(last), DataType{DT::Date{}});
+  cast->as<Cast>().double_colon_syntax = true;
+  return cast;
+}
+
+Result<ExprPtr> make_timestamp(ExprPtr n) {
+  auto& m = n->as<MakeTimestampFunc>();
+  return call("MAKE_TIMESTAMP", args(std::move(m.year), std::move(m.month), std::move(m.day), std::move(m.hour),
+                                     std::move(m.minute), std::move(m.second)));
+}
+
+Result<ExprPtr> time_from_parts(ExprPtr n) {
+  auto& t = n->as<TimeFromParts>();
+  return call("MAKE_TIME", args(std::move(t.hour), std::move(t.min), std::move(t.sec)));
+}
+
+constexpr std::string_view kFieldNames[] = {
+    "year",      "month", "day",  "hour",             "minute",  "second", "millisecond",
+    "microsecond", "dayofweek", "dayofyear", "week", "weekwithmodifier", "quarter", "epoch",
+    "timezone",  "timezonehour", "timezoneminute", "date", "time", "custom",
+};
+
+std::string field_text(const DateTimeField& field) {
+  std::string text(kFieldNames[field.v.index()]);
+  const std::string* carried = nullptr;
+  if (const auto* week = std::get_if<DateTimeField::WeekWithModifier>(&field.v)) carried = &week->value;
+  if (const auto* custom = std::get_if<DateTimeField::Custom>(&field.v)) carried = &custom->value;
+  if (carried) text += "(\"" + ascii_lowercase(*carried) + "\")";
+  return text;
+}
+
+Result<ExprPtr> timestamp_trunc(ExprPtr n) {
+  auto& t = n->as<DateTruncFunc>();
+  return call("DATE_TRUNC", args(make_string_literal(field_text(t.unit)), std::move(t.this_)));
+}
+
+// ---- aggregates ---------------------------------------------------------------------------
+
+Result<ExprPtr> group_concat(ExprPtr n) {
+  auto& g = n->as<GroupConcatFunc>();
+  ExprPtr separator = g.separator ? std::move(g.separator) : make_string_literal(",");
+  return call("STRING_AGG", args(std::move(g.this_), std::move(separator)));
+}
+
+Result<ExprPtr> count_if(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(agg.this_)), std::move(agg.filter), agg.distinct);
+}
+
+Result<ExprPtr> logical_aggregate(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  AggregateFunction f;
+  f.name = n->kind() == Kind::LogicalAnd ? "BOOL_AND" : "BOOL_OR";
+  f.args = args(std::move(agg.this_));
+  f.filter = std::move(agg.filter);
+  f.order_by = std::move(agg.order_by);
+  f.limit = std::move(agg.limit);
+  f.distinct = agg.distinct;
+  f.ignore_nulls = agg.ignore_nulls;
+  if (agg.inferred_type) f.inferred_type = std::move(*agg.inferred_type);
+  return make_node(Kind::AggregateFunction, std::move(f));
+}
+
+struct OneArgumentCall {
+  Kind kind;
+  std::string_view name;
+};
+
+constexpr OneArgumentCall kAggregateCalls[] = {
+    {Kind::Variance, "VAR_SAMP"},     {Kind::VarPop, "VAR_POP"}, {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
+};
+
+Result<ExprPtr> aggregate_call(ExprPtr n) {
+  for (const OneArgumentCall& row : kAggregateCalls)
+    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(n->as<AggFunc>().this_)));
+  return n;
+}
+
+Result<ExprPtr> json_array_agg(ExprPtr n) { return call("JSON_AGG", args(std::move(n->as<JsonArrayAggFunc>().this_))); }
+
+Result<ExprPtr> json_object_agg(ExprPtr n) {
+  auto& j = n->as<JsonObjectAggFunc>();
+  return call("JSON_OBJECT_AGG", args(std::move(j.key), std::move(j.value_)));
+}
+
+// ---- other scalar functions ---------------------------------------------------------------
+
+Result<ExprPtr> unicode(ExprPtr n) { return call("ASCII", args(std::move(n->as<UnaryFunc>().this_))); }
+
+Result<ExprPtr> int_div(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return call("DIV", args(std::move(f.this_), std::move(f.expression)));
+}
+
+Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
+Result<ExprPtr> uuid(ExprPtr) { return call("GEN_RANDOM_UUID", {}); }
+
+Result<ExprPtr> array_prepend(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return call("ARRAY_PREPEND", args(std::move(f.expression), std::move(f.this_)));
+}
+
+Result<ExprPtr> array_concat(ExprPtr n) { return call("ARRAY_CAT", std::move(n->as<VarArgFunc>().expressions)); }
+
+Result<ExprPtr> explode(ExprPtr n) {
+  UnnestFunc u;
+  u.this_ = std::move(n->as<UnaryFunc>().this_);
+  return make_node(Kind::Unnest, std::move(u));
+}
+
+Result<ExprPtr> exploding_generate_series(ExprPtr n) {
+  auto& s = n->as<SequenceFunc>();
+  return call("GENERATE_SERIES", args(std::move(s.start), std::move(s.stop), std::move(s.step)));
+}
+
+// ---- JSON ---------------------------------------------------------------------------------
+
+Result<ExprPtr> json_extract(ExprPtr n) {
+  auto& j = n->as<JsonExtractFunc>();
+  if (n->kind() == Kind::JsonExtractScalar && j.hash_arrow_syntax) return n;
+  j.arrow_syntax = j.path && is_plain_json_path(*j.path);
+  return n;
+}
+
+// ["key"] as key: the bracketed form of a single quoted key.
+std::string unbracketed_key(std::string_view text) {
+  if (text.size() >= 4 && text.starts_with("[\"") && text.ends_with("\"]")) return std::string(text.substr(2, text.size() - 4));
+  return std::string(text);
+}
+
+Result<ExprPtr> variant_extract(ExprPtr n) {
+  auto& j = n->as<JSONExtract>();
+  if (!j.variant_extract) return n;
+  ExprPtr path = std::move(j.expression);
+  if (auto text = plain_string_literal_text(*path)) path = make_string_literal(unbracketed_key(*text));
+  return call("JSON_EXTRACT_PATH", args(std::move(j.this_), std::move(path)));
+}
+
+Result<ExprPtr> json_path_root(ExprPtr) { return make_string_literal(""); }
+
+struct KindRule {
+  Kind kind;
+  Rewrite rewrite;
+};
+
+constexpr KindRule kKindRules[] = {
+    {Kind::Literal, byte_string},
+    {Kind::Eq, comparison},
+    {Kind::Neq, comparison},
+    {Kind::Lt, comparison},
+    {Kind::Lte, comparison},
+    {Kind::Gt, comparison},
+    {Kind::Gte, comparison},
+    {Kind::Not, not_node},
+    {Kind::In, in_node},
+    {Kind::Join, apply_join},
+    {Kind::Xor, xor_node},
+    {Kind::Function, rewrite_postgres_function},
+    {Kind::AggregateFunction, rewrite_postgres_aggregate},
+    {Kind::DataType, data_type},
+    {Kind::TryCast, plain_cast},
+    {Kind::SafeCast, plain_cast},
+    {Kind::Trim, trim},
+    {Kind::Coalesce, coalesce},
+    {Kind::IfNull, nvl},
+    {Kind::Nvl, nvl},
+    {Kind::CurrentDate, current_date},
+    {Kind::CurrentTimestamp, current_timestamp},
+    {Kind::CurrentUser, current_user},
+    {Kind::DateAdd, date_add},
+    {Kind::DateSub, date_sub},
+    {Kind::DateDiff, date_diff},
+    {Kind::ToDate, to_date},
+    {Kind::ToTimestamp, to_timestamp},
+    {Kind::UnixToTime, unix_to_time},
+    {Kind::TimeToUnix, time_to_unix},
+    {Kind::LastDay, last_day},
+    {Kind::MakeTimestamp, make_timestamp},
+    {Kind::TimeFromParts, time_from_parts},
+    {Kind::TimestampTrunc, timestamp_trunc},
+    {Kind::GroupConcat, group_concat},
+    {Kind::CountIf, count_if},
+    {Kind::Variance, aggregate_call},
+    {Kind::VarPop, aggregate_call},
+    {Kind::LogicalAnd, logical_aggregate},
+    {Kind::LogicalOr, logical_aggregate},
+    {Kind::BitwiseAndAgg, aggregate_call},
+    {Kind::BitwiseOrAgg, aggregate_call},
+    {Kind::BitwiseXorAgg, aggregate_call},
+    {Kind::JsonArrayAgg, json_array_agg},
+    {Kind::JsonObjectAgg, json_object_agg},
+    {Kind::Unicode, unicode},
+    {Kind::IntDiv, int_div},
+    {Kind::Rand, random},
+    {Kind::Uuid, uuid},
+    {Kind::ArrayPrepend, array_prepend},
+    {Kind::ArrayConcat, array_concat},
+    {Kind::Explode, explode},
+    {Kind::ExplodeOuter, explode},
+    {Kind::ExplodingGenerateSeries, exploding_generate_series},
+    {Kind::JsonExtract, json_extract},
+    {Kind::JsonExtractScalar, json_extract},
+    {Kind::JSONExtract, variant_extract},
+    {Kind::JSONPathRoot, json_path_root},
+};
+
+struct CustomTypeName {
+  std::string_view name;
+  DataType type;
+};
+
+DataType custom(std::string name) { return DataType{DT::Custom{std::move(name)}}; }
+
+}  // namespace
+
+ExprPtr map_postgres_data_type(DataType type) {
+  auto node = [](DataType t) { return make_node(Kind::DataType, std::move(t)); };
+  if (std::holds_alternative<DT::TinyInt>(type.v)) return node(DataType{DT::SmallInt{}});
+  if (const auto* f = std::get_if<DT::Float>(&type.v)) return node(custom(f->real_spelling ? "REAL" : "DOUBLE PRECISION"));
+  if (std::holds_alternative<DT::Double>(type.v)) return node(custom("DOUBLE PRECISION"));
+  if (std::holds_alternative<DT::Blob>(type.v)) return node(custom("BYTEA"));
+  const auto* c = std::get_if<DT::Custom>(&type.v);
+  if (!c) return node(std::move(type));
+  static const CustomTypeName kCustomNames[] = {
+      {"INT8", DataType{DT::BigInt{}}},         {"INT4", DataType{DT::Int{}}},    {"INT2", DataType{DT::SmallInt{}}},
+      {"FLOAT8", custom("DOUBLE PRECISION")}, {"FLOAT4", custom("REAL")},
+  };
+  const std::string upper = ascii_uppercase(c->name);
+  for (const CustomTypeName& row : kCustomNames)
+    if (row.name == upper) return node(row.type);
+  return node(std::move(type));
+}
+
+bool is_plain_json_path(const Expression& path) {
+  if (path.kind() == Kind::JSONPath || is_literal_of<Literal::String>(path)) return true;
+  const auto number = number_literal_text(path);
+  return number && !number->starts_with('-');
+}
+
+Result<ExprPtr> transform_postgres_node(ExprPtr node) {
+  for (const KindRule& rule : kKindRules)
+    if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
+  return node;
+}
+
+}  // namespace trelvane::dialects

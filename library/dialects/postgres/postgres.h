@@ -1,0 +1,16 @@
+// The PostgreSQL dialect's per-node transform: typed nodes and calls of other dialects in
+// the spelling PostgreSQL accepts (interval arithmetic, STRING_AGG, GEN_RANDOM_UUID, type names).
+#pragma once
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_postgres_node(ast::ExprPtr node);
+
+ast::ExprPtr map_postgres_data_type(ast::DataType type);
+bool is_plain_json_path(const ast::Expression& path);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,240 @@
+#include "dialects/postgres/postgres_functions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/named_rules.h"
+#include "dialects/postgres/date_diff_expansion.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using Args = std::vector<ExprPtr>;
+using U = IntervalUnit;
+
+Args& args_of(ExprPtr& node) { return call_args(*node); }
+
+Args list(ExprPtr a) {
+  Args args;
+  args.push_back(std::move(a));
+  return args;
+}
+
+template <const char* Name>
+Result<ExprPtr> rename(ExprPtr n) {
+  return make_function_expr(Name, std::move(args_of(n)));
+}
+
+constexpr char kSubstring[] = "SUBSTRING";
+constexpr char kToTimestamp[] = "TO_TIMESTAMP";
+constexpr char kLevenshtein[] = "LEVENSHTEIN";
+constexpr char kLevenshteinLessEqual[] = "LEVENSHTEIN_LESS_EQUAL";
+constexpr char kSha256[] = "SHA256";
+
+Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
+Result<ExprPtr> length(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
+Result<ExprPtr> now(ExprPtr) { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
+Result<ExprPtr> gen_random_uuid(ExprPtr) { return make_function_expr("GEN_RANDOM_UUID", {}); }
+Result<ExprPtr> uuid_node(ExprPtr) { return make_node(Kind::Uuid, Uuid{}); }
+
+// SHA256 is SHA2 with 256 bits only (0 means 256 in MySQL); other lengths stay as written.
+Result<ExprPtr> sha2(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto bits = number_literal_text(*a[1]);
+  if (bits != "256" && bits != "0") return n;
+  return make_function_expr("SHA256", list(std::move(a[0])));
+}
+
+Result<ExprPtr> trim(ExprPtr n) {
+  TrimFunc t;
+  t.this_ = std::move(args_of(n)[0]);
+  t.characters = std::move(args_of(n)[1]);
+  t.position = TrimPosition::Both;
+  t.sql_standard_syntax = true;
+  if (auto& inferred = n->as<Function>().inferred_type) t.inferred_type = std::move(*inferred);
+  return make_node(Kind::Trim, std::move(t));
+}
+
+ExprPtr position(ExprPtr substring, ExprPtr string, ExprPtr start) {
+  PositionFunc p;
+  p.substring = std::move(substring);
+  p.string = std::move(string);
+  p.start = std::move(start);
+  return make_node(Kind::Position, std::move(p));
+}
+
+// INSTR(string, substring[, start]); a fourth argument (the occurrence) has no POSITION form.
+Result<ExprPtr> instr(ExprPtr n) {
+  Args& a = args_of(n);
+  return position(std::move(a[1]), std::move(a[0]), a.size() == 3 ? std::move(a[2]) : nullptr);
+}
+
+Result<ExprPtr> charindex(ExprPtr n) {
+  Args& a = args_of(n);
+  return position(std::move(a[0]), std::move(a[1]), a.size() == 3 ? std::move(a[2]) : nullptr);
+}
+
+Result<ExprPtr> ceiling(ExprPtr n) {
+  CeilFunc c;
+  c.this_ = std::move(args_of(n)[0]);
+  return make_node(Kind::Ceil, std::move(c));
+}
+
+// The unit word of a DATEADD or DATEDIFF first argument; "DAY" when it is no name.
+std::string unit_word(const Expression& unit) {
+  switch (unit.kind()) {
+    case Kind::Identifier: return ascii_uppercase(unit.as<Identifier>().name);
+    case Kind::Column: return unit.as<Column>().table ? "DAY" : ascii_uppercase(unit.as<Column>().name.name);
+    case Kind::Var: return ascii_uppercase(unit.as<Var>().this_);
+    default: return "DAY";
+  }
+}
+
+struct UnitWord {
+  std::string_view word;
+  U unit;
+};
+
+constexpr UnitWord kUnitWords[] = {
+    {"YEAR", U::Year},     {"QUARTER", U::Quarter}, {"MONTH", U::Month},           {"WEEK", U::Week},
+    {"DAY", U::Day},       {"HOUR", U::Hour},       {"MINUTE", U::Minute},         {"SECOND", U::Second},
+    {"MILLISECOND", U::Millisecond},                {"MICROSECOND", U::Microsecond},
+};
+
+std::optional<U> unit_of_word(std::string_view word) {
+  for (const UnitWord& row : kUnitWords)
+    if (row.word == word) return row.unit;
+  return std::nullopt;
+}
+
+// DATEADD(unit, n, d): d + n units. A unit that is no unit word keeps the call.
+Result<ExprPtr> dateadd(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto unit = unit_of_word(unit_word(*a[0]));
+  if (!unit) return n;
+  DateAddFunc add;
+  add.this_ = std::move(a[2]);
+  add.interval = std::move(a[1]);
+  add.unit = *unit;
+  return make_node(Kind::DateAdd, std::move(add));
+}
+
+// DATEDIFF(unit, a, b) and TIMESTAMPDIFF(unit, a, b): whole units from a to b.
+Result<ExprPtr> datediff_by_unit(ExprPtr n) {
+  Args& a = args_of(n);
+  if (const auto unit = unit_of_word(unit_word(*a[0]))) return expand_date_diff_by_unit(*a[2], *a[1], *unit);
+  Args args;
+  args.push_back(cast_to_plain_timestamp(std::move(a[2])));
+  args.push_back(cast_to_plain_timestamp(std::move(a[1])));
+  return make_function_expr("AGE", std::move(args));
+}
+
+Result<ExprPtr> unix_timestamp(ExprPtr n) {
+  Args& a = args_of(n);
+  Args args;
+  args.push_back(make_string_literal("epoch"));
+  args.push_back(a.empty() ? make_node(Kind::CurrentTimestamp, CurrentTimestamp{}) : std::move(a[0]));
+  return make_function_expr("DATE_PART", std::move(args));
+}
+
+// MySQL's separator defaults to a comma; STRING_AGG has no default.
+Result<ExprPtr> group_concat(ExprPtr n) {
+  Args args = std::move(args_of(n));
+  if (args.size() == 1) args.push_back(make_string_literal(","));
+  return make_function_expr("STRING_AGG", std::move(args));
+}
+
+Result<ExprPtr> regexp_replace(ExprPtr n) {
+  Args& a = args_of(n);
+  if (number_literal_text(*a[4]) != "0") return n;
+  std::string flags(plain_string_literal_text(*a[5]).value_or(""));
+  if (flags.find('g') == std::string::npos) flags += 'g';
+  a[5] = make_string_literal(std::move(flags));
+  return make_function_expr("REGEXP_REPLACE", std::move(a));
+}
+
+constexpr NamedRule kFunctionRules[] = {
+    exactly("NVL", 2, coalesce),
+    exactly("IFNULL", 2, coalesce),
+    exactly("ISNULL", 2, coalesce),
+    exactly("LEN", 1, length),
+    exactly("CHAR_LENGTH", 1, length),
+    exactly("CHARACTER_LENGTH", 1, length),
+    at_least("NOW", 0, now),
+    at_least("GETDATE", 0, now),
+    at_least("SYSDATETIME", 0, now),
+    at_least("RAND", 0, random),
+    exactly("UUID", 0, gen_random_uuid),
+    at_least("NEWID", 0, gen_random_uuid),
+    exactly("GEN_RANDOM_UUID", 0, uuid_node),
+    exactly("UUIDV4", 0, uuid_node),
+    exactly("UUID_GENERATE_V4", 0, uuid_node),
+    exactly("SHA2", 2, sha2),
+    exactly("SHA256", 1, rename<kSha256>),
+    exactly("TRIM", 2, trim),
+    {"INSTR", 2, 3, instr},
+    {"CHARINDEX", 2, 3, charindex},
+    at_least("SUBSTR", 0, rename<kSubstring>),
+    exactly("CEILING", 1, ceiling),
+    exactly("DATEADD", 3, dateadd),
+    at_least("DATEDIFF", 3, datediff_by_unit),
+    at_least("TIMESTAMPDIFF", 3, datediff_by_unit),
+    at_least("FROM_UNIXTIME", 0, rename<kToTimestamp>),
+    {"UNIX_TIMESTAMP", 0, 1, unix_timestamp},
+    at_least("GROUP_CONCAT", 1, group_concat),
+    exactly("EDITDISTANCE", 2, rename<kLevenshtein>),
+    exactly("EDITDISTANCE", 3, rename<kLevenshteinLessEqual>),
+    exactly("REGEXP_REPLACE", 6, regexp_replace),
+};
+
+// ---- aggregates ---------------------------------------------------------------------------
+
+template <Kind K>
+Result<ExprPtr> agg_kind(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  return make_agg_func(K, std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
+}
+
+Result<ExprPtr> count_if(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(agg.args[0])), std::move(agg.filter), agg.distinct);
+}
+
+Result<ExprPtr> bool_or(ExprPtr n) {
+  n->as<AggregateFunction>().name = "BOOL_OR";
+  return n;
+}
+Result<ExprPtr> bool_and(ExprPtr n) {
+  n->as<AggregateFunction>().name = "BOOL_AND";
+  return n;
+}
+
+constexpr NamedRule kAggregateRules[] = {
+    at_least("VAR", 1, agg_kind<Kind::VarSamp>),      at_least("VARIANCE", 1, agg_kind<Kind::VarSamp>),
+    at_least("VARP", 1, agg_kind<Kind::VarPop>),      at_least("STDEV", 1, agg_kind<Kind::Stddev>),
+    at_least("STDEVP", 1, agg_kind<Kind::StddevPop>), at_least("COUNT_IF", 1, count_if),
+    at_least("LOGICAL_OR", 1, bool_or),               at_least("LOGICAL_AND", 1, bool_and),
+    at_least("GROUP_CONCAT", 1, group_concat),
+};
+
+}  // namespace
+
+Result<ExprPtr> rewrite_postgres_function(ExprPtr call) {
+  static const NamedRules rules(kFunctionRules);
+  return apply_named_rules(rules, std::move(call));
+}
+
+Result<ExprPtr> rewrite_postgres_aggregate(ExprPtr call) {
+  static const NamedRules rules(kAggregateRules);
+  return apply_named_rules(rules, std::move(call));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,328 @@
+#include "dialects/sqlite/sqlite.h"
+
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/named_rules.h"
+#include "dialects/sqlite/sqlite_dates.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using Args = std::vector<ExprPtr>;
+
+ExprPtr call(std::string name, Args args) { return make_function_expr(std::move(name), std::move(args)); }
+Args one(ExprPtr a) {
+  Args args;
+  args.push_back(std::move(a));
+  return args;
+}
+Args two(ExprPtr a, ExprPtr b) {
+  Args args = one(std::move(a));
+  args.push_back(std::move(b));
+  return args;
+}
+
+ExprPtr current_timestamp() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+
+ExprPtr like(ExprPtr left, ExprPtr right, ExprPtr escape) {
+  LikeOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  op.escape = std::move(escape);
+  return make_node(Kind::Like, std::move(op));
+}
+
+Args& args_of(ExprPtr& node) { return call_args(*node); }
+
+// ---- Function rules -----------------------------------------------------------------------
+
+// COALESCE rather than IFNULL: the SQLite target reads IFNULL back as COALESCE.
+Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
+Result<ExprPtr> chr(ExprPtr n) { return call("CHAR", std::move(args_of(n))); }
+Result<ExprPtr> now(ExprPtr) { return current_timestamp(); }
+Result<ExprPtr> len(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
+Result<ExprPtr> ceiling(ExprPtr n) {
+  CeilFunc f;
+  f.this_ = std::move(args_of(n)[0]);
+  return make_node(Kind::Ceil, std::move(f));
+}
+Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
+Result<ExprPtr> like_call(ExprPtr n) {
+  Args& a = args_of(n);
+  return like(std::move(a[1]), std::move(a[0]), a.size() == 3 ? std::move(a[2]) : nullptr);
+}
+Result<ExprPtr> glob_call(ExprPtr n) { return make_binary(Kind::Glob, std::move(args_of(n)[1]), std::move(args_of(n)[0])); }
+Result<ExprPtr> random_call(ExprPtr) { return call("RANDOM", {}); }
+Result<ExprPtr> least(ExprPtr n) { return call("MIN", std::move(args_of(n))); }
+Result<ExprPtr> greatest(ExprPtr n) { return call("MAX", std::move(args_of(n))); }
+
+// SQLite's TRUNC takes no decimal places: only a literal 0 can be left out. Other calls
+// stay as written (the normalization spells out those it can).
+Result<ExprPtr> trunc(ExprPtr n) {
+  Args& a = args_of(n);
+  if (a.size() != 2 || number_literal_text(*a[1]) != "0") return n;
+  return call("TRUNC", one(std::move(a[0])));
+}
+
+Result<ExprPtr> strpos(ExprPtr n) { return call("INSTR", std::move(args_of(n))); }
+Result<ExprPtr> position(ExprPtr n) { return call("INSTR", two(std::move(args_of(n)[1]), std::move(args_of(n)[0]))); }
+// INSTR has no start position: a call with one stays as written.
+Result<ExprPtr> charindex(ExprPtr n) {
+  if (args_of(n).size() > 2) return n;
+  return position(std::move(n));
+}
+
+Result<ExprPtr> concat(ExprPtr n) {
+  Args& a = args_of(n);
+  ExprPtr chain = std::move(a[0]);
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    DPipe pipe;
+    pipe.this_ = std::move(chain);
+    pipe.expression = std::move(a[i]);
+    chain = make_node(Kind::DPipe, std::move(pipe));
+  }
+  return chain;
+}
+
+Result<ExprPtr> group_concat(ExprPtr n) { return call("GROUP_CONCAT", std::move(args_of(n))); }
+Result<ExprPtr> editdist3(ExprPtr n) { return call("EDITDIST3", std::move(args_of(n))); }
+Result<ExprPtr> json_group_array(ExprPtr n) { return call("JSON_GROUP_ARRAY", std::move(args_of(n))); }
+Result<ExprPtr> json_group_object(ExprPtr n) { return call("JSON_GROUP_OBJECT", std::move(args_of(n))); }
+Result<ExprPtr> json_array(ExprPtr n) { return call("JSON_ARRAY", std::move(args_of(n))); }
+Result<ExprPtr> json_object(ExprPtr n) { return call("JSON_OBJECT", std::move(args_of(n))); }
+Result<ExprPtr> substring(ExprPtr n) { return call("SUBSTRING", std::move(args_of(n))); }
+Result<ExprPtr> strftime_now(ExprPtr n) { return call("STRFTIME", two(std::move(args_of(n)[0]), current_timestamp())); }
+
+// The unit word of DATEDIFF's third argument, lower-cased; empty when it names nothing.
+std::string date_diff_unit(const Expression& unit) {
+  if (auto text = plain_string_literal_text(unit)) return ascii_lowercase(*text);
+  switch (unit.kind()) {
+    case Kind::Identifier: return ascii_lowercase(unit.as<Identifier>().name);
+    case Kind::Column: return unit.as<Column>().table ? std::string() : ascii_lowercase(unit.as<Column>().name.name);
+    case Kind::Var: return ascii_lowercase(unit.as<Var>().this_);
+    default: return {};
+  }
+}
+
+struct DayScale {
+  std::string_view unit;
+  Kind op;  // `Paren` for days themselves
+  std::string_view factor;
+};
+
+constexpr DayScale kDayScales[] = {
+    {"day", Kind::Paren, ""},        {"week", Kind::Div, "7.0"},    {"hour", Kind::Mul, "24.0"},
+    {"minute", Kind::Mul, "1440.0"}, {"second", Kind::Mul, "86400.0"}, {"month", Kind::Div, "30.0"},
+    {"year", Kind::Div, "365.0"},
+};
+
+// DATEDIFF(a, b, unit): whole units between b and a through JULIANDAY. A unit with no
+// scale (quarter, a computed unit, ...) would count days, so that call stays as written.
+Result<ExprPtr> date_diff(ExprPtr n) {
+  Args& a = args_of(n);
+  const std::string unit = date_diff_unit(*a[2]);
+  for (const DayScale& scale : kDayScales) {
+    if (scale.unit != unit) continue;
+    ExprPtr diff = make_paren(make_binary(Kind::Sub, call("JULIANDAY", one(std::move(a[0]))),
+                                          call("JULIANDAY", one(std::move(a[1])))));
+    if (scale.op != Kind::Paren) diff = make_binary(scale.op, std::move(diff), make_number_text(std::string(scale.factor)));
+    return make_cast(std::move(diff), DataType{DataType::Int{std::nullopt, true}});
+  }
+  return n;
+}
+
+Result<ExprPtr> date_part(ExprPtr n) {
+  Args& a = args_of(n);
+  auto field = parse_sqlite_date_part(*a[0]);
+  if (!field) return call("DATE_PART", std::move(a));
+  return sqlite_extract_expr(*field, std::move(a[1]));
+}
+
+Result<ExprPtr> date_trunc(ExprPtr n) {
+  Args& a = args_of(n);
+  auto field = parse_sqlite_date_part(*a[0]);
+  if (!field) return call("DATE_TRUNC", std::move(a));
+  return sqlite_date_trunc_expr(*field, std::move(a[1]));
+}
+
+constexpr NamedRule kFunctionRules[] = {
+    exactly("NVL", 2, nvl),
+    exactly("CHR", 1, chr),
+    at_least("NOW", 0, now),
+    at_least("GETDATE", 0, now),
+    exactly("LEN", 1, len),
+    exactly("CEILING", 1, ceiling),
+    at_least("COALESCE", 0, coalesce),
+    {"LIKE", 2, 3, like_call},
+    exactly("GLOB", 2, glob_call),
+    at_least("RAND", 0, random_call),
+    at_least("LEAST", 1, least),
+    at_least("GREATEST", 1, greatest),
+    at_least("TRUNC", 2, trunc),
+    exactly("STRPOS", 2, strpos),
+    exactly("POSITION", 2, position),
+    at_least("CHARINDEX", 2, charindex),
+    at_least("CONCAT", 2, concat),
+    at_least("LISTAGG", 1, group_concat),
+    at_least("STRING_AGG", 1, group_concat),
+    at_least("LEVENSHTEIN", 1, editdist3),
+    exactly("JSON_AGG", 1, json_group_array),
+    exactly("JSONB_AGG", 1, json_group_array),
+    exactly("JSON_OBJECT_AGG", 2, json_group_object),
+    at_least("JSON_BUILD_ARRAY", 0, json_array),
+    at_least("JSON_BUILD_OBJECT", 0, json_object),
+    at_least("SUBSTRING", 0, substring),
+    exactly("STRFTIME", 1, strftime_now),
+    exactly("DATEDIFF", 3, date_diff),
+    exactly("DATE_DIFF", 3, date_diff),
+    exactly("DATE_PART", 2, date_part),
+    exactly("DATE_TRUNC", 2, date_trunc),
+};
+
+// ---- AggregateFunction rules --------------------------------------------------------------
+
+Result<ExprPtr> count_if_aggregate(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(agg.args[0])), std::move(agg.filter), agg.distinct);
+}
+Result<ExprPtr> any_value(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  return make_agg_func(Kind::Max, std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
+}
+
+constexpr NamedRule kAggregateRules[] = {
+    at_least("LISTAGG", 1, group_concat),
+    at_least("STRING_AGG", 1, group_concat),
+    at_least("ARRAY_AGG", 1, group_concat),
+    exactly("JSON_AGG", 1, json_group_array),
+    exactly("JSONB_AGG", 1, json_group_array),
+    exactly("JSON_OBJECT_AGG", 2, json_group_object),
+    at_least("COUNT_IF", 1, count_if_aggregate),
+    at_least("ANY_VALUE", 1, any_value),
+};
+
+// ---- Node kinds ---------------------------------------------------------------------------
+
+Result<ExprPtr> function_node(ExprPtr n) {
+  static const NamedRules rules(kFunctionRules);
+  return apply_named_rules(rules, std::move(n));
+}
+Result<ExprPtr> aggregate_node(ExprPtr n) {
+  static const NamedRules rules(kAggregateRules);
+  return apply_named_rules(rules, std::move(n));
+}
+
+Result<ExprPtr> date_literal(ExprPtr n) {
+  auto* date = std::get_if<Literal::Date>(&n->as<Literal>().v);
+  if (!date) return n;
+  return make_string_literal(std::move(date->value));
+}
+
+Result<ExprPtr> ilike(ExprPtr n) {
+  auto& op = n->as<LikeOp>();
+  op.left = make_unary_func(Kind::Lower, std::move(op.left));
+  op.right = make_unary_func(Kind::Lower, std::move(op.right));
+  op.inferred_type.reset();
+  return make_node(Kind::Like, std::move(op));
+}
+
+Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+
+Result<ExprPtr> nvl_node(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  std::vector<ExprPtr> operands;
+  operands.push_back(std::move(f.this_));
+  operands.push_back(std::move(f.expression));
+  return make_var_arg_func(Kind::Coalesce, std::move(operands));
+}
+
+Result<ExprPtr> if_node(ExprPtr n) {
+  auto& f = n->as<IfFunc>();
+  Args args = two(std::move(f.condition), std::move(f.true_value));
+  if (f.false_value) args.push_back(std::move(f.false_value));
+  return call("IIF", std::move(args));
+}
+
+Result<ExprPtr> count_if_node(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  Args args = one(copy_node(*agg.this_));
+  args.push_back(make_number_text("1"));
+  args.push_back(make_number_text("0"));
+  return make_agg_func(Kind::Sum, call("IIF", std::move(args)), std::move(agg.filter), agg.distinct);
+}
+
+Result<ExprPtr> greatest_node(ExprPtr n) { return call("MAX", std::move(n->as<VarArgFunc>().expressions)); }
+Result<ExprPtr> least_node(ExprPtr n) { return call("MIN", std::move(n->as<VarArgFunc>().expressions)); }
+
+Result<ExprPtr> trim_node(ExprPtr n) {
+  auto& t = n->as<TrimFunc>();
+  const char* name = t.position == TrimPosition::Leading ? "LTRIM" : t.position == TrimPosition::Trailing ? "RTRIM" : "TRIM";
+  Args args = one(std::move(t.this_));
+  if (t.characters) args.push_back(std::move(t.characters));
+  return call(name, std::move(args));
+}
+
+Result<ExprPtr> substring_node(ExprPtr n) {
+  n->as<SubstringFunc>().from_for_syntax = false;
+  return n;
+}
+
+Result<ExprPtr> date_trunc_node(ExprPtr n) {
+  auto& t = n->as<DateTruncFunc>();
+  return sqlite_date_trunc_expr(t.unit, std::move(t.this_));
+}
+
+Result<ExprPtr> extract_node(ExprPtr n) {
+  auto& e = n->as<ExtractFunc>();
+  return sqlite_extract_expr(e.field, std::move(e.this_));
+}
+
+Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
+
+Result<ExprPtr> create_table_node(ExprPtr n) {
+  TableRef& name = n->as<CreateTable>().name;
+  if (name.schema && !name.catalog && is_public_name(*name.schema)) name.schema = std::nullopt;
+  return n;
+}
+
+Result<ExprPtr> pragma_node(ExprPtr n) {
+  auto& p = n->as<Pragma>();
+  if (p.value_ || p.args.size() == 1) p.use_assignment_syntax = true;
+  return n;
+}
+
+struct KindRule {
+  Kind kind;
+  Result<ExprPtr> (*rewrite)(ExprPtr);
+};
+
+constexpr KindRule kKindRules[] = {
+    {Kind::Function, function_node},       {Kind::AggregateFunction, aggregate_node},
+    {Kind::Literal, date_literal},         {Kind::ILike, ilike},
+    {Kind::TryCast, plain_cast},           {Kind::SafeCast, plain_cast},
+    {Kind::Nvl, nvl_node},                 {Kind::IfFunc, if_node},
+    {Kind::CountIf, count_if_node},        {Kind::Greatest, greatest_node},
+    {Kind::Least, least_node},             {Kind::Trim, trim_node},
+    {Kind::Substring, substring_node},     {Kind::DateTrunc, date_trunc_node},
+    {Kind::Extract, extract_node},         {Kind::Random, random_node},
+    {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
+    {Kind::Pragma, pragma_node},
+};
+
+}  // namespace
+
+Result<ExprPtr> transform_sqlite_node(ExprPtr node) {
+  for (const KindRule& rule : kKindRules)
+    if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
+  return node;
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,135 @@
+#include "dialects/sqlite/sqlite_dates.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using F = DateTimeField;
+
+DataType integer_type() { return DataType{DataType::Int{std::nullopt, true}}; }
+DataType real_type() { return DataType{DataType::Float{std::nullopt, std::nullopt, true}}; }
+
+struct ExtractRow {
+  DateTimeField field;
+  std::string_view format;
+  bool real;
+};
+
+const ExtractRow kExtractRows[] = {
+    {F{F::Year{}}, "%Y", false},      {F{F::Month{}}, "%m", false},
+    {F{F::Day{}}, "%d", false},       {F{F::Hour{}}, "%H", false},
+    {F{F::Minute{}}, "%M", false},    {F{F::Second{}}, "%f", true},
+    {F{F::DayOfWeek{}}, "%w", false}, {F{F::DayOfYear{}}, "%j", false},
+    {F{F::Epoch{}}, "%s", true},
+};
+
+struct TruncRow {
+  DateTimeField field;
+  std::string_view format;  // empty: DATE(x)
+};
+
+const TruncRow kTruncRows[] = {
+    {F{F::Year{}}, "%Y-01-01"},
+    {F{F::Month{}}, "%Y-%m-01"},
+    {F{F::Day{}}, ""},
+    {F{F::Hour{}}, "%Y-%m-%d %H:00:00"},
+    {F{F::Minute{}}, "%Y-%m-%d %H:%M:00"},
+    {F{F::Second{}}, "%Y-%m-%d %H:%M:%S"},
+};
+
+struct PartName {
+  std::string_view name;
+  DateTimeField field;
+};
+
+const std::vector<PartName>& part_names() {
+  static const std::vector<PartName> names = [] {
+    std::vector<PartName> v;
+    auto add = [&](std::initializer_list<std::string_view> spellings, DateTimeField field) {
+      for (std::string_view s : spellings) v.push_back({s, field});
+    };
+    add({"yy", "year", "yyyy"}, F{F::Year{}});
+    add({"mm", "mon", "month"}, F{F::Month{}});
+    add({"dd", "day"}, F{F::Day{}});
+    add({"h", "hh", "hr", "hrs", "hour", "hours"}, F{F::Hour{}});
+    add({"mi", "min", "mins", "minute", "minutes"}, F{F::Minute{}});
+    add({"s", "ss", "sec", "secs", "second", "seconds"}, F{F::Second{}});
+    add({"dw", "dow", "dayofweek"}, F{F::DayOfWeek{}});
+    add({"dy", "doy", "dayofyear"}, F{F::DayOfYear{}});
+    add({"epoch"}, F{F::Epoch{}});
+    return v;
+  }();
+  return names;
+}
+
+std::string_view unit_name_text(const Expression& unit) {
+  switch (unit.kind()) {
+    case Kind::Column: return unit.as<Column>().table ? std::string_view{} : unit.as<Column>().name.name;
+    case Kind::Var: return unit.as<Var>().this_;
+    case Kind::Identifier: return unit.as<Identifier>().name;
+    case Kind::Literal:
+      if (const auto* s = std::get_if<Literal::String>(&unit.as<Literal>().v)) return s->value;
+      return {};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+ExprPtr make_strftime_call(std::string format, ExprPtr value) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal(std::move(format)));
+  args.push_back(std::move(value));
+  return make_function_expr("STRFTIME", std::move(args));
+}
+
+ExprPtr sqlite_extract_expr(const DateTimeField& field, ExprPtr x) {
+  for (const ExtractRow& row : kExtractRows)
+    if (row.field == field)
+      return make_cast(make_strftime_call(std::string(row.format), std::move(x)), row.real ? real_type() : integer_type());
+  ExtractFunc extract;
+  extract.this_ = std::move(x);
+  extract.field = field;
+  return make_node(Kind::Extract, std::move(extract));
+}
+
+ExprPtr sqlite_date_trunc_expr(const DateTimeField& field, ExprPtr x) {
+  for (const TruncRow& row : kTruncRows) {
+    if (row.field != field) continue;
+    if (row.format.empty()) {
+      std::vector<ExprPtr> args;
+      args.push_back(std::move(x));
+      return make_function_expr("DATE", std::move(args));
+    }
+    return make_strftime_call(std::string(row.format), std::move(x));
+  }
+  DateTruncFunc trunc;
+  trunc.this_ = std::move(x);
+  trunc.unit = field;
+  return make_node(Kind::DateTrunc, std::move(trunc));
+}
+
+std::optional<DateTimeField> parse_sqlite_date_part(const Expression& unit) {
+  const std::string name = ascii_lowercase(unit_name_text(unit));
+  if (name.empty()) return std::nullopt;
+  for (const PartName& part : part_names())
+    if (part.name == name) return part.field;
+  return std::nullopt;
+}
+
+bool is_real_cast(const Expression& node) {
+  if (node.kind() != Kind::Cast) return false;
+  const DataType& to = node.as<Cast>().to;
+  if (std::holds_alternative<DataType::Float>(to.v) || std::holds_alternative<DataType::Double>(to.v)) return true;
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  return custom && (ascii_iequals(custom->name, "real") || ascii_iequals(custom->name, "double"));
+}
+
+}  // namespace trelvane::dialects

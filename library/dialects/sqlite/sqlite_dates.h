@@ -1,0 +1,27 @@
+// SQLite has no date-part or truncation functions: these pieces spell them with STRFTIME,
+// DATE and casts, and read date-part names written as words or strings.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::dialects {
+
+ast::ExprPtr make_strftime_call(std::string format, ast::ExprPtr value);
+
+// CAST(STRFTIME(format, x) AS INTEGER or REAL) for the fields SQLite can read; an `Extract`
+// of the field otherwise.
+ast::ExprPtr sqlite_extract_expr(const ast::DateTimeField& field, ast::ExprPtr x);
+// STRFTIME of the truncated format, DATE(x) for days; a `DateTrunc` otherwise.
+ast::ExprPtr sqlite_date_trunc_expr(const ast::DateTimeField& field, ast::ExprPtr x);
+
+// The field named by an unqualified column, a `Var`, a string literal or an identifier.
+std::optional<ast::DateTimeField> parse_sqlite_date_part(const ast::Expression& unit);
+
+// A cast to FLOAT, DOUBLE, or a custom type named real or double.
+bool is_real_cast(const ast::Expression& node);
+
+}  // namespace trelvane::dialects

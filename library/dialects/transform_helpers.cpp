@@ -1,0 +1,61 @@
+#include "dialects/transform_helpers.h"
+
+#include "core/compound_builders.h"
+
+namespace trelvane::dialects {
+
+using namespace ast;
+
+ExprPtr parenthesize_marked_json_extract(ExprPtr node) {
+  if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  if (!node->as<JsonExtractFunc>().arrow_syntax) return node;
+  return make_paren(std::move(node));
+}
+
+ExprPtr number_literal_from_int(std::uint64_t value) { return make_number_text(std::to_string(value)); }
+
+ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {
+  Interval i;
+  i.this_ = std::move(value);
+  IntervalUnitSpec spec;
+  spec.v = IntervalUnitSpec::Simple{unit, false};
+  i.unit = std::move(spec);
+  return make_node(Kind::Interval, std::move(i));
+}
+
+ExprPtr interval_days(ExprPtr x) { return make_interval(std::move(x), IntervalUnit::Day); }
+
+ExprPtr make_unary_func(Kind kind, ExprPtr x) {
+  UnaryFunc f;
+  f.this_ = std::move(x);
+  return make_node(kind, std::move(f));
+}
+
+ExprPtr make_binary_func(Kind kind, ExprPtr a, ExprPtr b) {
+  BinaryFunc f;
+  f.this_ = std::move(a);
+  f.expression = std::move(b);
+  return make_node(kind, std::move(f));
+}
+
+ExprPtr make_var_arg_func(Kind kind, std::vector<ExprPtr> expressions) {
+  VarArgFunc f;
+  f.expressions = std::move(expressions);
+  return make_node(kind, std::move(f));
+}
+
+ExprPtr make_agg_func(Kind kind, ExprPtr value, ExprPtr filter, bool distinct) {
+  AggFunc agg;
+  agg.this_ = std::move(value);
+  agg.filter = std::move(filter);
+  agg.distinct = distinct;
+  return make_node(kind, std::move(agg));
+}
+
+ExprPtr when_one_else_zero(ExprPtr condition) {
+  CaseBranches branches;
+  branches.emplace_back(std::move(condition), make_number_text("1"));
+  return make_case(std::move(branches), make_number_text("0"));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,40 @@
+// Small node builders that several dialects' per-node transforms share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::dialects {
+
+// A JSON extraction written with an arrow operator, in parentheses so that the operator keeps
+// its operands inside a larger expression; every other node unchanged.
+ast::ExprPtr parenthesize_marked_json_extract(ast::ExprPtr node);
+
+// The decimal digits of the value, as a number literal.
+ast::ExprPtr number_literal_from_int(std::uint64_t value);
+
+// INTERVAL value UNIT.
+ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
+// INTERVAL x DAY.
+ast::ExprPtr interval_days(ast::ExprPtr x);
+
+ast::ExprPtr make_unary_func(ast::Kind kind, ast::ExprPtr x);
+ast::ExprPtr make_binary_func(ast::Kind kind, ast::ExprPtr a, ast::ExprPtr b);
+ast::ExprPtr make_var_arg_func(ast::Kind kind, std::vector<ast::ExprPtr> expressions);
+ast::ExprPtr make_agg_func(ast::Kind kind, ast::ExprPtr value, ast::ExprPtr filter, bool distinct);
+// CASE WHEN condition THEN 1 ELSE 0 END.
+ast::ExprPtr when_one_else_zero(ast::ExprPtr condition);
+
+// The argument list built from the given nodes, absent ones left out.
+template <class... A>
+std::vector<ast::ExprPtr> present_args(A&&... args) {
+  std::vector<ast::ExprPtr> list;
+  (((args) ? list.push_back(std::forward<A>(args)) : void()), ...);
+  return list;
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,60 @@
+"""Every corpus query written for PostgreSQL, MySQL or SQLite reads back in that dialect and
+is written again as the same text: the targets' own rewrites leave their output alone."""
+
+import glob
+import os
+import warnings
+
+import pytest
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+DIALECT_OF = {"mssql": "tsql"}
+
+# Round trips that change for reasons outside the targets' rewrites: the SQLite writer wraps
+# set-operation branches in one more derived table on each pass, writes NOT x IN for x NOT IN,
+# and leaves a scalar subquery unparenthesized in q14a's HAVING; T-SQL's DATEPART(minute, x)
+# reaches PostgreSQL as a custom EXTRACT field spelled in lower case.
+KNOWN = {
+    ("postgres", "clickbench/mssql#19"),
+    ("sqlite", "tpch/q16.sql"),
+    ("sqlite", "tpcds/q14a.sql"),
+    ("sqlite", "tpcds/q23b.sql"),
+    ("sqlite", "tpcds/q66.sql"),
+    ("sqlite", "tpcds/q8.sql"),
+    ("sqlite", "tpcds/q87.sql"),
+}
+
+
+def queries():
+    bench = os.path.join(CORPUS, "clickbench")
+    for system in sorted(os.listdir(bench)) if os.path.isdir(bench) else []:
+        path = os.path.join(bench, system, "queries.sql")
+        if os.path.exists(path):
+            lines = [q for q in open(path).read().splitlines() if q.strip()]
+            for i, query in enumerate(lines):
+                yield f"clickbench/{system}#{i + 1}", DIALECT_OF.get(system, system), query
+    for suite in ("tpch", "tpcds"):
+        for path in sorted(glob.glob(os.path.join(CORPUS, suite, "*.sql"))):
+            yield f"{suite}/{os.path.basename(path)}", "spark", open(path).read()
+
+
+@pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
+@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
+def test_corpus_round_trips_in_the_target(m, target):
+    failures = []
+    for name, source, query in queries():
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            try:
+                once = m.transpile(query, read=source, write=target)
+            except (m.TranspileError, m.GenerateError) as refusal:
+                if str(refusal).startswith("Internal error"):
+                    failures.append((name, str(refusal)))
+                continue
+            try:
+                twice = m.transpile(";\n".join(once), read=target, write=target)
+            except m.ParseError as error:
+                twice = str(error)
+        if (twice != once) != ((target, name) in KNOWN):
+            failures.append((name, once, twice))
+    assert not failures, failures[:3]

@@ -1,0 +1,122 @@
+"""The PostgreSQL and MySQL targets' own rewrites: calls, typed nodes, casts, JSON paths and
+date arithmetic of other dialects, written the way the target reads them."""
+
+import pytest
+
+POSTGRES = [
+    ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b", "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), a <> b"),
+    # SHA256 is SHA2 of 256 bits only; another length stays as written.
+    ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512)", "SELECT SHA256(x), SHA2(x, 512)"),
+    # GROUP_CONCAT's default separator is written out: STRING_AGG has none.
+    ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')", "SELECT STRING_AGG(x, ','), STRING_AGG(x, ';')"),
+    ("mysql", "SELECT CAST(x AS TINYINT), CAST(x AS DOUBLE), CAST(x AS FLOAT)",
+     "SELECT CAST(x AS SMALLINT), CAST(x AS DOUBLE PRECISION), CAST(x AS DOUBLE PRECISION)"),
+    ("postgres", "SELECT CAST(x AS INT8), CAST(x AS FLOAT4), CAST(x AS FLOAT8), CAST(x AS INT4), CAST(x AS INT2)",
+     "SELECT CAST(x AS BIGINT), CAST(x AS REAL), CAST(x AS DOUBLE PRECISION), CAST(x AS INT), CAST(x AS SMALLINT)"),
+    ("tsql", "SELECT ISNULL(a, b), LEN(s), GETDATE(), NEWID()",
+     "SELECT COALESCE(a, b), LENGTH(s), CURRENT_TIMESTAMP, GEN_RANDOM_UUID()"),
+    # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
+    ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT), CAST(EXTRACT(days FROM (b - a)) / 7 AS BIGINT), "
+     "CAST(EXTRACT(EPOCH FROM b - a) / 86400 AS BIGINT)"),
+    ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
+     "SELECT CAST(EXTRACT(YEAR FROM AGE(b, a)) * 12 + EXTRACT(MONTH FROM AGE(b, a)) AS BIGINT), "
+     "CAST(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3 AS BIGINT), "
+     "CAST(EXTRACT(YEAR FROM AGE(b, a)) AS BIGINT)"),
+    # A unit with no whole-unit form is the AGE of the two timestamps.
+    ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
+    ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT)"),
+    ("snowflake", "SELECT COUNT_IF(x), VARIANCE(x), DATEDIFF(day, a, b)",
+     "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), VAR_SAMP(x), CAST(EXTRACT(EPOCH FROM b - a) / 86400 AS BIGINT)"),
+    ("snowflake", "SELECT LAST_DAY(d)",
+     "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+    # The colon path: a bracketed quoted key loses its brackets and quotes.
+    ("snowflake", 'SELECT v:a.b, v:["a b"]', "SELECT JSON_EXTRACT_PATH(v, 'a.b'), JSON_EXTRACT_PATH(v, 'a b')"),
+    ("generic", "SELECT EDITDISTANCE(a, b), EDITDISTANCE(a, b, 3), FROM_UNIXTIME(x)",
+     "SELECT LEVENSHTEIN(a, b), LEVENSHTEIN_LESS_EQUAL(a, b, 3), TO_TIMESTAMP(x)"),
+    # Replacing every match needs the g flag; one already there is kept once.
+    ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1, 0, 'i'), REGEXP_REPLACE(s, p, r, 1, 0, 'gi')",
+     "SELECT REGEXP_REPLACE(s, p, r, 1, 0, 'ig'), REGEXP_REPLACE(s, p, r, 1, 0, 'gi')"),
+    ("generic", "SELECT SUBSTR(s, 1, 2), CEILING(x), TRIM(s, 'x'), CHAR_LENGTH(s), SYSDATETIME()",
+     "SELECT SUBSTRING(s FROM 1 FOR 2), CEIL(x), TRIM('x' FROM s), LENGTH(s), CURRENT_TIMESTAMP"),
+    ("spark", "SELECT EXPLODE(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), DATE_ADD(d, 3), DATE_ADD(d, n)",
+     "SELECT UNNEST(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), d + INTERVAL '3 DAY', d + INTERVAL '1 DAY' * n"),
+    ("spark", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)"),
+    # Arrow extractions keep their operands inside comparisons.
+    ("postgres", "SELECT x->'a' = y, x->>'a' IN (1, 2), NOW()",
+     "SELECT (x -> 'a') = y, (x ->> 'a') IN (1, 2), CURRENT_TIMESTAMP"),
+    ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t INNER JOIN LATERAL F(t.x) AS g ON TRUE"),
+    ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
+     "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
+]
+
+MYSQL = [
+    ("postgres", "SELECT a ILIKE 'x%', a ILIKE 'x!%' ESCAPE '!'",
+     "SELECT LOWER(a) LIKE LOWER('x%'), LOWER(a) LIKE LOWER('x!%') ESCAPE '!'"),
+    # CAST takes only SIGNED, UNSIGNED, CHAR and a few more; timestamps become TIMESTAMP(x).
+    ("postgres", "SELECT CAST(x AS INT), CAST(x AS VARCHAR(10)), CAST(x AS TEXT), CAST(x AS DECIMAL(10, 2))",
+     "SELECT CAST(x AS SIGNED), CAST(x AS CHAR(10)), CAST(x AS CHAR), CAST(x AS DECIMAL(10, 2))"),
+    ("postgres", "SELECT CAST(x AS TIMESTAMP), CAST(x AS TIMESTAMPTZ), x::JSONB",
+     "SELECT TIMESTAMP(x), TIMESTAMP(x), CAST(x AS JSON)"),
+    ("postgres", "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, ','), ARRAY_AGG(x)",
+     "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(DISTINCT x SEPARATOR ','), GROUP_CONCAT(x)"),
+    # A second GROUP_CONCAT argument would be concatenated to the value: the separator is
+    # written with SEPARATOR, and the order is kept.
+    ("postgres", "SELECT STRING_AGG(x, ';' ORDER BY x)", "SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR ';')"),
+    ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x), BIT_AND(x)", "SELECT MIN(x), MAX(x), BIT_AND(x)"),
+    # MAKE_INTERVAL becomes one INTERVAL term per part; a positional part takes the next unit.
+    ("postgres", "SELECT d + MAKE_INTERVAL(1, 2), d - MAKE_INTERVAL(days => 3), d + MAKE_INTERVAL(weeks => 1, 5)",
+     "SELECT d + INTERVAL '1' YEAR + INTERVAL '2' MONTH, d - INTERVAL '3' DAY, d + INTERVAL '1' WEEK + INTERVAL '5' YEAR"),
+    ("postgres", "SELECT ts AT TIME ZONE 'UTC', SUBSTRING(s FROM 1 FOR 2), RANDOM(), a IS DISTINCT FROM b, a && b",
+     "SELECT ts, SUBSTRING(s, 1, 2), RAND(), NOT a <=> b, a AND b"),
+    ("snowflake", "SELECT NVL(a, b), MOD(a, b), INSTR(s, 'x'), PARSE_JSON(s)",
+     "SELECT COALESCE(a, b), a % b, LOCATE('x', s), s"),
+    # DATE(x) truncates to the day only: another unit stays as written.
+    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d)", "SELECT DATE(d), DATE_TRUNC('month', d)"),
+    ("snowflake", "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, '$.a'), v:a.b, v:[\"k\"].v",
+     "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$[0]'), JSON_EXTRACT(v, '$.a'), JSON_EXTRACT(v, '$.a.b'), "
+     "JSON_EXTRACT(v, '$.\"k\".v')"),
+    ("snowflake", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts), CONVERT_TIMEZONE('UTC', ts), "
+                  "TIME_FROM_PARTS(1, 2, 3)",
+     "SELECT CONVERT_TZ(ts, 'UTC', 'Europe/Paris'), CONVERT_TIMEZONE('UTC', ts), MAKETIME(1, 2, 3)"),
+    ("snowflake", "SELECT CURRENT_TIMESTAMP(3), CURTIME(3), JSON_EXTRACT_PATH_TEXT(j, '$.a')",
+     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
+    ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
+     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), STR_TO_DATE(s)"),
+    ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%Y')",
+     "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y')"),
+    ("mysql", "SELECT 'x' MEMBER OF(doc->'$.tags'), 'x' MEMBER OF(doc->>'$.tags'), 'x' MEMBER OF(doc)",
+     "SELECT 'x' MEMBER OF(JSON_EXTRACT(doc, '$.tags')), 'x' MEMBER OF(JSON_UNQUOTE(JSON_EXTRACT(doc, '$.tags'))), "
+     "'x' MEMBER OF(doc)"),
+    ("mysql", "SELECT doc->'$.a' = 1", "SELECT (doc -> '$.a') = 1"),
+    ("tsql", "SELECT STUFF(s, 1, 2, 'x')", "SELECT INSERT(s, 1, 2, 'x')"),
+    ("mysql", "SHOW SLAVE STATUS", "SHOW REPLICA STATUS"),
+    ("mysql", "SHOW COLUMNS FROM db1.t", "SHOW COLUMNS FROM t FROM db1"),
+    ("mysql", "SHOW INDEX FROM t", "SHOW INDEX FROM t"),
+]
+
+
+# The generator writes DATE_PART's unit text as given (EXTRACT(epoch FROM ...)), which reads
+# back as the EPOCH field: these are checked one way only.
+POSTGRES_ONE_WAY = [
+    ("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",
+     "SELECT EXTRACT(epoch FROM CURRENT_TIMESTAMP), EXTRACT(epoch FROM d)"),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", POSTGRES + POSTGRES_ONE_WAY)
+def test_postgres_target(m, source, sql, expected):
+    assert m.transpile(sql, read=source, write="postgres") == [expected]
+
+
+@pytest.mark.parametrize("source, sql, expected", MYSQL)
+def test_mysql_target(m, source, sql, expected):
+    assert m.transpile(sql, read=source, write="mysql") == [expected]
+
+
+@pytest.mark.parametrize("target, cases", [("postgres", POSTGRES), ("mysql", MYSQL)])
+def test_target_output_is_stable(m, target, cases):
+    """The target's rewrites leave their own output alone."""
+    for source, sql, _ in cases:
+        once = m.transpile(sql, read=source, write=target)
+        assert m.transpile(once[0], read=target, write=target) == once, (source, sql)

@@ -1,0 +1,77 @@
+"""The SQLite target's own rewrites: calls and operators of other dialects in the spelling
+SQLite accepts, and the calls whose meaning SQLite cannot keep left as written."""
+
+import pytest
+
+SQLITE = [
+    # COALESCE, as the SQLite target writes IFNULL too.
+    ("generic", "SELECT NVL(a, b), CHR(65), now(), Now(), LEN(s), CEILING(x)",
+     "SELECT COALESCE(a, b), CHAR(65), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, LENGTH(s), CEIL(x)"),
+    # LIKE and GLOB as calls take their operands the other way round.
+    ("generic", "SELECT LIKE(a, b), LIKE(a, b, c), LIKE(a), GLOB(a, b)",
+     "SELECT a LIKE b, a LIKE b ESCAPE c, LIKE(a), b GLOB a"),
+    ("generic", "SELECT RAND(3), LEAST(a, b), GREATEST(a, b)", "SELECT RANDOM(), MIN(a, b), MAX(a, b)"),
+    # TRUNC has no decimal places in SQLite: a literal count is spelled out, a computed one
+    # stays as written rather than being dropped.
+    ("generic", "SELECT TRUNC(x), TRUNC(x, 0), TRUNC(x, 2), TRUNC(x, n)",
+     "SELECT TRUNC(x), TRUNC(x), CAST(x * 100 AS INTEGER) / 100.0, TRUNC(x, n)"),
+    # INSTR has no start position: a start is kept through SUBSTRING.
+    ("generic", "SELECT STRPOS(t, s), POSITION(s, t), CHARINDEX(s, t), CHARINDEX(s, t, 5)",
+     "SELECT INSTR(t, s), INSTR(t, s), INSTR(t, s), "
+     "IIF(INSTR(SUBSTRING(t, 5), s) = 0, 0, INSTR(SUBSTRING(t, 5), s) + 5 - 1)"),
+    ("tsql", "SELECT CHARINDEX('a', s, 3)",
+     "SELECT IIF(INSTR(SUBSTRING(s, 3), 'a') = 0, 0, INSTR(SUBSTRING(s, 3), 'a') + 3 - 1)"),
+    ("generic", "SELECT CONCAT(a), CONCAT(a, b, c)", "SELECT CONCAT(a), a || b || c"),
+    ("generic", "SELECT LEVENSHTEIN(a, b), JSON_AGG(x), JSONB_AGG(x), JSON_OBJECT_AGG(a, b)",
+     "SELECT EDITDIST3(a, b), JSON_GROUP_ARRAY(x), JSON_GROUP_ARRAY(x), JSON_GROUP_OBJECT(a, b)"),
+    ("generic", "SELECT JSON_BUILD_ARRAY(1, 2), JSON_BUILD_OBJECT('a', 1), substring(x, 1, 2), STRFTIME('%Y')",
+     "SELECT JSON_ARRAY(1, 2), JSON_OBJECT('a', 1), SUBSTRING(x, 1, 2), STRFTIME('%Y', CURRENT_TIMESTAMP)"),
+    ("generic", "SELECT DATE_PART('year', d), DATE_PART('week', d)",
+     "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), DATE_PART('week', d)"),
+    ("generic", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('week', d)",
+     "SELECT DATE(d), STRFTIME('%Y-%m-01', d), DATE_TRUNC('week', d)"),
+    # Week differences keep their divisor; a column amount keeps its amount.
+    ("tsql", "SELECT DATEDIFF(week, a, b), DATEDIFF(month, a, b), DATEADD(day, n, d)",
+     "SELECT CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) / 7.0 AS INTEGER), "
+     "CAST((JULIANDAY(b) - JULIANDAY(a)) / 30.0 AS INTEGER), DATE(d, CAST(n AS TEXT) || ' DAY')"),
+    ("generic", "SELECT COUNT_IF(x), a ILIKE 'x%' ESCAPE '!', TRY_CAST(a AS INT)",
+     "SELECT SUM(IIF(x, 1, 0)), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
+    ("generic", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d), EXTRACT(QUARTER FROM d), EXTRACT(EPOCH FROM d)",
+     "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), EXTRACT(QUARTER FROM d), "
+     "CAST(STRFTIME('%s', d) AS REAL)"),
+    ("generic", "SELECT DATE '2024-01-31'", "SELECT '2024-01-31'"),
+    ("snowflake", "SELECT IFF(a, 1, 2), LTRIM(s, 'x'), RANDOM(), NVL(a, b)",
+     "SELECT IIF(a, 1, 2), LTRIM(s, 'x'), RANDOM(), COALESCE(a, b)"),
+    ("postgres", "SELECT TRIM(LEADING 'x' FROM s), TRIM(TRAILING FROM s), DATE_TRUNC('hour', d), EXTRACT(DOW FROM d)",
+     "SELECT LTRIM(s, 'x'), RTRIM(s), STRFTIME('%Y-%m-%d %H:00:00', d), CAST(STRFTIME('%w', d) AS INTEGER)"),
+    ("postgres", "CREATE TABLE public.t (a INT)", "CREATE TABLE t (a INTEGER)"),
+    ("postgres", "CREATE TABLE db.public.t (a INT)", "CREATE TABLE db.public.t (a INTEGER)"),
+    ("postgres", "CREATE TABLE other.t (a INT)", "CREATE TABLE other.t (a INTEGER)"),
+    ("sqlite", "PRAGMA cache_size = 10", "PRAGMA cache_size = 10"),
+    ("sqlite", "PRAGMA table_info(t)", "PRAGMA table_info = t"),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", SQLITE)
+def test_sqlite_target(m, source, sql, expected):
+    assert m.transpile(sql, read=source, write="sqlite") == [expected]
+
+
+def test_sqlite_output_is_stable(m):
+    for source, sql, _ in SQLITE:
+        once = m.transpile(sql, read=source, write="sqlite")
+        assert m.transpile(once[0], read="sqlite", write="sqlite") == once, (source, sql)
+
+
+def test_rewrites_compute_the_same_value_on_sqlite(m):
+    import sqlite3
+
+    db = sqlite3.connect(":memory:")
+    for sql, expected in [
+        ("SELECT CONCAT('a', 'b', 'c')", "abc"),
+        ("SELECT GREATEST(1, 3, 2)", 3),
+        ("SELECT CHARINDEX('b', 'abcb', 3)", 4),
+        ("SELECT DATEDIFF(week, '2024-01-01', '2024-01-22')", 3),
+    ]:
+        (text,) = m.transpile(sql, read="tsql" if "DATEDIFF" in sql or "CHARINDEX" in sql else "postgres", write="sqlite")
+        assert db.execute(text).fetchone()[0] == expected, text
