@@ -41,34 +41,51 @@ Dialect custom_dialect(const CustomDialect& entry) {
   // The dialect owns its generator settings, so a caller's copy-on-change never touches the entry.
   d.generator_config = std::make_shared<const GeneratorConfig>(*entry.generator_config);
   d.transform = entry.transform ? *entry.transform : builtin_transform(entry.base);
+  d.source_transform = entry.transform ? *entry.transform : builtin_source_transform(entry.base);
   d.statement_transform = entry.statement_transform;
   d.dialect_type = entry.base;
   return d;
 }
 
 // The per-node transform of each built-in dialect; a dialect without a row keeps the identity.
+// A transform that spells typed nodes as its dialect's own calls runs only for the target:
+// on the source side it would hide those nodes from the normalization that carries them.
+enum class Side : bool { Both, TargetOnly };
 struct TransformRow {
   DialectType dialect;
   Result<ast::ExprPtr> (*transform)(ast::ExprPtr);
+  Side side = Side::Both;
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
     {DialectType::TSQL, dialects::tsql::transform_tsql_node},
     {DialectType::Fabric, dialects::fabric::transform_fabric_node},
-    {DialectType::PostgreSQL, dialects::transform_postgres_node},
-    {DialectType::MySQL, dialects::transform_mysql_node},
-    {DialectType::SQLite, dialects::transform_sqlite_node},
+    {DialectType::PostgreSQL, dialects::transform_postgres_node, Side::TargetOnly},
+    {DialectType::MySQL, dialects::transform_mysql_node, Side::TargetOnly},
+    {DialectType::SQLite, dialects::transform_sqlite_node, Side::TargetOnly},
 };
 
 }  // namespace
 
+namespace {
+
+std::array<NodeTransform, kDialectCount> transform_table(bool source_side) {
+  std::array<NodeTransform, kDialectCount> transforms;
+  transforms.fill(NodeTransform(identity));
+  for (const TransformRow& row : kTransforms)
+    if (!source_side || row.side == Side::Both) transforms[static_cast<std::size_t>(row.dialect)] = row.transform;
+  return transforms;
+}
+
+}  // namespace
+
 const NodeTransform& builtin_transform(DialectType dialect) {
-  static const auto table = [] {
-    std::array<NodeTransform, kDialectCount> transforms;
-    transforms.fill(NodeTransform(identity));
-    for (const TransformRow& row : kTransforms) transforms[static_cast<std::size_t>(row.dialect)] = row.transform;
-    return transforms;
-  }();
+  static const auto table = transform_table(false);
+  return table[static_cast<std::size_t>(dialect)];
+}
+
+const NodeTransform& builtin_source_transform(DialectType dialect) {
+  static const auto table = transform_table(true);
   return table[static_cast<std::size_t>(dialect)];
 }
 
@@ -83,6 +100,7 @@ Dialect builtin_dialect(DialectType dialect) {
   d.tokenizer_config = tokens::builtin_tokenizer_config(dialect);
   d.generator_config = builtin_generator_config(dialect);
   d.transform = builtin_transform(dialect);
+  d.source_transform = builtin_source_transform(dialect);
   if (dialect == DialectType::Athena) d.config_provider = athena_config_for_statement;
   d.dialect_type = dialect;
   return d;

@@ -29,6 +29,8 @@ struct Dialect {
   std::shared_ptr<const tokens::TokenizerConfig> tokenizer_config;
   std::shared_ptr<const GeneratorConfig> generator_config;
   NodeTransform transform;
+  // The per-node transform when the dialect is the source of a transpile.
+  NodeTransform source_transform;
   // Set only for the built-in Athena dialect; empty otherwise.
   ConfigProvider config_provider;
   // Present only for custom dialects: replaces the fixed chain of statement passes.
@@ -46,8 +48,10 @@ struct CustomDialect {
   DialectType base = DialectType::Generic;
 };
 
-// The per-node transform of a built-in dialect (the identity for generic and HANA).
+// The per-node transform of a built-in dialect (the identity for generic and HANA), as the
+// target and as the source.
 const NodeTransform& builtin_transform(DialectType dialect);
+const NodeTransform& builtin_source_transform(DialectType dialect);
 // Whether the transform hands every node back unchanged, so that a walk with it can be spared.
 bool is_identity_transform(const NodeTransform& transform);
 

@@ -1,9 +1,7 @@
 // A dialect's own rewrites of one statement: the tree-size check, the dialect's chain of
-// statement passes (or a custom dialect's statement transform), then, as the target, its
-// per-node transform over every node. The stage runs it for the source dialect and for the
-// target dialect. The per-node transforms spell nodes the way their dialect writes them;
-// on the source side that would hide typed nodes from the normalization that carries them
-// to the target, so there they do not run.
+// statement passes (or a custom dialect's statement transform), then its per-node transform
+// for the role it plays over every node. The stage runs it for the source dialect and for
+// the target dialect.
 #pragma once
 
 #include "ast/expression.h"

@@ -32,8 +32,10 @@ SQLITE = [
      "SELECT DATE(d), STRFTIME('%Y-%m-01', d), DATE_TRUNC('week', d)"),
     # Week differences keep their divisor; a column amount keeps its amount.
     ("tsql", "SELECT DATEDIFF(week, a, b), DATEDIFF(month, a, b), DATEADD(day, n, d)",
-     "SELECT CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) / 7.0 AS INTEGER), "
-     "CAST((JULIANDAY(b) - JULIANDAY(a)) / 30.0 AS INTEGER), DATE(d, CAST(n AS TEXT) || ' DAY')"),
+     "SELECT CAST(((JULIANDAY(DATE(b)) - CAST(STRFTIME('%w', b) AS INTEGER)) - (JULIANDAY(DATE(a))"
+     " - CAST(STRFTIME('%w', a) AS INTEGER))) / 7 AS INTEGER), ((CAST(STRFTIME('%Y', b) AS INTEGER)"
+     " - CAST(STRFTIME('%Y', a) AS INTEGER)) * 12 + (CAST(STRFTIME('%m', b) AS INTEGER)"
+     " - CAST(STRFTIME('%m', a) AS INTEGER))), DATE(d, CAST(n AS TEXT) || ' DAY')"),
     ("generic", "SELECT COUNT_IF(x), a ILIKE 'x%' ESCAPE '!', TRY_CAST(a AS INT)",
      "SELECT SUM(IIF(x, 1, 0)), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
     ("generic", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d), EXTRACT(QUARTER FROM d), EXTRACT(EPOCH FROM d)",

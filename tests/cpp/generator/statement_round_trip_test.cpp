@@ -169,7 +169,9 @@ TEST(StatementRoundTrip, CarriedToOtherTargets) {
     ASSERT_EQ(out->texts.size(), 1u) << c.input;
     EXPECT_EQ(out->texts[0], c.expected) << dialect_name(c.read) << " -> " << dialect_name(c.write);
     EXPECT_EQ(out->warnings.empty(), c.check != Check::Noted) << c.input;
-    if (c.check == Check::ReadsBack) EXPECT_EQ(parser::testing::round_trip_problem(out->texts[0], c.write), "") << out->texts[0];
+    if (c.check == Check::ReadsBack) {
+      EXPECT_EQ(parser::testing::round_trip_problem(out->texts[0], c.write), "") << out->texts[0];
+    }
   }
 }
 
