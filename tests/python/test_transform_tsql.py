@@ -169,6 +169,23 @@ PROJECTION_NAMES = [
     ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t", "postgres"),
 ]
 
+# Ranking and offset functions take no frame in T-SQL and get their named window written out;
+# other window functions keep theirs, and the WINDOW clause stays.
+NAMED_WINDOWS = [
+    ("SELECT ROW_NUMBER() OVER w, SUM(x) OVER w FROM t WINDOW w AS (PARTITION BY k ORDER BY x ROWS UNBOUNDED PRECEDING)",
+     "SELECT ROW_NUMBER() OVER (PARTITION BY k ORDER BY x), SUM(x) OVER w FROM t "
+     "WINDOW w AS (PARTITION BY k ORDER BY x ROWS UNBOUNDED PRECEDING)"),
+    ("SELECT RANK() OVER (w ORDER BY c) FROM t WINDOW w AS (PARTITION BY a ORDER BY b)",
+     "SELECT RANK() OVER (PARTITION BY a ORDER BY c) FROM t WINDOW w AS (PARTITION BY a ORDER BY b)"),
+    ("SELECT RANK() OVER W FROM t WINDOW w AS (PARTITION BY a)",
+     "SELECT RANK() OVER (PARTITION BY a) FROM t WINDOW w AS (PARTITION BY a)"),
+    # A reference cycle resolves to an empty window.
+    ("SELECT RANK() OVER w1 FROM t WINDOW w1 AS (w2), w2 AS (w1)",
+     "SELECT RANK() OVER () FROM t WINDOW w1 AS (w2), w2 AS (w1)"),
+    ("SELECT COALESCE(LAG(x) OVER w, 0) FROM t WINDOW w AS (ORDER BY a)",
+     "SELECT ISNULL(LAG(x) OVER (ORDER BY a), 0) FROM t WINDOW w AS (ORDER BY a)"),
+]
+
 DATA_TYPES = [
     ("postgres",
      "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
@@ -236,6 +253,11 @@ def test_lateral_joins_become_apply(m, sql, expected):
 @pytest.mark.parametrize("sql, expected, read", PROJECTION_NAMES)
 def test_projection_names(m, sql, expected, read):
     assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", NAMED_WINDOWS)
+def test_ranking_windows(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
 
 
 @pytest.mark.parametrize("read, sql, expected", DATA_TYPES)
