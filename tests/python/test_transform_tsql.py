@@ -186,6 +186,26 @@ NAMED_WINDOWS = [
      "SELECT ISNULL(LAG(x) OVER (ORDER BY a), 0) FROM t WINDOW w AS (ORDER BY a)"),
 ]
 
+# T-SQL has no row values: a row tested against a subquery or VALUES list is a correlated EXISTS.
+ROW_PREDICATES = [
+    ("postgres", "SELECT x FROM s WHERE (a, b) IN (SELECT x, y FROM t WHERE c)",
+     "SELECT x FROM s WHERE EXISTS(SELECT 1 FROM t WHERE t.x = s.a AND t.y = s.b AND c <> 0)"),
+    # NOT IN holds no row where either side is NULL.
+    ("postgres", "SELECT x FROM s WHERE NOT ((a, b) IN (SELECT x AS z, y FROM t))",
+     "SELECT x FROM s WHERE NOT EXISTS(SELECT 1 FROM t WHERE (t.x = s.a OR t.x IS NULL OR s.a IS NULL) "
+     "AND (t.y = s.b OR t.y IS NULL OR s.b IS NULL))"),
+    (None, "SELECT x FROM s WHERE (SELECT x, y FROM t) = ROW(a, b)",
+     "SELECT x FROM s WHERE EXISTS(SELECT 1 FROM t WHERE t.x = s.a AND t.y = s.b)"),
+    ("postgres", "SELECT x FROM s WHERE (a, b) IN (VALUES (1, 2), (3, 4))",
+     "SELECT x FROM s WHERE EXISTS(SELECT 1 FROM (VALUES (1, 2), (3, 4)) AS _trelvane_values(_trelvane_value_1, "
+     "_trelvane_value_2) WHERE _trelvane_values._trelvane_value_1 = s.a AND _trelvane_values._trelvane_value_2 = s.b)"),
+    # With joins on either side the columns stay unqualified.
+    ("postgres", "SELECT x FROM s JOIN r ON r.id = s.id WHERE (a, b) IN (SELECT x, y FROM t JOIN u ON t.k = u.k)",
+     "SELECT x FROM s JOIN r ON r.id = s.id WHERE EXISTS(SELECT 1 FROM t JOIN u ON t.k = u.k WHERE x = a AND y = b)"),
+    ("postgres", "SELECT x FROM s WHERE (a, b) IN (SELECT x FROM t) AND a IN (SELECT x FROM t) AND (a, b) IN ((1, 2))",
+     "SELECT x FROM s WHERE (a, b) IN (SELECT x FROM t) AND a IN (SELECT x FROM t) AND (a, b) IN ((1, 2))"),
+]
+
 DATA_TYPES = [
     ("postgres",
      "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
@@ -258,6 +278,11 @@ def test_projection_names(m, sql, expected, read):
 @pytest.mark.parametrize("sql, expected", NAMED_WINDOWS)
 def test_ranking_windows(m, sql, expected):
     assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("read, sql, expected", ROW_PREDICATES)
+def test_row_values_against_subqueries(m, read, sql, expected):
+    assert one(m, sql, read, "tsql") == expected
 
 
 @pytest.mark.parametrize("read, sql, expected", DATA_TYPES)

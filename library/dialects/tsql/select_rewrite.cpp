@@ -44,6 +44,7 @@ Result<ExprPtr> rewrite_tsql_select(ExprPtr node) {
     if (!rewritten) return std::unexpected(std::move(rewritten.error()));
     join = std::move(*rewritten);
   }
+  rewrite_row_predicates(select);
   if (select.with)
     for (ast::Cte& cte : select.with->ctes) name_cte_projections(cte);
   convert_comma_sources_to_joins(select);
