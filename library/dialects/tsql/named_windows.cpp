@@ -42,7 +42,7 @@ bool is_binary_descent(Kind kind) {
   }
 }
 
-// The spec a window name stands for, references to other names resolved; none for an
+// The window definition a name stands for, references to other names resolved; none for an
 // unknown name or a reference cycle.
 std::optional<ast::Over> resolve_named_window(const ast::Identifier& name, const WindowMap& windows,
                                               std::vector<std::string>& resolving) {
