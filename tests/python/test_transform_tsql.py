@@ -169,6 +169,43 @@ PROJECTION_NAMES = [
     ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t", "postgres"),
 ]
 
+# Ranking and offset functions take no frame in T-SQL and get their named window written out;
+# other window functions keep theirs, and the WINDOW clause stays.
+NAMED_WINDOWS = [
+    ("SELECT ROW_NUMBER() OVER w, SUM(x) OVER w FROM t WINDOW w AS (PARTITION BY k ORDER BY x ROWS UNBOUNDED PRECEDING)",
+     "SELECT ROW_NUMBER() OVER (PARTITION BY k ORDER BY x), SUM(x) OVER w FROM t "
+     "WINDOW w AS (PARTITION BY k ORDER BY x ROWS UNBOUNDED PRECEDING)"),
+    ("SELECT RANK() OVER (w ORDER BY c) FROM t WINDOW w AS (PARTITION BY a ORDER BY b)",
+     "SELECT RANK() OVER (PARTITION BY a ORDER BY c) FROM t WINDOW w AS (PARTITION BY a ORDER BY b)"),
+    ("SELECT RANK() OVER W FROM t WINDOW w AS (PARTITION BY a)",
+     "SELECT RANK() OVER (PARTITION BY a) FROM t WINDOW w AS (PARTITION BY a)"),
+    # A reference cycle resolves to an empty window.
+    ("SELECT RANK() OVER w1 FROM t WINDOW w1 AS (w2), w2 AS (w1)",
+     "SELECT RANK() OVER () FROM t WINDOW w1 AS (w2), w2 AS (w1)"),
+    ("SELECT COALESCE(LAG(x) OVER w, 0) FROM t WINDOW w AS (ORDER BY a)",
+     "SELECT ISNULL(LAG(x) OVER (ORDER BY a), 0) FROM t WINDOW w AS (ORDER BY a)"),
+]
+
+# T-SQL has no row values: a row tested against a subquery or VALUES list is a correlated EXISTS.
+ROW_PREDICATES = [
+    ("postgres", "SELECT x FROM s WHERE (a, b) IN (SELECT x, y FROM t WHERE c)",
+     "SELECT x FROM s WHERE EXISTS(SELECT 1 FROM t WHERE t.x = s.a AND t.y = s.b AND c <> 0)"),
+    # NOT IN holds no row where either side is NULL.
+    ("postgres", "SELECT x FROM s WHERE NOT ((a, b) IN (SELECT x AS z, y FROM t))",
+     "SELECT x FROM s WHERE NOT EXISTS(SELECT 1 FROM t WHERE (t.x = s.a OR t.x IS NULL OR s.a IS NULL) "
+     "AND (t.y = s.b OR t.y IS NULL OR s.b IS NULL))"),
+    (None, "SELECT x FROM s WHERE (SELECT x, y FROM t) = ROW(a, b)",
+     "SELECT x FROM s WHERE EXISTS(SELECT 1 FROM t WHERE t.x = s.a AND t.y = s.b)"),
+    ("postgres", "SELECT x FROM s WHERE (a, b) IN (VALUES (1, 2), (3, 4))",
+     "SELECT x FROM s WHERE EXISTS(SELECT 1 FROM (VALUES (1, 2), (3, 4)) AS _trelvane_values(_trelvane_value_1, "
+     "_trelvane_value_2) WHERE _trelvane_values._trelvane_value_1 = s.a AND _trelvane_values._trelvane_value_2 = s.b)"),
+    # With joins on either side the columns stay unqualified.
+    ("postgres", "SELECT x FROM s JOIN r ON r.id = s.id WHERE (a, b) IN (SELECT x, y FROM t JOIN u ON t.k = u.k)",
+     "SELECT x FROM s JOIN r ON r.id = s.id WHERE EXISTS(SELECT 1 FROM t JOIN u ON t.k = u.k WHERE x = a AND y = b)"),
+    ("postgres", "SELECT x FROM s WHERE (a, b) IN (SELECT x FROM t) AND a IN (SELECT x FROM t) AND (a, b) IN ((1, 2))",
+     "SELECT x FROM s WHERE (a, b) IN (SELECT x FROM t) AND a IN (SELECT x FROM t) AND (a, b) IN ((1, 2))"),
+]
+
 DATA_TYPES = [
     ("postgres",
      "CREATE TABLE t (a BOOLEAN, b DECIMAL(10, 2), c TEXT, d TIMESTAMP(3) WITH TIME ZONE, e UUID, f INT, "
@@ -235,6 +272,16 @@ def test_lateral_joins_become_apply(m, sql, expected):
 
 @pytest.mark.parametrize("sql, expected, read", PROJECTION_NAMES)
 def test_projection_names(m, sql, expected, read):
+    assert one(m, sql, read, "tsql") == expected
+
+
+@pytest.mark.parametrize("sql, expected", NAMED_WINDOWS)
+def test_ranking_windows(m, sql, expected):
+    assert one(m, sql, "postgres", "tsql") == expected
+
+
+@pytest.mark.parametrize("read, sql, expected", ROW_PREDICATES)
+def test_row_values_against_subqueries(m, read, sql, expected):
     assert one(m, sql, read, "tsql") == expected
 
 

@@ -38,11 +38,13 @@ void select_assignment_aliases(std::vector<ExprPtr>& projections) {
 Result<ExprPtr> rewrite_tsql_select(ExprPtr node) {
   auto& select = node->as<ast::Select>();
   select_assignment_aliases(select.expressions);
+  inline_named_windows(select);
   for (ast::Join& join : select.joins) {
     Result<ast::Join> rewritten = rewrite_lateral_join(std::move(join));
     if (!rewritten) return std::unexpected(std::move(rewritten.error()));
     join = std::move(*rewritten);
   }
+  rewrite_row_predicates(select);
   if (select.with)
     for (ast::Cte& cte : select.with->ctes) name_cte_projections(cte);
   convert_comma_sources_to_joins(select);

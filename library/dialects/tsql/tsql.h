@@ -39,6 +39,11 @@ ast::ExprPtr to_char_with_format(ast::ExprPtr value, ast::ExprPtr format);
 Result<ast::Join> rewrite_lateral_join(ast::Join join);
 // FROM a, b next to an APPLY (or a lateral item) as explicit joins.
 void convert_comma_sources_to_joins(ast::Select& select);
+// Row values compared with or tested against a subquery or VALUES list, in the projections and
+// conditions of a SELECT, as correlated EXISTS.
+void rewrite_row_predicates(ast::Select& select);
+// Ranking and offset window functions lose their frame and take their named window's spec.
+void inline_named_windows(ast::Select& select);
 // name = expression projections as aliases, lateral joins and comma sources as APPLY, and
 // names for the columns of FROM-less CTEs.
 Result<ast::ExprPtr> rewrite_tsql_select(ast::ExprPtr select);
