@@ -48,6 +48,8 @@ DATE_PARTS = [
     ("oracle", "trino", "SELECT TRUNC(d, 'mm')", "SELECT DATE_TRUNC('mm', d)"),
     # Only the full unit names map to ClickHouse's fields; others are kept as written.
     ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),
+    # A unit spelled as a string cast to text is still the unit.
+    ("snowflake", "duckdb", "SELECT DATEADD(CAST('hour' AS VARCHAR), 1, x)", "SELECT x + INTERVAL 1 HOUR"),
     ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT ISODOW(x)"),
     ("mysql", "spark", "SELECT DAYOFWEEK(x)", "SELECT ((DAYOFWEEK(x) % 7) + 1)"),
     ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
