@@ -255,3 +255,35 @@ def test_rewrites_compute_the_same_value_on_sqlite(source, sql, expected):
     with sqlite3.connect(":memory:") as connection:
         (value,) = connection.execute(text).fetchone()
     assert value == expected, text
+
+
+LINEITEM = [(1, "1996-03-13", 17), (1, "1996-04-12", 36), (2, "1997-01-28", 38), (3, "1994-02-02", 45)]
+
+LINEITEM_QUERIES = [
+    ("generic", "SELECT DATE_TO_DI(l_shipdate) AS di, SUM(l_quantity) FROM lineitem GROUP BY 1 ORDER BY 1",
+     [(19940202, 45.0), (19960313, 17.0), (19960412, 36.0), (19970128, 38.0)]),
+    ("generic", "SELECT COUNT(*) FROM lineitem WHERE TS_OR_DI_TO_DI(l_shipdate) BETWEEN 19960101 AND 19961231", [(2,)]),
+    ("generic", "SELECT TIME_STR_TO_DATE(l_shipdate || ' 10:00:00') FROM lineitem WHERE l_orderkey = 3",
+     [("1994-02-02",)]),
+    ("postgres", "WITH t(a) AS (VALUES (1), (2)) SELECT SUM(a) FROM t", [(3,)]),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", LINEITEM_QUERIES)
+def test_lineitem_queries_on_sqlite(source, sql, expected):
+    text = m.transpile(sql, source, "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        connection.execute("CREATE TABLE lineitem (l_orderkey INTEGER, l_shipdate TEXT, l_quantity REAL)")
+        connection.executemany("INSERT INTO lineitem VALUES (?, ?, ?)", LINEITEM)
+        assert connection.execute(text).fetchall() == expected, text
+
+
+def test_create_table_like_copies_columns_on_sqlite():
+    text = m.transpile("CREATE TABLE lineitem_copy (LIKE lineitem)", "postgres", "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        connection.execute("CREATE TABLE lineitem (l_orderkey INTEGER, l_shipdate TEXT, l_quantity REAL)")
+        connection.executemany("INSERT INTO lineitem VALUES (?, ?, ?)", LINEITEM)
+        connection.execute(text)
+        assert connection.execute("SELECT COUNT(*) FROM lineitem_copy").fetchone() == (0,)
+        columns = [row[1] for row in connection.execute("PRAGMA table_info(lineitem_copy)")]
+        assert columns == ["l_orderkey", "l_shipdate", "l_quantity"]
