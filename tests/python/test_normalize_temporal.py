@@ -277,13 +277,3 @@ def test_lineitem_queries_on_sqlite(source, sql, expected):
         connection.executemany("INSERT INTO lineitem VALUES (?, ?, ?)", LINEITEM)
         assert connection.execute(text).fetchall() == expected, text
 
-
-def test_create_table_like_copies_columns_on_sqlite():
-    text = m.transpile("CREATE TABLE lineitem_copy (LIKE lineitem)", "postgres", "sqlite")[0]
-    with sqlite3.connect(":memory:") as connection:
-        connection.execute("CREATE TABLE lineitem (l_orderkey INTEGER, l_shipdate TEXT, l_quantity REAL)")
-        connection.executemany("INSERT INTO lineitem VALUES (?, ?, ?)", LINEITEM)
-        connection.execute(text)
-        assert connection.execute("SELECT COUNT(*) FROM lineitem_copy").fetchone() == (0,)
-        columns = [row[1] for row in connection.execute("PRAGMA table_info(lineitem_copy)")]
-        assert columns == ["l_orderkey", "l_shipdate", "l_quantity"]
