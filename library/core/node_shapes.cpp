@@ -41,6 +41,10 @@ bool name_in(std::string_view name, std::initializer_list<std::string_view> name
   return false;
 }
 
+bool is_cast_like(const Expression& node) noexcept {
+  return node.kind() == Kind::Cast || node.kind() == Kind::TryCast || node.kind() == Kind::SafeCast;
+}
+
 const Expression* without_parens(const Expression* node) noexcept {
   while (node && node->kind() == Kind::Paren) node = node->as<Paren>().this_.get();
   return node;

@@ -27,6 +27,9 @@ bool is_function_named_any(const ast::Expression& node, std::initializer_list<st
 // Whether `name` is one of `names` (ASCII case folded).
 bool name_in(std::string_view name, std::initializer_list<std::string_view> names) noexcept;
 
+// CAST, TRY_CAST or SAFE_CAST: the kinds that share the cast record.
+bool is_cast_like(const ast::Expression& node) noexcept;
+
 // The node with every `paren` around it removed.
 const ast::Expression* without_parens(const ast::Expression* node) noexcept;
 ast::ExprPtr strip_parens(ast::ExprPtr node);

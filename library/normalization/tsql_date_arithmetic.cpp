@@ -26,10 +26,6 @@ using namespace ast;
 
 constexpr std::uint8_t kYear = 3, kDay = 7, kHour = 8, kSecond = 10;
 
-bool is_cast_like(const Expression& e) {
-  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
-}
-
 using temporal::is_time_valued;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -1,6 +1,7 @@
 """Statement forms carried between dialects: (source, target, SQL) -> the exact text written."""
 
 import re
+import sqlite3
 
 import pytest
 
@@ -105,3 +106,14 @@ TABLE_PROPERTIES = [
 def test_whole_statements_are_reshaped(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
     assert not mismatches
+
+
+def test_create_table_like_copies_columns_on_sqlite():
+    text = m.transpile("CREATE TABLE lineitem_copy (LIKE lineitem)", "postgres", "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        connection.execute("CREATE TABLE lineitem (l_orderkey INTEGER, l_shipdate TEXT, l_quantity REAL)")
+        connection.execute("INSERT INTO lineitem VALUES (1, '1996-03-13', 17)")
+        connection.execute(text)
+        assert connection.execute("SELECT COUNT(*) FROM lineitem_copy").fetchone() == (0,)
+        columns = [row[1] for row in connection.execute("PRAGMA table_info(lineitem_copy)")]
+        assert columns == ["l_orderkey", "l_shipdate", "l_quantity"]

@@ -48,6 +48,8 @@ DATE_PARTS = [
     ("oracle", "trino", "SELECT TRUNC(d, 'mm')", "SELECT DATE_TRUNC('mm', d)"),
     # Only the full unit names map to ClickHouse's fields; others are kept as written.
     ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),
+    # A unit spelled as a string cast to text is still the unit.
+    ("snowflake", "duckdb", "SELECT DATEADD(CAST('hour' AS VARCHAR), 1, x)", "SELECT x + INTERVAL 1 HOUR"),
     ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT ISODOW(x)"),
     ("mysql", "spark", "SELECT DAYOFWEEK(x)", "SELECT ((DAYOFWEEK(x) % 7) + 1)"),
     ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
@@ -253,3 +255,25 @@ def test_rewrites_compute_the_same_value_on_sqlite(source, sql, expected):
     with sqlite3.connect(":memory:") as connection:
         (value,) = connection.execute(text).fetchone()
     assert value == expected, text
+
+
+LINEITEM = [(1, "1996-03-13", 17), (1, "1996-04-12", 36), (2, "1997-01-28", 38), (3, "1994-02-02", 45)]
+
+LINEITEM_QUERIES = [
+    ("generic", "SELECT DATE_TO_DI(l_shipdate) AS di, SUM(l_quantity) FROM lineitem GROUP BY 1 ORDER BY 1",
+     [(19940202, 45.0), (19960313, 17.0), (19960412, 36.0), (19970128, 38.0)]),
+    ("generic", "SELECT COUNT(*) FROM lineitem WHERE TS_OR_DI_TO_DI(l_shipdate) BETWEEN 19960101 AND 19961231", [(2,)]),
+    ("generic", "SELECT TIME_STR_TO_DATE(l_shipdate || ' 10:00:00') FROM lineitem WHERE l_orderkey = 3",
+     [("1994-02-02",)]),
+    ("postgres", "WITH t(a) AS (VALUES (1), (2)) SELECT SUM(a) FROM t", [(3,)]),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", LINEITEM_QUERIES)
+def test_lineitem_queries_on_sqlite(source, sql, expected):
+    text = m.transpile(sql, source, "sqlite")[0]
+    with sqlite3.connect(":memory:") as connection:
+        connection.execute("CREATE TABLE lineitem (l_orderkey INTEGER, l_shipdate TEXT, l_quantity REAL)")
+        connection.executemany("INSERT INTO lineitem VALUES (?, ?, ?)", LINEITEM)
+        assert connection.execute(text).fetchall() == expected, text
+

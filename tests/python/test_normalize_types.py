@@ -31,6 +31,16 @@ CASTS = [
     ("hive", "duckdb", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST('2024-01-01' AS DATE))"),
 ]
 
+TYPE_NAMES = [
+    # Type nodes written with another dialect's names become built-in types.
+    ("bigquery", "duckdb", "SELECT JSON_VALUE(x RETURNING NUMERIC)", "SELECT JSON_VALUE(x, '$' RETURNING DECIMAL(38, 9))"),
+    ("bigquery", "snowflake", "SELECT JSON_VALUE(x RETURNING NUMERIC)", "SELECT JSON_VALUE(x, '$' RETURNING DECIMAL)"),
+    ("bigquery", "duckdb", "SELECT JSON_VALUE(x RETURNING INT64)", "SELECT JSON_VALUE(x, '$' RETURNING BIGINT)"),
+    ("oracle", "postgres",
+     "SELECT JSON_VALUE(x, '$.a' RETURNING NVARCHAR2(10)), JSON_VALUE(x, '$.a' RETURNING VARCHAR2)",
+     "SELECT JSON_VALUE(x, '$.a' RETURNING VARCHAR(10)), JSON_VALUE(x, '$.a' RETURNING VARCHAR)"),
+]
+
 AGGREGATE_ARGUMENTS = [
     # Bitwise aggregates of fractions round to integers first.
     ("postgres", "duckdb",
@@ -51,8 +61,8 @@ TRUNCATION_AND_FORMATS = [
 ]
 
 
-@pytest.mark.parametrize("rows", [CASTS, AGGREGATE_ARGUMENTS, TRUNCATION_AND_FORMATS],
-                         ids=["casts", "aggregate-arguments", "truncation-and-formats"])
+@pytest.mark.parametrize("rows", [CASTS, TYPE_NAMES, AGGREGATE_ARGUMENTS, TRUNCATION_AND_FORMATS],
+                         ids=["casts", "type-names", "aggregate-arguments", "truncation-and-formats"])
 def test_types_are_translated(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
     assert not mismatches

@@ -66,6 +66,8 @@ ExprPtr table_named(std::string name) {
 ExprPtr tsql_select_into(ExprPtr statement, D target) {
   auto& select = statement->as<Select>();
   const std::string old_name = into_name(*select.into);
+  // An INTO target of another kind names no table to create.
+  if (old_name.empty()) return statement;
   const bool hashed = old_name.starts_with('#');
   const bool temporary = hashed || select.into->temporary;
   std::string name = old_name;

@@ -11,10 +11,6 @@ using namespace ast;
 
 namespace {
 
-bool is_cast_like(const Expression& e) {
-  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
-}
-
 bool is_unicode_space_byte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view trimmed(std::string_view text) {

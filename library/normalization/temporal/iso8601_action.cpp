@@ -42,10 +42,6 @@ std::string without_zone_suffix(std::string text) {
   return text;
 }
 
-bool is_cast_like(const Expression& e) {
-  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
-}
-
 Result<ExprPtr> check_timestamp_cast(ExprPtr node) {
   auto& cast = node->as<Cast>();
   if (cast.format || cast.default_) return std::unexpected(to_iso8601_unsupported("unverified CAST format or error default"));

@@ -14,10 +14,6 @@ using DT = DataType;
 
 namespace {
 
-bool is_cast_like(const Expression& e) {
-  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
-}
-
 // REAL and FLOAT8 spelled as custom names become the built-in types they stand for.
 void name_float_type(DataType& type) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);

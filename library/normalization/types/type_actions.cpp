@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/temporal/builders.h"
@@ -18,10 +19,6 @@ using functions::fn;
 using DT = DataType;
 using D = DialectType;
 using Executed = Result<ExprPtr>;
-
-bool is_cast_like(const Expression& e) {
-  return e.kind() == Kind::Cast || e.kind() == Kind::TryCast || e.kind() == Kind::SafeCast;
-}
 
 DataType date_type() { return DataType{DT::Date{}}; }
 
