@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_family.h"
 #include "dialects/postgres/postgres.h"
+#include "dialects/postgres/postgres_family.h"
 #include "dialects/sqlite/sqlite.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
@@ -54,6 +56,11 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::PostgreSQL, dialects::transform_postgres_node},
     {DialectType::MySQL, dialects::transform_mysql_node},
     {DialectType::SQLite, dialects::transform_sqlite_node},
+    {DialectType::RisingWave, dialects::transform_risingwave_node},
+    {DialectType::Materialize, dialects::transform_materialize_node},
+    {DialectType::CockroachDB, dialects::transform_cockroachdb_node},
+    {DialectType::TiDB, dialects::transform_tidb_node},
+    {DialectType::Doris, dialects::transform_doris_node},
 };
 
 }  // namespace

@@ -58,4 +58,8 @@ ExprPtr when_one_else_zero(ExprPtr condition) {
   return make_case(std::move(branches), make_number_text("0"));
 }
 
+ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
+  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(condition)), std::move(filter), distinct);
+}
+
 }  // namespace trelvane::dialects
