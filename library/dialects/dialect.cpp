@@ -7,6 +7,7 @@
 
 #include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_family.h"
+#include "dialects/mysql/singlestore.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
 #include "dialects/sqlite/sqlite.h"
@@ -61,6 +62,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::CockroachDB, dialects::transform_cockroachdb_node},
     {DialectType::TiDB, dialects::transform_tidb_node},
     {DialectType::Doris, dialects::transform_doris_node},
+    {DialectType::SingleStore, dialects::transform_singlestore_node},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 """The rewrites of the PostgreSQL-like (RisingWave, Materialize, CockroachDB) and MySQL-like
-(TiDB, Doris) targets."""
+(TiDB, Doris, SingleStore) targets."""
 
 import pytest
 
@@ -22,6 +22,20 @@ CASES = [
      "SELECT DATE_ADD(d, INTERVAL '3' MONTH), DATE_ADD(d, INTERVAL 3 DAY)"),
     ("postgres", "doris", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP(s, p)"),
     ("postgres", "tidb", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP_LIKE(s, p)"),
+    # SingleStore reads time parts through DATE_FORMAT on a TIME(6) value.
+    ("mysql", "singlestore", "SELECT HOUR(ts), MINUTE(ts), SECOND(ts)",
+     "SELECT DATE_FORMAT(ts :> TIME(6), '%k') :> INT, DATE_FORMAT(ts :> TIME(6), '%i') :> INT, "
+     "DATE_FORMAT(ts :> TIME(6), '%s') :> INT"),
+    ("generic", "singlestore", "SELECT NVL(a, b), MICROSECOND(ts), DAYNAME(d), WEEKDAY(d), TIME_FORMAT(t, '%H')",
+     "SELECT COALESCE(a, b), DATE_FORMAT(ts :> TIME(6), '%f') :> INT, DATE_FORMAT(d, '%W'), (DAYOFWEEK(d) + 5) % 7, "
+     "DATE_FORMAT(t :> TIME(6), '%H')"),
+    ("generic", "singlestore", "SELECT DATE_BIN(i, ts), REGEXP_LIKE(s, p), CURTIME(3)",
+     "SELECT TIME_BUCKET(i, ts), s RLIKE p, CURRENT_TIME()"),
+    # VAR_SAMP as a call has no DISTINCT, so a distinct variance stays as written.
+    ("snowflake", "singlestore", "SELECT COUNT_IF(x > 0), HLL(x), TRY_CAST(x AS INT)",
+     "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END), APPROX_COUNT_DISTINCT(x), x !:> INT"),
+    ("singlestore", "singlestore", "SHOW KEYS FROM t", "SHOW INDEX FROM t"),
+    ("singlestore", "singlestore", "SHOW INDEXES FROM t", "SHOW INDEX FROM t"),
 ]
 
 
