@@ -63,6 +63,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::TiDB, dialects::transform_tidb_node},
     {DialectType::Doris, dialects::transform_doris_node},
     {DialectType::SingleStore, dialects::transform_singlestore_node},
+    {DialectType::StarRocks, dialects::transform_starrocks_node},
 };
 
 }  // namespace

@@ -31,13 +31,6 @@ ExprPtr make_unary_func(Kind kind, ExprPtr x) {
   return make_node(kind, std::move(f));
 }
 
-ExprPtr make_binary_func(Kind kind, ExprPtr a, ExprPtr b) {
-  BinaryFunc f;
-  f.this_ = std::move(a);
-  f.expression = std::move(b);
-  return make_node(kind, std::move(f));
-}
-
 ExprPtr make_var_arg_func(Kind kind, std::vector<ExprPtr> expressions) {
   VarArgFunc f;
   f.expressions = std::move(expressions);

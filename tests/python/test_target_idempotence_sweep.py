@@ -44,7 +44,7 @@ def queries():
 
 @pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
 @pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite", "risingwave", "materialize", "cockroachdb",
-                                    "tidb", "doris"])
+                                    "tidb", "doris", "starrocks"])
 def test_corpus_round_trips_in_the_target(m, target):
     failures = []
     for name, source, query in queries():

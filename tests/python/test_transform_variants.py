@@ -1,5 +1,5 @@
 """The rewrites of the PostgreSQL-like (RisingWave, Materialize, CockroachDB) and MySQL-like
-(TiDB, Doris, SingleStore) targets."""
+(TiDB, Doris, StarRocks, SingleStore) targets."""
 
 import pytest
 
@@ -17,11 +17,24 @@ CASES = [
     ("snowflake", "tidb", "SELECT COUNT_IF(x > 0)", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"),
     # Doris counts days in DATE_ADD(d, n); an INTERVAL argument names its own unit.
     ("doris", "doris", "SELECT DATE_ADD(d, 3), DATE_ADD(d, INTERVAL 3 MONTH), TO_DATE(s, f)",
-     "SELECT DATE_ADD(d, INTERVAL 3 DAY), DATE_ADD(d, INTERVAL '3' MONTH), TO_DATE(s, f)"),
+     "SELECT DATE_ADD(d, INTERVAL '3' DAY), DATE_ADD(d, INTERVAL '3' MONTH), TO_DATE(s, f)"),
     ("generic", "doris", "SELECT DATE_ADD(d, INTERVAL 3 MONTH), DATE_ADD(d, 3)",
      "SELECT DATE_ADD(d, INTERVAL '3' MONTH), DATE_ADD(d, INTERVAL 3 DAY)"),
     ("postgres", "doris", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP(s, p)"),
     ("postgres", "tidb", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP_LIKE(s, p)"),
+    ("generic", "starrocks", "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATE), FLATTEN(a), ARRAY_INTERSECTION(a, b)",
+     "SELECT TIMESTAMP(x), CAST(x AS DATE), ARRAY_FLATTEN(a), ARRAY_INTERSECT(a, b)"),
+    ("generic", "starrocks", "SELECT ST_DISTANCE(p, q), ST_MAKEPOINT(1, 2)",
+     "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_POINT(1, 2)"),
+    ("starrocks", "starrocks", "SELECT DATE_ADD(d, 7), ADDDATE(d, 1), DATE_SUB(d, 2)",
+     "SELECT DATE_ADD(d, INTERVAL '7' DAY), DATE_ADD(d, INTERVAL '1' DAY), DATE_SUB(d, INTERVAL '2' DAY)"),
+    ("snowflake", "starrocks", "SELECT COUNT_IF(x > 0), TRY_CAST(x AS INT)",
+     "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END), CAST(x AS INT)"),
+    # An UNNEST in a LATERAL gets the alias and column unnest where it has none.
+    ("postgres", "starrocks", "SELECT * FROM t, LATERAL UNNEST(arr)", "SELECT * FROM t, LATERAL UNNEST(arr) AS unnest(unnest)"),
+    ("postgres", "starrocks", "SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u",
+     "SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u(unnest)"),
+    ("mysql", "starrocks", "SELECT JSON_EXTRACT(j, '$.a')", "SELECT j -> '$.a'"),
     # SingleStore reads time parts through DATE_FORMAT on a TIME(6) value.
     ("mysql", "singlestore", "SELECT HOUR(ts), MINUTE(ts), SECOND(ts)",
      "SELECT DATE_FORMAT(ts :> TIME(6), '%k') :> INT, DATE_FORMAT(ts :> TIME(6), '%i') :> INT, "

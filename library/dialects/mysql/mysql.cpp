@@ -21,12 +21,6 @@ using DT = DataType;
 
 // ---- Casts --------------------------------------------------------------------------------
 
-bool is_timestamp_type(const DataType& type) {
-  if (std::holds_alternative<DT::Timestamp>(type.v)) return true;
-  const auto* custom = std::get_if<DT::Custom>(&type.v);
-  return custom && name_in(custom->name, {"TIMESTAMPTZ", "TIMESTAMPLTZ"});
-}
-
 template <class... Variants>
 bool holds_any(const DataType& type) {
   return (std::holds_alternative<Variants>(type.v) || ...);
@@ -388,6 +382,12 @@ constexpr KindRule kKindRules[] = {
 };
 
 }  // namespace
+
+bool is_timestamp_type(const DataType& type) {
+  if (std::holds_alternative<DT::Timestamp>(type.v)) return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && name_in(custom->name, {"TIMESTAMPTZ", "TIMESTAMPLTZ"});
+}
 
 ExprPtr rewrite_mysql_cast(Cast cast) {
   if (is_timestamp_type(cast.to)) return make_function_expr("TIMESTAMP", present_args(std::move(cast.this_)));

@@ -6,6 +6,8 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/mysql/mysql.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 
@@ -70,6 +72,8 @@ template <const char* Name>
 Result<ExprPtr> day_arithmetic(ExprPtr n) {
   if (second_is_interval(n)) return n;
   Args& a = args_of(n);
+  // A number amount is written quoted, as these targets write every literal interval.
+  if (auto digits = number_literal_text(*a[1])) a[1] = make_string_literal(std::string(*digits));
   return make_function_expr(Name, present_args(std::move(a[0]), interval_days(std::move(a[1]))));
 }
 
@@ -86,12 +90,39 @@ constexpr NamedRule kDorisRules[] = {
     exactly("ADD_MONTHS", 2, rename<kMonthsAdd>),
 };
 
+constexpr char kArrayAgg[] = "ARRAY_AGG";
+constexpr char kArrayFlatten[] = "ARRAY_FLATTEN";
+constexpr char kArrayIntersect[] = "ARRAY_INTERSECT";
+constexpr char kStPoint[] = "ST_POINT";
+
+// ST_DISTANCE(a, b) as ST_DISTANCE_SPHERE over the points' coordinates.
+Result<ExprPtr> st_distance(ExprPtr n) {
+  Args& a = args_of(n);
+  auto coordinate = [](const char* name, const ExprPtr& point) {
+    return make_function_expr(name, present_args(copy_node(*point)));
+  };
+  return make_function_expr("ST_DISTANCE_SPHERE", present_args(coordinate("ST_X", a[0]), coordinate("ST_Y", a[0]),
+                                                               coordinate("ST_X", a[1]), coordinate("ST_Y", a[1])));
+}
+
+constexpr NamedRule kStarRocksRules[] = {
+    at_least("COLLECT_LIST", 1, rename<kArrayAgg>),
+    exactly("FLATTEN", 1, rename<kArrayFlatten>),
+    at_least("ARRAY_INTERSECTION", 0, rename<kArrayIntersect>),
+    exactly("DATE_ADD", 2, day_arithmetic<kDateAdd>),
+    exactly("ADDDATE", 2, day_arithmetic<kDateAdd>),
+    exactly("DATE_SUB", 2, day_arithmetic<kDateSub>),
+    exactly("SUBDATE", 2, day_arithmetic<kDateSub>),
+    exactly("ST_MAKEPOINT", 2, rename<kStPoint>),
+    exactly("ST_DISTANCE", 2, st_distance),
+};
+
 Result<ExprPtr> count_if_aggregate(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();
   return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
 }
 
-constexpr NamedRule kTidbAggregates[] = {at_least("COUNT_IF", 1, count_if_aggregate)};
+constexpr NamedRule kCountIfAggregates[] = {at_least("COUNT_IF", 1, count_if_aggregate)};
 constexpr NamedRule kDorisAggregates[] = {at_least("COUNT_IF", 1, count_if_aggregate),
                                           at_least("HLL_COUNT_DISTINCT", 1, rename<kApproxCountDistinct>)};
 
@@ -100,11 +131,35 @@ Result<ExprPtr> regexp_like(ExprPtr n) {
   return make_function_expr("REGEXP", present_args(std::move(r.this_), std::move(r.pattern), std::move(r.flags)));
 }
 
+// The node forms Doris and StarRocks write differently from TiDB.
+enum class Variant { TiDB, Doris, StarRocks };
+
 struct FamilyRules {
   const NamedRules& functions;
   const NamedRules& aggregates;
-  bool regexp_calls;
+  Variant variant;
 };
+
+// An UNNEST in a LATERAL gets the table and column alias unnest where it has none.
+ExprPtr aliased_lateral_unnest(ExprPtr n) {
+  auto& lateral = n->as<Lateral>();
+  if (!lateral.this_ || lateral.this_->kind() != Kind::Unnest || !lateral.column_aliases.empty()) return n;
+  if (!lateral.alias) lateral.alias = "unnest";
+  lateral.column_aliases.push_back("unnest");
+  return n;
+}
+
+Result<ExprPtr> starrocks_node(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::Cast:
+      if (!is_timestamp_type(node->as<Cast>().to)) return node;
+      return make_function_expr("TIMESTAMP", present_args(std::move(node->as<Cast>().this_)));
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: node->as<JsonExtractFunc>().arrow_syntax = true; return node;
+    case Kind::Lateral: return aliased_lateral_unnest(std::move(node));
+    default: return node;
+  }
+}
 
 Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
   switch (node->kind()) {
@@ -118,8 +173,8 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
     }
-    case Kind::RegexpLike: return rules.regexp_calls ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
-    default: return node;
+    case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
+    default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));
   }
 }
 
@@ -134,15 +189,22 @@ std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
 Result<ExprPtr> transform_tidb_node(ExprPtr node) {
   static const std::vector<NamedRule> rows = joined(kTidbRules);
   static const NamedRules functions(rows);
-  static const NamedRules aggregates(kTidbAggregates);
-  return transform_with({functions, aggregates, false}, std::move(node));
+  static const NamedRules aggregates(kCountIfAggregates);
+  return transform_with({functions, aggregates, Variant::TiDB}, std::move(node));
 }
 
 Result<ExprPtr> transform_doris_node(ExprPtr node) {
   static const std::vector<NamedRule> rows = joined(kDorisRules);
   static const NamedRules functions(rows);
   static const NamedRules aggregates(kDorisAggregates);
-  return transform_with({functions, aggregates, true}, std::move(node));
+  return transform_with({functions, aggregates, Variant::Doris}, std::move(node));
+}
+
+Result<ExprPtr> transform_starrocks_node(ExprPtr node) {
+  static const std::vector<NamedRule> rows = joined(kStarRocksRules);
+  static const NamedRules functions(rows);
+  static const NamedRules aggregates(kCountIfAggregates);
+  return transform_with({functions, aggregates, Variant::StarRocks}, std::move(node));
 }
 
 }  // namespace trelvane::dialects

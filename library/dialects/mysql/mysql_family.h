@@ -1,5 +1,5 @@
-// The per-node transforms of TiDB and Doris: one set of rules for the two MySQL-like
-// dialects, with Doris's date arithmetic, aggregate names and REGEXP added.
+// The per-node transforms of TiDB, Doris and StarRocks: one set of rules for the MySQL-like
+// dialects, with the date arithmetic, names and node forms that Doris and StarRocks add.
 #pragma once
 
 #include "ast/expression.h"
@@ -9,5 +9,6 @@ namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_tidb_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_doris_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_starrocks_node(ast::ExprPtr node);
 
 }  // namespace trelvane::dialects
