@@ -8,7 +8,10 @@
 #include "dialects/fabric/fabric.h"
 #include "dialects/tsql/tsql.h"
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_family.h"
+#include "dialects/mysql/singlestore.h"
 #include "dialects/postgres/postgres.h"
+#include "dialects/postgres/postgres_family.h"
 #include "dialects/sqlite/sqlite.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
@@ -63,6 +66,13 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::PostgreSQL, dialects::transform_postgres_node, Side::TargetOnly},
     {DialectType::MySQL, dialects::transform_mysql_node, Side::TargetOnly},
     {DialectType::SQLite, dialects::transform_sqlite_node, Side::TargetOnly},
+    {DialectType::RisingWave, dialects::transform_risingwave_node, Side::TargetOnly},
+    {DialectType::Materialize, dialects::transform_materialize_node, Side::TargetOnly},
+    {DialectType::CockroachDB, dialects::transform_cockroachdb_node, Side::TargetOnly},
+    {DialectType::TiDB, dialects::transform_tidb_node, Side::TargetOnly},
+    {DialectType::Doris, dialects::transform_doris_node, Side::TargetOnly},
+    {DialectType::SingleStore, dialects::transform_singlestore_node, Side::TargetOnly},
+    {DialectType::StarRocks, dialects::transform_starrocks_node, Side::TargetOnly},
 };
 
 }  // namespace

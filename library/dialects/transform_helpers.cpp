@@ -31,13 +31,6 @@ ExprPtr make_unary_func(Kind kind, ExprPtr x) {
   return make_node(kind, std::move(f));
 }
 
-ExprPtr make_binary_func(Kind kind, ExprPtr a, ExprPtr b) {
-  BinaryFunc f;
-  f.this_ = std::move(a);
-  f.expression = std::move(b);
-  return make_node(kind, std::move(f));
-}
-
 ExprPtr make_var_arg_func(Kind kind, std::vector<ExprPtr> expressions) {
   VarArgFunc f;
   f.expressions = std::move(expressions);
@@ -56,6 +49,10 @@ ExprPtr when_one_else_zero(ExprPtr condition) {
   CaseBranches branches;
   branches.emplace_back(std::move(condition), make_number_text("1"));
   return make_case(std::move(branches), make_number_text("0"));
+}
+
+ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
+  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(condition)), std::move(filter), distinct);
 }
 
 }  // namespace trelvane::dialects

@@ -23,11 +23,12 @@ ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 ast::ExprPtr interval_days(ast::ExprPtr x);
 
 ast::ExprPtr make_unary_func(ast::Kind kind, ast::ExprPtr x);
-ast::ExprPtr make_binary_func(ast::Kind kind, ast::ExprPtr a, ast::ExprPtr b);
 ast::ExprPtr make_var_arg_func(ast::Kind kind, std::vector<ast::ExprPtr> expressions);
 ast::ExprPtr make_agg_func(ast::Kind kind, ast::ExprPtr value, ast::ExprPtr filter, bool distinct);
 // CASE WHEN condition THEN 1 ELSE 0 END.
 ast::ExprPtr when_one_else_zero(ast::ExprPtr condition);
+// SUM(CASE WHEN condition THEN 1 ELSE 0 END) with the counting aggregate's DISTINCT and FILTER.
+ast::ExprPtr conditional_count(ast::ExprPtr condition, ast::ExprPtr filter, bool distinct);
 
 // The argument list built from the given nodes, absent ones left out.
 template <class... A>

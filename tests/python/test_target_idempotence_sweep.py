@@ -1,5 +1,6 @@
-"""Every corpus query written for PostgreSQL, MySQL or SQLite reads back in that dialect and
-is written again as the same text: the targets' own rewrites leave their output alone."""
+"""Every corpus query written for PostgreSQL, MySQL, SQLite or their variants reads back in
+that dialect and is written again as the same text: the targets' own rewrites leave their
+output alone."""
 
 import glob
 import os
@@ -13,9 +14,12 @@ DIALECT_OF = {"mssql": "tsql"}
 # Round trips that change for reasons outside the targets' rewrites: the SQLite writer wraps
 # set-operation branches in one more derived table on each pass, writes NOT x IN for x NOT IN,
 # and leaves a scalar subquery unparenthesized in q14a's HAVING; T-SQL's DATEPART(minute, x)
-# reaches PostgreSQL as a custom EXTRACT field spelled in lower case.
+# reaches PostgreSQL as a custom EXTRACT field spelled in lower case, and Doris as a unit
+# that reads back as a quoted name; TiDB reads its own LOCATE back as STRPOS.
 KNOWN = {
     ("postgres", "clickbench/mssql#19"),
+    ("doris", "clickbench/mssql#19"),
+    ("tidb", "clickbench/mssql#29"),
     ("sqlite", "tpch/q16.sql"),
     ("sqlite", "tpcds/q14a.sql"),
     ("sqlite", "tpcds/q23b.sql"),
@@ -39,7 +43,8 @@ def queries():
 
 
 @pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
-@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
+@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite", "risingwave", "materialize", "cockroachdb",
+                                    "tidb", "doris", "starrocks"])
 def test_corpus_round_trips_in_the_target(m, target):
     failures = []
     for name, source, query in queries():

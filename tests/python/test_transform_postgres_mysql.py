@@ -67,6 +67,9 @@ MYSQL = [
     # MAKE_INTERVAL becomes one INTERVAL term per part; a positional part takes the next unit.
     ("postgres", "SELECT d + MAKE_INTERVAL(1, 2), d - MAKE_INTERVAL(days => 3), d + MAKE_INTERVAL(weeks => 1, 5)",
      "SELECT d + INTERVAL '1' YEAR + INTERVAL '2' MONTH, d - INTERVAL '3' DAY, d + INTERVAL '1' WEEK + INTERVAL '5' YEAR"),
+    # A MAKE_INTERVAL without a part it can name stays as written.
+    ("postgres", "SELECT d + MAKE_INTERVAL(foo => 1), d + MAKE_INTERVAL(), d - MAKE_INTERVAL(hours => 2, secs => 3)",
+     "SELECT d + MAKE_INTERVAL(foo => 1), d + MAKE_INTERVAL(), d - INTERVAL '2' HOUR - INTERVAL '3' SECOND"),
     ("postgres", "SELECT ts AT TIME ZONE 'UTC', SUBSTRING(s FROM 1 FOR 2), RANDOM(), a IS DISTINCT FROM b, a && b",
      "SELECT ts, SUBSTRING(s, 1, 2), RAND(), NOT a <=> b, a AND b"),
     ("snowflake", "SELECT NVL(a, b), MOD(a, b), INSTR(s, 'x'), PARSE_JSON(s)",

@@ -21,12 +21,6 @@ using DT = DataType;
 
 // ---- Casts --------------------------------------------------------------------------------
 
-bool is_timestamp_type(const DataType& type) {
-  if (std::holds_alternative<DT::Timestamp>(type.v)) return true;
-  const auto* custom = std::get_if<DT::Custom>(&type.v);
-  return custom && name_in(custom->name, {"TIMESTAMPTZ", "TIMESTAMPLTZ"});
-}
-
 template <class... Variants>
 bool holds_any(const DataType& type) {
   return (std::holds_alternative<Variants>(type.v) || ...);
@@ -107,19 +101,6 @@ std::vector<IntervalPart> make_interval_call_parts(std::vector<ExprPtr>& args) {
     }
   }
   return parts;
-}
-
-bool has_interval_parts(const Expression& right) {
-  if (right.kind() == Kind::MakeInterval) {
-    const auto& m = right.as<MakeInterval>();
-    return m.year || m.month || m.week || m.day || m.hour || m.minute || m.second;
-  }
-  if (right.kind() != Kind::Function || !ascii_iequals(right.as<Function>().name, "MAKE_INTERVAL")) return false;
-  std::size_t positional = 0;
-  for (const ExprPtr& arg : right.as<Function>().args)
-    if (arg->kind() == Kind::NamedArgument ? named_unit(arg->as<NamedArgument>().name.name).has_value() : positional++ < 7)
-      return true;
-  return false;
 }
 
 // ---- Node kinds ---------------------------------------------------------------------------
@@ -389,6 +370,12 @@ constexpr KindRule kKindRules[] = {
 
 }  // namespace
 
+bool is_timestamp_type(const DataType& type) {
+  if (std::holds_alternative<DT::Timestamp>(type.v)) return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && name_in(custom->name, {"TIMESTAMPTZ", "TIMESTAMPLTZ"});
+}
+
 ExprPtr rewrite_mysql_cast(Cast cast) {
   if (is_timestamp_type(cast.to)) return make_function_expr("TIMESTAMP", present_args(std::move(cast.this_)));
   cast.to = mysql_cast_type(std::move(cast.to));
@@ -398,10 +385,13 @@ ExprPtr rewrite_mysql_cast(Cast cast) {
 
 ExprPtr expand_make_interval(ExprPtr node, bool subtract) {
   auto& op = node->as<BinaryOp>();
-  if (!has_interval_parts(*op.right)) return node;
-  std::vector<IntervalPart> parts = op.right->kind() == Kind::MakeInterval
-                                        ? make_interval_node_parts(op.right->as<MakeInterval>())
-                                        : make_interval_call_parts(op.right->as<Function>().args);
+  const Expression& right = *op.right;
+  const bool call = right.kind() == Kind::Function && ascii_iequals(right.as<Function>().name, "MAKE_INTERVAL");
+  if (right.kind() != Kind::MakeInterval && !call) return node;
+  // Only the parts taken are moved out, so with none the node is still whole.
+  std::vector<IntervalPart> parts = call ? make_interval_call_parts(op.right->as<Function>().args)
+                                         : make_interval_node_parts(op.right->as<MakeInterval>());
+  if (parts.empty()) return node;
   ExprPtr sum = std::move(op.left);
   for (IntervalPart& part : parts) {
     // A number amount is written quoted, as this target writes every literal interval.

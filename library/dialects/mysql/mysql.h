@@ -13,6 +13,8 @@ namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_mysql_node(ast::ExprPtr node);
 
+// TIMESTAMP with or without precision or time zone, TIMESTAMPTZ and TIMESTAMPLTZ.
+bool is_timestamp_type(const ast::DataType& type);
 // The types MySQL's CAST accepts; a cast to a timestamp type becomes TIMESTAMP(x).
 ast::ExprPtr rewrite_mysql_cast(ast::Cast cast);
 // d + MAKE_INTERVAL(...) as a chain of single-unit INTERVAL terms; other sums unchanged.

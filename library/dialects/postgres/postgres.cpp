@@ -197,7 +197,7 @@ Result<ExprPtr> group_concat(ExprPtr n) {
 
 Result<ExprPtr> count_if(ExprPtr n) {
   auto& agg = n->as<AggFunc>();
-  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(agg.this_)), std::move(agg.filter), agg.distinct);
+  return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
 }
 
 Result<ExprPtr> logical_aggregate(ExprPtr n) {

@@ -205,7 +205,7 @@ Result<ExprPtr> agg_kind(ExprPtr n) {
 
 Result<ExprPtr> count_if(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();
-  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(agg.args[0])), std::move(agg.filter), agg.distinct);
+  return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
 }
 
 Result<ExprPtr> bool_or(ExprPtr n) {

@@ -191,7 +191,7 @@ constexpr NamedRule kFunctionRules[] = {
 
 Result<ExprPtr> count_if_aggregate(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();
-  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(agg.args[0])), std::move(agg.filter), agg.distinct);
+  return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
 }
 Result<ExprPtr> any_value(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();

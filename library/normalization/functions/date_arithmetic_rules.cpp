@@ -164,7 +164,10 @@ Result<ExprPtr> dateadd_other(Call& c) {
 // ---- DATE_ADD / DATE_SUB -----------------------------------------------------------------
 
 // DATE_ADD(date, days) of the Hive family (and the generic dialect).
-bool hive_days(const Call& c) { return c.n() == 2 && (c.source() == D::Generic || kHive.contains(c.source())); }
+// DATE_ADD(d, n) counting days; DATE_ADD(d, INTERVAL ...) already names its unit.
+bool hive_days(const Call& c) {
+  return c.n() == 2 && c.arg(2)->kind() != Kind::Interval && (c.source() == D::Generic || kHive.contains(c.source()));
+}
 ExprPtr datetime_to_date(ExprPtr d, std::string type) {
   return cast_to(cast_to(std::move(d), custom_type(std::move(type))), date_type());
 }

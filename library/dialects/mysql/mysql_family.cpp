@@ -1,0 +1,210 @@
+#include "dialects/mysql/mysql_family.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/mysql/mysql.h"
+#include "dialects/named_rules.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using Args = std::vector<ExprPtr>;
+
+Args& args_of(ExprPtr& node) { return call_args(*node); }
+
+template <const char* Name>
+Result<ExprPtr> rename(ExprPtr n) {
+  return make_function_expr(Name, std::move(args_of(n)));
+}
+
+constexpr char kIfNull[] = "IFNULL";
+constexpr char kLength[] = "LENGTH";
+constexpr char kInstr[] = "INSTR";
+constexpr char kGroupConcat[] = "GROUP_CONCAT";
+constexpr char kStrToDate[] = "STR_TO_DATE";
+constexpr char kRegexp[] = "REGEXP";
+constexpr char kJsonExtract[] = "JSON_EXTRACT";
+constexpr char kCollectList[] = "COLLECT_LIST";
+constexpr char kMonthsAdd[] = "MONTHS_ADD";
+constexpr char kApproxCountDistinct[] = "APPROX_COUNT_DISTINCT";
+
+Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
+Result<ExprPtr> now(ExprPtr) { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+
+// INSTR has no start position: CHARINDEX with one stays as written.
+Result<ExprPtr> charindex(ExprPtr n) {
+  Args& a = args_of(n);
+  return make_function_expr("INSTR", present_args(std::move(a[1]), std::move(a[0])));
+}
+
+// Format texts are not converted by these renames, so TO_CHAR and STRFTIME are left to the
+// normalization.
+constexpr NamedRule kSharedRules[] = {
+    exactly("NVL", 2, rename<kIfNull>),
+    exactly("ISNULL", 2, rename<kIfNull>),
+    at_least("COALESCE", 0, coalesce),
+    at_least("NOW", 0, now),
+    at_least("GETDATE", 0, now),
+    exactly("LEN", 1, rename<kLength>),
+    at_least("STRPOS", 2, rename<kInstr>),
+    exactly("CHARINDEX", 2, charindex),
+    at_least("LISTAGG", 1, rename<kGroupConcat>),
+    at_least("STRING_AGG", 1, rename<kGroupConcat>),
+    at_least("REGEXP_LIKE", 2, rename<kRegexp>),
+    exactly("GET_JSON_OBJECT", 2, rename<kJsonExtract>),
+};
+
+constexpr NamedRule kTidbRules[] = {
+    at_least("TO_DATE", 2, rename<kStrToDate>),
+};
+
+bool second_is_interval(ExprPtr& n) { return args_of(n)[1]->kind() == Kind::Interval; }
+
+// DATE_ADD(d, n) and ADDDATE(d, n) count days.
+template <const char* Name>
+Result<ExprPtr> day_arithmetic(ExprPtr n) {
+  if (second_is_interval(n)) return n;
+  Args& a = args_of(n);
+  // A number amount is written quoted, as these targets write every literal interval.
+  if (auto digits = number_literal_text(*a[1])) a[1] = make_string_literal(std::string(*digits));
+  return make_function_expr(Name, present_args(std::move(a[0]), interval_days(std::move(a[1]))));
+}
+
+constexpr char kDateAdd[] = "DATE_ADD";
+constexpr char kDateSub[] = "DATE_SUB";
+
+constexpr NamedRule kDorisRules[] = {
+    at_least("CURRENT_TIMESTAMP", 0, now),
+    at_least("ARRAY_AGG", 1, rename<kCollectList>),
+    exactly("DATE_ADD", 2, day_arithmetic<kDateAdd>),
+    exactly("ADDDATE", 2, day_arithmetic<kDateAdd>),
+    exactly("DATE_SUB", 2, day_arithmetic<kDateSub>),
+    exactly("SUBDATE", 2, day_arithmetic<kDateSub>),
+    exactly("ADD_MONTHS", 2, rename<kMonthsAdd>),
+};
+
+constexpr char kArrayAgg[] = "ARRAY_AGG";
+constexpr char kArrayFlatten[] = "ARRAY_FLATTEN";
+constexpr char kArrayIntersect[] = "ARRAY_INTERSECT";
+constexpr char kStPoint[] = "ST_POINT";
+
+// ST_DISTANCE(a, b) as ST_DISTANCE_SPHERE over the points' coordinates.
+Result<ExprPtr> st_distance(ExprPtr n) {
+  Args& a = args_of(n);
+  auto coordinate = [](const char* name, const ExprPtr& point) {
+    return make_function_expr(name, present_args(copy_node(*point)));
+  };
+  return make_function_expr("ST_DISTANCE_SPHERE", present_args(coordinate("ST_X", a[0]), coordinate("ST_Y", a[0]),
+                                                               coordinate("ST_X", a[1]), coordinate("ST_Y", a[1])));
+}
+
+constexpr NamedRule kStarRocksRules[] = {
+    at_least("COLLECT_LIST", 1, rename<kArrayAgg>),
+    exactly("FLATTEN", 1, rename<kArrayFlatten>),
+    at_least("ARRAY_INTERSECTION", 0, rename<kArrayIntersect>),
+    exactly("DATE_ADD", 2, day_arithmetic<kDateAdd>),
+    exactly("ADDDATE", 2, day_arithmetic<kDateAdd>),
+    exactly("DATE_SUB", 2, day_arithmetic<kDateSub>),
+    exactly("SUBDATE", 2, day_arithmetic<kDateSub>),
+    exactly("ST_MAKEPOINT", 2, rename<kStPoint>),
+    exactly("ST_DISTANCE", 2, st_distance),
+};
+
+Result<ExprPtr> count_if_aggregate(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
+}
+
+constexpr NamedRule kCountIfAggregates[] = {at_least("COUNT_IF", 1, count_if_aggregate)};
+constexpr NamedRule kDorisAggregates[] = {at_least("COUNT_IF", 1, count_if_aggregate),
+                                          at_least("HLL_COUNT_DISTINCT", 1, rename<kApproxCountDistinct>)};
+
+Result<ExprPtr> regexp_like(ExprPtr n) {
+  auto& r = n->as<RegexpFunc>();
+  return make_function_expr("REGEXP", present_args(std::move(r.this_), std::move(r.pattern), std::move(r.flags)));
+}
+
+// The node forms Doris and StarRocks write differently from TiDB.
+enum class Variant { TiDB, Doris, StarRocks };
+
+struct FamilyRules {
+  const NamedRules& functions;
+  const NamedRules& aggregates;
+  Variant variant;
+};
+
+// An UNNEST in a LATERAL gets the table and column alias unnest where it has none.
+ExprPtr aliased_lateral_unnest(ExprPtr n) {
+  auto& lateral = n->as<Lateral>();
+  if (!lateral.this_ || lateral.this_->kind() != Kind::Unnest || !lateral.column_aliases.empty()) return n;
+  if (!lateral.alias) lateral.alias = "unnest";
+  lateral.column_aliases.push_back("unnest");
+  return n;
+}
+
+Result<ExprPtr> starrocks_node(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::Cast:
+      if (!is_timestamp_type(node->as<Cast>().to)) return node;
+      return make_function_expr("TIMESTAMP", present_args(std::move(node->as<Cast>().this_)));
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: node->as<JsonExtractFunc>().arrow_syntax = true; return node;
+    case Kind::Lateral: return aliased_lateral_unnest(std::move(node));
+    default: return node;
+  }
+}
+
+Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::Function: return apply_named_rules(rules.functions, std::move(node));
+    case Kind::AggregateFunction: return apply_named_rules(rules.aggregates, std::move(node));
+    case Kind::IfNull:
+    case Kind::Nvl: return make_node(Kind::IfNull, std::move(node->as<BinaryFunc>()));
+    case Kind::TryCast:
+    case Kind::SafeCast: return make_node(Kind::Cast, std::move(node->as<Cast>()));
+    case Kind::CountIf: {
+      auto& agg = node->as<AggFunc>();
+      return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
+    }
+    case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
+    default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));
+  }
+}
+
+std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
+  std::vector<NamedRule> rows(std::begin(kSharedRules), std::end(kSharedRules));
+  rows.insert(rows.end(), extra.begin(), extra.end());
+  return rows;
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_tidb_node(ExprPtr node) {
+  static const std::vector<NamedRule> rows = joined(kTidbRules);
+  static const NamedRules functions(rows);
+  static const NamedRules aggregates(kCountIfAggregates);
+  return transform_with({functions, aggregates, Variant::TiDB}, std::move(node));
+}
+
+Result<ExprPtr> transform_doris_node(ExprPtr node) {
+  static const std::vector<NamedRule> rows = joined(kDorisRules);
+  static const NamedRules functions(rows);
+  static const NamedRules aggregates(kDorisAggregates);
+  return transform_with({functions, aggregates, Variant::Doris}, std::move(node));
+}
+
+Result<ExprPtr> transform_starrocks_node(ExprPtr node) {
+  static const std::vector<NamedRule> rows = joined(kStarRocksRules);
+  static const NamedRules functions(rows);
+  static const NamedRules aggregates(kCountIfAggregates);
+  return transform_with({functions, aggregates, Variant::StarRocks}, std::move(node));
+}
+
+}  // namespace trelvane::dialects

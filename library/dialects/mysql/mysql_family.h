@@ -1,0 +1,14 @@
+// The per-node transforms of TiDB, Doris and StarRocks: one set of rules for the MySQL-like
+// dialects, with the date arithmetic, names and node forms that Doris and StarRocks add.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_tidb_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_doris_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_starrocks_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

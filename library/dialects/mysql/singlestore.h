@@ -1,0 +1,12 @@
+// The SingleStore dialect's per-node transform: other dialects' calls under SingleStore's
+// names, time parts through DATE_FORMAT on a TIME(6) cast, collations inside casts split.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_singlestore_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

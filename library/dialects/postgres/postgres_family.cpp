@@ -1,0 +1,123 @@
+#include "dialects/postgres/postgres_family.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "dialects/named_rules.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using namespace ast;
+using Args = std::vector<ExprPtr>;
+
+Args& args_of(ExprPtr& node) { return call_args(*node); }
+
+template <const char* Name>
+Result<ExprPtr> rename(ExprPtr n) {
+  return make_function_expr(Name, std::move(args_of(n)));
+}
+
+constexpr char kLength[] = "LENGTH";
+constexpr char kArrayLength[] = "ARRAY_LENGTH";
+constexpr char kStrpos[] = "STRPOS";
+constexpr char kSubstring[] = "SUBSTRING";
+constexpr char kStringAgg[] = "STRING_AGG";
+constexpr char kRegexpLike[] = "REGEXP_LIKE";
+
+Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
+Result<ExprPtr> now(ExprPtr) { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
+
+// LOCATE(sub, s) and CHARINDEX(sub, s); STRPOS has no start position, so a call with one
+// stays as written.
+Result<ExprPtr> strpos_swapped(ExprPtr n) {
+  Args& a = args_of(n);
+  return make_function_expr("STRPOS", present_args(std::move(a[1]), std::move(a[0])));
+}
+
+// Format texts and JSON path texts are not converted by these renames, so STRFTIME,
+// DATE_FORMAT, JSON_EXTRACT and GET_JSON_OBJECT are left to the normalization.
+constexpr NamedRule kSharedRules[] = {
+    exactly("NVL", 2, coalesce),
+    exactly("IFNULL", 2, coalesce),
+    exactly("ISNULL", 2, coalesce),
+    at_least("NOW", 0, now),
+    at_least("GETDATE", 0, now),
+    at_least("RAND", 0, random),
+    exactly("LEN", 1, rename<kLength>),
+    exactly("SIZE", 1, rename<kArrayLength>),
+    at_least("INSTR", 2, rename<kStrpos>),
+    exactly("LOCATE", 2, strpos_swapped),
+    exactly("CHARINDEX", 2, strpos_swapped),
+    at_least("SUBSTR", 0, rename<kSubstring>),
+    at_least("LISTAGG", 1, rename<kStringAgg>),
+    at_least("GROUP_CONCAT", 1, rename<kStringAgg>),
+};
+
+constexpr NamedRule kCockroachRules[] = {
+    at_least("RLIKE", 2, rename<kRegexpLike>),
+};
+
+Result<ExprPtr> count_if_aggregate(ExprPtr n) {
+  auto& agg = n->as<AggregateFunction>();
+  return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
+}
+
+constexpr NamedRule kAggregateRules[] = {at_least("COUNT_IF", 1, count_if_aggregate)};
+
+// The node kinds, the same in the three dialects.
+Result<ExprPtr> shared_node(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::Coalesce: node->as<VarArgFunc>().original_name.reset(); return node;
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto& f = node->as<BinaryFunc>();
+      return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
+    }
+    case Kind::TryCast:
+    case Kind::SafeCast: return make_node(Kind::Cast, std::move(node->as<Cast>()));
+    case Kind::CountIf: {
+      auto& agg = node->as<AggFunc>();
+      return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
+    }
+    case Kind::AggregateFunction: {
+      static const NamedRules rules(kAggregateRules);
+      return apply_named_rules(rules, std::move(node));
+    }
+    case Kind::Rand: return make_node(Kind::Random, Random{});
+    default: return node;
+  }
+}
+
+Result<ExprPtr> transform_with(const NamedRules& rules, ExprPtr node) {
+  if (node->kind() == Kind::Function) return apply_named_rules(rules, std::move(node));
+  return shared_node(std::move(node));
+}
+
+std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
+  std::vector<NamedRule> rows(std::begin(kSharedRules), std::end(kSharedRules));
+  rows.insert(rows.end(), extra.begin(), extra.end());
+  return rows;
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_risingwave_node(ExprPtr node) {
+  static const NamedRules rules(kSharedRules);
+  return transform_with(rules, std::move(node));
+}
+
+Result<ExprPtr> transform_materialize_node(ExprPtr node) { return transform_risingwave_node(std::move(node)); }
+
+Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {
+  static const std::vector<NamedRule> rows = joined(kCockroachRules);
+  static const NamedRules rules(rows);
+  return transform_with(rules, std::move(node));
+}
+
+}  // namespace trelvane::dialects

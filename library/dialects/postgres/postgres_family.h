@@ -1,0 +1,14 @@
+// The per-node transforms of RisingWave, Materialize and CockroachDB: one set of rules for
+// the three PostgreSQL-like dialects, differing in a few function names.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_risingwave_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_materialize_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_cockroachdb_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects
