@@ -5,6 +5,13 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "dialects/athena/athena.h"
+#include "dialects/bigquery/bigquery.h"
+#include "dialects/databricks/databricks.h"
+#include "dialects/hive/hive.h"
+#include "dialects/presto/presto.h"
+#include "dialects/spark/spark.h"
+#include "dialects/trino/trino.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -48,6 +55,14 @@ struct TransformRow {
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
+    {DialectType::BigQuery, dialects::transform_bigquery_node},
+    {DialectType::Spark, dialects::transform_spark_node},
+    {DialectType::Databricks, dialects::transform_databricks_node},
+    {DialectType::Hive, dialects::transform_hive_node},
+    {DialectType::Presto, dialects::transform_presto_node},
+    {DialectType::Trino, dialects::transform_trino_node},
+    {DialectType::Dune, dialects::transform_trino_node},
+    {DialectType::Athena, dialects::transform_athena_node},
 };
 
 }  // namespace
