@@ -22,6 +22,18 @@ BIGQUERY = [
     ("generic", "SELECT a ILIKE 'x%'", "SELECT LOWER(a) LIKE LOWER('x%')"),
     ("generic", "SELECT ARRAY_CONTAINS(arr, 3)", "SELECT EXISTS(SELECT 1 FROM UNNEST(arr) AS _col WHERE _col = 3)"),
     ("generic", "SELECT GROUP_CONCAT(x) FROM t", "SELECT STRING_AGG(x) FROM t"),
+    ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYYMMDD' AT TIME ZONE 'UTC')",
+     "SELECT PARSE_TIMESTAMP('%Y%m%d', s, 'UTC')"),
+    ("generic", "SELECT CAST(s AS TEXT FORMAT 'YYYY')", "SELECT CAST(s AS STRING FORMAT 'YYYY')"),
+    ("snowflake", "SELECT v:a.b FROM t", "SELECT JSON_EXTRACT(v, '$.a.b') FROM t"),
+    # GROUP BY names the projection's alias only when the query is also ordered; positions stay.
+    ("postgres", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b ORDER BY s",
+     "SELECT a + b AS s, COUNT(*) FROM t GROUP BY s ORDER BY s"),
+    ("postgres", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b"),
+    ("postgres", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y"),
+    ("postgres", 'SELECT * FROM "INFORMATION_SCHEMA".TABLES', "SELECT * FROM `INFORMATION_SCHEMA.TABLES` AS TABLES"),
+    ("postgres", "CREATE FUNCTION f() RETURNS TABLE(id INT, name TEXT) AS 'SELECT 1 AS id'",
+     "CREATE TABLE FUNCTION f() RETURNS TABLE <id INT64, name STRING> AS SELECT 1 AS id"),
 ]
 
 

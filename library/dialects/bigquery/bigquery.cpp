@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_rules.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -287,6 +288,73 @@ ExprPtr array_contains(ExprPtr n) {
   return make_node(Kind::Exists, std::move(exists));
 }
 
+// `region-us.INFORMATION_SCHEMA`.TABLES is one quoted name in BigQuery, aliased by the view.
+ExprPtr information_schema_table(ExprPtr n) {
+  auto& table = n->as<ast::TableRef>();
+  if (table.catalog || table.alias || !table.schema || !table.schema->quoted ||
+      table.schema->name.find("INFORMATION_SCHEMA") == std::string::npos)
+    return n;
+  const std::string view = table.name.name;
+  table.name.name = table.schema->name + "." + view;
+  table.name.quoted = true;
+  table.schema = std::nullopt;
+  table.alias = make_identifier(view);
+  return n;
+}
+
+// GROUP BY a + b with a projection a + b AS s groups BY s when the query is also ordered.
+ExprPtr group_by_projection_alias(ExprPtr n) {
+  auto& select = n->as<ast::Select>();
+  if (!select.group_by || !select.order_by) return n;
+  for (ExprPtr& item : select.group_by->expressions) {
+    if (number_literal_text(*item)) continue;
+    for (const ExprPtr& projection : select.expressions) {
+      if (projection->kind() != Kind::Alias) continue;
+      const auto& alias = projection->as<ast::Alias>();
+      if (!alias.this_ || !(*alias.this_ == *item)) continue;
+      ast::Column column;
+      column.name = alias.alias;
+      item = make_node(Kind::Column, std::move(column));
+      break;
+    }
+  }
+  return n;
+}
+
+struct TypeSpelling {
+  std::string_view from;
+  std::string_view to;
+};
+constexpr TypeSpelling kTableColumnTypes[] = {
+    {" INT,", " INT64,"},     {" INT)", " INT64)"},     {" INTEGER,", " INT64,"}, {" INTEGER)", " INT64)"},
+    {" FLOAT,", " FLOAT64,"}, {" FLOAT)", " FLOAT64)"}, {" BOOLEAN,", " BOOL,"},  {" BOOLEAN)", " BOOL)"},
+    {" VARCHAR", " STRING"},  {" TEXT", " STRING"},
+};
+
+// RETURNS TABLE(a INT, ...) is written RETURNS TABLE <a INT64, ...>; a table function's body
+// given as a string is the query itself.
+ExprPtr table_function(ExprPtr n) {
+  auto& create = n->as<ast::CreateFunction>();
+  if (create.returns_table_body) {
+    const std::string& text = *create.returns_table_body;
+    const std::size_t prefix = text.starts_with("TABLE (") ? 7 : text.starts_with("TABLE(") ? 6 : 0;
+    if (prefix && text.size() > prefix) {
+      std::string columns = text.substr(prefix, text.size() - prefix - 1);
+      for (const TypeSpelling& step : kTableColumnTypes) columns = replace_all(std::move(columns), step.from, step.to);
+      if (columns.ends_with(" INT")) columns += "64";
+      create.returns_table_body = "TABLE <" + columns + ">";
+      create.is_table_function = true;
+    }
+  }
+  if (!create.is_table_function || !create.body) return n;
+  const auto* text = std::get_if<ast::FunctionBody::StringLiteral>(&create.body->v);
+  if (!text) return n;
+  auto statements = parse_generic_sql(text->value);
+  if (statements && !statements->empty())
+    create.body = ast::FunctionBody{ast::FunctionBody::Expression{std::move(statements->front())}};
+  return n;
+}
+
 ExprPtr explode_to_unnest_call(ExprPtr n) { return unnest_of(std::move(n->as<ast::UnaryFunc>().this_)); }
 
 ExprPtr bigquery_function(ExprPtr n) { return rewrite_bigquery_function(std::move(n->as<ast::Function>())); }
@@ -353,6 +421,9 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::ArrayContains, array_contains},
     {Kind::Explode, explode_to_unnest_call},
     {Kind::ExplodeOuter, explode_to_unnest_call},
+    {Kind::Table, information_schema_table},
+    {Kind::Select, group_by_projection_alias},
+    {Kind::CreateFunction, table_function},
 };
 
 // ---- function names ----

@@ -65,7 +65,8 @@ ExprPtr date_add_call(ast::Function& call, const CallRow&) {
   const ExprPtr& amount = call.args[1];
   if (number_literal_text(*amount) || amount->kind() == Kind::Neg)
     return make_function_expr("DATE_ADD", std::move(call.args));
-  return make_function_expr("DATEADD", list_of(day_word(), std::move(call.args[1]), std::move(call.args[0])));
+  // Spelled as DATEADD(DAY, ...) reads back: DATE_ADD, so the result is stable.
+  return make_function_expr("DATE_ADD", list_of(day_word(), std::move(call.args[1]), std::move(call.args[0])));
 }
 
 ExprPtr datediff_call(ast::Function& call, const CallRow&) {

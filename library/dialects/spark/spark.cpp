@@ -86,7 +86,6 @@ ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kSparkCalls[] = {
-    {"ROW", rename_call, "STRUCT"},
     {"UNNEST", rename_call, "EXPLODE"},
     {"FORMAT", rename_call, "FORMAT_STRING"},
     {"TO_CHAR", rename_call, "DATE_FORMAT"},
@@ -137,6 +136,8 @@ constexpr CallRow kSparkCalls[] = {
     {"RANDOM", rand_call},
     {"STRPOS", rename_swapped_pair, "LOCATE"},
     {"CHARINDEX", rename_first_three, "LOCATE"},
+    // ROW names its fields as STRUCT does, so that the result reads back unchanged.
+    {"ROW", struct_call},
     {"STRUCT", struct_call},
     {"TO_DATE", to_date_default_format},
     {"TO_ARRAY", to_array},
