@@ -23,6 +23,8 @@ PRESTO = [
      "SELECT REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p)"),
     ("generic", "SELECT DATE_PART(epoch_millisecond, ts)", "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000"),
     ("generic", "SELECT DATE_PART('epoch_second', ts)", "SELECT DATE_PART('epoch_second', ts)"),
+    ("generic", "SELECT DATE_PART(epoch_second, ts)", "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP))"),
+    ("snowflake", "SELECT GET_PATH(v, 'a.b'), v:c FROM t", "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$.c') FROM t"),
     ("generic", "SELECT REPLACE(s, 'x'), REPLACE(s, 'x', 'y')", "SELECT REPLACE(s, 'x', ''), REPLACE(s, 'x', 'y')"),
     ("generic", "SELECT TO_DATE(s), TO_DATE(s, 'fmt')", "SELECT CAST(s AS DATE), DATE_PARSE(s, 'fmt')"),
     ("generic", "DELETE FROM t AS x WHERE x.a = 1 AND x.b IN (SELECT x.c FROM u WHERE x.d = 2)",
@@ -41,6 +43,7 @@ TRINO = [
     ("generic", "SELECT CHARINDEX('x', s), INSTR(s, 'x')", "SELECT STRPOS(s, 'x'), STRPOS(s, 'x')"),
     ("generic", "SELECT TO_DATE(s), TO_TIMESTAMP(s)", "SELECT CAST(s AS DATE), CAST(s AS TIMESTAMP)"),
     ("generic", "SELECT TO_CHAR(d, 'fmt')", "SELECT DATE_FORMAT(d, 'fmt')"),
+    ("generic", "SELECT EXPLODE(arr) FROM t", "SELECT UNNEST(arr) FROM t"),
 ]
 
 
@@ -54,6 +57,7 @@ ATHENA = [
     ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), DATE_PARSE(x, f)"),
     ("generic", "SELECT LOCATE('b', s), INSTR(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
     ("generic", "SELECT s.nvl(a, b)", "SELECT s.nvl(a, b)"),
+    ("generic", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
 ]
 
 

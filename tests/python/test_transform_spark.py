@@ -46,6 +46,7 @@ SPARK = [
     ("generic", "SELECT now()", "SELECT CURRENT_TIMESTAMP()"),
     ("generic", "SELECT LEN(s), CEILING(x)", "SELECT LENGTH(s), CEIL(x)"),
     ("generic", "SELECT LOGICAL_OR(b) FROM t", "SELECT BOOL_OR(b) FROM t"),
+    ("snowflake", "SELECT v:a.b FROM t", "SELECT GET_JSON_OBJECT(v, '$.a.b') FROM t"),
     ("postgres", "SELECT $1", "SELECT ${1}"),
     # EXPLODE has no ordinality column: such an UNNEST keeps its form.
     ("trino", "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)",
@@ -94,6 +95,9 @@ HIVE = [
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1), REGEXP_REPLACE(s, p, r)",
      "SELECT REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
     ("generic", "SELECT DATE_PART('year', d), DATE_PART(1, d)", "SELECT EXTRACT(year FROM d), DATE_PART(1, d)"),
+    # Known spellings give their field, an unknown word its own name; a qualified column names no part.
+    ("generic", "SELECT DATE_PART('dayofweek_iso', d), DATE_PART('timezone', d), DATE_PART(weird, d), DATE_PART(t.year, d)",
+     "SELECT EXTRACT(dow FROM d), EXTRACT(timezone_hour FROM d), EXTRACT(WEIRD FROM d), DATE_PART(t.year, d)"),
     ("generic", "SELECT nvl(a, b)", "SELECT COALESCE(a, b)"),
     # A CAST without a type would not read back.
     ("generic", "SELECT TO_TIMESTAMP(s), TO_TIMESTAMP(s, f)", "SELECT CAST(s AS TIMESTAMP), TO_TIMESTAMP(s, f)"),
