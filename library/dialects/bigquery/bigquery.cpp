@@ -258,7 +258,7 @@ ExprPtr bigquery_cast(ExprPtr n) {
 ExprPtr bigquery_safe_cast(ExprPtr n) { return make_node(Kind::SafeCast, std::move(n->as<ast::Cast>())); }
 
 // SAFE.PARSE_DATE(...) read as a method call on the column SAFE.
-ExprPtr safe_parse_method(ExprPtr n) {
+ExprPtr rewrite_safe_parse_method_call(ExprPtr n) {
   auto& p = n->as<ast::MethodCall>();
   if (p.this_->kind() != Kind::Column || !ascii_iequals(p.this_->as<ast::Column>().name.name, "safe")) return n;
   if (!name_in(p.method.name, {"PARSE_TIMESTAMP", "PARSE_DATETIME", "PARSE_DATE"})) return n;
@@ -359,7 +359,7 @@ ExprPtr explode_to_unnest_call(ExprPtr n) { return unnest_of(std::move(n->as<ast
 
 ExprPtr bigquery_function(ExprPtr n) { return rewrite_bigquery_function(std::move(n->as<ast::Function>())); }
 
-ExprPtr bigquery_aggregate(ExprPtr n) {
+ExprPtr rewrite_bigquery_aggregate(ExprPtr n) {
   auto& aggregate = n->as<ast::AggregateFunction>();
   if (!is_list_aggregate(aggregate, {"GROUP_CONCAT"})) return n;
   return make_function_expr("STRING_AGG", std::move(aggregate.args));
@@ -413,11 +413,11 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::JSONExtract, colon_path_to_json_extract},
     {Kind::JsonObject, json_object_pairs},
     {Kind::Function, bigquery_function},
-    {Kind::AggregateFunction, bigquery_aggregate},
+    {Kind::AggregateFunction, rewrite_bigquery_aggregate},
     {Kind::Cast, bigquery_cast},
     {Kind::TryCast, bigquery_safe_cast},
     {Kind::SafeCast, bigquery_safe_cast},
-    {Kind::MethodCall, safe_parse_method},
+    {Kind::MethodCall, rewrite_safe_parse_method_call},
     {Kind::ArrayContains, array_contains},
     {Kind::Explode, explode_to_unnest_call},
     {Kind::ExplodeOuter, explode_to_unnest_call},
