@@ -13,6 +13,13 @@
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
 #include "dialects/sqlite/sqlite.h"
+#include "dialects/athena/athena.h"
+#include "dialects/bigquery/bigquery.h"
+#include "dialects/databricks/databricks.h"
+#include "dialects/hive/hive.h"
+#include "dialects/presto/presto.h"
+#include "dialects/spark/spark.h"
+#include "dialects/trino/trino.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -73,6 +80,14 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Doris, dialects::transform_doris_node, Side::TargetOnly},
     {DialectType::SingleStore, dialects::transform_singlestore_node, Side::TargetOnly},
     {DialectType::StarRocks, dialects::transform_starrocks_node, Side::TargetOnly},
+    {DialectType::BigQuery, dialects::transform_bigquery_node},
+    {DialectType::Spark, dialects::transform_spark_node},
+    {DialectType::Databricks, dialects::transform_databricks_node},
+    {DialectType::Hive, dialects::transform_hive_node},
+    {DialectType::Presto, dialects::transform_presto_node},
+    {DialectType::Trino, dialects::transform_trino_node},
+    {DialectType::Dune, dialects::transform_trino_node},
+    {DialectType::Athena, dialects::transform_athena_node},
 };
 
 }  // namespace

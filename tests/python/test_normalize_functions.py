@@ -165,7 +165,7 @@ DATE_DIFFERENCES = [
      "SELECT DATE_DIFF('DAY', CAST(CAST(b AS TIMESTAMP) AS DATE), CAST(CAST(a AS TIMESTAMP) AS DATE))"),
     ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
     ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
-    ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATE_DIFF(DAY, a, b)"),
+    ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATEDIFF(DAY, a, b)"),
     # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),

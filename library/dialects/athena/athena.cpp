@@ -1,0 +1,42 @@
+#include "dialects/athena/athena.h"
+
+#include <utility>
+
+#include "dialects/presto/presto_family.h"
+#include "dialects/transform_rules.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+
+ExprPtr count_if_to_sum(ExprPtr node) {
+  auto& count = node->as<ast::AggFunc>();
+  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+}
+
+ExprPtr athena_function(ExprPtr node) {
+  static const CallTable table{presto_family_calls(), listagg_family_calls()};
+  return table.apply(std::move(node));
+}
+
+ExprPtr athena_aggregate(ExprPtr node) {
+  static const AggregateTable table{presto_family_aggregates(), listagg_aggregates()};
+  return table.apply(std::move(node));
+}
+
+constexpr KindRow kAthenaKinds[] = {
+    {Kind::Coalesce, coalesce_without_original_name},
+    {Kind::CountIf, count_if_to_sum},
+    {Kind::Function, athena_function},
+    {Kind::AggregateFunction, athena_aggregate},
+};
+
+}  // namespace
+
+Result<ExprPtr> transform_athena_node(ExprPtr node) {
+  static const KindTable table{presto_family_kinds(), kAthenaKinds};
+  return table.apply(std::move(node));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,11 @@
+// Athena's per-node transform: the Presto family's names, LISTAGG and conditional counts.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_athena_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,113 @@
+#include "dialects/hive/hive.h"
+
+#include <utility>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/transform_rules.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+
+// ---- calls ----
+
+// DATE_SUB(d, n) is DATE_ADD(d, n * -1).
+ExprPtr date_sub_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2) return nullptr;
+  ExprPtr amount = std::move(call.args[1]);
+  const Kind kind = amount->kind();
+  if (kind != Kind::Literal && kind != Kind::Identifier && kind != Kind::Column) amount = make_paren(std::move(amount));
+  call.args[1] = make_binary(Kind::Mul, std::move(amount), make_number_text("-1"));
+  return make_function_expr("DATE_ADD", std::move(call.args));
+}
+
+// TO_TIMESTAMP(s) is CAST(s AS TIMESTAMP); a CAST without a type would not read back.
+ExprPtr to_timestamp_cast(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 1) return nullptr;
+  return make_cast(std::move(call.args[0]), ast::DataType{ast::DataType::Timestamp{}});
+}
+
+constexpr CallRow kHiveCalls[] = {
+    {"ARRAY_AGG", rename_call, "COLLECT_LIST"},
+    {"GROUP_CONCAT", rename_with_args, "COLLECT_LIST"},
+    {"LISTAGG", rename_with_args, "COLLECT_LIST"},
+    {"STRING_AGG", rename_with_args, "COLLECT_LIST"},
+    {"ARRAY_LENGTH", rename_call, "SIZE"},
+    {"ARRAY_SIZE", rename_call, "SIZE"},
+    {"CARDINALITY", rename_call, "SIZE"},
+    {"CEIL", ceil_of_one},
+    {"CEILING", ceil_of_one},
+    {"CHARINDEX", rename_first_three, "LOCATE"},
+    {"INSTR", rename_with_count, "LOCATE", 2},
+    {"POSITION", rename_with_count, "LOCATE", 2},
+    {"STRPOS", rename_swapped_pair, "LOCATE"},
+    {"CURRENT_DATE", current_date_call},
+    {"CURRENT_TIMESTAMP", current_timestamp_call},
+    {"GETDATE", current_timestamp_call},
+    {"NOW", current_timestamp_call},
+    {"RAND", rand_call},
+    {"RANDOM", rand_call},
+    {"DATEPART", rename_call, "EXTRACT"},
+    {"DATE_PART", date_part_to_extract},
+    {"DATE_SUB", date_sub_call},
+    {"DATE_TRUNC", rename_call, "TRUNC"},
+    {"FLATTEN", rename_call, "EXPLODE"},
+    {"UNNEST", rename_call, "EXPLODE"},
+    {"IFNULL", coalesce_of_pair},
+    {"ISNULL", coalesce_of_pair},
+    {"NVL", coalesce_of_pair},
+    {"JSON_EXTRACT", rename_call, "GET_JSON_OBJECT"},
+    {"JSON_EXTRACT_SCALAR", rename_call, "GET_JSON_OBJECT"},
+    {"LEN", length_of_one},
+    {"LOG", rename_with_count, "LN", 1},
+    {"PARSE_JSON", rename_call, "FROM_JSON"},
+    {"REGEXP_LIKE", rename_call, "RLIKE"},
+    {"RLIKE", rename_call, "RLIKE"},
+    {"REGEXP_REPLACE", rename_keeping_first, "REGEXP_REPLACE", 3},
+    {"REGEXP_SUBSTR", regexp_substr_to_extract},
+    {"STRFTIME", rename_call, "DATE_FORMAT"},
+    {"TO_CHAR", rename_call, "DATE_FORMAT"},
+    {"TO_TIMESTAMP", to_timestamp_cast},
+};
+
+// ---- nodes ----
+
+ExprPtr hive_aggregate(ExprPtr node) {
+  auto& aggregate = node->as<ast::AggregateFunction>();
+  if (!is_list_aggregate(aggregate, {"LISTAGG", "ARRAY_AGG", "STRING_AGG", "GROUP_CONCAT"})) return node;
+  return make_function_expr("COLLECT_LIST", std::move(aggregate.args));
+}
+
+// Hive's CAST already yields NULL where a conversion fails.
+ExprPtr safe_cast_to_cast(ExprPtr node) { return make_node(Kind::Cast, std::move(node->as<ast::Cast>())); }
+
+ExprPtr hive_function(ExprPtr node) { return rewrite_hive_function(std::move(node->as<ast::Function>())); }
+
+constexpr KindRow kHiveKinds[] = {
+    {Kind::ILike, ilike_to_lowered_like},
+    {Kind::Concat, concat_operator_to_call},
+    {Kind::Function, hive_function},
+    {Kind::AggregateFunction, hive_aggregate},
+    {Kind::IfNull, null_default_to_coalesce},
+    {Kind::Nvl, null_default_to_coalesce},
+    {Kind::SafeCast, safe_cast_to_cast},
+    {Kind::Random, random_to_rand},
+    {Kind::Unnest, unnest_to_explode},
+};
+
+}  // namespace
+
+ExprPtr rewrite_hive_function(ast::Function call) {
+  static const CallTable table{kHiveCalls};
+  return table.apply(std::move(call));
+}
+
+Result<ExprPtr> transform_hive_node(ExprPtr node) {
+  static const KindTable table{kHiveKinds};
+  return table.apply(std::move(node));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,13 @@
+// Hive's per-node transform: generic calls, operators and aggregates in Hive's spellings.
+#pragma once
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_hive_node(ast::ExprPtr node);
+ast::ExprPtr rewrite_hive_function(ast::Function call);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,248 @@
+#include "dialects/spark/spark.h"
+
+#include <string>
+#include <utility>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/transform_rules.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+
+bool is_string_literal(const ast::Expression& node) { return is_literal_of<ast::Literal::String>(node); }
+
+// ---- calls ----
+
+ExprPtr struct_call(ast::Function& call, const CallRow&) {
+  return make_function_expr("STRUCT", alias_struct_fields(std::move(call.args), 1));
+}
+
+ExprPtr to_date_default_format(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2 || !is_string_literal(*call.args[1]) || string_literal_value(*call.args[1]) != "yyyy-MM-dd")
+    return nullptr;
+  call.args.pop_back();
+  return make_function_expr("TO_DATE", std::move(call.args));
+}
+
+// TO_ARRAY of an array constructor is the array itself; of a NULL it stays NULL.
+ExprPtr to_array(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 1) return nullptr;
+  ExprPtr& value = call.args[0];
+  if (value->kind() == Kind::ArrayFunc)
+    return make_function_expr("ARRAY", std::move(value->as<ast::ArrayConstructor>().expressions));
+  ast::IsNull test;
+  test.this_ = copy_node(*value);
+  ast::IfFunc choice;
+  choice.condition = make_node(Kind::IsNull, std::move(test));
+  choice.true_value = make_null();
+  choice.false_value = make_function_expr("ARRAY", std::move(call.args));
+  choice.original_name = "IF";
+  return make_node(Kind::IfFunc, std::move(choice));
+}
+
+ExprPtr parse_json(ast::Function& call, const CallRow&) {
+  if (call.args.size() == 1) return std::move(call.args[0]);
+  return make_function_expr("FROM_JSON", std::move(call.args));
+}
+
+ExprPtr str_to_map(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 1) return nullptr;
+  call.args.push_back(make_string_literal(","));
+  call.args.push_back(make_string_literal(":"));
+  return make_function_expr("STR_TO_MAP", std::move(call.args));
+}
+
+ExprPtr uuid_string(ast::Function& call, const CallRow&) {
+  return make_function_expr(call.args.empty() ? "UUID" : "UUID_STRING", std::move(call.args));
+}
+
+// A key that is no string gives its value no name.
+ExprPtr object_construct(ast::Function& call, const CallRow&) {
+  if (call.args.empty() || call.args.size() % 2 != 0) return nullptr;
+  std::vector<ExprPtr> fields;
+  for (std::size_t i = 0; i < call.args.size(); i += 2) {
+    ExprPtr& value = call.args[i + 1];
+    fields.push_back(is_string_literal(*call.args[i]) ? make_alias(std::move(value), string_literal_value(*call.args[i]))
+                                                      : std::move(value));
+  }
+  return make_function_expr("STRUCT", std::move(fields));
+}
+
+ExprPtr unix_timestamp_now(ast::Function& call, const CallRow&) {
+  if (!call.args.empty()) return nullptr;
+  std::vector<ExprPtr> args;
+  args.push_back(current_timestamp_node());
+  return make_function_expr("UNIX_TIMESTAMP", std::move(args));
+}
+
+ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_function_expr("ARRAY", std::move(call.args)));
+  return make_function_expr("ARRAY_COMPACT", std::move(args));
+}
+
+constexpr CallRow kSparkCalls[] = {
+    {"UNNEST", rename_call, "EXPLODE"},
+    {"FORMAT", rename_call, "FORMAT_STRING"},
+    {"TO_CHAR", rename_call, "DATE_FORMAT"},
+    {"STRFTIME", rename_call, "DATE_FORMAT"},
+    {"DATEADD", rename_call, "DATE_ADD"},
+    {"DATE_ADD", rename_call, "DATE_ADD"},
+    {"DATEDIFF", rename_call, "DATEDIFF"},
+    {"DATE_DIFF", rename_call, "DATEDIFF"},
+    {"BIT_GET", rename_call, "GETBIT"},
+    {"DATEPART", rename_call, "EXTRACT"},
+    {"ENDSWITH", rename_call, "ENDSWITH"},
+    {"ENDS_WITH", rename_call, "ENDSWITH"},
+    {"STARTSWITH", rename_call, "STARTSWITH"},
+    {"STARTS_WITH", rename_call, "STARTSWITH"},
+    {"ARRAY_AGG", rename_call, "COLLECT_LIST"},
+    {"CARDINALITY", rename_call, "SIZE"},
+    {"ARRAY_LENGTH", rename_call, "SIZE"},
+    {"RLIKE", rename_call, "RLIKE"},
+    {"REGEXP_LIKE", rename_call, "RLIKE"},
+    {"ARRAY_SLICE", rename_call, "SLICE"},
+    {"LOGICAL_AND", rename_call, "BOOL_AND"},
+    {"JSON_EXTRACT", rename_call, "GET_JSON_OBJECT"},
+    {"JSON_EXTRACT_SCALAR", rename_call, "GET_JSON_OBJECT"},
+    {"VARIANCE_POP", rename_call, "VAR_POP"},
+    {"WEEK_OF_YEAR", rename_call, "WEEKOFYEAR"},
+    {"DAYOFWEEK_ISO", rename_call, "DAYOFWEEK"},
+    {"GENERATE_SERIES", rename_call, "SEQUENCE"},
+    {"ARRAY_TO_STRING", rename_call, "ARRAY_JOIN"},
+    {"APPROX_DISTINCT", rename_call, "APPROX_COUNT_DISTINCT"},
+    {"DATE_FROM_PARTS", rename_call, "MAKE_DATE"},
+    {"BITWISE_LEFT_SHIFT", rename_call, "SHIFTLEFT"},
+    {"BITWISE_RIGHT_SHIFT", rename_call, "SHIFTRIGHT"},
+    {"LISTAGG", rename_with_args, "COLLECT_LIST"},
+    {"STRING_AGG", rename_with_args, "COLLECT_LIST"},
+    {"GROUP_CONCAT", rename_with_args, "COLLECT_LIST"},
+    {"NVL", coalesce_of_pair},
+    {"IFNULL", coalesce_of_pair},
+    {"ISNULL", coalesce_of_pair},
+    {"LEN", length_of_one},
+    {"CEIL", ceil_of_one},
+    {"CEILING", ceil_of_one},
+    {"NOW", current_timestamp_call},
+    {"GETDATE", current_timestamp_call},
+    {"CURRENT_TIMESTAMP", current_timestamp_call},
+    {"CURDATE", current_date_call},
+    {"CURRENT_DATE", current_date_call},
+    {"RAND", rand_call},
+    {"RANDOM", rand_call},
+    {"STRPOS", rename_swapped_pair, "LOCATE"},
+    {"CHARINDEX", rename_first_three, "LOCATE"},
+    // ROW names its fields as STRUCT does, so that the result reads back unchanged.
+    {"ROW", struct_call},
+    {"STRUCT", struct_call},
+    {"TO_DATE", to_date_default_format},
+    {"TO_ARRAY", to_array},
+    {"DATE_PART", date_part_to_extract},
+    {"PARSE_JSON", parse_json},
+    {"STR_TO_MAP", str_to_map},
+    {"UUID_STRING", uuid_string},
+    {"NAMED_STRUCT", named_struct_call},
+    {"OBJECT_CONSTRUCT", object_construct},
+    {"REGEXP_SUBSTR", regexp_substr_to_extract},
+    {"UNIX_TIMESTAMP", unix_timestamp_now},
+    {"REGEXP_REPLACE", rename_keeping_first, "REGEXP_REPLACE", 4},
+    {"ARRAY_CONSTRUCT_COMPACT", array_construct_compact},
+};
+
+// ---- nodes ----
+
+ExprPtr cast_with_spark_type(ExprPtr node) {
+  auto& cast = node->as<ast::Cast>();
+  cast.to = map_spark_data_type(std::move(cast.to));
+  return safe_cast_to_try_cast(std::move(node));
+}
+
+// $1 is written ${1}.
+ExprPtr brace_parameter(ExprPtr node) {
+  auto& parameter = node->as<ast::Parameter>();
+  if (parameter.style != ast::ParameterStyle::Dollar) return node;
+  parameter.style = ast::ParameterStyle::DollarBrace;
+  if (parameter.index) parameter.name = std::to_string(*parameter.index);
+  return node;
+}
+
+// v:a.b reads GET_JSON_OBJECT(v, '$.a.b').
+ExprPtr colon_path_to_get_json_object(ExprPtr node) {
+  auto& extract = node->as<ast::JSONExtract>();
+  if (!extract.variant_extract) return node;
+  ExprPtr path = std::move(extract.expression);
+  if (is_string_literal(*path)) path = make_string_literal("$." + string_literal_value(*path));
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(extract.this_));
+  args.push_back(std::move(path));
+  return make_function_expr("GET_JSON_OBJECT", std::move(args));
+}
+
+ExprPtr spark_aggregate(ExprPtr node) {
+  auto& aggregate = node->as<ast::AggregateFunction>();
+  if (aggregate.args.empty()) return node;
+  const std::string upper = upper_name(aggregate.name);
+  if (name_in(upper, {"LISTAGG", "STRING_AGG", "GROUP_CONCAT"}))
+    return make_function_expr("COLLECT_LIST", std::move(aggregate.args));
+  if (upper == "ARRAY_AGG") aggregate.name = "COLLECT_LIST";
+  if (upper == "LOGICAL_OR") aggregate.name = "BOOL_OR";
+  return node;
+}
+
+ExprPtr spark_function(ExprPtr node) { return rewrite_spark_function(std::move(node->as<ast::Function>())); }
+
+constexpr KindRow kSparkKinds[] = {
+    {Kind::Cast, cast_with_spark_type},
+    {Kind::TryCast, cast_with_spark_type},
+    {Kind::SafeCast, cast_with_spark_type},
+    {Kind::Concat, concat_operator_to_call},
+    {Kind::IfNull, null_default_to_coalesce},
+    {Kind::Nvl, null_default_to_coalesce},
+    {Kind::Random, random_to_rand},
+    {Kind::Unnest, unnest_to_explode},
+    {Kind::Trim, trim_in_standard_form},
+    {Kind::Parameter, brace_parameter},
+    {Kind::JSONExtract, colon_path_to_get_json_object},
+    {Kind::AggregateFunction, spark_aggregate},
+    {Kind::Function, spark_function},
+};
+
+}  // namespace
+
+std::vector<ExprPtr> alias_struct_fields(std::vector<ExprPtr> args, std::size_t position) {
+  for (ExprPtr& arg : args) {
+    const std::size_t number = position++;
+    if (arg->kind() == Kind::Star || arg->kind() == Kind::Alias) continue;
+    std::string name = "col" + std::to_string(number);
+    if (arg->kind() == Kind::Column && !arg->as<ast::Column>().table) name = arg->as<ast::Column>().name.name;
+    arg = make_alias(std::move(arg), std::move(name));
+  }
+  return args;
+}
+
+ast::DataType map_spark_data_type(ast::DataType type) {
+  using T = ast::DataType;
+  const auto string_type = [] { return T{T::Custom{"STRING"}}; };
+  if (const auto* c = std::get_if<T::Char>(&type.v); c && !c->length) return string_type();
+  if (const auto* v = std::get_if<T::VarChar>(&type.v); v && !v->length) return string_type();
+  if (std::holds_alternative<T::Text>(type.v)) return string_type();
+  if (auto* s = std::get_if<T::Struct>(&type.v))
+    for (ast::StructField& field : s->fields) field.data_type = map_spark_data_type(std::move(field.data_type));
+  return type;
+}
+
+ExprPtr rewrite_spark_function(ast::Function call) {
+  static const CallTable table{kSparkCalls};
+  return table.apply(std::move(call));
+}
+
+Result<ExprPtr> transform_spark_node(ExprPtr node) {
+  static const KindTable table{kSparkKinds};
+  return table.apply(std::move(node));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,21 @@
+// Spark's per-node transform: generic calls, operators and types in the forms Spark spells.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_spark_node(ast::ExprPtr node);
+ast::ExprPtr rewrite_spark_function(ast::Function call);
+// Cast targets: VARCHAR / CHAR without a length and TEXT become STRING, inside structs too.
+ast::DataType map_spark_data_type(ast::DataType type);
+// Every STRUCT argument named: a bare column by its name, anything else colN by position;
+// stars and aliases kept. `position` is the number of the first element.
+std::vector<ast::ExprPtr> alias_struct_fields(std::vector<ast::ExprPtr> args, std::size_t position);
+
+}  // namespace trelvane::dialects

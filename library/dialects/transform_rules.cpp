@@ -1,0 +1,257 @@
+#include "dialects/transform_rules.h"
+
+#include <utility>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/date_part_field.h"
+#include "semantic/names.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+
+ExprPtr fresh(std::string_view name, std::vector<ExprPtr> args) { return make_function_expr(std::string(name), std::move(args)); }
+
+std::vector<ExprPtr> take_args(ast::Function& call, std::initializer_list<std::size_t> positions) {
+  std::vector<ExprPtr> args;
+  for (std::size_t i : positions) args.push_back(std::move(call.args[i]));
+  return args;
+}
+
+}  // namespace
+
+const std::string& string_literal_value(const ast::Expression& node) {
+  return std::get<ast::Literal::String>(node.as<ast::Literal>().v).value;
+}
+
+CallTable::CallTable(std::initializer_list<std::span<const CallRow>> parts) {
+  for (std::span<const CallRow> part : parts)
+    for (const CallRow& row : part) rows_.insert_or_assign(row.name, &row);
+}
+
+ExprPtr CallTable::apply(ast::Function call) const {
+  auto it = rows_.find(upper_name(call.name));
+  if (it != rows_.end())
+    if (ExprPtr replaced = it->second->rule(call, *it->second)) return replaced;
+  return make_node(Kind::Function, std::move(call));
+}
+
+ExprPtr CallTable::apply(ExprPtr node) const { return apply(std::move(node->as<ast::Function>())); }
+
+AggregateTable::AggregateTable(std::initializer_list<std::span<const AggregateRow>> parts) {
+  for (std::span<const AggregateRow> part : parts)
+    for (const AggregateRow& row : part) rows_.insert_or_assign(row.name, &row);
+}
+
+ExprPtr AggregateTable::apply(ExprPtr node) const {
+  auto& aggregate = node->as<ast::AggregateFunction>();
+  if (aggregate.args.empty()) return node;
+  auto it = rows_.find(upper_name(aggregate.name));
+  return it == rows_.end() ? std::move(node) : it->second->rule(aggregate, *it->second);
+}
+
+ExprPtr aggregate_renamed(ast::AggregateFunction& aggregate, const AggregateRow& row) {
+  ast::AggregateFunction renamed;
+  renamed.name = std::string(row.target);
+  renamed.args = std::move(aggregate.args);
+  renamed.distinct = aggregate.distinct;
+  renamed.filter = std::move(aggregate.filter);
+  return make_node(Kind::AggregateFunction, std::move(renamed));
+}
+
+ExprPtr aggregate_to_call(ast::AggregateFunction& aggregate, const AggregateRow& row) {
+  return fresh(row.target, std::move(aggregate.args));
+}
+
+ExprPtr aggregate_conditional_sum(ast::AggregateFunction& aggregate, const AggregateRow&) {
+  return conditional_sum(std::move(aggregate.args[0]), std::move(aggregate.filter), aggregate.distinct);
+}
+
+ExprPtr conditional_sum(ExprPtr condition, ExprPtr filter, bool distinct) {
+  ast::Case choice;
+  choice.whens.emplace_back(std::move(condition), make_number_text("1"));
+  choice.else_ = make_number_text("0");
+  ast::AggFunc sum;
+  sum.this_ = make_node(Kind::Case, std::move(choice));
+  sum.distinct = distinct;
+  sum.filter = std::move(filter);
+  return make_node(Kind::Sum, std::move(sum));
+}
+
+KindTable::KindTable(std::initializer_list<std::span<const KindRow>> parts) {
+  for (std::span<const KindRow> part : parts)
+    for (const KindRow& row : part) steps_[static_cast<std::size_t>(row.kind)] = row.step;
+}
+
+ExprPtr KindTable::apply(ExprPtr node) const {
+  KindStep step = steps_[node->index()];
+  return step ? step(std::move(node)) : std::move(node);
+}
+
+std::string upper_name(std::string_view name) { return semantic::unicode_upper(name); }
+
+ExprPtr rename_call(ast::Function& call, const CallRow& row) { return fresh(row.target, std::move(call.args)); }
+
+ExprPtr rename_with_args(ast::Function& call, const CallRow& row) {
+  return call.args.empty() ? nullptr : rename_call(call, row);
+}
+
+ExprPtr rename_with_count(ast::Function& call, const CallRow& row) {
+  return call.args.size() == row.count ? rename_call(call, row) : nullptr;
+}
+
+ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row) {
+  return call.args.size() == 2 ? fresh(row.target, take_args(call, {1, 0})) : nullptr;
+}
+
+ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row) {
+  return call.args.size() >= 2 ? fresh(row.target, take_args(call, {1, 0})) : nullptr;
+}
+
+ExprPtr rename_first_three(ast::Function& call, const CallRow& row) {
+  if (call.args.size() < 2) return nullptr;
+  call.args.resize(std::min<std::size_t>(call.args.size(), 3));
+  return rename_call(call, row);
+}
+
+ExprPtr rename_first_two(ast::Function& call, const CallRow& row) {
+  if (call.args.size() < 2) return nullptr;
+  call.args.resize(2);
+  return rename_call(call, row);
+}
+
+ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row) {
+  if (call.args.size() <= row.count) return nullptr;
+  call.args.resize(row.count);
+  return rename_call(call, row);
+}
+
+ExprPtr coalesce_of_pair(ast::Function& call, const CallRow&) {
+  return call.args.size() == 2 ? coalesce_node(std::move(call.args)) : nullptr;
+}
+
+ExprPtr length_of_one(ast::Function& call, const CallRow&) {
+  return call.args.size() == 1 ? unary_func_node(Kind::Length, std::move(call.args[0])) : nullptr;
+}
+
+ExprPtr ceil_of_one(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 1) return nullptr;
+  ast::CeilFunc ceil;
+  ceil.this_ = std::move(call.args[0]);
+  return make_node(Kind::Ceil, std::move(ceil));
+}
+
+ExprPtr current_timestamp_call(ast::Function&, const CallRow&) { return current_timestamp_node(); }
+ExprPtr current_date_call(ast::Function&, const CallRow&) { return make_node(Kind::CurrentDate, ast::CurrentDate{}); }
+ExprPtr rand_call(ast::Function&, const CallRow&) { return rand_node(); }
+
+ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow&) {
+  const std::size_t n = call.args.size();
+  if (n < 2) return nullptr;
+  std::vector<ExprPtr> args = take_args(call, {0, 1});
+  if (n >= 6 && number_literal_text(*call.args[5]) != "1") args.push_back(std::move(call.args[5]));
+  return fresh("REGEXP_EXTRACT", std::move(args));
+}
+
+ExprPtr date_part_to_extract(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2) return nullptr;
+  std::optional<ast::DateTimeField> field = date_time_field_from_expr(*call.args[0]);
+  if (!field) return fresh("DATE_PART", std::move(call.args));
+  ast::ExtractFunc extract;
+  extract.this_ = std::move(call.args[1]);
+  extract.field = std::move(*field);
+  return make_node(Kind::Extract, std::move(extract));
+}
+
+// (name, value) pairs as STRUCT(value AS name, ...) when every name is a string.
+ExprPtr named_struct_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() % 2 != 0) return nullptr;
+  for (std::size_t i = 0; i < call.args.size(); i += 2)
+    if (!is_literal_of<ast::Literal::String>(*call.args[i])) return make_function_expr("NAMED_STRUCT", std::move(call.args));
+  std::vector<ExprPtr> fields;
+  for (std::size_t i = 0; i < call.args.size(); i += 2)
+    fields.push_back(make_alias(std::move(call.args[i + 1]), string_literal_value(*call.args[i])));
+  return make_function_expr("STRUCT", std::move(fields));
+}
+
+ExprPtr concat_operator_to_call(ExprPtr node) {
+  auto& op = node->as<ast::BinaryOp>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.left));
+  args.push_back(std::move(op.right));
+  return fresh("CONCAT", std::move(args));
+}
+
+ExprPtr null_default_to_coalesce(ExprPtr node) {
+  auto& pair = node->as<ast::BinaryFunc>();
+  std::vector<ExprPtr> expressions;
+  expressions.push_back(std::move(pair.this_));
+  expressions.push_back(std::move(pair.expression));
+  return coalesce_node(std::move(expressions));
+}
+
+ExprPtr random_to_rand(ExprPtr) { return rand_node(); }
+
+// EXPLODE has no ordinality, offset or second array: such an UNNEST keeps its form rather
+// than lose columns.
+ExprPtr unnest_to_explode(ExprPtr node) {
+  auto& unnest = node->as<ast::UnnestFunc>();
+  if (!unnest.expressions.empty() || unnest.with_ordinality || unnest.alias || unnest.offset_alias) return node;
+  return unary_func_node(Kind::Explode, std::move(unnest.this_));
+}
+
+ExprPtr explode_to_unnest(ExprPtr node) {
+  ast::UnnestFunc unnest;
+  unnest.this_ = std::move(node->as<ast::UnaryFunc>().this_);
+  return make_node(Kind::Unnest, std::move(unnest));
+}
+
+ExprPtr trim_in_standard_form(ExprPtr node) {
+  auto& trim = node->as<ast::TrimFunc>();
+  if (trim.characters) trim.sql_standard_syntax = true;
+  return node;
+}
+
+ExprPtr ilike_to_lowered_like(ExprPtr node) {
+  auto& ilike = node->as<ast::LikeOp>();
+  ast::LikeOp like;
+  like.left = unary_func_node(Kind::Lower, std::move(ilike.left));
+  like.right = unary_func_node(Kind::Lower, std::move(ilike.right));
+  like.escape = std::move(ilike.escape);
+  like.quantifier = std::move(ilike.quantifier);
+  return make_node(Kind::Like, std::move(like));
+}
+
+ExprPtr coalesce_without_original_name(ExprPtr node) {
+  node->as<ast::VarArgFunc>().original_name.reset();
+  return node;
+}
+
+ExprPtr safe_cast_to_try_cast(ExprPtr node) {
+  if (node->kind() != Kind::SafeCast) return node;
+  return make_node(Kind::TryCast, std::move(node->as<ast::Cast>()));
+}
+
+ExprPtr coalesce_node(std::vector<ExprPtr> expressions) {
+  ast::VarArgFunc coalesce;
+  coalesce.expressions = std::move(expressions);
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
+ExprPtr unary_func_node(Kind kind, ExprPtr operand) {
+  ast::UnaryFunc func;
+  func.this_ = std::move(operand);
+  return make_node(kind, std::move(func));
+}
+
+ExprPtr rand_node() { return make_node(Kind::Rand, ast::Rand{}); }
+ExprPtr current_timestamp_node() { return make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
+
+bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names) {
+  return !aggregate.args.empty() && name_in(upper_name(aggregate.name), names);
+}
+
+}  // namespace trelvane::dialects

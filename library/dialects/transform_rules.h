@@ -1,0 +1,142 @@
+// The two tables every built-in per-node transform is made of: steps chosen by node kind, and
+// rules for generic calls chosen by upper-cased name. Also the node builders that several
+// dialects' rules share, so a Spark and a Hive COALESCE come out identical.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::dialects {
+
+using ast::ExprPtr;
+
+// One row of a call table. `target` and `count` are the row's own parameters (a new name, an
+// argument count) so that one rule serves many rows.
+struct CallRow;
+// The replacement of the call, or null when the row's condition fails: the call is then kept
+// exactly as it came. A rule moves arguments out only after its checks have passed.
+using CallRule = ExprPtr (*)(ast::Function& call, const CallRow& row);
+struct CallRow {
+  std::string_view name;  // upper case
+  CallRule rule;
+  std::string_view target = {};
+  std::size_t count = 0;
+};
+
+// Rows of several parts, a later part's row replacing an earlier one of the same name (a
+// variant dialect lists the base's rows, then its own).
+class CallTable {
+ public:
+  CallTable(std::initializer_list<std::span<const CallRow>> parts);
+  ExprPtr apply(ast::Function call) const;
+  ExprPtr apply(ExprPtr node) const;
+
+ private:
+  std::unordered_map<std::string_view, const CallRow*> rows_;
+};
+
+// The same for aggregate calls (`AggregateFunction` nodes); every aggregate row needs an argument.
+struct AggregateRow;
+using AggregateRule = ExprPtr (*)(ast::AggregateFunction& aggregate, const AggregateRow& row);
+struct AggregateRow {
+  std::string_view name;  // upper case
+  AggregateRule rule;
+  std::string_view target = {};
+};
+
+class AggregateTable {
+ public:
+  AggregateTable(std::initializer_list<std::span<const AggregateRow>> parts);
+  ExprPtr apply(ExprPtr node) const;
+
+ private:
+  std::unordered_map<std::string_view, const AggregateRow*> rows_;
+};
+
+// The aggregate renamed, keeping its arguments, DISTINCT and FILTER only.
+ExprPtr aggregate_renamed(ast::AggregateFunction& aggregate, const AggregateRow& row);
+// A plain call target(args): DISTINCT, FILTER and ORDER BY dropped.
+ExprPtr aggregate_to_call(ast::AggregateFunction& aggregate, const AggregateRow& row);
+// SUM(CASE WHEN a1 THEN 1 ELSE 0 END), keeping DISTINCT and FILTER.
+ExprPtr aggregate_conditional_sum(ast::AggregateFunction& aggregate, const AggregateRow& row);
+ExprPtr conditional_sum(ExprPtr condition, ExprPtr filter, bool distinct);
+
+using KindStep = ExprPtr (*)(ExprPtr node);
+struct KindRow {
+  ast::Kind kind;
+  KindStep step;
+};
+
+// A kind without a row is returned unchanged; later parts replace earlier rows of the same kind.
+class KindTable {
+ public:
+  KindTable(std::initializer_list<std::span<const KindRow>> parts);
+  ExprPtr apply(ExprPtr node) const;
+
+ private:
+  std::array<KindStep, ast::kKindCount> steps_{};
+};
+
+// The text of a plain string literal (the caller has checked the kind).
+const std::string& string_literal_value(const ast::Expression& node);
+
+// Full Unicode upper case: the key that call and aggregate names are matched by.
+std::string upper_name(std::string_view name);
+
+// ---- Call rules shared by the dialects ----
+ExprPtr rename_call(ast::Function& call, const CallRow& row);                // target(args)
+ExprPtr rename_with_args(ast::Function& call, const CallRow& row);           // target(args), n >= 1
+ExprPtr rename_with_count(ast::Function& call, const CallRow& row);          // target(args), n == count
+ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row);        // target(a2, a1), n == 2
+ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2
+ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2
+ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row);       // target(a1..a_count), n > count
+ExprPtr coalesce_of_pair(ast::Function& call, const CallRow& row);           // COALESCE(a1, a2), n == 2
+ExprPtr length_of_one(ast::Function& call, const CallRow& row);              // LENGTH(a1), n == 1
+ExprPtr ceil_of_one(ast::Function& call, const CallRow& row);                // CEIL(a1), n == 1
+ExprPtr current_timestamp_call(ast::Function& call, const CallRow& row);     // arguments dropped
+ExprPtr current_date_call(ast::Function& call, const CallRow& row);          // arguments dropped
+ExprPtr rand_call(ast::Function& call, const CallRow& row);                  // arguments, a seed too, dropped
+// REGEXP_EXTRACT(a1, a2[, a6]): the group a6 only when given and not 1; n >= 2.
+ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow& row);
+// EXTRACT(field FROM a2) when a1 names a date part, else DATE_PART(a1, a2) rebuilt; n == 2.
+ExprPtr date_part_to_extract(ast::Function& call, const CallRow& row);
+
+// STRUCT(value AS name, ...) from (name, value) pairs when every name is a string;
+// NAMED_STRUCT rebuilt otherwise; an odd count unchanged.
+ExprPtr named_struct_call(ast::Function& call, const CallRow& row);
+// target(a1, a2), further arguments dropped; n >= 2.
+ExprPtr rename_first_two(ast::Function& call, const CallRow& row);
+
+// ---- Node steps shared by the dialects ----
+ExprPtr concat_operator_to_call(ExprPtr node);  // a || b as CONCAT(a, b)
+ExprPtr null_default_to_coalesce(ExprPtr node);  // IFNULL / NVL as COALESCE
+ExprPtr random_to_rand(ExprPtr node);
+ExprPtr unnest_to_explode(ExprPtr node);  // a single array without ordinality or aliases
+ExprPtr safe_cast_to_try_cast(ExprPtr node);
+ExprPtr explode_to_unnest(ExprPtr node);
+// A trim of given characters in the TRIM(chars FROM s) form.
+ExprPtr trim_in_standard_form(ExprPtr node);
+// a ILIKE b as LOWER(a) LIKE LOWER(b), for dialects without ILIKE.
+ExprPtr ilike_to_lowered_like(ExprPtr node);
+// A COALESCE read from IFNULL / NVL is written COALESCE.
+ExprPtr coalesce_without_original_name(ExprPtr node);
+
+// ---- Builders ----
+ExprPtr coalesce_node(std::vector<ExprPtr> expressions);
+ExprPtr unary_func_node(ast::Kind kind, ExprPtr operand);
+ExprPtr rand_node();
+ExprPtr current_timestamp_node();
+// The aggregate's name upper-cased is one of `names` and it has arguments.
+bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names);
+
+}  // namespace trelvane::dialects

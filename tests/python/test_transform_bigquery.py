@@ -1,0 +1,42 @@
+"""BigQuery's own spellings: what a query read elsewhere becomes when written for BigQuery."""
+
+import pytest
+
+
+def one(m, sql, read, write):
+    out = m.transpile(sql, read=read, write=write)
+    assert len(out) == 1
+    return out[0]
+
+
+BIGQUERY = [
+    ("generic", "SELECT nvl(a, b), NVL(a)", "SELECT IFNULL(a, b), NVL(a)"),
+    ("generic", "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', s)"),
+    ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH24:MI:SS')", "SELECT PARSE_TIMESTAMP('%F %T', s)"),
+    ("generic", "SELECT CAST(x AS JSON)", "SELECT PARSE_JSON(x)"),
+    ("generic", "SELECT TRY_CAST(x AS TEXT)", "SELECT SAFE_CAST(x AS STRING)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_REPLACE(s, p, r, 1, 'c'), REGEXP_REPLACE(s, p, r)",
+     "SELECT REGEXP_EXTRACT(s, p, 1, 1), REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
+    ("generic", "SELECT md5(x), LEVENSHTEIN(a, b)", "SELECT MD5(x), EDIT_DISTANCE(a, b)"),
+    ("generic", "SELECT EDITDISTANCE(a, b, 3)", "SELECT EDIT_DISTANCE(a, b, max_distance => 3)"),
+    ("generic", "SELECT a ILIKE 'x%'", "SELECT LOWER(a) LIKE LOWER('x%')"),
+    ("generic", "SELECT ARRAY_CONTAINS(arr, 3)", "SELECT EXISTS(SELECT 1 FROM UNNEST(arr) AS _col WHERE _col = 3)"),
+    ("generic", "SELECT GROUP_CONCAT(x) FROM t", "SELECT STRING_AGG(x) FROM t"),
+    ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYYMMDD' AT TIME ZONE 'UTC')",
+     "SELECT PARSE_TIMESTAMP('%Y%m%d', s, 'UTC')"),
+    ("generic", "SELECT CAST(s AS TEXT FORMAT 'YYYY')", "SELECT CAST(s AS STRING FORMAT 'YYYY')"),
+    ("snowflake", "SELECT v:a.b FROM t", "SELECT JSON_EXTRACT(v, '$.a.b') FROM t"),
+    # GROUP BY names the projection's alias only when the query is also ordered; positions stay.
+    ("postgres", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b ORDER BY s",
+     "SELECT a + b AS s, COUNT(*) FROM t GROUP BY s ORDER BY s"),
+    ("postgres", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b"),
+    ("postgres", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y"),
+    ("postgres", 'SELECT * FROM "INFORMATION_SCHEMA".TABLES', "SELECT * FROM `INFORMATION_SCHEMA.TABLES` AS TABLES"),
+    ("postgres", "CREATE FUNCTION f() RETURNS TABLE(id INT, name TEXT) AS 'SELECT 1 AS id'",
+     "CREATE TABLE FUNCTION f() RETURNS TABLE <id INT64, name STRING> AS SELECT 1 AS id"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", BIGQUERY)
+def test_written_for_bigquery(m, read, sql, expected):
+    assert one(m, sql, read, "bigquery") == expected

@@ -1,0 +1,66 @@
+"""Presto's, Trino's and Athena's own spellings: what a query read elsewhere becomes when
+written for them."""
+
+import pytest
+
+
+def one(m, sql, read, write):
+    out = m.transpile(sql, read=read, write=write)
+    assert len(out) == 1
+    return out[0]
+
+
+PRESTO = [
+    ("generic", "SELECT a / b", "SELECT CAST(a AS DOUBLE) / b"),
+    # PostgreSQL divides integers as Presto does: no cast is added.
+    ("postgres", "SELECT a / b", "SELECT a / b"),
+    ("generic", "SELECT a ILIKE 'X%' ESCAPE '!'", "SELECT LOWER(a) LIKE LOWER('X%') ESCAPE '!'"),
+    ("generic", "SELECT charindex('b', s), instr(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
+    ("generic", "SELECT TO_CHAR(d, 'yyyy-mm-dd hh24:mi:ss')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')"),
+    ("generic", "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'yyy')", "SELECT DATE_FORMAT(d, 'YYYY'), DATE_FORMAT(d, '%yy')"),
+    ("generic", "SELECT TO_CHAR(d, f)", "SELECT DATE_FORMAT(d, f)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_SUBSTR(s, p, 1, 1, 'c')",
+     "SELECT REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p)"),
+    ("generic", "SELECT DATE_PART(epoch_millisecond, ts)", "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000"),
+    ("generic", "SELECT DATE_PART('epoch_second', ts)", "SELECT DATE_PART('epoch_second', ts)"),
+    ("generic", "SELECT DATE_PART(epoch_second, ts)", "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP))"),
+    ("snowflake", "SELECT GET_PATH(v, 'a.b'), v:c FROM t", "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$.c') FROM t"),
+    ("generic", "SELECT REPLACE(s, 'x'), REPLACE(s, 'x', 'y')", "SELECT REPLACE(s, 'x', ''), REPLACE(s, 'x', 'y')"),
+    ("generic", "SELECT TO_DATE(s), TO_DATE(s, 'fmt')", "SELECT CAST(s AS DATE), DATE_PARSE(s, 'fmt')"),
+    ("generic", "DELETE FROM t AS x WHERE x.a = 1 AND x.b IN (SELECT x.c FROM u WHERE x.d = 2)",
+     "DELETE FROM t WHERE a = 1 AND b IN (SELECT c FROM u WHERE d = 2)"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", PRESTO)
+def test_written_for_presto(m, read, sql, expected):
+    assert one(m, sql, read, "presto") == expected
+
+
+TRINO = [
+    ("generic", "SELECT INTERVAL '1 day'", "SELECT INTERVAL '1' DAY"),
+    ("generic", "SELECT IFNULL(a, b), NVL(a, b), ISNULL(a, b)", "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"),
+    ("generic", "SELECT CHARINDEX('x', s), INSTR(s, 'x')", "SELECT STRPOS(s, 'x'), STRPOS(s, 'x')"),
+    ("generic", "SELECT TO_DATE(s), TO_TIMESTAMP(s)", "SELECT CAST(s AS DATE), CAST(s AS TIMESTAMP)"),
+    ("generic", "SELECT TO_CHAR(d, 'fmt')", "SELECT DATE_FORMAT(d, 'fmt')"),
+    ("generic", "SELECT EXPLODE(arr) FROM t", "SELECT UNNEST(arr) FROM t"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", TRINO)
+def test_written_for_trino(m, read, sql, expected):
+    assert one(m, sql, read, "trino") == expected
+
+
+ATHENA = [
+    ("generic", "SELECT nvl(a, b), NVL(a)", "SELECT COALESCE(a, b), NVL(a)"),
+    ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), DATE_PARSE(x, f)"),
+    ("generic", "SELECT LOCATE('b', s), INSTR(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
+    ("generic", "SELECT s.nvl(a, b)", "SELECT s.nvl(a, b)"),
+    ("generic", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", ATHENA)
+def test_written_for_athena(m, read, sql, expected):
+    assert one(m, sql, read, "athena") == expected

@@ -1,0 +1,109 @@
+"""Spark's and Databricks' own spellings: what a query read elsewhere (or in the dialect itself)
+becomes when written for them."""
+
+import pytest
+
+
+def one(m, sql, read, write):
+    out = m.transpile(sql, read=read, write=write)
+    assert len(out) == 1
+    return out[0]
+
+
+SPARK = [
+    ("generic", "SELECT CAST(x AS VARCHAR)", "SELECT CAST(x AS STRING)"),
+    ("generic", "SELECT CAST(x AS VARCHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("generic", "SELECT CAST(x AS TEXT)", "SELECT CAST(x AS STRING)"),
+    ("generic", "SELECT a || b", "SELECT CONCAT(a, b)"),
+    ("generic", "SELECT IFNULL(a, b)", "SELECT COALESCE(a, b)"),
+    ("generic", "SELECT NVL(a, b)", "SELECT COALESCE(a, b)"),
+    ("generic", "SELECT STRPOS(s, 'x')", "SELECT LOCATE('x', s)"),
+    ("generic", "SELECT CHARINDEX('x', s, 3)", "SELECT LOCATE('x', s, 3)"),
+    ("generic", "SELECT STRUCT(a, t.b, 1, x AS y)", "SELECT STRUCT(a AS a, t.b AS col2, 1 AS col3, x AS y)"),
+    ("generic", "SELECT NAMED_STRUCT('a', 1, 'b', 2)", "SELECT STRUCT(1 AS a, 2 AS b)"),
+    ("generic", "SELECT ROW(a, 1)", "SELECT STRUCT(a AS a, 1 AS col2)"),
+    ("generic", "SELECT NAMED_STRUCT(k, 1)", "SELECT NAMED_STRUCT(k, 1)"),
+    ("generic", "SELECT NAMED_STRUCT('a')", "SELECT NAMED_STRUCT('a')"),
+    ("generic", "SELECT OBJECT_CONSTRUCT('a', 1, k, 2)", "SELECT STRUCT(1 AS a, 2)"),
+    ("generic", "SELECT OBJECT_CONSTRUCT('a')", "SELECT OBJECT_CONSTRUCT('a')"),
+    ("generic", "SELECT TO_DATE(s, 'yyyy-MM-dd')", "SELECT TO_DATE(s)"),
+    ("generic", "SELECT TO_DATE(s, 'yyyy/MM/dd')", "SELECT TO_DATE(s, 'yyyy/MM/dd')"),
+    ("generic", "SELECT TO_ARRAY(x)", "SELECT IF(x IS NULL, NULL, ARRAY(x))"),
+    ("generic", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_EXTRACT(s, p)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2)", "SELECT REGEXP_EXTRACT(s, p, 2)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)", "SELECT REGEXP_EXTRACT(s, p)"),
+    ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1, 'i')", "SELECT REGEXP_REPLACE(s, p, r, 1)"),
+    ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1)", "SELECT REGEXP_REPLACE(s, p, r, 1)"),
+    ("generic", "SELECT UNIX_TIMESTAMP()", "SELECT UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
+    ("generic", "SELECT UNIX_TIMESTAMP(t)", "SELECT UNIX_TIMESTAMP(t)"),
+    ("generic", "SELECT STR_TO_MAP(s)", "SELECT STR_TO_MAP(s, ',', ':')"),
+    ("generic", "SELECT STR_TO_MAP(s, ';')", "SELECT STR_TO_MAP(s, ';')"),
+    ("generic", "SELECT PARSE_JSON(s)", "SELECT s"),
+    ("generic", "SELECT UUID_STRING()", "SELECT UUID()"),
+    ("generic", "SELECT ARRAY_CONSTRUCT_COMPACT(1, NULL)", "SELECT ARRAY_COMPACT(ARRAY(1, NULL))"),
+    ("generic", "SELECT BITWISE_LEFT_SHIFT(a, 1), GENERATE_SERIES(1, 3)", "SELECT SHIFTLEFT(a, 1), SEQUENCE(1, 3)"),
+    ("generic", "SELECT now()", "SELECT CURRENT_TIMESTAMP()"),
+    ("generic", "SELECT LEN(s), CEILING(x)", "SELECT LENGTH(s), CEIL(x)"),
+    ("generic", "SELECT LOGICAL_OR(b) FROM t", "SELECT BOOL_OR(b) FROM t"),
+    ("snowflake", "SELECT v:a.b FROM t", "SELECT GET_JSON_OBJECT(v, '$.a.b') FROM t"),
+    ("postgres", "SELECT $1", "SELECT ${1}"),
+    # EXPLODE has no ordinality column: such an UNNEST keeps its form.
+    ("trino", "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)",
+     "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", SPARK)
+def test_written_for_spark(m, read, sql, expected):
+    assert one(m, sql, read, "spark") == expected
+
+
+DATABRICKS = [
+    ("generic", "SELECT a || b || c", "SELECT CONCAT(CONCAT(a, b), c)"),
+    ("generic", "SELECT NVL(a, b), NVL(a)", "SELECT COALESCE(a, b), NVL(a)"),
+    ("generic", "SELECT STRPOS('abc', 'b'), POSITION('b', 'abc')", "SELECT LOCATE('b', 'abc'), LOCATE('b', 'abc')"),
+    ("generic", "SELECT DATEDIFF(e, s)", "SELECT DATEDIFF(DAY, s, e)"),
+    ("generic", "SELECT DATE_ADD(d, 5), DATE_ADD(d, x)", "SELECT DATE_ADD(d, 5), DATE_ADD(DAY, x, d)"),
+    ("generic", "SELECT DATEADD(month, 1, d)", "SELECT DATE_ADD(MONTH, 1, d)"),
+    ("generic", "SELECT CONTAINS(LOWER(a), LOWER(b))", "SELECT CONTAINS(LOWER(a), LOWER(b))"),
+    ("generic", "SELECT GET_JSON_OBJECT(j, '$.a'), GET_JSON_OBJECT(j, '$.a b')",
+     "SELECT GET_JSON_OBJECT(j, '$.a'), GET_JSON_OBJECT(j, '$[\"a b\"]')"),
+    ("generic", "SELECT NAMED_STRUCT('a', 1, 'b', 2)", "SELECT STRUCT(1 AS a, 2 AS b)"),
+    ("generic", "SELECT UNIFORM(0, 10, RANDOM(42)), UNIFORM(0, 10, RANDOM())", "SELECT UNIFORM(0, 10, 42), UNIFORM(0, 10)"),
+    ("generic", "SELECT FROM_UTC_TIMESTAMP(ts, 'UTC')", "SELECT FROM_UTC_TIMESTAMP(CAST(ts AS TIMESTAMP), 'UTC')"),
+    ("generic", "SELECT FROM_UTC_TIMESTAMP(CAST(ts AS TIMESTAMP), 'UTC')",
+     "SELECT FROM_UTC_TIMESTAMP(CAST(ts AS TIMESTAMP), 'UTC')"),
+    ("generic", "SELECT SAFE_CAST(x AS INT)", "SELECT TRY_CAST(x AS INT)"),
+    ("generic", "SELECT CAST(DATE '2020-01-01' AS VARCHAR)", "SELECT CAST(CAST('2020-01-01' AS DATE) AS STRING)"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", DATABRICKS)
+def test_written_for_databricks(m, read, sql, expected):
+    assert one(m, sql, read, "databricks") == expected
+
+
+HIVE = [
+    ("generic", "SELECT a ILIKE 'X%' ESCAPE '!'", "SELECT LOWER(a) LIKE LOWER('X%') ESCAPE '!'"),
+    ("generic", "SELECT a || b", "SELECT CONCAT(a, b)"),
+    ("generic", "SELECT date_sub(d, 3), DATE_SUB(d, n + 1)", "SELECT DATE_ADD(d, 3 * -1), DATE_ADD(d, (n + 1) * -1)"),
+    ("generic", "SELECT STRPOS(s, 'x'), INSTR(s, 'x'), CHARINDEX('x', s, 2)",
+     "SELECT LOCATE('x', s), LOCATE('x', s), LOCATE('x', s, 2)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1), REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_SUBSTR(s, p, 3)",
+     "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p)"),
+    ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1), REGEXP_REPLACE(s, p, r)",
+     "SELECT REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
+    ("generic", "SELECT DATE_PART('year', d), DATE_PART(1, d)", "SELECT EXTRACT(year FROM d), DATE_PART(1, d)"),
+    # Known spellings give their field, an unknown word its own name; a qualified column names no part.
+    ("generic", "SELECT DATE_PART('dayofweek_iso', d), DATE_PART('timezone', d), DATE_PART(weird, d), DATE_PART(t.year, d)",
+     "SELECT EXTRACT(dow FROM d), EXTRACT(timezone_hour FROM d), EXTRACT(WEIRD FROM d), DATE_PART(t.year, d)"),
+    ("generic", "SELECT nvl(a, b)", "SELECT COALESCE(a, b)"),
+    # A CAST without a type would not read back.
+    ("generic", "SELECT TO_TIMESTAMP(s), TO_TIMESTAMP(s, f)", "SELECT CAST(s AS TIMESTAMP), TO_TIMESTAMP(s, f)"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", HIVE)
+def test_written_for_hive(m, read, sql, expected):
+    assert one(m, sql, read, "hive") == expected
