@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "normalization/aggregates/aggregate_actions.h"
+#include "normalization/collections/collection_actions.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/json/json_actions.h"
+#include "normalization/operators/operator_actions.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -21,10 +25,6 @@ constexpr ExecutorTable<N> all_keeping() {
 constexpr auto kTemporalExecutors = all_keeping<kFamilyActionCounts[1]>();
 constexpr auto kTypeExecutors = all_keeping<kFamilyActionCounts[2]>();
 constexpr auto kStatementExecutors = all_keeping<kFamilyActionCounts[3]>();
-constexpr auto kAggregateExecutors = all_keeping<kFamilyActionCounts[4]>();
-constexpr auto kCollectionExecutors = all_keeping<kFamilyActionCounts[5]>();
-constexpr auto kJsonExecutors = all_keeping<kFamilyActionCounts[6]>();
-constexpr auto kOperatorExecutors = all_keeping<kFamilyActionCounts[7]>();
 
 template <std::size_t N>
 Result<ast::ExprPtr> run(const ExecutorTable<N>& table, std::uint8_t value, ast::ExprPtr node,
@@ -51,17 +51,17 @@ Result<ast::ExprPtr> apply_statement_action(std::uint8_t value, ast::ExprPtr nod
   return run(kStatementExecutors, value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_aggregate_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kAggregateExecutors, value, std::move(node), context);
+  return run(aggregates::aggregate_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_collection_action(std::uint8_t value, ast::ExprPtr node,
                                            const NormalizationContext& context) {
-  return run(kCollectionExecutors, value, std::move(node), context);
+  return run(collections::collection_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_json_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kJsonExecutors, value, std::move(node), context);
+  return run(json::json_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_operator_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kOperatorExecutors, value, std::move(node), context);
+  return run(operators::operator_executors(), value, std::move(node), context);
 }
 
 Result<ast::ExprPtr> run_planned_action(PlannedAction action, ast::ExprPtr node, const NormalizationContext& context) {
