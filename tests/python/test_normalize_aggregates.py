@@ -141,6 +141,12 @@ def test_median_to_clickhouse_refuses_only_when_strict():
         assert written("snowflake", "clickhouse", sql, level) == expected, sql
 
 
+def test_group_concat_distinct_to_tsql_refuses_only_when_strict():
+    sql = "SELECT GROUP_CONCAT(DISTINCT x) FROM t"
+    assert written("mysql", "tsql", sql) == "SELECT STRING_AGG(x, ',') FROM t"
+    assert written("mysql", "tsql", sql, "raise") == "!Unsupported: GROUP_CONCAT with DISTINCT is not supported in tsql"
+
+
 # Rewritten aggregates run on SQLite: the MySQL and T-SQL spellings carried over must give
 # the values MySQL and T-SQL give.
 @pytest.fixture

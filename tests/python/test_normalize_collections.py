@@ -39,6 +39,9 @@ CONSTRUCTORS_AND_ACCESS = [
     ("spark", "clickhouse", "SELECT ARRAY_DISTINCT(a) FROM t", "SELECT arrayDistinct(a) FROM t"),
     # Snowflake counts positions from 0 and takes the element first.
     ("snowflake", "duckdb", "SELECT ARRAY_POSITION(b, a) FROM t", "SELECT ARRAY_POSITION(a, b) - 1 FROM t"),
+    # ... and back: one-based positions, with Spark's 0 for a missing element kept.
+    ("duckdb", "snowflake", "SELECT ARRAY_POSITION(a, b) FROM t", "SELECT ARRAY_POSITION(b, a) + 1 FROM t"),
+    ("spark", "snowflake", "SELECT ARRAY_POSITION(a, b) FROM t", "SELECT COALESCE(ARRAY_POSITION(b, a) + 1, 0) FROM t"),
 ]
 
 LIST_OPERATIONS = [

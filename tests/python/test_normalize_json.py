@@ -32,6 +32,15 @@ CONSTRUCTORS_AND_CASTS = [
     ("mysql", "spark", "SELECT JSON_KEYS(x) FROM t", "SELECT JSON_OBJECT_KEYS(x) FROM t"),
     ("mysql", "postgres", "SELECT JSON_KEYS(x) FROM t", "SELECT JSON_KEYS(x) FROM t"),
     ("snowflake", "mysql", "SELECT PARSE_JSON(x) FROM t", "SELECT x FROM t"),
+    ("postgres", "spark", "SELECT CAST(PARSE_JSON(s) AS STRUCT<a INT>), CAST(col AS MAP<STRING, INT>) FROM t",
+     "SELECT FROM_JSON(s, 'STRUCT<a: INT>'), CAST(col AS MAP<STRING, INT>) FROM t"),
+    ("duckdb", "spark", "SELECT CAST(PARSE_JSON(s) AS STRUCT(a INT, b VARCHAR[])) FROM t",
+     "SELECT FROM_JSON(s, 'STRUCT<a: INT, b: ARRAY<STRING>>') FROM t"),
+    # RETURNING a character type becomes a cast; nested constructors lose theirs first.
+    ("postgres", "tsql", "SELECT JSON_OBJECT('a' VALUE 1 RETURNING TEXT), JSON_ARRAY(1, 2 RETURNING JSONB) FROM t",
+     "SELECT CAST(JSON_OBJECT('a': 1) AS VARCHAR(MAX)), JSON_ARRAY(1, 2) FROM t"),
+    ("oracle", "tsql", "SELECT JSON_ARRAY(1, JSON_OBJECT('a' VALUE 1 RETURNING CLOB) RETURNING VARCHAR2(100)) FROM t",
+     "SELECT JSON_ARRAY(1, JSON_OBJECT('a': 1)) FROM t"),
 ]
 
 EXTRACTION = [
@@ -61,6 +70,16 @@ EXTRACTION = [
     ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT doc ->> '$.a.b' FROM t"),
     ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t"),
     ("bigquery", "hive", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT GET_JSON_OBJECT(doc, '$.a.b') FROM t"),
+    # T-SQL reads $-rooted paths; where the source does not say whether the path reaches a
+    # scalar, both readers are tried.
+    ("mysql", "tsql", "SELECT JSON_EXTRACT(doc, '$.a'), doc -> '$.a[*].b', doc ->> '$.c' FROM t",
+     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$.a[*].b'), JSON_VALUE(doc, '$.c') FROM t"),
+    ("postgres", "tsql", "SELECT doc -> 'a', doc ->> 'a', doc -> 0 FROM t",
+     "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$[0]') FROM t"),
+    # PostgreSQL's text-array paths name one step per item.
+    ("postgres", "tsql", "SELECT doc #>> '{a,2}', doc #> '{a,b}' FROM t",
+     "SELECT JSON_VALUE(doc, '$.a[2]'), JSON_QUERY(doc, '$.a.b') FROM t"),
+    ("postgres", "clickhouse", "SELECT doc #>> '{a,2}' FROM t", "SELECT JSONExtract(doc, 'a', 3, 'Nullable(String)') FROM t"),
 ]
 
 

@@ -173,7 +173,9 @@ def db():
     connection = sqlite3.connect(":memory:")
     connection.executescript(
         "CREATE TABLE hits (CounterID INT, IsRefresh INT, ResolutionWidth INT);"
-        "INSERT INTO hits VALUES (7, 2, 1024), (3, 0, 800), (-7, 2, NULL);")
+        "INSERT INTO hits VALUES (7, 2, 1024), (3, 0, 800), (-7, 2, NULL);"
+        "CREATE TABLE lineitem (l_extendedprice INT, l_discount INT, p_type TEXT);"
+        "INSERT INTO lineitem VALUES (10, 0, 'PROMO BRUSHED'), (20, 0, 'STANDARD');")
     yield connection
     connection.close()
 
@@ -184,6 +186,9 @@ SQLITE_VALUES = [
     ("postgres", "SELECT DIV(CounterID, 2) FROM hits ORDER BY ResolutionWidth", [(1.0,), (3.0,), (-3.0,)]),
     ("bigquery", "SELECT SAFE_DIVIDE(ResolutionWidth, IsRefresh) FROM hits ORDER BY ResolutionWidth",
      [(None,), (None,), (512,)]),
+    # TPC-H Q14's promotion share over integer prices: a fraction, not SQLite's truncated 33.
+    ("mysql", "SELECT 100 * SUM(CASE WHEN p_type LIKE 'PROMO%' THEN l_extendedprice * (1 - l_discount) ELSE 0 END) "
+     "/ SUM(l_extendedprice * (1 - l_discount)) FROM lineitem", [(100 * 10 / 30,)]),
 ]
 
 

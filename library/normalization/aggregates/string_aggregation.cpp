@@ -2,6 +2,7 @@
 // FILTER clauses into the argument for a target without FILTER.
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/dialect_type.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
@@ -165,6 +166,9 @@ Rewrite group_concat_for_target(ExprPtr node, const Ctx& context) {
                       std::move(g.filter));
     case D::Presto: return array_join_of_array_agg(g, separator());
     case D::TSQL:
+      // T-SQL's STRING_AGG has no DISTINCT: duplicates would be kept.
+      if (g.distinct && context.strict)
+        return std::unexpected(SqlError::unsupported("GROUP_CONCAT with DISTINCT", dialect_name_string(target)));
       return string_agg(concat_to_plus_chain(std::move(g.this_)), separator(), std::move(g.order_by), false,
                         std::move(g.filter));
     default: return node;

@@ -207,9 +207,16 @@ Rewrite array_size_to_repeated_count(ExprPtr node, const Ctx&) {
   return fn("REPEATED_COUNT", std::move(node->as<UnaryFunc>().this_));
 }
 
-Rewrite swap_array_position_operands(ExprPtr node, const Ctx&) {
+// Snowflake counts from 0 and gives NULL for a missing element; the sources count from 1,
+// and the Trino and Hive families give 0 for a missing one.
+Rewrite swap_array_position_operands(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::ArrayPosition) return node;
-  return swapped_position(std::move(node));
+  ExprPtr swapped = swapped_position(std::move(node));
+  if (context.target != D::Snowflake || context.source == D::Snowflake) return swapped;
+  ExprPtr one_based = make_binary(Kind::Add, std::move(swapped), make_number_literal(1));
+  if (kTrinoFamily.contains(context.source) || kHiveFamily.contains(context.source))
+    return fn("COALESCE", std::move(one_based), make_number_literal(0));
+  return one_based;
 }
 
 Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx&) {

@@ -6,7 +6,7 @@ namespace trelvane::normalization::json {
 
 const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
   static constexpr std::array<ActionExecutor, kJsonActionCount> kExecutors = {
-      keep_planned_node,                         // 0 constructors with RETURNING
+      normalize_json_constructor,                // 0
       object_args_to_json_object,                // 1
       json_agg_to_json_array_agg,                // 2
       json_extract_to_target_function,           // 3
@@ -18,13 +18,13 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_function_to_json_parse,               // 9
       json_valid_to_is_json,                     // 10
       cast_to_json_as_to_json,                   // 11
-      keep_planned_node,                         // 12 casts from JSON to FROM_JSON
+      cast_from_json_to_from_json,               // 12
       to_json_for_target,                        // 13
       json_extract_to_get_path,                  // 14
       json_object_agg_to_group_object,           // 15
       jsonb_exists_to_json_exists,               // 16
       json_extract_to_arrow,                     // 17
-      keep_planned_node,                         // 18 extraction for T-SQL
+      json_extract_for_tsql,                     // 18
       json_extract_to_json_extract_string,       // 19
       json_extract_scalar_to_json_extract,       // 20
       json_extract_scalar_for_target,            // 21

@@ -63,9 +63,26 @@ std::string rewrite_quoted_brackets(std::string_view path, Write write) {
   return out;
 }
 
+// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2.
+std::vector<std::string> text_array_segments(std::string_view path) {
+  std::vector<std::string> segments;
+  std::string_view items = path.substr(1, path.size() - 2);
+  while (!items.empty()) {
+    const std::size_t comma = items.find(',');
+    std::string_view item = items.substr(0, comma);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (!item.empty()) segments.emplace_back(unquoted(item));
+    if (comma == std::string_view::npos) break;
+    items.remove_prefix(comma + 1);
+  }
+  return segments;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> json_path_segments(std::string_view path) {
+  if (path.size() >= 2 && path.front() == '{' && path.back() == '}') return text_array_segments(path);
   const std::string text = strip_json_path_root(path);
   std::vector<std::string> segments;
   std::string current;

@@ -10,7 +10,8 @@
 namespace trelvane::normalization::json {
 
 // The key and index segments of a path: "$.a.b[0]['c d']" gives a, b, 0 and c d; "[*]" and
-// empty segments are skipped. None when a bracket is not closed.
+// empty segments are skipped; a text array '{a,2}' gives a and 2. None when a bracket is not
+// closed.
 std::optional<std::vector<std::string>> json_path_segments(std::string_view path);
 
 // Removes every "[*]", turns ".." into "." and drops trailing dots.

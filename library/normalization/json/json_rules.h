@@ -13,6 +13,8 @@ using Rewrite = Result<ExprPtr>;
 using Ctx = NormalizationContext;
 
 // Constructors, casts and parsing.
+Rewrite normalize_json_constructor(ExprPtr node, const Ctx& context);
+Rewrite cast_from_json_to_from_json(ExprPtr node, const Ctx& context);
 Rewrite object_args_to_json_object(ExprPtr node, const Ctx& context);
 Rewrite json_agg_to_json_array_agg(ExprPtr node, const Ctx& context);
 Rewrite cast_to_json_as_parse(ExprPtr node, const Ctx& context);
@@ -37,5 +39,6 @@ Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx& context);
 Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context);
 Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context);
 
 }  // namespace trelvane::normalization::json
