@@ -67,9 +67,19 @@ LIST_OPERATIONS = [
      "SELECT CASE WHEN x IS NULL THEN NULLIF(ARRAY_LENGTH(a) <> LIST_COUNT(a), FALSE) ELSE ARRAY_CONTAINS(a, x) END FROM t"),
 ]
 
+RECORDS = [
+    ("duckdb", "trino", "SELECT {'a': 1, 'b': 'x'}, {'a': 1.5}, {'a': col} FROM t",
+     "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)), CAST(ROW(1.5) AS ROW(a DOUBLE)), ROW(col) FROM t"),
+    ("duckdb", "bigquery", "SELECT {'a': 1, 'b': 'x'} FROM t", "SELECT STRUCT(1 AS a, 'x' AS b) FROM t"),
+    # Spark names unnamed fields by position.
+    ("spark", "duckdb", "SELECT STRUCT(1 AS a, 'x' AS b), STRUCT(1, 2) FROM t",
+     "SELECT {'a': 1, 'b': 'x'}, {'col1': 1, 'col2': 2} FROM t"),
+    ("spark", "trino", "SELECT STRUCT(1 AS a, 'x' AS b) FROM t", "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)) FROM t"),
+]
 
-@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS],
-                         ids=["series", "access", "lists"])
+
+@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS],
+                         ids=["series", "access", "lists", "records"])
 def test_collections_are_written_for_the_target(rows):
     for source, target, sql, expected in rows:
         assert written(source, target, sql) == expected, (source, target, sql)

@@ -13,8 +13,8 @@ const std::array<ActionExecutor, kCollectionActionCount>& collection_executors()
       keep_planned_node,                  // 4 SELECT AS STRUCT to an object aggregate
       subscript_index_to_zero_based,      // 5
       array_literal_to_array_call,        // 6
-      keep_planned_node,                  // 7 struct literal to ROW
-      keep_planned_node,                  // 8 STRUCT call to ROW or object literal
+      struct_literal_to_row,              // 7
+      struct_call_to_row_or_object_literal,  // 8
       array_contains_for_target,          // 9
       map_from_arrays_to_map_call,        // 10
       keep_planned_node,                  // 11 GENERATE_SERIES

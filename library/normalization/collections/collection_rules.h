@@ -27,6 +27,10 @@ Rewrite swap_array_position_operands(ExprPtr node, const Ctx& context);
 Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx& context);
 Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
 
+// Records.
+Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context);
+Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context);
+
 // Emulated with higher-order list functions and CASE.
 Rewrite array_sum_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_except_for_target(ExprPtr node, const Ctx& context);
