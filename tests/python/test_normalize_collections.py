@@ -60,6 +60,13 @@ LIST_OPERATIONS = [
      "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LIST_FILTER(LIST_DISTINCT(a), "
      "e -> LENGTH(LIST_FILTER(b, x -> x IS NOT DISTINCT FROM e)) = 0) END FROM t"),
     ("spark", "trino", "SELECT ARRAY_EXCEPT(a, b) FROM t", "SELECT ARRAY_EXCEPT(a, b) FROM t"),
+    # NULL elements stay (PostgreSQL removes them for a NULL value); a NULL value gives NULL.
+    ("spark", "duckdb", "SELECT ARRAY_REMOVE(a, 3), ARRAY_REMOVE(a, v) FROM t",
+     "SELECT LIST_FILTER(a, _u -> _u IS NULL OR _u <> 3), "
+     "CASE WHEN v IS NULL THEN NULL ELSE LIST_FILTER(a, _u -> _u IS NULL OR _u <> v) END FROM t"),
+    ("spark", "clickhouse", "SELECT ARRAY_REMOVE(a, 3) FROM t", "SELECT arrayFilter(_u -> _u IS NULL OR _u <> 3, a) FROM t"),
+    ("postgres", "duckdb", "SELECT ARRAY_REMOVE(a, v) FROM t",
+     "SELECT LIST_FILTER(a, _u -> (_u IS NULL) <> (v IS NULL) OR _u <> v) FROM t"),
     ("snowflake", "duckdb", "SELECT ARRAY_DISTINCT(a) FROM t",
      "SELECT CASE WHEN ARRAY_LENGTH(a) <> LIST_COUNT(a) THEN LIST_APPEND(LIST_DISTINCT(LIST_FILTER(a, "
      "_u -> NOT _u IS NULL)), NULL) ELSE LIST_DISTINCT(a) END FROM t"),

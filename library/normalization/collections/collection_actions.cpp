@@ -21,7 +21,7 @@ const std::array<ActionExecutor, kCollectionActionCount>& collection_executors()
       array_sum_for_target,               // 12
       array_size_call_to_repeated_count,  // 13
       keep_planned_node,                  // 14 ARRAY_ANY
-      keep_planned_node,                  // 15 ARRAY_REMOVE
+      array_remove_for_target,            // 15
       array_reverse_to_clickhouse,        // 16
       array_size_to_repeated_count,       // 17
       array_except_for_target,            // 18

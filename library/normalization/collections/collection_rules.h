@@ -33,6 +33,7 @@ Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context);
 
 // Emulated with higher-order list functions and CASE.
 Rewrite array_sum_for_target(ExprPtr node, const Ctx& context);
+Rewrite array_remove_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_except_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx& context);
 Rewrite array_contains_null_aware(ExprPtr node, const Ctx& context);

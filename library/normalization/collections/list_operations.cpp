@@ -1,6 +1,7 @@
 // List operations a target can only express through higher-order list functions and CASE:
 // sums, NULL-aware set difference, de-duplication keeping NULL, and NULL-aware containment.
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
@@ -112,6 +113,33 @@ Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx&) {
   ExprPtr non_null = fn("LIST_FILTER", copy_node(*a), lambda({"_u"}, make_not(is_null_of(make_column("_u")))));
   ExprPtr with_null = fn("LIST_APPEND", fn("LIST_DISTINCT", std::move(non_null)), make_null());
   return functions::case_when(std::move(holds_null), std::move(with_null), fn("LIST_DISTINCT", std::move(a)));
+}
+
+// The sources keep NULL elements (PostgreSQL removes them for a NULL value) and give NULL
+// for a NULL value elsewhere; `_u <> v` alone would drop the NULL elements.
+Rewrite array_remove_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::ArrayRemove) return node;
+  auto& r = node->as<BinaryFunc>();
+  const D target = context.target;
+  if (target != D::DuckDB && target != D::ClickHouse) {
+    if (target == D::BigQuery) return node;
+    return binary_func(Kind::ArrayRemove, std::move(r.this_), std::move(r.expression));
+  }
+  const bool postgres = kPostgresDescendants.contains(context.source);
+  const bool plain_value = r.expression->kind() == Kind::Literal;
+  ExprPtr value_is_null = postgres || plain_value ? nullptr : is_null_of(copy_node(*r.expression));
+  // PostgreSQL compares with IS NOT DISTINCT FROM: (_u IS NULL) <> (v IS NULL) OR _u <> v.
+  ExprPtr differs = make_binary(Kind::Neq, identifier_expr("_u"), copy_node(*r.expression));
+  ExprPtr body = postgres ? make_binary(Kind::Or,
+                                        make_binary(Kind::Neq, make_paren(is_null_of(identifier_expr("_u"))),
+                                                    make_paren(is_null_of(copy_node(*r.expression)))),
+                                        std::move(differs))
+                          : make_binary(Kind::Or, is_null_of(identifier_expr("_u")), std::move(differs));
+  ExprPtr keep = lambda({"_u"}, std::move(body));
+  ExprPtr filtered = target == D::DuckDB ? fn("LIST_FILTER", std::move(r.this_), std::move(keep))
+                                         : fn("arrayFilter", std::move(keep), std::move(r.this_));
+  if (!value_is_null) return filtered;
+  return functions::case_when(std::move(value_is_null), make_null(), std::move(filtered));
 }
 
 // A NULL searched value is TRUE when the array holds a NULL element and NULL otherwise.
