@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "normalization/aggregates/aggregate_actions.h"
+#include "normalization/collections/collection_actions.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/json/json_actions.h"
+#include "normalization/operators/operator_actions.h"
 #include "normalization/statements/statement_actions.h"
 #include "normalization/temporal/temporal_actions.h"
 #include "normalization/types/type_actions.h"
@@ -13,19 +17,7 @@ namespace {
 template <std::size_t N>
 using ExecutorTable = std::array<ActionExecutor, N>;
 
-template <std::size_t N>
-constexpr ExecutorTable<N> all_keeping() {
-  ExecutorTable<N> table{};
-  table.fill(keep_planned_node);
-  return table;
-}
-
-// One table per family, indexed by action value.
-constexpr auto kAggregateExecutors = all_keeping<kFamilyActionCounts[4]>();
-constexpr auto kCollectionExecutors = all_keeping<kFamilyActionCounts[5]>();
-constexpr auto kJsonExecutors = all_keeping<kFamilyActionCounts[6]>();
-constexpr auto kOperatorExecutors = all_keeping<kFamilyActionCounts[7]>();
-
+// Each family's table, indexed by action value, lives with its executors.
 template <std::size_t N>
 Result<ast::ExprPtr> run(const ExecutorTable<N>& table, std::uint8_t value, ast::ExprPtr node,
                          const NormalizationContext& context) {
@@ -51,17 +43,17 @@ Result<ast::ExprPtr> apply_statement_action(std::uint8_t value, ast::ExprPtr nod
   return run(statements::statement_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_aggregate_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kAggregateExecutors, value, std::move(node), context);
+  return run(aggregates::aggregate_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_collection_action(std::uint8_t value, ast::ExprPtr node,
                                            const NormalizationContext& context) {
-  return run(kCollectionExecutors, value, std::move(node), context);
+  return run(collections::collection_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_json_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kJsonExecutors, value, std::move(node), context);
+  return run(json::json_executors(), value, std::move(node), context);
 }
 Result<ast::ExprPtr> run_operator_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
-  return run(kOperatorExecutors, value, std::move(node), context);
+  return run(operators::operator_executors(), value, std::move(node), context);
 }
 
 Result<ast::ExprPtr> run_planned_action(PlannedAction action, ast::ExprPtr node, const NormalizationContext& context) {

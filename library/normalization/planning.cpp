@@ -605,6 +605,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto}) && inner->kind() == Kind::ArrayAgg)
         return aggregate(1);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
+      // A STRING_AGG the walk has already turned into GROUP_CONCAT still carries its ordering here.
+      if (inner->kind() == Kind::GroupConcat &&
+          p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))
+        return aggregate(5);
       if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}) &&
           (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
         return aggregate(27);

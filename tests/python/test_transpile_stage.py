@@ -37,7 +37,9 @@ CASES = [
                   "UPDATE t SET x = a // b",
                   "INSERT INTO t SELECT a // b FROM u"]],
     # ORDER BY ALL.
-    ("duckdb", "postgres", "warn", "SELECT a, b FROM t ORDER BY ALL DESC", "SELECT a, b FROM t ORDER BY 1 DESC, 2 DESC"),
+    # DuckDB puts NULLs last when descending, PostgreSQL first.
+    ("duckdb", "postgres", "warn", "SELECT a, b FROM t ORDER BY ALL DESC",
+     "SELECT a, b FROM t ORDER BY 1 DESC NULLS LAST, 2 DESC NULLS LAST"),
     ("duckdb", "snowflake", "warn", "SELECT a, b FROM t ORDER BY ALL", "SELECT a, b FROM t ORDER BY ALL"),
     ("duckdb", "snowflake", "warn", "SELECT a, SUM(b) FROM t GROUP BY a ORDER BY all",
      "SELECT a, SUM(b) FROM t GROUP BY a ORDER BY 1, 2"),
@@ -91,20 +93,22 @@ CASES = [
      "SELECT 1 FROM t GROUP BY DISTINCT " + ", ".join(f"CUBE(c{i})" for i in range(13)),
      "!Unsupported: GROUP BY DISTINCT expansion beyond 4096 grouping sets is not supported in tsql"),
     # T-SQL and Fabric: row limiting and ordering.
-    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a LIMIT 5", "SELECT TOP 5 a FROM t ORDER BY a"),
+    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a LIMIT 5", "SELECT TOP 5 a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),
     ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a LIMIT 5 OFFSET 10",
-     "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"),
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"),
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 5", "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"),
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 0", "SELECT a FROM t"),
     ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
-     "SELECT * FROM (SELECT a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
-    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a"),
+     "SELECT * FROM (SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS) AS s"),
+    # PostgreSQL sorts NULLs last ascending, T-SQL first: the placement is kept.
+    ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a",
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),
     ("postgres", "fabric", "warn", "SELECT a FROM t ORDER BY a FETCH FIRST 3 ROWS WITH TIES",
-     "SELECT TOP (3) WITH TIES a FROM t ORDER BY a"),
+     "SELECT TOP (3) WITH TIES a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),
     ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u ORDER BY 1) AS s",
      "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS s"),
     ("postgres", "tsql", "warn", "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
-     "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1"),
+     "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"),
     # T-SQL and Fabric: boolean values, FILTER, COUNT_BIG, conditions.
     ("postgres", "tsql", "warn", "SELECT TRUE, a = b, x IS NULL FROM t WHERE TRUE AND flag",
      "SELECT CAST(1 AS BIT), CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT), "
@@ -328,7 +332,7 @@ CASES = [
     ("postgres", "tsql", "raise", "SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
      "!Unsupported: value-offset RANGE window frames is not supported in tsql"),
     ("postgres", "tsql", "raise", "SELECT SUM(x) OVER (ORDER BY y ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
-     "SELECT SUM(x) OVER (ORDER BY y ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
+     "SELECT SUM(x) OVER (ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
     ("postgres", "tsql", "raise", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t",
      "!Unsupported: PERCENTILE_CONT/PERCENTILE_DISC ordered-set aggregates without OVER is not supported in tsql"),
 ]

@@ -1,0 +1,54 @@
+// The aggregate rewrites, one function per action; aggregate_actions.cpp places each at its
+// action value. A node of a kind a rewrite does not handle comes back unchanged.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization::aggregates {
+
+using ast::ExprPtr;
+using Rewrite = Result<ExprPtr>;
+using Ctx = NormalizationContext;
+
+// ARRAY_AGG, COLLECT_LIST and COLLECT_SET.
+Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx& context);
+Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context);
+Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx& context);
+Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx& context);
+Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx& context);
+Rewrite array_agg_and_not_null_filter(ExprPtr node, const Ctx& context);
+Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx& context);
+Rewrite collect_list_to_array_agg(ExprPtr node, const Ctx& context);
+Rewrite collect_set_for_target(ExprPtr node, const Ctx& context);
+
+// String aggregation, COUNT(DISTINCT (a, b)) and FILTER folding.
+Rewrite string_agg_for_target(ExprPtr node, const Ctx& context);
+Rewrite group_concat_for_target(ExprPtr node, const Ctx& context);
+Rewrite count_distinct_tuple_to_case(ExprPtr node, const Ctx& context);
+Rewrite filter_to_iff(ExprPtr node, const Ctx& context);
+
+// Percentiles, quantiles and MEDIAN.
+Rewrite approx_quantiles_to_approx_quantile(ExprPtr node, const Ctx& context);
+Rewrite percentile_cont_to_quantile_cont(ExprPtr node, const Ctx& context);
+Rewrite approx_quantile_to_approx_percentile(ExprPtr node, const Ctx& context);
+Rewrite percentile_for_target(ExprPtr node, const Ctx& context);
+Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context);
+Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context);
+Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context);
+
+// Renames and rebuilds as plain calls.
+Rewrite any_value_having_to_arg_max_null(ExprPtr node, const Ctx& context);
+Rewrite max_by_min_by_for_target(ExprPtr node, const Ctx& context);
+Rewrite variance_to_var_samp(ExprPtr node, const Ctx& context);
+Rewrite stddev_to_stddev_samp(ExprPtr node, const Ctx& context);
+Rewrite bitwise_agg_to_bit_agg_function(ExprPtr node, const Ctx& context);
+Rewrite any_value_ignore_nulls(ExprPtr node, const Ctx& context);
+Rewrite approx_count_distinct_to_approx_distinct(ExprPtr node, const Ctx& context);
+Rewrite corr_nan_to_null(ExprPtr node, const Ctx& context);
+Rewrite first_ignore_nulls_to_any_value(ExprPtr node, const Ctx& context);
+Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx& context);
+Rewrite any_to_any_value(ExprPtr node, const Ctx& context);
+
+}  // namespace trelvane::normalization::aggregates

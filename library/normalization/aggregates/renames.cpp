@@ -1,0 +1,124 @@
+// Aggregates that only change name, kind or null treatment, or become plain calls.
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization::aggregates {
+
+using namespace ast;
+using D = DialectType;
+using functions::fn;
+
+namespace {
+
+Rewrite unary_call_of(ExprPtr node, Kind kind, const char* name) {
+  if (node->kind() != kind) return node;
+  return fn(name, std::move(node->as<AggFunc>().this_));
+}
+
+Rewrite renamed_call(ExprPtr node, const char* name) {
+  if (node->kind() != Kind::Function) return node;
+  return functions::fn_list(name, std::move(node->as<Function>().args));
+}
+
+std::vector<ExprPtr> first_two(std::vector<ExprPtr>& args) {
+  if (args.size() > 2) args.resize(2);
+  return std::move(args);
+}
+
+}  // namespace
+
+Rewrite any_value_having_to_arg_max_null(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::AnyValue || !node->as<AggFunc>().having_max) return node;
+  auto& a = node->as<AggFunc>();
+  auto& [by, max] = *a.having_max;
+  AggregateFunction f;
+  f.name = max ? "ARG_MAX_NULL" : "ARG_MIN_NULL";
+  f.args.push_back(std::move(a.this_));
+  f.args.push_back(std::move(by));
+  f.filter = std::move(a.filter);
+  f.order_by = std::move(a.order_by);
+  f.limit = std::move(a.limit);
+  f.distinct = a.distinct;
+  f.ignore_nulls = a.ignore_nulls;
+  f.inferred_type = std::move(a.inferred_type);
+  return make_node(Kind::AggregateFunction, std::move(f));
+}
+
+Rewrite max_by_min_by_for_target(ExprPtr node, const Ctx& context) {
+  std::string* name = nullptr;
+  std::vector<ExprPtr>* args = nullptr;
+  if (node->kind() == Kind::Function) {
+    name = &node->as<Function>().name;
+    args = &node->as<Function>().args;
+  } else if (node->kind() == Kind::AggregateFunction) {
+    name = &node->as<AggregateFunction>().name;
+    args = &node->as<AggregateFunction>().args;
+  } else {
+    return node;
+  }
+  const bool max = ascii_iequals(*name, "MAX_BY");
+  if (!max && !ascii_iequals(*name, "MIN_BY")) return node;
+  switch (context.target) {
+    case D::DuckDB: {
+      // Trino's two-argument form keeps the row whose key is largest even when its value is NULL.
+      const bool keeps_null = args->size() == 2 && kTrinoFamily.contains(context.source);
+      *name = std::string(max ? "ARG_MAX" : "ARG_MIN") + (keeps_null ? "_NULL" : "");
+      return node;
+    }
+    case D::Spark:
+    case D::Databricks: return functions::fn_list(max ? "MAX_BY" : "MIN_BY", first_two(*args));
+    case D::ClickHouse: return functions::fn_list(max ? "argMax" : "argMin", first_two(*args));
+    default: return node;
+  }
+}
+
+Rewrite variance_to_var_samp(ExprPtr node, const Ctx&) { return unary_call_of(std::move(node), Kind::Variance, "varSamp"); }
+Rewrite stddev_to_stddev_samp(ExprPtr node, const Ctx&) {
+  return unary_call_of(std::move(node), Kind::Stddev, "stddevSamp");
+}
+
+Rewrite bitwise_agg_to_bit_agg_function(ExprPtr node, const Ctx&) {
+  switch (node->kind()) {
+    case Kind::BitwiseAndAgg: return unary_call_of(std::move(node), Kind::BitwiseAndAgg, "BITANDAGG");
+    case Kind::BitwiseOrAgg: return unary_call_of(std::move(node), Kind::BitwiseOrAgg, "BITORAGG");
+    case Kind::BitwiseXorAgg: return unary_call_of(std::move(node), Kind::BitwiseXorAgg, "BITXORAGG");
+    default: return node;
+  }
+}
+
+Rewrite any_value_ignore_nulls(ExprPtr node, const Ctx&) {
+  if (node->kind() == Kind::AnyValue && !node->as<AggFunc>().ignore_nulls) node->as<AggFunc>().ignore_nulls = true;
+  return node;
+}
+
+Rewrite approx_count_distinct_to_approx_distinct(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ApproxCountDistinct) return node;
+  return make_node(Kind::ApproxDistinct, std::move(node->as<AggFunc>()));
+}
+
+// Snowflake's CORR is NULL where DuckDB's is NaN (a zero variance).
+Rewrite corr_nan_to_null(ExprPtr node, const Ctx&) {
+  ExprPtr copy = copy_node(*node);
+  CaseBranches whens;
+  whens.emplace_back(fn("ISNAN", std::move(copy)), make_null());
+  return make_case(std::move(whens), std::move(node));
+}
+
+Rewrite first_ignore_nulls_to_any_value(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::First) return node;
+  auto& a = node->as<AggFunc>();
+  a.name = "ANY_VALUE";
+  a.ignore_nulls.reset();
+  return make_node(Kind::AnyValue, std::move(a));
+}
+
+Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx&) {
+  return renamed_call(std::move(node), "APPROX_COUNT_DISTINCT");
+}
+Rewrite any_to_any_value(ExprPtr node, const Ctx&) { return renamed_call(std::move(node), "ANY_VALUE"); }
+
+}  // namespace trelvane::normalization::aggregates

@@ -1,0 +1,253 @@
+// String aggregation between its dialect forms, COUNT(DISTINCT (a, b)) and the folding of
+// FILTER clauses into the argument for a target without FILTER.
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/dialect_type.h"
+#include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "normalization/aggregates/aggregate_builders.h"
+#include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization::aggregates {
+
+using namespace ast;
+using D = DialectType;
+
+namespace {
+
+constexpr DialectSet kGroupConcatTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
+
+// The value, separator and DISTINCT of the aggregate under a WITHIN GROUP.
+struct StringAggParts {
+  ExprPtr value;
+  ExprPtr separator;
+  bool distinct = false;
+};
+
+std::optional<StringAggParts> string_agg_parts(const Expression& inner) {
+  auto from_args = [](const std::vector<ExprPtr>& args, bool distinct) -> std::optional<StringAggParts> {
+    if (args.size() < 2) return std::nullopt;
+    return StringAggParts{copy_node(*args[0]), copy_node(*args[1]), distinct};
+  };
+  if (inner.kind() == Kind::Function && ascii_iequals(inner.as<Function>().name, "STRING_AGG"))
+    return from_args(inner.as<Function>().args, false);
+  if (inner.kind() == Kind::AggregateFunction && ascii_iequals(inner.as<AggregateFunction>().name, "STRING_AGG"))
+    return from_args(inner.as<AggregateFunction>().args, inner.as<AggregateFunction>().distinct);
+  if (inner.kind() == Kind::StringAgg && inner.as<StringAggFunc>().separator) {
+    const auto& s = inner.as<StringAggFunc>();
+    return StringAggParts{copy_node(*s.this_), copy_node(*s.separator), s.distinct};
+  }
+  // The walk rewrites the inner STRING_AGG first: for a GROUP_CONCAT target it already is one.
+  if (inner.kind() == Kind::GroupConcat && inner.as<GroupConcatFunc>().separator) {
+    const auto& g = inner.as<GroupConcatFunc>();
+    return StringAggParts{copy_node(*g.this_), copy_node(*g.separator), g.distinct};
+  }
+  return std::nullopt;
+}
+
+ExprPtr group_concat(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
+                     ExprPtr filter) {
+  GroupConcatFunc g;
+  g.this_ = std::move(value);
+  g.separator = std::move(separator);
+  g.order_by = std::move(keys);
+  g.distinct = distinct;
+  g.filter = std::move(filter);
+  return make_node(Kind::GroupConcat, std::move(g));
+}
+
+ExprPtr string_agg(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
+                   ExprPtr filter) {
+  StringAggFunc s;
+  s.this_ = std::move(value);
+  s.separator = std::move(separator);
+  s.order_by = std::move(keys);
+  s.distinct = distinct;
+  s.filter = std::move(filter);
+  return make_node(Kind::StringAgg, std::move(s));
+}
+
+ExprPtr list_agg(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
+                 ExprPtr filter) {
+  ListAggFunc l;
+  l.this_ = std::move(value);
+  l.separator = std::move(separator);
+  l.order_by = std::move(keys);
+  l.distinct = distinct;
+  l.filter = std::move(filter);
+  return make_node(Kind::ListAgg, std::move(l));
+}
+
+Rewrite within_group_string_agg(ExprPtr node, D target) {
+  auto& w = node->as<WithinGroup>();
+  if (!w.this_) return node;
+  auto parts = string_agg_parts(*w.this_);
+  if (!parts) return node;
+  if (kGroupConcatTargets.contains(target))
+    return group_concat(std::move(parts->value), std::move(parts->separator), std::move(w.order_by), parts->distinct,
+                        nullptr);
+  if (target == D::SQLite)
+    return group_concat(std::move(parts->value), std::move(parts->separator), std::nullopt, parts->distinct, nullptr);
+  if (target == D::TSQL || target == D::Fabric) {
+    w.this_ = string_agg(std::move(parts->value), std::move(parts->separator), std::nullopt, parts->distinct, nullptr);
+    return node;
+  }
+  return string_agg(std::move(parts->value), std::move(parts->separator), std::move(w.order_by), parts->distinct,
+                    nullptr);
+}
+
+Rewrite string_agg_node(ExprPtr node, D target) {
+  auto& s = node->as<StringAggFunc>();
+  if (kGroupConcatTargets.contains(target))
+    return group_concat(std::move(s.this_), std::move(s.separator), std::move(s.order_by), s.distinct,
+                        std::move(s.filter));
+  if (target == D::Spark || target == D::Databricks)
+    return list_agg(std::move(s.this_), std::move(s.separator), std::move(s.order_by), s.distinct, nullptr);
+  if (target == D::SQLite)
+    return group_concat(std::move(s.this_), std::move(s.separator), std::nullopt, s.distinct, std::move(s.filter));
+  return node;
+}
+
+// PostgreSQL sorts NULLs last when ascending; MySQL sorts them first.
+void mysql_null_order(std::optional<std::vector<Ordered>>& keys) {
+  if (!keys) return;
+  for (Ordered& key : *keys)
+    if (!key.nulls_first) key.nulls_first = !key.desc;
+}
+
+ExprPtr array_join_of_array_agg(GroupConcatFunc& g, ExprPtr separator) {
+  AggFunc a;
+  a.this_ = concat_args_as_varchar(std::move(g.this_));
+  a.filter = std::move(g.filter);
+  if (g.order_by) a.order_by = std::move(*g.order_by);
+  a.distinct = g.distinct;
+  ArrayJoinFunc j;
+  j.this_ = make_node(Kind::ArrayAgg, std::move(a));
+  j.separator = std::move(separator);
+  return make_node(Kind::ArrayJoin, std::move(j));
+}
+
+}  // namespace
+
+Rewrite string_agg_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() == Kind::WithinGroup) return within_group_string_agg(std::move(node), context.target);
+  if (node->kind() == Kind::StringAgg) return string_agg_node(std::move(node), context.target);
+  return node;
+}
+
+Rewrite group_concat_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::GroupConcat) return node;
+  auto& g = node->as<GroupConcatFunc>();
+  const D target = context.target;
+  auto separator = [&g] { return g.separator ? std::move(g.separator) : make_string_literal(","); };
+  switch (target) {
+    case D::PostgreSQL:
+    case D::Snowflake:
+    case D::DuckDB:
+    case D::Hive:
+    case D::Redshift:
+    case D::ClickHouse:
+      if (target == D::PostgreSQL) mysql_null_order(g.order_by);
+      return string_agg(concat_to_pipe_chain(std::move(g.this_)), separator(), std::move(g.order_by), g.distinct,
+                        std::move(g.filter));
+    case D::MySQL:
+    case D::StarRocks:
+    case D::SingleStore: g.separator = separator(); return node;
+    case D::SQLite:
+      return group_concat(concat_to_pipe_chain(std::move(g.this_)), std::move(g.separator), std::nullopt, g.distinct,
+                          std::move(g.filter));
+    case D::Spark:
+    case D::Databricks:
+      return list_agg(std::move(g.this_), separator(), std::move(g.order_by), g.distinct, nullptr);
+    case D::Trino:
+      return list_agg(concat_args_as_varchar(std::move(g.this_)), separator(), std::move(g.order_by), g.distinct,
+                      std::move(g.filter));
+    case D::Presto: return array_join_of_array_agg(g, separator());
+    case D::TSQL:
+      // T-SQL's STRING_AGG has no DISTINCT: duplicates would be kept.
+      if (g.distinct && context.strict)
+        return std::unexpected(SqlError::unsupported("GROUP_CONCAT with DISTINCT", dialect_name_string(target)));
+      return string_agg(concat_to_plus_chain(std::move(g.this_)), separator(), std::move(g.order_by), false,
+                        std::move(g.filter));
+    default: return node;
+  }
+}
+
+Rewrite count_distinct_tuple_to_case(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Count) return node;
+  auto& c = node->as<CountFunc>();
+  if (!c.this_ || c.this_->kind() != Kind::Tuple) return node;
+  // COUNT(DISTINCT a, b) skips rows where any member is NULL; a tuple with a NULL member is
+  // itself not NULL, so the members are tested one by one.
+  CaseBranches whens;
+  for (const ExprPtr& member : c.this_->as<Tuple>().expressions) {
+    IsNull test;
+    test.this_ = copy_node(*member);
+    whens.emplace_back(make_node(Kind::IsNull, std::move(test)), make_null());
+  }
+  c.this_ = make_case(std::move(whens), std::move(c.this_));
+  c.star = false;
+  c.distinct = true;
+  c.inferred_type.reset();
+  return node;
+}
+
+namespace {
+
+constexpr KindSet kFoldedAggKinds{Kind::Sum,      Kind::Avg,       Kind::Min,    Kind::Max,        Kind::ArrayAgg,
+                                  Kind::CountIf,  Kind::Stddev,    Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
+                                  Kind::VarPop,   Kind::VarSamp,   Kind::Median, Kind::Mode,       Kind::First,
+                                  Kind::Last,     Kind::AnyValue,  Kind::ApproxDistinct};
+
+ExprPtr iff_or_null(ExprPtr condition, ExprPtr value) {
+  return functions::fn("IFF", std::move(condition), std::move(value), make_null());
+}
+
+ExprPtr within_group_of_ordered_array_agg(ExprPtr node) {
+  auto& a = node->as<AggFunc>();
+  if (a.order_by.empty()) return node;
+  WithinGroup w;
+  w.order_by = std::move(a.order_by);
+  a.order_by.clear();
+  w.this_ = std::move(node);
+  return make_node(Kind::WithinGroup, std::move(w));
+}
+
+ExprPtr fold_count_filter(ExprPtr node, ExprPtr condition) {
+  auto& c = node->as<CountFunc>();
+  if (c.star || (c.this_ && c.this_->kind() == Kind::Star)) {
+    AggFunc count_if;
+    count_if.this_ = std::move(condition);
+    return make_node(Kind::CountIf, std::move(count_if));
+  }
+  if (c.this_) c.this_ = iff_or_null(std::move(condition), std::move(c.this_));
+  return node;
+}
+
+}  // namespace
+
+Rewrite filter_to_iff(ExprPtr node, const Ctx&) {
+  const Kind kind = node->kind();
+  const bool agg_func = kFoldedAggKinds.contains(kind);
+  if (!agg_func && kind != Kind::AggregateFunction && kind != Kind::Count) return node;
+  ExprPtr* filter_slot = agg_func                           ? &node->as<AggFunc>().filter
+                         : kind == Kind::AggregateFunction ? &node->as<AggregateFunction>().filter
+                                                           : &node->as<CountFunc>().filter;
+  ExprPtr condition = std::move(*filter_slot);
+  *filter_slot = nullptr;
+  if (condition) {
+    if (condition->kind() == Kind::IsNull && condition->as<IsNull>().not_) condition->as<IsNull>().postfix_form = true;
+    if (kind == Kind::Count) return fold_count_filter(std::move(node), std::move(condition));
+    if (agg_func) {
+      auto& a = node->as<AggFunc>();
+      a.this_ = iff_or_null(std::move(condition), std::move(a.this_));
+    } else if (auto& args = node->as<AggregateFunction>().args; !args.empty()) {
+      args.front() = iff_or_null(std::move(condition), std::move(args.front()));
+    }
+  }
+  return kind == Kind::ArrayAgg ? within_group_of_ordered_array_agg(std::move(node)) : node;
+}
+
+}  // namespace trelvane::normalization::aggregates

@@ -1,0 +1,233 @@
+// Array constructs renamed or reshaped for the target: series, lengths, constructors,
+// element access, containment and the base of positions.
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/collections/collection_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
+
+namespace trelvane::normalization::collections {
+
+using namespace ast;
+using D = DialectType;
+using functions::fn;
+using functions::fn_list;
+
+namespace {
+
+std::optional<std::int64_t> integer_literal(const Expression& e) {
+  auto text = number_literal_text(e);
+  return text ? signed_integer_text(*text) : std::nullopt;
+}
+
+// expr - 1, folded into an integer literal where it is one.
+ExprPtr decrement_expression(ExprPtr expr) {
+  if (auto v = integer_literal(*expr); v && *v != INT64_MIN) return make_number_literal(*v - 1);
+  if (expr->kind() == Kind::Neg) {
+    const Expression* operand = expr->as<UnaryOp>().this_.get();
+    auto v = operand ? integer_literal(*operand) : std::nullopt;
+    if (v && *v >= 0) return make_number_literal(-*v - 1);
+  }
+  return make_binary(Kind::Sub, std::move(expr), make_number_literal(1));
+}
+
+ExprPtr unary(Kind kind, ExprPtr x) {
+  UnaryFunc u;
+  u.this_ = std::move(x);
+  return make_node(kind, std::move(u));
+}
+
+ExprPtr array_constructor(std::vector<ExprPtr> elements, bool brackets) {
+  ArrayConstructor a;
+  a.expressions = std::move(elements);
+  a.bracket_notation = brackets;
+  return make_node(Kind::ArrayFunc, std::move(a));
+}
+
+ExprPtr swapped_position(ExprPtr node) {
+  auto& p = node->as<BinaryFunc>();
+  std::swap(p.this_, p.expression);
+  return node;
+}
+
+}  // namespace
+
+// The source's range excludes its end; the targets' series include it.
+Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context) {
+  auto& f = node->as<Function>();
+  if (f.args.size() < 2) return node;
+  const D target = context.target;
+  const char* name = nullptr;
+  bool inclusive = true;
+  switch (target) {
+    case D::PostgreSQL:
+    case D::Redshift: name = "GENERATE_SERIES"; break;
+    case D::BigQuery: name = "GENERATE_ARRAY"; break;
+    case D::Snowflake:
+      name = "ARRAY_GENERATE_RANGE";
+      inclusive = false;
+      break;
+    case D::DuckDB:
+      name = "RANGE";
+      inclusive = false;
+      break;
+    case D::Trino:
+    case D::Presto: name = "SEQUENCE"; break;
+    default: return node;
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(f.args[0]));
+  ExprPtr end = std::move(f.args[1]);
+  if (inclusive)
+    end = target == D::Trino || target == D::Presto ? decrement_expression(std::move(end))
+                                                    : make_binary(Kind::Sub, std::move(end), make_number_literal(1));
+  args.push_back(std::move(end));
+  if (f.args.size() > 2) args.push_back(std::move(f.args[2]));
+  return fn_list(name, std::move(args));
+}
+
+Rewrite array_length_for_target(ExprPtr node, const Ctx& context) {
+  const Kind kind = node->kind();
+  if (kind != Kind::ArrayLength && kind != Kind::ArraySize && kind != Kind::Cardinality) return node;
+  ExprPtr x = std::move(node->as<UnaryFunc>().this_);
+  switch (context.target) {
+    case D::PostgreSQL:
+    case D::Redshift: return fn("ARRAY_LENGTH", std::move(x), make_number_literal(1));
+    case D::BigQuery:
+    case D::DuckDB: return unary(Kind::ArrayLength, std::move(x));
+    case D::Snowflake: return unary(Kind::ArraySize, std::move(x));
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return fn("SIZE", std::move(x));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return unary(Kind::Cardinality, std::move(x));
+    default: node->as<UnaryFunc>().this_ = std::move(x); return node;
+  }
+}
+
+Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context) {
+  if (node->kind() == Kind::Function) {
+    auto& f = node->as<Function>();
+    if (!ascii_iequals(f.name, "ARRAY")) return node;
+    constexpr DialectSet kBracketTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
+    return array_constructor(std::move(f.args), kBracketTargets.contains(context.target));
+  }
+  if (node->kind() == Kind::ArrayFunc) {
+    auto& a = node->as<ArrayConstructor>();
+    if (!a.bracket_notation) {
+      a.bracket_notation = true;
+      a.use_list_keyword = false;
+    }
+  }
+  return node;
+}
+
+Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
+  ExprPtr array, index;
+  if (node->kind() == Kind::ElementAt) {
+    array = std::move(node->as<BinaryFunc>().this_);
+    index = std::move(node->as<BinaryFunc>().expression);
+  } else if (node->kind() == Kind::Function && node->as<Function>().args.size() >= 2) {
+    array = std::move(node->as<Function>().args[0]);
+    index = std::move(node->as<Function>().args[1]);
+  } else {
+    return node;
+  }
+  Subscript s;
+  if (context.target == D::PostgreSQL) {
+    s.this_ = make_paren(std::move(array));
+    s.index = std::move(index);
+  } else if (context.target == D::BigQuery) {
+    if (array->kind() == Kind::ArrayFunc) {
+      array->as<ArrayConstructor>().bracket_notation = true;
+      array->as<ArrayConstructor>().use_list_keyword = false;
+    }
+    s.this_ = std::move(array);
+    s.index = fn("SAFE_ORDINAL", std::move(index));
+  } else {
+    return fn("ELEMENT_AT", std::move(array), std::move(index));
+  }
+  return make_node(Kind::Subscript, std::move(s));
+}
+
+Rewrite subscript_index_to_zero_based(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Subscript) return node;
+  auto& s = node->as<Subscript>();
+  auto v = s.index ? integer_literal(*s.index) : std::nullopt;
+  if (v && *v != INT64_MIN) s.index = make_number_literal(*v - 1);
+  return node;
+}
+
+Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context) {
+  const bool redshift = context.target == D::Redshift;
+  if (node->kind() == Kind::Array) {
+    auto& a = node->as<Array>();
+    if (redshift) return fn_list("ARRAY", std::move(a.expressions));
+    ArrayConstructor c;
+    c.expressions = std::move(a.expressions);
+    c.inferred_type = std::move(a.inferred_type);
+    return make_node(Kind::ArrayFunc, std::move(c));
+  }
+  if (node->kind() == Kind::ArrayFunc && redshift) return fn_list("ARRAY", std::move(node->as<ArrayConstructor>().expressions));
+  return node;
+}
+
+Rewrite array_contains_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::ArrayContains) return node;
+  auto& c = node->as<BinaryFunc>();
+  if (context.target == D::Trino || context.target == D::Presto)
+    return fn("CONTAINS", std::move(c.this_), std::move(c.expression));
+  if (context.target == D::Snowflake)
+    return fn("ARRAY_CONTAINS", make_cast(std::move(c.expression), functions::custom_type("VARIANT")), std::move(c.this_));
+  return node;
+}
+
+Rewrite map_from_arrays_to_map_call(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::MapFromArrays) return node;
+  auto& m = node->as<BinaryFunc>();
+  return fn(context.target == D::Snowflake ? "OBJECT_CONSTRUCT" : "MAP", std::move(m.this_), std::move(m.expression));
+}
+
+Rewrite array_size_call_to_repeated_count(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Function) return node;
+  return fn_list("REPEATED_COUNT", std::move(node->as<Function>().args));
+}
+
+Rewrite array_reverse_to_clickhouse(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ArrayReverse) return node;
+  return fn("arrayReverse", std::move(node->as<UnaryFunc>().this_));
+}
+
+Rewrite array_size_to_repeated_count(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ArraySize) return node;
+  return fn("REPEATED_COUNT", std::move(node->as<UnaryFunc>().this_));
+}
+
+// Snowflake counts from 0 and gives NULL for a missing element; the sources count from 1,
+// and the Trino and Hive families give 0 for a missing one.
+Rewrite swap_array_position_operands(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::ArrayPosition) return node;
+  ExprPtr swapped = swapped_position(std::move(node));
+  if (context.target != D::Snowflake || context.source == D::Snowflake) return swapped;
+  ExprPtr one_based = make_binary(Kind::Add, std::move(swapped), make_number_literal(1));
+  if (kTrinoFamily.contains(context.source) || kHiveFamily.contains(context.source))
+    return fn("COALESCE", std::move(one_based), make_number_literal(0));
+  return one_based;
+}
+
+Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ArrayDistinct) return node;
+  return fn("arrayDistinct", std::move(node->as<UnaryFunc>().this_));
+}
+
+// Snowflake counts positions from 0.
+Rewrite array_position_to_zero_based(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ArrayPosition) return node;
+  return make_binary(Kind::Sub, swapped_position(std::move(node)), make_number_literal(1));
+}
+
+}  // namespace trelvane::normalization::collections

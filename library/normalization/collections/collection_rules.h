@@ -1,0 +1,41 @@
+// The collection rewrites, one function per action; collection_actions.cpp places each at its
+// action value. None fails; a node of a kind a rewrite does not accept comes back unchanged.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization::collections {
+
+using ast::ExprPtr;
+using Rewrite = Result<ExprPtr>;
+using Ctx = NormalizationContext;
+
+Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context);
+Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
+Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
+Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
+Rewrite subscript_index_to_zero_based(ExprPtr node, const Ctx& context);
+Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context);
+Rewrite array_contains_for_target(ExprPtr node, const Ctx& context);
+Rewrite map_from_arrays_to_map_call(ExprPtr node, const Ctx& context);
+Rewrite array_size_call_to_repeated_count(ExprPtr node, const Ctx& context);
+Rewrite array_reverse_to_clickhouse(ExprPtr node, const Ctx& context);
+Rewrite array_size_to_repeated_count(ExprPtr node, const Ctx& context);
+Rewrite swap_array_position_operands(ExprPtr node, const Ctx& context);
+Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx& context);
+Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
+
+// Records.
+Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context);
+Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context);
+
+// Emulated with higher-order list functions and CASE.
+Rewrite array_sum_for_target(ExprPtr node, const Ctx& context);
+Rewrite array_remove_for_target(ExprPtr node, const Ctx& context);
+Rewrite array_except_for_target(ExprPtr node, const Ctx& context);
+Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx& context);
+Rewrite array_contains_null_aware(ExprPtr node, const Ctx& context);
+
+}  // namespace trelvane::normalization::collections

@@ -1,0 +1,116 @@
+// Record-shaped values between dialects: struct literals as ROW or STRUCT calls, STRUCT
+// calls as DuckDB's curly-brace literals, and ROW values typed for Trino so that their
+// fields keep their names.
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/collections/collection_rules.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization::collections {
+
+using namespace ast;
+using D = DialectType;
+using functions::fn_list;
+
+namespace {
+
+struct NamedValue {
+  std::string name;
+  ExprPtr value;
+};
+
+std::vector<NamedValue> struct_fields_to_named_values(Struct& s) {
+  std::vector<NamedValue> named;
+  for (auto& [name, value] : s.fields) {
+    if (name) named.push_back({*name, std::move(value)});
+    else if (value && value->kind() == Kind::NamedArgument)
+      named.push_back({value->as<NamedArgument>().name.name, std::move(value->as<NamedArgument>().value_)});
+    else named.push_back({"", std::move(value)});
+  }
+  return named;
+}
+
+std::vector<NamedValue> map_entries_to_named_values(MapConstructor& m) {
+  std::vector<NamedValue> named;
+  for (std::size_t i = 0; i < m.keys.size() && i < m.values.size(); ++i) {
+    std::string name;
+    if (m.keys[i]->kind() == Kind::Identifier) name = m.keys[i]->as<Identifier>().name;
+    else if (auto text = functions::plain_string_text(m.keys[i].get())) name = std::string(*text);
+    named.push_back({std::move(name), std::move(m.values[i])});
+  }
+  return named;
+}
+
+std::optional<DataType> literal_type(const Expression& value) {
+  if (value.kind() == Kind::Boolean) return DataType{DataType::Boolean{}};
+  if (functions::is_plain_string(&value)) return DataType{DataType::VarChar{}};
+  if (auto number = number_literal_text(value)) {
+    if (number->find('.') != std::string_view::npos) return DataType{DataType::Double{}};
+    return DataType{DataType::Int{std::nullopt, true}};
+  }
+  return std::nullopt;
+}
+
+// ROW(values) cast to a struct type naming its fields, when every value's type is known.
+ExprPtr typed_row(std::vector<NamedValue> named) {
+  DataType::Struct type;
+  type.nested = true;
+  bool typed = !named.empty();
+  for (const NamedValue& n : named) {
+    auto t = literal_type(*n.value);
+    if (!t) {
+      typed = false;
+      break;
+    }
+    StructField field;
+    field.name = n.name;
+    field.data_type = std::move(*t);
+    type.fields.push_back(std::move(field));
+  }
+  std::vector<ExprPtr> values;
+  for (NamedValue& n : named) values.push_back(std::move(n.value));
+  ExprPtr row = fn_list("ROW", std::move(values));
+  return typed ? make_cast(std::move(row), DataType{std::move(type)}) : std::move(row);
+}
+
+}  // namespace
+
+Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context) {
+  std::vector<NamedValue> named;
+  if (node->kind() == Kind::Struct) named = struct_fields_to_named_values(node->as<Struct>());
+  else if (node->kind() == Kind::MapFunc && node->as<MapConstructor>().curly_brace_syntax)
+    named = map_entries_to_named_values(node->as<MapConstructor>());
+  else return node;
+  if (context.target == D::Trino || context.target == D::Presto) return typed_row(std::move(named));
+  std::vector<ExprPtr> values;
+  for (NamedValue& n : named) {
+    if (context.target == D::BigQuery && !n.name.empty()) values.push_back(make_alias(std::move(n.value), n.name));
+    else values.push_back(std::move(n.value));
+  }
+  return fn_list(context.target == D::BigQuery ? "STRUCT" : "ROW", std::move(values));
+}
+
+Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::Function) return node;
+  const bool duckdb = context.target == D::DuckDB;
+  if (!duckdb && !kTrinoFamily.contains(context.target)) return node;
+  // Spark names an unnamed field col1, col2, ... by its position; empty keys would collide.
+  std::vector<NamedValue> named;
+  for (ExprPtr& arg : node->as<Function>().args) {
+    if (arg->kind() == Kind::Alias) named.push_back({arg->as<Alias>().alias.name, std::move(arg->as<Alias>().this_)});
+    else named.push_back({"col" + std::to_string(named.size() + 1), std::move(arg)});
+  }
+  if (!duckdb) return typed_row(std::move(named));
+  MapConstructor literal;
+  literal.curly_brace_syntax = true;
+  for (NamedValue& n : named) {
+    literal.keys.push_back(make_string_literal(n.name));
+    literal.values.push_back(std::move(n.value));
+  }
+  return make_node(Kind::MapFunc, std::move(literal));
+}
+
+}  // namespace trelvane::normalization::collections

@@ -1,0 +1,251 @@
+// JSON extraction carried to the target's functions and operator forms, with the path text
+// rewritten into the syntax the target reads.
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
+#include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
+
+namespace trelvane::normalization::json {
+
+using namespace ast;
+using D = DialectType;
+using functions::fn;
+using functions::fn_list;
+
+namespace {
+
+std::optional<std::string> path_text(const ExprPtr& path) {
+  auto text = functions::plain_string_text(path.get());
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+// The path with `rewrite` applied to a string literal; the expression itself when the text
+// does not change or the path is no string literal.
+template <class Rewrite>
+ExprPtr rewritten_path(ExprPtr path, Rewrite rewrite) {
+  auto text = path_text(path);
+  if (!text) return path;
+  std::string changed = rewrite(*text);
+  return changed == *text ? std::move(path) : make_string_literal(std::move(changed));
+}
+
+// this followed by the path's segments as strings, or by the path itself.
+std::vector<ExprPtr> segment_arguments(ExprPtr value, ExprPtr path) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(value));
+  auto text = path_text(path);
+  auto segments = text ? json_path_segments(*text) : std::nullopt;
+  if (!segments) {
+    args.push_back(std::move(path));
+    return args;
+  }
+  for (std::string& s : *segments) args.push_back(make_string_literal(std::move(s)));
+  return args;
+}
+
+bool is_parsed_json(const Expression& e) {
+  return e.kind() == Kind::ParseJson || is_call_named(e, "PARSE_JSON");
+}
+
+}  // namespace
+
+Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtract) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  if (context.target == D::PostgreSQL || context.target == D::Redshift)
+    return fn_list(context.target == D::PostgreSQL ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT",
+                   segment_arguments(std::move(j.this_), std::move(j.path)));
+  return fn("GET_JSON_OBJECT", std::move(j.this_), rewritten_path(std::move(j.path), double_to_single_quoted_keys));
+}
+
+Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
+}
+
+Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
+  const Kind kind = node->kind();
+  if (kind != Kind::JsonQuery && kind != Kind::JsonValue) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  switch (context.target) {
+    case D::PostgreSQL:
+    case D::Redshift: return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
+    case D::Snowflake: {
+      ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
+      ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
+        return t.starts_with("$.") ? t.substr(2) : t;
+      });
+      return fn("GET_PATH", std::move(doc), std::move(path));
+    }
+    case D::DuckDB:
+    case D::SQLite: {
+      j.options.reset();
+      j.source_dialect.reset();
+      j.arrow_syntax = true;
+      j.hash_arrow_syntax = false;
+      return make_node(Kind::JsonExtract, std::move(j));
+    }
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
+    case D::TSQL:
+    case D::Fabric: {
+      ExprPtr query = fn("JSON_QUERY", copy_node(*j.this_), copy_node(*j.path));
+      return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(j.this_), std::move(j.path)));
+    }
+    default:
+      return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
+  }
+}
+
+namespace {
+
+ExprPtr snowflake_document(ExprPtr value) {
+  if (value->kind() == Kind::Function) {
+    auto& f = value->as<Function>();
+    if (ascii_iequals(f.name, "JSON") && f.args.size() == 1) return fn("PARSE_JSON", std::move(f.args.front()));
+    if (ascii_iequals(f.name, "PARSE_JSON") || ascii_iequals(f.name, "GET_PATH")) return value;
+  }
+  return fn("PARSE_JSON", std::move(value));
+}
+
+// The keys of a structured path joined with "."; none when it has no string keys.
+std::optional<std::string> structured_path_keys(const Expression& path) {
+  if (path.kind() != Kind::JSONPath) return std::nullopt;
+  std::string joined;
+  for (const ExprPtr& part : path.as<JSONPath>().expressions) {
+    if (!part || part->kind() != Kind::JSONPathKey) continue;
+    auto key = functions::plain_string_text(part->as<JSONPathKey>().this_.get());
+    if (!key) continue;
+    if (!joined.empty()) joined += '.';
+    joined += *key;
+  }
+  return joined.empty() ? std::nullopt : std::optional<std::string>(joined);
+}
+
+}  // namespace
+
+Rewrite json_extract_to_get_path(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::JsonExtract) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  ExprPtr path = std::move(j.path);
+  if (auto text = path_text(path)) {
+    if (text->starts_with("$.")) path = make_string_literal(strip_json_path_wildcards(text->substr(2)));
+    else if (text->starts_with("$")) path = make_string_literal(strip_json_path_wildcards(text->substr(1)));
+  } else if (auto keys = structured_path_keys(*path)) {
+    path = make_string_literal(std::move(*keys));
+  }
+  return fn("GET_PATH", snowflake_document(std::move(j.this_)), std::move(path));
+}
+
+Rewrite json_extract_to_arrow(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtract) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  j.arrow_syntax = true;
+  const bool sqlite = context.target == D::SQLite;
+  j.path = rewritten_path(std::move(j.path), [sqlite](const std::string& t) {
+    return bracket_keys_to_dot_quoted(sqlite ? strip_json_path_wildcards(t) : t);
+  });
+  return node;
+}
+
+Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtract) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  if (context.target == D::MySQL) j.path = rewritten_path(std::move(j.path), bracket_keys_to_dot_quoted);
+  else if (context.target == D::BigQuery)
+    j.path = rewritten_path(std::move(j.path), [](const std::string& t) {
+      return double_to_single_quoted_keys(strip_json_path_wildcards(t));
+    });
+  return node;
+}
+
+Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  switch (context.target) {
+    case D::PostgreSQL:
+    case D::Redshift:
+      return fn_list("JSON_EXTRACT_PATH_TEXT", segment_arguments(std::move(j.this_), std::move(j.path)));
+    case D::Snowflake: {
+      auto text = path_text(j.path);
+      ExprPtr path = text ? make_string_literal(strip_json_path_root(*text)) : std::move(j.path);
+      return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(path));
+    }
+    case D::DuckDB:
+    case D::SQLite: {
+      JsonExtractFunc arrow;
+      arrow.this_ = std::move(j.this_);
+      arrow.path = std::move(j.path);
+      arrow.returning = std::move(j.returning);
+      arrow.arrow_syntax = true;
+      return make_node(Kind::JsonExtractScalar, std::move(arrow));
+    }
+    default: return node;
+  }
+}
+
+namespace {
+
+// ClickHouse counts array positions from 1.
+ExprPtr clickhouse_index(std::int64_t n, bool keep_negative) {
+  if (keep_negative && n < 0) return make_number_literal(n);
+  return make_number_literal(n == INT64_MAX ? n : n + 1);
+}
+
+std::vector<ExprPtr> clickhouse_segments(const std::vector<std::string>& segments, bool keep_negative) {
+  std::vector<ExprPtr> args;
+  for (const std::string& s : segments) {
+    if (auto n = signed_integer_text(s)) args.push_back(clickhouse_index(*n, keep_negative));
+    else args.push_back(make_string_literal(s));
+  }
+  return args;
+}
+
+}  // namespace
+
+Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(j.this_));
+  auto text = path_text(j.path);
+  auto segments = text ? json_path_segments(*text) : std::nullopt;
+  if (segments) {
+    for (ExprPtr& a : clickhouse_segments(*segments, false)) args.push_back(std::move(a));
+  } else {
+    args.push_back(std::move(j.path));
+  }
+  return fn_list("JSONExtractString", std::move(args));
+}
+
+Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(j.this_));
+  auto number = j.path ? number_literal_text(*j.path) : std::nullopt;
+  auto index = number ? signed_integer_text(*number) : std::nullopt;
+  auto text = path_text(j.path);
+  if (index) {
+    args.push_back(clickhouse_index(*index, true));
+  } else if (text && j.hash_arrow_syntax) {
+    auto segments = json_path_segments(*text);
+    if (segments)
+      for (ExprPtr& a : clickhouse_segments(*segments, true)) args.push_back(std::move(a));
+    else
+      args.push_back(make_string_literal(*text));
+  } else {
+    args.push_back(std::move(j.path));
+  }
+  args.push_back(make_string_literal("Nullable(String)"));
+  return fn_list("JSONExtract", std::move(args));
+}
+
+}  // namespace trelvane::normalization::json

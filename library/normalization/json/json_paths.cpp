@@ -1,0 +1,138 @@
+#include "normalization/json/json_paths.h"
+
+
+namespace trelvane::normalization::json {
+
+namespace {
+
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+// The text between "[" at `open` and its "]", quotes respected; none when unclosed.
+std::optional<std::size_t> closing_bracket(std::string_view path, std::size_t open) {
+  char quote = 0;
+  for (std::size_t i = open + 1; i < path.size(); ++i) {
+    const char c = path[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (is_quote(c)) {
+      quote = c;
+    } else if (c == ']') {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view unquoted(std::string_view s) {
+  if (s.size() >= 2 && is_quote(s.front()) && s.back() == s.front()) return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i, from.size()) == from) {
+      out += to;
+      i += from.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// Rewrites every bracket whose content is a quoted key with `write(key)`; other characters
+// and brackets are copied.
+template <class Write>
+std::string rewrite_quoted_brackets(std::string_view path, Write write) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    auto close = path[i] == '[' ? closing_bracket(path, i) : std::nullopt;
+    if (close) {
+      std::string_view inside = path.substr(i + 1, *close - i - 1);
+      if (inside.size() >= 2 && is_quote(inside.front()) && inside.back() == inside.front()) {
+        out += write(inside);
+        i = *close + 1;
+        continue;
+      }
+    }
+    out += path[i++];
+  }
+  return out;
+}
+
+// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2.
+std::vector<std::string> text_array_segments(std::string_view path) {
+  std::vector<std::string> segments;
+  std::string_view items = path.substr(1, path.size() - 2);
+  while (!items.empty()) {
+    const std::size_t comma = items.find(',');
+    std::string_view item = items.substr(0, comma);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (!item.empty()) segments.emplace_back(unquoted(item));
+    if (comma == std::string_view::npos) break;
+    items.remove_prefix(comma + 1);
+  }
+  return segments;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> json_path_segments(std::string_view path) {
+  if (path.size() >= 2 && path.front() == '{' && path.back() == '}') return text_array_segments(path);
+  const std::string text = strip_json_path_root(path);
+  std::vector<std::string> segments;
+  std::string current;
+  auto flush = [&] {
+    if (!current.empty()) segments.push_back(std::move(current));
+    current.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      flush();
+    } else if (c == '[') {
+      flush();
+      auto close = closing_bracket(text, i);
+      if (!close) return std::nullopt;
+      std::string_view inside = std::string_view(text).substr(i + 1, *close - i - 1);
+      if (inside != "*") current = std::string(unquoted(inside));
+      flush();
+      i = *close;
+    } else {
+      current += c;
+    }
+  }
+  flush();
+  return segments;
+}
+
+std::string strip_json_path_wildcards(std::string_view path) {
+  std::string out = replaced(replaced(path, "[*]", ""), "..", ".");
+  while (!out.empty() && out.back() == '.') out.pop_back();
+  return out;
+}
+
+std::string bracket_keys_to_dot_quoted(std::string_view path) {
+  return rewrite_quoted_brackets(path, [](std::string_view inside) {
+    return ".\"" + std::string(inside.substr(1, inside.size() - 2)) + "\"";
+  });
+}
+
+std::string double_to_single_quoted_keys(std::string_view path) {
+  return rewrite_quoted_brackets(path, [](std::string_view inside) {
+    if (inside.front() != '"') return "[" + std::string(inside) + "]";
+    return "['" + std::string(inside.substr(1, inside.size() - 2)) + "']";
+  });
+}
+
+std::string strip_json_path_root(std::string_view path) {
+  if (path.starts_with("$.")) return std::string(path.substr(2));
+  if (path.starts_with("$")) return std::string(path.substr(1));
+  return std::string(path);
+}
+
+}  // namespace trelvane::normalization::json

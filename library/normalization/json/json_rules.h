@@ -1,0 +1,44 @@
+// The JSON rewrites, one function per action; json_actions.cpp places each at its action
+// value. None fails; a node of a kind a rewrite does not handle comes back unchanged.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization::json {
+
+using ast::ExprPtr;
+using Rewrite = Result<ExprPtr>;
+using Ctx = NormalizationContext;
+
+// Constructors, casts and parsing.
+Rewrite normalize_json_constructor(ExprPtr node, const Ctx& context);
+Rewrite cast_from_json_to_from_json(ExprPtr node, const Ctx& context);
+Rewrite object_args_to_json_object(ExprPtr node, const Ctx& context);
+Rewrite json_agg_to_json_array_agg(ExprPtr node, const Ctx& context);
+Rewrite cast_to_json_as_parse(ExprPtr node, const Ctx& context);
+Rewrite cast_to_json_as_variant(ExprPtr node, const Ctx& context);
+Rewrite try_cast_to_json_as_try_parse(ExprPtr node, const Ctx& context);
+Rewrite json_function_to_json_parse(ExprPtr node, const Ctx& context);
+Rewrite json_valid_to_is_json(ExprPtr node, const Ctx& context);
+Rewrite cast_to_json_as_to_json(ExprPtr node, const Ctx& context);
+Rewrite to_json_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_object_agg_to_group_object(ExprPtr node, const Ctx& context);
+Rewrite jsonb_exists_to_json_exists(ExprPtr node, const Ctx& context);
+Rewrite json_keys_for_target(ExprPtr node, const Ctx& context);
+Rewrite parse_json_unwrap(ExprPtr node, const Ctx& context);
+
+// Extraction with paths.
+Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context);
+Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx& context);
+Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_extract_to_get_path(ExprPtr node, const Ctx& context);
+Rewrite json_extract_to_arrow(ExprPtr node, const Ctx& context);
+Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx& context);
+Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context);
+Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context);
+
+}  // namespace trelvane::normalization::json

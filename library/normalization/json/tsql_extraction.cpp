@@ -1,0 +1,143 @@
+// JSON extraction for T-SQL: JSON_QUERY for objects and arrays, JSON_VALUE for scalars, and
+// both under ISNULL where the source does not say which one the path reaches. T-SQL reads
+// only $-rooted paths.
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
+
+namespace trelvane::normalization::json {
+
+using namespace ast;
+using functions::fn;
+using functions::plain_string_text;
+
+namespace {
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool plain_key(std::string_view s) {
+  if (s.empty() || s.front() == '$') return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+std::string key_step(std::string_view key) {
+  if (plain_key(key)) return "." + std::string(key);
+  std::string quoted = ".\"";
+  for (char c : key) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string segment_step(std::string_view segment, bool digits_as_index) {
+  return digits_as_index && all_digits(segment) ? "[" + std::string(segment) + "]" : key_step(segment);
+}
+
+bool starts_rooted(std::string_view text) {
+  const std::string lower = ascii_lowercase(text.substr(0, 8));
+  return text.starts_with("$") || lower.starts_with("lax $") || lower.starts_with("strict $");
+}
+
+std::string rooted_text(std::string_view text, bool split, bool digits_as_index) {
+  if (split) {
+    if (auto segments = json_path_segments(text)) {
+      std::string path = "$";
+      for (const std::string& s : *segments) path += segment_step(s, digits_as_index);
+      return path;
+    }
+  }
+  if (starts_rooted(text)) return bracket_keys_to_dot_quoted(text);
+  if (text.starts_with("[")) return "$" + std::string(text);
+  if (digits_as_index && all_digits(text)) return "$[" + std::string(text) + "]";
+  return "$" + key_step(text);
+}
+
+ExprPtr rooted_json_path_literal(ExprPtr path, bool split, bool digits_as_index) {
+  if (auto number = number_literal_text(*path)) return make_string_literal("$[" + std::string(*number) + "]");
+  if (auto text = plain_string_text(path.get())) return make_string_literal(rooted_text(*text, split, digits_as_index));
+  return path;
+}
+
+// JSON_QUERY(JSON_QUERY(j, '$.a'), '$.b') reads JSON_QUERY(j, '$.a.b').
+ExprPtr one_call(const char* name, ExprPtr doc, ExprPtr path) {
+  auto outer = plain_string_text(path.get());
+  if (outer && doc->kind() == Kind::Function && ascii_iequals(doc->as<Function>().name, "JSON_QUERY") &&
+      doc->as<Function>().args.size() == 2) {
+    auto& inner = doc->as<Function>().args;
+    if (auto base = plain_string_text(inner[1].get())) {
+      std::optional<std::string> merged;
+      if (*base == "$") merged = std::string(*outer);
+      else if (*outer == "$") merged = std::string(*base);
+      else if (outer->starts_with("$.")) merged = std::string(*base) + "." + std::string(outer->substr(2));
+      else if (outer->starts_with("$[")) merged = std::string(*base) + "[" + std::string(outer->substr(2));
+      if (merged) return fn(name, std::move(inner[0]), make_string_literal(std::move(*merged)));
+    }
+  }
+  return fn(name, std::move(doc), std::move(path));
+}
+
+ExprPtr query_or_value(ExprPtr doc, ExprPtr path) {
+  if (auto text = plain_string_text(path.get()))
+    path = make_string_literal(rooted_text(bracket_keys_to_dot_quoted(strip_json_path_wildcards(*text)), false, false));
+  ExprPtr query = fn("JSON_QUERY", copy_node(*doc), copy_node(*path));
+  return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(doc), std::move(path)));
+}
+
+// The path arguments as one rooted path; none when one of them is not a literal.
+std::optional<std::string> joined_path(const std::vector<ExprPtr>& paths) {
+  if (paths.size() == 1) {
+    ExprPtr rooted = rooted_json_path_literal(copy_node(*paths.front()), true, true);
+    auto text = plain_string_text(rooted.get());
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+  }
+  std::string path = "$";
+  for (const ExprPtr& p : paths) {
+    if (auto number = number_literal_text(*p)) {
+      path += "[" + std::string(*number) + "]";
+    } else if (auto text = plain_string_text(p.get())) {
+      auto segments = json_path_segments(*text);
+      if (!segments) return std::nullopt;
+      for (const std::string& s : *segments) path += segment_step(s, true);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+Rewrite json_extract_for_tsql(ExprPtr node, const Ctx&) {
+  switch (node->kind()) {
+    case Kind::JsonExtract: {
+      auto& j = node->as<JsonExtractFunc>();
+      ExprPtr path = rooted_json_path_literal(std::move(j.path), false, false);
+      if (j.arrow_syntax) return one_call("JSON_QUERY", std::move(j.this_), std::move(path));
+      return query_or_value(std::move(j.this_), std::move(path));
+    }
+    case Kind::JsonExtractScalar: {
+      auto& j = node->as<JsonExtractFunc>();
+      ExprPtr path = rooted_json_path_literal(std::move(j.path), j.hash_arrow_syntax, j.hash_arrow_syntax);
+      if (j.arrow_syntax || j.hash_arrow_syntax) return one_call("JSON_VALUE", std::move(j.this_), std::move(path));
+      return query_or_value(std::move(j.this_), std::move(path));
+    }
+    case Kind::JsonExtractPath: {
+      auto& j = node->as<JsonPathFunc>();
+      auto path = joined_path(j.paths);
+      if (!path) return node;
+      return one_call("JSON_QUERY", std::move(j.this_), make_string_literal(std::move(*path)));
+    }
+    default: return node;
+  }
+}
+
+}  // namespace trelvane::normalization::json

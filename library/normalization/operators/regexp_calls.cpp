@@ -1,0 +1,157 @@
+// Regular-expression extraction and replacement calls: names, argument orders and defaults
+// of Snowflake, Trino and BigQuery carried to DuckDB and Snowflake.
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
+#include "normalization/operators/operator_builders.h"
+#include "normalization/operators/operator_rules.h"
+
+namespace trelvane::normalization::operators {
+
+using namespace ast;
+using D = DialectType;
+using functions::fn;
+using functions::fn_list;
+using functions::plain_string_text;
+
+namespace {
+
+bool is_one(const ExprPtr& e) { return is_number_text(e.get(), "1"); }
+bool is_zero(const ExprPtr& e) { return is_number_text(e.get(), "0"); }
+
+ExprPtr substring(ExprPtr s, ExprPtr pos) { return fn("SUBSTRING", std::move(s), std::move(pos)); }
+
+ExprPtr array_slice(ExprPtr array, ExprPtr start, ExprPtr end) {
+  ArraySlice slice;
+  slice.this_ = std::move(array);
+  slice.start = std::move(start);
+  slice.end = std::move(end);
+  return make_node(Kind::ArraySlice, std::move(slice));
+}
+
+Result<std::string> convert_replacement_references(std::string_view text) {
+  auto refuse = [](const char* feature) { return std::unexpected(SqlError::unsupported(feature, "duckdb")); };
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '$') {
+      if (i + 1 >= text.size() || !is_digit(text[i + 1]))
+        return refuse("DuckDB REGEXP_REPLACE requires numbered capture references");
+      if (i + 2 < text.size() && is_digit(text[i + 2]))
+        return refuse("DuckDB REGEXP_REPLACE does not support multi-digit capture references");
+      out += '\\';
+      out += text[++i];
+    } else if (c == '\\') {
+      if (i + 1 >= text.size()) return refuse("REGEXP_REPLACE replacement ends in an escape");
+      if (text[i + 1] == '\\') out += "\\\\";
+      else out += text[i + 1];
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Rewrite regexp_replace_global_flag(ExprPtr node, const Ctx&) {
+  auto& args = node->as<Function>().args;
+  if (args.size() < 3) return node;
+  return fn("REGEXP_REPLACE", std::move(args[0]), std::move(args[1]), std::move(args[2]), make_string_literal("g"));
+}
+
+Rewrite regexp_extract_via_extract_all(ExprPtr node, const Ctx&) {
+  node->as<Function>().name = "REGEXP_EXTRACT_ALL";
+  return fn("ARRAY_EXTRACT", std::move(node), make_number_literal(1));
+}
+
+// DuckDB replaces only the first match unless asked for all, and writes groups as \1.
+Rewrite duckdb_regexp_replace(ExprPtr node, const Ctx&) {
+  auto& args = node->as<Function>().args;
+  if (args.size() == 2) args.push_back(make_string_literal(""));
+  if (args.size() >= 3) {
+    if (auto text = plain_string_text(args[2].get())) {
+      auto converted = convert_replacement_references(*text);
+      if (!converted) return std::unexpected(converted.error());
+      args[2] = make_string_literal(std::move(*converted));
+    }
+  }
+  args.push_back(make_string_literal("g"));
+  return node;
+}
+
+Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Function) return node;
+  auto& a = node->as<Function>().args;
+  const std::size_t n = a.size();
+  if (n <= 2) return fn_list("REGEXP_EXTRACT", std::move(a));
+  if (n == 5) return fn("REGEXP_EXTRACT", std::move(a[0]), std::move(a[1]));
+  if (n >= 6) {
+    if (is_zero(a[5])) return fn("REGEXP_EXTRACT", std::move(a[0]), std::move(a[1]));
+    return fn("REGEXP_EXTRACT", std::move(a[0]), std::move(a[1]), std::move(a[5]));
+  }
+  ExprPtr s = is_one(a[2]) ? std::move(a[0])
+                           : fn("NULLIF", substring(std::move(a[0]), std::move(a[2])), make_string_literal(""));
+  if (n == 3 || is_one(a[3])) return fn("REGEXP_EXTRACT", std::move(s), std::move(a[1]));
+  return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(a[1])), std::move(a[3]));
+}
+
+Rewrite regexp_substr_all_to_extract_all(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Function) return node;
+  auto& a = node->as<Function>().args;
+  const std::size_t n = a.size();
+  if (n <= 2) return fn_list("REGEXP_EXTRACT_ALL", std::move(a));
+  if (n == 5 || (n >= 6 && is_zero(a[5]))) return fn("REGEXP_EXTRACT_ALL", std::move(a[0]), std::move(a[1]));
+  if (n >= 6) return fn("REGEXP_EXTRACT_ALL", std::move(a[0]), std::move(a[1]), std::move(a[5]));
+  ExprPtr s = is_one(a[2]) ? std::move(a[0]) : substring(std::move(a[0]), std::move(a[2]));
+  ExprPtr all = fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(a[1]));
+  if (n == 3 || is_one(a[3])) return all;
+  return array_slice(std::move(all), std::move(a[3]), nullptr);
+}
+
+Rewrite drop_regexp_substr_zero_group(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Function) return node;
+  auto& f = node->as<Function>();
+  if (f.args.size() != 6) return node;
+  if (is_zero(f.args[5])) f.args.pop_back();
+  return fn_list(f.name, std::move(f.args));
+}
+
+// The characters before the position are kept as they are; the rest is replaced.
+Rewrite regexp_replace_with_position(ExprPtr node, const Ctx&) {
+  auto& a = node->as<Function>().args;
+  if (a.size() != 5) return node;
+  const bool global = is_zero(a[4]);
+  if (is_one(a[3]) && (is_one(a[4]) || global)) {
+    if (global) return fn("REGEXP_REPLACE", std::move(a[0]), std::move(a[1]), std::move(a[2]), make_string_literal("g"));
+    return fn("REGEXP_REPLACE", std::move(a[0]), std::move(a[1]), std::move(a[2]));
+  }
+  auto pos_text = number_literal_text(*a[3]);
+  auto pos_value = pos_text ? signed_integer_text(*pos_text) : std::nullopt;
+  ExprPtr prefix_length = pos_value && *pos_value != INT64_MIN
+                              ? make_number_literal(*pos_value - 1)
+                              : make_binary(Kind::Sub, copy_node(*a[3]), make_number_literal(1));
+  ExprPtr prefix = fn("SUBSTRING", copy_node(*a[0]), make_number_literal(1), std::move(prefix_length));
+  ExprPtr rest = substring(std::move(a[0]), std::move(a[3]));
+  ExprPtr replaced = global ? fn("REGEXP_REPLACE", std::move(rest), std::move(a[1]), std::move(a[2]), make_string_literal("g"))
+                            : fn("REGEXP_REPLACE", std::move(rest), std::move(a[1]), std::move(a[2]));
+  return pipe(std::move(prefix), std::move(replaced));
+}
+
+Rewrite regexp_extract_all_to_substr_all(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Function) return node;
+  auto& a = node->as<Function>().args;
+  if (a.size() < 2) return fn_list("REGEXP_SUBSTR_ALL", std::move(a));
+  // BigQuery returns the capture group when the pattern has one; Snowflake asks for it.
+  auto pattern = plain_string_text(a[1].get());
+  if (pattern && pattern->find('(') != std::string_view::npos && pattern->find(')') != std::string_view::npos)
+    return fn("REGEXP_SUBSTR_ALL", std::move(a[0]), std::move(a[1]), make_number_literal(1), make_number_literal(1),
+              make_string_literal("c"), make_number_literal(1));
+  return fn("REGEXP_SUBSTR_ALL", std::move(a[0]), std::move(a[1]));
+}
+
+}  // namespace trelvane::normalization::operators

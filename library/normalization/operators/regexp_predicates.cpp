@@ -1,0 +1,151 @@
+// Regular-expression predicates and SIMILAR TO for targets whose predicate matches the whole
+// string, takes other flags, or is missing. Flavours differ: a rewrite that would match
+// something else refuses in a strict call.
+#include "core/compound_builders.h"
+#include "core/dialect_type.h"
+#include "core/node_builders.h"
+#include "normalization/functions/builders.h"
+#include "normalization/operators/operator_builders.h"
+#include "normalization/operators/operator_rules.h"
+
+namespace trelvane::normalization::operators {
+
+using namespace ast;
+using D = DialectType;
+using functions::fn;
+using functions::plain_string_text;
+
+namespace {
+
+Rewrite refused(const Ctx& context, std::string feature) {
+  return std::unexpected(SqlError::unsupported(std::move(feature), dialect_name_string(context.target)));
+}
+
+// Only the case flags mean the same in every flavour; other letters (multi-line, dot-all,
+// extended, newline-sensitive) differ between engines or are missing.
+bool only_case_flags(const Expression* flags) {
+  if (!flags) return true;
+  auto text = plain_string_text(flags);
+  return text && text->find_first_not_of("ic") == std::string_view::npos;
+}
+
+Result<void> check_flags(const Expression* flags, const Ctx& context) {
+  if (context.strict && !only_case_flags(flags))
+    return std::unexpected(
+        SqlError::unsupported("REGEXP_LIKE flags other than i and c", dialect_name_string(context.target)));
+  return {};
+}
+
+ExprPtr call(std::string name, ExprPtr a, ExprPtr b, ExprPtr flags) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  if (flags) args.push_back(std::move(flags));
+  return functions::fn_list(std::move(name), std::move(args));
+}
+
+}  // namespace
+
+Rewrite regexp_like_to_regexp_matches(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::RegexpLike) return node;
+  auto& r = node->as<RegexpFunc>();
+  if (auto checked = check_flags(r.flags.get(), context); !checked) return std::unexpected(checked.error());
+  return call("REGEXP_MATCHES", std::move(r.this_), std::move(r.pattern), std::move(r.flags));
+}
+
+// T-SQL's PATINDEX reads LIKE wildcards, not regular expressions: a strict call refuses;
+// otherwise the predicate stays a regular-expression test rather than a PATINDEX that
+// matches something else.
+Rewrite regexp_like_to_patindex(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::RegexpLike && node->kind() != Kind::RegexpILike) return node;
+  if (context.strict) return refused(context, "REGEXP_LIKE with a regular-expression pattern");
+  return node;
+}
+
+Rewrite similar_to_like(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::SimilarTo) return node;
+  auto& s = node->as<SimilarToExpr>();
+  LikeOp like;
+  like.left = std::move(s.this_);
+  like.right = std::move(s.pattern);
+  like.escape = std::move(s.escape);
+  ExprPtr result = make_node(Kind::Like, std::move(like));
+  return s.not_ ? make_not(std::move(result)) : std::move(result);
+}
+
+Rewrite regexp_full_match(ExprPtr node, const Ctx& context) {
+  if (node->kind() == Kind::Function) {
+    auto& a = node->as<Function>().args;
+    if (a.size() < 2) return node;
+    if (auto checked = check_flags(a.size() > 2 ? a[2].get() : nullptr, context); !checked)
+      return std::unexpected(checked.error());
+    return call("REGEXP_FULL_MATCH", copy_node(*a[0]), copy_node(*a[1]), a.size() > 2 ? copy_node(*a[2]) : nullptr);
+  }
+  if (node->kind() != Kind::RegexpLike) return node;
+  auto& r = node->as<RegexpFunc>();
+  if (auto checked = check_flags(r.flags.get(), context); !checked) return std::unexpected(checked.error());
+  return call("REGEXP_FULL_MATCH", std::move(r.this_), std::move(r.pattern), std::move(r.flags));
+}
+
+// The target matches the whole string. The pattern is grouped so that an alternation a|b
+// stays inside the wildcards: '.*a|b.*' would match only strings ending in a or starting with b.
+Rewrite unanchored_regexp_like(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::RegexpLike) return node;
+  auto& r = node->as<RegexpFunc>();
+  if (auto text = plain_string_text(r.pattern.get())) {
+    const bool alternation = text->find('|') != std::string_view::npos;
+    r.pattern = make_string_literal(alternation ? ".*(?:" + std::string(*text) + ").*" : ".*" + std::string(*text) + ".*");
+    return node;
+  }
+  r.pattern = make_paren(
+      make_binary(Kind::Concat, make_binary(Kind::Concat, make_string_literal(".*(?:"), std::move(r.pattern)),
+                  make_string_literal(").*")));
+  return node;
+}
+
+namespace {
+
+struct InlineFlags {
+  std::string prefix;
+  std::string problem;
+};
+
+InlineFlags snowflake_inline_flags(const Expression* flags) {
+  if (!flags) return {"(?-s)", {}};
+  if (flags->kind() != Kind::Literal) return {{}, "with dynamic parameters"};
+  auto text = plain_string_text(flags);
+  if (!text) return {{}, "with non-string parameters"};
+  bool insensitive = false, multiline = false, dotall = false;
+  for (char c : *text) {
+    switch (c) {
+      case 'i': insensitive = true; break;
+      case 'c': insensitive = false; break;
+      case 'm': multiline = true; break;
+      case 's': dotall = true; break;
+      case 'e': break;
+      default: return {{}, "parameter `" + std::string(1, c) + "`"};
+    }
+  }
+  std::string letters = std::string(insensitive ? "i" : "") + (multiline ? "m" : "");
+  return {dotall ? "(?" + letters + "s)" : "(?" + letters + "-s)", {}};
+}
+
+}  // namespace
+
+// Snowflake's REGEXP_LIKE matches the whole string with its parameters as flags.
+Rewrite snowflake_regexp_like(ExprPtr node, const Ctx& context) {
+  auto& r = node->as<RegexpFunc>();
+  InlineFlags flags = snowflake_inline_flags(r.flags.get());
+  if (!flags.problem.empty()) {
+    if (context.strict) return refused(context, "Snowflake REGEXP_LIKE " + flags.problem + " cannot be preserved");
+    return node;
+  }
+  if (auto text = plain_string_text(r.pattern.get()))
+    r.pattern = make_string_literal(flags.prefix + "^(" + std::string(*text) + ")$");
+  else
+    r.pattern = fn("concat", make_string_literal(flags.prefix + "^("), std::move(r.pattern), make_string_literal(")$"));
+  r.flags = nullptr;
+  return node;
+}
+
+}  // namespace trelvane::normalization::operators

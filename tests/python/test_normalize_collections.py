@@ -1,0 +1,92 @@
+"""Arrays and maps carried between dialects: (source, target, SQL) -> the exact text written."""
+
+import pytest
+
+import _trelvane_sql as m
+
+
+def written(source, target, sql):
+    return m.transpile(sql, source, target)[0]
+
+
+SERIES_AND_LENGTHS = [
+    # ARRAY_GENERATE_RANGE excludes its end; the series of the targets include it.
+    ("snowflake", "postgres", "SELECT ARRAY_GENERATE_RANGE(1, 10, 2) FROM t", "SELECT GENERATE_SERIES(1, 10 - 1, 2) FROM t"),
+    ("snowflake", "duckdb", "SELECT ARRAY_GENERATE_RANGE(1, 10, 2) FROM t", "SELECT RANGE(1, 10, 2) FROM t"),
+    ("snowflake", "trino", "SELECT ARRAY_GENERATE_RANGE(0, -3), ARRAY_GENERATE_RANGE(0, c), ARRAY_GENERATE_RANGE(0, 5) FROM t",
+     "SELECT SEQUENCE(0, -4), SEQUENCE(0, c - 1), SEQUENCE(0, 4) FROM t"),
+    ("snowflake", "bigquery", "SELECT ARRAY_GENERATE_RANGE(0, 5) FROM t", "SELECT GENERATE_ARRAY(0, 5 - 1) FROM t"),
+    ("duckdb", "postgres", "SELECT CARDINALITY(a), ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_LENGTH(a, 1), ARRAY_LENGTH(a, 1) FROM t"),
+    ("duckdb", "spark", "SELECT CARDINALITY(a) FROM t", "SELECT SIZE(a) FROM t"),
+    ("duckdb", "mysql", "SELECT CARDINALITY(a) FROM t", "SELECT CARDINALITY(a) FROM t"),
+    ("duckdb", "snowflake", "SELECT ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_SIZE(a) FROM t"),
+    ("drill", "drill", "SELECT ARRAY_SIZE(a) FROM t", "SELECT REPEATED_COUNT(a) FROM t"),
+]
+
+CONSTRUCTORS_AND_ACCESS = [
+    ("spark", "duckdb", "SELECT ARRAY(1, 2), ARRAYS(1) FROM t", "SELECT [1, 2], ARRAYS(1) FROM t"),
+    ("spark", "trino", "SELECT ARRAY(1, 2) FROM t", "SELECT ARRAY[1, 2] FROM t"),
+    ("duckdb", "postgres", "SELECT [1, 2] FROM t", "SELECT ARRAY[1, 2] FROM t"),
+    ("bigquery", "redshift", "SELECT [1, 2] FROM t", "SELECT ARRAY(1, 2) FROM t"),
+    ("trino", "postgres", "SELECT ELEMENT_AT(arr, 2) FROM t", "SELECT (arr)[2] FROM t"),
+    ("trino", "bigquery", "SELECT ELEMENT_AT(arr, 2) FROM t", "SELECT arr[SAFE_ORDINAL(2)] FROM t"),
+    # One-based subscripts become zero-based ones; only integer literals are shifted.
+    ("postgres", "spark", "SELECT x[1], x[-1], x[i], x[1.5] FROM t", "SELECT x[0], x[-1], x[i], x[1.5] FROM t"),
+    ("spark", "trino", "SELECT ARRAY_CONTAINS(a, 1) FROM t", "SELECT CONTAINS(a, 1) FROM t"),
+    ("spark", "snowflake", "SELECT ARRAY_CONTAINS(a, 1) FROM t", "SELECT ARRAY_CONTAINS(CAST(1 AS VARIANT), a) FROM t"),
+    ("spark", "snowflake", "SELECT MAP_FROM_ARRAYS(k, v) FROM t", "SELECT OBJECT_CONSTRUCT(k, v) FROM t"),
+    ("spark", "duckdb", "SELECT MAP_FROM_ARRAYS(k, v) FROM t", "SELECT MAP(k, v) FROM t"),
+    ("spark", "clickhouse", "SELECT ARRAY_DISTINCT(a) FROM t", "SELECT arrayDistinct(a) FROM t"),
+    # Snowflake counts positions from 0 and takes the element first.
+    ("snowflake", "duckdb", "SELECT ARRAY_POSITION(b, a) FROM t", "SELECT ARRAY_POSITION(a, b) - 1 FROM t"),
+    # ... and back: one-based positions, with Spark's 0 for a missing element kept.
+    ("duckdb", "snowflake", "SELECT ARRAY_POSITION(a, b) FROM t", "SELECT ARRAY_POSITION(b, a) + 1 FROM t"),
+    ("spark", "snowflake", "SELECT ARRAY_POSITION(a, b) FROM t", "SELECT COALESCE(ARRAY_POSITION(b, a) + 1, 0) FROM t"),
+]
+
+LIST_OPERATIONS = [
+    ("spark", "duckdb", "SELECT ARRAY_SUM(a) FROM t", "SELECT LIST_SUM(a) FROM t"),
+    ("spark", "spark", "SELECT ARRAY_SUM(a) FROM t", "SELECT AGGREGATE(a, 0, (acc, x) -> acc + x, acc -> acc) FROM t"),
+    ("spark", "trino", "SELECT ARRAY_SUM(a), ARRAY_SUM(a, b) FROM t",
+     "SELECT REDUCE(a, 0, (acc, x) -> acc + x, acc -> acc), ARRAY_SUM(a, b) FROM t"),
+    ("spark", "presto", "SELECT ARRAY_SUM(a) FROM t", "SELECT ARRAY_SUM(a) FROM t"),
+    ("spark", "clickhouse", "SELECT ARRAY_SUM(a) FROM t", "SELECT arraySum(a) FROM t"),
+    # Snowflake's ARRAY_EXCEPT removes one occurrence per element of b; elsewhere it is a set difference.
+    ("snowflake", "duckdb", "SELECT ARRAY_EXCEPT(a, b) FROM t",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LIST_TRANSFORM(LIST_FILTER(LIST_ZIP(a, GENERATE_SERIES(1, "
+     "LENGTH(a))), pair -> (LENGTH(LIST_FILTER(a[1:pair[2]], e -> e IS NOT DISTINCT FROM pair[1])) > "
+     "LENGTH(LIST_FILTER(b, e -> e IS NOT DISTINCT FROM pair[1])))), pair -> pair[1]) END FROM t"),
+    ("spark", "duckdb", "SELECT ARRAY_EXCEPT(a, b) FROM t",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LIST_FILTER(LIST_DISTINCT(a), "
+     "e -> LENGTH(LIST_FILTER(b, x -> x IS NOT DISTINCT FROM e)) = 0) END FROM t"),
+    ("spark", "trino", "SELECT ARRAY_EXCEPT(a, b) FROM t", "SELECT ARRAY_EXCEPT(a, b) FROM t"),
+    # NULL elements stay (PostgreSQL removes them for a NULL value); a NULL value gives NULL.
+    ("spark", "duckdb", "SELECT ARRAY_REMOVE(a, 3), ARRAY_REMOVE(a, v) FROM t",
+     "SELECT LIST_FILTER(a, _u -> _u IS NULL OR _u <> 3), "
+     "CASE WHEN v IS NULL THEN NULL ELSE LIST_FILTER(a, _u -> _u IS NULL OR _u <> v) END FROM t"),
+    ("spark", "clickhouse", "SELECT ARRAY_REMOVE(a, 3) FROM t", "SELECT arrayFilter(_u -> _u IS NULL OR _u <> 3, a) FROM t"),
+    ("postgres", "duckdb", "SELECT ARRAY_REMOVE(a, v) FROM t",
+     "SELECT LIST_FILTER(a, _u -> (_u IS NULL) <> (v IS NULL) OR _u <> v) FROM t"),
+    ("snowflake", "duckdb", "SELECT ARRAY_DISTINCT(a) FROM t",
+     "SELECT CASE WHEN ARRAY_LENGTH(a) <> LIST_COUNT(a) THEN LIST_APPEND(LIST_DISTINCT(LIST_FILTER(a, "
+     "_u -> NOT _u IS NULL)), NULL) ELSE LIST_DISTINCT(a) END FROM t"),
+    ("snowflake", "duckdb", "SELECT ARRAY_CONTAINS(x, a) FROM t",
+     "SELECT CASE WHEN x IS NULL THEN NULLIF(ARRAY_LENGTH(a) <> LIST_COUNT(a), FALSE) ELSE ARRAY_CONTAINS(a, x) END FROM t"),
+]
+
+RECORDS = [
+    ("duckdb", "trino", "SELECT {'a': 1, 'b': 'x'}, {'a': 1.5}, {'a': col} FROM t",
+     "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)), CAST(ROW(1.5) AS ROW(a DOUBLE)), ROW(col) FROM t"),
+    ("duckdb", "bigquery", "SELECT {'a': 1, 'b': 'x'} FROM t", "SELECT STRUCT(1 AS a, 'x' AS b) FROM t"),
+    # Spark names unnamed fields by position.
+    ("spark", "duckdb", "SELECT STRUCT(1 AS a, 'x' AS b), STRUCT(1, 2) FROM t",
+     "SELECT {'a': 1, 'b': 'x'}, {'col1': 1, 'col2': 2} FROM t"),
+    ("spark", "trino", "SELECT STRUCT(1 AS a, 'x' AS b) FROM t", "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)) FROM t"),
+]
+
+
+@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS],
+                         ids=["series", "access", "lists", "records"])
+def test_collections_are_written_for_the_target(rows):
+    for source, target, sql, expected in rows:
+        assert written(source, target, sql) == expected, (source, target, sql)

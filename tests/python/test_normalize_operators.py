@@ -1,0 +1,198 @@
+"""Operators carried between dialects: division, null ordering, window frames, XOR, ANY,
+parameters, concatenation and regular expressions. (source, target, SQL[, level]) -> the
+exact text written; "!" starts the message of the TranspileError the call must raise.
+Then divisions run on SQLite against hand-computed values."""
+
+import sqlite3
+
+import pytest
+
+import _trelvane_sql as m
+
+
+def written(source, target, sql, level=None):
+    kwargs = {"unsupported_level": level} if level else {}
+    try:
+        return m.transpile(sql, source, target, **kwargs)[0]
+    except m.TranspileError as error:
+        return "!" + str(error)
+
+
+def check(rows):
+    for row in rows:
+        source, target, sql, expected = row[:4]
+        level = row[4] if len(row) > 4 else None
+        assert written(source, target, sql, level) == expected, (source, target, sql, level)
+
+
+DIVISION = [
+    ("snowflake", "sqlite", "SELECT IFF(c, a, x / y) FROM t", "SELECT IIF(c, a, CAST(x AS REAL) / y) FROM t"),
+    ("snowflake", "trino", "SELECT IFF(c, a, x / y), IFF(c, a, b) FROM t",
+     "SELECT IF(c, a, CAST(x AS DOUBLE) / y), IF(c, a, b) FROM t"),
+    ("bigquery", "duckdb", "SELECT SAFE_DIVIDE(a + 1, 2) FROM t", "SELECT CASE WHEN 2 <> 0 THEN (a + 1) / 2 ELSE NULL END FROM t"),
+    ("bigquery", "spark", "SELECT SAFE_DIVIDE(a + 1, 2) FROM t", "SELECT TRY_DIVIDE(a + 1, 2) FROM t"),
+    ("bigquery", "postgres", "SELECT SAFE_DIVIDE(a, b) FROM t",
+     "SELECT CASE WHEN b <> 0 THEN CAST(a AS DOUBLE PRECISION) / b ELSE NULL END FROM t"),
+    ("bigquery", "snowflake", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IFF(b <> 0, a / b, NULL) FROM t"),
+    ("bigquery", "trino", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IF(b <> 0, CAST(a AS DOUBLE) / b, NULL) FROM t"),
+    ("bigquery", "mysql", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IF(b <> 0, a / b, NULL) FROM t"),
+    # MySQL's `/` never truncates and gives NULL for a zero divisor.
+    ("mysql", "sqlite", "SELECT x / y FROM t", "SELECT CAST(x AS REAL) / y FROM t"),
+    ("mysql", "postgres", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0) FROM t"),
+    ("mysql", "trino", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE) / NULLIF(y, 0) FROM t"),
+    ("mysql", "tsql", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
+    ("mysql", "bigquery", "SELECT x / y, x / NULLIF(y, 0) FROM t", "SELECT x / NULLIF(y, 0), x / NULLIF(y, 0) FROM t"),
+    ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),
+    ("postgres", "duckdb", "SELECT DIV(a, b) FROM t", "SELECT CAST(a // b AS DECIMAL) FROM t"),
+    ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
+    ("postgres", "tsql", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS NUMERIC) FROM t"),
+    ("postgres", "fabric", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS DECIMAL) FROM t"),
+]
+
+CLICKHOUSE_DIVISION = [
+    ("postgres", "clickhouse", "SELECT a / b, CAST(a AS INT) / CAST(b AS INT), CAST(a AS SMALLINT) / 2 FROM t",
+     "SELECT a / b, intDiv(CAST(a AS Nullable(Int32)), CAST(b AS Nullable(Int32))), "
+     "intDiv(CAST(CAST(a AS Nullable(Int16)) AS Nullable(Int32)), CAST(2 AS Nullable(Int32))) FROM t"),
+    ("postgres", "clickhouse", "SELECT 7 / 2, 3000000000 / 2 FROM t",
+     "SELECT intDiv(CAST(7 AS Nullable(Int32)), CAST(2 AS Nullable(Int32))), "
+     "intDiv(CAST(3000000000 AS Nullable(Int64)), CAST(2 AS Nullable(Int64))) FROM t"),
+    # A T-SQL literal beyond 32 bits is a decimal there.
+    ("tsql", "clickhouse", "SELECT 3000000000 / a FROM t", "SELECT 3000000000 / a FROM t"),
+    ("postgres", "clickhouse", "SELECT a / b FROM t",
+     "!Unsupported: postgresql division with unresolved operand types cannot be preserved for ClickHouse "
+     "is not supported in clickhouse", "raise"),
+    ("postgres", "clickhouse", "SELECT 1e0 / 0 FROM t",
+     "!Unsupported: postgresql floating-point division may error on zero or overflow, while ClickHouse returns "
+     "a non-finite Float64 value is not supported in clickhouse", "raise"),
+    ("postgres", "clickhouse", "SELECT 1e308 / 1e-308 FROM t",
+     "!Unsupported: postgresql floating-point division may error on zero or overflow, while ClickHouse returns "
+     "a non-finite Float64 value is not supported in clickhouse", "raise"),
+    ("postgres", "clickhouse", "SELECT CAST(x AS REAL) / 2.5e0 FROM t",
+     "!Unsupported: postgresql floating-point division may error on zero or overflow, while ClickHouse returns "
+     "a non-finite Float64 value is not supported in clickhouse", "raise"),
+    ("postgres", "clickhouse", "SELECT 1.5 / 2 FROM t",
+     "!Unsupported: postgresql decimal division precision, scale, rounding, and overflow semantics cannot be "
+     "preserved for ClickHouse is not supported in clickhouse", "raise"),
+    ("postgres", "clickhouse", "SELECT 0e0 / 2.5e0 FROM t", "SELECT 0e0 / 2.5e0 FROM t", "raise"),
+    # PostgreSQL's FLOAT is double precision: it must not become Float32.
+    ("postgres", "clickhouse", "SELECT CAST(1 AS REAL) / 2.5e0, CAST(1 AS FLOAT) / 2e0 FROM t",
+     "SELECT CAST(1 AS Nullable(Float32)) / 2.5e0, CAST(1 AS Nullable(Float64)) / 2e0 FROM t", "raise"),
+]
+
+ORDERING_AND_LOGIC = [
+    ("postgres", "duckdb", "SELECT a FROM t ORDER BY a DESC", "SELECT a FROM t ORDER BY a DESC NULLS FIRST"),
+    ("mysql", "snowflake", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS FIRST"),
+    ("snowflake", "oracle", "SELECT a FROM t ORDER BY a DESC", "SELECT a FROM t ORDER BY a DESC"),
+    # MySQL has no NULLS clause: one that restates its default goes; one that contradicts it
+    # is written without it, or refused when the call is strict.
+    ("postgres", "mysql", "SELECT a FROM t ORDER BY a NULLS FIRST, b NULLS LAST, c DESC NULLS LAST",
+     "SELECT a FROM t ORDER BY a, b, c DESC"),
+    ("postgres", "mysql", "SELECT a FROM t ORDER BY a NULLS FIRST", "SELECT a FROM t ORDER BY a", "raise"),
+    ("postgres", "mysql", "SELECT a FROM t ORDER BY a NULLS LAST",
+     "!Unsupported: NULLS LAST on an ascending sort key is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST",
+     "!Unsupported: NULLS FIRST on a descending sort key is not supported in mysql", "raise"),
+    ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b NULLS LAST) FROM t", "SELECT SUM(a) OVER (ORDER BY b) FROM t"),
+    ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b NULLS LAST) FROM t",
+     "!Unsupported: NULLS LAST on an ascending sort key is not supported in bigquery", "raise"),
+    ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b NULLS FIRST) FROM t", "SELECT SUM(a) OVER (ORDER BY b) FROM t",
+     "raise"),
+    ("mysql", "duckdb", "SELECT a XOR b XOR c FROM t",
+     "SELECT (((a AND (NOT b)) OR ((NOT a) AND b)) AND (NOT c)) OR ((NOT (a AND (NOT b)) OR ((NOT a) AND b)) AND c) FROM t"),
+    ("mysql", "snowflake", "SELECT a XOR b FROM t", "SELECT BOOLXOR(a, b) FROM t"),
+    ("duckdb", "bigquery", "SELECT $name FROM t", "SELECT @name FROM t"),
+    # A numbered parameter has no @ form.
+    ("duckdb", "bigquery", "SELECT $1 FROM t", "SELECT $1 FROM t"),
+    ("duckdb", "bigquery", "SELECT $1 FROM t", "!Unsupported: positional parameters is not supported in bigquery", "raise"),
+    ("postgres", "spark", "SELECT c = ANY(arr), c >= ANY(arr) FROM t", "SELECT EXISTS(arr, x -> c = x), EXISTS(arr, x -> c >= x) FROM t"),
+    ("postgres", "sqlite", "SELECT FIRST_VALUE(a) RESPECT NULLS OVER (ORDER BY b) FROM t",
+     "SELECT FIRST_VALUE(a) OVER (ORDER BY b NULLS LAST) FROM t"),
+    ("snowflake", "duckdb", "SELECT FIRST_VALUE(a) OVER (ORDER BY b) FROM t",
+     "SELECT FIRST_VALUE(a) OVER (ORDER BY b ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM t"),
+    ("snowflake", "snowflake",
+     "SELECT FIRST_VALUE(a) OVER (ORDER BY b ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM t",
+     "SELECT FIRST_VALUE(a) OVER (ORDER BY b) FROM t"),
+    ("postgres", "trino", "SELECT a || b FROM t", "SELECT CONCAT(CAST(a AS VARCHAR), CAST(b AS VARCHAR)) FROM t"),
+    ("postgres", "tsql", "SELECT 'a' || 1, CAST(x AS VARCHAR) || y FROM t",
+     "SELECT 'a' || CAST(1 AS VARCHAR(MAX)), CAST(x AS VARCHAR) || CAST(y AS VARCHAR(MAX)) FROM t"),
+]
+
+REGULAR_EXPRESSIONS = [
+    # DuckDB replaces the first match only unless asked, and writes groups as \1.
+    ("trino", "duckdb",
+     "SELECT REGEXP_REPLACE(s, 'a(b)', '$1x'), REGEXP_REPLACE(s, 'x'), REGEXP_REPLACE(s, p, r), "
+     "REGEXP_REPLACE(s, 'x', 'cost \\$5') FROM t",
+     "SELECT REGEXP_REPLACE(s, 'a(b)', '\\1x', 'g'), REGEXP_REPLACE(s, 'x', '', 'g'), REGEXP_REPLACE(s, p, r, 'g'), "
+     "REGEXP_REPLACE(s, 'x', 'cost $5', 'g') FROM t"),
+    ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, 'a(b)', '$12') FROM t",
+     "!Unsupported: DuckDB REGEXP_REPLACE does not support multi-digit capture references is not supported in duckdb"),
+    ("trino", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)'), 1) FROM t"),
+    ("snowflake", "duckdb",
+     "SELECT REGEXP_SUBSTR(s, p, 1, 1), REGEXP_SUBSTR(s, p, 3, 2), REGEXP_SUBSTR(s, p, 1, 1, 'e', 0), "
+     "REGEXP_SUBSTR(s, p, 1, 1, 'e', 2), REGEXP_SUBSTR(s, p, 3) FROM t",
+     "SELECT REGEXP_EXTRACT(s, p), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 3), ''), p), 2), "
+     "REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(NULLIF(SUBSTRING(s, 3), ''), p) FROM t"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR_ALL(s, p, 2, 3), REGEXP_SUBSTR_ALL(s, p) FROM t",
+     "SELECT REGEXP_EXTRACT_ALL(SUBSTRING(s, 2), p)[3:], REGEXP_EXTRACT_ALL(s, p) FROM t"),
+    ("snowflake", "duckdb",
+     "SELECT REGEXP_REPLACE(s, p, r, 4, 0), REGEXP_REPLACE(s, p, r, n, 1), REGEXP_REPLACE(s, p, r, 1, 0), "
+     "REGEXP_REPLACE(s, p, r, 1, 1) FROM t",
+     "SELECT SUBSTRING(s, 1, 3) || REGEXP_REPLACE(SUBSTRING(s, 4), p, r, 'g'), "
+     "SUBSTRING(s, 1, n - 1) || REGEXP_REPLACE(SUBSTRING(s, n), p, r), REGEXP_REPLACE(s, p, r, 'g'), "
+     "REGEXP_REPLACE(s, p, r) FROM t"),
+    ("bigquery", "snowflake", "SELECT REGEXP_EXTRACT_ALL(s, '(x+)-y'), REGEXP_EXTRACT_ALL(s, 'x') FROM t",
+     "SELECT REGEXP_SUBSTR_ALL(s, '(x+)-y', 1, 1, 'c', 1), REGEXP_SUBSTR_ALL(s, 'x') FROM t"),
+    ("snowflake", "duckdb", "SELECT REGEXP_COUNT(s, 'a'), REGEXP_COUNT(s, 'a', 2, 'i') FROM t",
+     "SELECT CASE WHEN 'a' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(s, 'a')) END, "
+     "CASE WHEN '(?i)' || 'a' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(SUBSTRING(s, 2), '(?i)' || 'a')) END FROM t"),
+    ("snowflake", "duckdb", "SELECT REGEXP_INSTR(s, 'b', 3) FROM t",
+     "SELECT CASE WHEN s IS NULL OR 'b' IS NULL OR 3 IS NULL THEN NULL WHEN 'b' = '' THEN 0 "
+     "WHEN LENGTH(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), 'b')) < 1 THEN 0 "
+     "ELSE 1 + COALESCE(LIST_SUM(LIST_TRANSFORM(STRING_SPLIT_REGEX(SUBSTRING(s, 3), 'b')[1:1], x -> LENGTH(x))), 0) "
+     "+ COALESCE(LIST_SUM(LIST_TRANSFORM(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), 'b')[1:1 - 1], x -> LENGTH(x))), 0) "
+     "+ 3 - 1 END FROM t"),
+    ("postgres", "duckdb", "SELECT a ~ 'x+' FROM t", "SELECT REGEXP_MATCHES(a, 'x+') FROM t"),
+    ("snowflake", "duckdb", "SELECT a RLIKE 'b' FROM t", "SELECT REGEXP_FULL_MATCH(a, 'b') FROM t"),
+    ("snowflake", "clickhouse", "SELECT a RLIKE 'b' FROM t", "SELECT match(a, '(?-s)^(b)$') FROM t"),
+    ("postgres", "tsql", "SELECT a NOT SIMILAR TO 'ab%' ESCAPE '!' FROM t",
+     "SELECT CAST(CASE WHEN NOT a LIKE 'ab%' ESCAPE '!' THEN 1 WHEN NOT NOT a LIKE 'ab%' ESCAPE '!' THEN 0 ELSE NULL END AS BIT) FROM t"),
+    # Exasol matches the whole string; an alternation stays inside the wildcards.
+    ("mysql", "exasol", "SELECT a REGEXP 'b', a REGEXP 'b|c', a REGEXP p FROM t",
+     "SELECT a REGEXP_LIKE '.*b.*', a REGEXP_LIKE '.*(?:b|c).*', a REGEXP_LIKE ('.*(?:' || p || ').*') FROM t"),
+]
+
+
+@pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, REGULAR_EXPRESSIONS],
+                         ids=["division", "clickhouse", "ordering", "regexp"])
+def test_operators_are_written_for_the_target(rows):
+    check(rows)
+
+
+@pytest.fixture
+def db():
+    connection = sqlite3.connect(":memory:")
+    connection.executescript(
+        "CREATE TABLE hits (CounterID INT, IsRefresh INT, ResolutionWidth INT);"
+        "INSERT INTO hits VALUES (7, 2, 1024), (3, 0, 800), (-7, 2, NULL);"
+        "CREATE TABLE lineitem (l_extendedprice INT, l_discount INT, p_type TEXT);"
+        "INSERT INTO lineitem VALUES (10, 0, 'PROMO BRUSHED'), (20, 0, 'STANDARD');")
+    yield connection
+    connection.close()
+
+
+# MySQL's `/` is true division and PostgreSQL's DIV truncates toward zero.
+SQLITE_VALUES = [
+    ("mysql", "SELECT CounterID / IsRefresh FROM hits ORDER BY ResolutionWidth", [(-3.5,), (None,), (3.5,)]),
+    ("postgres", "SELECT DIV(CounterID, 2) FROM hits ORDER BY ResolutionWidth", [(1.0,), (3.0,), (-3.0,)]),
+    ("bigquery", "SELECT SAFE_DIVIDE(ResolutionWidth, IsRefresh) FROM hits ORDER BY ResolutionWidth",
+     [(None,), (None,), (512,)]),
+    # TPC-H Q14's promotion share over integer prices: a fraction, not SQLite's truncated 33.
+    ("mysql", "SELECT 100 * SUM(CASE WHEN p_type LIKE 'PROMO%' THEN l_extendedprice * (1 - l_discount) ELSE 0 END) "
+     "/ SUM(l_extendedprice * (1 - l_discount)) FROM lineitem", [(100 * 10 / 30,)]),
+]
+
+
+def test_divisions_compute_the_source_values_on_sqlite(db):
+    for source, sql, expected in SQLITE_VALUES:
+        rewritten = m.transpile(sql, source, "sqlite")[0]
+        assert db.execute(rewritten).fetchall() == expected, rewritten
