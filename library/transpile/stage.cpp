@@ -163,10 +163,10 @@ constexpr StageStep kStageSteps[] = {
        return transforms::walk_with<transforms::bigquery_sources_for_redshift>(std::move(*joined));
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_column>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_join_columns>(std::move(s)); }},
     // 26-29. Target forms of DISTINCT ON, date arrays, UNNEST and trailing set-operation clauses.
     {[](const Ctx&) { return true; },
-     [](const Ctx& c, ExprPtr s) { return transforms::distinct_on_for_target(std::move(s), c.target(), c.source()); }},
+     [](const Ctx& c, ExprPtr s) { return transforms::rewrite_distinct_on_for_target(std::move(s), c.target(), c.source()); }},
     {[](const Ctx& c) { return c.target() == D::Snowflake; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_generate_date_array_for_snowflake); }},
     {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },

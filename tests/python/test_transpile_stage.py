@@ -97,14 +97,14 @@ CASES = [
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 5", "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"),
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 0", "SELECT a FROM t"),
     ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
-     "SELECT * FROM (SELECT a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
+     "SELECT * FROM (SELECT a AS a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
     ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a"),
     ("postgres", "fabric", "warn", "SELECT a FROM t ORDER BY a FETCH FIRST 3 ROWS WITH TIES",
      "SELECT TOP (3) WITH TIES a FROM t ORDER BY a"),
     ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u ORDER BY 1) AS s",
      "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS s"),
     ("postgres", "tsql", "warn", "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
-     "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1"),
+     "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY 1"),
     # T-SQL and Fabric: boolean values, FILTER, COUNT_BIG, conditions.
     ("postgres", "tsql", "warn", "SELECT TRUE, a = b, x IS NULL FROM t WHERE TRUE AND flag",
      "SELECT CAST(1 AS BIT), CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT), "
