@@ -12,6 +12,7 @@
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
 #include "traversal/rewrite_walk.h"
+#include "transforms/bigquery_unnest.h"
 #include "transforms/chain_fixups.h"
 #include "transforms/column_naming.h"
 #include "transforms/cte_hoisting.h"
@@ -20,6 +21,7 @@
 #include "transforms/distinct_on.h"
 #include "transforms/from_clause_fixes.h"
 #include "transforms/join_rewrites.h"
+#include "transforms/lateral_views.h"
 #include "transforms/named_windows.h"
 
 namespace trelvane::transforms {
@@ -56,15 +58,6 @@ Result<ast::ExprPtr> ensure_bools(ast::ExprPtr statement);
 
 // BigQuery: STRUCT elements of an array take the field names of the first one.
 inline constexpr NodeRewrite name_struct_fields_in_arrays = keep_node;
-// BigQuery to DuckDB: UNNEST sources over arrays of structs or JSON.
-inline constexpr NodeRewrite bigquery_unnest_sources_for_duckdb = keep_node;
-// BigQuery comma joins of UNNEST sources as CROSS JOINs (DuckDB, Spark, Trino, Presto,
-// Databricks, Athena), and the twin for BigQuery and Redshift targets.
-inline constexpr NodeRewrite bigquery_comma_unnest_joins = keep_node;
-inline constexpr NodeRewrite bigquery_comma_unnest_joins_native = keep_node;
-inline constexpr NodeRewrite bigquery_sources_for_redshift = keep_node;
-// Hive, Spark, Databricks: UNNEST sources after the first FROM source as lateral views.
-inline constexpr NodeRewrite unnest_sources_to_lateral_views = keep_node;
 // T-SQL: GROUPING SETS with ordered-set percentiles through a grouped derived table.
 inline constexpr NodeRewrite wrap_grouped_percentile = keep_node;
 

@@ -236,6 +236,38 @@ DATE_SERIES = [
      "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))"),
 ]
 
+LATERAL_VIEWS = [
+    ("postgres", "spark", "SELECT * FROM UNNEST(arr) AS x", "SELECT * FROM EXPLODE(arr) AS x"),
+    ("postgres", "spark", "SELECT * FROM UNNEST(arr)", "SELECT * FROM EXPLODE(arr)"),
+    ("postgres", "spark", "SELECT * FROM t, UNNEST(t.arr) AS x(v)", "SELECT * FROM t LATERAL VIEW EXPLODE(t.arr) x AS v"),
+    ("postgres", "spark", "SELECT * FROM t, UNNEST(t.arr)", "SELECT * FROM t LATERAL VIEW EXPLODE(t.arr)"),
+    ("trino", "databricks", "SELECT * FROM t CROSS JOIN UNNEST(a, b) AS x(p, q)",
+     "SELECT * FROM t LATERAL VIEW INLINE(ARRAYS_ZIP(a, b)) x AS p, q"),
+    ("postgres", "spark", "SELECT * FROM t CROSS JOIN LATERAL UNNEST(t.arr) AS x(v)",
+     "SELECT * FROM t LATERAL VIEW EXPLODE(t.arr) x AS v"),
+    # EXPLODE has no row number: an ordinality stays with UNNEST
+    ("postgres", "spark", "SELECT * FROM UNNEST(arr) WITH ORDINALITY AS x(v, n)",
+     "SELECT * FROM UNNEST(arr) WITH ORDINALITY AS x(v, n)"),
+    ("trino", "hive", "SELECT * FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE",
+     "SELECT * FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+]
+
+BIGQUERY_UNNEST = [
+    ("bigquery", "duckdb", "SELECT * FROM t, UNNEST(t.arr) AS x", "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS _t0(x)"),
+    # the first item keeps its place; a column list already there is kept and not counted
+    ("bigquery", "duckdb", "SELECT * FROM UNNEST(a) AS x, UNNEST(b) AS y(v), UNNEST(c)",
+     "SELECT * FROM UNNEST(a) AS _t0(x) CROSS JOIN UNNEST(b) AS y(v) CROSS JOIN UNNEST(c)"),
+    ("bigquery", "spark", "SELECT * FROM UNNEST(a) AS x, UNNEST(b) AS y",
+     "SELECT * FROM EXPLODE(a) AS _t0(x) LATERAL VIEW EXPLODE(b) _t1 AS y"),
+    ("bigquery", "redshift", "SELECT x FROM t, UNNEST(t.arr) AS x", "SELECT x FROM t CROSS JOIN t.arr AS x"),
+    ("bigquery", "redshift", "SELECT x FROM t, UNNEST([1, 2]) AS x", "SELECT x FROM t CROSS JOIN UNNEST(ARRAY[1, 2]) AS x"),
+    ("bigquery", "duckdb", "SELECT * FROM UNNEST([STRUCT(1 AS a)]) AS s",
+     "SELECT * FROM (SELECT UNNEST([{'a': 1}], max_depth => 2)) AS s"),
+    ("bigquery", "duckdb", "SELECT * FROM UNNEST(CAST(x AS ARRAY<STRUCT<a INT64>>)) AS s",
+     "SELECT * FROM (SELECT UNNEST(CAST(x AS STRUCT(a BIGINT)[]), max_depth => 2)) AS s"),
+    ("bigquery", "duckdb", "SELECT * FROM UNNEST([1, 2]) AS s", "SELECT * FROM UNNEST([1, 2]) AS _t0(s)"),
+]
+
 FROM_FIXES = [
     ("postgres", "spark", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
 ]
@@ -244,7 +276,7 @@ FROM_FIXES = [
 @pytest.mark.parametrize(
     "read, write, sql, expected",
     QUALIFY + SEMI_ANTI + FULL_JOIN + UNION_CLAUSES + COLUMN_NAMES + NAMED_WINDOWS + DISTINCT_ON + CTE_HOISTING
-    + SMALL_FIXES + FROM_FIXES,
+    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + FROM_FIXES,
 )
 def test_rewrite(m, read, write, sql, expected):
     check(m, read, write, sql, expected)
