@@ -20,6 +20,7 @@
 #include "transforms/derived_table_rewrites.h"
 #include "transforms/distinct_on.h"
 #include "transforms/from_clause_fixes.h"
+#include "transforms/grouped_percentiles.h"
 #include "transforms/join_rewrites.h"
 #include "transforms/lateral_views.h"
 #include "transforms/named_windows.h"
@@ -58,7 +59,5 @@ Result<ast::ExprPtr> ensure_bools(ast::ExprPtr statement);
 
 // BigQuery: STRUCT elements of an array take the field names of the first one.
 inline constexpr NodeRewrite name_struct_fields_in_arrays = keep_node;
-// T-SQL: GROUPING SETS with ordered-set percentiles through a grouped derived table.
-inline constexpr NodeRewrite wrap_grouped_percentile = keep_node;
 
 }  // namespace trelvane::transforms

@@ -196,7 +196,7 @@ constexpr StageStep kStageSteps[] = {
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::wrap_grouped_percentile>(std::move(s)); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Trim>, trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return c.target() == D::DuckDB; },

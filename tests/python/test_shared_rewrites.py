@@ -268,6 +268,36 @@ BIGQUERY_UNNEST = [
     ("bigquery", "duckdb", "SELECT * FROM UNNEST([1, 2]) AS s", "SELECT * FROM UNNEST([1, 2]) AS _t0(s)"),
 ]
 
+GROUPED_PERCENTILES = [
+    ("postgres", "tsql", "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p FROM t GROUP BY g",
+     "SELECT DISTINCT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY g) AS p FROM t"),
+    # a key projected through an alias counts; NULLS LAST is dropped, DESC stays
+    ("postgres", "tsql", "SELECT g AS k, PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x DESC NULLS LAST) FROM t GROUP BY g",
+     "SELECT DISTINCT g AS k, PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x DESC) OVER (PARTITION BY g) FROM t"),
+    # a key not projected keeps its groups apart in a derived table
+    ("postgres", "tsql",
+     "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p FROM t GROUP BY g, h ORDER BY g LIMIT 5",
+     "SELECT TOP 5 _trelvane_grouped_percentile._trelvane_projection_0 AS p FROM (SELECT DISTINCT "
+     "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY g, h) AS _trelvane_projection_0, "
+     "g AS _trelvane_group_0, h AS _trelvane_group_1 FROM t) AS _trelvane_grouped_percentile "
+     "ORDER BY _trelvane_grouped_percentile._trelvane_group_0"),
+    ("postgres", "fabric", "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY g, h",
+     "SELECT _trelvane_grouped_percentile._trelvane_projection_0 AS g, "
+     "_trelvane_grouped_percentile._trelvane_projection_1 AS percentile_cont FROM (SELECT DISTINCT "
+     "g AS _trelvane_projection_0, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY g, h) AS "
+     "_trelvane_projection_1, g AS _trelvane_group_0, h AS _trelvane_group_1 FROM t) AS _trelvane_grouped_percentile"),
+    ("postgres", "tsql", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p FROM t AS _trelvane_grouped_percentile "
+     "GROUP BY h",
+     "SELECT _trelvane_grouped_percentile_2._trelvane_projection_0 AS p FROM (SELECT DISTINCT "
+     "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY h) AS _trelvane_projection_0, "
+     "h AS _trelvane_group_0 FROM t AS _trelvane_grouped_percentile) AS _trelvane_grouped_percentile_2"),
+    # another aggregate, or HAVING: left as written
+    ("postgres", "tsql", "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p, MAX(x) FROM t GROUP BY g",
+     "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p, MAX(x) FROM t GROUP BY g"),
+    ("postgres", "tsql", "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p FROM t GROUP BY g HAVING g > 1",
+     "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p FROM t GROUP BY g HAVING g > 1"),
+]
+
 FROM_FIXES = [
     ("postgres", "spark", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
 ]
@@ -276,7 +306,7 @@ FROM_FIXES = [
 @pytest.mark.parametrize(
     "read, write, sql, expected",
     QUALIFY + SEMI_ANTI + FULL_JOIN + UNION_CLAUSES + COLUMN_NAMES + NAMED_WINDOWS + DISTINCT_ON + CTE_HOISTING
-    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + FROM_FIXES,
+    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + GROUPED_PERCENTILES + FROM_FIXES,
 )
 def test_rewrite(m, read, write, sql, expected):
     check(m, read, write, sql, expected)
