@@ -24,6 +24,7 @@
 #include "transforms/join_rewrites.h"
 #include "transforms/lateral_views.h"
 #include "transforms/named_windows.h"
+#include "transforms/posexplode.h"
 
 namespace trelvane::transforms {
 
@@ -44,7 +45,6 @@ Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
 // ---- passes of the dialect chains ----------------------------------------------------------
 
 inline constexpr StatementPass flatten_exploded_projections = pass_unchanged;
-inline constexpr StatementPass duckdb_explode_to_unnest = pass_unchanged;
 // EXPLODE / POSEXPLODE projections as cross-joined UNNEST sources for BigQuery, Trino, Presto.
 inline Result<ast::ExprPtr> explode_to_unnest_join(ast::ExprPtr statement, DialectType /*target*/) {
   return statement;

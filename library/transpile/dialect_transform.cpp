@@ -56,7 +56,7 @@ constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_ou
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
-constexpr StatementPass kDuckDB[] = {duckdb_explode_to_unnest, duckdb_like_any_all_passes};
+constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes};
 constexpr StatementPass kQualifyOnly[] = {rewrite_qualify_as_subquery};
 constexpr StatementPass kHive[] = {rewrite_qualify_as_subquery, hoist_nested_ctes};
 constexpr StatementPass kSpark[] = {rewrite_qualify_as_subquery, name_anonymous_derived_tables, unwrap_parenthesized_values,

@@ -298,6 +298,19 @@ GROUPED_PERCENTILES = [
      "SELECT g, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS p FROM t GROUP BY g HAVING g > 1"),
 ]
 
+POSEXPLODE = [
+    ("spark", "duckdb", "SELECT POSEXPLODE(arr) AS (p, v) FROM t",
+     "SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS p, UNNEST(arr) AS v FROM t"),
+    ("spark", "duckdb", "SELECT POSEXPLODE(arr) AS v FROM t",
+     "SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS pos, UNNEST(arr) AS v FROM t"),
+    ("spark", "duckdb", "SELECT PosExplode(arr) FROM t",
+     "SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS pos, UNNEST(arr) AS col FROM t"),
+    # the table name stays on the derived table, so t.p still resolves
+    ("spark", "duckdb", "SELECT t.p FROM POSEXPLODE(arr) AS t(p, v)",
+     "SELECT t.p FROM (SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS p, UNNEST(arr) AS v) AS t"),
+    ("spark", "duckdb", "SELECT POSEXPLODE(x) + 1 FROM t", "SELECT POSEXPLODE(x) + 1 FROM t"),
+]
+
 FROM_FIXES = [
     ("postgres", "spark", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
 ]
@@ -306,7 +319,7 @@ FROM_FIXES = [
 @pytest.mark.parametrize(
     "read, write, sql, expected",
     QUALIFY + SEMI_ANTI + FULL_JOIN + UNION_CLAUSES + COLUMN_NAMES + NAMED_WINDOWS + DISTINCT_ON + CTE_HOISTING
-    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + GROUPED_PERCENTILES + FROM_FIXES,
+    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + GROUPED_PERCENTILES + POSEXPLODE + FROM_FIXES,
 )
 def test_rewrite(m, read, write, sql, expected):
     check(m, read, write, sql, expected)
