@@ -19,6 +19,7 @@
 #include "transforms/date_series.h"
 #include "transforms/derived_table_rewrites.h"
 #include "transforms/distinct_on.h"
+#include "transforms/explode_joins.h"
 #include "transforms/from_clause_fixes.h"
 #include "transforms/grouped_percentiles.h"
 #include "transforms/join_rewrites.h"
@@ -45,10 +46,6 @@ Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
 // ---- passes of the dialect chains ----------------------------------------------------------
 
 inline constexpr StatementPass flatten_exploded_projections = pass_unchanged;
-// EXPLODE / POSEXPLODE projections as cross-joined UNNEST sources for BigQuery, Trino, Presto.
-inline Result<ast::ExprPtr> explode_to_unnest_join(ast::ExprPtr statement, DialectType /*target*/) {
-  return statement;
-}
 
 // DuckDB: LIKE ANY / LIKE ALL as OR / AND chains of plain LIKEs.
 Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement);

@@ -36,7 +36,7 @@ Result<ExprPtr> group_by_distinct(ExprPtr s) {
 
 template <D Dialect>
 Result<ExprPtr> explode_for(ExprPtr s) {
-  return explode_to_unnest_join(std::move(s), Dialect);
+  return explode_to_unnest(std::move(s), Dialect);
 }
 
 Result<ExprPtr> starrocks_distinct_on(ExprPtr s) {

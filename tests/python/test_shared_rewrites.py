@@ -311,6 +311,35 @@ POSEXPLODE = [
     ("spark", "duckdb", "SELECT POSEXPLODE(x) + 1 FROM t", "SELECT POSEXPLODE(x) + 1 FROM t"),
 ]
 
+EXPLODE_JOINS = [
+    ("spark", "presto", "SELECT EXPLODE(arr) FROM t",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM t CROSS JOIN UNNEST(SEQUENCE(1, "
+     "GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_2(col, pos_2) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))"),
+    ("spark", "bigquery", "SELECT EXPLODE(arr) FROM t",
+     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, "
+     "GREATEST(ARRAY_LENGTH(arr)) - 1)) AS pos CROSS JOIN UNNEST(arr) AS col WITH OFFSET AS pos_2 "
+     "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(arr) - 1) AND pos_2 = (ARRAY_LENGTH(arr) - 1))"),
+    # the query's own WHERE stays, ANDed before the alignment of two arrays
+    ("spark", "trino", "SELECT id, EXPLODE(a), EXPLODE(b) FROM t WHERE id > 0",
+     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.col) AS col, IF(_u.pos = _u_3.pos_3, _u_3.col_2) AS col_2 FROM t "
+     "CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a), CARDINALITY(b)))) AS _u(pos) CROSS JOIN UNNEST(a) "
+     "WITH ORDINALITY AS _u_2(col, pos_2) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) WHERE id > 0 "
+     "AND ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))) AND "
+     "(_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b))))"),
+    # POSEXPLODE positions count from 0, as in the source
+    ("spark", "trino", "SELECT POSEXPLODE(arr) AS (p, v) FROM t",
+     "SELECT IF(_u.pos = _u_2.p, _u_2.v) AS v, IF(_u.pos = _u_2.p, _u_2.p - 1) AS p FROM t CROSS JOIN "
+     "UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS "
+     "_u_2(v, p) WHERE _u.pos = _u_2.p OR (_u.pos > CARDINALITY(arr) AND _u_2.p = CARDINALITY(arr))"),
+    ("spark", "trino", "SELECT pos, EXPLODE(arr) AS col FROM _u",
+     "SELECT pos, IF(_u_2.pos_2 = _u_3.pos_3, _u_3.col) AS col FROM _u CROSS JOIN UNNEST(SEQUENCE(1, "
+     "GREATEST(CARDINALITY(arr)))) AS _u_2(pos_2) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_3(col, pos_3) "
+     "WHERE _u_2.pos_2 = _u_3.pos_3 OR (_u_2.pos_2 > CARDINALITY(arr) AND _u_3.pos_3 = CARDINALITY(arr))"),
+    # an outer explode keeps rows for empty arrays, which the joins cannot
+    ("spark", "trino", "SELECT EXPLODE_OUTER(arr) FROM t", "SELECT EXPLODE_OUTER(arr) FROM t"),
+]
+
 FROM_FIXES = [
     ("postgres", "spark", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
 ]
@@ -319,7 +348,8 @@ FROM_FIXES = [
 @pytest.mark.parametrize(
     "read, write, sql, expected",
     QUALIFY + SEMI_ANTI + FULL_JOIN + UNION_CLAUSES + COLUMN_NAMES + NAMED_WINDOWS + DISTINCT_ON + CTE_HOISTING
-    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + GROUPED_PERCENTILES + POSEXPLODE + FROM_FIXES,
+    + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + GROUPED_PERCENTILES + POSEXPLODE + EXPLODE_JOINS
+    + FROM_FIXES,
 )
 def test_rewrite(m, read, write, sql, expected):
     check(m, read, write, sql, expected)
