@@ -135,16 +135,15 @@ Result<ExprPtr> rewrite_qualify_as_subquery(ExprPtr statement) {
   auto inlined = inline_projection_aliases(std::move(qualify), inner.expressions);
   if (!inlined) return inlined;
   Filter filter = split_filter(std::move(*inlined));
-  std::vector<ExprPtr> projections;
-  for (const ExprPtr& projection : inner.expressions) projections.push_back(outer_projection(*projection));
-
-  ExprPtr outer_query = select_from(std::move(projections), nullptr);
-  Select& outer = outer_query->as<Select>();
+  Select outer;
+  for (const ExprPtr& projection : inner.expressions) outer.expressions.push_back(outer_projection(*projection));
   move_final_clauses(inner, outer);
   inner.expressions.push_back(make_alias(std::move(filter.value), "_w"));
-  outer.from->expressions.front() = derived_table(std::move(statement), "_t", false);
+  std::vector<ExprPtr> sources;
+  sources.push_back(derived_table(std::move(statement), "_t", false));
+  outer.from = From{std::move(sources)};
   outer.where_clause = Where{std::move(filter.condition)};
-  return outer_query;
+  return make_node(Kind::Select, std::move(outer));
 }
 
 Result<ExprPtr> move_trailing_order_limit_to_union(ExprPtr statement) {
