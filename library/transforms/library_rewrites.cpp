@@ -1,21 +1,21 @@
 #include "transforms/library_rewrites.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "parser/functions/function_registry.h"
+#include "traversal/rewrite_walk.h"
+#include "transpile/shared_predicates.h"
 
 namespace trelvane::transforms {
 namespace {
 
 using namespace ast;
-
-bool names_equal(const Identifier& a, const Identifier& b) {
-  if (a.quoted || b.quoted) return a.name == b.name;
-  return ascii_iequals(a.name, b.name);
-}
 
 // The name a node refers to as an output column: an identifier, or an unqualified column.
 std::optional<Identifier> referenced_name(const Expression& node) {
@@ -41,7 +41,61 @@ std::optional<Identifier> grouped_name(const GroupedColumns& grouped, const Expr
   return std::nullopt;
 }
 
+ExprPtr column_named(const Identifier& name) {
+  Column column;
+  column.name = name;
+  return make_node(Kind::Column, std::move(column));
+}
+
+bool is_aggregate_or_window(const Expression& node) {
+  if (node.kind() == Kind::WindowFunction || node.kind() == Kind::Window) return true;
+  if (transpile::is_aggregate_function(node)) return true;
+  return node.kind() == Kind::Function &&
+         parser::is_aggregate_function_name(node.as<Function>().name, parser::NameCase::AnyAscii);
+}
+
 }  // namespace
+
+bool names_equal(const Identifier& a, const Identifier& b) {
+  if (a.quoted || b.quoted) return a.name == b.name;
+  return ascii_iequals(a.name, b.name);
+}
+
+std::optional<ExprPtr> order_term_over_outputs(const std::vector<ExprPtr>& projections, const Expression& term) {
+  if (term.kind() == Kind::Literal && std::holds_alternative<Literal::Number>(term.as<Literal>().v))
+    return copy_node(term);
+  const Identifier* column_name = term.kind() == Kind::Column ? &term.as<Column>().name : nullptr;
+  for (const ExprPtr& projection : projections) {
+    const auto output = projection_output_name(*projection);
+    if (!output) continue;
+    const Expression& value = projection->kind() == Kind::Alias ? *projection->as<Alias>().this_ : *projection;
+    if (term == value || (column_name && names_equal(*column_name, *output))) return column_named(*output);
+  }
+  return std::nullopt;
+}
+
+void move_ordering_outside(Select& inner, Select& outer) {
+  outer.limit = std::exchange(inner.limit, std::nullopt);
+  outer.offset = std::exchange(inner.offset, std::nullopt);
+  outer.fetch = std::exchange(inner.fetch, std::nullopt);
+  if (!inner.order_by) return;
+  OrderBy order = std::move(*inner.order_by);
+  inner.order_by = std::nullopt;
+  const std::vector<ExprPtr> outputs = inner.expressions;
+  std::size_t hidden = 0;
+  for (Ordered& term : order.expressions) {
+    if (auto output = order_term_over_outputs(outputs, *term.this_)) {
+      term.this_ = std::move(*output);
+      continue;
+    }
+    std::string name = "_o" + std::to_string(hidden++);
+    inner.expressions.push_back(make_alias(std::move(term.this_), name));
+    term.this_ = make_column(std::move(name));
+  }
+  outer.order_by = std::move(order);
+}
+
+bool holds_aggregate_or_window(const Expression& node) { return traversal::any_node(node, is_aggregate_or_window); }
 
 ExprPtr cast_to_date_value(const Expression& e) {
   if (is_literal_of<Literal::Date>(e))

@@ -17,6 +17,24 @@ ast::ExprPtr cast_to_date_value(const ast::Expression& e);
 // The name a projection has as an output column: its alias or column name.
 std::optional<ast::Identifier> projection_output_name(const ast::Expression& projection);
 
+// Identifiers naming the same output column: quoted ones exactly, unquoted ones in any ASCII case.
+bool names_equal(const ast::Identifier& a, const ast::Identifier& b);
+
+// An ORDER BY term of a query as a term over the query's output columns (for an ORDER BY
+// that moves onto a set operation or an outer query): an ordinal or a name the projections
+// output stays; a projected value, or a qualified column whose name a projection outputs,
+// becomes that name; nothing when no output column holds it.
+std::optional<ast::ExprPtr> order_term_over_outputs(const std::vector<ast::ExprPtr>& projections,
+                                                    const ast::Expression& term);
+
+// For a query wrapped in a derived table whose rows the outer query filters: ORDER BY and the
+// row limits (LIMIT, OFFSET, FETCH) move to the outer query, since they apply to the filtered
+// rows. An ORDER BY term no output column holds is projected inside as _o0, _o1, ...
+void move_ordering_outside(ast::Select& inner, ast::Select& outer);
+
+// An aggregate or window function anywhere in the node (nested queries included).
+bool holds_aggregate_or_window(const ast::Expression& node);
+
 // What a grouped derived table offers the outer query: its projections and their output
 // names, its grouping keys and their names, and the derived table's alias.
 struct GroupedColumns {

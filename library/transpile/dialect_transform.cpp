@@ -36,11 +36,11 @@ Result<ExprPtr> group_by_distinct(ExprPtr s) {
 
 template <D Dialect>
 Result<ExprPtr> explode_for(ExprPtr s) {
-  return explode_to_unnest_join(std::move(s), Dialect);
+  return explode_to_unnest(std::move(s), Dialect);
 }
 
 Result<ExprPtr> starrocks_distinct_on(ExprPtr s) {
-  return traversal::walk(std::move(s), [](ExprPtr n) { return distinct_on_to_row_number(std::move(n), 0, D::StarRocks); });
+  return traversal::walk(std::move(s), [](ExprPtr n) { return eliminate_distinct_on(std::move(n), 0, D::StarRocks); });
 }
 
 // The chain of each dialect; a dialect without a row has none.
@@ -49,34 +49,34 @@ struct Chain {
   std::span<const StatementPass> passes;
 };
 
-constexpr StatementPass kPostgres[] = {wrap_qualify_in_derived_table, semi_anti_joins_to_exists,
-                                       walk_with<unnest_generate_series_to_subquery>, postgres_function_set_options};
-constexpr StatementPass kMySQL[] = {wrap_qualify_in_derived_table, split_full_join_into_union,
-                                    semi_anti_joins_to_exists, date_array_sources_to_recursive_cte};
+constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
+                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join,
+                                    semi_anti_joins_to_exists, date_series_to_recursive_cte};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
-constexpr StatementPass kDuckDB[] = {duckdb_explode_to_unnest, duckdb_like_any_all_passes};
-constexpr StatementPass kQualifyOnly[] = {wrap_qualify_in_derived_table};
-constexpr StatementPass kHive[] = {wrap_qualify_in_derived_table, hoist_nested_ctes};
-constexpr StatementPass kSpark[] = {wrap_qualify_in_derived_table, name_aliased_sources, unwrap_parenthesized_values,
+constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes};
+constexpr StatementPass kQualifyOnly[] = {rewrite_qualify_as_subquery};
+constexpr StatementPass kHive[] = {rewrite_qualify_as_subquery, hoist_nested_ctes};
+constexpr StatementPass kSpark[] = {rewrite_qualify_as_subquery, name_anonymous_derived_tables, unwrap_parenthesized_values,
                                     hoist_nested_ctes};
-constexpr StatementPass kTrino[] = {wrap_qualify_in_derived_table, explode_for<D::Trino>};
-constexpr StatementPass kPresto[] = {wrap_qualify_in_derived_table, inline_named_windows, explode_for<D::Presto>};
-constexpr StatementPass kRedshift[] = {wrap_qualify_in_derived_table, inline_named_windows,
-                                       date_array_sources_to_recursive_cte};
-constexpr StatementPass kTSQL[] = {wrap_qualify_in_derived_table,       semi_anti_joins_to_exists,
+constexpr StatementPass kTrino[] = {rewrite_qualify_as_subquery, explode_for<D::Trino>};
+constexpr StatementPass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows, explode_for<D::Presto>};
+constexpr StatementPass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows,
+                                       date_series_to_recursive_cte};
+constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_joins_to_exists,
                                    group_by_items,                      group_by_distinct<D::TSQL>,
-                                   ensure_bools,                        date_array_sources_to_recursive_cte,
-                                   walk_with<clear_cte_materialization>, hoist_nested_ctes,
-                                   alias_derived_table_columns};
+                                   ensure_bools,                        date_series_to_recursive_cte,
+                                   walk_with<drop_cte_materialization>, hoist_nested_ctes,
+                                   name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
-constexpr StatementPass kDatabricks[] = {name_aliased_sources, unwrap_parenthesized_values, hoist_nested_ctes};
-constexpr StatementPass kStarRocks[] = {wrap_qualify_in_derived_table, expand_between_in_delete, starrocks_distinct_on,
-                                        date_array_sources_to_recursive_cte};
+constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
+constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
+                                        date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
-                                     walk_with<clear_cte_materialization>, hoist_nested_ctes};
-constexpr StatementPass kVertica[] = {wrap_qualify_in_derived_table, semi_anti_joins_to_exists};
+                                     walk_with<drop_cte_materialization>, hoist_nested_ctes};
+constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {
     {D::PostgreSQL, kPostgres}, {D::MySQL, kMySQL},           {D::BigQuery, kBigQuery},   {D::Snowflake, kSnowflake},

@@ -150,27 +150,27 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), fabric_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::bigquery_unnest_sources_for_duckdb>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_array_for_duckdb>(std::move(s)); }},
     {[](const Ctx& c) {
        return c.source() == D::BigQuery &&
               target_is(c, {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena});
      },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::bigquery_comma_unnest_joins>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::comma_unnest_to_cross_join_with_aliases>(std::move(s)); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::BigQuery, D::Redshift}); },
      [](const Ctx& c, ExprPtr s) {
-       auto joined = transforms::walk_with<transforms::bigquery_comma_unnest_joins_native>(std::move(s));
+       auto joined = transforms::walk_with<transforms::comma_unnest_to_cross_join>(std::move(s));
        if (!joined || c.target() != D::Redshift) return joined;
-       return transforms::walk_with<transforms::bigquery_sources_for_redshift>(std::move(*joined));
+       return transforms::walk_with<transforms::unnest_path_to_navigation>(std::move(*joined));
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_column>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_join_columns>(std::move(s)); }},
     // 26-29. Target forms of DISTINCT ON, date arrays, UNNEST and trailing set-operation clauses.
     {[](const Ctx&) { return true; },
-     [](const Ctx& c, ExprPtr s) { return transforms::distinct_on_for_target(std::move(s), c.target(), c.source()); }},
+     [](const Ctx& c, ExprPtr s) { return transforms::rewrite_distinct_on_for_target(std::move(s), c.target(), c.source()); }},
     {[](const Ctx& c) { return c.target() == D::Snowflake; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_generate_date_array_for_snowflake); }},
     {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_sources_to_lateral_views>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_to_lateral_view>(std::move(s)); }},
     {[](const Ctx& c) { return target_is(c, {D::TSQL, D::ClickHouse}); },
      [](const Ctx&, ExprPtr s) { return transforms::move_trailing_order_limit_to_union(std::move(s)); }},
     // 30-37. PostgreSQL and other sources carried to T-SQL and Fabric.
@@ -196,7 +196,7 @@ constexpr StageStep kStageSteps[] = {
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::wrap_grouped_percentile>(std::move(s)); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Trim>, trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return c.target() == D::DuckDB; },

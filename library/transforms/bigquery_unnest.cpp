@@ -1,0 +1,139 @@
+#include "transforms/bigquery_unnest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+
+namespace trelvane::transforms {
+namespace {
+
+using namespace ast;
+
+bool is_unnest_source(const Expression& e) {
+  if (e.kind() == Kind::Unnest) return true;
+  return e.kind() == Kind::Alias && e.as<Alias>().this_ && e.as<Alias>().this_->kind() == Kind::Unnest;
+}
+
+const UnnestFunc& unnest_of(const Expression& source) {
+  return source.kind() == Kind::Alias ? source.as<Alias>().this_->as<UnnestFunc>() : source.as<UnnestFunc>();
+}
+
+// STRUCT(...) as node or as the call BigQuery reads it as.
+bool is_struct(const ExprPtr& e) { return e->kind() == Kind::Struct || is_function_named(*e, "struct"); }
+
+bool holds_structs(const Expression& array) {
+  switch (array.kind()) {
+    case Kind::ArrayFunc: return std::ranges::any_of(array.as<ArrayConstructor>().expressions, is_struct);
+    case Kind::Array: return std::ranges::any_of(array.as<Array>().expressions, is_struct);
+    case Kind::Cast: {
+      const auto* type = std::get_if<DataType::Array>(&array.as<Cast>().to.v);
+      return type && std::holds_alternative<DataType::Struct>(type->element_type->v);
+    }
+    default: return false;
+  }
+}
+
+void rewrite_struct_unnest_source(ExprPtr& source) {
+  if (!is_unnest_source(*source)) return;
+  const UnnestFunc& unnest = unnest_of(*source);
+  if (!unnest.this_ || !holds_structs(*unnest.this_)) return;
+  std::vector<ExprPtr> args{unnest.this_};
+  for (const ExprPtr& e : unnest.expressions) args.push_back(e);
+  NamedArgument depth;
+  depth.name = make_identifier("max_depth");
+  depth.value_ = make_number_text("2");
+  depth.separator = NamedArgSeparator::DArrow;
+  args.push_back(make_node(Kind::NamedArgument, std::move(depth)));
+  Select select;
+  select.expressions.push_back(make_function_expr("UNNEST", std::move(args)));
+  Subquery table;
+  table.this_ = make_node(Kind::Select, std::move(select));
+  if (source->kind() == Kind::Alias) table.alias = source->as<Alias>().alias;
+  source = make_node(Kind::Subquery, std::move(table));
+}
+
+// BigQuery's UNNEST(...) AS x names the element x: elsewhere that is the column list _tN(x).
+void name_unnest_alias_column(Expression& source, std::size_t& counter) {
+  if (source.kind() != Kind::Alias) return;
+  Alias& alias = source.as<Alias>();
+  if (!alias.column_aliases.empty() || !alias.this_) return;
+  if (alias.this_->kind() != Kind::Unnest && !is_function_named(*alias.this_, "explode")) return;
+  alias.column_aliases.push_back(alias.alias);
+  alias.alias = make_identifier("_t" + std::to_string(counter++));
+}
+
+// UNNEST sources after the first FROM item become CROSS JOINs ahead of the existing joins.
+void comma_sources_to_joins(Select& select) {
+  if (!select.from || select.from->expressions.size() < 2) return;
+  std::vector<ExprPtr>& items = select.from->expressions;
+  if (!std::any_of(items.begin() + 1, items.end(), [](const ExprPtr& e) { return is_unnest_source(*e); })) return;
+  std::vector<ExprPtr> kept;
+  std::vector<Join> joins;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == 0 || !is_unnest_source(*items[i])) {
+      kept.push_back(std::move(items[i]));
+      continue;
+    }
+    Join join;
+    join.this_ = std::move(items[i]);
+    join.kind = JoinKind::Cross;
+    joins.push_back(std::move(join));
+  }
+  items = std::move(kept);
+  for (Join& join : select.joins) joins.push_back(std::move(join));
+  select.joins = std::move(joins);
+}
+
+void navigate_path(ExprPtr& source) {
+  if (source->kind() != Kind::Alias) return;
+  ExprPtr& inner = source->as<Alias>().this_;
+  if (!inner || inner->kind() != Kind::Unnest) return;
+  const ExprPtr& path = inner->as<UnnestFunc>().this_;
+  if (path && (path->kind() == Kind::Column || path->kind() == Kind::Dot)) inner = copy_node(*path);
+}
+
+}  // namespace
+
+Result<ExprPtr> unnest_struct_array_for_duckdb(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  Select& select = node->as<Select>();
+  if (select.from)
+    for (ExprPtr& source : select.from->expressions) rewrite_struct_unnest_source(source);
+  for (Join& join : select.joins) rewrite_struct_unnest_source(join.this_);
+  return node;
+}
+
+Result<ExprPtr> comma_unnest_to_cross_join_with_aliases(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  Select& select = node->as<Select>();
+  std::size_t counter = 0;
+  const std::size_t joins_before = select.joins.size();
+  if (select.from)
+    for (ExprPtr& source : select.from->expressions) name_unnest_alias_column(*source, counter);
+  comma_sources_to_joins(select);
+  // Joins moved from FROM were named above; only the select's own joins are left.
+  const std::size_t moved = select.joins.size() - joins_before;
+  for (std::size_t i = moved; i < select.joins.size(); ++i) name_unnest_alias_column(*select.joins[i].this_, counter);
+  return node;
+}
+
+Result<ExprPtr> comma_unnest_to_cross_join(ExprPtr node) {
+  if (node->kind() == Kind::Select) comma_sources_to_joins(node->as<Select>());
+  return node;
+}
+
+Result<ExprPtr> unnest_path_to_navigation(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  Select& select = node->as<Select>();
+  for (Join& join : select.joins) navigate_path(join.this_);
+  if (select.from)
+    for (ExprPtr& source : select.from->expressions) navigate_path(source);
+  return node;
+}
+
+}  // namespace trelvane::transforms

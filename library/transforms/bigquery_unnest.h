@@ -1,0 +1,24 @@
+// Node steps that carry BigQuery's UNNEST conventions to other targets: comma-listed UNNEST
+// sources as CROSS JOINs (with the alias as the element's column name where the target reads
+// an UNNEST alias as a table name), UNNEST of arrays of structs for DuckDB, and UNNEST of a
+// column path as plain navigation for Redshift.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transforms {
+
+// FROM UNNEST(arr) AS s over an array of structs as FROM (SELECT UNNEST(arr, max_depth => 2)) AS s.
+Result<ast::ExprPtr> unnest_struct_array_for_duckdb(ast::ExprPtr node);
+
+// FROM t, UNNEST(t.arr) AS x as FROM t CROSS JOIN UNNEST(t.arr) AS _t0(x).
+Result<ast::ExprPtr> comma_unnest_to_cross_join_with_aliases(ast::ExprPtr node);
+
+// FROM t, UNNEST(t.arr) AS x as FROM t CROSS JOIN UNNEST(t.arr) AS x.
+Result<ast::ExprPtr> comma_unnest_to_cross_join(ast::ExprPtr node);
+
+// UNNEST(t.arr) AS x as t.arr AS x.
+Result<ast::ExprPtr> unnest_path_to_navigation(ast::ExprPtr node);
+
+}  // namespace trelvane::transforms

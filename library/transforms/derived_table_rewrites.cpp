@@ -1,0 +1,168 @@
+#include "transforms/derived_table_rewrites.h"
+
+#include <string>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "traversal/rewrite_walk.h"
+#include "transforms/library_rewrites.h"
+
+namespace trelvane::transforms {
+namespace {
+
+using namespace ast;
+
+ExprPtr unqualified_column(Identifier name) {
+  Column column;
+  column.name = std::move(name);
+  return make_node(Kind::Column, std::move(column));
+}
+
+ExprPtr derived_table(ExprPtr query, std::string alias, bool explicit_as) {
+  Subquery table;
+  table.this_ = std::move(query);
+  table.alias = make_identifier(std::move(alias));
+  table.alias_explicit_as = explicit_as;
+  return make_node(Kind::Subquery, std::move(table));
+}
+
+ExprPtr select_from(std::vector<ExprPtr> projections, ExprPtr source) {
+  Select outer;
+  outer.expressions = std::move(projections);
+  std::vector<ExprPtr> sources;
+  sources.push_back(std::move(source));
+  outer.from = From{std::move(sources)};
+  return make_node(Kind::Select, std::move(outer));
+}
+
+// ---- QUALIFY ----
+
+bool is_window_operand(const Expression& e) { return e.kind() == Kind::WindowFunction || e.kind() == Kind::Window; }
+
+bool is_comparison(Kind kind) {
+  return kind == Kind::Eq || kind == Kind::Neq || kind == Kind::Lt || kind == Kind::Lte || kind == Kind::Gt ||
+         kind == Kind::Gte;
+}
+
+bool references_columns(const Expression& e) {
+  return traversal::any_node(e, [](const Expression& n) { return n.kind() == Kind::Column; });
+}
+
+// QUALIFY may name a projection by its alias; the inner query cannot, so the aliased value
+// takes the name's place.
+Result<ExprPtr> inline_projection_aliases(ExprPtr condition, const std::vector<ExprPtr>& projections) {
+  return traversal::walk(std::move(condition), [&](ExprPtr node) -> ExprPtr {
+    if (node->kind() != Kind::Column || node->as<Column>().table) return node;
+    for (const ExprPtr& projection : projections)
+      if (projection->kind() == Kind::Alias && names_equal(projection->as<Alias>().alias, node->as<Column>().name))
+        return copy_node(*projection->as<Alias>().this_);
+    return node;
+  });
+}
+
+struct Filter {
+  ExprPtr value;      // projected as _w
+  ExprPtr condition;  // the outer WHERE, over _w
+};
+
+ExprPtr window_column() { return unqualified_column(make_identifier("_w")); }
+
+// A comparison with a window operand on one side compares _w with the other side, which must
+// then be evaluable outside (no column of the inner query); anything else is projected whole.
+Filter split_filter(ExprPtr condition) {
+  if (is_comparison(condition->kind())) {
+    BinaryOp& op = condition->as<BinaryOp>();
+    const bool left_window = is_window_operand(*op.left);
+    const bool right_window = !left_window && is_window_operand(*op.right);
+    if ((left_window && !references_columns(*op.right)) || (right_window && !references_columns(*op.left))) {
+      ExprPtr value = std::exchange(left_window ? op.left : op.right, window_column());
+      return {std::move(value), std::move(condition)};
+    }
+  }
+  return {std::move(condition), window_column()};
+}
+
+// The projection an outer query over the derived table uses for an inner one.
+ExprPtr outer_projection(const Expression& projection) {
+  if (projection.kind() == Kind::Alias) return unqualified_column(projection.as<Alias>().alias);
+  if (projection.kind() == Kind::Column) return unqualified_column(projection.as<Column>().name);
+  return copy_node(projection);
+}
+
+// DISTINCT (and TOP) also apply to the filtered rows.
+void move_final_clauses(Select& inner, Select& outer) {
+  outer.distinct = std::exchange(inner.distinct, false);
+  outer.distinct_on = std::exchange(inner.distinct_on, std::nullopt);
+  outer.top = std::exchange(inner.top, std::nullopt);
+  move_ordering_outside(inner, outer);
+}
+
+// ---- ORDER BY / LIMIT after a UNION ----
+
+bool has_trailing_clauses(const Union& u) { return u.order_by || u.limit || u.offset; }
+
+// Clauses the parser left on the last SELECT belong to the union.
+void take_clauses_of_last_select(Union& u) {
+  if (!u.right || u.right->kind() != Kind::Select) return;
+  Select& last = u.right->as<Select>();
+  if (last.order_by) u.order_by = std::exchange(last.order_by, std::nullopt);
+  if (last.limit) {
+    u.limit = limit_node_or_value(std::move(*last.limit));
+    last.limit = std::nullopt;
+  }
+  if (last.offset) {
+    u.offset = std::move(last.offset->this_);
+    last.offset = std::nullopt;
+  }
+}
+
+void set_row_limit(Select& select, ExprPtr limit) {
+  if (limit->kind() == Kind::Limit) select.limit = std::move(limit->as<Limit>());
+  else if (limit->kind() == Kind::Fetch) select.fetch = std::move(limit->as<Fetch>());
+  else select.limit = Limit{std::move(limit)};
+}
+
+}  // namespace
+
+Result<ExprPtr> rewrite_qualify_as_subquery(ExprPtr statement) {
+  if (statement->kind() != Kind::Select) return statement;
+  Select& inner = statement->as<Select>();
+  if (!inner.qualify) return statement;
+  ExprPtr qualify = std::move(inner.qualify->this_);
+  inner.qualify = std::nullopt;
+
+  auto inlined = inline_projection_aliases(std::move(qualify), inner.expressions);
+  if (!inlined) return inlined;
+  Filter filter = split_filter(std::move(*inlined));
+  Select outer;
+  for (const ExprPtr& projection : inner.expressions) outer.expressions.push_back(outer_projection(*projection));
+  move_final_clauses(inner, outer);
+  inner.expressions.push_back(make_alias(std::move(filter.value), "_w"));
+  std::vector<ExprPtr> sources;
+  sources.push_back(derived_table(std::move(statement), "_t", false));
+  outer.from = From{std::move(sources)};
+  outer.where_clause = Where{std::move(filter.condition)};
+  return make_node(Kind::Select, std::move(outer));
+}
+
+Result<ExprPtr> move_trailing_order_limit_to_union(ExprPtr statement) {
+  if (statement->kind() != Kind::Union) return statement;
+  Union& u = statement->as<Union>();
+  if (!has_trailing_clauses(u)) take_clauses_of_last_select(u);
+  if (!has_trailing_clauses(u)) return statement;
+  OptionalBox<OrderBy> order = std::exchange(u.order_by, std::nullopt);
+  ExprPtr limit = std::move(u.limit);
+  ExprPtr offset = std::move(u.offset);
+
+  std::vector<ExprPtr> star;
+  star.push_back(make_star());
+  ExprPtr wrapper = select_from(std::move(star), derived_table(std::move(statement), "_l_0", true));
+  Select& select = wrapper->as<Select>();
+  select.order_by = std::move(order);
+  if (limit) set_row_limit(select, std::move(limit));
+  if (offset) select.offset = Offset{std::move(offset)};
+  return wrapper;
+}
+
+}  // namespace trelvane::transforms

@@ -1,0 +1,18 @@
+// Statement passes that wrap a query in a derived table so that a clause the target reads
+// differently (QUALIFY, ORDER BY / LIMIT after a UNION) applies to the whole inner result.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transforms {
+
+// SELECT ... QUALIFY c as SELECT <outputs> FROM (SELECT ..., w AS _w) AS _t WHERE <c over _w>.
+// The filter comes before DISTINCT, ORDER BY and the row limits, so those move outside.
+Result<ast::ExprPtr> rewrite_qualify_as_subquery(ast::ExprPtr statement);
+
+// A top-level UNION with ORDER BY / LIMIT / OFFSET (its own, or left on its last SELECT) as
+// SELECT * FROM (union) AS _l_0 with those clauses.
+Result<ast::ExprPtr> move_trailing_order_limit_to_union(ast::ExprPtr statement);
+
+}  // namespace trelvane::transforms

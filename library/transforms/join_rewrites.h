@@ -1,0 +1,20 @@
+// Statement passes that trade joins a target lacks for conditions and set operations it has:
+// SEMI and ANTI joins as [NOT] EXISTS, a FULL OUTER JOIN as a UNION of a LEFT and a RIGHT join.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::transforms {
+
+// Each SEMI / ANTI join of the root query becomes [NOT] EXISTS (SELECT 1 FROM joined WHERE on),
+// ANDed onto the WHERE clause; one without ON is dropped.
+Result<ast::ExprPtr> semi_anti_joins_to_exists(ast::ExprPtr statement);
+
+// A root query with exactly one FULL join as the LEFT join's rows UNION ALL the RIGHT join's
+// rows that no row of the left side matches. ORDER BY, LIMIT and OFFSET move onto the union
+// and DISTINCT makes it a UNION; a grouped, aggregating or windowed query is left as written,
+// since its rows would be computed per branch.
+Result<ast::ExprPtr> emulate_full_outer_join(ast::ExprPtr statement);
+
+}  // namespace trelvane::transforms

@@ -1,0 +1,123 @@
+#include "transforms/lateral_views.h"
+
+#include <optional>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/node_builders.h"
+
+namespace trelvane::transforms {
+namespace {
+
+using namespace ast;
+
+// An UNNEST source EXPLODE can stand for: one numbering its rows (WITH ORDINALITY, WITH OFFSET)
+// is left as written, since EXPLODE has no such column.
+bool is_unnest_source(const Expression& e) {
+  const Expression* unnest = &e;
+  if (e.kind() == Kind::Alias) unnest = e.as<Alias>().this_.get();
+  if (!unnest || unnest->kind() != Kind::Unnest) return false;
+  const UnnestFunc& record = unnest->as<UnnestFunc>();
+  return !record.with_ordinality && !record.offset_alias;
+}
+
+struct SplitSource {
+  std::optional<Identifier> table_alias;
+  std::vector<Identifier> column_aliases;
+  const UnnestFunc* unnest;
+};
+
+SplitSource split_unnest_source(const Expression& source) {
+  if (source.kind() == Kind::Alias) {
+    const Alias& alias = source.as<Alias>();
+    return {alias.alias, alias.column_aliases, &alias.this_->as<UnnestFunc>()};
+  }
+  const UnnestFunc& unnest = source.as<UnnestFunc>();
+  std::optional<Identifier> own;
+  if (unnest.alias) own = *unnest.alias;
+  return {std::move(own), {}, &unnest};
+}
+
+// EXPLODE(x), or INLINE(ARRAYS_ZIP(x, y, ...)) for several arrays.
+ExprPtr unnest_to_explode(const UnnestFunc& unnest) {
+  if (unnest.expressions.empty()) {
+    UnaryFunc explode;
+    explode.this_ = unnest.this_;
+    return make_node(Kind::Explode, std::move(explode));
+  }
+  std::vector<ExprPtr> arrays{unnest.this_};
+  for (const ExprPtr& e : unnest.expressions) arrays.push_back(e);
+  std::vector<ExprPtr> zipped;
+  zipped.push_back(make_function_expr("ARRAYS_ZIP", std::move(arrays)));
+  return make_function_expr("INLINE", std::move(zipped));
+}
+
+LateralView lateral_view(ExprPtr exploded, std::optional<Identifier> table_alias, std::vector<Identifier> columns) {
+  LateralView view;
+  view.this_ = std::move(exploded);
+  if (table_alias) view.table_alias = std::move(*table_alias);
+  view.column_aliases = std::move(columns);
+  return view;
+}
+
+void explode_in_place(ExprPtr& item) {
+  if (item->kind() == Kind::Unnest) item = unnest_to_explode(item->as<UnnestFunc>());
+  else item->as<Alias>().this_ = unnest_to_explode(item->as<Alias>().this_->as<UnnestFunc>());
+}
+
+void from_items_to_views(Select& select) {
+  if (!select.from || select.from->expressions.empty()) return;
+  std::vector<ExprPtr> kept;
+  for (ExprPtr& item : select.from->expressions) {
+    if (!is_unnest_source(*item)) {
+      kept.push_back(std::move(item));
+    } else if (kept.empty()) {
+      explode_in_place(item);
+      kept.push_back(std::move(item));
+    } else {
+      SplitSource split = split_unnest_source(*item);
+      select.lateral_views.push_back(
+          lateral_view(unnest_to_explode(*split.unnest), std::move(split.table_alias), std::move(split.column_aliases)));
+    }
+  }
+  select.from->expressions = std::move(kept);
+}
+
+// The view of an inner or cross join of an UNNEST source (directly or under LATERAL).
+std::optional<LateralView> join_view(const Join& join) {
+  if (join.kind != JoinKind::Inner && join.kind != JoinKind::Cross) return std::nullopt;
+  const Expression& source = *join.this_;
+  const Lateral* lateral = source.kind() == Kind::Lateral ? &source.as<Lateral>() : nullptr;
+  const Expression* unnest = lateral ? lateral->this_.get() : &source;
+  if (!unnest || !is_unnest_source(*unnest)) return std::nullopt;
+  SplitSource split = split_unnest_source(*unnest);
+  std::optional<Identifier> table_alias = split.table_alias;
+  if (lateral && lateral->alias) table_alias = make_identifier(*lateral->alias);
+  if (!table_alias) table_alias = make_identifier("unnest");
+  std::vector<Identifier> columns;
+  if (lateral)
+    for (const std::string& name : lateral->column_aliases) columns.push_back(make_identifier(name));
+  if (columns.empty()) columns = std::move(split.column_aliases);
+  if (columns.empty()) columns.push_back(make_identifier("unnest"));
+  return lateral_view(unnest_to_explode(*split.unnest), std::move(table_alias), std::move(columns));
+}
+
+void joins_to_views(Select& select) {
+  std::vector<Join> kept;
+  for (Join& join : select.joins) {
+    if (auto view = join_view(join)) select.lateral_views.push_back(std::move(*view));
+    else kept.push_back(std::move(join));
+  }
+  select.joins = std::move(kept);
+}
+
+}  // namespace
+
+Result<ExprPtr> unnest_to_lateral_view(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  from_items_to_views(node->as<Select>());
+  joins_to_views(node->as<Select>());
+  return node;
+}
+
+}  // namespace trelvane::transforms
