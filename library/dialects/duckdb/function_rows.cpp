@@ -1,0 +1,825 @@
+// DuckDB's rows for calls written in other dialects' vocabulary: null handling, rounding,
+// bits and booleans, text, dates and times, lists, maps and JSON access. Each row is a rule
+// over the shared builders; a rule whose argument count does not hold keeps the call.
+#include <algorithm>
+#include <charconv>
+
+#include "core/node_shapes.h"
+#include "dialects/duckdb/duckdb_transform.h"
+#include "dialects/duckdb/function_rows.h"
+#include "normalization/functions/builders.h"
+#include "semantic/names.h"
+
+namespace trelvane::duckdb {
+namespace {
+
+using namespace ast;
+using normalization::functions::bin;
+using normalization::functions::cast_to;
+using normalization::functions::fn;
+using normalization::functions::fn_list;
+using normalization::functions::is_null;
+using normalization::functions::num;
+using normalization::functions::num_text;
+using normalization::functions::plain_string_text;
+using normalization::functions::str;
+
+using Args = std::vector<ExprPtr>;
+
+ExprPtr copy(const ExprPtr& e) { return copy_node(*e); }
+ExprPtr renamed(const char* name, Function& call) { return fn_list(name, std::move(call.args)); }
+ExprPtr node_of(Kind kind, auto payload) { return make_node(kind, std::move(payload)); }
+ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise) {
+  CaseBranches whens;
+  whens.emplace_back(std::move(condition), std::move(then));
+  return make_case(std::move(whens), std::move(otherwise));
+}
+ExprPtr unary_func(Kind kind, ExprPtr x) {
+  UnaryFunc f;
+  f.this_ = std::move(x);
+  return node_of(kind, std::move(f));
+}
+bool is_string(const Expression& e, std::string_view text) { return plain_string_text(&e) == text; }
+bool is_fractional_number(const Expression& e) {
+  auto text = number_literal_text(e);
+  return text && text->find('.') != std::string_view::npos;
+}
+ExprPtr as_int(ExprPtr e) { return cast_to(std::move(e), DataType{DataType::Int{}}); }
+
+// Rules that only hold for an exact argument count.
+template <std::size_t N, ExprPtr (*Rule)(Args&)>
+ExprPtr with(Function& call) {
+  return call.args.size() == N ? Rule(call.args) : nullptr;
+}
+template <const char* Name>
+ExprPtr rename(Function& call) {
+  return renamed(Name, call);
+}
+
+// --- null handling, conditionals and division
+
+ExprPtr coalesce(Args& a) {
+  VarArgFunc c;
+  c.expressions = std::move(a);
+  return node_of(Kind::Coalesce, std::move(c));
+}
+ExprPtr nvl2(Args& a) { return case_when(make_not(is_null(std::move(a[0]))), std::move(a[1]), std::move(a[2])); }
+ExprPtr iff(Args& a) { return case_when(std::move(a[0]), std::move(a[1]), std::move(a[2])); }
+
+ExprPtr decode(Function& call) {
+  Args& a = call.args;
+  if (a.size() < 3) return nullptr;
+  CaseBranches whens;
+  std::size_t i = 1;
+  for (; i + 1 < a.size(); i += 2) {
+    ExprPtr test = a[i]->kind() == Kind::Null ? is_null(copy(a[0])) : bin(Kind::Eq, copy(a[0]), std::move(a[i]));
+    whens.emplace_back(std::move(test), std::move(a[i + 1]));
+  }
+  return make_case(std::move(whens), i < a.size() ? std::move(a[i]) : nullptr);
+}
+
+ExprPtr div0(Args& a) {
+  ExprPtr zero_divisor = bin(Kind::And, bin(Kind::Eq, copy(a[1]), num(0)), make_not(is_null(copy(a[0]))));
+  return case_when(std::move(zero_divisor), num(0), bin(Kind::Div, std::move(a[0]), std::move(a[1])));
+}
+
+// --- rounding, numbers, bits and booleans
+
+ExprPtr ceil_scaled(Args& a) { return scaled_rounding("CEIL", std::move(a[0]), std::move(a[1])); }
+ExprPtr floor_scaled(Args& a) { return scaled_rounding("FLOOR", std::move(a[0]), std::move(a[1])); }
+ExprPtr ceiling(Function& call) {
+  if (call.args.size() == 2) return ceil_scaled(call.args);
+  if (call.args.size() != 1) return nullptr;
+  CeilFunc c;
+  c.this_ = std::move(call.args[0]);
+  return node_of(Kind::Ceil, std::move(c));
+}
+
+ExprPtr round_named(Args& a) {
+  ExprPtr e, s, mode;
+  for (const ExprPtr& arg : a) {
+    if (arg->kind() != Kind::NamedArgument) continue;
+    const auto& named = arg->as<NamedArgument>();
+    const std::string name = semantic::unicode_upper(named.name.name);
+    ExprPtr* slot = name == "EXPR" ? &e : name == "SCALE" ? &s : name == "ROUNDING_MODE" ? &mode : nullptr;
+    if (slot) *slot = copy(named.value_);
+  }
+  if (!e) return nullptr;
+  const bool even = mode && is_string(*mode, "HALF_TO_EVEN");
+  return fn(even ? "ROUND_EVEN" : "ROUND", std::move(e), s ? std::move(s) : num(0));
+}
+ExprPtr round(Function& call) {
+  Args& a = call.args;
+  if (std::ranges::any_of(a, [](const ExprPtr& x) { return x->kind() == Kind::NamedArgument; })) return round_named(a);
+  if (a.size() == 2) {
+    ExprPtr d = std::move(a[1]);
+    if (d->kind() == Kind::Cast || is_fractional_number(*d)) d = as_int(std::move(d));
+    return fn("ROUND", std::move(a[0]), std::move(d));
+  }
+  if (a.size() != 3) return nullptr;
+  return fn(is_string(*a[2], "HALF_TO_EVEN") ? "ROUND_EVEN" : "ROUND", std::move(a[0]), std::move(a[1]));
+}
+
+ExprPtr square(Args& a) { return fn("POWER", std::move(a[0]), num(2)); }
+
+ExprPtr paren_shift_operand(ExprPtr x) {
+  const Kind k = x->kind();
+  return k == Kind::BitwiseLeftShift || k == Kind::BitwiseRightShift ? make_paren(std::move(x)) : std::move(x);
+}
+template <Kind K>
+ExprPtr bit_op(Args& a) {
+  return bin(K, paren_shift_operand(std::move(a[0])), paren_shift_operand(std::move(a[1])));
+}
+// XOR(a, b), as the transform writes every bitwise XOR: DuckDB reads ^ as a power.
+ExprPtr bitxor(Args& a) { return fn("XOR", std::move(a[0]), std::move(a[1])); }
+ExprPtr bitnot(Args& a) {
+  UnaryOp op;
+  op.this_ = make_paren(std::move(a[0]));
+  return node_of(Kind::BitwiseNot, std::move(op));
+}
+
+ExprPtr rounded(ExprPtr x) { return fn("ROUND", std::move(x), num(0)); }
+template <Kind K>
+ExprPtr bool_op(Args& a) {
+  return make_paren(bin(K, make_paren(rounded(std::move(a[0]))), make_paren(rounded(std::move(a[1])))));
+}
+ExprPtr boolnot(Args& a) { return make_not(make_paren(rounded(std::move(a[0])))); }
+ExprPtr boolxor(Args& a) {
+  ExprPtr x = rounded(std::move(a[0]));
+  ExprPtr y = rounded(std::move(a[1]));
+  ExprPtr left = make_paren(bin(Kind::And, copy(x), make_paren(make_not(copy(y)))));
+  ExprPtr right = make_paren(bin(Kind::And, make_paren(make_not(std::move(x))), std::move(y)));
+  return bin(Kind::Or, std::move(left), std::move(right));
+}
+
+// --- text
+
+ExprPtr len(Args& a) { return unary_func(Kind::Length, std::move(a[0])); }
+ExprPtr rpad(Args& a) { return fn("RPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
+ExprPtr space(Args& a) { return fn("REPEAT", str(" "), cast_to(std::move(a[0]), DataType{DataType::BigInt{}})); }
+ExprPtr replace(Args& a) { return fn("REPLACE", std::move(a[0]), std::move(a[1]), str("")); }
+ExprPtr to_hex(Args& a) { return unary_func(Kind::Lower, fn("HEX", std::move(a[0]))); }
+
+ExprPtr concat_pipe(ExprPtr left, ExprPtr right) {
+  DPipe pipe;
+  pipe.this_ = std::move(left);
+  pipe.expression = std::move(right);
+  return node_of(Kind::DPipe, std::move(pipe));
+}
+ExprPtr lambda(const char* parameter, ExprPtr body) {
+  LambdaExpr l;
+  l.parameters.push_back(make_identifier(parameter));
+  l.body = std::move(body);
+  return node_of(Kind::Lambda, std::move(l));
+}
+
+// The delimiters as a character class with every metacharacter escaped; the text split on
+// them, empty pieces dropped, and the token picked by number (1 is the first).
+ExprPtr strtok(Args& a) {
+  const ExprPtr &text = a[0], &delims = a[1], &token = a[2];
+  auto empty_delims = [&] { return bin(Kind::Eq, copy(delims), str("")); };
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::And, empty_delims(), bin(Kind::Eq, copy(text), str(""))), make_null());
+  whens.emplace_back(bin(Kind::And, empty_delims(), bin(Kind::Eq, copy(token), num(1))), copy(text));
+  whens.emplace_back(empty_delims(), make_null());
+  whens.emplace_back(bin(Kind::Lt, copy(token), num(0)), make_null());
+  Args each;
+  for (const ExprPtr& x : a) each.push_back(is_null(copy(x)));
+  whens.emplace_back(make_chain(Kind::Or, std::move(each)), make_null());
+  ExprPtr escaped = fn("REGEXP_REPLACE", copy(delims), str(R"(([\[\]^.\-*+?(){}|$\\]))"), str(R"(\\\1)"), str("g"));
+  ExprPtr pattern = case_when(empty_delims(), str(""), concat_pipe(concat_pipe(str("["), std::move(escaped)), str("]")));
+  ExprPtr pieces = fn("REGEXP_SPLIT_TO_ARRAY", copy(text), std::move(pattern));
+  ExprPtr non_empty = lambda("x", make_not(bin(Kind::Eq, make_column("x"), str(""))));
+  Subscript pick;
+  pick.this_ = fn("LIST_FILTER", std::move(pieces), std::move(non_empty));
+  pick.index = copy(token);
+  return make_case(std::move(whens), node_of(Kind::Subscript, std::move(pick)));
+}
+
+// --- dates and times
+
+DataType date_type() { return DataType{DataType::Date{}}; }
+DataType time_type() { return DataType{DataType::Time{}}; }
+ExprPtr parsed_as(Args& a, DataType type) {
+  return cast_to(fn("STRPTIME", std::move(a[0]), convert_format_literal_to_strftime(std::move(a[1]))), std::move(type));
+}
+ExprPtr date(Function& call) {
+  switch (call.args.size()) {
+    case 1: return cast_to(std::move(call.args[0]), date_type());
+    case 2: return parsed_as(call.args, date_type());
+    case 3: return renamed("MAKE_DATE", call);
+    default: return nullptr;
+  }
+}
+ExprPtr to_date(Function& call) {
+  if (call.args.size() == 1) return cast_to(std::move(call.args[0]), date_type());
+  return call.args.size() == 2 ? parsed_as(call.args, date_type()) : nullptr;
+}
+ExprPtr to_time(Function& call) {
+  if (call.args.size() == 1) return cast_to(std::move(call.args[0]), time_type());
+  return call.args.size() == 2 ? parsed_as(call.args, time_type()) : nullptr;
+}
+ExprPtr make_time(Args& a) { return fn_list("MAKE_TIME", std::move(a)); }
+ExprPtr to_char(Function& call) {
+  Args& a = call.args;
+  if (a.size() < 2) return nullptr;
+  a[1] = expand_strftime_shorthands(*a[1]);
+  return renamed("STRFTIME", call);
+}
+ExprPtr current_date(Function&) { return node_of(Kind::CurrentDate, CurrentDate{}); }
+ExprPtr current_timestamp(Function&) { return node_of(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+ExprPtr sysdate(Function& call) {
+  AtTimeZone at;
+  at.this_ = current_timestamp(call);
+  at.zone = str("UTC");
+  return node_of(Kind::AtTimeZone, std::move(at));
+}
+ExprPtr date_add(Args& a) { return build_duckdb_date_add(std::move(a)); }
+
+// --- null, boolean, numeric and string rules of other dialects
+
+ExprPtr string_agg(Function& call) { return call.args.empty() ? nullptr : renamed("LISTAGG", call); }
+ExprPtr uuid_string(Function& call) {
+  return call.args.empty() ? fn("UUID") : renamed("UUID_STRING", call);
+}
+ExprPtr from_hex(Args& a) {
+  Unhex u;
+  u.this_ = std::move(a[0]);
+  return node_of(Kind::Unhex, std::move(u));
+}
+DataType double_type() { return DataType{DataType::Double{}}; }
+ExprPtr to_double(Args& a) { return cast_to(std::move(a[0]), double_type()); }
+// Every copy is made in a statement of its own, before the operand is moved.
+ExprPtr zero_if_null(Args& a) {
+  ExprPtr test = is_null(copy(a[0]));
+  return case_when(std::move(test), num(0), std::move(a[0]));
+}
+ExprPtr null_if_zero(Args& a) {
+  ExprPtr test = bin(Kind::Eq, copy(a[0]), num(0));
+  return case_when(std::move(test), make_null(), std::move(a[0]));
+}
+ExprPtr equal_null(Args& a) { return bin(Kind::NullSafeEq, std::move(a[0]), std::move(a[1])); }
+ExprPtr div0_null(Args& a) {
+  ExprPtr zero_or_null = bin(Kind::Or, bin(Kind::Eq, copy(a[1]), num(0)), is_null(copy(a[1])));
+  return case_when(std::move(zero_or_null), num(0), bin(Kind::Div, std::move(a[0]), std::move(a[1])));
+}
+ExprPtr safe_divide(Args& a) {
+  ExprPtr nonzero = bin(Kind::Neq, copy(a[1]), num(0));
+  return case_when(std::move(nonzero), bin(Kind::Div, std::move(a[0]), std::move(a[1])), make_null());
+}
+ExprPtr null_double() { return cast_to(make_null(), double_type()); }
+ExprPtr regr_valx(Args& a) { return case_when(is_null(std::move(a[0])), null_double(), std::move(a[1])); }
+ExprPtr regr_valy(Args& a) { return case_when(is_null(std::move(a[1])), null_double(), std::move(a[0])); }
+template <const char* Name>
+ExprPtr bool_aggregate(Args& a) {
+  return fn(Name, cast_to(std::move(a[0]), DataType{DataType::Boolean{}}));
+}
+
+ExprPtr try_cast(ExprPtr x, DataType type) { return normalization::functions::try_cast_to(std::move(x), std::move(type)); }
+ExprPtr to_boolean(Args& a) {
+  ExprPtr& x = a[0];
+  ExprPtr upper = unary_func(Kind::Upper, cast_to(copy(x), DataType{DataType::Text{}}));
+  auto real = [&] { return try_cast(copy(x), DataType{DataType::Custom{.name = "REAL"}}); };
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Eq, copy(upper), str("ON")), make_boolean(true));
+  whens.emplace_back(bin(Kind::Eq, std::move(upper), str("OFF")), make_boolean(false));
+  whens.emplace_back(bin(Kind::Or, fn("ISNAN", real()), fn("ISINF", real())),
+                     fn("ERROR", str("TO_BOOLEAN: Non-numeric values NaN and INF are not supported")));
+  return make_case(std::move(whens), cast_to(std::move(x), DataType{DataType::Boolean{}}));
+}
+
+// CHARINDEX(find, text[, start]): STRPOS with the arguments swapped, counted from the start.
+ExprPtr charindex(Function& call) {
+  Args& a = call.args;
+  if (a.size() == 2) return fn("STRPOS", std::move(a[1]), std::move(a[0]));
+  if (a.size() != 3) return nullptr;
+  ExprPtr start = case_when(bin(Kind::Lte, copy(a[2]), num(0)), num(1), copy(a[2]));
+  SubstringFunc tail;
+  tail.this_ = std::move(a[1]);
+  tail.start = copy(start);
+  ExprPtr found = fn("STRPOS", node_of(Kind::Substring, std::move(tail)), std::move(a[0]));
+  ExprPtr not_found = bin(Kind::Eq, copy(found), num(0));
+  ExprPtr position = bin(Kind::Sub, bin(Kind::Add, std::move(found), std::move(start)), num(1));
+  return case_when(std::move(not_found), num(0), std::move(position));
+}
+
+// --- dates and times of 8 to 11 letters
+
+template <Kind K>
+ExprPtr arithmetic(Args& a) {
+  return bin(K, std::move(a[0]), std::move(a[1]));
+}
+ExprPtr date_part(Args& a) { return build_duckdb_date_part(std::move(a)); }
+ExprPtr date_diff(Args& a) { return build_duckdb_date_diff(std::move(a)); }
+ExprPtr datetime(Args& a) { return fn_list("MAKE_TIMESTAMP", std::move(a)); }
+ExprPtr unix_date(Args& a) {
+  return fn("DATE_DIFF", str("DAY"), cast_to(str("1970-01-01"), date_type()), std::move(a[0]));
+}
+ExprPtr timestamp(Args& a) { return cast_to(std::move(a[0]), DataType{DataType::Custom{.name = "TIMESTAMPTZ"}}); }
+ExprPtr year_of_week(Args& a) {
+  ExtractFunc x;
+  x.this_ = std::move(a[0]);
+  x.field = DateTimeField{DateTimeField::Custom{.value = "ISOYEAR"}};
+  return node_of(Kind::Extract, std::move(x));
+}
+template <const char* Name>
+ExprPtr with_expanded_format(Function& call) {
+  if (call.args.size() < 2) return nullptr;
+  call.args[1] = expand_strftime_shorthands(*call.args[1]);
+  return renamed(Name, call);
+}
+ExprPtr try_parsed(Args& a) {
+  return fn("TRY_STRPTIME", std::move(a[0]), convert_format_literal_to_strftime(std::move(a[1])));
+}
+ExprPtr try_to_time(Function& call) {
+  if (call.args.size() == 1) return try_cast(std::move(call.args[0]), time_type());
+  return call.args.size() == 2 ? try_cast(try_parsed(call.args), time_type()) : nullptr;
+}
+ExprPtr try_to_date(Function& call) {
+  if (call.args.size() == 1) return try_cast(std::move(call.args[0]), date_type());
+  if (call.args.size() != 2) return nullptr;
+  return cast_to(cast_to(try_parsed(call.args), DataType{DataType::Timestamp{}}), date_type());
+}
+
+// --- lists, maps, JSON access, tables and sequences
+
+ExprPtr json_arrow(ExprPtr value, ExprPtr path) {
+  JsonExtractFunc j;
+  j.this_ = std::move(value);
+  j.path = std::move(path);
+  j.arrow_syntax = true;
+  return node_of(Kind::JsonExtract, std::move(j));
+}
+std::int64_t integer_or_zero(std::string_view text) {
+  std::int64_t v = 0;
+  const char* first = text.data() + (text.starts_with('+') ? 1 : 0);
+  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+  return ec == std::errc{} && end == text.data() + text.size() ? v : 0;
+}
+bool is_map_cast(const Expression& e) {
+  return e.kind() == Kind::Cast && std::holds_alternative<DataType::Map>(e.as<Cast>().to.v);
+}
+// A number literal's text; -n read as a negation gives "-n".
+std::optional<std::string> index_text(const Expression& e) {
+  if (auto digits = number_literal_text(e)) return std::string(*digits);
+  if (e.kind() != Kind::Neg) return std::nullopt;
+  auto digits = number_literal_text(*e.as<UnaryOp>().this_);
+  return digits ? std::optional("-" + std::string(*digits)) : std::nullopt;
+}
+ExprPtr get(Args& a) {
+  if (auto key = plain_string_text(a[1].get())) return json_arrow(std::move(a[0]), str("$." + std::string(*key)));
+  if (auto digits = index_text(*a[1])) {
+    std::int64_t i = integer_or_zero(*digits);
+    if (!is_map_cast(*a[0])) ++i;
+    Subscript s;
+    s.this_ = std::move(a[0]);
+    s.index = num(i);
+    return node_of(Kind::Subscript, std::move(s));
+  }
+  JSONPath path;
+  path.expressions.push_back(node_of(Kind::JSONPathRoot, JSONPathRoot{}));
+  JSONPathKey key;
+  key.this_ = std::move(a[1]);
+  path.expressions.push_back(node_of(Kind::JSONPathKey, std::move(key)));
+  return json_arrow(std::move(a[0]), node_of(Kind::JSONPath, std::move(path)));
+}
+
+ExprPtr list(Function& call) {
+  if (call.args.size() != 1 || call.args[0]->kind() == Kind::Select) return nullptr;
+  return renamed("ARRAY_AGG", call);
+}
+ExprPtr array(Function& call) {
+  const bool query = std::ranges::any_of(
+      call.args, [](const ExprPtr& x) { return x->kind() == Kind::Select || x->kind() == Kind::Subquery; });
+  return renamed(query ? "ARRAY" : "list_value", call);
+}
+ExprPtr range(Args& a) { return fn("RANGE", num(0), std::move(a[0])); }
+
+ExprPtr table(Args& a) {
+  ExprPtr& x = a[0];
+  if (x->kind() == Kind::Function && semantic::unicode_upper(x->as<Function>().name) == "GENERATOR") {
+    ExprPtr rows;
+    for (const ExprPtr& arg : x->as<Function>().args)
+      if (arg->kind() == Kind::NamedArgument &&
+          semantic::unicode_upper(arg->as<NamedArgument>().name.name) == "ROWCOUNT")
+        rows = copy(arg->as<NamedArgument>().value_);
+    if (rows) return fn("RANGE", std::move(rows));
+  }
+  return std::move(x);
+}
+
+ExprPtr struct_field(const char* name, ExprPtr value) {
+  NamedArgument n;
+  n.name = make_identifier(name);
+  n.value_ = std::move(value);
+  n.separator = NamedArgSeparator::ColonEq;
+  return node_of(Kind::NamedArgument, std::move(n));
+}
+ExprPtr subscript(ExprPtr of, ExprPtr index) {
+  Subscript s;
+  s.this_ = std::move(of);
+  s.index = std::move(index);
+  return node_of(Kind::Subscript, std::move(s));
+}
+// Every key of either map once, the second map's value winning, NULL values dropped, and
+// NULL when either map is NULL.
+ExprPtr map_cat(Args& a) {
+  ExprPtr first = cast_empty_struct_to_map(std::move(a[0]));
+  ExprPtr second = cast_empty_struct_to_map(std::move(a[1]));
+  ExprPtr keys = fn("LIST_DISTINCT", fn("LIST_CONCAT", fn("MAP_KEYS", copy(first)), fn("MAP_KEYS", copy(second))));
+  VarArgFunc value;
+  value.expressions.push_back(subscript(copy(second), make_column("__k")));
+  value.expressions.push_back(subscript(copy(first), make_column("__k")));
+  ExprPtr entry = lambda("__k", fn("STRUCT_PACK", struct_field("key", make_column("__k")),
+                                   struct_field("value", node_of(Kind::Coalesce, std::move(value)))));
+  DotAccess field;
+  field.this_ = make_column("__x");
+  field.field = make_identifier("value");
+  ExprPtr kept = lambda("__x", make_not(is_null(node_of(Kind::Dot, std::move(field)))));
+  ExprPtr merged = fn("MAP_FROM_ENTRIES", fn("LIST_FILTER", fn("LIST_TRANSFORM", std::move(keys), std::move(entry)),
+                                             std::move(kept)));
+  ExprPtr either_null = bin(Kind::Or, is_null(std::move(first)), is_null(std::move(second)));
+  return case_when(std::move(either_null), make_null(), std::move(merged));
+}
+
+// SEQ1 to SEQ8: row numbers wrapped to the width of the integer, signed when asked with 1.
+template <std::size_t Bytes>
+ExprPtr sequence(Function& call) {
+  static constexpr std::string_view kWidths[] = {"256", "65536", "4294967296", "18446744073709551616"};
+  static constexpr std::string_view kHalves[] = {"128", "32768", "2147483648", "9223372036854775808"};
+  constexpr std::size_t at = Bytes == 1 ? 0 : Bytes == 2 ? 1 : Bytes == 4 ? 2 : 3;
+  const bool is_signed = !call.args.empty() && number_literal_text(*call.args[0]) == std::string_view("1");
+  WindowFunction w;
+  w.this_ = fn("ROW_NUMBER");
+  Ordered first;
+  first.this_ = num(1);
+  first.nulls_first = true;
+  w.over.order_by.push_back(std::move(first));
+  ExprPtr x = bin(Kind::Mod, make_paren(bin(Kind::Sub, node_of(Kind::WindowFunction, std::move(w)), num(1))),
+                  num_text(std::string(kWidths[at])));
+  if (!is_signed) return x;
+  ExprPtr wrapped = bin(Kind::Sub, copy(x), num_text(std::string(kWidths[at])));
+  ExprPtr high = bin(Kind::Gte, copy(x), num_text(std::string(kHalves[at])));
+  return make_paren(case_when(std::move(high), std::move(wrapped), std::move(x)));
+}
+
+// --- calendar arithmetic
+
+std::string upper_text(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Identifier: return semantic::unicode_upper(e.as<Identifier>().name);
+    case Kind::Column: return semantic::unicode_upper(e.as<Column>().name.name);
+    default: return "";
+  }
+}
+ExprPtr extract_field(DateTimeField field, ExprPtr e) {
+  ExtractFunc x;
+  x.this_ = std::move(e);
+  x.field = std::move(field);
+  return node_of(Kind::Extract, std::move(x));
+}
+ExprPtr extract_custom(const char* field, ExprPtr e) {
+  return extract_field(DateTimeField{DateTimeField::Custom{.value = field}}, std::move(e));
+}
+ExprPtr plus(ExprPtr a, std::int64_t n) { return bin(Kind::Add, std::move(a), num(n)); }
+ExprPtr days(ExprPtr amount) { return normalization::functions::interval(std::move(amount), IntervalUnit::Day); }
+
+// The next date after d on weekday w (1 is Monday).
+ExprPtr next_day(Args& a) {
+  static constexpr std::string_view kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+  ExprPtr day_number;
+  if (auto text = plain_string_text(a[1].get())) {
+    const std::string upper = semantic::unicode_upper(*text);
+    for (std::size_t i = 0; i < 7; ++i)
+      if (upper.starts_with(kDays[i])) day_number = num(static_cast<std::int64_t>(i + 1));
+  }
+  if (!day_number) {
+    CaseBranches whens;
+    for (std::size_t i = 0; i < 7; ++i)
+      whens.emplace_back(fn("STARTS_WITH", unary_func(Kind::Upper, copy(a[1])), str(std::string(kDays[i]))),
+                         num(static_cast<std::int64_t>(i + 1)));
+    day_number = make_case(std::move(whens), nullptr);
+  }
+  ExprPtr ahead = make_paren(bin(Kind::Sub, std::move(day_number), fn("ISODOW", copy(a[0]))));
+  ahead = make_paren(plus(make_paren(bin(Kind::Mod, make_paren(plus(std::move(ahead), 6)), num(7))), 1));
+  return cast_to(bin(Kind::Add, std::move(a[0]), days(std::move(ahead))), date_type());
+}
+
+// The last day of the year, quarter, month or week holding d; other parts keep the call.
+ExprPtr last_day(Function& call) {
+  Args& a = call.args;
+  if (a.size() != 2) return nullptr;
+  const std::string part = upper_text(*a[1]);
+  ExprPtr& d = a[0];
+  if (part == "YEAR") return fn("MAKE_DATE", extract_field(DateTimeField{DateTimeField::Year{}}, std::move(d)), num(12), num(31));
+  if (part == "QUARTER") {
+    ExprPtr year = extract_field(DateTimeField{DateTimeField::Year{}}, copy(d));
+    ExprPtr month = bin(Kind::Mul, extract_custom("QUARTER", std::move(d)), num(3));
+    return fn("LAST_DAY", fn("MAKE_DATE", std::move(year), std::move(month), num(1)));
+  }
+  if (part == "MONTH") return fn("LAST_DAY", std::move(d));
+  if (part == "WEEK") {
+    ExprPtr rest = make_paren(bin(Kind::Sub, num(7), extract_custom("DAYOFWEEK", copy(d))));
+    return cast_to(bin(Kind::Add, std::move(d), days(make_paren(bin(Kind::Mod, std::move(rest), num(7))))), date_type());
+  }
+  return renamed("LAST_DAY", call);
+}
+
+bool is_fractional_amount(const Expression& n) {
+  if (is_fractional_number(n)) return true;
+  if (n.kind() == Kind::Neg) return is_fractional_number(*n.as<UnaryOp>().this_);
+  return n.kind() == Kind::Cast && std::holds_alternative<DataType::Decimal>(n.as<Cast>().to.v);
+}
+ExprPtr months_of(const ExprPtr& n) {
+  if (is_fractional_amount(*n)) return fn("TO_MONTHS", as_int(fn("ROUND", copy(n))));
+  auto digits = number_literal_text(*n);
+  const bool negative = (digits && digits->starts_with('-')) || n->kind() == Kind::Neg || n->kind() == Kind::Null;
+  return normalization::functions::interval(negative ? make_paren(copy(n)) : copy(n), IntervalUnit::Month);
+}
+// Month addition that keeps a month's last day on the last day of the target month.
+ExprPtr add_months(Args& a) {
+  ExprPtr e = std::move(a[0]);
+  std::optional<DataType> type;
+  if (is_literal_of<Literal::String>(*e)) e = cast_to(std::move(e), DataType{DataType::Timestamp{}});
+  else if (e->kind() == Kind::Cast) type = e->as<Cast>().to;
+  ExprPtr sum = bin(Kind::Add, copy(e), months_of(a[1]));
+  ExprPtr last_of_e = fn("LAST_DAY", copy(e));
+  ExprPtr at_month_end = bin(Kind::Eq, std::move(last_of_e), std::move(e));
+  ExprPtr last_of_sum = fn("LAST_DAY", copy(sum));
+  ExprPtr r = case_when(std::move(at_month_end), std::move(last_of_sum), std::move(sum));
+  return type ? cast_to(std::move(r), std::move(*type)) : std::move(r);
+}
+
+IntervalUnit slice_unit(const Expression& u) {
+  std::string text = "DAY";
+  if (auto s = plain_string_text(&u)) text = semantic::unicode_upper(*s);
+  else if (u.kind() == Kind::Identifier || u.kind() == Kind::Column) text = upper_text(u);
+  static constexpr std::pair<std::string_view, IntervalUnit> kUnits[] = {
+      {"YEAR", IntervalUnit::Year}, {"QUARTER", IntervalUnit::Quarter}, {"MONTH", IntervalUnit::Month},
+      {"WEEK", IntervalUnit::Week}, {"HOUR", IntervalUnit::Hour},       {"MINUTE", IntervalUnit::Minute},
+      {"SECOND", IntervalUnit::Second}};
+  for (const auto& [name, unit] : kUnits)
+    if (text == name) return unit;
+  return IntervalUnit::Day;
+}
+// The slot of n units holding t: its start, or its end when asked with 'END'.
+ExprPtr time_slice(Function& call) {
+  Args& a = call.args;
+  if (a.size() < 3) return nullptr;
+  const IntervalUnit unit = slice_unit(*a[2]);
+  ExprPtr bucket = fn("TIME_BUCKET", normalization::functions::interval(copy(a[1]), unit), copy(a[0]));
+  auto position = a.size() > 3 ? plain_string_text(a[3].get()) : std::nullopt;
+  if (!position || semantic::unicode_upper(*position) != "END") return bucket;
+  ExprPtr end = bin(Kind::Add, std::move(bucket), normalization::functions::interval(std::move(a[1]), unit));
+  const bool of_date = a[0]->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(a[0]->as<Cast>().to.v);
+  return of_date ? cast_to(std::move(end), date_type()) : std::move(end);
+}
+
+// --- lists, JSON and structs of 8 to 11 letters
+
+ExprPtr array_of(Args items) {
+  Array arr;
+  arr.expressions = std::move(items);
+  return node_of(Kind::Array, std::move(arr));
+}
+ExprPtr list_value(Function& call) { return array_of(std::move(call.args)); }
+ExprPtr array_sort(Function& call) { return call.args.empty() ? nullptr : fn("ARRAY_SORT", std::move(call.args[0])); }
+ExprPtr is_array(Args& a) { return bin(Kind::Eq, fn("JSON_TYPE", std::move(a[0])), str("ARRAY")); }
+ExprPtr check_json(Args& a) {
+  ExprPtr empty = bin(Kind::Or, is_null(copy(a[0])), bin(Kind::Eq, copy(a[0]), str("")));
+  return case_when(bin(Kind::Or, std::move(empty), fn("JSON_VALID", std::move(a[0]))), make_null(), str("Invalid JSON"));
+}
+
+}  // namespace
+
+std::string dollar_json_path(std::string_view text) {
+  const std::string t = parse_json_path_segments(text);
+  return t.starts_with('[') ? "$" + t : t.starts_with('$') ? t : "$." + t;
+}
+
+std::string parse_json_path_segments(std::string_view path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '[' || i + 1 >= path.size() || path[i + 1] != '"') {
+      out += path[i];
+      continue;
+    }
+    const std::size_t from = i + 2;
+    const std::size_t close = path.find("\"]", from);
+    const std::size_t to = close == std::string_view::npos ? path.size() : close;
+    if (!out.empty() && !out.ends_with('.')) out += '.';
+    out += '"';
+    out += path.substr(from, to - from);
+    out += '"';
+    i = close == std::string_view::npos ? path.size() : close + 1;
+  }
+  return out;
+}
+
+namespace {
+ExprPtr get_path(Args& a) {
+  auto text = plain_string_text(a[1].get());
+  if (!text) return json_arrow(std::move(a[0]), std::move(a[1]));
+  return json_arrow(std::move(a[0]), str(dollar_json_path(*text)));
+}
+ExprPtr struct_pack(Function& call) {
+  Struct s;
+  for (ExprPtr& arg : call.args) {
+    if (arg->kind() == Kind::NamedArgument) {
+      auto& named = arg->as<NamedArgument>();
+      s.fields.emplace_back(named.name.name, std::move(named.value_));
+    } else {
+      s.fields.emplace_back(std::nullopt, std::move(arg));
+    }
+  }
+  return node_of(Kind::Struct, std::move(s));
+}
+ExprPtr generator(Function& call) {
+  ExprPtr rows;
+  for (const ExprPtr& arg : call.args)
+    if (arg->kind() == Kind::NamedArgument && semantic::unicode_upper(arg->as<NamedArgument>().name.name) == "ROWCOUNT")
+      rows = copy(arg->as<NamedArgument>().value_);
+  return rows ? fn("RANGE", std::move(rows)) : nullptr;
+}
+
+std::string zip_field(std::size_t j) { return "$" + std::to_string(j); }
+// A list of structs, one per position, field $j holding the j-th array's element there.
+ExprPtr arrays_zip(Function& call) {
+  const Args& a = call.args;
+  if (a.empty()) return nullptr;
+  auto each = [&](auto term) {
+    Args out;
+    for (const ExprPtr& x : a) out.push_back(term(x));
+    return out;
+  };
+  auto length = [](const ExprPtr& x) { return fn("LENGTH", copy(x)); };
+  ExprPtr nulls = make_chain(Kind::Or, each([](const ExprPtr& x) { return is_null(copy(x)); }));
+  ExprPtr empties = make_chain(Kind::And, each([&](const ExprPtr& x) { return bin(Kind::Eq, length(x), num(0)); }));
+  Struct null_row;
+  for (std::size_t j = 1; j <= a.size(); ++j) null_row.fields.emplace_back(zip_field(j), make_null());
+  Args empty_rows;
+  empty_rows.push_back(node_of(Kind::Struct, std::move(null_row)));
+  ExprPtr longest = length(a[0]);
+  if (a.size() > 1) {
+    VarArgFunc greatest;
+    greatest.expressions = each(length);
+    ExprPtr any_null = make_chain(Kind::Or, each([&](const ExprPtr& x) { return is_null(length(x)); }));
+    longest = case_when(std::move(any_null), make_null(), node_of(Kind::Greatest, std::move(greatest)));
+  }
+  Struct row;
+  for (std::size_t j = 1; j <= a.size(); ++j) {
+    VarArgFunc present;
+    present.expressions.push_back(copy(a[j - 1]));
+    present.expressions.push_back(array_of({}));
+    row.fields.emplace_back(zip_field(j), subscript(node_of(Kind::Coalesce, std::move(present)),
+                                                    bin(Kind::Add, make_column("__i"), num(1))));
+  }
+  ExprPtr zipped = fn("LIST_TRANSFORM", fn("RANGE", num(0), std::move(longest)),
+                      lambda("__i", node_of(Kind::Struct, std::move(row))));
+  CaseBranches whens;
+  whens.emplace_back(std::move(nulls), make_null());
+  whens.emplace_back(std::move(empties), array_of(std::move(empty_rows)));
+  return make_case(std::move(whens), std::move(zipped));
+}
+
+constexpr char kVariance[] = "VARIANCE";
+constexpr char kList[] = "list";
+constexpr char kArrayLength[] = "ARRAY_LENGTH";
+constexpr char kJson[] = "JSON";
+constexpr char kAnyValue[] = "ANY_VALUE";
+constexpr char kEndsWith[] = "ENDS_WITH";
+constexpr char kLevenshtein[] = "LEVENSHTEIN";
+constexpr char kDecode[] = "DECODE";
+constexpr char kRegexpMatches[] = "REGEXP_MATCHES";
+constexpr char kBoolOr[] = "BOOL_OR";
+constexpr char kBoolAnd[] = "BOOL_AND";
+constexpr char kEpoch[] = "EPOCH";
+constexpr char kStrptime[] = "STRPTIME";
+constexpr char kStrftime[] = "STRFTIME";
+constexpr char kSkewness[] = "SKEWNESS";
+constexpr char kStrSplit[] = "STR_SPLIT";
+constexpr char kEncode[] = "ENCODE";
+constexpr char kWeekOfYear[] = "WEEKOFYEAR";
+constexpr char kUnnest[] = "UNNEST";
+constexpr char kArgMax[] = "ARG_MAX";
+constexpr char kArgMin[] = "ARG_MIN";
+
+constexpr FunctionRow kRows[] = {
+    {"NVL", with<2, coalesce>},
+    {"IFNULL", with<2, coalesce>},
+    {"ISNULL", with<2, coalesce>},
+    {"NVL2", with<3, nvl2>},
+    {"IFF", with<3, iff>},
+    {"DECODE", decode},
+    {"DIV0", with<2, div0>},
+    {"CEIL", with<2, ceil_scaled>},
+    {"CEILING", ceiling},
+    {"FLOOR", with<2, floor_scaled>},
+    {"ROUND", round},
+    {"SQUARE", with<1, square>},
+    {"SKEW", rename<kSkewness>},
+    {"BITOR", with<2, bit_op<Kind::BitwiseOr>>},
+    {"BITAND", with<2, bit_op<Kind::BitwiseAnd>>},
+    {"BITXOR", with<2, bitxor>},
+    {"BITNOT", with<1, bitnot>},
+    {"BOOLAND", with<2, bool_op<Kind::And>>},
+    {"BOOLOR", with<2, bool_op<Kind::Or>>},
+    {"BOOLNOT", with<1, boolnot>},
+    {"BOOLXOR", with<2, boolxor>},
+    {"LEN", with<1, len>},
+    {"RPAD", with<2, rpad>},
+    {"SPACE", with<1, space>},
+    {"SPLIT", rename<kStrSplit>},
+    {"STRTOK", with<3, strtok>},
+    {"REPLACE", with<2, replace>},
+    {"TO_HEX", with<1, to_hex>},
+    {"TO_UTF8", rename<kEncode>},
+    {"DATE", date},
+    {"TIME", with<3, make_time>},
+    {"TO_DATE", to_date},
+    {"TO_TIME", to_time},
+    {"TO_CHAR", to_char},
+    {"TODAY", current_date},
+    {"CURDATE", current_date},
+    {"GETDATE", current_timestamp},
+    {"SYSDATE", sysdate},
+    {"DATEADD", with<3, date_add>},
+    {"TIMEADD", with<3, date_add>},
+    {"WEEKISO", rename<kWeekOfYear>},
+    {"GET", with<2, get>},
+    {"LIST", list},
+    {"ARRAY", array},
+    {"RANGE", with<1, range>},
+    // No FLATTEN row: DuckDB's own FLATTEN joins nested lists, and as UNNEST it would
+    // return rows instead of one list.
+    {"EXPLODE", rename<kUnnest>},
+    {"MAX_BY", rename<kArgMax>},
+    {"MIN_BY", rename<kArgMin>},
+    {"MAP_CAT", with<2, map_cat>},
+    {"TABLE", with<1, table>},
+    {"SEQ1", sequence<1>},
+    {"SEQ2", sequence<2>},
+    {"SEQ4", sequence<4>},
+    {"SEQ8", sequence<8>},
+    {"VAR_SAMP", rename<kVariance>},
+    {"ARBITRARY", rename<kAnyValue>},
+    {"ENDSWITH", rename<kEndsWith>},
+    {"EDITDIST3", rename<kLevenshtein>},
+    {"FROM_UTF8", rename<kDecode>},
+    {"REGEXP_LIKE", rename<kRegexpMatches>},
+    {"STRING_AGG", string_agg},
+    {"UUID_STRING", uuid_string},
+    {"FROM_HEX", with<1, from_hex>},
+    {"TO_DOUBLE", with<1, to_double>},
+    {"ZEROIFNULL", with<1, zero_if_null>},
+    {"NULLIFZERO", with<1, null_if_zero>},
+    {"EQUAL_NULL", with<2, equal_null>},
+    {"DIV0NULL", with<2, div0_null>},
+    {"SAFE_DIVIDE", with<2, safe_divide>},
+    {"REGR_VALX", with<2, regr_valx>},
+    {"REGR_VALY", with<2, regr_valy>},
+    {"LOGICAL_OR", with<1, bool_aggregate<kBoolOr>>},
+    {"BOOLOR_AGG", with<1, bool_aggregate<kBoolOr>>},
+    {"LOGICAL_AND", with<1, bool_aggregate<kBoolAnd>>},
+    {"BOOLAND_AGG", with<1, bool_aggregate<kBoolAnd>>},
+    {"TO_BOOLEAN", with<1, to_boolean>},
+    {"CHARINDEX", charindex},
+    {"DATE_ADD", with<2, arithmetic<Kind::Add>>},
+    {"DATE_SUB", with<2, arithmetic<Kind::Sub>>},
+    {"DATEPART", with<2, date_part>},
+    {"DATE_PART", with<2, date_part>},
+    {"DATEDIFF", with<3, date_diff>},
+    {"TIMEDIFF", with<3, date_diff>},
+    {"DATETIME", with<6, datetime>},
+    {"UNIX_DATE", with<1, unix_date>},
+    {"TIMESTAMP", with<1, timestamp>},
+    {"YEAROFWEEK", with<1, year_of_week>},
+    {"TO_UNIXTIME", rename<kEpoch>},
+    {"DATE_PARSE", with_expanded_format<kStrptime>},
+    {"DATE_FORMAT", with_expanded_format<kStrftime>},
+    {"FORMAT_DATE", with_expanded_format<kStrftime>},
+    {"TRY_TO_TIME", try_to_time},
+    {"TRY_TO_DATE", try_to_date},
+    {"NEXT_DAY", with<2, next_day>},
+    {"LAST_DAY", last_day},
+    {"ADD_MONTHS", with<2, add_months>},
+    {"TIME_SLICE", time_slice},
+    {"ARRAY_AGG", rename<kList>},
+    {"LIST_VALUE", list_value},
+    {"ARRAY_SIZE", rename<kArrayLength>},
+    {"CARDINALITY", rename<kArrayLength>},
+    {"ARRAY_SORT", array_sort},
+    {"PARSE_JSON", rename<kJson>},
+    {"IS_ARRAY", with<1, is_array>},
+    {"CHECK_JSON", with<1, check_json>},
+    {"GET_PATH", with<2, get_path>},
+    {"STRUCT_PACK", struct_pack},
+    {"GENERATOR", generator},
+    {"ARRAYS_ZIP", arrays_zip},
+};
+
+}  // namespace
+
+std::span<const FunctionRow> duckdb_function_rows() { return kRows; }
+
+}  // namespace trelvane::duckdb
