@@ -23,6 +23,7 @@ Result<ast::ExprPtr> transform_duckdb_aggregate(ast::AggregateFunction aggregate
 
 // Each takes a node of its kind and returns its replacement.
 ast::ExprPtr rewrite_duckdb_select(ast::ExprPtr node);
+ast::ExprPtr rewrite_duckdb_window_function(ast::ExprPtr node);
 ast::ExprPtr rewrite_duckdb_within_group(ast::ExprPtr node);
 ast::ExprPtr rewrite_duckdb_table_argument(ast::ExprPtr node);
 ast::ExprPtr rewrite_duckdb_create_function(ast::ExprPtr node);

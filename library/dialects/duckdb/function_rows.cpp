@@ -55,6 +55,10 @@ template <const char* Name>
 ExprPtr rename(Function& call) {
   return renamed(Name, call);
 }
+template <const char* Name>
+ExprPtr rename_args(Args& a) {
+  return fn_list(Name, std::move(a));
+}
 
 // --- null handling, conditionals and division
 
@@ -682,7 +686,114 @@ ExprPtr arrays_zip(Function& call) {
   return make_case(std::move(whens), std::move(zipped));
 }
 
+// --- long names: JSON, objects, arrays, aggregates, dates, strings and numbers
+
+ExprPtr group_concat(Function& call) { return call.args.empty() ? nullptr : renamed("LISTAGG", call); }
+ExprPtr approx_distinct(Function& call) {
+  return call.args.size() <= 1 ? renamed("APPROX_COUNT_DISTINCT", call) : nullptr;
+}
+template <Kind K>
+ExprPtr var_args(Function& call) {
+  VarArgFunc v;
+  v.expressions = std::move(call.args);
+  return node_of(K, std::move(v));
+}
+ExprPtr array_unique_agg(Args& a) {
+  IsNull test;
+  test.this_ = copy(a[0]);
+  AggFunc list;
+  list.this_ = std::move(a[0]);
+  list.name = "LIST";
+  list.distinct = true;
+  list.filter = make_not(node_of(Kind::IsNull, std::move(test)));
+  return node_of(Kind::ArrayAgg, std::move(list));
+}
+template <Kind K>
+ExprPtr json_extract(Args& a) {
+  JsonExtractFunc j;
+  j.this_ = std::move(a[0]);
+  j.path = std::move(a[1]);
+  j.arrow_syntax = true;
+  return node_of(K, std::move(j));
+}
+ExprPtr is_null_value(Args& a) { return bin(Kind::Eq, fn("JSON_TYPE", std::move(a[0])), str("NULL")); }
+ExprPtr try_parse_json(Args& a) {
+  ExprPtr valid = fn("JSON_VALID", copy(a[0]));
+  return case_when(std::move(valid), cast_to(std::move(a[0]), DataType{DataType::Json{}}), make_null());
+}
+ExprPtr object_construct(Function& call) { return call.args.empty() ? fn("STRUCT_PACK") : nullptr; }
+ExprPtr array_compact(Args& a) {
+  return fn("LIST_FILTER", std::move(a[0]), lambda("_u", make_not(is_null(make_column("_u")))));
+}
+ExprPtr series_from_zero(Args& a) { return fn("GENERATE_SERIES", num(0), std::move(a[0])); }
+
+DataType timestamp_type(bool timezone) { return DataType{DataType::Timestamp{.precision = {}, .timezone = timezone}}; }
+ExprPtr at_zone(ExprPtr value, ExprPtr zone) {
+  AtTimeZone at;
+  at.this_ = std::move(value);
+  at.zone = std::move(zone);
+  return node_of(Kind::AtTimeZone, std::move(at));
+}
+ExprPtr current_time(Function&) { return node_of(Kind::CurrentTime, CurrentTime{}); }
+ExprPtr from_unixtime(Function& call) { return call.args.empty() ? nullptr : renamed("TO_TIMESTAMP", call); }
+ExprPtr try_to_timestamp(Args& a) { return try_cast(std::move(a[0]), timestamp_type(false)); }
+ExprPtr convert_timezone(Args& a) { return at_zone(cast_to(std::move(a[1]), timestamp_type(false)), std::move(a[0])); }
+ExprPtr from_iso8601_timestamp(Args& a) { return cast_to(std::move(a[0]), timestamp_type(true)); }
+ExprPtr timestamp_ltz_from_parts(Args& a) { return cast_to(fn_list("MAKE_TIMESTAMP", std::move(a)), timestamp_type(true)); }
+ExprPtr timestamp_tz_from_parts(Args& a) {
+  ExprPtr zone = std::move(a[7]);
+  a.resize(6);
+  return at_zone(fn_list("MAKE_TIMESTAMP", std::move(a)), std::move(zone));
+}
+
+ExprPtr edit_distance_capped(Args& a) {
+  ExprPtr distance = fn("LEVENSHTEIN", std::move(a[0]), std::move(a[1]));
+  ExprPtr either_null = bin(Kind::Or, is_null(copy(distance)), is_null(copy(a[2])));
+  VarArgFunc least;
+  least.expressions.push_back(std::move(distance));
+  least.expressions.push_back(std::move(a[2]));
+  return case_when(std::move(either_null), make_null(), node_of(Kind::Least, std::move(least)));
+}
+ExprPtr edit_distance(Function& call) {
+  return call.args.size() >= 2 ? fn("LEVENSHTEIN", std::move(call.args[0]), std::move(call.args[1])) : nullptr;
+}
+// REGEXP_EXTRACT(s, p, 0): group 0 is the whole match, DuckDB's default.
+template <const char* Name>
+ExprPtr whole_match(Function& call) {
+  Args& a = call.args;
+  if (a.size() != 3 || number_literal_text(*a[2]) != std::string_view("0")) return nullptr;
+  return fn(Name, std::move(a[0]), std::move(a[1]));
+}
+ExprPtr regexp_replace(Args& a) { return fn("REGEXP_REPLACE", std::move(a[0]), std::move(a[1]), str("")); }
+ExprPtr try_to_double(Args& a) { return try_cast(std::move(a[0]), double_type()); }
+ExprPtr try_to_boolean(Args& a) {
+  auto upper = [&] { return unary_func(Kind::Upper, cast_to(copy(a[0]), DataType{DataType::Text{}})); };
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Eq, upper(), str("ON")), make_boolean(true));
+  whens.emplace_back(bin(Kind::Eq, upper(), str("OFF")), make_boolean(false));
+  return make_case(std::move(whens), try_cast(std::move(a[0]), DataType{DataType::Boolean{}}));
+}
+ExprPtr bitmap_bit_position(Args& a) {
+  ExprPtr positive = bin(Kind::Gt, copy(a[0]), num(0));
+  ExprPtr below = bin(Kind::Sub, copy(a[0]), num(1));
+  ExprPtr position = case_when(std::move(positive), std::move(below), unary_func(Kind::Abs, std::move(a[0])));
+  return bin(Kind::Mod, make_paren(std::move(position)), num(32768));
+}
+ExprPtr base64_decode_string(Args& a) { return fn("DECODE", fn("FROM_BASE64", std::move(a[0]))); }
+ExprPtr base64_decode_binary(Args& a) { return fn("FROM_BASE64", std::move(a[0])); }
+
 constexpr char kVariance[] = "VARIANCE";
+constexpr char kVarPop[] = "VAR_POP";
+constexpr char kJsonObject[] = "JSON_OBJECT";
+constexpr char kListValue[] = "list_value";
+constexpr char kFlatten[] = "FLATTEN";
+constexpr char kArrayContains[] = "ARRAY_CONTAINS";
+constexpr char kStrSplitRegex[] = "STR_SPLIT_REGEX";
+constexpr char kIsoDow[] = "ISODOW";
+constexpr char kRegexpExtract[] = "REGEXP_EXTRACT";
+constexpr char kRegexpExtractAll[] = "REGEXP_EXTRACT_ALL";
+constexpr char kToBase64[] = "TO_BASE64";
+constexpr char kUnhex[] = "UNHEX";
 constexpr char kList[] = "list";
 constexpr char kArrayLength[] = "ARRAY_LENGTH";
 constexpr char kJson[] = "JSON";
@@ -816,6 +927,63 @@ constexpr FunctionRow kRows[] = {
     {"STRUCT_PACK", struct_pack},
     {"GENERATOR", generator},
     {"ARRAYS_ZIP", arrays_zip},
+    {"GROUP_CONCAT", group_concat},
+    {"VARIANCE_POP", rename<kVarPop>},
+    {"APPROX_DISTINCT", approx_distinct},
+    {"LEAST_IGNORE_NULLS", var_args<Kind::Least>},
+    {"GREATEST_IGNORE_NULLS", var_args<Kind::Greatest>},
+    {"ARRAY_UNIQUE_AGG", with<1, array_unique_agg>},
+    {"JSON_EXTRACT", with<2, json_extract<Kind::JsonExtract>>},
+    // Only one key: further keys are deeper steps of the path, and dropping them would
+    // read another value.
+    {"JSON_EXTRACT_PATH", with<2, json_extract<Kind::JsonExtract>>},
+    {"JSON_EXTRACT_STRING", with<2, json_extract<Kind::JsonExtractScalar>>},
+    {"JSON_EXTRACT_PATH_TEXT", with<2, json_extract<Kind::JsonExtractScalar>>},
+    {"IS_NULL_VALUE", with<1, is_null_value>},
+    {"TRY_PARSE_JSON", with<1, try_parse_json>},
+    {"OBJECT_CONSTRUCT", object_construct},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", rename<kJsonObject>},
+    {"ARRAY_CONSTRUCT", rename<kListValue>},
+    {"ARRAY_COMPACT", with<1, array_compact>},
+    {"ARRAY_FLATTEN", rename<kFlatten>},
+    {"ARRAY_CONTAINS", rename<kArrayContains>},
+    {"LIST_CONTAINS", rename<kArrayContains>},
+    {"GENERATE_SERIES", with<1, series_from_zero>},
+    {"STRING_SPLIT", rename<kStrSplit>},
+    {"STRTOK_TO_ARRAY", rename<kStrSplit>},
+    {"REGEXP_SPLIT", rename<kStrSplitRegex>},
+    {"CURRENT_DATE", current_date},
+    {"GET_CURRENT_TIME", current_time},
+    {"DAYOFWEEKISO", rename<kIsoDow>},
+    {"DAYOFWEEK_ISO", rename<kIsoDow>},
+    {"YEAROFWEEKISO", with<1, year_of_week>},
+    {"UNIX_TIMESTAMP", rename<kEpoch>},
+    {"FROM_UNIXTIME", from_unixtime},
+    {"TIMESTAMPADD", with<3, date_add>},
+    {"TIMESTAMPDIFF", with<3, date_diff>},
+    {"TRY_TO_TIMESTAMP", with<1, try_to_timestamp>},
+    {"CONVERT_TIMEZONE", with<2, convert_timezone>},
+    {"FROM_ISO8601_TIMESTAMP", with<1, from_iso8601_timestamp>},
+    {"TIMESTAMPFROMPARTS", with<2, arithmetic<Kind::Add>>},
+    {"TIMESTAMP_FROM_PARTS", with<2, arithmetic<Kind::Add>>},
+    {"TIMESTAMP_NTZ_FROM_PARTS", with<2, arithmetic<Kind::Add>>},
+    {"TIMESTAMP_LTZ_FROM_PARTS", with<6, timestamp_ltz_from_parts>},
+    {"TIMESTAMP_TZ_FROM_PARTS", with<8, timestamp_tz_from_parts>},
+    {"EDITDISTANCE", with<3, edit_distance_capped>},
+    {"EDIT_DISTANCE", edit_distance},
+    {"REGEXP_EXTRACT", whole_match<kRegexpExtract>},
+    {"REGEXP_EXTRACT_ALL", whole_match<kRegexpExtractAll>},
+    {"REGEXP_REPLACE", with<2, regexp_replace>},
+    {"TRY_TO_DOUBLE", with<1, try_to_double>},
+    {"TRY_TO_NUMBER", with<1, try_to_double>},
+    {"TRY_TO_NUMERIC", with<1, try_to_double>},
+    {"TRY_TO_DECIMAL", with<1, try_to_double>},
+    {"TRY_TO_BOOLEAN", with<1, try_to_boolean>},
+    {"BITMAP_BIT_POSITION", with<1, bitmap_bit_position>},
+    {"BASE64_ENCODE", with<1, rename_args<kToBase64>>},
+    {"BASE64_DECODE_STRING", with<1, base64_decode_string>},
+    {"BASE64_DECODE_BINARY", with<1, base64_decode_binary>},
+    {"HEX_DECODE_BINARY", rename<kUnhex>},
 };
 
 }  // namespace

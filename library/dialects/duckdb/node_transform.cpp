@@ -240,7 +240,7 @@ ExprPtr in_predicate(ExprPtr node) {
   return make_not(std::move(node));
 }
 
-ExprPtr is_digit_dotted(const Expression& d) {
+ExprPtr int_if_fractional(const Expression& d) {
   auto text = number_literal_text(d);
   return text && text->find('.') != std::string_view::npos ? cast_to(copy_node(d), DataType{DataType::Int{}}) : nullptr;
 }
@@ -260,6 +260,7 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::Interval: return transform_duckdb_interval(std::move(e.as<Interval>()));
     case Kind::AggregateFunction: return transform_duckdb_aggregate(std::move(e.as<AggregateFunction>()));
     case Kind::Select: return rewrite_duckdb_select(std::move(node));
+    case Kind::WindowFunction: return rewrite_duckdb_window_function(std::move(node));
     case Kind::WithinGroup: return rewrite_duckdb_within_group(std::move(node));
     case Kind::TableArgument: return rewrite_duckdb_table_argument(std::move(node));
     case Kind::CreateFunction: return rewrite_duckdb_create_function(std::move(node));
@@ -346,7 +347,7 @@ Result<ExprPtr> transform_duckdb_node(ExprPtr node) {
 }
 
 ExprPtr scaled_rounding(const char* name, ExprPtr value, ExprPtr digits) {
-  if (ExprPtr cast = is_digit_dotted(*digits)) digits = std::move(cast);
+  if (ExprPtr cast = int_if_fractional(*digits)) digits = std::move(cast);
   auto power = [&] { return fn("POWER", make_number_literal(10), copy_node(*digits)); };
   const Kind k = value->kind();
   if (k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div) value = make_paren(std::move(value));

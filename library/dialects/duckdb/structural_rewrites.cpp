@@ -115,6 +115,26 @@ ExprPtr rewrite_duckdb_select(ExprPtr node) {
   return node;
 }
 
+// A window over CASE WHEN ISNAN(CORR(a, b)) THEN NULL ELSE CORR(a, b) END (the guarded CORR
+// of the aggregate normalization): the window goes onto each CORR inside the CASE.
+ExprPtr rewrite_duckdb_window_function(ExprPtr node) {
+  auto& w = node->as<WindowFunction>();
+  if (!w.this_ || w.this_->kind() != Kind::Case) return node;
+  auto& guard = w.this_->as<Case>();
+  const bool corr = guard.else_ && guard.else_->kind() == Kind::AggregateFunction &&
+                    semantic::unicode_upper(guard.else_->as<AggregateFunction>().name) == "CORR";
+  if (guard.whens.size() != 1 || !corr) return node;
+  CaseBranches branches;
+  for (auto& [condition, result] : guard.whens) {
+    ExprPtr test = std::move(condition);
+    if (test->kind() == Kind::Function && test->as<Function>().args.size() == 1 &&
+        semantic::unicode_upper(test->as<Function>().name) == "ISNAN")
+      test = fn("ISNAN", make_window_function(w.over, std::move(test->as<Function>().args[0])));
+    branches.emplace_back(std::move(test), std::move(result));
+  }
+  return make_case(std::move(branches), make_window_function(w.over, std::move(guard.else_)));
+}
+
 ExprPtr rewrite_duckdb_within_group(ExprPtr node) {
   auto& w = node->as<WithinGroup>();
   Expression& inner = *w.this_;
