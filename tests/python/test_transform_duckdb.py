@@ -249,6 +249,48 @@ def test_duckdb_source_calls(m, sql, expected):
     assert m.transpile(sql, read="duckdb", write="generic") == [expected]
 
 
+# Random values and sketches: arithmetic over a uniform value, or a query filled with the
+# argument trees.
+RANDOM_AND_SKETCHES = [
+    (
+        "SELECT UNIFORM(1, 10, RANDOM()), UNIFORM(1, 10, 42)",
+        "SELECT CAST(FLOOR(1 + RANDOM() * (10 - 1 + 1)) AS BIGINT), "
+        "CAST(FLOOR(1 + (ABS(HASH(42)) % 1000000) / 1000000.0 * (10 - 1 + 1)) AS BIGINT)",
+    ),
+    (
+        "SELECT NORMAL(0, 1, 5)",
+        "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST((ABS(HASH(5)) % 1000000) / 1000000.0, 1e-10))) "
+        "* COS(2 * PI() * (ABS(HASH(5 + 1)) % 1000000) / 1000000.0))",
+    ),
+    (
+        "SELECT ZIPF(1, 10, 7)",
+        "SELECT (WITH rand AS (SELECT (ABS(HASH(7)) % 1000000) / 1000000.0 AS r), weights AS (SELECT i, 1.0 / "
+        "POWER(i, 1) AS w FROM RANGE(1, 10 + 1) AS t(i)), cdf AS (SELECT i, SUM(w) OVER (ORDER BY i NULLS FIRST) / "
+        "SUM(w) OVER () AS p FROM weights) SELECT MIN(i) FROM cdf WHERE p >= (SELECT r FROM rand))",
+    ),
+    ("SELECT ZIPF(1, 10)", "SELECT ZIPF(1, 10)"),
+    (
+        "SELECT MINHASH(100, x) FROM t",
+        "SELECT (SELECT JSON_OBJECT('state', LIST(min_h ORDER BY seed NULLS FIRST), 'type', 'minhash', 'version', 1) "
+        "FROM (SELECT seed, LIST_MIN(LIST_TRANSFORM(vals, __v -> HASH(CAST(__v AS TEXT) || CAST(seed AS TEXT)))) AS "
+        "min_h FROM (SELECT LIST(x) AS vals), RANGE(0, 100) AS t(seed))) FROM t",
+    ),
+]
+
+
+@pytest.mark.parametrize("sql, expected", RANDOM_AND_SKETCHES)
+def test_random_values_and_sketches(m, sql, expected):
+    assert m.transpile(sql, read="snowflake", write="duckdb") == [expected]
+
+
+def test_bitmap_aggregate_fills_its_query_with_the_argument_tree(m):
+    # The argument goes in as a tree: an operator keeps its grouping, and a name that the
+    # query itself uses (l) stays the user's column in the innermost SELECT.
+    got = m.transpile("SELECT BITMAP_CONSTRUCT_AGG(l * 2) FROM t", read="snowflake", write="duckdb")[0]
+    assert got.startswith("SELECT (SELECT CASE WHEN l IS NULL OR LENGTH(l) = 0 THEN NULL")
+    assert got.endswith("FROM (SELECT LIST_SORT(LIST_DISTINCT(LIST(l * 2) FILTER(WHERE NOT l * 2 IS NULL))) AS l))) FROM t")
+
+
 def corpus_queries():
     """(name, dialect, SQL) of every TPC-H, TPC-DS and ClickBench query."""
     found = []

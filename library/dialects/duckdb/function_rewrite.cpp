@@ -10,7 +10,7 @@
 namespace trelvane::duckdb {
 namespace {
 
-using RowIndex = std::unordered_map<std::string_view, ast::ExprPtr (*)(ast::Function&)>;
+using RowIndex = std::unordered_map<std::string_view, Result<ast::ExprPtr> (*)(ast::Function&)>;
 
 const RowIndex& row_index() {
   static const RowIndex index = [] {
@@ -26,8 +26,10 @@ const RowIndex& row_index() {
 Result<ast::ExprPtr> transform_duckdb_function(ast::Function call) {
   const std::string key = semantic::unicode_upper(call.name);
   const auto found = row_index().find(key);
-  if (found != row_index().end())
-    if (ast::ExprPtr rewritten = found->second(call)) return rewritten;
+  if (found != row_index().end()) {
+    Result<ast::ExprPtr> rewritten = found->second(call);
+    if (!rewritten || *rewritten) return rewritten;
+  }
   return ast::make_node(ast::Kind::Function, std::move(call));
 }
 

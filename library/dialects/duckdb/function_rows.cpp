@@ -7,6 +7,7 @@
 #include "core/node_shapes.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/function_rows.h"
+#include "dialects/duckdb/sql_templates.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
 
@@ -48,11 +49,11 @@ ExprPtr as_int(ExprPtr e) { return cast_to(std::move(e), DataType{DataType::Int{
 
 // Rules that only hold for an exact argument count.
 template <std::size_t N, ExprPtr (*Rule)(Args&)>
-ExprPtr with(Function& call) {
+Result<ExprPtr> with(Function& call) {
   return call.args.size() == N ? Rule(call.args) : nullptr;
 }
 template <const char* Name>
-ExprPtr rename(Function& call) {
+Result<ExprPtr> rename(Function& call) {
   return renamed(Name, call);
 }
 template <const char* Name>
@@ -70,7 +71,7 @@ ExprPtr coalesce(Args& a) {
 ExprPtr nvl2(Args& a) { return case_when(make_not(is_null(std::move(a[0]))), std::move(a[1]), std::move(a[2])); }
 ExprPtr iff(Args& a) { return case_when(std::move(a[0]), std::move(a[1]), std::move(a[2])); }
 
-ExprPtr decode(Function& call) {
+Result<ExprPtr> decode(Function& call) {
   Args& a = call.args;
   if (a.size() < 3) return nullptr;
   CaseBranches whens;
@@ -91,7 +92,7 @@ ExprPtr div0(Args& a) {
 
 ExprPtr ceil_scaled(Args& a) { return scaled_rounding("CEIL", std::move(a[0]), std::move(a[1])); }
 ExprPtr floor_scaled(Args& a) { return scaled_rounding("FLOOR", std::move(a[0]), std::move(a[1])); }
-ExprPtr ceiling(Function& call) {
+Result<ExprPtr> ceiling(Function& call) {
   if (call.args.size() == 2) return ceil_scaled(call.args);
   if (call.args.size() != 1) return nullptr;
   CeilFunc c;
@@ -112,7 +113,7 @@ ExprPtr round_named(Args& a) {
   const bool even = mode && is_string(*mode, "HALF_TO_EVEN");
   return fn(even ? "ROUND_EVEN" : "ROUND", std::move(e), s ? std::move(s) : num(0));
 }
-ExprPtr round(Function& call) {
+Result<ExprPtr> round(Function& call) {
   Args& a = call.args;
   if (std::ranges::any_of(a, [](const ExprPtr& x) { return x->kind() == Kind::NamedArgument; })) return round_named(a);
   if (a.size() == 2) {
@@ -207,7 +208,7 @@ DataType time_type() { return DataType{DataType::Time{}}; }
 ExprPtr parsed_as(Args& a, DataType type) {
   return cast_to(fn("STRPTIME", std::move(a[0]), convert_format_literal_to_strftime(std::move(a[1]))), std::move(type));
 }
-ExprPtr date(Function& call) {
+Result<ExprPtr> date(Function& call) {
   switch (call.args.size()) {
     case 1: return cast_to(std::move(call.args[0]), date_type());
     case 2: return parsed_as(call.args, date_type());
@@ -215,26 +216,27 @@ ExprPtr date(Function& call) {
     default: return nullptr;
   }
 }
-ExprPtr to_date(Function& call) {
+Result<ExprPtr> to_date(Function& call) {
   if (call.args.size() == 1) return cast_to(std::move(call.args[0]), date_type());
   return call.args.size() == 2 ? parsed_as(call.args, date_type()) : nullptr;
 }
-ExprPtr to_time(Function& call) {
+Result<ExprPtr> to_time(Function& call) {
   if (call.args.size() == 1) return cast_to(std::move(call.args[0]), time_type());
   return call.args.size() == 2 ? parsed_as(call.args, time_type()) : nullptr;
 }
 ExprPtr make_time(Args& a) { return fn_list("MAKE_TIME", std::move(a)); }
-ExprPtr to_char(Function& call) {
+Result<ExprPtr> to_char(Function& call) {
   Args& a = call.args;
   if (a.size() < 2) return nullptr;
   a[1] = expand_strftime_shorthands(*a[1]);
   return renamed("STRFTIME", call);
 }
-ExprPtr current_date(Function&) { return node_of(Kind::CurrentDate, CurrentDate{}); }
-ExprPtr current_timestamp(Function&) { return node_of(Kind::CurrentTimestamp, CurrentTimestamp{}); }
-ExprPtr sysdate(Function& call) {
+Result<ExprPtr> current_date(Function&) { return node_of(Kind::CurrentDate, CurrentDate{}); }
+ExprPtr now() { return node_of(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+Result<ExprPtr> current_timestamp(Function&) { return now(); }
+Result<ExprPtr> sysdate(Function&) {
   AtTimeZone at;
-  at.this_ = current_timestamp(call);
+  at.this_ = now();
   at.zone = str("UTC");
   return node_of(Kind::AtTimeZone, std::move(at));
 }
@@ -242,8 +244,8 @@ ExprPtr date_add(Args& a) { return build_duckdb_date_add(std::move(a)); }
 
 // --- null, boolean, numeric and string rules of other dialects
 
-ExprPtr string_agg(Function& call) { return call.args.empty() ? nullptr : renamed("LISTAGG", call); }
-ExprPtr uuid_string(Function& call) {
+Result<ExprPtr> string_agg(Function& call) { return call.args.empty() ? nullptr : renamed("LISTAGG", call); }
+Result<ExprPtr> uuid_string(Function& call) {
   return call.args.empty() ? fn("UUID") : renamed("UUID_STRING", call);
 }
 ExprPtr from_hex(Args& a) {
@@ -293,7 +295,7 @@ ExprPtr to_boolean(Args& a) {
 }
 
 // CHARINDEX(find, text[, start]): STRPOS with the arguments swapped, counted from the start.
-ExprPtr charindex(Function& call) {
+Result<ExprPtr> charindex(Function& call) {
   Args& a = call.args;
   if (a.size() == 2) return fn("STRPOS", std::move(a[1]), std::move(a[0]));
   if (a.size() != 3) return nullptr;
@@ -327,7 +329,7 @@ ExprPtr year_of_week(Args& a) {
   return node_of(Kind::Extract, std::move(x));
 }
 template <const char* Name>
-ExprPtr with_expanded_format(Function& call) {
+Result<ExprPtr> with_expanded_format(Function& call) {
   if (call.args.size() < 2) return nullptr;
   call.args[1] = expand_strftime_shorthands(*call.args[1]);
   return renamed(Name, call);
@@ -335,11 +337,11 @@ ExprPtr with_expanded_format(Function& call) {
 ExprPtr try_parsed(Args& a) {
   return fn("TRY_STRPTIME", std::move(a[0]), convert_format_literal_to_strftime(std::move(a[1])));
 }
-ExprPtr try_to_time(Function& call) {
+Result<ExprPtr> try_to_time(Function& call) {
   if (call.args.size() == 1) return try_cast(std::move(call.args[0]), time_type());
   return call.args.size() == 2 ? try_cast(try_parsed(call.args), time_type()) : nullptr;
 }
-ExprPtr try_to_date(Function& call) {
+Result<ExprPtr> try_to_date(Function& call) {
   if (call.args.size() == 1) return try_cast(std::move(call.args[0]), date_type());
   if (call.args.size() != 2) return nullptr;
   return cast_to(cast_to(try_parsed(call.args), DataType{DataType::Timestamp{}}), date_type());
@@ -388,11 +390,11 @@ ExprPtr get(Args& a) {
   return json_arrow(std::move(a[0]), node_of(Kind::JSONPath, std::move(path)));
 }
 
-ExprPtr list(Function& call) {
+Result<ExprPtr> list(Function& call) {
   if (call.args.size() != 1 || call.args[0]->kind() == Kind::Select) return nullptr;
   return renamed("ARRAY_AGG", call);
 }
-ExprPtr array(Function& call) {
+Result<ExprPtr> array(Function& call) {
   const bool query = std::ranges::any_of(
       call.args, [](const ExprPtr& x) { return x->kind() == Kind::Select || x->kind() == Kind::Subquery; });
   return renamed(query ? "ARRAY" : "list_value", call);
@@ -448,7 +450,7 @@ ExprPtr map_cat(Args& a) {
 
 // SEQ1 to SEQ8: row numbers wrapped to the width of the integer, signed when asked with 1.
 template <std::size_t Bytes>
-ExprPtr sequence(Function& call) {
+Result<ExprPtr> sequence(Function& call) {
   static constexpr std::string_view kWidths[] = {"256", "65536", "4294967296", "18446744073709551616"};
   static constexpr std::string_view kHalves[] = {"128", "32768", "2147483648", "9223372036854775808"};
   constexpr std::size_t at = Bytes == 1 ? 0 : Bytes == 2 ? 1 : Bytes == 4 ? 2 : 3;
@@ -510,7 +512,7 @@ ExprPtr next_day(Args& a) {
 }
 
 // The last day of the year, quarter, month or week holding d; other parts keep the call.
-ExprPtr last_day(Function& call) {
+Result<ExprPtr> last_day(Function& call) {
   Args& a = call.args;
   if (a.size() != 2) return nullptr;
   const std::string part = upper_text(*a[1]);
@@ -567,7 +569,7 @@ IntervalUnit slice_unit(const Expression& u) {
   return IntervalUnit::Day;
 }
 // The slot of n units holding t: its start, or its end when asked with 'END'.
-ExprPtr time_slice(Function& call) {
+Result<ExprPtr> time_slice(Function& call) {
   Args& a = call.args;
   if (a.size() < 3) return nullptr;
   const IntervalUnit unit = slice_unit(*a[2]);
@@ -586,8 +588,8 @@ ExprPtr array_of(Args items) {
   arr.expressions = std::move(items);
   return node_of(Kind::Array, std::move(arr));
 }
-ExprPtr list_value(Function& call) { return array_of(std::move(call.args)); }
-ExprPtr array_sort(Function& call) { return call.args.empty() ? nullptr : fn("ARRAY_SORT", std::move(call.args[0])); }
+Result<ExprPtr> list_value(Function& call) { return array_of(std::move(call.args)); }
+Result<ExprPtr> array_sort(Function& call) { return call.args.empty() ? nullptr : fn("ARRAY_SORT", std::move(call.args[0])); }
 ExprPtr is_array(Args& a) { return bin(Kind::Eq, fn("JSON_TYPE", std::move(a[0])), str("ARRAY")); }
 ExprPtr check_json(Args& a) {
   ExprPtr empty = bin(Kind::Or, is_null(copy(a[0])), bin(Kind::Eq, copy(a[0]), str("")));
@@ -626,7 +628,7 @@ ExprPtr get_path(Args& a) {
   if (!text) return json_arrow(std::move(a[0]), std::move(a[1]));
   return json_arrow(std::move(a[0]), str(dollar_json_path(*text)));
 }
-ExprPtr struct_pack(Function& call) {
+Result<ExprPtr> struct_pack(Function& call) {
   Struct s;
   for (ExprPtr& arg : call.args) {
     if (arg->kind() == Kind::NamedArgument) {
@@ -638,7 +640,7 @@ ExprPtr struct_pack(Function& call) {
   }
   return node_of(Kind::Struct, std::move(s));
 }
-ExprPtr generator(Function& call) {
+Result<ExprPtr> generator(Function& call) {
   ExprPtr rows;
   for (const ExprPtr& arg : call.args)
     if (arg->kind() == Kind::NamedArgument && semantic::unicode_upper(arg->as<NamedArgument>().name.name) == "ROWCOUNT")
@@ -648,7 +650,7 @@ ExprPtr generator(Function& call) {
 
 std::string zip_field(std::size_t j) { return "$" + std::to_string(j); }
 // A list of structs, one per position, field $j holding the j-th array's element there.
-ExprPtr arrays_zip(Function& call) {
+Result<ExprPtr> arrays_zip(Function& call) {
   const Args& a = call.args;
   if (a.empty()) return nullptr;
   auto each = [&](auto term) {
@@ -688,12 +690,12 @@ ExprPtr arrays_zip(Function& call) {
 
 // --- long names: JSON, objects, arrays, aggregates, dates, strings and numbers
 
-ExprPtr group_concat(Function& call) { return call.args.empty() ? nullptr : renamed("LISTAGG", call); }
-ExprPtr approx_distinct(Function& call) {
+Result<ExprPtr> group_concat(Function& call) { return call.args.empty() ? nullptr : renamed("LISTAGG", call); }
+Result<ExprPtr> approx_distinct(Function& call) {
   return call.args.size() <= 1 ? renamed("APPROX_COUNT_DISTINCT", call) : nullptr;
 }
 template <Kind K>
-ExprPtr var_args(Function& call) {
+Result<ExprPtr> var_args(Function& call) {
   VarArgFunc v;
   v.expressions = std::move(call.args);
   return node_of(K, std::move(v));
@@ -721,7 +723,7 @@ ExprPtr try_parse_json(Args& a) {
   ExprPtr valid = fn("JSON_VALID", copy(a[0]));
   return case_when(std::move(valid), cast_to(std::move(a[0]), DataType{DataType::Json{}}), make_null());
 }
-ExprPtr object_construct(Function& call) { return call.args.empty() ? fn("STRUCT_PACK") : nullptr; }
+Result<ExprPtr> object_construct(Function& call) { return call.args.empty() ? fn("STRUCT_PACK") : nullptr; }
 ExprPtr array_compact(Args& a) {
   return fn("LIST_FILTER", std::move(a[0]), lambda("_u", make_not(is_null(make_column("_u")))));
 }
@@ -734,8 +736,8 @@ ExprPtr at_zone(ExprPtr value, ExprPtr zone) {
   at.zone = std::move(zone);
   return node_of(Kind::AtTimeZone, std::move(at));
 }
-ExprPtr current_time(Function&) { return node_of(Kind::CurrentTime, CurrentTime{}); }
-ExprPtr from_unixtime(Function& call) { return call.args.empty() ? nullptr : renamed("TO_TIMESTAMP", call); }
+Result<ExprPtr> current_time(Function&) { return node_of(Kind::CurrentTime, CurrentTime{}); }
+Result<ExprPtr> from_unixtime(Function& call) { return call.args.empty() ? nullptr : renamed("TO_TIMESTAMP", call); }
 ExprPtr try_to_timestamp(Args& a) { return try_cast(std::move(a[0]), timestamp_type(false)); }
 ExprPtr convert_timezone(Args& a) { return at_zone(cast_to(std::move(a[1]), timestamp_type(false)), std::move(a[0])); }
 ExprPtr from_iso8601_timestamp(Args& a) { return cast_to(std::move(a[0]), timestamp_type(true)); }
@@ -754,12 +756,12 @@ ExprPtr edit_distance_capped(Args& a) {
   least.expressions.push_back(std::move(a[2]));
   return case_when(std::move(either_null), make_null(), node_of(Kind::Least, std::move(least)));
 }
-ExprPtr edit_distance(Function& call) {
+Result<ExprPtr> edit_distance(Function& call) {
   return call.args.size() >= 2 ? fn("LEVENSHTEIN", std::move(call.args[0]), std::move(call.args[1])) : nullptr;
 }
 // REGEXP_EXTRACT(s, p, 0): group 0 is the whole match, DuckDB's default.
 template <const char* Name>
-ExprPtr whole_match(Function& call) {
+Result<ExprPtr> whole_match(Function& call) {
   Args& a = call.args;
   if (a.size() != 3 || number_literal_text(*a[2]) != std::string_view("0")) return nullptr;
   return fn(Name, std::move(a[0]), std::move(a[1]));
@@ -781,6 +783,116 @@ ExprPtr bitmap_bit_position(Args& a) {
 }
 ExprPtr base64_decode_string(Args& a) { return fn("DECODE", fn("FROM_BASE64", std::move(a[0]))); }
 ExprPtr base64_decode_binary(Args& a) { return fn("FROM_BASE64", std::move(a[0])); }
+
+// --- random values and sketches
+
+// (ABS(HASH(x)) % 1000000) / 1000000.0: a value in [0, 1) fixed by x.
+ExprPtr hash_unit_fraction(ExprPtr x) {
+  ExprPtr hashed = unary_func(Kind::Abs, fn("HASH", std::move(x)));
+  return bin(Kind::Div, make_paren(bin(Kind::Mod, std::move(hashed), num(1000000))), num_text("1000000.0"));
+}
+bool is_random_call(const Expression& e) {
+  return e.kind() == Kind::Function && semantic::unicode_upper(e.as<Function>().name) == "RANDOM";
+}
+// The generator argument of a random call: unseeded (RANDOM(), RAND()) or the seed itself.
+struct Generator {
+  ExprPtr seed;  // empty when unseeded
+};
+Generator generator_of(ExprPtr c) {
+  if (c->kind() == Kind::Random) return {};
+  if (c->kind() == Kind::Rand) return {std::move(c->as<Rand>().seed)};
+  if (is_random_call(*c)) {
+    auto& args = c->as<Function>().args;
+    return {args.empty() ? nullptr : std::move(args[0])};
+  }
+  return {std::move(c)};
+}
+
+ExprPtr uniform(Args& a) {
+  const Expression& c = *a[2];
+  const bool unseeded = c.kind() == Kind::Random || c.kind() == Kind::Rand || is_random_call(c);
+  ExprPtr u = unseeded ? fn("RANDOM") : hash_unit_fraction(std::move(a[2]));
+  ExprPtr width = make_paren(bin(Kind::Add, bin(Kind::Sub, std::move(a[1]), copy(a[0])), num(1)));
+  ExprPtr value = bin(Kind::Add, std::move(a[0]), bin(Kind::Mul, std::move(u), std::move(width)));
+  return cast_to(fn("FLOOR", std::move(value)), DataType{DataType::BigInt{}});
+}
+
+// Box-Muller: a normal value from two uniform ones, LN kept away from zero.
+ExprPtr normal(Args& a) {
+  const Expression& c = *a[2];
+  ExprPtr u1, u2;
+  if (c.kind() == Kind::Random || (c.kind() == Kind::Rand && !c.as<Rand>().seed)) {
+    u1 = fn("RANDOM");
+    u2 = fn("RANDOM");
+  } else {
+    ExprPtr seed;
+    if (c.kind() == Kind::Rand) seed = std::move(a[2]->as<Rand>().seed);
+    else if (is_random_call(c)) seed = c.as<Function>().args.size() == 1 ? std::move(a[2]->as<Function>().args[0]) : num(0);
+    else seed = std::move(a[2]);
+    u1 = hash_unit_fraction(copy(seed));
+    u2 = hash_unit_fraction(bin(Kind::Add, std::move(seed), num(1)));
+  }
+  VarArgFunc floor;
+  floor.expressions.push_back(std::move(u1));
+  floor.expressions.push_back(num_text("1e-10"));
+  UnaryOp minus_two;
+  minus_two.this_ = num(2);
+  ExprPtr root = fn("SQRT", bin(Kind::Mul, node_of(Kind::Neg, std::move(minus_two)), fn("LN", node_of(Kind::Greatest, std::move(floor)))));
+  ExprPtr two_pi = bin(Kind::Mul, num(2), fn("PI"));
+  ExprPtr angle;
+  if (u2->kind() == Kind::Div) {
+    auto& d = u2->as<BinaryOp>();
+    angle = bin(Kind::Div, bin(Kind::Mul, std::move(two_pi), std::move(d.left)), std::move(d.right));
+  } else {
+    angle = bin(Kind::Mul, std::move(two_pi), std::move(u2));
+  }
+  ExprPtr product = bin(Kind::Mul, bin(Kind::Mul, std::move(a[1]), std::move(root)), fn("COS", std::move(angle)));
+  return bin(Kind::Add, std::move(a[0]), make_paren(std::move(product)));
+}
+
+// The uniform value of a template: RANDOM() unseeded, the hashed seed otherwise.
+ExprPtr uniform_value(Generator g) { return g.seed ? hash_unit_fraction(std::move(g.seed)) : fn("RANDOM"); }
+
+Result<ExprPtr> zipf(Function& call) {
+  static const SqlTemplate kZipf(
+      "WITH rand AS (SELECT \"{0}\" AS r), weights AS (SELECT i, 1.0 / POWER(i, \"{1}\") AS w FROM RANGE(1, \"{2}\" + 1) "
+      "AS t(i)), cdf AS (SELECT i, SUM(w) OVER (ORDER BY i NULLS FIRST) / SUM(w) OVER () AS p FROM weights) "
+      "SELECT MIN(i) FROM cdf WHERE p >= (SELECT r FROM rand)");
+  Args& a = call.args;
+  if (a.size() != 3) return nullptr;
+  Args slots;
+  slots.push_back(uniform_value(generator_of(std::move(a[2]))));
+  slots.push_back(std::move(a[0]));
+  slots.push_back(std::move(a[1]));
+  return kZipf.fill(slots);
+}
+
+Result<ExprPtr> randstr(Function& call) {
+  static const SqlTemplate kRandstr(
+      "SELECT LISTAGG(SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz', "
+      "1 + CAST(FLOOR(random_value * 62) AS INT), 1), '') FROM (SELECT (ABS(HASH(i + \"{0}\")) % 1000) / 1000.0 "
+      "AS random_value FROM RANGE(\"{1}\") AS t(i))");
+  Args& a = call.args;
+  if (a.size() != 2) return nullptr;
+  Generator g = generator_of(std::move(a[1]));
+  Args slots;
+  slots.push_back(g.seed ? std::move(g.seed) : fn("RANDOM"));
+  slots.push_back(std::move(a[0]));
+  return kRandstr.fill(slots);
+}
+
+Result<ExprPtr> minhash(Function& call) {
+  static const SqlTemplate kMinhash(
+      "SELECT JSON_OBJECT('state', LIST(min_h ORDER BY seed NULLS FIRST), 'type', 'minhash', 'version', 1) "
+      "FROM (SELECT seed, LIST_MIN(LIST_TRANSFORM(vals, __v -> HASH(CAST(__v AS TEXT) || CAST(seed AS TEXT)))) "
+      "AS min_h FROM (SELECT LIST(\"{0}\") AS vals), RANGE(0, \"{1}\") AS t(seed))");
+  Args& a = call.args;
+  if (a.size() != 2) return nullptr;
+  Args slots;
+  slots.push_back(std::move(a[1]));
+  slots.push_back(std::move(a[0]));
+  return kMinhash.fill(slots);
+}
 
 constexpr char kVariance[] = "VARIANCE";
 constexpr char kVarPop[] = "VAR_POP";
@@ -927,6 +1039,11 @@ constexpr FunctionRow kRows[] = {
     {"STRUCT_PACK", struct_pack},
     {"GENERATOR", generator},
     {"ARRAYS_ZIP", arrays_zip},
+    {"UNIFORM", with<3, uniform>},
+    {"NORMAL", with<3, normal>},
+    {"ZIPF", zipf},
+    {"RANDSTR", randstr},
+    {"MINHASH", minhash},
     {"GROUP_CONCAT", group_concat},
     {"VARIANCE_POP", rename<kVarPop>},
     {"APPROX_DISTINCT", approx_distinct},

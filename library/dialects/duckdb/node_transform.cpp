@@ -240,9 +240,11 @@ ExprPtr in_predicate(ExprPtr node) {
   return make_not(std::move(node));
 }
 
-ExprPtr int_if_fractional(const Expression& d) {
-  auto text = number_literal_text(d);
-  return text && text->find('.') != std::string_view::npos ? cast_to(copy_node(d), DataType{DataType::Int{}}) : nullptr;
+// A scale written with a fraction (2.0) as CAST(... AS INT).
+ExprPtr int_if_fractional(ExprPtr d) {
+  auto text = number_literal_text(*d);
+  const bool fractional = text && text->find('.') != std::string_view::npos;
+  return fractional ? cast_to(std::move(d), DataType{DataType::Int{}}) : std::move(d);
 }
 
 // FLOOR(x, d) and CEIL(x, d): DuckDB's FLOOR and CEIL take no scale.
@@ -347,7 +349,7 @@ Result<ExprPtr> transform_duckdb_node(ExprPtr node) {
 }
 
 ExprPtr scaled_rounding(const char* name, ExprPtr value, ExprPtr digits) {
-  if (ExprPtr cast = int_if_fractional(*digits)) digits = std::move(cast);
+  digits = int_if_fractional(std::move(digits));
   auto power = [&] { return fn("POWER", make_number_literal(10), copy_node(*digits)); };
   const Kind k = value->kind();
   if (k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div) value = make_paren(std::move(value));

@@ -4,6 +4,7 @@
 
 #include "core/node_builders.h"
 #include "dialects/duckdb/duckdb_transform.h"
+#include "dialects/duckdb/sql_templates.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
 
@@ -80,8 +81,25 @@ bool is_unnest_item(const Expression& item) {
 
 }  // namespace
 
+namespace {
+
+// The distinct non-null inputs, sorted, as a roaring-style bitmap of at most 32768 values.
+Result<ExprPtr> bitmap_construct(AggregateFunction& a) {
+  static const SqlTemplate kBitmap(
+      "SELECT CASE WHEN l IS NULL OR LENGTH(l) = 0 THEN NULL WHEN LENGTH(l) <> LENGTH(LIST_FILTER(l, __v -> __v "
+      "BETWEEN 0 AND 32767)) THEN NULL WHEN LENGTH(l) < 5 THEN UNHEX(PRINTF('%04X', LENGTH(l)) || h || "
+      "REPEAT('00', GREATEST(0, 4 - LENGTH(l)) * 2)) ELSE UNHEX('08000000000000000000' || h) END FROM (SELECT l, "
+      "COALESCE(LIST_REDUCE(LIST_TRANSFORM(l, __x -> PRINTF('%02X%02X', CAST(__x AS INT) & 255, (CAST(__x AS INT) "
+      ">> 8) & 255)), (__a, __b) -> __a || __b, ''), '') AS h FROM (SELECT LIST_SORT(LIST_DISTINCT(LIST(\"{0}\") "
+      "FILTER(WHERE NOT \"{0}\" IS NULL))) AS l))");
+  return kBitmap.fill(a.args);
+}
+
+}  // namespace
+
 Result<ExprPtr> transform_duckdb_aggregate(AggregateFunction a) {
   const std::string name = semantic::unicode_upper(a.name);
+  if (name == "BITMAP_CONSTRUCT_AGG" && a.args.size() == 1) return bitmap_construct(a);
   if (ExprPtr rewritten = aggregate_rule(name, a)) return rewritten;
   return make_node(Kind::AggregateFunction, std::move(a));
 }
