@@ -723,7 +723,6 @@ ExprPtr try_parse_json(Args& a) {
   ExprPtr valid = fn("JSON_VALID", copy(a[0]));
   return case_when(std::move(valid), cast_to(std::move(a[0]), DataType{DataType::Json{}}), make_null());
 }
-Result<ExprPtr> object_construct(Function& call) { return call.args.empty() ? fn("STRUCT_PACK") : nullptr; }
 ExprPtr array_compact(Args& a) {
   return fn("LIST_FILTER", std::move(a[0]), lambda("_u", make_not(is_null(make_column("_u")))));
 }
@@ -894,6 +893,140 @@ Result<ExprPtr> minhash(Function& call) {
   return kMinhash.fill(slots);
 }
 
+// --- more long names: objects, timestamps, calendar parts and shifts
+
+Result<ExprPtr> object_construct(Function& call) {
+  if (call.args.empty()) return fn("STRUCT_PACK");
+  Struct s;
+  for (std::size_t i = 0; i + 1 < call.args.size(); i += 2) {
+    auto key = plain_string_text(call.args[i].get());
+    s.fields.emplace_back(key ? std::optional<std::string>(*key) : std::nullopt, copy(call.args[i + 1]));
+  }
+  return node_of(Kind::Struct, std::move(s));
+}
+bool is_empty_object(const Expression& e) {
+  if (e.kind() == Kind::Struct) return e.as<Struct>().fields.empty();
+  if (e.kind() != Kind::Function || !e.as<Function>().args.empty()) return false;
+  const std::string name = semantic::unicode_upper(e.as<Function>().name);
+  return name == "STRUCT_PACK" || name == "OBJECT_CONSTRUCT";
+}
+ExprPtr object_insert(Args& a) {
+  auto key = plain_string_text(a[1].get());
+  ExprPtr field = struct_field(key ? std::string(*key).c_str() : "key", std::move(a[2]));
+  if (is_empty_object(*a[0])) return fn("STRUCT_PACK", std::move(field));
+  return fn("STRUCT_INSERT", std::move(a[0]), std::move(field));
+}
+
+ExprPtr to_timestamp_ntz(Args& a) {
+  if (number_literal_text(*a[1])) {
+    ExprPtr seconds = bin(Kind::Div, std::move(a[0]), fn("POWER", num(10), std::move(a[1])));
+    return at_zone(fn("TO_TIMESTAMP", std::move(seconds)), str("UTC"));
+  }
+  return fn("STRPTIME", std::move(a[0]), convert_format_literal_to_strftime(std::move(a[1])));
+}
+Result<ExprPtr> try_to_timestamp_any(Function& call) {
+  Args& a = call.args;
+  if (a.size() == 1) return try_to_timestamp(a);
+  if (a.size() != 2) return nullptr;
+  return cast_to(try_parsed(a), timestamp_type(false));
+}
+ExprPtr convert_fractional_seconds_format(ExprPtr e) {
+  auto text = plain_string_text(e.get());
+  if (!text) return e;
+  std::string out(*text);
+  for (std::string_view token : {"%E6S", "%E*S"})
+    for (std::size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + 5))
+      out.replace(at, token.size(), "%S.%f");
+  return str(std::move(out));
+}
+Result<ExprPtr> parse_timestamp(Function& call) {
+  Args& a = call.args;
+  if (a.size() < 2) return nullptr;
+  return fn("STRPTIME", std::move(a[1]), convert_fractional_seconds_format(std::move(a[0])));
+}
+Result<ExprPtr> convert_timezone_any(Function& call) {
+  Args& a = call.args;
+  if (a.size() == 2) return convert_timezone(a);
+  if (a.size() != 3) return nullptr;
+  ExprPtr from = at_zone(cast_to(std::move(a[2]), timestamp_type(false)), std::move(a[0]));
+  return at_zone(std::move(from), std::move(a[1]));
+}
+Result<ExprPtr> timestamp_from_parts(Function& call) {
+  if (call.args.size() == 2) return arithmetic<Kind::Add>(call.args);
+  return call.args.size() == 6 ? renamed("MAKE_TIMESTAMP", call) : nullptr;
+}
+
+// The weekday number of a day name: a literal's first two letters, else a CASE at run time.
+ExprPtr weekday_number(const ExprPtr& day) {
+  static constexpr std::string_view kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+  if (auto text = plain_string_text(day.get())) {
+    const std::string upper = semantic::unicode_upper(*text);
+    for (std::size_t i = 0; i < 7; ++i)
+      if (upper.starts_with(kDays[i])) return num(static_cast<std::int64_t>(i + 1));
+  }
+  CaseBranches whens;
+  for (std::size_t i = 0; i < 7; ++i)
+    whens.emplace_back(fn("STARTS_WITH", unary_func(Kind::Upper, copy(day)), str(std::string(kDays[i]))),
+                       num(static_cast<std::int64_t>(i + 1)));
+  return make_case(std::move(whens), nullptr);
+}
+ExprPtr previous_day(Args& a) {
+  ExprPtr back = make_paren(bin(Kind::Sub, fn("ISODOW", copy(a[0])), weekday_number(a[1])));
+  back = make_paren(plus(make_paren(bin(Kind::Mod, make_paren(plus(std::move(back), 6)), num(7))), 1));
+  return cast_to(bin(Kind::Sub, std::move(a[0]), days(std::move(back))), date_type());
+}
+
+bool is_number_in(const Expression& e, double below) {
+  auto text = number_literal_text(e);
+  if (!text) return false;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+  return ec == std::errc{} && end == text->data() + text->size() && v >= 0 && v < below;
+}
+ExprPtr seconds_of_day(Args& a) {
+  ExprPtr hours = make_paren(bin(Kind::Mul, std::move(a[0]), num(3600)));
+  ExprPtr minutes = make_paren(bin(Kind::Mul, std::move(a[1]), num(60)));
+  ExprPtr sum = bin(Kind::Add, bin(Kind::Add, std::move(hours), std::move(minutes)), std::move(a[2]));
+  if (a.size() == 4) sum = bin(Kind::Add, std::move(sum), make_paren(bin(Kind::Div, std::move(a[3]), num_text("1000000000.0"))));
+  ExprPtr midnight = cast_to(str("00:00:00"), time_type());
+  return bin(Kind::Add, std::move(midnight),
+             normalization::functions::interval(make_paren(std::move(sum)), IntervalUnit::Second));
+}
+Result<ExprPtr> time_from_parts(Function& call) {
+  Args& a = call.args;
+  if (a.size() == 3 && is_number_in(*a[0], 24) && is_number_in(*a[1], 60) && is_number_in(*a[2], 60))
+    return renamed("MAKE_TIME", call);
+  return a.size() == 3 || a.size() == 4 ? seconds_of_day(a) : nullptr;
+}
+ExprPtr paren_arithmetic(ExprPtr x) {
+  const Kind k = x->kind();
+  return k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div ? make_paren(std::move(x)) : std::move(x);
+}
+ExprPtr date_from_parts(Args& a) {
+  ExprPtr months = make_paren(bin(Kind::Sub, paren_arithmetic(std::move(a[1])), num(1)));
+  ExprPtr day_count = make_paren(bin(Kind::Sub, paren_arithmetic(std::move(a[2])), num(1)));
+  ExprPtr first = fn("MAKE_DATE", std::move(a[0]), num(1), num(1));
+  ExprPtr sum = bin(Kind::Add, std::move(first), normalization::functions::interval(std::move(months), IntervalUnit::Month));
+  sum = bin(Kind::Add, std::move(sum), days(std::move(day_count)));
+  return cast_to(std::move(sum), date_type());
+}
+
+bool is_binary_cast(const Expression& e) {
+  if (e.kind() != Kind::Cast) return false;
+  const DataType& t = e.as<Cast>().to;
+  const auto* custom = std::get_if<DataType::Custom>(&t.v);
+  return std::holds_alternative<DataType::Binary>(t.v) || std::holds_alternative<DataType::VarBinary>(t.v) ||
+         std::holds_alternative<DataType::Blob>(t.v) || (custom && custom->name == "BLOB");
+}
+template <Kind K>
+ExprPtr bit_shift(Args& a) {
+  if (is_binary_cast(*a[0])) {
+    ExprPtr bits = cast_to(std::move(a[0]), DataType{DataType::Custom{.name = "BIT"}});
+    return cast_to(bin(K, std::move(bits), std::move(a[1])), DataType{DataType::Custom{.name = "BLOB"}});
+  }
+  return bin(K, cast_to(std::move(a[0]), DataType{DataType::Int128{}}), std::move(a[1]));
+}
+
 constexpr char kVariance[] = "VARIANCE";
 constexpr char kVarPop[] = "VAR_POP";
 constexpr char kJsonObject[] = "JSON_OBJECT";
@@ -1044,6 +1177,17 @@ constexpr FunctionRow kRows[] = {
     {"ZIPF", zipf},
     {"RANDSTR", randstr},
     {"MINHASH", minhash},
+    {"OBJECT_INSERT", with<3, object_insert>},
+    {"TO_TIMESTAMP", with<2, to_timestamp_ntz>},
+    {"TO_TIMESTAMP_NTZ", with<2, to_timestamp_ntz>},
+    {"PARSE_TIMESTAMP", parse_timestamp},
+    {"PREVIOUS_DAY", with<2, previous_day>},
+    {"TIMEFROMPARTS", time_from_parts},
+    {"TIME_FROM_PARTS", time_from_parts},
+    {"DATEFROMPARTS", with<3, date_from_parts>},
+    {"DATE_FROM_PARTS", with<3, date_from_parts>},
+    {"BITSHIFTLEFT", with<2, bit_shift<Kind::BitwiseLeftShift>>},
+    {"BITSHIFTRIGHT", with<2, bit_shift<Kind::BitwiseRightShift>>},
     {"GROUP_CONCAT", group_concat},
     {"VARIANCE_POP", rename<kVarPop>},
     {"APPROX_DISTINCT", approx_distinct},
@@ -1078,11 +1222,11 @@ constexpr FunctionRow kRows[] = {
     {"FROM_UNIXTIME", from_unixtime},
     {"TIMESTAMPADD", with<3, date_add>},
     {"TIMESTAMPDIFF", with<3, date_diff>},
-    {"TRY_TO_TIMESTAMP", with<1, try_to_timestamp>},
-    {"CONVERT_TIMEZONE", with<2, convert_timezone>},
+    {"TRY_TO_TIMESTAMP", try_to_timestamp_any},
+    {"CONVERT_TIMEZONE", convert_timezone_any},
     {"FROM_ISO8601_TIMESTAMP", with<1, from_iso8601_timestamp>},
-    {"TIMESTAMPFROMPARTS", with<2, arithmetic<Kind::Add>>},
-    {"TIMESTAMP_FROM_PARTS", with<2, arithmetic<Kind::Add>>},
+    {"TIMESTAMPFROMPARTS", timestamp_from_parts},
+    {"TIMESTAMP_FROM_PARTS", timestamp_from_parts},
     {"TIMESTAMP_NTZ_FROM_PARTS", with<2, arithmetic<Kind::Add>>},
     {"TIMESTAMP_LTZ_FROM_PARTS", with<6, timestamp_ltz_from_parts>},
     {"TIMESTAMP_TZ_FROM_PARTS", with<8, timestamp_tz_from_parts>},
