@@ -223,6 +223,10 @@ CALLS = [
         "SELECT CAST(MAKE_DATE(2024, 1, 1) + INTERVAL ((m + 1) - 1) MONTH + INTERVAL (1 - 1) DAY AS DATE)",
     ),
     ("SELECT BITSHIFTLEFT(CAST(x AS BLOB), 2)", "SELECT CAST(CAST(CAST(x AS BLOB) AS BIT) << 2 AS BLOB)"),
+    (
+        "SELECT BASE64_ENCODE(x, 64), CURRENT_LOCALTIMESTAMP()",
+        "SELECT RTRIM(REGEXP_REPLACE(TO_BASE64(x), '(.{64})', '\\1' || CHR(10), 'g'), CHR(10)), LOCALTIMESTAMP",
+    ),
     ("SELECT NVL(a)", "SELECT NVL(a)"),
     ("SELECT STRTOK(s, ' ')", "SELECT STRTOK(s, ' ')"),
 ]
@@ -286,6 +290,12 @@ RANDOM_AND_SKETCHES = [
         "SUM(w) OVER () AS p FROM weights) SELECT MIN(i) FROM cdf WHERE p >= (SELECT r FROM rand))",
     ),
     ("SELECT ZIPF(1, 10)", "SELECT ZIPF(1, 10)"),
+    (
+        "SELECT MINHASH_COMBINE(m) FROM t",
+        "SELECT (SELECT JSON_OBJECT('state', LIST(min_h ORDER BY idx NULLS FIRST), 'type', 'minhash', 'version', 1) "
+        "FROM (SELECT pos AS idx, MIN(val) AS min_h FROM UNNEST(LIST(m)) AS _(sig) JOIN UNNEST(CAST(sig -> '$.state' "
+        "AS UBIGINT[])) WITH ORDINALITY AS t(val, pos) ON TRUE GROUP BY pos)) FROM t",
+    ),
     (
         "SELECT MINHASH(100, x) FROM t",
         "SELECT (SELECT JSON_OBJECT('state', LIST(min_h ORDER BY seed NULLS FIRST), 'type', 'minhash', 'version', 1) "

@@ -31,6 +31,8 @@ ast::ExprPtr rewrite_duckdb_create_function(ast::ExprPtr node);
 ast::ExprPtr transform_duckdb_data_type(ast::DataType type);
 // INTERVAL 'n unit' as INTERVAL 'n' UNIT.
 ast::ExprPtr transform_duckdb_interval(ast::Interval interval);
+// LIST(DISTINCT x) FILTER (WHERE NOT x IS NULL), as an `ArrayAgg`.
+ast::ExprPtr distinct_non_null_list(ast::ExprPtr operand);
 // CAST(STRUCT() AS MAP(...)) as CAST(MAP() AS MAP(...)).
 ast::ExprPtr cast_empty_struct_to_map(ast::ExprPtr e);
 

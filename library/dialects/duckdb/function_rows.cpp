@@ -56,10 +56,7 @@ template <const char* Name>
 Result<ExprPtr> rename(Function& call) {
   return renamed(Name, call);
 }
-template <const char* Name>
-ExprPtr rename_args(Args& a) {
-  return fn_list(Name, std::move(a));
-}
+
 
 // --- null handling, conditionals and division
 
@@ -490,22 +487,23 @@ ExprPtr extract_custom(const char* field, ExprPtr e) {
 ExprPtr plus(ExprPtr a, std::int64_t n) { return bin(Kind::Add, std::move(a), num(n)); }
 ExprPtr days(ExprPtr amount) { return normalization::functions::interval(std::move(amount), IntervalUnit::Day); }
 
-// The next date after d on weekday w (1 is Monday).
-ExprPtr next_day(Args& a) {
+// The weekday number of a day name: a literal's first two letters, else a CASE at run time.
+ExprPtr weekday_number(const ExprPtr& day) {
   static constexpr std::string_view kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
-  ExprPtr day_number;
-  if (auto text = plain_string_text(a[1].get())) {
+  if (auto text = plain_string_text(day.get())) {
     const std::string upper = semantic::unicode_upper(*text);
     for (std::size_t i = 0; i < 7; ++i)
-      if (upper.starts_with(kDays[i])) day_number = num(static_cast<std::int64_t>(i + 1));
+      if (upper.starts_with(kDays[i])) return num(static_cast<std::int64_t>(i + 1));
   }
-  if (!day_number) {
-    CaseBranches whens;
-    for (std::size_t i = 0; i < 7; ++i)
-      whens.emplace_back(fn("STARTS_WITH", unary_func(Kind::Upper, copy(a[1])), str(std::string(kDays[i]))),
-                         num(static_cast<std::int64_t>(i + 1)));
-    day_number = make_case(std::move(whens), nullptr);
-  }
+  CaseBranches whens;
+  for (std::size_t i = 0; i < 7; ++i)
+    whens.emplace_back(fn("STARTS_WITH", unary_func(Kind::Upper, copy(day)), str(std::string(kDays[i]))),
+                       num(static_cast<std::int64_t>(i + 1)));
+  return make_case(std::move(whens), nullptr);
+}
+// The next date after d on weekday w (1 is Monday).
+ExprPtr next_day(Args& a) {
+  ExprPtr day_number = weekday_number(a[1]);
   ExprPtr ahead = make_paren(bin(Kind::Sub, std::move(day_number), fn("ISODOW", copy(a[0]))));
   ahead = make_paren(plus(make_paren(bin(Kind::Mod, make_paren(plus(std::move(ahead), 6)), num(7))), 1));
   return cast_to(bin(Kind::Add, std::move(a[0]), days(std::move(ahead))), date_type());
@@ -700,16 +698,7 @@ Result<ExprPtr> var_args(Function& call) {
   v.expressions = std::move(call.args);
   return node_of(K, std::move(v));
 }
-ExprPtr array_unique_agg(Args& a) {
-  IsNull test;
-  test.this_ = copy(a[0]);
-  AggFunc list;
-  list.this_ = std::move(a[0]);
-  list.name = "LIST";
-  list.distinct = true;
-  list.filter = make_not(node_of(Kind::IsNull, std::move(test)));
-  return node_of(Kind::ArrayAgg, std::move(list));
-}
+ExprPtr array_unique_agg(Args& a) { return distinct_non_null_list(std::move(a[0])); }
 template <Kind K>
 ExprPtr json_extract(Args& a) {
   JsonExtractFunc j;
@@ -956,20 +945,6 @@ Result<ExprPtr> timestamp_from_parts(Function& call) {
   return call.args.size() == 6 ? renamed("MAKE_TIMESTAMP", call) : nullptr;
 }
 
-// The weekday number of a day name: a literal's first two letters, else a CASE at run time.
-ExprPtr weekday_number(const ExprPtr& day) {
-  static constexpr std::string_view kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
-  if (auto text = plain_string_text(day.get())) {
-    const std::string upper = semantic::unicode_upper(*text);
-    for (std::size_t i = 0; i < 7; ++i)
-      if (upper.starts_with(kDays[i])) return num(static_cast<std::int64_t>(i + 1));
-  }
-  CaseBranches whens;
-  for (std::size_t i = 0; i < 7; ++i)
-    whens.emplace_back(fn("STARTS_WITH", unary_func(Kind::Upper, copy(day)), str(std::string(kDays[i]))),
-                       num(static_cast<std::int64_t>(i + 1)));
-  return make_case(std::move(whens), nullptr);
-}
 ExprPtr previous_day(Args& a) {
   ExprPtr back = make_paren(bin(Kind::Sub, fn("ISODOW", copy(a[0])), weekday_number(a[1])));
   back = make_paren(plus(make_paren(bin(Kind::Mod, make_paren(plus(std::move(back), 6)), num(7))), 1));
@@ -1027,6 +1002,36 @@ ExprPtr bit_shift(Args& a) {
   return bin(K, cast_to(std::move(a[0]), DataType{DataType::Int128{}}), std::move(a[1]));
 }
 
+Result<ExprPtr> local_timestamp(Function&) { return node_of(Kind::Localtimestamp, Localtimestamp{}); }
+
+// BASE64_ENCODE(x, w): a line feed after every w characters, none at the end.
+Result<ExprPtr> base64_encode(Function& call) {
+  Args& a = call.args;
+  if (a.empty()) return nullptr;
+  if (a.size() == 1) return fn("TO_BASE64", std::move(a[0]));
+  auto width = number_literal_text(*a[1]);
+  ExprPtr pattern = str("(.{" + std::string(width ? *width : "76") + "})");
+  ExprPtr line_break = bin(Kind::Concat, str("\\1"), fn("CHR", num(10)));
+  ExprPtr broken = fn("REGEXP_REPLACE", fn("TO_BASE64", std::move(a[0])), std::move(pattern), std::move(line_break), str("g"));
+  return fn("RTRIM", std::move(broken), fn("CHR", num(10)));
+}
+
+Result<ExprPtr> minhash_combine(Function& call) {
+  static const SqlTemplate kCombine(
+      "SELECT JSON_OBJECT('state', LIST(min_h ORDER BY idx NULLS FIRST), 'type', 'minhash', 'version', 1) FROM "
+      "(SELECT pos AS idx, MIN(val) AS min_h FROM UNNEST(LIST(\"{0}\")) AS _(sig) JOIN UNNEST(CAST(sig -> '$.state' "
+      "AS UBIGINT[])) WITH ORDINALITY AS t(val, pos) ON TRUE GROUP BY pos)");
+  return call.args.size() == 1 ? kCombine.fill(call.args) : nullptr;
+}
+
+Result<ExprPtr> approximate_similarity(Function& call) {
+  static const SqlTemplate kSimilarity(
+      "SELECT CAST(SUM(CASE WHEN num_distinct = 1 THEN 1 ELSE 0 END) AS DOUBLE) / COUNT(*) FROM (SELECT pos, "
+      "COUNT(DISTINCT h) AS num_distinct FROM (SELECT h, pos FROM UNNEST(LIST(\"{0}\")) AS _(sig) JOIN "
+      "UNNEST(CAST(sig -> '$.state' AS UBIGINT[])) WITH ORDINALITY AS s(h, pos) ON TRUE) GROUP BY pos)");
+  return call.args.size() == 1 ? kSimilarity.fill(call.args) : nullptr;
+}
+
 constexpr char kVariance[] = "VARIANCE";
 constexpr char kVarPop[] = "VAR_POP";
 constexpr char kJsonObject[] = "JSON_OBJECT";
@@ -1037,7 +1042,6 @@ constexpr char kStrSplitRegex[] = "STR_SPLIT_REGEX";
 constexpr char kIsoDow[] = "ISODOW";
 constexpr char kRegexpExtract[] = "REGEXP_EXTRACT";
 constexpr char kRegexpExtractAll[] = "REGEXP_EXTRACT_ALL";
-constexpr char kToBase64[] = "TO_BASE64";
 constexpr char kUnhex[] = "UNHEX";
 constexpr char kList[] = "list";
 constexpr char kArrayLength[] = "ARRAY_LENGTH";
@@ -1241,10 +1245,13 @@ constexpr FunctionRow kRows[] = {
     {"TRY_TO_DECIMAL", with<1, try_to_double>},
     {"TRY_TO_BOOLEAN", with<1, try_to_boolean>},
     {"BITMAP_BIT_POSITION", with<1, bitmap_bit_position>},
-    {"BASE64_ENCODE", with<1, rename_args<kToBase64>>},
+    {"BASE64_ENCODE", base64_encode},
     {"BASE64_DECODE_STRING", with<1, base64_decode_string>},
     {"BASE64_DECODE_BINARY", with<1, base64_decode_binary>},
     {"HEX_DECODE_BINARY", rename<kUnhex>},
+    {"CURRENT_LOCALTIMESTAMP", local_timestamp},
+    {"MINHASH_COMBINE", minhash_combine},
+    {"APPROXIMATE_SIMILARITY", approximate_similarity},
 };
 
 }  // namespace

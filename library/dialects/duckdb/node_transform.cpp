@@ -112,8 +112,9 @@ ExprPtr list_agg(P& p) {
   return make_node(Kind::ListAgg, std::move(l));
 }
 
-ExprPtr unique_list(AggFunc& p) {
-  ExprPtr operand = std::move(p.this_);
+}  // namespace
+
+ExprPtr distinct_non_null_list(ExprPtr operand) {
   IsNull test;
   test.this_ = copy_node(*operand);
   AggFunc list;
@@ -123,6 +124,8 @@ ExprPtr unique_list(AggFunc& p) {
   list.filter = make_not(make_node(Kind::IsNull, std::move(test)));
   return make_node(Kind::ArrayAgg, std::move(list));
 }
+
+namespace {
 
 ExprPtr unnest_of(ExprPtr e) {
   UnnestFunc u;
@@ -288,7 +291,7 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::SafeCast: return make_node(Kind::TryCast, std::move(e.as<Cast>()));
     case Kind::GroupConcat: return list_agg(e.as<GroupConcatFunc>());
     case Kind::StringAgg: return list_agg(e.as<StringAggFunc>());
-    case Kind::ArrayUniqueAgg: return unique_list(e.as<AggFunc>());
+    case Kind::ArrayUniqueAgg: return distinct_non_null_list(std::move(e.as<AggFunc>().this_));
     case Kind::Explode: return unnest_of(std::move(e.as<UnaryFunc>().this_));
     case Kind::Rand: return e.as<Rand>().seed ? std::move(node) : make_node(Kind::Random, Random{});
     case Kind::DateAdd: return date_arithmetic(Kind::Add, e.as<DateAddFunc>());
