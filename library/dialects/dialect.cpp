@@ -5,21 +5,22 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "dialects/athena/athena.h"
+#include "dialects/bigquery/bigquery.h"
+#include "dialects/databricks/databricks.h"
+#include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/fabric/fabric.h"
-#include "dialects/tsql/tsql.h"
+#include "dialects/hive/hive.h"
 #include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_family.h"
 #include "dialects/mysql/singlestore.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
-#include "dialects/sqlite/sqlite.h"
-#include "dialects/athena/athena.h"
-#include "dialects/bigquery/bigquery.h"
-#include "dialects/databricks/databricks.h"
-#include "dialects/hive/hive.h"
 #include "dialects/presto/presto.h"
 #include "dialects/spark/spark.h"
+#include "dialects/sqlite/sqlite.h"
 #include "dialects/trino/trino.h"
+#include "dialects/tsql/tsql.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -88,6 +89,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Trino, dialects::transform_trino_node},
     {DialectType::Dune, dialects::transform_trino_node},
     {DialectType::Athena, dialects::transform_athena_node},
+    {DialectType::DuckDB, duckdb::transform_duckdb_node},
 };
 
 }  // namespace

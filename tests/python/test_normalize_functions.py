@@ -92,7 +92,7 @@ DATE_PARTS = [
     ("postgres", "spark", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
     ("tsql", "fabric", "SELECT DATEPART(mi, d)", "SELECT DATEPART(MINUTE, d)"),
     # PostgreSQL and DuckDB read the unit from text, never as a column.
-    ("snowflake", "duckdb", "SELECT DATE_PART(month, d)", "SELECT DATE_PART('MONTH', d)"),
+    ("snowflake", "duckdb", "SELECT DATE_PART(month, d)", "SELECT EXTRACT(MONTH FROM d)"),
     ("tsql", "spark", "SELECT DATENAME(month, d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
     ("tsql", "duckdb", "SELECT DATETRUNC(month, '2024-05-17')",
      "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),

@@ -1,0 +1,364 @@
+// The per-kind steps of DuckDB's transform: hand-overs to the call, type and interval
+// rewrites, kinds DuckDB writes as calls or as other kinds, and small rewrites in place.
+#include <array>
+
+#include "core/node_shapes.h"
+#include "dialects/duckdb/duckdb_transform.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::duckdb {
+namespace {
+
+using namespace ast;
+using normalization::functions::cast_to;
+using normalization::functions::fn;
+using normalization::functions::fn_list;
+using normalization::functions::str;
+
+// The operand fields of a payload, moved out in call order.
+template <class P, auto... Members>
+std::vector<ExprPtr> fields(Expression& e) {
+  P& p = e.as<P>();
+  std::vector<ExprPtr> out;
+  (out.push_back(std::move(p.*Members)), ...);
+  return out;
+}
+constexpr auto unary = fields<UnaryFunc, &UnaryFunc::this_>;
+constexpr auto aggregate = fields<AggFunc, &AggFunc::this_>;
+constexpr auto binary_func = fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>;
+
+struct CallRow {
+  Kind kind;
+  const char* name;
+  std::vector<ExprPtr> (*operands)(Expression&);
+};
+
+// Kinds written as a call of DuckDB's name over the node's own operands.
+const CallRow kCalls[] = {
+    {Kind::BitwiseXor, "XOR", fields<BinaryOp, &BinaryOp::left, &BinaryOp::right>},
+    {Kind::Split, "STR_SPLIT", fields<SplitFunc, &SplitFunc::this_, &SplitFunc::delimiter>},
+    {Kind::RegexpLike, "REGEXP_FULL_MATCH", fields<RegexpFunc, &RegexpFunc::this_, &RegexpFunc::pattern>},
+    {Kind::UnixMillis, "EPOCH_MS", unary},
+    {Kind::UnixMicros, "EPOCH_US", unary},
+    {Kind::TimeStrToUnix, "EPOCH", unary},
+    {Kind::TimeToUnix, "EPOCH", unary},
+    {Kind::DayOfWeek, "DAYOFWEEK", unary},
+    {Kind::DayOfWeekIso, "ISODOW", unary},
+    {Kind::DayOfMonth, "DAYOFMONTH", unary},
+    {Kind::DayOfYear, "DAYOFYEAR", unary},
+    {Kind::WeekOfYear, "WEEKOFYEAR", unary},
+    {Kind::IsNan, "ISNAN", unary},
+    {Kind::IsInf, "ISINF", unary},
+    {Kind::SHA, "SHA1", unary},
+    {Kind::VarPop, "VAR_POP", aggregate},
+    {Kind::VarSamp, "VARIANCE", aggregate},
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT", aggregate},
+    {Kind::ArrayAppend, "LIST_APPEND", binary_func},
+    {Kind::ArrayPrepend, "LIST_PREPEND", fields<BinaryFunc, &BinaryFunc::expression, &BinaryFunc::this_>},
+    {Kind::CosineDistance, "LIST_COSINE_DISTANCE",
+     fields<CosineDistance, &CosineDistance::this_, &CosineDistance::expression>},
+    {Kind::EuclideanDistance, "LIST_DISTANCE",
+     fields<EuclideanDistance, &EuclideanDistance::this_, &EuclideanDistance::expression>},
+};
+
+const CallRow* call_row(Kind kind) {
+  static const auto table = [] {
+    std::array<const CallRow*, kKindCount> rows{};
+    for (const CallRow& row : kCalls) rows[static_cast<std::size_t>(row.kind)] = &row;
+    return rows;
+  }();
+  return table[static_cast<std::size_t>(kind)];
+}
+
+ExprPtr formatted(ExprPtr e, const char* format) { return fn("STRFTIME", std::move(e), str(format)); }
+ExprPtr bool_aggregate(const char* name, Expression& e) {
+  return fn(name, cast_to(std::move(e.as<AggFunc>().this_), DataType{DataType::Boolean{}}));
+}
+
+ExprPtr current_time() {
+  Function call = new_function_call("CURRENT_TIME", {});
+  call.no_parens = true;
+  return make_node(Kind::Function, std::move(call));
+}
+
+ExprPtr coalesce_of(ExprPtr a, ExprPtr b) {
+  VarArgFunc c;
+  c.expressions.push_back(std::move(a));
+  c.expressions.push_back(std::move(b));
+  return make_node(Kind::Coalesce, std::move(c));
+}
+
+ExprPtr case_of(ExprPtr condition, ExprPtr then, ExprPtr otherwise) {
+  CaseBranches whens;
+  whens.emplace_back(std::move(condition), std::move(then));
+  return make_case(std::move(whens), std::move(otherwise));
+}
+
+ExprPtr not_null(ExprPtr e) {
+  IsNull test;
+  test.this_ = std::move(e);
+  test.not_ = true;
+  return make_node(Kind::IsNull, std::move(test));
+}
+
+template <class P>
+ExprPtr list_agg(P& p) {
+  ListAggFunc l;
+  l.this_ = std::move(p.this_);
+  l.separator = std::move(p.separator);
+  l.filter = std::move(p.filter);
+  l.order_by = std::move(p.order_by);
+  l.distinct = p.distinct;
+  return make_node(Kind::ListAgg, std::move(l));
+}
+
+}  // namespace
+
+ExprPtr distinct_non_null_list(ExprPtr operand) {
+  IsNull test;
+  test.this_ = copy_node(*operand);
+  AggFunc list;
+  list.this_ = std::move(operand);
+  list.name = "LIST";
+  list.distinct = true;
+  list.filter = make_not(make_node(Kind::IsNull, std::move(test)));
+  return make_node(Kind::ArrayAgg, std::move(list));
+}
+
+namespace {
+
+ExprPtr unnest_of(ExprPtr e) {
+  UnnestFunc u;
+  u.this_ = std::move(e);
+  return make_node(Kind::Unnest, std::move(u));
+}
+
+ExprPtr date_arithmetic(Kind kind, DateAddFunc& d) {
+  ExprPtr amount = std::move(d.interval);
+  if (!amount || amount->kind() != Kind::Interval)
+    amount = normalization::functions::interval(std::move(amount), d.unit);
+  return make_binary(kind, std::move(d.this_), std::move(amount));
+}
+
+// The unit word of LAST_DAY(d, unit): the units with their own word, MONTH for every other.
+const char* last_day_word(const DateTimeField& unit) {
+  if (std::holds_alternative<DateTimeField::Year>(unit.v)) return "YEAR";
+  if (std::holds_alternative<DateTimeField::Day>(unit.v)) return "DAY";
+  if (std::holds_alternative<DateTimeField::Week>(unit.v)) return "WEEK";
+  if (std::holds_alternative<DateTimeField::Quarter>(unit.v)) return "QUARTER";
+  return "MONTH";
+}
+
+Result<ExprPtr> last_day(LastDayFunc& d) {
+  if (!d.unit) return fn("LAST_DAY", std::move(d.this_));
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(d.this_));
+  args.push_back(make_node(Kind::Identifier, make_identifier(last_day_word(*d.unit))));
+  return transform_duckdb_function(new_function_call("LAST_DAY", std::move(args)));
+}
+
+Result<ExprPtr> as_call(const char* name, BinaryFunc& f) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(f.this_));
+  args.push_back(std::move(f.expression));
+  return transform_duckdb_function(new_function_call(name, std::move(args)));
+}
+
+ExprPtr literal(ExprPtr node) {
+  const Literal& l = node->as<Literal>();
+  if (auto* hex = std::get_if<Literal::HexString>(&l.v)) return fn("UNHEX", str(hex->value));
+  if (auto* bytes = std::get_if<Literal::ByteString>(&l.v)) {
+    Literal escaped{Literal::EscapeString{bytes->value}};
+    return cast_to(make_node(Kind::Literal, std::move(escaped)), DataType{DataType::VarBinary{}});
+  }
+  return node;
+}
+
+// T-SQL's @name column reference read as the absolute value of name.
+ExprPtr at_column(ExprPtr node) {
+  const Column& c = node->as<Column>();
+  if (c.table || !c.name.name.starts_with('@')) return node;
+  UnaryFunc abs;
+  abs.this_ = make_column(c.name.name.substr(1));
+  return make_node(Kind::Abs, std::move(abs));
+}
+
+ExprPtr paren_if_arrow(ExprPtr e) {
+  if (!e || (e->kind() != Kind::JsonExtract && e->kind() != Kind::JsonExtractScalar)) return e;
+  return e->as<JsonExtractFunc>().arrow_syntax ? make_paren(std::move(e)) : std::move(e);
+}
+
+// A bare key or index as a JSON path node: 'a' as $.a, 0 as $[0].
+ExprPtr key_literal_to_json_path(ExprPtr path) {
+  if (!path) return path;
+  auto text = normalization::functions::plain_string_text(path.get());
+  const bool key = text && !text->starts_with('$') && !text->starts_with('/') && text->find("[#") == std::string_view::npos;
+  const bool index = !text && number_literal_text(*path);
+  if (!key && !index) return path;
+  JSONPath json_path;
+  json_path.expressions.push_back(make_node(Kind::JSONPathRoot, JSONPathRoot{}));
+  if (key) {
+    JSONPathKey k;
+    k.this_ = std::move(path);
+    json_path.expressions.push_back(make_node(Kind::JSONPathKey, std::move(k)));
+  } else {
+    JSONPathSubscript i;
+    i.this_ = std::move(path);
+    json_path.expressions.push_back(make_node(Kind::JSONPathSubscript, std::move(i)));
+  }
+  return make_node(Kind::JSONPath, std::move(json_path));
+}
+
+ExprPtr arrow_extract(ExprPtr node) {
+  auto& j = node->as<JsonExtractFunc>();
+  j.arrow_syntax = true;
+  j.path = key_literal_to_json_path(std::move(j.path));
+  return node;
+}
+
+// A colon path (col:a.b) as DuckDB's arrow extraction with a $ path.
+ExprPtr variant_extract(ExprPtr node) {
+  auto& v = node->as<JSONExtract>();
+  if (!v.variant_extract) return node;
+  JsonExtractFunc j;
+  j.this_ = std::move(v.this_);
+  j.arrow_syntax = true;
+  j.path = std::move(v.expression);
+  if (auto text = normalization::functions::plain_string_text(j.path.get())) j.path = str(dollar_json_path(*text));
+  return make_node(Kind::JsonExtract, std::move(j));
+}
+
+ExprPtr binary_operands(ExprPtr node) {
+  auto& op = node->as<BinaryOp>();
+  op.left = paren_if_arrow(std::move(op.left));
+  op.right = paren_if_arrow(std::move(op.right));
+  return node;
+}
+
+ExprPtr in_predicate(ExprPtr node) {
+  auto& in = node->as<In>();
+  in.this_ = paren_if_arrow(std::move(in.this_));
+  if (!in.not_) return node;
+  in.not_ = false;
+  return make_not(std::move(node));
+}
+
+// A scale written with a fraction (2.0) as CAST(... AS INT).
+ExprPtr int_if_fractional(ExprPtr d) {
+  auto text = number_literal_text(*d);
+  const bool fractional = text && text->find('.') != std::string_view::npos;
+  return fractional ? cast_to(std::move(d), DataType{DataType::Int{}}) : std::move(d);
+}
+
+// FLOOR(x, d) and CEIL(x, d): DuckDB's FLOOR and CEIL take no scale.
+ExprPtr scaled(const char* name, ExprPtr node, ExprPtr& value, ExprPtr& digits) {
+  if (!digits) return node;
+  return scaled_rounding(name, std::move(value), std::move(digits));
+}
+
+Result<ExprPtr> transform_kind(ExprPtr node) {
+  Expression& e = *node;
+  if (const CallRow* row = call_row(e.kind())) return fn_list(row->name, row->operands(e));
+  switch (e.kind()) {
+    case Kind::Function: return transform_duckdb_function(std::move(e.as<Function>()));
+    case Kind::DataType: return transform_duckdb_data_type(std::move(e.as<DataType>()));
+    case Kind::Interval: return transform_duckdb_interval(std::move(e.as<Interval>()));
+    case Kind::AggregateFunction: return transform_duckdb_aggregate(std::move(e.as<AggregateFunction>()));
+    case Kind::Select: return rewrite_duckdb_select(std::move(node));
+    case Kind::WindowFunction: return rewrite_duckdb_window_function(std::move(node));
+    case Kind::WithinGroup: return rewrite_duckdb_within_group(std::move(node));
+    case Kind::TableArgument: return rewrite_duckdb_table_argument(std::move(node));
+    case Kind::CreateFunction: return rewrite_duckdb_create_function(std::move(node));
+    case Kind::AddMonths: return as_call("ADD_MONTHS", e.as<BinaryFunc>());
+    case Kind::NextDay: return as_call("NEXT_DAY", e.as<BinaryFunc>());
+    case Kind::LastDay: return last_day(e.as<LastDayFunc>());
+    case Kind::CurrentTime: return current_time();
+    case Kind::Dayname: return formatted(std::move(e.as<Dayname>().this_), "%a");
+    case Kind::Monthname: return formatted(std::move(e.as<Monthname>().this_), "%b");
+    case Kind::LogicalAnd: return bool_aggregate("BOOL_AND", e);
+    case Kind::LogicalOr: return bool_aggregate("BOOL_OR", e);
+    case Kind::IfNull:
+    case Kind::Nvl: return coalesce_of(std::move(e.as<BinaryFunc>().this_), std::move(e.as<BinaryFunc>().expression));
+    case Kind::Coalesce: e.as<VarArgFunc>().original_name.reset(); return node;
+    case Kind::IfFunc: {
+      auto& f = e.as<IfFunc>();
+      return case_of(std::move(f.condition), std::move(f.true_value), std::move(f.false_value));
+    }
+    case Kind::Nvl2: {
+      auto& f = e.as<Nvl2Func>();
+      return case_of(not_null(std::move(f.this_)), std::move(f.true_value), std::move(f.false_value));
+    }
+    case Kind::SafeCast: return make_node(Kind::TryCast, std::move(e.as<Cast>()));
+    case Kind::GroupConcat: return list_agg(e.as<GroupConcatFunc>());
+    case Kind::StringAgg: return list_agg(e.as<StringAggFunc>());
+    case Kind::ArrayUniqueAgg: return distinct_non_null_list(std::move(e.as<AggFunc>().this_));
+    case Kind::Explode: return unnest_of(std::move(e.as<UnaryFunc>().this_));
+    case Kind::Rand: return e.as<Rand>().seed ? std::move(node) : make_node(Kind::Random, Random{});
+    case Kind::DateAdd: return date_arithmetic(Kind::Add, e.as<DateAddFunc>());
+    case Kind::DateSub: return date_arithmetic(Kind::Sub, e.as<DateAddFunc>());
+    case Kind::CommentColumnConstraint: return str("");
+    case Kind::ReturnStmt: return std::move(e.as<ExprPtr>());
+    case Kind::Literal: return literal(std::move(node));
+    case Kind::Column: return at_column(std::move(node));
+    case Kind::Cast: {
+      auto& cast = e.as<Cast>();
+      Result<ExprPtr> operand = transform_duckdb_node(std::move(cast.this_));
+      if (!operand) return operand;
+      cast.this_ = std::move(*operand);
+      return node;
+    }
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::Concat: return binary_operands(std::move(node));
+    case Kind::Not: e.as<UnaryOp>().this_ = paren_if_arrow(std::move(e.as<UnaryOp>().this_)); return node;
+    case Kind::In: return in_predicate(std::move(node));
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: return arrow_extract(std::move(node));
+    case Kind::JSONExtract: return variant_extract(std::move(node));
+    case Kind::ArrayFunc: e.as<ArrayConstructor>().bracket_notation = true; return node;
+    case Kind::GenerateSeries: {
+      auto& g = e.as<GenerateSeries>();
+      if (!g.start && g.end) g.start = make_number_literal(0);
+      return node;
+    }
+    case Kind::Floor: {
+      auto& f = e.as<FloorFunc>();
+      return scaled("FLOOR", std::move(node), f.this_, f.scale);
+    }
+    case Kind::Ceil: {
+      auto& c = e.as<CeilFunc>();
+      return scaled("CEIL", std::move(node), c.this_, c.decimals);
+    }
+    default: return node;
+  }
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_duckdb_node(ExprPtr node) {
+  if (!node) return node;
+  return transform_kind(std::move(node));
+}
+
+ExprPtr scaled_rounding(const char* name, ExprPtr value, ExprPtr digits) {
+  digits = int_if_fractional(std::move(digits));
+  auto power = [&] { return fn("POWER", make_number_literal(10), copy_node(*digits)); };
+  const Kind k = value->kind();
+  if (k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div) value = make_paren(std::move(value));
+  ExprPtr scaled = fn(name, make_binary(Kind::Mul, std::move(value), power()));
+  ExprPtr divided = make_binary(Kind::Div, std::move(scaled), power());
+  return fn("ROUND", std::move(divided), std::move(digits));
+}
+
+}  // namespace trelvane::duckdb
