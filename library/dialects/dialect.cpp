@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "dialects/snowflake/snowflake_transform.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -48,6 +49,7 @@ struct TransformRow {
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
+    {DialectType::Snowflake, dialects::snowflake::transform_snowflake_node},
 };
 
 }  // namespace
