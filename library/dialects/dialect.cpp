@@ -46,10 +46,12 @@ Dialect custom_dialect(const CustomDialect& entry) {
 struct TransformRow {
   DialectType dialect;
   Result<ast::ExprPtr> (*transform)(ast::ExprPtr);
+  Result<ast::ExprPtr> (*source_transform)(ast::ExprPtr) = nullptr;
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
-    {DialectType::Snowflake, dialects::snowflake::transform_snowflake_node},
+    {DialectType::Snowflake, dialects::snowflake::transform_snowflake_node,
+     dialects::snowflake::transform_snowflake_source_node},
 };
 
 }  // namespace
@@ -59,6 +61,16 @@ const NodeTransform& builtin_transform(DialectType dialect) {
     std::array<NodeTransform, kDialectCount> transforms;
     transforms.fill(NodeTransform(identity));
     for (const TransformRow& row : kTransforms) transforms[static_cast<std::size_t>(row.dialect)] = row.transform;
+    return transforms;
+  }();
+  return table[static_cast<std::size_t>(dialect)];
+}
+
+const NodeTransform& builtin_source_transform(DialectType dialect) {
+  static const auto table = [] {
+    std::array<NodeTransform, kDialectCount> transforms;
+    for (const TransformRow& row : kTransforms)
+      if (row.source_transform) transforms[static_cast<std::size_t>(row.dialect)] = row.source_transform;
     return transforms;
   }();
   return table[static_cast<std::size_t>(dialect)];
@@ -75,6 +87,7 @@ Dialect builtin_dialect(DialectType dialect) {
   d.tokenizer_config = tokens::builtin_tokenizer_config(dialect);
   d.generator_config = builtin_generator_config(dialect);
   d.transform = builtin_transform(dialect);
+  d.source_transform = builtin_source_transform(dialect);
   if (dialect == DialectType::Athena) d.config_provider = athena_config_for_statement;
   d.dialect_type = dialect;
   return d;

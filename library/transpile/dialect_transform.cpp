@@ -103,18 +103,21 @@ Result<ExprPtr> run_statement_chain(DialectType dialect, ExprPtr statement) {
   return statement;
 }
 
-Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits) {
+Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits,
+                                        DialectRole role) {
   if (auto checked = check_ast_limits_for_generation(*statement, limits); !checked)
     return std::unexpected(std::move(checked.error()));
   Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
                                                         : run_statement_chain(dialect.dialect_type, std::move(statement));
-  if (!chained || is_identity_transform(dialect.transform)) return chained;
+  const NodeTransform& transform =
+      role == DialectRole::Source && dialect.source_transform ? dialect.source_transform : dialect.transform;
+  if (!chained || is_identity_transform(transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed.
   return traversal::walk(std::move(*chained), [&](ExprPtr node) -> Result<ExprPtr> {
     if (source_dialect_of(*node)) return node;
     if (node->kind() == ast::Kind::Function && !node->as<ast::Function>().qualified_name.empty()) return node;
-    return dialect.transform(std::move(node));
+    return transform(std::move(node));
   });
 }
 

@@ -10,8 +10,11 @@
 
 namespace trelvane::transpile {
 
+enum class DialectRole { Source, Target };
+
 Result<ast::ExprPtr> apply_dialect_transform(const Dialect& dialect, ast::ExprPtr statement,
-                                             const ComplexityGuardOptions& limits);
+                                             const ComplexityGuardOptions& limits,
+                                             DialectRole role = DialectRole::Target);
 
 // The built-in chain of statement passes of a dialect, in order.
 Result<ast::ExprPtr> run_statement_chain(DialectType dialect, ast::ExprPtr statement);

@@ -71,6 +71,13 @@ TO_SNOWFLAKE = [
     ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x)", "SELECT BOOLAND_AGG(x), BOOLOR_AGG(x)"),
     # a FILTER keeps the aggregate's own kind, so the rows it selects stay selected
     ("postgres", "SELECT BOOL_AND(x) FILTER (WHERE y)", "SELECT BOOLAND_AGG(x) FILTER(WHERE y)"),
+    # arrays, objects and JSON
+    ("postgres", "SELECT ARRAY[1, 2]", "SELECT [1, 2]"),
+    ("duckdb", "SELECT {'a': 1}", "SELECT OBJECT_CONSTRUCT('a', 1)"),
+    ("presto", "SELECT ARRAY_INTERSECT(a, b)", "SELECT ARRAY_INTERSECTION(a, b)"),
+    # ABSENT ON NULL leaves out the keys of null values, as OBJECT_CONSTRUCT does
+    ("postgres", "SELECT JSON_OBJECT('a': NULL), JSON_OBJECT('a': NULL ABSENT ON NULL)",
+     "SELECT OBJECT_CONSTRUCT_KEEP_NULL('a', NULL), OBJECT_CONSTRUCT('a', NULL)"),
     # intervals, types, casts
     ("generic", "SELECT INTERVAL '5 days', INTERVAL '1h', INTERVAL '3m'",
      "SELECT INTERVAL '5 DAY', INTERVAL '1 HOUR', INTERVAL '3 MINUTE'"),
@@ -104,6 +111,10 @@ FROM_SNOWFLAKE = [
     ("postgres", "SELECT DATEADD(dd, 1, d)", "SELECT d + INTERVAL '1 DAY'"),
     ("duckdb", "SELECT TO_DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
     ("postgres", "SELECT NVL(a, b)", "SELECT COALESCE(a, b)"),
+    # kinds the target writes its own way keep their kind on the way out of Snowflake
+    ("duckdb", "SELECT a & b, EXTRACT(year FROM d), SKEW(x), BOOLAND_AGG(x), x NOT IN (1, 2)",
+     "SELECT a & b, EXTRACT(YEAR FROM d), SKEWNESS(x), BOOL_AND(x), x NOT IN (1, 2)"),
+    ("bigquery", "SELECT EXTRACT(year FROM d), DATE '2024-01-31'", "SELECT EXTRACT(YEAR FROM d), CAST('2024-01-31' AS DATE)"),
 ]
 
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ast/ast_records.h"
+#include "core/compound_builders.h"
 #include "core/node_builders.h"
 
 namespace trelvane::dialects::snowflake {
@@ -98,6 +99,93 @@ ExprPtr stuff(ExprPtr node, std::string_view name) {
   return call(name, std::move(args));
 }
 
+// ---- Arrays, maps, objects and JSON ----
+
+// ARRAY[1, 2] is written [1, 2]: Snowflake reads ARRAY_CONSTRUCT(1, 2) back as that form,
+// so writing it at once keeps the output a fixed point.
+ExprPtr array_constructor(ExprPtr node, std::string_view) {
+  auto& a = node->as<ArrayConstructor>();
+  a.bracket_notation = true;
+  a.use_list_keyword = false;
+  a.inferred_type = {};
+  return node;
+}
+
+ExprPtr var_args(ExprPtr node, std::string_view name) { return call(name, std::move(node->as<VarArgFunc>().expressions)); }
+
+// ARRAY_SORT(array, ascending, nulls first); a comparator has no Snowflake form.
+ExprPtr array_sort(ExprPtr node, std::string_view name) {
+  auto& f = node->as<ArraySortFunc>();
+  if (f.comparator) return node;
+  Args args = list(std::move(f.this_));
+  if (f.desc || f.nulls_first) args.push_back(make_boolean(!f.desc));
+  if (f.nulls_first) args.push_back(make_boolean(*f.nulls_first));
+  return call(name, std::move(args));
+}
+
+ExprPtr string_to_array(ExprPtr node, std::string_view name) {
+  auto& f = node->as<StringToArray>();
+  if (f.null) return node;
+  Args args = list(std::move(f.this_));
+  if (f.expression) args.push_back(std::move(f.expression));
+  return call(name, std::move(args));
+}
+
+// Keys and values alternate; a key without a value ends the list.
+Args interleave_map_entries(std::vector<ExprPtr> keys, std::vector<ExprPtr> values) {
+  Args out;
+  for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+    out.push_back(std::move(keys[i]));
+    out.push_back(std::move(values[i]));
+  }
+  return out;
+}
+
+template <class R>
+ExprPtr map_entries(ExprPtr node, std::string_view name) {
+  auto& m = node->as<R>();
+  return call(name, interleave_map_entries(std::move(m.keys), std::move(m.values)));
+}
+
+ExprPtr struct_fields(ExprPtr node, std::string_view name) {
+  Args args;
+  for (auto& [field, value] : node->as<Struct>().fields) {
+    args.push_back(field ? make_string_literal(*field) : make_null());
+    args.push_back(std::move(value));
+  }
+  return call(name, std::move(args));
+}
+
+// NULL ON NULL keeps the keys of null values, ABSENT ON NULL leaves them out as
+// OBJECT_CONSTRUCT does.
+ExprPtr json_object(ExprPtr node, std::string_view name) {
+  auto& f = node->as<JsonObjectFunc>();
+  if (f.star || f.returning_type || f.with_unique_keys || f.format_json || f.encoding) return node;
+  Args args;
+  for (auto& [key, value] : f.pairs) {
+    args.push_back(std::move(key));
+    args.push_back(std::move(value));
+  }
+  const bool absent = f.null_handling == JsonNullHandling::AbsentOnNull;
+  return call(absent ? "OBJECT_CONSTRUCT" : name, std::move(args));
+}
+
+ExprPtr json_keys(ExprPtr node, std::string_view name) {
+  auto& f = node->as<JSONKeys>();
+  if (f.expression || !f.expressions.empty()) return node;
+  return call(name, list(std::move(f.this_)));
+}
+
+ExprPtr json_format(ExprPtr node, std::string_view name) {
+  auto& f = node->as<JSONFormat>();
+  if (!f.options.empty() || f.is_json || f.to_json) return node;
+  Args args;
+  if (f.this_) args.push_back(std::move(f.this_));
+  return call(name, std::move(args));
+}
+
+ExprPtr json_path_root(ExprPtr, std::string_view) { return make_string_literal(""); }
+
 struct KindCall {
   Kind kind;
   std::string_view name;
@@ -140,6 +228,23 @@ constexpr KindCall kKindCalls[] = {
     {Kind::Unhex, "HEX_DECODE_BINARY", unhex},
     {Kind::Xor, "BOOLXOR", xor_call},
     {Kind::Stuff, "INSERT", stuff},
+    {Kind::ArrayFunc, "ARRAY_CONSTRUCT", array_constructor},
+    {Kind::ArrayConcat, "ARRAY_CAT", var_args},
+    {Kind::ArrayIntersect, "ARRAY_INTERSECTION", var_args},
+    {Kind::ArraySort, "ARRAY_SORT", array_sort},
+    {Kind::ArrayContains, "ARRAY_CONTAINS", this_and_expression<BinaryFunc>},
+    {Kind::ToArray, "TO_ARRAY", this_only<UnaryFunc>},
+    {Kind::StringToArray, "STRTOK_TO_ARRAY", string_to_array},
+    {Kind::MapFunc, "OBJECT_CONSTRUCT", map_entries<MapConstructor>},
+    {Kind::Map, "OBJECT_CONSTRUCT", map_entries<Map>},
+    {Kind::VarMap, "OBJECT_CONSTRUCT", map_entries<VarMap>},
+    {Kind::StarMap, "OBJECT_CONSTRUCT", this_and_expression<BinaryFunc>},
+    {Kind::Struct, "OBJECT_CONSTRUCT", struct_fields},
+    {Kind::JsonObject, "OBJECT_CONSTRUCT_KEEP_NULL", json_object},
+    {Kind::JSONKeys, "OBJECT_KEYS", json_keys},
+    {Kind::JSONFormat, "TO_JSON", json_format},
+    {Kind::JSONPathRoot, "", json_path_root},
+    {Kind::GetExtract, "GET", this_and_expression<GetExtract>},
 };
 
 }  // namespace

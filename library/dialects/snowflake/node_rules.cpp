@@ -23,6 +23,8 @@ using namespace ast;
 // the transform repeats until a round leaves the node's kind and call name as they were.
 constexpr int kMaxRounds = 4;
 
+enum class Pass { Source, Target };
+
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::string_view trimmed(std::string_view text) {
@@ -183,11 +185,11 @@ Kind aggregate_node_kind(AggregateTarget target) {
 
 // CAST(x AS GEOMETRY) is TO_GEOMETRY(x); other target types are mapped, and x::T is
 // written CAST(x AS T).
-ExprPtr rewrite_cast(ExprPtr node) {
+ExprPtr rewrite_cast(ExprPtr node, Pass pass) {
   Cast& cast = node->as<Cast>();
   for (auto [is_spatial, name] : {std::pair{std::holds_alternative<DataType::Geometry>(cast.to.v), "TO_GEOMETRY"},
                                   std::pair{std::holds_alternative<DataType::Geography>(cast.to.v), "TO_GEOGRAPHY"}}) {
-    if (!is_spatial) continue;
+    if (!is_spatial || pass == Pass::Source) continue;
     std::vector<ExprPtr> args;
     args.push_back(std::move(cast.this_));
     return make_function_expr(name, std::move(args));
@@ -266,7 +268,7 @@ ExprPtr list_agg(R call) {
 }
 
 // One round of the rules; `rewritten` is set when the result may meet another rule.
-ExprPtr rewrite_once(ExprPtr node, bool& rewritten) {
+ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
   switch (node->kind()) {
     case Kind::Function: return transform_snowflake_function(std::move(node->as<Function>()), rewritten);
     case Kind::AggregateFunction: {
@@ -276,12 +278,17 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten) {
     }
     case Kind::DataType: node->as<DataType>() = transform_snowflake_data_type(std::move(node->as<DataType>())); return node;
     case Kind::Interval: return transform_snowflake_interval(std::move(node->as<Interval>()));
-    case Kind::Cast: return rewrite_cast(std::move(node));
+    case Kind::Cast: return rewrite_cast(std::move(node), pass);
     case Kind::TryCast: return rewrite_try_cast(std::move(node));
     case Kind::IfFunc: return rewrite_if(std::move(node));
     case Kind::IfNull:
     case Kind::Nvl: return null_replacement_to_coalesce(std::move(node));
     case Kind::Coalesce: return plain_coalesce(std::move(node));
+    default: break;
+  }
+  // Kinds that other dialects write their own way keep their kind for them.
+  if (pass == Pass::Source) return node;
+  switch (node->kind()) {
     case Kind::SafeCast: return safe_cast(std::move(node));
     case Kind::In: return not_in(std::move(node));
     case Kind::GroupConcat: return list_agg(std::move(node->as<GroupConcatFunc>()));
@@ -336,15 +343,23 @@ ExprPtr transform_snowflake_aggregate(AggregateFunction call) {
   return make_node(Kind::AggregateFunction, std::move(call));
 }
 
-Result<ExprPtr> transform_snowflake_node(ExprPtr node) {
+namespace {
+
+Result<ExprPtr> transform_in(ExprPtr node, Pass pass) {
   return with_stack_growth([&]() -> Result<ExprPtr> {
     for (int round = 0; round < kMaxRounds; ++round) {
       bool rewritten = false;
-      node = rewrite_once(std::move(node), rewritten);
+      node = rewrite_once(std::move(node), rewritten, pass);
       if (!rewritten) break;
     }
     return std::move(node);
   });
 }
+
+}  // namespace
+
+Result<ExprPtr> transform_snowflake_node(ExprPtr node) { return transform_in(std::move(node), Pass::Target); }
+
+Result<ExprPtr> transform_snowflake_source_node(ExprPtr node) { return transform_in(std::move(node), Pass::Source); }
 
 }  // namespace trelvane::dialects::snowflake

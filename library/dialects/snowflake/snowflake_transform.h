@@ -10,6 +10,9 @@
 namespace trelvane::dialects::snowflake {
 
 Result<ast::ExprPtr> transform_snowflake_node(ast::ExprPtr node);
+// With Snowflake as the source: Snowflake's calls become shared forms, but no node kind is
+// turned into a call that only Snowflake knows (a & b stays an operator for the target).
+Result<ast::ExprPtr> transform_snowflake_source_node(ast::ExprPtr node);
 
 // One rewrite of a generic call by its upper-cased name; `rewritten` tells whether a rule applied.
 ast::ExprPtr transform_snowflake_function(ast::Function call, bool& rewritten);
