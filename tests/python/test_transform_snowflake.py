@@ -55,6 +55,15 @@ TO_SNOWFLAKE = [
     ("generic", "SELECT TO_TIMESTAMP('2024-01-15 10:00'), TO_TIMESTAMP(1000), TO_TIMESTAMP(x, 3)",
      "SELECT CAST('2024-01-15 10:00' AS TIMESTAMP), TO_TIMESTAMP(1000), TO_TIMESTAMP(x, 3)"),
     ("generic", "SELECT TIMESTAMP(x, 'UTC')", "SELECT CONVERT_TIMEZONE('UTC', CAST(x AS TIMESTAMP))"),
+    # format texts: elements in one case, quoted text kept whole with its quotes
+    ("generic", "SELECT TO_DATE(x, 'YYYY-MM-DD'), DATE(x, 'MON DD, YYYY')",
+     "SELECT TO_DATE(x, 'yyyy-mm-DD'), TO_DATE(x, 'mon DD, yyyy')"),
+    ("generic", "SELECT TO_DATE(x, 'YYYY\"day\"DD'), TO_TIMESTAMP(x, 'HH12:MI:SS.FF AM')",
+     "SELECT TO_DATE(x, 'yyyy\"day\"DD'), TO_TIMESTAMP(x, 'hh12:mi:ss.ff9 pm')"),
+    ("postgres", "SELECT TO_CHAR(CURRENT_DATE, 'YYYY-MM'), TO_CHAR(n, 'YYYY')",
+     "SELECT TO_CHAR(CURRENT_DATE, 'yyyy-mm'), TO_CHAR(n, 'YYYY')"),
+    ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT('2024-01-15', '%Y/%m %e')",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi:ss'), TO_CHAR(CAST('2024-01-15' AS TIMESTAMP), 'yyyy/mm %e')"),
     # date and time node kinds
     ("generic", "SELECT DATE '2024-01-31', TIME '10:00'", "SELECT CAST('2024-01-31' AS DATE), CAST('10:00' AS TIME)"),
     ("postgres", "SELECT EXTRACT(dow FROM d), EXTRACT(epoch_seconds FROM d), EXTRACT(YEAR FROM DATE '2020-01-01')",
@@ -110,6 +119,8 @@ FROM_SNOWFLAKE = [
     ("duckdb", "SELECT ZEROIFNULL(x)", "SELECT IF(x IS NULL, 0, x)"),
     ("postgres", "SELECT DATEADD(dd, 1, d)", "SELECT d + INTERVAL '1 DAY'"),
     ("duckdb", "SELECT TO_DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
+    # format texts are Snowflake's normal form only for Snowflake output
+    ("duckdb", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT TO_DATE(x, 'YYYY-MM-DD')"),
     ("postgres", "SELECT NVL(a, b)", "SELECT COALESCE(a, b)"),
     # kinds the target writes its own way keep their kind on the way out of Snowflake
     ("duckdb", "SELECT a & b, EXTRACT(year FROM d), SKEW(x), BOOLAND_AGG(x), x NOT IN (1, 2)",
@@ -131,6 +142,7 @@ def test_out_of_snowflake(m, write, sql, expected):
          "SELECT CAST(x AS INT), COALESCE(a, b), IFF(c, 1, 2), DATEDIFF(DAY, a, b)"),
         ("SELECT DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
         ("SELECT DATEADD(day, 1, d)", "SELECT DATEADD(DAY, 1, d)"),
+        ("SELECT TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS.FF3')", "SELECT TO_TIMESTAMP(x, 'yyyy-mm-DD hh24:mi:ss.ff3')"),
     ],
 )
 def test_snowflake_twice(m, sql, expected):

@@ -13,6 +13,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/snowflake/date_parts.h"
+#include "dialects/snowflake/format_text.h"
 #include "dialects/snowflake/snowflake_transform.h"
 
 namespace trelvane::dialects::snowflake {
@@ -24,6 +25,8 @@ using Args = std::vector<ExprPtr>;
 // A call on its way through the rules; a rule returns null to keep the call.
 struct Call {
   Function& f;
+  // Format texts are brought to Snowflake's normal form only for Snowflake output.
+  bool for_snowflake;
   std::size_t n() const { return f.args.size(); }
   Args& args() const { return f.args; }
   ExprPtr take(std::size_t i) const { return std::move(f.args[i]); }
@@ -394,7 +397,15 @@ bool is_numeric_text(std::string_view t) {
 
 bool looks_like_datetime_text(std::string_view t) { return t.find_first_of("-: /") != std::string_view::npos; }
 
-ExprPtr date_rule(Call& c) { return c.n() == 1 ? call("TO_DATE", std::move(c.args())) : nullptr; }
+// The second argument, a format text, in its normal form; a fresh call of `name` over all.
+ExprPtr with_normal_format(Call& c, std::string name) {
+  if (c.n() >= 2 && c.for_snowflake) c.args()[1] = normalize_format_argument(c.take(1));
+  return call(std::move(name), std::move(c.args()));
+}
+
+ExprPtr date_rule(Call& c) { return c.n() == 0 ? nullptr : with_normal_format(c, "TO_DATE"); }
+
+ExprPtr marker_date(Call& c) { return c.n() >= 2 ? with_normal_format(c, "DATE") : nullptr; }
 
 bool is_short_date_text(const Expression& e) {
   auto text = plain_string_literal_text(e);
@@ -403,19 +414,20 @@ bool is_short_date_text(const Expression& e) {
 
 template <Kind K>
 ExprPtr to_date(Call& c) {
-  return c.n() == 1 && is_short_date_text(c.arg(0)) ? cast_to(c.take(0), DataType{DataType::Date{}}, K) : nullptr;
+  if (c.n() == 1 && is_short_date_text(c.arg(0))) return cast_to(c.take(0), DataType{DataType::Date{}}, K);
+  return with_normal_format(c, K == Kind::Cast ? "TO_DATE" : "TRY_TO_DATE");
 }
 
 template <Kind K>
 ExprPtr to_time(Call& c) {
-  return c.n() == 1 && is_string(c.arg(0)) ? cast_to(c.take(0), DataType{DataType::Time{}}, K) : nullptr;
+  if (c.n() == 1 && is_string(c.arg(0))) return cast_to(c.take(0), DataType{DataType::Time{}}, K);
+  return with_normal_format(c, K == Kind::Cast ? "TO_TIME" : "TRY_TO_TIME");
 }
 
 ExprPtr try_to_timestamp(Call& c) {
-  if (c.n() != 1) return nullptr;
-  auto text = plain_string_literal_text(c.arg(0));
-  if (!text || is_numeric_text(*text)) return nullptr;
-  return cast_to(c.take(0), DataType{DataType::Timestamp{}}, Kind::TryCast);
+  auto text = c.n() == 1 ? plain_string_literal_text(c.arg(0)) : std::nullopt;
+  if (text && !is_numeric_text(*text)) return cast_to(c.take(0), DataType{DataType::Timestamp{}}, Kind::TryCast);
+  return with_normal_format(c, "TRY_TO_TIMESTAMP");
 }
 
 ExprPtr unix_to_time(ExprPtr x, std::optional<std::int64_t> scale) {
@@ -438,8 +450,41 @@ ExprPtr to_timestamp(Call& c) {
     std::int64_t scale = 0;
     if (digits && std::from_chars(digits->data(), digits->data() + digits->size(), scale).ptr == digits->data() + digits->size())
       return unix_to_time(c.take(0), scale);
+    // The format stays in the call: the writer reads a format node's text in its own vocabulary.
+    if (is_string(c.arg(1))) return with_normal_format(c, "TO_TIMESTAMP");
   }
   return nullptr;
+}
+
+// DATE_FORMAT(d, '%Y-%m') is TO_CHAR(d, 'yyyy-mm').
+ExprPtr date_format(Call& c) {
+  if (!c.for_snowflake) return nullptr;
+  if (c.n() >= 1 && is_string(c.arg(0))) c.args()[0] = cast_to(c.take(0), DataType{DataType::Timestamp{}});
+  if (c.n() >= 2)
+    if (auto text = plain_string_literal_text(c.arg(1))) c.args()[1] = make_string_literal(mysql_format_to_snowflake(*text));
+  return call("TO_CHAR", std::move(c.args()));
+}
+
+bool is_temporal_expression(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  switch (x->kind()) {
+    case Kind::CurrentDate: case Kind::CurrentTime: case Kind::CurrentTimestamp: case Kind::CurrentTimestampLTZ:
+    case Kind::CurrentDatetime: case Kind::Localtime: case Kind::Localtimestamp: case Kind::Systimestamp:
+    case Kind::UtcTime: case Kind::UtcTimestamp: case Kind::ToDate: case Kind::ToTimestamp: case Kind::Date:
+    case Kind::Time: case Kind::DateStrToDate: case Kind::StrToTime: case Kind::TimeStrToTime: return true;
+    case Kind::Cast: case Kind::TryCast: case Kind::SafeCast: {
+      const auto& to = x->as<Cast>().to.v;
+      return std::holds_alternative<DataType::Date>(to) || std::holds_alternative<DataType::Time>(to) ||
+             std::holds_alternative<DataType::Timestamp>(to);
+    }
+    default: return false;
+  }
+}
+
+// TO_CHAR of a date or time with a format text: the format in its normal form.
+ExprPtr to_char(Call& c) {
+  if (!c.for_snowflake || c.n() != 2 || !is_temporal_expression(c.arg(0)) || !is_string(c.arg(1))) return nullptr;
+  return with_normal_format(c, "TO_CHAR");
 }
 
 template <const char* TypeName>
@@ -567,6 +612,9 @@ constexpr NamedRule kRules[] = {
     {"TO_TIMESTAMP_NTZ", to_zoned_timestamp<kTimestampNtz>},
     {"TO_TIMESTAMP_LTZ", to_zoned_timestamp<kTimestampLtz>},
     {"TIMESTAMP", timestamp_rule},
+    {"TO_CHAR", to_char},
+    {"DATE_FORMAT", date_format},
+    {"_TRELVANE_DATE", marker_date},
     {"DATEADD", dateadd},
     {"DATEDIFF", datediff},
     {"DATE_PART", date_part},
@@ -599,10 +647,10 @@ ExprPtr apply_rename(const Rename& rename, Call& c) {
 
 }  // namespace
 
-ExprPtr transform_snowflake_function(Function f, bool& rewritten) {
+ExprPtr transform_snowflake_function(Function f, bool& rewritten, bool for_snowflake) {
   static const RuleIndex index;
   const std::string key = ascii_uppercase(f.name);
-  Call c{f};
+  Call c{f, for_snowflake};
   ExprPtr out;
   if (const Rename* rename = find_rename(key)) out = apply_rename(*rename, c);
   else if (Rule rule = index.find(key)) out = rule(c);

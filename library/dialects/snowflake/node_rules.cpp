@@ -270,7 +270,8 @@ ExprPtr list_agg(R call) {
 // One round of the rules; `rewritten` is set when the result may meet another rule.
 ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
   switch (node->kind()) {
-    case Kind::Function: return transform_snowflake_function(std::move(node->as<Function>()), rewritten);
+    case Kind::Function:
+      return transform_snowflake_function(std::move(node->as<Function>()), rewritten, pass == Pass::Target);
     case Kind::AggregateFunction: {
       ExprPtr out = transform_snowflake_aggregate(std::move(node->as<AggregateFunction>()));
       rewritten = out->kind() != Kind::AggregateFunction;

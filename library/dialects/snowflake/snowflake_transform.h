@@ -14,8 +14,10 @@ Result<ast::ExprPtr> transform_snowflake_node(ast::ExprPtr node);
 // turned into a call that only Snowflake knows (a & b stays an operator for the target).
 Result<ast::ExprPtr> transform_snowflake_source_node(ast::ExprPtr node);
 
-// One rewrite of a generic call by its upper-cased name; `rewritten` tells whether a rule applied.
-ast::ExprPtr transform_snowflake_function(ast::Function call, bool& rewritten);
+// One rewrite of a generic call by its upper-cased name; `rewritten` tells whether the result
+// may meet another rule. Without `for_snowflake` (Snowflake as the source) format texts stay
+// as written and DATE_FORMAT and TO_CHAR are left to the target.
+ast::ExprPtr transform_snowflake_function(ast::Function call, bool& rewritten, bool for_snowflake);
 
 ast::ExprPtr transform_snowflake_interval(ast::Interval interval);
 ast::DataType transform_snowflake_data_type(ast::DataType type);
