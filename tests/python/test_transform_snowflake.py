@@ -97,6 +97,10 @@ TO_SNOWFLAKE = [
     # SAFE_CAST gives NULL where the conversion fails: TRY_CAST keeps that
     ("bigquery", "SELECT SAFE_CAST(x AS TIMESTAMP), SAFE_CAST(x AS DATE)",
      "SELECT TRY_CAST(x AS TIMESTAMPTZ), TRY_CAST(x AS DATE)"),
+    # column types of table DDL
+    ("generic", "CREATE TABLE t (a FLOAT DEFAULT NVL(x, 0), b TEXT, c DECIMAL)",
+     "CREATE TABLE t (a DOUBLE DEFAULT COALESCE(x, 0), b VARCHAR, c DECIMAL(38, 0))"),
+    ("generic", "ALTER TABLE t ADD COLUMN c TEXT", "ALTER TABLE t ADD c VARCHAR"),
     # membership and string aggregates
     ("generic", "SELECT x NOT IN (1, 2), x NOT IN (SELECT y FROM t), x IN (1)",
      "SELECT NOT x IN (1, 2), x <> ALL (SELECT y FROM t), x IN (1)"),
@@ -141,6 +145,9 @@ def test_out_of_snowflake(m, write, sql, expected):
         ("SELECT x::INT, NVL(a, b), IFF(c, 1, 2), DATEDIFF(dd, a, b)",
          "SELECT CAST(x AS INT), COALESCE(a, b), IFF(c, 1, 2), DATEDIFF(DAY, a, b)"),
         ("SELECT DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
+        # a lambda's declared parameter types become casts of the parameter's uses
+        ("SELECT TRANSFORM(arr, x INT -> x + 1), TRANSFORM(arr, x -> x + 1)",
+         "SELECT TRANSFORM(arr, x -> CAST(x AS INT) + 1), TRANSFORM(arr, x -> x + 1)"),
         ("SELECT DATEADD(day, 1, d)", "SELECT DATEADD(DAY, 1, d)"),
         ("SELECT TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS.FF3')", "SELECT TO_TIMESTAMP(x, 'yyyy-mm-DD hh24:mi:ss.ff3')"),
     ],

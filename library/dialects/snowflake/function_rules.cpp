@@ -11,6 +11,7 @@
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/snowflake/date_parts.h"
 #include "dialects/snowflake/format_text.h"
@@ -543,6 +544,67 @@ ExprPtr date_trunc(Call& c) {
   return call("DATE_TRUNC", std::move(c.args()));
 }
 
+// ---- TRANSFORM lambdas ----
+
+using ParameterTypes = std::vector<std::pair<std::string, const DataType*>>;
+
+const DataType* declared_type(const ParameterTypes& types, std::string_view name) {
+  const std::string upper = ascii_uppercase(name);
+  const DataType* found = nullptr;
+  for (const auto& [parameter, type] : types)
+    if (parameter == upper) found = type;  // a later parameter of the same name wins
+  return found;
+}
+
+bool is_cast_operand_operator(Kind k) {
+  switch (k) {
+    case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod:
+    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: return true;
+    default: return false;
+  }
+}
+
+// Every use of a typed parameter, through operators, calls and parentheses, cast to its type.
+ExprPtr cast_typed_lambda_parameters(ExprPtr e, const ParameterTypes& types) {
+  return with_stack_growth([&]() -> ExprPtr {
+    const Kind k = e->kind();
+    std::optional<std::string_view> name;
+    if (k == Kind::Identifier) name = e->as<Identifier>().name;
+    if (k == Kind::Column && !e->as<Column>().table) name = e->as<Column>().name.name;
+    if (name) {
+      const DataType* type = declared_type(types, *name);
+      return type ? cast_to(std::move(e), *type) : std::move(e);
+    }
+    if (is_cast_operand_operator(k)) {
+      auto& op = e->as<BinaryOp>();
+      return make_binary(k, cast_typed_lambda_parameters(std::move(op.left), types),
+                         cast_typed_lambda_parameters(std::move(op.right), types));
+    }
+    if (k == Kind::Function)
+      for (ExprPtr& arg : e->as<Function>().args) arg = cast_typed_lambda_parameters(std::move(arg), types);
+    if (k == Kind::Paren) e->as<Paren>().this_ = cast_typed_lambda_parameters(std::move(e->as<Paren>().this_), types);
+    return e;
+  });
+}
+
+// x INT -> x + 1 is x -> CAST(x AS INT) + 1.
+ExprPtr strip_lambda_parameter_types(ExprPtr e) {
+  if (e->kind() != Kind::Lambda) return e;
+  auto& lambda = e->as<LambdaExpr>();
+  ParameterTypes types;
+  for (std::size_t i = 0; i < lambda.parameters.size() && i < lambda.parameter_types.size(); ++i)
+    if (lambda.parameter_types[i]) types.emplace_back(ascii_uppercase(lambda.parameters[i].name), &*lambda.parameter_types[i]);
+  if (types.empty()) return e;
+  lambda.body = cast_typed_lambda_parameters(std::move(lambda.body), types);
+  lambda.parameter_types.clear();
+  return e;
+}
+
+ExprPtr transform_rule(Call& c) {
+  for (ExprPtr& arg : c.args()) arg = strip_lambda_parameter_types(std::move(arg));
+  return call("TRANSFORM", std::move(c.args()));
+}
+
 struct NamedRule {
   std::string_view name;
   Rule rule;
@@ -615,6 +677,7 @@ constexpr NamedRule kRules[] = {
     {"TO_CHAR", to_char},
     {"DATE_FORMAT", date_format},
     {"_TRELVANE_DATE", marker_date},
+    {"TRANSFORM", transform_rule},
     {"DATEADD", dateadd},
     {"DATEDIFF", datediff},
     {"DATE_PART", date_part},

@@ -267,6 +267,21 @@ ExprPtr list_agg(R call) {
   return make_node(Kind::ListAgg, std::move(agg));
 }
 
+// Column types of CREATE TABLE and of ALTER TABLE ... ADD COLUMN in Snowflake's names; the
+// defaults and computed expressions are reached by the walk itself.
+ExprPtr create_table_types(ExprPtr node) {
+  for (ColumnDef& column : node->as<CreateTable>().columns)
+    column.data_type = transform_snowflake_data_type(std::move(column.data_type));
+  return node;
+}
+
+ExprPtr alter_table_types(ExprPtr node) {
+  for (AlterTableAction& action : node->as<AlterTable>().actions)
+    if (auto* add = std::get_if<AlterTableAction::AddColumn>(&action.v))
+      add->column.data_type = transform_snowflake_data_type(std::move(add->column.data_type));
+  return node;
+}
+
 // One round of the rules; `rewritten` is set when the result may meet another rule.
 ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
   switch (node->kind()) {
@@ -285,6 +300,8 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
     case Kind::IfNull:
     case Kind::Nvl: return null_replacement_to_coalesce(std::move(node));
     case Kind::Coalesce: return plain_coalesce(std::move(node));
+    case Kind::CreateTable: return create_table_types(std::move(node));
+    case Kind::AlterTable: return alter_table_types(std::move(node));
     default: break;
   }
   // Kinds that other dialects write their own way keep their kind for them.
