@@ -145,6 +145,11 @@ def test_out_of_snowflake(m, write, sql, expected):
         ("SELECT x::INT, NVL(a, b), IFF(c, 1, 2), DATEDIFF(dd, a, b)",
          "SELECT CAST(x AS INT), COALESCE(a, b), IFF(c, 1, 2), DATEDIFF(DAY, a, b)"),
         ("SELECT DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
+        # external table options are written as Snowflake's option texts, without commas
+        ("CREATE EXTERNAL TABLE t (a INT) LOCATION = @s/p FILE_FORMAT = ( TYPE = PARQUET  TRIM_SPACE = false )",
+         "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/p FILE_FORMAT=(TYPE=PARQUET TRIM_SPACE=FALSE)"),
+        ("CREATE EXTERNAL TABLE t WITH (Location = 'x', file_format = (type = csv compression = auto), k = v)",
+         "CREATE EXTERNAL TABLE t LOCATION='x' FILE_FORMAT=(type=csv compression=auto) k=v"),
         # a lambda's declared parameter types become casts of the parameter's uses
         ("SELECT TRANSFORM(arr, x INT -> x + 1), TRANSFORM(arr, x -> x + 1)",
          "SELECT TRANSFORM(arr, x -> CAST(x AS INT) + 1), TRANSFORM(arr, x -> x + 1)"),

@@ -11,6 +11,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/snowflake/date_kinds.h"
+#include "dialects/snowflake/external_table.h"
 #include "dialects/snowflake/kind_calls.h"
 #include "dialects/snowflake/snowflake_transform.h"
 
@@ -269,9 +270,15 @@ ExprPtr list_agg(R call) {
 
 // Column types of CREATE TABLE and of ALTER TABLE ... ADD COLUMN in Snowflake's names; the
 // defaults and computed expressions are reached by the walk itself.
-ExprPtr create_table_types(ExprPtr node) {
-  for (ColumnDef& column : node->as<CreateTable>().columns)
-    column.data_type = transform_snowflake_data_type(std::move(column.data_type));
+ExprPtr create_table_types(ExprPtr node, Pass pass) {
+  CreateTable& create = node->as<CreateTable>();
+  for (ColumnDef& column : create.columns) column.data_type = transform_snowflake_data_type(std::move(column.data_type));
+  // The options of an external table as Snowflake's finished option texts.
+  if (pass == Pass::Target && create.table_modifier == "EXTERNAL") {
+    for (auto& [key, value] : create.with_properties)
+      create.properties.push_back(make_node(Kind::Raw, Raw{format_snowflake_external_table_property(key, value)}));
+    create.with_properties.clear();
+  }
   return node;
 }
 
@@ -300,7 +307,7 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
     case Kind::IfNull:
     case Kind::Nvl: return null_replacement_to_coalesce(std::move(node));
     case Kind::Coalesce: return plain_coalesce(std::move(node));
-    case Kind::CreateTable: return create_table_types(std::move(node));
+    case Kind::CreateTable: return create_table_types(std::move(node), pass);
     case Kind::AlterTable: return alter_table_types(std::move(node));
     default: break;
   }
