@@ -17,6 +17,7 @@
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
 #include "dialects/presto/presto.h"
+#include "dialects/snowflake/snowflake_transform.h"
 #include "dialects/spark/spark.h"
 #include "dialects/sqlite/sqlite.h"
 #include "dialects/trino/trino.h"
@@ -59,28 +60,30 @@ Dialect custom_dialect(const CustomDialect& entry) {
 }
 
 // The per-node transform of each built-in dialect; a dialect without a row keeps the identity.
-// A transform that spells typed nodes as its dialect's own calls runs only for the target:
-// on the source side it would hide those nodes from the normalization that carries them.
-enum class Side : bool { Both, TargetOnly };
+// As the source a dialect runs its source transform, by default the same one. A transform
+// that spells typed nodes as its dialect's own calls runs only for the target (identity as
+// the source): on the source side it would hide those nodes from the normalization.
 struct TransformRow {
   DialectType dialect;
   Result<ast::ExprPtr> (*transform)(ast::ExprPtr);
-  Side side = Side::Both;
+  Result<ast::ExprPtr> (*source_transform)(ast::ExprPtr) = nullptr;
 };
 constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
+    {DialectType::Snowflake, dialects::snowflake::transform_snowflake_node,
+     dialects::snowflake::transform_snowflake_source_node},
     {DialectType::TSQL, dialects::tsql::transform_tsql_node},
     {DialectType::Fabric, dialects::fabric::transform_fabric_node},
-    {DialectType::PostgreSQL, dialects::transform_postgres_node, Side::TargetOnly},
-    {DialectType::MySQL, dialects::transform_mysql_node, Side::TargetOnly},
-    {DialectType::SQLite, dialects::transform_sqlite_node, Side::TargetOnly},
-    {DialectType::RisingWave, dialects::transform_risingwave_node, Side::TargetOnly},
-    {DialectType::Materialize, dialects::transform_materialize_node, Side::TargetOnly},
-    {DialectType::CockroachDB, dialects::transform_cockroachdb_node, Side::TargetOnly},
-    {DialectType::TiDB, dialects::transform_tidb_node, Side::TargetOnly},
-    {DialectType::Doris, dialects::transform_doris_node, Side::TargetOnly},
-    {DialectType::SingleStore, dialects::transform_singlestore_node, Side::TargetOnly},
-    {DialectType::StarRocks, dialects::transform_starrocks_node, Side::TargetOnly},
+    {DialectType::PostgreSQL, dialects::transform_postgres_node, identity},
+    {DialectType::MySQL, dialects::transform_mysql_node, identity},
+    {DialectType::SQLite, dialects::transform_sqlite_node, identity},
+    {DialectType::RisingWave, dialects::transform_risingwave_node, identity},
+    {DialectType::Materialize, dialects::transform_materialize_node, identity},
+    {DialectType::CockroachDB, dialects::transform_cockroachdb_node, identity},
+    {DialectType::TiDB, dialects::transform_tidb_node, identity},
+    {DialectType::Doris, dialects::transform_doris_node, identity},
+    {DialectType::SingleStore, dialects::transform_singlestore_node, identity},
+    {DialectType::StarRocks, dialects::transform_starrocks_node, identity},
     {DialectType::BigQuery, dialects::transform_bigquery_node},
     {DialectType::Spark, dialects::transform_spark_node},
     {DialectType::Databricks, dialects::transform_databricks_node},
@@ -94,25 +97,23 @@ constexpr TransformRow kTransforms[] = {
 
 }  // namespace
 
-namespace {
-
-std::array<NodeTransform, kDialectCount> transform_table(bool source_side) {
-  std::array<NodeTransform, kDialectCount> transforms;
-  transforms.fill(NodeTransform(identity));
-  for (const TransformRow& row : kTransforms)
-    if (!source_side || row.side == Side::Both) transforms[static_cast<std::size_t>(row.dialect)] = row.transform;
-  return transforms;
-}
-
-}  // namespace
-
 const NodeTransform& builtin_transform(DialectType dialect) {
-  static const auto table = transform_table(false);
+  static const auto table = [] {
+    std::array<NodeTransform, kDialectCount> transforms;
+    transforms.fill(NodeTransform(identity));
+    for (const TransformRow& row : kTransforms) transforms[static_cast<std::size_t>(row.dialect)] = row.transform;
+    return transforms;
+  }();
   return table[static_cast<std::size_t>(dialect)];
 }
 
 const NodeTransform& builtin_source_transform(DialectType dialect) {
-  static const auto table = transform_table(true);
+  static const auto table = [] {
+    std::array<NodeTransform, kDialectCount> transforms;
+    for (const TransformRow& row : kTransforms)
+      if (row.source_transform) transforms[static_cast<std::size_t>(row.dialect)] = row.source_transform;
+    return transforms;
+  }();
   return table[static_cast<std::size_t>(dialect)];
 }
 

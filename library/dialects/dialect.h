@@ -29,7 +29,9 @@ struct Dialect {
   std::shared_ptr<const tokens::TokenizerConfig> tokenizer_config;
   std::shared_ptr<const GeneratorConfig> generator_config;
   NodeTransform transform;
-  // The per-node transform when the dialect is the source of a transpile.
+  // The per-node transform when the dialect is the source of a transpile and the target is
+  // another: only the rewrites of the dialect's own vocabulary into shared forms, never
+  // the ones into forms that only this dialect writes. Empty: `transform`.
   NodeTransform source_transform;
   // Set only for the built-in Athena dialect; empty otherwise.
   ConfigProvider config_provider;
@@ -48,9 +50,9 @@ struct CustomDialect {
   DialectType base = DialectType::Generic;
 };
 
-// The per-node transform of a built-in dialect (the identity for generic and HANA), as the
-// target and as the source.
+// The per-node transform of a built-in dialect (the identity for generic and HANA).
 const NodeTransform& builtin_transform(DialectType dialect);
+// The transform of a built-in dialect as the source; empty where it is `builtin_transform`.
 const NodeTransform& builtin_source_transform(DialectType dialect);
 // Whether the transform hands every node back unchanged, so that a walk with it can be spared.
 bool is_identity_transform(const NodeTransform& transform);

@@ -109,7 +109,8 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
     return std::unexpected(std::move(checked.error()));
   Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
                                                         : run_statement_chain(dialect.dialect_type, std::move(statement));
-  const NodeTransform& transform = role == DialectRole::Source ? dialect.source_transform : dialect.transform;
+  const NodeTransform& transform =
+      role == DialectRole::Source && dialect.source_transform ? dialect.source_transform : dialect.transform;
   if (!chained || is_identity_transform(transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed.

@@ -115,7 +115,9 @@ constexpr StageStep kStageSteps[] = {
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
-     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source); }},
+     [](const Ctx& c, ExprPtr s) {
+       return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source);
+     }},
     // 12-15. Source idioms.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},

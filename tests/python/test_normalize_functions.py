@@ -192,7 +192,7 @@ FORMATS = [
      "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(s, 'd/M/yyyy')) AS TIMESTAMP)"),
     ("trino", "spark", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss')"),
     ("trino", "bigquery", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT FORMAT_DATE('%F %T', d)"),
-    ("trino", "snowflake", "SELECT DATE_FORMAT(d, '%Y')", "SELECT DATE_FORMAT(d, '%Y')"),
+    ("trino", "snowflake", "SELECT DATE_FORMAT(d, '%Y')", "SELECT TO_CHAR(d, 'yyyy')"),
     ("spark", "duckdb", "SELECT DATE_FORMAT('2024-01-02', 'yyyy-MM-dd')",
      "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y-%m-%d')"),
     # MySQL's percent tokens: %i is the minute, %M the month name.

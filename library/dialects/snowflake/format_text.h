@@ -1,0 +1,17 @@
+// Date and time format texts in one normal form: format elements in a fixed case, and the
+// MySQL specifiers of DATE_FORMAT turned into the same elements.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/expression.h"
+
+namespace trelvane::dialects::snowflake {
+
+std::string normalize_snowflake_format(std::string_view format);
+// A string literal with its text normalized; any other expression as it came.
+ast::ExprPtr normalize_format_argument(ast::ExprPtr argument);
+std::string mysql_format_to_snowflake(std::string_view format);
+
+}  // namespace trelvane::dialects::snowflake

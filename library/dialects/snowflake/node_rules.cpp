@@ -1,0 +1,390 @@
+#include <cctype>
+#include <charconv>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "dialects/snowflake/date_kinds.h"
+#include "dialects/snowflake/external_table.h"
+#include "dialects/snowflake/kind_calls.h"
+#include "dialects/snowflake/snowflake_transform.h"
+
+namespace trelvane::dialects::snowflake {
+namespace {
+
+using namespace ast;
+
+// A rule's result can be another rule's input (DATE becomes TO_DATE, which becomes a cast);
+// the transform repeats until a round leaves the node's kind and call name as they were.
+constexpr int kMaxRounds = 4;
+
+enum class Pass { Source, Target };
+
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+struct UnitWord {
+  std::string_view accepted;
+  std::string_view written;
+};
+
+constexpr UnitWord kIntervalUnits[] = {
+    {"D", "DAY"},         {"DAY", "DAY"},           {"DAYS", "DAY"},
+    {"W", "WEEK"},        {"WEEK", "WEEK"},         {"WEEKS", "WEEK"},
+    {"H", "HOUR"},        {"HOUR", "HOUR"},         {"HOURS", "HOUR"},
+    {"M", "MINUTE"},      {"MINUTE", "MINUTE"},     {"MINUTES", "MINUTE"},
+    {"S", "SECOND"},      {"SECOND", "SECOND"},     {"SECONDS", "SECOND"},
+    {"MONTH", "MONTH"},   {"MONTHS", "MONTH"},      {"Q", "QUARTER"},
+    {"QUARTER", "QUARTER"}, {"QUARTERS", "QUARTER"}, {"Y", "YEAR"},
+    {"YEAR", "YEAR"},     {"YEARS", "YEAR"},        {"MS", "MILLISECOND"},
+    {"MILLISECOND", "MILLISECOND"}, {"MILLISECONDS", "MILLISECOND"}, {"US", "MICROSECOND"},
+    {"MICROSECOND", "MICROSECOND"}, {"MICROSECONDS", "MICROSECOND"}, {"NS", "NANOSECOND"},
+    {"NANOSECOND", "NANOSECOND"},   {"NANOSECONDS", "NANOSECOND"},
+};
+
+std::optional<std::string_view> interval_unit_word(std::string_view upper) {
+  for (const UnitWord& row : kIntervalUnits)
+    if (row.accepted == upper) return row.written;
+  return std::nullopt;
+}
+
+std::size_t digits_from(std::string_view text, std::size_t at) {
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
+// '5 days', '1h', ' -2.5 ms ': the number as written and one unit word.
+std::optional<std::string> compact_interval_text(std::string_view text) {
+  text = trimmed(text);
+  std::size_t end = !text.empty() && text.front() == '-' ? 1 : 0;
+  end = digits_from(text, end);
+  if (end < text.size() && text[end] == '.') end = digits_from(text, end + 1);
+  const std::string_view number = text.substr(0, end);
+  if (number.empty() || number == "-") return std::nullopt;
+  const std::string_view rest = trimmed(text.substr(end));
+  if (rest.empty()) return std::nullopt;
+  for (char c : rest)
+    if (!std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;
+  auto unit = interval_unit_word(ascii_uppercase(rest));
+  if (!unit) return std::nullopt;
+  return std::string(number) + " " + std::string(*unit);
+}
+
+DataType varchar_type() { return DataType{DataType::VarChar{}}; }
+DataType number_type() { return DataType{DataType::Decimal{38, 0}}; }
+DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
+
+std::optional<std::uint32_t> read_u32(std::string_view text) {
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A custom type written NUMBER(p[, s]).
+std::optional<DataType> number_with_parameters(std::string_view name) {
+  constexpr std::string_view kPrefix = "NUMBER(";
+  if (name.size() <= kPrefix.size() || !name.starts_with(kPrefix)) return std::nullopt;
+  std::string_view inner = name.substr(kPrefix.size(), name.size() - kPrefix.size() - 1);
+  DataType::Decimal decimal;
+  const std::size_t comma = inner.find(',');
+  decimal.precision = read_u32(trimmed(inner.substr(0, comma)));
+  if (comma != std::string_view::npos) {
+    std::string_view second = inner.substr(comma + 1);
+    decimal.scale = read_u32(trimmed(second.substr(0, second.find(','))));
+  }
+  return DataType{decimal};
+}
+
+struct CustomTypeRow {
+  std::string_view name;
+  DataType (*build)();
+};
+
+constexpr CustomTypeRow kCustomTypes[] = {
+    {"NCHAR", varchar_type},
+    {"STRING", varchar_type},
+    {"NVARCHAR", varchar_type},
+    {"SQL_VARCHAR", varchar_type},
+    {"CHAR VARYING", varchar_type},
+    {"NATIONAL CHAR", varchar_type},
+    {"NCHAR VARYING", varchar_type},
+    {"CHARACTER VARYING", varchar_type},
+    {"NATIONAL CHARACTER VARYING", varchar_type},
+    {"NESTED", [] { return custom_type("OBJECT"); }},
+    {"NUMBER", number_type},
+    {"BYTEINT", [] { return DataType{DataType::Int{}}; }},
+    {"BIGDECIMAL", [] { return DataType{DataType::Double{}}; }},
+    {"SQL_DOUBLE", [] { return DataType{DataType::Double{}}; }},
+    {"TIMESTAMP_TZ", [] { return custom_type("TIMESTAMPTZ"); }},
+    {"TIMESTAMP_NTZ", [] { return custom_type("TIMESTAMPNTZ"); }},
+    {"TIMESTAMP_LTZ", [] { return custom_type("TIMESTAMPLTZ"); }},
+};
+
+DataType custom_type_for_snowflake(DataType type) {
+  const std::string& name = std::get<DataType::Custom>(type.v).name;
+  const std::string upper = ascii_uppercase(name);
+  for (const CustomTypeRow& row : kCustomTypes)
+    if (row.name == upper) return row.build();
+  if (auto decimal = number_with_parameters(name)) return *decimal;
+  return type;
+}
+
+// Aggregates that Snowflake spells with a kind of their own or under another name.
+enum class AggregateTarget { Skewness, LogicalAnd, LogicalOr, Rename };
+
+struct AggregateRow {
+  std::string_view name;
+  AggregateTarget target;
+  std::string_view written;
+};
+
+constexpr AggregateRow kAggregates[] = {
+    {"SKEW", AggregateTarget::Skewness, "SKEW"},
+    {"SKEWNESS", AggregateTarget::Skewness, "SKEW"},
+    {"BOOL_AND", AggregateTarget::LogicalAnd, "BOOLAND_AGG"},
+    {"LOGICAL_AND", AggregateTarget::LogicalAnd, "BOOLAND_AGG"},
+    {"BOOLAND_AGG", AggregateTarget::LogicalAnd, "BOOLAND_AGG"},
+    {"BOOL_OR", AggregateTarget::LogicalOr, "BOOLOR_AGG"},
+    {"LOGICAL_OR", AggregateTarget::LogicalOr, "BOOLOR_AGG"},
+    {"BOOLOR_AGG", AggregateTarget::LogicalOr, "BOOLOR_AGG"},
+    {"BIT_AND", AggregateTarget::Rename, "BITAND_AGG"},
+    {"BIT_OR", AggregateTarget::Rename, "BITOR_AGG"},
+    {"BIT_XOR", AggregateTarget::Rename, "BITXOR_AGG"},
+    {"STRING_AGG", AggregateTarget::Rename, "LISTAGG"},
+    {"GROUP_CONCAT", AggregateTarget::Rename, "LISTAGG"},
+    {"APPROX_DISTINCT", AggregateTarget::Rename, "APPROX_COUNT_DISTINCT"},
+};
+
+ExprPtr aggregate_kind(Kind kind, AggregateFunction call, std::string_view name) {
+  AggFunc agg;
+  agg.this_ = std::move(call.args.front());
+  agg.distinct = call.distinct;
+  agg.filter = std::move(call.filter);
+  agg.name = std::string(name);
+  return make_node(kind, std::move(agg));
+}
+
+Kind aggregate_node_kind(AggregateTarget target) {
+  switch (target) {
+    case AggregateTarget::Skewness: return Kind::Skewness;
+    case AggregateTarget::LogicalAnd: return Kind::LogicalAnd;
+    default: return Kind::LogicalOr;
+  }
+}
+
+// CAST(x AS GEOMETRY) is TO_GEOMETRY(x); other target types are mapped, and x::T is
+// written CAST(x AS T).
+ExprPtr rewrite_cast(ExprPtr node, Pass pass) {
+  Cast& cast = node->as<Cast>();
+  for (auto [is_spatial, name] : {std::pair{std::holds_alternative<DataType::Geometry>(cast.to.v), "TO_GEOMETRY"},
+                                  std::pair{std::holds_alternative<DataType::Geography>(cast.to.v), "TO_GEOGRAPHY"}}) {
+    if (!is_spatial || pass == Pass::Source) continue;
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(cast.this_));
+    return make_function_expr(name, std::move(args));
+  }
+  cast.to = transform_snowflake_data_type(std::move(cast.to));
+  cast.double_colon_syntax = false;
+  cast.inferred_type = {};
+  return node;
+}
+
+ExprPtr rewrite_try_cast(ExprPtr node) {
+  node->as<Cast>().double_colon_syntax = false;
+  node->as<Cast>().inferred_type = {};
+  return node;
+}
+
+ExprPtr rewrite_if(ExprPtr node) {
+  IfFunc& f = node->as<IfFunc>();
+  if (!f.false_value) f.false_value = make_null();
+  f.original_name = "IFF";
+  f.inferred_type = {};
+  return node;
+}
+
+ExprPtr null_replacement_to_coalesce(ExprPtr node) {
+  BinaryFunc& f = node->as<BinaryFunc>();
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(std::move(f.this_));
+  coalesce.expressions.push_back(std::move(f.expression));
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
+ExprPtr plain_coalesce(ExprPtr node) {
+  node->as<VarArgFunc>().original_name.reset();
+  return node;
+}
+
+// SAFE_CAST is NULL where the conversion fails, as TRY_CAST is; a timestamp target is
+// Snowflake's TIMESTAMPTZ.
+ExprPtr safe_cast(ExprPtr node) {
+  Cast& cast = node->as<Cast>();
+  const auto* custom = std::get_if<DataType::Custom>(&cast.to.v);
+  if (std::holds_alternative<DataType::Timestamp>(cast.to.v) || (custom && ascii_lowercase(custom->name) == "timestamp"))
+    cast.to = custom_type("TIMESTAMPTZ");
+  cast.inferred_type = {};
+  return make_node(Kind::TryCast, std::move(cast));
+}
+
+// x NOT IN (a, b) is NOT (x IN (a, b)); x NOT IN (SELECT ...) is x <> ALL (SELECT ...).
+ExprPtr not_in(ExprPtr node) {
+  In& in = node->as<In>();
+  if (!in.not_) return node;
+  if (!in.query) {
+    in.not_ = false;
+    return make_not(std::move(node));
+  }
+  QuantifiedExpr all;
+  all.this_ = std::move(in.this_);
+  all.subquery = make_subquery(std::move(in.query));
+  all.op = QuantifiedOp::Neq;
+  return make_node(Kind::All, std::move(all));
+}
+
+// GROUP_CONCAT and STRING_AGG are LISTAGG, the ordering written WITHIN GROUP.
+template <class R>
+ExprPtr list_agg(R call) {
+  if (call.limit) return make_node(std::is_same_v<R, GroupConcatFunc> ? Kind::GroupConcat : Kind::StringAgg, std::move(call));
+  ListAggFunc agg;
+  agg.this_ = std::move(call.this_);
+  // Both default to a comma, LISTAGG to an empty separator.
+  agg.separator = call.separator ? std::move(call.separator) : make_string_literal(",");
+  agg.order_by = std::move(call.order_by);
+  agg.distinct = call.distinct;
+  agg.filter = std::move(call.filter);
+  return make_node(Kind::ListAgg, std::move(agg));
+}
+
+// Column types of CREATE TABLE and of ALTER TABLE ... ADD COLUMN in Snowflake's names; the
+// defaults and computed expressions are reached by the walk itself.
+ExprPtr create_table_types(ExprPtr node, Pass pass) {
+  CreateTable& create = node->as<CreateTable>();
+  for (ColumnDef& column : create.columns) column.data_type = transform_snowflake_data_type(std::move(column.data_type));
+  // The options of an external table as Snowflake's finished option texts.
+  if (pass == Pass::Target && create.table_modifier == "EXTERNAL") {
+    for (auto& [key, value] : create.with_properties)
+      create.properties.push_back(make_node(Kind::Raw, Raw{format_snowflake_external_table_property(key, value)}));
+    create.with_properties.clear();
+  }
+  return node;
+}
+
+ExprPtr alter_table_types(ExprPtr node) {
+  for (AlterTableAction& action : node->as<AlterTable>().actions)
+    if (auto* add = std::get_if<AlterTableAction::AddColumn>(&action.v))
+      add->column.data_type = transform_snowflake_data_type(std::move(add->column.data_type));
+  return node;
+}
+
+// One round of the rules; `rewritten` is set when the result may meet another rule.
+ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
+  switch (node->kind()) {
+    case Kind::Function:
+      return transform_snowflake_function(std::move(node->as<Function>()), rewritten, pass == Pass::Target);
+    case Kind::AggregateFunction: {
+      ExprPtr out = transform_snowflake_aggregate(std::move(node->as<AggregateFunction>()));
+      rewritten = out->kind() != Kind::AggregateFunction;
+      return out;
+    }
+    case Kind::DataType: node->as<DataType>() = transform_snowflake_data_type(std::move(node->as<DataType>())); return node;
+    case Kind::Interval: return transform_snowflake_interval(std::move(node->as<Interval>()));
+    case Kind::Cast: return rewrite_cast(std::move(node), pass);
+    case Kind::TryCast: return rewrite_try_cast(std::move(node));
+    case Kind::IfFunc: return rewrite_if(std::move(node));
+    case Kind::IfNull:
+    case Kind::Nvl: return null_replacement_to_coalesce(std::move(node));
+    case Kind::Coalesce: return plain_coalesce(std::move(node));
+    case Kind::CreateTable: return create_table_types(std::move(node), pass);
+    case Kind::AlterTable: return alter_table_types(std::move(node));
+    default: break;
+  }
+  // Kinds that other dialects write their own way keep their kind for them.
+  if (pass == Pass::Source) return node;
+  switch (node->kind()) {
+    case Kind::SafeCast: return safe_cast(std::move(node));
+    case Kind::In: return not_in(std::move(node));
+    case Kind::GroupConcat: return list_agg(std::move(node->as<GroupConcatFunc>()));
+    case Kind::StringAgg: return list_agg(std::move(node->as<StringAggFunc>()));
+    case Kind::VarSamp: return make_node(Kind::Variance, std::move(node->as<AggFunc>()));
+    default: break;
+  }
+  const Kind kind = node->kind();
+  ExprPtr out = date_kind_for_snowflake(std::move(node));
+  // DATEADD, DATE_PART and TIMESTAMPADD calls meet the call rules next.
+  if (out->kind() != kind) {
+    rewritten = out->kind() == Kind::Function;
+    return out;
+  }
+  return kind_as_snowflake_call(std::move(out));
+}
+
+}  // namespace
+
+ExprPtr transform_snowflake_interval(Interval interval) {
+  auto text = interval.this_ ? plain_string_literal_text(*interval.this_) : std::nullopt;
+  auto compact = text ? compact_interval_text(*text) : std::nullopt;
+  if (!compact) return make_node(Kind::Interval, std::move(interval));
+  Interval out;
+  out.this_ = make_string_literal(std::move(*compact));
+  return make_node(Kind::Interval, std::move(out));
+}
+
+DataType transform_snowflake_data_type(DataType type) {
+  if (std::holds_alternative<DataType::Float>(type.v)) return DataType{DataType::Double{}};
+  if (auto* decimal = std::get_if<DataType::Decimal>(&type.v); decimal && !decimal->precision && !decimal->scale)
+    return number_type();
+  if (std::holds_alternative<DataType::Text>(type.v)) return varchar_type();
+  if (std::holds_alternative<DataType::Struct>(type.v)) return custom_type("OBJECT");
+  if (std::holds_alternative<DataType::Custom>(type.v)) return custom_type_for_snowflake(std::move(type));
+  return type;
+}
+
+ExprPtr transform_snowflake_aggregate(AggregateFunction call) {
+  const std::string upper = ascii_uppercase(call.name);
+  if (upper == "APPROX_TOP_K") {
+    if (call.args.size() == 1) call.args.push_back(make_number_literal(1));
+    return make_node(Kind::AggregateFunction, std::move(call));
+  }
+  for (const AggregateRow& row : kAggregates) {
+    if (row.name != upper || call.args.empty()) continue;
+    if (row.target != AggregateTarget::Rename) return aggregate_kind(aggregate_node_kind(row.target), std::move(call), row.written);
+    // The call keeps its DISTINCT, FILTER and ordering: only the name is Snowflake's.
+    call.name = std::string(row.written);
+    break;
+  }
+  return make_node(Kind::AggregateFunction, std::move(call));
+}
+
+namespace {
+
+Result<ExprPtr> transform_in(ExprPtr node, Pass pass) {
+  return with_stack_growth([&]() -> Result<ExprPtr> {
+    for (int round = 0; round < kMaxRounds; ++round) {
+      bool rewritten = false;
+      node = rewrite_once(std::move(node), rewritten, pass);
+      if (!rewritten) break;
+    }
+    return std::move(node);
+  });
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_snowflake_node(ExprPtr node) { return transform_in(std::move(node), Pass::Target); }
+
+Result<ExprPtr> transform_snowflake_source_node(ExprPtr node) { return transform_in(std::move(node), Pass::Source); }
+
+}  // namespace trelvane::dialects::snowflake

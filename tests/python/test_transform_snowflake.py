@@ -1,0 +1,198 @@
+"""Snowflake's own rewrites: calls and node kinds written in other dialects' vocabulary become
+Snowflake's forms, in both directions, and the rewrite is a fixed point (Snowflake output read
+back as Snowflake and written again is the same text) over the whole corpus."""
+
+import glob
+import os
+import warnings
+
+import pytest
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+# The benchmark's folder names that are not dialect names.
+DIALECT_OF = {"mssql": "tsql"}
+
+
+def one(m, sql, read, write="snowflake"):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        texts = m.transpile(sql, read=read, write=write)
+    assert len(texts) == 1
+    return texts[0]
+
+
+TO_SNOWFLAKE = [
+    # renames and the current timestamp
+    ("generic", "SELECT SHA1_HEX(x), MD5_HEX(x), LEVENSHTEIN(a, b)", "SELECT SHA1(x), MD5(x), EDITDISTANCE(a, b)"),
+    ("generic", "SELECT BIT_OR(x), BIT_OR(x, y, z)", "SELECT BITOR_AGG(x), BITOR(x, y, z)"),
+    ("generic", "SELECT now()", "SELECT CURRENT_TIMESTAMP()"),
+    # conditionals, null replacement and division
+    ("generic", "SELECT IF(c, x)", "SELECT IFF(c, x, NULL)"),
+    ("generic", "SELECT NVL(a, b), IFNULL(a, b)", "SELECT COALESCE(a, b), COALESCE(a, b)"),
+    ("generic", "SELECT DIV0(a + 1, b * 2)", "SELECT IFF((b * 2) = 0 AND NOT (a + 1) IS NULL, 0, (a + 1) / (b * 2))"),
+    ("generic", "SELECT DIV0(a, b)", "SELECT IFF(b = 0 AND NOT a IS NULL, 0, a / b)"),
+    ("generic", "SELECT DIV0NULL(a, b)", "SELECT IFF(b = 0 OR b IS NULL, 0, a / b)"),
+    ("generic", "SELECT SAFE_DIVIDE(a + 1, b)", "SELECT IFF(b <> 0, (a + 1) / b, NULL)"),
+    ("generic", "SELECT ZEROIFNULL(x), NULLIFZERO(x)", "SELECT IFF(x IS NULL, 0, x), IFF(x = 0, NULL, x)"),
+    # dedicated kinds
+    ("generic", "SELECT SQUARE(x), CEILING(x), CEILING(x, 2)", "SELECT POWER(x, 2), CEIL(x), CEIL(x, 2)"),
+    ("generic", "SELECT UUID_STRING(), UUID_STRING(ns, 'name')", "SELECT UUID_STRING(), UUID_STRING(ns, 'name')"),
+    # argument lists
+    ("generic", "SELECT STRTOK(s), STRTOK(s, ',')", "SELECT STRTOK(s, ' ', 1), STRTOK(s, ',', 1)"),
+    ("generic", "SELECT SPACE(3)", "SELECT REPEAT(' ', 3)"),
+    ("generic", "SELECT GET_PATH(v, 'a:b'), GET_PATH(v, 'name'), GET_PATH(v, 'my key')",
+     "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, 'name'), GET_PATH(v, '[\"my key\"]')"),
+    ("generic", "SELECT ROUND(EXPR => x, ROUNDING_MODE => 'HALF_TO_EVEN'), ROUND(1.5, 0)",
+     "SELECT ROUND(x, 'HALF_TO_EVEN'), ROUND(1.5, 0)"),
+    ("generic", "SELECT STRUCT(a AS x, b AS y)", "SELECT OBJECT_CONSTRUCT('x', a, 'y', b)"),
+    ("generic", "SELECT APPROX_TOP_K(x), APPROX_TOP_K(x, 5)", "SELECT APPROX_TOP_K(x, 1), APPROX_TOP_K(x, 5)"),
+    # date parts and date functions; a unit is written in Snowflake's own word
+    ("generic", "SELECT DATEADD(dd, 1, d), DATEADD('day', 1, d)", "SELECT DATEADD(DAY, 1, d), DATEADD(DAY, 1, d)"),
+    ("generic", "SELECT DATE_TRUNC(mm, d), DATE_TRUNC(month, d), DATE_TRUNC('mm', d)",
+     "SELECT DATE_TRUNC('MONTH', d), DATE_TRUNC('MONTH', d), DATE_TRUNC('mm', d)"),
+    ("generic", "SELECT DATE_PART(dow, col)", "SELECT DATE_PART(DAYOFWEEK, col)"),
+    ("generic", "SELECT TO_DATE('2024-01-15'), TO_DATE('15.01.2024')", "SELECT CAST('2024-01-15' AS DATE), TO_DATE('15.01.2024')"),
+    ("generic", "SELECT TO_TIMESTAMP('2024-01-15 10:00'), TO_TIMESTAMP(1000), TO_TIMESTAMP(x, 3)",
+     "SELECT CAST('2024-01-15 10:00' AS TIMESTAMP), TO_TIMESTAMP(1000), TO_TIMESTAMP(x, 3)"),
+    ("generic", "SELECT TIMESTAMP(x, 'UTC')", "SELECT CONVERT_TIMEZONE('UTC', CAST(x AS TIMESTAMP))"),
+    # format texts: elements in one case, quoted text kept whole with its quotes
+    ("generic", "SELECT TO_DATE(x, 'YYYY-MM-DD'), DATE(x, 'MON DD, YYYY')",
+     "SELECT TO_DATE(x, 'yyyy-mm-DD'), TO_DATE(x, 'mon DD, yyyy')"),
+    ("generic", "SELECT TO_DATE(x, 'YYYY\"day\"DD'), TO_TIMESTAMP(x, 'HH12:MI:SS.FF AM')",
+     "SELECT TO_DATE(x, 'yyyy\"day\"DD'), TO_TIMESTAMP(x, 'hh12:mi:ss.ff9 pm')"),
+    ("postgres", "SELECT TO_CHAR(CURRENT_DATE, 'YYYY-MM'), TO_CHAR(n, 'YYYY')",
+     "SELECT TO_CHAR(CURRENT_DATE, 'yyyy-mm'), TO_CHAR(n, 'YYYY')"),
+    ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT('2024-01-15', '%Y/%m %e')",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi:ss'), TO_CHAR(CAST('2024-01-15' AS TIMESTAMP), 'yyyy/mm %e')"),
+    # date and time node kinds
+    ("generic", "SELECT DATE '2024-01-31', TIME '10:00'", "SELECT CAST('2024-01-31' AS DATE), CAST('10:00' AS TIME)"),
+    ("postgres", "SELECT EXTRACT(dow FROM d), EXTRACT(epoch_seconds FROM d), EXTRACT(YEAR FROM DATE '2020-01-01')",
+     "SELECT DATE_PART(DAYOFWEEK, d), DATE_PART(EPOCH_SECOND, d), DATE_PART(YEAR, CAST('2020-01-01' AS DATE))"),
+    ("mysql", "SELECT TIMESTAMPADD(minute, 1, d), TIMESTAMPDIFF(minute, a, b)",
+     "SELECT DATEADD(MINUTE, 1, d), DATEDIFF(MINUTE, a, b)"),
+    ("duckdb", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEKOFYEAR(d)", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEK(d)"),
+    # kinds written as calls
+    ("generic", "SELECT a & b, ~a, a << 2, a | b, a ^ b",
+     "SELECT BITAND(a, b), BITNOT(a), BITSHIFTLEFT(a, 2), BITOR(a, b), BITXOR(a, b)"),
+    ("duckdb", "SELECT STARTS_WITH(a, 'x'), SKEWNESS(x), BIT_AND(x)", "SELECT STARTSWITH(a, 'x'), SKEW(x), BITAND_AGG(x)"),
+    # the digest length is kept: SHA2_BINARY alone is a 256-bit digest
+    ("bigquery", "SELECT SHA512(x)", "SELECT SHA2_BINARY(x, 512)"),
+    ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x)", "SELECT BOOLAND_AGG(x), BOOLOR_AGG(x)"),
+    # a FILTER keeps the aggregate's own kind, so the rows it selects stay selected
+    ("postgres", "SELECT BOOL_AND(x) FILTER (WHERE y)", "SELECT BOOLAND_AGG(x) FILTER(WHERE y)"),
+    # arrays, objects and JSON
+    ("postgres", "SELECT ARRAY[1, 2]", "SELECT [1, 2]"),
+    ("duckdb", "SELECT {'a': 1}", "SELECT OBJECT_CONSTRUCT('a', 1)"),
+    ("presto", "SELECT ARRAY_INTERSECT(a, b)", "SELECT ARRAY_INTERSECTION(a, b)"),
+    # ABSENT ON NULL leaves out the keys of null values, as OBJECT_CONSTRUCT does
+    ("postgres", "SELECT JSON_OBJECT('a': NULL), JSON_OBJECT('a': NULL ABSENT ON NULL)",
+     "SELECT OBJECT_CONSTRUCT_KEEP_NULL('a', NULL), OBJECT_CONSTRUCT('a', NULL)"),
+    # intervals, types, casts
+    ("generic", "SELECT INTERVAL '5 days', INTERVAL '1h', INTERVAL '3m'",
+     "SELECT INTERVAL '5 DAY', INTERVAL '1 HOUR', INTERVAL '3 MINUTE'"),
+    ("generic", "SELECT CAST(x AS FLOAT), CAST(x AS DECIMAL), CAST(x AS DECIMAL(10)), CAST(x AS TEXT)",
+     "SELECT CAST(x AS DOUBLE), CAST(x AS DECIMAL(38, 0)), CAST(x AS DECIMAL(10)), CAST(x AS VARCHAR)"),
+    ("postgres", "SELECT x::INT", "SELECT CAST(x AS INT)"),
+    ("generic", "SELECT CAST(g AS GEOGRAPHY), CAST(g AS GEOMETRY)", "SELECT TO_GEOGRAPHY(g), TO_GEOMETRY(g)"),
+    # SAFE_CAST gives NULL where the conversion fails: TRY_CAST keeps that
+    ("bigquery", "SELECT SAFE_CAST(x AS TIMESTAMP), SAFE_CAST(x AS DATE)",
+     "SELECT TRY_CAST(x AS TIMESTAMPTZ), TRY_CAST(x AS DATE)"),
+    # column types of table DDL
+    ("generic", "CREATE TABLE t (a FLOAT DEFAULT NVL(x, 0), b TEXT, c DECIMAL)",
+     "CREATE TABLE t (a DOUBLE DEFAULT COALESCE(x, 0), b VARCHAR, c DECIMAL(38, 0))"),
+    ("generic", "ALTER TABLE t ADD COLUMN c TEXT", "ALTER TABLE t ADD c VARCHAR"),
+    # membership and string aggregates
+    ("generic", "SELECT x NOT IN (1, 2), x NOT IN (SELECT y FROM t), x IN (1)",
+     "SELECT NOT x IN (1, 2), x <> ALL (SELECT y FROM t), x IN (1)"),
+    ("mysql", "SELECT GROUP_CONCAT(DISTINCT a ORDER BY b SEPARATOR ';'), GROUP_CONCAT(a)",
+     "SELECT LISTAGG(DISTINCT a, ';') WITHIN GROUP (ORDER BY b), LISTAGG(a, ',')"),
+    # the ordering of STRING_AGG is kept
+    ("postgres", "SELECT STRING_AGG(a, ',' ORDER BY b)", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY b)"),
+    ("postgres", "SELECT VAR_SAMP(x)", "SELECT VARIANCE(x)"),
+]
+
+
+@pytest.mark.parametrize("read, sql, expected", TO_SNOWFLAKE)
+def test_into_snowflake(m, read, sql, expected):
+    assert one(m, sql, read) == expected
+
+
+# With Snowflake as the source, its rewrites run before the target's writer.
+FROM_SNOWFLAKE = [
+    ("duckdb", "SELECT IFF(c, x, y), DIV0(a, b)", "SELECT IF(c, x, y), IF(b = 0 AND NOT a IS NULL, 0, a / b)"),
+    ("duckdb", "SELECT ZEROIFNULL(x)", "SELECT IF(x IS NULL, 0, x)"),
+    ("postgres", "SELECT DATEADD(dd, 1, d)", "SELECT d + INTERVAL '1 DAY'"),
+    ("duckdb", "SELECT TO_DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
+    # format texts are Snowflake's normal form only for Snowflake output
+    ("duckdb", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT TO_DATE(x, 'YYYY-MM-DD')"),
+    ("postgres", "SELECT NVL(a, b)", "SELECT COALESCE(a, b)"),
+    # kinds the target writes its own way keep their kind on the way out of Snowflake
+    ("duckdb", "SELECT a & b, EXTRACT(year FROM d), SKEW(x), BOOLAND_AGG(x), x NOT IN (1, 2)",
+     "SELECT a & b, EXTRACT(YEAR FROM d), SKEWNESS(x), BOOL_AND(x), x NOT IN (1, 2)"),
+    ("bigquery", "SELECT EXTRACT(year FROM d), DATE '2024-01-31'", "SELECT EXTRACT(YEAR FROM d), CAST('2024-01-31' AS DATE)"),
+]
+
+
+@pytest.mark.parametrize("write, sql, expected", FROM_SNOWFLAKE)
+def test_out_of_snowflake(m, write, sql, expected):
+    assert one(m, sql, "snowflake", write) == expected
+
+
+# Snowflake to Snowflake: the output of the rewrite is a fixed point of it.
+@pytest.mark.parametrize(
+    "sql, expected",
+    [
+        ("SELECT x::INT, NVL(a, b), IFF(c, 1, 2), DATEDIFF(dd, a, b)",
+         "SELECT CAST(x AS INT), COALESCE(a, b), IFF(c, 1, 2), DATEDIFF(DAY, a, b)"),
+        ("SELECT DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
+        # external table options are written as Snowflake's option texts, without commas
+        ("CREATE EXTERNAL TABLE t (a INT) LOCATION = @s/p FILE_FORMAT = ( TYPE = PARQUET  TRIM_SPACE = false )",
+         "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/p FILE_FORMAT=(TYPE=PARQUET TRIM_SPACE=FALSE)"),
+        ("CREATE EXTERNAL TABLE t WITH (Location = 'x', file_format = (type = csv compression = auto), k = v)",
+         "CREATE EXTERNAL TABLE t LOCATION='x' FILE_FORMAT=(type=csv compression=auto) k=v"),
+        # a lambda's declared parameter types become casts of the parameter's uses
+        ("SELECT TRANSFORM(arr, x INT -> x + 1), TRANSFORM(arr, x -> x + 1)",
+         "SELECT TRANSFORM(arr, x -> CAST(x AS INT) + 1), TRANSFORM(arr, x -> x + 1)"),
+        ("SELECT DATEADD(day, 1, d)", "SELECT DATEADD(DAY, 1, d)"),
+        ("SELECT TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS.FF3')", "SELECT TO_TIMESTAMP(x, 'yyyy-mm-DD hh24:mi:ss.ff3')"),
+    ],
+)
+def test_snowflake_twice(m, sql, expected):
+    first = one(m, sql, "snowflake")
+    assert first == expected
+    assert one(m, first, "snowflake") == first
+
+
+def corpus_queries():
+    cases = []
+    for path in sorted(glob.glob(os.path.join(CORPUS, "clickbench", "*", "queries.sql"))):
+        system = os.path.basename(os.path.dirname(path))
+        for number, query in enumerate(q for q in open(path).read().splitlines() if q.strip()):
+            cases.append((f"clickbench/{system}/{number + 1}", DIALECT_OF.get(system, system), query))
+    for suite in ("tpch", "tpcds"):
+        for path in sorted(glob.glob(os.path.join(CORPUS, suite, "*.sql"))):
+            cases.append((f"{suite}/{os.path.basename(path)}", "spark", open(path).read()))
+    return cases
+
+
+@pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
+def test_corpus_is_a_fixed_point(m):
+    dialects = set(m.dialects())
+    failures = []
+    for name, source, query in corpus_queries():
+        if source not in dialects:
+            continue
+        try:
+            first = one(m, query, source)
+        except (m.TranspileError, m.GenerateError, m.ParseError) as refusal:
+            if str(refusal).startswith("Internal error"):
+                failures.append((name, str(refusal)))
+            continue
+        try:
+            again = one(m, first, "snowflake")
+        except Exception as error:
+            failures.append((name, f"{type(error).__name__}: {error}"))
+            continue
+        if again != first:
+            failures.append((name, first, again))
+    assert not failures, failures[:5]
