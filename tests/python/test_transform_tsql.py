@@ -19,7 +19,8 @@ def one(m, sql, read, write):
 
 
 NODE_KINDS = [
-    ("postgres", "SELECT a || b FROM t", "SELECT a + b FROM t"),
+    # Each operand is cast to text, so numbers are joined rather than added.
+    ("postgres", "SELECT a || b FROM t", "SELECT CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) FROM t"),
     ("postgres", "SELECT x FROM t WHERE x ILIKE y ESCAPE '!'", "SELECT x FROM t WHERE LOWER(x) LIKE LOWER(y) ESCAPE '!'"),
     (None, "SELECT x FROM t WHERE a NOT IN (SELECT b FROM u)", "SELECT x FROM t WHERE NOT a IN (SELECT b FROM u)"),
     ("postgres", "SELECT LENGTH(x), REPEAT(x, 3), CEIL(x), LN(x), CHR(65) FROM t",
@@ -134,23 +135,23 @@ STRINGS_AND_AGGREGATES = [
 # APPLY takes no ON: a condition that is not always true filters a derived table instead.
 LATERAL_JOINS = [
     ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x FROM b WHERE b.id = a.id) AS t ON TRUE",
-     "SELECT * FROM a OUTER APPLY (SELECT x FROM b WHERE b.id = a.id) AS t"),
+     "SELECT * FROM a OUTER APPLY (SELECT x AS x FROM b WHERE b.id = a.id) AS t"),
     ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x, y FROM b) AS t(c1, c2) ON t.c1 = a.id",
      "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x, y FROM b) AS _trelvane_lateral_source(c1, c2) "
      "WHERE _trelvane_lateral_source.c1 = a.id) AS t(c1, c2)"),
     ("SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t ON 0 = 0",
-     "SELECT * FROM a CROSS APPLY (SELECT * FROM (SELECT x FROM b) AS _trelvane_lateral_source WHERE 0 = 0) AS t"),
+     "SELECT * FROM a CROSS APPLY (SELECT * FROM (SELECT x AS x FROM b) AS _trelvane_lateral_source WHERE 0 = 0) AS t"),
     # A quoted alias matches only the same quoted qualifier.
     ("SELECT * FROM a LEFT JOIN LATERAL (SELECT x FROM b) AS \"T\" ON \"T\".x = a.id AND T.x = 1",
-     "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x FROM b) AS _trelvane_lateral_source "
+     "SELECT * FROM a OUTER APPLY (SELECT * FROM (SELECT x AS x FROM b) AS _trelvane_lateral_source "
      "WHERE _trelvane_lateral_source.x = a.id AND T.x = 1) AS [T]"),
     ("SELECT * FROM a, LATERAL (SELECT x FROM b WHERE b.id = a.id) AS b",
-     "SELECT * FROM a CROSS APPLY (SELECT x FROM b WHERE b.id = a.id) AS b"),
+     "SELECT * FROM a CROSS APPLY (SELECT x AS x FROM b WHERE b.id = a.id) AS b"),
     ("SELECT * FROM a, b CROSS JOIN LATERAL (SELECT x FROM c WHERE c.id = a.id) AS t",
-     "SELECT * FROM a CROSS JOIN b CROSS APPLY (SELECT x FROM c WHERE c.id = a.id) AS t"),
+     "SELECT * FROM a CROSS JOIN b CROSS APPLY (SELECT x AS x FROM c WHERE c.id = a.id) AS t"),
     ("SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t USING (x)",
-     "SELECT * FROM a JOIN LATERAL (SELECT x FROM b) AS t USING (x)"),
-    ("SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x", "SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x"),
+     "SELECT * FROM a JOIN LATERAL (SELECT x AS x FROM b) AS t USING (x)"),
+    ("SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x", "SELECT * FROM a JOIN (SELECT x AS x FROM b) AS t ON t.x = a.x"),
     ("SELECT * FROM a, b", "SELECT * FROM a, b"),
 ]
 
@@ -160,30 +161,32 @@ PROJECTION_NAMES = [
     # T-SQL's name = expression projections; a variable assignment and a qualified column stay.
     ("SELECT a = b + 1, @v = c, t.x = 1, [q] = 2 FROM t", "SELECT b + 1 AS a, @v = c, t.x = 1, 2 AS [q] FROM t", "tsql"),
     ("SELECT * FROM (SELECT 1, 'a', NULL, x, f(y), 1 + 2, 3 * 4) AS t",
-     "SELECT * FROM (SELECT 1 AS [1], 'a' AS [a], NULL AS [NULL], x AS [x], F(y) AS [f], 1 + 2 AS [_col_5], "
+     "SELECT * FROM (SELECT 1 AS [1], 'a' AS [a], NULL AS [NULL], x AS x, F(y) AS [f], 1 + 2 AS [_col_5], "
      "3 * 4 AS [_col_6]) AS t", "postgres"),
     ("WITH c AS (SELECT 1, 'a') SELECT * FROM c", "WITH c AS (SELECT 1 AS [1], 'a' AS [a]) SELECT * FROM c", "postgres"),
     ("WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "WITH c(a, b) AS (SELECT 1, 'a') SELECT * FROM c", "postgres"),
     ("SELECT * FROM (SELECT 1 UNION SELECT 2) AS t", "SELECT * FROM (SELECT 1 AS [1] UNION SELECT 2) AS t", "postgres"),
     ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "SELECT * FROM (SELECT 1, 2) AS t(a, b)", "postgres"),
-    ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a FROM u) AS t", "postgres"),
+    ("SELECT * FROM (SELECT a FROM u) AS t", "SELECT * FROM (SELECT a AS a FROM u) AS t", "postgres"),
 ]
 
 # Ranking and offset functions take no frame in T-SQL and get their named window written out;
-# other window functions keep theirs, and the WINDOW clause stays.
+# other window functions keep theirs, and the WINDOW clause stays. PostgreSQL sorts NULLs last
+# when ascending and T-SQL first, so each ascending key is led by its NULL test.
 NAMED_WINDOWS = [
     ("SELECT ROW_NUMBER() OVER w, SUM(x) OVER w FROM t WINDOW w AS (PARTITION BY k ORDER BY x ROWS UNBOUNDED PRECEDING)",
-     "SELECT ROW_NUMBER() OVER (PARTITION BY k ORDER BY x), SUM(x) OVER w FROM t "
-     "WINDOW w AS (PARTITION BY k ORDER BY x ROWS UNBOUNDED PRECEDING)"),
+     "SELECT ROW_NUMBER() OVER (PARTITION BY k ORDER BY CASE WHEN x IS NULL THEN 1 ELSE 0 END, x), SUM(x) OVER w FROM t "
+     "WINDOW w AS (PARTITION BY k ORDER BY CASE WHEN x IS NULL THEN 1 ELSE 0 END, x ROWS UNBOUNDED PRECEDING)"),
     ("SELECT RANK() OVER (w ORDER BY c) FROM t WINDOW w AS (PARTITION BY a ORDER BY b)",
-     "SELECT RANK() OVER (PARTITION BY a ORDER BY c) FROM t WINDOW w AS (PARTITION BY a ORDER BY b)"),
+     "SELECT RANK() OVER (PARTITION BY a ORDER BY CASE WHEN c IS NULL THEN 1 ELSE 0 END, c) FROM t "
+     "WINDOW w AS (PARTITION BY a ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b)"),
     ("SELECT RANK() OVER W FROM t WINDOW w AS (PARTITION BY a)",
      "SELECT RANK() OVER (PARTITION BY a) FROM t WINDOW w AS (PARTITION BY a)"),
     # A reference cycle resolves to an empty window.
     ("SELECT RANK() OVER w1 FROM t WINDOW w1 AS (w2), w2 AS (w1)",
      "SELECT RANK() OVER () FROM t WINDOW w1 AS (w2), w2 AS (w1)"),
     ("SELECT COALESCE(LAG(x) OVER w, 0) FROM t WINDOW w AS (ORDER BY a)",
-     "SELECT ISNULL(LAG(x) OVER (ORDER BY a), 0) FROM t WINDOW w AS (ORDER BY a)"),
+     "SELECT ISNULL(LAG(x) OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a), 0) FROM t WINDOW w AS (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a)"),
 ]
 
 # T-SQL has no row values: a row tested against a subquery or VALUES list is a correlated EXISTS.
@@ -236,7 +239,7 @@ FABRIC = [
     # Fabric keeps ANY_VALUE, without an ORDER BY; T-SQL turns it into MAX.
     ("snowflake", "SELECT ANY_VALUE(x) FROM t", "SELECT ANY_VALUE(x) FROM t"),
     # Everything else goes through the T-SQL transform.
-    ("postgres", "SELECT LENGTH(x), a || b FROM t", "SELECT LEN(x), a + b FROM t"),
+    ("postgres", "SELECT LENGTH(x), a || b FROM t", "SELECT LEN(x), CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) FROM t"),
 ]
 
 

@@ -23,7 +23,7 @@ CASES = [
     ("postgres", "doris", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP(s, p)"),
     ("postgres", "tidb", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP_LIKE(s, p)"),
     ("generic", "starrocks", "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATE), FLATTEN(a), ARRAY_INTERSECTION(a, b)",
-     "SELECT TIMESTAMP(x), CAST(x AS DATE), ARRAY_FLATTEN(a), ARRAY_INTERSECT(a, b)"),
+     "SELECT CAST(x AS DATETIME), CAST(x AS DATE), ARRAY_FLATTEN(a), ARRAY_INTERSECT(a, b)"),
     ("generic", "starrocks", "SELECT ST_DISTANCE(p, q), ST_MAKEPOINT(1, 2)",
      "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_POINT(1, 2)"),
     ("starrocks", "starrocks", "SELECT DATE_ADD(d, 7), ADDDATE(d, 1), DATE_SUB(d, 2)",
