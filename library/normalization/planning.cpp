@@ -428,7 +428,9 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
     auto path = j.path ? plain_string_literal_text(*j.path) : std::nullopt;
     if (path && !path->empty() && path->front() == '$') return json(3);
   }
-  if (p.target({D::MySQL, D::BigQuery}) && !j.arrow_syntax) return json(22);
+  // BigQuery has no arrow operator: an arrow extraction is written as its JSON_EXTRACT call,
+  // so its path needs BigQuery's form as well.
+  if (p.t == D::BigQuery || (p.t == D::MySQL && !j.arrow_syntax)) return json(22);
   if (p.t == D::Snowflake) return json(14);
   return std::nullopt;
 }

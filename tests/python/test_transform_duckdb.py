@@ -96,8 +96,8 @@ KINDS = [
         "ARG_MAX(a, b) FILTER(WHERE p) FROM t",
     ),
     ("duckdb", "duckdb", "SELECT LIST(x) FROM t", "SELECT ARRAY_AGG(x) FROM t"),
-    # A DISTINCT concatenation keeps its DISTINCT.
-    ("mysql", "duckdb", "SELECT GROUP_CONCAT(DISTINCT x) FROM t", "SELECT LISTAGG(DISTINCT x) FROM t"),
+    # A DISTINCT concatenation keeps its DISTINCT; MySQL's default separator is written out.
+    ("mysql", "duckdb", "SELECT GROUP_CONCAT(DISTINCT x) FROM t", "SELECT LISTAGG(DISTINCT x, ',') FROM t"),
     # DuckDB as the source: its rewrites run before the other target's writer.
     (
         "duckdb",
@@ -185,7 +185,7 @@ CALLS = [
     ("SELECT STRUCT_PACK(a := 1, b := 'x')", "SELECT {'a': 1, 'b': 'x'}"),
     ("SELECT ARRAY_SORT(arr, FALSE, TRUE)", "SELECT ARRAY_SORT(arr)"),
     # Long names.
-    ("SELECT GROUP_CONCAT(x), VARIANCE_POP(x), LEAST_IGNORE_NULLS(a, b) FROM t", "SELECT LISTAGG(x), VAR_POP(x), LEAST(a, b) FROM t"),
+    ("SELECT GROUP_CONCAT(x), VARIANCE_POP(x), LEAST_IGNORE_NULLS(a, b) FROM t", "SELECT LISTAGG(x, ','), VAR_POP(x), LEAST(a, b) FROM t"),
     ("SELECT ARRAY_UNIQUE_AGG(x) FROM t", "SELECT LIST(DISTINCT x) FILTER(WHERE NOT x IS NULL) FROM t"),
     ("SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", "SELECT j ->> 'a'"),
     # A second key is a deeper step: the call is kept rather than losing it.

@@ -24,7 +24,8 @@ def one(m, sql, read, write="snowflake"):
 TO_SNOWFLAKE = [
     # renames and the current timestamp
     ("generic", "SELECT SHA1_HEX(x), MD5_HEX(x), LEVENSHTEIN(a, b)", "SELECT SHA1(x), MD5(x), EDITDISTANCE(a, b)"),
-    ("generic", "SELECT BIT_OR(x), BIT_OR(x, y, z)", "SELECT BITOR_AGG(x), BITOR(x, y, z)"),
+    # BITORAGG is Snowflake's other name of BITOR_AGG
+    ("generic", "SELECT BIT_OR(x), BIT_OR(x, y, z)", "SELECT BITORAGG(x), BITOR(x, y, z)"),
     ("generic", "SELECT now()", "SELECT CURRENT_TIMESTAMP()"),
     # conditionals, null replacement and division
     ("generic", "SELECT IF(c, x)", "SELECT IFF(c, x, NULL)"),
@@ -70,11 +71,12 @@ TO_SNOWFLAKE = [
      "SELECT DATE_PART(DAYOFWEEK, d), DATE_PART(EPOCH_SECOND, d), DATE_PART(YEAR, CAST('2020-01-01' AS DATE))"),
     ("mysql", "SELECT TIMESTAMPADD(minute, 1, d), TIMESTAMPDIFF(minute, a, b)",
      "SELECT DATEADD(MINUTE, 1, d), DATEDIFF(MINUTE, a, b)"),
-    ("duckdb", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEKOFYEAR(d)", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEK(d)"),
+    # DuckDB's week of the year is the ISO week, whatever Snowflake's week policy is
+    ("duckdb", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEKOFYEAR(d)", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEKISO(d)"),
     # kinds written as calls
     ("generic", "SELECT a & b, ~a, a << 2, a | b, a ^ b",
      "SELECT BITAND(a, b), BITNOT(a), BITSHIFTLEFT(a, 2), BITOR(a, b), BITXOR(a, b)"),
-    ("duckdb", "SELECT STARTS_WITH(a, 'x'), SKEWNESS(x), BIT_AND(x)", "SELECT STARTSWITH(a, 'x'), SKEW(x), BITAND_AGG(x)"),
+    ("duckdb", "SELECT STARTS_WITH(a, 'x'), SKEWNESS(x), BIT_AND(x)", "SELECT STARTSWITH(a, 'x'), SKEW(x), BITANDAGG(x)"),
     # the digest length is kept: SHA2_BINARY alone is a 256-bit digest
     ("bigquery", "SELECT SHA512(x)", "SELECT SHA2_BINARY(x, 512)"),
     ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x)", "SELECT BOOLAND_AGG(x), BOOLOR_AGG(x)"),
@@ -91,7 +93,7 @@ TO_SNOWFLAKE = [
     ("generic", "SELECT INTERVAL '5 days', INTERVAL '1h', INTERVAL '3m'",
      "SELECT INTERVAL '5 DAY', INTERVAL '1 HOUR', INTERVAL '3 MINUTE'"),
     ("generic", "SELECT CAST(x AS FLOAT), CAST(x AS DECIMAL), CAST(x AS DECIMAL(10)), CAST(x AS TEXT)",
-     "SELECT CAST(x AS DOUBLE), CAST(x AS DECIMAL(38, 0)), CAST(x AS DECIMAL(10)), CAST(x AS VARCHAR)"),
+     "SELECT CAST(x AS FLOAT), CAST(x AS DECIMAL(38, 0)), CAST(x AS DECIMAL(10)), CAST(x AS VARCHAR)"),
     ("postgres", "SELECT x::INT", "SELECT CAST(x AS INT)"),
     ("generic", "SELECT CAST(g AS GEOGRAPHY), CAST(g AS GEOMETRY)", "SELECT TO_GEOGRAPHY(g), TO_GEOMETRY(g)"),
     # SAFE_CAST gives NULL where the conversion fails: TRY_CAST keeps that
@@ -119,16 +121,18 @@ def test_into_snowflake(m, read, sql, expected):
 
 # With Snowflake as the source, its rewrites run before the target's writer.
 FROM_SNOWFLAKE = [
-    ("duckdb", "SELECT IFF(c, x, y), DIV0(a, b)", "SELECT IF(c, x, y), IF(b = 0 AND NOT a IS NULL, 0, a / b)"),
-    ("duckdb", "SELECT ZEROIFNULL(x)", "SELECT IF(x IS NULL, 0, x)"),
+    ("duckdb", "SELECT IFF(c, x, y), DIV0(a, b)",
+     "SELECT CASE WHEN c THEN x ELSE y END, CASE WHEN b = 0 AND NOT a IS NULL THEN 0 ELSE a / b END"),
+    ("duckdb", "SELECT ZEROIFNULL(x)", "SELECT CASE WHEN x IS NULL THEN 0 ELSE x END"),
     ("postgres", "SELECT DATEADD(dd, 1, d)", "SELECT d + INTERVAL '1 DAY'"),
     ("duckdb", "SELECT TO_DATE('2024-01-15')", "SELECT CAST('2024-01-15' AS DATE)"),
-    # format texts are Snowflake's normal form only for Snowflake output
-    ("duckdb", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT TO_DATE(x, 'YYYY-MM-DD')"),
+    # format texts are Snowflake's normal form only for Snowflake output; DuckDB parses with STRPTIME
+    ("duckdb", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT CAST(STRPTIME(x, '%Y-%m-%d') AS DATE)"),
     ("postgres", "SELECT NVL(a, b)", "SELECT COALESCE(a, b)"),
-    # kinds the target writes its own way keep their kind on the way out of Snowflake
+    # kinds the target writes its own way keep their kind on the way out of Snowflake; BOOLAND_AGG
+    # also takes numbers, BOOL_AND only booleans
     ("duckdb", "SELECT a & b, EXTRACT(year FROM d), SKEW(x), BOOLAND_AGG(x), x NOT IN (1, 2)",
-     "SELECT a & b, EXTRACT(YEAR FROM d), SKEWNESS(x), BOOL_AND(x), x NOT IN (1, 2)"),
+     "SELECT a & b, EXTRACT(YEAR FROM d), SKEWNESS(x), BOOL_AND(CAST(x AS BOOLEAN)), NOT x IN (1, 2)"),
     ("bigquery", "SELECT EXTRACT(year FROM d), DATE '2024-01-31'", "SELECT EXTRACT(YEAR FROM d), CAST('2024-01-31' AS DATE)"),
 ]
 

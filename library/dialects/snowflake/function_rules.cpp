@@ -370,7 +370,9 @@ std::string normalize_snowflake_json_path(std::string_view text) {
     std::replace(out.begin(), out.end(), ':', '.');
     return out;
   }
-  if (is_plain_identifier(text)) return std::string(text);
+  // The empty path names the value itself (a "$" root read from another dialect arrives so);
+  // bracketing it would name a key "" instead.
+  if (text.empty() || is_plain_identifier(text)) return std::string(text);
   return "[\"" + std::string(text) + "\"]";
 }
 
