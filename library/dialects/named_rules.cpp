@@ -1,6 +1,7 @@
 #include "dialects/named_rules.h"
 
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 
 namespace trelvane::dialects {
 
@@ -28,5 +29,11 @@ Result<ExprPtr> apply_named_rules(const NamedRules& rules, ExprPtr call) {
   if (!row) return call;
   return row->build(std::move(call));
 }
+
+Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call) {
+  return make_var_arg_func(ast::Kind::Coalesce, std::move(args_of(call)));
+}
+Result<ast::ExprPtr> now_call(ast::ExprPtr) { return make_node(ast::Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
+Result<ast::ExprPtr> random_call(ast::ExprPtr) { return make_node(ast::Kind::Random, ast::Random{}); }
 
 }  // namespace trelvane::dialects

@@ -14,6 +14,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/node_builders.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
@@ -53,5 +54,17 @@ Result<ast::ExprPtr> apply_named_rules(const NamedRules& rules, ast::ExprPtr cal
 
 // The arguments of a `Function` or `AggregateFunction` node.
 std::vector<ast::ExprPtr>& call_args(ast::Expression& call);
+inline std::vector<ast::ExprPtr>& args_of(ast::ExprPtr& call) { return call_args(*call); }
+
+// Rules several dialects' tables share. A rename keeps the arguments; everything else of the
+// old call is dropped.
+template <const char* Name>
+Result<ast::ExprPtr> rename(ast::ExprPtr call) {
+  return make_function_expr(Name, std::move(args_of(call)));
+}
+// COALESCE of the call's arguments, CURRENT_TIMESTAMP and RANDOM() in place of the call.
+Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call);
+Result<ast::ExprPtr> now_call(ast::ExprPtr call);
+Result<ast::ExprPtr> random_call(ast::ExprPtr call);
 
 }  // namespace trelvane::dialects

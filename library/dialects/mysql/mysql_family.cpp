@@ -17,13 +17,6 @@ namespace {
 using namespace ast;
 using Args = std::vector<ExprPtr>;
 
-Args& args_of(ExprPtr& node) { return call_args(*node); }
-
-template <const char* Name>
-Result<ExprPtr> rename(ExprPtr n) {
-  return make_function_expr(Name, std::move(args_of(n)));
-}
-
 constexpr char kIfNull[] = "IFNULL";
 constexpr char kLength[] = "LENGTH";
 constexpr char kInstr[] = "INSTR";
@@ -35,8 +28,6 @@ constexpr char kCollectList[] = "COLLECT_LIST";
 constexpr char kMonthsAdd[] = "MONTHS_ADD";
 constexpr char kApproxCountDistinct[] = "APPROX_COUNT_DISTINCT";
 
-Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
-Result<ExprPtr> now(ExprPtr) { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
 
 // INSTR has no start position: CHARINDEX with one stays as written.
 Result<ExprPtr> charindex(ExprPtr n) {
@@ -49,9 +40,9 @@ Result<ExprPtr> charindex(ExprPtr n) {
 constexpr NamedRule kSharedRules[] = {
     exactly("NVL", 2, rename<kIfNull>),
     exactly("ISNULL", 2, rename<kIfNull>),
-    at_least("COALESCE", 0, coalesce),
-    at_least("NOW", 0, now),
-    at_least("GETDATE", 0, now),
+    at_least("COALESCE", 0, coalesce_call),
+    at_least("NOW", 0, now_call),
+    at_least("GETDATE", 0, now_call),
     exactly("LEN", 1, rename<kLength>),
     at_least("STRPOS", 2, rename<kInstr>),
     exactly("CHARINDEX", 2, charindex),
@@ -81,7 +72,7 @@ constexpr char kDateAdd[] = "DATE_ADD";
 constexpr char kDateSub[] = "DATE_SUB";
 
 constexpr NamedRule kDorisRules[] = {
-    at_least("CURRENT_TIMESTAMP", 0, now),
+    at_least("CURRENT_TIMESTAMP", 0, now_call),
     at_least("ARRAY_AGG", 1, rename<kCollectList>),
     exactly("DATE_ADD", 2, day_arithmetic<kDateAdd>),
     exactly("ADDDATE", 2, day_arithmetic<kDateAdd>),

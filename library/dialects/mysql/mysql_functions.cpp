@@ -21,14 +21,6 @@ namespace {
 using namespace ast;
 using Args = std::vector<ExprPtr>;
 
-Args& args_of(ExprPtr& node) { return call_args(*node); }
-
-// A rename keeps the arguments; everything else of the old call is dropped.
-template <const char* Name>
-Result<ExprPtr> rename(ExprPtr n) {
-  return make_function_expr(Name, std::move(args_of(n)));
-}
-
 constexpr char kDayOfMonth[] = "DAYOFMONTH";
 constexpr char kCeiling[] = "CEILING";
 constexpr char kInsert[] = "INSERT";

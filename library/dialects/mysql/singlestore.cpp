@@ -16,13 +16,6 @@ using namespace ast;
 using DT = DataType;
 using Args = std::vector<ExprPtr>;
 
-Args& args_of(ExprPtr& node) { return call_args(*node); }
-
-template <const char* Name>
-Result<ExprPtr> rename(ExprPtr n) {
-  return make_function_expr(Name, std::move(args_of(n)));
-}
-
 ExprPtr time6(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Time{6, false}}); }
 
 // CAST(DATE_FORMAT(CAST(x AS TIME(6)), format) AS INT).
@@ -72,7 +65,6 @@ Result<ExprPtr> weekday(ExprPtr n) {
                      number_literal_from_int(7));
 }
 
-Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
 
 Result<ExprPtr> time_format(ExprPtr n) {
   Args& a = args_of(n);
@@ -83,7 +75,7 @@ Result<ExprPtr> time_format(ExprPtr n) {
 // the other), and JSON path texts are not converted, so STRFTIME, JSON_EXTRACT and
 // GET_JSON_OBJECT are left as written.
 constexpr NamedRule kFunctionRules[] = {
-    exactly("NVL", 2, coalesce),
+    exactly("NVL", 2, coalesce_call),
     exactly("LEN", 1, rename<kLength>),
     exactly("HOUR", 1, time_part_call<kHourFormat>),
     exactly("MINUTE", 1, time_part_call<kMinuteFormat>),
@@ -98,7 +90,7 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("DAYNAME", 1, date_format_of<kDayNameFormat>),
     exactly("MONTHNAME", 1, date_format_of<kMonthNameFormat>),
     exactly("WEEKDAY", 1, weekday),
-    at_least("COALESCE", 0, coalesce),
+    at_least("COALESCE", 0, coalesce_call),
     at_least("DATE_BIN", 2, rename<kTimeBucket>),
     at_least("REGEXP_LIKE", 2, rename<kRlike>),
     exactly("TIME_FORMAT", 2, time_format),

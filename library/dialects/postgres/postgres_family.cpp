@@ -15,13 +15,6 @@ namespace {
 using namespace ast;
 using Args = std::vector<ExprPtr>;
 
-Args& args_of(ExprPtr& node) { return call_args(*node); }
-
-template <const char* Name>
-Result<ExprPtr> rename(ExprPtr n) {
-  return make_function_expr(Name, std::move(args_of(n)));
-}
-
 constexpr char kLength[] = "LENGTH";
 constexpr char kArrayLength[] = "ARRAY_LENGTH";
 constexpr char kStrpos[] = "STRPOS";
@@ -29,9 +22,6 @@ constexpr char kSubstring[] = "SUBSTRING";
 constexpr char kStringAgg[] = "STRING_AGG";
 constexpr char kRegexpLike[] = "REGEXP_LIKE";
 
-Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
-Result<ExprPtr> now(ExprPtr) { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
-Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
 
 // LOCATE(sub, s) and CHARINDEX(sub, s); STRPOS has no start position, so a call with one
 // stays as written.
@@ -43,12 +33,12 @@ Result<ExprPtr> strpos_swapped(ExprPtr n) {
 // Format texts and JSON path texts are not converted by these renames, so STRFTIME,
 // DATE_FORMAT, JSON_EXTRACT and GET_JSON_OBJECT are left to the normalization.
 constexpr NamedRule kSharedRules[] = {
-    exactly("NVL", 2, coalesce),
-    exactly("IFNULL", 2, coalesce),
-    exactly("ISNULL", 2, coalesce),
-    at_least("NOW", 0, now),
-    at_least("GETDATE", 0, now),
-    at_least("RAND", 0, random),
+    exactly("NVL", 2, coalesce_call),
+    exactly("IFNULL", 2, coalesce_call),
+    exactly("ISNULL", 2, coalesce_call),
+    at_least("NOW", 0, now_call),
+    at_least("GETDATE", 0, now_call),
+    at_least("RAND", 0, random_call),
     exactly("LEN", 1, rename<kLength>),
     exactly("SIZE", 1, rename<kArrayLength>),
     at_least("INSTR", 2, rename<kStrpos>),

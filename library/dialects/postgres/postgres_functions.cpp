@@ -19,17 +19,10 @@ using namespace ast;
 using Args = std::vector<ExprPtr>;
 using U = IntervalUnit;
 
-Args& args_of(ExprPtr& node) { return call_args(*node); }
-
 Args list(ExprPtr a) {
   Args args;
   args.push_back(std::move(a));
   return args;
-}
-
-template <const char* Name>
-Result<ExprPtr> rename(ExprPtr n) {
-  return make_function_expr(Name, std::move(args_of(n)));
 }
 
 constexpr char kSubstring[] = "SUBSTRING";
@@ -38,10 +31,7 @@ constexpr char kLevenshtein[] = "LEVENSHTEIN";
 constexpr char kLevenshteinLessEqual[] = "LEVENSHTEIN_LESS_EQUAL";
 constexpr char kSha256[] = "SHA256";
 
-Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
 Result<ExprPtr> length(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
-Result<ExprPtr> now(ExprPtr) { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
-Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
 Result<ExprPtr> gen_random_uuid(ExprPtr) { return make_function_expr("GEN_RANDOM_UUID", {}); }
 Result<ExprPtr> uuid_node(ExprPtr) { return make_node(Kind::Uuid, Uuid{}); }
 
@@ -162,16 +152,16 @@ Result<ExprPtr> regexp_replace(ExprPtr n) {
 }
 
 constexpr NamedRule kFunctionRules[] = {
-    exactly("NVL", 2, coalesce),
-    exactly("IFNULL", 2, coalesce),
-    exactly("ISNULL", 2, coalesce),
+    exactly("NVL", 2, coalesce_call),
+    exactly("IFNULL", 2, coalesce_call),
+    exactly("ISNULL", 2, coalesce_call),
     exactly("LEN", 1, length),
     exactly("CHAR_LENGTH", 1, length),
     exactly("CHARACTER_LENGTH", 1, length),
-    at_least("NOW", 0, now),
-    at_least("GETDATE", 0, now),
-    at_least("SYSDATETIME", 0, now),
-    at_least("RAND", 0, random),
+    at_least("NOW", 0, now_call),
+    at_least("GETDATE", 0, now_call),
+    at_least("SYSDATETIME", 0, now_call),
+    at_least("RAND", 0, random_call),
     exactly("UUID", 0, gen_random_uuid),
     at_least("NEWID", 0, gen_random_uuid),
     exactly("GEN_RANDOM_UUID", 0, uuid_node),

@@ -40,8 +40,6 @@ ExprPtr like(ExprPtr left, ExprPtr right, ExprPtr escape) {
   return make_node(Kind::Like, std::move(op));
 }
 
-Args& args_of(ExprPtr& node) { return call_args(*node); }
-
 // ---- Function rules -----------------------------------------------------------------------
 
 // COALESCE rather than IFNULL: the SQLite target reads IFNULL back as COALESCE.
@@ -54,7 +52,6 @@ Result<ExprPtr> ceiling(ExprPtr n) {
   f.this_ = std::move(args_of(n)[0]);
   return make_node(Kind::Ceil, std::move(f));
 }
-Result<ExprPtr> coalesce(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
 Result<ExprPtr> like_call(ExprPtr n) {
   Args& a = args_of(n);
   return like(std::move(a[1]), std::move(a[0]), a.size() == 3 ? std::move(a[2]) : nullptr);
@@ -160,7 +157,7 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("GETDATE", 0, now),
     exactly("LEN", 1, len),
     exactly("CEILING", 1, ceiling),
-    at_least("COALESCE", 0, coalesce),
+    at_least("COALESCE", 0, coalesce_call),
     {"LIKE", 2, 3, like_call},
     exactly("GLOB", 2, glob_call),
     at_least("RAND", 0, random_call),
