@@ -27,6 +27,11 @@ bool is_call_named_any(const Expression& node, std::initializer_list<std::string
   return (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) && name_in(call_name(node), names);
 }
 
+bool is_percentile_cont_or_disc(const Expression& node) noexcept {
+  return node.kind() == Kind::PercentileCont || node.kind() == Kind::PercentileDisc ||
+         is_call_named_any(node, {"PERCENTILE_CONT", "PERCENTILE_DISC"});
+}
+
 bool is_function_named(const Expression& node, std::string_view name) noexcept {
   return node.kind() == Kind::Function && ascii_iequals(node.as<Function>().name, name);
 }

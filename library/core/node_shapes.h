@@ -24,6 +24,8 @@ bool is_call_named_any(const ast::Expression& node, std::initializer_list<std::s
 // The same, `function` nodes only.
 bool is_function_named(const ast::Expression& node, std::string_view name) noexcept;
 bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
+// PERCENTILE_CONT or PERCENTILE_DISC, typed or as a call.
+bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;
 // Whether `name` is one of `names` (ASCII case folded).
 bool name_in(std::string_view name, std::initializer_list<std::string_view> names) noexcept;
 

@@ -23,18 +23,10 @@ const Expression& value_of(const Expression& projection) {
   return projection.kind() == Kind::Alias ? *projection.as<Alias>().this_ : projection;
 }
 
-bool is_percentile(const Expression& e) {
-  if (e.kind() == Kind::PercentileCont || e.kind() == Kind::PercentileDisc) return true;
-  std::string_view name;
-  if (e.kind() == Kind::Function) name = e.as<Function>().name;
-  else if (e.kind() == Kind::AggregateFunction) name = e.as<AggregateFunction>().name;
-  return ascii_iequals(name, "PERCENTILE_CONT") || ascii_iequals(name, "PERCENTILE_DISC");
-}
-
 std::optional<ExprPtr> percentile_to_window_function(const Expression& e, const std::vector<ExprPtr>& keys) {
   if (e.kind() != Kind::WithinGroup) return std::nullopt;
   const WithinGroup& group = e.as<WithinGroup>();
-  if (!group.this_ || !is_percentile(*group.this_) || group.order_by.size() != 1) return std::nullopt;
+  if (!group.this_ || !is_percentile_cont_or_disc(*group.this_) || group.order_by.size() != 1) return std::nullopt;
   ExprPtr copy = copy_node(e);
   copy->as<WithinGroup>().order_by.front().nulls_first = std::nullopt;
   WindowFunction window;

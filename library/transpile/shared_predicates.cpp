@@ -92,11 +92,6 @@ void rewrite_in_place(ExprPtr& slot) {
 
 bool is_aggregate_function(const Expression& node) noexcept { return kAggregateKinds.contains(node.kind()); }
 
-bool is_percentile_cont_or_disc(const Expression& node) noexcept {
-  return node.kind() == Kind::PercentileCont || node.kind() == Kind::PercentileDisc ||
-         is_call_named_any(node, {"PERCENTILE_CONT", "PERCENTILE_DISC"});
-}
-
 bool is_mode_aggregate(const Expression& node) noexcept {
   return node.kind() == Kind::Mode || is_call_named(node, "MODE");
 }

@@ -12,7 +12,6 @@ namespace trelvane::transpile {
 
 // The node's kind is an aggregate kind (a generic `function` call never is).
 bool is_aggregate_function(const ast::Expression& node) noexcept;
-bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;
 bool is_mode_aggregate(const ast::Expression& node) noexcept;
 // RANK, DENSE_RANK, CUME_DIST or PERCENT_RANK.
 bool is_hypothetical_rank_name(std::string_view name) noexcept;

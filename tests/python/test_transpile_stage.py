@@ -99,7 +99,7 @@ CASES = [
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 5", "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"),
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 0", "SELECT a FROM t"),
     ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
-     "SELECT * FROM (SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS) AS s"),
+     "SELECT * FROM (SELECT a AS a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS) AS s"),
     # PostgreSQL sorts NULLs last ascending, T-SQL first: the placement is kept.
     ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),

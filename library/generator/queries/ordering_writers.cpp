@@ -1,5 +1,6 @@
 // Sort keys (with T-SQL NULL-ordering emulation), window specifications and frames, and the
 // small clause kinds of hierarchical queries, locking and fills.
+#include "core/node_shapes.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
@@ -20,10 +21,13 @@ bool null_placement_is_default(const Generator& g, bool desc, bool nulls_first) 
   return false;
 }
 
-}  // namespace
+bool emulates_null_ordering(const Generator& g) {
+  return !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric}));
+}
 
-Status generate_ordered(Generator& g, const ast::Ordered& o) {
-  const bool emulated = o.nulls_first && !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric}));
+// nulls_moot: the key's NULL placement cannot change the result, so none is written.
+Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
+  const bool emulated = o.nulls_first && emulates_null_ordering(g) && !nulls_moot;
   if (emulated && needs_null_ordering_emulation(o)) {
     if (position_number(*o.this_)) {
       const std::string message = std::string("'") + (*o.nulls_first ? "NULLS FIRST" : "NULLS LAST") +
@@ -50,7 +54,8 @@ Status generate_ordered(Generator& g, const ast::Ordered& o) {
   }
   if (o.desc) g.write_space_keyword("DESC");
   else if (o.explicit_asc) g.write_space_keyword("ASC");
-  if (o.nulls_first && !emulated && (g.keep_null_ordering || !null_placement_is_default(g, o.desc, *o.nulls_first))) {
+  const bool placed = o.nulls_first && !emulated && !nulls_moot;
+  if (placed && (g.keep_null_ordering || !null_placement_is_default(g, o.desc, *o.nulls_first))) {
     g.write_space_keyword("NULLS");
     g.write_space_keyword(*o.nulls_first ? "FIRST" : "LAST");
   }
@@ -65,6 +70,10 @@ Status generate_ordered(Generator& g, const ast::Ordered& o) {
   }
   return {};
 }
+
+}  // namespace
+
+Status generate_ordered(Generator& g, const ast::Ordered& o) { return write_ordered(g, o, false); }
 
 Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -274,7 +283,13 @@ Status generate_within_group(Generator& g, const ast::WithinGroup& w) {
   g.write_keyword(" WITHIN GROUP (");
   g.write_keyword("ORDER BY");
   g.write_space();
-  if (auto s = generate_ordered_list(g, w.order_by); !s) return s;
+  // A percentile skips NULL keys, so where they sort is moot; T-SQL takes a single key there, so
+  // its NULL-ordering emulation must not add one.
+  const bool nulls_moot = w.this_ && is_percentile_cont_or_disc(*w.this_) && emulates_null_ordering(g);
+  for (std::size_t i = 0; i < w.order_by.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = write_ordered(g, w.order_by[i], nulls_moot); !s) return s;
+  }
   g.write(')');
   return {};
 }
