@@ -746,8 +746,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::JsonExtractScalar: return plan_json_extract_scalar(node.as<JsonExtractFunc>(), p);
     case Kind::JsonExtractPath: return tsql_target ? json(18) : std::nullopt;
     case Kind::JsonArray: return p.t == D::Snowflake ? scalar(7) : std::nullopt;
-    case Kind::JsonQuery:
-    case Kind::JsonValue: return json(5);
+    case Kind::JsonQuery: return json(5);
+    // A value read with RETURNING keeps its call: the target's spelling would drop the type.
+    case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
     case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;

@@ -57,7 +57,7 @@ TRUNCATION_AND_FORMATS = [
     ("bigquery", "duckdb", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT CAST(STRPTIME(x, '%Y-%m-%d') AS DATE)"),
     ("bigquery", "duckdb", "SELECT SAFE_CAST(x AS TIMESTAMP FORMAT 'YYYYMMDD HH24:MI:SS')",
      "SELECT CAST(TRY_STRPTIME(x, '%Y%m%d %H:%M:%S') AS TIMESTAMP)"),
-    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%Y-%m-%d', x)"),
+    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', x)"),
 ]
 
 
