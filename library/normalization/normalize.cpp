@@ -23,7 +23,7 @@ bool kept_as_is(const Expression& node) {
 // A zone written in a cast's format belongs to the parse, not to a value: such casts are
 // rewritten before the walk would rewrite the zone on its own.
 bool is_zoned_format_cast(const Expression& node) {
-  if (node.kind() != Kind::Cast && node.kind() != Kind::SafeCast) return false;
+  if (node.kind() != Kind::Cast && node.kind() != Kind::SafeCast && node.kind() != Kind::TryCast) return false;
   const ExprPtr& format = node.as<Cast>().format;
   return format && format->kind() == Kind::AtTimeZone;
 }

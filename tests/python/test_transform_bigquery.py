@@ -25,6 +25,8 @@ BIGQUERY = [
     ("generic", "SELECT GROUP_CONCAT(x) FROM t", "SELECT STRING_AGG(x) FROM t"),
     ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYYMMDD' AT TIME ZONE 'UTC')",
      "SELECT PARSE_TIMESTAMP('%Y%m%d', s, 'UTC')"),
+    ("generic", "SELECT TRY_CAST(s AS TIMESTAMP FORMAT 'YYYYMMDD' AT TIME ZONE 'UTC')",
+     "SELECT SAFE.PARSE_TIMESTAMP('%Y%m%d', s, 'UTC')"),
     ("generic", "SELECT CAST(s AS TEXT FORMAT 'YYYY')", "SELECT CAST(s AS STRING FORMAT 'YYYY')"),
     ("snowflake", "SELECT v:a.b FROM t", "SELECT JSON_EXTRACT(v, '$.a.b') FROM t"),
     # GROUP BY names the projection's alias only when the query is also ordered; positions stay.
