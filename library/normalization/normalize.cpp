@@ -7,6 +7,7 @@
 #include "normalization/later_passes.h"
 #include "normalization/rules.h"
 #include "normalization/statements/statement_normalization.h"
+#include "normalization/types/type_actions.h"
 #include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {
@@ -19,6 +20,23 @@ bool kept_as_is(const Expression& node) {
   return node.kind() == Kind::Function && !node.as<Function>().qualified_name.empty();
 }
 
+// A zone written in a cast's format belongs to the parse, not to a value: such casts are
+// rewritten before the walk would rewrite the zone on its own.
+bool is_zoned_format_cast(const Expression& node) {
+  if (node.kind() != Kind::Cast && node.kind() != Kind::SafeCast && node.kind() != Kind::TryCast) return false;
+  const ExprPtr& format = node.as<Cast>().format;
+  return format && format->kind() == Kind::AtTimeZone;
+}
+
+constexpr std::size_t kParseFormattedCast = 6;
+
+Result<ExprPtr> parse_zoned_format_casts(ExprPtr statement, const NormalizationContext& context) {
+  return traversal::walk_if(std::move(statement), is_zoned_format_cast, [&](ExprPtr node) -> Result<ExprPtr> {
+    if (!is_zoned_format_cast(*node)) return node;
+    return types::type_executors()[kParseFormattedCast](std::move(node), context);
+  });
+}
+
 }  // namespace
 
 Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, DialectType target, bool strict) {
@@ -28,6 +46,11 @@ Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, Dial
   }
   const NormalizationContext context{source, target, strict};
   statement = normalize_statements(std::move(statement), context);
+  if (target == DialectType::BigQuery) {
+    auto parsed = parse_zoned_format_casts(std::move(statement), context);
+    if (!parsed) return parsed;
+    statement = std::move(*parsed);
+  }
   return traversal::walk(std::move(statement), [&](ExprPtr node) { return normalize_node(std::move(node), context); });
 }
 

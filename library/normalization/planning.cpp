@@ -332,7 +332,8 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (plain_timestamp && ((p.target({D::MySQL, D::StarRocks}) && !p.source({D::MySQL, D::StarRocks})) ||
                           (p.t == D::BigQuery && p.s != D::BigQuery)))
     return type_action(2);
-  if (kHiveFamily.contains(p.s) &&
+  // A Hive-family cast gives NULL where these targets raise; Databricks read as itself already raises.
+  if (kHiveFamily.contains(p.s) && p.s != p.t &&
       p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Databricks, D::Athena}))
     return type_action(8);
   if (std::holds_alternative<DT::Json>(to.v)) {
@@ -361,7 +362,8 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     const auto* fixed = std::get_if<DT::Char>(&to.v);
     if (fixed && !fixed->length) return type_action(15);
   }
-  if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && contains_char_type(to)) return type_action(16);
+  if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && p.s != p.t && contains_char_type(to))
+    return type_action(16);
   return std::nullopt;
 }
 
@@ -748,8 +750,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::JsonExtractScalar: return plan_json_extract_scalar(node.as<JsonExtractFunc>(), p);
     case Kind::JsonExtractPath: return tsql_target ? json(18) : std::nullopt;
     case Kind::JsonArray: return p.t == D::Snowflake ? scalar(7) : std::nullopt;
-    case Kind::JsonQuery:
-    case Kind::JsonValue: return json(5);
+    case Kind::JsonQuery: return json(5);
+    // A value read with RETURNING keeps its call: the target's spelling would drop the type.
+    case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
     case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;

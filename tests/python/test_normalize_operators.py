@@ -46,7 +46,7 @@ DIVISION = [
     ("postgres", "duckdb", "SELECT DIV(a, b) FROM t", "SELECT CAST(a // b AS DECIMAL) FROM t"),
     ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
     ("postgres", "tsql", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS NUMERIC) FROM t"),
-    ("postgres", "fabric", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS DECIMAL) FROM t"),
+    ("postgres", "fabric", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INT) AS DECIMAL) FROM t"),
 ]
 
 CLICKHOUSE_DIVISION = [
@@ -114,7 +114,7 @@ ORDERING_AND_LOGIC = [
      "SELECT FIRST_VALUE(a) OVER (ORDER BY b) FROM t"),
     ("postgres", "trino", "SELECT a || b FROM t", "SELECT CONCAT(CAST(a AS VARCHAR), CAST(b AS VARCHAR)) FROM t"),
     ("postgres", "tsql", "SELECT 'a' || 1, CAST(x AS VARCHAR) || y FROM t",
-     "SELECT 'a' || CAST(1 AS VARCHAR(MAX)), CAST(x AS VARCHAR) || CAST(y AS VARCHAR(MAX)) FROM t"),
+     "SELECT 'a' + CAST(1 AS VARCHAR(MAX)), CAST(x AS VARCHAR) + CAST(y AS VARCHAR(MAX)) FROM t"),
 ]
 
 REGULAR_EXPRESSIONS = [

@@ -59,8 +59,10 @@ WHOLE_STATEMENTS = [
     ("tsql", "postgres", "SELECT a INTO #t FROM s", "SELECT a INTO TEMPORARY t FROM s"),
     ("tsql", "postgres", "SELECT a INTO t FROM s", "SELECT a INTO t FROM s"),
     ("tsql", "mysql", "INSERT INTO #t VALUES (1)", "INSERT INTO t VALUES (1)"),
-    ("tsql", "postgres", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS", "SELECT * FROM t ORDER BY a OFFSET 5"),
-    ("tsql", "oracle", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS"),
+    # T-SQL sorts NULLs first where PostgreSQL and Oracle sort them last.
+    ("tsql", "postgres", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS", "SELECT * FROM t ORDER BY a NULLS FIRST OFFSET 5"),
+    ("tsql", "oracle", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS",
+     "SELECT * FROM t ORDER BY a NULLS FIRST OFFSET 5 ROWS"),
     ("postgres", "trino", "CREATE VIEW v (a, b) AS SELECT 1, 2", "CREATE VIEW v AS SELECT 1, 2"),
     ("postgres", "athena", "CREATE VIEW v (a, b) AS SELECT 1, 2", "CREATE VIEW v (a, b) AS SELECT 1, 2"),
     ("postgres", "duckdb", "WITH t(a) AS (VALUES (1), (2)) SELECT a FROM t",

@@ -21,6 +21,9 @@ CASTS = [
     ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT TIMESTAMP(x)"),
     ("spark", "duckdb", "SELECT CAST(x AS TIMESTAMP)", "SELECT TRY_CAST(x AS TIMESTAMPTZ)"),
     ("hive", "databricks", "SELECT CAST(x AS VARCHAR(10))", "SELECT TRY_CAST(x AS STRING)"),
+    # Read and written in the same dialect, a cast keeps its failure behaviour and its type.
+    ("databricks", "databricks", "SELECT CAST(x AS VARCHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("spark", "spark", "SELECT CAST(x AS VARCHAR(13))", "SELECT CAST(x AS VARCHAR(13))"),
     ("hive", "spark", "SELECT CAST(x AS STRUCT<a: VARCHAR(3), b: INT>)", "SELECT CAST(x AS STRUCT<a: STRING, b: INT>)"),
     ("duckdb", "spark", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMP_NTZ)"),
     ("duckdb", "postgres", "SELECT CAST(x AS DECIMAL), CAST(y AS DECIMAL(10))",
@@ -57,7 +60,10 @@ TRUNCATION_AND_FORMATS = [
     ("bigquery", "duckdb", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT CAST(STRPTIME(x, '%Y-%m-%d') AS DATE)"),
     ("bigquery", "duckdb", "SELECT SAFE_CAST(x AS TIMESTAMP FORMAT 'YYYYMMDD HH24:MI:SS')",
      "SELECT CAST(TRY_STRPTIME(x, '%Y%m%d %H:%M:%S') AS TIMESTAMP)"),
-    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%Y-%m-%d', x)"),
+    # DuckDB's strptime has no %F or %T shorthands.
+    ("bigquery", "duckdb", "SELECT PARSE_TIMESTAMP('%F %T', s), PARSE_DATE('%F', d)",
+     "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S'), CAST(STRPTIME(d, '%Y-%m-%d') AS DATE)"),
+    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', x)"),
 ]
 
 

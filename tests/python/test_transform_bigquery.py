@@ -12,7 +12,8 @@ def one(m, sql, read, write):
 BIGQUERY = [
     ("generic", "SELECT nvl(a, b), NVL(a)", "SELECT IFNULL(a, b), NVL(a)"),
     ("generic", "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', s)"),
-    ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH24:MI:SS')", "SELECT PARSE_TIMESTAMP('%F %T', s)"),
+    # A zoneless TIMESTAMP is BigQuery's DATETIME; a zone in the format makes it a TIMESTAMP.
+    ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH24:MI:SS')", "SELECT PARSE_DATETIME('%F %T', s)"),
     ("generic", "SELECT CAST(x AS JSON)", "SELECT PARSE_JSON(x)"),
     ("generic", "SELECT TRY_CAST(x AS TEXT)", "SELECT SAFE_CAST(x AS STRING)"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_REPLACE(s, p, r, 1, 'c'), REGEXP_REPLACE(s, p, r)",
@@ -24,13 +25,17 @@ BIGQUERY = [
     ("generic", "SELECT GROUP_CONCAT(x) FROM t", "SELECT STRING_AGG(x) FROM t"),
     ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYYMMDD' AT TIME ZONE 'UTC')",
      "SELECT PARSE_TIMESTAMP('%Y%m%d', s, 'UTC')"),
+    ("generic", "SELECT TRY_CAST(s AS TIMESTAMP FORMAT 'YYYYMMDD' AT TIME ZONE 'UTC')",
+     "SELECT SAFE.PARSE_TIMESTAMP('%Y%m%d', s, 'UTC')"),
     ("generic", "SELECT CAST(s AS TEXT FORMAT 'YYYY')", "SELECT CAST(s AS STRING FORMAT 'YYYY')"),
     ("snowflake", "SELECT v:a.b FROM t", "SELECT JSON_EXTRACT(v, '$.a.b') FROM t"),
     # GROUP BY names the projection's alias only when the query is also ordered; positions stay.
+    # PostgreSQL sorts NULLs last where BigQuery sorts them first, so the order says so.
     ("postgres", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b ORDER BY s",
-     "SELECT a + b AS s, COUNT(*) FROM t GROUP BY s ORDER BY s"),
+     "SELECT a + b AS s, COUNT(*) FROM t GROUP BY s ORDER BY s NULLS LAST"),
     ("postgres", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b", "SELECT a + b AS s, COUNT(*) FROM t GROUP BY a + b"),
-    ("postgres", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y"),
+    ("postgres", "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y",
+     "SELECT x + 1 AS y FROM t GROUP BY 1 ORDER BY y NULLS LAST"),
     ("postgres", 'SELECT * FROM "INFORMATION_SCHEMA".TABLES', "SELECT * FROM `INFORMATION_SCHEMA.TABLES` AS TABLES"),
     ("postgres", "CREATE FUNCTION f() RETURNS TABLE(id INT, name TEXT) AS 'SELECT 1 AS id'",
      "CREATE TABLE FUNCTION f() RETURNS TABLE <id INT64, name STRING> AS SELECT 1 AS id"),

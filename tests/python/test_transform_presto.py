@@ -43,7 +43,11 @@ TRINO = [
     ("generic", "SELECT CHARINDEX('x', s), INSTR(s, 'x')", "SELECT STRPOS(s, 'x'), STRPOS(s, 'x')"),
     ("generic", "SELECT TO_DATE(s), TO_TIMESTAMP(s)", "SELECT CAST(s AS DATE), CAST(s AS TIMESTAMP)"),
     ("generic", "SELECT TO_CHAR(d, 'fmt')", "SELECT DATE_FORMAT(d, 'fmt')"),
-    ("generic", "SELECT EXPLODE(arr) FROM t", "SELECT UNNEST(arr) FROM t"),
+    # Trino has no UNNEST in the projection: the array is unnested in FROM.
+    ("generic", "SELECT EXPLODE(arr) FROM t",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) "
+     "AS _u(pos) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_2(col, pos_2) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))"),
 ]
 
 

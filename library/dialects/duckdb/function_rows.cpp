@@ -9,6 +9,7 @@
 #include "dialects/duckdb/function_rows.h"
 #include "dialects/duckdb/sql_templates.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/date_formats.h"
 #include "semantic/names.h"
 
 namespace trelvane::duckdb {
@@ -928,10 +929,23 @@ ExprPtr convert_fractional_seconds_format(ExprPtr e) {
       out.replace(at, token.size(), "%S.%f");
   return str(std::move(out));
 }
+// DuckDB's strptime knows neither %F nor %T: shorthands are spelled out.
+ExprPtr strptime_format(ExprPtr e) {
+  e = convert_fractional_seconds_format(std::move(e));
+  auto text = plain_string_text(e.get());
+  if (!text) return e;
+  return str(normalization::functions::convert_format(*text, normalization::functions::kExpandStrftimeShorthands));
+}
 Result<ExprPtr> parse_timestamp(Function& call) {
   Args& a = call.args;
   if (a.size() < 2) return nullptr;
-  return fn("STRPTIME", std::move(a[1]), convert_fractional_seconds_format(std::move(a[0])));
+  return fn("STRPTIME", std::move(a[1]), strptime_format(std::move(a[0])));
+}
+// BigQuery's PARSE_DATE(format, text).
+Result<ExprPtr> parse_date(Function& call) {
+  Args& a = call.args;
+  if (a.size() != 2) return nullptr;
+  return cast_to(fn("STRPTIME", std::move(a[1]), strptime_format(std::move(a[0]))), date_type());
 }
 Result<ExprPtr> convert_timezone_any(Function& call) {
   Args& a = call.args;
@@ -1185,6 +1199,7 @@ constexpr FunctionRow kRows[] = {
     {"TO_TIMESTAMP", with<2, to_timestamp_ntz>},
     {"TO_TIMESTAMP_NTZ", with<2, to_timestamp_ntz>},
     {"PARSE_TIMESTAMP", parse_timestamp},
+    {"PARSE_DATE", parse_date},
     {"PREVIOUS_DAY", with<2, previous_day>},
     {"TIMEFROMPARTS", time_from_parts},
     {"TIME_FROM_PARTS", time_from_parts},

@@ -110,8 +110,8 @@ bool is_text_type(const DataType& type) {
 
 // CAST(x AS type FORMAT 'model') as the target's parse function.
 Executed parse_formatted_cast(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Cast && node->kind() != Kind::SafeCast) return node;
-  const bool safe = node->kind() == Kind::SafeCast;
+  if (node->kind() != Kind::Cast && node->kind() != Kind::SafeCast && node->kind() != Kind::TryCast) return node;
+  const bool safe = node->kind() != Kind::Cast;
   auto& cast = node->as<Cast>();
   if (!cast.format || (context.target != D::BigQuery && context.target != D::DuckDB)) return node;
   if (context.target == D::BigQuery && is_text_type(cast.to)) return node;
@@ -129,7 +129,8 @@ Executed parse_formatted_cast(ExprPtr node, const NormalizationContext& context)
     return functions::str(std::move(converted));
   };
   if (context.target == D::BigQuery) {
-    const char* name = std::holds_alternative<DT::Date>(cast.to.v) ? "PARSE_DATE" : "PARSE_TIMESTAMP";
+    const bool date = std::holds_alternative<DT::Date>(cast.to.v);
+    const char* name = safe ? (date ? "SAFE.PARSE_DATE" : "SAFE.PARSE_TIMESTAMP") : (date ? "PARSE_DATE" : "PARSE_TIMESTAMP");
     ExprPtr call = fn(name, translated({functions::kFormatModelToStrftime}), std::move(cast.this_));
     if (zone) call->as<Function>().args.push_back(std::move(zone));
     return call;
