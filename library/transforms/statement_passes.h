@@ -39,8 +39,9 @@ Result<ast::ExprPtr> keep_node(ast::ExprPtr node);
 // costs no walk.
 template <NodeRewrite Rewrite>
 Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
-  if constexpr (Rewrite == keep_node) return statement;
-  else return traversal::walk(std::move(statement), Rewrite);
+  // A plain comparison: function addresses are not constants in every build mode.
+  if (Rewrite == keep_node) return statement;
+  return traversal::walk(std::move(statement), Rewrite);
 }
 
 // ---- passes of the dialect chains ----------------------------------------------------------
