@@ -3,10 +3,7 @@
 import pytest
 
 import _trelvane_sql as m
-
-
-def written(source, target, sql):
-    return m.transpile(sql, source, target)[0]
+from transpiled import written
 
 
 SERIES_AND_LENGTHS = [

@@ -7,19 +7,7 @@ import sqlite3
 import pytest
 
 import _trelvane_sql as m
-
-
-def written(source, target, sql, level=None):
-    kwargs = {"unsupported_level": level} if level else {}
-    try:
-        return m.transpile(sql, source, target, **kwargs)[0]
-    except m.TranspileError as error:
-        return "!" + str(error)
-
-
-def check(rows):
-    for source, target, sql, expected in rows:
-        assert written(source, target, sql) == expected, (source, target, sql)
+from transpiled import written, check
 
 
 NULL_HANDLING = [

@@ -8,21 +8,7 @@ import sqlite3
 import pytest
 
 import _trelvane_sql as m
-
-
-def written(source, target, sql, level=None):
-    kwargs = {"unsupported_level": level} if level else {}
-    try:
-        return m.transpile(sql, source, target, **kwargs)[0]
-    except m.TranspileError as error:
-        return "!" + str(error)
-
-
-def check(rows):
-    for row in rows:
-        source, target, sql, expected = row[:4]
-        level = row[4] if len(row) > 4 else None
-        assert written(source, target, sql, level) == expected, (source, target, sql, level)
+from transpiled import check
 
 
 DIVISION = [

@@ -7,10 +7,7 @@ import sqlite3
 import pytest
 
 import _trelvane_sql as m
-
-
-def written(source, target, sql):
-    return m.transpile(sql, source, target)[0]
+from transpiled import written
 
 
 CURRENT_TIME_AND_ZONES = [

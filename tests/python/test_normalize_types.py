@@ -4,10 +4,7 @@ written."""
 import pytest
 
 import _trelvane_sql as m
-
-
-def written(source, target, sql):
-    return m.transpile(sql, source, target)[0]
+from transpiled import written
 
 
 CASTS = [
