@@ -83,7 +83,7 @@ const Pending* pending(std::string_view system) {
 const std::vector<std::string>& clickbench_columns() {
   static const std::vector<std::string> names = [] {
     auto parsed = parse_sql(read_create_sql("postgresql"), PG);
-    return parsed ? summarize(*parsed->front()).names : std::vector<std::string>{};
+    return parsed && !parsed->empty() ? summarize(*parsed->front()).names : std::vector<std::string>{};
   }();
   return names;
 }
