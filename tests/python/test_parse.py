@@ -1,5 +1,6 @@
 """parse and parse_one: node objects from SQL text, their dict and repr forms, and errors."""
 
+import os
 import threading
 
 import pytest
@@ -283,7 +284,8 @@ def test_large_trees_dropped_anywhere_are_freed_safely(m):
         "handed.clear()\n"
         "print(m.parse_one('SELECT 1').sql())\n"
     )
-    env = {"PYTHONPATH": ":".join(sys.path)}
+    # The rest of the environment stays: a sanitizer build needs its preloaded runtime.
+    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
     done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
     assert done.returncode == 0, done.stderr
     assert done.stdout == "SELECT 1\n"
