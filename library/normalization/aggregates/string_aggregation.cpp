@@ -47,37 +47,35 @@ std::optional<StringAggParts> string_agg_parts(const Expression& inner) {
   return std::nullopt;
 }
 
+// One string aggregation node of the given record type and kind.
+template <class Record>
+ExprPtr string_aggregation(Kind kind, ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys,
+                           bool distinct, ExprPtr filter) {
+  Record r;
+  r.this_ = std::move(value);
+  r.separator = std::move(separator);
+  r.order_by = std::move(keys);
+  r.distinct = distinct;
+  r.filter = std::move(filter);
+  return make_node(kind, std::move(r));
+}
+
 ExprPtr group_concat(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
                      ExprPtr filter) {
-  GroupConcatFunc g;
-  g.this_ = std::move(value);
-  g.separator = std::move(separator);
-  g.order_by = std::move(keys);
-  g.distinct = distinct;
-  g.filter = std::move(filter);
-  return make_node(Kind::GroupConcat, std::move(g));
+  return string_aggregation<GroupConcatFunc>(Kind::GroupConcat, std::move(value), std::move(separator),
+                                             std::move(keys), distinct, std::move(filter));
 }
 
 ExprPtr string_agg(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
                    ExprPtr filter) {
-  StringAggFunc s;
-  s.this_ = std::move(value);
-  s.separator = std::move(separator);
-  s.order_by = std::move(keys);
-  s.distinct = distinct;
-  s.filter = std::move(filter);
-  return make_node(Kind::StringAgg, std::move(s));
+  return string_aggregation<StringAggFunc>(Kind::StringAgg, std::move(value), std::move(separator), std::move(keys),
+                                           distinct, std::move(filter));
 }
 
 ExprPtr list_agg(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
                  ExprPtr filter) {
-  ListAggFunc l;
-  l.this_ = std::move(value);
-  l.separator = std::move(separator);
-  l.order_by = std::move(keys);
-  l.distinct = distinct;
-  l.filter = std::move(filter);
-  return make_node(Kind::ListAgg, std::move(l));
+  return string_aggregation<ListAggFunc>(Kind::ListAgg, std::move(value), std::move(separator), std::move(keys),
+                                         distinct, std::move(filter));
 }
 
 Rewrite within_group_string_agg(ExprPtr node, D target) {
