@@ -49,6 +49,10 @@ SQLITE = [
     ("postgres", "CREATE TABLE public.t (a INT)", "CREATE TABLE t (a INTEGER)"),
     ("postgres", "CREATE TABLE db.public.t (a INT)", "CREATE TABLE db.public.t (a INTEGER)"),
     ("postgres", "CREATE TABLE other.t (a INT)", "CREATE TABLE other.t (a INTEGER)"),
+    # CAST to DATE or TIMESTAMP would read a number (1999 of '1999-02-22'); a STRING cast
+    # would take numeric affinity.
+    ("spark", "SELECT CAST(a AS DATE), CAST(a AS TIMESTAMP), TRY_CAST(a AS DATE), CAST(a AS STRING)",
+     "SELECT DATE(a), DATETIME(a), DATE(a), CAST(a AS TEXT)"),
     ("sqlite", "PRAGMA cache_size = 10", "PRAGMA cache_size = 10"),
     ("sqlite", "PRAGMA table_info(t)", "PRAGMA table_info = t"),
 ]
@@ -76,4 +80,11 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("SELECT DATEDIFF(week, '2024-01-01', '2024-01-22')", 3),
     ]:
         (text,) = m.transpile(sql, read="tsql" if "DATEDIFF" in sql or "CHARINDEX" in sql else "postgres", write="sqlite")
+        assert db.execute(text).fetchone()[0] == expected, text
+    for sql, expected in [
+        ("SELECT CAST(12 AS STRING) || 'x'", "12x"),
+        ("SELECT CAST('1999-02-22' AS DATE)", "1999-02-22"),
+        ("SELECT CAST('2000-01-01 10:00:00' AS TIMESTAMP)", "2000-01-01 10:00:00"),
+    ]:
+        (text,) = m.transpile(sql, read="spark", write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

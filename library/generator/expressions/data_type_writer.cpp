@@ -921,7 +921,7 @@ Status write_data_type(Generator& g, const DT& t) {
           }
           std::string_view n = "STRING";
           if (g.target_in(dialects({D::PostgreSQL, D::MySQL}))) n = v.length ? "VARCHAR" : "TEXT";
-          else if (g.target_in(dialects({D::DuckDB, D::Materialize}))) n = "TEXT";
+          else if (g.target_in(dialects({D::DuckDB, D::Materialize, D::SQLite}))) n = "TEXT";
           else if (g.target_in(dialects({D::Trino, D::Presto, D::Drill, D::Dremio}))) n = "VARCHAR";
           else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
           else if (g.target_is(D::Oracle)) n = "CLOB";
