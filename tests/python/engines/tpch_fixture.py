@@ -32,6 +32,10 @@ QUERY_CONTAINERS = ["SM CASE", "SM BOX", "SM PACK", "SM PKG", "MED BAG", "MED BO
                     "LG BOX", "LG PACK", "LG PKG"]
 QUERY_BRANDS = ["Brand#12", "Brand#23", "Brand#34", "Brand#45"]
 
+# SQLite holds amounts as binary floats, in which the bound .06 + 0.01 that q06 computes lies
+# just below 0.07: no discount sits on it, so that the engines' number models cannot disagree.
+DISCOUNTS = [Decimal(cents) / 100 for cents in range(11) if cents != 7]
+
 START = datetime.date(1992, 1, 1)
 CURRENT = datetime.date(1995, 6, 17)
 
@@ -138,7 +142,7 @@ def build_rows(seed=20240101):
             status = "O" if ship > CURRENT else "F"
             price = quantity * money(rng, 9, 20)
             lines.append((key, part, rng.choice(suppliers_of[part]), number, quantity, price,
-                          Decimal(rng.randint(0, 10)) / 100, Decimal(rng.randint(0, 8)) / 100, returned, status,
+                          rng.choice(DISCOUNTS), Decimal(rng.randint(0, 8)) / 100, returned, status,
                           ship, commit, receipt, rng.choice(INSTRUCTIONS), rng.choice(SHIP_MODES), comment(rng, 3)))
         statuses = {line[9] for line in lines}
         order_status = "F" if statuses == {"F"} else "O" if statuses == {"O"} else "P"
