@@ -6,6 +6,10 @@ import datetime
 import random
 from decimal import Decimal
 
+from engines.loading import insert_rows
+
+NAME = "tpch"
+
 REGIONS = ["AFRICA", "AMERICA", "ASIA", "EUROPE", "MIDDLE EAST"]
 NATIONS = [
     ("ALGERIA", 0), ("ARGENTINA", 1), ("BRAZIL", 1), ("CANADA", 1), ("EGYPT", 4), ("ETHIOPIA", 0), ("FRANCE", 3),
@@ -179,15 +183,10 @@ def engine_value(engine, value):
 
 
 def load(engine, connection, rows):
-    """Creates the tables and inserts the rows, in one transaction per engine."""
-    placeholder = "?" if engine == "sqlite" else "%s"
+    """Creates the tables and inserts the rows."""
     cursor = connection.cursor()
     for statement in create_statements(engine):
         cursor.execute(statement)
-    for table, columns in COLUMNS.items():
-        marks = ", ".join([placeholder] * len(columns))
-        data = [tuple(engine_value(engine, v) for v in row) for row in rows[table]]
-        cursor.executemany(f"INSERT INTO {table} VALUES ({marks})", data)
-    if engine == "sqlite":
-        connection.commit()
     cursor.close()
+    for table, columns in COLUMNS.items():
+        insert_rows(engine, connection, table, len(columns), [tuple(engine_value(engine, v) for v in row) for row in rows[table]])
