@@ -101,10 +101,18 @@ class MariaDbServer:
         data = os.path.join(self.directory, "data")
         self.socket = os.path.join(self.directory, "mysqld.sock")
         user = ["--user=mysql"] if os.geteuid() == 0 else []
-        _run([install, "--no-defaults", *user, f"--datadir={data}", "--auth-root-authentication-method=normal",
-              "--skip-test-db"])
+        # Its own directory for temporary tables: servers started side by side (one per test
+        # worker) would otherwise meet in /tmp.
+        scratch = os.path.join(self.directory, "tmp")
+        os.mkdir(scratch)
+        if os.geteuid() == 0:
+            entry = pwd.getpwnam("mysql")
+            os.chown(scratch, entry.pw_uid, entry.pw_gid)
+        _run([install, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}",
+              "--auth-root-authentication-method=normal", "--skip-test-db"])
         self.process = subprocess.Popen(
-            [server, "--no-defaults", *user, f"--datadir={data}", f"--socket={self.socket}", "--skip-networking",
+            [server, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}", f"--socket={self.socket}",
+             "--skip-networking",
              f"--pid-file={os.path.join(self.directory, 'mysqld.pid')}", "--innodb-flush-log-at-trx-commit=0",
              "--div-precision-increment=12", "--innodb-buffer-pool-size=32M",
              f"--max-statement-time={STATEMENT_SECONDS}"],

@@ -25,18 +25,19 @@ class Database:
 class EngineSet:
     def __init__(self):
         self.started = {}
-        self.unavailable = None
+        self.failure = None
         self.databases = {}
 
     def start(self):
-        if self.unavailable:
-            raise servers.ServerUnavailable(self.unavailable)
+        # A server that could not start is not tried again by every later test.
+        if self.failure:
+            raise self.failure
         for name, server in ENGINES.items():
             if name not in self.started:
                 try:
                     self.started[name] = server()
-                except servers.ServerUnavailable as reason:
-                    self.unavailable = str(reason)
+                except Exception as failure:
+                    self.failure = failure
                     raise
 
     def load(self, dataset):
