@@ -1,6 +1,6 @@
 """Result sets of different engines made comparable: numbers as floats compared with a small
 tolerance, dates as ISO texts, texts without trailing blanks. Rows are compared as a multiset
-unless the query orders them; an ordered result is compared by the sequence of its sort keys
+unless the query orders them (an unordered LIMIT fixes only their count); an ordered result is compared by the sequence of its sort keys
 where these are output columns, with rows of equal keys in any order, and under a LIMIT the
 rows of the last keys (which the engines may pick differently among ties) by their keys only."""
 
@@ -82,7 +82,7 @@ def first_difference(left, right, shape):
     if len(left) != len(right):
         return f"{len(left)} rows against {len(right)}"
     if not shape.ordered:
-        return _multiset_difference(left, right)
+        return None if shape.limited else _multiset_difference(left, right)
     if shape.keys is None:
         for i, (a, b) in enumerate(zip(left, right)):
             if not rows_agree(a, b):

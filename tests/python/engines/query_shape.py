@@ -1,6 +1,6 @@
 """What a query fixes about its result, read from its own tree: whether it orders its rows,
 which output columns are its sort keys (None when a key is not an output column), and whether
-a LIMIT, TOP or FETCH cuts the ordered rows."""
+a LIMIT, TOP or FETCH cuts the rows (without an order, any rows of the count are an answer)."""
 
 from dataclasses import dataclass
 
@@ -65,9 +65,9 @@ def shape_of(m, sql, dialect):
     kind = _kind(tree)
     body = tree[kind]
     order_by = body.get("order_by")
-    if not order_by:
-        return Shape(ordered=False)
     limited = any(body.get(cut) for cut in ("limit", "top", "fetch"))
+    if not order_by:
+        return Shape(ordered=False, limited=limited)
     projections = _projections(tree)
     keys = None
     if projections and not any(_kind(_unaliased(p)) == "star" for p in projections):

@@ -45,13 +45,18 @@ class EngineSet:
         load(engine, connection, rows)), loaded on first use."""
         if dataset.NAME not in self.databases:
             self.start()
-            rows = dataset.build_rows()
-            loaded = {}
-            for name, server in self.started.items():
-                connection = server.connect(dataset.NAME)
-                dataset.load(name, connection, rows)
-                loaded[name] = Database(server, connection)
-            self.databases[dataset.NAME] = loaded
+            try:
+                rows = dataset.build_rows()
+                loaded = {}
+                for name, server in self.started.items():
+                    connection = server.connect(dataset.NAME)
+                    dataset.load(name, connection, rows)
+                    loaded[name] = Database(server, connection)
+                self.databases[dataset.NAME] = loaded
+            except Exception as failure:  # reported to every test of the data set, tried once
+                self.databases[dataset.NAME] = failure
+        if isinstance(self.databases[dataset.NAME], Exception):
+            raise self.databases[dataset.NAME]
         return self.databases[dataset.NAME]
 
     def stop(self):
