@@ -64,17 +64,29 @@ SQLITE = [
 ]
 
 
-# DATE(...) would drop a timestamp's time of day, and a column's type is not known.
+INTERVALS = "date and time arithmetic with INTERVAL values"
+DEVIATION = "the STDDEV and VARIANCE family"
 REFUSED = [
-    ("spark", "SELECT TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' DAY"),
-    ("spark", "SELECT d + INTERVAL '3' DAY FROM t"),
+    # DATE(...) would drop a timestamp's time of day, and a column's type is not known.
+    ("spark", "SELECT TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' DAY", INTERVALS),
+    ("spark", "SELECT d + INTERVAL '3' DAY FROM t", INTERVALS),
+    # SQLite has no such functions.
+    ("postgres", "SELECT REGEXP_REPLACE(s, '^a', 'b') FROM t", "REGEXP_REPLACE"),
+    ("spark", "SELECT STDDEV_SAMP(x), 1 FROM t", DEVIATION),
+    ("spark", "SELECT VARIANCE(x) FROM t", DEVIATION),
+    ("mysql", "SELECT STD(x) FROM t", DEVIATION),
 ]
 
 
-@pytest.mark.parametrize("source, sql", REFUSED)
-def test_sqlite_refuses_interval_arithmetic_it_cannot_keep(m, source, sql):
-    with pytest.raises(m.TranspileError, match="date and time arithmetic with INTERVAL values is not supported in sqlite"):
-        m.transpile(sql, read=source, write="sqlite")
+@pytest.mark.parametrize("source, sql, feature", REFUSED)
+def test_sqlite_refuses_what_it_cannot_express(m, source, sql, feature):
+    with pytest.raises(m.TranspileError, match=f"^Unsupported: {feature} is not supported in sqlite$"):
+        m.transpile(sql, read=source, write="sqlite", unsupported_level="raise")
+
+
+def test_functions_sqlite_lacks_are_written_as_they_are_below_the_raise_level(m):
+    assert m.transpile("SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t", read="postgres", write="sqlite",
+                       unsupported_level="ignore") == ["SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"]
 
 
 @pytest.mark.parametrize("source, sql, expected", SQLITE)
