@@ -15,7 +15,6 @@ TABLE_PATHS = {"bigquery": "test.hits", "snowflake": "test.public.hits2"}
 # Systems whose queries quote the column names as create.sql spells them.
 EXACT_CASE = {"datafusion"}
 
-REGEXP = "REGEXP_REPLACE reaches SQLite, which has no such function: the SQLite target should refuse it"
 DATE_TRUNC = ("DATE_TRUNC('minute', t) reaches MySQL as a DATE_TRUNC call, which MySQL does not have "
               "(the MySQL transform writes only the day unit, as DATE)")
 DATE_FORMAT = "DATE_FORMAT reaches SQLite as written: its MySQL formats need STRFTIME with SQLite's format letters"
@@ -24,11 +23,14 @@ EPOCH_DAYS = "the system's hits stores EventDate as days since 1970 and its quer
 EPOCH_SECONDS = "the system's hits stores EventTime as seconds since 1970 (its queries convert it)"
 TSQL_PLUS = ("T-SQL's + of texts reaches PostgreSQL as +, which it cannot apply to texts: choosing || needs "
              "operand types")
-KNOWN = {
-    **{(system, 28): REGEXP for system in [
+# Targets that refuse a query, each for a construct it has no way to express.
+REFUSED = {
+    (system, 28): {"sqlite": "SQLite has no regular-expression replacement"} for system in [
         "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "doris", "drill", "druid",
         "hive", "mysql", "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks",
-        "tidb", "trino", "vertica"]},
+        "tidb", "trino", "vertica"]
+}
+KNOWN = {
     **{(system, 42): DATE_TRUNC for system in [
         "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "druid", "duckdb",
         "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks", "trino", "vertica"]},
@@ -74,4 +76,4 @@ def test_clickbench_query_gives_the_same_rows_on_every_engine(m, hits, system, n
     if system in TABLE_PATHS:
         query = query.replace(TABLE_PATHS[system], "hits")
     databases = hits_fixture.with_exact_case_names(hits) if system in EXACT_CASE else hits
-    differential.agreed_rows(m, query, DIALECT_OF.get(system, system), databases)
+    differential.agreed_rows(m, query, DIALECT_OF.get(system, system), databases, REFUSED.get((system, number)))

@@ -13,7 +13,6 @@ ROLLUP = ("GROUP BY ROLLUP (...) is written as a ROLLUP call for MySQL, which sp
           "and for SQLite, which has no grouping sets and should refuse it")
 GROUPING = ("GROUPING() reaches MariaDB and SQLite, which have no such function (the targets should refuse it), "
             "and PostgreSQL cannot sort by an output alias inside an expression (ORDER BY CASE WHEN lochierarchy ...)")
-STDDEV = "STDDEV_SAMP reaches SQLite, which has no standard deviation: the SQLite target should refuse it"
 FULL_JOIN = ("FULL OUTER JOIN of grouped or windowed sources reaches MySQL, which has no full join "
              "(the emulation leaves such queries as written): the MySQL target should refuse it")
 DIVISION = ("Spark's / divides integers as fractions; the PostgreSQL and SQLite targets keep a / b, "
@@ -24,7 +23,6 @@ KNOWN = {
     "q5": ROLLUP, "q14a": ROLLUP + "; SQLite reads INTERSECT of a parenthesized branch as a syntax error",
     "q18": ROLLUP, "q22": ROLLUP, "q67": ROLLUP, "q77": ROLLUP, "q80": ROLLUP,
     "q27": GROUPING, "q36": GROUPING, "q70": GROUPING, "q86": GROUPING,
-    "q17": STDDEV, "q39a": STDDEV, "q39b": STDDEV,
     "q51": FULL_JOIN, "q97": FULL_JOIN,
     "q21": DIVISION, "q73": DIVISION, "q78": DIVISION,
     "q75": DECIMAL_DIVISION, "q90": DECIMAL_DIVISION,
@@ -33,6 +31,9 @@ KNOWN = {
     "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
             "the engines may return different tied rows"),
 }
+# Targets that refuse a query, each for a construct it has no way to express.
+NO_DEVIATION = {"sqlite": "SQLite has no standard deviation (STDDEV_SAMP)"}
+REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION}
 # Engines that cannot run a query in the statement time on this data, left out of its comparison.
 TOO_SLOW = {"q64": {"sqlite": "SQLite's planner runs the eighteen-way self-joins of cross_sales as nested scans"}}
 
@@ -59,4 +60,4 @@ def tpcds():
 def test_tpcds_query_gives_the_same_rows_on_every_engine(m, tpcds, path):
     name = os.path.basename(path)[:-4]
     databases = {engine: db for engine, db in tpcds.items() if engine not in TOO_SLOW.get(name, {})}
-    differential.agreed_rows(m, open(path).read(), "spark", databases)
+    differential.agreed_rows(m, open(path).read(), "spark", databases, REFUSED.get(name))

@@ -156,6 +156,11 @@ class SqliteDatabase:
     def __init__(self):
         self.connections = {}
 
+    @property
+    def connection(self):
+        """The default database's connection."""
+        return self.connect()
+
     def connect(self, database="main"):
         if database not in self.connections:
             self.connections[database] = sqlite3.connect(":memory:")
