@@ -9,7 +9,7 @@ import datetime
 import os
 import random
 
-from engines.loading import insert_rows
+from engines.loading import engine_value, insert_rows
 
 NAME = "hits"
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared", "corpus", "clickbench")
@@ -88,12 +88,6 @@ def build_rows(m=None, seed=20130701):
         event = FIRST_EVENT + datetime.timedelta(seconds=i * 877)
         rows.append(tuple(_value(rng, name, kind, i, event) for name, kind in cols))
     return {"columns": cols, "rows": rows}
-
-
-def engine_value(engine, value):
-    if engine == "sqlite" and isinstance(value, (datetime.date, datetime.datetime)):
-        return value.isoformat(sep=" ") if isinstance(value, datetime.datetime) else value.isoformat()
-    return value
 
 
 def load(engine, connection, rows, m=None):

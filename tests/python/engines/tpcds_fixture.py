@@ -11,7 +11,7 @@ import os
 import random
 from decimal import Decimal
 
-from engines.loading import insert_rows
+from engines.loading import create_statements, load_tables
 
 NAME = "tpcds"
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared", "corpus", "tpcds")
@@ -102,11 +102,11 @@ PRIMARY_KEYS = {
     "inventory": "inv_date_sk, inv_item_sk, inv_warehouse_sk",
 }
 # Foreign keys that joins follow; without an index MariaDB plans some joins as nested scans.
-INDEXES = ["store_sales (ss_sold_date_sk)", "store_sales (ss_customer_sk)", "catalog_sales (cs_sold_date_sk)",
-           "catalog_sales (cs_bill_customer_sk)", "web_sales (ws_sold_date_sk)", "web_sales (ws_bill_customer_sk)",
-           "inventory (inv_item_sk)", "store_returns (sr_returned_date_sk)", "catalog_returns (cr_returned_date_sk)",
-           "web_returns (wr_returned_date_sk)", "date_dim (d_date)", "date_dim (d_month_seq)",
-           "date_dim (d_week_seq)"]
+INDEXES = [("store_sales", "ss_sold_date_sk"), ("store_sales", "ss_customer_sk"), ("catalog_sales", "cs_sold_date_sk"),
+           ("catalog_sales", "cs_bill_customer_sk"), ("web_sales", "ws_sold_date_sk"),
+           ("web_sales", "ws_bill_customer_sk"), ("inventory", "inv_item_sk"), ("store_returns", "sr_returned_date_sk"),
+           ("catalog_returns", "cr_returned_date_sk"), ("web_returns", "wr_returned_date_sk"), ("date_dim", "d_date"),
+           ("date_dim", "d_month_seq"), ("date_dim", "d_week_seq")]
 
 TYPES = {
     "sqlite": {"int": "INTEGER", "money": "REAL", "date": "TEXT", "text": "TEXT"},
@@ -406,34 +406,6 @@ def build_rows(m=None, seed=20240315):
     return rows
 
 
-def column_type(engine, kind):
-    types = TYPES[engine]
-    return types["text"].format(kind[4:]) if kind.startswith("text") else types[kind]
-
-
-def create_statements(engine):
-    for table, columns in COLUMNS.items():
-        body = ", ".join(f"{name} {column_type(engine, kind)}" for name, kind in columns)
-        key = PRIMARY_KEYS.get(table, columns[0][0])
-        yield f"CREATE TABLE {table} ({body}, PRIMARY KEY ({key}))"
-    for i, index in enumerate(INDEXES):
-        yield f"CREATE INDEX tpcds_{i} ON {index}"
-
-
-def engine_value(engine, value):
-    if engine == "sqlite":
-        if isinstance(value, Decimal):
-            return float(value)
-        if isinstance(value, datetime.date):
-            return value.isoformat()
-    return value
-
-
 def load(engine, connection, rows):
-    cursor = connection.cursor()
-    for statement in create_statements(engine):
-        cursor.execute(statement)
-    cursor.close()
-    for table, columns in COLUMNS.items():
-        insert_rows(engine, connection, table, len(columns),
-                    [tuple(engine_value(engine, v) for v in row) for row in rows[table]])
+    statements = create_statements(TYPES[engine], COLUMNS, PRIMARY_KEYS, INDEXES)
+    load_tables(engine, connection, statements, COLUMNS, rows)

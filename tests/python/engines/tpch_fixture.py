@@ -6,7 +6,7 @@ import datetime
 import random
 from decimal import Decimal
 
-from engines.loading import insert_rows
+from engines.loading import create_statements, load_tables
 
 NAME = "tpch"
 
@@ -158,35 +158,6 @@ def build_rows(seed=20240101):
     return rows
 
 
-def column_type(engine, kind):
-    types = TYPES[engine]
-    if kind.startswith("text"):
-        return types["text"].format(kind[4:])
-    return types[kind]
-
-
-def create_statements(engine):
-    for table, columns in COLUMNS.items():
-        body = ", ".join(f"{name} {column_type(engine, kind)}" for name, kind in columns)
-        yield f"CREATE TABLE {table} ({body}, PRIMARY KEY ({PRIMARY_KEYS[table]}))"
-    for i, (table, columns) in enumerate(INDEXES):
-        yield f"CREATE INDEX {table}_{i} ON {table} ({columns})"
-
-
-def engine_value(engine, value):
-    if engine == "sqlite":
-        if isinstance(value, Decimal):
-            return float(value)
-        if isinstance(value, datetime.date):
-            return value.isoformat()
-    return value
-
-
 def load(engine, connection, rows):
-    """Creates the tables and inserts the rows."""
-    cursor = connection.cursor()
-    for statement in create_statements(engine):
-        cursor.execute(statement)
-    cursor.close()
-    for table, columns in COLUMNS.items():
-        insert_rows(engine, connection, table, len(columns), [tuple(engine_value(engine, v) for v in row) for row in rows[table]])
+    statements = create_statements(TYPES[engine], COLUMNS, PRIMARY_KEYS, INDEXES)
+    load_tables(engine, connection, statements, COLUMNS, rows)
