@@ -1,0 +1,251 @@
+"""Scalar function kinds written per target, from trees: conditionals, strings, patterns,
+encodings, numbers, random values, conversions, hashes, table and model functions."""
+
+from written_forms import NULL, binary, boolean, check, col, forms, ident, node, num, refused, s, var
+
+x, y, a, b, c = col("x"), col("y"), col("a"), col("b"), col("c")
+
+
+def test_conditionals_and_null_handling():
+    full = node("if_func", condition=c, true_value=a, false_value=b)
+    two = node("if_func", condition=c, true_value=a, original_name="if")
+    check(forms(full, ("generic vertica", "CASE WHEN c THEN a ELSE b END"), ("exasol", "IF c THEN a ELSE b ENDIF"),
+                ("snowflake", "IFF(c, a, b)"), ("sqlite tsql", "IIF(c, a, b)"), ("drill", "`IF`(c, a, b)"),
+                ("fabric mysql spark", "IF(c, a, b)"))
+          + forms(two, ("generic", "CASE WHEN c THEN a END"), ("clickhouse", "if(c, a)"), ("spark", "IF(c, a)"))
+          + forms(node("nvl", this=a, expression=b),
+                  ("postgresql bigquery snowflake duckdb hive spark trino presto clickhouse databricks athena",
+                   "COALESCE(a, b)"),
+                  ("mysql doris starrocks singlestore tidb", "IFNULL(a, b)"),
+                  ("sqlite redshift tsql oracle teradata generic druid vertica", "NVL(a, b)"))
+          + forms(node("nvl", this=a, expression=b, original_name="ISNULL"), ("postgresql mysql", "ISNULL(a, b)"))
+          + forms(node("nvl2", this=a, true_value=b, false_value=c), ("oracle generic", "NVL2(a, b, c)"))
+          + forms(node("nullif", this=a, expression=b), ("generic", "NULLIF(a, b)"))
+          + forms(node("equal_null", this=a, expression=b), ("snowflake", "EQUAL_NULL(a, b)"))
+          + forms(node("length", this=x), ("tsql fabric", "LEN(x)"), ("generic", "LENGTH(x)"))
+          + forms(node("length", this=x, original_name="CHAR_LENGTH"), ("tsql", "CHAR_LENGTH(x)")))
+
+
+def trim(chars=None, position="Both", standard=False, explicit=False):
+    return node("trim", this=x, characters=chars, position=position, sql_standard_syntax=standard,
+                position_explicit=explicit)
+
+
+def substring(length, from_for):
+    return node("substring", this=x, start=num(2), length=length, from_for_syntax=from_for)
+
+
+def test_trimming_padding_substring_and_position():
+    check(forms(trim(None, "Leading", True, True), ("generic postgresql mysql", "LTRIM(x)"))
+          + forms(trim(None, "Trailing", True, True), ("generic postgresql", "RTRIM(x)"))
+          + forms(trim(None, "Both", True, True), ("generic", "TRIM(x)"))
+          + forms(trim(None, "Both", True, False), ("generic", "TRIM(FROM x)"))
+          + forms(trim(s("a")), ("generic postgresql", "TRIM(x, 'a')"),
+                  ("hive spark clickhouse databricks", "TRIM('a' FROM x)"))
+          + forms(trim(s("a"), "Both", False, True), ("spark", "TRIM(BOTH 'a' FROM x)"), ("generic", "TRIM(x, 'a')"))
+          + forms(trim(s("a"), "Leading", True, True), ("generic tsql", "TRIM(LEADING 'a' FROM x)"))
+          + forms(substring(num(3), False), ("presto trino athena oracle", "SUBSTR(x, 2, 3)"),
+                  ("postgresql", "SUBSTRING(x FROM 2 FOR 3)"), ("mysql generic", "SUBSTRING(x, 2, 3)"),
+                  ("hana", refused("substring requires a verified conversion to HANA semantics", "hana")))
+          + forms(substring(num(3), True), ("spark tsql hive databricks fabric", "SUBSTRING(x, 2, 3)"),
+                  ("mysql", "SUBSTRING(x FROM 2 FOR 3)"), ("oracle", "SUBSTR(x FROM 2 FOR 3)"))
+          + forms(substring(None, False), ("postgresql", "SUBSTRING(x FROM 2)"))
+          + forms(node("position", substring=s("b"), string=x, start=num(3)),
+                  ("generic", "POSITION('b' IN x, 3)"), ("clickhouse", "POSITION(x, 'b', 3)"))
+          + forms(node("lpad", this=x, length=num(5)), ("generic", "LPAD(x, 5)"))
+          + forms(node("rpad", this=x, length=num(5), fill=s("*")), ("generic", "RPAD(x, 5, '*')"))
+          + forms(node("overlay", this=x, replacement=s("ab"), **{"from": num(2)}, length=num(1)),
+                  ("generic", "OVERLAY(x PLACING 'ab' FROM 2 FOR 1)")))
+
+
+def test_fixed_string_forms_keep_every_given_argument():
+    check(forms(node("stuff", this=x, start=num(1), length=-1, expression=s("y")), ("generic", "STUFF(x, 1, -1, 'y')"))
+          + forms(node("stuff", this=x, length=3, expression=s("y")), ("generic", "STUFF(x, 3, 'y')"))
+          + forms(node("stuff", this=x, expression=s("y")), ("generic", "STUFF(x, 'y')"))
+          + forms(node("elt", this=col("n"), expressions=[]), ("generic", "ELT(n)"))
+          + forms(node("concat_ws", separator=col("sep"), expressions=[]), ("generic", "CONCAT_WS(sep)"))
+          + forms(node("char_func", args=[]), ("generic", "CHAR()"))
+          + forms(node("char_func", args=[num(77), num(121)], charset="utf8mb4"),
+                  ("mysql", "CHAR(77, 121 USING utf8mb4)"))
+          + forms(node("replace", this=x, old=s("a"), new=s("b")), ("generic", "REPLACE(x, 'a', 'b')"))
+          + forms(node("translate", this=x, to=s("b")), ("generic", "TRANSLATE(x, 'b')"))
+          + forms(node("repeat", this=x, times=num(2)), ("generic", "REPEAT(x, 2)"))
+          + forms(node("split", this=x, delimiter=s(",")), ("generic", "SPLIT(x, ',')"))
+          + forms(node("split_part", this=x, part_index=num(2)), ("generic", "SPLIT_PART(x, 2)"))
+          + forms(node("split_part", this=x), ("generic", "SPLIT_PART(x)"))
+          + forms(node("regexp_split", this=x, expression=s(",")), ("generic", "REGEXP_SPLIT(x, ',')"))
+          + forms(node("normalize", this=x, form=var("NFC"), is_casefold=num(1)),
+                  ("generic", "NORMALIZE_AND_CASEFOLD(x, NFC)"))
+          + forms(node("normalize", this=x, is_casefold=num(1)), ("generic", "NORMALIZE_AND_CASEFOLD(x)"))
+          + forms(node("search", this=x, expression=s("q"), search_mode=col("m"), analyzer=col("z")),
+                  ("bigquery", "SEARCH(x, 'q', z, m)")))
+
+
+def test_regular_expression_matches():
+    plain = node("regexp_like", this=x, pattern=s("a.c"))
+    flagged = node("regexp_like", this=x, pattern=s("a.c"), flags=s("i"))
+    insensitive = node("regexp_i_like", this=x, expression=s("a.c"))
+    check(forms(plain, ("postgresql", "x ~ 'a.c'"), ("clickhouse", "match(x, 'a.c')"),
+                ("exasol", "x REGEXP_LIKE 'a.c'"), ("hive spark databricks singlestore", "x RLIKE 'a.c'"),
+                ("starrocks", "REGEXP(x, 'a.c')"), ("generic snowflake mysql", "REGEXP_LIKE(x, 'a.c')"))
+          + forms(flagged, ("postgresql clickhouse exasol hive singlestore", "REGEXP_LIKE(x, 'a.c', 'i')"),
+                  ("starrocks", "REGEXP(x, 'a.c', 'i')"))
+          + forms(insensitive, ("postgresql redshift", "x ~* 'a.c'"), ("clickhouse", "match(x, '(?i)a.c')"),
+                  ("snowflake", "REGEXP_LIKE(x, 'a.c', 'i')"), ("duckdb generic", "x REGEXP_ILIKE 'a.c'"))
+          + forms(node("regexp_i_like", this=x, expression=col("p")), ("clickhouse", "match(x, concat('(?i)', p))"))
+          + forms(node("regexp_i_like", this=x, expression=s("a'c")), ("clickhouse", "match(x, '(?i)a''c')"))
+          # Match flags have no place in the infix form: the call keeps them after the "i".
+          + forms(node("regexp_i_like", this=x, expression=s("a.c"), flag=s("m")),
+                  ("snowflake", "REGEXP_LIKE(x, 'a.c', 'm')"),
+                  ("postgresql duckdb generic", "REGEXP_LIKE(x, 'a.c', CONCAT('i', 'm'))")))
+
+
+def test_substring_search_and_full_text_match():
+    found = node("str_position", this=s("abc"), substr=s("b"), position=num(2), occurrence=num(3))
+    check(forms(found, ("postgresql redshift materialize risingwave", "POSITION('b' IN 'abc')"),
+                ("mysql hive spark databricks doris starrocks singlestore", "LOCATE('b', 'abc', 2)"),
+                ("bigquery sqlite oracle teradata vertica", "INSTR('abc', 'b', 2, 3)"),
+                ("tsql fabric snowflake", "CHARINDEX('b', 'abc', 2)"), ("clickhouse", "POSITION('abc', 'b', 2, 3)"),
+                ("duckdb trino generic exasol", "STRPOS('abc', 'b', 2, 3)"))
+          # The occurrence stays the fourth argument: a missing position is the first character.
+          + forms(node("str_position", this=s("abc"), substr=s("b"), occurrence=num(3)),
+                  ("oracle", "INSTR('abc', 'b', 1, 3)"))
+          + forms(node("match_against", this=s("t"), expressions=[a, b]),
+                  ("postgresql redshift", "(a @@ 't' OR b @@ 't')"), ("mysql", "MATCH(a, b) AGAINST('t')"))
+          + forms(node("match_against", this=s("t"), expressions=[a]), ("postgresql", "a @@ 't'"))
+          + forms(node("match_against", this=s("t"), expressions=[a], modifier=var("IN BOOLEAN MODE")),
+                  ("mysql", "MATCH(a) AGAINST('t' IN BOOLEAN MODE)"))
+          + forms(node("number_to_str", this=x, format="#,##0.00", culture=s("de-de")),
+                  ("tsql", "FORMAT(x, '#,##0.00', 'de-de')"))
+          + forms(node("number_to_str", this=x, format="a'b"), ("generic", "FORMAT(x, 'a''b')"))
+          + forms(node("translate_characters", this=x, expression=var("CHAR_CS"), with_error=num(1)),
+                  ("oracle", "TRANSLATE(x USING CHAR_CS WITH ERROR)"))
+          + forms(node("convert_to_charset", this=x, dest=var("utf8")), ("mysql", "CONVERT(x USING utf8)"))
+          + forms(node("int_div", this=binary("sub", a, b), expression=c), ("sqlite", "CAST((a - b) / c AS INTEGER)"))
+          + forms(node("int_div", this=a, expression=binary("mul", b, c)), ("sqlite", "CAST(a / (b * c) AS INTEGER)")))
+
+
+def test_encodings():
+    check(forms(node("decode", this=x, search_results=[]), ("oracle", "DECODE(x)"))
+          + forms(node("decode", this=x, search_results=[[num(1), s("a")], [num(2), s("b")]], default=s("c")),
+                  ("oracle", "DECODE(x, 1, 'a', 2, 'b', 'c')"))
+          + forms(node("decode_case", expressions=[]), ("generic", "DECODE()"))
+          + forms(node("encode", this=x, charset=s("utf8")), ("vertica", "ENCODING(x, 'utf8')"),
+                  ("postgresql generic", "ENCODE(x, 'utf8')"))
+          + forms(node("hex_encode", this=x, case=num(1)), ("generic", "HEX_ENCODE(x)"))
+          + forms(node("unhex", this=x), ("generic", "UNHEX(x)"))
+          + forms(node("from_base", this=x, expression=num(16)), ("generic", "FROM_BASE(x, 16)")))
+
+
+def test_numbers_and_logic():
+    check(forms(node("log", this=x, base=num(10)), ("trino presto clickhouse athena", "LOG10(x)"),
+                ("bigquery tsql tableau fabric", "LOG(x, 10)"), ("generic postgresql", "LOG(10, x)"))
+          + forms(node("log", this=x, base=num(2)), ("athena", "LOG2(x)"))
+          + forms(node("log", this=x, base=num("2.0")), ("athena", "LOG(2.0, x)"))
+          + forms(node("log", this=x), ("athena generic", "LOG(x)"))
+          + forms(node("ceil", this=x, decimals=num(2), to=var("DAY")), ("generic", "CEIL(x TO DAY)"))
+          + forms(node("ceil", this=x, decimals=num(2)), ("generic", "CEIL(x, 2)"))
+          + forms(node("floor", this=x, scale=num(2)), ("generic", "FLOOR(x, 2)"))
+          + forms(node("round", this=x), ("generic", "ROUND(x)"))
+          + forms(node("mod_func", this=binary("add", a, b), expression=c), ("postgresql", "(a + b) % c"),
+                  ("bigquery oracle generic", "MOD(a + b, c)"))
+          + forms(node("mod_func", this=x, expression=node("mod_func", this=y, expression=num(3))),
+                  ("duckdb", "x % (y % 3)"))
+          + forms(node("power", this=x, expression=num(2)), ("teradata", "x ** 2"), ("generic", "POWER(x, 2)"))
+          + forms(node("safe_add", this=x, expression=y), ("spark databricks", "TRY_ADD(x, y)"),
+                  ("bigquery", "SAFE_ADD(x, y)"))
+          + forms(node("booland", this=x, expression=y), ("snowflake", "((x) AND (y))"))
+          + forms(node("boolor", this=x, expression=y), ("snowflake", "((x) OR (y))"))
+          + forms(node("xor", this=a, expression=b), ("generic", "a XOR b"))
+          + forms(node("xor", expressions=[a, b, c]), ("generic", "a XOR b XOR c"))
+          + forms(node("xor", this=binary("or", a, b), expressions=[c]), ("generic", "(a OR b) XOR c"))
+          + forms(node("xor", this=binary("and", a, b), expressions=[c]), ("generic", "a AND b XOR c"))
+          + forms(node("range_n", this=x, expressions=[num(1), num(10)], each=num(2)),
+                  ("teradata", "RANGE_N(x BETWEEN 1, 10 EACH 2)"))
+          + forms(node("getbit", this=x, expression=y, zero_is_msb=num(1)), ("generic", "GETBIT(x, y)"))
+          + forms(node("st_distance", this=x, expression=y, use_spheroid=num(1)), ("generic", "ST_DISTANCE(x, y, 1)"))
+          + forms(node("safe_multiply", this=a, expression=b), ("spark databricks", "TRY_MULTIPLY(a, b)"),
+                  ("bigquery generic", "SAFE_MULTIPLY(a, b)"))
+          + forms(node("safe_subtract", this=a, expression=b), ("spark", "TRY_SUBTRACT(a, b)"),
+                  ("bigquery", "SAFE_SUBTRACT(a, b)"))
+          + forms(node("euclidean_distance", this=a, expression=b), ("postgresql redshift", "a <-> b"),
+                  ("duckdb", "EUCLIDEAN_DISTANCE(a, b)"))
+          + forms(node("width_bucket", this=x, max_value=num(10)), ("generic", "WIDTH_BUCKET(x, 10)")))
+
+
+def test_random_values():
+    check(forms(node("rand"), ("generic mysql bigquery", "RAND()"), ("snowflake duckdb", "RANDOM()"))
+          + forms(node("rand", seed=col("s")), ("mysql", "RAND(s)"), ("snowflake", "RANDOM(s)"), ("duckdb", "RANDOM()"))
+          + forms(node("rand", seed=col("s"), lower=a, upper=b), ("mysql snowflake duckdb", "RANDOM(a, b)"))
+          + forms(node("randn"), ("generic", "RANDN()"))
+          + forms(node("normal", this=col("m"), gen=col("g")), ("snowflake", "NORMAL(m, g)"))
+          + forms(node("uniform", this=a, expression=b, seed=col("s")), ("snowflake", "UNIFORM(a, b, s)"))
+          + forms(node("zipf", this=col("n")), ("snowflake", "ZIPF(n)"))
+          + forms(node("randstr", this=col("n"), generator=col("g")), ("snowflake", "RANDSTR(n, g)")))
+
+
+def test_conversions_and_validations():
+    check(forms(node("to_double", this=x), ("generic clickhouse duckdb", "TO_DOUBLE(x)"))
+          + forms(node("to_double", this=x, safe=boolean(True)), ("clickhouse", "toFloat64OrNull(x)"),
+                  ("duckdb", "TRY_CAST(x AS DOUBLE)"), ("snowflake generic", "TRY_TO_DOUBLE(x)"))
+          + forms(node("to_double", this=x, safe=boolean(True), format="999.99"),
+                  ("clickhouse duckdb", "TRY_TO_DOUBLE(x, '999.99')"))
+          + forms(node("to_number", this=x, precision=num(38), scale=num(0)), ("snowflake", "TO_NUMBER(x)"),
+                  ("oracle", "TO_NUMBER(x, 38, 0)"))
+          + forms(node("to_number", this=x, precision=num(10), scale=num(2)), ("snowflake", "TO_NUMBER(x, 10, 2)"))
+          + forms(node("to_number", this=x, format=s("99.9"), precision=num(38), scale=num(0)),
+                  ("snowflake", "TO_NUMBER(x, '99.9', 38, 0)"))
+          + forms(node("to_number", this=x, safe=boolean(True)), ("snowflake", "TRY_TO_NUMBER(x)"))
+          + forms(node("to_binary", this=x, format="HEX"), ("snowflake", "TO_BINARY(x, 'HEX')"))
+          + forms(node("to_decfloat", this=x, format="a'b"), ("generic postgresql", "TO_DECFLOAT(x, 'a''b')"))
+          + forms(node("try_to_decfloat", this=x), ("generic", "TRY_TO_DECFLOAT(x)"))
+          + forms(node("check_xml", this=x, disable_auto_convert=num(1)), ("snowflake", "CHECK_XML(x)"))
+          + forms(node("float64", this=x, expression=y), ("generic", "FLOAT64(x, y)")))
+
+
+def test_hashes_encryption_and_uuids():
+    check(forms(node("s_h_a2", this=x, length=-1), ("generic", "SHA2(x, -1)"))
+          + forms(node("m_d5_digest", this=x, expressions=[a, b]), ("generic", "MD5(x, a, b)"))
+          + forms(node("encrypt_raw", this=x, key=col("k"), encryption_method=col("m")),
+                  ("snowflake", "ENCRYPT_RAW(x, k, m)"))
+          + forms(node("decrypt", this=x, passphrase=col("p"), safe=num(1)), ("snowflake", "DECRYPT(x, p)"))
+          + forms(node("compress", this=x, method="a'b"), ("generic", "COMPRESS(x, 'a''b')"))
+          + forms(node("decompress_string", this=x, method=""), ("snowflake", "DECOMPRESS(x, '')"))
+          + forms(node("uuid"), ("generic duckdb", "UUID()"), ("postgresql redshift", "GEN_RANDOM_UUID()"),
+                  ("bigquery", "GENERATE_UUID()"), ("snowflake", "UUID_STRING()"))
+          + forms(node("uuid", name="NEWID"), ("tsql generic", "NEWID()"), ("postgresql", "GEN_RANDOM_UUID()"))
+          + forms(node("uuid", this=col("ns")), ("snowflake", "UUID_STRING(ns)")))
+
+
+def test_table_higher_order_model_and_network_functions():
+    check(forms(node("read_parquet", expressions=[]), ("duckdb", "READ_PARQUET()"))
+          + forms(node("gap_fill", this=x, ts_column=col("t"), value_columns=col("v"), origin=num(1)),
+                  ("bigquery", "GAP_FILL(x, t, v)"))
+          + forms(node("reduce", this=x, merge=col("m")), ("generic", "REDUCE(x, m)"))
+          + forms(node("columns", this=s("p"), unpack=boolean(True)), ("duckdb", "*COLUMNS('p')"),
+                  ("hana", "*COLUMNS ('p')"))
+          + forms(node("apply", this={"star": {}}, expression=col("f")), ("clickhouse", "* APPLY(f)"))
+          + forms(node("predict", this=col("m"), expression=col("e"), params_struct=col("p")),
+                  ("bigquery", "ML.PREDICT(MODEL m, e, p)"))
+          + forms(node("m_l_forecast", this=col("m"), params_struct=col("p")), ("bigquery", "ML.FORECAST(m, p)"))
+          + forms(node("parse_url", this=x, key=col("k")), ("generic", "PARSE_URL(x, k)"))
+          + forms(node("get_extract", this=c, expression=num(0)), ("generic", "c[0]"))
+          + forms(node("current_user"), ("postgresql tsql generic", "CURRENT_USER"),
+                  ("mysql bigquery snowflake duckdb hive spark databricks", "CURRENT_USER()"))
+          + forms(node("current_user", this=x), ("postgresql", "CURRENT_USER()"))
+          + forms(node("current_schemas", this=x), ("snowflake", "CURRENT_SCHEMAS()"),
+                  ("postgresql", "CURRENT_SCHEMAS(x)"))
+          + forms(node("current_schema", this=x), ("postgresql", "CURRENT_SCHEMA"))
+          + forms(node("vector_search", this=col("t"), top_k=col("k"), options=[num(1)]),
+                  ("bigquery", "VECTOR_SEARCH(t, k)"))
+          + forms(node("model_attribute", this=col("m"), expression=a), ("snowflake", "m!a"))
+          + forms(node("generate_embedding", this=col("m"), expression=col("t"), is_text=num(1)),
+                  ("bigquery", "ML.GENERATE_EMBEDDING(m, t)"))
+          + forms(node("regexp_extract_all", this=x, expression=s("a"), group=num(1), position=num(2)),
+                  ("bigquery", "REGEXP_EXTRACT_ALL(x, 'a', 1)")))
+
+
+def test_named_argument_and_null_forms_are_written_whole():
+    check(forms(node("named_argument", name=ident("k"), value=num(1), separator="DArrow"), ("snowflake", "k => 1"))
+          + forms(node("xor"), ("generic", ""))
+          + forms(node("mode", this=NULL), ("duckdb", "MODE()")))
