@@ -267,6 +267,7 @@ Status write_similar_to(Generator& g, const ast::SimilarToExpr& s) {
 }
 
 Status write_var(Generator& g, const std::string& text) {
+  if (text.empty()) return std::unexpected(SqlError::generate("a variable without text cannot be written"));
   if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (char c : std::string_view(text).substr(2))
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{text, false, {}, {}});

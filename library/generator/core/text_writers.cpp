@@ -185,11 +185,20 @@ bool breaks_out_bare(const Generator& g, std::string_view name) {
   return !is_plain_word(name) && !is_self_contained_fragment(g, name);
 }
 
-bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
+// A blank or a control character splits a bare name into tokens: "a b" reads as a named b.
+bool splits_bare(std::string_view name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const char32_t c = next_code_point(name, i);
+    if (c < 0x20 || c == 0x7f || is_unicode_space(c)) return true;
+  }
+  return false;
+}
+
+bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, bool whole_name) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
   if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
-  if (breaks_out_bare(g, name)) return true;
+  if (breaks_out_bare(g, name) || (whole_name && splits_bare(name))) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
@@ -210,11 +219,9 @@ std::size_t quoted_part_length(std::string_view name) {
   return name.size();
 }
 
-}  // namespace
-
-Status generate_identifier(Generator& g, const ast::Identifier& id) {
+Status write_identifier(Generator& g, const ast::Identifier& id, bool whole_name) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = identifier_needs_quotes(g, id);
+  const bool quote = identifier_needs_quotes(g, id, whole_name);
   const std::string_view name = id.name;
   const std::size_t head_len = quote ? quoted_part_length(name) : name.size();
   std::string_view head = name.substr(0, head_len);
@@ -239,9 +246,16 @@ Status generate_identifier(Generator& g, const ast::Identifier& id) {
   return {};
 }
 
+}  // namespace
+
+Status generate_identifier(Generator& g, const ast::Identifier& id) { return write_identifier(g, id, false); }
+
+Status generate_name(Generator& g, const ast::Identifier& id) { return write_identifier(g, id, true); }
+
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name);
+  const bool quote =
+      id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name);
   const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&

@@ -26,6 +26,9 @@ inline void write_trailing_comments(Generator& g, const std::vector<std::string>
   if (!comments.empty()) write_each_comment(g, comments);
 }
 Status generate_identifier(Generator& g, const ast::Identifier& id);
+// The name of a column, table or alias: also quoted when a blank or control character in it
+// would split it into tokens (other identifiers may hold phrases the readers keep bare).
+Status generate_name(Generator& g, const ast::Identifier& id);
 void write_alias_identifier(Generator& g, const ast::Identifier& id);
 // "(" identifiers ")", nothing for an empty list.
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids);
