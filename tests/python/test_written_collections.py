@@ -220,6 +220,17 @@ def test_json_functions_and_paths():
                   ("duckdb", "JSON_EXTRACT_PATH(x, p, q)"))
           + forms(node("json_extract_path", this=x, paths=[]), ("postgresql", "x #> ARRAY[]"), ("generic", "JSON_EXTRACT_PATH(x)"))
           + forms(node("json_remove", this=x, paths=[p]), ("postgresql", "JSON_REMOVE(x, p)"))
+          # PostgreSQL's x #> '{a,b}' holds its keys in one text array; calls take them one by one.
+          + forms(node("json_extract_path", this=x, paths=[s("{a,b}")]), ("postgresql redshift", "x #> '{a,b}'"),
+                  ("duckdb snowflake generic", "JSON_EXTRACT_PATH(x, 'a', 'b')"))
+          + forms(node("json_extract_path", this=x, paths=[s(' { "a,b" , c\\d , "e\\"f" } ')]),
+                  ("duckdb", "JSON_EXTRACT_PATH(x, 'a,b', 'cd', 'e\"f')"))
+          + forms(node("json_extract_path", this=x, paths=[s("{}")]), ("duckdb", "JSON_EXTRACT_PATH(x)"))
+          + forms(node("json_extract_path", this=x, paths=[s("{a,NULL}")]), ("postgresql", "x #> '{a,NULL}'"),
+                  ("duckdb", "JSON_EXTRACT_PATH(x, '{a,NULL}')"))
+          # A single key is no array for #>.
+          + forms(node("json_extract_path", this=x, paths=[s("a")]), ("postgresql", "x #> ARRAY['a']"),
+                  ("duckdb", "JSON_EXTRACT_PATH(x, 'a')"))
           + forms(node("j_s_o_n", with_=boolean(True), unique=True), ("generic", "JSON WITH UNIQUE KEYS"))
           + forms(node("j_s_o_n", this=x, with_=col("c")), ("generic", "JSON x"))
           + forms(node("j_s_o_n_keys", this=x, expressions=[a, b]), ("mysql", "JSON_KEYS(x, a, b)"))
@@ -233,6 +244,8 @@ def test_json_functions_and_paths():
           + forms(path({"j_s_o_n_path_slice": {"step": num(2)}}), ("generic", "'[::2]'"))
           + forms(path(ROOT, {"j_s_o_n_path_union": {"expressions": [s("a"), s("b")]}}), ("generic", "'$[''a'', ''b'']'"))
           + forms(path(ROOT, key("a'b")), ("generic", "'$.\"a''b\"'"))
+          # A quote or backslash inside a quoted key is escaped: the key ends where it should.
+          + forms(path(ROOT, key('a"b\\c')), ("generic", "'$.\"a\\\"b\\\\c\"'"))
           + forms(node("j_s_o_n_path_recursive"), ("generic", ".."))
           + forms(node("j_s_o_n_path_key", this=s("a")), ("generic", ".'a'"))
           + forms(node("j_s_o_n_key_value", this=s("k"), expression=num(1)), ("generic", "'k': 1")))
