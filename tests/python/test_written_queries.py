@@ -45,6 +45,9 @@ def test_casts_per_target():
                   ("oracle", "CAST(x AS NUMBER DEFAULT NULL ON CONVERSION ERROR, 'YYYY-MM-DD')"))
           + forms({"cast": {"this": x, "to": {"data_type": "date"}, "format": s("DD-MM-YYYY HH:MI hh HH24")}},
                   ("oracle", "TO_DATE(x, 'DD-MM-YYYY HH12:MI hh HH24')"))
+          # The fallback value of the conversion stays: without it a bad text raises an error.
+          + forms(parsed("CAST(x AS DATE DEFAULT NULL ON CONVERSION ERROR, 'YYYY-MM-DD')", "oracle"),
+                  ("oracle", "TO_DATE(x DEFAULT NULL ON CONVERSION ERROR, 'YYYY-MM-DD')"))
           + forms(parsed("CAST(x AS BIGINT)"), ("vertica", "CAST(x AS BIGINT)"))
           + forms(parsed("CAST(x AS ARRAY<SMALLINT>)"), ("vertica", NARROW))
           + forms(parsed("CAST(STRUCT(1, STRUCT('a', 2)) AS STRUCT<a INT, b STRUCT<c VARCHAR, d INT>>)", "bigquery"),

@@ -136,6 +136,8 @@ def test_date_strings_become_dates():
                        ("sqlite generic hana", "CAST(STR_TO_TIME(x, '%d/%m/%Y') AS DATE)"),
                        ("trino", "CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)"))
           + forms(node("ts_or_ds_to_date", this=x, format="%Y-%m-%d "), ("mysql", "STR_TO_DATE(x, '%Y-%m-%d ')"))
+          # Doris's TO_DATE takes no format: its STR_TO_DATE reads the value by it.
+          + forms(node("ts_or_ds_to_date", this=x, format="%-d/%m/%Y %H:%M:%S"), ("doris", "STR_TO_DATE(x, '%e/%m/%Y %T')"))
           + forms(node("ts_or_ds_to_time", this=x, format="%H"), ("generic", "TS_OR_DS_TO_TIME(x, '%H')"))
           + forms(node("time_str_to_date", this=x), ("hive", "TO_DATE(x)"), ("spark", "TIME_STR_TO_DATE(x)"))
           + forms(node("time_str_to_time", this=x), ("spark", "TIME_STR_TO_TIME(x)")))

@@ -185,7 +185,6 @@ constexpr FixedForm kForms[] = {
     {Kind::ArrayAny, "ARRAY_ANY"},
     {Kind::ArraySum, "arraySum", dialects({D::ClickHouse}), {}, true},
     {Kind::ArraySum, "ARRAY_SUM"},
-    {Kind::ArraySort, "ARRAY_SORT"},
     {Kind::SortArray, "SORT_ARRAY", 0, {"nulls_first"}},
     {Kind::ArrayFilter, "FILTER"},
     {Kind::ArrayTransform, "TRANSFORM"},
