@@ -132,3 +132,16 @@ def test_set_operation_row_limits_per_target():
          "_vertica_ordered ORDER BY CASE WHEN _vertica_ordered.c IS NULL THEN 0 ELSE 1 END, _vertica_ordered.c DESC, "
          "_vertica_ordered.a LIMIT 5"),
     ))
+
+
+def test_a_pivot_of_a_join_is_written_once():
+    query = m.parse_one("SELECT * FROM a JOIN b JOIN c ON c.k = b.k ON b.k = a.k", read="snowflake").to_dict()
+    pivot = m.parse_one("SELECT * FROM b PIVOT(SUM(v) FOR k IN (1))", read="snowflake").to_dict()
+    pivot = pivot["select"]["from"]["expressions"][0]["pivot"]
+    query["select"]["joins"][0]["pivots"] = [{"pivot": {**pivot, "this": {"null": None}}}]
+    deferred = "SELECT * FROM a JOIN b PIVOT(SUM(v) FOR k IN (1)) JOIN c ON c.k = b.k ON b.k = a.k"
+    assert m.generate(query, "snowflake") == [deferred]
+    [pretty] = m.generate(query, "snowflake", pretty=True)
+    assert pretty.count("PIVOT(") == 1
+    query["select"]["joins"][0]["deferred_condition"] = False
+    assert m.generate(query, "snowflake") == ["SELECT * FROM a JOIN b PIVOT(SUM(v) FOR k IN (1)) ON b.k = a.k JOIN c ON c.k = b.k"]

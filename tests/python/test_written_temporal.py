@@ -2,7 +2,7 @@
 formats, epoch numbers, date strings, arithmetic, truncation and extraction, parts, series, zones
 and current values."""
 
-from written_forms import binary, check, col, forms, ident, node, num, refused, s
+from written_forms import binary, check, col, forms, ident, node, num, parsed, refused, s
 
 x, t, a, b, z = col("x"), col("t"), col("a"), col("b"), col("z")
 
@@ -157,6 +157,8 @@ def test_date_arithmetic_and_differences():
           # DATEDIFF(unit, start, end) counts from the second field to the first in every target.
           + forms(node("date_diff", this=a, expression=b, unit="Month"), ("snowflake duckdb tsql", "DATEDIFF(MONTH, b, a)"))
           + forms(node("date_diff", this=a, expression=b), ("snowflake mysql", "DATEDIFF(a, b)"))
+          # Snowflake's DATEDIFF(unit, start, end) keeps its sign in every target with that order.
+          + forms(parsed("DATEDIFF(day, a, b)", "snowflake"), ("snowflake tsql redshift databricks", "DATEDIFF(DAY, a, b)"))
           + forms(node("date_bin", this=a, expression=b, origin=x, unit="u", zone=z), ("postgresql", "DATE_BIN(a, b, x)"))
           + forms(node("time_add", this=t, expression=num(1), unit="minute"), ("bigquery", "TIME_ADD(t, 1, minute)"))
           + forms(node("timestamp_sub", this=t, expression=num(3), unit="DAY"),
