@@ -1,7 +1,7 @@
 """Scalar function kinds written per target, from trees: conditionals, strings, patterns,
 encodings, numbers, random values, conversions, hashes, table and model functions."""
 
-from written_forms import NULL, binary, boolean, check, col, forms, ident, node, num, refused, s, var
+from written_forms import NULL, binary, boolean, check, col, forms, ident, node, num, refused, s, select, var
 
 x, y, a, b, c = col("x"), col("y"), col("a"), col("b"), col("c")
 
@@ -249,3 +249,73 @@ def test_named_argument_and_null_forms_are_written_whole():
     check(forms(node("named_argument", name=ident("k"), value=num(1), separator="DArrow"), ("snowflake", "k => 1"))
           + forms(node("xor"), ("generic", ""))
           + forms(node("mode", this=NULL), ("duckdb", "MODE()")))
+
+
+def call(name, *args, **fields):
+    return node("function", name=name, args=list(args), **fields)
+
+
+def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
+    n, d = col("n"), col("d")
+    pair = node("array", expressions=[num(1), num(2)])
+    constructed = node("array_func", expressions=[num(1), num(2)])
+    day = {"interval": {"this": s("1"), "unit": {"type": "simple", "unit": "Day", "use_plural": False}}}
+    rows = []
+    rows += forms(call("FACTORIAL", n), ("vertica", "n!"), ("generic", "FACTORIAL(n)"))
+    rows += forms(call("factorial", binary("add", a, b)), ("vertica", "(a + b)!"))
+    rows += forms(call("FACTORIAL", n, quoted=True), ("vertica", "FACTORIAL(n)"))
+    rows += forms(call("FACTORIAL", a, b), ("vertica", "FACTORIAL(a, b)"))
+    rows += forms(call("ARRAY_CONSTRUCT_COMPACT"), ("duckdb", "LIST_FILTER([], _u -> NOT _u IS NULL)"), ("snowflake", "ARRAY_CONSTRUCT_COMPACT()"))
+    rows += forms(call("TO_VARIANT", pair), ("snowflake", "TO_VARIANT(ARRAY_CONSTRUCT(1, 2))"))
+    rows += forms(call("TO_VARIANT", constructed), ("snowflake", "TO_VARIANT(ARRAY_CONSTRUCT(1, 2))"))
+    rows += forms(call("to_variant", x), ("snowflake", "TO_VARIANT(x)"))
+    rows += forms(call("STRUCT", node("alias", this=num(1), alias=ident("a")), num(2)), ("snowflake", "OBJECT_CONSTRUCT('a', 1, '_1', 2)"), ("duckdb", "{'a': 1, '_1': 2}"), ("postgresql", "ROW(1, 2)"), ("bigquery", "STRUCT(1 AS a, 2)"))
+    rows += forms(call("__PG_BITWISE_XOR__", a, b), ("generic postgresql", "a # b"))
+    rows += forms(call("__SS_JSON_PATH_QMARK__", a, s("p")), ("singlestore", "a::?p"))
+    rows += forms(call("TRY", x), ("spark hive databricks", "x"), ("duckdb", "TRY(x)"))
+    rows += forms(call("toStartOfDay", x), ("clickhouse", "dateTrunc('DAY', x)"))
+    rows += forms(call("DATE_TRUNC", s("day"), x), ("clickhouse", "dateTrunc('day', x)"), ("redshift", "DATE_TRUNC('DAY', x)"), ("tsql", "DATETRUNC(DAY, x)"), ("postgresql", "DATE_TRUNC('day', x)"))
+    rows += forms(call("SUBSTRING", x, num(1), num(2)), ("trino presto athena", "SUBSTR(x, 1, 2)"), ("dune", "SUBSTRING(x, 1, 2)"))
+    rows += forms(call("LIST_DISTINCT", x), ("snowflake", "ARRAY_DISTINCT(ARRAY_COMPACT(x))"))
+    rows += forms(call("LIST", x), ("snowflake", "ARRAY_AGG(x)"))
+    rows += forms(call("LIST", select(num(1))), ("snowflake", "LIST(SELECT 1)"))
+    rows += forms(call("CONCAT", a, b, x), ("redshift", "a || b || x"), ("postgresql", "CONCAT(a, b, x)"))
+    rows += forms(call("CONCAT", a), ("redshift", "CONCAT(a)"))
+    rows += forms(call("CONCAT_WS", col("sep"), a, b), ("redshift", "a || sep || b"))
+    rows += forms(call("CONCAT_WS", col("sep"), x), ("redshift", "x"))
+    rows += forms(call("DATEDIFF", s("d"), a, b), ("redshift", "DATEDIFF(DAY, a, b)"))
+    rows += forms(call("dateadd", col("month"), num(1), b), ("redshift", "DATEADD(MONTH, 1, b)"))
+    rows += forms(call("UUID_STRING"), ("bigquery", "GENERATE_UUID()"), ("duckdb", "UUID()"), ("snowflake", "UUID_STRING()"), ("postgresql redshift", "GEN_RANDOM_UUID()"), ("hive spark databricks", "CAST(UUID() AS STRING)"), ("trino presto", "CAST(UUID() AS VARCHAR)"))
+    rows += forms(call("GENERATOR", num(10), num(5)), ("snowflake", "GENERATOR(ROWCOUNT => 10, TIMELIMIT => 5)"))
+    rows += forms(call("GENERATOR", node("named_argument", name=ident("ROWCOUNT"), value=num(10), separator="DArrow")), ("snowflake", "GENERATOR(ROWCOUNT => 10)"))
+    rows += forms(call("DATE_PART", s("Year"), d), ("postgresql redshift", "EXTRACT(year FROM d)"), ("tsql", "DATEPART(Year, d)"))
+    rows += forms(call("DATE_PART", col("unit_col"), d), ("postgresql", "EXTRACT(unit_col FROM d)"))
+    rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"))
+    rows += forms(call("DATEPART", binary("add", a, b), x), ("tsql", "DATEPART(a + b, x)"))
+    rows += forms(call("DATE_ADD", d, day), ("postgresql", "d + INTERVAL '1 DAY'"))
+    rows += forms(call("DATE_SUB", d, day), ("postgresql", "d - INTERVAL '1 DAY'"))
+    rows += forms(call("DATE_ADD", d, num(1)), ("postgresql", "DATE_ADD(d, 1)"))
+    rows += forms(call("DATE_PART", col("year"), {"literal":{"literal_type":"date", "value":"2024-01-05"}}), ("dremio", "EXTRACT(year FROM CAST('2024-01-05' AS DATE))"))
+    rows += forms(call("CURRENT_DATE_UTC"), ("dremio", "CURRENT_DATE_UTC"), ("generic", "CURRENT_DATE_UTC()"))
+    rows += forms(call("DATETYPE", num(2024), num(1), num(5)), ("dremio", "DATE('2024-01-05')"))
+    rows += forms(call("DATETYPE", col("y"), num(1), num(5)), ("dremio", "CAST(CONCAT(y, '-', 1, '-', 5) AS DATE)"))
+    rows += forms(call("DATE_ADD", s("day"), n, d), ("trino presto", "DATE_ADD('day', CAST(n AS BIGINT), d)"))
+    rows += forms(call("DATE_ADD", s("day"), num(2), d), ("trino", "DATE_ADD('day', 2, d)"))
+    rows += forms(call("TIMESTAMPDIFF", var("DAY"), a, b, source_dialect="mysql"), ("vertica", refused("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica")))
+    rows += forms(call("TIMESTAMPDIFF", var("DAY"), a, b, source_dialect="postgresql"), ("vertica", "TIMESTAMPDIFF(DAY, a, b)"))
+    rows += forms(call("date_add", a, b), ("hana", refused("date_add requires a verified conversion to HANA semantics", "hana")))
+    rows += forms(call("date_add", a, b, quoted=True), ("hana", "date_add(a, b)"))
+    rows += forms(call("GROUPING", a, b), ("tsql fabric", "GROUPING_ID(a, b)"), ("generic", "GROUPING(a, b)"))
+    rows += forms(call("GROUPING", a), ("tsql", "GROUPING(a)"))
+    rows += forms(call("CURRENT_USER", no_parens=True), ("snowflake hive spark databricks", "CURRENT_USER()"), ("postgresql", "CURRENT_USER"))
+    rows += forms(call("CUBE", a, b), ("generic", "CUBE (a, b)"))
+    rows += forms(call("unnest WITH ORDINALITY", x), ("postgresql", "UNNEST(x) WITH ORDINALITY"))
+    rows += forms(call("f", a, b, use_bracket_syntax=True), ("generic", "F[a, b]"))
+    rows += forms(call("my.Func", a), ("generic", "my.Func(a)"))
+    rows += forms(call("my.Func", a, quoted=True), ("generic", "`my.Func`(a)"))
+    rows += forms(call("f", a, distinct=True), ("generic", "F(DISTINCT a)"))
+    rows += forms(call("f", a, on_error={"kind":"NULL"}), ("generic", refused("Function error behavior has no verified target mapping", "generic")))
+    rows += forms(call("f", qualified_name=[ident("s"), ident("f")], distinct=True), ("generic", "s.f(DISTINCT )"))
+    rows += forms(call("f", a, qualified_name=[ident("s"), ident("f")]), ("postgresql", "s.f(a)"))
+    rows += forms(call("fn", a), ("bigquery clickhouse", "fn(a)"), ("datafusion", "fn(a)"), ("postgresql", "FN(a)"))
+    check(rows)
