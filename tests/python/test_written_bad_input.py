@@ -100,3 +100,20 @@ def test_names_that_a_blank_would_split_are_quoted():
     assert m.generate(select(node("alias", this=num(1), alias=ident("a b"))), "mysql") == ["SELECT 1 AS `a b`"]
     table = node("table", name=ident("my table"), alias=ident("t 1"))
     assert m.generate(table, "postgresql") == ['"my table" AS "t 1"']
+
+
+ODD = "a) --"
+
+
+@pytest.mark.parametrize("tree, target, what", [
+    ({"cast": {"this": col("x"), "to": {"data_type": "hana", "hana_type": {"name": ODD, "parameters": []}}}},
+     "hana", "HANA type"),
+    ({"cast": {"this": col("x"), "to": {"data_type": "vertica", "vertica_type": {
+        "kind": "interval", "year_month": False, "unit": "HOUR", "end_unit": ODD}}}}, "vertica", "interval unit"),
+    (node("function", name="__SS_JSON_PATH_QMARK__", args=[col("j"), s(ODD)]), "singlestore", "JSON key"),
+    (node("function", name="DATE_PART", args=[s(ODD), col("d")]), "postgresql", "date part"),
+    (node("function", name="DATEPART", args=[s(ODD), col("d")]), "tsql", "date part"),
+])
+def test_words_one_target_writes_bare_are_checked(tree, target, what):
+    with pytest.raises(m.GenerateError, match=f"the {what} text .* cannot be written as one SQL fragment"):
+        m.generate(select(tree), target)

@@ -126,6 +126,7 @@ D target_or_generic(const Generator& g) { return g.cfg().target_dialect.value_or
 
 Status write_hana_type(Generator& g, const ast::HanaDataType& h) {
   if (g.target_is(D::HANA)) {
+    if (!is_plain_phrase(h.name)) return std::unexpected(unsafe_text_error("HANA type", h.name));
     g.write(h.name);
     if (!h.parameters.empty()) {
       g.write('(');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/functions/date_parts.h"
 #include "generator/functions/named_function_rewrites.h"
@@ -107,8 +108,11 @@ Status write_pg_bitwise_xor(Generator& g, const ast::Function& f) {
 Status write_json_path_qmark(Generator& g, const ast::Function& f) {
   if (auto s = generate_optional_child(g, f.args[0]); !s) return s;
   g.write("::?");
+  // The key stands bare after ::?, so a key text must be a plain (dotted) name.
   if (f.args[1] && is_string_literal(*f.args[1])) {
-    g.write(std::get<ast::Literal::String>(f.args[1]->as<ast::Literal>().v).value);
+    const std::string& key = std::get<ast::Literal::String>(f.args[1]->as<ast::Literal>().v).value;
+    if (!is_plain_dotted_name(key)) return std::unexpected(unsafe_text_error("JSON key", key));
+    g.write(key);
     return {};
   }
   return generate_optional_child(g, f.args[1]);
@@ -245,11 +249,14 @@ Status write_tsql_datetrunc(Generator& g, const ast::Function& f) {
   return write_renamed(g, "DATETRUNC", f.args);
 }
 
+// DATE_PART('day', d) as EXTRACT(day FROM d): the unit text becomes a bare word, so it must be one.
 Status write_extract_of_unit(Generator& g, const ast::Function& f) {
+  const ExprPtr& unit = f.args[0];
+  const std::string* text = unit && is_string_literal(*unit) ? &std::get<ast::Literal::String>(unit->as<ast::Literal>().v).value : nullptr;
+  if (text && !is_plain_word(*text)) return std::unexpected(unsafe_text_error("date part", *text));
   g.write_keyword("EXTRACT");
   g.write('(');
-  const ExprPtr& unit = f.args[0];
-  if (unit && is_string_literal(*unit)) g.write(ascii_lowered(std::get<ast::Literal::String>(unit->as<ast::Literal>().v).value));
+  if (text) g.write_lowered(*text);
   else if (auto s = generate_optional_child(g, unit); !s) return s;
   g.write_space_keyword("FROM");
   g.write_space();

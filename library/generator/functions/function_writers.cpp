@@ -270,7 +270,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     filter_as_case = true;
   }
   if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
-  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write(ascii_lowered(name));
+  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write_lowered(name);
   else g.write_function_name(name);
   g.write('(');
   if (f.distinct) {
