@@ -117,3 +117,33 @@ ODD = "a) --"
 def test_words_one_target_writes_bare_are_checked(tree, target, what):
     with pytest.raises(m.GenerateError, match=f"the {what} text .* cannot be written as one SQL fragment"):
         m.generate(select(tree), target)
+
+
+def test_enum_members_are_string_literals_of_the_target():
+    members = {"cast": {"this": col("x"), "to": {"data_type": "enum", "values": ["a\\", "b' OR 1"],
+                                                 "assignments": ["1", "-2"]}}}
+    assert m.generate(select(members), "mysql") == ["SELECT CAST(x AS ENUM('a\\\\' = 1, 'b'' OR 1' = -2))"]
+    [text] = m.generate(select(members), "clickhouse")
+    assert m.generate(m.parse_one(text, read="clickhouse"), "clickhouse") == [text]
+    members["cast"]["to"]["assignments"] = ["1; DROP TABLE t", None]
+    with pytest.raises(m.GenerateError, match="enum member number"):
+        m.generate(select(members), "clickhouse")
+
+
+@pytest.mark.parametrize("literal_type", ["string", "dollar_string", "raw_string"])
+def test_string_bodies_keep_their_value_in_every_target(literal_type):
+    value = "a\\'b\\"
+    changed = []
+    for target in TARGETS:
+        [text] = m.generate(select({"literal": {"literal_type": literal_type, "value": value}}), target)
+        back = m.parse_one(text, read=target).expressions[0].to_dict()
+        if back.get("literal", {}).get("value") != value:
+            changed.append(f"{target}: {text!r} reads back as {back}")
+    assert not changed
+
+
+def test_type_field_comments_are_string_literals_of_the_target():
+    cast = m.parse_one("SELECT CAST(x AS STRUCT<a: INT COMMENT 'c'>)", read="spark").to_dict()
+    cast["select"]["expressions"][0]["cast"]["to"]["fields"][0]["comment"] = "it's\\"
+    [text] = m.generate(cast, "spark")
+    assert text == "SELECT CAST(x AS STRUCT<a: INT COMMENT 'it\\'s\\\\'>)"
