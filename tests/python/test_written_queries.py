@@ -145,3 +145,30 @@ def test_a_pivot_of_a_join_is_written_once():
     assert pretty.count("PIVOT(") == 1
     query["select"]["joins"][0]["deferred_condition"] = False
     assert m.generate(query, "snowflake") == ["SELECT * FROM a JOIN b PIVOT(SUM(v) FOR k IN (1)) ON b.k = a.k JOIN c ON c.k = b.k"]
+
+
+ROUND_TRIPS = [
+    ("postgres", "SELECT SUBSTRING(x, 2, 3)", "SELECT SUBSTRING(x FROM 2 FOR 3)"),
+    ("oracle", "SELECT NVL(a, 0)", "SELECT NVL(a, 0)"),
+    ("snowflake", "SELECT IFF(c, a, b)", "SELECT IFF(c, a, b)"),
+    ("bigquery", "SELECT SAFE_DIVIDE(a, b)", "SELECT SAFE_DIVIDE(a, b)"),
+    ("postgres", "SELECT EXTRACT(minute FROM t)", "SELECT EXTRACT(MINUTE FROM t)"),
+    ("postgres", "SELECT LAG(x) OVER (ORDER BY y)", "SELECT LAG(x) OVER (ORDER BY y)"),
+    ("postgres", "SELECT STRING_AGG(x, ',' ORDER BY y)", "SELECT STRING_AGG(x, ',' ORDER BY y)"),
+    ("postgres", "SELECT TRIM(BOTH 'a' FROM x)", "SELECT TRIM(BOTH 'a' FROM x)"),
+    ("postgres", "SELECT t AT TIME ZONE 'UTC'", "SELECT t AT TIME ZONE 'UTC'"),
+    ("spark", "SELECT a RLIKE 'x'", "SELECT a RLIKE 'x'"),
+    ("mysql", "SELECT a XOR b", "SELECT a XOR b"),
+    ("duckdb", "SELECT UNNEST(a)", "SELECT UNNEST(a)"),
+    ("oracle", "SELECT MAX(x) KEEP (DENSE_RANK LAST ORDER BY d) FROM t", "SELECT MAX(x) KEEP (DENSE_RANK LAST ORDER BY d) FROM t"),
+]
+
+
+def test_common_expressions_round_trip_in_their_own_dialect():
+    moved = []
+    for dialect, sql, expected in ROUND_TRIPS:
+        [text] = m.generate(m.parse_one(sql, read=dialect), dialect)
+        [again] = m.generate(m.parse_one(text, read=dialect), dialect)
+        if (text, again) != (expected, expected):
+            moved.append(f"{dialect}: {sql!r} -> {text!r} -> {again!r}")
+    assert not moved
