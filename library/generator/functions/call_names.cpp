@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "generator/core/kind_rows.h"
+
 namespace trelvane::gen {
 namespace {
 
@@ -150,33 +152,22 @@ constexpr CallName kNames[] = {
     {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
-constexpr std::uint16_t kNoRow = UINT16_MAX;
+constexpr auto kFirstRow = first_rows_by_kind(kNames);
 
-constexpr auto first_rows() {
-  std::array<std::uint16_t, ast::kKindCount> first{};
-  first.fill(kNoRow);
-  for (std::size_t i = std::size(kNames); i-- > 0;) first[static_cast<std::size_t>(kNames[i].kind)] = static_cast<std::uint16_t>(i);
-  return first;
-}
-
-constexpr auto kFirstRow = first_rows();
-
-constexpr bool rows_of_a_kind_stand_together_and_end_for_all_others() {
+constexpr bool each_kind_ends_with_a_row_for_all_others() {
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
-    for (std::size_t j = kFirstRow[static_cast<std::size_t>(kNames[i].kind)]; j < i; ++j)
-      if (kNames[j].kind != kNames[i].kind) return false;
     const bool last = i + 1 == std::size(kNames) || kNames[i + 1].kind != kNames[i].kind;
     if (last != (kNames[i].targets == 0)) return false;
   }
   return true;
 }
-static_assert(rows_of_a_kind_stand_together_and_end_for_all_others());
+static_assert(rows_of_a_kind_stand_together(kNames, kFirstRow) && each_kind_ends_with_a_row_for_all_others());
 
 }  // namespace
 
 std::string_view call_name(const Generator& g, Kind kind) noexcept {
   std::size_t i = kFirstRow[static_cast<std::size_t>(kind)];
-  if (i == kNoRow) return {};
+  if (i == kNoKindRow) return {};
   for (; kNames[i].targets != 0; ++i)
     if (g.target_in(kNames[i].targets)) break;
   return kNames[i].name;

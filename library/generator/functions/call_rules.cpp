@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "generator/core/call_writer.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/functions/date_parts.h"
@@ -41,13 +42,7 @@ Status write_args(Generator& g, const Args& args, std::string_view separator = "
 }
 
 // NAME(arguments), the name in keyword case.
-Status write_renamed(Generator& g, std::string_view name, const Args& args) {
-  g.write_keyword(name);
-  g.write('(');
-  if (auto s = write_args(g, args); !s) return s;
-  g.write(')');
-  return {};
-}
+Status write_renamed(Generator& g, std::string_view name, const Args& args) { return CallWriter(g, name).args(args).close(); }
 
 // ---- conditions beyond the argument count ----
 
@@ -121,17 +116,11 @@ Status write_json_path_qmark(Generator& g, const ast::Function& f) {
 Status write_first_argument(Generator& g, const ast::Function& f) { return generate_optional_child(g, f.args[0]); }
 
 Status write_start_of_day(Generator& g, const ast::Function& f) {
-  g.write("dateTrunc('DAY', ");
-  if (auto s = generate_optional_child(g, f.args[0]); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter::verbatim(g, "dateTrunc").raw_arg("'DAY'").args(f.args).close();
 }
 
 Status write_clickhouse_date_trunc(Generator& g, const ast::Function& f) {
-  g.write("dateTrunc(");
-  if (auto s = write_args(g, f.args); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter::verbatim(g, "dateTrunc").args(f.args).close();
 }
 
 Status write_substr(Generator& g, const ast::Function& f) { return write_renamed(g, "SUBSTR", f.args); }
