@@ -319,3 +319,35 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("f", a, qualified_name=[ident("s"), ident("f")]), ("postgresql", "s.f(a)"))
     rows += forms(call("fn", a), ("bigquery clickhouse", "fn(a)"), ("datafusion", "fn(a)"), ("postgresql", "FN(a)"))
     check(rows)
+
+
+def test_kinds_written_through_the_shared_call_shapes():
+    y = col("y")
+    check(forms(node("rank", args=[], order_by=[{"this": y, "desc": False, "nulls_first": None}]),
+                ("generic", "RANK( ORDER BY y)"))
+          + forms(node("rank", args=[a], order_by=[{"this": y, "desc": False, "nulls_first": None}]), ("generic", "RANK(a)"))
+          + forms(node("dense_rank", args=[a]), ("generic", "DENSE_RANK(a)"))
+          + forms(node("row_number"), ("clickhouse", "row_number()"), ("generic", "ROW_NUMBER()"))
+          + forms(node("int_div", this=a, expression=b), ("spark hive databricks", "a DIV b"), ("duckdb vertica", "a // b"),
+                  ("sqlite", "CAST(a / b AS INTEGER)"), ("clickhouse", "intDiv(a, b)"), ("postgresql generic", "DIV(a, b)"))
+          + forms(node("initcap", this=a), ("trino presto athena", "REGEXP_REPLACE(a, '(\\w)(\\w*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
+                  ("postgresql", "INITCAP(a)"))
+          + forms(node("storage_property", name="ROW", values=[]), ("hana", "ROW"),
+                  ("postgresql", refused("HANA storage property has no verified target mapping", "postgresql")))
+          + forms(node("bitwise_not", this=a), ("trino presto", "BITWISE_NOT(a)"), ("generic", "~a"))
+          + forms(binary("bitwise_and", a, b), ("trino", "BITWISE_AND(a, b)"), ("generic", "a & b"))
+          + forms(node("day_of_week", this=a), ("trino", "DAY_OF_WEEK(a)"), ("duckdb", "ISODOW(a)"), ("generic", "DAYOFWEEK(a)"))
+          + forms(node("week_of_year", this=a), ("mysql spark", "WEEKOFYEAR(a)"), ("generic", "WEEK_OF_YEAR(a)"))
+          + forms(node("ends_with", this=a, expression=b), ("clickhouse", "endsWith(a, b)"), ("snowflake", "ENDSWITH(a, b)"),
+                  ("generic", "ENDS_WITH(a, b)"))
+          + forms(node("starts_with", this=a, expression=b), ("spark", "STARTSWITH(a, b)"), ("generic", "STARTS_WITH(a, b)"))
+          + forms(node("if_null", this=a, expression=b), ("snowflake", "COALESCE(a, b)"), ("generic", "IFNULL(a, b)"))
+          + forms(node("atan2", this=a, expression=b, original_name="ATN2"), ("tsql", "ATN2(a, b)"))
+          + forms(node("array_zip", expressions=[a, b]), ("spark", "ARRAYS_ZIP(a, b)"))
+          + forms(node("coalesce", expressions=[a, b], original_name="NVL"), ("oracle", "NVL(a, b)"))
+          + forms(node("greatest", expressions=[]), ("generic", "GREATEST()"))
+          + forms(node("array_flatten", this=a), ("snowflake", "FLATTEN(a)"))
+          + forms(node("parse_json", this=a), ("trino", "JSON_PARSE(a)"), ("duckdb", "JSON(a)"),
+                  ("postgresql", "CAST(a AS JSON)"), ("mysql", "a"), ("snowflake", "PARSE_JSON(a)"))
+          + forms(node("array_compact", this=a), ("duckdb", "LIST_FILTER(a, _u -> NOT _u IS NULL)"),
+                  ("snowflake", "ARRAY_COMPACT(a)")))
