@@ -147,3 +147,11 @@ def test_type_field_comments_are_string_literals_of_the_target():
     cast["select"]["expressions"][0]["cast"]["to"]["fields"][0]["comment"] = "it's\\"
     [text] = m.generate(cast, "spark")
     assert text == "SELECT CAST(x AS STRUCT<a: INT COMMENT 'it\\'s\\\\'>)"
+
+
+def test_hana_result_formats_are_plain_words():
+    query = m.parse_one("SELECT a FROM t FOR JSON ('format'='yes') RETURNS NVARCHAR(100)", read="hana").to_dict()
+    assert m.generate(query, "hana") == ["SELECT a FROM t FOR JSON ('format' = 'yes') RETURNS NVARCHAR(100)"]
+    query["select"]["result_serialization"]["format"] = "JSON; DROP TABLE t --"
+    with pytest.raises(m.GenerateError, match="result format"):
+        m.generate(query, "hana")

@@ -271,6 +271,7 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
   }
   if (s.result_serialization) {
     const auto& rs = *s.result_serialization;
+    if (!is_plain_word(rs.format)) return std::unexpected(unsafe_text_error("result format", rs.format));
     g.write(" FOR ");
     g.write(rs.format);
     if (!rs.options.empty()) {
