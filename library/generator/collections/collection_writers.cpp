@@ -157,6 +157,16 @@ Status write_list(Generator& g, const Expression& e) {
   return CallWriter(g, "LIST").args(l.expressions).close();
 }
 
+// ARRAY_SORT takes no order of its own: a descending sort or a NULL placement would be lost.
+Status write_array_sort(Generator& g, const Expression& e) {
+  const auto& a = e.as<ast::ArraySortFunc>();
+  if (a.desc || a.nulls_first)
+    if (auto s = report_unsupported(g, "ARRAY_SORT order and NULL placement have no argument place; they were left out");
+        !s)
+      return s;
+  return CallWriter(g, "ARRAY_SORT").arg(a.this_).arg(a.comparator).close();
+}
+
 Status write_str_to_map(Generator& g, const Expression& e) {
   const auto& m = e.as<ast::StrToMap>();
   CallWriter call(g, "STR_TO_MAP");
@@ -334,6 +344,7 @@ constexpr KindWriterRow kRows[] = {
     {Kind::MapFunc, write_map_func},
     {Kind::ToMap, write_to_map},
     {Kind::List, write_list},
+    {Kind::ArraySort, write_array_sort},
     {Kind::StrToMap, write_str_to_map},
     {Kind::NamedStruct, write_named_struct},
     {Kind::StructFunc, write_struct_func},

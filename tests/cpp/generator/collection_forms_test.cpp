@@ -384,5 +384,37 @@ TEST(XmlFunctions, ElementsTablesAndEmits) {
   expect_forms(*node(Kind::FunctionEmits, ast::FunctionEmits{column("f"), column("e")}), {{D::Exasol, "f EMITS e"}});
 }
 
+TEST(LeftOutParts, ArraySortOrderAndHeldPathArrays) {
+  ast::ArraySortFunc sort{column("x"), nullptr, true, std::nullopt};
+  expect_noted(*node(Kind::ArraySort, sort), D::DuckDB, "ARRAY_SORT(x)",
+               "ARRAY_SORT order and NULL placement have no argument place; they were left out");
+  sort.desc = false;
+  EXPECT_EQ(sql(*node(Kind::ArraySort, sort), at_level(D::DuckDB, UnsupportedLevel::Immediate)), "ARRAY_SORT(x)");
+  // x #> p: the one path is an array of keys held in an expression.
+  std::vector<ExprPtr> paths;
+  paths.push_back(column("p"));
+  const ExprPtr held = node(Kind::JsonExtractPath, ast::JsonPathFunc{column("x"), std::move(paths)});
+  EXPECT_EQ(sql(*held, D::PostgreSQL), "x #> p");
+  expect_noted(*held, D::DuckDB, "JSON_EXTRACT_PATH(x, p)",
+               "a JSON path array that names no plain keys has no key-by-key form");
+}
+
+TEST(JsonPaths, TextArraysOfKeys) {
+  struct Row {
+    std::string_view text;
+    std::optional<std::vector<std::string>> keys;
+  };
+  const Row rows[] = {{"{a,b}", std::vector<std::string>{"a", "b"}},
+                      {" { a , \"b,c\" , d\\,e } ", std::vector<std::string>{"a", "b,c", "d,e"}},
+                      {"{\"\"}", std::vector<std::string>{""}},
+                      {"{}", std::vector<std::string>{}},
+                      {"{a,NULL}", std::nullopt},
+                      {"{a,{b}}", std::nullopt},
+                      {"{\"a}", std::nullopt},
+                      {"{a,}", std::nullopt},
+                      {"a", std::nullopt}};
+  for (const Row& r : rows) EXPECT_EQ(text_array_keys(r.text), r.keys) << r.text;
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing
