@@ -78,7 +78,7 @@ TEST(AlterTableColumns, AddDropRenameModifyChange) {
       {G, "ALTER TABLE t CHANGE a b INT COMMENT 'x'",
        "alter_table(actions=[{ChangeColumn={comment=x, data_type={data_type=int}, new_name=b, old_name=a}}], name={name=t})"},
       {G, "ALTER TABLE t CHANGE a b INT COMMENT 'x' RESTRICT",
-       "command(ALTER TABLE t CHANGE a b INT COMMENT 'x' RESTRICT)"},
+       "alter_table(actions=[{ChangeColumn={comment=x, data_type={data_type=int}, new_name=b, old_name=a}}], name={name=t})"},
       {G, "ALTER TABLE t CHANGE a b",
        "alter_table(actions=[{ChangeColumn={new_name=b, old_name=a}}], name={name=t})"},
       {MY, "ALTER TABLE t CHANGE COLUMN a b INT NOT NULL, ADD c INT",

@@ -174,6 +174,9 @@ TEST(CreateTableColumns, TypesAndAttributes) {
        "create_table(columns=[{data_type=data_type(date), name=d, ttl_expr=add(d, interval('1', unit={type=simple, unit=Day}))}], name={name=t}, properties=[engine_property(MergeTree)])"},
       {G, "CREATE TABLE t (a INT NOT DEFERRABLE DEFERRABLE DEFERRED IMMEDIATE)",
        "command(CREATE TABLE t (a INT NOT DEFERRABLE DEFERRABLE DEFERRED IMMEDIATE))"},
+      // NOT DEFERRABLE, the default, leaves the column's tree as it is.
+      {PG, "CREATE TABLE t (a INT NOT NULL NOT DEFERRABLE)",
+       "create_table(columns=[{constraint_order=[NotNull], data_type={data_type=int}, name=a}], name={name=t})"},
       // Only the tokens of the statement are kept: what follows it is still the statement
       // list's business.
       {PG, "CREATE TABLE t (a INT DEFERRABLE) x",

@@ -22,6 +22,11 @@ TEST(CreateView, QueryColumnsAndClauses) {
        "create_view(materialized=true, name={name=v}, query=select([1]))"},
       {SF, "CREATE OR REPLACE SECURE VIEW v AS SELECT 1",
        "create_view(name={name=v}, or_replace=true, query=select([1]), secure=true)"},
+      // Snowflake's own order puts SECURE first.
+      {SF, "CREATE OR REPLACE SECURE MATERIALIZED VIEW v AS SELECT 1",
+       "create_view(materialized=true, name={name=v}, or_replace=true, query=select([1]), secure=true)"},
+      {SF, "CREATE SECURE TEMPORARY VIEW v AS SELECT 1",
+       "create_view(name={name=v}, query=select([1]), secure=true, temporary=true)"},
       {BQ, "CREATE VIEW v (a COMMENT 'x', b OPTIONS (description = 'y')) AS SELECT 1, 2",
        "create_view(columns=[{comment=x, name=a}, {name=b, options=[eq(description, 'y')]}], name={name=v}, query=select([1, 2]))"},
       {CH, "CREATE MATERIALIZED VIEW mv TO t (a Int32 NOT NULL) AS SELECT 1",
@@ -327,14 +332,17 @@ TEST(Drop, EveryObjectKindAndUndrop) {
        "drop_table(iceberg=true, leading_comments=[/* c */], names=[{name=t}])"},
       {PG, "DROP SCHEMA IF EXISTS s CASCADE",
        "drop_schema(cascade=true, if_exists=true, name=s)"},
-      // RESTRICT, which only DROP TABLE records, and DROP DOMAIN, which the type record would
-      // write as DROP TYPE, keep the statement as written.
+      // RESTRICT is what a record without CASCADE means, except in Snowflake, whose drops
+      // cascade by default; DROP DOMAIN, which the type record would write as DROP TYPE, is
+      // kept as written.
       {PG, "DROP SCHEMA s RESTRICT",
-       "command(DROP SCHEMA s RESTRICT)"},
+       "drop_schema(name=s)"},
       {PG, "DROP TYPE t RESTRICT",
-       "command(DROP TYPE t RESTRICT)"},
+       "drop_type(name={name=t})"},
       {PG, "DROP FUNCTION f(INT) RESTRICT",
-       "command(DROP FUNCTION f(INT) RESTRICT)"},
+       "drop_function(name={name=f}, parameters=[{data_type=int}])"},
+      {SF, "DROP SCHEMA s RESTRICT",
+       "command(DROP SCHEMA s RESTRICT)"},
       {PG, "DROP DOMAIN IF EXISTS d CASCADE",
        "command(DROP DOMAIN IF EXISTS d CASCADE)"},
       {PG, "DROP FUNCTION f",
@@ -397,6 +405,16 @@ TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
        "command(CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1)"},
       {CH, "CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1",
        "command(CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1)"},
+      // A MySQL DEFINER ends at the object word; only a view records it.
+      {MY, "CREATE DEFINER = `root`@`localhost` TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN SET NEW.a = 1; END",
+       "command(CREATE DEFINER = `root`@`localhost` TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN SET NEW.a = 1; END)"},
+      {MY, "CREATE DEFINER = CURRENT_USER EVENT e ON SCHEDULE EVERY 1 DAY DO SELECT 1",
+       "command(CREATE DEFINER = CURRENT_USER EVENT e ON SCHEDULE EVERY 1 DAY DO SELECT 1)"},
+      // An object kept as text keeps every prefix word, not only those its text can name.
+      {SF, "CREATE SECURE WAREHOUSE w",
+       "command(CREATE SECURE WAREHOUSE w)"},
+      {DBX, "CREATE TEMPORARY STREAMING TABLE t AS SELECT 1",
+       "command(CREATE TEMPORARY STREAMING TABLE t AS SELECT 1)"},
   };
   expect_cases(cases);
 }
