@@ -248,7 +248,7 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   const auto write_pair = [&](const std::tuple<std::string, std::string>& pair) -> Status {
     if (auto s = write_stored_text(g, std::get<0>(pair), "table property"); !s) return s;
     g.write('=');
-    return write_stored_text(g, std::get<1>(pair), "table property");
+    return write_stored_value(g, std::get<1>(pair), "table property");
   };
   // Snowflake's Iceberg and dynamic tables take their parameters bare.
   if (g.target_is(D::Snowflake) && c.table_modifier && (*c.table_modifier == "ICEBERG" || *c.table_modifier == "DYNAMIC")) {
@@ -310,7 +310,7 @@ Status write_mysql_table_options(Generator& g, const ast::CreateTable& c) {
     if (auto s = write_stored_keyword(g, key, "table option"); !s) return s;
     if (comment && !g.cfg().comment_property_equals) g.write_space();
     else g.write('=');
-    if (auto s = write_stored_text(g, value, "table option"); !s) return s;
+    if (auto s = write_stored_value(g, value, "table option"); !s) return s;
   }
   return {};
 }
@@ -398,7 +398,8 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   for (const ExprPtr& property : c.post_table_properties)
     if (property)
       if (auto s = write_post_table_property(g, *property); !s) return s;
-  if (g.target_is(D::StarRocks) && c.rollup) {
+  // ROLLUP indexes are a Doris and StarRocks table clause.
+  if (g.target_in(dialects({D::StarRocks, D::Doris})) && c.rollup) {
     g.write_space();
     if (auto s = generate_rollup_property(g, *c.rollup); !s) return s;
   }

@@ -110,7 +110,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
       if (i > 0) g.write(", ");
       if (auto s = write_stored_text(g, name, "index option"); !s) return s;
       g.write('=');
-      if (auto s = write_stored_text(g, value, "index option"); !s) return s;
+      if (auto s = write_stored_value(g, value, "index option"); !s) return s;
     }
     g.write(')');
   }

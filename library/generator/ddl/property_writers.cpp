@@ -2,6 +2,8 @@
 // are one table from property kind and target to keyword and shape. The rest (and the
 // property lists of CREATE TABLE, with the places their items go) are written below it.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
@@ -71,6 +73,34 @@ bool mysql_table_option_written(const Generator& g, bool is_comment) {
   if (!g.has_target() || g.target_in(dialects({D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}))) return true;
   // Snowflake reads COMMENT = '...' after the body as well; leaving it out would lose it.
   return is_comment && (g.target_in(kHiveFamily) || g.target_is(D::Snowflake));
+}
+
+namespace {
+
+// The content of one single-quoted literal: the text between the outer quotes with doubled
+// quotes made single; a lone quote inside means the text was quoted without doubling, and the
+// content is taken as it stands.
+std::optional<std::string> quoted_literal_content(std::string_view text) {
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
+  const std::string_view inner = text.substr(1, text.size() - 2);
+  std::string content;
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    content += inner[i];
+    if (inner[i] != '\'') continue;
+    if (i + 1 >= inner.size() || inner[i + 1] != '\'') return std::string(inner);
+    ++i;
+  }
+  return content;
+}
+
+}  // namespace
+
+Status write_stored_value(Generator& g, std::string_view text, std::string_view what) {
+  if (auto content = quoted_literal_content(text)) {
+    write_string_literal(g, *content);
+    return {};
+  }
+  return write_stored_text(g, text, what);
 }
 
 namespace {

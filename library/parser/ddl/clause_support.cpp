@@ -18,14 +18,19 @@ ExprPtr single_or_tuple(std::vector<ExprPtr> items) {
   return make_tuple(std::move(items));
 }
 
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
+namespace {
+std::string quoted_with(std::string_view text, char quote) {
+  std::string out(1, quote);
   for (char c : text) {
     out += c;
-    if (c == '\'') out += c;
+    if (c == quote) out += c;
   }
-  return out + "'";
+  return out + quote;
 }
+}  // namespace
+
+std::string single_quoted(std::string_view text) { return quoted_with(text, '\''); }
+std::string double_quoted(std::string_view text) { return quoted_with(text, '"'); }
 
 ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing_comments) {
   ast::TableRef table;

@@ -121,6 +121,8 @@ Result<void> place_raw_list_and_comment(Parser&, CreateTableState& state, bool) 
 
 Result<void> read_default_collate(Parser& p, CreateTableState& state, bool) {
   if (!p.consume(TT::Default) || !p.consume(TT::Collate)) return {};
+  // MySQL allows DEFAULT COLLATE = name, the form this clause is written in outside BigQuery.
+  p.consume(TT::Eq);
   state.table.properties.push_back(
       ast::make_node(Kind::CollateProperty, ast::CollateProperty{TRY(parse_guarded_value(p)), make_boolean(true)}));
   return {};

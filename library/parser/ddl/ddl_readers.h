@@ -72,8 +72,9 @@ ExprPtr make_table_node(ast::TableRef table);
 ExprPtr make_tuple(std::vector<ExprPtr> items);
 // A single value as itself, several as a Tuple.
 ExprPtr single_or_tuple(std::vector<ExprPtr> items);
-// The text in single quotes with inner single quotes doubled.
+// The text in single (double) quotes with inner single (double) quotes doubled.
 std::string single_quoted(std::string_view text);
+std::string double_quoted(std::string_view text);
 // A table-function source (ClickHouse AS f(...)): empty name, the call as identifier_func.
 ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing_comments);
 

@@ -128,7 +128,7 @@ Result<ast::FunctionSetOption> parse_set_option(Parser& p) {
   option.name = TRY(parse_name(p));
   const bool to = p.at(TT::To);
   if (p.consume(TT::Eq) || p.consume(TT::To)) {
-    std::string value = p.at(TT::String) ? "'" + std::string(p.tokens[p.index++].text_view()) + "'" : TRY(parse_name(p));
+    std::string value = p.at(TT::String) ? single_quoted(p.tokens[p.index++].text_view()) : TRY(parse_name(p));
     option.value_.v = ast::FunctionSetValue::Value{std::move(value), to};
   } else if (p.consume(TT::From)) {
     if (!p.consume(TT::Current)) return std::unexpected(make_parse_error(p, "Expected CURRENT after FROM in SET option"));
@@ -375,7 +375,7 @@ Result<Body> parse_mysql_block(Parser& p) {
 Result<std::string> parse_procedure_with_option(Parser& p) {
   if (p.consume(TT::Execute) || match_word(p, "EXECUTE")) {
     TRY(expect_token(p, TT::As));
-    if (p.at(TT::String)) return "EXECUTE AS '" + std::string(p.tokens[p.index++].text_view()) + "'";
+    if (p.at(TT::String)) return "EXECUTE AS " + single_quoted(p.tokens[p.index++].text_view());
     return "EXECUTE AS " + ascii_upper(TRY(parse_name(p)));
   }
   return ascii_upper(TRY(parse_name(p)));

@@ -354,6 +354,9 @@ TEST(CreateTableElements, KeysAndIndexes) {
 
 TEST(CreateTableElements, ConstraintsAndModifiers) {
   static constexpr ParseCase cases[] = {
+      // MySQL's index options after a key are read into its modifiers and written back.
+      {MY, "CREATE TABLE t (a INT, UNIQUE k (a) COMMENT 'it''s' INVISIBLE, PRIMARY KEY (a) COMMENT 'p')",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{Unique={columns=[a], columns_parenthesized=true, modifiers={comment=it's}, name=k}}, {PrimaryKey={columns=[a], modifiers={comment=p}}}], name={name=t})"},
       {PG, "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES t (b) ON DELETE CASCADE)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{ForeignKey={columns=[a], modifiers={}, references={columns=[b], on_delete=Cascade, table={name=t}}}}], name={name=t})"},
       {G, "CREATE TABLE t (a INT, FOREIGN KEY (a) ON DELETE CASCADE ON DELETE SET NULL)",

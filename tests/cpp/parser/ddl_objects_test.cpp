@@ -275,6 +275,9 @@ TEST(CreateObjects, TypesTasksDatabasesAndTriggers) {
 
 TEST(CreateIndex, FormsAndDialects) {
   static constexpr ParseCase cases[] = {
+      // Hive's index is written ON TABLE t, and read so.
+      {HIVE, "CREATE INDEX ix ON TABLE t (a)",
+       "create_index(columns=[{column=a}], name=ix, table={name=t})"},
       {PG, "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS ix ON t USING btree (a DESC NULLS LAST, my_fn(b) text_pattern_ops) INCLUDE (c) WITH (fillfactor = 70) WHERE d > 0",
        "create_index(columns=[{column=a, desc=true}, {column=my_fn(b), opclass=text_pattern_ops}], concurrently=true, if_not_exists=true, include_columns=[c], name=ix, table={name=t}, unique=true, using=btree, where_clause=gt(d, 0), with_options=[[fillfactor, 70]])"},
       // An expression key keeps its text as written, not a placeholder.

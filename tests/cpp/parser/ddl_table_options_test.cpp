@@ -23,8 +23,14 @@ TEST(TableOptions, MySqlNamedOptions) {
        "create_table(columns=[{data_type={data_type=int}, name=a}], mysql_table_options=[[ROW_FORMAT, 'DYNAMIC'], [ROW_FORMAT, DYNAMIC]], name={name=t})"},
       {MY, "CREATE TABLE t (a INT) SHARD_ROW_ID_BITS=4",
        "Parse error at line 1, column 41: Invalid expression / Unexpected token"},
+      // DEFAULT COLLATE [=] x is the table's default collation, the form it is written in.
       {MY, "CREATE TABLE t (a INT) DEFAULT COLLATE = x",
-       "Parse error at line 1, column 41: Unexpected token: Eq"},
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[collate_property(x, default=TRUE)])"},
+      {MY, "CREATE TABLE t (a INT) DEFAULT COLLATE utf8mb4_bin",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[collate_property(utf8mb4_bin, default=TRUE)])"},
+      // A string value is kept as a literal, its quotes doubled, and written back as one.
+      {MY, "CREATE TABLE t (a INT) COMMENT = 'it''s' CONNECTION = 'a\\\\b'",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], mysql_table_options=[[COMMENT, 'it''s'], [CONNECTION, 'a\\b']], name={name=t})"},
   };
   expect_cases(cases);
 }
@@ -193,6 +199,11 @@ TEST(TableOptions, HanaAndTeradata) {
 
 TEST(TableOptions, ClickHouseEngineClauses) {
   static constexpr ParseCase cases[] = {
+      // The engine-first form's query is written in parentheses and reads back as itself.
+      {CH, "CREATE TABLE t ENGINE = Memory AS SELECT 1",
+       "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, properties=[engine_property(Memory)])"},
+      {CH, "CREATE TABLE t ENGINE = Memory AS (SELECT 1)",
+       "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, properties=[engine_property(Memory)])"},
       {CH, "CREATE TABLE t (a Int8) ENGINE = MergeTree",
        "create_table(columns=[{data_type={data_type=custom, name=INT8}, name=a}], name={name=t}, properties=[engine_property(MergeTree)])"},
       {CH, "CREATE TABLE t (a Int8) ENGINE MergeTree()",
