@@ -241,19 +241,8 @@ Result<ExprPtr> parse_domain_check(Parser& p) {
   return condition;
 }
 
-// A domain's DEFAULT value stops before a NOT NULL written after it: the expression reader takes
-// "0 NOT NULL" as a negated IS NULL test, which here is the value 0 followed by the domain's
-// NOT NULL constraint.
-Result<ExprPtr> parse_domain_default(Parser& p) {
-  ExprPtr value = TRY(parse_ternary_grown(p));
-  const bool postfix_not_null = p.index >= 3 && p.tokens[p.index - 1].token_type == TT::Null &&
-                                p.tokens[p.index - 2].token_type == TT::Not && p.tokens[p.index - 3].token_type != TT::Is;
-  if (!postfix_not_null || !value || value->kind() != Kind::Not) return value;
-  ExprPtr& tested = value->as<ast::UnaryOp>().this_;
-  if (!tested || tested->kind() != Kind::Is) return value;
-  p.index -= 2;
-  return std::move(tested->as<ast::BinaryOp>().left);
-}
+// A domain's DEFAULT value stops before a NOT NULL written after it.
+Result<ExprPtr> parse_domain_default(Parser& p) { return before_postfix_not_null(p, TRY(parse_ternary_grown(p))); }
 
 Result<ExprPtr> read_create_statement(Parser& p) {
   if (p.is(DialectType::Vertica) && (check_next_word(p, "FLEX") || check_next_word(p, "FLEXIBLE")) && p.peek_is(2, TT::Table)) {

@@ -85,6 +85,10 @@ Result<ExprPtr> parse_or_level_expression(Parser& p);
 Result<ExprPtr> parse_conjunction(Parser& p);
 // One operand under one depth-guard level, required.
 Result<ExprPtr> parse_guarded_value(Parser& p);
+// A DEFAULT value just read, given back without a NOT NULL written after it: the expression
+// reader takes "0 NOT NULL" as a negated IS NULL test, which after DEFAULT is the value 0 and
+// the column's (or domain's) NOT NULL, left at the cursor.
+ExprPtr before_postfix_not_null(Parser& p, ExprPtr value);
 
 // --- token runs ---
 // Past the tokens up to the RParen that closes an already consumed "(" (not consumed).

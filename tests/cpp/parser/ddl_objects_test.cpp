@@ -73,6 +73,23 @@ TEST(CreateView, QueryColumnsAndClauses) {
   expect_cases(cases);
 }
 
+// The columns of a schema list (a materialized view's, XMLTABLE's) keep what they hold when
+// written back; a word such a column has no place for keeps the statement as written.
+TEST(SchemaLists, ColumnsKeepTheirClauses) {
+  static constexpr ParseCase cases[] = {
+      {CH, "CREATE MATERIALIZED VIEW mv (a UInt8 DEFAULT 1, b String CODEC(LZ4), c UInt8 EPHEMERAL, d UInt8 MATERIALIZED a + 1) ENGINE = Memory AS SELECT 1",
+       "create_view(materialized=true, name={name=mv}, query=select([1]), schema={[column_def(constraints=[{Default=1}], data_type=data_type(uint8), default=1, name=a), column_def(codec=LZ4, data_type={data_type=custom, name=String}, name=b), column_def(data_type=data_type(uint8), name=c), column_def(data_type=data_type(uint8), materialized_expr=add(a, 1), name=d)]}, table_properties=[engine_property(Memory)])"},
+      {CH, "CREATE MATERIALIZED VIEW mv (a UInt8 COMMENT 'x') ENGINE = Memory AS SELECT 1",
+       "command(CREATE MATERIALIZED VIEW mv (a UInt8 COMMENT 'x') ENGINE = Memory AS SELECT 1)"},
+      {PG, "CREATE MATERIALIZED VIEW mv (a INT REFERENCES t (id)) AS SELECT 1",
+       "command(CREATE MATERIALIZED VIEW mv (a INT REFERENCES t (id)) AS SELECT 1)"},
+      // DEFAULT 0 NOT NULL is a default and a NOT NULL, not a test of the value.
+      {PG, "SELECT * FROM XMLTABLE('/x' PASSING y COLUMNS a INT PATH 'a' DEFAULT 0 NOT NULL) AS t",
+       "select([star()], from={[alias(x_m_l_table('/x', columns=[column_def(constraint_order=[Path, NotNull], constraints=[{Path='a'}, {Default=0}, NotNull], data_type={data_type=int}, default=0, name=a)], passing=tuple([y])), alias=t, alias_explicit_as=true, alias_keyword=AS)]})"},
+  };
+  expect_cases(cases);
+}
+
 TEST(CreateObjects, TagsSynonymsSchemasAndDomains) {
   static constexpr ParseCase cases[] = {
       {SF, "CREATE OR REPLACE TAG cost_center COMMENT = 'x'",
