@@ -344,7 +344,7 @@ Status write_on_commit(Generator& g, const ast::CreateTable& c) {
 
 Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLocation where, bool separator) {
   for (const ExprPtr& property : c.properties) {
-    if (!property || create_table_property_location(g, property->kind(), c.as_select != nullptr) != where) continue;
+    if (!property || create_table_property_location(g, *property, c.as_select != nullptr) != where) continue;
     if (separator) g.write_break();
     else g.write_space();
     if (auto s = write_property(g, *property); !s) return s;

@@ -28,11 +28,17 @@ struct PlacementRow {
   bool except_targets;  // the row holds for every target outside `targets`
   bool with_query;      // the row holds only for CREATE TABLE ... AS
   PropertyLocation location;
+  bool (*applies)(const Expression&) = nullptr;  // a further test of the property, when set
 };
 
-// ClickHouse writes a table comment after the query of CREATE TABLE ... AS; every other
-// target ahead of the table's WITH options.
+// A data source of Spark's USING (as opposed to Hive's STORED AS).
+bool is_data_source(const Expression& e) { return !e.as<ast::FileFormatProperty>().hive_format; }
+
+// Spark reads USING first after the body, then its other clauses in any order; a table comment
+// goes right after it, ahead of the table's WITH options. ClickHouse writes a table comment
+// after the query of CREATE TABLE ... AS.
 constexpr PlacementRow kPlacements[] = {
+    {Kind::FileFormatProperty, kHiveFamily, false, false, PropertyLocation::BeforeWithProperties, is_data_source},
     {Kind::SchemaCommentProperty, dialects({D::ClickHouse}), true, false, PropertyLocation::BeforeWithProperties},
     {Kind::SchemaCommentProperty, dialects({D::ClickHouse}), false, true, PropertyLocation::AfterQuery},
 };
@@ -56,9 +62,10 @@ constexpr ListKeywordRow kListKeywords[] = {
 
 }  // namespace
 
-PropertyLocation create_table_property_location(const Generator& g, Kind kind, bool has_query) {
+PropertyLocation create_table_property_location(const Generator& g, const Expression& property, bool has_query) {
   for (const PlacementRow& row : kPlacements)
-    if (row.kind == kind && row_targets_match(g, row.targets, row.except_targets) && (!row.with_query || has_query))
+    if (row.kind == property.kind() && row_targets_match(g, row.targets, row.except_targets) && (!row.with_query || has_query) &&
+        (!row.applies || row.applies(property)))
       return row.location;
   return PropertyLocation::PropertyList;
 }

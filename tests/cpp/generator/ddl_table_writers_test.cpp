@@ -268,6 +268,13 @@ TEST(TablePropertyWriter, FormsAndPlacesPerTarget) {
       {D::ClickHouse, commented_query, "CREATE TABLE t AS SELECT 1 AS a COMMENT 'x'"},
       {std::nullopt, commented_query, "CREATE TABLE t COMMENT 'x' AS SELECT 1 AS a"},
       {D::Hive, listed, "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')"},
+      // Spark reads USING first after the body; a table comment follows it.
+      {D::Spark,
+       table_of({column("a")}, {{"properties", arr({property("file_format_property", {{"this", expr("delta")}}), comment})}}),
+       "CREATE TABLE t (a INT) USING delta COMMENT 'x'"},
+      {D::Hive,
+       table_of({column("a")}, {{"properties", arr({property("file_format_property", {{"this", expr("PARQUET")}, {"hive_format", bool_node(true)}}), comment})}}),
+       "CREATE TABLE t (a INT) COMMENT 'x' STORED AS PARQUET"},
       {D::Doris, listed, "CREATE TABLE t (a INT) PROPERTIES ('k'='v')"},
       {D::BigQuery, listed, "CREATE TABLE t (a INT64) OPTIONS ('k'='v')"},
       {D::Redshift,

@@ -111,6 +111,30 @@ TEST(TableOptions, HiveFamilyStorageClauses) {
   expect_cases(cases);
 }
 
+// Spark's clauses after USING come in any order; OPTIONS are the data source's options, kept
+// apart from TBLPROPERTIES. The comment is written right after USING, so the property list
+// reads back in that order; the text is a fixed point.
+TEST(TableOptions, SparkClausesAfterUsing) {
+  struct Case {
+    DialectType dialect;
+    std::string_view sql, tree, written;
+  };
+  static constexpr Case cases[] = {
+      {SP, "CREATE TABLE t (a INT) USING parquet OPTIONS ('path' = '/x', compression 'snappy') PARTITIONED BY (a) COMMENT 'c' TBLPROPERTIES ('k' = 'v')",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[file_format_property(parquet), options_property(entries=[{key=\"path\", value='/x'}, {key=compression, value='snappy'}]), partitioned_by_property(tuple([a])), schema_comment_property('c'), properties([eq('k', 'v')])])",
+       "CREATE TABLE t (a INT) USING parquet COMMENT 'c' OPTIONS (`path`='/x', compression='snappy') PARTITIONED BY (a) TBLPROPERTIES ('k'='v')"},
+      {DBX, "CREATE TABLE t (a INT) USING delta LOCATION 's3://x' COMMENT 'c'",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[file_format_property(delta), location_property('s3://x'), schema_comment_property('c')])",
+       "CREATE TABLE t (a INT) USING delta COMMENT 'c' LOCATION 's3://x'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_text(c.sql, c.dialect), c.tree) << c.sql;
+    const RoundTrip once = round_trip(c.sql, c.dialect);
+    EXPECT_EQ(once.generated, c.written) << c.sql;
+    EXPECT_EQ(round_trip_problem(c.written, c.dialect), "") << c.written;
+  }
+}
+
 TEST(TableOptions, DorisAndStarRocks) {
   static constexpr ParseCase cases[] = {
       {DORIS, "CREATE TABLE t (k1 INT) DUPLICATE KEY (k1, k2) DISTRIBUTED BY HASH (k1) BUCKETS 10 PROPERTIES ('replication_num' = '1')",
