@@ -363,7 +363,8 @@ Status generate_alter_table_action(Generator& g, const A& action, bool continued
           g.write_space_keyword("SORTKEY");
           g.write_space();
           if (v.this_) return write_stored_keyword(g, *v.this_, "SORTKEY");
-          if (!v.expressions.empty()) return write_parenthesized_list(g, v.expressions);
+          // An empty key list is written (), the form it is read from.
+          return write_parenthesized_list(g, v.expressions);
         } else if constexpr (std::is_same_v<T, A::AlterDistStyle>) {
           g.write_keyword("ALTER DISTSTYLE ");
           if (auto s = write_stored_keyword(g, v.style, "DISTSTYLE"); !s) return s;

@@ -244,6 +244,15 @@ Status generate_undrop(Generator& g, const ast::Undrop& u) {
 
 // ---- Types ----
 
+
+bool is_domain_not_null(const ExprPtr& check) {
+  if (!check || check->kind() != Kind::IsNull) return false;
+  const ast::IsNull& test = check->as<ast::IsNull>();
+  if (!test.not_ || test.postfix_form || !test.this_ || test.this_->kind() != Kind::Identifier) return false;
+  const ast::Identifier& value = test.this_->as<ast::Identifier>();
+  return value.name == "VALUE" && !value.quoted;
+}
+
 Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
   using T = ast::TypeDefinition;
   if (const auto* labels = std::get_if<T::Enum>(&d.v)) {
@@ -323,6 +332,11 @@ Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
   }
   for (const ast::DomainConstraint& c : domain.constraints) {
     g.write_space();
+    // The reader keeps NOT NULL as the unnamed condition VALUE IS NOT NULL on the bare name.
+    if (!c.name && is_domain_not_null(c.check)) {
+      g.write_keyword("NOT NULL");
+      continue;
+    }
     if (c.name) {
       g.write_keyword("CONSTRAINT ");
       if (auto s = generate_identifier(g, *c.name); !s) return s;

@@ -318,15 +318,17 @@ TEST(AlterView, ActionsColumnsAndPrefix) {
 
 TEST(AlterTableWriter, TreesOfFormsTheWriterChanges) {
   static constexpr ParseCase cases[] = {
-      // Forms the ALTER TABLE writer does not write back yet (reported): after each row, what it does.
-      // UNIQUE KEY is written UNIQUE.
+      // Forms written back in an equivalent shape: UNIQUE KEY is written UNIQUE.
       {MY, "ALTER TABLE t ADD UNIQUE KEY k (a, b)",
        "alter_table(actions=[{AddConstraint={Index={columns=[a, b], kind=UNIQUE, modifiers={}, name=k, use_key_keyword=true}}}], name={name=t})"},
-      // an empty key list is written as nothing, which does not parse.
+  };
+  expect_trees(cases);
+  // An empty key list is written (), as it is read.
+  static constexpr ParseCase written_back[] = {
       {RS, "ALTER TABLE t ALTER SORTKEY ()",
        "alter_table(actions=[{AlterSortKey={}}], name={name=t})"},
   };
-  expect_trees(cases);
+  expect_cases(written_back);
 }
 
 }  // namespace

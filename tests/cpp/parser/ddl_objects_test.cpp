@@ -484,41 +484,43 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
   expect_cases(cases);
 }
 
-TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
+TEST(CreateObjectsWriter, FormsWrittenBack) {
   static constexpr ParseCase cases[] = {
-      // Forms the object writers do not write back yet (reported): after each row, what they do.
-      // a domain is written CREATE TYPE, which reads no base type after AS.
+      // A domain is written CREATE DOMAIN, its NOT NULL as NOT NULL.
       {PG, "CREATE DOMAIN d AS INT DEFAULT 0 NOT NULL CHECK (VALUE > 0) CONSTRAINT pos CHECK (VALUE < 10)",
        "create_type(definition={Domain={base_type={data_type=int}, constraints=[{check=is_null(VALUE, not=true)}, {check=gt(VALUE, 0)}, {check=lt(VALUE, 10), name=pos}], default=0}}, name={name=d})"},
-      // likewise.
       {PG, "CREATE DOMAIN d AS INT",
        "create_type(definition={Domain={base_type={data_type=int}}}, name={name=d})"},
-      // likewise.
       {PG, "CREATE DOMAIN IF NOT EXISTS d AS TEXT",
        "create_type(definition={Domain={base_type=data_type(text)}}, if_not_exists=true, name={name=d})"},
-      // likewise.
       {PG, "CREATE DOMAIN d AS BOOLEAN DEFAULT x IS NOT NULL",
        "create_type(definition={Domain={base_type=data_type(boolean), default=is_null(x, not=true)}}, name={name=d})"},
-      // likewise.
-      {PG, "CREATE DOMAIN d AS INT DEFAULT 1 DEFAULT 2",
-       "create_type(definition={Domain={base_type={data_type=int}, default=2}}, name={name=d})"},
-      // RETURN is written AS RETURN.
       {MY, "CREATE FUNCTION f RETURNS int RETURN 1",
        "create_function(body={Return=1}, name={name=f}, return_type={data_type=int})"},
-      // STRICT is dropped.
-      {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'",
-       "create_function(body={StringLiteral=x}, deterministic=true, has_parens=true, name={name=f}, property_order=[Determinism, NullInput, As], return_type={data_type=custom, name=INT}, strict=true)"},
-      // NOT DETERMINISTIC is written VOLATILE and the body is dropped.
       {MY, "CREATE FUNCTION f() RETURNS INT NOT DETERMINISTIC RETURN 1",
        "create_function(body={Return=1}, has_parens=true, name={name=f}, property_order=[Determinism], return_type={data_type=int})"},
-      // an OPTIONS word without a list is dropped.
+  };
+  expect_cases(cases);
+}
+
+TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
+  static constexpr ParseCase cases[] = {
+      // Forms written back in an equivalent shape: after each row, what changes.
+      // the first DEFAULT, which the second replaces, is not written.
+      {PG, "CREATE DOMAIN d AS INT DEFAULT 1 DEFAULT 2",
+       "create_type(definition={Domain={base_type={data_type=int}, default=2}}, name={name=d})"},
+      // STRICT, which CALLED ON NULL INPUT contradicts, is not written.
+      {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'",
+       "create_function(body={StringLiteral=x}, deterministic=true, has_parens=true, name={name=f}, property_order=[Determinism, NullInput, As], return_type={data_type=custom, name=INT}, strict=true)"},
+      // an OPTIONS word without a list is not written.
       {BQ, "CREATE FUNCTION f() RETURNS INT64 OPTIONS AS 'x'",
        "create_function(body={StringLiteral=x}, has_parens=true, name={name=f}, property_order=[Options, As], return_type={data_type=custom, name=INT64})"},
-      // OWNED BY is dropped.
+      // OWNED BY NONE, the default, is not written; the owner after it is written once.
       {PG, "CREATE SEQUENCE s OWNED BY NONE OWNED BY t.c",
        "create_sequence(name={name=s}, owned_by={name=c, schema=t}, owned_by_none=true, property_order=[OwnedBy, OwnedBy])"},
   };
   expect_trees(cases);
+  EXPECT_EQ(round_trip(cases[3].sql, PG).generated, "CREATE SEQUENCE s OWNED BY t.c");
 }
 
 TEST(Sequences, ThreeStateFieldsKeepTheirMiddleState) {
