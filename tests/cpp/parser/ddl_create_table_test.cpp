@@ -465,11 +465,11 @@ TEST(CreateTableWriter, FormsWrittenBack) {
 
 TEST(CreateTableWriter, TreesOfFormsTheWriterChanges) {
   static constexpr ParseCase cases[] = {
-      // Forms the table writer does not write back yet (reported): after each row, what it does.
-      // COPY is written CLONE.
+      // Forms written back in an equivalent shape: after each row, what changes.
+      // COPY is written CLONE, Snowflake's one copy form.
       {SF, "CREATE TABLE t2 COPY t1",
        "create_table(clone_source={name=t1}, is_copy=true, name={name=t2})"},
-      // the NULL before NOT NULL is dropped.
+      // the NULL that NOT NULL overrides is not written.
       {G, "CREATE TABLE t (a INT NULL NOT NULL)",
        "create_table(columns=[{constraint_order=[Null, NotNull], data_type={data_type=int}, name=a}], name={name=t})"},
       // KEY is written INDEX.
@@ -481,14 +481,16 @@ TEST(CreateTableWriter, TreesOfFormsTheWriterChanges) {
       // the column named KEY is written quoted (a legitimate change).
       {MY, "CREATE TABLE t (KEY INT)",
        "create_table(columns=[{data_type={data_type=int}, name=KEY}], name={name=t})"},
-      // MAXVALUE is written quoted, which reads back as a quoted name.
+  };
+  expect_trees(cases);
+  // MAXVALUE and a partition without a name are written as they are read.
+  static constexpr ParseCase written_back[] = {
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10), PARTITION p1 VALUES LESS THAN MAXVALUE)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p0, [10])]), partition([partition_range(p1, [MAXVALUE])])]), partition_expressions=tuple([a]))])"},
-      // a partition without a name is written PARTITION NULL.
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION VALUES LESS THAN (5))",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(NULL, [5])])]), partition_expressions=tuple([a]))])"},
   };
-  expect_trees(cases);
+  expect_cases(written_back);
 }
 
 }  // namespace
