@@ -57,23 +57,22 @@ Result<void> read_mysql_options(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
+// Doris and StarRocks write the data model right after ENGINE and before the table's COMMENT.
+Result<void> read_data_model(Parser& p, CreateTableState& state, bool) {
+  if (!p.is_any(DialectType::Doris, DialectType::StarRocks)) return {};
+  ExprPtr key = TRY(parse_data_model_key(p));
+  if (!key) return {};
+  state.table.post_table_properties.push_back(std::move(key));
+  MySqlTableOptions options = TRY(parse_mysql_table_options(p));
+  for (auto& option : options.options) state.table.mysql_table_options.push_back(std::move(option));
+  // Without a PARTITION BY between them, the distribution, rollup and PROPERTIES follow here.
+  for (ExprPtr& property : TRY(parse_doris_table_options(p, state.table.rollup)))
+    state.table.post_table_properties.push_back(std::move(property));
+  return {};
+}
+
 Result<void> read_rollup(Parser& p, CreateTableState& state, bool) {
-  if (!p.consume(TT::Rollup)) return {};
-  TRY(expect_token(p, TT::LParen));
-  ast::RollupProperty rollup;
-  for (;;) {
-    ast::RollupIndex index;
-    index.name = TRY(parse_identifier(p));
-    if (p.consume(TT::LParen)) {
-      do index.expressions.push_back(TRY(parse_identifier(p)));
-      while (p.consume(TT::Comma));
-      TRY(expect_token(p, TT::RParen));
-    }
-    rollup.expressions.push_back(std::move(index));
-    if (!p.consume(TT::Comma)) break;
-  }
-  TRY(expect_token(p, TT::RParen));
-  state.table.rollup = std::move(rollup);
+  if (auto rollup = TRY(parse_rollup_clause(p))) state.table.rollup = std::move(*rollup);
   return {};
 }
 
@@ -447,7 +446,8 @@ Result<void> read_stage_options(Parser& p, CreateTableState& state, bool) {
 }
 
 Result<void> read_doris_options(Parser& p, CreateTableState& state, bool) {
-  for (ExprPtr& property : TRY(parse_doris_table_options(p))) state.table.post_table_properties.push_back(std::move(property));
+  for (ExprPtr& property : TRY(parse_doris_table_options(p, state.table.rollup)))
+    state.table.post_table_properties.push_back(std::move(property));
   return {};
 }
 
@@ -461,12 +461,13 @@ Result<void> read_inherits(Parser& p, CreateTableState& state, bool) {
 }
 
 constexpr Step kClausesAfterBody[] = {
-    read_comment,        read_with_pairs,        read_first_option_pairs,  read_snowflake_options,
-    read_mysql_options,  read_rollup,            read_hive_options,        read_on,
-    place_raw_list_and_comment, read_default_collate, read_options,        read_properties,
-    read_redshift_attributes,   read_teradata_clauses, read_clickhouse_engine, read_as_query,
-    read_hana_partitioning,     read_partition_by,   read_cluster_by,      read_options_and_query,
-    read_second_option_pairs,   read_stage_options,  read_doris_options,   read_inherits,
+    read_comment,             read_with_pairs,       read_first_option_pairs, read_snowflake_options,
+    read_mysql_options,       read_data_model,       read_rollup,             read_hive_options,
+    read_on,                  place_raw_list_and_comment, read_default_collate, read_options,
+    read_properties,          read_redshift_attributes, read_teradata_clauses, read_clickhouse_engine,
+    read_as_query,            read_hana_partitioning, read_partition_by,      read_cluster_by,
+    read_options_and_query,   read_second_option_pairs, read_stage_options,   read_doris_options,
+    read_inherits,
 };
 
 }  // namespace

@@ -464,8 +464,6 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
        "Parse error at line 1, column 22: Expected On, got Using ('USING') near [CREATE INDEX ix USING BTREE ON t]"},
       {TSQL, "CREATE INDEX ix ON t (a) WHERE a > 1 WITH (FILLFACTOR = 80)",
        "Parse error at line 1, column 42: Invalid expression / Unexpected token"},
-      {SR, "CREATE TABLE t (k INT, v INT) PRIMARY KEY (k) DISTRIBUTED BY HASH (k)",
-       "Parse error at line 1, column 38: Invalid expression / Unexpected token"},
       {DORIS, "CREATE TABLE t (k INT, v INT SUM) AGGREGATE KEY (k)",
        "Parse error at line 1, column 33: Expected RParen, got Var ('SUM') near [, v INT SUM) AGGREGATE KEY]"},
       {SF, "CREATE TABLE t (a INT) WITH TAG (x = 'z')",

@@ -145,6 +145,12 @@ TEST(TableOptions, DorisAndStarRocks) {
        "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t})"},
       {DORIS, "CREATE TABLE t (k1 INT) DISTRIBUTED BY HASH() BUCKETS 8",
        "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t}, properties=[distributed_by_property(buckets=8, kind=HASH)])"},
+      // The clauses in Doris's own order: ENGINE, the data model, COMMENT, the partitioning,
+      // the distribution, the rollup indexes, PROPERTIES.
+      {DORIS, "CREATE TABLE t (k1 DATE, v INT) ENGINE=OLAP DUPLICATE KEY (k1) COMMENT 'x' PARTITION BY RANGE (k1) (PARTITION p1 VALUES LESS THAN ('2020-01-01')) DISTRIBUTED BY HASH (k1) BUCKETS 10 ROLLUP (r1(k1, v)) PROPERTIES ('replication_num'='1')",
+       "create_table(columns=[{data_type=data_type(date), name=k1}, {data_type={data_type=int}, name=v}], mysql_table_options=[[ENGINE, OLAP], [COMMENT, 'x']], name={name=t}, post_table_properties=[duplicate_key_property([k1]), distributed_by_property([k1], buckets=10, kind=HASH), properties([eq('replication_num', '1')])], properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p1, ['2020-01-01'])])]), partition_expressions=tuple([k1]))], rollup={[{[k1, v], name=r1}]})"},
+      {SR, "CREATE TABLE t (k INT, v INT) PRIMARY KEY (k) DISTRIBUTED BY HASH (k) ORDER BY (v)",
+       "create_table(columns=[{data_type={data_type=int}, name=k}, {data_type={data_type=int}, name=v}], name={name=t}, post_table_properties=[primary_key([k]), distributed_by_property([k], kind=HASH, order=order_by([{paren(v)}]))])"},
   };
   expect_cases(cases);
 }
