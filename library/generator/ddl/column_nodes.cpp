@@ -353,6 +353,11 @@ Status generate_auto_increment_column_constraint(Generator& g, const ast::AutoIn
   return {};
 }
 
+// The node holds no comment text, and COMMENT without one is no SQL: it is refused.
+Status generate_comment_column_constraint(Generator&, const ast::CommentColumnConstraint&) {
+  return std::unexpected(SqlError::generate("a COMMENT column constraint without its text cannot be written"));
+}
+
 }  // namespace
 
 std::span<const KindWriterRow> column_node_writer_rows() {
@@ -393,6 +398,8 @@ std::span<const KindWriterRow> column_node_writer_rows() {
        write_payload<ast::PeriodForSystemTimeConstraint, generate_period_for_system_time_constraint>},
       {Kind::AutoIncrementColumnConstraint,
        write_payload<ast::AutoIncrementColumnConstraint, generate_auto_increment_column_constraint>},
+      {Kind::CommentColumnConstraint,
+       write_payload<ast::CommentColumnConstraint, generate_comment_column_constraint>},
   };
   return rows;
 }
