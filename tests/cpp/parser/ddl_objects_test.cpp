@@ -90,6 +90,36 @@ TEST(SchemaLists, ColumnsKeepTheirClauses) {
   expect_cases(cases);
 }
 
+TEST(CreateSchema, NamesCloneTimeTravelAndProperties) {
+  static constexpr ParseCase cases[] = {
+      {G, "CREATE SCHEMA IF NOT EXISTS a.b",
+       "create_schema(if_not_exists=true, name=[a, b])"},
+      {G, "CREATE SCHEMA IF NOT s",
+       "Parse error at line 1, column 17: Expected identifier, got If"},
+      {G, "CREATE SCHEMA table",
+       "Parse error at line 1, column 20: Expected identifier, got Table"},
+      {SF, "CREATE SCHEMA s AT (TIMESTAMP => x)",
+       "create_schema(at_clause=raw(sql=AT (TIMESTAMP => x)), name=[s])"},
+      {SF, "CREATE SCHEMA s CLONE t BEFORE (STATEMENT => 'it''s')",
+       "create_schema(at_clause=raw(sql=BEFORE (STATEMENT => 'it''s')), clone_from=[t], name=[s])"},
+      {SF, "CREATE SCHEMA s CLONE t AT (OFFSET => -60",
+       "create_schema(at_clause=raw(sql=AT (OFFSET => -60)), clone_from=[t], name=[s])"},
+      {G, "CREATE SCHEMA s WITH ('k' = 1, k2 = x + 1)",
+       "create_schema(name=[s], properties=[property('k', value=1), property(k2, value=add(x, 1))])"},
+      {G, "CREATE SCHEMA s WITH ()",
+       "Parse error at line 1, column 24: Expected identifier, got RParen"},
+      {G, "CREATE SCHEMA s WITH a = 1",
+       "Parse error at line 1, column 23: Expected LParen, got Var ('a') near [SCHEMA s WITH a = 1]"},
+      {G, "CREATE SCHEMA s WITH (a = 1) DEFAULT COLLATE 'de_DE'",
+       "create_schema(name=[s], properties=[property(a, value=1), collate_property('de_DE', default=TRUE)])"},
+      {G, "CREATE SCHEMA s DEFAULT COLLATE 'de' WITH (a = 1)",
+       "Parse error at line 1, column 42: Invalid expression / Unexpected token"},
+      {G, "CREATE SCHEMA s AUTHORIZATION TABLE",
+       "Parse error at line 1, column 36: Expected identifier, got Table"},
+  };
+  expect_cases(cases);
+}
+
 TEST(CreateObjects, TagsSynonymsSchemasAndDomains) {
   static constexpr ParseCase cases[] = {
       {SF, "CREATE OR REPLACE TAG cost_center COMMENT = 'x'",
