@@ -278,10 +278,7 @@ bool doris_family(const Parser& p) { return p.is_any(DialectType::Doris, Dialect
 
 // A string keeps its quotes, doubled inside, so that the text reads back the same.
 std::string token_text_quoted(const SourceToken& t) {
-  if (t.token_type != TT::String) return std::string(t.text_view());
-  std::string out = "'";
-  for (char c : t.text_view()) out += c == '\'' ? "''" : std::string(1, c);
-  return out + "'";
+  return t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
 }
 
 // ( tokens ) with a blank after each comma and between two identifiers; the "(" at the cursor.
@@ -344,6 +341,18 @@ std::string item_text(Parser& p) {
 std::optional<std::string> read_partition_method(Parser& p) {
   if (p.consume(TT::List)) return "LIST";
   if (p.consume(TT::Range)) return "RANGE";
+  // MySQL: [LINEAR] HASH (expr) and [LINEAR] KEY (columns).
+  if (mysql_family(p)) {
+    std::string linear = match_word(p, "LINEAR") ? "LINEAR " : "";
+    if (p.at(TT::Key) && p.peek_is(1, TT::LParen)) {
+      ++p.index;
+      return linear + "KEY";
+    }
+    if (!linear.empty()) {
+      if (check_word(p, "HASH") && p.peek_is(1, TT::LParen)) return linear + ascii_upper(p.tokens[p.index++].text_view());
+      --p.index;
+    }
+  }
   if ((p.at(TT::Identifier) || p.at(TT::Var)) && p.peek_is(1, TT::LParen)) return ascii_upper(p.tokens[p.index++].text_view());
   return std::nullopt;
 }
@@ -372,6 +381,11 @@ Result<void> read_partition_by(Parser& p, CreateTableState& state, bool) {
   } else {
     std::string text = "PARTITION BY " + *method;
     if (p.at(TT::LParen)) text += spaced_group_text(p);
+    // MySQL's HASH and KEY partitioning names its partition count after the key.
+    if (mysql_family(p) && check_word(p, "PARTITIONS") && p.peek_is(1, TT::Number)) {
+      text += " PARTITIONS " + std::string(p.tokens[p.index + 1].text_view());
+      p.index += 2;
+    }
     properties.push_back(make_raw(std::move(text)));
   }
   return {};

@@ -399,6 +399,11 @@ TEST(CreateTableElements, ConstraintsAndModifiers) {
 
 TEST(CreateTablePartitions, RangeListAndDynamic) {
   static constexpr ParseCase cases[] = {
+      // MySQL's [LINEAR] HASH and KEY partitioning, with the partition count after the key.
+      {MY, "CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[raw(sql=PARTITION BY HASH(a) PARTITIONS 4)])"},
+      {MY, "CREATE TABLE t (a INT) PARTITION BY LINEAR KEY (a, b) PARTITIONS 2",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[raw(sql=PARTITION BY LINEAR KEY(a, b) PARTITIONS 2)])"},
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (MAXVALUE))",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p1, [var(MAXVALUE)])])]), partition_expressions=tuple([a]))])"},
       {MY, "CREATE TABLE t (c INT) PARTITION BY LIST (c) (PARTITION pa VALUES IN (1, 2), PARTITION pb VALUES IN (3))",
