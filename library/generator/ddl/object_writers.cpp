@@ -359,7 +359,8 @@ Status generate_create_type(Generator& g, const ast::CreateType& c) {
   if (auto s = generate_table(g, c.name); !s) return s;
   const auto* base = std::get_if<ast::TypeDefinition::Base>(&c.definition.v);
   if (base && base->input.empty() && base->output.empty() && !base->internallength) return {};
-  g.write_space_keyword("AS");
+  // A base type's functions follow the name directly: CREATE TYPE t (INPUT = f, OUTPUT = g).
+  if (!base) g.write_space_keyword("AS");
   g.write_space();
   return write_type_definition(g, c.definition);
 }

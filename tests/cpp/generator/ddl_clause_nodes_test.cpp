@@ -1,0 +1,285 @@
+// The DDL nodes that a caller's tree may hold on their own (ALTER TABLE's column, SET and
+// partition nodes, TRUNCATE, ClickHouse TTL and projections, property nodes, index, view,
+// type, schema, trigger, sequence and routine statements), each written per target with the
+// exact text of its form, including the edges where a field is absent or empty.
+#include <gtest/gtest.h>
+
+#include "statement_test_support.h"
+
+namespace trelvane::gen::testing {
+namespace {
+
+using D = DialectType;
+
+json node(std::string_view kind, const json& payload = json::object()) { return kind_node(kind, payload); }
+
+TEST(AlterNodes, ColumnSortKeyAndSetNodes) {
+  expect_cases({
+      {std::nullopt, node("alter_column", {{"this", expr("c")}, {"dtype", node("data_type", type_of("INT"))}, {"using", expr("c + 1")}}),
+       "ALTER COLUMN c SET DATA TYPE INT USING c + 1"},
+      {std::nullopt, node("alter_column", {{"this", expr("c")}, {"default", expr("0")}, {"comment", string_node("x")}}),
+       "ALTER COLUMN c SET DEFAULT 0"},
+      {std::nullopt, node("alter_column", {{"this", expr("c")}}), "ALTER COLUMN c"},
+      {std::nullopt, node("alter_column", {{"this", expr("c")}, {"collate", expr("de")}}), "ALTER COLUMN c"},
+      {std::nullopt, node("rename_column", {{"this", expr("a")}, {"to", expr("b")}, {"exists", true}}), "RENAME COLUMN IF EXISTS a TO b"},
+      {std::nullopt, node("rename_column", {{"this", expr("a")}}), "RENAME COLUMN a"},
+      {std::nullopt, node("alter_sort_key", {{"compound", bool_node(true)}, {"expressions", arr({expr("a"), expr("b")})}}),
+       "ALTER COMPOUND SORTKEY (a, b)"},
+      {std::nullopt, node("alter_sort_key"), "ALTER SORTKEY "},
+      {std::nullopt, node("alter_set", {{"expressions", arr({expr("x = 1")})}}), "SET PROPERTIES x = 1"},
+      {std::nullopt, node("alter_set", {{"expressions", arr({expr("x = 1")})}, {"option", var_node("LOGGED")}}), "SET LOGGED x = 1"},
+      {std::nullopt, node("alter_set"), "SET"},
+  });
+}
+
+TEST(PartitionNodes, TruncatePartitionsAndRanges) {
+  const json t1 = table_ref("t1");
+  const json starred = {{"table", t1}, {"star", true}};
+  const json t2_starred = {{"table", table_ref("t2")}, {"star", true}};
+  expect_cases({
+      {std::nullopt, node("truncate", {{"target", "Database"}, {"if_exists", true}, {"table", table_ref("db")}, {"on_cluster", {{"this", expr("c")}}}}),
+       "TRUNCATE DATABASE IF EXISTS db ON CLUSTER c"},
+      {std::nullopt, node("truncate", {{"target", "Table"}, {"table", table_ref("t")}, {"identity", "Restart"}, {"cascade", true}, {"restrict", true}}),
+       "TRUNCATE TABLE t RESTART IDENTITY CASCADE RESTRICT"},
+      {D::DuckDB, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1*, t2*"},
+      // PostgreSQL reads t* as its own default (the table and its children); targets without
+      // table inheritance get no star.
+      {D::PostgreSQL, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1*, t2*"},
+      {D::Redshift, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1, t2"},
+      {D::PostgreSQL, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({{{"table", t1}}})}}), "TRUNCATE TABLE t1, t1"},
+      {std::nullopt, node("truncate_table", {{"expressions", arr({table_node("a"), table_node("b")})}, {"exists", true}}), "TRUNCATE TABLE a, b"},
+      {std::nullopt, node("add_partition", {{"this", expr("p")}, {"exists", true}, {"location", string_node("/x")}}),
+       "ADD IF NOT EXISTS p '/x'"},
+      {std::nullopt, node("drop_partition", {{"expressions", arr({expr("p1"), expr("p2")})}}), "DROP p1, p2"},
+      {std::nullopt, node("drop_partition", {{"expressions", arr({expr("p1")})}, {"exists", true}}), "DROP IF EXISTS p1"},
+      {std::nullopt, node("replace_partition", {{"expression", expr("p")}}), "REPLACE PARTITION p"},
+      {std::nullopt, node("partition_range", {{"this", expr("p")}, {"expressions", arr({number_node("10")})}}),
+       "PARTITION p VALUES LESS THAN (10)"},
+      {std::nullopt, node("partition_range", {{"this", expr("p")}, {"expressions", arr({number_node("1"), number_node("5")})}}),
+       "PARTITION p VALUES [(1), (5))"},
+      {std::nullopt, node("partition_range", {{"this", expr("p")}, {"expressions", arr({expr("(1, 2)"), expr("(3, 4)")})}}),
+       "PARTITION p VALUES [(1, 2), (3, 4))"},
+      {std::nullopt, node("partition_range", {{"this", expr("a")}, {"expression", expr("b")}}), "a TO b"},
+      {std::nullopt, node("partition_range", {{"this", expr("p")}}), "PARTITION p"},
+      {std::nullopt, node("attach_option", {{"this", expr("TYPE")}, {"expression", expr("sqlite")}}), "TYPE sqlite"},
+      {std::nullopt, node("attach_option", {{"this", expr("TYPE")}}), "TYPE"},
+  });
+  EXPECT_EQ(sql_of(node("truncate", {{"target", "Table"}, {"table", table_ref("t")}, {"identity", "Continue"}}), lower_keywords()),
+            "truncate table t continue identity");
+}
+
+TEST(ClickHouseNodes, TtlProjectionIndexAndOperator) {
+  const json one_day = node("merge_tree_t_t_l", {{"expressions", arr({node("merge_tree_t_t_l_action",
+                                                                           {{"this", expr("d + INTERVAL 1 DAY")}, {"delete", bool_node(true)}})})}});
+  expect_cases({
+      {std::nullopt, one_day, "TTL d + INTERVAL '1' DAY DELETE"},
+      {std::nullopt,
+       node("merge_tree_t_t_l", {{"expressions", arr({expr("e")})}, {"where_", node("where", {{"this", expr("c")}})},
+                                 {"group", node("group", {{"expressions", arr({expr("k")})}})},
+                                 {"aggregates", tuple_node({expr("a = MAX(a)"), expr("b = MIN(b)")})}}),
+       "TTL e WHERE c GROUP BY k SET a = MAX(a), b = MIN(b)"},
+      {std::nullopt, node("merge_tree_t_t_l_action", {{"this", expr("e")}, {"to_disk", string_node("ssd")}}), "e TO DISK 'ssd'"},
+      {std::nullopt, node("merge_tree_t_t_l_action", {{"this", expr("e")}, {"recompress", expr("CODEC(ZSTD)")}, {"to_volume", string_node("v")}}),
+       "e RECOMPRESS CODEC(ZSTD) TO VOLUME 'v'"},
+      {std::nullopt, node("projection_def", {{"this", expr("p")}, {"expression", parsed("SELECT a")}}), "PROJECTION p (SELECT a)"},
+      {std::nullopt, node("index", {{"unique", true}, {"primary", bool_node(true)}, {"params", arr({expr("a"), expr("b")})}}),
+       "UNIQUE PRIMARY INDEX (a, b)"},
+      {std::nullopt, node("index", {{"this", expr("i")}, {"unique", true}, {"primary", bool_node(true)}, {"params", arr({expr("a"), expr("b")})}}),
+       "UNIQUE PRIMARY INDEX i (a, b)"},
+      {std::nullopt, node("index", {{"this", expr("i")}, {"table", table_node("t")}, {"params", arr({expr("a"), expr("b")})}}), "i ON t(a, b)"},
+      {std::nullopt, node("index", {{"amp", bool_node(true)}, {"primary", bool_node(true)}, {"params", arr({expr("a")})}}),
+       "PRIMARY AMP INDEX (a)"},
+      {std::nullopt, node("with_operator", {{"this", expr("c")}, {"op", "&&"}}), "c WITH &&"},
+  });
+  EXPECT_EQ(sql_of(one_day, pretty(D::ClickHouse)), "TTL\n  d + INTERVAL '1' DAY DELETE");
+  EXPECT_EQ(sql_of(one_day, pretty(D::PostgreSQL)), "TTL d + INTERVAL '1 DAY' DELETE");
+}
+
+TEST(PropertyNodes, FormsOfTheSmallProperties) {
+  expect_cases({
+      {std::nullopt, node("property", {{"this", expr("fillfactor")}, {"value", number_node("70")}}), "fillfactor=70"},
+      {std::nullopt, node("property", {{"this", expr("fillfactor")}}), "fillfactor"},
+      {std::nullopt, node("properties"), ""},
+      {std::nullopt,
+       node("properties", {{"expressions", arr({node("property", {{"this", expr("a")}, {"value", number_node("1")}}),
+                                                node("property", {{"this", expr("b")}, {"value", number_node("2")}})})}}),
+       "a=1, b=2"},
+      {std::nullopt, node("log_property", {{"no", bool_node(true)}}), "NO LOG"},
+      {std::nullopt, node("log_property"), "LOG"},
+      {D::Teradata, node("set_property", {{"multi", bool_node(true)}}), "MULTISET"},
+      {D::PostgreSQL, node("set_property"), "SET"},
+      {D::PostgreSQL, node("on_cluster", {{"this", ident_node("select")}}), "ON CLUSTER \"select\""},
+      {std::nullopt, node("dict_property", {{"this", var_node("LAYOUT")}, {"kind", "HASHED"}}), "LAYOUT(HASHED())"},
+      {std::nullopt, node("dict_range", {{"this", var_node("LIFETIME")}, {"min", number_node("0")}, {"max", number_node("300")}}),
+       "LIFETIME(MIN 0 MAX 300)"},
+      {std::nullopt, node("dict_range", {{"this", var_node("LIFETIME")}, {"max", number_node("300")}}), "LIFETIME(MAX 300)"},
+      {std::nullopt, node("dict_range", {{"this", var_node("LIFETIME")}}), "LIFETIME()"},
+      {std::nullopt, node("tags", {{"expressions", arr({expr("a"), expr("b")})}}), "TAG (a, b)"},
+      {std::nullopt, node("clone", {{"this", table_node("src")}, {"shallow", bool_node(true)}}), "SHALLOW CLONE src"},
+      {std::nullopt, node("clone", {{"this", table_node("src")}, {"copy", bool_node(true)}}), "COPY src"},
+      {std::nullopt, node("refresh", {{"this", table_node("t")}, {"kind", "TABLE"}}), "REFRESH TABLE t"},
+      {std::nullopt, node("refresh", {{"this", table_node("t")}, {"kind", ""}}), "REFRESH t"},
+  });
+  EXPECT_EQ(sql_of(node("log_property", {{"no", bool_node(true)}}), lower_keywords()), "no log");
+  EXPECT_EQ(sql_of(node("dict_property", {{"this", var_node("SOURCE")}, {"kind", "CLICKHOUSE"}}), lower_keywords()), "source(CLICKHOUSE())");
+}
+
+TEST(SemanticViewNode, ClausesInTheirFixedOrder) {
+  const json sv = node("semantic_view", {{"this", table_node("sv")}, {"dimensions", expr("d")}, {"metrics", tuple_node({expr("m1"), expr("m2")})}});
+  expect_cases({
+      {std::nullopt, sv, "SEMANTIC_VIEW(sv METRICS m1, m2 DIMENSIONS d)"},
+      {std::nullopt, node("semantic_view", {{"this", table_node("sv")}}), "SEMANTIC_VIEW(sv)"},
+  });
+  EXPECT_EQ(sql_of(node("semantic_view", {{"this", table_node("sv")}, {"metrics", expr("m")}, {"dimensions", expr("d")}}), lower_keywords()),
+            "SEMANTIC_VIEW(sv metrics m dimensions d)");
+  EXPECT_EQ(sql_of(node("semantic_view", {{"this", table_node("sv")}, {"metrics", expr("m")}, {"where_", expr("x > 1")}}), pretty()),
+            "SEMANTIC_VIEW(\n  sv\n  METRICS m\n  WHERE x > 1\n)");
+}
+
+json view_node(const json& extra) {
+  return node("create_view", with({{"name", table_ref("v")}, {"query", parsed("SELECT 1")}}, extra));
+}
+
+TEST(ObjectStatements, ViewEdges) {
+  expect_cases({
+      {std::nullopt, view_node(json::object()), "CREATE VIEW v AS SELECT 1"},
+      // MySQL reads OR REPLACE right after CREATE, before the view options.
+      {D::MySQL, view_node({{"algorithm", "MERGE"}, {"definer", "dba_owner"}, {"security", "Definer"}, {"security_sql_style", true}, {"or_replace", true}}),
+       "CREATE OR REPLACE ALGORITHM=MERGE DEFINER=dba_owner SQL SECURITY DEFINER VIEW v AS SELECT 1"},
+      {std::nullopt, view_node({{"security", "Invoker"}, {"columns", arr({{{"name", ident_json("a")}}, {{"name", ident_json("b")}}})}}),
+       "CREATE VIEW v (a, b) SECURITY INVOKER AS SELECT 1"},
+      {std::nullopt, view_node({{"security", "Invoker"}, {"materialized", true}}), "CREATE MATERIALIZED VIEW v AS SELECT 1"},
+      {std::nullopt, view_node({{"unique_key", {{"expressions", arr({expr("a")})}}}}), "CREATE VIEW v AS SELECT 1"},
+      {std::nullopt, view_node({{"schema", {{"expressions", arr()}}}, {"columns", arr({{{"name", ident_json("a")}}})}}), "CREATE VIEW v () AS SELECT 1"},
+      {std::nullopt, view_node({{"tags", arr({arr({"a", "x"}), arr({"b", "y"})})}}), "CREATE VIEW v TAG (a='x', b='y') AS SELECT 1"},
+      {std::nullopt, view_node({{"query", node("null", nullptr)}, {"no_schema_binding", true}}), "CREATE VIEW v WITH NO SCHEMA BINDING"},
+      {std::nullopt, view_node({{"locking_mode", "ROW"}, {"locking_access", "ACCESS"}}), "CREATE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1"},
+      {std::nullopt, view_node({{"locking_access", "ACCESS"}}), "CREATE VIEW v AS SELECT 1"},
+      {std::nullopt, view_node({{"query_parenthesized", true}}), "CREATE VIEW v AS (SELECT 1)"},
+      {std::nullopt, view_node({{"auto_refresh", false}}), "CREATE VIEW v AUTO REFRESH NO AS SELECT 1"},
+  });
+  EXPECT_EQ(sql_of(view_node({{"algorithm", "MERGE"}, {"definer", "Dba"}}), lower_keywords()),
+            "create algorithm=merge definer=Dba view v as select 1");
+}
+
+TEST(ObjectStatements, AlterAndDropViewEdges) {
+  const json v = table_ref("v");
+  expect_cases({
+      {D::MySQL, node("alter_view", {{"name", v}, {"algorithm", "MERGE"}, {"definer", "dba_owner"}, {"sql_security", "INVOKER"},
+                                     {"actions", arr({{{"AsSelect", parsed("SELECT 1")}}})}}),
+       "ALTER ALGORITHM = MERGE DEFINER = dba_owner SQL SECURITY = INVOKER VIEW v AS SELECT 1"},
+      {std::nullopt, node("alter_view", {{"name", v}, {"columns", arr({{{"name", ident_json("a")}, {"comment", "x"}}, {{"name", ident_json("b")}}})}}),
+       "ALTER VIEW v (a COMMENT 'x', b)"},
+      {std::nullopt, node("alter_view", {{"name", v}, {"actions", arr({{{"Rename", table_ref("w")}}, {{"OwnerTo", ident_json("u")}}})}}),
+       "ALTER VIEW v RENAME TO w OWNER TO u"},
+      {std::nullopt, node("alter_view", {{"name", v}, {"actions", arr({{{"SetTblproperties", arr({arr({"a", "1"}), arr({"b", "2"})})}}})}}),
+       "ALTER VIEW v SET TBLPROPERTIES ('a'='1', 'b'='2')"},
+      {std::nullopt, node("alter_view", {{"name", v}, {"actions", arr({{{"SetTblproperties", arr()}}})}}), "ALTER VIEW v SET TBLPROPERTIES ()"},
+      {std::nullopt, node("alter_view", {{"name", v}, {"actions", arr({{{"UnsetTblproperties", arr({"a", "b"})}}})}}),
+       "ALTER VIEW v UNSET TBLPROPERTIES ('a', 'b')"},
+      {std::nullopt, node("alter_view", {{"name", v}}), "ALTER VIEW v"},
+  });
+}
+
+TEST(ObjectStatements, IndexEdges) {
+  const json a_desc = {{"column", ident_json("a")}, {"desc", true}};
+  const json index = node("create_index", {{"name", ident_json("i")}, {"table", table_ref("t")}, {"columns", arr({a_desc, {{"column", ident_json("b")}}})}, {"unique", true}});
+  expect_cases({
+      {std::nullopt, index, "CREATE UNIQUE INDEX i ON t(a DESC, b)"},
+      {D::Hive, index, "CREATE UNIQUE INDEX i ON TABLE t(a DESC, b)"},
+      {std::nullopt, node("create_index", {{"name", ident_json("")}, {"table", table_ref("t")}, {"columns", arr({{{"column", ident_json("a")}}})}}),
+       "CREATE INDEX ON t(a)"},
+      {std::nullopt,
+       node("create_index", {{"name", ident_json("i")}, {"table", table_ref("t")},
+                             {"columns", arr({{{"column", ident_json("a")}, {"desc", true}, {"asc", true}, {"nulls_first", false}},
+                                              {{"column", ident_json("b")}, {"opclass", "text_pattern_ops"}}})}}),
+       "CREATE INDEX i ON t(a DESC NULLS LAST, b text_pattern_ops)"},
+      {std::nullopt,
+       node("create_index", {{"name", ident_json("i")}, {"table", table_ref("t")}, {"columns", arr({{{"column", ident_json("a")}}})},
+                             {"include_columns", names({"c", "d"})}, {"with_options", arr({arr({"fillfactor", "70"})})}, {"where_clause", expr("a > 0")}}),
+       "CREATE INDEX i ON t(a) INCLUDE (c, d) WITH (fillfactor=70) WHERE a > 0"},
+      {std::nullopt, node("create_index", {{"name", ident_json("i")}, {"table", table_ref("t")}}), "CREATE INDEX i ON t"},
+      {std::nullopt, node("create_index", {{"name", ident_json("i")}, {"table", table_ref("t")}, {"columns", arr({{{"column", ident_json("a")}}})}, {"on_filegroup", "PRIMARY"}}),
+       "CREATE INDEX i ON t(a) ON PRIMARY"},
+      {std::nullopt, node("drop_index", {{"name", table_ref("i")}, {"table", table_ref("t")}, {"if_exists", true}, {"concurrently", true}}),
+       "DROP INDEX CONCURRENTLY IF EXISTS i ON t"},
+      {std::nullopt, node("alter_index", {{"name", ident_json("i")}, {"actions", arr({{{"Rename", ident_json("j")}}, {{"Visible", false}}})}}),
+       "ALTER INDEX i RENAME TO j INVISIBLE"},
+      {std::nullopt, node("alter_index", {{"name", ident_json("i")}, {"table", table_ref("t")}}), "ALTER INDEX i ON t"},
+  });
+  EXPECT_EQ(sql_of(node("create_index", {{"name", ident_json("i")}, {"table", table_ref("t")}, {"using", "btree"}, {"columns", arr({{{"column", ident_json("a")}}})}}),
+                   lower_keywords()),
+            "create index i on t using btree(a)");
+}
+
+TEST(ObjectStatements, DropTableUndropTypeSchemaTriggerEdges) {
+  const json guarded = node("drop_table", {{"names", arr({table_ref("t")})}, {"if_exists", true}, {"object_id_args", "'t'"}});
+  expect_cases({
+      {D::TSQL, guarded, "IF NOT OBJECT_ID('t') IS NULL BEGIN DROP TABLE t; END"},
+      {D::Fabric, guarded, "IF NOT OBJECT_ID('t') IS NULL BEGIN DROP TABLE t; END"},
+      {D::PostgreSQL, guarded, "DROP TABLE IF EXISTS t"},
+      {std::nullopt, node("drop_table", {{"names", arr({table_ref("a"), table_ref("b")})}, {"cascade", true}, {"cascade_constraints", true}}),
+       "DROP TABLE a, b CASCADE CONSTRAINTS"},
+      {std::nullopt, node("drop_table", {{"names", arr({table_ref("t")})}, {"leading_comments", arr({"note"})}}), "/* note */ DROP TABLE t"},
+      {std::nullopt, node("undrop", {{"kind", "SCHEMA"}, {"name", table_ref("s")}, {"if_exists", true}, {"rename_to", table_ref("s2")}}),
+       "UNDROP SCHEMA IF EXISTS s RENAME TO s2"},
+      {std::nullopt, node("create_type", {{"name", table_ref("t")}, {"definition", {{"Enum", arr()}}}}), "CREATE TYPE t AS ENUM ()"},
+      {D::PostgreSQL,
+       node("create_type", {{"name", table_ref("r")}, {"definition", {{"Range", {{"subtype", type_of("INT")}, {"subtype_diff", "f"}}}}}}),
+       "CREATE TYPE r AS RANGE (subtype = INT, subtype_diff = f)"},
+      {D::Snowflake,
+       node("create_type", {{"name", table_ref("r")}, {"definition", {{"Range", {{"subtype", type_of("INT")}, {"subtype_diff", "f"}}}}}}),
+       "CREATE TYPE r AS RANGE (SUBTYPE = INT, SUBTYPE_DIFF = f)"},
+      // PostgreSQL takes a base type's functions without AS.
+      {std::nullopt, node("create_type", {{"name", table_ref("t")}, {"definition", {{"Base", {{"input", "i"}, {"output", ""}}}}}}),
+       "CREATE TYPE t (INPUT = i, OUTPUT = )"},
+      {std::nullopt, node("drop_type", {{"name", table_ref("t")}, {"if_exists", true}, {"cascade", true}}), "DROP TYPE IF EXISTS t CASCADE"},
+      {std::nullopt, node("drop_schema", {{"name", ident_json("s")}, {"if_exists", true}, {"cascade", true}}), "DROP SCHEMA IF EXISTS s CASCADE"},
+      {std::nullopt, node("drop_database", {{"name", ident_json("d")}, {"sync", true}}), "DROP DATABASE d SYNC"},
+      {std::nullopt, node("drop_trigger", {{"name", ident_json("t")}, {"table", table_ref("tbl")}, {"cascade", true}}), "DROP TRIGGER t ON tbl CASCADE"},
+      {std::nullopt, node("drop_trigger", {{"name", ident_json("t")}}), "DROP TRIGGER t"},
+  });
+  EXPECT_EQ(sql_of(guarded, lower_keywords(D::TSQL)), "if not object_id('t') is null begin drop table t; end");
+  EXPECT_EQ(sql_of(node("undrop", {{"kind", "SCHEMA"}, {"name", table_ref("s")}}), lower_keywords()), "undrop schema s");
+}
+
+TEST(ObjectStatements, TriggerEdges) {
+  const json base = {{"name", ident_json("t")}, {"table", table_ref("tbl")}, {"timing", "After"},
+                     {"body", {{"Execute", {{"function", table_ref("f")}, {"args", arr()}}}}}};
+  expect_cases({
+      {std::nullopt, node("create_trigger", with(base, {{"or_alter", true}, {"or_replace", true}, {"events", arr({"Insert"})}})),
+       "CREATE OR ALTER TRIGGER t AFTER INSERT ON tbl EXECUTE FUNCTION f()"},
+      {std::nullopt, node("create_trigger", with(base, {{"events", arr({"Insert", {{"Update", names({"a", "b"})}}, "Delete"})}})),
+       "CREATE TRIGGER t AFTER INSERT OR UPDATE OF a, b OR DELETE ON tbl EXECUTE FUNCTION f()"},
+      {std::nullopt, node("create_trigger", with(base, {{"events", arr({{{"Update", arr()}}})}})), "CREATE TRIGGER t AFTER UPDATE OF ON tbl EXECUTE FUNCTION f()"},
+      {std::nullopt, node("create_trigger", with(base, {{"events", arr({{{"Update", nullptr}}})}})), "CREATE TRIGGER t AFTER UPDATE ON tbl EXECUTE FUNCTION f()"},
+      {std::nullopt,
+       node("create_trigger", with(base, {{"events", arr({"Insert"})}, {"constraint", true}, {"deferrable", false}, {"initially_deferred", false}, {"for_each", "Row"}})),
+       "CREATE CONSTRAINT TRIGGER t AFTER INSERT ON tbl NOT DEFERRABLE INITIALLY IMMEDIATE FOR EACH ROW EXECUTE FUNCTION f()"},
+      {std::nullopt, node("create_trigger", with(base, {{"events", arr({"Insert"})}, {"when", expr("x > 1")}})),
+       "CREATE TRIGGER t AFTER INSERT ON tbl WHEN x > 1 EXECUTE FUNCTION f()"},
+      {std::nullopt, node("create_trigger", with(base, {{"events", arr({"Insert"})}, {"body", {{"Execute", {{"function", with(table_ref("f"), {{"schema", ident_json("s")}})}, {"args", arr()}}}}}})),
+       "CREATE TRIGGER t AFTER INSERT ON tbl EXECUTE FUNCTION s.f()"},
+  });
+}
+
+TEST(ObjectStatements, SequenceEdges) {
+  const json s = table_ref("s");
+  expect_cases({
+      {std::nullopt,
+       node("alter_sequence", {{"name", s}, {"owned_by", table_ref("c")}, {"cycle", true}, {"cache", 5}, {"restart", 1}, {"start", 2},
+                               {"maxvalue", {{"Value", 9}}}, {"minvalue", {{"Value", 1}}}, {"increment", -1}}),
+       "ALTER SEQUENCE s INCREMENT BY -1 MINVALUE 1 MAXVALUE 9 START WITH 2 RESTART WITH 1 CACHE 5 CYCLE OWNED BY c"},
+      {std::nullopt, node("alter_sequence", {{"name", s}, {"restart", nullptr}}), "ALTER SEQUENCE s"},
+      {std::nullopt, node("alter_sequence", {{"name", s}, {"cycle", false}}), "ALTER SEQUENCE s NO CYCLE"},
+      {std::nullopt, node("alter_sequence", {{"name", s}, {"owned_by", nullptr}}), "ALTER SEQUENCE s"},
+      {std::nullopt, node("drop_function", {{"name", table_ref("f")}, {"parameters", arr()}}), "DROP FUNCTION f ()"},
+      {D::PostgreSQL, node("drop_function", {{"name", table_ref("f")}, {"parameters", arr({type_of("INT"), type_of("TEXT")})}}), "DROP FUNCTION f (INT, TEXT)"},
+      {std::nullopt, node("drop_function", {{"name", table_ref("f")}}), "DROP FUNCTION f"},
+      {std::nullopt, node("drop_procedure", {{"name", table_ref("p")}, {"parameters", arr()}}), "DROP PROCEDURE p ()"},
+      {std::nullopt, node("drop_namespace", {{"name", ident_json("a b", true)}}), "DROP NAMESPACE \"a b\""},
+  });
+}
+
+}  // namespace
+}  // namespace trelvane::gen::testing
