@@ -281,5 +281,98 @@ TEST(ObjectStatements, SequenceEdges) {
   });
 }
 
+TEST(PropertyNodes, DistributionStorageAndEngineProperties) {
+  const json b = bool_node(true);
+  expect_cases({
+      {std::nullopt, node("clustered_by_property", {{"expressions", arr({expr("a"), expr("b")})}, {"sorted_by", tuple_node({expr("a")})}, {"buckets", number_node("4")}}),
+       "CLUSTERED BY (a, b) SORTED BY (a) INTO 4 BUCKETS"},
+      {std::nullopt, node("clustered_by_property", {{"expressions", arr({expr("a"), expr("b")})}, {"sorted_by", expr("c")}}), "CLUSTERED BY (a, b) SORTED BY (c)"},
+      {std::nullopt, node("clustered_by_property", {{"expressions", arr({expr("a"), expr("b")})}}), "CLUSTERED BY (a, b)"},
+      {std::nullopt, node("distributed_by_property", {{"kind", "HASH"}, {"expressions", arr({expr("k1"), expr("k2")})}, {"buckets", number_node("10")}}),
+       "DISTRIBUTED BY HASH (k1, k2) BUCKETS 10"},
+      {std::nullopt, node("distributed_by_property", {{"kind", "RANDOM"}}), "DISTRIBUTED BY RANDOM"},
+      {D::Redshift, node("dist_key_property", {{"this", expr("a")}}), "DISTKEY(a)"},
+      {D::Redshift, node("dist_style_property", {{"this", var_node("EVEN")}}), "DISTSTYLE EVEN"},
+      {D::MySQL, node("sort_key_property", {{"this", tuple_node({expr("a"), expr("b")})}, {"compound", b}}), "COMPOUND SORTKEY(a, b)"},
+      {D::Hive, node("sort_key_property", {{"this", expr("a")}}), "SORTKEY(a)"},
+      {std::nullopt, node("cluster_by_columns_property", {{"columns", names({"x", "y"})}}), "CLUSTER BY x, y"},
+      {D::Doris, node("duplicate_key_property", {{"expressions", arr({expr("k1")})}}), "DUPLICATE KEY (k1)"},
+      {D::Doris, node("unique_key_property", {{"expressions", arr({expr("k1")})}}), "UNIQUE KEY (k1)"},
+      {std::nullopt, node("row_format_delimited_property", {{"lines", string_node("\n")}, {"null", string_node("NA")}}),
+       "ROW FORMAT DELIMITED LINES TERMINATED BY '\n' NULL DEFINED AS 'NA'"},
+      {std::nullopt, node("row_format_delimited_property", {{"map_keys", string_node(":")}, {"escaped", string_node("e")}}),
+       "ROW FORMAT DELIMITED ESCAPED BY 'e' MAP KEYS TERMINATED BY ':'"},
+      {D::PostgreSQL, node("file_format_property", {{"this", ident_node("parquet")}, {"hive_format", b}}), "STORED AS PARQUET"},
+      {D::Spark, node("file_format_property", {{"this", ident_node("parquet")}}), "USING parquet"},
+      {D::Hive, node("file_format_property", {{"this", ident_node("parquet")}}), "STORED AS PARQUET"},
+      {D::Snowflake, node("file_format_property", {{"expressions", arr({expr("a"), expr("b")})}}), "FILE_FORMAT = (a, b)"},
+      {std::nullopt, node("input_output_format", {{"output_format", string_node("o")}}), "OUTPUTFORMAT 'o'"},
+      {std::nullopt, node("input_output_format"), ""},
+      {std::nullopt, node("serde_properties", {{"with_", b}, {"expressions", arr({expr("'a' = 'b'"), expr("'c' = 'd'")})}}),
+       "WITH SERDEPROPERTIES ('a'='b', 'c'='d')"},
+      {D::ClickHouse, node("engine_property", {{"this", expr("MergeTree")}}), "ENGINE=MergeTree"},
+      {D::MySQL, node("engine_property", {{"this", expr("InnoDB")}}), "ENGINE = InnoDB"},
+      {D::ClickHouse, node("sample_property", {{"this", expr("x")}}), "SAMPLE BY x"},
+      {D::DuckDB, node("sample_property", {{"this", expr("x")}}), "SAMPLE x"},
+      {std::nullopt, node("data_deletion_property", {{"on", b}}), "DATA_DELETION=ON"},
+      {std::nullopt, node("data_deletion_property", {{"on", b}, {"filter_column", expr("c")}, {"retention_period", var_node("1 WEEK")}}),
+       "DATA_DELETION=ON(FILTER_COLUMN=c, RETENTION_PERIOD=1 WEEK)"},
+      {std::nullopt, node("data_deletion_property", {{"on", b}, {"retention_period", var_node("1 WEEK")}}), "DATA_DELETION=ON(RETENTION_PERIOD=1 WEEK)"},
+      {std::nullopt, node("data_deletion_property", {{"on", bool_node(false)}, {"filter_column", expr("c")}}), "DATA_DELETION=OFF"},
+      {D::Snowflake, node("transient_property", {{"this", var_node("x")}}), "x TRANSIENT"},
+      {D::PostgreSQL, node("transient_property", {{"this", var_node("x")}}), "x"},
+      {std::nullopt, node("temporary_property", {{"this", var_node("GLOBAL")}}), "GLOBAL TEMPORARY"},
+      {std::nullopt, node("on_commit_property", {{"delete", b}}), "ON COMMIT DELETE ROWS"},
+      {std::nullopt, node("on_commit_property"), "ON COMMIT PRESERVE ROWS"},
+      {std::nullopt, node("inherits_property"), "INHERITS ()"},
+      {std::nullopt, node("allowed_values_property"), "ALLOWED_VALUES "},
+  });
+  EXPECT_EQ(sql_of(node("distributed_by_property", {{"kind", "HASH"}, {"expressions", arr({expr("k1")})}, {"buckets", number_node("10")}}), lower_keywords()),
+            "distributed by HASH (k1) buckets 10");
+  EXPECT_EQ(sql_of(node("file_format_property", {{"this", kind_node("identifier", ident_json("parquet", true))}, {"hive_format", b}}), lower_keywords(D::Hive)), "stored as parquet");
+  EXPECT_EQ(sql_of(node("settings_property", {{"expressions", arr({expr("a = 1"), expr("b = 2")})}}), pretty()), "SETTINGS\n  a = 1,\n  b = 2");
+  EXPECT_EQ(sql_of(node("settings_property", {{"expressions", arr({expr("a = 1")})}}), pretty()), "SETTINGS a = 1");
+  EXPECT_EQ(sql_of(node("on_commit_property", {{"delete", b}}), lower_keywords()), "on commit delete rows");
+}
+
+TEST(PropertyNodes, CollationEncodingAndTeradataProperties) {
+  const json b = bool_node(true);
+  expect_cases({
+      {D::BigQuery, node("collate_property", {{"this", string_node("und:ci")}, {"default", b}}), "DEFAULT COLLATE 'und:ci'"},
+      {D::MySQL, node("collate_property", {{"this", expr("x")}, {"default", b}}), "DEFAULT COLLATE=x"},
+      {D::BigQuery, node("character_set_property", {{"this", expr("utf8")}, {"default", b}}), "DEFAULT CHARACTER SET=utf8"},
+      {D::MySQL, node("character_set_property", {{"this", expr("utf8")}}), "CHARACTER SET=utf8"},
+      {D::Vertica, node("encode_property", {{"this", expr("v")}, {"key", b}, {"properties", arr({expr("a"), expr("b")})}}), "KEY ENCODING v (a, b)"},
+      {D::Redshift, node("encode_property", {{"this", expr("v")}, {"key", b}, {"properties", arr({expr("a"), expr("b")})}}), "KEY ENCODE v (a, b)"},
+      {D::Redshift, node("encode_property", {{"this", expr("v")}}), "ENCODE v"},
+      {std::nullopt, node("credentials_property"), "CREDENTIALS=()"},
+      {std::nullopt, node("include_property", {{"this", expr("x")}, {"alias", "a"}, {"column_def", node("column_def", {{"name", ident_json("c")}, {"data_type", type_of("INT")}})}}),
+       "INCLUDE x c INT AS a"},
+      {std::nullopt, node("include_property", {{"this", expr("x")}, {"alias", "a"}}), "INCLUDE x AS a"},
+      {std::nullopt, node("fallback_property", {{"no", b}, {"protection", b}}), "NO FALLBACK PROTECTION"},
+      {std::nullopt, node("fallback_property"), "FALLBACK"},
+      {std::nullopt, node("journal_property", {{"no", b}, {"before", b}, {"local", var_node("LOCAL")}}), "NO LOCAL BEFORE JOURNAL"},
+      {std::nullopt, node("journal_property", {{"dual", b}, {"after", b}}), "DUAL AFTER JOURNAL"},
+      {std::nullopt, node("journal_property"), "JOURNAL"},
+      {std::nullopt, node("checksum_property", {{"on", b}, {"default", b}}), "CHECKSUM=ON"},
+      {std::nullopt, node("checksum_property"), "CHECKSUM=OFF"},
+      {std::nullopt, node("freespace_property", {{"this", number_node("10")}, {"percent", b}}), "FREESPACE=10 PERCENT"},
+      {std::nullopt, node("data_blocksize_property", {{"size", 16384}, {"units", var_node("BYTES")}}), "DATABLOCKSIZE=16384 BYTES"},
+      {std::nullopt, node("data_blocksize_property"), "DATABLOCKSIZE="},
+      {std::nullopt, node("merge_block_ratio_property", {{"no", b}, {"this", number_node("60")}}), "NO MERGEBLOCKRATIO"},
+      {std::nullopt, node("merge_block_ratio_property", {{"this", number_node("60")}, {"percent", b}}), "MERGEBLOCKRATIO=60 PERCENT"},
+      {std::nullopt, node("block_compression_property", {{"manual", var_node("MANUAL")}}), "BLOCKCOMPRESSION=MANUAL"},
+      {std::nullopt, node("block_compression_property"), "BLOCKCOMPRESSION="},
+      {std::nullopt, node("isolated_loading_property", {{"no", b}, {"concurrent", b}}), "WITH NO CONCURRENT ISOLATED LOADING"},
+      {std::nullopt, node("with_data_property"), "WITH DATA"},
+      {std::nullopt, node("with_data_property", {{"no", b}}), "WITH NO DATA"},
+      {std::nullopt, node("with_data_property", {{"statistics", b}}), "WITH DATA AND STATISTICS"},
+      {std::nullopt, node("with_data_property", {{"statistics", bool_node(false)}}), "WITH DATA AND NO STATISTICS"},
+      {std::nullopt, node("locking_property", {{"kind", "TABLE"}, {"this", expr("t")}, {"for_or_in", var_node("FOR")}, {"lock_type", var_node("ACCESS")}, {"override_", b}}),
+       "LOCKING TABLE t FOR ACCESS OVERRIDE"},
+  });
+  EXPECT_EQ(sql_of(node("fallback_property", {{"no", b}, {"protection", b}}), lower_keywords()), "no fallback protection");
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing
