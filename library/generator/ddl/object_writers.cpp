@@ -473,7 +473,7 @@ Status write_referencing(Generator& g, const ast::TriggerReferencing& r) {
 Status write_trigger_body(Generator& g, const ast::TriggerBody& body) {
   if (const auto* block = std::get_if<ast::TriggerBody::Block>(&body.v)) {
     g.write_keyword("BEGIN ");
-    if (auto s = write_stored_body(g, block->value, "trigger body"); !s) return s;
+    if (auto s = write_stored_block_body(g, block->value, "trigger body", false); !s) return s;
     g.write_space_keyword("END");
     return {};
   }

@@ -374,5 +374,78 @@ TEST(PropertyNodes, CollationEncodingAndTeradataProperties) {
   EXPECT_EQ(sql_of(node("fallback_property", {{"no", b}, {"protection", b}}), lower_keywords()), "no fallback protection");
 }
 
+json routine(std::string_view kind, const json& extra) {
+  return node(kind, with({{"name", table_ref("f")}, {"has_parens", true}}, extra));
+}
+json param(std::string name, std::string_view type = "INT") {
+  return {{"name", ident_json(std::move(name))}, {"data_type", type_of(type)}};
+}
+
+TEST(RoutineStatements, FunctionClausesPerTarget) {
+  const json two = arr({param("a"), param("b")});
+  expect_cases({
+      {std::nullopt, routine("create_function", {{"or_alter", true}, {"or_replace", true}}), "CREATE OR ALTER FUNCTION f()"},
+      {std::nullopt, routine("create_function", {{"has_parens", false}, {"parameters", two}}), "CREATE FUNCTION f"},
+      {D::DuckDB, routine("create_function", {{"return_type", type_of("INT")}, {"body", {{"Expression", expr("1")}}}}), "CREATE FUNCTION f() AS 1"},
+      {D::DuckDB, routine("create_function", {{"returns_table_body", "TABLE (a INT)"}}), "CREATE FUNCTION f() RETURNS TABLE (a INT)"},
+      {std::nullopt, routine("create_function", {{"returns_table_body", ""}}), "CREATE FUNCTION f() RETURNS "},
+      {D::PostgreSQL,
+       routine("create_function", {{"language", "sql"}, {"strict", true}, {"returns_null_on_null_input", true}, {"body", {{"StringLiteral", "x"}}},
+                                   {"property_order", arr({"Language", "As", "NullInput"})}}),
+       "CREATE FUNCTION f() LANGUAGE sql STRICT AS 'x'"},
+      {D::BigQuery,
+       routine("create_function", {{"deterministic", true}, {"options", arr({expr("a = 1")})}, {"body", {{"StringLiteral", "x"}}},
+                                   {"property_order", arr({"As", "Options", "Determinism"})}}),
+       "CREATE FUNCTION f() DETERMINISTIC OPTIONS (a=1) AS 'x'"},
+      {D::PostgreSQL, routine("create_function", {{"parameter_style", "GENERAL"}}), "CREATE FUNCTION f()"},
+      {D::Snowflake, routine("create_function", {{"handler", "h.run"}, {"handler_uses_eq", true}}), "CREATE FUNCTION f() HANDLER = 'h.run'"},
+      {D::Snowflake, routine("create_function", {{"handler", "h.run"}}), "CREATE FUNCTION f() HANDLER 'h.run'"},
+      {D::BigQuery, routine("create_function", {{"deterministic", false}}), "CREATE FUNCTION f() NOT DETERMINISTIC"},
+      {D::PostgreSQL, routine("create_function", {{"deterministic", false}}), "CREATE FUNCTION f() VOLATILE"},
+      {D::PostgreSQL, routine("create_function", {{"returns_null_on_null_input", false}, {"strict", true}}), "CREATE FUNCTION f() CALLED ON NULL INPUT"},
+      {D::PostgreSQL, routine("create_function", {{"strict", true}}), "CREATE FUNCTION f()"},
+      {D::MySQL, routine("create_function", {{"security", "Invoker"}}), "CREATE FUNCTION f() SQL SECURITY INVOKER"},
+      {D::Snowflake, routine("create_function", {{"security", "Invoker"}}), "CREATE FUNCTION f() SECURITY INVOKER"},
+      {D::TSQL, routine("create_function", {{"parameters", arr({with(param("@a"), {{"default", number_node("1")}})})}}),
+       "CREATE FUNCTION f(@a INTEGER = 1)"},
+      {D::PostgreSQL, routine("create_function", {{"parameters", arr({with(param("a"), {{"default", number_node("1")}})})}}),
+       "CREATE FUNCTION f(a INT DEFAULT 1)"},
+      {D::PostgreSQL, routine("create_function", {{"return_type", {{"data_type", "custom"}, {"name", "Integer"}}}}), "CREATE FUNCTION f() RETURNS INT"},
+      {std::nullopt, routine("create_function", {{"parameters", arr({{{"data_type", type_of("INT")}}, {{"name", ident_json("x")}, {"data_type", {{"data_type", "custom"}, {"name", ""}}}}})}}),
+       "CREATE FUNCTION f(INT, x)"},
+  });
+  EXPECT_EQ(sql_of(routine("create_function", {{"parameters", two}}), pretty(D::TSQL)), "CREATE FUNCTION f(\n    a INTEGER, b INTEGER\n)");
+  EXPECT_EQ(sql_of(routine("create_function", {{"parameters", two}}), pretty(D::PostgreSQL)), "CREATE FUNCTION f(a INT, b INT)");
+}
+
+TEST(RoutineStatements, ProcedureEdges) {
+  const json two = arr({with(param("@a"), {{"default", number_node("1")}}), param("@b", "VARCHAR(10)")});
+  expect_cases({
+      {std::nullopt, routine("create_procedure", {{"or_alter", true}, {"or_replace", true}}), "CREATE OR ALTER PROCEDURE f()"},
+      {D::TSQL, routine("create_procedure", {{"use_proc_keyword", true}}), "CREATE PROC f()"},
+      {D::TSQL, routine("create_procedure", {{"has_parens", false}, {"parameters", two}, {"body", {{"Statements", arr({parsed("SELECT 1")})}}}}),
+       "CREATE PROCEDURE f @a INTEGER = 1, @b VARCHAR(10) AS BEGIN SELECT 1; END"},
+      {D::PostgreSQL, routine("create_procedure", {{"body", {{"Block", "it's"}}}}), "CREATE PROCEDURE f() AS $$it's$$"},
+      {D::TSQL, routine("create_procedure", {{"body", {{"Block", "SELECT 1;"}}}}), "CREATE PROCEDURE f() AS BEGIN SELECT 1; END"},
+      {D::DuckDB, routine("create_procedure", {{"body", {{"DollarQuoted", {{"content", "x"}, {"tag", "fn"}}}}}}), "CREATE PROCEDURE f() AS $fn$x$fn$"},
+      {D::BigQuery, routine("create_procedure", {{"body", {{"DollarQuoted", {{"content", "it's"}}}}}}), "CREATE PROCEDURE f() AS 'it\\'s'"},
+      {std::nullopt, routine("create_procedure", {{"body", {{"Statements", arr()}}}}), "CREATE PROCEDURE f() AS BEGIN  END"},
+      {D::MySQL, routine("create_procedure", {{"body", {{"RawBlock", "BEGIN SELECT 1; END"}}}}), "CREATE PROCEDURE f() \nBEGIN SELECT 1; END"},
+  });
+  EXPECT_EQ(sql_of(routine("create_procedure", {{"use_proc_keyword", true}, {"execute_as", "OWNER"}}), lower_keywords(D::Snowflake)),
+            "create proc f() execute as owner");
+}
+
+TEST(RoutineStatements, DatabaseEdges) {
+  expect_cases({
+      {std::nullopt, node("create_database", {{"name", ident_json("d")}}), "CREATE DATABASE d"},
+      {D::PostgreSQL, node("create_database", {{"name", ident_json("d")}, {"options", arr({{{"Encoding", "UTF8"}}, {{"Owner", ident_json("admin")}}})}}),
+       "CREATE DATABASE d ENCODING = 'UTF8' OWNER = admin"},
+      {D::MySQL, node("create_database", {{"name", ident_json("d")}, {"options", arr({{{"Location", "it's"}}})}}), "CREATE DATABASE d LOCATION = 'it''s'"},
+      {D::Hive, node("create_database", {{"name", ident_json("d")}, {"options", arr({{{"Location", "it's"}}})}}), "CREATE DATABASE d LOCATION = 'it\\'s'"},
+  });
+  EXPECT_EQ(sql_of(node("create_database", {{"name", ident_json("d")}, {"clone_from", ident_json("s")}}), lower_keywords()), "create database d clone s");
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing

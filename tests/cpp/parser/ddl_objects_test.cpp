@@ -175,6 +175,16 @@ TEST(CreateFunction, SignatureReturnsAndClauses) {
        "create_function(body={Block=BEGIN x END}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
       {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN x",
        "create_function(body={Block=x}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      // The body keeps its text as written: quotes, comments, CASE ... END, TRY and CATCH blocks,
+      // and a T-SQL IF after an END (T-SQL has no END IF).
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN RETURN CASE WHEN 1=1 THEN 'a b' END; /* c */ END",
+       "create_function(body={Block=RETURN CASE WHEN 1=1 THEN 'a b' END; /* c */}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN BEGIN TRY RETURN 1; END TRY BEGIN CATCH RETURN 0; END CATCH RETURN 3 END",
+       "create_function(body={Block=BEGIN TRY RETURN 1; END TRY BEGIN CATCH RETURN 0; END CATCH RETURN 3}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN IF 1=1 BEGIN RETURN 1 END IF 2=2 RETURN 2 RETURN [x y] END",
+       "create_function(body={Block=IF 1=1 BEGIN RETURN 1 END IF 2=2 RETURN 2 RETURN [x y]}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN BEGIN TRAN; RETURN 1 END",
+       "create_function(body={Block=BEGIN TRAN; RETURN 1}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
       {PG, "CREATE FUNCTION f() RETURNS INT LANGUAGE a LANGUAGE b AS 'x'",
        "create_function(body={StringLiteral=x}, has_parens=true, language=b, name={name=f}, property_order=[Language, As], return_type={data_type=custom, name=INT})"},
       {SF, "CREATE FUNCTION f() RETURNS INT LANGUAGE PYTHON PACKAGES = ('numpy', 'pandas') AS 'x'",
@@ -221,6 +231,12 @@ TEST(CreateProcedure, ParametersAndBodies) {
        "create_procedure(body={StringLiteral=x}, language=SQL, name={name=p}, return_type={data_type=var_char})"},
       {MY, "CREATE PROCEDURE p() BEGIN IF x THEN SELECT 1; END IF; END",
        "create_procedure(body={RawBlock=BEGIN IF x THEN SELECT 1; END IF; END}, name={name=p})"},
+      // A CASE inside a block closes with its own END; END CASE, END WHILE and END LOOP close
+      // their statements.
+      {MY, "CREATE PROCEDURE p() BEGIN SET @x = CASE WHEN 1 THEN 'a b' END; CASE @x WHEN 1 THEN SELECT 1; END CASE; "
+           "WHILE 1 DO SELECT 1; END WHILE; END",
+       "create_procedure(body={RawBlock=BEGIN SET @x = CASE WHEN 1 THEN 'a b' END; CASE @x WHEN 1 THEN SELECT 1; END CASE; "
+       "WHILE 1 DO SELECT 1; END WHILE; END}, name={name=p})"},
       {PG, "CREATE PROCEDURE p(DATE) AS 'x'",
        "Parse error at line 1, column 24: Expected identifier, got Date"},
       {TSQL, "CREATE PROCEDURE p EXECUTE AS 'dbo' AS SELECT 1",
@@ -310,6 +326,8 @@ TEST(CreateObjects, TypesTasksDatabasesAndTriggers) {
        "create_trigger(body={Execute={function={name=f}}}, events=[Insert], for_each=Row, name=t, table={name=tab}, timing=After, when=gt(x, 1), when_paren=true)"},
       {LITE, "CREATE TRIGGER t AFTER INSERT ON tab WHEN x > 1 BEGIN SELECT 1; END",
        "create_trigger(body={Block=SELECT 1;}, events=[Insert], name=t, table={name=tab}, timing=After, when=gt(x, 1))"},
+      {MY, "CREATE TRIGGER t BEFORE INSERT ON tab FOR EACH ROW BEGIN IF NEW.a > 0 THEN SET NEW.b = CASE WHEN 1 THEN 2 END; END IF; END",
+       "create_trigger(body={Block=IF NEW.a > 0 THEN SET NEW.b = CASE WHEN 1 THEN 2 END; END IF;}, events=[Insert], for_each=Row, name=t, table={name=tab}, timing=Before)"},
       {PG, "CREATE TYPE t AS FOO",
        "Parse error at line 1, column 21: Expected ENUM, composite type definition, or RANGE after AS"},
       {SF, "CREATE TASK t WAREHOUSE = wh",
