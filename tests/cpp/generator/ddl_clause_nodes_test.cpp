@@ -447,5 +447,94 @@ TEST(RoutineStatements, DatabaseEdges) {
   EXPECT_EQ(sql_of(node("create_database", {{"name", ident_json("d")}, {"clone_from", ident_json("s")}}), lower_keywords()), "create database d clone s");
 }
 
+TEST(PropertyNodes, SequenceModelGrantAndVersioningNodes) {
+  const json ab = arr({expr("a"), expr("b")});
+  const json history = table_node("h");
+  expect_cases({
+      {std::nullopt, node("sequence_properties", {{"increment", number_node("2")}}), " INCREMENT BY 2"},
+      {std::nullopt, node("sequence_properties"), ""},
+      {std::nullopt, node("input_model_property", {{"this", expr("a")}}), "INPUT(a)"},
+      {std::nullopt, node("remote_with_connection_model_property", {{"this", expr("us.c")}}), "REMOTE WITH CONNECTION us.c"},
+      {std::nullopt, node("transform_model_property", {{"expressions", arr()}}), "TRANSFORM()"},
+      {std::nullopt, node("options_property", {{"entries", arr()}}), "OPTIONS ()"},
+      {D::BigQuery, node("options_property", {{"entries", arr({{{"key", ident_json("select")}, {"value", number_node("1")}}, {{"key", ident_json("a")}, {"value", string_node("x")}}})}}),
+       "OPTIONS (`select`=1, a='x')"},
+      {std::nullopt, node("query_transform", {{"expressions", arr({expr("a")})}, {"command_script", string_node("cat")}}), "TRANSFORM(a) USING 'cat'"},
+      {std::nullopt, node("grant_principal", {{"name", ident_json("r")}, {"is_role", true}, {"is_group", true}}), "ROLE r"},
+      {std::nullopt, node("grant_principal", {{"name", ident_json("g")}, {"is_role", false}, {"is_group", true}}), "GROUP g"},
+      {std::nullopt, node("grant_privilege", {{"this", var_node("SELECT")}, {"expressions", ab}}), "SELECT(a, b)"},
+      {std::nullopt, node("grant_privilege", {{"this", var_node("SELECT")}}), "SELECT"},
+      {std::nullopt, node("sharing_property"), "SHARING"},
+      {std::nullopt, node("sharing_property", {{"this", var_node("METADATA")}}), "SHARING = METADATA"},
+      {std::nullopt, node("with_system_versioning_property"), "SYSTEM_VERSIONING=OFF"},
+      {std::nullopt, node("with_system_versioning_property", {{"on", bool_node(true)}}), "SYSTEM_VERSIONING=ON"},
+      {std::nullopt, node("with_system_versioning_property", {{"on", bool_node(true)}, {"with_", bool_node(true)}, {"this", history}}),
+       "WITH(SYSTEM_VERSIONING=ON(HISTORY_TABLE=h))"},
+  });
+  // One line for INPUT whatever the layout; OUTPUT and TRANSFORM lists take a line per entry.
+  EXPECT_EQ(sql_of(node("input_model_property", {{"this", expr("a")}}), pretty()), "INPUT(a)");
+  EXPECT_EQ(sql_of(node("output_model_property", {{"this", expr("a")}}), pretty()), "OUTPUT(\n  a\n)");
+  EXPECT_EQ(sql_of(node("transform_model_property", {{"expressions", ab}}), pretty()), "TRANSFORM(\n  a,\n  b\n)");
+  EXPECT_EQ(sql_of(node("transform_model_property", {{"expressions", arr()}}), pretty()), "TRANSFORM()");
+  EXPECT_EQ(sql_of(node("with_system_versioning_property", {{"on", bool_node(true)}}), lower_keywords()), "system_versioning=on");
+  EXPECT_EQ(sql_of(node("grant_principal", {{"name", ident_json("Admin")}, {"is_role", true}}), lower_keywords()), "role Admin");
+}
+
+TEST(PropertyNodes, PartitioningNodes) {
+  const json ab = tuple_node({expr("a"), expr("b")});
+  const json every = expr("INTERVAL '1' DAY");
+  expect_cases({
+      {std::nullopt, node("partition_by_property", {{"expressions", arr({expr("a"), expr("b")})}}), "PARTITION BY a, b"},
+      {D::MySQL, node("partition_by_property", {{"expressions", arr({expr("a"), expr("b")})}}), "PARTITION BY a, b"},
+      {std::nullopt, node("partition_by_property"), "PARTITION BY "},
+      {D::ClickHouse, node("partitioned_by_property", {{"this", ab}}), "PARTITION BY (a, b)"},
+      {D::Teradata, node("partitioned_by_property", {{"this", ab}}), "PARTITION BY (a, b)"},
+      {D::Hive, node("partitioned_by_property", {{"this", ab}}), "PARTITIONED BY (a, b)"},
+      {std::nullopt, node("partitioned_by_property", {{"this", ab}}), "PARTITIONED BY (a, b)"},
+      {std::nullopt, node("partition_by_truncate", {{"this", expr("c")}, {"expression", number_node("10")}}), "TRUNCATE(10, c)"},
+      {std::nullopt, node("partitioned_by_bucket", {{"this", number_node("16")}, {"expression", expr("id")}}), "BUCKET(16, id)"},
+      {std::nullopt, node("partition_by_range_property", {{"partition_expressions", ab}, {"create_expressions", tuple_node({node("partition", {{"expressions", arr({expr("x")})}}), node("partition", {{"expressions", arr({expr("y")})}})})}}),
+       "PARTITION BY RANGE (a, b) (x, y)"},
+      {std::nullopt, node("partition_by_list_property"), "PARTITION BY LIST"},
+      {std::nullopt, node("partition_by_range_property_dynamic", {{"start", expr("s")}, {"end", expr("e")}, {"use_start_end", true}, {"every", every}}),
+       "START (s) END (e) EVERY (INTERVAL 1 DAY)"},
+      {std::nullopt, node("partition_by_range_property_dynamic", {{"start", expr("s")}, {"end", expr("e")}, {"every", every}}),
+       "FROM (s) TO (e) INTERVAL 1 DAY"},
+      {std::nullopt, node("partition_by_range_property_dynamic", {{"every", every}}), " INTERVAL 1 DAY"},
+      {std::nullopt, node("partition_bound_spec", {{"from_expressions", tuple_node({number_node("1")})}}), ""},
+      {std::nullopt, node("partition_bound_spec", {{"this", tuple_node({number_node("1"), number_node("2")})}}), "IN (1, 2)"},
+      {std::nullopt, node("partition_bound_spec", {{"this", number_node("1")}}), "IN (1)"},
+      {std::nullopt, node("partitioned_of_property", {{"this", table_node("p")}, {"expression", number_node("1")}}), "PARTITION OF p DEFAULT"},
+  });
+  EXPECT_EQ(sql_of(node("partitioned_by_property", {{"this", ab}}), pretty(D::Hive)), "PARTITIONED BY (\n  a,\n  b\n)");
+  EXPECT_EQ(sql_of(node("partitioned_by_property", {{"this", expr("a")}}), pretty(D::Hive)), "PARTITIONED BY a");
+  EXPECT_EQ(sql_of(node("partition_by_list_property", {{"partition_expressions", tuple_node({expr("a")})}}), lower_keywords()), "partition by list (a)");
+  EXPECT_EQ(sql_of(node("partitioned_by_bucket", {{"this", number_node("16")}, {"expression", expr("id")}}), lower_keywords()), "bucket(16, id)");
+}
+
+TEST(PropertyNodes, HanaPartitionSpecifications) {
+  const auto spec = [](const json& fields) { return node("partition_by_property", {{"specification", with({{"method", "HASH"}, {"columns", arr()}}, fields)}}); };
+  const json ab = arr({expr("a"), expr("b")});
+  const auto range = [](std::string_view kind, std::initializer_list<json> values) {
+    return json{{"kind", kind}, {"values", arr(values)}};
+  };
+  expect_cases({
+      {D::HANA, spec({{"columns", ab}, {"partitions", number_node("4")}}), "PARTITION BY HASH (a, b) PARTITIONS 4"},
+      {D::HANA, spec({{"partitions", number_node("4")}}), "PARTITION BY HASH PARTITIONS 4"},
+      {D::HANA, spec({{"columns", ab}, {"primary_key_check", true}}), "PARTITION BY HASH (a, b) PRIMARY KEY CHECK"},
+      {D::HANA, spec({{"method", "RANGE"}, {"columns", ab}, {"ranges", arr({range("RANGE", {number_node("1"), number_node("10")})})}}),
+       "PARTITION BY RANGE (a, b) (PARTITION 1 <= VALUES < 10)"},
+      {D::HANA, spec({{"method", "RANGE"}, {"ranges", arr({with(range("OTHERS", {number_node("5")}), {{"dynamic", true}, {"threshold", number_node("100")}})})}}),
+       "PARTITION BY RANGE (PARTITION OTHERS DYNAMIC THRESHOLD 100)"},
+      {D::HANA, spec({{"method", "RANGE"}, {"ranges", arr({range("RANGE", {number_node("1")})})}}), "Unsupported: Invalid HANA partition range AST is not supported in hana"},
+      {D::HANA, spec({{"method", "RANGE"}, {"ranges", arr({range("LESS", {number_node("1"), number_node("2")})})}}), "Unsupported: Invalid HANA partition range AST is not supported in hana"},
+      {D::HANA, spec({{"method", "RANGE"}, {"ranges", arr({range("less", {number_node("1")})})}}), "Unsupported: Invalid HANA partition range AST is not supported in hana"},
+      {D::HANA, spec({{"columns", ab}, {"subpartition", {{"method", "RANGE"}, {"columns", arr({expr("c")})}, {"ranges", arr({range("OTHERS", {})})}}}}),
+       "PARTITION BY HASH (a, b) SUBPARTITION BY RANGE (c) (PARTITION OTHERS)"},
+      {D::PostgreSQL, spec({{"columns", ab}}), "Unsupported: HANA partitioning has no verified target mapping is not supported in postgresql"},
+      {std::nullopt, spec({{"columns", ab}}), "Unsupported: HANA partitioning has no verified target mapping is not supported in generic"},
+  });
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing
