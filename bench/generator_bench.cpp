@@ -1,15 +1,22 @@
 // Generation speed: microseconds to write a 1 KB analytic SELECT (joins, a WHERE chain,
 // aggregates, GROUP BY, ORDER BY, LIMIT) for several targets, compact and pretty; a DDL/DML
 // pair (a CREATE TABLE with identity, references, checks and table options, and a MERGE with
-// three actions); and a SELECT of calls without node kinds of their own (date parts, regular
-// expressions, string and user functions), each read once from SQL and written per target.
+// three actions), read once from SQL and written per target; the DDL alone: that CREATE TABLE
+// per target, and the ClickBench table definitions (create.sql) of every system written in its
+// own dialect; and a SELECT of calls without node kinds of their own (date parts, regular
+// expressions, string and user functions), written per target.
 //
 //   generator_bench [iterations]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "generator/core/generator.h"
@@ -148,6 +155,58 @@ void measure(const char* label, std::shared_ptr<const GeneratorConfig> config, c
   std::printf("%-26s %5zu bytes  %7.2f us/generate  (%s)\n", label, bytes, us, target);
 }
 
+// The ClickBench create.sql files, each read in its system's dialect (mssql is T-SQL) and
+// written back in it: every statement of every file per round.
+void measure_clickbench_ddl(int iterations) {
+  struct File {
+    std::vector<ExprPtr> statements;
+    std::shared_ptr<const GeneratorConfig> config;
+  };
+  std::vector<File> files;
+  const std::filesystem::path root = std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench";
+  std::vector<std::filesystem::path> folders;
+  if (std::filesystem::exists(root))
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+      if (std::filesystem::exists(entry.path() / "create.sql")) folders.push_back(entry.path());
+  std::sort(folders.begin(), folders.end());
+  for (const auto& folder : folders) {
+    const std::string system = folder.filename().string();
+    const auto dialect = system == "mssql" ? std::optional(DialectType::TSQL) : find_dialect_name(system);
+    std::ifstream in(folder / "create.sql");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!dialect) continue;
+    auto statements = parse_sql(text.str(), *dialect);
+    if (!statements) {
+      std::fprintf(stderr, "ClickBench DDL: %s does not parse: %s\n", system.c_str(), statements.error().display().c_str());
+      std::exit(1);
+    }
+    files.push_back({std::move(*statements), builtin_generator_config(*dialect)});
+  }
+  if (files.empty()) {
+    std::printf("ClickBench DDL: no corpus beside the repository\n");
+    return;
+  }
+  std::vector<gen::Generator> generators;
+  for (const File& f : files) generators.emplace_back(f.config);
+  const auto write_all = [&] {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      for (const ExprPtr& s : files[i].statements) bytes += gen::generate_sql_text(generators[i], *s)->size();
+    return bytes;
+  };
+  std::size_t bytes = write_all();
+  double us = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = Clock::now();
+    for (int i = 0; i < iterations; ++i) bytes = write_all();
+    us = std::min(us, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations);
+  }
+  std::printf("%-26s %5zu bytes  %7.2f us/set  %6.2f us/file  %6.1f MB/s\n",
+              ("ClickBench DDL (" + std::to_string(files.size()) + " files)").c_str(), bytes, us,
+              us / static_cast<double>(files.size()), static_cast<double>(bytes) / us);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,5 +240,10 @@ int main(int argc, char** argv) {
   for (DialectType d : {DialectType::Snowflake, DialectType::PostgreSQL, DialectType::TSQL, DialectType::Redshift})
     measure(("calls " + std::string(dialect_name(d))).c_str(), builtin_generator_config(d), call_select, iterations,
             "no target");
+
+  const Expression* ddl[] = {create->get()};
+  for (DialectType d : {DialectType::PostgreSQL, DialectType::MySQL, DialectType::TSQL, DialectType::Snowflake})
+    measure(("ddl " + std::string(dialect_name(d))).c_str(), builtin_generator_config(d), ddl, iterations, "no target");
+  measure_clickbench_ddl(std::max(iterations / 100, 10));
   return 0;
 }

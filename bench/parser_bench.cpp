@@ -153,9 +153,8 @@ void report_set(const char* label, const std::vector<std::string>& queries, Dial
               us / static_cast<double>(queries.size()), static_cast<double>(bytes) / us);
 }
 
-// The ClickBench create.sql files that parse whole in their system's dialect (the folder name,
-// mssql for T-SQL), as one set; files with a statement the parser does not read yet are left out
-// and counted.
+// The ClickBench create.sql files, each in its system's dialect (the folder name, mssql for
+// T-SQL), as one set; every file must parse whole.
 void report_clickbench_ddl(int iterations) {
   struct DdlFile {
     std::string text;
@@ -168,13 +167,16 @@ void report_clickbench_ddl(int iterations) {
       if (std::filesystem::exists(entry.path() / "create.sql")) folders.push_back(entry.path());
   std::sort(folders.begin(), folders.end());
   std::vector<DdlFile> files;
-  std::size_t left_out = 0;
   for (const auto& folder : folders) {
     const std::string system = folder.filename().string();
     const auto dialect = system == "mssql" ? std::optional(DialectType::TSQL) : find_dialect_name(system);
+    if (!dialect) continue;
     std::string text = file_text(folder / "create.sql");
-    if (dialect && parse_sql(text, *dialect)) files.push_back({std::move(text), *dialect});
-    else ++left_out;
+    if (auto parsed = parse_sql(text, *dialect); !parsed) {
+      std::fprintf(stderr, "ClickBench DDL: %s does not parse: %s\n", system.c_str(), parsed.error().display().c_str());
+      std::exit(1);
+    }
+    files.push_back({std::move(text), *dialect});
   }
   if (files.empty()) {
     std::printf("ClickBench DDL set: no corpus beside the repository\n");
@@ -186,7 +188,7 @@ void report_clickbench_ddl(int iterations) {
     for (const DdlFile& f : files)
       if (!parse_sql(f.text, f.dialect)) std::exit(1);
   });
-  const std::string label = "ClickBench DDL set (" + std::to_string(files.size()) + " files, " + std::to_string(left_out) + " left out)";
+  const std::string label = "ClickBench DDL set (" + std::to_string(files.size()) + " files)";
   std::printf("%-34s %8zu B %8.2f us/set  %6.2f us/file   %6.1f MB/s\n", label.c_str(), bytes, us,
               us / static_cast<double>(files.size()), static_cast<double>(bytes) / us);
 }

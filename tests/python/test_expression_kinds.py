@@ -1,8 +1,8 @@
-"""Every expression kind of the node schema has a writer.
+"""Every expression and DDL kind of the node schema has a writer.
 
 A minimal tree of each kind is built from the schema itself (required fields given a default
-value, optional ones left out) and generated; an expression kind without a writer would come
-out as an "unsupported" comment and lose the expression.
+value, optional ones left out) and generated; a kind without a writer would come out as an
+"unsupported" comment and lose the node.
 """
 
 import sys
@@ -15,28 +15,17 @@ import schema_model  # noqa: E402
 
 SCHEMA = schema_model.load(Path(__file__).resolve().parents[2] / "schema" / "nodes")
 
-# Statements, DDL, their clauses and the table properties are written by the statement writers;
-# they join this check as those writers are built.
-STATEMENT_AND_DDL_KINDS = frozenset("""
-hierarchy drop_table undrop alter_table create_index drop_index create_view drop_view alter_view alter_index
-truncate create_schema drop_schema drop_namespace create_database drop_database create_function drop_function
-create_procedure drop_procedure create_sequence drop_sequence alter_sequence create_trigger drop_trigger create_type
-drop_type create_task refresh sequence_properties truncate_table clone projection_def column_position column_def
-alter_column alter_sort_key alter_set rename_column merge_tree_t_t_l_action merge_tree_t_t_l index_constraint_option
-column_constraint period_for_system_time_constraint case_specific_column_constraint character_set_column_constraint
-check_column_constraint assume_column_constraint compress_column_constraint date_format_column_constraint
-ephemeral_column_constraint with_operator generated_as_identity_column_constraint auto_increment_column_constraint
-comment_column_constraint generated_as_row_column_constraint index_column_constraint
-masking_policy_column_constraint not_null_column_constraint primary_key_column_constraint unique_column_constraint
-watermark_column_constraint computed_column_constraint in_out_column_constraint path_column_constraint column_prefix
-index partition_range partitioned_by_property partition_by_property partitioned_by_bucket partition_by_truncate
-partition_by_range_property partition_by_range_property_dynamic partition_by_list_property partition_list partition
-partition_bound_spec partitioned_of_property semantic_view tags tag add_partition attach_option drop_partition
-replace_partition return_stmt vertica upsert call
+# Statements and their clauses are written by the statement writers; they join this check as
+# those writers are built. The DDL kinds (tables, columns, constraints, partitions and the other
+# objects) are checked below with the expression kinds.
+STATEMENT_KINDS = frozenset("""
+return_stmt vertica upsert call
 """.split())
 
 # Kinds only HANA can express; every other target refuses them.
-HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter"})
+HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "hierarchy"})
+# Kinds whose minimal tree holds too little to be SQL: they are refused, never written half.
+REFUSED_KINDS = frozenset({"comment_column_constraint"})
 
 COLUMN = {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []}, "table": None,
                      "join_mark": False, "trailing_comments": []}}
@@ -104,7 +93,7 @@ def minimal_tree(kind):
     return {kind.key: required_fields(fields) if fields else None}
 
 
-EXPRESSION_KINDS = [k for k in SCHEMA.kinds if k.key not in STATEMENT_AND_DDL_KINDS]
+EXPRESSION_KINDS = [k for k in SCHEMA.kinds if k.key not in STATEMENT_KINDS | REFUSED_KINDS]
 
 
 @pytest.mark.parametrize("kind", EXPRESSION_KINDS, ids=lambda k: k.key)
@@ -114,10 +103,18 @@ def test_every_expression_kind_has_a_writer(m, kind):
     assert "unsupported" not in text
 
 
+@pytest.mark.parametrize("key", sorted(REFUSED_KINDS))
+def test_kinds_without_enough_to_write_are_refused(m, key):
+    [kind] = [k for k in SCHEMA.kinds if k.key == key]
+    with pytest.raises(m.GenerateError):
+        m.generate(minimal_tree(kind), "generic")
+
+
 def test_statement_kinds_left_out_exist(m):
     keys = {k.key for k in SCHEMA.kinds}
-    assert STATEMENT_AND_DDL_KINDS <= keys
+    assert STATEMENT_KINDS <= keys
     assert HANA_ONLY_KINDS <= keys
+    assert REFUSED_KINDS <= keys
 
 
 DIALECTS = ["generic", "postgresql", "mysql", "bigquery", "snowflake", "duckdb", "sqlite", "hive", "spark", "trino",

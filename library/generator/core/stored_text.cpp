@@ -1,5 +1,9 @@
 #include "generator/core/stored_text.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {
@@ -153,6 +157,98 @@ bool is_self_contained_fragment(const Generator& g, std::string_view text) { ret
 bool is_self_contained_body(const Generator& g, std::string_view text) { return lexically_closed(g, text, true); }
 
 bool is_whole_statement_text(const Generator& g, std::string_view text) { return lexically_closed(g, text, true, false); }
+
+namespace {
+
+// A word of a text outside its quoted runs and comments, upper-cased, and whether only blanks
+// stand between it and the word before it.
+struct KeywordWord {
+  std::string text;
+  bool joined_to_previous;
+};
+
+// The words of a text outside its quoted runs and comments, in order; a word after a dot (a
+// qualified name's part) is no keyword and is left out.
+std::vector<KeywordWord> keyword_words(const Generator& g, std::string_view text) {
+  const bool backslash = string_literals_use_backslash(g);
+  const bool bracket_names = g.target_in(dialects({D::TSQL, D::Fabric}));
+  std::vector<KeywordWord> words;
+  std::size_t previous_end = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '[' && bracket_names) {
+      i = text.find(']', i);
+    } else if (c == '\'' || c == '"' || c == '`') {
+      i = quoted_run_end(text, i, c, c == '\'' && backslash);
+    } else if (c == '$' && g.target_in(kDollarQuotes) && !dollar_tag(text, i).empty()) {
+      const std::string_view tag = dollar_tag(text, i);
+      const std::size_t close = text.find(tag, i + tag.size());
+      i = close == std::string_view::npos ? close : close + tag.size() - 1;
+    } else if (c == '-' && next == '-') {
+      i = text.find('\n', i);
+    } else if (c == '/' && next == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      i = close == std::string_view::npos ? close : close + 1;
+    } else if (ascii_alpha(c) || c == '_') {
+      std::size_t end = i;
+      while (end < text.size() && (ascii_alpha(text[end]) || ascii_digit(text[end]) || text[end] == '_' || text[end] == '$')) ++end;
+      if (i == 0 || text[i - 1] != '.') {
+        const bool joined = previous_end != std::string_view::npos &&
+                            text.substr(previous_end, i - previous_end).find_first_not_of(" \t\r\n") == std::string_view::npos;
+        words.push_back({ascii_uppered(text.substr(i, end - i)), joined});
+        previous_end = end;
+      }
+      i = end - 1;
+      continue;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      continue;
+    }
+    previous_end = std::string_view::npos;
+    if (i == std::string_view::npos) break;
+  }
+  return words;
+}
+
+}  // namespace
+
+bool keeps_enclosing_block(const Generator& g, std::string_view text, bool whole_block) {
+  if (!is_self_contained_body(g, text)) return false;
+  const std::vector<KeywordWord> words = keyword_words(g, text);
+  if (whole_block && (words.empty() || words.front().text != "BEGIN")) return false;
+  // END IF, END LOOP and the like close their own statement, not a block; T-SQL has no such
+  // ends, there IF after an END starts the next statement.
+  constexpr std::string_view kStatementEnds[] = {"IF", "LOOP", "WHILE", "REPEAT", "FOR"};
+  const bool statement_ends = !g.target_in(dialects({D::TSQL, D::Fabric}));
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i].text;
+    const bool has_next = i + 1 < words.size() && words[i + 1].joined_to_previous;
+    const std::string_view after = has_next ? std::string_view(words[i + 1].text) : std::string_view();
+    if (w == "BEGIN") {
+      // BEGIN TRANSACTION starts a transaction, not a block.
+      if (after != "TRAN" && after != "TRANSACTION" && after != "DISTRIBUTED" && after != "WORK") ++depth;
+    } else if (w == "CASE") {
+      ++depth;
+    } else if (w == "END") {
+      if (statement_ends && std::ranges::find(kStatementEnds, after) != std::end(kStatementEnds)) {
+        ++i;
+        continue;
+      }
+      if (depth == 0) return false;
+      if (after == "CASE" || after == "TRY" || after == "CATCH") ++i;
+      // A whole block ends at its own END: no word may follow it.
+      if (--depth == 0 && whole_block && i + 1 < words.size()) return false;
+    }
+  }
+  return depth == 0;
+}
+
+Status write_stored_block_body(Generator& g, std::string_view text, std::string_view what, bool whole_block) {
+  if (!keeps_enclosing_block(g, text, whole_block)) return std::unexpected(unsafe_text_error(what, text));
+  g.write(text);
+  return {};
+}
 
 SqlError unsafe_text_error(std::string_view what, std::string_view text) {
   return SqlError::generate("the " + std::string(what) + " text " + debug_quoted(text) +

@@ -23,6 +23,12 @@ bool is_self_contained_body(const Generator& g, std::string_view text);
 // closes those of an EXPLAIN after it) and a stray "*/" is its own text.
 bool is_whole_statement_text(const Generator& g, std::string_view text);
 
+// A body written between BEGIN and END: its own blocks (BEGIN, CASE, BEGIN TRY ... END and the
+// like) close within it, so that no END of its text closes the block around it. With
+// `whole_block` the text is itself one BEGIN ... END block, and nothing but blanks,
+// semicolons and comments follows its END.
+bool keeps_enclosing_block(const Generator& g, std::string_view text, bool whole_block);
+
 // A plain word: a letter or underscore (or any non-ASCII byte) first, then letters, digits,
 // underscores and dollar signs.
 bool is_plain_word(std::string_view text);
@@ -40,6 +46,8 @@ Status write_stored_keyword(Generator& g, std::string_view text, std::string_vie
 Status write_stored_text(Generator& g, std::string_view text, std::string_view what);
 // A routine or trigger body kept as source text, written unchanged.
 Status write_stored_body(Generator& g, std::string_view text, std::string_view what);
+// The same for a body that stands between BEGIN and END, or is one such block itself.
+Status write_stored_block_body(Generator& g, std::string_view text, std::string_view what, bool whole_block);
 // A name held as text: a plain word by the identifier rules of the target, dotted plain
 // words or one closed quoted name unchanged, anything else as a quoted identifier.
 Status write_stored_name(Generator& g, std::string_view text);

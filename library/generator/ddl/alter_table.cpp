@@ -11,6 +11,7 @@
 namespace trelvane::gen {
 
 using D = DialectType;
+using TC = ast::TableConstraint;
 using A = ast::AlterTableAction;
 
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& a) {
@@ -362,7 +363,8 @@ Status generate_alter_table_action(Generator& g, const A& action, bool continued
           g.write_space_keyword("SORTKEY");
           g.write_space();
           if (v.this_) return write_stored_keyword(g, *v.this_, "SORTKEY");
-          if (!v.expressions.empty()) return write_parenthesized_list(g, v.expressions);
+          // An empty key list is written (), the form it is read from.
+          return write_parenthesized_list(g, v.expressions);
         } else if constexpr (std::is_same_v<T, A::AlterDistStyle>) {
           g.write_keyword("ALTER DISTSTYLE ");
           if (auto s = write_stored_keyword(g, v.style, "DISTSTYLE"); !s) return s;
@@ -409,11 +411,30 @@ Status generate_alter_table_action(Generator& g, const A& action, bool continued
       action.v);
 }
 
-// A run of ADD COLUMN or ADD CONSTRAINT actions takes the keyword once where the target
-// allows it.
-bool continues_run(const std::vector<A>& actions, std::size_t i) {
+// A constraint that an action list reads without ADD: a key, or one written after CONSTRAINT
+// and its name.
+bool reads_without_add(const ast::TableConstraint& c) {
+  return std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, TC::PrimaryKey> || std::is_same_v<T, TC::Unique> || std::is_same_v<T, TC::ForeignKey>)
+          return true;
+        else if constexpr (std::is_same_v<T, TC::Check> || std::is_same_v<T, TC::Assume> || std::is_same_v<T, TC::Default>)
+          return v.name.has_value();
+        else
+          return false;
+      },
+      c.v);
+}
+
+// A run of ADD COLUMN actions takes the keyword once where the target allows it; a run of ADD
+// CONSTRAINT actions only in T-SQL, whose ADD takes a list (PostgreSQL and MySQL need ADD
+// before each).
+bool continues_run(const Generator& g, const std::vector<A>& actions, std::size_t i) {
   if (i == 0 || actions[i].v.index() != actions[i - 1].v.index()) return false;
-  return std::holds_alternative<A::AddColumn>(actions[i].v) || std::holds_alternative<A::AddConstraint>(actions[i].v);
+  if (std::holds_alternative<A::AddColumn>(actions[i].v)) return true;
+  const auto* constraint = std::get_if<A::AddConstraint>(&actions[i].v);
+  return constraint && g.target_in(dialects({D::TSQL, D::Fabric})) && reads_without_add(constraint->value);
 }
 
 Status write_alter_table(Generator& g, const ast::AlterTable& t) {
@@ -445,13 +466,13 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
     for (std::size_t i = 0; i < t.actions.size(); ++i) {
       if (i > 0) g.write(",\n");
       g.write_indent();
-      if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(t.actions, i)); !s) return s;
+      if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
     }
     --g.indent_level;
   } else {
     for (std::size_t i = 0; i < t.actions.size(); ++i) {
       g.write(i == 0 ? " " : ", ");
-      if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(t.actions, i)); !s) return s;
+      if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
     }
   }
   for (const auto& [keyword, value] : {std::pair{"ALGORITHM", &t.algorithm}, std::pair{"LOCK", &t.lock}}) {

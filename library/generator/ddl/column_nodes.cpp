@@ -23,6 +23,58 @@ Status write_keyword_parenthesized(Generator& g, std::string_view keyword, const
   return {};
 }
 
+// " KEYWORD expression".
+Status write_space_keyword_child(Generator& g, std::string_view keyword, const ExprPtr& e) {
+  g.write_space_keyword(keyword);
+  return write_space_child(g, e);
+}
+
+// One constraint a schema column holds, in the order the reader met it.
+Status write_schema_column_constraint(Generator& g, const CC& k) {
+  return std::visit(
+      [&](const auto& v) -> Status {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, CC::NotNull>) {
+          g.write_space_keyword("NOT NULL");
+        } else if constexpr (std::is_same_v<T, CC::Null>) {
+          g.write_space_keyword("NULL");
+        } else if constexpr (std::is_same_v<T, CC::PrimaryKey>) {
+          g.write_space_keyword("PRIMARY KEY");
+        } else if constexpr (std::is_same_v<T, CC::Unique>) {
+          g.write_space_keyword("UNIQUE");
+        } else if constexpr (std::is_same_v<T, CC::Default>) {
+          return write_space_keyword_child(g, "DEFAULT", v.value);
+        } else if constexpr (std::is_same_v<T, CC::Check>) {
+          g.write_space();
+          return write_keyword_parenthesized(g, "CHECK", v.value);
+        } else if constexpr (std::is_same_v<T, CC::Path>) {
+          return write_space_keyword_child(g, "PATH", v.value);
+        }
+        return {};
+      },
+      k.v);
+}
+
+// The ClickHouse column clauses of a schema column: ALIAS, MATERIALIZED, EPHEMERAL, CODEC, TTL.
+Status write_schema_column_clauses(Generator& g, const ast::ColumnDef& c) {
+  if (c.alias_expr)
+    if (auto s = write_space_keyword_child(g, "ALIAS", c.alias_expr); !s) return s;
+  if (c.materialized_expr)
+    if (auto s = write_space_keyword_child(g, "MATERIALIZED", c.materialized_expr); !s) return s;
+  if (c.ephemeral)
+    if (auto s = write_space_keyword_child(g, "EPHEMERAL", *c.ephemeral); !s) return s;
+  if (c.codec) {
+    g.write_space_keyword("CODEC");
+    g.write('(');
+    if (auto s = write_stored_text(g, *c.codec, "CODEC"); !s) return s;
+    g.write(')');
+  }
+  if (!c.ttl_expr) return {};
+  return write_space_keyword_child(g, "TTL", c.ttl_expr);
+}
+
+// A column of a schema list (a view's or XMLTABLE's columns): the name, the type, and what the
+// list's reader holds of it, so that none of it is lost.
 Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
   if (auto s = generate_identifier(g, c.name); !s) return s;
   if (!std::holds_alternative<ast::DataType::Unknown>(c.data_type.v)) {
@@ -30,11 +82,9 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
     if (auto s = generate_data_type(g, c.data_type); !s) return s;
   }
   for (const CC& k : c.constraints)
-    if (const auto* path = std::get_if<CC::Path>(&k.v)) {
-      g.write_space();
-      if (auto s = write_keyword_child(g, "PATH", path->value); !s) return s;
-    }
-  return {};
+    if (auto s = write_schema_column_constraint(g, k); !s) return s;
+  if (c.auto_increment) g.write_space_keyword("AUTO_INCREMENT");
+  return write_schema_column_clauses(g, c);
 }
 
 Status generate_column_position(Generator& g, const ast::ColumnPosition& p) {
@@ -303,6 +353,11 @@ Status generate_auto_increment_column_constraint(Generator& g, const ast::AutoIn
   return {};
 }
 
+// The node holds no comment text, and COMMENT without one is no SQL: it is refused.
+Status generate_comment_column_constraint(Generator&, const ast::CommentColumnConstraint&) {
+  return std::unexpected(SqlError::generate("a COMMENT column constraint without its text cannot be written"));
+}
+
 }  // namespace
 
 std::span<const KindWriterRow> column_node_writer_rows() {
@@ -343,6 +398,8 @@ std::span<const KindWriterRow> column_node_writer_rows() {
        write_payload<ast::PeriodForSystemTimeConstraint, generate_period_for_system_time_constraint>},
       {Kind::AutoIncrementColumnConstraint,
        write_payload<ast::AutoIncrementColumnConstraint, generate_auto_increment_column_constraint>},
+      {Kind::CommentColumnConstraint,
+       write_payload<ast::CommentColumnConstraint, generate_comment_column_constraint>},
   };
   return rows;
 }

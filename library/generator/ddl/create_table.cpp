@@ -248,7 +248,7 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   const auto write_pair = [&](const std::tuple<std::string, std::string>& pair) -> Status {
     if (auto s = write_stored_text(g, std::get<0>(pair), "table property"); !s) return s;
     g.write('=');
-    return write_stored_text(g, std::get<1>(pair), "table property");
+    return write_stored_value(g, std::get<1>(pair), "table property");
   };
   // Snowflake's Iceberg and dynamic tables take their parameters bare.
   if (g.target_is(D::Snowflake) && c.table_modifier && (*c.table_modifier == "ICEBERG" || *c.table_modifier == "DYNAMIC")) {
@@ -297,10 +297,14 @@ Status write_post_table_property(Generator& g, const Expression& property) {
   return generate_child(g, property);
 }
 
-Status write_mysql_table_options(Generator& g, const ast::CreateTable& c) {
+// Which MySQL-style options a call writes: all, or only the comment or only the others.
+enum class OptionsPart : std::uint8_t { All, Comment, NotComment };
+
+Status write_mysql_table_options(Generator& g, const ast::CreateTable& c, OptionsPart part = OptionsPart::All) {
   for (const auto& [key, value] : c.mysql_table_options) {
     const bool comment = key == "COMMENT";
     if (!mysql_table_option_written(g, comment)) continue;
+    if ((part == OptionsPart::Comment && !comment) || (part == OptionsPart::NotComment && comment)) continue;
     if (g.target_is(D::MySQL) && g.pretty()) {
       g.write_newline();
       g.write_indent();
@@ -310,7 +314,7 @@ Status write_mysql_table_options(Generator& g, const ast::CreateTable& c) {
     if (auto s = write_stored_keyword(g, key, "table option"); !s) return s;
     if (comment && !g.cfg().comment_property_equals) g.write_space();
     else g.write('=');
-    if (auto s = write_stored_text(g, value, "table option"); !s) return s;
+    if (auto s = write_stored_value(g, value, "table option"); !s) return s;
   }
   return {};
 }
@@ -344,7 +348,7 @@ Status write_on_commit(Generator& g, const ast::CreateTable& c) {
 
 Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLocation where, bool separator) {
   for (const ExprPtr& property : c.properties) {
-    if (!property || create_table_property_location(g, property->kind(), c.as_select != nullptr) != where) continue;
+    if (!property || create_table_property_location(g, *property, c.as_select != nullptr) != where) continue;
     if (separator) g.write_break();
     else g.write_space();
     if (auto s = write_property(g, *property); !s) return s;
@@ -373,6 +377,47 @@ Status write_with_partition_columns(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
+constexpr DialectSet kDorisFamily = dialects({D::Doris, D::StarRocks});
+
+bool is_data_model_key(const Expression& e) {
+  const Kind k = e.kind();
+  return k == Kind::DuplicateKeyProperty || k == Kind::UniqueKeyProperty || k == Kind::PrimaryKey;
+}
+
+// Which post-body properties a call writes.
+enum class PostTablePart : std::uint8_t { All, DataModel, Distribution, PropertyList };
+
+Status write_post_table_properties(Generator& g, const ast::CreateTable& c, PostTablePart part) {
+  for (const ExprPtr& property : c.post_table_properties) {
+    if (!property) continue;
+    const bool list = property->kind() == Kind::Properties;
+    const bool key = is_data_model_key(*property);
+    const bool wanted = part == PostTablePart::All || (part == PostTablePart::DataModel && key) ||
+                        (part == PostTablePart::PropertyList && list) || (part == PostTablePart::Distribution && !key && !list);
+    if (wanted)
+      if (auto s = write_post_table_property(g, *property); !s) return s;
+  }
+  return {};
+}
+
+// Doris and StarRocks read their table clauses in one order: ENGINE, the data model, COMMENT,
+// the partitioning, the distribution, the rollup indexes, PROPERTIES.
+Status write_doris_family_clauses(Generator& g, const ast::CreateTable& c) {
+  if (auto s = write_mysql_table_options(g, c, OptionsPart::NotComment); !s) return s;
+  if (auto s = write_post_table_properties(g, c, PostTablePart::DataModel); !s) return s;
+  if (auto s = write_mysql_table_options(g, c, OptionsPart::Comment); !s) return s;
+  if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
+  if (!c.with_properties.empty())
+    if (auto s = write_with_properties(g, c); !s) return s;
+  if (auto s = write_properties_at(g, c, PropertyLocation::PropertyList, true); !s) return s;
+  if (auto s = write_post_table_properties(g, c, PostTablePart::Distribution); !s) return s;
+  if (c.rollup) {
+    g.write_space();
+    if (auto s = generate_rollup_property(g, *c.rollup); !s) return s;
+  }
+  return write_post_table_properties(g, c, PostTablePart::PropertyList);
+}
+
 Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   if (g.target_is(D::ClickHouse) && c.clone_source && (!c.columns.empty() || !c.constraints.empty())) {
     g.write_space_keyword("AS");
@@ -391,18 +436,16 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
     g.write_keyword("WITH CONNECTION ");
     if (auto s = generate_table(g, *c.with_connection); !s) return s;
   }
-  if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
-  if (!c.with_properties.empty())
-    if (auto s = write_with_properties(g, c); !s) return s;
-  if (auto s = write_properties_at(g, c, PropertyLocation::PropertyList, true); !s) return s;
-  for (const ExprPtr& property : c.post_table_properties)
-    if (property)
-      if (auto s = write_post_table_property(g, *property); !s) return s;
-  if (g.target_is(D::StarRocks) && c.rollup) {
-    g.write_space();
-    if (auto s = generate_rollup_property(g, *c.rollup); !s) return s;
+  if (g.target_in(kDorisFamily)) {
+    if (auto s = write_doris_family_clauses(g, c); !s) return s;
+  } else {
+    if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
+    if (!c.with_properties.empty())
+      if (auto s = write_with_properties(g, c); !s) return s;
+    if (auto s = write_properties_at(g, c, PropertyLocation::PropertyList, true); !s) return s;
+    if (auto s = write_post_table_properties(g, c, PostTablePart::All); !s) return s;
+    if (auto s = write_mysql_table_options(g, c); !s) return s;
   }
-  if (auto s = write_mysql_table_options(g, c); !s) return s;
   for (const ast::TiDBTableOption& option : c.tidb_table_options) {
     g.write_separator();
     if (auto s = generate_tidb_table_options(g, option, false); !s) return s;

@@ -48,6 +48,11 @@ Status generate_auto_random(Generator& g, const ast::TiDBAutoRandom& a);
 
 // ---- Properties ----
 
+// An option value held as text (key = value pairs, table options): a value that is one
+// single-quoted literal, its inner quotes doubled, is written as a string literal of the
+// target; any other value as a stored text.
+Status write_stored_value(Generator& g, std::string_view text, std::string_view what);
+
 // A `properties` node in the target's container: TBLPROPERTIES (Hive family), PROPERTIES
 // (Doris, StarRocks) or OPTIONS.
 Status write_properties_container(Generator& g, const ast::Properties& p);

@@ -110,7 +110,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
       if (i > 0) g.write(", ");
       if (auto s = write_stored_text(g, name, "index option"); !s) return s;
       g.write('=');
-      if (auto s = write_stored_text(g, value, "index option"); !s) return s;
+      if (auto s = write_stored_value(g, value, "index option"); !s) return s;
     }
     g.write(')');
   }
@@ -244,6 +244,15 @@ Status generate_undrop(Generator& g, const ast::Undrop& u) {
 
 // ---- Types ----
 
+
+bool is_domain_not_null(const ExprPtr& check) {
+  if (!check || check->kind() != Kind::IsNull) return false;
+  const ast::IsNull& test = check->as<ast::IsNull>();
+  if (!test.not_ || test.postfix_form || !test.this_ || test.this_->kind() != Kind::Identifier) return false;
+  const ast::Identifier& value = test.this_->as<ast::Identifier>();
+  return value.name == "VALUE" && !value.quoted;
+}
+
 Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
   using T = ast::TypeDefinition;
   if (const auto* labels = std::get_if<T::Enum>(&d.v)) {
@@ -323,6 +332,11 @@ Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
   }
   for (const ast::DomainConstraint& c : domain.constraints) {
     g.write_space();
+    // The reader keeps NOT NULL as the unnamed condition VALUE IS NOT NULL on the bare name.
+    if (!c.name && is_domain_not_null(c.check)) {
+      g.write_keyword("NOT NULL");
+      continue;
+    }
     if (c.name) {
       g.write_keyword("CONSTRAINT ");
       if (auto s = generate_identifier(g, *c.name); !s) return s;
@@ -345,7 +359,8 @@ Status generate_create_type(Generator& g, const ast::CreateType& c) {
   if (auto s = generate_table(g, c.name); !s) return s;
   const auto* base = std::get_if<ast::TypeDefinition::Base>(&c.definition.v);
   if (base && base->input.empty() && base->output.empty() && !base->internallength) return {};
-  g.write_space_keyword("AS");
+  // A base type's functions follow the name directly: CREATE TYPE t (INPUT = f, OUTPUT = g).
+  if (!base) g.write_space_keyword("AS");
   g.write_space();
   return write_type_definition(g, c.definition);
 }
@@ -458,7 +473,7 @@ Status write_referencing(Generator& g, const ast::TriggerReferencing& r) {
 Status write_trigger_body(Generator& g, const ast::TriggerBody& body) {
   if (const auto* block = std::get_if<ast::TriggerBody::Block>(&body.v)) {
     g.write_keyword("BEGIN ");
-    if (auto s = write_stored_body(g, block->value, "trigger body"); !s) return s;
+    if (auto s = write_stored_block_body(g, block->value, "trigger body", false); !s) return s;
     g.write_space_keyword("END");
     return {};
   }

@@ -16,7 +16,7 @@ enum class PropertyLocation : std::uint8_t {
   AfterQuery,            // after the AS query and ON COMMIT
 };
 
-PropertyLocation create_table_property_location(const Generator& g, Kind kind, bool has_query);
+PropertyLocation create_table_property_location(const Generator& g, const Expression& property, bool has_query);
 
 // Which property list a `properties` node stands for.
 enum class PropertyList : std::uint8_t { TableProperties, PostTable };

@@ -2,6 +2,8 @@
 // are one table from property kind and target to keyword and shape. The rest (and the
 // property lists of CREATE TABLE, with the places their items go) are written below it.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
@@ -26,11 +28,17 @@ struct PlacementRow {
   bool except_targets;  // the row holds for every target outside `targets`
   bool with_query;      // the row holds only for CREATE TABLE ... AS
   PropertyLocation location;
+  bool (*applies)(const Expression&) = nullptr;  // a further test of the property, when set
 };
 
-// ClickHouse writes a table comment after the query of CREATE TABLE ... AS; every other
-// target ahead of the table's WITH options.
+// A data source of Spark's USING (as opposed to Hive's STORED AS).
+bool is_data_source(const Expression& e) { return !e.as<ast::FileFormatProperty>().hive_format; }
+
+// Spark reads USING first after the body, then its other clauses in any order; a table comment
+// goes right after it, ahead of the table's WITH options. ClickHouse writes a table comment
+// after the query of CREATE TABLE ... AS.
 constexpr PlacementRow kPlacements[] = {
+    {Kind::FileFormatProperty, kHiveFamily, false, false, PropertyLocation::BeforeWithProperties, is_data_source},
     {Kind::SchemaCommentProperty, dialects({D::ClickHouse}), true, false, PropertyLocation::BeforeWithProperties},
     {Kind::SchemaCommentProperty, dialects({D::ClickHouse}), false, true, PropertyLocation::AfterQuery},
 };
@@ -54,9 +62,10 @@ constexpr ListKeywordRow kListKeywords[] = {
 
 }  // namespace
 
-PropertyLocation create_table_property_location(const Generator& g, Kind kind, bool has_query) {
+PropertyLocation create_table_property_location(const Generator& g, const Expression& property, bool has_query) {
   for (const PlacementRow& row : kPlacements)
-    if (row.kind == kind && row_targets_match(g, row.targets, row.except_targets) && (!row.with_query || has_query))
+    if (row.kind == property.kind() && row_targets_match(g, row.targets, row.except_targets) && (!row.with_query || has_query) &&
+        (!row.applies || row.applies(property)))
       return row.location;
   return PropertyLocation::PropertyList;
 }
@@ -71,6 +80,34 @@ bool mysql_table_option_written(const Generator& g, bool is_comment) {
   if (!g.has_target() || g.target_in(dialects({D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}))) return true;
   // Snowflake reads COMMENT = '...' after the body as well; leaving it out would lose it.
   return is_comment && (g.target_in(kHiveFamily) || g.target_is(D::Snowflake));
+}
+
+namespace {
+
+// The content of one single-quoted literal: the text between the outer quotes with doubled
+// quotes made single; a lone quote inside means the text was quoted without doubling, and the
+// content is taken as it stands.
+std::optional<std::string> quoted_literal_content(std::string_view text) {
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
+  const std::string_view inner = text.substr(1, text.size() - 2);
+  std::string content;
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    content += inner[i];
+    if (inner[i] != '\'') continue;
+    if (i + 1 >= inner.size() || inner[i + 1] != '\'') return std::string(inner);
+    ++i;
+  }
+  return content;
+}
+
+}  // namespace
+
+Status write_stored_value(Generator& g, std::string_view text, std::string_view what) {
+  if (auto content = quoted_literal_content(text)) {
+    write_string_literal(g, *content);
+    return {};
+  }
+  return write_stored_text(g, text, what);
 }
 
 namespace {

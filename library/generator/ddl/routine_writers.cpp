@@ -195,7 +195,7 @@ Status write_routine_body(Generator& g, const Body& body, const ast::CreateFunct
           }
           if (g.target_is(D::TSQL)) {
             g.write(" BEGIN ");
-            if (auto s = write_stored_body(g, v.value, what); !s) return s;
+            if (auto s = write_stored_block_body(g, v.value, what, false); !s) return s;
             g.write(" END");
             return {};
           }
@@ -236,7 +236,7 @@ Status write_routine_body(Generator& g, const Body& body, const ast::CreateFunct
           return write_quoted_body(g, v.content);
         } else {
           g.write_newline();
-          return write_stored_body(g, v.value, what);
+          return write_stored_block_body(g, v.value, what, true);
         }
       },
       body.v);

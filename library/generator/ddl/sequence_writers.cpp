@@ -1,5 +1,7 @@
 // Sequences (CREATE in the source's option order and forms, ALTER, DROP, the option node),
 // CREATE DATABASE and Snowflake's CREATE TASK.
+#include <algorithm>
+
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/core/stored_text.h"
@@ -57,7 +59,8 @@ Status write_sequence_item(Generator& g, const ast::CreateSequence& c, SK kind) 
     case SK::Cache:
       if (c.cache) write_keyword_number(g, "CACHE", *c.cache);
       return {};
-    case SK::OwnedBy: return c.owned_by && !c.owned_by_none ? write_owned_by(g, *c.owned_by) : Status{};
+    // OWNED BY NONE, the default, is left out; an owner written after it is the owner.
+    case SK::OwnedBy: return c.owned_by ? write_owned_by(g, *c.owned_by) : Status{};
     case SK::Sharing:
       if (!c.sharing) return {};
       g.write(" SHARING=");
@@ -94,8 +97,11 @@ Status generate_create_sequence(Generator& g, const ast::CreateSequence& c) {
     write_string_literal(g, *c.comment);
   }
   if (!c.property_order.empty()) {
-    for (SK kind : c.property_order)
-      if (auto s = write_sequence_item(g, c, kind); !s) return s;
+    // An option given twice holds its last value; it is written once, at its last place.
+    const auto& order = c.property_order;
+    for (auto at = order.begin(); at != order.end(); ++at)
+      if (std::find(at + 1, order.end(), *at) == order.end())
+        if (auto s = write_sequence_item(g, c, *at); !s) return s;
     return {};
   }
   if (c.increment) write_keyword_number(g, "INCREMENT BY", *c.increment);

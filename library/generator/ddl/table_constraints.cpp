@@ -63,32 +63,8 @@ Status write_using_method(Generator& g, const std::string& method) {
   return write_stored_keyword(g, method, "index method");
 }
 
-}  // namespace
-
-Status generate_constraint_options(Generator& g, const ast::ConstraintModifiers& m) {
-  if (m.using_)
-    if (auto s = write_using_method(g, *m.using_); !s) return s;
-  if (auto s = write_shared_options(g, m); !s) return s;
-  if (!m.with_options.empty()) {
-    g.write_space_keyword("WITH");
-    g.write(" (");
-    for (std::size_t i = 0; i < m.with_options.size(); ++i) {
-      const auto& [name, value] = m.with_options[i];
-      if (i > 0) g.write(", ");
-      if (auto s = write_stored_text(g, name, "WITH option"); !s) return s;
-      g.write('=');
-      if (auto s = write_stored_text(g, value, "WITH option"); !s) return s;
-    }
-    g.write(')');
-  }
-  if (!m.on_filegroup) return {};
-  g.write_space_keyword("ON");
-  g.write_space();
-  return generate_identifier(g, *m.on_filegroup);
-}
-
-Status generate_column_constraint_options(Generator& g, const ast::ConstraintModifiers& m) {
-  if (auto s = write_shared_options(g, m); !s) return s;
+// COMMENT, VISIBLE/INVISIBLE, ENGINE_ATTRIBUTE and WITH PARSER: the MySQL index options.
+Status write_index_options(Generator& g, const ast::ConstraintModifiers& m) {
   if (m.comment) {
     g.write_space_keyword("COMMENT");
     g.write_space();
@@ -104,6 +80,38 @@ Status generate_column_constraint_options(Generator& g, const ast::ConstraintMod
   g.write_space_keyword("WITH PARSER");
   g.write_space();
   return write_stored_name(g, *m.with_parser);
+}
+
+}  // namespace
+
+// A key or check constraint takes MySQL's index options too (UNIQUE KEY k (a) COMMENT 'x'):
+// the reader fills them wherever they stand, so they are written wherever they are held.
+Status generate_constraint_options(Generator& g, const ast::ConstraintModifiers& m) {
+  if (m.using_)
+    if (auto s = write_using_method(g, *m.using_); !s) return s;
+  if (auto s = write_shared_options(g, m); !s) return s;
+  if (auto s = write_index_options(g, m); !s) return s;
+  if (!m.with_options.empty()) {
+    g.write_space_keyword("WITH");
+    g.write(" (");
+    for (std::size_t i = 0; i < m.with_options.size(); ++i) {
+      const auto& [name, value] = m.with_options[i];
+      if (i > 0) g.write(", ");
+      if (auto s = write_stored_text(g, name, "WITH option"); !s) return s;
+      g.write('=');
+      if (auto s = write_stored_value(g, value, "WITH option"); !s) return s;
+    }
+    g.write(')');
+  }
+  if (!m.on_filegroup) return {};
+  g.write_space_keyword("ON");
+  g.write_space();
+  return generate_identifier(g, *m.on_filegroup);
+}
+
+Status generate_column_constraint_options(Generator& g, const ast::ConstraintModifiers& m) {
+  if (auto s = write_shared_options(g, m); !s) return s;
+  return write_index_options(g, m);
 }
 
 Status generate_ordered_column_list(Generator& g, const std::vector<ast::IndexKeyPart>& parts) {
@@ -342,7 +350,7 @@ Status write_exclude(Generator& g, const TC::Exclude& x) {
       if (i > 0) g.write(", ");
       if (auto s = write_stored_text(g, name, "EXCLUDE parameter"); !s) return s;
       g.write('=');
-      if (auto s = write_stored_text(g, value, "EXCLUDE parameter"); !s) return s;
+      if (auto s = write_stored_value(g, value, "EXCLUDE parameter"); !s) return s;
     }
     g.write(')');
   }

@@ -69,9 +69,10 @@ Status write_view_head(Generator& g, const ast::CreateView& v) {
     if (auto s = write_stored_text(g, *v.definer, "DEFINER"); !s) return s;
   }
   if (v.security && v.security_sql_style && !v.security_after_name) write_security(g, *v.security, true);
+  // Snowflake, the dialect of SECURE, reads it before TEMPORARY and MATERIALIZED.
+  if (v.secure) g.write_space_keyword("SECURE");
   if (v.temporary) g.write_space_keyword("TEMPORARY");
   if (v.materialized) g.write_space_keyword("MATERIALIZED");
-  if (v.secure) g.write_space_keyword("SECURE");
   g.write_space_keyword("VIEW");
   if (v.if_not_exists) g.write_space_keyword("IF NOT EXISTS");
   g.write_space();

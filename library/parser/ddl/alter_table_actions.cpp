@@ -329,8 +329,9 @@ Result<AlterAction> parse_change_branch(Parser& p) {
   if (!p.at_end() && (tokens::is_keyword_type(p.current_type()) || p.at(TT::Identifier) || p.at(TT::Var)))
     change.data_type = TRY(parse_data_type_guarded(p));
   if (p.consume(TT::Comment)) change.comment = TRY(expect_string(p));
+  // RESTRICT, the default, is what the record without CASCADE means.
   if (match_word(p, "CASCADE") || p.consume(TT::Cascade)) change.cascade = true;
-  else if (match_word(p, "RESTRICT") || p.consume(TT::Restrict)) p.skipped_text = true;
+  else if (!match_word(p, "RESTRICT")) p.consume(TT::Restrict);
   return AlterAction{std::move(change)};
 }
 

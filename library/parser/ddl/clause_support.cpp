@@ -18,13 +18,28 @@ ExprPtr single_or_tuple(std::vector<ExprPtr> items) {
   return make_tuple(std::move(items));
 }
 
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
+namespace {
+std::string quoted_with(std::string_view text, char quote) {
+  std::string out(1, quote);
   for (char c : text) {
     out += c;
-    if (c == '\'') out += c;
+    if (c == quote) out += c;
   }
-  return out + "'";
+  return out + quote;
+}
+}  // namespace
+
+std::string single_quoted(std::string_view text) { return quoted_with(text, '\''); }
+std::string double_quoted(std::string_view text) { return quoted_with(text, '"'); }
+
+ExprPtr before_postfix_not_null(Parser& p, ExprPtr value) {
+  const bool postfix_not_null = p.index >= 3 && p.tokens[p.index - 1].token_type == TT::Null &&
+                                p.tokens[p.index - 2].token_type == TT::Not && p.tokens[p.index - 3].token_type != TT::Is;
+  if (!postfix_not_null || !value || value->kind() != Kind::Not) return value;
+  ExprPtr& tested = value->as<ast::UnaryOp>().this_;
+  if (!tested || tested->kind() != Kind::Is) return value;
+  p.index -= 2;
+  return std::move(tested->as<ast::BinaryOp>().left);
 }
 
 ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing_comments) {

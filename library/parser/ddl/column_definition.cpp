@@ -385,10 +385,14 @@ Result<bool> read_value_kinds(Parser& p, ColumnDef& column) {
   return true;
 }
 
-// NOT DEFERRABLE, DEFERRABLE, DEFERRED and IMMEDIATE have no place in the record.
+// NOT DEFERRABLE is what a column without it means; DEFERRABLE, DEFERRED and IMMEDIATE have no
+// place in the record.
 Result<bool> read_ignored_words(Parser& p, ColumnDef&) {
-  if (p.at(TT::Not) && check_next_word(p, "DEFERRABLE")) p.index += 2;
-  else if (!match_word(p, "DEFERRABLE") && !match_word(p, "DEFERRED") && !match_word(p, "IMMEDIATE")) return false;
+  if (p.at(TT::Not) && check_next_word(p, "DEFERRABLE")) {
+    p.index += 2;
+    return true;
+  }
+  if (!match_word(p, "DEFERRABLE") && !match_word(p, "DEFERRED") && !match_word(p, "IMMEDIATE")) return false;
   p.skipped_text = true;
   return true;
 }

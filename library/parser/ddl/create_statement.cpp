@@ -43,11 +43,19 @@ Result<bool> read_hana_modifier(Parser& p, CreatePrefix& prefix) {
   return true;
 }
 
-// DEFINER = user@host: the tokens up to VIEW or the next view option, strings re-quoted.
+// The object words that can follow a MySQL DEFINER besides VIEW; the user text ends before them.
+constexpr TT kDefinerObjects[] = {TT::View, TT::Procedure, TT::Function, TT::Trigger, TT::Table, TT::Semicolon};
+
+bool ends_definer(const Parser& p) {
+  return p.at_end() || std::ranges::find(kDefinerObjects, p.current_type()) != std::end(kDefinerObjects) ||
+         check_word(p, "EVENT") || check_word(p, "ALGORITHM") || check_word(p, "DEFINER") || check_word(p, "SQL") ||
+         check_word(p, "SECURITY");
+}
+
+// DEFINER = user@host: the tokens up to the object or the next view option, strings re-quoted.
 std::string read_definer(Parser& p) {
   std::string text;
-  while (!p.at_end() && !p.at(TT::View) && !check_word(p, "ALGORITHM") && !check_word(p, "DEFINER") && !check_word(p, "SQL") &&
-         !check_word(p, "SECURITY")) {
+  while (!ends_definer(p)) {
     const SourceToken& t = p.tokens[p.index++];
     text += t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
   }
@@ -87,6 +95,11 @@ Result<CreatePrefix> parse_create_prefix(Parser& p) {
   view.materialized = p.consume(TT::Materialized);
   TRY_VOID(read_view_options(p, prefix));
   view.secure = match_word(p, "SECURE");
+  // Snowflake writes SECURE first: CREATE SECURE MATERIALIZED VIEW, CREATE SECURE TEMPORARY VIEW.
+  if (view.secure) {
+    if (!view.temporary && p.consume(TT::Temporary)) view.temporary = true;
+    if (!view.materialized) view.materialized = p.consume(TT::Materialized);
+  }
   if (!hana_words) {
     for (std::string_view word : kTableModifierWords)
       if (match_word(p, word)) {
@@ -112,14 +125,27 @@ std::optional<std::string> read_index_kind(Parser& p) {
   return kind;
 }
 
-// Objects without a tree of their own are kept as text from the object word on.
+// Objects without a tree of their own are kept as text from the object word on, after the
+// prefix words the text can name; a prefix with any other word (SECURE, DEFINER, a table
+// modifier) keeps the whole statement as written.
 ExprPtr raw_create(Parser& p, const CreatePrefix& prefix, bool with_flags) {
   const std::size_t from = p.index;
   while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
   std::string sql = "CREATE";
-  if (prefix.view.or_replace) sql += " OR REPLACE";
-  if (with_flags && prefix.view.temporary) sql += " TEMPORARY";
-  if (with_flags && prefix.view.materialized) sql += " MATERIALIZED";
+  std::size_t prefix_words = 1;
+  if (prefix.view.or_replace) {
+    sql += " OR REPLACE";
+    prefix_words += 2;
+  }
+  if (with_flags && prefix.view.temporary) {
+    sql += " TEMPORARY";
+    ++prefix_words;
+  }
+  if (with_flags && prefix.view.materialized) {
+    sql += " MATERIALIZED";
+    ++prefix_words;
+  }
+  if (from - prefix.start != prefix_words) return command_for_read_tokens(p, prefix.start);
   return make_raw(sql + " " + join_token_texts(p, from, p.index));
 }
 
@@ -215,19 +241,8 @@ Result<ExprPtr> parse_domain_check(Parser& p) {
   return condition;
 }
 
-// A domain's DEFAULT value stops before a NOT NULL written after it: the expression reader takes
-// "0 NOT NULL" as a negated IS NULL test, which here is the value 0 followed by the domain's
-// NOT NULL constraint.
-Result<ExprPtr> parse_domain_default(Parser& p) {
-  ExprPtr value = TRY(parse_ternary_grown(p));
-  const bool postfix_not_null = p.index >= 3 && p.tokens[p.index - 1].token_type == TT::Null &&
-                                p.tokens[p.index - 2].token_type == TT::Not && p.tokens[p.index - 3].token_type != TT::Is;
-  if (!postfix_not_null || !value || value->kind() != Kind::Not) return value;
-  ExprPtr& tested = value->as<ast::UnaryOp>().this_;
-  if (!tested || tested->kind() != Kind::Is) return value;
-  p.index -= 2;
-  return std::move(tested->as<ast::BinaryOp>().left);
-}
+// A domain's DEFAULT value stops before a NOT NULL written after it.
+Result<ExprPtr> parse_domain_default(Parser& p) { return before_postfix_not_null(p, TRY(parse_ternary_grown(p))); }
 
 Result<ExprPtr> read_create_statement(Parser& p) {
   if (p.is(DialectType::Vertica) && (check_next_word(p, "FLEX") || check_next_word(p, "FLEXIBLE")) && p.peek_is(2, TT::Table)) {

@@ -76,8 +76,8 @@ Result<std::vector<std::string>> parse_teradata_post_name_options(Parser& p) {
     }
     if (type == TT::Eq && depth == 0) equals = true;
     std::string text(t.text_view());
-    if (type == TT::String) text = "'" + text + "'";
-    else if (type == TT::QuotedIdentifier) text = "\"" + text + "\"";
+    if (type == TT::String) text = single_quoted(text);
+    else if (type == TT::QuotedIdentifier) text = double_quoted(text);
     words.emplace_back(std::move(text), type);
   }
   finish();

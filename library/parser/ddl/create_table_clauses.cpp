@@ -57,23 +57,22 @@ Result<void> read_mysql_options(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
+// Doris and StarRocks write the data model right after ENGINE and before the table's COMMENT.
+Result<void> read_data_model(Parser& p, CreateTableState& state, bool) {
+  if (!p.is_any(DialectType::Doris, DialectType::StarRocks)) return {};
+  ExprPtr key = TRY(parse_data_model_key(p));
+  if (!key) return {};
+  state.table.post_table_properties.push_back(std::move(key));
+  MySqlTableOptions options = TRY(parse_mysql_table_options(p));
+  for (auto& option : options.options) state.table.mysql_table_options.push_back(std::move(option));
+  // Without a PARTITION BY between them, the distribution, rollup and PROPERTIES follow here.
+  for (ExprPtr& property : TRY(parse_doris_table_options(p, state.table.rollup)))
+    state.table.post_table_properties.push_back(std::move(property));
+  return {};
+}
+
 Result<void> read_rollup(Parser& p, CreateTableState& state, bool) {
-  if (!p.consume(TT::Rollup)) return {};
-  TRY(expect_token(p, TT::LParen));
-  ast::RollupProperty rollup;
-  for (;;) {
-    ast::RollupIndex index;
-    index.name = TRY(parse_identifier(p));
-    if (p.consume(TT::LParen)) {
-      do index.expressions.push_back(TRY(parse_identifier(p)));
-      while (p.consume(TT::Comma));
-      TRY(expect_token(p, TT::RParen));
-    }
-    rollup.expressions.push_back(std::move(index));
-    if (!p.consume(TT::Comma)) break;
-  }
-  TRY(expect_token(p, TT::RParen));
-  state.table.rollup = std::move(rollup);
+  if (auto rollup = TRY(parse_rollup_clause(p))) state.table.rollup = std::move(*rollup);
   return {};
 }
 
@@ -121,6 +120,8 @@ Result<void> place_raw_list_and_comment(Parser&, CreateTableState& state, bool) 
 
 Result<void> read_default_collate(Parser& p, CreateTableState& state, bool) {
   if (!p.consume(TT::Default) || !p.consume(TT::Collate)) return {};
+  // MySQL allows DEFAULT COLLATE = name, the form this clause is written in outside BigQuery.
+  p.consume(TT::Eq);
   state.table.properties.push_back(
       ast::make_node(Kind::CollateProperty, ast::CollateProperty{TRY(parse_guarded_value(p)), make_boolean(true)}));
   return {};
@@ -277,10 +278,7 @@ bool doris_family(const Parser& p) { return p.is_any(DialectType::Doris, Dialect
 
 // A string keeps its quotes, doubled inside, so that the text reads back the same.
 std::string token_text_quoted(const SourceToken& t) {
-  if (t.token_type != TT::String) return std::string(t.text_view());
-  std::string out = "'";
-  for (char c : t.text_view()) out += c == '\'' ? "''" : std::string(1, c);
-  return out + "'";
+  return t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
 }
 
 // ( tokens ) with a blank after each comma and between two identifiers; the "(" at the cursor.
@@ -343,6 +341,18 @@ std::string item_text(Parser& p) {
 std::optional<std::string> read_partition_method(Parser& p) {
   if (p.consume(TT::List)) return "LIST";
   if (p.consume(TT::Range)) return "RANGE";
+  // MySQL: [LINEAR] HASH (expr) and [LINEAR] KEY (columns).
+  if (mysql_family(p)) {
+    std::string linear = match_word(p, "LINEAR") ? "LINEAR " : "";
+    if (p.at(TT::Key) && p.peek_is(1, TT::LParen)) {
+      ++p.index;
+      return linear + "KEY";
+    }
+    if (!linear.empty()) {
+      if (check_word(p, "HASH") && p.peek_is(1, TT::LParen)) return linear + ascii_upper(p.tokens[p.index++].text_view());
+      --p.index;
+    }
+  }
   if ((p.at(TT::Identifier) || p.at(TT::Var)) && p.peek_is(1, TT::LParen)) return ascii_upper(p.tokens[p.index++].text_view());
   return std::nullopt;
 }
@@ -371,6 +381,11 @@ Result<void> read_partition_by(Parser& p, CreateTableState& state, bool) {
   } else {
     std::string text = "PARTITION BY " + *method;
     if (p.at(TT::LParen)) text += spaced_group_text(p);
+    // MySQL's HASH and KEY partitioning names its partition count after the key.
+    if (mysql_family(p) && check_word(p, "PARTITIONS") && p.peek_is(1, TT::Number)) {
+      text += " PARTITIONS " + std::string(p.tokens[p.index + 1].text_view());
+      p.index += 2;
+    }
     properties.push_back(make_raw(std::move(text)));
   }
   return {};
@@ -445,7 +460,8 @@ Result<void> read_stage_options(Parser& p, CreateTableState& state, bool) {
 }
 
 Result<void> read_doris_options(Parser& p, CreateTableState& state, bool) {
-  for (ExprPtr& property : TRY(parse_doris_table_options(p))) state.table.post_table_properties.push_back(std::move(property));
+  for (ExprPtr& property : TRY(parse_doris_table_options(p, state.table.rollup)))
+    state.table.post_table_properties.push_back(std::move(property));
   return {};
 }
 
@@ -459,12 +475,13 @@ Result<void> read_inherits(Parser& p, CreateTableState& state, bool) {
 }
 
 constexpr Step kClausesAfterBody[] = {
-    read_comment,        read_with_pairs,        read_first_option_pairs,  read_snowflake_options,
-    read_mysql_options,  read_rollup,            read_hive_options,        read_on,
-    place_raw_list_and_comment, read_default_collate, read_options,        read_properties,
-    read_redshift_attributes,   read_teradata_clauses, read_clickhouse_engine, read_as_query,
-    read_hana_partitioning,     read_partition_by,   read_cluster_by,      read_options_and_query,
-    read_second_option_pairs,   read_stage_options,  read_doris_options,   read_inherits,
+    read_comment,             read_with_pairs,       read_first_option_pairs, read_snowflake_options,
+    read_mysql_options,       read_data_model,       read_rollup,             read_hive_options,
+    read_on,                  place_raw_list_and_comment, read_default_collate, read_options,
+    read_properties,          read_redshift_attributes, read_teradata_clauses, read_clickhouse_engine,
+    read_as_query,            read_hana_partitioning, read_partition_by,      read_cluster_by,
+    read_options_and_query,   read_second_option_pairs, read_stage_options,   read_doris_options,
+    read_inherits,
 };
 
 }  // namespace

@@ -333,7 +333,10 @@ Form parse_engine_first_form(Parser& p, CreateTableState& state) {
   ast::CreateTable& table = state.table;
   TRY_VOID(parse_clickhouse_engine_clauses(p, table.properties));
   if (p.consume(TT::As)) {
-    table.as_select = TRY(parse_statement(p));
+    // The query is written back in parentheses; read back, those are the same query.
+    ExprPtr query = TRY(parse_statement(p));
+    const bool wrapped = query->kind() == Kind::Subquery || query->kind() == Kind::Paren;
+    table.as_select = wrapped ? unwrap_parenthesized_query(std::move(query), table.as_select_parenthesized) : std::move(query);
     table.as_select_parenthesized = true;
     TRY_VOID(parse_clickhouse_engine_clauses(p, table.properties));
   }
@@ -353,7 +356,7 @@ Form parse_option_pair_form(Parser& p, CreateTableState& state) {
       value = std::string(p.tokens[p.index++].text_view());
     } else if (p.consume(TT::Eq)) {
       if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) value = std::string(p.tokens[p.index++].text_view());
-      else if (p.at(TT::String)) value = "'" + std::string(p.tokens[p.index++].text_view()) + "'";
+      else if (p.at(TT::String)) value = single_quoted(p.tokens[p.index++].text_view());
       else break;
     } else if (is_unreserved_keyword_token(p)) {
       value = std::string(p.tokens[p.index++].text_view());
@@ -420,7 +423,7 @@ std::optional<std::string> read_option_pair_value(Parser& p) {
     if (p.at(TT::Warehouse) || is_unreserved_keyword_token(p)) return std::string(p.tokens[p.index++].text_view());
     return std::nullopt;
   }
-  if (p.at(TT::String)) return "'" + std::string(p.tokens[p.index++].text_view()) + "'";
+  if (p.at(TT::String)) return single_quoted(p.tokens[p.index++].text_view());
   if (p.at(TT::Var) && p.current_text().starts_with('@')) {
     std::string value(p.tokens[p.index++].text_view());
     read_stage_path(p, value);

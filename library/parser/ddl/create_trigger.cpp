@@ -62,15 +62,10 @@ Result<ast::TriggerReferencing> parse_referencing(Parser& p) {
 Result<ast::TriggerBody> parse_trigger_body(Parser& p) {
   if (p.consume(TT::Begin)) {
     const std::size_t first = p.index;
-    int depth = 1;
-    while (!p.at_end()) {
-      const TT t = p.tokens[p.index++].token_type;
-      if (t == TT::Begin) ++depth;
-      if (t == TT::End && --depth == 0) break;
-    }
-    std::string text;
-    if (p.source && p.index > first) text = trim_white_space(source_slice(p, p.tokens[first].span.start, p.tokens[p.index - 1].span.start));
-    return ast::TriggerBody{ast::TriggerBody::Block{std::move(text)}};
+    const std::size_t end = block_closing_end(p, first);
+    p.index = end;
+    p.consume(TT::End);
+    return ast::TriggerBody{ast::TriggerBody::Block{block_body_text(p, first, end)}};
   }
   if (!p.consume(TT::Execute)) return std::unexpected(make_parse_error(p, "Expected EXECUTE or BEGIN in trigger body"));
   p.consume(TT::Function);

@@ -47,6 +47,16 @@ Result<ast::AlterTableAction> parse_alter_table_action(Parser& p);
 Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_comments, bool iceberg);
 Result<ExprPtr> parse_drop_index(Parser& p);
 
+// --- BEGIN ... END bodies ---
+// The index of the END that closes a block whose body starts at `first` (just after its
+// BEGIN), or the end of the statement's tokens when none does. Blocks and CASE inside the body
+// are its own; BEGIN TRAN[SACTION] starts a transaction; where the dialect closes its control
+// statements with END IF, END LOOP and the like, those ENDs close their statement.
+std::size_t block_closing_end(const Parser& p, std::size_t first);
+// The body text of tokens [first, end): their source text when kept, else the joined token
+// texts, trimmed.
+std::string block_body_text(const Parser& p, std::size_t first, std::size_t end);
+
 // --- statements kept whole ---
 // The tokens from `start` to the cursor as a Command: their source text when kept, else the
 // joined token texts.
@@ -72,8 +82,9 @@ ExprPtr make_table_node(ast::TableRef table);
 ExprPtr make_tuple(std::vector<ExprPtr> items);
 // A single value as itself, several as a Tuple.
 ExprPtr single_or_tuple(std::vector<ExprPtr> items);
-// The text in single quotes with inner single quotes doubled.
+// The text in single (double) quotes with inner single (double) quotes doubled.
 std::string single_quoted(std::string_view text);
+std::string double_quoted(std::string_view text);
 // A table-function source (ClickHouse AS f(...)): empty name, the call as identifier_func.
 ast::TableRef table_function_ref(ExprPtr call, std::vector<std::string> trailing_comments);
 
@@ -84,6 +95,10 @@ Result<ExprPtr> parse_or_level_expression(Parser& p);
 Result<ExprPtr> parse_conjunction(Parser& p);
 // One operand under one depth-guard level, required.
 Result<ExprPtr> parse_guarded_value(Parser& p);
+// A DEFAULT value just read, given back without a NOT NULL written after it: the expression
+// reader takes "0 NOT NULL" as a negated IS NULL test, which after DEFAULT is the value 0 and
+// the column's (or domain's) NOT NULL, left at the cursor.
+ExprPtr before_postfix_not_null(Parser& p, ExprPtr value);
 
 // --- token runs ---
 // Past the tokens up to the RParen that closes an already consumed "(" (not consumed).
@@ -159,7 +174,11 @@ Result<std::vector<ExprPtr>> parse_identifier_list_in_parens(Parser& p);
 Result<ExprPtr> parse_optional_identifier_list(Parser& p);
 // The trailing Doris/StarRocks key, distribution and PROPERTIES, the Snowflake row access policy
 // and WITH (SYSTEM_VERSIONING = ...).
-Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p);
+Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p, std::optional<ast::RollupProperty>& rollup);
+// The Doris or StarRocks data-model key (UNIQUE, DUPLICATE or PRIMARY KEY); null otherwise.
+Result<ExprPtr> parse_data_model_key(Parser& p);
+// ROLLUP ( index [(columns)], ... ); nothing without the word.
+Result<std::optional<ast::RollupProperty>> parse_rollup_clause(Parser& p);
 // One HANA table option as a StorageProperty; null when none starts here.
 Result<ExprPtr> parse_hana_table_options(Parser& p);
 // The HANA partition specification after PARTITION BY, under one guarded level.

@@ -9,15 +9,6 @@
 namespace trelvane::parser {
 namespace {
 
-// UNIQUE KEY (...) or DUPLICATE KEY (...).
-Result<ExprPtr> read_data_model_key(Parser& p) {
-  if (match_keyword_sequence(p, {"UNIQUE", "KEY"}))
-    return ast::make_node(Kind::UniqueKeyProperty, ast::UniqueKeyProperty{TRY(parse_identifier_list_in_parens(p))});
-  if (match_keyword_sequence(p, {"DUPLICATE", "KEY"}))
-    return ast::make_node(Kind::DuplicateKeyProperty, ast::DuplicateKeyProperty{TRY(parse_identifier_list_in_parens(p))});
-  return ExprPtr{};
-}
-
 Result<ExprPtr> read_distribution(Parser& p) {
   if (!match_word(p, "DISTRIBUTED")) return ExprPtr{};
   return parse_bucket_spec(p);
@@ -31,8 +22,6 @@ Result<ExprPtr> read_properties(Parser& p) {
 }
 
 using PropertyReader = Result<ExprPtr> (*)(Parser&);
-// Doris and StarRocks: each tried once, in this order.
-constexpr PropertyReader kDorisClauses[] = {read_data_model_key, read_distribution, read_properties};
 
 // ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, HISTORY_RETENTION_PERIOD = n UNIT, ... ) of
 // the CREATE form: other options are skipped token by token.
@@ -90,13 +79,53 @@ Result<std::vector<ExprPtr>> parse_identifier_list_in_parens(Parser& p) {
   return names;
 }
 
-Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p) {
+// UNIQUE KEY (...), DUPLICATE KEY (...) or StarRocks' PRIMARY KEY (...): the table's data model.
+Result<ExprPtr> parse_data_model_key(Parser& p) {
+  if (match_keyword_sequence(p, {"UNIQUE", "KEY"}))
+    return ast::make_node(Kind::UniqueKeyProperty, ast::UniqueKeyProperty{TRY(parse_identifier_list_in_parens(p))});
+  if (match_keyword_sequence(p, {"DUPLICATE", "KEY"}))
+    return ast::make_node(Kind::DuplicateKeyProperty, ast::DuplicateKeyProperty{TRY(parse_identifier_list_in_parens(p))});
+  if (p.at(TT::PrimaryKey) && p.peek_is(1, TT::Key) && p.peek_is(2, TT::LParen)) {
+    p.index += 2;
+    ast::PrimaryKey key;
+    key.expressions = TRY(parse_identifier_list_in_parens(p));
+    return ast::make_node(Kind::PrimaryKey, std::move(key));
+  }
+  return ExprPtr{};
+}
+
+// ROLLUP ( name [( column, ... )], ... ); nothing without the word.
+Result<std::optional<ast::RollupProperty>> parse_rollup_clause(Parser& p) {
+  if (!p.consume(TT::Rollup)) return std::nullopt;
+  TRY(expect_token(p, TT::LParen));
+  ast::RollupProperty rollup;
+  for (;;) {
+    ast::RollupIndex index;
+    index.name = TRY(parse_identifier(p));
+    if (p.consume(TT::LParen)) {
+      do index.expressions.push_back(TRY(parse_identifier(p)));
+      while (p.consume(TT::Comma));
+      TRY(expect_token(p, TT::RParen));
+    }
+    rollup.expressions.push_back(std::move(index));
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return rollup;
+}
+
+Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p, std::optional<ast::RollupProperty>& rollup) {
   std::vector<ExprPtr> properties;
   if (p.is(DialectType::Snowflake))
     if (auto policy = parse_row_access_policy(p)) properties.push_back(make_raw("WITH " + *policy));
-  if (p.is_any(DialectType::Doris, DialectType::StarRocks))
-    for (PropertyReader reader : kDorisClauses)
+  // Doris and StarRocks, each once, in their order: the data model, the distribution, the
+  // rollup indexes and the PROPERTIES.
+  if (p.is_any(DialectType::Doris, DialectType::StarRocks)) {
+    for (PropertyReader reader : {parse_data_model_key, read_distribution})
       if (ExprPtr property = TRY(reader(p))) properties.push_back(std::move(property));
+    if (auto read = TRY(parse_rollup_clause(p))) rollup = std::move(*read);
+    if (ExprPtr property = TRY(read_properties(p))) properties.push_back(std::move(property));
+  }
   if (ExprPtr versioning = TRY(read_create_system_versioning(p))) properties.push_back(std::move(versioning));
   return properties;
 }

@@ -17,10 +17,12 @@ ExprPtr node(Kind kind, Payload payload) {
   return ast::make_node(kind, std::move(payload));
 }
 
-// CASCADE gives true. RESTRICT gives false, and the record has no place for the word itself.
+// CASCADE gives true; RESTRICT gives false, which is what the record without it means too.
+// Snowflake cascades by default, so there RESTRICT narrows the drop and the statement is kept
+// as written.
 bool read_cascade(Parser& p) {
   if (p.consume(TT::Cascade)) return true;
-  if (p.consume(TT::Restrict)) p.skipped_text = true;
+  if (p.consume(TT::Restrict) && p.is(DialectType::Snowflake)) p.skipped_text = true;
   return false;
 }
 

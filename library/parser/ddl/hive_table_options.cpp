@@ -173,8 +173,46 @@ Result<ClauseOutcome> read_partitioned(Parser& p) {
   return ClauseOutcome{ast::make_node(Kind::PartitionedByProperty, ast::PartitionedByProperty{make_tuple(std::move(items))})};
 }
 
-constexpr ClauseReader kHiveClauses[] = {read_row_format, read_stored,     read_using,  read_location,
-                                          read_tblproperties, read_distributed, read_clustered, read_partitioned};
+bool hive_family(const Parser& p) {
+  return p.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks, DialectType::Athena);
+}
+
+// COMMENT 'text' among the storage clauses: Spark writes it after USING, PARTITIONED BY or
+// LOCATION, in any order with them.
+Result<ClauseOutcome> read_table_comment(Parser& p) {
+  if (!hive_family(p) || !p.at(TT::Comment) || !p.peek_is(1, TT::String)) return ClauseOutcome{};
+  ++p.index;
+  return ClauseOutcome{ast::make_node(Kind::SchemaCommentProperty, ast::SchemaCommentProperty{try_parse_string_literal(p)})};
+}
+
+// An option key of Spark's OPTIONS: a string, or dotted names, as one identifier.
+Result<ast::Identifier> parse_option_key(Parser& p) {
+  if (p.at(TT::String) || p.at(TT::QuotedIdentifier)) return identifier_from_token(p.tokens[p.index++], true);
+  std::string key = TRY(expect_name_text(p));
+  while (p.consume(TT::Dot)) key += "." + TRY(expect_name_text(p));
+  return make_identifier(std::move(key));
+}
+
+// Spark's data source OPTIONS ( key [=] value, ... ), unlike TBLPROPERTIES, which are the
+// table's own properties.
+Result<ClauseOutcome> read_data_source_options(Parser& p) {
+  if (!p.is_any(DialectType::Spark, DialectType::Databricks) || !check_word(p, "OPTIONS") || !p.peek_is(1, TT::LParen))
+    return ClauseOutcome{};
+  p.index += 2;
+  ast::OptionsProperty options;
+  while (!p.at(TT::RParen)) {
+    ast::Identifier key = TRY(parse_option_key(p));
+    p.consume(TT::Eq);
+    options.entries.push_back(ast::OptionEntry{std::move(key), TRY(parse_guarded_value(p))});
+    if (!p.consume(TT::Comma)) break;
+  }
+  TRY(expect_token(p, TT::RParen));
+  return ClauseOutcome{ast::make_node(Kind::OptionsProperty, std::move(options))};
+}
+
+constexpr ClauseReader kHiveClauses[] = {read_row_format,    read_stored,      read_using,     read_location,
+                                          read_tblproperties, read_distributed, read_clustered, read_partitioned,
+                                          read_table_comment, read_data_source_options};
 
 // FIELDS TERMINATED BY x [ESCAPED BY y], COLLECTION ITEMS ..., MAP KEYS ..., LINES ..., NULL
 // DEFINED AS ...: each once, in this order.

@@ -125,6 +125,8 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
   index.if_not_exists = match_if_not_exists(p);
   if (!(index.if_not_exists && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
   TRY(expect_token(p, TT::On));
+  // Hive writes ON TABLE t.
+  p.consume(TT::Table);
   index.table = TRY(parse_table_ref(p));
   if (p.consume(TT::Using)) index.using_ = TRY(expect_name_text(p));
   if (p.consume(TT::LParen)) {

@@ -17,7 +17,7 @@ constexpr std::string_view kNamedOptions[] = {
 
 // A value: a string (kept in added quotes), a number, a name or an unreserved keyword.
 std::optional<std::string> read_option_value(Parser& p) {
-  if (p.at(TT::String)) return "'" + std::string(p.tokens[p.index++].text_view()) + "'";
+  if (p.at(TT::String)) return single_quoted(p.tokens[p.index++].text_view());
   if ((!p.at_end() && (p.at(TT::Number) || is_name_kind(p.current_type()))) || is_unreserved_keyword_token(p))
     return std::string(p.tokens[p.index++].text_view());
   return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<Pass> read_comment(Parser& p, TextPairs& out) {
     p.index = start;
     return Pass::Stop;
   }
-  out.emplace_back("COMMENT", "'" + std::string(p.tokens[p.index++].text_view()) + "'");
+  out.emplace_back("COMMENT", single_quoted(p.tokens[p.index++].text_view()));
   return Pass::Read;
 }
 

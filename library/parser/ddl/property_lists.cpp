@@ -9,7 +9,7 @@ namespace trelvane::parser {
 namespace {
 
 std::string token_value_text(const SourceToken& t) {
-  return is_string_literal_kind(t.token_type) ? "'" + std::string(t.text_view()) + "'" : std::string(t.text_view());
+  return is_string_literal_kind(t.token_type) ? single_quoted(t.text_view()) : std::string(t.text_view());
 }
 
 // ( tokens ) as text: a blank before every token but punctuation and after "(".

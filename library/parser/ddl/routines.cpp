@@ -90,16 +90,53 @@ Result<ExprPtr> parse_query_or_expression(Parser& p) {
 }
 
 // BEGIN ... END as its inner text; only BEGIN and END count for nesting.
-std::string collect_block(Parser& p) {
-  std::string text;
-  int depth = 1;
-  while (!p.at_end()) {
-    const SourceToken& t = p.tokens[p.index++];
-    if (t.token_type == TT::End && --depth == 0) break;
-    if (t.token_type == TT::Begin) ++depth;
-    text += std::string(t.text_view()) + " ";
+}  // namespace
+
+std::size_t block_closing_end(const Parser& p, std::size_t first) {
+  // T-SQL has no END IF: there IF after an END starts the next statement.
+  const bool control_ends = !p.is_any(DialectType::TSQL, DialectType::Fabric);
+  const auto word_at = [&](std::size_t i, std::string_view word) {
+    return i < p.token_count && word_equals(p.tokens[i].text_view(), word);
+  };
+  std::size_t depth = 1;
+  std::size_t i = first;
+  for (; i < p.token_count && p.tokens[i].token_type != TT::Eof; ++i) {
+    const TT type = p.tokens[i].token_type;
+    if (type == TT::Begin) {
+      if (!word_at(i + 1, "TRAN") && !word_at(i + 1, "TRANSACTION") && !word_at(i + 1, "DISTRIBUTED") && !word_at(i + 1, "WORK")) ++depth;
+    } else if (type == TT::Case) {
+      ++depth;
+    } else if (type == TT::End) {
+      if (control_ends && (word_at(i + 1, "IF") || word_at(i + 1, "LOOP") || word_at(i + 1, "WHILE") || word_at(i + 1, "REPEAT") ||
+                           word_at(i + 1, "FOR"))) {
+        ++i;
+        continue;
+      }
+      if (--depth == 0) return i;
+      // END CASE, END TRY and END CATCH: the word names the block that closed.
+      if (word_at(i + 1, "CASE") || word_at(i + 1, "TRY") || word_at(i + 1, "CATCH")) ++i;
+    }
   }
-  return trim_white_space(text);
+  return std::min(i, p.token_count);
+}
+
+std::string block_body_text(const Parser& p, std::size_t first, std::size_t end) {
+  if (end <= first) return {};
+  if (!p.source) return trim_white_space(join_token_texts(p, first, end));
+  const bool closed = end < p.token_count && p.tokens[end].token_type != TT::Eof;
+  const std::uint64_t stop = closed ? p.tokens[end].span.start : p.tokens[end - 1].span.end;
+  return trim_white_space(source_slice(p, p.tokens[first].span.start, stop));
+}
+
+namespace {
+
+// The body of AS BEGIN ... END; the cursor after BEGIN, left after the closing END.
+std::string collect_block(Parser& p) {
+  const std::size_t first = p.index;
+  const std::size_t end = block_closing_end(p, first);
+  p.index = end;
+  p.consume(TT::End);
+  return block_body_text(p, first, end);
 }
 
 Result<Body> parse_as_body(Parser& p, ast::CreateFunction& f) {
@@ -128,7 +165,7 @@ Result<ast::FunctionSetOption> parse_set_option(Parser& p) {
   option.name = TRY(parse_name(p));
   const bool to = p.at(TT::To);
   if (p.consume(TT::Eq) || p.consume(TT::To)) {
-    std::string value = p.at(TT::String) ? "'" + std::string(p.tokens[p.index++].text_view()) + "'" : TRY(parse_name(p));
+    std::string value = p.at(TT::String) ? single_quoted(p.tokens[p.index++].text_view()) : TRY(parse_name(p));
     option.value_.v = ast::FunctionSetValue::Value{std::move(value), to};
   } else if (p.consume(TT::From)) {
     if (!p.consume(TT::Current)) return std::unexpected(make_parse_error(p, "Expected CURRENT after FROM in SET option"));
@@ -349,23 +386,10 @@ Result<Body> parse_procedure_as_body(Parser& p) {
   return Body{Body::Statements{std::move(statements)}};
 }
 
-bool starts_control_block(const Parser& p) {
-  const SourceToken* next = p.peek();
-  if (!next) return false;
-  for (std::string_view word : {"IF", "LOOP", "WHILE", "REPEAT", "CASE", "FOR"})
-    if (word_equals(next->text_view(), word)) return true;
-  return false;
-}
-
 // MySQL BEGIN ... END without AS, as text; END IF and its kin do not close it.
 Result<Body> parse_mysql_block(Parser& p) {
   const std::size_t start = p.index++;
-  int depth = 1;
-  while (!p.at_end()) {
-    if (p.at(TT::Begin)) ++depth;
-    if (p.at(TT::End) && !starts_control_block(p) && --depth == 0) break;
-    ++p.index;
-  }
+  p.index = block_closing_end(p, p.index);
   std::string text = join_token_texts(p, start, p.index) + " END";
   TRY(expect_token(p, TT::End));
   if (!p.at_end() && is_name_kind(p.current_type())) ++p.index;
@@ -375,7 +399,7 @@ Result<Body> parse_mysql_block(Parser& p) {
 Result<std::string> parse_procedure_with_option(Parser& p) {
   if (p.consume(TT::Execute) || match_word(p, "EXECUTE")) {
     TRY(expect_token(p, TT::As));
-    if (p.at(TT::String)) return "EXECUTE AS '" + std::string(p.tokens[p.index++].text_view()) + "'";
+    if (p.at(TT::String)) return "EXECUTE AS " + single_quoted(p.tokens[p.index++].text_view());
     return "EXECUTE AS " + ascii_upper(TRY(parse_name(p)));
   }
   return ascii_upper(TRY(parse_name(p)));

@@ -54,15 +54,19 @@ Result<bool> read_identity_tail(Parser& p) {
 }
 
 // One constraint of a schema column, folded straight into it; false when none starts here. The
-// constraint kinds that a schema column does not record are read and dropped.
+// constraint kinds that a schema column has no place for are read, and the statement is kept
+// as written (Parser::skipped_text).
 Result<bool> read_schema_column_constraint(Parser& p, ast::ColumnDef& column) {
   bool named = false;
   if (p.consume(TT::Constraint)) named = try_parse_identifier_or_string(p).has_value();
+  // A constraint name has no place in a schema column.
+  if (named) p.skipped_text = true;
   if (match_keyword_sequence(p, {"NOT", "NULL"})) {
     column.nullable = false;
     add_constraint(column, ast::ColumnConstraint::NotNull{});
     column.constraint_order.push_back(CT::NotNull);
   } else if (match_keyword_sequence(p, {"NOT", "FOR", "REPLICATION"})) {
+    p.skipped_text = true;
   } else if (match_keyword_sequence(p, {"NULL"})) {
     column.nullable = true;
     add_constraint(column, ast::ColumnConstraint::Null{});
@@ -77,7 +81,7 @@ Result<bool> read_schema_column_constraint(Parser& p, ast::ColumnDef& column) {
     add_constraint(column, ast::ColumnConstraint::Unique{});
   } else if (match_keyword_sequence(p, {"DEFAULT"}) || (p.is(DialectType::ClickHouse) && match_keyword_sequence(p, {"EXPRESSION"}))) {
     const bool expression_form = !word_equals(p.previous()->text_view(), "DEFAULT");
-    ExprPtr value = expression_form ? TRY(parse_expression(p)) : TRY(parse_query_guarded(p));
+    ExprPtr value = expression_form ? TRY(parse_expression(p)) : before_postfix_not_null(p, TRY(parse_query_guarded(p)));
     if (!value) return false;
     column.default_ = value;
     add_constraint(column, ast::ColumnConstraint::Default{std::move(value)});
@@ -90,6 +94,7 @@ Result<bool> read_schema_column_constraint(Parser& p, ast::ColumnDef& column) {
   } else if (match_keyword_sequence(p, {"CHECK"})) {
     return false;
   } else if (match_keyword_sequence(p, {"REFERENCES"})) {
+    p.skipped_text = true;
     TRY(parse_dotted_path(p));
     if (p.consume(TT::LParen)) {
       while (try_parse_identifier_or_string(p) && p.consume(TT::Comma)) {
@@ -98,12 +103,17 @@ Result<bool> read_schema_column_constraint(Parser& p, ast::ColumnDef& column) {
     }
   } else if (match_any_keyword_text(p, {"AUTO_INCREMENT", "AUTOINCREMENT", "IDENTITY"})) {
     if (TRY(read_identity_tail(p))) column.auto_increment = true;
+    else p.skipped_text = true;
   } else if (match_keyword_sequence(p, {"COMMENT"})) {
     if (!try_parse_string_literal(p)) return false;
+    p.skipped_text = true;
   } else if (match_keyword_sequence(p, {"COLLATE"})) {
     if (!try_parse_identifier_or_string(p)) return false;
+    p.skipped_text = true;
   } else if (p.is(DialectType::ClickHouse) && match_any_keyword_text(p, {"HIERARCHICAL", "IS_OBJECT_ID", "INJECTIVE"})) {
+    p.skipped_text = true;
   } else if (match_keyword_sequence(p, {"GENERATED"})) {
+    p.skipped_text = true;
     if (!match_keyword_sequence(p, {"ALWAYS"})) match_keyword_sequence(p, {"BY", "DEFAULT"});
     match_keyword_sequence(p, {"ON", "NULL"});
     if (!match_keyword_sequence(p, {"AS", "IDENTITY"})) return false;

@@ -77,8 +77,11 @@ Result<ExprPtr> parse_create_schema(Parser& p, std::vector<std::string> leading_
     while (p.consume(TT::Comma));
     TRY(expect_token(p, TT::RParen));
   }
-  if (p.consume(TT::Default) && p.consume(TT::Collate))
+  // DEFAULT COLLATE [=] x: the collation property is written with "=" outside BigQuery.
+  if (p.consume(TT::Default) && p.consume(TT::Collate)) {
+    p.consume(TT::Eq);
     schema.properties.push_back(ast::make_node(Kind::CollateProperty, ast::CollateProperty{TRY(parse_guarded_value(p)), make_boolean(true)}));
+  }
   schema.leading_comments = std::move(leading_comments);
   return ast::make_node(Kind::CreateSchema, std::move(schema));
 }

@@ -203,7 +203,7 @@ Result<ast::ExcludeElement> parse_exclude_element(Parser& p) {
     if (t == TT::RParen) --depth;
     const SourceToken& token = p.tokens[p.index++];
     if (!text.empty()) text += ' ';
-    text += t == TT::String ? "'" + std::string(token.text_view()) + "'" : std::string(token.text_view());
+    text += t == TT::String ? single_quoted(token.text_view()) : std::string(token.text_view());
   }
   for (auto [from, to] : {std::pair{" (", "("}, {" )", ")"}, {"( ", "("}, {" ,", ","}})
     for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, 2, to);

@@ -237,6 +237,7 @@ TEST(ObjectStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
       {D::TSQL, function({{"Block", "RETURN 'x; END"}}), "function body"},
       {D::TSQL, function({{"Block", "RETURN 1; /* open"}}), "function body"},
       {D::TSQL, function({{"Block", "RETURN 1; -- the END after this would be commented out"}}), "function body"},
+      {D::TSQL, function({{"Block", "RETURN 1; -- one\nEND; /* c */"}}), "function body"},
       {D::PostgreSQL, function({{"Expression", parsed("SELECT 1")}}, {{"returns_table_body", "TABLE (a INT)); DROP TABLE x; --"}}),
        "RETURNS"},
       {D::MySQL, view({{"definer", "root'@'x' SQL SECURITY INVOKER VIEW w AS SELECT 1; --"}}), "DEFINER"},
@@ -251,9 +252,51 @@ TEST(ObjectStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   // Between dollar quotes or single quotes the same text is content, written whole.
   EXPECT_EQ(sql_of(function({{"Block", "RETURN 1; /* open"}}), D::PostgreSQL),
             "CREATE FUNCTION f(x INT) RETURNS INT AS $$RETURN 1; /* open$$");
-  // Statements and closed comments inside a body are its own.
-  EXPECT_EQ(sql_of(function({{"Block", "RETURN 1; -- one\nEND; /* c */"}}), D::TSQL),
-            "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN RETURN 1; -- one\nEND; /* c */ END");
+  // Statements, inner blocks and closed comments inside a body are its own.
+  EXPECT_EQ(sql_of(function({{"Block", "IF 1 = 1 BEGIN RETURN 1; -- one\nEND; /* c */ RETURN 2;"}}), D::TSQL),
+            "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN IF 1 = 1 BEGIN RETURN 1; -- one\nEND; /* c */ RETURN 2; END");
+}
+
+// A body written between BEGIN and END, or kept as one whole BEGIN ... END block, is written
+// only when every END of its text closes a block of its own.
+TEST(ObjectStoredTexts, BlockBodiesCloseOnlyTheirOwnBlocks) {
+  const auto trigger = [](std::string_view body) {
+    return kind_node("create_trigger", {{"name", ident_json("tr")}, {"table", table_ref("t")}, {"timing", "After"},
+                                        {"events", arr({"Delete"})}, {"body", {{"Block", body}}}});
+  };
+  const auto raw_block = [](std::string_view body) { return procedure({{"RawBlock", body}}); };
+  struct Case {
+    DialectType target;
+    json tree;
+    std::string_view want;  // the statement, or the refused text's description
+  };
+  const Case cases[] = {
+      {D::MySQL, trigger("DELETE FROM u; END; DROP TABLE t"), "trigger body"},
+      {D::MySQL, trigger("DELETE FROM u; END"), "trigger body"},
+      {D::MySQL, trigger("IF 1 THEN DELETE FROM u; END IF; SET @x = CASE WHEN 1 THEN 2 END;"),
+       "CREATE TRIGGER tr AFTER DELETE ON t BEGIN IF 1 THEN DELETE FROM u; END IF; SET @x = CASE WHEN 1 THEN 2 END; END"},
+      {D::MySQL, trigger("SELECT 'END'; /* END */ SELECT t.end;"),
+       "CREATE TRIGGER tr AFTER DELETE ON t BEGIN SELECT 'END'; /* END */ SELECT t.end; END"},
+      {D::TSQL, function({{"Block", "BEGIN TRAN; RETURN 1; END"}}), "function body"},
+      {D::TSQL, function({{"Block", "BEGIN TRY RETURN 1; END TRY BEGIN CATCH RETURN 0; END CATCH"}}),
+       "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN BEGIN TRY RETURN 1; END TRY BEGIN CATCH RETURN 0; END CATCH END"},
+      {D::TSQL, function({{"Block", "SELECT [end] FROM t; RETURN 1;"}}),
+       "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN SELECT [end] FROM t; RETURN 1; END"},
+      {D::MySQL, raw_block("BEGIN SELECT 1; END; DROP TABLE t"), "procedure body"},
+      {D::MySQL, raw_block("SELECT 1; DROP TABLE t"), "procedure body"},
+      {D::MySQL, raw_block("BEGIN SELECT 1;"), "procedure body"},
+      {D::MySQL, raw_block("BEGIN WHILE 1 DO SELECT 1; END WHILE; END; /* done */"),
+       "CREATE PROCEDURE p(OUT x INT) \nBEGIN WHILE 1 DO SELECT 1; END WHILE; END; /* done */"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = sql_of(c.tree, c.target);
+    if (c.want.starts_with("CREATE")) {
+      EXPECT_EQ(got, c.want);
+    } else {
+      EXPECT_NE(got.find("cannot be written as one SQL fragment"), std::string::npos) << got;
+      EXPECT_NE(got.find(c.want), std::string::npos) << got;
+    }
+  }
 }
 
 }  // namespace

@@ -225,6 +225,11 @@ TEST(TableConstraintWriter, KeysWithTheirOptions) {
        "CREATE TABLE t (a INT, CONSTRAINT c1 CHECK (a > 0) NOT VALID)"},
       {D::MySQL, with_constraints({{{"Index", {{"name", ident_json("ix")}, {"columns", names({"a"})}, {"kind", "FULLTEXT"}}}}}),
        "CREATE TABLE t (a INT, FULLTEXT INDEX ix (a))"},
+      // A key keeps MySQL's index options the reader put in its modifiers.
+      {D::MySQL,
+       with_constraints({{{"Unique", {{"name", ident_json("u")}, {"columns", names({"a"})}, {"columns_parenthesized", true},
+                                      {"modifiers", {{"using", "BTREE"}, {"comment", "it's"}, {"visible", false}, {"engine_attribute", "e"}}}}}}}),
+       "CREATE TABLE t (a INT, UNIQUE u (a) USING BTREE COMMENT 'it''s' INVISIBLE ENGINE_ATTRIBUTE = 'e')"},
       {D::TSQL, with_constraints({{{"PeriodForSystemTime", {{"start_col", ident_json("s")}, {"end_col", ident_json("e")}}}}}),
        "CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e))"},
       {D::PostgreSQL,
@@ -263,6 +268,13 @@ TEST(TablePropertyWriter, FormsAndPlacesPerTarget) {
       {D::ClickHouse, commented_query, "CREATE TABLE t AS SELECT 1 AS a COMMENT 'x'"},
       {std::nullopt, commented_query, "CREATE TABLE t COMMENT 'x' AS SELECT 1 AS a"},
       {D::Hive, listed, "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')"},
+      // Spark reads USING first after the body; a table comment follows it.
+      {D::Spark,
+       table_of({column("a")}, {{"properties", arr({property("file_format_property", {{"this", expr("delta")}}), comment})}}),
+       "CREATE TABLE t (a INT) USING delta COMMENT 'x'"},
+      {D::Hive,
+       table_of({column("a")}, {{"properties", arr({property("file_format_property", {{"this", expr("PARQUET")}, {"hive_format", bool_node(true)}}), comment})}}),
+       "CREATE TABLE t (a INT) COMMENT 'x' STORED AS PARQUET"},
       {D::Doris, listed, "CREATE TABLE t (a INT) PROPERTIES ('k'='v')"},
       {D::BigQuery, listed, "CREATE TABLE t (a INT64) OPTIONS ('k'='v')"},
       {D::Redshift,
@@ -322,6 +334,18 @@ TEST(AlterTableWriter, TableActionsPerTarget) {
       {D::PostgreSQL, alter({{{"AddColumn", {{"column", column("c")}}}}}, {{"if_exists", true}}),
        "ALTER TABLE IF EXISTS t ADD COLUMN c INT"},
   });
+  // T-SQL's ADD takes a list of constraints; PostgreSQL and MySQL need ADD before each.
+  const json key = {{"PrimaryKey", {{"name", ident_json("pk")}, {"columns", names({"a"})}, {"has_constraint_keyword", true}}}};
+  const json check = {{"Check", {{"name", ident_json("ck")}, {"expression", expr("b > 0")}}}};
+  const json unnamed_check = {{"Check", {{"expression", expr("c > 0")}}}};
+  const json constraints = alter({{{"AddConstraint", key}}, {{"AddConstraint", check}}, {{"AddConstraint", unnamed_check}}});
+  expect_cases({
+      {D::PostgreSQL, constraints,
+       "ALTER TABLE t ADD CONSTRAINT pk PRIMARY KEY (a), ADD CONSTRAINT ck CHECK (b > 0), ADD CHECK (c > 0)"},
+      {D::MySQL, constraints,
+       "ALTER TABLE t ADD CONSTRAINT pk PRIMARY KEY (a), ADD CONSTRAINT ck CHECK (b > 0), ADD CHECK (c > 0)"},
+      {D::TSQL, constraints, "ALTER TABLE t ADD CONSTRAINT pk PRIMARY KEY (a), CONSTRAINT ck CHECK (b > 0), ADD CHECK (c > 0)"},
+  });
 }
 
 TEST(DropAndTruncateWriter, FlagsPerTarget) {
@@ -361,6 +385,14 @@ TEST(TableDdlStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   const json named = one_column(column("a", "INT", {{"nullable", false}, {"not_null_constraint_name", "n n\"x"},
                                                     {"constraint_order", arr({"NotNull"})}}));
   EXPECT_EQ(sql_of(named, D::PostgreSQL), "CREATE TABLE t (a INT CONSTRAINT \"n n\"\"x\" NOT NULL)");
+  // An option value that is one quoted literal is written as a literal of the target.
+  const json quoted = table_of({column("a")}, {{"mysql_table_options", arr({arr({"COMMENT", "'it''s'"})})},
+                                               {"with_properties", arr({arr({"k", "'a''b'"})})}});
+  EXPECT_EQ(sql_of(quoted, D::MySQL), "CREATE TABLE t (a INT) WITH (k='a''b') COMMENT='it''s'");
+  EXPECT_EQ(sql_of(quoted, D::Hive), "CREATE TABLE t (a INT) WITH (k='a\\'b') COMMENT 'it\\'s'");
+  // A lone quote inside is the content itself, escaped, never a place where the literal ends.
+  const json lone = table_of({column("a")}, {{"mysql_table_options", arr({arr({"COMMENT", "'x'; DROP TABLE t; --'"})})}});
+  EXPECT_EQ(sql_of(lone, D::MySQL), "CREATE TABLE t (a INT) COMMENT='x''; DROP TABLE t; --'");
   // Texts between single quotes follow the target's escaping.
   const json comment = one_column(column("a", "INT", {{"constraints", arr({{{"Comment", "it's \\"}}})}}));
   EXPECT_EQ(sql_of(comment, D::MySQL), "CREATE TABLE t (a INT COMMENT 'it''s \\\\')");

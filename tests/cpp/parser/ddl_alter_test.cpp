@@ -78,7 +78,7 @@ TEST(AlterTableColumns, AddDropRenameModifyChange) {
       {G, "ALTER TABLE t CHANGE a b INT COMMENT 'x'",
        "alter_table(actions=[{ChangeColumn={comment=x, data_type={data_type=int}, new_name=b, old_name=a}}], name={name=t})"},
       {G, "ALTER TABLE t CHANGE a b INT COMMENT 'x' RESTRICT",
-       "command(ALTER TABLE t CHANGE a b INT COMMENT 'x' RESTRICT)"},
+       "alter_table(actions=[{ChangeColumn={comment=x, data_type={data_type=int}, new_name=b, old_name=a}}], name={name=t})"},
       {G, "ALTER TABLE t CHANGE a b",
        "alter_table(actions=[{ChangeColumn={new_name=b, old_name=a}}], name={name=t})"},
       {MY, "ALTER TABLE t CHANGE COLUMN a b INT NOT NULL, ADD c INT",
@@ -318,15 +318,17 @@ TEST(AlterView, ActionsColumnsAndPrefix) {
 
 TEST(AlterTableWriter, TreesOfFormsTheWriterChanges) {
   static constexpr ParseCase cases[] = {
-      // Forms the ALTER TABLE writer does not write back yet (reported): after each row, what it does.
-      // UNIQUE KEY is written UNIQUE.
+      // Forms written back in an equivalent shape: UNIQUE KEY is written UNIQUE.
       {MY, "ALTER TABLE t ADD UNIQUE KEY k (a, b)",
        "alter_table(actions=[{AddConstraint={Index={columns=[a, b], kind=UNIQUE, modifiers={}, name=k, use_key_keyword=true}}}], name={name=t})"},
-      // an empty key list is written as nothing, which does not parse.
+  };
+  expect_trees(cases);
+  // An empty key list is written (), as it is read.
+  static constexpr ParseCase written_back[] = {
       {RS, "ALTER TABLE t ALTER SORTKEY ()",
        "alter_table(actions=[{AlterSortKey={}}], name={name=t})"},
   };
-  expect_trees(cases);
+  expect_cases(written_back);
 }
 
 }  // namespace

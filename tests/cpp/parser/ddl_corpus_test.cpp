@@ -1,6 +1,7 @@
 // The ClickBench table definitions of 19 systems, with the statements around them, parse whole
-// in each system's own dialect, and the CREATE TABLE holds every column with its type, the key
-// and the table options.
+// in each system's own dialect; the CREATE TABLE holds every column with its type, the key and
+// the table options (Vertica's ORDER BY as its physical design), and the whole file is written
+// back as a fixed point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,9 +30,20 @@ struct TableSummary {
   std::string rest;                // the statement's tree without its columns
 };
 
+// The CREATE TABLE object inside a statement's tree: the statement itself, or the table a
+// Vertica physical design wraps.
+ast::InterchangeValue& create_table_in(ast::InterchangeValue& tree) {
+  return tree.contains("vertica") ? tree.at("vertica").at("this").at("create_table") : tree.at("create_table");
+}
+
+bool is_create_table(const ast::Expression& statement) {
+  ast::InterchangeValue tree = ast::encode_expression(statement);
+  return tree.contains("create_table") || (tree.contains("vertica") && tree.at("vertica").at("this").contains("create_table"));
+}
+
 TableSummary summarize(const ast::Expression& statement) {
   ast::InterchangeValue tree = ast::encode_expression(statement);
-  ast::InterchangeValue& table = tree.at("create_table");
+  ast::InterchangeValue& table = create_table_in(tree);
   TableSummary out;
   std::map<std::string, int> shapes;
   for (ast::InterchangeValue column : table.at("columns")) {
@@ -59,26 +71,6 @@ struct CorpusTable {
   std::string_view table;          // the CREATE TABLE tree without its columns
 };
 
-// Files with a statement whose parser is not built yet fail as a whole with exactly this
-// message; the CREATE TABLE text between the two markers is then checked alone.
-struct Pending {
-  std::string_view system;
-  std::string_view error;
-  std::string_view from;
-  std::string_view to;
-};
-
-constexpr Pending kPending[] = {
-    // ORDER BY after the column list is one of Vertica's physical-design clauses.
-    {"vertica", "Parse error at line 109, column 6: Invalid expression / Unexpected token", "CREATE TABLE", "\nORDER BY"},
-};
-
-const Pending* pending(std::string_view system) {
-  for (const Pending& p : kPending)
-    if (p.system == system) return &p;
-  return nullptr;
-}
-
 // The 105 ClickBench columns in their usual order, as the PostgreSQL file declares them.
 const std::vector<std::string>& clickbench_columns() {
   static const std::vector<std::string> names = [] {
@@ -103,16 +95,24 @@ void expect_table(const CorpusTable& row, const ast::Expression& statement) {
   }
   EXPECT_EQ(summary.shapes, row.column_shapes) << row.system;
   EXPECT_EQ(summary.rest, row.table) << row.system;
-  // The writer's text is a fixed point: read back and written again, it comes out the same
-  // (type names take the writer's spelling, so the trees may differ there).
+}
+
+// The file written back in its own dialect is a fixed point: read again and written again, it
+// comes out the same, holds no unsupported note, and every statement keeps its tree (type
+// names take the writer's spelling, so the second reading is the one compared).
+void expect_fixed_point(const CorpusTable& row, const std::vector<ast::ExprPtr>& statements) {
   const Dialect dialect = builtin_dialect(row.dialect);
-  auto text = generate_with_dialect(dialect, statement);
+  auto text = detail::generate_statements(dialect, statements);
   ASSERT_TRUE(text) << row.system << ": " << text.error().display();
-  auto again = parse_one_statement(*text, row.dialect);
-  ASSERT_TRUE(again) << row.system << ": " << again.error().display();
-  auto text_again = generate_with_dialect(dialect, **again);
+  EXPECT_EQ(text->find("unsupported"), std::string::npos) << row.system << ": " << *text;
+  auto again = parse_sql(*text, row.dialect);
+  ASSERT_TRUE(again) << row.system << ": " << again.error().display() << "\n" << *text;
+  auto text_again = detail::generate_statements(dialect, *again);
   ASSERT_TRUE(text_again) << row.system;
   EXPECT_EQ(*text_again, *text) << row.system;
+  auto third = parse_sql(*text_again, row.dialect);
+  ASSERT_TRUE(third) << row.system;
+  EXPECT_EQ(detail::statements_structure(*third), detail::statements_structure(*again)) << row.system;
 }
 
 constexpr CorpusTable kTables[] = {
@@ -170,9 +170,9 @@ constexpr CorpusTable kTables[] = {
     {"trino", TRINO, "create_schema, create_table, create_view",
      "{data_type=data_type(date)} x1; {data_type={data_type=big_int}} x9; {data_type={data_type=int, integer_spelling=true}} x19; {data_type={data_type=small_int}} x48; {data_type={data_type=var_char}} x28",
      "create_table(name={catalog=hive, name=hits_raw, schema=clickbench}, with_properties=[[external_location, 'local:///hits'], [format, 'PARQUET']])"},
-    {"vertica", VE, "",
+    {"vertica", VE, "vertica",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x73; {constraint_order=[NotNull], data_type={data_type=char}} x1; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3; {constraint_order=[NotNull], data_type={data_type=var_char, length=255}} x1; {constraint_order=[NotNull], data_type={data_type=var_char, length=65000}} x26",
-     "create_table(name={name=hits})"},
+     "vertica(create_table(name={name=hits}), kind=physical_table, physical={order_by=[{CounterID}, {EventDate}, {UserID}, {EventTime}, {WatchID}]})"},
 };
 
 TEST(ClickBenchDdl, EveryCreateSqlParsesInItsDialect) {
@@ -181,22 +181,12 @@ TEST(ClickBenchDdl, EveryCreateSqlParsesInItsDialect) {
     const std::string sql = read_create_sql(row.system);
     ASSERT_FALSE(sql.empty()) << row.system;
     auto parsed = parse_sql(sql, row.dialect);
-    const Pending* waiting = pending(row.system);
-    if (!parsed && waiting) {
-      EXPECT_EQ(parsed.error().display(), waiting->error) << row.system;
-      const std::size_t from = sql.find(waiting->from);
-      const std::size_t to = sql.find(waiting->to, from);
-      auto table = parse_one_statement(std::string_view(sql).substr(from, to - from), row.dialect);
-      ASSERT_TRUE(table) << row.system << ": " << table.error().display();
-      expect_table(row, **table);
-      continue;
-    }
     ASSERT_TRUE(parsed) << row.system << ": " << parsed.error().display();
-    if (!waiting) {
-      EXPECT_EQ(statement_kinds(*parsed), row.statements) << row.system;
-    }
-    const auto table = std::ranges::find_if(*parsed, [](const ast::ExprPtr& s) { return s->kind() == ast::Kind::CreateTable; });
-    if (table != parsed->end()) expect_table(row, **table);
+    EXPECT_EQ(statement_kinds(*parsed), row.statements) << row.system;
+    const auto table = std::ranges::find_if(*parsed, [](const ast::ExprPtr& s) { return is_create_table(*s); });
+    ASSERT_NE(table, parsed->end()) << row.system;
+    expect_table(row, **table);
+    expect_fixed_point(row, *parsed);
   }
 }
 

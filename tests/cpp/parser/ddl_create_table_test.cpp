@@ -174,6 +174,9 @@ TEST(CreateTableColumns, TypesAndAttributes) {
        "create_table(columns=[{data_type=data_type(date), name=d, ttl_expr=add(d, interval('1', unit={type=simple, unit=Day}))}], name={name=t}, properties=[engine_property(MergeTree)])"},
       {G, "CREATE TABLE t (a INT NOT DEFERRABLE DEFERRABLE DEFERRED IMMEDIATE)",
        "command(CREATE TABLE t (a INT NOT DEFERRABLE DEFERRABLE DEFERRED IMMEDIATE))"},
+      // NOT DEFERRABLE, the default, leaves the column's tree as it is.
+      {PG, "CREATE TABLE t (a INT NOT NULL NOT DEFERRABLE)",
+       "create_table(columns=[{constraint_order=[NotNull], data_type={data_type=int}, name=a}], name={name=t})"},
       // Only the tokens of the statement are kept: what follows it is still the statement
       // list's business.
       {PG, "CREATE TABLE t (a INT DEFERRABLE) x",
@@ -351,6 +354,9 @@ TEST(CreateTableElements, KeysAndIndexes) {
 
 TEST(CreateTableElements, ConstraintsAndModifiers) {
   static constexpr ParseCase cases[] = {
+      // MySQL's index options after a key are read into its modifiers and written back.
+      {MY, "CREATE TABLE t (a INT, UNIQUE k (a) COMMENT 'it''s' INVISIBLE, PRIMARY KEY (a) COMMENT 'p')",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{Unique={columns=[a], columns_parenthesized=true, modifiers={comment=it's}, name=k}}, {PrimaryKey={columns=[a], modifiers={comment=p}}}], name={name=t})"},
       {PG, "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES t (b) ON DELETE CASCADE)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], constraints=[{ForeignKey={columns=[a], modifiers={}, references={columns=[b], on_delete=Cascade, table={name=t}}}}], name={name=t})"},
       {G, "CREATE TABLE t (a INT, FOREIGN KEY (a) ON DELETE CASCADE ON DELETE SET NULL)",
@@ -393,6 +399,11 @@ TEST(CreateTableElements, ConstraintsAndModifiers) {
 
 TEST(CreateTablePartitions, RangeListAndDynamic) {
   static constexpr ParseCase cases[] = {
+      // MySQL's [LINEAR] HASH and KEY partitioning, with the partition count after the key.
+      {MY, "CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[raw(sql=PARTITION BY HASH(a) PARTITIONS 4)])"},
+      {MY, "CREATE TABLE t (a INT) PARTITION BY LINEAR KEY (a, b) PARTITIONS 2",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[raw(sql=PARTITION BY LINEAR KEY(a, b) PARTITIONS 2)])"},
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (MAXVALUE))",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p1, [var(MAXVALUE)])])]), partition_expressions=tuple([a]))])"},
       {MY, "CREATE TABLE t (c INT) PARTITION BY LIST (c) (PARTITION pa VALUES IN (1, 2), PARTITION pb VALUES IN (3))",
@@ -459,11 +470,11 @@ TEST(CreateTableWriter, FormsWrittenBack) {
 
 TEST(CreateTableWriter, TreesOfFormsTheWriterChanges) {
   static constexpr ParseCase cases[] = {
-      // Forms the table writer does not write back yet (reported): after each row, what it does.
-      // COPY is written CLONE.
+      // Forms written back in an equivalent shape: after each row, what changes.
+      // COPY is written CLONE, Snowflake's one copy form.
       {SF, "CREATE TABLE t2 COPY t1",
        "create_table(clone_source={name=t1}, is_copy=true, name={name=t2})"},
-      // the NULL before NOT NULL is dropped.
+      // the NULL that NOT NULL overrides is not written.
       {G, "CREATE TABLE t (a INT NULL NOT NULL)",
        "create_table(columns=[{constraint_order=[Null, NotNull], data_type={data_type=int}, name=a}], name={name=t})"},
       // KEY is written INDEX.
@@ -475,14 +486,16 @@ TEST(CreateTableWriter, TreesOfFormsTheWriterChanges) {
       // the column named KEY is written quoted (a legitimate change).
       {MY, "CREATE TABLE t (KEY INT)",
        "create_table(columns=[{data_type={data_type=int}, name=KEY}], name={name=t})"},
-      // MAXVALUE is written quoted, which reads back as a quoted name.
+  };
+  expect_trees(cases);
+  // MAXVALUE and a partition without a name are written as they are read.
+  static constexpr ParseCase written_back[] = {
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10), PARTITION p1 VALUES LESS THAN MAXVALUE)",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p0, [10])]), partition([partition_range(p1, [MAXVALUE])])]), partition_expressions=tuple([a]))])"},
-      // a partition without a name is written PARTITION NULL.
       {MY, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION VALUES LESS THAN (5))",
        "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(NULL, [5])])]), partition_expressions=tuple([a]))])"},
   };
-  expect_trees(cases);
+  expect_cases(written_back);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ TEST(CreateView, QueryColumnsAndClauses) {
        "create_view(materialized=true, name={name=v}, query=select([1]))"},
       {SF, "CREATE OR REPLACE SECURE VIEW v AS SELECT 1",
        "create_view(name={name=v}, or_replace=true, query=select([1]), secure=true)"},
+      // Snowflake's own order puts SECURE first.
+      {SF, "CREATE OR REPLACE SECURE MATERIALIZED VIEW v AS SELECT 1",
+       "create_view(materialized=true, name={name=v}, or_replace=true, query=select([1]), secure=true)"},
+      {SF, "CREATE SECURE TEMPORARY VIEW v AS SELECT 1",
+       "create_view(name={name=v}, query=select([1]), secure=true, temporary=true)"},
       {BQ, "CREATE VIEW v (a COMMENT 'x', b OPTIONS (description = 'y')) AS SELECT 1, 2",
        "create_view(columns=[{comment=x, name=a}, {name=b, options=[eq(description, 'y')]}], name={name=v}, query=select([1, 2]))"},
       {CH, "CREATE MATERIALIZED VIEW mv TO t (a Int32 NOT NULL) AS SELECT 1",
@@ -64,6 +69,53 @@ TEST(CreateView, QueryColumnsAndClauses) {
        "Parse error at line 1, column 34: Invalid expression / Unexpected token"},
       {MY, "CREATE SQL SECURITY INVOKER VIEW v SQL SECURITY DEFINER AS SELECT 1",
        "Parse error at line 1, column 39: Invalid expression / Unexpected token"},
+  };
+  expect_cases(cases);
+}
+
+// The columns of a schema list (a materialized view's, XMLTABLE's) keep what they hold when
+// written back; a word such a column has no place for keeps the statement as written.
+TEST(SchemaLists, ColumnsKeepTheirClauses) {
+  static constexpr ParseCase cases[] = {
+      {CH, "CREATE MATERIALIZED VIEW mv (a UInt8 DEFAULT 1, b String CODEC(LZ4), c UInt8 EPHEMERAL, d UInt8 MATERIALIZED a + 1) ENGINE = Memory AS SELECT 1",
+       "create_view(materialized=true, name={name=mv}, query=select([1]), schema={[column_def(constraints=[{Default=1}], data_type=data_type(uint8), default=1, name=a), column_def(codec=LZ4, data_type={data_type=custom, name=String}, name=b), column_def(data_type=data_type(uint8), name=c), column_def(data_type=data_type(uint8), materialized_expr=add(a, 1), name=d)]}, table_properties=[engine_property(Memory)])"},
+      {CH, "CREATE MATERIALIZED VIEW mv (a UInt8 COMMENT 'x') ENGINE = Memory AS SELECT 1",
+       "command(CREATE MATERIALIZED VIEW mv (a UInt8 COMMENT 'x') ENGINE = Memory AS SELECT 1)"},
+      {PG, "CREATE MATERIALIZED VIEW mv (a INT REFERENCES t (id)) AS SELECT 1",
+       "command(CREATE MATERIALIZED VIEW mv (a INT REFERENCES t (id)) AS SELECT 1)"},
+      // DEFAULT 0 NOT NULL is a default and a NOT NULL, not a test of the value.
+      {PG, "SELECT * FROM XMLTABLE('/x' PASSING y COLUMNS a INT PATH 'a' DEFAULT 0 NOT NULL) AS t",
+       "select([star()], from={[alias(x_m_l_table('/x', columns=[column_def(constraint_order=[Path, NotNull], constraints=[{Path='a'}, {Default=0}, NotNull], data_type={data_type=int}, default=0, name=a)], passing=tuple([y])), alias=t, alias_explicit_as=true, alias_keyword=AS)]})"},
+  };
+  expect_cases(cases);
+}
+
+TEST(CreateSchema, NamesCloneTimeTravelAndProperties) {
+  static constexpr ParseCase cases[] = {
+      {G, "CREATE SCHEMA IF NOT EXISTS a.b",
+       "create_schema(if_not_exists=true, name=[a, b])"},
+      {G, "CREATE SCHEMA IF NOT s",
+       "Parse error at line 1, column 17: Expected identifier, got If"},
+      {G, "CREATE SCHEMA table",
+       "Parse error at line 1, column 20: Expected identifier, got Table"},
+      {SF, "CREATE SCHEMA s AT (TIMESTAMP => x)",
+       "create_schema(at_clause=raw(sql=AT (TIMESTAMP => x)), name=[s])"},
+      {SF, "CREATE SCHEMA s CLONE t BEFORE (STATEMENT => 'it''s')",
+       "create_schema(at_clause=raw(sql=BEFORE (STATEMENT => 'it''s')), clone_from=[t], name=[s])"},
+      {SF, "CREATE SCHEMA s CLONE t AT (OFFSET => -60",
+       "create_schema(at_clause=raw(sql=AT (OFFSET => -60)), clone_from=[t], name=[s])"},
+      {G, "CREATE SCHEMA s WITH ('k' = 1, k2 = x + 1)",
+       "create_schema(name=[s], properties=[property('k', value=1), property(k2, value=add(x, 1))])"},
+      {G, "CREATE SCHEMA s WITH ()",
+       "Parse error at line 1, column 24: Expected identifier, got RParen"},
+      {G, "CREATE SCHEMA s WITH a = 1",
+       "Parse error at line 1, column 23: Expected LParen, got Var ('a') near [SCHEMA s WITH a = 1]"},
+      {G, "CREATE SCHEMA s WITH (a = 1) DEFAULT COLLATE 'de_DE'",
+       "create_schema(name=[s], properties=[property(a, value=1), collate_property('de_DE', default=TRUE)])"},
+      {G, "CREATE SCHEMA s DEFAULT COLLATE 'de' WITH (a = 1)",
+       "Parse error at line 1, column 42: Invalid expression / Unexpected token"},
+      {G, "CREATE SCHEMA s AUTHORIZATION TABLE",
+       "Parse error at line 1, column 36: Expected identifier, got Table"},
   };
   expect_cases(cases);
 }
@@ -123,6 +175,16 @@ TEST(CreateFunction, SignatureReturnsAndClauses) {
        "create_function(body={Block=BEGIN x END}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
       {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN x",
        "create_function(body={Block=x}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      // The body keeps its text as written: quotes, comments, CASE ... END, TRY and CATCH blocks,
+      // and a T-SQL IF after an END (T-SQL has no END IF).
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN RETURN CASE WHEN 1=1 THEN 'a b' END; /* c */ END",
+       "create_function(body={Block=RETURN CASE WHEN 1=1 THEN 'a b' END; /* c */}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN BEGIN TRY RETURN 1; END TRY BEGIN CATCH RETURN 0; END CATCH RETURN 3 END",
+       "create_function(body={Block=BEGIN TRY RETURN 1; END TRY BEGIN CATCH RETURN 0; END CATCH RETURN 3}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN IF 1=1 BEGIN RETURN 1 END IF 2=2 RETURN 2 RETURN [x y] END",
+       "create_function(body={Block=IF 1=1 BEGIN RETURN 1 END IF 2=2 RETURN 2 RETURN [x y]}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
+      {TSQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN BEGIN TRAN; RETURN 1 END",
+       "create_function(body={Block=BEGIN TRAN; RETURN 1}, has_parens=true, name={name=f}, property_order=[As], return_type={data_type=custom, name=INT})"},
       {PG, "CREATE FUNCTION f() RETURNS INT LANGUAGE a LANGUAGE b AS 'x'",
        "create_function(body={StringLiteral=x}, has_parens=true, language=b, name={name=f}, property_order=[Language, As], return_type={data_type=custom, name=INT})"},
       {SF, "CREATE FUNCTION f() RETURNS INT LANGUAGE PYTHON PACKAGES = ('numpy', 'pandas') AS 'x'",
@@ -169,6 +231,12 @@ TEST(CreateProcedure, ParametersAndBodies) {
        "create_procedure(body={StringLiteral=x}, language=SQL, name={name=p}, return_type={data_type=var_char})"},
       {MY, "CREATE PROCEDURE p() BEGIN IF x THEN SELECT 1; END IF; END",
        "create_procedure(body={RawBlock=BEGIN IF x THEN SELECT 1; END IF; END}, name={name=p})"},
+      // A CASE inside a block closes with its own END; END CASE, END WHILE and END LOOP close
+      // their statements.
+      {MY, "CREATE PROCEDURE p() BEGIN SET @x = CASE WHEN 1 THEN 'a b' END; CASE @x WHEN 1 THEN SELECT 1; END CASE; "
+           "WHILE 1 DO SELECT 1; END WHILE; END",
+       "create_procedure(body={RawBlock=BEGIN SET @x = CASE WHEN 1 THEN 'a b' END; CASE @x WHEN 1 THEN SELECT 1; END CASE; "
+       "WHILE 1 DO SELECT 1; END WHILE; END}, name={name=p})"},
       {PG, "CREATE PROCEDURE p(DATE) AS 'x'",
        "Parse error at line 1, column 24: Expected identifier, got Date"},
       {TSQL, "CREATE PROCEDURE p EXECUTE AS 'dbo' AS SELECT 1",
@@ -258,6 +326,8 @@ TEST(CreateObjects, TypesTasksDatabasesAndTriggers) {
        "create_trigger(body={Execute={function={name=f}}}, events=[Insert], for_each=Row, name=t, table={name=tab}, timing=After, when=gt(x, 1), when_paren=true)"},
       {LITE, "CREATE TRIGGER t AFTER INSERT ON tab WHEN x > 1 BEGIN SELECT 1; END",
        "create_trigger(body={Block=SELECT 1;}, events=[Insert], name=t, table={name=tab}, timing=After, when=gt(x, 1))"},
+      {MY, "CREATE TRIGGER t BEFORE INSERT ON tab FOR EACH ROW BEGIN IF NEW.a > 0 THEN SET NEW.b = CASE WHEN 1 THEN 2 END; END IF; END",
+       "create_trigger(body={Block=IF NEW.a > 0 THEN SET NEW.b = CASE WHEN 1 THEN 2 END; END IF;}, events=[Insert], for_each=Row, name=t, table={name=tab}, timing=Before)"},
       {PG, "CREATE TYPE t AS FOO",
        "Parse error at line 1, column 21: Expected ENUM, composite type definition, or RANGE after AS"},
       {SF, "CREATE TASK t WAREHOUSE = wh",
@@ -270,6 +340,9 @@ TEST(CreateObjects, TypesTasksDatabasesAndTriggers) {
 
 TEST(CreateIndex, FormsAndDialects) {
   static constexpr ParseCase cases[] = {
+      // Hive's index is written ON TABLE t, and read so.
+      {HIVE, "CREATE INDEX ix ON TABLE t (a)",
+       "create_index(columns=[{column=a}], name=ix, table={name=t})"},
       {PG, "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS ix ON t USING btree (a DESC NULLS LAST, my_fn(b) text_pattern_ops) INCLUDE (c) WITH (fillfactor = 70) WHERE d > 0",
        "create_index(columns=[{column=a, desc=true}, {column=my_fn(b), opclass=text_pattern_ops}], concurrently=true, if_not_exists=true, include_columns=[c], name=ix, table={name=t}, unique=true, using=btree, where_clause=gt(d, 0), with_options=[[fillfactor, 70]])"},
       // An expression key keeps its text as written, not a placeholder.
@@ -327,14 +400,17 @@ TEST(Drop, EveryObjectKindAndUndrop) {
        "drop_table(iceberg=true, leading_comments=[/* c */], names=[{name=t}])"},
       {PG, "DROP SCHEMA IF EXISTS s CASCADE",
        "drop_schema(cascade=true, if_exists=true, name=s)"},
-      // RESTRICT, which only DROP TABLE records, and DROP DOMAIN, which the type record would
-      // write as DROP TYPE, keep the statement as written.
+      // RESTRICT is what a record without CASCADE means, except in Snowflake, whose drops
+      // cascade by default; DROP DOMAIN, which the type record would write as DROP TYPE, is
+      // kept as written.
       {PG, "DROP SCHEMA s RESTRICT",
-       "command(DROP SCHEMA s RESTRICT)"},
+       "drop_schema(name=s)"},
       {PG, "DROP TYPE t RESTRICT",
-       "command(DROP TYPE t RESTRICT)"},
+       "drop_type(name={name=t})"},
       {PG, "DROP FUNCTION f(INT) RESTRICT",
-       "command(DROP FUNCTION f(INT) RESTRICT)"},
+       "drop_function(name={name=f}, parameters=[{data_type=int}])"},
+      {SF, "DROP SCHEMA s RESTRICT",
+       "command(DROP SCHEMA s RESTRICT)"},
       {PG, "DROP DOMAIN IF EXISTS d CASCADE",
        "command(DROP DOMAIN IF EXISTS d CASCADE)"},
       {PG, "DROP FUNCTION f",
@@ -397,6 +473,16 @@ TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
        "command(CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1)"},
       {CH, "CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1",
        "command(CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1)"},
+      // A MySQL DEFINER ends at the object word; only a view records it.
+      {MY, "CREATE DEFINER = `root`@`localhost` TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN SET NEW.a = 1; END",
+       "command(CREATE DEFINER = `root`@`localhost` TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN SET NEW.a = 1; END)"},
+      {MY, "CREATE DEFINER = CURRENT_USER EVENT e ON SCHEDULE EVERY 1 DAY DO SELECT 1",
+       "command(CREATE DEFINER = CURRENT_USER EVENT e ON SCHEDULE EVERY 1 DAY DO SELECT 1)"},
+      // An object kept as text keeps every prefix word, not only those its text can name.
+      {SF, "CREATE SECURE WAREHOUSE w",
+       "command(CREATE SECURE WAREHOUSE w)"},
+      {DBX, "CREATE TEMPORARY STREAMING TABLE t AS SELECT 1",
+       "command(CREATE TEMPORARY STREAMING TABLE t AS SELECT 1)"},
   };
   expect_cases(cases);
 }
@@ -426,8 +512,6 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
        "Parse error at line 1, column 22: Expected On, got Using ('USING') near [CREATE INDEX ix USING BTREE ON t]"},
       {TSQL, "CREATE INDEX ix ON t (a) WHERE a > 1 WITH (FILLFACTOR = 80)",
        "Parse error at line 1, column 42: Invalid expression / Unexpected token"},
-      {SR, "CREATE TABLE t (k INT, v INT) PRIMARY KEY (k) DISTRIBUTED BY HASH (k)",
-       "Parse error at line 1, column 38: Invalid expression / Unexpected token"},
       {DORIS, "CREATE TABLE t (k INT, v INT SUM) AGGREGATE KEY (k)",
        "Parse error at line 1, column 33: Expected RParen, got Var ('SUM') near [, v INT SUM) AGGREGATE KEY]"},
       {SF, "CREATE TABLE t (a INT) WITH TAG (x = 'z')",
@@ -446,41 +530,43 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
   expect_cases(cases);
 }
 
-TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
+TEST(CreateObjectsWriter, FormsWrittenBack) {
   static constexpr ParseCase cases[] = {
-      // Forms the object writers do not write back yet (reported): after each row, what they do.
-      // a domain is written CREATE TYPE, which reads no base type after AS.
+      // A domain is written CREATE DOMAIN, its NOT NULL as NOT NULL.
       {PG, "CREATE DOMAIN d AS INT DEFAULT 0 NOT NULL CHECK (VALUE > 0) CONSTRAINT pos CHECK (VALUE < 10)",
        "create_type(definition={Domain={base_type={data_type=int}, constraints=[{check=is_null(VALUE, not=true)}, {check=gt(VALUE, 0)}, {check=lt(VALUE, 10), name=pos}], default=0}}, name={name=d})"},
-      // likewise.
       {PG, "CREATE DOMAIN d AS INT",
        "create_type(definition={Domain={base_type={data_type=int}}}, name={name=d})"},
-      // likewise.
       {PG, "CREATE DOMAIN IF NOT EXISTS d AS TEXT",
        "create_type(definition={Domain={base_type=data_type(text)}}, if_not_exists=true, name={name=d})"},
-      // likewise.
       {PG, "CREATE DOMAIN d AS BOOLEAN DEFAULT x IS NOT NULL",
        "create_type(definition={Domain={base_type=data_type(boolean), default=is_null(x, not=true)}}, name={name=d})"},
-      // likewise.
-      {PG, "CREATE DOMAIN d AS INT DEFAULT 1 DEFAULT 2",
-       "create_type(definition={Domain={base_type={data_type=int}, default=2}}, name={name=d})"},
-      // RETURN is written AS RETURN.
       {MY, "CREATE FUNCTION f RETURNS int RETURN 1",
        "create_function(body={Return=1}, name={name=f}, return_type={data_type=int})"},
-      // STRICT is dropped.
-      {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'",
-       "create_function(body={StringLiteral=x}, deterministic=true, has_parens=true, name={name=f}, property_order=[Determinism, NullInput, As], return_type={data_type=custom, name=INT}, strict=true)"},
-      // NOT DETERMINISTIC is written VOLATILE and the body is dropped.
       {MY, "CREATE FUNCTION f() RETURNS INT NOT DETERMINISTIC RETURN 1",
        "create_function(body={Return=1}, has_parens=true, name={name=f}, property_order=[Determinism], return_type={data_type=int})"},
-      // an OPTIONS word without a list is dropped.
+  };
+  expect_cases(cases);
+}
+
+TEST(CreateObjectsWriter, TreesOfFormsTheWriterChanges) {
+  static constexpr ParseCase cases[] = {
+      // Forms written back in an equivalent shape: after each row, what changes.
+      // the first DEFAULT, which the second replaces, is not written.
+      {PG, "CREATE DOMAIN d AS INT DEFAULT 1 DEFAULT 2",
+       "create_type(definition={Domain={base_type={data_type=int}, default=2}}, name={name=d})"},
+      // STRICT, which CALLED ON NULL INPUT contradicts, is not written.
+      {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'",
+       "create_function(body={StringLiteral=x}, deterministic=true, has_parens=true, name={name=f}, property_order=[Determinism, NullInput, As], return_type={data_type=custom, name=INT}, strict=true)"},
+      // an OPTIONS word without a list is not written.
       {BQ, "CREATE FUNCTION f() RETURNS INT64 OPTIONS AS 'x'",
        "create_function(body={StringLiteral=x}, has_parens=true, name={name=f}, property_order=[Options, As], return_type={data_type=custom, name=INT64})"},
-      // OWNED BY is dropped.
+      // OWNED BY NONE, the default, is not written; the owner after it is written once.
       {PG, "CREATE SEQUENCE s OWNED BY NONE OWNED BY t.c",
        "create_sequence(name={name=s}, owned_by={name=c, schema=t}, owned_by_none=true, property_order=[OwnedBy, OwnedBy])"},
   };
   expect_trees(cases);
+  EXPECT_EQ(round_trip(cases[3].sql, PG).generated, "CREATE SEQUENCE s OWNED BY t.c");
 }
 
 TEST(Sequences, ThreeStateFieldsKeepTheirMiddleState) {

@@ -23,8 +23,14 @@ TEST(TableOptions, MySqlNamedOptions) {
        "create_table(columns=[{data_type={data_type=int}, name=a}], mysql_table_options=[[ROW_FORMAT, 'DYNAMIC'], [ROW_FORMAT, DYNAMIC]], name={name=t})"},
       {MY, "CREATE TABLE t (a INT) SHARD_ROW_ID_BITS=4",
        "Parse error at line 1, column 41: Invalid expression / Unexpected token"},
+      // DEFAULT COLLATE [=] x is the table's default collation, the form it is written in.
       {MY, "CREATE TABLE t (a INT) DEFAULT COLLATE = x",
-       "Parse error at line 1, column 41: Unexpected token: Eq"},
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[collate_property(x, default=TRUE)])"},
+      {MY, "CREATE TABLE t (a INT) DEFAULT COLLATE utf8mb4_bin",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[collate_property(utf8mb4_bin, default=TRUE)])"},
+      // A string value is kept as a literal, its quotes doubled, and written back as one.
+      {MY, "CREATE TABLE t (a INT) COMMENT = 'it''s' CONNECTION = 'a\\\\b'",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], mysql_table_options=[[COMMENT, 'it''s'], [CONNECTION, 'a\\b']], name={name=t})"},
   };
   expect_cases(cases);
 }
@@ -105,6 +111,30 @@ TEST(TableOptions, HiveFamilyStorageClauses) {
   expect_cases(cases);
 }
 
+// Spark's clauses after USING come in any order; OPTIONS are the data source's options, kept
+// apart from TBLPROPERTIES. The comment is written right after USING, so the property list
+// reads back in that order; the text is a fixed point.
+TEST(TableOptions, SparkClausesAfterUsing) {
+  struct Case {
+    DialectType dialect;
+    std::string_view sql, tree, written;
+  };
+  static constexpr Case cases[] = {
+      {SP, "CREATE TABLE t (a INT) USING parquet OPTIONS ('path' = '/x', compression 'snappy') PARTITIONED BY (a) COMMENT 'c' TBLPROPERTIES ('k' = 'v')",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[file_format_property(parquet), options_property(entries=[{key=\"path\", value='/x'}, {key=compression, value='snappy'}]), partitioned_by_property(tuple([a])), schema_comment_property('c'), properties([eq('k', 'v')])])",
+       "CREATE TABLE t (a INT) USING parquet COMMENT 'c' OPTIONS (`path`='/x', compression='snappy') PARTITIONED BY (a) TBLPROPERTIES ('k'='v')"},
+      {DBX, "CREATE TABLE t (a INT) USING delta LOCATION 's3://x' COMMENT 'c'",
+       "create_table(columns=[{data_type={data_type=int}, name=a}], name={name=t}, properties=[file_format_property(delta), location_property('s3://x'), schema_comment_property('c')])",
+       "CREATE TABLE t (a INT) USING delta COMMENT 'c' LOCATION 's3://x'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_text(c.sql, c.dialect), c.tree) << c.sql;
+    const RoundTrip once = round_trip(c.sql, c.dialect);
+    EXPECT_EQ(once.generated, c.written) << c.sql;
+    EXPECT_EQ(round_trip_problem(c.written, c.dialect), "") << c.written;
+  }
+}
+
 TEST(TableOptions, DorisAndStarRocks) {
   static constexpr ParseCase cases[] = {
       {DORIS, "CREATE TABLE t (k1 INT) DUPLICATE KEY (k1, k2) DISTRIBUTED BY HASH (k1) BUCKETS 10 PROPERTIES ('replication_num' = '1')",
@@ -115,6 +145,12 @@ TEST(TableOptions, DorisAndStarRocks) {
        "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t})"},
       {DORIS, "CREATE TABLE t (k1 INT) DISTRIBUTED BY HASH() BUCKETS 8",
        "create_table(columns=[{data_type={data_type=int}, name=k1}], name={name=t}, properties=[distributed_by_property(buckets=8, kind=HASH)])"},
+      // The clauses in Doris's own order: ENGINE, the data model, COMMENT, the partitioning,
+      // the distribution, the rollup indexes, PROPERTIES.
+      {DORIS, "CREATE TABLE t (k1 DATE, v INT) ENGINE=OLAP DUPLICATE KEY (k1) COMMENT 'x' PARTITION BY RANGE (k1) (PARTITION p1 VALUES LESS THAN ('2020-01-01')) DISTRIBUTED BY HASH (k1) BUCKETS 10 ROLLUP (r1(k1, v)) PROPERTIES ('replication_num'='1')",
+       "create_table(columns=[{data_type=data_type(date), name=k1}, {data_type={data_type=int}, name=v}], mysql_table_options=[[ENGINE, OLAP], [COMMENT, 'x']], name={name=t}, post_table_properties=[duplicate_key_property([k1]), distributed_by_property([k1], buckets=10, kind=HASH), properties([eq('replication_num', '1')])], properties=[partition_by_range_property(create_expressions=tuple([partition([partition_range(p1, ['2020-01-01'])])]), partition_expressions=tuple([k1]))], rollup={[{[k1, v], name=r1}]})"},
+      {SR, "CREATE TABLE t (k INT, v INT) PRIMARY KEY (k) DISTRIBUTED BY HASH (k) ORDER BY (v)",
+       "create_table(columns=[{data_type={data_type=int}, name=k}, {data_type={data_type=int}, name=v}], name={name=t}, post_table_properties=[primary_key([k]), distributed_by_property([k], kind=HASH, order=order_by([{paren(v)}]))])"},
   };
   expect_cases(cases);
 }
@@ -193,6 +229,11 @@ TEST(TableOptions, HanaAndTeradata) {
 
 TEST(TableOptions, ClickHouseEngineClauses) {
   static constexpr ParseCase cases[] = {
+      // The engine-first form's query is written in parentheses and reads back as itself.
+      {CH, "CREATE TABLE t ENGINE = Memory AS SELECT 1",
+       "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, properties=[engine_property(Memory)])"},
+      {CH, "CREATE TABLE t ENGINE = Memory AS (SELECT 1)",
+       "create_table(as_select=select([1]), as_select_parenthesized=true, name={name=t}, properties=[engine_property(Memory)])"},
       {CH, "CREATE TABLE t (a Int8) ENGINE = MergeTree",
        "create_table(columns=[{data_type={data_type=custom, name=INT8}, name=a}], name={name=t}, properties=[engine_property(MergeTree)])"},
       {CH, "CREATE TABLE t (a Int8) ENGINE MergeTree()",

@@ -145,12 +145,11 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {PG, "COPY t FROM 'f' WITH ()"},
     {PG, "SELECT * FROM f(x) AS t (a INT, b TEXT)"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
     // DDL the writer spells in its one form: the function-name case in partition transforms,
-    // CAST for ::, UNIQUE without KEY, an empty SORTKEY list, T-SQL's INTEGER, one
-    // null-input clause, no empty OPTIONS, no OWNED BY when NONE was also given; the ODBC
+    // CAST for ::, UNIQUE without KEY, T-SQL's INTEGER, one null-input clause, no empty
+    // OPTIONS, no OWNED BY NONE before the owner; the ODBC
     // escapes as DATE(), TIME() and TIMESTAMP() calls and Vertica's function-name case.
     {SP, "CREATE TABLE t (a INT) PARTITIONED BY (bucket(16, id), truncate(4, name), days(ts))"},
     {PG, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE VARCHAR(10) USING c::text"}, {MY, "ALTER TABLE t ADD UNIQUE KEY k (a, b)"},
-    {DialectType::Redshift, "ALTER TABLE t ALTER SORTKEY ()"},
     {PG, "CREATE FUNCTION f() RETURNS INT IMMUTABLE STRICT CALLED ON NULL INPUT AS 'x'"},
     {BQ, "CREATE FUNCTION f() RETURNS INT64 OPTIONS AS 'x'"},
     {TSQL, "CREATE PROCEDURE p @a INT = 1, @b VARCHAR(10) AS BEGIN SELECT 1; SELECT 2; END"},
