@@ -4,6 +4,11 @@
 
 namespace trelvane::gen {
 
+std::string target_dialect_name(const Generator& g) {
+  const auto& target = g.cfg().target_dialect;
+  return std::string(target ? dialect_name(*target) : std::string_view("generic"));
+}
+
 void write_leading_comments(Generator& g, const std::vector<std::string>& comments) {
   for (const std::string& c : comments) {
     write_comment(g, c);

@@ -9,10 +9,6 @@ namespace {
 
 using D = DialectType;
 
-std::string target_name(const Generator& g) {
-  return std::string(g.cfg().target_dialect ? dialect_name(*g.cfg().target_dialect) : std::string_view("generic"));
-}
-
 Status write_keyword_and_child(Generator& g, std::string_view keyword, const Expression& e) {
   g.write_space_keyword(keyword);
   g.write_space();
@@ -75,7 +71,7 @@ Status generate_show(Generator& g, const ast::Show& s) {
   const bool snowflake = g.target_is(D::Snowflake) || g.target_generic();
   if (s.starts_with && !snowflake) {
     g.write_space();
-    if (auto r = write_unsupported_comment(g, "SHOW ... STARTS WITH is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "SHOW ... STARTS WITH is not supported in " + target_dialect_name(g)); !r) return r;
   } else if (s.starts_with) {
     if (auto r = write_keyword_and_child(g, "STARTS WITH", *s.starts_with); !r) return r;
   }
@@ -90,7 +86,7 @@ Status generate_show(Generator& g, const ast::Show& s) {
     if (auto r = write_keyword_and_child(g, "FROM", *s.from); !r) return r;
   } else if (snowflake_paging_from(s)) {
     g.write_space();
-    if (auto r = write_unsupported_comment(g, "SHOW ... FROM 'name' is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "SHOW ... FROM 'name' is not supported in " + target_dialect_name(g)); !r) return r;
   }
   if (s.where_clause)
     if (auto r = write_keyword_and_child(g, "WHERE", *s.where_clause); !r) return r;
@@ -145,7 +141,7 @@ bool is_analyze(const std::optional<std::string>& style) { return style && ascii
 Status write_explain_head(Generator& g, const ast::Describe& d) {
   const ExplainForm form = explain_form(g);
   if (form == ExplainForm::Missing)
-    if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_dialect_name(g)); !r) return r;
   if (form == ExplainForm::Missing) g.write_space();
   g.write_keyword(form == ExplainForm::ExplainPlanFor ? "EXPLAIN PLAN FOR" : "EXPLAIN");
   if (d.extended) g.write_space_keyword("EXTENDED");
@@ -153,7 +149,7 @@ Status write_explain_head(Generator& g, const ast::Describe& d) {
   if (!d.style) return {};
   if (is_analyze(d.style) && (form != ExplainForm::Explain || !(g.target_generic() || g.target_in(kExplainAnalyze)))) {
     g.write_space();
-    return write_unsupported_comment(g, "EXPLAIN ANALYZE is not supported in " + target_name(g));
+    return write_unsupported_comment(g, "EXPLAIN ANALYZE is not supported in " + target_dialect_name(g));
   }
   g.write_space();
   return write_stored_keyword(g, *d.style, "EXPLAIN style");
@@ -165,7 +161,7 @@ Status write_describe_head(Generator& g, const ast::Describe& d) {
   if (d.explain) return write_explain_head(g, d);
   // DuckDB's DESCRIBE of a query lists its result columns; elsewhere it is an EXPLAIN or nothing.
   if (describes_query(d) && !g.target_generic() && !g.target_is(D::DuckDB)) {
-    if (auto r = write_unsupported_comment(g, "DESCRIBE of a query is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "DESCRIBE of a query is not supported in " + target_dialect_name(g)); !r) return r;
     g.write_space();
   }
   g.write_keyword("DESCRIBE");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,9 @@ std::span<const KindWriterRow> statement_writer_rows();
 std::span<const KindWriterRow> ddl_writer_rows();
 
 // ---- Clause writers shared by the statements ----
+
+// The target's lower-case dialect name for messages ("generic" without a target).
+std::string target_dialect_name(const Generator& g);
 
 // " OUTPUT cols [INTO t]", with its leading blank.
 Status generate_output_clause(Generator& g, const ast::OutputClause& o);

@@ -16,6 +16,15 @@ Result<ExprPtr> try_parse_dml_top(Parser& p) {
   return count;
 }
 
+Result<void> parse_where_or_current_of(Parser& p, std::optional<ast::Where>& where, ast::OptionalBox<ast::Identifier>& cursor) {
+  if (match_keyword_sequence(p, {"CURRENT", "OF"})) {
+    cursor = TRY(parse_identifier(p));
+    return {};
+  }
+  where = ast::Where{TRY(parse_expression(p))};
+  return {};
+}
+
 Result<ExprPtr> parse_returning_targets(Parser& p) {
   std::vector<ExprPtr> targets = TRY(parse_argument_expressions(p, 0));
   return targets.size() == 1 ? std::move(targets.front()) : tuple_node(std::move(targets));

@@ -31,17 +31,32 @@ Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) 
   return table;
 }
 
-// a.b.c = value: the column's parts joined into one name.
-Result<std::tuple<ast::Identifier, ExprPtr>> parse_assignment(Parser& p) {
+// a.b.c: the column's parts joined into one name.
+Result<ast::Identifier> parse_assigned_column(Parser& p) {
   ast::Identifier column = TRY(parse_identifier_unreserved(p));
   while (p.consume(TT::Dot)) {
     const ast::Identifier part = TRY(parse_identifier_unreserved(p));
     column.name += "." + part.name;
     column.quoted = column.quoted || part.quoted;
   }
+  return column;
+}
+
+// column = value, or PostgreSQL's (a, b) = row (a row constructor or a subquery).
+Result<void> parse_assignment(Parser& p, ast::Update& update) {
+  if (!p.consume(TT::LParen)) {
+    ast::Identifier column = TRY(parse_assigned_column(p));
+    TRY(expect_token(p, TT::Eq));
+    update.set.emplace_back(std::move(column), TRY(parse_expression(p)));
+    return {};
+  }
+  std::vector<ast::Identifier> columns;
+  do columns.push_back(TRY(parse_assigned_column(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
   TRY(expect_token(p, TT::Eq));
-  ExprPtr value = TRY(parse_expression(p));
-  return std::tuple{std::move(column), std::move(value)};
+  update.row_set.emplace_back(std::move(columns), TRY(parse_expression(p)));
+  return {};
 }
 
 Result<void> parse_from(Parser& p, ast::Update& update) {
@@ -74,11 +89,11 @@ Result<ExprPtr> parse_update(Parser& p) {
     TRY_VOID(parse_from(p, update));
   }
   TRY(expect_token(p, TT::Set));
-  do update.set.push_back(TRY(parse_assignment(p)));
+  do TRY_VOID(parse_assignment(p, update));
   while (p.consume(TT::Comma));
   if (p.consume(TT::Output)) update.output = TRY(parse_output_clause(p));
   if (!update.from_before_set && p.consume(TT::From)) TRY_VOID(parse_from(p, update));
-  if (p.consume(TT::Where)) update.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (p.consume(TT::Where)) TRY_VOID(parse_where_or_current_of(p, update.where_clause, update.current_of));
   if (p.consume(TT::Returning)) update.returning = TRY(parse_returning_items(p));
   update.order_by = TRY(parse_order_by_clause(p));
   if (!update.limit && p.consume(TT::Limit)) update.limit = TRY(parse_expression(p));

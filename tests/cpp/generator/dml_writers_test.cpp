@@ -215,6 +215,9 @@ TEST(UpdateWriter, TrailingClauseOrder) {
                               {"from_clause", from_items({table_node("t")})},
                               {"where_clause", where(expr("t.id = 1"))}});
   EXPECT_EQ(sql_of(output, D::TSQL), "UPDATE t SET x = 1 OUTPUT inserted.x FROM t WHERE t.id = 1");
+  // A tree read from a dict may hold a condition and a cursor at once: no text says both.
+  EXPECT_EQ(sql_of(update({{"where_clause", where(expr("y = 2"))}, {"current_of", ident_json("c")}})),
+            "Generation error: a statement has both a WHERE condition and WHERE CURRENT OF a cursor");
 }
 
 json delete_stmt(const json& extra) {

@@ -77,6 +77,10 @@ constexpr Case kCases[] = {
     {D::PostgreSQL, "UPDATE t SET a = s.a FROM s WHERE t.id = s.id RETURNING t.a", "UPDATE t SET a = s.a FROM s WHERE t.id = s.id RETURNING t.a"},
     {D::PostgreSQL, "DELETE FROM t USING s WHERE t.id = s.id", "DELETE FROM t USING s WHERE t.id = s.id"},
     {D::ClickHouse, "DELETE FROM t ON CLUSTER c IN PARTITION p WHERE x", "DELETE FROM t ON CLUSTER c IN PARTITION p WHERE x"},
+    // Row assignments follow the single ones; a positioned change names its cursor.
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (SELECT x, y FROM s WHERE s.id = t.id), c = 3 WHERE CURRENT OF cur",
+     "UPDATE t SET c = 3, (a, b) = (SELECT x, y FROM s WHERE s.id = t.id) WHERE CURRENT OF cur"},
+    {D::PostgreSQL, "DELETE FROM t WHERE CURRENT OF \"Cur\" RETURNING *", "DELETE FROM t WHERE CURRENT OF \"Cur\" RETURNING *"},
     {D::PostgreSQL, "GRANT SELECT, INSERT ON TABLE t TO alice, bob WITH GRANT OPTION",
      "GRANT SELECT, INSERT ON TABLE t TO alice, bob WITH GRANT OPTION"},
     {D::Snowflake, "COPY INTO t FROM @st/path FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) ON_ERROR = CONTINUE",
@@ -158,6 +162,19 @@ constexpr TargetCase kTargetCases[] = {
     // t* truncates the table and its children, PostgreSQL's default; elsewhere there are none.
     {D::PostgreSQL, "TRUNCATE TABLE t*, u", D::PostgreSQL, "TRUNCATE TABLE t*, u"},
     {D::PostgreSQL, "TRUNCATE TABLE t*", D::MySQL, "TRUNCATE TABLE t"},
+    // A row of values becomes one assignment per column where the target has no row assignment
+    // (every value is computed from the row before the change, as in PostgreSQL); a subquery row
+    // stays for Oracle and is noted elsewhere.
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (1, 2) FROM s WHERE t.id = s.id", D::SQLite,
+     "UPDATE t SET (a, b) = (1, 2) FROM s WHERE t.id = s.id"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (1, 2) FROM s WHERE t.id = s.id", D::MySQL,
+     "UPDATE t JOIN s ON TRUE SET t.a = 1, t.b = 2 WHERE t.id = s.id"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (b, a)", D::TSQL, "UPDATE t SET a = b, b = a"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (SELECT x, y FROM s)", D::Oracle, "UPDATE t SET (a, b) = (SELECT x, y FROM s)"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (SELECT x, y FROM s)", D::Snowflake, "UPDATE t SET (a, b) = (SELECT x, y FROM s)",
+     Check::Noted},
+    {D::PostgreSQL, "UPDATE t SET (a, b, c) = (1, 2)", D::BigQuery, "UPDATE t SET (a, b, c) = (1, 2)", Check::Noted},
+    {D::PostgreSQL, "UPDATE t SET x = 1 WHERE CURRENT OF c", D::Oracle, "UPDATE t SET x = 1 WHERE CURRENT OF c"},
 };
 
 TEST(StatementRoundTrip, CarriedToOtherTargets) {

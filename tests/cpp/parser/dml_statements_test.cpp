@@ -251,6 +251,21 @@ TEST(UpdateStatement, TargetsSetAndClauses) {
        "Parse error at line 1, column 24: TOP ... PERCENT is not supported in DELETE or UPDATE"},
       {G, "UPDATE t SET a 1",
        "Parse error at line 1, column 17: Expected Eq, got Number ('1') near [t SET a 1]"},
+      // PostgreSQL's row assignment and the positioned update of a cursor's current row.
+      {PG, "UPDATE t SET (a, b) = (1, 2)",
+       "update(row_set=[[[a, b], tuple([1, 2])]], table={name=t})"},
+      {PG, "UPDATE t SET c = 3, (a, t.b) = (SELECT x, y FROM s)",
+       "update(row_set=[[[a, t.b], subquery(select([x, y], from={[table(name=s)]}))]], set=[[c, 3]], table={name=t})"},
+      {PG, "UPDATE t SET (a) = ROW(1)",
+       "update(row_set=[[[a], function([1], name=ROW)]], table={name=t})"},
+      {PG, "UPDATE t SET () = (1)",
+       "Parse error at line 1, column 16: Expected identifier, got RParen"},
+      {PG, "UPDATE t SET (a, b) (1, 2)",
+       "Parse error at line 1, column 22: Expected Eq, got LParen ('(') near [, b) (1, 2]"},
+      {PG, "UPDATE t SET a = 1 WHERE CURRENT OF c1",
+       "update(current_of=c1, set=[[a, 1]], table={name=t})"},
+      {PG, "UPDATE t SET a = 1 WHERE CURRENT OF",
+       "Parse error at line 1, column 36: Expected identifier, got end of input"},
   };
   expect_cases(cases);
 }
@@ -298,6 +313,10 @@ TEST(DeleteStatement, TargetsSourcesAndClauses) {
        "Parse error at line 1, column 28: Invalid expression / Unexpected token"},
       {MY, "DELETE FROM t FORCE INDEX i",
        "Parse error at line 1, column 28: Expected LParen, got Var ('i') near [t FORCE INDEX i]"},
+      {PG, "DELETE FROM t WHERE CURRENT OF \"Cur\"",
+       "delete(current_of=\"Cur\", table={name=t})"},
+      {G, "DELETE FROM t WHERE current = 1",
+       "delete(table={name=t}, where_clause={eq(current, 1)})"},
   };
   expect_cases(cases);
 }
