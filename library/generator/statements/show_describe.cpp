@@ -1,4 +1,6 @@
 // SHOW in its forms and DESCRIBE, with the clause orders and object kinds per target.
+#include <algorithm>
+
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
@@ -109,8 +111,16 @@ bool name_reads_as_modifier(const ast::Describe& d) {
   return word == "EXTENDED" || word == "FORMATTED" || word == "HISTORY" || word == "DETAIL" || word == "ANALYZE";
 }
 
+// Hive, Spark and Databricks describe a table or view by its name alone; any other kind
+// (FUNCTION, DATABASE, SCHEMA) names what the statement describes and stays.
+bool kind_left_out(const Generator& g, const ast::Describe& d) {
+  if (!g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return false;
+  if (!d.kind) return true;
+  return (*d.kind == "TABLE" || *d.kind == "VIEW") && !name_reads_as_modifier(d);
+}
+
 Status write_describe_kind(Generator& g, const ast::Describe& d) {
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && !(d.kind && name_reads_as_modifier(d))) return {};
+  if (kind_left_out(g, d)) return {};
   if (d.kind) {
     g.write_space();
     return write_stored_keyword(g, *d.kind, "DESCRIBE kind");
@@ -138,12 +148,46 @@ ExplainForm explain_form(const Generator& g) {
 
 bool is_analyze(const std::optional<std::string>& style) { return style && ascii_uppered(*style) == "ANALYZE"; }
 
+// PostgreSQL's parenthesized option list (ANALYZE, VERBOSE, FORMAT JSON, ...).
+constexpr DialectSet kExplainOptionList = dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave});
+
+bool is_analyze_option(std::string_view option) {
+  return ascii_uppered(option.substr(0, option.find(' '))) == "ANALYZE";
+}
+
+Status write_explain_option_list(Generator& g, const ast::Describe& d) {
+  g.write(" (");
+  const bool analyze_listed = std::ranges::any_of(d.options, is_analyze_option);
+  if (is_analyze(d.style) && !analyze_listed) g.write_keyword(d.options.empty() ? "ANALYZE" : "ANALYZE, ");
+  for (std::size_t i = 0; i < d.options.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto r = write_stored_keyword(g, d.options[i], "EXPLAIN option"); !r) return r;
+  }
+  g.write(')');
+  return {};
+}
+
+// Options other than ANALYZE (which the style carries) have no place in another target's EXPLAIN.
+Status note_explain_options(Generator& g, const ast::Describe& d) {
+  std::string dropped;
+  for (const std::string& option : d.options)
+    if (!is_analyze_option(option)) dropped += (dropped.empty() ? "" : ", ") + option;
+  if (dropped.empty()) return {};
+  if (!is_self_contained_fragment(g, dropped)) return std::unexpected(unsafe_text_error("EXPLAIN option", dropped));
+  g.write_space();
+  return write_unsupported_comment(g, "EXPLAIN options (" + dropped + ") are not supported in " + target_dialect_name(g));
+}
+
 Status write_explain_head(Generator& g, const ast::Describe& d) {
   const ExplainForm form = explain_form(g);
   if (form == ExplainForm::Missing)
     if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_dialect_name(g)); !r) return r;
   if (form == ExplainForm::Missing) g.write_space();
   g.write_keyword(form == ExplainForm::ExplainPlanFor ? "EXPLAIN PLAN FOR" : "EXPLAIN");
+  if (!d.options.empty()) {
+    if (!g.has_target() || g.target_in(kExplainOptionList)) return write_explain_option_list(g, d);
+    if (auto r = note_explain_options(g, d); !r) return r;
+  }
   if (d.extended) g.write_space_keyword("EXTENDED");
   else if (d.formatted) g.write_space_keyword("FORMATTED");
   if (!d.style) return {};
@@ -165,6 +209,7 @@ Status write_describe_head(Generator& g, const ast::Describe& d) {
     g.write_space();
   }
   g.write_keyword("DESCRIBE");
+  if (auto r = note_explain_options(g, d); !r) return r;
   if (d.extended) g.write_space_keyword("EXTENDED");
   else if (d.formatted) g.write_space_keyword("FORMATTED");
   if (d.style) {
@@ -179,7 +224,9 @@ Status write_describe(Generator& g, const ast::Describe& d) {
   if (auto r = write_describe_head(g, d); !r) return r;
   g.write_space();
   if (auto r = generate_optional_child(g, d.target); !r) return r;
-  if (!d.params.empty()) {
+  // Snowflake names a routine by its signature: DESCRIBE FUNCTION f() even without parameters.
+  const bool routine = d.kind && (*d.kind == "FUNCTION" || *d.kind == "PROCEDURE");
+  if (!d.params.empty() || (routine && g.target_is(D::Snowflake))) {
     g.write('(');
     for (std::size_t i = 0; i < d.params.size(); ++i) {
       if (i > 0) g.write(", ");

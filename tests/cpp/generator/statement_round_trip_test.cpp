@@ -134,6 +134,18 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN ANALYZE SELECT 1", D::Snowflake,
      "EXPLAIN /* EXPLAIN ANALYZE is not supported in snowflake */ SELECT 1", Check::Noted},
     {D::Spark, "EXPLAIN EXTENDED SELECT 1", D::Databricks, "EXPLAIN EXTENDED SELECT 1"},
+    // PostgreSQL's option list is kept where it is read; elsewhere ANALYZE stays a word and the
+    // other options are noted.
+    {D::PostgreSQL, "EXPLAIN (analyze, FORMAT json) SELECT 1", D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1"},
+    {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::DuckDB,
+     "EXPLAIN /* EXPLAIN options (FORMAT JSON) are not supported in duckdb */ ANALYZE SELECT 1", Check::Noted},
+    {D::PostgreSQL, "EXPLAIN (ANALYZE) SELECT 1", D::Trino, "EXPLAIN ANALYZE SELECT 1"},
+    // Snowflake names a routine by its signature, also an empty one.
+    {D::Snowflake, "DESCRIBE FUNCTION f()", D::Snowflake, "DESCRIBE FUNCTION f()"},
+    {D::Databricks, "DESCRIBE FUNCTION f", D::Databricks, "DESCRIBE FUNCTION f"},
+    {D::Snowflake, "DESCRIBE DATABASE d", D::Spark, "DESCRIBE DATABASE d"},
+    {D::Snowflake, "DESCRIBE VIEW v", D::Spark, "DESCRIBE v"},
+    {D::Snowflake, "DESCRIBE STAGE s", D::Snowflake, "DESCRIBE STAGE s"},
     // A Hive-style column change keeps its new name, type and comment.
     {D::Databricks, "ALTER TABLE t CHANGE a b INT COMMENT 'x'", D::Databricks, "ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'x'"},
     {D::Databricks, "ALTER TABLE t CHANGE a a INT COMMENT 'x'", D::Databricks, "ALTER TABLE t CHANGE COLUMN a a INT COMMENT 'x'"},
