@@ -38,6 +38,14 @@ Result<void> parse_where_or_current_of(Parser& p, std::optional<ast::Where>& whe
 Result<ExprPtr> parse_returning_targets(Parser& p);
 // RETURNING's items after the keyword; with Oracle's INTO targets the list holds one Returning node.
 Result<std::vector<ExprPtr>> parse_returning_items(Parser& p);
+// One part of an object name (any identifier or keyword text), quoted when written quoted.
+Result<ast::Identifier> parse_quoted_name_part(Parser& p);
+// Parts joined by "." into one text; a quoted part stands between double quotes with its inner
+// double quotes doubled ("My Schema".t), so that a writer can quote each part for its target.
+std::string dotted_name_text(const std::vector<ast::Identifier>& parts);
+// MySQL's account name user@host ('u'@'h', `u`@h, u@'%'): its text with each part in the quotes
+// it was written with; absent, nothing consumed, when no account stands at the cursor.
+std::optional<std::string> try_parse_account_name(Parser& p);
 // The source text of tokens [start, end): the source slice when the parser keeps the text,
 // else the tokens joined as written.
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end);

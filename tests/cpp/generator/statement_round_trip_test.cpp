@@ -140,6 +140,11 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::DuckDB,
      "EXPLAIN /* EXPLAIN options (FORMAT JSON) are not supported in duckdb */ ANALYZE SELECT 1", Check::Noted},
     {D::PostgreSQL, "EXPLAIN (ANALYZE) SELECT 1", D::Trino, "EXPLAIN ANALYZE SELECT 1"},
+    // Quoted names of GRANT and COMMENT ON keep their quotes, in the target's quote characters.
+    {D::PostgreSQL, "GRANT SELECT ON \"Sch\".\"My T\" TO \"User\"", D::MySQL, "GRANT SELECT ON `Sch`.`My T` TO `User`"},
+    {D::MySQL, "GRANT ALL ON `my db`.* TO 'u'@'%'", D::MySQL, "GRANT ALL ON `my db`.* TO 'u'@'%'"},
+    {D::PostgreSQL, "COMMENT ON COLUMN \"Sch\".t.\"C\" IS 'x'", D::Databricks, "COMMENT ON COLUMN `Sch`.t.`C` IS 'x'"},
+    {D::SQLite, "PRAGMA \"my pragma\"", D::SQLite, "PRAGMA \"my pragma\""},
     // Snowflake names a routine by its signature, also an empty one.
     {D::Snowflake, "DESCRIBE FUNCTION f()", D::Snowflake, "DESCRIBE FUNCTION f()"},
     {D::Databricks, "DESCRIBE FUNCTION f", D::Databricks, "DESCRIBE FUNCTION f"},

@@ -258,6 +258,20 @@ TEST(PrivilegeStatements, GrantAndRevoke) {
   EXPECT_EQ(sql_of(kind_node("grant", {{"privileges", arr()}, {"securable", ident_json("t")}, {"principals", arr()}, {"grant_option", false}})),
             "GRANT  ON t TO ");
   EXPECT_EQ(sql_of(kind_node("grant_principal", with(principal("x y", true), {{"is_group", true}}))), "ROLE \"x y\"");
+  // The securable's parts are quoted each on its own for the target; a part that is no plain
+  // word, or a text that is no list of parts, is quoted and never pasted.
+  auto securable = [&](std::string name, bool quoted) {
+    return kind_node("grant", {{"privileges", arr({privilege("SELECT")})}, {"securable", ident_json(std::move(name), quoted)},
+                               {"principals", arr({principal("u")})}, {"grant_option", false}});
+  };
+  expect_cases({
+      {D::MySQL, securable("\"Sch\".\"My T\"", false), "GRANT SELECT ON `Sch`.`My T` TO u"},
+      {D::PostgreSQL, securable("db.*", false), "GRANT SELECT ON db.* TO u"},
+      {D::PostgreSQL, securable("a.b", true), "GRANT SELECT ON \"a.b\" TO u"},
+      {D::PostgreSQL, securable("t TO x; DROP TABLE y", false), "GRANT SELECT ON \"t TO x; DROP TABLE y\" TO u"},
+      {D::PostgreSQL, securable("x\".y", false), "GRANT SELECT ON \"x\"\".y\" TO u"},
+      {D::PostgreSQL, securable("a..b", false), "GRANT SELECT ON \"a..b\" TO u"},
+  });
   EXPECT_EQ(sql_of(kind_node("grant_privilege", {{"this", ident_node("SELECT")}, {"expressions", arr({ident_node("a"), ident_node("b")})}})), "SELECT(a, b)");
 }
 

@@ -23,6 +23,8 @@ TEST(ShowStatement, WordsTargetsAndClauses) {
        "show(PROFILE CPU, BLOCK IO, for_target=QUERY 2)"},
       {MY, "SHOW GRANTS FOR 'bob'",
        "show(GRANTS, for_target='bob')"},
+      {MY, "SHOW GRANTS FOR 'bob'@'%'",
+       "show(GRANTS, for_target='bob'@'%')"},
       {MY, "SHOW CREATE TABLE db.t",
        "show(CREATE TABLE, target=table(name=t, schema=db))"},
       {MY, "SHOW CREATE TABLE",
@@ -246,6 +248,14 @@ TEST(GrantAndRevoke, PrivilegesObjectsAndPrincipals) {
        "Parse error at line 1, column 40: Expected To, got Comma (',') near [IN SCHEMA a, b TO r]"},
       {PG, "GRANT SELECT ON ALL TABLES TO r",
        "Parse error at line 1, column 27: Expected To, got Var ('TABLES') near [SELECT ON ALL TABLES TO r]"},
+      // A quoted securable keeps its quotes (case and blanks matter): one part as a quoted name,
+      // several in one text whose quoted parts stand in double quotes.
+      {PG, "GRANT SELECT ON \"My Table\" TO \"User\"",
+       "grant(principals=[{name=\"User\"}], privileges=[{name=SELECT}], securable=\"My Table\")"},
+      {PG, "GRANT SELECT ON \"Sch\".\"My \"\"T\"\"\" TO u",
+       "grant(principals=[{name=u}], privileges=[{name=SELECT}], securable=\"Sch\".\"My \"\"T\"\"\")"},
+      {MY, "GRANT ALL ON `my db`.* TO `u`@`%`, 'v'@'localhost', w@h",
+       "grant(principals=[{name=`u`@`%`}, {name='v'@'localhost'}, {name=w@h}], privileges=[{name=ALL}], securable=\"my db\".*)"},
   };
   expect_cases(cases);
 }
@@ -273,6 +283,10 @@ TEST(CommentOn, ObjectsKindsAndValues) {
        "comment(t, 'x', kind=TABLE)"},
       {PG, "COMMENT ON FUNCTION f(",
        "Parse error at line 1, column 23: Expected RParen, got end of input ('') near [FUNCTION f(]"},
+      {PG, "COMMENT ON TABLE \"a b\" IS 'x'",
+       "comment(\"a b\", 'x', kind=TABLE)"},
+      {PG, "COMMENT ON COLUMN \"Sch\".t.\"C\" IS 'x'",
+       "comment(\"Sch\".t.\"C\", 'x', kind=COLUMN)"},
   };
   expect_cases(cases);
 }
