@@ -140,6 +140,14 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::DuckDB,
      "EXPLAIN /* EXPLAIN options (FORMAT JSON) are not supported in duckdb */ ANALYZE SELECT 1", Check::Noted},
     {D::PostgreSQL, "EXPLAIN (ANALYZE) SELECT 1", D::Trino, "EXPLAIN ANALYZE SELECT 1"},
+    // A conflict key is no sort key: no target's null placement is added to it.
+    {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::SQLite,
+     "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
+    {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::DuckDB,
+     "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
+    // Credentials given as a name stay an option as written.
+    {D::Snowflake, "COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_ROLE = r)", D::Snowflake,
+     "COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_ROLE=r)"},
     // Quoted names of GRANT and COMMENT ON keep their quotes, in the target's quote characters.
     {D::PostgreSQL, "GRANT SELECT ON \"Sch\".\"My T\" TO \"User\"", D::MySQL, "GRANT SELECT ON `Sch`.`My T` TO `User`"},
     {D::MySQL, "GRANT ALL ON `my db`.* TO 'u'@'%'", D::MySQL, "GRANT ALL ON `my db`.* TO 'u'@'%'"},
