@@ -176,8 +176,8 @@ Status generate_hana_regexp(Generator& g, const Expression& e);
 // ---- Vertica ----
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t);
 // " unit[ TO end_unit]" of a Vertica interval type or literal, the units as stored.
-void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
-                               const std::optional<std::string>& end_unit);
+Status write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
+                                 const std::optional<std::string>& end_unit);
 Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p);
 Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m);
 Status generate_vertica_timeseries(Generator& g, const ast::VerticaTimeseries& t);

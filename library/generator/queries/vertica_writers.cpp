@@ -38,16 +38,38 @@ Status write_vertica_collection(Generator& g, std::string_view opening, const Co
 
 }  // namespace
 
-void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
-                               const std::optional<std::string>& end_unit) {
-  if (unit) {
-    g.write_space();
-    g.write(*unit);
-  }
-  if (end_unit) {
-    g.write(" TO ");
-    g.write(*end_unit);
-  }
+namespace {
+
+// A unit of Vertica's interval qualifier as its reader keeps it: YEAR, MONTH, DAY, HOUR, MINUTE
+// or SECOND, in any case, with an optional precision such as SECOND(3). Anything else read
+// from a dict would be pasted into the statement, so it is refused.
+bool is_interval_unit_text(std::string_view text) {
+  const std::size_t paren = text.find('(');
+  const std::string word = ascii_uppered(text.substr(0, paren));
+  constexpr std::string_view kUnits[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+  if (std::ranges::find(kUnits, std::string_view(word)) == std::end(kUnits)) return false;
+  if (paren == std::string_view::npos) return true;
+  const std::string_view digits = text.substr(paren + 1);
+  return digits.size() >= 2 && digits.back() == ')' &&
+         std::ranges::all_of(digits.substr(0, digits.size() - 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Status write_interval_unit(Generator& g, std::string_view separator, const std::string& unit) {
+  if (!is_interval_unit_text(unit))
+    return std::unexpected(SqlError::generate("the Vertica interval unit text \"" + unit + "\" is no interval unit"));
+  g.write(separator);
+  g.write(unit);
+  return {};
+}
+
+}  // namespace
+
+Status write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
+                                 const std::optional<std::string>& end_unit) {
+  if (unit)
+    if (auto s = write_interval_unit(g, " ", *unit); !s) return s;
+  if (end_unit) return write_interval_unit(g, " TO ", *end_unit);
+  return {};
 }
 
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t) {
@@ -82,8 +104,7 @@ Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t) {
     g.write_number(*interval.precision);
     g.write(')');
   }
-  write_interval_unit_range(g, interval.unit, interval.end_unit);
-  return {};
+  return write_interval_unit_range(g, interval.unit, interval.end_unit);
 }
 
 Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p) {

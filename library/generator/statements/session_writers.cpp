@@ -64,19 +64,18 @@ std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& i
 }
 
 Status write_set_statement_item(Generator& g, const ast::SetItem& item) {
-  bool variable = false;
-  if (item.kind) {
-    if (*item.kind == "VARIABLE") {
-      variable = true;
-      if (g.target_in(dialects({D::DuckDB, D::Spark, D::Databricks}))) g.write_keyword("VARIABLE ");
-    } else {
-      if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
-      g.write_space();
-    }
+  const bool variable = item.kind && *item.kind == "VARIABLE";
+  if (item.kind && !variable) {
+    if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
+    g.write_space();
   }
-  if (auto special = write_special_set_item(g, item)) return *special;
   const ast::Identifier* value_id = as_identifier(item.value_);
-  if (!variable && value_id && value_id->name.empty()) return generate_optional_child(g, item.name);
+  // A name without value continues the list of the item before it (SET search_path TO a, b):
+  // it is written alone, never as an assignment of nothing.
+  const bool no_value = value_id && value_id->name.empty();
+  if (variable && !no_value && g.target_in(dialects({D::DuckDB, D::Spark, D::Databricks}))) g.write_keyword("VARIABLE ");
+  if (auto special = write_special_set_item(g, item)) return *special;
+  if (no_value) return generate_optional_child(g, item.name);
   if (!variable && item.no_equals && g.target_is(D::TSQL)) {
     if (auto s = generate_optional_child(g, item.name); !s) return s;
     g.write_space();

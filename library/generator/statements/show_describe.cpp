@@ -45,9 +45,13 @@ bool snowflake_paging_from(const ast::Show& s) {
 }
 
 Status write_show_middle(Generator& g, const ast::Show& s) {
+  // MySQL reads SHOW TABLES [FROM db] [LIKE 'pattern']: the schema comes before LIKE.
+  if (mysql_schema_as_from(g, s)) {
+    if (auto r = write_keyword_and_child(g, "FROM", *s.scope); !r) return r;
+    return write_show_like(g, s);
+  }
   if (g.target_is(D::Snowflake) || !s.from || snowflake_paging_from(s)) {
     if (auto r = write_show_like(g, s); !r) return r;
-    if (mysql_schema_as_from(g, s)) return write_keyword_and_child(g, "FROM", *s.scope);
     return write_show_scope(g, s);
   }
   if (auto r = write_show_scope(g, s); !r) return r;

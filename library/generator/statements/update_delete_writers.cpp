@@ -287,6 +287,10 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
     if (auto s = generate_optional_child(g, d.on_cluster->this_); !s) return s;
   }
   if (d.partition) {
+    // Only ClickHouse deletes within one partition; without the clause the delete would reach
+    // the whole table, so it is written as read and noted.
+    if (g.has_target() && !g.target_is(D::ClickHouse))
+      if (auto s = report_unsupported(g, "DELETE ... IN PARTITION is not supported in " + target_dialect_name(g)); !s) return s;
     g.write_space_keyword("IN PARTITION");
     g.write_space();
     if (auto s = generate_child(g, *d.partition); !s) return s;

@@ -140,6 +140,13 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::DuckDB,
      "EXPLAIN /* EXPLAIN options (FORMAT JSON) are not supported in duckdb */ ANALYZE SELECT 1", Check::Noted},
     {D::PostgreSQL, "EXPLAIN (ANALYZE) SELECT 1", D::Trino, "EXPLAIN ANALYZE SELECT 1"},
+    // Only ClickHouse deletes within a partition: elsewhere the clause stays and is noted.
+    {D::ClickHouse, "DELETE FROM t IN PARTITION '2024-01' WHERE x = 1", D::PostgreSQL,
+     "DELETE FROM t IN PARTITION '2024-01' WHERE x = 1", Check::Noted},
+    // SET ... TO a, b: the second name continues the value list, with no assignment of its own.
+    {D::PostgreSQL, "SET search_path TO app, public", D::PostgreSQL, "SET search_path = app, public"},
+    // MySQL reads the schema of SHOW TABLES before LIKE.
+    {D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA s", D::MySQL, "SHOW TABLES FROM s LIKE 'a%'"},
     // A conflict key is no sort key: no target's null placement is added to it.
     {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::SQLite,
      "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
