@@ -51,7 +51,11 @@ Result<ExprPtr> parse_replace_into(Parser& p) {
 Result<ExprPtr> parse_replace(Parser& p) {
   TRY(expect_token(p, TT::Replace));
   if (p.at(TT::LParen)) return make_function_expr("REPLACE", TRY(parse_parenthesized_row(p)));
-  if (p.is(DialectType::Teradata) && p.at(TT::View)) return parse_create_view(p, ViewPrefix{.or_replace = true});
+  if (p.is(DialectType::Teradata) && p.at(TT::View)) {
+    ViewPrefix prefix;
+    prefix.or_replace = true;
+    return parse_create_view(p, prefix);
+  }
   return parse_replace_into(p);
 }
 

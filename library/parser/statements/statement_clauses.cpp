@@ -117,6 +117,17 @@ std::optional<std::string> try_parse_account_name(Parser& p) {
   return text;
 }
 
+Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
+  const SourceToken* previous = p.previous();
+  while (!at_statement_end(p)) {
+    const SourceToken* t = TRY(advance_token(p));
+    if (!previous || previous->span.end < t->span.start) head += ' ';
+    head += render_quoted_token(p, *t);
+    previous = t;
+  }
+  return command_node(std::move(head));
+}
+
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end) {
   if (end <= start) return {};
   if (p.source) return source_slice(p, p.tokens[start].span.start, p.tokens[end - 1].span.end);

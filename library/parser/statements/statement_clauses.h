@@ -46,6 +46,11 @@ std::string dotted_name_text(const std::vector<ast::Identifier>& parts);
 // MySQL's account name user@host ('u'@'h', `u`@h, u@'%'): its text with each part in the quotes
 // it was written with; absent, nothing consumed, when no account stands at the cursor.
 std::optional<std::string> try_parse_account_name(Parser& p);
+// A Command of `head` (the text of the statement's first word, just consumed) and the rest of
+// the statement: each token as written (quoted kinds back in their quotes), a blank where the
+// source had space between two tokens and none where they touched, so that a stage path
+// @s/dir/a-b.csv, a parameter $1 or x::INT read back as the same tokens.
+Result<ExprPtr> collect_command_after(Parser& p, std::string head);
 // The source text of tokens [start, end): the source slice when the parser keeps the text,
 // else the tokens joined as written.
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end);

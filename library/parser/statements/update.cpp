@@ -65,12 +65,6 @@ Result<void> parse_from(Parser& p, ast::Update& update) {
   return {};
 }
 
-// UPDATE STATISTICS ...: the keyword and the statement's tokens as written.
-ExprPtr statistics_command(Parser& p) {
-  std::string text = "UPDATE";
-  while (!at_statement_end(p)) text += " " + render_quoted_token(p, p.tokens[p.index++]);
-  return command_node(std::move(text));
-}
 
 }  // namespace
 
@@ -79,7 +73,8 @@ Result<ExprPtr> parse_update(Parser& p) {
   ast::Update update;
   update.leading_comments = keyword->comments();
   if (p.at(TT::Hint)) update.hint = parse_hint_comment(p);
-  if (check_word(p, "STATISTICS")) return statistics_command(p);
+  // T-SQL UPDATE STATISTICS: the statement's tokens as written.
+  if (check_word(p, "STATISTICS")) return collect_command_after(p, "UPDATE");
   update.limit = TRY(try_parse_dml_top(p));
   update.table = TRY(parse_update_target(p, true));
   while (p.consume(TT::Comma)) update.extra_tables.push_back(TRY(parse_update_target(p, false)));
