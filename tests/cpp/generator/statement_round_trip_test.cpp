@@ -147,6 +147,9 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "SET search_path TO app, public", D::PostgreSQL, "SET search_path = app, public"},
     // MySQL reads the schema of SHOW TABLES before LIKE.
     {D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA s", D::MySQL, "SHOW TABLES FROM s LIKE 'a%'"},
+    // ANALYZE's property list is WITH, PROPERTIES or OPTIONS by target; each reads back.
+    {D::StarRocks, "ANALYZE TABLE t WITH (a = 1, b)", D::BigQuery, "ANALYZE TABLE t OPTIONS (a=1, b)"},
+    {D::BigQuery, "ANALYZE TABLE t OPTIONS (a = 1)", D::Doris, "ANALYZE TABLE t PROPERTIES (a=1)"},
     // A conflict key is no sort key: no target's null placement is added to it.
     {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::SQLite,
      "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
