@@ -31,12 +31,14 @@ masking_policy_column_constraint not_null_column_constraint primary_key_column_c
 watermark_column_constraint computed_column_constraint in_out_column_constraint path_column_constraint column_prefix
 index partition_range partitioned_by_property partition_by_property partitioned_by_bucket partition_by_truncate
 partition_by_range_property partition_by_range_property_dynamic partition_by_list_property partition_list partition
-partition_bound_spec partitioned_of_property semantic_view tags tag add_partition attach_option drop_partition
-replace_partition return_stmt vertica upsert call
+partition_bound_spec partitioned_of_property semantic_view tags tag add_partition drop_partition
+replace_partition return_stmt
 """.split())
 
 # Kinds only HANA can express; every other target refuses them.
-HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter"})
+HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "upsert", "call"})
+# Vertica's own constructs are written for Vertica and refused (or translated) elsewhere.
+VERTICA_ONLY_KINDS = frozenset({"vertica"})
 
 COLUMN = {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []}, "table": None,
                      "join_mark": False, "trailing_comments": []}}
@@ -109,7 +111,7 @@ EXPRESSION_KINDS = [k for k in SCHEMA.kinds if k.key not in STATEMENT_AND_DDL_KI
 
 @pytest.mark.parametrize("kind", EXPRESSION_KINDS, ids=lambda k: k.key)
 def test_every_expression_kind_has_a_writer(m, kind):
-    dialect = "hana" if kind.key in HANA_ONLY_KINDS else "generic"
+    dialect = "hana" if kind.key in HANA_ONLY_KINDS else "vertica" if kind.key in VERTICA_ONLY_KINDS else "generic"
     [text] = m.generate(minimal_tree(kind), dialect)
     assert "unsupported" not in text
 
@@ -118,6 +120,7 @@ def test_statement_kinds_left_out_exist(m):
     keys = {k.key for k in SCHEMA.kinds}
     assert STATEMENT_AND_DDL_KINDS <= keys
     assert HANA_ONLY_KINDS <= keys
+    assert VERTICA_ONLY_KINDS <= keys
 
 
 DIALECTS = ["generic", "postgresql", "mysql", "bigquery", "snowflake", "duckdb", "sqlite", "hive", "spark", "trino",
@@ -142,7 +145,7 @@ MARKER = "a'b\"c`d] ;--e"
 # Raw SQL and commands are verbatim by definition; a comment may hold any text.
 VERBATIM_KINDS = frozenset({"raw", "command", "sql_comment"})
 # Statement texts are checked with the statement writers.
-STATEMENT_TEXT_KINDS = frozenset({"update", "delete", "create_synonym", "kill", "execute"})
+STATEMENT_TEXT_KINDS = frozenset({"create_synonym"})
 
 
 def marked_value(type_, depth):
