@@ -70,6 +70,13 @@ TEST(PreparedStatements, ExecutePrepareDeclareInstall) {
        "declare([declare_item(c, kind=CURSOR)])"},
       {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))",
        "declare([declare_item(@t, kind=TABLE (id INT, name VARCHAR(10)))])"},
+      // The texts keep quoted names, parameters and nested closers as written.
+      {PG, "DECLARE c CURSOR FOR SELECT \"My Col\" FROM t WHERE x = $1",
+       "declare([declare_item(c, kind=CURSOR FOR SELECT \"My Col\" FROM t WHERE x = $1)])"},
+      {TSQL, "DECLARE @t TABLE ([my col] BIGINT)",
+       "declare([declare_item(@t, kind=TABLE ([my col] BIGINT))])"},
+      {BQ, "DECLARE x ARRAY<STRUCT<a INT64>>",
+       "declare([declare_item(x, kind=ARRAY<STRUCT<a INT64>>)])"},
       {TSQL, "DECLARE @t TABLE (id INT) DEFAULT 1",
        "Parse error at line 1, column 34: Invalid expression / Unexpected token"},
       {TSQL, "DECLARE;",
