@@ -10,8 +10,10 @@
 namespace trelvane::parser {
 namespace {
 
+// The PostgreSQL family's EXPLAIN option list; the generic dialect reads it too, as it writes it.
 bool explain_option_dialect(const Parser& p) noexcept {
-  return p.is_any(DialectType::PostgreSQL, DialectType::Materialize, DialectType::RisingWave, DialectType::CockroachDB);
+  return !p.options.dialect || p.is_any(DialectType::Generic, DialectType::PostgreSQL, DialectType::Materialize,
+                                        DialectType::RisingWave, DialectType::CockroachDB);
 }
 
 // EXPLAIN (ANALYZE, VERBOSE on, FORMAT JSON, ...): every option is kept as its words; ANALYZE

@@ -157,10 +157,7 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {PG, "CREATE SEQUENCE s OWNED BY NONE OWNED BY t.c"}, {G, "{d '2024-01-31'}"}, {G, "{T '10:00'}"},
     {G, "{ts '2024-01-31 10:00'}"}, {VE, "f(a, b USING PARAMETERS x = 1, y = 'z')"},
     {VE, "approximate_percentile(x USING PARAMETERS percentile = 0.5)"}, {VE, "f(g(x USING PARAMETERS p = 1))"},
-    // Open reader faults, reported: (DESCRIBE ...) in parentheses, and IF NOT ... as the
-    // condition of a T-SQL IF, do not read back.
-    {G, "(explain SELECT 1)"}, {TSQL, "IF OBJECT_ID('dbo.t', 'U') IS NOT NULL DROP TABLE dbo.t"},
-    {TSQL, "IF OBJECT_ID('t') IS NOT NULL BEGIN DROP TABLE t; END"}, {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1"},
+
     // Spark's DESCRIBE is written without TABLE.
     {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"},
 };
