@@ -55,13 +55,15 @@ constexpr DialectSet kJoinedUpdate = dialects({D::MySQL, D::SingleStore});
 
 ExprPtr boolean_true() { return ast::make_node(Kind::Boolean, ast::BooleanLiteral{true}); }
 
+// The assigned column holds a qualified name in one text (t.a, "My T".a): each part is quoted
+// for the target on its own, never the whole as one name.
 Status write_assignment(Generator& g, const ast::Identifier* qualifier, const ast::Identifier& column,
                         const ExprPtr& value) {
   if (qualifier) {
     if (auto s = generate_identifier(g, *qualifier); !s) return s;
     g.write('.');
   }
-  if (auto s = generate_identifier(g, column); !s) return s;
+  if (auto s = write_dotted_name_text(g, column); !s) return s;
   g.write(" = ");
   return generate_optional_child(g, value);
 }
@@ -126,7 +128,7 @@ Status write_row_assignment(Generator& g, const ast::Identifier* qualifier, cons
       if (auto s = generate_identifier(g, *qualifier); !s) return s;
       g.write('.');
     }
-    if (auto s = generate_identifier(g, columns[i]); !s) return s;
+    if (auto s = write_dotted_name_text(g, columns[i]); !s) return s;
   }
   g.write(") = ");
   return generate_child(g, *value);

@@ -31,14 +31,16 @@ Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) 
   return table;
 }
 
-// a.b.c: the column's parts joined into one name.
+// a.b.c: the column's parts joined into one name, a quoted part in its quotes ("My T".c), so
+// that each part is quoted for the target on its own.
 Result<ast::Identifier> parse_assigned_column(Parser& p) {
-  ast::Identifier column = TRY(parse_identifier_unreserved(p));
-  while (p.consume(TT::Dot)) {
-    const ast::Identifier part = TRY(parse_identifier_unreserved(p));
-    column.name += "." + part.name;
-    column.quoted = column.quoted || part.quoted;
-  }
+  std::vector<ast::Identifier> parts;
+  do parts.push_back(TRY(parse_identifier_unreserved(p)));
+  while (p.consume(TT::Dot));
+  if (parts.size() == 1) return std::move(parts.front());
+  ast::Identifier column = make_identifier(dotted_name_text(parts));
+  if (parts.front().span && parts.back().span)
+    column.span = ast::Span{parts.front().span->start, parts.back().span->end, parts.back().span->line, parts.back().span->column};
   return column;
 }
 
