@@ -53,7 +53,7 @@ Status generate_analyze(Generator& g, const ast::Analyze& a) {
   }
   if (auto s = write_space_child(g, a.partition); !s) return s;
   if (auto s = write_space_phrase_or_node(g, a.mode); !s) return s;
-  if (auto s = write_space_child(g, a.expression); !s) return s;
+  if (auto s = write_space_phrase_or_node(g, a.expression); !s) return s;
   if (a.properties.empty()) return {};
   g.write_space();
   return write_property_list_clause(g, g.cfg().properties_keyword, a.properties);

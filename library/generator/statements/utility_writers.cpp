@@ -71,7 +71,13 @@ Status generate_schema(Generator& g, const ast::Schema& s) {
 
 // A column of COMMENT ON holds its qualifier's parts in one name (cat.db.t): each part is
 // quoted for the target on its own.
-Status write_commented_object(Generator& g, const ExprPtr& object) {
+Status write_commented_object(Generator& g, const std::string& kind, const ExprPtr& object) {
+  // A routine is named by its signature, held as one name: s.p, f(INTEGER, TEXT).
+  if ((kind == "FUNCTION" || kind == "PROCEDURE") && object && object->kind() == Kind::Identifier &&
+      !object->as<ast::Identifier>().quoted) {
+    g.write_space();
+    return write_stored_text(g, object->as<ast::Identifier>().name, "COMMENT ON routine");
+  }
   const bool dotted_qualifier = object && object->kind() == Kind::Column && object->as<ast::Column>().table &&
                                 !object->as<ast::Column>().table->quoted &&
                                 object->as<ast::Column>().table->name.find_first_of(".\"") != std::string::npos;
@@ -90,7 +96,7 @@ Status generate_comment(Generator& g, const ast::Comment& c) {
   if (c.materialized) g.write_space_keyword("MATERIALIZED");
   g.write_space();
   if (auto s = write_stored_keyword(g, c.kind, "COMMENT ON kind"); !s) return s;
-  if (auto s = write_commented_object(g, c.this_); !s) return s;
+  if (auto s = write_commented_object(g, c.kind, c.this_); !s) return s;
   g.write_space_keyword("IS");
   return write_blank_then_child(g, c.expression);
 }

@@ -157,6 +157,17 @@ constexpr TargetCase kTargetCases[] = {
     // ANALYZE phrases are words of the statement, also where names with blanks are quoted.
     {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", D::ClickHouse,
      "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b"},
+    // Words of a statement held as names stay words where names with blanks or dots are quoted.
+    {D::PostgreSQL, "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE", D::ClickHouse,
+     "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE"},
+    {D::PostgreSQL, "COMMENT ON PROCEDURE s.p IS 'x'", D::ClickHouse, "COMMENT ON PROCEDURE s.p IS 'x'"},
+    {D::BigQuery, "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1", D::ClickHouse,
+     "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1"},
+    {D::Redshift, "ANALYZE t PREDICATE COLUMNS", D::ClickHouse, "ANALYZE t PREDICATE COLUMNS"},
+    // An ATTACH option's number stays a number.
+    {D::DuckDB, "ATTACH 'f.db' (BLOCK_SIZE 16384)", D::TSQL, "ATTACH 'f.db' (BLOCK_SIZE 16384)"},
+    // Each variable of a DuckDB SET carries its VARIABLE word, and reads back so.
+    {D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'", D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'"},
     // A conflict key is no sort key: no target's null placement is added to it.
     {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::SQLite,
      "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
