@@ -397,6 +397,11 @@ TEST(ReplaceAndUpsert, RowsQueriesAndHana) {
        "insert(is_replace=true, table={name=t, schema=db}, values=[[1]])"},
       {MY, "REPLACE('abc', 'b', 'x')",
        "function(['abc', 'b', 'x'], name=REPLACE)"},
+      // MySQL's priority word and SET form, and DEFAULT as the keyword in a row.
+      {MY, "REPLACE LOW_PRIORITY INTO t VALUES (1, DEFAULT)",
+       "insert(is_replace=true, priority=LOW_PRIORITY, table={name=t}, values=[[1, var(DEFAULT)]])"},
+      {MY, "REPLACE t SET a = 1, b = DEFAULT",
+       "insert(columns=[a, b], is_replace=true, table={name=t}, values=[[1, command(DEFAULT)]])"},
       {MY, "REPLACE INTO t VALUES 1",
        "Parse error at line 1, column 24: Expected LParen, got Number ('1') near [INTO t VALUES 1]"},
       {TD, "REPLACE VIEW v AS SELECT 1",

@@ -142,7 +142,7 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"}, {SF, "DESCRIBE t AS JSON"},
     {TSQL, "DECLARE @x AS INT"},
     {TSQL, "DECLARE @x INT = 1, @y VARCHAR(10)"}, {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))"},
-    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {PG, "COPY t FROM 'f' WITH ()"},
+    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {MY, "REPLACE t SET a = 1, b = DEFAULT"}, {PG, "COPY t FROM 'f' WITH ()"},
     {PG, "SELECT * FROM f(x) AS t (a INT, b TEXT)"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
     // DDL the writer spells in its one form: the function-name case in partition transforms,
     // CAST for ::, UNIQUE without KEY, an empty SORTKEY list, T-SQL's INTEGER, one
