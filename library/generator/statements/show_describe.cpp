@@ -171,11 +171,33 @@ Status write_explain_option_list(Generator& g, const ast::Describe& d) {
   return {};
 }
 
-// Options other than ANALYZE (which the style carries) have no place in another target's EXPLAIN.
+// MySQL's EXPLAIN [ANALYZE] FORMAT=name: the one option it has.
+constexpr DialectSet kExplainFormat = dialects({D::MySQL, D::TiDB, D::SingleStore});
+
+std::optional<std::string_view> format_option_value(std::string_view option) {
+  if (!option.starts_with("FORMAT ")) return std::nullopt;
+  return option.substr(7);
+}
+
+Status write_explain_format(Generator& g, const ast::Describe& d) {
+  if (!g.target_in(kExplainFormat)) return {};
+  for (const std::string& option : d.options) {
+    const auto value = format_option_value(option);
+    if (!value) continue;
+    g.write_space_keyword("FORMAT");
+    g.write('=');
+    return write_stored_keyword(g, *value, "EXPLAIN format");
+  }
+  return {};
+}
+
+// Options other than ANALYZE (which the style carries) have no place in another target's
+// EXPLAIN; MySQL keeps FORMAT.
 Status note_explain_options(Generator& g, const ast::Describe& d) {
   std::string dropped;
   for (const std::string& option : d.options)
-    if (!is_analyze_option(option)) dropped += (dropped.empty() ? "" : ", ") + option;
+    if (!is_analyze_option(option) && !(g.target_in(kExplainFormat) && format_option_value(option)))
+      dropped += (dropped.empty() ? "" : ", ") + option;
   if (dropped.empty()) return {};
   if (!is_self_contained_fragment(g, dropped)) return std::unexpected(unsafe_text_error("EXPLAIN option", dropped));
   g.write_space();
@@ -194,13 +216,14 @@ Status write_explain_head(Generator& g, const ast::Describe& d) {
   }
   if (d.extended) g.write_space_keyword("EXTENDED");
   else if (d.formatted) g.write_space_keyword("FORMATTED");
-  if (!d.style) return {};
+  if (!d.style) return write_explain_format(g, d);
   if (is_analyze(d.style) && (form != ExplainForm::Explain || !(g.target_generic() || g.target_in(kExplainAnalyze)))) {
     g.write_space();
     return write_unsupported_comment(g, "EXPLAIN ANALYZE is not supported in " + target_dialect_name(g));
   }
   g.write_space();
-  return write_stored_keyword(g, *d.style, "EXPLAIN style");
+  if (auto r = write_stored_keyword(g, *d.style, "EXPLAIN style"); !r) return r;
+  return write_explain_format(g, d);
 }
 
 bool describes_query(const ast::Describe& d) { return d.target && d.target->kind() != Kind::Table; }

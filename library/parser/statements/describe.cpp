@@ -38,6 +38,17 @@ Result<void> parse_explain_options(Parser& p, ast::Describe& describe, bool& ana
   return {};
 }
 
+// MySQL's EXPLAIN [ANALYZE] FORMAT = name, kept as the option FORMAT name.
+bool explain_format_dialect(const Parser& p) noexcept {
+  return p.is_any(DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore);
+}
+
+void parse_explain_format(Parser& p, ast::Describe& describe) {
+  if (!check_token_text(p, "FORMAT") || !p.peek_is(1, TT::Eq) || !p.peek(2) || !is_name_kind(p.peek(2)->token_type)) return;
+  describe.options.push_back("FORMAT " + ascii_upper(p.tokens[p.index + 2].text_view()));
+  p.index += 3;
+}
+
 bool at_option_list(const Parser& p) noexcept {
   if (!p.at(TT::LParen)) return false;
   const SourceToken* next = p.peek();
@@ -191,6 +202,7 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
     describe.style = parse_style(p);
   }
   if (analyze_option && !describe.style) describe.style = "ANALYZE";
+  if (explain && explain_format_dialect(p)) parse_explain_format(p, describe);
   describe.kind = parse_object_kind(p);
   // Spark and Hive also write the modifier after TABLE (a name must still follow it).
   const bool modifier_then_name = p.peek() && is_name_kind(p.peek()->token_type);

@@ -140,6 +140,9 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::DuckDB,
      "EXPLAIN /* EXPLAIN options (FORMAT JSON) are not supported in duckdb */ ANALYZE SELECT 1", Check::Noted},
     {D::PostgreSQL, "EXPLAIN (ANALYZE) SELECT 1", D::Trino, "EXPLAIN ANALYZE SELECT 1"},
+    // MySQL's one option is FORMAT=name; it is PostgreSQL's FORMAT option.
+    {D::MySQL, "EXPLAIN FORMAT=JSON SELECT 1", D::PostgreSQL, "EXPLAIN (FORMAT JSON) SELECT 1"},
+    {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::MySQL, "EXPLAIN ANALYZE FORMAT=JSON SELECT 1"},
     // Only ClickHouse deletes within a partition: elsewhere the clause stays and is noted.
     {D::ClickHouse, "DELETE FROM t IN PARTITION '2024-01' WHERE x = 1", D::PostgreSQL,
      "DELETE FROM t IN PARTITION '2024-01' WHERE x = 1", Check::Noted},

@@ -121,6 +121,8 @@ TEST(DescribeStatement, ModifiersTargetsAndProperties) {
        "describe(explain=true, options=[ANALYZE FALSE], target=select([1]))"},
       {PG, "EXPLAIN (VERBOSE) SELECT 1",
        "describe(explain=true, options=[VERBOSE], target=select([1]))"},
+      {MY, "EXPLAIN ANALYZE FORMAT = tree SELECT 1",
+       "describe(explain=true, options=[FORMAT TREE], style=ANALYZE, target=select([1]))"},
       {PG, "EXPLAIN (format json, COSTS off, SETTINGS) DELETE FROM t",
        "describe(explain=true, options=[FORMAT JSON, COSTS OFF, SETTINGS], target=delete(table={name=t}))"},
       {PG, "EXPLAIN (SELECT 1)",
