@@ -4,7 +4,6 @@
 // text reads back as the same statement.
 #include <algorithm>
 
-#include "parser/core/clause_readers.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/statements/statement_clauses.h"
