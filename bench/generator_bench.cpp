@@ -3,8 +3,9 @@
 // pair (a CREATE TABLE with identity, references, checks and table options, and a MERGE with
 // three actions), read once from SQL and written per target; the DDL alone: that CREATE TABLE
 // per target, and the ClickBench table definitions (create.sql) of every system written in its
-// own dialect; and a SELECT of calls without node kinds of their own (date parts, regular
-// expressions, string and user functions), written per target.
+// own dialect; a SELECT of calls without node kinds of their own (date parts, regular
+// expressions, string and user functions), written per target; and the data changes of a load
+// job (INSERT ... ON CONFLICT, UPDATE ... FROM, DELETE ... USING, MERGE).
 //
 //   generator_bench [iterations]
 #include <algorithm>
@@ -207,6 +208,37 @@ void measure_clickbench_ddl(int iterations) {
               us / static_cast<double>(files.size()), static_cast<double>(bytes) / us);
 }
 
+// The data changes of a load job: an upsert with RETURNING, an UPDATE from a staging table, a
+// DELETE with USING and the MERGE above; read once, written per target (MySQL turns the FROM
+// of UPDATE into joins).
+constexpr const char* kDataChanges[] = {
+    "INSERT INTO sales.orders (id, customer_id, quantity, price, status) VALUES (1, 10, 2, 9.5, 'new'), "
+    "(2, 11, 1, 3.25, 'new') ON CONFLICT (id) DO UPDATE SET quantity = excluded.quantity, price = excluded.price "
+    "WHERE sales.orders.status <> 'returned' RETURNING id, status",
+    "UPDATE sales.orders AS o SET status = s.status, price = s.price * (1 - s.discount) FROM staged_orders AS s "
+    "WHERE o.id = s.id AND s.status IN ('shipped', 'delivered') RETURNING o.id",
+    "DELETE FROM sales.orders AS o USING staged_orders AS s WHERE o.id = s.id AND s.deleted AND o.order_date < "
+    "DATE '2024-01-01'",
+    kMerge,
+};
+
+int measure_data_changes(int iterations) {
+  std::vector<ExprPtr> trees;
+  for (const char* sql : kDataChanges) {
+    auto parsed = parse_one_statement(sql, DialectType::PostgreSQL);
+    if (!parsed) {
+      std::fprintf(stderr, "a data change does not parse: %s\n", parsed.error().display().c_str());
+      return 1;
+    }
+    trees.push_back(std::move(*parsed));
+  }
+  std::vector<const Expression*> views;
+  for (const ExprPtr& t : trees) views.push_back(t.get());
+  for (DialectType d : {DialectType::PostgreSQL, DialectType::MySQL, DialectType::TSQL, DialectType::Snowflake})
+    measure(("dml " + std::string(dialect_name(d))).c_str(), builtin_generator_config(d), views, iterations, "no target");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,5 +277,5 @@ int main(int argc, char** argv) {
   for (DialectType d : {DialectType::PostgreSQL, DialectType::MySQL, DialectType::TSQL, DialectType::Snowflake})
     measure(("ddl " + std::string(dialect_name(d))).c_str(), builtin_generator_config(d), ddl, iterations, "no target");
   measure_clickbench_ddl(std::max(iterations / 100, 10));
-  return 0;
+  return measure_data_changes(iterations);
 }

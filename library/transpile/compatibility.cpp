@@ -244,6 +244,10 @@ void grouping_pre_walk(const Expression& root, Run& run) {
     stack.pop_back();
     if (node->kind() == Kind::Select && node->as<Select>().group_by)
       for (const ExprPtr& item : node->as<Select>().group_by->expressions) collect_grouping_set_tuples(*item, run.grouping_tuples);
+    // The row constructor of UPDATE ... SET (a, b) = (x, y) is written as one assignment per column.
+    if (node->kind() == Kind::Update)
+      for (const auto& [columns, value] : node->as<Update>().row_set)
+        if (value && value->kind() == Kind::Tuple) run.grouping_tuples.insert(value.get());
     traversal::push_child_refs(*node, stack);
   }
 }

@@ -19,11 +19,13 @@ SCHEMA = schema_model.load(Path(__file__).resolve().parents[2] / "schema" / "nod
 # those writers are built. The DDL kinds (tables, columns, constraints, partitions and the other
 # objects) are checked below with the expression kinds.
 STATEMENT_KINDS = frozenset("""
-return_stmt vertica upsert call
+return_stmt
 """.split())
 
 # Kinds only HANA can express; every other target refuses them.
-HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "hierarchy"})
+HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "hierarchy", "upsert", "call"})
+# Vertica's own constructs are written for Vertica and refused (or translated) elsewhere.
+VERTICA_ONLY_KINDS = frozenset({"vertica"})
 # Kinds whose minimal tree holds too little to be SQL: they are refused, never written half.
 REFUSED_KINDS = frozenset({"comment_column_constraint"})
 
@@ -98,7 +100,7 @@ EXPRESSION_KINDS = [k for k in SCHEMA.kinds if k.key not in STATEMENT_KINDS | RE
 
 @pytest.mark.parametrize("kind", EXPRESSION_KINDS, ids=lambda k: k.key)
 def test_every_expression_kind_has_a_writer(m, kind):
-    dialect = "hana" if kind.key in HANA_ONLY_KINDS else "generic"
+    dialect = "hana" if kind.key in HANA_ONLY_KINDS else "vertica" if kind.key in VERTICA_ONLY_KINDS else "generic"
     [text] = m.generate(minimal_tree(kind), dialect)
     assert "unsupported" not in text
 
@@ -115,6 +117,7 @@ def test_statement_kinds_left_out_exist(m):
     assert STATEMENT_KINDS <= keys
     assert HANA_ONLY_KINDS <= keys
     assert REFUSED_KINDS <= keys
+    assert VERTICA_ONLY_KINDS <= keys
 
 
 DIALECTS = ["generic", "postgresql", "mysql", "bigquery", "snowflake", "duckdb", "sqlite", "hive", "spark", "trino",
@@ -139,7 +142,7 @@ MARKER = "a'b\"c`d] ;--e"
 # Raw SQL and commands are verbatim by definition; a comment may hold any text.
 VERBATIM_KINDS = frozenset({"raw", "command", "sql_comment"})
 # Statement texts are checked with the statement writers.
-STATEMENT_TEXT_KINDS = frozenset({"update", "delete", "create_synonym", "kill", "execute"})
+STATEMENT_TEXT_KINDS = frozenset({"create_synonym"})
 
 
 def marked_value(type_, depth):

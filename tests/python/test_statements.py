@@ -42,9 +42,44 @@ TSQL_SCRIPT = [
 ]
 
 
+MYSQL_SCRIPT = [
+    ("Use", "USE shop"),
+    ("SetStatement", "SET NAMES utf8mb4"),
+    ("CreateTable", "CREATE TABLE IF NOT EXISTS items (id INT NOT NULL AUTO_INCREMENT, sku VARCHAR(20) NOT NULL, "
+                    "qty INT DEFAULT 0, PRIMARY KEY (id), UNIQUE ux_sku (sku))"),
+    ("Insert", "INSERT INTO items (sku, qty) VALUES ('a-1', 3), ('b''2', 5) AS new ON DUPLICATE KEY UPDATE qty = new.qty"),
+    ("Update", "UPDATE items JOIN stock AS s ON items.sku = s.sku SET items.qty = s.qty WHERE s.qty > 0"),
+    ("Delete", "DELETE FROM items WHERE qty = 0 ORDER BY id LIMIT 100"),
+    ("Insert", "REPLACE INTO items (id, sku) VALUES (7, 'c')"),
+    ("Show", "SHOW TABLES FROM shop LIKE 'it%'"),
+    ("Grant", "GRANT SELECT, INSERT ON shop.* TO 'app'@'%'"),
+    ("Command", "LOCK TABLES items WRITE"),
+    ("Select", "SELECT sku, SUM(qty) AS total FROM items GROUP BY sku HAVING SUM(qty) > 1"),
+    ("Command", "UNLOCK TABLES"),
+    ("Command", "OPTIMIZE TABLE items"),
+]
+
+DATABRICKS_SCRIPT = [
+    ("Use", "USE CATALOG main"),
+    ("SetStatement", "SET spark.sql.shuffle.partitions = 8"),
+    ("CreateTable", "CREATE TABLE IF NOT EXISTS events (id BIGINT, ts TIMESTAMP, kind STRING) USING DELTA "
+                    "PARTITIONED BY (kind)"),
+    ("Copy", "COPY INTO events FROM 's3://bucket/events/' FILEFORMAT = JSON"),
+    ("Merge", "MERGE INTO events AS t USING updates AS u ON t.id = u.id WHEN MATCHED THEN UPDATE SET * "
+              "WHEN NOT MATCHED THEN INSERT *"),
+    ("Insert", "INSERT OVERWRITE TABLE events PARTITION(kind = 'click') SELECT id, ts FROM staged"),
+    ("Analyze", "ANALYZE TABLE events COMPUTE STATISTICS FOR COLUMNS id, ts"),
+    ("Describe", "DESCRIBE HISTORY events"),
+    ("Select", "SELECT kind, COUNT(*) AS n FROM events WHERE ts >= '2024-01-01' GROUP BY kind"),
+    ("Cache", "CACHE TABLE recent AS SELECT * FROM events WHERE ts > CURRENT_DATE() - 7"),
+    ("Command", "OPTIMIZE events ZORDER BY (ts)"),
+]
+
+
 @pytest.mark.parametrize(
     "dialect, script",
-    [("postgres", POSTGRES_SCRIPT), ("snowflake", SNOWFLAKE_SCRIPT), ("tsql", TSQL_SCRIPT)],
+    [("postgres", POSTGRES_SCRIPT), ("snowflake", SNOWFLAKE_SCRIPT), ("tsql", TSQL_SCRIPT), ("mysql", MYSQL_SCRIPT),
+     ("databricks", DATABRICKS_SCRIPT)],
 )
 def test_script_gives_one_tree_per_statement_in_order(m, dialect, script):
     text = ";\n".join(sql for _, sql in script) + ";"
@@ -99,3 +134,29 @@ def test_malformed_statements_fail_with_exact_text_and_position(m, sql, dialect,
     with pytest.raises(m.ParseError) as e:
         m.parse(sql, dialect)
     assert str(e.value) == message
+
+
+def test_a_script_with_comments_and_line_breaks_keeps_each_statement_whole(m):
+    script = (
+        "-- nightly load\n"
+        "BEGIN;\n"
+        "COPY staging FROM '/data/orders.csv'\n    WITH (FORMAT csv, HEADER true);\n"
+        "INSERT INTO orders\nSELECT * FROM staging\nON CONFLICT DO NOTHING;\n"
+        "VACUUM   (VERBOSE)   orders; -- tidy\n"
+        "SAVEPOINT before_delete;\n"
+        "DELETE FROM staging WHERE CURRENT OF cur;\n"
+        "UPDATE orders SET (status, updated) = ('done', now()) WHERE id = $1;\n"
+        "COMMIT;\n"
+    )
+    statements = m.parse(script, "postgres")
+    assert [type(s).__name__ for s in statements] == [
+        "Transaction", "Copy", "Insert", "Command", "Command", "Delete", "Update", "Commit"]
+    # Commands keep their tokens as written (runs of blanks become one blank).
+    assert [s.args["this"] for s in statements if type(s).__name__ == "Command"] == [
+        "VACUUM (VERBOSE) orders", "SAVEPOINT before_delete"]
+    assert [s.sql("postgres") for s in statements][1:3] + [s.sql("postgres") for s in statements][5:7] == [
+        "COPY staging FROM '/data/orders.csv' WITH (FORMAT csv, HEADER TRUE)",
+        "INSERT INTO orders SELECT * FROM staging ON CONFLICT DO NOTHING",
+        "DELETE FROM staging WHERE CURRENT OF cur",
+        "UPDATE orders SET (status, updated) = ('done', NOW()) WHERE id = $1",
+    ]

@@ -37,30 +37,39 @@ Status write_vertica_collection(Generator& g, std::string_view opening, const Co
   return {};
 }
 
-// A unit word with an optional precision: SECOND, SECOND(4).
-bool is_unit_with_precision(std::string_view unit) {
-  const std::size_t paren = unit.find('(');
-  if (paren == std::string_view::npos) return is_plain_word(unit);
-  const std::string_view digits = unit.substr(paren + 1, unit.size() - paren - 1);
-  return is_plain_word(unit.substr(0, paren)) && digits.size() >= 2 && digits.back() == ')' &&
-         std::all_of(digits.begin(), digits.end() - 1, [](char c) { return ascii_digit(c); });
+}  // namespace
+
+namespace {
+
+// A unit of Vertica's interval qualifier as its reader keeps it: YEAR, MONTH, DAY, HOUR, MINUTE
+// or SECOND, in any case, with an optional precision such as SECOND(3). Anything else read
+// from a dict would be pasted into the statement, so it is refused.
+bool is_interval_unit_text(std::string_view text) {
+  const std::size_t paren = text.find('(');
+  const std::string word = ascii_uppered(text.substr(0, paren));
+  constexpr std::string_view kUnits[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+  if (std::ranges::find(kUnits, std::string_view(word)) == std::end(kUnits)) return false;
+  if (paren == std::string_view::npos) return true;
+  const std::string_view digits = text.substr(paren + 1);
+  return digits.size() >= 2 && digits.back() == ')' &&
+         std::ranges::all_of(digits.substr(0, digits.size() - 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Status write_interval_unit(Generator& g, std::string_view separator, const std::string& unit) {
+  if (!is_interval_unit_text(unit))
+    return std::unexpected(unsafe_text_error("interval unit", unit));
+  g.write(separator);
+  g.write(unit);
+  return {};
 }
 
 }  // namespace
 
-// The units follow INTERVAL bare, so a unit text from the tree must be a unit word.
 Status write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
                                  const std::optional<std::string>& end_unit) {
-  for (const std::optional<std::string>* u : {&unit, &end_unit})
-    if (*u && !is_unit_with_precision(**u)) return std::unexpected(unsafe_text_error("interval unit", **u));
-  if (unit) {
-    g.write_space();
-    g.write(*unit);
-  }
-  if (end_unit) {
-    g.write(" TO ");
-    g.write(*end_unit);
-  }
+  if (unit)
+    if (auto s = write_interval_unit(g, " ", *unit); !s) return s;
+  if (end_unit) return write_interval_unit(g, " TO ", *end_unit);
   return {};
 }
 

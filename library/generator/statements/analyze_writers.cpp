@@ -13,6 +13,18 @@ Status write_keyword_or_node(Generator& g, const Expression& e) {
   return generate_child(g, e);
 }
 
+// The readers keep the phrases of ANALYZE (FOR COLUMNS, WITH SYNC MODE, WITH 16 BUCKETS,
+// USING DATA '...') as identifiers: they are words of the statement, never a quoted name. A
+// phrase that holds a string keeps its letter case.
+Status write_space_phrase_or_node(Generator& g, const ExprPtr& e) {
+  if (!e) return {};
+  g.write_space();
+  if (e->kind() != Kind::Identifier) return generate_child(g, *e);
+  const std::string& text = e->as<ast::Identifier>().name;
+  if (text.find('\'') != std::string::npos) return write_stored_text(g, text, "ANALYZE phrase");
+  return write_stored_keyword(g, text, "ANALYZE phrase");
+}
+
 Status write_into(Generator& g, const ExprPtr& target) {
   if (!target) return {};
   g.write_space_keyword("INTO");
@@ -39,8 +51,9 @@ Status generate_analyze(Generator& g, const ast::Analyze& a) {
     }
     g.write(')');
   }
-  for (const ExprPtr* part : {&a.partition, &a.mode, &a.expression})
-    if (auto s = write_space_child(g, *part); !s) return s;
+  if (auto s = write_space_child(g, a.partition); !s) return s;
+  if (auto s = write_space_phrase_or_node(g, a.mode); !s) return s;
+  if (auto s = write_space_phrase_or_node(g, a.expression); !s) return s;
   if (a.properties.empty()) return {};
   g.write_space();
   return write_property_list_clause(g, g.cfg().properties_keyword, a.properties);
@@ -54,7 +67,7 @@ Status generate_analyze_statistics(Generator& g, const ast::AnalyzeStatistics& a
     if (auto s = write_keyword_or_node(g, *a.option); !s) return s;
   }
   g.write_space_keyword("STATISTICS");
-  if (auto s = write_space_child(g, a.this_); !s) return s;
+  if (auto s = write_space_phrase_or_node(g, a.this_); !s) return s;
   if (a.expressions.empty()) return {};
   g.write_space();
   return generate_list(g, a.expressions);
@@ -66,9 +79,9 @@ Status generate_analyze_histogram(Generator& g, const ast::AnalyzeHistogram& a) 
   g.write_space_keyword("HISTOGRAM ON");
   g.write_space();
   if (auto s = generate_list(g, a.expressions); !s) return s;
-  if (auto s = write_space_child(g, a.expression); !s) return s;
+  if (auto s = write_space_phrase_or_node(g, a.expression); !s) return s;
   if (!a.update_options) return {};
-  if (auto s = write_space_child(g, a.update_options); !s) return s;
+  if (auto s = write_space_phrase_or_node(g, a.update_options); !s) return s;
   g.write_space_keyword("UPDATE");
   return {};
 }

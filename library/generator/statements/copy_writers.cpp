@@ -353,7 +353,10 @@ Status generate_export(Generator& g, const ast::Export& e) {
   if (e.connection) {
     g.write_space_keyword("WITH CONNECTION");
     g.write_space();
-    if (auto s = generate_child(g, *e.connection); !s) return s;
+    // The connection's parts (project.region.name) are held in one name: each is quoted alone.
+    const bool dotted = e.connection->kind() == Kind::Identifier;
+    if (auto s = dotted ? write_dotted_name_text(g, e.connection->as<ast::Identifier>()) : generate_child(g, *e.connection); !s)
+      return s;
   }
   if (!e.options.empty()) {
     g.write_space();

@@ -94,17 +94,15 @@ Status write_hint(Generator& g, const ast::OptionalBox<ast::Hint>& hint) {
 // INSERT's head up to and including INTO (or the OVERWRITE text). The hint follows the first
 // word in every form, where MySQL reads it.
 Status write_insert_head(Generator& g, const ast::Insert& ins) {
-  if (ins.is_replace) {
-    g.write_keyword("REPLACE");
-    if (auto s = write_hint(g, ins.hint); !s) return s;
-    g.write_space_keyword("INTO");
-    return {};
-  }
-  g.write_keyword("INSERT");
+  g.write_keyword(ins.is_replace ? "REPLACE" : "INSERT");
   if (auto s = write_hint(g, ins.hint); !s) return s;
   if (ins.priority) {
     g.write_space();
     if (auto s = write_stored_keyword(g, *ins.priority, "INSERT priority"); !s) return s;
+  }
+  if (ins.is_replace) {
+    g.write_space_keyword("INTO");
+    return {};
   }
   if (ins.overwrite) {
     // Written in capitals whatever the keyword case.

@@ -110,7 +110,10 @@ Status write_insert_action(Generator& g, const std::vector<ExprPtr>& items) {
 Status write_update_action(Generator& g, const std::vector<ExprPtr>& items) {
   g.write_keyword("UPDATE");
   if (items.size() == 1) return {};
+  // Every column from the source: Delta Lake (Databricks, Spark) reads UPDATE SET *, and no
+  // engine reads a bare UPDATE *.
   if (items[1] && items[1]->kind() == Kind::Star) {
+    g.write_space_keyword("SET");
     g.write(" *");
     return write_trailing_where(g, items, 2);
   }

@@ -35,13 +35,7 @@ Status write_securable(Generator& g, const std::optional<std::string>& kind, con
   }
   const bool upper = g.target_in(dialects({D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB})) && kind &&
                      (*kind == "PROCEDURE" || *kind == "FUNCTION");
-  if (upper) {
-    ast::Identifier copy = securable;
-    copy.name = ascii_uppered(copy.name);
-    if (auto s = generate_identifier(g, copy); !s) return s;
-  } else if (auto s = generate_identifier(g, securable); !s) {
-    return s;
-  }
+  if (auto s = write_dotted_name_text(g, securable, upper); !s) return s;
   if (params.empty()) return {};
   g.write('(');
   for (std::size_t i = 0; i < params.size(); ++i) {

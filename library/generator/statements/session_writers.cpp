@@ -64,19 +64,18 @@ std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& i
 }
 
 Status write_set_statement_item(Generator& g, const ast::SetItem& item) {
-  bool variable = false;
-  if (item.kind) {
-    if (*item.kind == "VARIABLE") {
-      variable = true;
-      if (g.target_in(dialects({D::DuckDB, D::Spark, D::Databricks}))) g.write_keyword("VARIABLE ");
-    } else {
-      if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
-      g.write_space();
-    }
+  const bool variable = item.kind && *item.kind == "VARIABLE";
+  if (item.kind && !variable) {
+    if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
+    g.write_space();
   }
-  if (auto special = write_special_set_item(g, item)) return *special;
   const ast::Identifier* value_id = as_identifier(item.value_);
-  if (!variable && value_id && value_id->name.empty()) return generate_optional_child(g, item.name);
+  // A name without value continues the list of the item before it (SET search_path TO a, b):
+  // it is written alone, never as an assignment of nothing.
+  const bool no_value = value_id && value_id->name.empty();
+  if (auto special = write_special_set_item(g, item)) return *special;
+  if (variable && !no_value && g.target_in(dialects({D::DuckDB, D::Spark, D::Databricks}))) g.write_keyword("VARIABLE ");
+  if (no_value) return generate_optional_child(g, item.name);
   if (!variable && item.no_equals && g.target_is(D::TSQL)) {
     if (auto s = generate_optional_child(g, item.name); !s) return s;
     g.write_space();
@@ -185,14 +184,22 @@ const std::string* mark_description(const ExprPtr& mark) {
   return text ? &text->value : nullptr;
 }
 
+// The modes of a transaction are held as one phrase (READ ONLY, ISOLATION LEVEL SERIALIZABLE):
+// words of the statement, never a quoted name.
+Status write_transaction_modes(Generator& g, const ExprPtr& modes) {
+  if (!modes) return {};
+  g.write_space();
+  const ast::Identifier* phrase = as_identifier(modes);
+  if (phrase && !phrase->quoted) return write_stored_text(g, phrase->name, "transaction modes");
+  return generate_child(g, *modes);
+}
+
 Status generate_transaction(Generator& g, const ast::Transaction& t) {
   const auto marker = marker_text(t.mark);
   const std::string* description = mark_description(t.mark);
   if ((marker && *marker == "START") || g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
     g.write_keyword("START TRANSACTION");
-    if (!t.modes) return {};
-    g.write_space();
-    return generate_child(g, *t.modes);
+    return write_transaction_modes(g, t.modes);
   }
   g.write_keyword("BEGIN");
   const ast::Identifier* lock = as_identifier(t.this_);
@@ -212,9 +219,7 @@ Status generate_transaction(Generator& g, const ast::Transaction& t) {
       write_string_literal(g, *description);
     }
   }
-  if (!t.modes) return {};
-  g.write_space();
-  return generate_child(g, *t.modes);
+  return write_transaction_modes(g, t.modes);
 }
 
 bool is_false_literal(const ExprPtr& e) {

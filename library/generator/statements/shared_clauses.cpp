@@ -1,8 +1,85 @@
 // The clause writers that several statements share: comment and list helpers, RETURNING,
 // OUTPUT, and the property lists of OPTIONS (...), PROPERTIES (...) and TBLPROPERTIES (...).
+#include <algorithm>
+#include <optional>
+
 #include "generator/statements/statement_writers.h"
+#include "generator/core/stored_text.h"
+#include "generator/core/text_util.h"
 
 namespace trelvane::gen {
+
+std::string target_dialect_name(const Generator& g) {
+  const auto& target = g.cfg().target_dialect;
+  return std::string(target ? dialect_name(*target) : std::string_view("generic"));
+}
+
+namespace {
+
+struct NamePart {
+  std::string text;
+  bool quoted;
+};
+
+// "a"."b""c".d into its parts; nothing when the text is no list of parts.
+std::optional<std::vector<NamePart>> split_dotted_name(std::string_view text) {
+  std::vector<NamePart> parts;
+  std::size_t i = 0;
+  for (;;) {
+    NamePart part{"", false};
+    if (i < text.size() && text[i] == '"') {
+      part.quoted = true;
+      bool closed = false;
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != '"') {
+          part.text += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          part.text += '"';
+          ++i;
+        } else {
+          closed = true;
+          ++i;
+          break;
+        }
+      }
+      if (!closed) return std::nullopt;
+    } else {
+      const std::size_t dot = std::min(text.find('.', i), text.size());
+      part.text = std::string(text.substr(i, dot - i));
+      i = dot;
+      if (part.text.empty() || part.text.find('"') != std::string::npos) return std::nullopt;
+    }
+    parts.push_back(std::move(part));
+    if (i == text.size()) return parts;
+    if (text[i] != '.' || ++i == text.size()) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Status write_dotted_name_text(Generator& g, const ast::Identifier& name, bool upper) {
+  std::optional<std::vector<NamePart>> parts;
+  if (!name.quoted) parts = split_dotted_name(name.name);
+  if (!parts) {
+    ast::Identifier whole = name;
+    whole.quoted = true;
+    return generate_identifier(g, whole);
+  }
+  for (std::size_t i = 0; i < parts->size(); ++i) {
+    NamePart& part = (*parts)[i];
+    if (i > 0) g.write('.');
+    if (!part.quoted && part.text == "*") {
+      g.write('*');
+      continue;
+    }
+    ast::Identifier id;
+    id.quoted = part.quoted || !is_plain_word(part.text);
+    id.name = upper && !part.quoted ? ascii_uppered(part.text) : std::move(part.text);
+    if (auto s = generate_identifier(g, id); !s) return s;
+  }
+  write_trailing_comments(g, name.trailing_comments);
+  return {};
+}
 
 void write_leading_comments(Generator& g, const std::vector<std::string>& comments) {
   for (const std::string& c : comments) {

@@ -1,4 +1,6 @@
 // SHOW in its forms and DESCRIBE, with the clause orders and object kinds per target.
+#include <algorithm>
+
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
@@ -8,10 +10,6 @@ namespace trelvane::gen {
 namespace {
 
 using D = DialectType;
-
-std::string target_name(const Generator& g) {
-  return std::string(g.cfg().target_dialect ? dialect_name(*g.cfg().target_dialect) : std::string_view("generic"));
-}
 
 Status write_keyword_and_child(Generator& g, std::string_view keyword, const Expression& e) {
   g.write_space_keyword(keyword);
@@ -47,9 +45,13 @@ bool snowflake_paging_from(const ast::Show& s) {
 }
 
 Status write_show_middle(Generator& g, const ast::Show& s) {
+  // MySQL reads SHOW TABLES [FROM db] [LIKE 'pattern']: the schema comes before LIKE.
+  if (mysql_schema_as_from(g, s)) {
+    if (auto r = write_keyword_and_child(g, "FROM", *s.scope); !r) return r;
+    return write_show_like(g, s);
+  }
   if (g.target_is(D::Snowflake) || !s.from || snowflake_paging_from(s)) {
     if (auto r = write_show_like(g, s); !r) return r;
-    if (mysql_schema_as_from(g, s)) return write_keyword_and_child(g, "FROM", *s.scope);
     return write_show_scope(g, s);
   }
   if (auto r = write_show_scope(g, s); !r) return r;
@@ -75,7 +77,7 @@ Status generate_show(Generator& g, const ast::Show& s) {
   const bool snowflake = g.target_is(D::Snowflake) || g.target_generic();
   if (s.starts_with && !snowflake) {
     g.write_space();
-    if (auto r = write_unsupported_comment(g, "SHOW ... STARTS WITH is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "SHOW ... STARTS WITH is not supported in " + target_dialect_name(g)); !r) return r;
   } else if (s.starts_with) {
     if (auto r = write_keyword_and_child(g, "STARTS WITH", *s.starts_with); !r) return r;
   }
@@ -90,7 +92,7 @@ Status generate_show(Generator& g, const ast::Show& s) {
     if (auto r = write_keyword_and_child(g, "FROM", *s.from); !r) return r;
   } else if (snowflake_paging_from(s)) {
     g.write_space();
-    if (auto r = write_unsupported_comment(g, "SHOW ... FROM 'name' is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "SHOW ... FROM 'name' is not supported in " + target_dialect_name(g)); !r) return r;
   }
   if (s.where_clause)
     if (auto r = write_keyword_and_child(g, "WHERE", *s.where_clause); !r) return r;
@@ -113,8 +115,16 @@ bool name_reads_as_modifier(const ast::Describe& d) {
   return word == "EXTENDED" || word == "FORMATTED" || word == "HISTORY" || word == "DETAIL" || word == "ANALYZE";
 }
 
+// Hive, Spark and Databricks describe a table or view by its name alone; any other kind
+// (FUNCTION, DATABASE, SCHEMA) names what the statement describes and stays.
+bool kind_left_out(const Generator& g, const ast::Describe& d) {
+  if (!g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return false;
+  if (!d.kind) return true;
+  return (*d.kind == "TABLE" || *d.kind == "VIEW") && !name_reads_as_modifier(d);
+}
+
 Status write_describe_kind(Generator& g, const ast::Describe& d) {
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && !(d.kind && name_reads_as_modifier(d))) return {};
+  if (kind_left_out(g, d)) return {};
   if (d.kind) {
     g.write_space();
     return write_stored_keyword(g, *d.kind, "DESCRIBE kind");
@@ -142,21 +152,78 @@ ExplainForm explain_form(const Generator& g) {
 
 bool is_analyze(const std::optional<std::string>& style) { return style && ascii_uppered(*style) == "ANALYZE"; }
 
+// PostgreSQL's parenthesized option list (ANALYZE, VERBOSE, FORMAT JSON, ...).
+constexpr DialectSet kExplainOptionList = dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave});
+
+bool is_analyze_option(std::string_view option) {
+  return ascii_uppered(option.substr(0, option.find(' '))) == "ANALYZE";
+}
+
+Status write_explain_option_list(Generator& g, const ast::Describe& d) {
+  g.write(" (");
+  const bool analyze_listed = std::ranges::any_of(d.options, is_analyze_option);
+  if (is_analyze(d.style) && !analyze_listed) g.write_keyword(d.options.empty() ? "ANALYZE" : "ANALYZE, ");
+  for (std::size_t i = 0; i < d.options.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto r = write_stored_keyword(g, d.options[i], "EXPLAIN option"); !r) return r;
+  }
+  g.write(')');
+  return {};
+}
+
+// MySQL's EXPLAIN [ANALYZE] FORMAT=name: the one option it has.
+constexpr DialectSet kExplainFormat = dialects({D::MySQL, D::TiDB, D::SingleStore});
+
+std::optional<std::string_view> format_option_value(std::string_view option) {
+  if (!option.starts_with("FORMAT ")) return std::nullopt;
+  return option.substr(7);
+}
+
+Status write_explain_format(Generator& g, const ast::Describe& d) {
+  if (!g.target_in(kExplainFormat)) return {};
+  for (const std::string& option : d.options) {
+    const auto value = format_option_value(option);
+    if (!value) continue;
+    g.write_space_keyword("FORMAT");
+    g.write('=');
+    return write_stored_keyword(g, *value, "EXPLAIN format");
+  }
+  return {};
+}
+
+// Options other than ANALYZE (which the style carries) have no place in another target's
+// EXPLAIN; MySQL keeps FORMAT.
+Status note_explain_options(Generator& g, const ast::Describe& d) {
+  std::string dropped;
+  for (const std::string& option : d.options)
+    if (!is_analyze_option(option) && !(g.target_in(kExplainFormat) && format_option_value(option)))
+      dropped += (dropped.empty() ? "" : ", ") + option;
+  if (dropped.empty()) return {};
+  if (!is_self_contained_fragment(g, dropped)) return std::unexpected(unsafe_text_error("EXPLAIN option", dropped));
+  g.write_space();
+  return write_unsupported_comment(g, "EXPLAIN options (" + dropped + ") are not supported in " + target_dialect_name(g));
+}
+
 Status write_explain_head(Generator& g, const ast::Describe& d) {
   const ExplainForm form = explain_form(g);
   if (form == ExplainForm::Missing)
-    if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_dialect_name(g)); !r) return r;
   if (form == ExplainForm::Missing) g.write_space();
   g.write_keyword(form == ExplainForm::ExplainPlanFor ? "EXPLAIN PLAN FOR" : "EXPLAIN");
+  if (!d.options.empty()) {
+    if (!g.has_target() || g.target_in(kExplainOptionList)) return write_explain_option_list(g, d);
+    if (auto r = note_explain_options(g, d); !r) return r;
+  }
   if (d.extended) g.write_space_keyword("EXTENDED");
   else if (d.formatted) g.write_space_keyword("FORMATTED");
-  if (!d.style) return {};
+  if (!d.style) return write_explain_format(g, d);
   if (is_analyze(d.style) && (form != ExplainForm::Explain || !(g.target_generic() || g.target_in(kExplainAnalyze)))) {
     g.write_space();
-    return write_unsupported_comment(g, "EXPLAIN ANALYZE is not supported in " + target_name(g));
+    return write_unsupported_comment(g, "EXPLAIN ANALYZE is not supported in " + target_dialect_name(g));
   }
   g.write_space();
-  return write_stored_keyword(g, *d.style, "EXPLAIN style");
+  if (auto r = write_stored_keyword(g, *d.style, "EXPLAIN style"); !r) return r;
+  return write_explain_format(g, d);
 }
 
 bool describes_query(const ast::Describe& d) { return d.target && d.target->kind() != Kind::Table; }
@@ -165,10 +232,11 @@ Status write_describe_head(Generator& g, const ast::Describe& d) {
   if (d.explain) return write_explain_head(g, d);
   // DuckDB's DESCRIBE of a query lists its result columns; elsewhere it is an EXPLAIN or nothing.
   if (describes_query(d) && !g.target_generic() && !g.target_is(D::DuckDB)) {
-    if (auto r = write_unsupported_comment(g, "DESCRIBE of a query is not supported in " + target_name(g)); !r) return r;
+    if (auto r = write_unsupported_comment(g, "DESCRIBE of a query is not supported in " + target_dialect_name(g)); !r) return r;
     g.write_space();
   }
   g.write_keyword("DESCRIBE");
+  if (auto r = note_explain_options(g, d); !r) return r;
   if (d.extended) g.write_space_keyword("EXTENDED");
   else if (d.formatted) g.write_space_keyword("FORMATTED");
   if (d.style) {
@@ -183,7 +251,9 @@ Status write_describe(Generator& g, const ast::Describe& d) {
   if (auto r = write_describe_head(g, d); !r) return r;
   g.write_space();
   if (auto r = generate_optional_child(g, d.target); !r) return r;
-  if (!d.params.empty()) {
+  // Snowflake names a routine by its signature: DESCRIBE FUNCTION f() even without parameters.
+  const bool routine = d.kind && (*d.kind == "FUNCTION" || *d.kind == "PROCEDURE");
+  if (!d.params.empty() || (routine && g.target_is(D::Snowflake))) {
     g.write('(');
     for (std::size_t i = 0; i < d.params.size(); ++i) {
       if (i > 0) g.write(", ");

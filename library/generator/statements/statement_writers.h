@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,12 +29,20 @@ std::span<const KindWriterRow> ddl_writer_rows();
 
 // ---- Clause writers shared by the statements ----
 
+// The target's lower-case dialect name for messages ("generic" without a target).
+std::string target_dialect_name(const Generator& g);
+
 // " OUTPUT cols [INTO t]", with its leading blank.
 Status generate_output_clause(Generator& g, const ast::OutputClause& o);
 // " RETURNING a, b", with its leading blank; nothing for an empty list.
 Status write_returning_list(Generator& g, const std::vector<ExprPtr>& items);
 // ORDER BY of UPDATE, DELETE and a standalone order_by node.
 Status generate_order_by(Generator& g, const ast::OrderBy& o);
+// A name the readers hold as one text of parts joined by "." ("My Schema".t, db.*): each part
+// by the target's identifier rules, quoted when it was written quoted or is no plain word, "*"
+// as it is; `upper` raises the ASCII letters of the unquoted parts. A text that is no such list
+// of parts is written as one quoted name.
+Status write_dotted_name_text(Generator& g, const ast::Identifier& name, bool upper = false);
 // Each comment, then a blank.
 void write_leading_comments(Generator& g, const std::vector<std::string>& comments);
 // A tuple's items separated by `separator` (no parentheses), any other expression whole.

@@ -55,13 +55,15 @@ constexpr DialectSet kJoinedUpdate = dialects({D::MySQL, D::SingleStore});
 
 ExprPtr boolean_true() { return ast::make_node(Kind::Boolean, ast::BooleanLiteral{true}); }
 
+// The assigned column holds a qualified name in one text (t.a, "My T".a): each part is quoted
+// for the target on its own, never the whole as one name.
 Status write_assignment(Generator& g, const ast::Identifier* qualifier, const ast::Identifier& column,
                         const ExprPtr& value) {
   if (qualifier) {
     if (auto s = generate_identifier(g, *qualifier); !s) return s;
     g.write('.');
   }
-  if (auto s = generate_identifier(g, column); !s) return s;
+  if (auto s = write_dotted_name_text(g, column); !s) return s;
   g.write(" = ");
   return generate_optional_child(g, value);
 }
@@ -78,11 +80,58 @@ Status write_joins(Generator& g, const std::vector<ast::Join>& joins) {
   return {};
 }
 
-Status write_where(Generator& g, const std::optional<ast::Where>& where) {
+// WHERE condition, or WHERE CURRENT OF cursor for a positioned UPDATE or DELETE.
+Status write_where(Generator& g, const std::optional<ast::Where>& where, const ast::OptionalBox<ast::Identifier>& cursor) {
+  if (where && cursor)
+    return std::unexpected(SqlError::generate("a statement has both a WHERE condition and WHERE CURRENT OF a cursor"));
+  if (cursor) {
+    g.write_space_keyword("WHERE CURRENT OF");
+    g.write_space();
+    return generate_identifier(g, *cursor);
+  }
   if (!where) return {};
   g.write_space_keyword("WHERE");
   g.write_space();
   return generate_optional_child(g, where->this_);
+}
+
+// Targets with PostgreSQL's row assignment SET (a, b) = row; Oracle takes it from a subquery only.
+constexpr DialectSet kRowAssignment =
+    dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::RisingWave, D::Materialize, D::SQLite});
+
+bool row_assignment_kept(const Generator& g, const Expression& value) {
+  if (!g.has_target() || g.target_in(kRowAssignment)) return true;
+  return g.target_is(D::Oracle) && value.kind() == Kind::Subquery;
+}
+
+// SET (a, b) = row: kept where the target has the form; a row constructor of as many values is
+// written as one assignment per column elsewhere, which means the same (every value is computed
+// from the row before the update); any other row is written as read, with a note.
+Status write_row_assignment(Generator& g, const ast::Identifier* qualifier, const std::vector<ast::Identifier>& columns,
+                            const ExprPtr& value) {
+  if (!value) return std::unexpected(SqlError::generate("a row assignment of UPDATE has no value"));
+  const bool kept = row_assignment_kept(g, *value);
+  if (!kept && value->kind() == Kind::Tuple && value->as<ast::Tuple>().expressions.size() == columns.size()) {
+    const auto& values = value->as<ast::Tuple>().expressions;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) g.write(", ");
+      if (auto s = write_assignment(g, qualifier, columns[i], values[i]); !s) return s;
+    }
+    return {};
+  }
+  if (!kept)
+    if (auto s = report_unsupported(g, "UPDATE ... SET (columns) = row is not supported in " + target_dialect_name(g)); !s) return s;
+  g.write('(');
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (qualifier) {
+      if (auto s = generate_identifier(g, *qualifier); !s) return s;
+      g.write('.');
+    }
+    if (auto s = write_dotted_name_text(g, columns[i]); !s) return s;
+  }
+  g.write(") = ");
+  return generate_child(g, *value);
 }
 
 // T-SQL has no LIMIT: the row count of DELETE and UPDATE is TOP (n) after the keyword.
@@ -161,6 +210,11 @@ Status generate_update(Generator& g, const ast::Update& u) {
     const bool qualify = mysql_from && column.name.find('.') == std::string::npos;
     if (auto s = write_assignment(g, qualify ? &target_name : nullptr, column, value); !s) return s;
   }
+  for (std::size_t i = 0; i < u.row_set.size(); ++i) {
+    const auto& [columns, value] = u.row_set[i];
+    if (i > 0 || !u.set.empty()) g.write(", ");
+    if (auto s = write_row_assignment(g, mysql_from ? &target_name : nullptr, columns, value); !s) return s;
+  }
   if (u.output)
     if (auto s = generate_output_clause(g, *u.output); !s) return s;
   if (!from_written) {
@@ -168,7 +222,7 @@ Status generate_update(Generator& g, const ast::Update& u) {
       if (auto s = write_from_items(g, *u.from_clause); !s) return s;
     if (auto s = write_joins(g, u.from_joins); !s) return s;
   }
-  if (auto s = write_where(g, u.where_clause); !s) return s;
+  if (auto s = write_where(g, u.where_clause, u.current_of); !s) return s;
   if (auto s = write_returning_list(g, u.returning); !s) return s;
   return write_order_by_and_limit(g, u.order_by, u.limit);
 }
@@ -235,6 +289,10 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
     if (auto s = generate_optional_child(g, d.on_cluster->this_); !s) return s;
   }
   if (d.partition) {
+    // Only ClickHouse deletes within one partition; without the clause the delete would reach
+    // the whole table, so it is written as read and noted.
+    if (g.has_target() && !g.target_is(D::ClickHouse))
+      if (auto s = report_unsupported(g, "DELETE ... IN PARTITION is not supported in " + target_dialect_name(g)); !s) return s;
     g.write_space_keyword("IN PARTITION");
     g.write_space();
     if (auto s = generate_child(g, *d.partition); !s) return s;
@@ -260,7 +318,7 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
     if (auto s = write_joins(g, d.joins); !s) return s;
   if (d.output && !multi_table)
     if (auto s = generate_output_clause(g, *d.output); !s) return s;
-  if (auto s = write_where(g, d.where_clause); !s) return s;
+  if (auto s = write_where(g, d.where_clause, d.current_of); !s) return s;
   if (auto s = write_order_by_and_limit(g, d.order_by, d.limit); !s) return s;
   return write_returning_list(g, d.returning);
 }

@@ -69,6 +69,26 @@ Status generate_schema(Generator& g, const ast::Schema& s) {
   return write_parenthesized_list(g, s.expressions);
 }
 
+// A column of COMMENT ON holds its qualifier's parts in one name (cat.db.t): each part is
+// quoted for the target on its own.
+Status write_commented_object(Generator& g, const std::string& kind, const ExprPtr& object) {
+  // A routine is named by its signature, held as one name: s.p, f(INTEGER, TEXT).
+  if ((kind == "FUNCTION" || kind == "PROCEDURE") && object && object->kind() == Kind::Identifier &&
+      !object->as<ast::Identifier>().quoted) {
+    g.write_space();
+    return write_stored_text(g, object->as<ast::Identifier>().name, "COMMENT ON routine");
+  }
+  const bool dotted_qualifier = object && object->kind() == Kind::Column && object->as<ast::Column>().table &&
+                                !object->as<ast::Column>().table->quoted &&
+                                object->as<ast::Column>().table->name.find_first_of(".\"") != std::string::npos;
+  if (!dotted_qualifier) return write_blank_then_child(g, object);
+  const auto& column = object->as<ast::Column>();
+  g.write_space();
+  if (auto s = write_dotted_name_text(g, *column.table); !s) return s;
+  g.write('.');
+  return generate_identifier(g, column.name);
+}
+
 Status generate_comment(Generator& g, const ast::Comment& c) {
   g.write_keyword("COMMENT");
   if (c.exists) g.write_space_keyword("IF EXISTS");
@@ -76,7 +96,7 @@ Status generate_comment(Generator& g, const ast::Comment& c) {
   if (c.materialized) g.write_space_keyword("MATERIALIZED");
   g.write_space();
   if (auto s = write_stored_keyword(g, c.kind, "COMMENT ON kind"); !s) return s;
-  if (auto s = write_blank_then_child(g, c.this_); !s) return s;
+  if (auto s = write_commented_object(g, c.kind, c.this_); !s) return s;
   g.write_space_keyword("IS");
   return write_blank_then_child(g, c.expression);
 }

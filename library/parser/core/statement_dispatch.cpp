@@ -244,6 +244,7 @@ constexpr WordRow kFinalWordRows[] = {
     {"WHILE", WordAction::Handle, collect_rendered_command, true},
     {"UNLOAD", WordAction::Handle, parse_unload},
     {"EXPORT", WordAction::Handle, parse_export_data},
+    {"IMPORT", WordAction::Handle, parse_import},
     {"DEALLOCATE", WordAction::Handle, parse_deallocate},
     // Transaction, cursor, notification and cache statements kept as written: read as
     // expressions they would come back as "WORD AS name".

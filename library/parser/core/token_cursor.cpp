@@ -203,6 +203,8 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::EscapeString: return quoted("E", text, '\'');
     case TT::RawString: return quoted("r", text, '\'');
     case TT::UnicodeString: return quoted("U&", text, '\'');
+    // $1 keeps only its digits as text; "?" is its own text.
+    case TT::Parameter: return text == "?" ? std::string(text) : "$" + std::string(text);
     case TT::TripleDoubleQuotedString: return "\"\"\"" + std::string(text) + "\"\"\"";
     case TT::TripleSingleQuotedString: return "'''" + std::string(text) + "'''";
     case TT::DollarString:
@@ -222,14 +224,15 @@ void skip_parenthesized_group(Parser& p, std::string& out) {
   if (!p.consume(TT::LParen)) return;
   out += '(';
   int depth = 1;
-  TT previous = TT::LParen;
+  const SourceToken* previous = nullptr;
   while (!p.at_end() && !p.at(TT::Eof)) {
     const SourceToken& t = p.tokens[p.index++];
     if (t.token_type == TT::RParen && --depth == 0) break;
     if (t.token_type == TT::LParen) ++depth;
-    if (previous == TT::Comma) out += ' ';
+    // Tokens apart in the source stay apart: glued, x 'y' would read as the literal x'y'.
+    if (previous && (previous->token_type == TT::Comma || previous->span.end < t.span.start)) out += ' ';
     out += render_quoted_token(p, t);
-    previous = t.token_type;
+    previous = &t;
   }
   out += ')';
 }

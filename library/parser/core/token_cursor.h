@@ -119,7 +119,7 @@ std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t e
 // Text without leading and trailing Unicode white space; whether nothing else is left.
 std::string trim_white_space(std::string_view text);
 bool is_blank_text(std::string_view text) noexcept;
-// A string-literal token written back as one literal of its kind.
+// A string-literal token written back as one literal of its kind (and a $n parameter with its "$").
 std::string render_quoted_token(const Parser& p, const SourceToken& token);
 // A parenthesized group at the cursor appended to `out` as SQL text (nothing when no "(" is
 // current): tokens glued, a blank after each comma, quoted tokens back in their quotes so that

@@ -219,7 +219,9 @@ Result<ExprPtr> parse_analyze(Parser& p) {
   analyze.partition = TRY(try_parse_partition_clause(p));
   TRY_VOID(parse_mode_or_properties(p, analyze));
   if (!analyze.expression) analyze.expression = TRY(try_parse_inner_clause(p));
-  if (analyze.properties.empty() && check_token_text(p, "PROPERTIES") && p.peek_is(1, TT::LParen)) {
+  // PROPERTIES (Doris, StarRocks) or OPTIONS (BigQuery's spelling of the same list).
+  if (analyze.properties.empty() && (check_token_text(p, "PROPERTIES") || check_token_text(p, "OPTIONS")) &&
+      p.peek_is(1, TT::LParen)) {
     ++p.index;
     analyze.properties = TRY(parse_property_list(p));
   }

@@ -35,13 +35,15 @@ Result<std::vector<std::tuple<ExprPtr, ExprPtr>>> parse_cache_options(Parser& p)
   return options;
 }
 
-// An ATTACH option value: TRUE, FALSE, a string, or a word as written.
+// An ATTACH option value: TRUE, FALSE, a string, a number, or a word as written.
 Result<ExprPtr> parse_attach_value(Parser& p) {
   const SourceToken* t = TRY(advance_token(p));
   switch (t->token_type) {
     case TT::True: return boolean_node(true);
     case TT::False: return boolean_node(false);
     case TT::String: return make_string_literal(std::string(t->text_view()));
+    // A number stays a number: as a name it would be quoted (a leading digit) on the way back.
+    case TT::Number: return make_number_literal(std::string(t->text_view()));
     default: return ast::make_node(Kind::Identifier, identifier_from_token(*t, false));
   }
 }

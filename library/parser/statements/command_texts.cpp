@@ -4,7 +4,6 @@
 // text reads back as the same statement.
 #include <algorithm>
 
-#include "parser/core/clause_readers.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/statements/statement_clauses.h"
@@ -13,15 +12,6 @@
 namespace trelvane::parser {
 namespace {
 
-// A token as a command writes it: quoted kinds back in their quotes, the rest as written.
-TextPiece rendered_piece(const Parser& p, const SourceToken& token) { return {render_quoted_token(p, token), token.token_type}; }
-
-// The rest of the statement as items.
-Result<std::vector<TextPiece>> rendered_rest(Parser& p, std::vector<TextPiece> pieces) {
-  while (!at_statement_end(p)) pieces.push_back(rendered_piece(p, *TRY(advance_token(p))));
-  return pieces;
-}
-
 ExprPtr raw(std::string sql) { return ast::make_node(Kind::Raw, ast::Raw{std::move(sql)}); }
 
 std::size_t skip_to_statement_end(Parser& p) {
@@ -29,83 +19,27 @@ std::size_t skip_to_statement_end(Parser& p) {
   return p.index;
 }
 
-// Plain blanks between items, none around ".", ":" and "::".
-bool plain_separator(TT previous, TT current) noexcept {
-  constexpr tokens::TokenTypeSet tight = {TT::Dot, TT::Colon, TT::DColon};
-  return !tight.contains(previous) && !tight.contains(current);
-}
-
-std::string join_plain(const std::vector<TextPiece>& pieces) {
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0 && plain_separator(pieces[i - 1].second, pieces[i].second)) out += ' ';
-    out += pieces[i].first;
-  }
-  return out;
-}
-
-// UNLOAD's ARRAY['a', 'b'] keeps its elements tight with ", " between them.
-void append_unload_array(Parser& p, std::string& out) {
-  out += p.tokens[p.index++].text_view();
-  out += '[';
-  ++p.index;
-  while (!p.at_end() && !p.at(TT::RBracket) && !p.at(TT::Eof)) {
-    out += render_quoted_token(p, p.tokens[p.index++]);
-    if (p.consume(TT::Comma)) out += ", ";
-  }
-  if (p.consume(TT::RBracket)) out += ']';
-}
-
 }  // namespace
 
-Result<ExprPtr> collect_rendered_command(Parser& p) {
-  std::vector<TextPiece> pieces;
-  pieces.emplace_back(ascii_upper(p.previous()->text_view()), TT::Var);
-  return command_node(join_tokens_as_text(TRY(rendered_rest(p, std::move(pieces)))));
-}
+Result<ExprPtr> collect_rendered_command(Parser& p) { return collect_command_after(p, ascii_upper(p.previous()->text_view())); }
 
 Result<ExprPtr> collect_plain_command(Parser& p) {
-  std::string text = p.previous() ? std::string(p.previous()->text_view()) : std::string();
-  const std::string rest = join_plain(TRY(rendered_rest(p, {})));
-  if (!rest.empty()) text += ' ' + rest;
-  return command_node(std::move(text));
+  return collect_command_after(p, p.previous() ? std::string(p.previous()->text_view()) : std::string());
 }
 
 Result<ExprPtr> parse_remove(Parser& p) {
   const SourceToken* word = TRY(advance_token(p));
-  std::vector<TextPiece> pieces;
-  pieces.emplace_back(ascii_upper(word->text_view()), word->token_type);
-  return command_node(join_tokens_as_text(TRY(rendered_rest(p, std::move(pieces)))));
+  return collect_command_after(p, ascii_upper(word->text_view()));
 }
 
 Result<ExprPtr> parse_get(Parser& p) {
-  const SourceToken* get = TRY(advance_token(p));
-  std::vector<TextPiece> pieces;
-  pieces.emplace_back("GET", get->token_type);
-  return command_node(join_tokens_as_text(TRY(rendered_rest(p, std::move(pieces)))));
+  TRY(advance_token(p));
+  return collect_command_after(p, "GET");
 }
 
 Result<ExprPtr> parse_unload(Parser& p) {
-  std::string out(TRY(advance_token(p))->text_view());
-  out += ' ';
-  while (!at_statement_end(p)) {
-    const SourceToken& t = p.tokens[p.index];
-    if (word_equals(t.text_view(), "ARRAY") && p.peek_is(1, TT::LBracket)) {
-      append_unload_array(p, out);
-      continue;
-    }
-    ++p.index;
-    out += render_quoted_token(p, t);
-    const SourceToken* next = p.current();
-    if (!next) continue;
-    constexpr tokens::TokenTypeSet tight_after_string = {TT::RParen, TT::Comma, TT::Semicolon, TT::Eof};
-    constexpr tokens::TokenTypeSet tight = {TT::RParen, TT::LBracket, TT::RBracket, TT::Comma, TT::Semicolon, TT::Eof};
-    const bool blank = t.token_type == TT::String
-                           ? !tight_after_string.contains(next->token_type)
-                           : !tight.contains(next->token_type) && t.token_type != TT::LParen && t.token_type != TT::LBracket;
-    if (blank) out += ' ';
-  }
-  return command_node(std::move(out));
+  const SourceToken* word = TRY(advance_token(p));
+  return collect_command_after(p, std::string(word->text_view()));
 }
 
 Result<ExprPtr> parse_deallocate(Parser& p) {
@@ -115,10 +49,7 @@ Result<ExprPtr> parse_deallocate(Parser& p) {
     if (!at_statement_end(p)) text += ' ' + render_quoted_token(p, p.tokens[p.index++]);
     return command_node(std::move(text));
   }
-  std::vector<TextPiece> pieces = TRY(rendered_rest(p, {}));
-  std::string text = "DEALLOCATE";
-  for (const TextPiece& piece : pieces) text += ' ' + piece.first;
-  return command_node(std::move(text));
+  return collect_command_after(p, "DEALLOCATE");
 }
 
 Result<ExprPtr> parse_force_statement(Parser& p) {

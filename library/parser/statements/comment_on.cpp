@@ -2,6 +2,7 @@
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 #include "parser/core/clause_readers.h"
 
@@ -32,19 +33,16 @@ Result<ExprPtr> parse_routine_signature(Parser& p) {
   return ast::make_node(Kind::Identifier, make_identifier(std::move(name)));
 }
 
-// One part is an identifier; more parts are a column whose qualifier holds all but the last.
+// One part is an identifier; more parts are a column whose qualifier holds all but the last
+// (joined into one name, quoted parts in their quotes). Quoted names stay quoted.
 Result<ExprPtr> parse_commented_object(Parser& p) {
   std::vector<ast::Identifier> parts;
-  do parts.push_back(TRY(parse_spanned_identifier(p, parse_name)));
+  do parts.push_back(TRY(parse_quoted_name_part(p)));
   while (p.consume(TT::Dot));
   if (parts.size() == 1) return ast::make_node(Kind::Identifier, std::move(parts.front()));
   ast::Identifier name = std::move(parts.back());
   parts.pop_back();
-  ast::Identifier table = std::move(parts.front());
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    table.name += "." + parts[i].name;
-    table.quoted = false;
-  }
+  ast::Identifier table = parts.size() > 1 ? make_identifier(dotted_name_text(parts)) : std::move(parts.front());
   if (parts.size() > 1) table.span = merge_spans(parts.front().span, parts.back().span);
   ast::Column column;
   column.span = merge_spans(table.span, name.span);

@@ -140,20 +140,28 @@ Result<ast::CopyParameter> parse_copy_parameter(Parser& p) {
   return parameter;
 }
 
-// CREDENTIALS 'string' or CREDENTIALS = (NAME = 'value', ...)
-ast::Credentials credentials_of(const ast::CopyParameter& parameter) {
+const std::string* string_literal_text(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::Literal) return nullptr;
+  const auto* text = std::get_if<ast::Literal::String>(&e->as<ast::Literal>().v);
+  return text ? &text->value : nullptr;
+}
+
+// CREDENTIALS 'string' or CREDENTIALS = (NAME = 'value', ...) as name and value texts; absent
+// when a value is no string (a number, a name), which the option then keeps as written.
+std::optional<ast::Credentials> credentials_of(const ast::CopyParameter& parameter) {
   ast::Credentials credentials;
-  if (parameter.value_ && parameter.value_->kind() == Kind::Literal) {
-    const auto* text = std::get_if<ast::Literal::String>(&parameter.value_->as<ast::Literal>().v);
-    if (text) credentials.credentials.emplace_back("", text->value);
+  if (parameter.value_) {
+    const std::string* text = string_literal_text(parameter.value_);
+    if (!text) return std::nullopt;
+    credentials.credentials.emplace_back("", *text);
     return credentials;
   }
   for (const ExprPtr& item : parameter.values) {
-    if (item->kind() != Kind::Eq) continue;
+    if (item->kind() != Kind::Eq) return std::nullopt;
     const ast::BinaryOp& eq = item->as<ast::BinaryOp>();
-    if (eq.left->kind() != Kind::Column || eq.right->kind() != Kind::Literal) continue;
-    const auto* text = std::get_if<ast::Literal::String>(&eq.right->as<ast::Literal>().v);
-    credentials.credentials.emplace_back(eq.left->as<ast::Column>().name.name, text ? text->value : "");
+    const std::string* text = string_literal_text(eq.right);
+    if (!eq.left || eq.left->kind() != Kind::Column || !text) return std::nullopt;
+    credentials.credentials.emplace_back(eq.left->as<ast::Column>().name.name, *text);
   }
   return credentials;
 }
@@ -226,11 +234,11 @@ Result<void> parse_options(Parser& p, ast::CopyStmt& copy) {
       return {};
     }
     ast::CopyParameter parameter = TRY(parse_copy_parameter(p));
-    if (word_equals(parameter.name, "CREDENTIALS")) {
-      copy.credentials = credentials_of(parameter);
-    } else {
-      copy.params.push_back(std::move(parameter));
-    }
+    // A second CREDENTIALS, or one the record cannot hold, stays an option as written.
+    std::optional<ast::Credentials> credentials;
+    if (word_equals(parameter.name, "CREDENTIALS") && !copy.credentials) credentials = credentials_of(parameter);
+    if (credentials) copy.credentials = std::move(*credentials);
+    else copy.params.push_back(std::move(parameter));
   }
   return {};
 }

@@ -144,7 +144,7 @@ Result<ExprPtr> parse_delete(Parser& p) {
     del.partition = TRY(parse_guarded_operand(p));
   }
   if (!del.output && p.consume(TT::Output)) del.output = TRY(parse_output_clause(p));
-  if (p.consume(TT::Where)) del.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (p.consume(TT::Where)) TRY_VOID(parse_where_or_current_of(p, del.where_clause, del.current_of));
   del.order_by = TRY(parse_order_by_clause(p));
   if (!del.limit && p.consume(TT::Limit)) del.limit = TRY(parse_expression(p));
   if (p.consume(TT::Returning)) del.returning = TRY(parse_returning_items(p));

@@ -10,23 +10,43 @@
 namespace trelvane::parser {
 namespace {
 
+// The PostgreSQL family's EXPLAIN option list; the generic dialect reads it too, as it writes it.
 bool explain_option_dialect(const Parser& p) noexcept {
-  return p.is_any(DialectType::PostgreSQL, DialectType::Materialize, DialectType::RisingWave, DialectType::CockroachDB);
+  return !p.options.dialect || p.is_any(DialectType::Generic, DialectType::PostgreSQL, DialectType::Materialize,
+                                        DialectType::RisingWave, DialectType::CockroachDB);
 }
 
-// EXPLAIN (ANALYZE, VERBOSE on, ...): only ANALYZE matters; it is on unless its value turns it off.
-Result<bool> parse_explain_options(Parser& p) {
+// EXPLAIN (ANALYZE, VERBOSE on, FORMAT JSON, ...): every option is kept as its words; ANALYZE
+// also sets the style, on unless its value turns it off.
+Result<void> parse_explain_options(Parser& p, ast::Describe& describe, bool& analyze) {
   ++p.index;
-  bool analyze = false;
   while (!p.at_end() && !p.at(TT::RParen) && !p.at(TT::Eof)) {
     const std::string name = ascii_upper(TRY(advance_token(p))->text_view());
-    std::optional<std::string> value;
-    if (p.at_end() || !(p.at(TT::RParen) || p.at(TT::Comma))) value = ascii_upper(TRY(advance_token(p))->text_view());
-    if (name == "ANALYZE") analyze = !value || *value == "1" || *value == "ON" || *value == "TRUE";
+    std::string option = name;
+    if (p.at_end() || !(p.at(TT::RParen) || p.at(TT::Comma))) {
+      const SourceToken* token = TRY(advance_token(p));
+      const std::string value = is_quoted_kind(token->token_type) ? render_quoted_token(p, *token) : ascii_upper(token->text_view());
+      if (name == "ANALYZE") analyze = value == "1" || value == "ON" || value == "TRUE";
+      option += " " + value;
+    } else if (name == "ANALYZE") {
+      analyze = true;
+    }
+    describe.options.push_back(std::move(option));
     if (!p.consume(TT::Comma)) break;
   }
   TRY(expect_token(p, TT::RParen));
-  return analyze;
+  return {};
+}
+
+// MySQL's EXPLAIN [ANALYZE] FORMAT = name, kept as the option FORMAT name.
+bool explain_format_dialect(const Parser& p) noexcept {
+  return p.is_any(DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore);
+}
+
+void parse_explain_format(Parser& p, ast::Describe& describe) {
+  if (!check_token_text(p, "FORMAT") || !p.peek_is(1, TT::Eq) || !p.peek(2) || !is_name_kind(p.peek(2)->token_type)) return;
+  describe.options.push_back("FORMAT " + ascii_upper(p.tokens[p.index + 2].text_view()));
+  p.index += 3;
 }
 
 bool at_option_list(const Parser& p) noexcept {
@@ -49,6 +69,36 @@ std::optional<std::string> parse_style(Parser& p) {
   return std::nullopt;
 }
 
+// Object kinds named before their object (Snowflake describes each kind of object): taken only
+// when a name follows, so that DESCRIBE stage reads the table stage.
+constexpr std::string_view kNamedObjectKinds[][3] = {
+    {"DATABASE"}, {"SCHEMA"}, {"STAGE"}, {"WAREHOUSE"}, {"USER"}, {"INTEGRATION"}, {"STREAM"}, {"TASK"}, {"PIPE"},
+    {"SEQUENCE"}, {"SHARE"}, {"ALERT"}, {"FILE", "FORMAT"}, {"MATERIALIZED", "VIEW"}, {"EXTERNAL", "TABLE"},
+    {"DYNAMIC", "TABLE"}, {"ICEBERG", "TABLE"}, {"NETWORK", "POLICY"}, {"MASKING", "POLICY"}, {"SESSION", "POLICY"},
+    {"PASSWORD", "POLICY"}, {"ROW", "ACCESS", "POLICY"},
+};
+
+std::optional<std::string> parse_named_object_kind(Parser& p) {
+  for (const auto& words : kNamedObjectKinds) {
+    std::size_t i = p.index;
+    std::string kind;
+    for (std::string_view w : words) {
+      if (w.empty()) break;
+      if (i >= p.token_count || is_quoted_kind(p.tokens[i].token_type) || !word_equals(p.tokens[i].text_view(), w)) {
+        kind.clear();
+        break;
+      }
+      kind += (kind.empty() ? "" : " ") + std::string(w);
+      ++i;
+    }
+    if (kind.empty() || i >= p.token_count || !is_name_kind(p.tokens[i].token_type)) continue;
+    if (i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::Eq) continue;  // DESCRIBE t TYPE = STAGE
+    p.index = i;
+    return kind;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> parse_object_kind(Parser& p) {
   if (match_word(p, "SEMANTIC")) return p.consume(TT::View) ? "SEMANTIC VIEW" : "SEMANTIC";
   switch (p.current_type()) {
@@ -57,9 +107,7 @@ std::optional<std::string> parse_object_kind(Parser& p) {
       return ascii_upper(p.tokens[p.index++].text_view());
     default: break;
   }
-  for (std::string_view w : {"DATABASE", "SCHEMA"})
-    if (match_word(p, w)) return std::string(w);
-  return std::nullopt;
+  return parse_named_object_kind(p);
 }
 
 // A run of "(" followed by SELECT or WITH starts a query; anything else is a name.
@@ -145,7 +193,7 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
   ast::Describe describe;
   describe.leading_comments = p.tokens[p.index++].comments();
   bool analyze_option = false;
-  if (explain && explain_option_dialect(p) && at_option_list(p)) analyze_option = TRY(parse_explain_options(p));
+  if (explain && explain_option_dialect(p) && at_option_list(p)) TRY_VOID(parse_explain_options(p, describe, analyze_option));
   if (match_word(p, "EXTENDED")) {
     describe.extended = true;
   } else if (match_word(p, "FORMATTED")) {
@@ -154,6 +202,7 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
     describe.style = parse_style(p);
   }
   if (analyze_option && !describe.style) describe.style = "ANALYZE";
+  if (explain && explain_format_dialect(p)) parse_explain_format(p, describe);
   describe.kind = parse_object_kind(p);
   // Spark and Hive also write the modifier after TABLE (a name must still follow it).
   const bool modifier_then_name = p.peek() && is_name_kind(p.peek()->token_type);

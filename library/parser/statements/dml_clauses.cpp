@@ -11,13 +11,20 @@
 namespace trelvane::parser {
 namespace {
 
+// An index element written without ASC, DESC or NULLS is the bare key: no sort is asked for,
+// and rewrites of sort keys (null placement) must not touch it.
+bool ordering_written(const ast::Ordered& item) noexcept {
+  return item.desc || item.explicit_asc || item.nulls_first || item.nulls_auto || item.with_fill;
+}
+
 // The conflict target: ( item [ordering], ... ) with a trailing comma allowed.
 Result<ExprPtr> parse_conflict_keys(Parser& p) {
   ++p.index;
   std::vector<ExprPtr> keys;
   while (!p.at_end() && !p.at(TT::RParen)) {
     std::optional<ast::Ordered> item = TRY(parse_ordered_item_with_fill(p));
-    keys.push_back(item ? ast::make_node(Kind::Ordered, std::move(*item)) : TRY(parse_expression(p)));
+    if (item && !ordering_written(*item)) keys.push_back(std::move(item->this_));
+    else keys.push_back(item ? ast::make_node(Kind::Ordered, std::move(*item)) : TRY(parse_expression(p)));
     if (!p.consume(TT::Comma)) break;
   }
   TRY(expect_token(p, TT::RParen));

@@ -5,6 +5,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 
 namespace trelvane::parser {
@@ -105,14 +106,16 @@ std::optional<std::string> parse_grant_object_kind(Parser& p) {
   return std::nullopt;
 }
 
-// *, db.*, *.* or a dotted name, as one unquoted name.
+// *, db.*, *.* or a dotted name, as one name; a quoted part keeps its quotes in the text.
 Result<ast::Identifier> parse_grant_securable(Parser& p) {
-  std::string name;
-  do {
-    if (!name.empty()) name += '.';
-    name += p.consume(TT::Star) ? "*" : TRY(parse_name(p));
-  } while (p.consume(TT::Dot));
-  return make_identifier(std::move(name));
+  std::vector<ast::Identifier> parts;
+  do parts.push_back(p.consume(TT::Star) ? make_identifier("*") : TRY(parse_quoted_name_part(p)));
+  while (p.consume(TT::Dot));
+  if (parts.size() == 1) {
+    parts.front().span.reset();
+    return std::move(parts.front());
+  }
+  return make_identifier(dotted_name_text(parts));
 }
 
 Result<std::vector<ast::GrantPrincipal>> parse_grant_principals(Parser& p) {
@@ -127,7 +130,8 @@ Result<std::vector<ast::GrantPrincipal>> parse_grant_principals(Parser& p) {
     } else if (match_word(p, "SHARE")) {
       principal.is_share = true;
     }
-    principal.name = TRY(parse_identifier(p));
+    if (std::optional<std::string> account = try_parse_account_name(p)) principal.name = make_identifier(std::move(*account));
+    else principal.name = TRY(parse_identifier(p));
     principals.push_back(std::move(principal));
   } while (p.consume(TT::Comma));
   return principals;

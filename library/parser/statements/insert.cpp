@@ -113,6 +113,8 @@ Result<void> skip_column_matcher(Parser& p) {
   return {};
 }
 
+}  // namespace
+
 // INSERT ... SET a = 1, b = DEFAULT: the columns join the column list and the values form one row.
 Result<std::vector<ExprPtr>> parse_set_assignments(Parser& p, ast::Insert& insert) {
   std::vector<ExprPtr> row;
@@ -129,6 +131,14 @@ Result<std::vector<ExprPtr>> parse_set_assignments(Parser& p, ast::Insert& inser
   } while (p.consume(TT::Comma));
   return row;
 }
+
+std::optional<std::string> match_insert_priority(Parser& p) {
+  for (std::string_view word : {"LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY"})
+    if (match_word(p, word)) return std::string(word);
+  return std::nullopt;
+}
+
+namespace {
 
 // The clauses between the target and the data. `column_subset` is set at a ClickHouse column
 // matcher that picks some columns only: the tree has no place for it.
@@ -301,11 +311,7 @@ Result<ExprPtr> parse_insert(Parser& p) {
   if (p.consume(TT::Or)) {
     insert.conflict_action = TRY(parse_conflict_action(p));
   } else {
-    for (std::string_view word : {"LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY"})
-      if (match_word(p, word)) {
-        insert.priority = std::string(word);
-        break;
-      }
+    insert.priority = match_insert_priority(p);
     insert.ignore = p.consume(TT::Ignore);
   }
   insert.overwrite = p.consume(TT::Overwrite);

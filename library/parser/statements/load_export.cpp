@@ -66,6 +66,15 @@ Result<ExprPtr> parse_load_data(Parser& p) {
   return ast::make_node(Kind::LoadData, std::move(load));
 }
 
+// DuckDB's IMPORT DATABASE (the pair of EXPORT DATABASE) and Exasol's IMPORT INTO t FROM ...
+// load files by options only the engine reads: kept as written. Any other IMPORT is read as
+// an expression statement.
+Result<ExprPtr> parse_import(Parser& p) {
+  if ((p.is(DialectType::DuckDB) && p.peek_is(1, TT::Database)) || (p.is(DialectType::Exasol) && p.peek_is(1, TT::Into)))
+    return collect_raw_statement(p, p.index);
+  return parse_expression_statement(p);
+}
+
 Result<ExprPtr> parse_export_data(Parser& p) {
   // DuckDB's EXPORT DATABASE writes files of every table: kept as written.
   if (p.is(DialectType::DuckDB) && p.peek_is(1, TT::Database)) return collect_raw_statement(p, p.index);

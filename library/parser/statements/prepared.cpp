@@ -87,14 +87,23 @@ Result<std::vector<ast::ExecuteParameter>> parse_execute_parameters(Parser& p) {
   return parameters;
 }
 
-// The type as written (normalised spacing, keywords upper-cased), never a record dump.
+// The texts DECLARE keeps (a type, a cursor's query, a table's columns) are the source as
+// written: quoted names keep their quotes and $1 its dollar, never a record dump.
+
+// The type as written. The type reader splits ">>" into two closers and keeps only the second
+// among the tokens, so a text rebuilt from tokens gets its lost ">" back.
 Result<std::string> parse_declared_type(Parser& p) {
   const std::size_t start = p.index;
   TRY(parse_data_type_guarded(p));
-  return tokens_to_sql_text(p, start, p.index);
+  std::string text = statement_text(p, start, p.index);
+  if (p.source) return text;
+  long open = 0;
+  for (std::size_t i = start; i < p.index; ++i) open += p.tokens[i].token_type == TT::Lt ? 1 : p.tokens[i].token_type == TT::Gt ? -1 : 0;
+  if (open > 0) text.append(static_cast<std::size_t>(open), '>');
+  return text;
 }
 
-// The tokens up to the ")" that closes the "(" before them, rendered as text.
+// The tokens up to the ")" that closes the "(" before them, as written.
 Result<std::string> parse_table_columns_text(Parser& p) {
   const std::size_t start = p.index;
   int depth = 0;
@@ -103,7 +112,7 @@ Result<std::string> parse_table_columns_text(Parser& p) {
     if (p.at(TT::RParen)) --depth;
     ++p.index;
   }
-  std::string text = tokens_to_sql_text(p, start, p.index);
+  std::string text = statement_text(p, start, p.index);
   TRY(expect_token(p, TT::RParen));
   return text;
 }
@@ -118,7 +127,7 @@ Result<ExprPtr> try_parse_declare_item(Parser& p) {
     if (p.consume(TT::For)) {
       const std::size_t start = p.index;
       while (!at_statement_end(p)) ++p.index;
-      item.kind = "CURSOR FOR " + tokens_to_sql_text(p, start, p.index);
+      item.kind = "CURSOR FOR " + statement_text(p, start, p.index);
     } else {
       item.kind = "CURSOR";
     }

@@ -7,6 +7,7 @@
 #include "parser/ddl/ddl.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/query_clauses.h"
+#include "parser/statements/insert_forms.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 
@@ -20,10 +21,21 @@ Result<std::vector<ExprPtr>> parse_parenthesized_row(Parser& p) {
   return row;
 }
 
+// A row of REPLACE INTO ... VALUES, read as INSERT's rows are: DEFAULT is the keyword, never a
+// column of that name.
+Result<std::vector<ExprPtr>> parse_replaced_row(Parser& p) {
+  TRY(expect_token(p, TT::LParen));
+  std::vector<ExprPtr> row;
+  if (!p.at(TT::RParen)) row = TRY(parse_values_row(p));
+  TRY(expect_token(p, TT::RParen));
+  return row;
+}
+
 Result<ExprPtr> parse_replace_into(Parser& p) {
-  p.consume(TT::Into);
   ast::Insert insert;
   insert.is_replace = true;
+  insert.priority = match_insert_priority(p);
+  p.consume(TT::Into);
   insert.table.name = TRY(parse_identifier_unreserved(p));
   if (p.consume(TT::Dot)) {
     insert.table.schema = std::move(insert.table.name);
@@ -37,8 +49,10 @@ Result<ExprPtr> parse_replace_into(Parser& p) {
     TRY(expect_token(p, TT::RParen));
   }
   if (at_statement_end(p)) return ast::make_node(Kind::Insert, std::move(insert));
-  if (p.consume(TT::Values)) {
-    do insert.values.push_back(TRY(parse_parenthesized_row(p)));
+  if (p.consume(TT::Set)) {
+    insert.values.push_back(TRY(parse_set_assignments(p, insert)));
+  } else if (p.consume(TT::Values)) {
+    do insert.values.push_back(TRY(parse_replaced_row(p)));
     while (p.consume(TT::Comma));
   } else {
     insert.query = TRY(parse_statement(p));
@@ -51,7 +65,11 @@ Result<ExprPtr> parse_replace_into(Parser& p) {
 Result<ExprPtr> parse_replace(Parser& p) {
   TRY(expect_token(p, TT::Replace));
   if (p.at(TT::LParen)) return make_function_expr("REPLACE", TRY(parse_parenthesized_row(p)));
-  if (p.is(DialectType::Teradata) && p.at(TT::View)) return parse_create_view(p, ViewPrefix{.or_replace = true});
+  if (p.is(DialectType::Teradata) && p.at(TT::View)) {
+    ViewPrefix prefix;
+    prefix.or_replace = true;
+    return parse_create_view(p, prefix);
+  }
   return parse_replace_into(p);
 }
 

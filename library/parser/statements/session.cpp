@@ -69,12 +69,14 @@ Result<ExprPtr> try_parse_session_item(Parser& p) {
 Result<ExprPtr> parse_pragma(Parser& p) {
   TRY(expect_token(p, TT::Pragma));
   ast::Pragma pragma;
-  std::string name = TRY(parse_name(p));
+  ast::Identifier name = TRY(parse_quoted_name_part(p));
+  name.span.reset();
   if (p.consume(TT::Dot)) {
-    pragma.schema = make_identifier(std::move(name));
-    name = TRY(parse_name(p));
+    pragma.schema = std::move(name);
+    name = TRY(parse_quoted_name_part(p));
+    name.span.reset();
   }
-  pragma.name = make_identifier(std::move(name));
+  pragma.name = std::move(name);
   if (p.at(TT::LParen)) {
     pragma.args = TRY(parse_pragma_arguments(p));
   } else if (p.consume(TT::Eq)) {

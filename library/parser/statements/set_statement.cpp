@@ -86,11 +86,26 @@ std::string parse_transaction_characteristics(Parser& p) {
   return text;
 }
 
-std::optional<std::string> parse_scope_word(Parser& p, std::optional<std::string>& pending) {
+// VAR or VARIABLE before a name that is assigned (not itself assigned: SET variable = 1).
+bool at_variable_word(const Parser& p) noexcept {
+  if (!p.at(TT::Var)) return false;
+  const std::string upper = ascii_upper(p.current_text());
+  const SourceToken* next = p.peek();
+  return (upper == "VAR" || upper == "VARIABLE") && next && next->token_type != TT::Eq &&
+         next->token_type != TT::ColonEq && next->token_type != TT::To;
+}
+
+// A later item may carry its own VARIABLE, as the DuckDB, Spark and Databricks writers write
+// it before every variable item.
+std::optional<std::string> parse_scope_word(Parser& p, std::optional<std::string>& pending, bool first) {
   if (match_word(p, "GLOBAL")) return "GLOBAL";
   if (p.consume(TT::Local)) return "LOCAL";
   for (std::string_view w : {"SESSION", "PERSIST", "PERSIST_ONLY"})
     if (match_word(p, w)) return std::string(w);
+  if (!first && at_variable_word(p)) {
+    ++p.index;
+    return "VARIABLE";
+  }
   return std::exchange(pending, std::nullopt);
 }
 
@@ -123,18 +138,13 @@ Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind
 
 Result<ExprPtr> parse_assignments(Parser& p) {
   std::optional<std::string> pending;
-  if (p.at(TT::Var)) {
-    const std::string upper = ascii_upper(p.current_text());
-    const SourceToken* next = p.peek();
-    if ((upper == "VAR" || upper == "VARIABLE") && next && next->token_type != TT::Eq && next->token_type != TT::ColonEq &&
-        next->token_type != TT::To) {
-      ++p.index;
-      pending = "VARIABLE";
-    }
+  if (at_variable_word(p)) {
+    ++p.index;
+    pending = "VARIABLE";
   }
   std::vector<ast::SetItem> items;
   do {
-    std::optional<std::string> kind = parse_scope_word(p, pending);
+    std::optional<std::string> kind = parse_scope_word(p, pending, items.empty());
     if (p.consume(TT::Transaction)) {
       items.push_back(make_item(identifier_node("TRANSACTION"), identifier_node(parse_transaction_characteristics(p)), std::move(kind)));
       break;

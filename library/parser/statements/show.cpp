@@ -137,6 +137,10 @@ ExprPtr parse_for_target(Parser& p) {
   while (!p.at_end()) {
     const SourceToken& t = p.tokens[p.index];
     std::string item;
+    if (std::optional<std::string> account = try_parse_account_name(p)) {
+      items += (items.empty() ? "" : " ") + *account;
+      continue;
+    }
     if (t.token_type == TT::String) {
       item = render_quoted_token(p, t);
     } else if (t.token_type == TT::Var || t.token_type == TT::Number ||

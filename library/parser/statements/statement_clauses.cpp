@@ -16,6 +16,15 @@ Result<ExprPtr> try_parse_dml_top(Parser& p) {
   return count;
 }
 
+Result<void> parse_where_or_current_of(Parser& p, std::optional<ast::Where>& where, ast::OptionalBox<ast::Identifier>& cursor) {
+  if (match_keyword_sequence(p, {"CURRENT", "OF"})) {
+    cursor = TRY(parse_identifier(p));
+    return {};
+  }
+  where = ast::Where{TRY(parse_expression(p))};
+  return {};
+}
+
 Result<ExprPtr> parse_returning_targets(Parser& p) {
   std::vector<ExprPtr> targets = TRY(parse_argument_expressions(p, 0));
   return targets.size() == 1 ? std::move(targets.front()) : tuple_node(std::move(targets));
@@ -61,6 +70,62 @@ ExprPtr assignment(ExprPtr target, ExprPtr value) {
   eq.left = std::move(target);
   eq.right = std::move(value);
   return ast::make_node(Kind::Eq, std::move(eq));
+}
+
+Result<ast::Identifier> parse_quoted_name_part(Parser& p) {
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  ast::Identifier part = TRY(parse_spanned_identifier(p, parse_name));
+  part.quoted = quoted;
+  return part;
+}
+
+std::string dotted_name_text(const std::vector<ast::Identifier>& parts) {
+  std::string text;
+  for (const ast::Identifier& part : parts) {
+    if (!text.empty()) text += '.';
+    if (!part.quoted) {
+      text += part.name;
+      continue;
+    }
+    text += '"';
+    for (char c : part.name) text += c == '"' ? "\"\"" : std::string(1, c);
+    text += '"';
+  }
+  return text;
+}
+
+namespace {
+
+bool is_account_part(TT t) noexcept { return t == TT::String || is_name_kind(t); }
+
+}  // namespace
+
+std::optional<std::string> try_parse_account_name(Parser& p) {
+  if (p.at_end() || !is_account_part(p.current_type())) return std::nullopt;
+  const SourceToken* next = p.peek();
+  if (!next) return std::nullopt;
+  // 'u'@h reads as a string and the variable @h.
+  if (next->token_type == TT::Var && next->text_view().starts_with("@") && next->text_view().size() > 1) {
+    std::string text = render_quoted_token(p, p.tokens[p.index]) + std::string(next->text_view());
+    p.index += 2;
+    return text;
+  }
+  const SourceToken* host = p.peek(2);
+  if (next->token_type != TT::DAt || !host || !is_account_part(host->token_type)) return std::nullopt;
+  std::string text = render_quoted_token(p, p.tokens[p.index]) + "@" + render_quoted_token(p, *host);
+  p.index += 3;
+  return text;
+}
+
+Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
+  const SourceToken* previous = p.previous();
+  while (!at_statement_end(p)) {
+    const SourceToken* t = TRY(advance_token(p));
+    if (!previous || previous->span.end < t->span.start) head += ' ';
+    head += render_quoted_token(p, *t);
+    previous = t;
+  }
+  return command_node(std::move(head));
 }
 
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end) {

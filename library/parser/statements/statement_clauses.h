@@ -32,10 +32,25 @@ ExprPtr assignment(ExprPtr target, ExprPtr value);
 // T-SQL DELETE TOP (n) and UPDATE TOP (n): the row count, held as the statement's limit; null
 // without TOP (nothing consumed). TOP ... PERCENT has no place in the tree and is an error.
 Result<ExprPtr> try_parse_dml_top(Parser& p);
+// After WHERE: the condition, or the cursor of a positioned UPDATE or DELETE (CURRENT OF c).
+Result<void> parse_where_or_current_of(Parser& p, std::optional<ast::Where>& where, ast::OptionalBox<ast::Identifier>& cursor);
 // The targets after RETURNING ... INTO: one target, or a Tuple of several.
 Result<ExprPtr> parse_returning_targets(Parser& p);
 // RETURNING's items after the keyword; with Oracle's INTO targets the list holds one Returning node.
 Result<std::vector<ExprPtr>> parse_returning_items(Parser& p);
+// One part of an object name (any identifier or keyword text), quoted when written quoted.
+Result<ast::Identifier> parse_quoted_name_part(Parser& p);
+// Parts joined by "." into one text; a quoted part stands between double quotes with its inner
+// double quotes doubled ("My Schema".t), so that a writer can quote each part for its target.
+std::string dotted_name_text(const std::vector<ast::Identifier>& parts);
+// MySQL's account name user@host ('u'@'h', `u`@h, u@'%'): its text with each part in the quotes
+// it was written with; absent, nothing consumed, when no account stands at the cursor.
+std::optional<std::string> try_parse_account_name(Parser& p);
+// A Command of `head` (the text of the statement's first word, just consumed) and the rest of
+// the statement: each token as written (quoted kinds back in their quotes), a blank where the
+// source had space between two tokens and none where they touched, so that a stage path
+// @s/dir/a-b.csv, a parameter $1 or x::INT read back as the same tokens.
+Result<ExprPtr> collect_command_after(Parser& p, std::string head);
 // The source text of tokens [start, end): the source slice when the parser keeps the text,
 // else the tokens joined as written.
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end);

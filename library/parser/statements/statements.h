@@ -30,6 +30,7 @@ Result<ExprPtr> parse_put(Parser& p);
 ExprPtr parse_create_stage(Parser& p, bool or_replace, bool temporary);
 Result<ExprPtr> parse_load_data(Parser& p);
 Result<ExprPtr> parse_export_data(Parser& p);
+Result<ExprPtr> parse_import(Parser& p);  // on the word IMPORT
 
 // --- session ---
 Result<ExprPtr> parse_set_statement(Parser& p);

@@ -31,17 +31,34 @@ Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) 
   return table;
 }
 
-// a.b.c = value: the column's parts joined into one name.
-Result<std::tuple<ast::Identifier, ExprPtr>> parse_assignment(Parser& p) {
-  ast::Identifier column = TRY(parse_identifier_unreserved(p));
-  while (p.consume(TT::Dot)) {
-    const ast::Identifier part = TRY(parse_identifier_unreserved(p));
-    column.name += "." + part.name;
-    column.quoted = column.quoted || part.quoted;
+// a.b.c: the column's parts joined into one name, a quoted part in its quotes ("My T".c), so
+// that each part is quoted for the target on its own.
+Result<ast::Identifier> parse_assigned_column(Parser& p) {
+  std::vector<ast::Identifier> parts;
+  do parts.push_back(TRY(parse_identifier_unreserved(p)));
+  while (p.consume(TT::Dot));
+  if (parts.size() == 1) return std::move(parts.front());
+  ast::Identifier column = make_identifier(dotted_name_text(parts));
+  if (parts.front().span && parts.back().span)
+    column.span = ast::Span{parts.front().span->start, parts.back().span->end, parts.back().span->line, parts.back().span->column};
+  return column;
+}
+
+// column = value, or PostgreSQL's (a, b) = row (a row constructor or a subquery).
+Result<void> parse_assignment(Parser& p, ast::Update& update) {
+  if (!p.consume(TT::LParen)) {
+    ast::Identifier column = TRY(parse_assigned_column(p));
+    TRY(expect_token(p, TT::Eq));
+    update.set.emplace_back(std::move(column), TRY(parse_expression(p)));
+    return {};
   }
+  std::vector<ast::Identifier> columns;
+  do columns.push_back(TRY(parse_assigned_column(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
   TRY(expect_token(p, TT::Eq));
-  ExprPtr value = TRY(parse_expression(p));
-  return std::tuple{std::move(column), std::move(value)};
+  update.row_set.emplace_back(std::move(columns), TRY(parse_expression(p)));
+  return {};
 }
 
 Result<void> parse_from(Parser& p, ast::Update& update) {
@@ -50,12 +67,6 @@ Result<void> parse_from(Parser& p, ast::Update& update) {
   return {};
 }
 
-// UPDATE STATISTICS ...: the keyword and the statement's tokens as written.
-ExprPtr statistics_command(Parser& p) {
-  std::string text = "UPDATE";
-  while (!at_statement_end(p)) text += " " + render_quoted_token(p, p.tokens[p.index++]);
-  return command_node(std::move(text));
-}
 
 }  // namespace
 
@@ -64,7 +75,8 @@ Result<ExprPtr> parse_update(Parser& p) {
   ast::Update update;
   update.leading_comments = keyword->comments();
   if (p.at(TT::Hint)) update.hint = parse_hint_comment(p);
-  if (check_word(p, "STATISTICS")) return statistics_command(p);
+  // T-SQL UPDATE STATISTICS: the statement's tokens as written.
+  if (check_word(p, "STATISTICS")) return collect_command_after(p, "UPDATE");
   update.limit = TRY(try_parse_dml_top(p));
   update.table = TRY(parse_update_target(p, true));
   while (p.consume(TT::Comma)) update.extra_tables.push_back(TRY(parse_update_target(p, false)));
@@ -74,11 +86,11 @@ Result<ExprPtr> parse_update(Parser& p) {
     TRY_VOID(parse_from(p, update));
   }
   TRY(expect_token(p, TT::Set));
-  do update.set.push_back(TRY(parse_assignment(p)));
+  do TRY_VOID(parse_assignment(p, update));
   while (p.consume(TT::Comma));
   if (p.consume(TT::Output)) update.output = TRY(parse_output_clause(p));
   if (!update.from_before_set && p.consume(TT::From)) TRY_VOID(parse_from(p, update));
-  if (p.consume(TT::Where)) update.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (p.consume(TT::Where)) TRY_VOID(parse_where_or_current_of(p, update.where_clause, update.current_of));
   if (p.consume(TT::Returning)) update.returning = TRY(parse_returning_items(p));
   update.order_by = TRY(parse_order_by_clause(p));
   if (!update.limit && p.consume(TT::Limit)) update.limit = TRY(parse_expression(p));

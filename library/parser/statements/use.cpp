@@ -47,12 +47,10 @@ std::optional<ast::UseKind> parse_use_kind(Parser& p) {
 
 Result<ExprPtr> parse_use(Parser& p) {
   TRY(expect_token(p, TT::Use));
-  if (at_var_word(p, 0, "SECONDARY")) {
-    ++p.index;
-    if (at_var_word(p, 0, "ROLES")) {
-      ++p.index;
-      return parse_secondary_roles(p);
-    }
+  // SECONDARY without ROLES is a name: USE secondary uses the database secondary.
+  if (at_var_word(p, 0, "SECONDARY") && at_var_word(p, 1, "ROLES")) {
+    p.index += 2;
+    return parse_secondary_roles(p);
   }
   ast::Use use;
   use.kind = parse_use_kind(p);

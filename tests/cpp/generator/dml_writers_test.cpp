@@ -215,6 +215,9 @@ TEST(UpdateWriter, TrailingClauseOrder) {
                               {"from_clause", from_items({table_node("t")})},
                               {"where_clause", where(expr("t.id = 1"))}});
   EXPECT_EQ(sql_of(output, D::TSQL), "UPDATE t SET x = 1 OUTPUT inserted.x FROM t WHERE t.id = 1");
+  // A tree read from a dict may hold a condition and a cursor at once: no text says both.
+  EXPECT_EQ(sql_of(update({{"where_clause", where(expr("y = 2"))}, {"current_of", ident_json("c")}})),
+            "Generation error: a statement has both a WHERE condition and WHERE CURRENT OF a cursor");
 }
 
 json delete_stmt(const json& extra) {
@@ -315,7 +318,7 @@ TEST(MergeWriter, ActionsAndTargetQualifiers) {
        "MERGE INTO t AS tgt USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET x = s.x, y = 1"},
       {D::Oracle, merge(kind_node("alias", {{"this", table_node("t")}, {"alias", ident_json("a")}}), {when(true, var_node("DELETE"))}), "MERGE INTO t a USING s ON t.id = s.id WHEN MATCHED THEN DELETE"},
       {std::nullopt, merge(table_node("t"), {when(false, action("INSERT", {kind_node("star", json::object())})), when(true, action("UPDATE", {kind_node("star", json::object())}))}),
-       "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT * WHEN MATCHED THEN UPDATE *"},
+       "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT * WHEN MATCHED THEN UPDATE SET *"},
       {std::nullopt, merge(table_node("t"), {when(false, action("INSERT", {var_node("ROW")}))}),
        "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT ROW"},
       {std::nullopt, merge(table_node("t"), {when(true, action("UPDATE", {tuple_node({expr("x = 1")}), kind_node("where", where(expr("y > 0")))}), {{"condition", expr("s.del = 0")}})}),

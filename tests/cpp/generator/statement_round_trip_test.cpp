@@ -77,6 +77,10 @@ constexpr Case kCases[] = {
     {D::PostgreSQL, "UPDATE t SET a = s.a FROM s WHERE t.id = s.id RETURNING t.a", "UPDATE t SET a = s.a FROM s WHERE t.id = s.id RETURNING t.a"},
     {D::PostgreSQL, "DELETE FROM t USING s WHERE t.id = s.id", "DELETE FROM t USING s WHERE t.id = s.id"},
     {D::ClickHouse, "DELETE FROM t ON CLUSTER c IN PARTITION p WHERE x", "DELETE FROM t ON CLUSTER c IN PARTITION p WHERE x"},
+    // Row assignments follow the single ones; a positioned change names its cursor.
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (SELECT x, y FROM s WHERE s.id = t.id), c = 3 WHERE CURRENT OF cur",
+     "UPDATE t SET c = 3, (a, b) = (SELECT x, y FROM s WHERE s.id = t.id) WHERE CURRENT OF cur"},
+    {D::PostgreSQL, "DELETE FROM t WHERE CURRENT OF \"Cur\" RETURNING *", "DELETE FROM t WHERE CURRENT OF \"Cur\" RETURNING *"},
     {D::PostgreSQL, "GRANT SELECT, INSERT ON TABLE t TO alice, bob WITH GRANT OPTION",
      "GRANT SELECT, INSERT ON TABLE t TO alice, bob WITH GRANT OPTION"},
     {D::Snowflake, "COPY INTO t FROM @st/path FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) ON_ERROR = CONTINUE",
@@ -130,6 +134,62 @@ constexpr TargetCase kTargetCases[] = {
     {D::PostgreSQL, "EXPLAIN ANALYZE SELECT 1", D::Snowflake,
      "EXPLAIN /* EXPLAIN ANALYZE is not supported in snowflake */ SELECT 1", Check::Noted},
     {D::Spark, "EXPLAIN EXTENDED SELECT 1", D::Databricks, "EXPLAIN EXTENDED SELECT 1"},
+    // PostgreSQL's option list is kept where it is read; elsewhere ANALYZE stays a word and the
+    // other options are noted.
+    {D::PostgreSQL, "EXPLAIN (analyze, FORMAT json) SELECT 1", D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1"},
+    {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::DuckDB,
+     "EXPLAIN /* EXPLAIN options (FORMAT JSON) are not supported in duckdb */ ANALYZE SELECT 1", Check::Noted},
+    {D::PostgreSQL, "EXPLAIN (ANALYZE) SELECT 1", D::Trino, "EXPLAIN ANALYZE SELECT 1"},
+    // MySQL's one option is FORMAT=name; it is PostgreSQL's FORMAT option.
+    {D::MySQL, "EXPLAIN FORMAT=JSON SELECT 1", D::PostgreSQL, "EXPLAIN (FORMAT JSON) SELECT 1"},
+    {D::PostgreSQL, "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1", D::MySQL, "EXPLAIN ANALYZE FORMAT=JSON SELECT 1"},
+    // Only ClickHouse deletes within a partition: elsewhere the clause stays and is noted.
+    {D::ClickHouse, "DELETE FROM t IN PARTITION '2024-01' WHERE x = 1", D::PostgreSQL,
+     "DELETE FROM t IN PARTITION '2024-01' WHERE x = 1", Check::Noted},
+    // SET ... TO a, b: the second name continues the value list, with no assignment of its own.
+    {D::PostgreSQL, "SET search_path TO app, public", D::PostgreSQL, "SET search_path = app, public"},
+    // MySQL reads the schema of SHOW TABLES before LIKE.
+    {D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA s", D::MySQL, "SHOW TABLES FROM s LIKE 'a%'"},
+    // ANALYZE's property list is WITH, PROPERTIES or OPTIONS by target; each reads back.
+    {D::StarRocks, "ANALYZE TABLE t WITH (a = 1, b)", D::BigQuery, "ANALYZE TABLE t OPTIONS (a=1, b)"},
+    {D::BigQuery, "ANALYZE TABLE t OPTIONS (a = 1)", D::Doris, "ANALYZE TABLE t PROPERTIES (a=1)"},
+    // A qualified assigned column is quoted part by part, never as one name.
+    {D::MySQL, "UPDATE t JOIN s ON t.id = s.id SET `my t`.a = s.a", D::PostgreSQL,
+     "UPDATE t JOIN s ON t.id = s.id SET \"my t\".a = s.a"},
+    {D::ClickHouse, "UPDATE t SET t.a = 1 WHERE b", D::ClickHouse, "UPDATE t SET t.a = 1 WHERE b"},
+    // ANALYZE phrases are words of the statement, also where names with blanks are quoted.
+    {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", D::ClickHouse,
+     "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b"},
+    // Words of a statement held as names stay words where names with blanks or dots are quoted.
+    {D::PostgreSQL, "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE", D::ClickHouse,
+     "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE"},
+    {D::PostgreSQL, "COMMENT ON PROCEDURE s.p IS 'x'", D::ClickHouse, "COMMENT ON PROCEDURE s.p IS 'x'"},
+    {D::BigQuery, "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1", D::ClickHouse,
+     "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1"},
+    {D::Redshift, "ANALYZE t PREDICATE COLUMNS", D::ClickHouse, "ANALYZE t PREDICATE COLUMNS"},
+    // An ATTACH option's number stays a number.
+    {D::DuckDB, "ATTACH 'f.db' (BLOCK_SIZE 16384)", D::TSQL, "ATTACH 'f.db' (BLOCK_SIZE 16384)"},
+    // Each variable of a DuckDB SET carries its VARIABLE word, and reads back so.
+    {D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'", D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'"},
+    // A conflict key is no sort key: no target's null placement is added to it.
+    {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::SQLite,
+     "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
+    {D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO NOTHING", D::DuckDB,
+     "INSERT INTO t (a) VALUES (1) ON CONFLICT(a) DO NOTHING"},
+    // Credentials given as a name stay an option as written.
+    {D::Snowflake, "COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_ROLE = r)", D::Snowflake,
+     "COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_ROLE=r)"},
+    // Quoted names of GRANT and COMMENT ON keep their quotes, in the target's quote characters.
+    {D::PostgreSQL, "GRANT SELECT ON \"Sch\".\"My T\" TO \"User\"", D::MySQL, "GRANT SELECT ON `Sch`.`My T` TO `User`"},
+    {D::MySQL, "GRANT ALL ON `my db`.* TO 'u'@'%'", D::MySQL, "GRANT ALL ON `my db`.* TO 'u'@'%'"},
+    {D::PostgreSQL, "COMMENT ON COLUMN \"Sch\".t.\"C\" IS 'x'", D::Databricks, "COMMENT ON COLUMN `Sch`.t.`C` IS 'x'"},
+    {D::SQLite, "PRAGMA \"my pragma\"", D::SQLite, "PRAGMA \"my pragma\""},
+    // Snowflake names a routine by its signature, also an empty one.
+    {D::Snowflake, "DESCRIBE FUNCTION f()", D::Snowflake, "DESCRIBE FUNCTION f()"},
+    {D::Databricks, "DESCRIBE FUNCTION f", D::Databricks, "DESCRIBE FUNCTION f"},
+    {D::Snowflake, "DESCRIBE DATABASE d", D::Spark, "DESCRIBE DATABASE d"},
+    {D::Snowflake, "DESCRIBE VIEW v", D::Spark, "DESCRIBE v"},
+    {D::Snowflake, "DESCRIBE STAGE s", D::Snowflake, "DESCRIBE STAGE s"},
     // A Hive-style column change keeps its new name, type and comment.
     {D::Databricks, "ALTER TABLE t CHANGE a b INT COMMENT 'x'", D::Databricks, "ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'x'"},
     {D::Databricks, "ALTER TABLE t CHANGE a a INT COMMENT 'x'", D::Databricks, "ALTER TABLE t CHANGE COLUMN a a INT COMMENT 'x'"},
@@ -158,6 +218,19 @@ constexpr TargetCase kTargetCases[] = {
     // t* truncates the table and its children, PostgreSQL's default; elsewhere there are none.
     {D::PostgreSQL, "TRUNCATE TABLE t*, u", D::PostgreSQL, "TRUNCATE TABLE t*, u"},
     {D::PostgreSQL, "TRUNCATE TABLE t*", D::MySQL, "TRUNCATE TABLE t"},
+    // A row of values becomes one assignment per column where the target has no row assignment
+    // (every value is computed from the row before the change, as in PostgreSQL); a subquery row
+    // stays for Oracle and is noted elsewhere.
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (1, 2) FROM s WHERE t.id = s.id", D::SQLite,
+     "UPDATE t SET (a, b) = (1, 2) FROM s WHERE t.id = s.id"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (1, 2) FROM s WHERE t.id = s.id", D::MySQL,
+     "UPDATE t JOIN s ON TRUE SET t.a = 1, t.b = 2 WHERE t.id = s.id"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (b, a)", D::TSQL, "UPDATE t SET a = b, b = a"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (SELECT x, y FROM s)", D::Oracle, "UPDATE t SET (a, b) = (SELECT x, y FROM s)"},
+    {D::PostgreSQL, "UPDATE t SET (a, b) = (SELECT x, y FROM s)", D::Snowflake, "UPDATE t SET (a, b) = (SELECT x, y FROM s)",
+     Check::Noted},
+    {D::PostgreSQL, "UPDATE t SET (a, b, c) = (1, 2)", D::BigQuery, "UPDATE t SET (a, b, c) = (1, 2)", Check::Noted},
+    {D::PostgreSQL, "UPDATE t SET x = 1 WHERE CURRENT OF c", D::Oracle, "UPDATE t SET x = 1 WHERE CURRENT OF c"},
 };
 
 TEST(StatementRoundTrip, CarriedToOtherTargets) {

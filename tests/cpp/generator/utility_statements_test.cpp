@@ -86,7 +86,8 @@ TEST(ShowAndDescribe, ClauseOrdersPerTarget) {
   expect_cases({
       {D::Snowflake, snowflake, "SHOW TERSE TABLES LIKE 'a%' IN SCHEMA s STARTS WITH 'a' LIMIT 10 FROM 'x'"},
       {D::Snowflake, show("PRIMARY KEYS", {{"terse", true}}), "SHOW PRIMARY KEYS"},
-      {D::MySQL, in_schema, "SHOW TABLES LIKE 'a%' FROM s"},
+      // MySQL reads the schema before LIKE (SHOW TABLES LIKE 'a%' FROM s does not parse there).
+      {D::MySQL, in_schema, "SHOW TABLES FROM s LIKE 'a%'"},
       {D::PostgreSQL, in_schema, "SHOW TABLES LIKE 'a%' IN SCHEMA s"},
       {D::MySQL, columns, "SHOW COLUMNS FROM t FROM db LIKE 'c%'"},
       {D::Snowflake, columns, "SHOW COLUMNS LIKE 'c%' FROM t"},
@@ -145,6 +146,10 @@ TEST(SessionStatements, SetForms) {
        "SET IDENTITY_INSERT t ON"},
       {D::MySQL, set_statement({set_item(ident_node("NAMES"), string_node("utf8"))}), "SET NAMES 'utf8'"},
       {D::PostgreSQL, set_statement({set_item(ident_node("search_path"), ident_node(""))}), "SET search_path"},
+      // A name without value continues the value list before it: never "VARIABLE b = ".
+      {D::DuckDB, set_statement({set_item(ident_node("a"), ident_node("x"), {{"kind", "VARIABLE"}}),
+                                 set_item(ident_node("b"), ident_node(""), {{"kind", "VARIABLE"}})}),
+       "SET VARIABLE a = x, b"},
       // A quoted variable name keeps its quotes; an unquoted one is written as held.
       {D::PostgreSQL, set_statement({set_item(kind_node("identifier", ident_json("my var", true)), number_node("1"))}),
        "SET \"my var\" = 1"},
@@ -258,6 +263,20 @@ TEST(PrivilegeStatements, GrantAndRevoke) {
   EXPECT_EQ(sql_of(kind_node("grant", {{"privileges", arr()}, {"securable", ident_json("t")}, {"principals", arr()}, {"grant_option", false}})),
             "GRANT  ON t TO ");
   EXPECT_EQ(sql_of(kind_node("grant_principal", with(principal("x y", true), {{"is_group", true}}))), "ROLE \"x y\"");
+  // The securable's parts are quoted each on its own for the target; a part that is no plain
+  // word, or a text that is no list of parts, is quoted and never pasted.
+  auto securable = [&](std::string name, bool quoted) {
+    return kind_node("grant", {{"privileges", arr({privilege("SELECT")})}, {"securable", ident_json(std::move(name), quoted)},
+                               {"principals", arr({principal("u")})}, {"grant_option", false}});
+  };
+  expect_cases({
+      {D::MySQL, securable("\"Sch\".\"My T\"", false), "GRANT SELECT ON `Sch`.`My T` TO u"},
+      {D::PostgreSQL, securable("db.*", false), "GRANT SELECT ON db.* TO u"},
+      {D::PostgreSQL, securable("a.b", true), "GRANT SELECT ON \"a.b\" TO u"},
+      {D::PostgreSQL, securable("t TO x; DROP TABLE y", false), "GRANT SELECT ON \"t TO x; DROP TABLE y\" TO u"},
+      {D::PostgreSQL, securable("x\".y", false), "GRANT SELECT ON \"x\"\".y\" TO u"},
+      {D::PostgreSQL, securable("a..b", false), "GRANT SELECT ON \"a..b\" TO u"},
+  });
   EXPECT_EQ(sql_of(kind_node("grant_privilege", {{"this", ident_node("SELECT")}, {"expressions", arr({ident_node("a"), ident_node("b")})}})), "SELECT(a, b)");
 }
 
@@ -361,6 +380,13 @@ TEST(VerticaStatements, NativeForms) {
       {D::Vertica, vertica({{"kind", "set"}, {"values", arr({number_node("1"), number_node("2")})}}), "SET[1, 2]"},
       {D::Vertica, vertica({{"kind", "interval"}, {"this", string_node("1-2")}, {"precision", 2}, {"year_month", true}, {"unit", "YEAR"}, {"end_unit", "MONTH"}}),
        "INTERVALYM(2) '1-2' YEAR TO MONTH"},
+      {D::Vertica, vertica({{"kind", "interval"}, {"this", string_node("1")}, {"year_month", false}, {"unit", "day"}, {"end_unit", "SECOND(3)"}}),
+       "INTERVAL '1' day TO SECOND(3)"},
+      // Unit texts are only the interval units: a text from a dict is never pasted.
+      {D::Vertica, vertica({{"kind", "interval"}, {"this", string_node("1")}, {"year_month", false}, {"unit", "DAY; DROP TABLE t"}}),
+       "Generation error: the interval unit text \"DAY; DROP TABLE t\" cannot be written as one SQL fragment"},
+      {D::Vertica, vertica({{"kind", "interval"}, {"this", string_node("1")}, {"year_month", false}, {"end_unit", "SECOND(3) x"}}),
+       "Generation error: the interval unit text \"SECOND(3) x\" cannot be written as one SQL fragment"},
       {D::Vertica, vertica({{"kind", "safe_cast"}, {"this", expr("a + 1")}, {"to", {{"data_type", "int"}}}}), "(a + 1)::!BIGINT"},
       {D::Vertica, vertica({{"kind", "historical"}, {"this", parsed("SELECT 1")}, {"point", {{"kind", "latest"}}}}), "AT EPOCH LATEST SELECT 1"},
       {D::Vertica, vertica({{"kind", "interpolate"}, {"left", expr("a")}, {"right", expr("b")}, {"previous", true}}), "a INTERPOLATE PREVIOUS VALUE b"},

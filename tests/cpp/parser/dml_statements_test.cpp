@@ -166,21 +166,24 @@ TEST(OnConflict, TargetsActionsAndErrors) {
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT () DO NOTHING",
        "insert(on_conflict=on_conflict(action=NOTHING, conflict_keys=tuple()), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT (a, b,) DO NOTHING",
-       "insert(on_conflict=on_conflict(action=NOTHING, conflict_keys=tuple([ordered(a), ordered(b)])), table={name=t}, values=[[1]])"},
+       "insert(on_conflict=on_conflict(action=NOTHING, conflict_keys=tuple([a, b])), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT (a) WHERE a > 0 DO UPDATE SET b = excluded.b WHERE t.c = 1",
-       "insert(on_conflict=on_conflict(action=tuple([eq(b, excluded.b)]), conflict_keys=tuple([ordered(a)]), index_predicate=gt(a, 0), where_=eq(t.c, 1)), table={name=t}, values=[[1]])"},
+       "insert(on_conflict=on_conflict(action=tuple([eq(b, excluded.b)]), conflict_keys=tuple([a]), index_predicate=gt(a, 0), where_=eq(t.c, 1)), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT ON CONSTRAINT c DO NOTHING",
        "insert(on_conflict=on_conflict(action=NOTHING, constraint=c), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT ON CONSTRAINT c (a) DO NOTHING",
        "Parse error at line 1, column 55: Expected DO after ON CONFLICT"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET t.a = 1",
-       "insert(on_conflict=on_conflict(action=tuple([eq(t.a, 1)]), conflict_keys=tuple([ordered(a)])), table={name=t}, values=[[1]])"},
+       "insert(on_conflict=on_conflict(action=tuple([eq(t.a, 1)]), conflict_keys=tuple([a])), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET t.a.b = 1",
        "Parse error at line 1, column 60: Expected Eq, got Dot ('.') near [t.a.b = 1]"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING WHERE x",
        "insert(on_conflict=on_conflict(action=NOTHING, where_=x), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT DO SOMETHING",
        "Parse error at line 1, column 50: Expected NOTHING or UPDATE after DO"},
+      // Only a key written with its ordering is an ordered item: a bare key is no sort key.
+      {PG, "INSERT INTO t VALUES (1) ON CONFLICT (a, b DESC NULLS LAST) DO NOTHING",
+       "insert(on_conflict=on_conflict(action=NOTHING, conflict_keys=tuple([a, ordered(b, desc=true)])), table={name=t}, values=[[1]])"},
       {PG, "INSERT INTO t VALUES (1) ON CONFLICT (a) NOTHING",
        "Parse error at line 1, column 49: Expected DO after ON CONFLICT"},
   };
@@ -251,6 +254,21 @@ TEST(UpdateStatement, TargetsSetAndClauses) {
        "Parse error at line 1, column 24: TOP ... PERCENT is not supported in DELETE or UPDATE"},
       {G, "UPDATE t SET a 1",
        "Parse error at line 1, column 17: Expected Eq, got Number ('1') near [t SET a 1]"},
+      // PostgreSQL's row assignment and the positioned update of a cursor's current row.
+      {PG, "UPDATE t SET (a, b) = (1, 2)",
+       "update(row_set=[[[a, b], tuple([1, 2])]], table={name=t})"},
+      {PG, "UPDATE t SET c = 3, (a, t.b) = (SELECT x, y FROM s)",
+       "update(row_set=[[[a, t.b], subquery(select([x, y], from={[table(name=s)]}))]], set=[[c, 3]], table={name=t})"},
+      {PG, "UPDATE t SET (a) = ROW(1)",
+       "update(row_set=[[[a], function([1], name=ROW)]], table={name=t})"},
+      {PG, "UPDATE t SET () = (1)",
+       "Parse error at line 1, column 16: Expected identifier, got RParen"},
+      {PG, "UPDATE t SET (a, b) (1, 2)",
+       "Parse error at line 1, column 22: Expected Eq, got LParen ('(') near [, b) (1, 2]"},
+      {PG, "UPDATE t SET a = 1 WHERE CURRENT OF c1",
+       "update(current_of=c1, set=[[a, 1]], table={name=t})"},
+      {PG, "UPDATE t SET a = 1 WHERE CURRENT OF",
+       "Parse error at line 1, column 36: Expected identifier, got end of input"},
   };
   expect_cases(cases);
 }
@@ -298,6 +316,10 @@ TEST(DeleteStatement, TargetsSourcesAndClauses) {
        "Parse error at line 1, column 28: Invalid expression / Unexpected token"},
       {MY, "DELETE FROM t FORCE INDEX i",
        "Parse error at line 1, column 28: Expected LParen, got Var ('i') near [t FORCE INDEX i]"},
+      {PG, "DELETE FROM t WHERE CURRENT OF \"Cur\"",
+       "delete(current_of=\"Cur\", table={name=t})"},
+      {G, "DELETE FROM t WHERE current = 1",
+       "delete(table={name=t}, where_clause={eq(current, 1)})"},
   };
   expect_cases(cases);
 }
@@ -375,6 +397,11 @@ TEST(ReplaceAndUpsert, RowsQueriesAndHana) {
        "insert(is_replace=true, table={name=t, schema=db}, values=[[1]])"},
       {MY, "REPLACE('abc', 'b', 'x')",
        "function(['abc', 'b', 'x'], name=REPLACE)"},
+      // MySQL's priority word and SET form, and DEFAULT as the keyword in a row.
+      {MY, "REPLACE LOW_PRIORITY INTO t VALUES (1, DEFAULT)",
+       "insert(is_replace=true, priority=LOW_PRIORITY, table={name=t}, values=[[1, var(DEFAULT)]])"},
+      {MY, "REPLACE t SET a = 1, b = DEFAULT",
+       "insert(columns=[a, b], is_replace=true, table={name=t}, values=[[1, command(DEFAULT)]])"},
       {MY, "REPLACE INTO t VALUES 1",
        "Parse error at line 1, column 24: Expected LParen, got Number ('1') near [INTO t VALUES 1]"},
       {TD, "REPLACE VIEW v AS SELECT 1",

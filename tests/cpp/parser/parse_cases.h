@@ -142,7 +142,7 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {PG, "SET search_path public"}, {TSQL, "COMMIT WITH (DELAYED_DURABILITY = ON)"}, {SF, "DESCRIBE t AS JSON"},
     {TSQL, "DECLARE @x AS INT"},
     {TSQL, "DECLARE @x INT = 1, @y VARCHAR(10)"}, {TSQL, "DECLARE @t TABLE (id INT, name VARCHAR(10))"},
-    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {PG, "COPY t FROM 'f' WITH ()"},
+    {MY, "INSERT INTO t SET a = DEFAULT, b = 2"}, {MY, "REPLACE t SET a = 1, b = DEFAULT"}, {PG, "COPY t FROM 'f' WITH ()"},
     {PG, "SELECT * FROM f(x) AS t (a INT, b TEXT)"}, {PG, "GRANT EXECUTE ON FUNCTION f(INT, TEXT) TO r"},
     // DDL the writer spells in its one form: the function-name case in partition transforms,
     // CAST for ::, UNIQUE without KEY, T-SQL's INTEGER, one null-input clause, no empty
@@ -156,10 +156,7 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {PG, "CREATE SEQUENCE s OWNED BY NONE OWNED BY t.c"}, {G, "{d '2024-01-31'}"}, {G, "{T '10:00'}"},
     {G, "{ts '2024-01-31 10:00'}"}, {VE, "f(a, b USING PARAMETERS x = 1, y = 'z')"},
     {VE, "approximate_percentile(x USING PARAMETERS percentile = 0.5)"}, {VE, "f(g(x USING PARAMETERS p = 1))"},
-    // Open reader faults, reported: (DESCRIBE ...) in parentheses, and IF NOT ... as the
-    // condition of a T-SQL IF, do not read back.
-    {G, "(explain SELECT 1)"}, {TSQL, "IF OBJECT_ID('dbo.t', 'U') IS NOT NULL DROP TABLE dbo.t"},
-    {TSQL, "IF OBJECT_ID('t') IS NOT NULL BEGIN DROP TABLE t; END"}, {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1"},
+
     // Spark's DESCRIBE is written without TABLE.
     {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"},
 };

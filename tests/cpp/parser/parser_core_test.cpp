@@ -153,7 +153,8 @@ TEST(TokenTextRendering, TokensToSqlTextSpacesByTokenType) {
 // again, as they were written.
 TEST(TokenTextRendering, SkippedGroupKeepsItsQuoting) {
   static constexpr std::pair<std::string_view, std::string_view> cases[] = {
-      {"(a,b)", "(a, b)"}, {"(x 'y')", "(x'y')"}, {"(a(b))", "(a(b))"}, {"(a", "(a)"},
+      {"(a,b)", "(a, b)"}, {"(x 'y')", "(x 'y')"}, {"(x'y')", "(X'y')"}, {"(a(b))", "(a(b))"}, {"(a", "(a)"},
+      {"(a + b, c)", "(a + b, c)"},
       {"('it''s', \"q\"\"r\")", "('it''s', \"q\"\"r\")"}, {"name (a)", ""},
   };
   for (const auto& [sql, expected] : cases) {

@@ -104,10 +104,11 @@ TEST(UseStatement, KindsAndNames) {
        "use(r1, r2, kind=SecondaryRoles)"},
       {SF, "USE SECONDARY ROLES",
        "use(ALL, kind=SecondaryRoles)"},
+      // SECONDARY without ROLES is the name, never a word dropped before another name.
       {SF, "USE secondary",
-       "Parse error at line 1, column 14: Expected identifier, got end of input"},
+       "use(secondary)"},
       {SF, "USE SECONDARY x",
-       "use(x)"},
+       "Parse error at line 1, column 16: Invalid expression / Unexpected token"},
       {SF, "USE WAREHOUSE",
        "Parse error at line 1, column 14: Expected identifier, got end of input"},
       {CH, "USE db",
@@ -225,6 +226,8 @@ TEST(Transactions, TryCatchBlocks) {
 }
 TEST(SessionStatements, Pragma) {
   static constexpr ParseCase cases[] = {
+      {DialectType::SQLite, "PRAGMA \"my pragma\"",
+       "pragma(name=\"my pragma\")"},
       {DialectType::SQLite, "PRAGMA cache_size",
        "pragma(name=cache_size)"},
       {DialectType::SQLite, "PRAGMA main.cache_size = 10",

@@ -125,15 +125,20 @@ TEST(CommandTexts, RebuiltFromTokensWithoutSource) {
   }
 }
 
-// The spacing rules of rendered commands: none after an opening bracket or before a closing
-// one, name=value glued when a word follows or nothing does.
+// Commands kept as text keep the spacing of the source between their tokens (one blank where
+// the source had space, none where tokens touch), so that a stage path, a $n parameter or a
+// glued operator reads back as the same tokens; quoted tokens come back in their quotes.
 TEST(CommandTexts, RenderedSpacing) {
   static constexpr std::pair<std::string_view, std::string_view> cases[] = {
-      {"OPEN c(a, b) [x]", "command(OPEN c(a, b)[x])"},
-      {"LOCK t a = 'x' b = 1", "command(LOCK t a='x' b=1)"},
+      {"OPEN c(a, b) [x]", "command(OPEN c(a, b) [x])"},
+      {"LOCK t a = 'x' b = 1", "command(LOCK t a = 'x' b = 1)"},
       {"LOCK t @a = 'x'", "command(LOCK t @a = 'x')"},
-      {"LOCK t a = 'x', b", "command(LOCK t a = 'x', b)"},
+      {"LOCK t a='x',  b", "command(LOCK t a='x', b)"},
       {"WAITFOR x::INT @s/p", "command(WAITFOR x::INT @s/p)"},
+      {"REMOVE @s/dir/a-b.csv", "command(REMOVE @s/dir/a-b.csv)"},
+      {"LIST @~/x PATTERN='.*'", "command(LIST @~/x PATTERN='.*')"},
+      {"call p($1, x-1, 'it''s')", "command(CALL p($1, x-1, 'it''s'))"},
+      {"DEALLOCATE a . b", "command(DEALLOCATE a . b)"},
   };
   for (const auto& [sql, expected] : cases) EXPECT_EQ(parse_text(sql), expected) << sql;
 }

@@ -1,0 +1,150 @@
+"""Statements written for every target: each is the target's own form, or refused cleanly (never
+an internal error), and a text the target reads back is written again as the same text. The
+known faults of the statement writers stay mended: what a target cannot say is noted (warn
+warns, raise refuses), never dropped."""
+
+import warnings
+
+import pytest
+
+DIALECTS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "databricks", "doris", "dremio", "drill",
+            "druid", "duckdb", "dune", "exasol", "fabric", "generic", "hana", "hive", "materialize", "mysql", "oracle",
+            "postgres", "presto", "redshift", "risingwave", "singlestore", "snowflake", "solr", "spark", "sqlite",
+            "starrocks", "tableau", "teradata", "tidb", "trino", "tsql", "vertica"]
+
+# One statement of each family, in a dialect that has it.
+STATEMENTS = [
+    ("postgres", "INSERT INTO t (a, b) VALUES (1, 'x'), (2, 'y') ON CONFLICT (a) DO UPDATE SET b = excluded.b RETURNING a"),
+    ("mysql", "INSERT IGNORE INTO t (a) VALUES (1) ON DUPLICATE KEY UPDATE a = a + 1"),
+    ("mysql", "REPLACE INTO t (a) VALUES (1)"),
+    ("hive", "INSERT OVERWRITE TABLE t PARTITION (ds = '1') SELECT a FROM s"),
+    ("tsql", "INSERT INTO t (a) OUTPUT inserted.a VALUES (1)"),
+    ("oracle", "INSERT ALL INTO t1 (a) VALUES (x) INTO t2 (b) VALUES (x) SELECT x FROM s"),
+    ("postgres", "UPDATE t SET a = s.a FROM s WHERE t.id = s.id"),
+    ("postgres", "UPDATE t SET (a, b) = (1, 2) WHERE CURRENT OF c"),
+    ("mysql", "UPDATE t1 JOIN t2 ON t1.id = t2.id SET t1.a = t2.a WHERE t2.b > 1"),
+    ("mysql", "DELETE FROM t WHERE a = 1 ORDER BY b LIMIT 10"),
+    ("postgres", "DELETE FROM t USING s WHERE t.id = s.id RETURNING t.id"),
+    ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1"),
+    ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                  "WHEN NOT MATCHED THEN INSERT (id, a) VALUES (s.id, s.a)"),
+    ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE"),
+    ("databricks", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *"),
+    ("postgres", "COPY t (a, b) FROM 'f.csv' WITH (FORMAT csv, HEADER true)"),
+    ("snowflake", "COPY INTO t FROM @s/p FILE_FORMAT = (TYPE = CSV) PATTERN = '.*'"),
+    ("snowflake", "PUT file:///tmp/x.csv @s/p AUTO_COMPRESS = TRUE"),
+    ("hive", "LOAD DATA LOCAL INPATH '/x' OVERWRITE INTO TABLE t PARTITION (ds = '1')"),
+    ("bigquery", "EXPORT DATA OPTIONS (uri = 'gs://b/*.csv', format = 'CSV') AS SELECT 1"),
+    ("snowflake", "SHOW TERSE TABLES LIKE 'a%' IN SCHEMA db.s"),
+    ("snowflake", "DESCRIBE STAGE s"),
+    ("postgres", "EXPLAIN (ANALYZE, FORMAT JSON) SELECT 1"),
+    ("mysql", "SET GLOBAL max_connections = 100"),
+    ("tsql", "SET NOCOUNT ON"),
+    ("snowflake", "USE WAREHOUSE wh"),
+    ("sqlite", "PRAGMA foreign_keys = ON"),
+    ("tsql", "BEGIN TRAN t1 WITH MARK 'nightly'"),
+    ("postgres", "ROLLBACK TO SAVEPOINT s1"),
+    ("postgres", "GRANT SELECT ON \"Sch\".\"My T\" TO \"User\" WITH GRANT OPTION"),
+    ("postgres", "COMMENT ON COLUMN \"Sch\".t.\"C\" IS 'it''s'"),
+    ("postgres", "TRUNCATE TABLE t RESTART IDENTITY CASCADE"),
+    ("spark", "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b"),
+    ("tsql", "EXEC dbo.p @a = 1"),
+    ("bigquery", "DECLARE x ARRAY<STRUCT<a INT64>> DEFAULT NULL"),
+    ("tsql", "BEGIN TRY SELECT 1; END TRY BEGIN CATCH SELECT 2; END CATCH"),
+    ("duckdb", "ATTACH 'f.db' AS d (READ_ONLY)"),
+    ("teradata", "SET QUERY_BAND = 'a=1;' FOR SESSION"),
+    ("tidb", "SPLIT TABLE t BETWEEN (0) AND (100) REGIONS 4"),
+    ("snowflake", "LIST @s/dir/a-b.csv"),
+    ("postgres", "CALL p($1, x-1)"),
+]
+
+
+def written(m, sql, read, write, level="warn"):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        out = m.transpile(sql, read=read, write=write, unsupported_level=level)
+    return out, [str(w.message) for w in caught]
+
+
+@pytest.mark.parametrize("target", DIALECTS)
+def test_every_statement_is_written_or_refused_and_holds_still(m, target):
+    problems = []
+    for read, sql in STATEMENTS:
+        try:
+            [once], _ = written(m, sql, read, target)
+        except (m.TranspileError, m.GenerateError) as refusal:
+            if str(refusal).startswith("Internal error"):
+                problems.append((sql, str(refusal)))
+            continue
+        if "unsupported expression" in once:
+            problems.append((sql, once))
+        if "/*" in once:  # a note written in place: the text is no statement of the target
+            continue
+        try:
+            m.parse(once, target)
+        except m.ParseError:
+            continue  # a form only the source reads (QUERY_BAND, IN PARTITION, ...): engines refuse it
+        [twice], _ = written(m, once, target, target)
+        if twice != once:
+            problems.append((sql, once, twice))
+    assert problems == []
+
+
+@pytest.mark.parametrize(
+    "read, sql, write, level, expected, noted",
+    [
+        # A DELETE within one ClickHouse partition keeps its partition; elsewhere it is noted.
+        ("clickhouse", "DELETE FROM t IN PARTITION '2024-01' WHERE id = 1", "clickhouse", "raise",
+         "DELETE FROM t IN PARTITION '2024-01' WHERE id = 1", False),
+        ("clickhouse", "DELETE FROM t IN PARTITION '2024-01' WHERE id = 1", "postgres", "warn",
+         "DELETE FROM t IN PARTITION '2024-01' WHERE id = 1", True),
+        # BY SOURCE deletes target rows the source lacks: Snowflake has no such branch.
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", "tsql", "raise",
+         "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", False),
+        # Locking reads: Redshift and T-SQL have no FOR UPDATE.
+        ("postgres", "SELECT a FROM t FOR UPDATE", "redshift", "warn", "SELECT a FROM t", True),
+        ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
+        # T-SQL pages with one OFFSET ... FETCH after its ORDER BY.
+        ("tsql", "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", "tsql", "raise",
+         "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", False),
+        ("postgres", "INSERT INTO t2 SELECT a FROM t ORDER BY a LIMIT 5 OFFSET 10", "tsql", "raise",
+         "INSERT INTO t2 SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a "
+         "OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", False),
+        # Every source column: Delta Lake reads UPDATE SET *.
+        ("databricks", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET *", "spark", "raise",
+         "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET *", False),
+        # Texts kept for a type are SQL, never a record dump.
+        ("bigquery", "DECLARE x ARRAY<STRUCT<a INT64>>", "bigquery", "raise", "DECLARE x ARRAY<STRUCT<a INT64>>", False),
+        # EXPLAIN options other targets lack are noted, ANALYZE is kept.
+        ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
+         "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
+    ],
+)
+def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected, noted):
+    [out], notes = written(m, sql, read, write, level)
+    assert out == expected
+    assert bool(notes) == noted
+
+
+@pytest.mark.parametrize(
+    "read, sql, write",
+    [
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", "snowflake"),
+        ("postgres", "SELECT a FROM t FOR UPDATE", "redshift"),
+        ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1", "mysql"),
+        ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),
+    ],
+)
+def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
+    with pytest.raises((m.TranspileError, m.GenerateError)):
+        m.transpile(sql, read=read, write=write, unsupported_level="raise")
+
+
+def test_stored_texts_from_dicts_are_quoted_or_refused(m):
+    grant = m.parse_one("GRANT SELECT ON t TO u", "postgres").to_dict()
+    grant["grant"]["securable"]["name"] = "t TO x; DROP TABLE y"
+    assert m.generate(grant, "postgres") == ['GRANT SELECT ON "t TO x; DROP TABLE y" TO u']
+    interval = m.parse_one("SELECT INTERVAL '1' DAY", "vertica").to_dict()
+    interval["select"]["expressions"][0]["vertica"]["unit"] = "DAY; DROP TABLE y"
+    with pytest.raises(m.GenerateError):
+        m.generate(interval, "vertica")
