@@ -242,9 +242,8 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::MySQL:
       // MySQL's DATEDIFF counts days only.
       if (u == "DAY") return fn("DATEDIFF", date_string(std::move(later)), date_string(std::move(earlier)));
-      if (c.context.strict)
-        return std::unexpected(SqlError::unsupported("BigQuery DATE_DIFF in " + u + " units", dialect_name_string(c.target())));
-      return fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later));
+      return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
+                    fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later)));
     case D::BigQuery:
       return fn(c.function().name, date_string(std::move(later)), date_string(std::move(earlier)),
                 identifier(u == "WEEK(SUNDAY)" ? "WEEK" : u));
@@ -270,9 +269,8 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::SQLite:
       // Whole days (and weeks) through Julian day numbers; other units are no day count.
       if (u == "DAY") return integer_cast(sqlite_day_span(std::move(later), std::move(earlier)));
-      if (c.context.strict)
-        return std::unexpected(SqlError::unsupported("BigQuery DATE_DIFF in " + u + " units", dialect_name_string(c.target())));
-      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+      return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
+                    fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
     default: return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
   }
 }

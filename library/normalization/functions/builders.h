@@ -67,4 +67,17 @@ ExprPtr parenthesized_arithmetic(ExprPtr x);
 // amount * k, folded when the amount is an integer literal.
 ExprPtr scaled_amount(ExprPtr amount, std::int64_t k);
 
+// -x.
+ExprPtr negated(ExprPtr x);
+// (p1, p2, ...) -> body, the parameters unquoted.
+ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr body);
+// The value of a number literal written as an optional sign and digits within 64 bits, or of
+// a negation of one; none for anything else.
+std::optional<std::int64_t> integer_value(const ast::Expression* e);
+// The elements of an array value: an `Array` or `ArrayFunc` node, or a call named ARRAY;
+// null for anything else.
+const std::vector<ExprPtr>* array_elements(const ast::Expression* e);
+// A new `Array` node over the elements.
+ExprPtr array_of(std::vector<ExprPtr> elements);
+
 }  // namespace trelvane::normalization::functions

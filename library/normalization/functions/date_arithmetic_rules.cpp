@@ -59,10 +59,7 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   if (unit == "QUARTER") scale = 3, modifier = "MONTH";
   const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
   if (!below_day && modifier != "DAY" && modifier != "MONTH" && modifier != "YEAR") {
-    if (c.strict)
-      return std::unexpected(SqlError::unsupported("date arithmetic in " + std::string(unit) + " units",
-                                                   dialect_name_string(c.target)));
-    return ExprPtr{};
+    return unkept(c, "date arithmetic in " + std::string(unit) + " units", ExprPtr{});
   }
   if (modifier == "YEAR") scale = 12, modifier = "MONTH";
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
@@ -402,7 +399,8 @@ Result<ExprPtr> days_between_duckdb(Call& c) {
   return fn("DATE_DIFF", str("DAY"), duckdb_day_operand(c, c.take(2)), std::move(later));
 }
 ExprPtr presto_day_operand(const Call& c, ExprPtr x) {
-  if (!kHive.contains(c.source())) return fn("DATE_TRUNC", str("DAY"), std::move(x));
+  // DATE_TRUNC takes no text: a date string is read as a date first.
+  if (!kHive.contains(c.source())) return fn("DATE_TRUNC", str("DAY"), sd(std::move(x)));
   auto [y, converted] = unwrap_date_conversion(std::move(x));
   if (converted) y = timestamp_cast_to_date(std::move(y));
   return timestamp_cast_to_date(std::move(y));
@@ -414,6 +412,15 @@ Result<ExprPtr> days_between_presto(Call& c) {
 Result<ExprPtr> days_between_redshift(Call& c) {
   ExprPtr later = c.take(1);
   return fn("DATEDIFF", identifier("DAY"), c.take(2), std::move(later));
+}
+// The day boundaries crossed are the days between the two dates.
+Result<ExprPtr> days_between_bigquery(Call& c) {
+  ExprPtr later = cast_date_unless_date(c.take(1));
+  return fn("DATE_DIFF", std::move(later), cast_date_unless_date(c.take(2)), identifier("DAY"));
+}
+Result<ExprPtr> days_between_clickhouse(Call& c) {
+  ExprPtr later = c.take(1);
+  return fn("dateDiff", str("day"), c.take(2), std::move(later));
 }
 }  // namespace
 
@@ -519,9 +526,9 @@ Result<ExprPtr> diff_hive(Call& c) {
     ExprPtr end = boundary(std::move(a.end));
     return make_paren(bin(Kind::Sub, std::move(end), boundary(std::move(a.start))));
   }
-  if (a.unit != "DAY" && c.context.strict)
-    return std::unexpected(SqlError::unsupported("DATEDIFF in " + a.unit + " units", dialect_name_string(c.target())));
-  return fn("DATEDIFF", std::move(a.end), std::move(a.start));
+  ExprPtr days = fn("DATEDIFF", std::move(a.end), std::move(a.start));
+  if (a.unit == "DAY") return days;
+  return unkept(c.context, "DATEDIFF in " + a.unit + " units", std::move(days));
 }
 Result<ExprPtr> diff_unit_first(Call& c) {
   auto a = diff_args(c);
@@ -606,9 +613,7 @@ Result<ExprPtr> diff_sqlite(Call& c) {
   if (a.unit == "SECOND") return integer_cast(bin(Kind::Mul, std::move(base), num_text("86400.0")));
   if (a.unit == "MONTH") return integer_cast(bin(Kind::Div, std::move(base), num_text("30.0")));
   if (a.unit == "YEAR") return integer_cast(bin(Kind::Div, std::move(base), num_text("365.0")));
-  if (c.context.strict)
-    return std::unexpected(SqlError::unsupported("DATEDIFF in " + a.unit + " units", dialect_name_string(c.target())));
-  return integer_cast(std::move(base));
+  return unkept(c.context, "DATEDIFF in " + a.unit + " units", integer_cast(std::move(base)));
 }
 Result<ExprPtr> diff_other(Call& c) {
   auto a = diff_args(c);
@@ -676,7 +681,9 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
     row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),
     row("DATEDIFF", kPrestoFamily, n_is<2>, days_between_presto),
-    row("DATEDIFF", {D::Redshift, D::Vertica}, n_is<2>, days_between_redshift),
+    row("DATEDIFF", {D::Redshift, D::Vertica, D::TSQL, D::Fabric, D::Snowflake}, n_is<2>, days_between_redshift),
+    row("DATEDIFF", {D::BigQuery}, n_is<2>, days_between_bigquery),
+    row("DATEDIFF", {D::ClickHouse}, n_is<2>, days_between_clickhouse),
     row("DATEDIFF", {D::SQLite}, n_is<2>, days_between_sqlite),
     others("DATEDIFF", n_is<2>, days_between_rebuilt),
     row("DATEDIFF", {D::BigQuery}, n_is<3>, diff_bigquery),

@@ -358,9 +358,6 @@ Result<ExprPtr> round_for_clickhouse(std::vector<ExprPtr> args, const Normalizat
   const NumericClass c = numeric_class_of(*args.front());
   const bool exact = c == NumericClass::Decimal || c == NumericClass::Integer;
   const std::string source = context.source == D::BigQuery ? "BigQuery" : "Snowflake";
-  auto refuse = [&](std::string feature) -> Result<ExprPtr> {
-    return std::unexpected(SqlError::unsupported(std::move(feature), dialect_name_string(context.target)));
-  };
   if (args.size() == 3) {
     if (auto mode = plain_string_text(args[2].get())) {
       const std::string upper = ascii_uppercase(*mode);
@@ -371,16 +368,17 @@ Result<ExprPtr> round_for_clickhouse(std::vector<ExprPtr> args, const Normalizat
     } else {
       args.pop_back();
     }
-    if (context.strict) return refuse(source + " ROUND mode cannot be preserved for ClickHouse");
-    return fn_list("ROUND", std::move(args));
+    return unkept(context, source + " ROUND mode cannot be preserved for ClickHouse", fn_list("ROUND", std::move(args)));
   }
-  if (args.size() > 3 || !context.strict || exact) return fn_list("ROUND", std::move(args));
+  if (args.size() > 3 || exact) return fn_list("ROUND", std::move(args));
   if (c == NumericClass::Float)
-    return refuse(context.source == D::BigQuery
+    return unkept(context,
+                  context.source == D::BigQuery
                       ? "BigQuery ROUND over FLOAT64 uses half-away-from-zero rounding, which ClickHouse cannot preserve"
                       : "Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
-                        "cannot preserve");
-  return refuse(source + " ROUND with an unresolved input type cannot be preserved");
+                        "cannot preserve",
+                  fn_list("ROUND", std::move(args)));
+  return unkept(context, source + " ROUND with an unresolved input type cannot be preserved", fn_list("ROUND", std::move(args)));
 }
 
 Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationContext& context) {
