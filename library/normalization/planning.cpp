@@ -636,12 +636,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                                                                                           : std::nullopt;
     }
     case Kind::RegexpLike:
-      if (kPostgresOrCockroach.contains(p.s) && tsql_target) return op(7);
+      if (tsql_target) return op(7);
       if (p.s == D::Snowflake && p.t == D::DuckDB) return op(26);
       if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
       if (p.s != D::DuckDB && p.s != D::Snowflake && p.t == D::DuckDB) return op(6);
       return p.t == D::Exasol ? op(28) : std::nullopt;
-    case Kind::RegexpILike: return kPostgresOrCockroach.contains(p.s) && tsql_target ? op(7) : std::nullopt;
+    case Kind::RegexpILike: return tsql_target ? op(7) : std::nullopt;
     case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
     case Kind::Cbrt: return kPostgresDescendants.contains(p.s) && tsql_target ? scalar(18) : std::nullopt;
     case Kind::CurrentTime:

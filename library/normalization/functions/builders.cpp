@@ -144,6 +144,11 @@ ExprPtr scaled_amount(ExprPtr amount, std::int64_t k) {
   return make_binary(Kind::Mul, parenthesized_arithmetic(std::move(amount)), make_number_literal(k));
 }
 
+Result<ExprPtr> regexp_predicate_for_target(ExprPtr predicate, const NormalizationContext& context) {
+  if (context.target != DialectType::TSQL && context.target != DialectType::Fabric) return predicate;
+  return unkept(context, "REGEXP_LIKE with a regular-expression pattern", std::move(predicate));
+}
+
 ExprPtr negated(ExprPtr x) {
   UnaryOp u;
   u.this_ = std::move(x);

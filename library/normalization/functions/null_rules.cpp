@@ -67,6 +67,11 @@ bool skipping_to_propagating(const Call& c) {
 Result<ExprPtr> concat_coalescing_each(Call& c) {
   std::vector<ExprPtr> args;
   for (ExprPtr& a : c.args()) {
+    // A string literal is never NULL and already text.
+    if (is_plain_string(a.get())) {
+      args.push_back(std::move(a));
+      continue;
+    }
     ExprPtr y = c.target() == D::Trino || c.target() == D::Presto || c.target() == D::Athena
                     ? cast_to(std::move(a), DataType{DataType::VarChar{}})
                     : std::move(a);

@@ -92,7 +92,7 @@ ExprPtr regexp_like_node(Call& c) {
   if (c.n() >= 3) r.flags = c.take(3);
   return make_node(Kind::RegexpLike, std::move(r));
 }
-Result<ExprPtr> regexp_like(Call& c) { return regexp_like_node(c); }
+Result<ExprPtr> regexp_like(Call& c) { return regexp_predicate_for_target(regexp_like_node(c), c.context); }
 Result<ExprPtr> regexp_matches_call(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   if (args.size() > 3) args.resize(3);
@@ -105,7 +105,7 @@ bool postgres_pattern_pair(const Call& c) {
 // strict call refuses; otherwise the test is written as REGEXP_LIKE, as the target's
 // regular-expression predicate, never as a PATINDEX that matches something else.
 Result<ExprPtr> regexp_like_for_tsql(Call& c) {
-  return unkept(c.context, "REGEXP_LIKE with a regular-expression pattern", regexp_like_node(c));
+  return regexp_predicate_for_target(regexp_like_node(c), c.context);
 }
 Result<ExprPtr> rlike_call(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2)); }
 

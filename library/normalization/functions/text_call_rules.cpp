@@ -209,12 +209,12 @@ Result<ExprPtr> jaro_winkler_for_clickhouse(Call& c) {
 
 // ---- regular expressions -----------------------------------------------------------------
 
-ExprPtr regexp_like_of(Call& c, ExprPtr pattern) {
+Result<ExprPtr> regexp_like_of(Call& c, ExprPtr pattern) {
   RegexpFunc r;
   r.this_ = c.take(1);
   r.pattern = std::move(pattern);
   if (c.n() >= 3) r.flags = c.take(3);
-  return make_node(Kind::RegexpLike, std::move(r));
+  return regexp_predicate_for_target(make_node(Kind::RegexpLike, std::move(r)), c.context);
 }
 Result<ExprPtr> regexp_matches_as_predicate(Call& c) { return regexp_like_of(c, c.take(2)); }
 bool not_duckdb(const Call& c) { return c.n() >= 2 && c.target() != D::DuckDB; }
