@@ -382,6 +382,13 @@ SQLITE_VALUES = [
     ("tsql", "SELECT DATEDIFF(second, '2024-01-01 10:59:59.9', '2024-01-01 11:00:00')", 1),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
     ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    # Snowflake's typed difference counts boundaries too; its weeks start on Monday.
+    ("snowflake", "SELECT DATEDIFF(day, '2024-01-01 23:59:59', '2024-01-02 00:00:00')", 1),
+    ("snowflake", "SELECT DATEDIFF(week, '2024-06-02', '2024-06-03')", 1),
+    ("snowflake", "SELECT DATEDIFF(week, '2024-06-03', '2024-06-09')", 0),
+    ("snowflake", "SELECT DATEDIFF(month, '2024-01-31', '2024-02-01')", 1),
+    ("snowflake", "SELECT TIMESTAMPDIFF(hour, '2024-01-01 23:30:00', '2024-01-02 00:10:00')", 1),
+    ("snowflake", "SELECT DATEDIFF(year, '2024-12-31', '2023-01-01')", -1),
     # Month arithmetic stops at the month's last day.
     ("bigquery", "SELECT DATE_ADD('2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
     ("snowflake", "SELECT DATEADD(month, n, '2024-01-31') FROM (SELECT 3 AS n) AS t", "2024-04-30"),

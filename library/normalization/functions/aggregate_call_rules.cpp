@@ -1,7 +1,8 @@
 // Aggregate calls between dialects: quantiles and percentiles (as ordered-set aggregates
 // where the target has only those), any value of a group, counts, JSON aggregation, and the
 // node kinds other than `Function` that the call translation carries: aggregate calls by
-// name, JSON array constructors, ClickHouse's parametric groupConcat and TO_NUMBER.
+// name, JSON array constructors, ClickHouse's parametric groupConcat, TO_NUMBER and typed
+// date differences.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -165,6 +166,13 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
+    case Kind::DateDiff: {
+      // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
+      auto& d = node->as<DateDiffFunc>();
+      if (!d.this_ || !d.expression) return node;
+      ExprPtr unit = identifier(std::string(unit_name(d.unit.value_or(IntervalUnit::Day))));
+      return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(d.expression), std::move(d.this_)), context);
+    }
     default: return node;
   }
 }

@@ -555,10 +555,12 @@ ExprPtr sqlite_field(std::string_view pattern, const ExprPtr& x) {
 ExprPtr field_difference(std::string_view pattern, const DiffArgs& a) {
   return make_paren(bin(Kind::Sub, sqlite_field(pattern, a.end), sqlite_field(pattern, a.start)));
 }
-// The Julian day number of the Sunday on or before a value; T-SQL's week boundaries do not
-// follow DATEFIRST.
-ExprPtr sqlite_week_start(const ExprPtr& x) {
-  return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", copy_node(*x))), sqlite_field("%w", x)));
+// The Julian day number of the Sunday (T-SQL, whose week boundaries do not follow
+// DATEFIRST) or the Monday (Snowflake) on or before a value.
+ExprPtr sqlite_week_start(const ExprPtr& x, bool monday) {
+  ExprPtr weekday = sqlite_field("%w", x);
+  if (monday) weekday = make_paren(bin(Kind::Mod, make_paren(bin(Kind::Add, std::move(weekday), num(6))), num(7)));
+  return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", copy_node(*x))), std::move(weekday)));
 }
 // Seconds since midnight, minutes since midnight or the hour of a value.
 ExprPtr sqlite_time_of_day(std::string_view unit, const ExprPtr& x) {
@@ -582,8 +584,9 @@ std::optional<ExprPtr> sqlite_boundary_diff(const DiffArgs& a, D source) {
     return make_paren(bin(Kind::Add, bin(Kind::Mul, field_difference("%Y", a), num(4)),
                           make_paren(bin(Kind::Sub, std::move(quarter_end), std::move(quarter_start)))));
   }
-  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric)) {
-    ExprPtr span = make_paren(bin(Kind::Sub, sqlite_week_start(a.end), sqlite_week_start(a.start)));
+  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric || source == D::Snowflake)) {
+    const bool monday = source == D::Snowflake;
+    ExprPtr span = make_paren(bin(Kind::Sub, sqlite_week_start(a.end, monday), sqlite_week_start(a.start, monday)));
     return integer_cast(bin(Kind::Div, std::move(span), num(7)));
   }
   std::int64_t per_day = a.unit == "HOUR" ? 24 : a.unit == "MINUTE" ? 1440 : a.unit == "SECOND" ? 86400 : 0;
