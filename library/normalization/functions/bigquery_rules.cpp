@@ -12,7 +12,9 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/temporal/date_in_zone.h"
 
 namespace trelvane::normalization::functions {
@@ -48,22 +50,8 @@ ExprPtr value_as_string(ExprPtr value) {
   return value;
 }
 
-ExprPtr date_string(ExprPtr x) {
-  if (is_plain_string(x.get())) return cast_to(std::move(x), DataType{DataType::Date{}});
-  if (is_literal_of<Literal::Date>(*x)) {
-    std::string text = std::get<Literal::Date>(x->as<Literal>().v).value;
-    return cast_to(str(std::move(text)), DataType{DataType::Date{}});
-  }
-  return x;
-}
-ExprPtr timestamp_string(ExprPtr x) {
-  if (is_plain_string(x.get())) return cast_to(std::move(x), timestamp_type());
-  if (is_literal_of<Literal::Timestamp>(*x)) {
-    std::string text = std::get<Literal::Timestamp>(x->as<Literal>().v).value;
-    return cast_to(str(std::move(text)), timestamp_type());
-  }
-  return x;
-}
+ExprPtr date_string(ExprPtr x) { return temporal::cast_string_literal_to_date(std::move(x)); }
+ExprPtr timestamp_string(ExprPtr x) { return temporal::cast_string_literal_to_timestamp(std::move(x)); }
 
 ExprPtr date_add_node(Kind kind, ExprPtr date, ExprPtr value, U unit) {
   DateAddFunc add;
@@ -347,16 +335,7 @@ Result<ExprPtr> unix_date(Call& c) {
   if (c.target() != D::DuckDB) return fn("UNIX_DATE", c.take(1));
   return fn("DATE_DIFF", str("DAY"), cast_to(str("1970-01-01"), DataType{DataType::Date{}}), date_string(c.take(1)));
 }
-ExprPtr timestamptz_string(ExprPtr x) {
-  if (is_plain_string(x.get()) || is_literal_of<Literal::Timestamp>(*x)) {
-    std::string text = is_plain_string(x.get()) ? std::string(*plain_string_text(x.get()))
-                                                : std::get<Literal::Timestamp>(x->as<Literal>().v).value;
-    DataType::Timestamp tz;
-    tz.timezone = true;
-    return cast_to(str(std::move(text)), DataType{tz});
-  }
-  return x;
-}
+ExprPtr timestamptz_string(ExprPtr x) { return temporal::literal_to_timestamptz_cast(std::move(x)); }
 Result<ExprPtr> unix_seconds(Call& c) {
   if (c.target() == D::DuckDB) return cast_to(fn("EPOCH", timestamptz_string(c.take(1))), DataType{DataType::BigInt{}});
   if (c.target() == D::Snowflake) {
@@ -458,12 +437,47 @@ Result<ExprPtr> round_with_mode(Call& c) {
 }
 bool round_applies(const Call& c) { return c.target() == D::ClickHouse ? c.n() >= 1 : c.n() == 3; }
 
+// ClickHouse divides floats without an error: NULL where BigQuery's SAFE_DIVIDE gives NULL
+// (a zero divisor, or an overflow of finite operands), NaN where an operand is NaN.
+ExprPtr clickhouse_safe_divide(ExprPtr x, ExprPtr y) {
+  auto floating = [](ExprPtr e) {
+    if (e->kind() == Kind::Cast && numeric_class_of_type(e->as<Cast>().to) == NumericClass::Float) return e;
+    return cast_to(std::move(e), DataType{DataType::Double{}});
+  };
+  ExprPtr a = floating(std::move(x));
+  ExprPtr b = floating(std::move(y));
+  auto copy = [](const ExprPtr& e) { return copy_node(*e); };
+  ExprPtr nan = make_not(make_paren(bin(Kind::Or, fn("isNaN", copy(a)), fn("isNaN", copy(b)))));
+  ExprPtr finite = bin(Kind::And, fn("isFinite", copy(a)), fn("isFinite", copy(b)));
+  ExprPtr overflow = bin(Kind::And, std::move(finite), make_not(fn("isFinite", bin(Kind::Div, copy(a), copy(b)))));
+  ExprPtr nulls = make_paren(bin(Kind::Or, bin(Kind::Eq, copy(b), num(0)), std::move(overflow)));
+  IfFunc f;
+  f.condition = bin(Kind::And, std::move(nan), std::move(nulls));
+  f.true_value = make_null();
+  f.false_value = bin(Kind::Div, std::move(a), std::move(b));
+  return make_node(Kind::IfFunc, std::move(f));
+}
+
 Result<ExprPtr> safe_divide(Call& c) {
   auto operand = [](ExprPtr x) {
     const Kind k = x->kind();
     return k == Kind::Literal || k == Kind::Identifier || k == Kind::Column ? std::move(x) : make_paren(std::move(x));
   };
   if (c.target() == D::Spark || c.target() == D::Databricks) return fn("TRY_DIVIDE", c.take(1), c.take(2));
+  if (c.target() == D::ClickHouse) {
+    switch (operand_numeric_classes(*c.arg(1), *c.arg(2))) {
+      case NumericClass::Float: return clickhouse_safe_divide(c.take(1), c.take(2));
+      case NumericClass::Decimal:
+        if (auto noted = note_unkept(c.context, "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"); !noted)
+          return std::unexpected(std::move(noted.error()));
+        break;
+      default:
+        if (auto noted = note_unkept(c.context, "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
+            !noted)
+          return std::unexpected(std::move(noted.error()));
+        break;
+    }
+  }
   ExprPtr x = operand(c.take(1));
   ExprPtr y = operand(c.take(2));
   ExprPtr nonzero = bin(Kind::Neq, copy_node(*y), num(0));
@@ -486,12 +500,6 @@ Result<ExprPtr> safe_divide(Call& c) {
     default: return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
   }
 }
-
-struct BigQueryRule {
-  std::string_view name;
-  Condition applies;
-  Builder build;
-};
 
 Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
 bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }
@@ -552,11 +560,14 @@ ExprPtr passed_through(ExprPtr node) {
 
 }  // namespace
 
+std::span<const BigQueryRule> bigquery_date_and_number_rules() { return kRules; }
+
 Result<ExprPtr> translate_bigquery_function(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) return node;
   static const auto index = [] {
     std::unordered_map<std::string_view, std::vector<const BigQueryRule*>> m;
-    for (const BigQueryRule& rule : kRules) m[rule.name].push_back(&rule);
+    for (auto family : {bigquery_date_and_number_rules, bigquery_value_rules})
+      for (const BigQueryRule& rule : family()) m[rule.name].push_back(&rule);
     return m;
   }();
   const std::string key = ascii_uppercase(node->as<Function>().name);

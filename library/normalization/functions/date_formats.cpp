@@ -87,6 +87,11 @@ constexpr FormatStep kExpandStrftimeShorthandsSteps[] = {
     {"%T", "%H:%M:%S"}, {"%F", "%Y-%m-%d"}, {"%D", "%m/%d/%y"}, {"%x", "%m/%d/%y"},
     {"%c", "%a %b %-d %H:%M:%S %Y"}, {"%e", "%-d"}, {"%E6S", "%S.%f"},
 };
+constexpr FormatStep kStrftimeToFormatModelSteps[] = {
+    {"%T", "%H:%M:%S"}, {"%F", "%Y-%m-%d"}, {"%D", "%m/%d/%y"}, {"%x", "%m/%d/%y"},
+    {"%Y", "yyyy"}, {"%m", "mm"}, {"%d", "DD"}, {"%H", "HH24"}, {"%M", "MI"},
+    {"%S", "SS"},   {"%b", "mon"}, {"%B", "Month"}, {"%e", "FMDD"},
+};
 constexpr FormatStep kCompactStrftimeShorthandsSteps[] = {{"%H:%M:%S", "%T"}, {"%x", "%D"}};
 constexpr FormatStep kStrptimeToMysqlLetters[] = {{"%M", "%i"}, {"%S", "%s"}};
 
@@ -108,6 +113,7 @@ const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
 const FormatTable kStyleToMysql{kStyleToMysqlSteps};
 const FormatTable kStyleToSpark{kStyleToSparkSteps};
 const FormatTable kFormatModelToStrftime{kFormatModelToStrftimeSteps};
+const FormatTable kStrftimeToFormatModel{kStrftimeToFormatModelSteps};
 const FormatTable kExpandStrftimeShorthands{kExpandStrftimeShorthandsSteps};
 const FormatTable kCompactStrftimeShorthands{kCompactStrftimeShorthandsSteps};
 

@@ -37,8 +37,10 @@ extern const FormatTable kJavaToOracle;
 extern const FormatTable kStyleToStrftime;
 extern const FormatTable kStyleToMysql;
 extern const FormatTable kStyleToSpark;
-// SQL format models (YYYY-MM-DD HH24:MI:SS, upper-case letters only) to strftime tokens.
+// SQL format models (YYYY-MM-DD HH24:MI:SS, upper-case letters only) to strftime tokens, and
+// strftime tokens (their shorthands spelled out first) to Snowflake's format model.
 extern const FormatTable kFormatModelToStrftime;
+extern const FormatTable kStrftimeToFormatModel;
 // strftime shorthands (%T, %F, %D, %x, %c, %e, %E6S) spelled out, and two groups shortened
 // back (%H:%M:%S to %T, %x to %D).
 extern const FormatTable kExpandStrftimeShorthands;
