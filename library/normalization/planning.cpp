@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/numeric_class.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/types/float_casts.h"
@@ -37,6 +38,8 @@ constexpr Plan op(std::uint8_t v) { return PlannedAction{ActionFamily::Operator,
 
 constexpr DialectSet kTsqlTargets{D::TSQL, D::Fabric};
 constexpr DialectSet kPostgresOrCockroach{D::PostgreSQL, D::CockroachDB};
+// Targets without LISTAGG: the string aggregation of their own.
+constexpr DialectSet kListAggReplaced{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::PostgreSQL, D::BigQuery};
 
 // The context as the rules read it.
 struct Pair {
@@ -454,6 +457,7 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
       std::ranges::any_of(order, [](const Ordered& o) { return o.nulls_first.has_value(); }))
     return op(16);
+  if (p.t == D::MySQL && operators::window_placement_unwritable(w, p.t)) return op(16);
   const bool value_frame = w.over.frame && w.over.frame->kind != WindowFrameKind::Rows;
   if (p.s == D::DuckDB && p.t == D::MySQL && std::ranges::any_of(order, [](const Ordered& o) { return !o.desc; }) &&
       !value_frame)
@@ -597,11 +601,15 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::PostgreSQL && tsql_target) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
     case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+      return p.t == D::MySQL && operators::set_operation_needs_named_keys(node, p.t) ? op(32) : std::nullopt;
     case Kind::Ordered: {
       const auto& o = node.as<Ordered>();
       if (p.t == D::MySQL && o.nulls_first) return op(15);
-      return !o.nulls_first && p.s != D::Vertica && p.s != p.t && !p.target({D::MySQL, D::Doris, D::StarRocks})
-                 ? op(10) : std::nullopt;
+      // MySQL's writer emulates a stated placement, so its keys are made explicit too.
+      return !o.nulls_first && p.s != D::Vertica && p.s != p.t ? op(10) : std::nullopt;
     }
     case Kind::WithinGroup: {
       const Expression* inner = node.as<WithinGroup>().this_.get();
@@ -609,6 +617,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto}) && inner->kind() == Kind::ArrayAgg)
         return aggregate(1);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
+      if (inner->kind() == Kind::ListAgg && kListAggReplaced.contains(p.t)) return aggregate(5);
       // A STRING_AGG the walk has already turned into GROUP_CONCAT still carries its ordering here.
       if (inner->kind() == Kind::GroupConcat &&
           p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))
@@ -683,6 +692,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? aggregate(13) : std::nullopt;
     }
     case Kind::GroupConcat: return aggregate(6);
+    case Kind::ListAgg: return kListAggReplaced.contains(p.t) ? aggregate(5) : std::nullopt;
     case Kind::StringAgg:
       return p.target({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})
                  ? aggregate(5) : std::nullopt;

@@ -95,7 +95,8 @@ OTHER_ACTIONS = [
     ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",
      "SELECT roundBankers(x, 2), ROUND(2.5), ROUND(x)"),
     ("duckdb", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC NULLS FIRST) FROM t",
-     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, b DESC) FROM t"),
+     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, "
+     "CASE WHEN b IS NULL THEN 1 ELSE 0 END DESC, b DESC) FROM t"),
     # A control character in an escape string; BigQuery reads it back from a bytes literal
     # whose quotes are escaped.
     ("postgres", "bigquery", "SELECT E'a\nb''c'", "SELECT CAST(b'a\\nb\\'c' AS STRING)"),

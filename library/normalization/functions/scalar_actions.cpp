@@ -10,9 +10,9 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
-#include "core/text_case.h"
 #include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 
@@ -445,22 +445,11 @@ Result<ExprPtr> escape_control_characters(ExprPtr node, const NormalizationConte
   return make_node(Kind::Literal, std::move(literal));
 }
 
-// MySQL sorts NULLs first ascending where DuckDB sorts them last: an ascending key gets a
-// preceding NULLs-last key.
-Result<ExprPtr> add_null_ordering_keys(ExprPtr node, const NormalizationContext&) {
+// MySQL sorts NULLs first ascending where DuckDB sorts them last: a key whose placement
+// differs gets a preceding key that places the NULLs.
+Result<ExprPtr> add_null_ordering_keys(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::WindowFunction) return node;
-  auto& items = node->as<WindowFunction>().over.order_by;
-  std::vector<Ordered> rebuilt;
-  for (Ordered& item : items) {
-    if (!item.desc) {
-      Ordered key;
-      key.this_ = case_when(is_null(copy_node(*item.this_)), num(1), num(0));
-      rebuilt.push_back(std::move(key));
-    }
-    item.nulls_first.reset();
-    rebuilt.push_back(std::move(item));
-  }
-  items = std::move(rebuilt);
+  operators::place_nulls_with_keys(node->as<WindowFunction>().over.order_by, context.target);
   return node;
 }
 

@@ -38,6 +38,7 @@ const std::array<ActionExecutor, kOperatorActionCount>& operator_executors() {
       snowflake_regexp_like,        // 29
       drop_window_frame,            // 30
       full_window_frame,            // 31
+      name_positional_sort_keys,    // 32
   };
   return kExecutors;
 }

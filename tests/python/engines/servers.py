@@ -80,10 +80,12 @@ class MariaDbServer:
         data = os.path.join(self.directory, "data")
         self.socket = os.path.join(self.directory, "mysqld.sock")
         user = ["--user=mysql"] if os.geteuid() == 0 else []
-        _run([install, "--no-defaults", *user, f"--datadir={data}", "--auth-root-authentication-method=normal",
-              "--skip-test-db"])
+        # Its own temporary directory: installs running side by side clash on names in /tmp.
+        _run([install, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={self.directory}",
+              "--auth-root-authentication-method=normal", "--skip-test-db"])
         self.process = subprocess.Popen(
-            [server, "--no-defaults", *user, f"--datadir={data}", f"--socket={self.socket}", "--skip-networking",
+            [server, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={self.directory}", f"--socket={self.socket}",
+             "--skip-networking",
              f"--pid-file={os.path.join(self.directory, 'mysqld.pid')}", "--innodb-flush-log-at-trx-commit=0",
              "--div-precision-increment=12"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_SERVER_ENV)
