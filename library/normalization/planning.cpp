@@ -189,6 +189,8 @@ Plan plan_named_call(const Function& f, const std::string& name, const Pair& p, 
   if (name == "JSON_AGG" || name == "JSONB_AGG")
     return !f.quoted && n == 1 && pg_to_tsql ? json(2) : std::nullopt;
   if (name == "DATE_BIN") return p.t == D::DuckDB ? temporal(12) : std::nullopt;
+  if (name == "DAYOFWEEK" || name == "ISODOW" || name == "DAYOFWEEKISO")
+    return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
   if (name == "IS_ASCII") return n == 1 ? scalar(22) : std::nullopt;
   if (name == "CONCAT_WS") {
     if (p.s == D::PostgreSQL && n > 1) return kTsqlTargets.contains(p.t) ? scalar(17) : scalar(7);
@@ -562,8 +564,10 @@ namespace {
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
-  if (kind == Kind::Extract)
-    return p.s == D::PostgreSQL && tsql_target && temporal::is_sub_second_extract(node) ? temporal(1) : std::nullopt;
+  if (kind == Kind::Extract) {
+    if (p.s == D::PostgreSQL && tsql_target && temporal::is_sub_second_extract(node)) return temporal(1);
+    return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
+  }
   if (kind == Kind::Subquery && tsql_target) {
     const auto& s = node.as<Subquery>();
     if (s.alias && s.column_aliases.empty() && is_values_with_rows(s.this_.get())) return statement(1);
@@ -721,7 +725,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return kHiveFamily.contains(p.s) && is_string_literal(node.as<UnaryFunc>().this_.get()) &&
                      p.target({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})
                  ? type_action(14) : std::nullopt;
-    case Kind::DayOfWeek: return p.target({D::DuckDB, D::Spark, D::Databricks}) ? temporal(8) : std::nullopt;
+    case Kind::DayOfWeek:
+    case Kind::DayOfWeekIso:
+      return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
     case Kind::WeekOfYear: return p.s != D::Snowflake && p.t == D::Snowflake ? temporal(35) : std::nullopt;
     case Kind::AddMonths: return temporal(11);
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
