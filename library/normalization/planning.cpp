@@ -326,8 +326,17 @@ bool is_unknown_data_type(const DataType& type) {
 
 bool is_null_literal(const Expression* e) { return e && e->kind() == Kind::Null; }
 
+bool is_date_time_type(const DataType& to) {
+  if (std::holds_alternative<DT::Date>(to.v) || std::holds_alternative<DT::Time>(to.v) ||
+      std::holds_alternative<DT::Timestamp>(to.v))
+    return true;
+  const auto* custom = std::get_if<DT::Custom>(&to.v);
+  return custom && ascii_iequals(custom->name, "DATETIME");
+}
+
 Plan plan_cast(const Cast& c, const Pair& p) {
   const DataType& to = c.to;
+  if (p.t == D::SQLite && p.s != D::SQLite && is_date_time_type(to) && !c.format) return type_action(19);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
@@ -575,6 +584,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   if (tsql_target && p.s != p.t && has_json_returning_clause(node)) return json(0);
   switch (kind) {
     case Kind::Literal: {
+      if (p.t == D::SQLite && p.s != D::SQLite &&
+          (is_literal_of<Literal::Timestamp>(node) || is_literal_of<Literal::Datetime>(node) ||
+           is_literal_of<Literal::Time>(node)))
+        return type_action(19);
       auto text = is_literal_of<Literal::EscapeString>(node) ? string_kind_literal_text(node) : std::nullopt;
       return text && text->find_first_of("\n\r\t") != std::string_view::npos ? scalar(10) : std::nullopt;
     }
@@ -727,9 +740,17 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? type_action(14) : std::nullopt;
     case Kind::DayOfWeek:
     case Kind::DayOfWeekIso:
+    case Kind::DayOfMonth:
+    case Kind::DayOfYear:
       return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
     case Kind::WeekOfYear: return p.s != D::Snowflake && p.t == D::Snowflake ? temporal(35) : std::nullopt;
     case Kind::AddMonths: return temporal(11);
+    // SQLite reads decimal literals as binary floating point; BigQuery's are FLOAT64 already.
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+      return p.t == D::SQLite && !p.source({D::SQLite, D::BigQuery}) && operators::is_exact_decimal_arithmetic(node)
+                 ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
       return p.s == D::BigQuery && !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6)

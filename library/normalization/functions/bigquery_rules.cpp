@@ -298,12 +298,55 @@ Result<ExprPtr> timestamp_diff(Call& c) {
   }
 }
 
+constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
+                                     D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
+
+// DATE_TRUNC('UNIT', x) as the targets with that form read it. BigQuery's WEEK starts on
+// Sunday and WEEK(day) on the day named, where their WEEK starts on Monday: the value is
+// shifted onto a Monday week and back.
+ExprPtr unit_first_trunc(std::string_view u, ExprPtr x) {
+  auto shift = week_shift(u);
+  if (!shift) return fn("DATE_TRUNC", str(std::string(u)), std::move(x));
+  if (!*shift) return fn("DATE_TRUNC", str("WEEK"), std::move(x));
+  ExprPtr monday_week = trunc_to_shifted_week(std::move(x), *shift);
+  return make_paren(bin(Kind::Sub, std::move(monday_week), interval(str(std::string(**shift)), U::Day)));
+}
+
+// The weekday (Sunday 0) a BigQuery week unit starts on; none for other units.
+std::optional<std::int64_t> week_start_day(std::string_view u) {
+  static constexpr std::string_view kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+  if (u == "WEEK") return 0;
+  if (u == "ISOWEEK") return 1;
+  for (std::int64_t i = 0; i < 7; ++i)
+    if (u.size() == kDays[i].size() + 6 && u.starts_with("WEEK(") && u.substr(5, kDays[i].size()) == kDays[i]) return i;
+  return std::nullopt;
+}
+
+// SQLite: the value moved back to its week's first day, '-n days' with n counted from %w.
+ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp) {
+  ExprPtr weekday = cast_to(fn("STRFTIME", str("%w"), copy_node(*x)), DataType{DataType::Int{}});
+  ExprPtr back = bin(Kind::Mod, make_paren(bin(Kind::Add, std::move(weekday), num(7 - first_day))), num(7));
+  DPipe days;
+  days.this_ = str("-");
+  DPipe text;
+  text.this_ = cast_to(std::move(back), DataType{DataType::Text{}});
+  text.expression = str(" days");
+  days.expression = make_node(Kind::DPipe, std::move(text));
+  if (timestamp) return fn("DATETIME", std::move(x), str("start of day"), make_node(Kind::DPipe, std::move(days)));
+  return fn("DATE", std::move(x), make_node(Kind::DPipe, std::move(days)));
+}
+
+// SQLite's writer takes the unit-first form of every unit but weeks.
+bool writes_unit_first_trunc(D target, std::string_view u) {
+  return kUnitFirstTrunc.contains(target) || (target == D::SQLite && !week_shift(u));
+}
+
 Result<ExprPtr> date_trunc(Call& c) {
-  constexpr DialectSet kUnitFirst{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
-                                  D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
-  if (!kUnitFirst.contains(c.target())) return fn("DATE_TRUNC", c.take(1), c.take(2));
   const std::string u = canonical_upper_name(c.arg(2));
-  return fn("DATE_TRUNC", str(u), c.take(1));
+  if (c.target() == D::SQLite)
+    if (auto first = week_start_day(u)) return sqlite_week_trunc(c.take(1), *first, false);
+  if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
+  return unit_first_trunc(u, c.take(1));
 }
 
 Result<ExprPtr> timestamp_trunc(Call& c) {
@@ -326,6 +369,9 @@ Result<ExprPtr> timestamp_trunc(Call& c) {
   }
   if (c.target() == D::Spark || c.target() == D::Databricks) return fn("DATE_TRUNC", str(u), std::move(value));
   if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
+  if (c.target() == D::SQLite)
+    if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
+  if (writes_unit_first_trunc(c.target(), u)) return unit_first_trunc(u, std::move(value));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }
 

@@ -52,7 +52,8 @@ ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
 // SQLite adds with a modifier text: DATE(date, 'n DAY'), DATETIME for units below a day.
 // Weeks and quarters are no SQLite modifier and become days and months; an amount that is
 // not a literal is joined into the modifier text when the query runs.
-Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
+Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c,
+                                bool keeps_time) {
   std::int64_t scale = 1;
   std::string_view modifier = unit;
   if (unit == "WEEK") scale = 7, modifier = "DAY";
@@ -70,13 +71,26 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
     pipe.expression = str(" " + std::string(modifier));
     return make_node(Kind::DPipe, std::move(pipe));
   };
-  if (modifier != "MONTH") return fn(below_day ? "DATETIME" : "DATE", std::move(date), modifier_text(std::move(amount)));
+  const char* function = below_day || keeps_time ? "DATETIME" : "DATE";
+  if (modifier != "MONTH") return fn(function, std::move(date), modifier_text(std::move(amount)));
   // SQLite carries a day past the month's end into the next month (January 31 plus one
   // month is March 2); the other dialects stop at the month's last day, which is the
   // smaller of the two dates.
-  ExprPtr shifted = fn("DATE", copy_node(*date), modifier_text(copy_node(*amount)));
-  ExprPtr last_day = fn("DATE", std::move(date), str("start of month"), modifier_text(std::move(amount)), str("+1 month"),
-                        str("-1 day"));
+  ExprPtr shifted = fn(function, copy_node(*date), modifier_text(copy_node(*amount)));
+  std::vector<ExprPtr> last_day_args;
+  last_day_args.push_back(copy_node(*date));
+  last_day_args.push_back(str("start of month"));
+  last_day_args.push_back(modifier_text(std::move(amount)));
+  last_day_args.push_back(str("+1 month"));
+  last_day_args.push_back(str("-1 day"));
+  // 'start of month' drops the time of day, which comes back as a '+HH:MM:SS' modifier.
+  if (keeps_time) {
+    DPipe time_of_day;
+    time_of_day.this_ = str("+");
+    time_of_day.expression = fn("TIME", std::move(date));
+    last_day_args.push_back(make_node(Kind::DPipe, std::move(time_of_day)));
+  }
+  ExprPtr last_day = fn_list(function, std::move(last_day_args));
   return fn("MIN", std::move(shifted), std::move(last_day));
 }
 
@@ -544,9 +558,9 @@ Result<ExprPtr> diff_presto(Call& c) {
   ExprPtr s = operand(std::move(a.start));
   return fn("DATE_DIFF", str(a.unit), std::move(s), operand(std::move(a.end)));
 }
-// Sources whose DATEDIFF counts the unit boundaries crossed between the two values (one
+// Sources whose DATEDIFF (DuckDB: DATE_DIFF) counts the unit boundaries crossed between the two values (one
 // second from 23:59:59 to midnight is one day, one month, one year).
-constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift};
+constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift, D::DuckDB};
 
 // A calendar field of a value in SQLite, as an integer.
 ExprPtr sqlite_field(std::string_view pattern, const ExprPtr& x) {
@@ -584,8 +598,8 @@ std::optional<ExprPtr> sqlite_boundary_diff(const DiffArgs& a, D source) {
     return make_paren(bin(Kind::Add, bin(Kind::Mul, field_difference("%Y", a), num(4)),
                           make_paren(bin(Kind::Sub, std::move(quarter_end), std::move(quarter_start)))));
   }
-  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric || source == D::Snowflake)) {
-    const bool monday = source == D::Snowflake;
+  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric || source == D::Snowflake || source == D::DuckDB)) {
+    const bool monday = source == D::Snowflake || source == D::DuckDB;
     ExprPtr span = make_paren(bin(Kind::Sub, sqlite_week_start(a.end, monday), sqlite_week_start(a.start, monday)));
     return integer_cast(bin(Kind::Div, std::move(span), num(7)));
   }
@@ -625,9 +639,19 @@ Result<ExprPtr> diff_other(Call& c) {
 }
 
 std::string date_diff_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
+// DATE_DIFF('unit', start, end) of DuckDB and the Presto family (BigQuery's puts the unit last).
+bool unit_first_date_diff(const Call& c) { return c.n() == 3 && c.source() != D::BigQuery; }
 Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
+// SQLite has no difference function: the call is read as the source's DATEDIFF with a unit and
+// counted from the calendar fields.
+Result<ExprPtr> date_diff_sqlite(Call& c) {
+  ExprPtr unit = identifier(date_diff_unit(c));
+  ExprPtr start = c.take(2);
+  ExprPtr end = c.take(3);
+  return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(start), std::move(end)), c.context);
+}
 
 constexpr CallRule kRules[] = {
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
@@ -700,6 +724,7 @@ constexpr CallRule kRules[] = {
 
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
+    row("DATE_DIFF", {D::SQLite}, unit_first_date_diff, date_diff_sqlite),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
 };
 

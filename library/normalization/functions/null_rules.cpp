@@ -5,6 +5,7 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -61,8 +62,10 @@ Result<ExprPtr> concat_as_pipe_chain(Call& c) {
 }
 // A NULL-skipping CONCAT for a target whose CONCAT propagates NULL: each argument read as ''
 // when NULL (and as VARCHAR on the Presto family, whose CONCAT takes only text).
+// SQLite writes CONCAT as ||, which propagates NULL.
 bool skipping_to_propagating(const Call& c) {
-  return c.n() >= 2 && kNullSkippingConcat.contains(c.source()) && kNullPropagatingConcat.contains(c.target());
+  return c.n() >= 2 && kNullSkippingConcat.contains(c.source()) &&
+         (kNullPropagatingConcat.contains(c.target()) || c.target() == D::SQLite);
 }
 Result<ExprPtr> concat_coalescing_each(Call& c) {
   std::vector<ExprPtr> args;
@@ -109,6 +112,28 @@ Result<ExprPtr> concat_ws_guarded_varchar(Call& c) {
 }
 Result<ExprPtr> concat_ws_varchar(Call& c) { return fn_list("CONCAT_WS", separator_and_varchar_parts(c.take_all())); }
 
+// SQLite has no CONCAT_WS. Where the source's is NULL as soon as an argument is, the parts are
+// joined with ||; where it skips NULL values, each value is read with its separator in front
+// (nothing when NULL) and the first separator is cut off, so a NULL separator still gives NULL.
+bool propagating_concat_ws(D source) { return source == D::Snowflake || source == D::Generic; }
+Result<ExprPtr> concat_ws_sqlite(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  ExprPtr separator = std::move(args.front());
+  if (propagating_concat_ws(c.source())) {
+    ExprPtr chain = std::move(args[1]);
+    for (std::size_t i = 2; i < args.size(); ++i)
+      chain = operators::pipe(operators::pipe(std::move(chain), copy_node(*separator)), std::move(args[i]));
+    return chain;
+  }
+  ExprPtr joined;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    ExprPtr part = fn("COALESCE", operators::pipe(copy_node(*separator), std::move(args[i])), str(""));
+    joined = joined ? operators::pipe(std::move(joined), std::move(part)) : std::move(part);
+  }
+  ExprPtr start = bin(Kind::Add, fn("LENGTH", std::move(separator)), num(1));
+  return fn("SUBSTR", std::move(joined), std::move(start));
+}
+
 constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
 
 constexpr CallRule kRules[] = {
@@ -128,6 +153,7 @@ constexpr CallRule kRules[] = {
     row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, nullptr, keep_call),
     row("CONCAT_WS", {D::Trino}, from_generic, concat_ws_guarded_varchar),
     row("CONCAT_WS", kPrestoFamily, n_at_least<2>, concat_ws_varchar),
+    row("CONCAT_WS", {D::SQLite}, n_at_least<2>, concat_ws_sqlite),
 };
 
 }  // namespace

@@ -36,6 +36,10 @@ void place_nulls_with_keys(std::vector<ast::Ordered>& items, DialectType target)
 // leading key over the sort expression, so the position must become the output's name first.
 bool set_operation_needs_named_keys(const ast::Expression& set_operation, DialectType target);
 
+// a + b, a - b or a * b of two number literals written with digits and a point, one at least
+// with a fraction: exact in decimal arithmetic, not in binary floating point.
+bool is_exact_decimal_arithmetic(const ast::Expression& node);
+
 // Whether some ORDER BY item of the window states a placement the target's default differs from.
 bool window_placement_needs_key(const ast::WindowFunction& w, DialectType target);
 // ... and the window's frame (RANGE with offsets) takes a single sort key, so no key can be added.

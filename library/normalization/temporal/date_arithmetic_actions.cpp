@@ -246,6 +246,24 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 
 }  // namespace
 
+// Targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT.
+constexpr DialectSet kNoDayOfCalls{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
+
+bool is_day_of_call(const Expression& node) {
+  return node.kind() == Kind::DayOfMonth || node.kind() == Kind::DayOfYear;
+}
+
+bool day_of_call_unwritten(const Expression& node, D target) {
+  return is_day_of_call(node) && kNoDayOfCalls.contains(target) && node.as<UnaryFunc>().this_;
+}
+
+ExprPtr day_of_as_extract(ExprPtr node, D target) {
+  const bool year = node->kind() == Kind::DayOfYear;
+  DateTimeField field{DateTimeField::Day{}};
+  if (year) field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
+  return weekday_extract(std::move(node->as<UnaryFunc>().this_), std::move(field));
+}
+
 constexpr DialectSet kNoWeekdayCall{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
 constexpr DialectSet kNoWeekdayExtract{D::MySQL,      D::Doris,    D::StarRocks, D::SingleStore,
                                        D::ClickHouse, D::BigQuery, D::TSQL,      D::Fabric};
@@ -267,6 +285,7 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
 
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
   if (source == target) return false;
+  if (day_of_call_unwritten(node, target)) return true;
   auto of = weekday_of(const_cast<Expression&>(node), source);
   return of && *of->value && renumbering_needed(of->numbering, target_writes_form(node, target), target);
 }
@@ -278,8 +297,10 @@ bool numbers_weekdays_differently(const Function& call, D source, D target) {
 }
 
 // The weekday number keeps the source's numbering: the target's own weekday function, counted
-// over where its numbering differs.
+// over where its numbering differs. The day of the month or year is an EXTRACT where the target
+// has no call for it.
 Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (day_of_call_unwritten(*node, context.target)) return day_of_as_extract(std::move(node), context.target);
   if (!numbers_weekdays_differently(*node, context.source, context.target)) return node;
   auto of = weekday_of(*node, context.source);
   TargetWeekday own = target_weekday(std::move(*of->value), context.target, of->numbering);
