@@ -6,6 +6,7 @@
 #include "core/text_case.h"
 #include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/numeric_class.h"
 #include "normalization/temporal/builders.h"
@@ -304,16 +305,7 @@ Result<ExprPtr> concat_call(Call& c) {
                               D::RisingWave, D::CockroachDB, D::SQLite};
   constexpr DialectSet kGuarded{D::TSQL, D::Fabric, D::Oracle};
   std::vector<ExprPtr> args = c.take_all();
-  if (kPipes.contains(c.target())) {
-    ExprPtr chain = std::move(args.front());
-    for (std::size_t i = 1; i < args.size(); ++i) {
-      DPipe pipe;
-      pipe.this_ = std::move(chain);
-      pipe.expression = std::move(args[i]);
-      chain = make_node(Kind::DPipe, std::move(pipe));
-    }
-    return chain;
-  }
+  if (kPipes.contains(c.target())) return operators::pipe_chain(std::move(args));
   if (kGuarded.contains(c.target())) {
     std::vector<ExprPtr> tests;
     for (const ExprPtr& a : args) tests.push_back(is_null(copy_node(*a)));

@@ -49,17 +49,7 @@ constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Redshift, D::Material
 bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
-Result<ExprPtr> concat_as_pipe_chain(Call& c) {
-  std::vector<ExprPtr> args = c.take_all();
-  ExprPtr chain = std::move(args.front());
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(args[i]);
-    chain = make_node(Kind::DPipe, std::move(pipe));
-  }
-  return chain;
-}
+Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(c.take_all()); }
 // A NULL-skipping CONCAT for a target whose CONCAT propagates NULL: each argument read as ''
 // when NULL (and as VARCHAR on the Presto family, whose CONCAT takes only text).
 // SQLite writes CONCAT as ||, which propagates NULL.
@@ -120,10 +110,12 @@ Result<ExprPtr> concat_ws_sqlite(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   ExprPtr separator = std::move(args.front());
   if (propagating_concat_ws(c.source())) {
-    ExprPtr chain = std::move(args[1]);
-    for (std::size_t i = 2; i < args.size(); ++i)
-      chain = operators::pipe(operators::pipe(std::move(chain), copy_node(*separator)), std::move(args[i]));
-    return chain;
+    std::vector<ExprPtr> parts;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (i > 1) parts.push_back(copy_node(*separator));
+      parts.push_back(std::move(args[i]));
+    }
+    return operators::pipe_chain(std::move(parts));
   }
   ExprPtr joined;
   for (std::size_t i = 1; i < args.size(); ++i) {

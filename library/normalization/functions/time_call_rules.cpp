@@ -3,6 +3,7 @@
 // MySQL's day numbers, UTC conversions, ISO 8601 texts and timestamps from their parts.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/dialect_families.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
@@ -13,8 +14,8 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kPrestoFamily = kTrinoFamily;
+constexpr DialectSet kHive = kHiveFamily;
 constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 
 bool from_hive(const Call& c) { return kHive.contains(c.source()); }

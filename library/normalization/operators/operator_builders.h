@@ -23,6 +23,8 @@ ast::ExprPtr cast_to_text_unless_string(ast::ExprPtr x);
 
 // a || b written as the `d_pipe` node.
 ast::ExprPtr pipe(ast::ExprPtr a, ast::ExprPtr b);
+// a || b || ... left-deep over the parts (at least one).
+ast::ExprPtr pipe_chain(std::vector<ast::ExprPtr> parts);
 
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);
