@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/dialect_type.h"
+#include "ast/expression.h"
+#include "core/sql_error.h"
 
 namespace trelvane::normalization {
 
@@ -14,13 +19,23 @@ struct NormalizationContext {
   // The call's unsupported level is raise or immediate: a rewrite that cannot keep the
   // source's meaning fails instead of writing its nearest form.
   bool strict = false;
+  // Set at the warn level: what rewrites could not keep of the source's meaning, each text
+  // once; the transpile call turns them into warnings.
+  std::vector<std::string>* notes = nullptr;
 };
+
+// A rewrite that cannot keep `feature` on the target: a strict call fails with the
+// `Unsupported` error naming the target; otherwise the feature is noted (at the warn level)
+// and the rewrite goes on with its nearest form.
+Result<void> note_unkept(const NormalizationContext& context, std::string_view feature);
+// `nearest`, the best form a rewrite can write for `feature`, after `note_unkept`.
+Result<ast::ExprPtr> unkept(const NormalizationContext& context, std::string_view feature, ast::ExprPtr nearest);
 
 // The eight families of planned actions; each numbers its actions from 0.
 enum class ActionFamily : std::uint8_t { Scalar, Temporal, Type, Statement, Aggregate, Collection, Json, Operator };
 
 // How many actions each family has, in the order above.
-inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 36, 19, 12, 31, 24, 25, 32};
+inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 36, 20, 12, 31, 24, 25, 34};
 
 struct PlannedAction {
   ActionFamily family;

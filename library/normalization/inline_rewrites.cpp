@@ -705,6 +705,8 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
     case D::TSQL:
     case D::Fabric: return cast_to(custom_type("DATETIME2"));
     case D::ClickHouse: return cast_to(DataType{DataType::Nullable{custom_type("DateTime")}});
+    // SQLite keeps dates and times as text; a cast would read the text as a number.
+    case D::SQLite: node = make_string_literal(text); return true;
     default: return cast_to(plain);
   }
 }

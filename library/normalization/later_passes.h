@@ -1,8 +1,8 @@
 // The normalization steps that surround the node dispatcher and belong to their own
-// families: the PostgreSQL interval rewrite that takes nodes
-// no action was planned for, and the Vertica-source rewrites. Their bodies are not written
-// yet: each passes what it is given on unchanged, so the entry and the dispatcher already
-// call them in their final places.
+// families: the PostgreSQL interval rewrite that takes nodes no action was planned for, the
+// Vertica-source rewrites, and the checks whose bodies are not written yet (those pass what
+// they are given on unchanged, so the entry and the dispatcher already call them in their
+// final places).
 #pragma once
 
 #include "ast/expression.h"
@@ -18,12 +18,12 @@ namespace trelvane::normalization {
 Result<ast::ExprPtr> rewrite_postgres_interval_arithmetic(ast::ExprPtr node, const NormalizationContext& context);
 
 // Vertica source, another target: the rewrite of one node before the other phases.
-inline Result<ast::ExprPtr> normalize_vertica_source_node(ast::ExprPtr node, DialectType /*target*/) { return node; }
+Result<ast::ExprPtr> normalize_vertica_source_node(ast::ExprPtr node, DialectType target);
 
 // The transform stage's Vertica walks: ordering items of a Vertica statement for another
 // target (NULLS AUTO refused), and BigQuery COUNTIF for a Vertica target.
-inline Result<ast::ExprPtr> normalize_vertica_ordering(ast::ExprPtr node, DialectType /*target*/) { return node; }
-inline Result<ast::ExprPtr> bigquery_countif_for_vertica(ast::ExprPtr node) { return node; }
+Result<ast::ExprPtr> normalize_vertica_ordering(ast::ExprPtr node, DialectType target);
+Result<ast::ExprPtr> bigquery_countif_for_vertica(ast::ExprPtr node);
 
 // A cast built from a PostgreSQL function-style cast (INT4(x)) as T-SQL and Fabric write it.
 inline ast::ExprPtr tsql_cast_for_target(ast::ExprPtr cast) { return cast; }

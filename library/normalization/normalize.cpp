@@ -39,12 +39,17 @@ Result<ExprPtr> parse_zoned_format_casts(ExprPtr statement, const NormalizationC
 
 }  // namespace
 
-Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, DialectType target, bool strict) {
+Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, DialectType target, bool strict,
+                                     std::vector<std::string>* notes) {
+  return normalize_in_context(std::move(statement), NormalizationContext{source, target, strict, notes});
+}
+
+Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationContext& context) {
+  const DialectType source = context.source, target = context.target;
   if (source == DialectType::HANA && target != DialectType::HANA) {
     auto checked = with_stack_growth([&] { return check_hana_dummy_references(*statement, false, target); });
     if (!checked) return std::unexpected(std::move(checked.error()));
   }
-  const NormalizationContext context{source, target, strict};
   statement = normalize_statements(std::move(statement), context);
   if (target == DialectType::BigQuery) {
     auto parsed = parse_zoned_format_casts(std::move(statement), context);

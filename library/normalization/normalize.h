@@ -12,8 +12,12 @@
 namespace trelvane::normalization {
 
 // The statement normalized for `target`, or the first error. `strict` is set when the
-// call's unsupported level is raise or immediate.
-Result<ast::ExprPtr> normalize_for_target(ast::ExprPtr statement, DialectType source, DialectType target, bool strict);
+// call's unsupported level is raise or immediate; `notes`, when given, collects what the
+// rewrites could not keep (the warn level).
+Result<ast::ExprPtr> normalize_for_target(ast::ExprPtr statement, DialectType source, DialectType target, bool strict,
+                                          std::vector<std::string>* notes = nullptr);
+// The same for a sub-tree a rewrite built, under the rewrite's own context.
+Result<ast::ExprPtr> normalize_in_context(ast::ExprPtr tree, const NormalizationContext& context);
 
 // One node of the walk, after its children: kept when it records its own dialect or is a
 // schema-qualified call; else the Vertica-source rewrite, the inline rules, the planned

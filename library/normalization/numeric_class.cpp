@@ -3,67 +3,134 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 
 namespace trelvane::normalization {
 namespace {
 
 using namespace ast;
 using DT = DataType;
+using C = NumericClass;
 
-NumericClass combine(NumericClass a, NumericClass b) {
-  if (a == NumericClass::Unknown || b == NumericClass::Unknown) return NumericClass::Unknown;
-  if (a == NumericClass::Float || b == NumericClass::Float) return NumericClass::Float;
-  if (a == NumericClass::Decimal || b == NumericClass::Decimal) return NumericClass::Decimal;
-  return NumericClass::Integer;
+// The operands of + - * % and / in `numeric_class_of`: a float operand wins; an integer
+// pair gives `both_integer`.
+C combine_inferred(C b, C d, C both_integer) {
+  if (b == C::Float || d == C::Float) return C::Float;
+  if (b == C::Unknown || d == C::Unknown) return C::Unknown;
+  if (b == C::Decimal || d == C::Decimal) return C::Decimal;
+  return both_integer;
+}
+// In `division_operand_class` an unknown operand wins.
+C combine_for_division(C a, C b) {
+  if (a == C::Unknown || b == C::Unknown) return C::Unknown;
+  if (a == C::Float || b == C::Float) return C::Float;
+  if (a == C::Decimal || b == C::Decimal) return C::Decimal;
+  return C::Integer;
+}
+
+C custom_type_class(std::string_view name) {
+  const std::string upper = ascii_uppercase(name);
+  if (name_in(upper, {"INT", "INT32", "INT64", "BIGINT", "INTEGER", "SMALLINT"})) return C::Integer;
+  if (name_in(upper, {"REAL", "FLOAT", "DOUBLE", "FLOAT32", "FLOAT64", "DOUBLE PRECISION"})) return C::Float;
+  if (name_in(upper, {"NUMBER", "NUMERIC", "DECIMAL", "BIGNUMERIC", "BIGDECIMAL"})) return C::Decimal;
+  return C::Unknown;
 }
 
 }  // namespace
 
 NumericClass numeric_class_of_type(const DataType& type) noexcept {
   return std::visit(
-      []<class V>(const V&) {
-        if constexpr (std::is_same_v<V, DT::Float> || std::is_same_v<V, DT::Double>) return NumericClass::Float;
-        else if constexpr (std::is_same_v<V, DT::Decimal>) return NumericClass::Decimal;
+      []<class V>(const V& v) {
+        if constexpr (std::is_same_v<V, DT::Float> || std::is_same_v<V, DT::Double>) return C::Float;
+        else if constexpr (std::is_same_v<V, DT::Decimal>) return C::Decimal;
         else if constexpr (std::is_same_v<V, DT::TinyInt> || std::is_same_v<V, DT::SmallInt> ||
                            std::is_same_v<V, DT::Int> || std::is_same_v<V, DT::BigInt> || std::is_same_v<V, DT::Int128> ||
                            std::is_same_v<V, DT::UInt8> || std::is_same_v<V, DT::UInt16> ||
                            std::is_same_v<V, DT::UInt32> || std::is_same_v<V, DT::UInt64> ||
                            std::is_same_v<V, DT::UInt128>)
-          return NumericClass::Integer;
+          return C::Integer;
+        else if constexpr (std::is_same_v<V, DT::Nullable>) return numeric_class_of_type(*v.inner);
+        else if constexpr (std::is_same_v<V, DT::Custom>) return custom_type_class(v.name);
         else
-          return NumericClass::Unknown;
+          return C::Unknown;
       },
       type.v);
 }
 
-NumericClass numeric_class_of(const Expression& e) {
-  return with_stack_growth([&]() -> NumericClass {
-    switch (e.kind()) {
-      case Kind::Alias: return numeric_class_of(*e.as<Alias>().this_);
-      case Kind::Paren: return numeric_class_of(*e.as<Paren>().this_);
-      case Kind::Neg: return numeric_class_of(*e.as<UnaryOp>().this_);
-      case Kind::NullIf: return numeric_class_of(*e.as<BinaryFunc>().this_);
+NumericClass numeric_class_of(const Expression& start) {
+  const Expression* e = &start;
+  // Wrappers are followed without recursion; operands of arithmetic recurse.
+  for (;;) {
+    switch (e->kind()) {
+      case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
+      case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
+      case Kind::Neg: e = e->as<UnaryOp>().this_.get(); continue;
+      default: break;
+    }
+    break;
+  }
+  return with_stack_growth([&]() -> C {
+    switch (e->kind()) {
       case Kind::Add:
       case Kind::Sub:
       case Kind::Mul:
       case Kind::Mod:
-        return combine(numeric_class_of(*e.as<BinaryOp>().left), numeric_class_of(*e.as<BinaryOp>().right));
-      case Kind::Div: return NumericClass::Float;
-      case Kind::IntDiv: return NumericClass::Integer;
+      case Kind::Div: {
+        const auto& op = e->as<BinaryOp>();
+        return combine_inferred(numeric_class_of(*op.left), numeric_class_of(*op.right),
+                                e->kind() == Kind::Div ? C::Float : C::Integer);
+      }
       case Kind::Cast:
       case Kind::TryCast:
-      case Kind::SafeCast: return numeric_class_of_type(e.as<Cast>().to);
+      case Kind::SafeCast: return numeric_class_of_type(e->as<Cast>().to);
       default: break;
     }
-    if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2)
-      return numeric_class_of(*e.as<Function>().args.front());
-    if (auto text = number_literal_text(e)) {
-      if (text->find_first_of("eE") != std::string_view::npos) return NumericClass::Float;
-      return text->find('.') != std::string_view::npos ? NumericClass::Decimal : NumericClass::Integer;
+    if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
+    if (auto text = number_literal_text(*e)) {
+      if (text->find_first_of("eE") != std::string_view::npos) return C::Float;
+      return text->find('.') != std::string_view::npos ? C::Decimal : C::Integer;
     }
-    if (const DataType* inferred = inferred_type_of(e)) return numeric_class_of_type(*inferred);
-    return NumericClass::Unknown;
+    if (const DataType* inferred = inferred_type_of(*e)) return numeric_class_of_type(*inferred);
+    return C::Unknown;
   });
+}
+
+NumericClass division_operand_class(const Expression& start) {
+  const Expression* e = &start;
+  for (;;) {
+    switch (e->kind()) {
+      case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
+      case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
+      case Kind::Neg: e = e->as<UnaryOp>().this_.get(); continue;
+      case Kind::NullIf: e = e->as<BinaryFunc>().this_.get(); continue;
+      default: break;
+    }
+    if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) {
+      e = e->as<Function>().args.front().get();
+      continue;
+    }
+    break;
+  }
+  return with_stack_growth([&]() -> C {
+    switch (e->kind()) {
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul:
+      case Kind::Mod:
+        return combine_for_division(division_operand_class(*e->as<BinaryOp>().left),
+                                    division_operand_class(*e->as<BinaryOp>().right));
+      case Kind::Div: return C::Float;
+      case Kind::IntDiv: return C::Integer;
+      default: return numeric_class_of(*e);
+    }
+  });
+}
+
+NumericClass operand_numeric_classes(const Expression& left, const Expression& right) {
+  const C l = numeric_class_of(left), r = numeric_class_of(right);
+  if (l == C::Float || r == C::Float || (l == C::Integer && r == C::Integer)) return C::Float;
+  if (l == C::Unknown || r == C::Unknown) return C::Unknown;
+  return C::Decimal;
 }
 
 }  // namespace trelvane::normalization

@@ -11,12 +11,23 @@ namespace trelvane::normalization {
 
 enum class NumericClass : std::uint8_t { Float, Decimal, Integer, Unknown };
 
+// Integer, floating and exact types by variant and by custom name (INT64, FLOAT64, NUMERIC,
+// ...), a Nullable type by its inner type.
 NumericClass numeric_class_of_type(const ast::DataType& type) noexcept;
 
-// Through aliases, parentheses and negation; NULLIF by its first operand; arithmetic by its
-// operands (unknown, else float, else decimal, else integer); division is float, integer
-// division integer; number literals by their text; casts by their type; other nodes by their
-// inferred type.
+// The class a value's arithmetic yields: through aliases, parentheses and negation; number
+// literals by their text; casts by their type; + - * % by their operands, a float operand
+// making the result float, an unknown one unknown; / is float unless an operand is unknown;
+// other nodes by their inferred type.
 NumericClass numeric_class_of(const ast::Expression& expression);
+
+// The class a division reads of its operand: as above, and NULLIF by its first operand, but
+// an unknown operand of + - * % makes the result unknown even beside a float one, and any
+// division is float.
+NumericClass division_operand_class(const ast::Expression& expression);
+
+// Both operands of a division taken together: Float when either is float or both are
+// integers, Decimal when both are known and one is decimal, Unknown otherwise.
+NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Expression& right);
 
 }  // namespace trelvane::normalization

@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/numeric_class.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/types/float_casts.h"
@@ -37,6 +38,8 @@ constexpr Plan op(std::uint8_t v) { return PlannedAction{ActionFamily::Operator,
 
 constexpr DialectSet kTsqlTargets{D::TSQL, D::Fabric};
 constexpr DialectSet kPostgresOrCockroach{D::PostgreSQL, D::CockroachDB};
+// Targets without LISTAGG: the string aggregation of their own.
+constexpr DialectSet kListAggReplaced{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::PostgreSQL, D::BigQuery};
 
 // The context as the rules read it.
 struct Pair {
@@ -186,6 +189,8 @@ Plan plan_named_call(const Function& f, const std::string& name, const Pair& p, 
   if (name == "JSON_AGG" || name == "JSONB_AGG")
     return !f.quoted && n == 1 && pg_to_tsql ? json(2) : std::nullopt;
   if (name == "DATE_BIN") return p.t == D::DuckDB ? temporal(12) : std::nullopt;
+  if (name == "DAYOFWEEK" || name == "ISODOW" || name == "DAYOFWEEKISO")
+    return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
   if (name == "IS_ASCII") return n == 1 ? scalar(22) : std::nullopt;
   if (name == "CONCAT_WS") {
     if (p.s == D::PostgreSQL && n > 1) return kTsqlTargets.contains(p.t) ? scalar(17) : scalar(7);
@@ -321,8 +326,17 @@ bool is_unknown_data_type(const DataType& type) {
 
 bool is_null_literal(const Expression* e) { return e && e->kind() == Kind::Null; }
 
+bool is_date_time_type(const DataType& to) {
+  if (std::holds_alternative<DT::Date>(to.v) || std::holds_alternative<DT::Time>(to.v) ||
+      std::holds_alternative<DT::Timestamp>(to.v))
+    return true;
+  const auto* custom = std::get_if<DT::Custom>(&to.v);
+  return custom && ascii_iequals(custom->name, "DATETIME");
+}
+
 Plan plan_cast(const Cast& c, const Pair& p) {
   const DataType& to = c.to;
+  if (p.t == D::SQLite && p.s != D::SQLite && is_date_time_type(to) && !c.format) return type_action(19);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
@@ -454,6 +468,7 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
       std::ranges::any_of(order, [](const Ordered& o) { return o.nulls_first.has_value(); }))
     return op(16);
+  if (p.t == D::MySQL && operators::window_placement_unwritable(w, p.t)) return op(16);
   const bool value_frame = w.over.frame && w.over.frame->kind != WindowFrameKind::Rows;
   if (p.s == D::DuckDB && p.t == D::MySQL && std::ranges::any_of(order, [](const Ordered& o) { return !o.desc; }) &&
       !value_frame)
@@ -558,8 +573,10 @@ namespace {
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
-  if (kind == Kind::Extract)
-    return p.s == D::PostgreSQL && tsql_target && temporal::is_sub_second_extract(node) ? temporal(1) : std::nullopt;
+  if (kind == Kind::Extract) {
+    if (p.s == D::PostgreSQL && tsql_target && temporal::is_sub_second_extract(node)) return temporal(1);
+    return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
+  }
   if (kind == Kind::Subquery && tsql_target) {
     const auto& s = node.as<Subquery>();
     if (s.alias && s.column_aliases.empty() && is_values_with_rows(s.this_.get())) return statement(1);
@@ -567,6 +584,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   if (tsql_target && p.s != p.t && has_json_returning_clause(node)) return json(0);
   switch (kind) {
     case Kind::Literal: {
+      if (p.t == D::SQLite && p.s != D::SQLite &&
+          (is_literal_of<Literal::Timestamp>(node) || is_literal_of<Literal::Datetime>(node) ||
+           is_literal_of<Literal::Time>(node)))
+        return type_action(19);
       auto text = is_literal_of<Literal::EscapeString>(node) ? string_kind_literal_text(node) : std::nullopt;
       return text && text->find_first_of("\n\r\t") != std::string_view::npos ? scalar(10) : std::nullopt;
     }
@@ -597,11 +618,15 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::PostgreSQL && tsql_target) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
     case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+      return p.t == D::MySQL && operators::set_operation_needs_named_keys(node, p.t) ? op(32) : std::nullopt;
     case Kind::Ordered: {
       const auto& o = node.as<Ordered>();
       if (p.t == D::MySQL && o.nulls_first) return op(15);
-      return !o.nulls_first && p.s != D::Vertica && p.s != p.t && !p.target({D::MySQL, D::Doris, D::StarRocks})
-                 ? op(10) : std::nullopt;
+      // MySQL's writer emulates a stated placement, so its keys are made explicit too.
+      return !o.nulls_first && p.s != D::Vertica && p.s != p.t ? op(10) : std::nullopt;
     }
     case Kind::WithinGroup: {
       const Expression* inner = node.as<WithinGroup>().this_.get();
@@ -609,6 +634,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto}) && inner->kind() == Kind::ArrayAgg)
         return aggregate(1);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
+      if (inner->kind() == Kind::ListAgg && kListAggReplaced.contains(p.t)) return aggregate(5);
       // A STRING_AGG the walk has already turned into GROUP_CONCAT still carries its ordering here.
       if (inner->kind() == Kind::GroupConcat &&
           p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))
@@ -636,12 +662,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                                                                                           : std::nullopt;
     }
     case Kind::RegexpLike:
-      if (kPostgresOrCockroach.contains(p.s) && tsql_target) return op(7);
+      if (tsql_target) return op(7);
       if (p.s == D::Snowflake && p.t == D::DuckDB) return op(26);
       if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
       if (p.s != D::DuckDB && p.s != D::Snowflake && p.t == D::DuckDB) return op(6);
       return p.t == D::Exasol ? op(28) : std::nullopt;
-    case Kind::RegexpILike: return kPostgresOrCockroach.contains(p.s) && tsql_target ? op(7) : std::nullopt;
+    case Kind::RegexpILike: return tsql_target ? op(7) : std::nullopt;
     case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
     case Kind::Cbrt: return kPostgresDescendants.contains(p.s) && tsql_target ? scalar(18) : std::nullopt;
     case Kind::CurrentTime:
@@ -652,6 +678,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::AtTimeZone:
       return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena})
                  ? temporal(7) : std::nullopt;
+    // SQLite has no DATEDIFF: the difference is counted from the calendar fields.
+    case Kind::DateDiff: return p.t == D::SQLite ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;
     case Kind::Coalesce: {
@@ -681,6 +709,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? aggregate(13) : std::nullopt;
     }
     case Kind::GroupConcat: return aggregate(6);
+    case Kind::ListAgg: return kListAggReplaced.contains(p.t) ? aggregate(5) : std::nullopt;
     case Kind::StringAgg:
       return p.target({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})
                  ? aggregate(5) : std::nullopt;
@@ -709,9 +738,19 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return kHiveFamily.contains(p.s) && is_string_literal(node.as<UnaryFunc>().this_.get()) &&
                      p.target({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})
                  ? type_action(14) : std::nullopt;
-    case Kind::DayOfWeek: return p.target({D::DuckDB, D::Spark, D::Databricks}) ? temporal(8) : std::nullopt;
+    case Kind::DayOfWeek:
+    case Kind::DayOfWeekIso:
+    case Kind::DayOfMonth:
+    case Kind::DayOfYear:
+      return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
     case Kind::WeekOfYear: return p.s != D::Snowflake && p.t == D::Snowflake ? temporal(35) : std::nullopt;
     case Kind::AddMonths: return temporal(11);
+    // SQLite reads decimal literals as binary floating point; BigQuery's are FLOAT64 already.
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+      return p.t == D::SQLite && !p.source({D::SQLite, D::BigQuery}) && operators::is_exact_decimal_arithmetic(node)
+                 ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
       return p.s == D::BigQuery && !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6)

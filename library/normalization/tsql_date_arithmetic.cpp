@@ -13,6 +13,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/dateadd_arithmetic.h"
+#include "normalization/functions/date_arithmetic.h"
 #include "normalization/last_resort_rewrites.h"
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
@@ -347,6 +348,34 @@ Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator
 bool has_text_count(const Expression& call) {
   return is_function_named(call, "DATEADD") && call_arguments(call).size() == 3 &&
          string_kind_literal_text(*call_arguments(call)[1]);
+}
+
+// A timestamp as SQLite holds it: a DATETIME call, or text with a time of day.
+bool holds_time_of_day(const Expression& value) {
+  if (temporal_class_of(value) == TemporalClass::Timestamp || is_function_named(value, "DATETIME")) return true;
+  auto text = plain_string_literal_text(value);
+  return text && text->size() > 10 && text->find(':') != std::string_view::npos;
+}
+
+// x + INTERVAL 'n' UNIT for SQLite: the modifier of its date functions, for one count of one
+// unit from years to seconds; none for any other shape, which stays to be refused.
+Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
+  static constexpr std::string_view kUnitNames[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND"};
+  if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
+  const auto& op = node.as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  const Expression* value = op.left.get();
+  const Expression* amount = op.right.get();
+  if (node.kind() == Kind::Add && is_interval_valued(*value)) std::swap(value, amount);
+  if (is_interval_valued(*value) || !is_interval_valued(*amount)) return nullptr;
+  auto literal = interval_literal(*amount);
+  if (!literal) return nullptr;
+  auto simple = simple_interval(*literal);
+  if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
+  const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
+  return functions::sqlite_date_add(copy_node(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
+                                    context,
+                                    holds_time_of_day(*value));
 }
 
 }  // namespace

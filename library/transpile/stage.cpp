@@ -134,7 +134,9 @@ constexpr StageStep kStageSteps[] = {
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
-       return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict());
+       const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
+       return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
+                                                  warn ? c.warnings : nullptr);
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
@@ -227,8 +229,10 @@ bool StageContext::strict() const noexcept {
          options.unsupported_level == UnsupportedLevel::Immediate;
 }
 
-Result<std::string> transform_and_generate(const StageContext& context, ExprPtr statement,
+Result<std::string> transform_and_generate(const StageContext& given, ExprPtr statement,
                                            std::vector<std::string>& warnings) {
+  StageContext context = given;
+  context.warnings = &warnings;
   for (const StageStep& step : kStageSteps) {
     if (!step.applies(context)) continue;
     Result<ExprPtr> next = step.run(context, std::move(statement));

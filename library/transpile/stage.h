@@ -16,6 +16,8 @@ struct StageContext {
   const Dialect& read;
   const Dialect& write;
   const TranspileOptions& options;
+  // Where steps note, at the warn level, what they could not keep; set by the stage.
+  std::vector<std::string>* warnings = nullptr;
 
   DialectType source() const noexcept { return read.dialect_type; }
   DialectType target() const noexcept { return write.dialect_type; }

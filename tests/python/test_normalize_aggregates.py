@@ -40,7 +40,7 @@ STRING_AGGREGATION = [
      "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t"),
     ("postgres", "spark", "SELECT STRING_AGG(x, ',') FILTER (WHERE c) FROM t", "SELECT LISTAGG(x, ',') FROM t"),
     ("postgres", "mysql", "SELECT STRING_AGG(x, '-' ORDER BY y) FROM t",
-     "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR '-') FROM t"),
+     "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR '-') FROM t"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(a) FROM t", "SELECT STRING_AGG(a, ',') FROM t"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(CONCAT(a, b)) FROM t", "SELECT STRING_AGG(a || b, ',') FROM t"),
     # MySQL sorts NULLs first ascending, PostgreSQL last.
@@ -59,6 +59,20 @@ STRING_AGGREGATION = [
     ("mysql", "spark", "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR '-') FROM t",
      "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t"),
     ("mysql", "doris", "SELECT GROUP_CONCAT(x) FROM t", "SELECT GROUP_CONCAT(x) FROM t"),
+    # LISTAGG becomes the target's own string aggregation; without a delimiter it joins with ''.
+    ("snowflake", "postgres", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y DESC), LISTAGG(x) FROM t",
+     "SELECT STRING_AGG(x, '-' ORDER BY y DESC), STRING_AGG(x, '') FROM t"),
+    ("snowflake", "bigquery", "SELECT LISTAGG(DISTINCT x, '-') FROM t", "SELECT STRING_AGG(DISTINCT x, '-') FROM t"),
+    ("oracle", "mysql", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY x) FROM t",
+     "SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR '-') FROM t"),
+    ("snowflake", "sqlite", "SELECT LISTAGG(x, '-') FROM t", "SELECT GROUP_CONCAT(x, '-') FROM t"),
+    ("snowflake", "trino", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
+     "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t"),
+    # SQLite's GROUP_CONCAT has no ORDER BY: the order of the values is not kept.
+    ("snowflake", "sqlite", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
+     "SELECT GROUP_CONCAT(x, '-') FROM t"),
+    ("mysql", "sqlite", "SELECT GROUP_CONCAT(x ORDER BY y) FROM t",
+     "!Unsupported: an ordered string aggregation is not supported in sqlite", "raise"),
     ("sqlite", "mysql", "SELECT GROUP_CONCAT(x) FROM t", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t"),
     ("postgres", "duckdb", "SELECT COUNT(DISTINCT (a, b, c)) FROM t",
      "SELECT COUNT(DISTINCT CASE WHEN a IS NULL THEN NULL WHEN b IS NULL THEN NULL WHEN c IS NULL THEN NULL "
@@ -125,8 +139,8 @@ MEDIAN_TO_CLICKHOUSE = [
 @pytest.mark.parametrize("rows", [ARRAY_AGGREGATION, STRING_AGGREGATION, PERCENTILES_AND_RENAMES],
                          ids=["array", "string", "percentiles"])
 def test_aggregates_are_written_for_the_target(rows):
-    for source, target, sql, expected in rows:
-        assert written(source, target, sql) == expected, (source, target, sql)
+    for source, target, sql, expected, *level in rows:
+        assert written(source, target, sql, *level) == expected, (source, target, sql, *level)
 
 
 def test_median_to_clickhouse_refuses_only_when_strict():

@@ -3,6 +3,7 @@ grouped by family; then rewrites run on SQLite against hand-computed values. An 
 text starting with "!" is the message of the TranspileError the call must raise."""
 
 import sqlite3
+import warnings
 
 import pytest
 
@@ -94,10 +95,29 @@ OTHER_ACTIONS = [
     ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",
      "SELECT roundBankers(x, 2), ROUND(2.5), ROUND(x)"),
     ("duckdb", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC NULLS FIRST) FROM t",
-     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, b DESC) FROM t"),
+     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, "
+     "CASE WHEN b IS NULL THEN 1 ELSE 0 END DESC, b DESC) FROM t"),
     # A control character in an escape string; BigQuery reads it back from a bytes literal
     # whose quotes are escaped.
     ("postgres", "bigquery", "SELECT E'a\nb''c'", "SELECT CAST(b'a\\nb\\'c' AS STRING)"),
+]
+
+# Snowflake has no FILTER clause: the condition moves into the value the aggregate reads, or
+# into the ordering keys of a percentile; a hypothetical rank cannot take it and stays.
+FILTERED_AGGREGATES = [
+    ("generic", "snowflake", "SELECT SUM(x) FILTER (WHERE y > 0), AVG(x) FILTER (WHERE ok), my_agg(x) FILTER (WHERE ok)",
+     "SELECT SUM(IFF(y > 0, x, NULL)), AVG(IFF(ok, x, NULL)), MY_AGG(IFF(ok, x, NULL))"),
+    ("postgres", "snowflake", "SELECT MAX(x) FILTER (WHERE ok), ARRAY_AGG(x) FILTER (WHERE ok)",
+     "SELECT MAX(IFF(ok, x, NULL)), ARRAY_AGG(IFF(ok, x, NULL))"),
+    ("postgres", "snowflake", "SELECT MODE() WITHIN GROUP (ORDER BY x) FILTER (WHERE ok)", "SELECT MODE(IFF(ok, x, NULL))"),
+    ("postgres", "snowflake", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FILTER (WHERE ok)",
+     "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY IFF(ok, x, NULL))"),
+    ("postgres", "snowflake", "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x) FILTER (WHERE ok)",
+     "SELECT LISTAGG(IFF(ok, x, NULL), ',') WITHIN GROUP (ORDER BY x)"),
+    ("postgres", "snowflake", "SELECT RANK(1) WITHIN GROUP (ORDER BY x) FILTER (WHERE ok)",
+     "SELECT RANK(1) WITHIN GROUP (ORDER BY x) FILTER(WHERE ok)"),
+    ("postgres", "snowflake", "SELECT RANK(1) WITHIN GROUP (ORDER BY x) FILTER (WHERE ok)",
+     "!Unsupported: an aggregate FILTER clause is not supported in snowflake", "raise"),
 ]
 
 TRUNCATION = [
@@ -260,9 +280,9 @@ CONVERSIONS = [
 @pytest.mark.parametrize(
     "rows",
     [NULL_HANDLING, STRING_POSITIONS, SMALL_REWRITES, TRUNCATION, DATE_ARITHMETIC, DATE_DIFFERENCES, DATE_PARTS,
-     FORMATS, CONVERSIONS, OTHER_ACTIONS, BIGQUERY, CURRENT_VALUES_AND_RENAMES],
+     FORMATS, CONVERSIONS, OTHER_ACTIONS, FILTERED_AGGREGATES, BIGQUERY, CURRENT_VALUES_AND_RENAMES],
     ids=["nulls", "positions", "small", "truncation", "date-arithmetic", "date-differences", "date-parts", "formats",
-         "conversions", "other-actions", "bigquery", "current-values-and-renames"],
+         "conversions", "other-actions", "filtered-aggregates", "bigquery", "current-values-and-renames"],
 )
 def test_calls_are_translated(rows):
     check(rows)
@@ -274,6 +294,28 @@ def test_regexp_like_is_never_read_as_a_patindex_pattern(source):
     # otherwise the test stays a regular-expression predicate.
     assert written(source, "tsql", "SELECT REGEXP_LIKE(a, 'x+') AS r FROM t", "raise").startswith("!Unsupported: ")
     assert "PATINDEX" not in written(source, "tsql", "SELECT REGEXP_LIKE(a, 'x+') AS r FROM t")
+
+
+@pytest.mark.parametrize("source, target, sql", [
+    ("postgres", "tsql", "SELECT a ~ 'x+' AS r FROM t"),
+    ("postgres", "tsql", "SELECT REGEXP_LIKE(a, 'x+') AS r FROM t"),
+    ("postgres", "tsql", "SELECT a ~* 'x+' AS r FROM t"),
+    ("postgres", "tsql", "SELECT REGEXP_LIKE(a, 'x+', 'i') AS r FROM t"),
+    ("mysql", "tsql", "SELECT * FROM t WHERE a REGEXP 'x+'"),
+    ("snowflake", "tsql", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x+')"),
+    ("cockroachdb", "fabric", "SELECT * FROM t WHERE a ~ 'x'"),
+    ("duckdb", "tsql", "SELECT REGEXP_MATCHES(a, 'x')"),
+    ("spark", "tsql", "SELECT a RLIKE 'x'"),
+])
+def test_every_regular_expression_predicate_for_tsql_is_noted(source, target, sql):
+    # T-SQL has no regular expressions: the default level warns on every path to the
+    # predicate, and a strict call refuses.
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        text = m.transpile(sql, source, target)[0]
+    assert "PATINDEX" not in text
+    assert f"REGEXP_LIKE with a regular-expression pattern is not supported in {target}" in [str(w.message) for w in caught]
+    assert written(source, target, sql, "raise").startswith("!Unsupported: ")
 
 
 def test_strict_calls_refuse_what_they_cannot_keep():
@@ -341,6 +383,13 @@ SQLITE_VALUES = [
     ("tsql", "SELECT DATEDIFF(second, '2024-01-01 10:59:59.9', '2024-01-01 11:00:00')", 1),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
     ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    # Snowflake's typed difference counts boundaries too; its weeks start on Monday.
+    ("snowflake", "SELECT DATEDIFF(day, '2024-01-01 23:59:59', '2024-01-02 00:00:00')", 1),
+    ("snowflake", "SELECT DATEDIFF(week, '2024-06-02', '2024-06-03')", 1),
+    ("snowflake", "SELECT DATEDIFF(week, '2024-06-03', '2024-06-09')", 0),
+    ("snowflake", "SELECT DATEDIFF(month, '2024-01-31', '2024-02-01')", 1),
+    ("snowflake", "SELECT TIMESTAMPDIFF(hour, '2024-01-01 23:30:00', '2024-01-02 00:10:00')", 1),
+    ("snowflake", "SELECT DATEDIFF(year, '2024-12-31', '2023-01-01')", -1),
     # Month arithmetic stops at the month's last day.
     ("bigquery", "SELECT DATE_ADD('2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
     ("snowflake", "SELECT DATEADD(month, n, '2024-01-31') FROM (SELECT 3 AS n) AS t", "2024-04-30"),

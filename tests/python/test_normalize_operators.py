@@ -70,19 +70,51 @@ ORDERING_AND_LOGIC = [
     ("mysql", "snowflake", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS FIRST"),
     ("snowflake", "oracle", "SELECT a FROM t ORDER BY a DESC", "SELECT a FROM t ORDER BY a DESC"),
     # MySQL has no NULLS clause: one that restates its default goes; one that contradicts it
-    # is written without it, or refused when the call is strict.
+    # becomes a leading key that places the NULLs, for keys with no clause too.
     ("postgres", "mysql", "SELECT a FROM t ORDER BY a NULLS FIRST, b NULLS LAST, c DESC NULLS LAST",
-     "SELECT a FROM t ORDER BY a, b, c DESC"),
+     "SELECT a FROM t ORDER BY a, CASE WHEN b IS NULL THEN 1 ELSE 0 END, b, c DESC"),
     ("postgres", "mysql", "SELECT a FROM t ORDER BY a NULLS FIRST", "SELECT a FROM t ORDER BY a", "raise"),
     ("postgres", "mysql", "SELECT a FROM t ORDER BY a NULLS LAST",
-     "!Unsupported: NULLS LAST on an ascending sort key is not supported in mysql", "raise"),
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a", "raise"),
     ("postgres", "mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST",
-     "!Unsupported: NULLS FIRST on a descending sort key is not supported in mysql", "raise"),
-    ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b NULLS LAST) FROM t", "SELECT SUM(a) OVER (ORDER BY b) FROM t"),
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC, t.a DESC", "raise"),
+    ("postgres", "mysql", "SELECT a, b FROM t ORDER BY a, b DESC",
+     "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a, "
+     "CASE WHEN t.b IS NULL THEN 1 ELSE 0 END DESC, t.b DESC"),
+    ("postgres", "mysql", "SELECT a AS x FROM t ORDER BY 1 DESC",
+     "SELECT a AS x FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END DESC, a DESC"),
+    ("postgres", "mysql", "SELECT a FROM t UNION SELECT b FROM u ORDER BY a",
+     "SELECT a FROM t UNION SELECT b FROM u ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"),
+    ("postgres", "mysql", "SELECT a, ROW_NUMBER() OVER (PARTITION BY g ORDER BY a) FROM t",
+     "SELECT a, ROW_NUMBER() OVER (PARTITION BY g ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a) FROM t"),
+    ("snowflake", "mysql", "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t",
+     "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR ',') FROM t"),
+    # A key that is the aggregated value: its NULLs are skipped, so no key is added.
+    ("postgres", "mysql", "SELECT STRING_AGG(x, ',' ORDER BY x DESC) FROM t",
+     "SELECT GROUP_CONCAT(x ORDER BY x DESC SEPARATOR ',') FROM t"),
+    # A RANGE frame measured in offsets takes one sort key only.
+    ("postgres", "mysql", "SELECT SUM(a) OVER (ORDER BY b RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+     "SELECT SUM(a) OVER (ORDER BY b RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
+    ("postgres", "mysql", "SELECT SUM(a) OVER (ORDER BY b RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+     "!Unsupported: NULLS LAST on an ascending sort key is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT SUM(a) OVER (ORDER BY b ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+     "SELECT SUM(a) OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) "
+     "FROM t", "raise"),
+    # Doris and StarRocks write the clause.
+    ("postgres", "doris", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS LAST"),
+    ("postgres", "starrocks", "SELECT a FROM t ORDER BY a DESC", "SELECT a FROM t ORDER BY a DESC NULLS FIRST"),
+    # A BigQuery window takes no NULLS clause (ROW_NUMBER aside): a leading key, or a note
+    # where the frame allows one key only.
     ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b NULLS LAST) FROM t",
-     "!Unsupported: NULLS LAST on an ascending sort key is not supported in bigquery", "raise"),
+     "SELECT SUM(a) OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b) FROM t", "raise"),
+    ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b DESC) FROM t",
+     "SELECT SUM(a) OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END DESC, b DESC) FROM t"),
+    ("postgres", "bigquery", "SELECT ROW_NUMBER() OVER (ORDER BY b DESC) FROM t",
+     "SELECT ROW_NUMBER() OVER (ORDER BY b DESC NULLS FIRST) FROM t"),
     ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b NULLS FIRST) FROM t", "SELECT SUM(a) OVER (ORDER BY b) FROM t",
      "raise"),
+    ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+     "!Unsupported: NULLS LAST on an ascending sort key is not supported in bigquery", "raise"),
     ("mysql", "duckdb", "SELECT a XOR b XOR c FROM t",
      "SELECT (((a AND (NOT b)) OR ((NOT a) AND b)) AND (NOT c)) OR ((NOT (a AND (NOT b)) OR ((NOT a) AND b)) AND c) FROM t"),
     ("mysql", "snowflake", "SELECT a XOR b FROM t", "SELECT BOOLXOR(a, b) FROM t"),
@@ -182,3 +214,60 @@ def test_divisions_compute_the_source_values_on_sqlite(db):
     for source, sql, expected in SQLITE_VALUES:
         rewritten = m.transpile(sql, source, "sqlite")[0]
         assert db.execute(rewritten).fetchall() == expected, rewritten
+
+
+# Sort keys over a column holding NULLs, with the row order PostgreSQL gives (NULLs last
+# ascending, first descending); MySQL and SQLite put them the other way round unless told.
+NULL_PLACEMENT_ROWS = [(1, 2, "x"), (2, None, "y"), (3, 1, None), (4, None, "z")]
+NULL_PLACEMENT_QUERIES = [
+    ("SELECT id FROM r ORDER BY v, id", [3, 1, 2, 4]),
+    ("SELECT id FROM r ORDER BY v DESC, id", [2, 4, 1, 3]),
+    ("SELECT id FROM r ORDER BY v NULLS FIRST, id DESC", [4, 2, 3, 1]),
+    ("SELECT id, v AS w FROM r ORDER BY 2 DESC NULLS LAST, 1", [1, 3, 2, 4]),
+    ("SELECT DISTINCT v FROM r ORDER BY v", [1, 2, None]),
+    ("SELECT id FROM r UNION SELECT v FROM r ORDER BY 1 DESC", [None, 4, 3, 2, 1]),
+    ("SELECT id FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY v, id) AS n FROM r) AS q ORDER BY n", [3, 1, 2, 4]),
+]
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    from engines import servers
+
+    try:
+        server = servers.MariaDbServer()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    connection = server.connect()
+    yield connection
+    server.stop()
+
+
+def null_placement_fixture(connection):
+    cursor = connection.cursor()
+    cursor.execute("DROP TABLE IF EXISTS r")
+    cursor.execute("CREATE TABLE r (id INT, v INT, s VARCHAR(5))")
+    for row in NULL_PLACEMENT_ROWS:
+        cursor.execute("INSERT INTO r VALUES (%s)" % ", ".join("NULL" if x is None else repr(x) for x in row))
+    return cursor
+
+
+@pytest.mark.parametrize("sql, order", NULL_PLACEMENT_QUERIES)
+def test_null_placement_keeps_the_source_row_order_on_sqlite(sql, order):
+    cursor = null_placement_fixture(sqlite3.connect(":memory:"))
+    cursor.execute(m.transpile(sql, "postgres", "sqlite", unsupported_level="raise")[0])
+    assert [row[0] for row in cursor.fetchall()] == order
+
+
+@pytest.mark.parametrize("sql, order", NULL_PLACEMENT_QUERIES)
+def test_null_placement_keeps_the_source_row_order_on_mariadb(mariadb, sql, order):
+    cursor = null_placement_fixture(mariadb)
+    cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
+    assert [row[0] for row in cursor.fetchall()] == order
+
+
+def test_ordered_string_aggregation_on_mariadb(mariadb):
+    cursor = null_placement_fixture(mariadb)
+    cursor.execute(m.transpile("SELECT STRING_AGG(s, ',' ORDER BY v, id), STRING_AGG(s, ',' ORDER BY v DESC, id) FROM r",
+                               "postgres", "mysql", unsupported_level="raise")[0])
+    assert cursor.fetchone() == ("x,y,z", "y,z,x")

@@ -47,8 +47,35 @@ DATE_PARTS = [
     ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),
     # A unit spelled as a string cast to text is still the unit.
     ("snowflake", "duckdb", "SELECT DATEADD(CAST('hour' AS VARCHAR), 1, x)", "SELECT x + INTERVAL 1 HOUR"),
-    ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT ISODOW(x)"),
-    ("mysql", "spark", "SELECT DAYOFWEEK(x)", "SELECT ((DAYOFWEEK(x) % 7) + 1)"),
+    # Weekday numbers keep the source's count: MySQL and BigQuery from Sunday 1, DuckDB,
+    # Snowflake and PostgreSQL from Sunday 0, Trino and ClickHouse from Monday 1 (ISO).
+    ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT (DAYOFWEEK(x) + 1)"),
+    ("mysql", "spark", "SELECT DAYOFWEEK(x)", "SELECT DAYOFWEEK(x)"),
+    ("spark", "spark", "SELECT DAYOFWEEK(x)", "SELECT DAYOFWEEK(x)"),
+    ("duckdb", "duckdb", "SELECT DAYOFWEEK(x), ISODOW(x)", "SELECT DAYOFWEEK(x), ISODOW(x)"),
+    ("mysql", "postgres", "SELECT DAYOFWEEK(x)", "SELECT (EXTRACT(DOW FROM x) + 1)"),
+    ("mysql", "trino", "SELECT DAYOFWEEK(x)", "SELECT ((DAY_OF_WEEK(x) % 7) + 1)"),
+    ("mysql", "sqlite", "SELECT DAYOFWEEK(x)", "SELECT (CAST(STRFTIME('%w', x) AS INTEGER) + 1)"),
+    ("mysql", "bigquery", "SELECT DAYOFWEEK(x)", "SELECT EXTRACT(DAYOFWEEK FROM x)"),
+    ("trino", "mysql", "SELECT DAY_OF_WEEK(x)", "SELECT (((DAYOFWEEK(x) + 5) % 7) + 1)"),
+    ("trino", "duckdb", "SELECT DAY_OF_WEEK(x)", "SELECT ISODOW(x)"),
+    ("trino", "sqlite", "SELECT DAY_OF_WEEK(x)", "SELECT (((CAST(STRFTIME('%w', x) AS INTEGER) + 6) % 7) + 1)"),
+    ("clickhouse", "snowflake", "SELECT DAYOFWEEK(x)", "SELECT DAYOFWEEKISO(x)"),
+    ("snowflake", "mysql", "SELECT DAYOFWEEK(x)", "SELECT (DAYOFWEEK(x) - 1)"),
+    ("snowflake", "trino", "SELECT DAYOFWEEK(x)", "SELECT (DAY_OF_WEEK(x) % 7)"),
+    ("duckdb", "postgres", "SELECT DAYOFWEEK(x), ISODOW(x)", "SELECT EXTRACT(DOW FROM x), EXTRACT(ISODOW FROM x)"),
+    ("duckdb", "mysql", "SELECT ISODOW(x)", "SELECT (((DAYOFWEEK(x) + 5) % 7) + 1)"),
+    # T-SQL's weekday part follows SET DATEFIRST: the count goes through the ISO form, which
+    # does not.
+    ("mysql", "tsql", "SELECT DAYOFWEEK(x)",
+     "SELECT (((((DATEPART(WEEKDAY, x) + @@DATEFIRST - 2) % 7) + 1) % 7) + 1)"),
+    ("postgres", "tsql", "SELECT EXTRACT(DOW FROM x)",
+     "SELECT ((((DATEPART(WEEKDAY, x) + @@DATEFIRST - 2) % 7) + 1) % 7)"),
+    ("postgres", "snowflake", "SELECT EXTRACT(DOW FROM x)", "SELECT DATE_PART(DAYOFWEEK, x)"),
+    ("postgres", "mysql", "SELECT EXTRACT(DOW FROM x)", "SELECT (DAYOFWEEK(x) - 1)"),
+    ("bigquery", "postgres", "SELECT EXTRACT(DAYOFWEEK FROM x)", "SELECT (EXTRACT(DOW FROM x) + 1)"),
+    ("bigquery", "sqlite", "SELECT EXTRACT(DAYOFWEEK FROM x)", "SELECT (CAST(STRFTIME('%w', x) AS INTEGER) + 1)"),
+    ("spark", "duckdb", "SELECT EXTRACT(DOW FROM x)", "SELECT (DAYOFWEEK(x) + 1)"),
     ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
 ]
 
@@ -244,6 +271,28 @@ SQLITE_VALUES = [
     ("generic", "SELECT TIME_STR_TO_DATE('2024-03-05 10:11:12')", "2024-03-05"),
     ("generic", "SELECT DATE_TO_DI(DATE_STR_TO_DATE(d)) FROM (SELECT '1999-12-31' AS d) AS t", 19991231),
 ]
+
+# 2024-01-07 is a Sunday, 2024-01-13 a Saturday: each source's own weekday numbers.
+WEEKDAYS = [
+    ("mysql", "DAYOFWEEK(d)", (1, 7)),
+    ("spark", "DAYOFWEEK(d)", (1, 7)),
+    ("bigquery", "EXTRACT(DAYOFWEEK FROM d)", (1, 7)),
+    ("snowflake", "DAYOFWEEK(d)", (0, 6)),
+    ("duckdb", "DAYOFWEEK(d)", (0, 6)),
+    ("duckdb", "ISODOW(d)", (7, 6)),
+    ("postgres", "EXTRACT(DOW FROM d)", (0, 6)),
+    ("trino", "DAY_OF_WEEK(d)", (7, 6)),
+    ("clickhouse", "DAYOFWEEK(d)", (7, 6)),
+]
+
+
+@pytest.mark.parametrize("source, call, expected", WEEKDAYS)
+def test_weekday_numbers_keep_the_source_count_on_sqlite(source, call, expected):
+    sql = f"SELECT {call} FROM (SELECT '2024-01-07' AS d UNION ALL SELECT '2024-01-13') AS t ORDER BY 1"
+    text = m.transpile(sql, source, "sqlite", unsupported_level="raise")[0]
+    with sqlite3.connect(":memory:") as connection:
+        got = [row[0] for row in connection.execute(text)]
+    assert sorted(got) == sorted(expected), text
 
 
 @pytest.mark.parametrize("source, sql, expected", SQLITE_VALUES)

@@ -164,8 +164,10 @@ DISTINCT_ON = [
      "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a NULLS LAST, b DESC NULLS "
      "FIRST) AS _row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a NULLS LAST, b DESC NULLS FIRST"),
     ("postgres", "mysql", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC",
-     "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, CASE WHEN b IS NULL "
-     "THEN 1 ELSE 0 END DESC, b DESC) AS _row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a, b DESC"),
+     "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY CASE WHEN a IS NULL "
+     "THEN 1 ELSE 0 END, a, CASE WHEN b IS NULL THEN 1 ELSE 0 END DESC, b DESC) AS _row_number FROM t) AS _t "
+     "WHERE _row_number = 1 ORDER BY CASE WHEN _t.a IS NULL THEN 1 ELSE 0 END, _t.a, "
+     "CASE WHEN _t.b IS NULL THEN 1 ELSE 0 END DESC, _t.b DESC"),
     ("redshift", "starrocks", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY b DESC NULLS LAST",
      "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b DESC NULLS LAST) AS "
      "_row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY b DESC NULLS LAST"),
@@ -236,13 +238,14 @@ DATE_SERIES = [
      "CAST(DATE_ADD(date_value, INTERVAL 2 MONTH) AS DATE) <= CAST('2024-03-31' AS DATE)) "
      "SELECT * FROM (SELECT date_value FROM _generated_dates) AS _generated_dates"),
     # not a date series it can count: one bound only, numbers, a step in an unknown unit
+    # (the BigQuery call reaches it as a series with a step of one day)
     ("bigquery", "starrocks", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01'))",
-     "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01'))"),
+     "SELECT * FROM UNNEST(GENERATE_SERIES('2024-01-01', INTERVAL '1' DAY))"),
     # (MySQL's own transform then names the unnest JSON_TABLE)
     ("postgres", "mysql", "SELECT * FROM UNNEST(GENERATE_SERIES(1, 10))",
      "SELECT * FROM JSON_TABLE(GENERATE_SERIES(1, 10))"),
     ("bigquery", "mysql", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))",
-     "SELECT * FROM JSON_TABLE(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))"),
+     "SELECT * FROM JSON_TABLE(GENERATE_SERIES('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))"),
 ]
 
 LATERAL_VIEWS = [
@@ -489,16 +492,8 @@ def test_qualify_ordering_and_limit_apply_after_the_filter(m, sqlite):
     assert emulated == cursor.fetchall()  # in order
 
 
-# The first two order by a column holding NULLs.
-QUALIFY_ON_MYSQL = [
-    pytest.param(*case, marks=pytest.mark.xfail(
-        reason="MySQL targets write no NULL placement for sort keys, so Snowflake's NULLs-last order is lost",
-        strict=True)) if i < 2 else case
-    for i, case in enumerate(QUALIFY_QUERIES)
-]
-
-
-@pytest.mark.parametrize("sql, reference", QUALIFY_ON_MYSQL)
+# The first two order by a column holding NULLs, which MySQL sorts first unless told.
+@pytest.mark.parametrize("sql, reference", QUALIFY_QUERIES)
 def test_qualify_on_mariadb(m, mariadb, sql, reference):
     assert rows_of(mariadb, one(m, sql, "snowflake", "mysql")) == rows_of(mariadb, reference)
 

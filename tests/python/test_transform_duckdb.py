@@ -187,9 +187,9 @@ CALLS = [
     # Long names.
     ("SELECT GROUP_CONCAT(x), VARIANCE_POP(x), LEAST_IGNORE_NULLS(a, b) FROM t", "SELECT LISTAGG(x, ','), VAR_POP(x), LEAST(a, b) FROM t"),
     ("SELECT ARRAY_UNIQUE_AGG(x) FROM t", "SELECT LIST(DISTINCT x) FILTER(WHERE NOT x IS NULL) FROM t"),
-    ("SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", "SELECT j ->> 'a'"),
-    # A second key is a deeper step: the call is kept rather than losing it.
-    ("SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    # The keys become one path; a second key is a deeper step.
+    ("SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", "SELECT j ->> '$.a'"),
+    ("SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')", "SELECT j ->> '$.a.b'"),
     ("SELECT IS_NULL_VALUE(v)", "SELECT JSON_TYPE(v) = 'NULL'"),
     ("SELECT TRY_PARSE_JSON(s)", "SELECT CASE WHEN JSON_VALID(s) THEN CAST(s AS JSON) ELSE NULL END"),
     ("SELECT ARRAY_COMPACT(l), GENERATE_SERIES(5)", "SELECT LIST_FILTER(l, _u -> NOT _u IS NULL), GENERATE_SERIES(0, 5)"),

@@ -1,4 +1,4 @@
-// T-SQL and Fabric have no NULLS FIRST/LAST. The ordering writer emulates a placement with a
+// T-SQL, Fabric and MySQL have no NULLS FIRST/LAST. The ordering writer emulates a placement with a
 // leading CASE key over the sort expression, so a key that is only a position or an output
 // name must first become that expression, and under SELECT DISTINCT the keys must be outputs.
 #include "generator/queries/query_rewrites.h"
@@ -126,7 +126,8 @@ ExprPtr emulated_key_replacement(const ast::Select& s, const Expression& key) {
 }  // namespace
 
 std::optional<ast::Select> prepare_tsql_order_by(const Generator& g, const ast::Select& s) {
-  if (!g.target_in(dialects({D::TSQL, D::Fabric})) || g.cfg().supports_null_ordering || !s.order_by) return std::nullopt;
+  if (!g.target_in(dialects({D::TSQL, D::Fabric, D::MySQL})) || g.cfg().supports_null_ordering || !s.order_by)
+    return std::nullopt;
   const bool drop_grouping = drops_grouping_keys(g, s);
   bool changed = false;
   std::vector<ast::Ordered> items;

@@ -22,7 +22,7 @@ bool null_placement_is_default(const Generator& g, bool desc, bool nulls_first) 
 }
 
 bool emulates_null_ordering(const Generator& g) {
-  return !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric}));
+  return !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric, D::MySQL}));
 }
 
 // nulls_moot: the key's NULL placement cannot change the result, so none is written.
@@ -34,7 +34,7 @@ Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
                                   "' translation not supported with positional ordering";
       if (auto s = report_unsupported(g, message); !s) return s;
     } else {
-      // T-SQL sorts NULLs first ascending; a leading CASE key moves them.
+      // T-SQL and MySQL sort NULLs first ascending; a leading CASE key moves them.
       g.write_keyword("CASE WHEN");
       g.write_space();
       if (auto s = generate_child(g, *o.this_); !s) return s;

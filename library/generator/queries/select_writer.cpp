@@ -356,7 +356,13 @@ Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
 // Rewrites written in place of the query; none when the query is written as it stands.
 std::optional<Status> write_rewritten_select(Generator& g, const ast::Select& s) {
   auto write = [&](const ast::Select& q) -> Status { return with_stack_growth([&] { return generate_select(g, q); }); };
-  if (!g.target_in(dialects({D::TSQL, D::Fabric})) || g.cfg().supports_null_ordering) return std::nullopt;
+  if (g.cfg().supports_null_ordering) return std::nullopt;
+  // MySQL takes the placement key under DISTINCT as written.
+  if (g.target_is(D::MySQL)) {
+    if (auto q = prepare_tsql_order_by(g, s)) return write(*q);
+    return std::nullopt;
+  }
+  if (!g.target_in(dialects({D::TSQL, D::Fabric}))) return std::nullopt;
   bool distinct_emulation = false;
   if (s.distinct && s.order_by)
     for (const ast::Ordered& o : s.order_by->expressions)

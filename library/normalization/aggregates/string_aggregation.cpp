@@ -19,6 +19,14 @@ namespace {
 
 constexpr DialectSet kGroupConcatTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
 
+// LISTAGG's overflow clause has no counterpart in the other forms.
+bool listagg_carried(const ListAggFunc& l) { return l.this_ && !l.on_overflow && !l.max_length; }
+
+// LISTAGG without a delimiter joins with nothing between the values.
+ExprPtr listagg_separator(const ListAggFunc& l) {
+  return l.separator ? copy_node(*l.separator) : make_string_literal("");
+}
+
 // The value, separator and DISTINCT of the aggregate under a WITHIN GROUP.
 struct StringAggParts {
   ExprPtr value;
@@ -44,6 +52,10 @@ std::optional<StringAggParts> string_agg_parts(const Expression& inner) {
     const auto& g = inner.as<GroupConcatFunc>();
     return StringAggParts{copy_node(*g.this_), copy_node(*g.separator), g.distinct};
   }
+  if (inner.kind() == Kind::ListAgg && listagg_carried(inner.as<ListAggFunc>())) {
+    const auto& l = inner.as<ListAggFunc>();
+    return StringAggParts{copy_node(*l.this_), listagg_separator(l), l.distinct};
+  }
   return std::nullopt;
 }
 
@@ -60,8 +72,12 @@ ExprPtr string_aggregation(Kind kind, ExprPtr value, ExprPtr separator, std::opt
   return make_node(kind, std::move(r));
 }
 
+// NULL values are skipped, so where a key that is the value itself puts NULLs does not matter.
 ExprPtr group_concat(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ordered>> keys, bool distinct,
                      ExprPtr filter) {
+  if (keys && value)
+    for (Ordered& key : *keys)
+      if (key.this_ && *key.this_ == *value) key.nulls_first.reset();
   return string_aggregation<GroupConcatFunc>(Kind::GroupConcat, std::move(value), std::move(separator),
                                              std::move(keys), distinct, std::move(filter));
 }
@@ -78,7 +94,14 @@ ExprPtr list_agg(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ord
                                          distinct, std::move(filter));
 }
 
-Rewrite within_group_string_agg(ExprPtr node, D target) {
+// SQLite's GROUP_CONCAT takes no ORDER BY: the values are joined in whatever order it reads them.
+Result<void> check_dropped_order(const std::optional<std::vector<Ordered>>& keys, const Ctx& context) {
+  if (!keys || keys->empty()) return {};
+  return note_unkept(context, "an ordered string aggregation");
+}
+
+Rewrite within_group_string_agg(ExprPtr node, const Ctx& context) {
+  const D target = context.target;
   auto& w = node->as<WithinGroup>();
   if (!w.this_) return node;
   auto parts = string_agg_parts(*w.this_);
@@ -86,8 +109,10 @@ Rewrite within_group_string_agg(ExprPtr node, D target) {
   if (kGroupConcatTargets.contains(target))
     return group_concat(std::move(parts->value), std::move(parts->separator), std::move(w.order_by), parts->distinct,
                         nullptr);
-  if (target == D::SQLite)
+  if (target == D::SQLite) {
+    if (auto noted = check_dropped_order(w.order_by, context); !noted) return std::unexpected(noted.error());
     return group_concat(std::move(parts->value), std::move(parts->separator), std::nullopt, parts->distinct, nullptr);
+  }
   if (target == D::TSQL || target == D::Fabric) {
     w.this_ = string_agg(std::move(parts->value), std::move(parts->separator), std::nullopt, parts->distinct, nullptr);
     return node;
@@ -96,16 +121,31 @@ Rewrite within_group_string_agg(ExprPtr node, D target) {
                     nullptr);
 }
 
-Rewrite string_agg_node(ExprPtr node, D target) {
+Rewrite string_agg_node(ExprPtr node, const Ctx& context) {
+  const D target = context.target;
   auto& s = node->as<StringAggFunc>();
   if (kGroupConcatTargets.contains(target))
     return group_concat(std::move(s.this_), std::move(s.separator), std::move(s.order_by), s.distinct,
                         std::move(s.filter));
   if (target == D::Spark || target == D::Databricks)
     return list_agg(std::move(s.this_), std::move(s.separator), std::move(s.order_by), s.distinct, nullptr);
-  if (target == D::SQLite)
+  if (target == D::SQLite) {
+    if (auto noted = check_dropped_order(s.order_by, context); !noted) return std::unexpected(noted.error());
     return group_concat(std::move(s.this_), std::move(s.separator), std::nullopt, s.distinct, std::move(s.filter));
+  }
   return node;
+}
+
+// LISTAGG read as a plain aggregate: the STRING_AGG or GROUP_CONCAT of the target.
+Rewrite list_agg_node(ExprPtr node, const Ctx& context) {
+  auto& l = node->as<ListAggFunc>();
+  if (!listagg_carried(l)) return node;
+  ExprPtr separator = listagg_separator(l);
+  if (kGroupConcatTargets.contains(context.target) || context.target == D::SQLite)
+    return string_agg_node(string_agg(std::move(l.this_), std::move(separator), std::move(l.order_by), l.distinct,
+                                      std::move(l.filter)),
+                           context);
+  return string_agg(std::move(l.this_), std::move(separator), std::move(l.order_by), l.distinct, std::move(l.filter));
 }
 
 // PostgreSQL sorts NULLs last when ascending; MySQL sorts them first.
@@ -130,8 +170,9 @@ ExprPtr array_join_of_array_agg(GroupConcatFunc& g, ExprPtr separator) {
 }  // namespace
 
 Rewrite string_agg_for_target(ExprPtr node, const Ctx& context) {
-  if (node->kind() == Kind::WithinGroup) return within_group_string_agg(std::move(node), context.target);
-  if (node->kind() == Kind::StringAgg) return string_agg_node(std::move(node), context.target);
+  if (node->kind() == Kind::WithinGroup) return within_group_string_agg(std::move(node), context);
+  if (node->kind() == Kind::StringAgg) return string_agg_node(std::move(node), context);
+  if (node->kind() == Kind::ListAgg) return list_agg_node(std::move(node), context);
   return node;
 }
 
@@ -154,6 +195,7 @@ Rewrite group_concat_for_target(ExprPtr node, const Ctx& context) {
     case D::StarRocks:
     case D::SingleStore: g.separator = separator(); return node;
     case D::SQLite:
+      if (auto noted = check_dropped_order(g.order_by, context); !noted) return std::unexpected(noted.error());
       return group_concat(concat_to_pipe_chain(std::move(g.this_)), std::move(g.separator), std::nullopt, g.distinct,
                           std::move(g.filter));
     case D::Spark:

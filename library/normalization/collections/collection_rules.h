@@ -38,4 +38,8 @@ Rewrite array_except_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx& context);
 Rewrite array_contains_null_aware(ExprPtr node, const Ctx& context);
 
+// The elements of a whose running count in a compares with their count in b by `keep` (Gt:
+// the multiset difference, Lte: the multiset intersection), NULL matching NULL.
+ExprPtr multiset_filter(const ast::Expression& a, const ast::Expression& b, ast::Kind keep);
+
 }  // namespace trelvane::normalization::collections

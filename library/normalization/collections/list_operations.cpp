@@ -37,21 +37,25 @@ ExprPtr pair_item(int i) {
   return make_node(Kind::Subscript, std::move(s));
 }
 
-// Snowflake's ARRAY_EXCEPT is a multiset difference: each element of b removes one
-// occurrence from a. An element survives when a holds more copies of it up to its place
-// than b holds in all.
-ExprPtr multiset_difference(const Expression& a, const Expression& b) {
+}  // namespace
+
+// The elements of a, in a's order, whose count so far in a compares with their count in b by
+// `keep`: more than in b (Gt) is the multiset difference, at most as many (Lte) the
+// intersection. NULL matches NULL.
+ExprPtr multiset_filter(const Expression& a, const Expression& b, Kind keep) {
   auto same_as_pair = [] { return lambda({"e"}, make_binary(Kind::NullSafeEq, make_column("e"), pair_item(1))); };
   ArraySlice prefix;
   prefix.this_ = copy_node(a);
   prefix.start = make_number_literal(1);
   prefix.end = pair_item(2);
-  ExprPtr keep = lambda({"pair"}, make_paren(make_binary(
-                                      Kind::Gt, fn("LENGTH", fn("LIST_FILTER", make_node(Kind::ArraySlice, std::move(prefix)), same_as_pair())),
+  ExprPtr kept = lambda({"pair"}, make_paren(make_binary(
+                                      keep, fn("LENGTH", fn("LIST_FILTER", make_node(Kind::ArraySlice, std::move(prefix)), same_as_pair())),
                                       fn("LENGTH", fn("LIST_FILTER", copy_node(b), same_as_pair())))));
   ExprPtr zipped = fn("LIST_ZIP", copy_node(a), fn("GENERATE_SERIES", make_number_literal(1), fn("LENGTH", copy_node(a))));
-  return fn("LIST_TRANSFORM", fn("LIST_FILTER", std::move(zipped), std::move(keep)), lambda({"pair"}, pair_item(1)));
+  return fn("LIST_TRANSFORM", fn("LIST_FILTER", std::move(zipped), std::move(kept)), lambda({"pair"}, pair_item(1)));
 }
+
+namespace {
 
 ExprPtr set_difference(const Expression& a, const Expression& b) {
   ExprPtr in_b = fn("LIST_FILTER", copy_node(b), lambda({"x"}, make_binary(Kind::NullSafeEq, make_column("x"), make_column("e"))));
@@ -97,7 +101,7 @@ Rewrite array_except_for_target(ExprPtr node, const Ctx& context) {
     case D::Presto:
     case D::Athena: return fn("ARRAY_EXCEPT", std::move(e.this_), std::move(e.expression));
     case D::DuckDB: {
-      ExprPtr rest = context.source == D::Snowflake ? multiset_difference(*e.this_, *e.expression)
+      ExprPtr rest = context.source == D::Snowflake ? multiset_filter(*e.this_, *e.expression, Kind::Gt)
                                                     : set_difference(*e.this_, *e.expression);
       ExprPtr either_null = make_binary(Kind::Or, is_null_of(std::move(e.this_)), is_null_of(std::move(e.expression)));
       return functions::case_when(std::move(either_null), make_null(), std::move(rest));

@@ -12,7 +12,9 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/temporal/date_in_zone.h"
 
 namespace trelvane::normalization::functions {
@@ -48,22 +50,8 @@ ExprPtr value_as_string(ExprPtr value) {
   return value;
 }
 
-ExprPtr date_string(ExprPtr x) {
-  if (is_plain_string(x.get())) return cast_to(std::move(x), DataType{DataType::Date{}});
-  if (is_literal_of<Literal::Date>(*x)) {
-    std::string text = std::get<Literal::Date>(x->as<Literal>().v).value;
-    return cast_to(str(std::move(text)), DataType{DataType::Date{}});
-  }
-  return x;
-}
-ExprPtr timestamp_string(ExprPtr x) {
-  if (is_plain_string(x.get())) return cast_to(std::move(x), timestamp_type());
-  if (is_literal_of<Literal::Timestamp>(*x)) {
-    std::string text = std::get<Literal::Timestamp>(x->as<Literal>().v).value;
-    return cast_to(str(std::move(text)), timestamp_type());
-  }
-  return x;
-}
+ExprPtr date_string(ExprPtr x) { return temporal::cast_string_literal_to_date(std::move(x)); }
+ExprPtr timestamp_string(ExprPtr x) { return temporal::cast_string_literal_to_timestamp(std::move(x)); }
 
 ExprPtr date_add_node(Kind kind, ExprPtr date, ExprPtr value, U unit) {
   DateAddFunc add;
@@ -242,9 +230,8 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::MySQL:
       // MySQL's DATEDIFF counts days only.
       if (u == "DAY") return fn("DATEDIFF", date_string(std::move(later)), date_string(std::move(earlier)));
-      if (c.context.strict)
-        return std::unexpected(SqlError::unsupported("BigQuery DATE_DIFF in " + u + " units", dialect_name_string(c.target())));
-      return fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later));
+      return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
+                    fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later)));
     case D::BigQuery:
       return fn(c.function().name, date_string(std::move(later)), date_string(std::move(earlier)),
                 identifier(u == "WEEK(SUNDAY)" ? "WEEK" : u));
@@ -270,9 +257,8 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::SQLite:
       // Whole days (and weeks) through Julian day numbers; other units are no day count.
       if (u == "DAY") return integer_cast(sqlite_day_span(std::move(later), std::move(earlier)));
-      if (c.context.strict)
-        return std::unexpected(SqlError::unsupported("BigQuery DATE_DIFF in " + u + " units", dialect_name_string(c.target())));
-      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+      return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
+                    fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
     default: return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
   }
 }
@@ -312,12 +298,55 @@ Result<ExprPtr> timestamp_diff(Call& c) {
   }
 }
 
+constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
+                                     D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
+
+// DATE_TRUNC('UNIT', x) as the targets with that form read it. BigQuery's WEEK starts on
+// Sunday and WEEK(day) on the day named, where their WEEK starts on Monday: the value is
+// shifted onto a Monday week and back.
+ExprPtr unit_first_trunc(std::string_view u, ExprPtr x) {
+  auto shift = week_shift(u);
+  if (!shift) return fn("DATE_TRUNC", str(std::string(u)), std::move(x));
+  if (!*shift) return fn("DATE_TRUNC", str("WEEK"), std::move(x));
+  ExprPtr monday_week = trunc_to_shifted_week(std::move(x), *shift);
+  return make_paren(bin(Kind::Sub, std::move(monday_week), interval(str(std::string(**shift)), U::Day)));
+}
+
+// The weekday (Sunday 0) a BigQuery week unit starts on; none for other units.
+std::optional<std::int64_t> week_start_day(std::string_view u) {
+  static constexpr std::string_view kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+  if (u == "WEEK") return 0;
+  if (u == "ISOWEEK") return 1;
+  for (std::int64_t i = 0; i < 7; ++i)
+    if (u.size() == kDays[i].size() + 6 && u.starts_with("WEEK(") && u.substr(5, kDays[i].size()) == kDays[i]) return i;
+  return std::nullopt;
+}
+
+// SQLite: the value moved back to its week's first day, '-n days' with n counted from %w.
+ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp) {
+  ExprPtr weekday = cast_to(fn("STRFTIME", str("%w"), copy_node(*x)), DataType{DataType::Int{}});
+  ExprPtr back = bin(Kind::Mod, make_paren(bin(Kind::Add, std::move(weekday), num(7 - first_day))), num(7));
+  DPipe days;
+  days.this_ = str("-");
+  DPipe text;
+  text.this_ = cast_to(std::move(back), DataType{DataType::Text{}});
+  text.expression = str(" days");
+  days.expression = make_node(Kind::DPipe, std::move(text));
+  if (timestamp) return fn("DATETIME", std::move(x), str("start of day"), make_node(Kind::DPipe, std::move(days)));
+  return fn("DATE", std::move(x), make_node(Kind::DPipe, std::move(days)));
+}
+
+// SQLite's writer takes the unit-first form of every unit but weeks.
+bool writes_unit_first_trunc(D target, std::string_view u) {
+  return kUnitFirstTrunc.contains(target) || (target == D::SQLite && !week_shift(u));
+}
+
 Result<ExprPtr> date_trunc(Call& c) {
-  constexpr DialectSet kUnitFirst{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
-                                  D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
-  if (!kUnitFirst.contains(c.target())) return fn("DATE_TRUNC", c.take(1), c.take(2));
   const std::string u = canonical_upper_name(c.arg(2));
-  return fn("DATE_TRUNC", str(u), c.take(1));
+  if (c.target() == D::SQLite)
+    if (auto first = week_start_day(u)) return sqlite_week_trunc(c.take(1), *first, false);
+  if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
+  return unit_first_trunc(u, c.take(1));
 }
 
 Result<ExprPtr> timestamp_trunc(Call& c) {
@@ -340,6 +369,9 @@ Result<ExprPtr> timestamp_trunc(Call& c) {
   }
   if (c.target() == D::Spark || c.target() == D::Databricks) return fn("DATE_TRUNC", str(u), std::move(value));
   if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
+  if (c.target() == D::SQLite)
+    if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
+  if (writes_unit_first_trunc(c.target(), u)) return unit_first_trunc(u, std::move(value));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }
 
@@ -349,16 +381,7 @@ Result<ExprPtr> unix_date(Call& c) {
   if (c.target() != D::DuckDB) return fn("UNIX_DATE", c.take(1));
   return fn("DATE_DIFF", str("DAY"), cast_to(str("1970-01-01"), DataType{DataType::Date{}}), date_string(c.take(1)));
 }
-ExprPtr timestamptz_string(ExprPtr x) {
-  if (is_plain_string(x.get()) || is_literal_of<Literal::Timestamp>(*x)) {
-    std::string text = is_plain_string(x.get()) ? std::string(*plain_string_text(x.get()))
-                                                : std::get<Literal::Timestamp>(x->as<Literal>().v).value;
-    DataType::Timestamp tz;
-    tz.timezone = true;
-    return cast_to(str(std::move(text)), DataType{tz});
-  }
-  return x;
-}
+ExprPtr timestamptz_string(ExprPtr x) { return temporal::literal_to_timestamptz_cast(std::move(x)); }
 Result<ExprPtr> unix_seconds(Call& c) {
   if (c.target() == D::DuckDB) return cast_to(fn("EPOCH", timestamptz_string(c.take(1))), DataType{DataType::BigInt{}});
   if (c.target() == D::Snowflake) {
@@ -460,12 +483,47 @@ Result<ExprPtr> round_with_mode(Call& c) {
 }
 bool round_applies(const Call& c) { return c.target() == D::ClickHouse ? c.n() >= 1 : c.n() == 3; }
 
+// ClickHouse divides floats without an error: NULL where BigQuery's SAFE_DIVIDE gives NULL
+// (a zero divisor, or an overflow of finite operands), NaN where an operand is NaN.
+ExprPtr clickhouse_safe_divide(ExprPtr x, ExprPtr y) {
+  auto floating = [](ExprPtr e) {
+    if (e->kind() == Kind::Cast && numeric_class_of_type(e->as<Cast>().to) == NumericClass::Float) return e;
+    return cast_to(std::move(e), DataType{DataType::Double{}});
+  };
+  ExprPtr a = floating(std::move(x));
+  ExprPtr b = floating(std::move(y));
+  auto copy = [](const ExprPtr& e) { return copy_node(*e); };
+  ExprPtr nan = make_not(make_paren(bin(Kind::Or, fn("isNaN", copy(a)), fn("isNaN", copy(b)))));
+  ExprPtr finite = bin(Kind::And, fn("isFinite", copy(a)), fn("isFinite", copy(b)));
+  ExprPtr overflow = bin(Kind::And, std::move(finite), make_not(fn("isFinite", bin(Kind::Div, copy(a), copy(b)))));
+  ExprPtr nulls = make_paren(bin(Kind::Or, bin(Kind::Eq, copy(b), num(0)), std::move(overflow)));
+  IfFunc f;
+  f.condition = bin(Kind::And, std::move(nan), std::move(nulls));
+  f.true_value = make_null();
+  f.false_value = bin(Kind::Div, std::move(a), std::move(b));
+  return make_node(Kind::IfFunc, std::move(f));
+}
+
 Result<ExprPtr> safe_divide(Call& c) {
   auto operand = [](ExprPtr x) {
     const Kind k = x->kind();
     return k == Kind::Literal || k == Kind::Identifier || k == Kind::Column ? std::move(x) : make_paren(std::move(x));
   };
   if (c.target() == D::Spark || c.target() == D::Databricks) return fn("TRY_DIVIDE", c.take(1), c.take(2));
+  if (c.target() == D::ClickHouse) {
+    switch (operand_numeric_classes(*c.arg(1), *c.arg(2))) {
+      case NumericClass::Float: return clickhouse_safe_divide(c.take(1), c.take(2));
+      case NumericClass::Decimal:
+        if (auto noted = note_unkept(c.context, "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"); !noted)
+          return std::unexpected(std::move(noted.error()));
+        break;
+      default:
+        if (auto noted = note_unkept(c.context, "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
+            !noted)
+          return std::unexpected(std::move(noted.error()));
+        break;
+    }
+  }
   ExprPtr x = operand(c.take(1));
   ExprPtr y = operand(c.take(2));
   ExprPtr nonzero = bin(Kind::Neq, copy_node(*y), num(0));
@@ -488,12 +546,6 @@ Result<ExprPtr> safe_divide(Call& c) {
     default: return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
   }
 }
-
-struct BigQueryRule {
-  std::string_view name;
-  Condition applies;
-  Builder build;
-};
 
 Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
 bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }
@@ -554,11 +606,14 @@ ExprPtr passed_through(ExprPtr node) {
 
 }  // namespace
 
+std::span<const BigQueryRule> bigquery_date_and_number_rules() { return kRules; }
+
 Result<ExprPtr> translate_bigquery_function(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) return node;
   static const auto index = [] {
     std::unordered_map<std::string_view, std::vector<const BigQueryRule*>> m;
-    for (const BigQueryRule& rule : kRules) m[rule.name].push_back(&rule);
+    for (auto family : {bigquery_date_and_number_rules, bigquery_value_rules})
+      for (const BigQueryRule& rule : family()) m[rule.name].push_back(&rule);
     return m;
   }();
   const std::string key = ascii_uppercase(node->as<Function>().name);

@@ -6,6 +6,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "generator/core/writers.h"
+#include "normalization/integer_text.h"
 
 namespace trelvane::normalization::functions {
 
@@ -141,6 +142,51 @@ ExprPtr scaled_amount(ExprPtr amount, std::int64_t k) {
       return make_number_literal(v * k);
   }
   return make_binary(Kind::Mul, parenthesized_arithmetic(std::move(amount)), make_number_literal(k));
+}
+
+Result<ExprPtr> regexp_predicate_for_target(ExprPtr predicate, const NormalizationContext& context) {
+  if (context.target != DialectType::TSQL && context.target != DialectType::Fabric) return predicate;
+  return unkept(context, "REGEXP_LIKE with a regular-expression pattern", std::move(predicate));
+}
+
+ExprPtr negated(ExprPtr x) {
+  UnaryOp u;
+  u.this_ = std::move(x);
+  return make_node(Kind::Neg, std::move(u));
+}
+
+ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr body) {
+  LambdaExpr l;
+  for (std::string_view p : parameters) l.parameters.push_back(make_identifier(std::string(p)));
+  l.body = std::move(body);
+  return make_node(Kind::Lambda, std::move(l));
+}
+
+std::optional<std::int64_t> integer_value(const Expression* e) {
+  if (!e) return std::nullopt;
+  if (e->kind() == Kind::Neg) {
+    auto inner = integer_value(e->as<UnaryOp>().this_.get());
+    if (!inner || *inner == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+    return -*inner;
+  }
+  auto text = number_literal_text(*e);
+  return text ? signed_integer_text(*text) : std::nullopt;
+}
+
+const std::vector<ExprPtr>* array_elements(const Expression* e) {
+  if (!e) return nullptr;
+  switch (e->kind()) {
+    case Kind::Array: return &e->as<Array>().expressions;
+    case Kind::ArrayFunc: return &e->as<ArrayConstructor>().expressions;
+    case Kind::Function: return ascii_iequals(e->as<Function>().name, "array") ? &e->as<Function>().args : nullptr;
+    default: return nullptr;
+  }
+}
+
+ExprPtr array_of(std::vector<ExprPtr> elements) {
+  Array a;
+  a.expressions = std::move(elements);
+  return make_node(Kind::Array, std::move(a));
 }
 
 }  // namespace trelvane::normalization::functions

@@ -12,6 +12,8 @@
 #include "ast/expression.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/sql_error.h"
+#include "normalization/context.h"
 
 namespace trelvane::normalization::functions {
 
@@ -66,5 +68,21 @@ std::optional<std::string> literal_amount_text(const ast::Expression* e);
 ExprPtr parenthesized_arithmetic(ExprPtr x);
 // amount * k, folded when the amount is an integer literal.
 ExprPtr scaled_amount(ExprPtr amount, std::int64_t k);
+
+// -x.
+ExprPtr negated(ExprPtr x);
+// A regular-expression predicate built for the target: T-SQL and Fabric have none (and
+// PATINDEX reads LIKE wildcards), so there it is noted, or refused in a strict call.
+Result<ExprPtr> regexp_predicate_for_target(ExprPtr predicate, const NormalizationContext& context);
+// (p1, p2, ...) -> body, the parameters unquoted.
+ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr body);
+// The value of a number literal written as an optional sign and digits within 64 bits, or of
+// a negation of one; none for anything else.
+std::optional<std::int64_t> integer_value(const ast::Expression* e);
+// The elements of an array value: an `Array` or `ArrayFunc` node, or a call named ARRAY;
+// null for anything else.
+const std::vector<ExprPtr>* array_elements(const ast::Expression* e);
+// A new `Array` node over the elements.
+ExprPtr array_of(std::vector<ExprPtr> elements);
 
 }  // namespace trelvane::normalization::functions

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/compound_builders.h"
+#include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -16,8 +17,9 @@ using RuleIndex = std::unordered_map<std::string_view, std::vector<const CallRul
 const RuleIndex& rule_index() {
   static const RuleIndex index = [] {
     RuleIndex m;
-    for (auto family : {null_call_rules, string_call_rules, date_arithmetic_rules, date_part_rules, date_format_rules, conversion_rules,
-                        rename_rules})
+    for (auto family : {null_call_rules, string_call_rules, date_arithmetic_rules, date_part_rules, date_format_rules,
+                        conversion_rules, rename_rules, collection_call_rules, split_and_text_rules, json_call_rules,
+                        aggregate_call_rules, time_call_rules, session_and_number_rules})
       for (const CallRule& rule : family()) m[rule.name].push_back(&rule);
     return m;
   }();
@@ -33,8 +35,20 @@ ExprPtr Call::copy(std::size_t i) const { return copy_node(*args()[i - 1]); }
 
 Result<ExprPtr> keep_call(Call& call) { return std::move(call.node); }
 
+Result<ExprPtr> call_with_all_arguments(Call& call) { return fn_list(std::string(call.text), call.take_all()); }
+Result<ExprPtr> call_with_first_argument(Call& call) {
+  std::vector<ExprPtr> first;
+  if (call.n() >= 1) first.push_back(call.take(1));
+  return fn_list(std::string(call.text), std::move(first));
+}
+Result<ExprPtr> rebuilt_with_all_arguments(Call& call) { return fn_list(call.function().name, call.take_all()); }
+Result<ExprPtr> renamed_in_place(Call& call) {
+  call.function().name = std::string(call.text);
+  return std::move(call.node);
+}
+
 Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Function) return node;
+  if (node->kind() != Kind::Function) return translate_other_call_kind(std::move(node), context);
   const std::string& name = node->as<Function>().name;
   if (name.size() > kLongestKey) return node;
   std::array<char, kLongestKey> buffer{};
@@ -49,9 +63,11 @@ Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext
   for (const CallRule* rule : found->second) {
     if (!rule->any_target && !rule->targets.contains(context.target)) continue;
     if (rule->applies && !rule->applies(call)) continue;
+    call.text = rule->text;
     return rule->build(call);
   }
   return std::move(call.node);
 }
 
 }  // namespace trelvane::normalization::functions
+

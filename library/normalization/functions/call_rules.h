@@ -28,6 +28,8 @@ struct Call {
   ExprPtr node;
   std::string_view key;
   const NormalizationContext& context;
+  // The new name of a rename row; empty for other rows.
+  std::string_view text = {};
 
   ast::Function& function() const { return node->as<ast::Function>(); }
   std::vector<ExprPtr>& args() const { return function().args; }
@@ -52,6 +54,7 @@ struct CallRule {
   bool any_target;
   Condition applies;  // null: always
   Builder build;
+  std::string_view text = {};  // handed to the builder as `Call::text`
 };
 
 // A row for the listed targets / for every target.
@@ -62,6 +65,32 @@ constexpr CallRule others(std::string_view name, Condition applies, Builder buil
   return {name, DialectSet{}, true, applies, build};
 }
 
+// Renames. A new call named `to` over every argument, or over the first one only (the
+// call's other fields at their defaults); or the call itself renamed, every field kept.
+Result<ExprPtr> call_with_all_arguments(Call& call);
+Result<ExprPtr> call_with_first_argument(Call& call);
+Result<ExprPtr> renamed_in_place(Call& call);
+// The call's own name as written over every argument, its other fields at their defaults.
+Result<ExprPtr> rebuilt_with_all_arguments(Call& call);
+constexpr CallRule rename(std::string_view name, DialectSet targets, Condition applies, std::string_view to) {
+  return {name, targets, false, applies, call_with_all_arguments, to};
+}
+constexpr CallRule rename_others(std::string_view name, Condition applies, std::string_view to) {
+  return {name, DialectSet{}, true, applies, call_with_all_arguments, to};
+}
+constexpr CallRule rename_first(std::string_view name, DialectSet targets, Condition applies, std::string_view to) {
+  return {name, targets, false, applies, call_with_first_argument, to};
+}
+constexpr CallRule rename_first_others(std::string_view name, Condition applies, std::string_view to) {
+  return {name, DialectSet{}, true, applies, call_with_first_argument, to};
+}
+constexpr CallRule in_place(std::string_view name, DialectSet targets, Condition applies, std::string_view to) {
+  return {name, targets, false, applies, renamed_in_place, to};
+}
+constexpr CallRule in_place_others(std::string_view name, Condition applies, std::string_view to) {
+  return {name, DialectSet{}, true, applies, renamed_in_place, to};
+}
+
 // The family tables, each a span of rows.
 std::span<const CallRule> null_call_rules();
 std::span<const CallRule> string_call_rules();
@@ -70,12 +99,27 @@ std::span<const CallRule> date_part_rules();
 std::span<const CallRule> rename_rules();
 std::span<const CallRule> date_format_rules();
 std::span<const CallRule> conversion_rules();
+std::span<const CallRule> collection_call_rules();
+std::span<const CallRule> split_and_text_rules();
+std::span<const CallRule> json_call_rules();
+std::span<const CallRule> aggregate_call_rules();
+std::span<const CallRule> time_call_rules();
+std::span<const CallRule> session_and_number_rules();
 
-// Action 7 on any node: `Function` calls through the rule tables; every other node kept.
+// Action 7 on any node: `Function` calls through the rule tables, the other call kinds by
+// their kind; every other node kept.
 Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context);
+// Aggregate calls by name, JSON array constructors, parametric groupConcat and TO_NUMBER.
+Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationContext& context);
+// The target's aggregate for any value of the group, over x.
+ExprPtr any_value_call(ExprPtr x, D target);
 
 // The result of a rule that keeps the call as written.
 Result<ExprPtr> keep_call(Call& call);
+// A row that keeps the call as written for its targets; the rows after it are not tried.
+constexpr CallRule kept(std::string_view name, DialectSet targets, Condition applies = nullptr) {
+  return {name, targets, false, applies, keep_call};
+}
 
 // Shared conditions.
 template <std::size_t N>

@@ -10,10 +10,11 @@
 
 namespace trelvane::normalization::functions {
 
-// DATE(date, 'n UNIT') or DATETIME(...) for units below a day; a null node where SQLite has
-// no such modifier and the call is not strict (the caller keeps its call), an error when it is.
+// DATE(date, 'n UNIT') or DATETIME(...) for units below a day or a value known to hold a time;
+// a null node where SQLite has no such modifier and the call is not strict (the caller keeps
+// its call), an error when it is.
 Result<ast::ExprPtr> sqlite_date_add(ast::ExprPtr date, ast::ExprPtr amount, std::string_view unit,
-                                     const NormalizationContext& context);
+                                     const NormalizationContext& context, bool keeps_time = false);
 // (JULIANDAY(DATE(later)) - JULIANDAY(DATE(earlier))): whole days between two dates.
 ast::ExprPtr sqlite_day_span(ast::ExprPtr later, ast::ExprPtr earlier);
 // CAST(x AS INTEGER).

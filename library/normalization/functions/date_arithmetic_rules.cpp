@@ -52,17 +52,15 @@ ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
 // SQLite adds with a modifier text: DATE(date, 'n DAY'), DATETIME for units below a day.
 // Weeks and quarters are no SQLite modifier and become days and months; an amount that is
 // not a literal is joined into the modifier text when the query runs.
-Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
+Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c,
+                                bool keeps_time) {
   std::int64_t scale = 1;
   std::string_view modifier = unit;
   if (unit == "WEEK") scale = 7, modifier = "DAY";
   if (unit == "QUARTER") scale = 3, modifier = "MONTH";
   const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
   if (!below_day && modifier != "DAY" && modifier != "MONTH" && modifier != "YEAR") {
-    if (c.strict)
-      return std::unexpected(SqlError::unsupported("date arithmetic in " + std::string(unit) + " units",
-                                                   dialect_name_string(c.target)));
-    return ExprPtr{};
+    return unkept(c, "date arithmetic in " + std::string(unit) + " units", ExprPtr{});
   }
   if (modifier == "YEAR") scale = 12, modifier = "MONTH";
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
@@ -73,13 +71,26 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
     pipe.expression = str(" " + std::string(modifier));
     return make_node(Kind::DPipe, std::move(pipe));
   };
-  if (modifier != "MONTH") return fn(below_day ? "DATETIME" : "DATE", std::move(date), modifier_text(std::move(amount)));
+  const char* function = below_day || keeps_time ? "DATETIME" : "DATE";
+  if (modifier != "MONTH") return fn(function, std::move(date), modifier_text(std::move(amount)));
   // SQLite carries a day past the month's end into the next month (January 31 plus one
   // month is March 2); the other dialects stop at the month's last day, which is the
   // smaller of the two dates.
-  ExprPtr shifted = fn("DATE", copy_node(*date), modifier_text(copy_node(*amount)));
-  ExprPtr last_day = fn("DATE", std::move(date), str("start of month"), modifier_text(std::move(amount)), str("+1 month"),
-                        str("-1 day"));
+  ExprPtr shifted = fn(function, copy_node(*date), modifier_text(copy_node(*amount)));
+  std::vector<ExprPtr> last_day_args;
+  last_day_args.push_back(copy_node(*date));
+  last_day_args.push_back(str("start of month"));
+  last_day_args.push_back(modifier_text(std::move(amount)));
+  last_day_args.push_back(str("+1 month"));
+  last_day_args.push_back(str("-1 day"));
+  // 'start of month' drops the time of day, which comes back as a '+HH:MM:SS' modifier.
+  if (keeps_time) {
+    DPipe time_of_day;
+    time_of_day.this_ = str("+");
+    time_of_day.expression = fn("TIME", std::move(date));
+    last_day_args.push_back(make_node(Kind::DPipe, std::move(time_of_day)));
+  }
+  ExprPtr last_day = fn_list(function, std::move(last_day_args));
   return fn("MIN", std::move(shifted), std::move(last_day));
 }
 
@@ -402,7 +413,8 @@ Result<ExprPtr> days_between_duckdb(Call& c) {
   return fn("DATE_DIFF", str("DAY"), duckdb_day_operand(c, c.take(2)), std::move(later));
 }
 ExprPtr presto_day_operand(const Call& c, ExprPtr x) {
-  if (!kHive.contains(c.source())) return fn("DATE_TRUNC", str("DAY"), std::move(x));
+  // DATE_TRUNC takes no text: a date string is read as a date first.
+  if (!kHive.contains(c.source())) return fn("DATE_TRUNC", str("DAY"), sd(std::move(x)));
   auto [y, converted] = unwrap_date_conversion(std::move(x));
   if (converted) y = timestamp_cast_to_date(std::move(y));
   return timestamp_cast_to_date(std::move(y));
@@ -414,6 +426,15 @@ Result<ExprPtr> days_between_presto(Call& c) {
 Result<ExprPtr> days_between_redshift(Call& c) {
   ExprPtr later = c.take(1);
   return fn("DATEDIFF", identifier("DAY"), c.take(2), std::move(later));
+}
+// The day boundaries crossed are the days between the two dates.
+Result<ExprPtr> days_between_bigquery(Call& c) {
+  ExprPtr later = cast_date_unless_date(c.take(1));
+  return fn("DATE_DIFF", std::move(later), cast_date_unless_date(c.take(2)), identifier("DAY"));
+}
+Result<ExprPtr> days_between_clickhouse(Call& c) {
+  ExprPtr later = c.take(1);
+  return fn("dateDiff", str("day"), c.take(2), std::move(later));
 }
 }  // namespace
 
@@ -519,9 +540,9 @@ Result<ExprPtr> diff_hive(Call& c) {
     ExprPtr end = boundary(std::move(a.end));
     return make_paren(bin(Kind::Sub, std::move(end), boundary(std::move(a.start))));
   }
-  if (a.unit != "DAY" && c.context.strict)
-    return std::unexpected(SqlError::unsupported("DATEDIFF in " + a.unit + " units", dialect_name_string(c.target())));
-  return fn("DATEDIFF", std::move(a.end), std::move(a.start));
+  ExprPtr days = fn("DATEDIFF", std::move(a.end), std::move(a.start));
+  if (a.unit == "DAY") return days;
+  return unkept(c.context, "DATEDIFF in " + a.unit + " units", std::move(days));
 }
 Result<ExprPtr> diff_unit_first(Call& c) {
   auto a = diff_args(c);
@@ -537,9 +558,9 @@ Result<ExprPtr> diff_presto(Call& c) {
   ExprPtr s = operand(std::move(a.start));
   return fn("DATE_DIFF", str(a.unit), std::move(s), operand(std::move(a.end)));
 }
-// Sources whose DATEDIFF counts the unit boundaries crossed between the two values (one
+// Sources whose DATEDIFF (DuckDB: DATE_DIFF) counts the unit boundaries crossed between the two values (one
 // second from 23:59:59 to midnight is one day, one month, one year).
-constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift};
+constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift, D::DuckDB};
 
 // A calendar field of a value in SQLite, as an integer.
 ExprPtr sqlite_field(std::string_view pattern, const ExprPtr& x) {
@@ -548,10 +569,12 @@ ExprPtr sqlite_field(std::string_view pattern, const ExprPtr& x) {
 ExprPtr field_difference(std::string_view pattern, const DiffArgs& a) {
   return make_paren(bin(Kind::Sub, sqlite_field(pattern, a.end), sqlite_field(pattern, a.start)));
 }
-// The Julian day number of the Sunday on or before a value; T-SQL's week boundaries do not
-// follow DATEFIRST.
-ExprPtr sqlite_week_start(const ExprPtr& x) {
-  return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", copy_node(*x))), sqlite_field("%w", x)));
+// The Julian day number of the Sunday (T-SQL, whose week boundaries do not follow
+// DATEFIRST) or the Monday (Snowflake) on or before a value.
+ExprPtr sqlite_week_start(const ExprPtr& x, bool monday) {
+  ExprPtr weekday = sqlite_field("%w", x);
+  if (monday) weekday = make_paren(bin(Kind::Mod, make_paren(bin(Kind::Add, std::move(weekday), num(6))), num(7)));
+  return make_paren(bin(Kind::Sub, fn("JULIANDAY", fn("DATE", copy_node(*x))), std::move(weekday)));
 }
 // Seconds since midnight, minutes since midnight or the hour of a value.
 ExprPtr sqlite_time_of_day(std::string_view unit, const ExprPtr& x) {
@@ -575,8 +598,9 @@ std::optional<ExprPtr> sqlite_boundary_diff(const DiffArgs& a, D source) {
     return make_paren(bin(Kind::Add, bin(Kind::Mul, field_difference("%Y", a), num(4)),
                           make_paren(bin(Kind::Sub, std::move(quarter_end), std::move(quarter_start)))));
   }
-  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric)) {
-    ExprPtr span = make_paren(bin(Kind::Sub, sqlite_week_start(a.end), sqlite_week_start(a.start)));
+  if (a.unit == "WEEK" && (source == D::TSQL || source == D::Fabric || source == D::Snowflake || source == D::DuckDB)) {
+    const bool monday = source == D::Snowflake || source == D::DuckDB;
+    ExprPtr span = make_paren(bin(Kind::Sub, sqlite_week_start(a.end, monday), sqlite_week_start(a.start, monday)));
     return integer_cast(bin(Kind::Div, std::move(span), num(7)));
   }
   std::int64_t per_day = a.unit == "HOUR" ? 24 : a.unit == "MINUTE" ? 1440 : a.unit == "SECOND" ? 86400 : 0;
@@ -606,9 +630,7 @@ Result<ExprPtr> diff_sqlite(Call& c) {
   if (a.unit == "SECOND") return integer_cast(bin(Kind::Mul, std::move(base), num_text("86400.0")));
   if (a.unit == "MONTH") return integer_cast(bin(Kind::Div, std::move(base), num_text("30.0")));
   if (a.unit == "YEAR") return integer_cast(bin(Kind::Div, std::move(base), num_text("365.0")));
-  if (c.context.strict)
-    return std::unexpected(SqlError::unsupported("DATEDIFF in " + a.unit + " units", dialect_name_string(c.target())));
-  return integer_cast(std::move(base));
+  return unkept(c.context, "DATEDIFF in " + a.unit + " units", integer_cast(std::move(base)));
 }
 Result<ExprPtr> diff_other(Call& c) {
   auto a = diff_args(c);
@@ -617,9 +639,19 @@ Result<ExprPtr> diff_other(Call& c) {
 }
 
 std::string date_diff_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
+// DATE_DIFF('unit', start, end) of DuckDB and the Presto family (BigQuery's puts the unit last).
+bool unit_first_date_diff(const Call& c) { return c.n() == 3 && c.source() != D::BigQuery; }
 Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
+// SQLite has no difference function: the call is read as the source's DATEDIFF with a unit and
+// counted from the calendar fields.
+Result<ExprPtr> date_diff_sqlite(Call& c) {
+  ExprPtr unit = identifier(date_diff_unit(c));
+  ExprPtr start = c.take(2);
+  ExprPtr end = c.take(3);
+  return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(start), std::move(end)), c.context);
+}
 
 constexpr CallRule kRules[] = {
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
@@ -676,7 +708,9 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
     row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),
     row("DATEDIFF", kPrestoFamily, n_is<2>, days_between_presto),
-    row("DATEDIFF", {D::Redshift, D::Vertica}, n_is<2>, days_between_redshift),
+    row("DATEDIFF", {D::Redshift, D::Vertica, D::TSQL, D::Fabric, D::Snowflake}, n_is<2>, days_between_redshift),
+    row("DATEDIFF", {D::BigQuery}, n_is<2>, days_between_bigquery),
+    row("DATEDIFF", {D::ClickHouse}, n_is<2>, days_between_clickhouse),
     row("DATEDIFF", {D::SQLite}, n_is<2>, days_between_sqlite),
     others("DATEDIFF", n_is<2>, days_between_rebuilt),
     row("DATEDIFF", {D::BigQuery}, n_is<3>, diff_bigquery),
@@ -690,6 +724,7 @@ constexpr CallRule kRules[] = {
 
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
+    row("DATE_DIFF", {D::SQLite}, unit_first_date_diff, date_diff_sqlite),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
 };
 

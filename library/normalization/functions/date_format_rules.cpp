@@ -3,6 +3,7 @@
 // that is not a string literal is passed on unchanged.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/dialect_families.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
@@ -12,8 +13,8 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kPrestoFamily = kTrinoFamily;
+constexpr DialectSet kHive = kHiveFamily;
 constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 
 // The format argument converted with `table` when it is a string literal, else itself.

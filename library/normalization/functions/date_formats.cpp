@@ -87,6 +87,12 @@ constexpr FormatStep kExpandStrftimeShorthandsSteps[] = {
     {"%T", "%H:%M:%S"}, {"%F", "%Y-%m-%d"}, {"%D", "%m/%d/%y"}, {"%x", "%m/%d/%y"},
     {"%c", "%a %b %-d %H:%M:%S %Y"}, {"%e", "%-d"}, {"%E6S", "%S.%f"},
 };
+constexpr FormatStep kStrftimeToFormatModelSteps[] = {
+    {"%T", "%H:%M:%S"}, {"%F", "%Y-%m-%d"}, {"%D", "%m/%d/%y"}, {"%x", "%m/%d/%y"},
+    {"%Y", "yyyy"}, {"%m", "mm"}, {"%d", "DD"}, {"%H", "HH24"}, {"%M", "MI"},
+    {"%S", "SS"},   {"%b", "mon"}, {"%B", "Month"}, {"%e", "FMDD"},
+};
+constexpr FormatStep kCompactStrftimeShorthandsSteps[] = {{"%H:%M:%S", "%T"}, {"%x", "%D"}};
 constexpr FormatStep kStrptimeToMysqlLetters[] = {{"%M", "%i"}, {"%S", "%s"}};
 
 }  // namespace
@@ -107,7 +113,9 @@ const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
 const FormatTable kStyleToMysql{kStyleToMysqlSteps};
 const FormatTable kStyleToSpark{kStyleToSparkSteps};
 const FormatTable kFormatModelToStrftime{kFormatModelToStrftimeSteps};
+const FormatTable kStrftimeToFormatModel{kStrftimeToFormatModelSteps};
 const FormatTable kExpandStrftimeShorthands{kExpandStrftimeShorthandsSteps};
+const FormatTable kCompactStrftimeShorthands{kCompactStrftimeShorthandsSteps};
 
 std::string java_format_to_strptime(std::string_view text) {
   const std::string replaced = convert_format(text, kJavaToStrptimeSteps);
@@ -131,6 +139,70 @@ std::string java_format_to_strptime(std::string_view text) {
 
 std::string java_pattern_to_mysql(std::string_view text) {
   return convert_format(java_format_to_strptime(text), kStrptimeToMysqlLetters);
+}
+
+namespace {
+
+struct LetterRun {
+  char letter;
+  std::string_view padded;
+  std::string_view single;  // one letter, when formatting without padding
+};
+constexpr LetterRun kLetterRuns[] = {
+    {'d', "%d", "%-d"}, {'H', "%H", "%-H"}, {'h', "%I", "%-I"}, {'m', "%M", "%-M"},
+    {'s', "%S", "%-S"}, {'S', "%f", "%f"},  {'a', "%p", "%p"},
+};
+
+std::string_view run_specifier(char letter, std::size_t length, bool unpadded_single) {
+  switch (letter) {
+    case 'y': return length == 2 ? "%y" : "%Y";
+    case 'M': return length >= 4 ? "%B" : length == 3 ? "%b" : length == 1 && unpadded_single ? "%-m" : "%m";
+    case 'E': return length >= 4 ? "%A" : "%a";
+    default: break;
+  }
+  for (const LetterRun& run : kLetterRuns)
+    if (run.letter == letter) return length == 1 && unpadded_single ? run.single : run.padded;
+  return {};
+}
+
+}  // namespace
+
+std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'') {
+      // Quoted literal text; '' inside or outside quotes is one quote.
+      std::size_t j = i + 1;
+      if (j < text.size() && text[j] == '\'') {
+        out += '\'';
+        i = j + 1;
+        continue;
+      }
+      for (; j < text.size(); ++j) {
+        if (text[j] == '\'') {
+          if (j + 1 < text.size() && text[j + 1] == '\'') {
+            out += '\'';
+            ++j;
+            continue;
+          }
+          break;
+        }
+        out += text[j] == '%' ? "%%" : std::string_view(&text[j], 1);
+      }
+      i = j < text.size() ? j + 1 : j;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && text[j] == c) ++j;
+    if (std::string_view specifier = run_specifier(c, j - i, unpadded_single); !specifier.empty()) {
+      out += specifier;
+    } else {
+      for (std::size_t k = i; k < j; ++k) out += text[k] == '%' ? "%%" : std::string_view(&text[k], 1);
+    }
+    i = j;
+  }
+  return out;
 }
 
 }  // namespace trelvane::normalization::functions

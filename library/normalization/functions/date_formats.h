@@ -37,14 +37,24 @@ extern const FormatTable kJavaToOracle;
 extern const FormatTable kStyleToStrftime;
 extern const FormatTable kStyleToMysql;
 extern const FormatTable kStyleToSpark;
-// SQL format models (YYYY-MM-DD HH24:MI:SS, upper-case letters only) to strftime tokens.
+// SQL format models (YYYY-MM-DD HH24:MI:SS, upper-case letters only) to strftime tokens, and
+// strftime tokens (their shorthands spelled out first) to Snowflake's format model.
 extern const FormatTable kFormatModelToStrftime;
-// strftime shorthands (%T, %F, %D, %x, %c, %e, %E6S) spelled out.
+extern const FormatTable kStrftimeToFormatModel;
+// strftime shorthands (%T, %F, %D, %x, %c, %e, %E6S) spelled out, and two groups shortened
+// back (%H:%M:%S to %T, %x to %D).
 extern const FormatTable kExpandStrftimeShorthands;
+extern const FormatTable kCompactStrftimeShorthands;
 
 // Java letters to strptime tokens, then a lone z or Z to %Z or %z.
 std::string java_format_to_strptime(std::string_view text);
 // The same tokens for MySQL-style parsing: %M and %S become %i and %s.
 std::string java_pattern_to_mysql(std::string_view text);
+
+// A Java date pattern read letter run by letter run as strftime specifiers: y (yy: %y, else
+// %Y), M (%m, MMM %b, MMMM %B), d, H, h, m, s (padded %d %H %I %M %S; one letter unpadded
+// when `unpadded_single` is set, as formatting writes it), S (%f), a (%p), E (%a, EEEE %A).
+// Quoted text is literal text ('' a quote); a % in it is written %%.
+std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single);
 
 }  // namespace trelvane::normalization::functions

@@ -5,6 +5,7 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -48,25 +49,22 @@ constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Redshift, D::Material
 bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
-Result<ExprPtr> concat_as_pipe_chain(Call& c) {
-  std::vector<ExprPtr> args = c.take_all();
-  ExprPtr chain = std::move(args.front());
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(args[i]);
-    chain = make_node(Kind::DPipe, std::move(pipe));
-  }
-  return chain;
-}
+Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(c.take_all()); }
 // A NULL-skipping CONCAT for a target whose CONCAT propagates NULL: each argument read as ''
 // when NULL (and as VARCHAR on the Presto family, whose CONCAT takes only text).
+// SQLite writes CONCAT as ||, which propagates NULL.
 bool skipping_to_propagating(const Call& c) {
-  return c.n() >= 2 && kNullSkippingConcat.contains(c.source()) && kNullPropagatingConcat.contains(c.target());
+  return c.n() >= 2 && kNullSkippingConcat.contains(c.source()) &&
+         (kNullPropagatingConcat.contains(c.target()) || c.target() == D::SQLite);
 }
 Result<ExprPtr> concat_coalescing_each(Call& c) {
   std::vector<ExprPtr> args;
   for (ExprPtr& a : c.args()) {
+    // A string literal is never NULL and already text.
+    if (is_plain_string(a.get())) {
+      args.push_back(std::move(a));
+      continue;
+    }
     ExprPtr y = c.target() == D::Trino || c.target() == D::Presto || c.target() == D::Athena
                     ? cast_to(std::move(a), DataType{DataType::VarChar{}})
                     : std::move(a);
@@ -104,6 +102,30 @@ Result<ExprPtr> concat_ws_guarded_varchar(Call& c) {
 }
 Result<ExprPtr> concat_ws_varchar(Call& c) { return fn_list("CONCAT_WS", separator_and_varchar_parts(c.take_all())); }
 
+// SQLite has no CONCAT_WS. Where the source's is NULL as soon as an argument is, the parts are
+// joined with ||; where it skips NULL values, each value is read with its separator in front
+// (nothing when NULL) and the first separator is cut off, so a NULL separator still gives NULL.
+bool propagating_concat_ws(D source) { return source == D::Snowflake || source == D::Generic; }
+Result<ExprPtr> concat_ws_sqlite(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  ExprPtr separator = std::move(args.front());
+  if (propagating_concat_ws(c.source())) {
+    std::vector<ExprPtr> parts;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (i > 1) parts.push_back(copy_node(*separator));
+      parts.push_back(std::move(args[i]));
+    }
+    return operators::pipe_chain(std::move(parts));
+  }
+  ExprPtr joined;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    ExprPtr part = fn("COALESCE", operators::pipe(copy_node(*separator), std::move(args[i])), str(""));
+    joined = joined ? operators::pipe(std::move(joined), std::move(part)) : std::move(part);
+  }
+  ExprPtr start = bin(Kind::Add, fn("LENGTH", std::move(separator)), num(1));
+  return fn("SUBSTR", std::move(joined), std::move(start));
+}
+
 constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
 
 constexpr CallRule kRules[] = {
@@ -123,6 +145,7 @@ constexpr CallRule kRules[] = {
     row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, nullptr, keep_call),
     row("CONCAT_WS", {D::Trino}, from_generic, concat_ws_guarded_varchar),
     row("CONCAT_WS", kPrestoFamily, n_at_least<2>, concat_ws_varchar),
+    row("CONCAT_WS", {D::SQLite}, n_at_least<2>, concat_ws_sqlite),
 };
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include <stdexcept>
 
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
-#include "core/text_case.h"
 #include "core/text_case.h"
 #include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 
@@ -358,9 +359,6 @@ Result<ExprPtr> round_for_clickhouse(std::vector<ExprPtr> args, const Normalizat
   const NumericClass c = numeric_class_of(*args.front());
   const bool exact = c == NumericClass::Decimal || c == NumericClass::Integer;
   const std::string source = context.source == D::BigQuery ? "BigQuery" : "Snowflake";
-  auto refuse = [&](std::string feature) -> Result<ExprPtr> {
-    return std::unexpected(SqlError::unsupported(std::move(feature), dialect_name_string(context.target)));
-  };
   if (args.size() == 3) {
     if (auto mode = plain_string_text(args[2].get())) {
       const std::string upper = ascii_uppercase(*mode);
@@ -371,16 +369,17 @@ Result<ExprPtr> round_for_clickhouse(std::vector<ExprPtr> args, const Normalizat
     } else {
       args.pop_back();
     }
-    if (context.strict) return refuse(source + " ROUND mode cannot be preserved for ClickHouse");
-    return fn_list("ROUND", std::move(args));
+    return unkept(context, source + " ROUND mode cannot be preserved for ClickHouse", fn_list("ROUND", std::move(args)));
   }
-  if (args.size() > 3 || !context.strict || exact) return fn_list("ROUND", std::move(args));
+  if (args.size() > 3 || exact) return fn_list("ROUND", std::move(args));
   if (c == NumericClass::Float)
-    return refuse(context.source == D::BigQuery
+    return unkept(context,
+                  context.source == D::BigQuery
                       ? "BigQuery ROUND over FLOAT64 uses half-away-from-zero rounding, which ClickHouse cannot preserve"
                       : "Snowflake ROUND over floating-point input uses half-away-from-zero rounding, which ClickHouse "
-                        "cannot preserve");
-  return refuse(source + " ROUND with an unresolved input type cannot be preserved");
+                        "cannot preserve",
+                  fn_list("ROUND", std::move(args)));
+  return unkept(context, source + " ROUND with an unresolved input type cannot be preserved", fn_list("ROUND", std::move(args)));
 }
 
 Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationContext& context) {
@@ -446,29 +445,94 @@ Result<ExprPtr> escape_control_characters(ExprPtr node, const NormalizationConte
   return make_node(Kind::Literal, std::move(literal));
 }
 
-// MySQL sorts NULLs first ascending where DuckDB sorts them last: an ascending key gets a
-// preceding NULLs-last key.
-Result<ExprPtr> add_null_ordering_keys(ExprPtr node, const NormalizationContext&) {
+// MySQL sorts NULLs first ascending where DuckDB sorts them last: a key whose placement
+// differs gets a preceding key that places the NULLs.
+Result<ExprPtr> add_null_ordering_keys(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::WindowFunction) return node;
-  auto& items = node->as<WindowFunction>().over.order_by;
-  std::vector<Ordered> rebuilt;
-  for (Ordered& item : items) {
-    if (!item.desc) {
-      Ordered key;
-      key.this_ = case_when(is_null(copy_node(*item.this_)), num(1), num(0));
-      rebuilt.push_back(std::move(key));
-    }
-    item.nulls_first.reset();
-    rebuilt.push_back(std::move(item));
-  }
-  items = std::move(rebuilt);
+  operators::place_nulls_with_keys(node->as<WindowFunction>().over.order_by, context.target);
   return node;
 }
 
 ExprPtr make_iff(ExprPtr x, ExprPtr c) { return fn("IFF", std::move(c), std::move(x), make_null()); }
 
-// Snowflake has no FILTER clause: the condition moves into the aggregated value.
-Result<ExprPtr> rewrite_filtered_aggregate(ExprPtr node, const NormalizationContext&) {
+constexpr KindSet kNullSkippingAggregates{Kind::Min,      Kind::Max,     Kind::ArrayAgg, Kind::Stddev,
+                                          Kind::StddevPop, Kind::StddevSamp, Kind::Variance, Kind::VarPop,
+                                          Kind::VarSamp,  Kind::Median,  Kind::ApproxDistinct};
+ExprPtr* null_skipping_value(Expression& a) {
+  if (kNullSkippingAggregates.contains(a.kind())) return &a.as<AggFunc>().this_;
+  switch (a.kind()) {
+    case Kind::StringAgg: return &a.as<StringAggFunc>().this_;
+    case Kind::GroupConcat: return &a.as<GroupConcatFunc>().this_;
+    case Kind::ListAgg: return &a.as<ListAggFunc>().this_;
+    default: return nullptr;
+  }
+}
+
+// QUANTILE_CONT(x, q) FILTER (WHERE c) as PERCENTILE_CONT(q) WITHIN GROUP (ORDER BY IFF(c, x,
+// NULL)): the percentile skips the NULLs.
+ExprPtr filtered_quantile(AggregateFunction& f, const Expression& c) {
+  const bool discrete = ascii_iequals(f.name, "QUANTILE_DISC");
+  std::vector<Ordered> items = std::move(f.order_by);
+  if (items.empty()) {
+    Ordered key;
+    key.this_ = copy_node(*f.args[0]);
+    items.push_back(std::move(key));
+  }
+  for (Ordered& item : items) {
+    if (item.desc && !item.nulls_first) item.nulls_first = false;
+    item.this_ = make_iff(std::move(item.this_), copy_node(c));
+  }
+  PercentileFunc p;
+  p.this_ = std::move(f.args[0]);
+  p.percentile = std::move(f.args[1]);
+  WithinGroup w;
+  w.this_ = make_node(discrete ? Kind::PercentileDisc : Kind::PercentileCont, std::move(p));
+  w.order_by = std::move(items);
+  return make_node(Kind::WithinGroup, std::move(w));
+}
+
+// The condition moved into an ordered-set aggregate: into its arguments, its value, or every
+// ordering key. False when the aggregate has nothing to carry it, so the FILTER stays.
+bool filter_into_ordering_keys(WithinGroup& w, const Expression& c) {
+  if (w.order_by.empty()) return false;
+  for (Ordered& item : w.order_by) item.this_ = make_iff(std::move(item.this_), copy_node(c));
+  return true;
+}
+bool filter_into_ordered_set(WithinGroup& w, ExprPtr& c) {
+  Expression& g = *w.this_;
+  switch (g.kind()) {
+    case Kind::Function:
+    case Kind::AggregateFunction: {
+      // A percentile's argument is its fraction, the values are the ordering keys; a
+      // hypothetical rank is taken over every row, so its FILTER cannot move.
+      if (is_call_named_any(g, {"PERCENTILE_CONT", "PERCENTILE_DISC"})) return filter_into_ordering_keys(w, *c);
+      if (is_call_named_any(g, {"RANK", "DENSE_RANK", "PERCENT_RANK", "CUME_DIST", "MODE"})) return false;
+      auto& args = g.kind() == Kind::Function ? g.as<Function>().args : g.as<AggregateFunction>().args;
+      if (args.empty()) return false;
+      args[0] = make_iff(std::move(args[0]), std::move(c));
+      return true;
+    }
+    case Kind::ListAgg: {
+      auto& l = g.as<ListAggFunc>();
+      if (!l.this_) return false;
+      l.this_ = make_iff(std::move(l.this_), std::move(c));
+      return true;
+    }
+    case Kind::ArrayAgg: {
+      auto& a = g.as<AggFunc>();
+      if (!a.this_) return false;
+      a.this_ = make_iff(std::move(a.this_), std::move(c));
+      return true;
+    }
+    case Kind::PercentileCont:
+    case Kind::PercentileDisc: return filter_into_ordering_keys(w, *c);
+    default: return false;
+  }
+}
+
+// The condition of FILTER (WHERE c) moved into the aggregated value, which the aggregate
+// then skips as NULL; the Filter itself where the aggregate has no such value.
+Result<ExprPtr> fold_filter(ExprPtr node) {
   if (node->kind() != Kind::Filter) return node;
   auto& filter = node->as<Filter>();
   if (filter.expression && filter.expression->kind() == Kind::Where)
@@ -484,7 +548,8 @@ Result<ExprPtr> rewrite_filtered_aggregate(ExprPtr node, const NormalizationCont
     case Kind::AggregateFunction: {
       auto& f = a->as<AggregateFunction>();
       if (f.args.empty()) return node;
-      if (ascii_iequals(f.name, "QUANTILE_CONT") || ascii_iequals(f.name, "QUANTILE_DISC")) return node;
+      if ((ascii_iequals(f.name, "QUANTILE_CONT") || ascii_iequals(f.name, "QUANTILE_DISC")) && f.args.size() >= 2)
+        return filtered_quantile(f, *c);
       f.filter = nullptr;
       return wrap_first(f.args);
     }
@@ -505,8 +570,37 @@ Result<ExprPtr> rewrite_filtered_aggregate(ExprPtr node, const NormalizationCont
       agg.this_ = make_iff(std::move(agg.this_), std::move(c));
       return std::move(a);
     }
-    default: return node;
+    case Kind::WithinGroup: {
+      auto& w = a->as<WithinGroup>();
+      if (!w.this_) return node;
+      // MODE() WITHIN GROUP (ORDER BY x) is Snowflake's MODE(x).
+      if (w.this_->kind() == Kind::Mode) {
+        if (w.order_by.empty()) return node;
+        auto& mode = w.this_->as<AggFunc>();
+        mode.this_ = make_iff(std::move(w.order_by.front().this_), std::move(c));
+        mode.order_by.clear();
+        return std::move(w.this_);
+      }
+      if (!filter_into_ordered_set(w, c)) return node;
+      return std::move(a);
+    }
+    default: {
+      // Aggregates that skip NULL values take the condition into their value.
+      ExprPtr* value = null_skipping_value(*a);
+      if (!value || !*value) return node;
+      *value = make_iff(std::move(*value), std::move(c));
+      return std::move(a);
+    }
   }
+}
+
+// Snowflake has no FILTER clause: where the aggregate cannot take the condition into its
+// value, the clause stays and is noted.
+Result<ExprPtr> rewrite_filtered_aggregate(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Filter) return node;
+  auto folded = fold_filter(std::move(node));
+  if (!folded || (*folded)->kind() != Kind::Filter) return folded;
+  return unkept(context, "an aggregate FILTER clause", std::move(*folded));
 }
 
 Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context) {

@@ -11,6 +11,8 @@ namespace trelvane::normalization::functions {
 
 // The action that writes STR_POSITION(s, sub[, start[, occurrence]]) for the target.
 inline constexpr std::uint8_t kTranslateStrPosition = 23;
+// The action that writes DECODE(x, search, result, ...) as a searched CASE.
+inline constexpr std::uint8_t kExpandDecode = 24;
 // The action that carries ROUND to ClickHouse's rounding functions.
 inline constexpr std::uint8_t kRoundForClickHouse = 1;
 

@@ -92,7 +92,7 @@ ExprPtr regexp_like_node(Call& c) {
   if (c.n() >= 3) r.flags = c.take(3);
   return make_node(Kind::RegexpLike, std::move(r));
 }
-Result<ExprPtr> regexp_like(Call& c) { return regexp_like_node(c); }
+Result<ExprPtr> regexp_like(Call& c) { return regexp_predicate_for_target(regexp_like_node(c), c.context); }
 Result<ExprPtr> regexp_matches_call(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   if (args.size() > 3) args.resize(3);
@@ -105,10 +105,7 @@ bool postgres_pattern_pair(const Call& c) {
 // strict call refuses; otherwise the test is written as REGEXP_LIKE, as the target's
 // regular-expression predicate, never as a PATINDEX that matches something else.
 Result<ExprPtr> regexp_like_for_tsql(Call& c) {
-  if (c.context.strict)
-    return std::unexpected(SqlError::unsupported("REGEXP_LIKE with a regular-expression pattern",
-                                                 dialect_name_string(c.target())));
-  return regexp_like_node(c);
+  return regexp_predicate_for_target(regexp_like_node(c), c.context);
 }
 Result<ExprPtr> rlike_call(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2)); }
 
@@ -186,11 +183,7 @@ bool has_scale(const Call& c) {
 // divided back; a scale that is not a literal cannot be written so.
 Result<ExprPtr> truncate_at_scale(Call& c, DataType integer) {
   auto k = literal_scale(c);
-  if (!k || *k > 18) {
-    if (c.context.strict)
-      return std::unexpected(SqlError::unsupported("TRUNC with a non-literal scale", dialect_name_string(c.target())));
-    return keep_call(c);
-  }
+  if (!k || *k > 18) return unkept(c.context, "TRUNC with a non-literal scale", std::move(c.node));
   std::string factor = "1" + std::string(static_cast<std::size_t>(*k), '0');
   ExprPtr scaled = cast_to(bin(Kind::Mul, parenthesized_arithmetic(c.take(1)), num_text(factor)), std::move(integer));
   return bin(Kind::Div, std::move(scaled), num_text(factor + ".0"));

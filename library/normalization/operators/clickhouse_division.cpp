@@ -185,8 +185,8 @@ constexpr std::string_view kFloat =
 
 Rewrite clickhouse_division(ExprPtr node, const Ctx& context) {
   auto& d = node->as<BinaryOp>();
-  const NumericClass l = numeric_class_of(*d.left);
-  const NumericClass r = numeric_class_of(*d.right);
+  const NumericClass l = division_operand_class(*d.left);
+  const NumericClass r = division_operand_class(*d.right);
   using C = NumericClass;
   if (l == C::Integer && r == C::Integer) {
     // Both sides truncate: intDiv keeps the source's integer quotient. Casts to the wider

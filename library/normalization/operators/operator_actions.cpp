@@ -38,6 +38,8 @@ const std::array<ActionExecutor, kOperatorActionCount>& operator_executors() {
       snowflake_regexp_like,        // 29
       drop_window_frame,            // 30
       full_window_frame,            // 31
+      name_positional_sort_keys,    // 32
+      fold_decimal_literals,        // 33
   };
   return kExecutors;
 }

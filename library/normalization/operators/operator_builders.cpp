@@ -53,6 +53,12 @@ ExprPtr pipe(ExprPtr a, ExprPtr b) {
   return make_node(Kind::DPipe, std::move(p));
 }
 
+ExprPtr pipe_chain(std::vector<ExprPtr> parts) {
+  ExprPtr chain = std::move(parts.front());
+  for (std::size_t i = 1; i < parts.size(); ++i) chain = pipe(std::move(chain), std::move(parts[i]));
+  return chain;
+}
+
 bool is_number_text(const Expression* e, std::string_view text) {
   auto number = e ? number_literal_text(*e) : std::nullopt;
   return number && *number == text;

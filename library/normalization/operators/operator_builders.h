@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::normalization::operators {
 
@@ -21,8 +23,28 @@ ast::ExprPtr cast_to_text_unless_string(ast::ExprPtr x);
 
 // a || b written as the `d_pipe` node.
 ast::ExprPtr pipe(ast::ExprPtr a, ast::ExprPtr b);
+// a || b || ... left-deep over the parts (at least one).
+ast::ExprPtr pipe_chain(std::vector<ast::ExprPtr> parts);
 
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);
+
+// Sort keys whose stated NULL placement differs from the target's default get a leading
+// CASE WHEN key IS NULL THEN 1 ELSE 0 END key that places the NULLs; every stated placement
+// is then cleared.
+void place_nulls_with_keys(std::vector<ast::Ordered>& items, DialectType target);
+
+// A set operation's ORDER BY item given as a position whose placement the target writes with a
+// leading key over the sort expression, so the position must become the output's name first.
+bool set_operation_needs_named_keys(const ast::Expression& set_operation, DialectType target);
+
+// a + b, a - b or a * b of two number literals written with digits and a point, one at least
+// with a fraction: exact in decimal arithmetic, not in binary floating point.
+bool is_exact_decimal_arithmetic(const ast::Expression& node);
+
+// Whether some ORDER BY item of the window states a placement the target's default differs from.
+bool window_placement_needs_key(const ast::WindowFunction& w, DialectType target);
+// ... and the window's frame (RANGE with offsets) takes a single sort key, so no key can be added.
+bool window_placement_unwritable(const ast::WindowFunction& w, DialectType target);
 
 }  // namespace trelvane::normalization::operators

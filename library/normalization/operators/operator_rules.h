@@ -31,6 +31,8 @@ Rewrite concat_operator_to_function(ExprPtr node, const Ctx& context);
 Rewrite concat_operands_to_text(ExprPtr node, const Ctx& context);
 Rewrite drop_window_frame(ExprPtr node, const Ctx& context);
 Rewrite full_window_frame(ExprPtr node, const Ctx& context);
+Rewrite name_positional_sort_keys(ExprPtr node, const Ctx& context);
+Rewrite fold_decimal_literals(ExprPtr node, const Ctx& context);
 
 // Regular expressions: extraction, replacement, counting and predicates.
 Rewrite regexp_replace_global_flag(ExprPtr node, const Ctx& context);

@@ -1,8 +1,11 @@
 // Null placement of sort keys, window frames, XOR, comparisons with ANY of an array,
 // parameter markers and the || operator.
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
+#include "generator/queries/query_rewrites.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/operators/operator_rules.h"
@@ -25,15 +28,103 @@ bool default_nulls_first(D dialect, bool desc) {
   return !desc;
 }
 
-// Dropping an explicit NULLS clause that the target's default contradicts moves the NULLs:
-// a strict call refuses, otherwise the nearest form is written.
-Result<void> check_cleared_placement(const Ordered& key, const Ctx& context) {
-  if (!context.strict || !key.nulls_first || *key.nulls_first == default_nulls_first(context.target, key.desc))
-    return {};
-  const std::string feature = std::string(*key.nulls_first ? "NULLS FIRST" : "NULLS LAST") + " on " +
-                              (key.desc ? "a descending" : "an ascending") + " sort key";
-  return std::unexpected(SqlError::unsupported(feature, dialect_name_string(context.target)));
+std::string placement_feature(const Ordered& key) {
+  return std::string(*key.nulls_first ? "NULLS FIRST" : "NULLS LAST") + " on " +
+         (key.desc ? "a descending" : "an ascending") + " sort key";
 }
+
+bool restates_default(const Ordered& key, D target) {
+  return !key.nulls_first || *key.nulls_first == default_nulls_first(target, key.desc);
+}
+
+// Dropping an explicit NULLS clause that the target's default contradicts moves the NULLs:
+// noted, and refused when strict.
+Result<void> check_cleared_placement(const Ordered& key, const Ctx& context) {
+  if (restates_default(key, context.target)) return {};
+  return note_unkept(context, placement_feature(key));
+}
+
+// The writers of these targets put a leading CASE key before a placement they cannot spell.
+constexpr DialectSet kEmulatedPlacement{D::MySQL, D::TSQL, D::Fabric};
+
+// A RANGE frame measured in offsets takes a single sort key, so no placement key can join it.
+bool single_key_frame(const WindowFunction& w) {
+  const auto& frame = w.over.frame;
+  if (!frame || frame->kind != WindowFrameKind::Range) return false;
+  auto offset = [](const WindowFrameBound& b) {
+    return std::holds_alternative<WindowFrameBound::Preceding>(b.v) ||
+           std::holds_alternative<WindowFrameBound::Following>(b.v);
+  };
+  return offset(frame->start) || (frame->end && offset(*frame->end));
+}
+
+template <class SetOperation>
+std::pair<const Expression*, OrderBy*> set_operation_parts(Expression& node) {
+  auto& s = node.as<SetOperation>();
+  return {s.left.get(), s.order_by ? &*s.order_by : nullptr};
+}
+
+// The first branch and the ORDER BY of a UNION, INTERSECT or EXCEPT.
+std::pair<const Expression*, OrderBy*> set_operation_order(Expression& node) {
+  switch (node.kind()) {
+    case Kind::Union: return set_operation_parts<Union>(node);
+    case Kind::Intersect: return set_operation_parts<Intersect>(node);
+    case Kind::Except: return set_operation_parts<Except>(node);
+    default: return {nullptr, nullptr};
+  }
+}
+
+bool positional_emulated_key(const Ordered& o, D target) {
+  return kEmulatedPlacement.contains(target) && !restates_default(o, target) && o.this_ &&
+         gen::position_number(*o.this_);
+}
+
+}  // namespace
+
+bool set_operation_needs_named_keys(const Expression& set_operation, D target) {
+  auto [left, order] = set_operation_order(const_cast<Expression&>(set_operation));
+  return left && order &&
+         std::ranges::any_of(order->expressions, [&](const Ordered& o) { return positional_emulated_key(o, target); });
+}
+
+Rewrite name_positional_sort_keys(ExprPtr node, const Ctx& context) {
+  auto [left, order] = set_operation_order(*node);
+  if (!left || !order) return node;
+  for (Ordered& o : order->expressions) {
+    if (!positional_emulated_key(o, context.target)) continue;
+    const std::uint64_t n = *gen::position_number(*o.this_);
+    if (n == 0) continue;
+    if (auto name = gen::query_output_name(*left, n - 1)) o.this_ = make_node(Kind::Column, Column{std::move(*name)});
+  }
+  return node;
+}
+
+bool window_placement_needs_key(const WindowFunction& w, D target) {
+  return std::ranges::any_of(w.over.order_by, [&](const Ordered& o) { return !restates_default(o, target); });
+}
+
+bool window_placement_unwritable(const WindowFunction& w, D target) {
+  return single_key_frame(w) && window_placement_needs_key(w, target);
+}
+
+void place_nulls_with_keys(std::vector<Ordered>& items, D target) {
+  std::vector<Ordered> rebuilt;
+  rebuilt.reserve(items.size());
+  for (Ordered& item : items) {
+    if (!restates_default(item, target) && item.this_) {
+      Ordered key;
+      key.this_ = functions::case_when(functions::is_null(copy_node(*item.this_)), functions::num(1),
+                                      functions::num(0));
+      key.desc = *item.nulls_first;
+      rebuilt.push_back(std::move(key));
+    }
+    item.nulls_first.reset();
+    rebuilt.push_back(std::move(item));
+  }
+  items = std::move(rebuilt);
+}
+
+namespace {
 
 Rewrite cleared(ExprPtr node, const Ctx& context) {
   auto& key = node->as<Ordered>();
@@ -108,18 +199,27 @@ Rewrite drop_respect_nulls(ExprPtr node, const Ctx&) {
   return node;
 }
 
+// A placement the target's writer emulates stays for it; one that only restates the default goes.
 Rewrite clear_nulls_first(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Ordered) return node;
+  if (kEmulatedPlacement.contains(context.target) && !restates_default(node->as<Ordered>(), context.target))
+    return node;
   return cleared(std::move(node), context);
 }
 
+// The window's own ORDER BY takes no NULLS clause: a placement the default contradicts becomes
+// a leading CASE key, unless the frame allows one key only.
 Rewrite clear_window_nulls_first(ExprPtr node, const Ctx& context) {
-  if (node->kind() == Kind::Ordered) return clear_nulls_first(std::move(node), context);
+  if (node->kind() == Kind::Ordered) return cleared(std::move(node), context);
   if (node->kind() != Kind::WindowFunction) return node;
-  auto& keys = node->as<WindowFunction>().over.order_by;
-  for (const Ordered& key : keys)
+  auto& w = node->as<WindowFunction>();
+  if (!single_key_frame(w)) {
+    place_nulls_with_keys(w.over.order_by, context.target);
+    return node;
+  }
+  for (const Ordered& key : w.over.order_by)
     if (auto checked = check_cleared_placement(key, context); !checked) return std::unexpected(checked.error());
-  for (Ordered& key : keys) key.nulls_first.reset();
+  for (Ordered& key : w.over.order_by) key.nulls_first.reset();
   return node;
 }
 

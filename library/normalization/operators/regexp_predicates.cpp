@@ -17,10 +17,6 @@ using functions::plain_string_text;
 
 namespace {
 
-Rewrite refused(const Ctx& context, std::string feature) {
-  return std::unexpected(SqlError::unsupported(std::move(feature), dialect_name_string(context.target)));
-}
-
 // Only the case flags mean the same in every flavour; other letters (multi-line, dot-all,
 // extended, newline-sensitive) differ between engines or are missing.
 bool only_case_flags(const Expression* flags) {
@@ -30,10 +26,8 @@ bool only_case_flags(const Expression* flags) {
 }
 
 Result<void> check_flags(const Expression* flags, const Ctx& context) {
-  if (context.strict && !only_case_flags(flags))
-    return std::unexpected(
-        SqlError::unsupported("REGEXP_LIKE flags other than i and c", dialect_name_string(context.target)));
-  return {};
+  if (only_case_flags(flags)) return {};
+  return note_unkept(context, "REGEXP_LIKE flags other than i and c");
 }
 
 ExprPtr call(std::string name, ExprPtr a, ExprPtr b, ExprPtr flags) {
@@ -58,8 +52,7 @@ Rewrite regexp_like_to_regexp_matches(ExprPtr node, const Ctx& context) {
 // matches something else.
 Rewrite regexp_like_to_patindex(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::RegexpLike && node->kind() != Kind::RegexpILike) return node;
-  if (context.strict) return refused(context, "REGEXP_LIKE with a regular-expression pattern");
-  return node;
+  return functions::regexp_predicate_for_target(std::move(node), context);
 }
 
 Rewrite similar_to_like(ExprPtr node, const Ctx&) {
@@ -136,10 +129,7 @@ InlineFlags snowflake_inline_flags(const Expression* flags) {
 Rewrite snowflake_regexp_like(ExprPtr node, const Ctx& context) {
   auto& r = node->as<RegexpFunc>();
   InlineFlags flags = snowflake_inline_flags(r.flags.get());
-  if (!flags.problem.empty()) {
-    if (context.strict) return refused(context, "Snowflake REGEXP_LIKE " + flags.problem + " cannot be preserved");
-    return node;
-  }
+  if (!flags.problem.empty()) return unkept(context, "Snowflake REGEXP_LIKE " + flags.problem + " cannot be preserved", std::move(node));
   if (auto text = plain_string_text(r.pattern.get()))
     r.pattern = make_string_literal(flags.prefix + "^(" + std::string(*text) + ")$");
   else

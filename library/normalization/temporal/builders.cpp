@@ -18,6 +18,19 @@ ExprPtr cast_string_literal_to_date(ExprPtr x) {
   return x;
 }
 
+namespace {
+ExprPtr literal_to_timestamp_cast(ExprPtr x, bool zone) {
+  const DataType type{DataType::Timestamp{std::nullopt, zone}};
+  if (is_literal_of<Literal::String>(*x)) return make_cast(std::move(x), type);
+  if (is_literal_of<Literal::Timestamp>(*x)) return make_cast(str(std::get<Literal::Timestamp>(x->as<Literal>().v).value), type);
+  if (is_literal_of<Literal::Datetime>(*x)) return make_cast(str(std::get<Literal::Datetime>(x->as<Literal>().v).value), type);
+  return x;
+}
+}  // namespace
+
+ExprPtr cast_string_literal_to_timestamp(ExprPtr x) { return literal_to_timestamp_cast(std::move(x), false); }
+ExprPtr literal_to_timestamptz_cast(ExprPtr x) { return literal_to_timestamp_cast(std::move(x), true); }
+
 ExprPtr cast_string_literal_to_datetime2(ExprPtr x) {
   if (!is_literal_of<Literal::String>(*x)) return x;
   return make_cast(std::move(x), functions::custom_type("DATETIME2"));

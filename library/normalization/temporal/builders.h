@@ -14,6 +14,11 @@ namespace trelvane::normalization::temporal {
 // A string literal cast to DATE (a DATE literal becomes the cast of its text); anything else
 // unchanged.
 ast::ExprPtr cast_string_literal_to_date(ast::ExprPtr x);
+// A string literal cast to TIMESTAMP, and a TIMESTAMP or DATETIME literal to the cast of its
+// text; anything else unchanged.
+ast::ExprPtr cast_string_literal_to_timestamp(ast::ExprPtr x);
+// The same cast to TIMESTAMP WITH TIME ZONE.
+ast::ExprPtr literal_to_timestamptz_cast(ast::ExprPtr x);
 // A string literal cast to T-SQL's DATETIME2; anything else unchanged.
 ast::ExprPtr cast_string_literal_to_datetime2(ast::ExprPtr x);
 // The start of the unit (DAY, WEEK, MONTH, QUARTER, YEAR, exact spelling) from DATE, YEAR,

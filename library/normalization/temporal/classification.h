@@ -8,6 +8,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::normalization::temporal {
 
@@ -39,5 +40,9 @@ std::optional<SubsecondExtract> sub_second_extract(const ast::Expression& node);
 bool is_sub_second_extract(const ast::Expression& node);
 // DATEPART or DATE_PART with exactly two arguments.
 bool is_datepart_call(const ast::Expression& node);
+
+// A DAYOFWEEK call or EXTRACT(DOW) whose day numbering is known in both dialects, which differ.
+bool numbers_weekdays_differently(const ast::Expression& node, DialectType source, DialectType target);
+bool numbers_weekdays_differently(const ast::Function& call, DialectType source, DialectType target);
 
 }  // namespace trelvane::normalization::temporal

@@ -129,18 +129,182 @@ Executed unit_literal_to_column(ExprPtr node, const NormalizationContext&) {
   return node;
 }
 
-Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() != Kind::DayOfWeek) return node;
-  ExprPtr& x = node->as<UnaryFunc>().this_;
-  switch (context.target) {
-    case D::DuckDB: return fn("ISODOW", std::move(x));
-    case D::Spark:
-    case D::Databricks: {
-      ExprPtr sunday_first = make_paren(bin(Kind::Mod, fn("DAYOFWEEK", std::move(x)), num(7)));
-      return make_paren(bin(Kind::Add, std::move(sunday_first), num(1)));
-    }
-    default: return node;
+namespace {
+
+// How a dialect numbers the days of its DAYOFWEEK and EXTRACT(DOW): Sunday 0 to Saturday 6,
+// Sunday 1 to Saturday 7, or ISO (Monday 1 to Sunday 7).
+enum class Weekdays { Unknown, Sunday0, Sunday1, Iso };
+
+Weekdays weekday_numbering(D dialect) {
+  if (DialectSet{D::DuckDB, D::Snowflake, D::PostgreSQL, D::Redshift, D::SQLite, D::Materialize, D::RisingWave}
+          .contains(dialect))
+    return Weekdays::Sunday0;
+  if (DialectSet{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::Spark, D::Databricks, D::Hive, D::BigQuery,
+                 D::TSQL, D::Fabric}
+          .contains(dialect))
+    return Weekdays::Sunday1;
+  if (DialectSet{D::Trino, D::Presto, D::Athena, D::ClickHouse}.contains(dialect)) return Weekdays::Iso;
+  return Weekdays::Unknown;
+}
+
+ExprPtr weekday_extract(ExprPtr x, DateTimeField field) {
+  ExtractFunc e;
+  e.this_ = std::move(x);
+  e.field = std::move(field);
+  return make_node(Kind::Extract, std::move(e));
+}
+
+ExprPtr day_of_week_node(ExprPtr x) {
+  UnaryFunc f;
+  f.this_ = std::move(x);
+  return make_node(Kind::DayOfWeek, std::move(f));
+}
+
+struct TargetWeekday {
+  ExprPtr value;
+  Weekdays numbering = Weekdays::Unknown;
+};
+
+// The target's own weekday number of x, preferring the numbering wanted where it has it.
+TargetWeekday target_weekday(ExprPtr x, D target, Weekdays wanted) {
+  const bool iso = wanted == Weekdays::Iso;
+  switch (target) {
+    case D::DuckDB:
+      return iso ? TargetWeekday{fn("ISODOW", std::move(x)), Weekdays::Iso}
+                 : TargetWeekday{day_of_week_node(std::move(x)), Weekdays::Sunday0};
+    case D::Snowflake:
+      return iso ? TargetWeekday{fn("DAYOFWEEKISO", std::move(x)), Weekdays::Iso}
+                 : TargetWeekday{day_of_week_node(std::move(x)), Weekdays::Sunday0};
+    case D::PostgreSQL:
+      return iso ? TargetWeekday{weekday_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISODOW"}}),
+                                 Weekdays::Iso}
+                 : TargetWeekday{weekday_extract(std::move(x), DateTimeField{DateTimeField::DayOfWeek{}}),
+                                 Weekdays::Sunday0};
+    case D::Redshift:
+    case D::SQLite:
+      return {weekday_extract(std::move(x), DateTimeField{DateTimeField::DayOfWeek{}}), Weekdays::Sunday0};
+    case D::BigQuery:
+      return {weekday_extract(std::move(x), DateTimeField{DateTimeField::Custom{"DAYOFWEEK"}}), Weekdays::Sunday1};
+    // Their weekday part follows SET DATEFIRST; the ISO form is written independently of it.
+    case D::TSQL:
+    case D::Fabric:
+      return {weekday_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISODOW"}}), Weekdays::Iso};
+    default: break;
   }
+  const Weekdays own = weekday_numbering(target);
+  if (own == Weekdays::Unknown) return {nullptr, own};
+  return {day_of_week_node(std::move(x)), own};
+}
+
+// A weekday number counted one way, counted another.
+ExprPtr renumbered(ExprPtr v, Weekdays from, Weekdays to) {
+  auto add = [](ExprPtr e, std::int64_t k) { return make_paren(bin(Kind::Add, std::move(e), num(k))); };
+  auto mod7 = [](ExprPtr e) { return make_paren(bin(Kind::Mod, std::move(e), num(7))); };
+  if (from == to) return v;
+  switch (from) {
+    case Weekdays::Sunday0:
+      return to == Weekdays::Sunday1 ? add(std::move(v), 1) : add(mod7(bin(Kind::Add, std::move(v), num(6))), 1);
+    case Weekdays::Sunday1:
+      if (to == Weekdays::Sunday0) return make_paren(bin(Kind::Sub, std::move(v), num(1)));
+      return add(mod7(bin(Kind::Add, std::move(v), num(5))), 1);
+    case Weekdays::Iso: return to == Weekdays::Sunday0 ? mod7(std::move(v)) : add(mod7(std::move(v)), 1);
+    case Weekdays::Unknown: break;
+  }
+  return v;
+}
+
+// The day of the week of a value and the numbering it is counted in: DAYOFWEEK and EXTRACT(DOW)
+// count as the source does, the ISO forms always from Monday 1.
+struct WeekdayOf {
+  ExprPtr* value;
+  Weekdays numbering;
+};
+
+Weekdays call_numbering(const Function& f, D source) {
+  if (f.args.size() != 1) return Weekdays::Unknown;
+  if (ascii_iequals(f.name, "DAYOFWEEK")) return weekday_numbering(source);
+  if (ascii_iequals(f.name, "ISODOW") || ascii_iequals(f.name, "DAYOFWEEKISO")) return Weekdays::Iso;
+  return Weekdays::Unknown;
+}
+
+std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
+  switch (node.kind()) {
+    case Kind::DayOfWeek: return WeekdayOf{&node.as<UnaryFunc>().this_, weekday_numbering(source)};
+    case Kind::DayOfWeekIso: return WeekdayOf{&node.as<UnaryFunc>().this_, Weekdays::Iso};
+    case Kind::Extract:
+      if (!std::holds_alternative<DateTimeField::DayOfWeek>(node.as<ExtractFunc>().field.v)) return std::nullopt;
+      return WeekdayOf{&node.as<ExtractFunc>().this_, weekday_numbering(source)};
+    case Kind::Function: {
+      auto& f = node.as<Function>();
+      const Weekdays numbering = call_numbering(f, source);
+      if (numbering == Weekdays::Unknown) return std::nullopt;
+      return WeekdayOf{&f.args[0], numbering};
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// Targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT.
+constexpr DialectSet kNoDayOfCalls{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
+
+bool is_day_of_call(const Expression& node) {
+  return node.kind() == Kind::DayOfMonth || node.kind() == Kind::DayOfYear;
+}
+
+bool day_of_call_unwritten(const Expression& node, D target) {
+  return is_day_of_call(node) && kNoDayOfCalls.contains(target) && node.as<UnaryFunc>().this_;
+}
+
+ExprPtr day_of_as_extract(ExprPtr node, D target) {
+  const bool year = node->kind() == Kind::DayOfYear;
+  DateTimeField field{DateTimeField::Day{}};
+  if (year) field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
+  return weekday_extract(std::move(node->as<UnaryFunc>().this_), std::move(field));
+}
+
+constexpr DialectSet kNoWeekdayCall{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
+constexpr DialectSet kNoWeekdayExtract{D::MySQL,      D::Doris,    D::StarRocks, D::SingleStore,
+                                       D::ClickHouse, D::BigQuery, D::TSQL,      D::Fabric};
+
+// Whether the target writes the node's own form (a DAYOFWEEK call, EXTRACT(DOW)) as it stands.
+bool target_writes_form(const Expression& node, D target) {
+  switch (node.kind()) {
+    case Kind::DayOfWeek: return !kNoWeekdayCall.contains(target);
+    case Kind::Extract: return !kNoWeekdayExtract.contains(target);
+    case Kind::Function: return ascii_iequals(node.as<Function>().name, "DAYOFWEEK") && !kNoWeekdayCall.contains(target);
+    default: return false;
+  }
+}
+
+bool renumbering_needed(Weekdays from, bool form_written, D target) {
+  const Weekdays own = weekday_numbering(target);
+  return from != Weekdays::Unknown && own != Weekdays::Unknown && (own != from || !form_written);
+}
+
+bool numbers_weekdays_differently(const Expression& node, D source, D target) {
+  if (source == target) return false;
+  if (day_of_call_unwritten(node, target)) return true;
+  auto of = weekday_of(const_cast<Expression&>(node), source);
+  return of && *of->value && renumbering_needed(of->numbering, target_writes_form(node, target), target);
+}
+
+bool numbers_weekdays_differently(const Function& call, D source, D target) {
+  return source != target && !call.args.empty() && call.args[0] &&
+         renumbering_needed(call_numbering(call, source),
+                            ascii_iequals(call.name, "DAYOFWEEK") && !kNoWeekdayCall.contains(target), target);
+}
+
+// The weekday number keeps the source's numbering: the target's own weekday function, counted
+// over where its numbering differs. The day of the month or year is an EXTRACT where the target
+// has no call for it.
+Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (day_of_call_unwritten(*node, context.target)) return day_of_as_extract(std::move(node), context.target);
+  if (!numbers_weekdays_differently(*node, context.source, context.target)) return node;
+  auto of = weekday_of(*node, context.source);
+  TargetWeekday own = target_weekday(std::move(*of->value), context.target, of->numbering);
+  return renumbered(std::move(own.value), own.numbering, of->numbering);
 }
 
 Executed trunc_to_date_trunc(ExprPtr node, const NormalizationContext& context) {

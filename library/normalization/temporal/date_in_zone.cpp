@@ -19,16 +19,6 @@ using DT = DataType;
 
 DataType timestamp_with_zone(bool zone) { return DataType{DT::Timestamp{std::nullopt, zone}}; }
 
-// A string, timestamp or datetime literal cast to TIMESTAMP WITH TIME ZONE; others unchanged.
-ExprPtr cast_string_literal_to_timestamptz(ExprPtr x) {
-  if (is_literal_of<Literal::String>(*x)) return make_cast(std::move(x), timestamp_with_zone(true));
-  if (is_literal_of<Literal::Timestamp>(*x))
-    return make_cast(str(std::get<Literal::Timestamp>(x->as<Literal>().v).value), timestamp_with_zone(true));
-  if (is_literal_of<Literal::Datetime>(*x))
-    return make_cast(str(std::get<Literal::Datetime>(x->as<Literal>().v).value), timestamp_with_zone(true));
-  return x;
-}
-
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Anything like a sign or a zone name after the date and time separator.
@@ -104,7 +94,7 @@ std::optional<int> fixed_offset_minutes(const Expression& zone) {
 
 Result<ExprPtr> rewrite_date_in_zone_for_duckdb(ExprPtr value, ExprPtr zone) {
   auto rule = [](ExprPtr node) { return place_in_utc(std::move(node)); };
-  auto walked = traversal::transform_tree(cast_string_literal_to_timestamptz(std::move(value)), rule);
+  auto walked = traversal::transform_tree(literal_to_timestamptz_cast(std::move(value)), rule);
   if (!walked) return walked;
   ExprPtr ts = std::move(*walked);
   if (!is_point_in_time(*ts)) ts = make_cast(std::move(ts), timestamp_with_zone(true));

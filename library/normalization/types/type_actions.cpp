@@ -193,6 +193,25 @@ Executed timestamp_function_call(ExprPtr node, const NormalizationContext&) {
   return fn("TIMESTAMP", std::move(node->as<Cast>().this_));
 }
 
+// SQLite has no date or time type: a cast to one would read the text as a number (2024 for
+// '2024-01-31'). Its date functions give the value as text instead; typed literals are
+// their text.
+Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::Literal) {
+    const auto& v = node->as<Literal>().v;
+    if (const auto* t = std::get_if<Literal::Timestamp>(&v)) return make_string_literal(t->value);
+    if (const auto* t = std::get_if<Literal::Datetime>(&v)) return make_string_literal(t->value);
+    if (const auto* t = std::get_if<Literal::Time>(&v)) return make_string_literal(t->value);
+    return node;
+  }
+  if (!is_cast_like(*node)) return node;
+  const DataType& to = node->as<Cast>().to;
+  const char* function = std::holds_alternative<DT::Date>(to.v) ? "DATE"
+                         : std::holds_alternative<DT::Time>(to.v) ? "TIME"
+                                                                   : "DATETIME";
+  return fn(function, std::move(node->as<Cast>().this_));
+}
+
 constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     drop_cast,                                   // 0
     round_float_cast,                            // 1
@@ -213,6 +232,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     retype_cast<to_string_types>,                // 16
     retype_data_type<oracle_varchar2>,           // 17
     timestamp_function_call,                     // 18
+    sqlite_date_time_value,                      // 19
 };
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "normalization/context.h"
+
+#include <algorithm>
+
+namespace trelvane::normalization {
+
+Result<void> note_unkept(const NormalizationContext& context, std::string_view feature) {
+  std::string target = dialect_name_string(context.target);
+  if (context.strict) return std::unexpected(SqlError::unsupported(std::string(feature), std::move(target)));
+  if (!context.notes) return {};
+  std::string note = std::string(feature) + " is not supported in " + target;
+  if (std::ranges::find(*context.notes, note) == context.notes->end()) context.notes->push_back(std::move(note));
+  return {};
+}
+
+Result<ast::ExprPtr> unkept(const NormalizationContext& context, std::string_view feature, ast::ExprPtr nearest) {
+  if (auto noted = note_unkept(context, feature); !noted) return std::unexpected(std::move(noted.error()));
+  return nearest;
+}
+
+}  // namespace trelvane::normalization

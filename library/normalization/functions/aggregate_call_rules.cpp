@@ -1,0 +1,180 @@
+// Aggregate calls between dialects: quantiles and percentiles (as ordered-set aggregates
+// where the target has only those), any value of a group, counts, JSON aggregation, and the
+// node kinds other than `Function` that the call translation carries: aggregate calls by
+// name, JSON array constructors, ClickHouse's parametric groupConcat, TO_NUMBER and typed
+// date differences.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+// PERCENTILE_CONT(q) WITHIN GROUP (ORDER BY x): the ordered-set form of QUANTILE_CONT(x, q).
+ExprPtr ordered_set_percentile(Kind kind, ExprPtr x, ExprPtr q) {
+  PercentileFunc p;
+  p.this_ = copy_node(*x);
+  p.percentile = std::move(q);
+  Ordered key;
+  key.this_ = std::move(x);
+  WithinGroup w;
+  w.this_ = make_node(kind, std::move(p));
+  w.order_by.push_back(std::move(key));
+  return make_node(Kind::WithinGroup, std::move(w));
+}
+Result<ExprPtr> quantile_as_ordered_set(Call& c) {
+  const Kind kind = c.key == "QUANTILE_DISC" ? Kind::PercentileDisc : Kind::PercentileCont;
+  return ordered_set_percentile(kind, c.take(1), c.take(2));
+}
+Result<ExprPtr> quantile_named_by_key(Call& c) { return fn(std::string(c.key), c.take(1), c.take(2)); }
+// An approximate percentile where the target has only the exact one: any answer of an
+// approximation may be the exact value.
+Result<ExprPtr> approximate_percentile_as_exact(Call& c) {
+  if (c.n() != 2) return fn_list("PERCENTILE_CONT", c.take_all());
+  return ordered_set_percentile(Kind::PercentileCont, c.take(1), c.take(2));
+}
+
+}  // namespace
+
+// The aggregate the target calls "any value of the group".
+ExprPtr any_value_call(ExprPtr x, D target) {
+  switch (target) {
+    case D::SQLite:
+    case D::TSQL: return fn("MAX", std::move(x));
+    case D::Hive: return fn("FIRST", std::move(x));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("ARBITRARY", std::move(x));
+    case D::ClickHouse: return fn("any", std::move(x));
+    default: return fn("ANY_VALUE", std::move(x));
+  }
+}
+
+namespace {
+
+Result<ExprPtr> arbitrary_call(Call& c) { return any_value_call(c.take(1), c.target()); }
+
+// ---- node kinds other than `Function` ------------------------------------------------------
+
+// An ORDER BY of a JSON aggregate read where NULLs sort first, written for PostgreSQL.
+void nulls_first_unless_written(std::vector<Ordered>& items) {
+  for (Ordered& item : items)
+    if (!item.nulls_first) item.nulls_first = true;
+}
+
+Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context) {
+  auto& a = node->as<AggregateFunction>();
+  const std::string key = ascii_uppercase(a.name);
+  if (key == "JSON_ARRAYAGG" && context.target == D::PostgreSQL) {
+    a.name = "JSON_AGG";
+    nulls_first_unless_written(a.order_by);
+    return node;
+  }
+  if (key == "ARBITRARY" && a.args.size() == 1) return any_value_call(std::move(a.args.front()), context.target);
+  return node;
+}
+
+ExprPtr variant_of_array(std::vector<ExprPtr> elements) {
+  ArrayConstructor array;
+  array.expressions = std::move(elements);
+  return fn("TO_VARIANT", make_node(Kind::ArrayFunc, std::move(array)));
+}
+
+Result<ExprPtr> json_array_agg_for_postgres(ExprPtr node) {
+  auto& j = node->as<JSONArrayAgg>();
+  AggregateFunction agg;
+  agg.name = "JSON_AGG";
+  agg.args.push_back(std::move(j.this_));
+  if (j.order && j.order->kind() == Kind::OrderBy) {
+    agg.order_by = std::move(j.order->as<OrderBy>().expressions);
+    nulls_first_unless_written(agg.order_by);
+  }
+  return make_node(Kind::AggregateFunction, std::move(agg));
+}
+
+// groupConcat(separator)(x): ClickHouse joins without a separator unless one is given, where
+// GROUP_CONCAT and LISTAGG default to a comma.
+Result<ExprPtr> group_concat_for_target(ExprPtr node, D target) {
+  auto& g = node->as<CombinedParameterizedAgg>();
+  const bool named = g.this_ && g.this_->kind() == Kind::Identifier && ascii_iequals(g.this_->as<Identifier>().name, "groupConcat");
+  const bool mysql = target == D::MySQL || target == D::SingleStore;
+  if (!named || g.expressions.size() != 1 || !(mysql || target == D::DuckDB)) return node;
+  ExprPtr separator = g.params.empty() ? str("") : std::move(g.params.front());
+  if (mysql) {
+    GroupConcatFunc concat;
+    concat.this_ = std::move(g.expressions.front());
+    concat.separator = std::move(separator);
+    return make_node(Kind::GroupConcat, std::move(concat));
+  }
+  ListAggFunc list;
+  list.this_ = std::move(g.expressions.front());
+  list.separator = std::move(separator);
+  return make_node(Kind::ListAgg, std::move(list));
+}
+
+constexpr CallRule kRules[] = {
+    rename("QUANTILE", {D::BigQuery}, n_is<2>, "PERCENTILE_CONT"),
+    rename("QUANTILE", kHive, n_is<2>, "PERCENTILE"),
+    rename("QUANTILE", {D::Trino, D::Presto}, n_is<2>, "APPROX_PERCENTILE"),
+    rename_others("QUANTILE", n_is<2>, "QUANTILE"),
+#define QUANTILE_ROWS(KEY)                                                                     \
+  row(KEY, {D::PostgreSQL, D::Snowflake, D::Redshift}, n_is<2>, quantile_as_ordered_set),      \
+      others(KEY, n_is<2>, quantile_named_by_key)
+    QUANTILE_ROWS("QUANTILE_CONT"),
+    QUANTILE_ROWS("QUANTILE_DISC"),
+#undef QUANTILE_ROWS
+#define PERCENTILE_APPROX_ROWS(KEY)                                                                        \
+  row(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, approximate_percentile_as_exact),                  \
+      rename(KEY, {D::DuckDB}, n_at_least<2>, "APPROX_QUANTILE"),                                          \
+      rename(KEY, kHive, n_at_least<2>, "PERCENTILE_APPROX"),                                             \
+      rename(KEY, kPrestoFamily, n_at_least<2>, "APPROX_PERCENTILE"),                                     \
+      others(KEY, n_at_least<2>, rebuilt_with_all_arguments)
+    PERCENTILE_APPROX_ROWS("PERCENTILE_APPROX"),
+    PERCENTILE_APPROX_ROWS("APPROX_PERCENTILE"),
+#undef PERCENTILE_APPROX_ROWS
+    rename("APPROX_QUANTILE", {D::Snowflake}, n_is<2>, "APPROX_PERCENTILE"),
+    others("ARBITRARY", n_is<1>, arbitrary_call),
+    // T-SQL and Fabric keep their COUNT_BIG.
+    kept("COUNT_BIG", {D::TSQL, D::Fabric}),
+    rename_others("COUNT_BIG", n_is<1>, "COUNT"),
+    rename("JSON_GROUP_ARRAY", {D::PostgreSQL}, n_is<1>, "JSON_AGG"),
+    rename("JSON_GROUP_OBJECT", {D::PostgreSQL}, n_is<2>, "JSON_OBJECT_AGG"),
+};
+
+}  // namespace
+
+std::span<const CallRule> aggregate_call_rules() { return kRules; }
+
+Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationContext& context) {
+  const D target = context.target;
+  switch (node->kind()) {
+    case Kind::AggregateFunction: return aggregate_call(std::move(node), context);
+    case Kind::JsonArray:
+      if (target != D::Snowflake) return node;
+      return variant_of_array(std::move(node->as<VarArgFunc>().expressions));
+    case Kind::JSONArray: {
+      auto& j = node->as<JSONArray>();
+      if (target != D::Snowflake || j.null_handling || j.return_type || j.strict) return node;
+      return variant_of_array(std::move(j.expressions));
+    }
+    case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
+    case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
+    case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
+    case Kind::DateDiff: {
+      // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
+      auto& d = node->as<DateDiffFunc>();
+      if (!d.this_ || !d.expression) return node;
+      ExprPtr unit = identifier(std::string(unit_name(d.unit.value_or(IntervalUnit::Day))));
+      return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(d.expression), std::move(d.this_)), context);
+    }
+    default: return node;
+  }
+}
+
+}  // namespace trelvane::normalization::functions

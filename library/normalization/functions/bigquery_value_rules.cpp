@@ -1,0 +1,742 @@
+// Calls read from BigQuery that build or show values: temporal constructors with their time
+// zones, the current date and time, parsing and formatting with BigQuery's format elements,
+// STRING and TO_HEX, text search and concatenation, edit distance, regular expressions,
+// STRUCT, array concatenation and series, JSON text and intervals from parts.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/bigquery_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/operators/operator_builders.h"
+#include "normalization/functions/date_formats.h"
+#include "normalization/numeric_class.h"
+#include "normalization/temporal/builders.h"
+#include "transpile/shared_predicates.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+using temporal::cast_string_literal_to_date;
+using temporal::cast_string_literal_to_timestamp;
+using temporal::literal_to_timestamptz_cast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+DataType timestamp_tz() { return DataType{DataType::Timestamp{std::nullopt, true}}; }
+DataType time_type() { return DataType{DataType::Time{}}; }
+ExprPtr at_time_zone(ExprPtr value, ExprPtr zone) {
+  AtTimeZone at;
+  at.this_ = std::move(value);
+  at.zone = std::move(zone);
+  return make_node(Kind::AtTimeZone, std::move(at));
+}
+std::optional<std::string_view> time_literal_text(const Expression* e) {
+  if (!e || !is_literal_of<Literal::Time>(*e)) return std::nullopt;
+  return std::string_view(std::get<Literal::Time>(e->as<Literal>().v).value);
+}
+bool is_time_cast(const Expression* e) {
+  return e && e->kind() == Kind::Cast && std::holds_alternative<DataType::Time>(e->as<Cast>().to.v);
+}
+ExprPtr upper_key_call(Call& c) { return fn_list(ascii_uppercase(c.function().name), c.take_all()); }
+// A format argument converted with `table` when it is a string literal.
+ExprPtr converted(ExprPtr format, FormatTable table) {
+  if (auto text = plain_string_text(format.get())) return str(convert_format(*text, table));
+  return format;
+}
+
+// ---- constructors ------------------------------------------------------------------------
+
+// TIME(t), TIME(t, zone), TIME(hour, minute, second).
+Result<ExprPtr> time_call(Call& c) {
+  switch (c.n()) {
+    case 1: return cast_to(c.take(1), c.target() == D::Spark ? timestamp_type() : time_type());
+    case 2: return cast_to(at_time_zone(cast_to(c.take(1), timestamp_tz()), c.take(2)), time_type());
+    case 3:
+      if (c.target() == D::PostgreSQL) return fn_list("MAKE_TIME", c.take_all());
+      if (c.target() == D::MySQL) return fn_list("MAKETIME", c.take_all());
+      if (c.target() == D::TSQL) return fn("TIMEFROMPARTS", c.take(1), c.take(2), c.take(3), num(0), num(0));
+      return fn_list("TIME", c.take_all());
+    default: return fn_list("TIME", c.take_all());
+  }
+}
+
+// DATETIME(date, time), DATETIME(timestamp, zone), DATETIME(parts...).
+Result<ExprPtr> datetime_call(Call& c) {
+  if (c.target() == D::BigQuery) {
+    if (auto text = c.n() == 2 ? time_literal_text(c.arg(2)) : std::nullopt) {
+      std::string t(*text);
+      return fn("DATETIME", c.take(1), cast_to(str(std::move(t)), time_type()));
+    }
+    return fn_list("DATETIME", c.take_all());
+  }
+  if (c.n() == 1) return cast_to(c.take(1), timestamp_type());
+  if (c.n() == 2) {
+    // A time of day after the date, or a time zone: a string is the zone, a time the time;
+    // a column may be either.
+    const Expression* second = c.arg(2);
+    if (auto text = time_literal_text(second)) {
+      ExprPtr time = cast_to(str(std::string(*text)), time_type());
+      return cast_to(bin(Kind::Add, cast_to(c.take(1), DataType{DataType::Date{}}), std::move(time)), timestamp_type());
+    }
+    if (is_time_cast(second))
+      return cast_to(bin(Kind::Add, cast_to(c.take(1), DataType{DataType::Date{}}), c.take(2)), timestamp_type());
+    ExprPtr zoned = cast_to(at_time_zone(cast_to(c.take(1), timestamp_tz()), c.take(2)), timestamp_type());
+    if (is_plain_string(second)) return zoned;
+    return unkept(c.context, "BigQuery DATETIME of a value that may be a time or a time zone", std::move(zoned));
+  }
+  if (c.n() >= 3 && c.target() == D::Snowflake) return fn_list("TIMESTAMP_FROM_PARTS", c.take_all());
+  return fn_list("DATETIME", c.take_all());
+}
+
+// ClickHouse's DateTime64 holds the years 1900 to 2299.
+bool is_outside_datetime64_years(const Expression& e) {
+  std::string_view text;
+  if (auto s = plain_string_text(&e)) text = *s;
+  else if (is_literal_of<Literal::Date>(e)) text = std::get<Literal::Date>(e.as<Literal>().v).value;
+  else if (is_literal_of<Literal::Timestamp>(e)) text = std::get<Literal::Timestamp>(e.as<Literal>().v).value;
+  else if (is_literal_of<Literal::Datetime>(e)) text = std::get<Literal::Datetime>(e.as<Literal>().v).value;
+  else return false;
+  if (text.size() < 4) return false;
+  std::string_view year = text.substr(0, 4);
+  if (year.starts_with('+')) year.remove_prefix(1);
+  int value = 0;
+  for (char ch : year) {
+    if (ch < '0' || ch > '9') return false;
+    value = value * 10 + (ch - '0');
+  }
+  return value < 1900 || value > 2299;
+}
+bool is_constant_zone(const Expression& e) {
+  return is_literal_of<Literal::String>(e) || is_literal_of<Literal::TripleQuotedString>(e) ||
+         is_literal_of<Literal::RawString>(e);
+}
+Result<ExprPtr> timestamp_call(Call& c) {
+  if (c.target() == D::ClickHouse && (c.n() == 1 || c.n() == 2)) {
+    if (is_outside_datetime64_years(*c.arg(1)))
+      if (auto noted = note_unkept(c.context, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range");
+          !noted)
+        return std::unexpected(std::move(noted.error()));
+    if (c.n() == 2 && !is_constant_zone(*c.arg(2)))
+      if (auto noted = note_unkept(c.context, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    if (c.n() == 1) return fn("toDateTime64", c.take(1), num(6), str("UTC"));
+    ExprPtr local = fn("toDateTime64", c.take(1), num(6), c.take(2));
+    return fn("toTimeZone", std::move(local), str("UTC"));
+  }
+  if (c.n() == 1) return cast_to(c.take(1), timestamp_tz());
+  if (c.n() == 2) {
+    if (c.target() == D::Snowflake) return fn("CONVERT_TIMEZONE", c.take(2), cast_to(c.take(1), timestamp_type()));
+    return at_time_zone(cast_to(c.take(1), timestamp_type()), c.take(2));
+  }
+  return fn_list("TIMESTAMP", c.take_all());
+}
+
+// ---- current values ----------------------------------------------------------------------
+
+Result<ExprPtr> current_value(Call& c) {
+  const D target = c.target();
+  if (target == D::BigQuery) return upper_key_call(c);
+  if (c.key == "CURRENT_DATE" && c.n() == 1) {
+    // Today's date in a zone: the current time read in the zone, reduced to its date.
+    if (target == D::Snowflake)
+      return cast_to(fn("CONVERT_TIMEZONE", c.take(1), fn("CURRENT_TIMESTAMP")), DataType{DataType::Date{}});
+    constexpr DialectSet kZonedTimestamps{D::DuckDB, D::PostgreSQL, D::Redshift, D::Trino, D::Presto, D::Athena};
+    if (kZonedTimestamps.contains(target))
+      return cast_to(at_time_zone(make_node(Kind::CurrentTimestamp, CurrentTimestamp{}), c.take(1)), DataType{DataType::Date{}});
+    return at_time_zone(make_node(Kind::CurrentDate, CurrentDate{}), c.take(1));
+  }
+  constexpr DialectSet kNodes{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
+  if (c.n() == 0 && kNodes.contains(target)) {
+    if (c.key == "CURRENT_DATE") return make_node(Kind::CurrentDate, CurrentDate{});
+    if (c.key == "CURRENT_TIME") return make_node(Kind::CurrentTime, CurrentTime{});
+    if (c.key == "CURRENT_TIMESTAMP") return make_node(Kind::CurrentTimestamp, CurrentTimestamp{});
+  }
+  return upper_key_call(c);
+}
+
+// ---- parsing and formatting --------------------------------------------------------------
+
+// BigQuery fills missing date parts from 1970-01-01; DuckDB's STRPTIME from 1900-01-01. A
+// format without a year is read with the year 1970 put in front.
+bool names_year(std::string_view format) {
+  for (std::string_view token : {"%Y", "%y", "%G", "%C", "%F", "%D", "%x", "%c"})
+    if (format.find(token) != std::string_view::npos) return true;
+  return false;
+}
+ExprPtr concat_operator(ExprPtr left, ExprPtr right) {
+  BinaryOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return make_node(Kind::Concat, std::move(op));
+}
+ExprPtr duckdb_parse(ExprPtr format, ExprPtr text) {
+  ExprPtr f = converted(std::move(format), kExpandStrftimeShorthands);
+  if (auto literal = plain_string_text(f.get()); literal && names_year(*literal)) return fn("STRPTIME", std::move(text), std::move(f));
+  return fn("STRPTIME", concat_operator(str("1970 "), std::move(text)), concat_operator(str("%Y "), std::move(f)));
+}
+// PostgreSQL parses with TO_DATE and TO_TIMESTAMP and its own template patterns.
+ExprPtr postgres_format(ExprPtr format) {
+  return converted(converted(std::move(format), kExpandStrftimeShorthands), kStrftimeToPostgres);
+}
+bool postgres_target(const Call& c) { return c.target() == D::PostgreSQL || c.target() == D::Redshift; }
+
+Result<ExprPtr> parse_date(Call& c) {
+  ExprPtr format = c.take(1);
+  ExprPtr text = c.take(2);
+  if (postgres_target(c)) return fn("TO_DATE", std::move(text), postgres_format(std::move(format)));
+  if (c.target() == D::Snowflake) return fn("_TRELVANE_DATE", std::move(text), converted(std::move(format), kStrftimeToFormatModel));
+  if (c.target() == D::DuckDB) return cast_to(duckdb_parse(std::move(format), std::move(text)), DataType{DataType::Date{}});
+  return fn("PARSE_DATE", std::move(format), std::move(text));
+}
+Result<ExprPtr> parse_datetime(Call& c) {
+  ExprPtr format = c.take(1);
+  ExprPtr text = c.take(2);
+  // Snowflake parses with TO_TIMESTAMP and its own format model.
+  if (c.target() == D::Snowflake) return fn("TO_TIMESTAMP", std::move(text), converted(std::move(format), kStrftimeToFormatModel));
+  if (c.target() == D::DuckDB) return duckdb_parse(std::move(format), std::move(text));
+  if (postgres_target(c)) return cast_to(fn("TO_TIMESTAMP", std::move(text), postgres_format(std::move(format))), timestamp_type());
+  return fn("PARSE_DATETIME", std::move(format), std::move(text));
+}
+Result<ExprPtr> parse_timestamp(Call& c) {
+  if (c.target() != D::DuckDB) {
+    std::vector<ExprPtr> args = c.take_all();
+    args.resize(std::min<std::size_t>(args.size(), 3));
+    return fn_list("PARSE_TIMESTAMP", std::move(args));
+  }
+  ExprPtr parsed = duckdb_parse(c.take(1), c.take(2));
+  if (c.n() >= 3 && c.arg(3))
+    return unkept(c.context, "BigQuery PARSE_TIMESTAMP in a time zone", std::move(parsed));
+  return parsed;
+}
+
+// SQLite's STRFTIME(format, value) reads the same % elements once the shorthands are spelled out.
+Result<ExprPtr> format_for_sqlite(Call& c) {
+  ExprPtr format = converted(c.take(1), kExpandStrftimeShorthands);
+  return fn("STRFTIME", std::move(format), c.take(2));
+}
+bool sqlite_two(const Call& c) { return c.n() == 2 && c.target() == D::SQLite; }
+
+Result<ExprPtr> format_date(Call& c) {
+  ExprPtr format = c.take(1);
+  if (c.target() == D::DuckDB)
+    return fn("STRFTIME", cast_to(c.take(2), DataType{DataType::Date{}}), converted(std::move(format), kExpandStrftimeShorthands));
+  return fn("FORMAT_DATE", std::move(format), c.take(2));
+}
+Result<ExprPtr> format_datetime(Call& c) {
+  ExprPtr format = c.take(1);
+  if (c.target() == D::DuckDB)
+    return fn("STRFTIME", cast_string_literal_to_timestamp(c.take(2)), converted(std::move(format), kExpandStrftimeShorthands));
+  if (c.target() == D::BigQuery) {
+    ExprPtr value = c.take(2);
+    if (is_literal_of<Literal::Timestamp>(*value))
+      value = cast_to(str(std::get<Literal::Timestamp>(value->as<Literal>().v).value), custom_type("DATETIME"));
+    return fn("FORMAT_DATETIME", converted(std::move(format), kCompactStrftimeShorthands), std::move(value));
+  }
+  return fn("FORMAT_DATETIME", std::move(format), c.take(2));
+}
+Result<ExprPtr> format_timestamp(Call& c) {
+  ExprPtr format = c.take(1);
+  if (c.target() == D::Snowflake)
+    return fn("TO_CHAR", cast_to(literal_to_timestamptz_cast(c.take(2)), timestamp_type()),
+              converted(std::move(format), kStrftimeToFormatModel));
+  if (c.target() == D::DuckDB)
+    return fn("STRFTIME", cast_to(literal_to_timestamptz_cast(c.take(2)), timestamp_type()),
+              converted(std::move(format), kExpandStrftimeShorthands));
+  return fn("FORMAT_TIMESTAMP", std::move(format), c.take(2));
+}
+
+// STRING(value) and STRING(timestamp, zone): the text of the time in the zone.
+Result<ExprPtr> string_call(Call& c) {
+  const DataType text = c.target() == D::DuckDB ? DataType{DataType::Text{}} : DataType{DataType::VarChar{}};
+  if (c.n() == 1) return cast_to(c.take(1), text);
+  if (c.n() != 2) return fn_list("STRING", c.take_all());
+  if (c.target() == D::Snowflake)
+    return cast_to(fn("CONVERT_TIMEZONE", str("UTC"), c.take(2), c.take(1)), DataType{DataType::VarChar{}});
+  ExprPtr utc = at_time_zone(cast_to(c.take(1), timestamp_type()), str("UTC"));
+  return cast_to(at_time_zone(std::move(utc), c.take(2)), text);
+}
+
+// TO_HEX(bytes): lower-case hexadecimal text.
+std::optional<std::string> digest_name(const Expression& e) {
+  if (e.kind() != Kind::Function) return std::nullopt;
+  const std::string name = ascii_uppercase(e.as<Function>().name);
+  if (name_in(name, {"MD5", "MD5_BINARY"})) return "MD5";
+  if (name_in(name, {"SHA1", "SHA1_BINARY"})) return "SHA1";
+  if (name == "SHA256") return "SHA256";
+  if (name == "SHA512") return "SHA512";
+  if (name == "SHA2_BINARY" || name == "SHA2") {
+    const auto& args = e.as<Function>().args;
+    auto bits = args.size() == 2 ? number_literal_text(*args[1]) : std::nullopt;
+    if (bits && *bits == "256") return "SHA256";
+    if (bits && *bits == "512") return "SHA512";
+  }
+  return std::nullopt;
+}
+Result<ExprPtr> to_hex(Call& c) {
+  const D target = c.target();
+  if (target == D::BigQuery) return fn("TO_HEX", c.take(1));
+  ExprPtr x = c.take(1);
+  if (target == D::Snowflake) {
+    // Snowflake's digests of text are lower-case hexadecimal already.
+    if (auto digest = digest_name(*x)) {
+      ExprPtr data = std::move(x->as<Function>().args.front());
+      if (*digest == "MD5" || *digest == "SHA1") return fn(*digest, std::move(data));
+      return fn("SHA2", std::move(data), num(*digest == "SHA256" ? 256 : 512));
+    }
+    return fn("LOWER", fn("HEX_ENCODE", std::move(x)));
+  }
+  if (target == D::DuckDB) {
+    // DuckDB's MD5 already gives hexadecimal text; its UNHEX undone is the text itself.
+    if (is_function_named(*x, "MD5")) return x;
+    if (is_function_named(*x, "UNHEX") && x->as<Function>().args.size() == 1) return std::move(x->as<Function>().args.front());
+  }
+  UnaryFunc lower;
+  lower.this_ = fn(kPrestoFamily.contains(target) ? "TO_HEX" : "HEX", std::move(x));
+  return make_node(Kind::Lower, std::move(lower));
+}
+
+// ---- text --------------------------------------------------------------------------------
+
+// BigQuery's CONCAT is NULL when an argument is NULL. Targets whose CONCAT skips NULLs get
+// the || chain (NULL-propagating there) or a guard.
+Result<ExprPtr> concat_call(Call& c) {
+  constexpr DialectSet kPipes{D::DuckDB,      D::PostgreSQL, D::Redshift, D::Materialize,
+                              D::RisingWave, D::CockroachDB, D::SQLite};
+  constexpr DialectSet kGuarded{D::TSQL, D::Fabric, D::Oracle};
+  std::vector<ExprPtr> args = c.take_all();
+  if (kPipes.contains(c.target())) return operators::pipe_chain(std::move(args));
+  if (kGuarded.contains(c.target())) {
+    std::vector<ExprPtr> tests;
+    for (const ExprPtr& a : args) tests.push_back(is_null(copy_node(*a)));
+    return case_when(make_chain(Kind::Or, std::move(tests)), make_null(), fn_list("CONCAT", std::move(args)));
+  }
+  return fn_list("CONCAT", std::move(args));
+}
+
+ExprPtr lower_of(ExprPtr x) {
+  UnaryFunc lower;
+  lower.this_ = std::move(x);
+  return make_node(Kind::Lower, std::move(lower));
+}
+Result<ExprPtr> contains_substr(Call& c) {
+  ExprPtr text = lower_of(c.take(1));
+  return fn("CONTAINS", std::move(text), lower_of(c.take(2)));
+}
+
+// EDIT_DISTANCE(a, b[, max_distance => m]): the distance, at most m.
+Result<ExprPtr> edit_distance(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  for (ExprPtr& a : args)
+    if (a->kind() == Kind::NamedArgument) a = std::move(a->as<NamedArgument>().value_);
+  if (args.size() < 2) return fn_list("EDIT_DISTANCE", std::move(args));
+  auto distance = [&] {
+    BinaryFunc l;
+    l.this_ = copy_node(*args[0]);
+    l.expression = copy_node(*args[1]);
+    return make_node(Kind::Levenshtein, std::move(l));
+  };
+  if (args.size() == 2) return distance();
+  const ExprPtr& m = args[2];
+  ExprPtr capped;
+  if (c.target() == D::PostgreSQL) {
+    // LEVENSHTEIN_LESS_EQUAL is exact up to the bound and above it beyond.
+    capped = fn("LEAST", fn("LEVENSHTEIN_LESS_EQUAL", copy_node(*args[0]), copy_node(*args[1]), copy_node(*m)), copy_node(*m));
+  } else {
+    VarArgFunc least;
+    least.expressions.push_back(distance());
+    least.expressions.push_back(copy_node(*m));
+    capped = make_node(Kind::Least, std::move(least));
+  }
+  ExprPtr unknown = bin(Kind::Or, is_null(distance()), is_null(copy_node(*m)));
+  return case_when(std::move(unknown), make_null(), std::move(capped));
+}
+
+// ---- regular expressions -----------------------------------------------------------------
+
+Result<ExprPtr> regexp_contains(Call& c) {
+  RegexpFunc r;
+  r.this_ = c.take(1);
+  r.pattern = c.take(2);
+  return regexp_predicate_for_target(make_node(Kind::RegexpLike, std::move(r)), c.context);
+}
+
+// Whether a literal pattern has a capturing group: an opening parenthesis not escaped and
+// not followed by ? (a non-capturing or look-around group). None for a pattern that is no
+// literal.
+std::optional<bool> has_capture_group(const Expression* pattern) {
+  auto text = plain_string_text(pattern);
+  if (!text) return std::nullopt;
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    if ((*text)[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if ((*text)[i] == '(' && (i + 1 >= text->size() || (*text)[i + 1] != '?')) return true;
+  }
+  return false;
+}
+bool is_number_one(const Expression* e) {
+  auto text = e ? number_literal_text(*e) : std::nullopt;
+  return text && *text == "1";
+}
+
+// REGEXP_EXTRACT(s, p[, position[, occurrence]]): the first group when the pattern has
+// one, the whole match otherwise.
+Result<ExprPtr> regexp_extract(Call& c) {
+  const D target = c.target();
+  auto group = has_capture_group(c.arg(2));
+  if (target == D::Snowflake) {
+    std::vector<ExprPtr> args = c.take_all();
+    if (!group.value_or(false)) return fn_list("REGEXP_SUBSTR", std::move(args));
+    while (args.size() < 4) args.push_back(num(1));
+    args.resize(4);
+    args.push_back(str("c"));
+    args.push_back(num(1));
+    return fn_list("REGEXP_SUBSTR", std::move(args));
+  }
+  if (!kPrestoFamily.contains(target) && target != D::DuckDB) return fn_list("REGEXP_EXTRACT", c.take_all());
+  if (c.n() < 2 || c.n() > 4) return fn_list("REGEXP_EXTRACT", c.take_all());
+  ExprPtr g = num(group.value_or(true) ? 1 : 0);
+  const bool from_start = c.n() < 3 || is_number_one(c.arg(3));
+  ExprPtr subject = c.take(1);
+  if (!from_start) subject = fn("NULLIF", fn("SUBSTRING", std::move(subject), c.take(3)), str(""));
+  if (c.n() == 4 && !(from_start && is_number_one(c.arg(4)))) {
+    ExprPtr occurrence = c.take(4);
+    return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), c.take(2), std::move(g)), std::move(occurrence));
+  }
+  ExprPtr found = fn("REGEXP_EXTRACT", std::move(subject), c.take(2), std::move(g));
+  if (!group) return unkept(c.context, "BigQuery REGEXP_EXTRACT with a pattern that is not a literal", std::move(found));
+  return found;
+}
+
+Result<ExprPtr> regexp_extract_all(Call& c) {
+  const bool group = has_capture_group(c.arg(2)).value_or(false);
+  ExprPtr s = c.take(1);
+  ExprPtr p = c.take(2);
+  switch (c.target()) {
+    case D::DuckDB: return fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(p), num(group ? 1 : 0));
+    case D::Spark:
+    case D::Databricks:
+      if (group) return fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(p));
+      return fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(p), num(0));
+    case D::Trino:
+    case D::Presto:
+      if (group) return fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(p), num(1));
+      return fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(p));
+    default: return fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(p));
+  }
+}
+
+// ---- STRUCT ------------------------------------------------------------------------------
+
+struct Field {
+  std::optional<std::string> name;
+  ExprPtr value;
+};
+std::vector<Field> struct_fields(Call& c) {
+  std::vector<Field> fields;
+  const D target = c.target();
+  std::vector<ExprPtr> args = c.take_all();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    ExprPtr& a = args[i];
+    if (a->kind() == Kind::Alias) {
+      fields.push_back({a->as<Alias>().alias.name, std::move(a->as<Alias>().this_)});
+      continue;
+    }
+    std::optional<std::string> name;
+    if (target == D::Snowflake) name = "_" + std::to_string(i);
+    else if (target == D::DuckDB)
+      name = a->kind() == Kind::Column ? a->as<Column>().name.name : "_" + std::to_string(i);
+    fields.push_back({std::move(name), std::move(a)});
+  }
+  return fields;
+}
+
+// The Trino type named for a constant value of a ROW.
+std::string data_type_name(const DataType& t);
+std::string inferred_type_name(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Array:
+    case Kind::ArrayFunc: return "ARRAY(VARCHAR)";
+    case Kind::Struct:
+    case Kind::StructFunc: return "ROW";
+    case Kind::Cast: return data_type_name(e.as<Cast>().to);
+    case Kind::Boolean: return "BOOLEAN";
+    case Kind::Function: {
+      const std::string name = ascii_uppercase(e.as<Function>().name);
+      if (name == "NOW" || name == "CURRENT_TIMESTAMP") return "TIMESTAMP";
+      if (name == "ROW" || name == "STRUCT") return "ROW";
+      if (name == "CURRENT_DATE") return "DATE";
+      return "VARCHAR";
+    }
+    default: break;
+  }
+  if (auto number = number_literal_text(e)) return number->find('.') != std::string_view::npos ? "DOUBLE" : "INTEGER";
+  if (is_literal_of<Literal::Date>(e)) return "DATE";
+  if (is_literal_of<Literal::Timestamp>(e) || is_literal_of<Literal::Datetime>(e)) return "TIMESTAMP";
+  return "VARCHAR";
+}
+std::string data_type_name(const DataType& t) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, DataType::Boolean>) return "BOOLEAN";
+        else if constexpr (std::is_same_v<V, DataType::TinyInt> || std::is_same_v<V, DataType::SmallInt> ||
+                           std::is_same_v<V, DataType::Int> || std::is_same_v<V, DataType::BigInt>)
+          return "INTEGER";
+        else if constexpr (std::is_same_v<V, DataType::Float> || std::is_same_v<V, DataType::Double>) return "DOUBLE";
+        else if constexpr (std::is_same_v<V, DataType::Date>) return "DATE";
+        else if constexpr (std::is_same_v<V, DataType::Timestamp>) return "TIMESTAMP";
+        else if constexpr (std::is_same_v<V, DataType::Array>) return "ARRAY(" + data_type_name(*v.element_type) + ")";
+        else if constexpr (std::is_same_v<V, DataType::Struct>) {
+          std::string text = "ROW(";
+          for (std::size_t i = 0; i < v.fields.size(); ++i) {
+            if (i) text += ", ";
+            text += v.fields[i].name + " " + data_type_name(v.fields[i].data_type);
+          }
+          return text + ")";
+        } else if constexpr (std::is_same_v<V, DataType::Custom>) return v.name;
+        else return "VARCHAR";
+      },
+      t.v);
+}
+
+Result<ExprPtr> struct_call(Call& c) {
+  const D target = c.target();
+  std::vector<Field> fields = struct_fields(c);
+  if (target == D::Snowflake) {
+    std::vector<ExprPtr> pairs;
+    for (Field& f : fields) {
+      pairs.push_back(str(*f.name));
+      pairs.push_back(std::move(f.value));
+    }
+    return fn_list("OBJECT_CONSTRUCT", std::move(pairs));
+  }
+  if (target == D::Hive || target == D::DuckDB || target == D::Spark || target == D::Databricks) {
+    Struct s;
+    for (Field& f : fields) s.fields.emplace_back(target == D::Hive ? std::nullopt : std::move(f.name), std::move(f.value));
+    return make_node(Kind::Struct, std::move(s));
+  }
+  if (kPrestoFamily.contains(target)) {
+    std::vector<ExprPtr> values;
+    for (Field& f : fields) values.push_back(std::move(f.value));
+    const bool named = std::ranges::all_of(fields, [](const Field& f) { return f.name.has_value(); });
+    if (!named || fields.empty() || !transpile::all_items_constant(values)) return fn_list("ROW", std::move(values));
+    DataType::Struct type;
+    type.nested = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      StructField field;
+      field.name = *fields[i].name;
+      field.data_type = custom_type(inferred_type_name(*values[i]));
+      type.fields.push_back(std::move(field));
+    }
+    return cast_to(fn_list("ROW", std::move(values)), DataType{std::move(type)});
+  }
+  std::vector<ExprPtr> values;
+  for (Field& f : fields) values.push_back(f.name ? make_alias(std::move(f.value), *f.name) : std::move(f.value));
+  return fn_list("STRUCT", std::move(values));
+}
+
+// ---- arrays and series -------------------------------------------------------------------
+
+// F(a1, F(a2, ... F(an-1, an))).
+ExprPtr right_nested(std::string_view name, std::vector<ExprPtr> args) {
+  ExprPtr chain = std::move(args.back());
+  for (std::size_t i = args.size() - 1; i-- > 0;) chain = fn(std::string(name), std::move(args[i]), std::move(chain));
+  return chain;
+}
+Result<ExprPtr> array_concat(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  switch (c.target()) {
+    case D::PostgreSQL: return args.size() < 2 ? fn_list("ARRAY_CAT", std::move(args)) : right_nested("ARRAY_CAT", std::move(args));
+    case D::Snowflake:
+      if (args.empty()) return fn("ARRAY_CAT");
+      if (args.size() == 1) return fn("ARRAY_CAT", std::move(args.front()), make_node(Kind::ArrayFunc, ArrayConstructor{}));
+      return right_nested("ARRAY_CAT", std::move(args));
+    case D::DuckDB: return fn_list("LIST_CONCAT", std::move(args));
+    case D::Hive:
+    case D::Spark:
+    case D::Trino:
+    case D::Presto:
+    case D::Databricks: return fn_list("CONCAT", std::move(args));
+    case D::Redshift: return args.size() > 2 ? right_nested("ARRAY_CONCAT", std::move(args)) : fn_list("ARRAY_CONCAT", std::move(args));
+    default: return fn_list("ARRAY_CONCAT", std::move(args));
+  }
+}
+Result<ExprPtr> array_concat_agg(Call& c) {
+  if (c.target() != D::Snowflake) return fn("ARRAY_CONCAT_AGG", c.take(1));
+  AggFunc agg;
+  agg.this_ = c.take(1);
+  return fn("ARRAY_FLATTEN", make_node(Kind::ArrayAgg, std::move(agg)));
+}
+Result<ExprPtr> array_to_string(Call& c) {
+  if (c.target() != D::DuckDB) return fn("ARRAY_TO_STRING", c.take(1), c.take(2), c.take(3));
+  VarArgFunc element_or_text;
+  element_or_text.expressions.push_back(identifier("x"));
+  element_or_text.expressions.push_back(c.take(3));
+  ExprPtr each = fn("LIST_TRANSFORM", c.take(1), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(element_or_text))));
+  return fn("ARRAY_TO_STRING", std::move(each), c.take(2));
+}
+
+ExprPtr series(ExprPtr start, ExprPtr end, ExprPtr step) {
+  GenerateSeries g;
+  g.start = std::move(start);
+  g.end = std::move(end);
+  g.step = std::move(step);
+  return make_node(Kind::GenerateSeries, std::move(g));
+}
+ExprPtr optional_arg(Call& c, std::size_t i) { return c.n() >= i ? c.copy(i) : nullptr; }
+Result<ExprPtr> generate_array(Call& c) { return series(optional_arg(c, 1), optional_arg(c, 2), optional_arg(c, 3)); }
+Result<ExprPtr> generate_date_array(Call& c) {
+  const D target = c.target();
+  if (target == D::BigQuery || target == D::Snowflake) {
+    std::vector<ExprPtr> args = c.take_all();
+    if (args.size() == 2) args.push_back(interval(str("1"), IntervalUnit::Day));
+    return fn_list("GENERATE_DATE_ARRAY", std::move(args));
+  }
+  ExprPtr step = interval_or_one_day(optional_arg(c, 3));
+  if (target != D::DuckDB) return series(optional_arg(c, 1), optional_arg(c, 2), std::move(step));
+  auto date_end = [&](std::size_t i) -> ExprPtr {
+    ExprPtr e = optional_arg(c, i);
+    return e && is_plain_string(e.get()) ? cast_to(std::move(e), DataType{DataType::Date{}}) : std::move(e);
+  };
+  ExprPtr start = date_end(1);
+  ExprPtr end = date_end(2);
+  return cast_to(series(std::move(start), std::move(end), std::move(step)),
+                 DataType{DataType::Array{Box<DataType>(DataType{DataType::Date{}}), std::nullopt}});
+}
+Result<ExprPtr> generate_timestamp_array(Call& c) {
+  ExprPtr start = optional_arg(c, 1);
+  ExprPtr end = optional_arg(c, 2);
+  if (c.target() == D::DuckDB) {
+    if (start && is_plain_string(start.get())) start = cast_to(std::move(start), timestamp_type());
+    if (end && is_plain_string(end.get())) end = cast_to(std::move(end), timestamp_type());
+  }
+  return series(std::move(start), std::move(end), optional_arg(c, 3));
+}
+
+// ---- JSON --------------------------------------------------------------------------------
+
+Result<ExprPtr> json_value_array(Call& c) {
+  if (c.target() == D::Snowflake) {
+    ExprPtr path = c.take(2);
+    if (auto text = plain_string_text(path.get())) {
+      std::string_view p = *text;
+      while (p.starts_with('$')) p.remove_prefix(1);
+      while (p.starts_with('.')) p.remove_prefix(1);
+      path = str(std::string(p));
+    }
+    ExprPtr each = lambda_of({"x"}, cast_to(identifier("x"), DataType{DataType::VarChar{}}));
+    return fn("TRANSFORM", fn("GET_PATH", fn("PARSE_JSON", c.take(1)), std::move(path)), std::move(each));
+  }
+  if (c.target() == D::DuckDB) {
+    JsonExtractFunc j;
+    j.this_ = c.take(1);
+    j.path = c.take(2);
+    j.arrow_syntax = true;
+    return cast_to(make_node(Kind::JsonExtract, std::move(j)),
+                   DataType{DataType::Array{Box<DataType>(DataType{DataType::Text{}}), std::nullopt}});
+  }
+  return fn("JSON_VALUE_ARRAY", c.take(1), c.take(2));
+}
+Result<ExprPtr> to_json_string(Call& c) {
+  const D target = c.target();
+  if (target == D::Snowflake || kHive.contains(target)) return fn_list("TO_JSON", c.take_all());
+  ExprPtr v = c.n() >= 1 ? c.take(1) : make_null();
+  if (target == D::DuckDB) return cast_to(fn("TO_JSON", std::move(v)), DataType{DataType::Text{}});
+  if (target == D::Trino || target == D::Presto) return fn("JSON_FORMAT", cast_to(std::move(v), custom_type("JSON")));
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(v));
+  for (std::size_t i = 2; i <= c.n(); ++i) args.push_back(c.take(i));
+  return fn_list("TO_JSON_STRING", std::move(args));
+}
+
+// ---- MAKE_INTERVAL -----------------------------------------------------------------------
+
+int interval_part_rank(std::string_view name) {
+  if (ascii_iequals(name, "day")) return 0;
+  if (ascii_iequals(name, "hour")) return 1;
+  if (ascii_iequals(name, "minute")) return 2;
+  if (ascii_iequals(name, "second")) return 3;
+  return 4;
+}
+Result<ExprPtr> make_interval(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  if (c.target() == D::BigQuery) {
+    std::vector<ExprPtr> positional, named;
+    for (ExprPtr& a : args) (a->kind() == Kind::NamedArgument ? named : positional).push_back(std::move(a));
+    std::ranges::stable_sort(named, {}, [](const ExprPtr& a) { return interval_part_rank(a->as<NamedArgument>().name.name); });
+    for (ExprPtr& a : named) positional.push_back(std::move(a));
+    return fn_list("MAKE_INTERVAL", std::move(positional));
+  }
+  if (c.target() != D::Snowflake && c.target() != D::DuckDB) return fn_list("MAKE_INTERVAL", std::move(args));
+  // The parts written into one interval text; a part whose amount is no number cannot be.
+  std::string text;
+  std::size_t position = 0;
+  for (const ExprPtr& a : args) {
+    std::string part;
+    if (a->kind() == Kind::NamedArgument) {
+      auto amount = number_literal_text(*a->as<NamedArgument>().value_);
+      if (!amount) return unkept(c.context, "MAKE_INTERVAL with an amount that is not a number", fn_list("MAKE_INTERVAL", std::move(args)));
+      part = std::string(*amount) + " " + a->as<NamedArgument>().name.name;
+    } else {
+      // MAKE_INTERVAL(year, month, day, hour, minute, second).
+      static constexpr std::string_view kPositions[] = {" year", " month", " day", " hour", " minute", " second"};
+      auto amount = number_literal_text(*a);
+      if (!amount || position >= std::size(kPositions))
+        return unkept(c.context, "MAKE_INTERVAL with an amount that is not a number", fn_list("MAKE_INTERVAL", std::move(args)));
+      part = std::string(*amount) + std::string(kPositions[position]);
+      ++position;
+    }
+    if (!text.empty()) text += c.target() == D::Snowflake ? ", " : " ";
+    text += part;
+  }
+  return interval_text(std::move(text));
+}
+
+bool two(const Call& c) { return c.n() == 2; }
+bool at_least_two(const Call& c) { return c.n() >= 2; }
+
+constexpr BigQueryRule kRules[] = {
+    {"TIME", nullptr, time_call},
+    {"DATETIME", nullptr, datetime_call},
+    {"TIMESTAMP", nullptr, timestamp_call},
+    {"CURRENT_DATE", nullptr, current_value},
+    {"CURRENT_TIME", nullptr, current_value},
+    {"CURRENT_DATETIME", nullptr, current_value},
+    {"CURRENT_TIMESTAMP", nullptr, current_value},
+    {"PARSE_DATE", two, parse_date},
+    {"PARSE_DATETIME", two, parse_datetime},
+    {"PARSE_TIMESTAMP", at_least_two, parse_timestamp},
+    {"FORMAT_DATE", sqlite_two, format_for_sqlite},
+    {"FORMAT_DATETIME", sqlite_two, format_for_sqlite},
+    {"FORMAT_TIMESTAMP", sqlite_two, format_for_sqlite},
+    {"FORMAT_DATE", two, format_date},
+    {"FORMAT_DATETIME", two, format_datetime},
+    {"FORMAT_TIMESTAMP", two, format_timestamp},
+    {"STRING", nullptr, string_call},
+    {"TO_HEX", n_is<1>, to_hex},
+    {"CONCAT", at_least_two, concat_call},
+    {"CONTAINS_SUBSTR", two, contains_substr},
+    {"EDIT_DISTANCE", nullptr, edit_distance},
+    {"REGEXP_CONTAINS", two, regexp_contains},
+    {"REGEXP_EXTRACT", nullptr, regexp_extract},
+    {"REGEXP_EXTRACT_ALL", two, regexp_extract_all},
+    {"STRUCT", nullptr, struct_call},
+    {"ARRAY_CONCAT", nullptr, array_concat},
+    {"ARRAY_CONCAT_AGG", n_is<1>, array_concat_agg},
+    {"ARRAY_TO_STRING", n_is<3>, array_to_string},
+    {"GENERATE_ARRAY", nullptr, generate_array},
+    {"GENERATE_DATE_ARRAY", nullptr, generate_date_array},
+    {"GENERATE_TIMESTAMP_ARRAY", nullptr, generate_timestamp_array},
+    {"JSON_VALUE_ARRAY", two, json_value_array},
+    {"TO_JSON_STRING", nullptr, to_json_string},
+    {"MAKE_INTERVAL", nullptr, make_interval},
+};
+
+}  // namespace
+
+std::span<const BigQueryRule> bigquery_value_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

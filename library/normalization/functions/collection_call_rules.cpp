@@ -1,0 +1,457 @@
+// Array, list, map and struct calls whose names, argument orders or semantics differ between
+// dialects: sizes, integer ranges, sorting, slicing, membership and overlap, filters and
+// folds, joins of elements, and maps built from key and value lists.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/collections/collection_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+// ---- MAP ---------------------------------------------------------------------------------
+
+bool keys_and_values(const Call& c) { return c.n() == 2 && kPrestoFamily.contains(c.source()); }
+bool alternating_pairs(const Call& c) {
+  constexpr DialectSet kSources{D::Hive, D::Spark, D::ClickHouse, D::Databricks, D::StarRocks};
+  return c.n() >= 2 && c.n() % 2 == 0 && kSources.contains(c.source());
+}
+bool empty_hive_map(const Call& c) { return c.n() == 0 && kHive.contains(c.source()); }
+
+// MAP(ARRAY[k1, k2], ARRAY[v1, v2]) as NAME(k1, v1, k2, v2) when both arrays are written out
+// with as many keys as values; MAP(keys, values) otherwise.
+Result<ExprPtr> interleaved_map(Call& c, std::string name) {
+  const auto* keys = array_elements(c.arg(1));
+  const auto* values = array_elements(c.arg(2));
+  if (!keys || !values || keys->size() != values->size()) return fn("MAP", c.take(1), c.take(2));
+  std::vector<ExprPtr> pairs;
+  for (std::size_t i = 0; i < keys->size(); ++i) {
+    pairs.push_back(copy_node(*(*keys)[i]));
+    pairs.push_back(copy_node(*(*values)[i]));
+  }
+  return fn_list(std::move(name), std::move(pairs));
+}
+Result<ExprPtr> arrays_to_object(Call& c) { return interleaved_map(c, "OBJECT_CONSTRUCT"); }
+Result<ExprPtr> arrays_to_hive_map(Call& c) { return interleaved_map(c, "MAP"); }
+
+// MAP(k1, v1, k2, v2) as MAP([k1, k2], [v1, v2]).
+Result<ExprPtr> pairs_to_key_and_value_arrays(Call& c) {
+  std::vector<ExprPtr> keys, values;
+  std::vector<ExprPtr> args = c.take_all();
+  for (std::size_t i = 0; i < args.size(); ++i) (i % 2 == 0 ? keys : values).push_back(std::move(args[i]));
+  return fn("MAP", array_of(std::move(keys)), array_of(std::move(values)));
+}
+Result<ExprPtr> empty_key_and_value_arrays(Call&) { return fn("MAP", array_of({}), array_of({})); }
+
+// ---- SIZE, ARRAY_LENGTH, CARDINALITY -----------------------------------------------------
+
+bool no_arguments(const Call& c) { return c.n() == 0; }
+bool at_least_one(const Call& c) { return c.n() >= 1; }
+bool duckdb_to_duckdb(const Call& c) { return c.source() == D::DuckDB && c.target() == D::DuckDB; }
+Result<ExprPtr> named_by_key(Call& c) { return fn(std::string(c.key)); }
+// PostgreSQL's one-argument ARRAY_LENGTH does not exist, and ARRAY_LENGTH(a, 1) is NULL for
+// an empty array where the sources count 0: CARDINALITY counts the elements.
+Result<ExprPtr> postgres_array_length(Call& c) {
+  if (c.n() == 1) return fn("CARDINALITY", c.take(1));
+  return fn_list("ARRAY_LENGTH", c.take_all());
+}
+
+// ---- RANGE(start, stop[, step]): the integers from start up to, not including, stop ------
+
+// The step's direction: +1 without a step or with a positive integer literal, -1 with a
+// negative one; none for a step of unknown sign or 0.
+std::optional<int> step_direction(const Call& c) {
+  if (c.n() < 3) return 1;
+  auto step = integer_value(c.arg(3));
+  if (!step || *step == 0) return std::nullopt;
+  return *step > 0 ? 1 : -1;
+}
+bool range_step_known(const Call& c) { return c.n() >= 2 && step_direction(c).has_value(); }
+bool range_with_step_zero(const Call& c) {
+  auto step = c.n() >= 3 ? integer_value(c.arg(3)) : std::nullopt;
+  return step && *step == 0;
+}
+// The last value a series written with an inclusive stop reaches: stop - 1 going up, stop + 1
+// going down, folded for an integer literal.
+ExprPtr inclusive_stop(ExprPtr stop, int direction, bool parenthesize) {
+  if (auto v = integer_value(stop.get())) return make_number_literal(*v - direction);
+  ExprPtr shifted = bin(direction > 0 ? Kind::Sub : Kind::Add, std::move(stop), num(1));
+  return parenthesize ? make_paren(std::move(shifted)) : std::move(shifted);
+}
+Result<ExprPtr> range_to_array_generate(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  args.resize(std::min<std::size_t>(args.size(), 3));
+  return fn_list("ARRAY_GENERATE_RANGE", std::move(args));
+}
+// SQLite's GENERATE_SERIES includes its stop.
+Result<ExprPtr> range_to_sqlite_series(Call& c) {
+  const int direction = *step_direction(c);
+  std::vector<ExprPtr> args;
+  args.push_back(c.take(1));
+  args.push_back(inclusive_stop(c.take(2), direction, false));
+  if (c.n() >= 3) args.push_back(c.take(3));
+  return fn_list("GENERATE_SERIES", std::move(args));
+}
+// Spark's SEQUENCE includes its stop and counts down when the stop is below the start: an
+// empty range is written ARRAY(), and a range whose bounds are not known is guarded.
+Result<ExprPtr> range_to_sequence(Call& c) {
+  const int direction = *step_direction(c);
+  auto start = integer_value(c.arg(1));
+  auto stop = integer_value(c.arg(2));
+  ExprPtr step = c.n() >= 3 ? c.take(3) : nullptr;
+  auto sequence = [&](ExprPtr first, ExprPtr last) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(first));
+    args.push_back(std::move(last));
+    if (step) args.push_back(std::move(step));
+    return fn_list("SEQUENCE", std::move(args));
+  };
+  if (start && stop) {
+    if (direction > 0 ? *start >= *stop : *start <= *stop) return fn("ARRAY");
+    return sequence(c.take(1), make_number_literal(*stop - direction));
+  }
+  ExprPtr last = inclusive_stop(c.take(2), direction, true);
+  ExprPtr empty = bin(direction > 0 ? Kind::Lt : Kind::Gt, copy_node(*last), c.copy(1));
+  IfFunc guard;
+  guard.condition = std::move(empty);
+  guard.true_value = fn("ARRAY");
+  guard.false_value = sequence(c.take(1), std::move(last));
+  return make_node(Kind::IfFunc, std::move(guard));
+}
+Result<ExprPtr> empty_array_call(Call&) { return fn("ARRAY"); }
+Result<ExprPtr> array_of_arguments(Call& c) { return array_of(c.take_all()); }
+bool range_for_non_duckdb(const Call& c) { return c.n() >= 2 && c.target() != D::DuckDB; }
+// A step whose sign is unknown cannot choose the inclusive stop.
+Result<ExprPtr> range_with_unknown_step(Call& c) {
+  return unkept(c.context, "RANGE with a step of unknown sign", std::move(c.node));
+}
+
+// ---- sorting -----------------------------------------------------------------------------
+
+// (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END: a descending comparator.
+ExprPtr descending_comparator(bool negated_one) {
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Lt, identifier("a"), identifier("b")), num(1));
+  whens.emplace_back(bin(Kind::Gt, identifier("a"), identifier("b")), negated_one ? negated(num(1)) : num(-1));
+  return lambda_of({"a", "b"}, make_case(std::move(whens), num(0)));
+}
+Result<ExprPtr> sorted_descending_by_comparator(Call& c) {
+  return fn("ARRAY_SORT", c.take(1), descending_comparator(c.key == "ARRAY_REVERSE_SORT"));
+}
+Result<ExprPtr> sort_array_descending(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  args.push_back(identifier("FALSE"));
+  return fn_list("SORT_ARRAY", std::move(args));
+}
+bool boolean_is(const Expression* e, bool value) {
+  return e && e->kind() == Kind::Boolean && e->as<BooleanLiteral>().value_ == value;
+}
+bool one_argument(const Call& c) { return c.n() == 1; }
+bool descending_flag(const Call& c) { return c.n() == 2 && boolean_is(c.arg(2), false); }
+bool two_arguments(const Call& c) { return c.n() == 2; }
+Result<ExprPtr> first_argument_as(Call& c, const char* name) { return fn(name, c.take(1)); }
+Result<ExprPtr> list_sort_first(Call& c) { return first_argument_as(c, "LIST_SORT"); }
+Result<ExprPtr> array_sort_first(Call& c) { return first_argument_as(c, "ARRAY_SORT"); }
+Result<ExprPtr> reverse_sort_first(Call& c) { return first_argument_as(c, "ARRAY_REVERSE_SORT"); }
+Result<ExprPtr> sort_array_first(Call& c) { return first_argument_as(c, "SORT_ARRAY"); }
+Result<ExprPtr> trino_sort_descending(Call& c) { return fn("ARRAY_SORT", c.take(1), descending_comparator(false)); }
+
+// Snowflake's ARRAY_SORT(a[, ascending[, nulls_first]]) as DuckDB's LIST_SORT, whose NULL
+// placement is spelled out where Snowflake's default differs.
+Result<ExprPtr> snowflake_sort_for_duckdb(Call& c) {
+  ExprPtr a = c.take(1);
+  const Expression* ascending = c.arg(2);
+  const Expression* nulls_first = c.arg(3);
+  const bool asc_true = boolean_is(ascending, true), asc_false = boolean_is(ascending, false);
+  const bool asc_flag = asc_true || asc_false;
+  if (!nulls_first) {
+    if (!ascending || asc_true) return fn("LIST_SORT", std::move(a));
+    if (asc_false) return fn("LIST_SORT", std::move(a), str("DESC"), str("NULLS FIRST"));
+    return fn("LIST_SORT", std::move(a), c.take(2));
+  }
+  const bool nf_true = boolean_is(nulls_first, true);
+  const bool nf_flag = nf_true || boolean_is(nulls_first, false);
+  if (nf_true) {
+    if (asc_true) return fn("LIST_SORT", std::move(a), str("ASC"), str("NULLS FIRST"));
+    if (asc_false) return fn("LIST_SORT", std::move(a), str("DESC"), str("NULLS FIRST"));
+    return fn("LIST_SORT", std::move(a), c.take(2), str("NULLS FIRST"));
+  }
+  if (!asc_flag) {
+    if (nf_flag) return fn("LIST_SORT", std::move(a), c.take(2));
+    return fn("LIST_SORT", std::move(a), c.take(2), c.take(3));
+  }
+  return asc_true ? fn("LIST_SORT", std::move(a)) : fn("ARRAY_REVERSE_SORT", std::move(a));
+}
+bool from_snowflake(const Call& c) { return c.n() >= 1 && c.source() == D::Snowflake; }
+// An ARRAY_SORT with a comparator or flags keeps them: DuckDB's one-argument form would sort
+// differently.
+bool plain_sort(const Call& c) { return c.n() == 1; }
+
+// ---- slicing -----------------------------------------------------------------------------
+
+// ARRAY_SLICE(a, from, to) of DuckDB (1-based, `to` included) and of Snowflake (0-based, `to`
+// excluded) as SLICE(a, start, length), for bounds written as integers.
+std::optional<std::pair<std::int64_t, std::int64_t>> slice_start_and_length(const Call& c) {
+  if (c.n() != 3) return std::nullopt;
+  auto from = integer_value(c.arg(2));
+  auto to = integer_value(c.arg(3));
+  if (!from || !to) return std::nullopt;
+  if (c.source() == D::Snowflake) {
+    if (*from < 0 || *to < *from) return std::nullopt;
+    return std::pair{*from + 1, *to - *from};
+  }
+  if (*from < 1 || *to < *from - 1) return std::nullopt;
+  return std::pair{*from, *to - *from + 1};
+}
+Result<ExprPtr> slice_by_length(Call& c, const char* name) {
+  auto bounds = slice_start_and_length(c);
+  if (!bounds) return unkept(c.context, "ARRAY_SLICE with bounds that are not integer literals", std::move(c.node));
+  return fn(name, c.take(1), make_number_literal(bounds->first), make_number_literal(bounds->second));
+}
+Result<ExprPtr> slice_spark(Call& c) { return slice_by_length(c, "SLICE"); }
+Result<ExprPtr> slice_clickhouse(Call& c) { return slice_by_length(c, "arraySlice"); }
+bool snowflake_slice(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+// Snowflake counts from 0 and excludes the end; DuckDB counts from 1 and includes it.
+Result<ExprPtr> snowflake_slice_for_duckdb(Call& c) {
+  auto shifted = [&](std::size_t i, Kind test, Kind shift) {
+    ExprPtr condition = bin(test, c.copy(i), num(0));
+    ExprPtr moved = bin(shift, c.copy(i), num(1));
+    return case_when(std::move(condition), std::move(moved), c.take(i));
+  };
+  ExprPtr start = shifted(2, Kind::Gte, Kind::Add);
+  ExprPtr end = shifted(3, Kind::Lt, Kind::Sub);
+  return fn("ARRAY_SLICE", c.take(1), std::move(start), std::move(end));
+}
+bool slice_arguments(const Call& c) { return c.n() >= 2; }
+
+// ---- membership and overlap --------------------------------------------------------------
+
+// An `Array` literal as the ARRAY[...] call PostgreSQL reads in ANY and &&.
+ExprPtr as_array_call(ExprPtr e) {
+  if (e->kind() != Kind::Array) return e;
+  ArrayConstructor a;
+  a.expressions = std::move(e->as<Array>().expressions);
+  a.inferred_type = std::move(e->as<Array>().inferred_type);
+  return make_node(Kind::ArrayFunc, std::move(a));
+}
+// CASE WHEN v IS NULL THEN NULL ELSE COALESCE(v = ANY(a), FALSE) END.
+Result<ExprPtr> postgres_membership(Call& c) {
+  QuantifiedExpr any;
+  any.this_ = c.copy(2);
+  any.subquery = as_array_call(c.take(1));
+  any.op = QuantifiedOp::Eq;
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(make_node(Kind::Any, std::move(any)));
+  coalesce.expressions.push_back(make_boolean(false));
+  return case_when(is_null(c.take(2)), make_null(), make_node(Kind::Coalesce, std::move(coalesce)));
+}
+Result<ExprPtr> array_contains_call(Call& c) { return fn_list("ARRAY_CONTAINS", c.take_all()); }
+
+// Whether an array holds a NULL element: its length counts them, LIST_COUNT does not.
+ExprPtr holds_null(ExprPtr a) {
+  ExprPtr copy = copy_node(*a);
+  return bin(Kind::Neq, fn("ARRAY_LENGTH", std::move(a)), fn("LIST_COUNT", std::move(copy)));
+}
+Result<ExprPtr> postgres_overlap(Call& c) {
+  return bin(Kind::ArrayOverlaps, as_array_call(c.take(1)), as_array_call(c.take(2)));
+}
+Result<ExprPtr> duckdb_overlap(Call& c) { return bin(Kind::ArrayOverlaps, c.take(1), c.take(2)); }
+bool snowflake_pair(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
+// Snowflake's ARRAYS_OVERLAP also holds when both arrays hold a NULL element.
+Result<ExprPtr> snowflake_overlap_for_duckdb(Call& c) {
+  ExprPtr both_null = make_paren(bin(Kind::And, holds_null(c.copy(1)), holds_null(c.copy(2))));
+  return bin(Kind::Or, make_paren(bin(Kind::ArrayOverlaps, c.take(1), c.take(2))), std::move(both_null));
+}
+// Snowflake's ARRAY_INTERSECTION keeps each value as often as both arrays hold it, NULL
+// matching NULL.
+Result<ExprPtr> snowflake_intersection_for_duckdb(Call& c) {
+  ExprPtr kept = collections::multiset_filter(*c.arg(1), *c.arg(2), Kind::Lte);
+  ExprPtr either_null = bin(Kind::Or, is_null(c.take(1)), is_null(c.take(2)));
+  return case_when(std::move(either_null), make_null(), std::move(kept));
+}
+
+// ---- filters, folds, transforms, joins ---------------------------------------------------
+
+Result<ExprPtr> struct_field(Call& c) {
+  std::string name;
+  if (auto text = plain_string_text(c.arg(2))) name = std::string(*text);
+  else name = c.arg(2)->as<Identifier>().name;
+  StructExtractFunc s;
+  s.this_ = c.take(1);
+  s.field = make_identifier(std::move(name));
+  return make_node(Kind::StructExtract, std::move(s));
+}
+bool named_field(const Call& c) {
+  return c.n() == 2 && (is_plain_string(c.arg(2)) || c.arg(2)->kind() == Kind::Identifier);
+}
+
+Result<ExprPtr> subscript_call(Call& c) {
+  Subscript s;
+  s.this_ = c.take(1);
+  s.index = c.take(2);
+  return make_node(Kind::Subscript, std::move(s));
+}
+
+// Snowflake's ARRAY_TO_STRING writes a NULL element as '' and gives NULL for a NULL
+// separator; DuckDB's skips NULL elements.
+Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
+  VarArgFunc text_or_empty;
+  text_or_empty.expressions.push_back(cast_to(identifier("x"), DataType{DataType::Text{}}));
+  text_or_empty.expressions.push_back(str(""));
+  ExprPtr each = fn("LIST_TRANSFORM", c.take(1), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(text_or_empty))));
+  ExprPtr separator_is_null = is_null(c.copy(2));
+  return case_when(std::move(separator_is_null), make_null(), fn("ARRAY_TO_STRING", std::move(each), c.take(2)));
+}
+bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
+bool two_or_more(const Call& c) { return c.n() >= 2; }
+bool three_or_more(const Call& c) { return c.n() >= 3; }
+
+// GENERATE_DATE_ARRAY(start, end[, step]) as a series of dates, one day apart by default.
+ExprPtr date_series(Call& c) {
+  GenerateSeries g;
+  if (c.n() >= 1) g.start = c.take(1);
+  if (c.n() >= 2) g.end = c.take(2);
+  g.step = interval_or_one_day(c.n() >= 3 ? c.take(3) : nullptr);
+  return make_node(Kind::GenerateSeries, std::move(g));
+}
+Result<ExprPtr> date_series_node(Call& c) { return date_series(c); }
+Result<ExprPtr> date_series_as_date_list(Call& c) {
+  return cast_to(date_series(c), DataType{DataType::Array{Box<DataType>(DataType{DataType::Date{}}), std::nullopt}});
+}
+Result<ExprPtr> date_array_with_day_step(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  if (args.size() == 2) args.push_back(interval(str("1"), IntervalUnit::Day));
+  return fn_list("GENERATE_DATE_ARRAY", std::move(args));
+}
+
+constexpr CallRule kRules[] = {
+    row("MAP", {D::Snowflake}, keys_and_values, arrays_to_object),
+    row("MAP", {D::Hive}, keys_and_values, arrays_to_hive_map),
+    rename("MAP", {D::Spark, D::Databricks}, keys_and_values, "MAP_FROM_ARRAYS"),
+    others("MAP", keys_and_values, keep_call),
+    rename("MAP", {D::Snowflake}, alternating_pairs, "OBJECT_CONSTRUCT"),
+    row("MAP", {D::DuckDB, D::Trino, D::Presto}, alternating_pairs, pairs_to_key_and_value_arrays),
+    rename("MAP", {D::ClickHouse}, alternating_pairs, "map"),
+    rename_others("MAP", alternating_pairs, "MAP"),
+    row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
+
+    rename("HAS", kHive, n_is<2>, "ARRAY_CONTAINS"),
+    rename("HAS", {D::Trino, D::Presto}, n_is<2>, "CONTAINS"),
+
+#define SIZE_ROWS(KEY)                                                                                \
+  others(KEY, no_arguments, named_by_key), row(KEY, {D::PostgreSQL}, nullptr, postgres_array_length),     \
+      rename(KEY, {D::Redshift, D::TSQL, D::Fabric, D::DuckDB}, nullptr, "ARRAY_LENGTH"),               \
+      rename_first(KEY, kHive, nullptr, "SIZE"), rename_first(KEY, {D::Trino, D::Presto}, nullptr, "CARDINALITY"), \
+      rename_first(KEY, {D::ClickHouse}, nullptr, "LENGTH"), rename_first_others(KEY, nullptr, "ARRAY_LENGTH")
+    SIZE_ROWS("SIZE"),
+    SIZE_ROWS("ARRAY_LENGTH"),
+    others("CARDINALITY", duckdb_to_duckdb, keep_call),
+    SIZE_ROWS("CARDINALITY"),
+#undef SIZE_ROWS
+
+    kept("RANGE", {D::DuckDB}),
+    row("RANGE", {D::Spark, D::Databricks, D::SQLite}, range_with_step_zero, empty_array_call),
+    row("RANGE", {D::Snowflake}, two_or_more, range_to_array_generate),
+    row("RANGE", {D::SQLite}, range_step_known, range_to_sqlite_series),
+    row("RANGE", {D::Spark, D::Databricks}, range_step_known, range_to_sequence),
+    row("RANGE", {D::SQLite, D::Spark, D::Databricks}, range_for_non_duckdb, range_with_unknown_step),
+
+    kept("ARRAY_CONSTRUCT", {D::Snowflake}),
+    others("ARRAY_CONSTRUCT", nullptr, array_of_arguments),
+
+    row("LIST_HAS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
+    others("LIST_HAS", n_is<2>, array_contains_call),
+    row("LIST_CONTAINS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
+    others("LIST_CONTAINS", n_is<2>, array_contains_call),
+
+    rename("LIST_SORT", {D::DuckDB}, at_least_one, "LIST_SORT"),
+    rename("LIST_SORT", {D::Trino, D::Presto}, at_least_one, "ARRAY_SORT"),
+    rename_others("LIST_SORT", at_least_one, "SORT_ARRAY"),
+    row("ARRAY_SORT", {D::Hive}, at_least_one, sort_array_first),
+    row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
+    row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
+    row("SORT_ARRAY", {D::DuckDB}, one_argument, list_sort_first),
+    kept("SORT_ARRAY", kHive, one_argument),
+    rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
+    row("SORT_ARRAY", {D::Trino, D::Presto}, descending_flag, trino_sort_descending),
+    row("SORT_ARRAY", {D::DuckDB}, descending_flag, reverse_sort_first),
+    others("SORT_ARRAY", descending_flag, keep_call),
+    row("SORT_ARRAY", {D::DuckDB}, two_arguments, list_sort_first),
+    kept("SORT_ARRAY", {D::Hive}, two_arguments),
+    others("SORT_ARRAY", two_arguments, array_sort_first),
+    row("LIST_REVERSE_SORT", kHive, at_least_one, sort_array_descending),
+    row("LIST_REVERSE_SORT", kPrestoFamily, at_least_one, sorted_descending_by_comparator),
+    rename("LIST_REVERSE_SORT", {D::DuckDB}, at_least_one, "ARRAY_REVERSE_SORT"),
+    rename_others("LIST_REVERSE_SORT", at_least_one, "LIST_REVERSE_SORT"),
+    row("ARRAY_REVERSE_SORT", kHive, at_least_one, sort_array_descending),
+    row("ARRAY_REVERSE_SORT", kPrestoFamily, at_least_one, sorted_descending_by_comparator),
+    rename_others("ARRAY_REVERSE_SORT", at_least_one, "ARRAY_REVERSE_SORT"),
+
+    in_place("ARRAY_MAX", {D::DuckDB}, nullptr, "LIST_MAX"),
+    in_place("ARRAY_MAX", {D::ClickHouse}, nullptr, "arrayMax"),
+    in_place_others("ARRAY_MAX", nullptr, "ARRAY_MAX"),
+    in_place("ARRAY_MIN", {D::DuckDB}, nullptr, "LIST_MIN"),
+    in_place("ARRAY_MIN", {D::ClickHouse}, nullptr, "arrayMin"),
+    in_place_others("ARRAY_MIN", nullptr, "ARRAY_MIN"),
+    rename("ARRAYJOIN", {D::PostgreSQL}, n_is<1>, "UNNEST"),
+
+#define CONCAT_ROWS(KEY)                                                            \
+  rename(KEY, {D::PostgreSQL, D::Snowflake}, n_is<2>, "ARRAY_CAT"),                  \
+      rename(KEY, {D::BigQuery, D::Redshift}, n_is<2>, "ARRAY_CONCAT"),               \
+      rename(KEY, {D::DuckDB}, n_is<2>, "LIST_CONCAT"),                               \
+      rename(KEY, {D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<2>, "CONCAT")
+    CONCAT_ROWS("ARRAY_CONCAT"),
+    CONCAT_ROWS("LIST_CONCAT"),
+#undef CONCAT_ROWS
+
+#define HAS_ANY_ROWS(KEY)                                                  \
+  row(KEY, {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_overlap),       \
+      row(KEY, {D::DuckDB}, n_is<2>, duckdb_overlap), rename_others(KEY, n_is<2>, "LIST_HAS_ANY")
+    HAS_ANY_ROWS("LIST_HAS_ANY"),
+    HAS_ANY_ROWS("ARRAY_HAS_ANY"),
+#undef HAS_ANY_ROWS
+    row("ARRAYS_OVERLAP", {D::DuckDB}, snowflake_pair, snowflake_overlap_for_duckdb),
+    row("ARRAY_INTERSECTION", {D::DuckDB}, snowflake_pair, snowflake_intersection_for_duckdb),
+
+#define FILTER_ROWS(KEY)                                               \
+  rename(KEY, {D::StarRocks}, n_is<2>, "ARRAY_FILTER"),                 \
+      rename(KEY, {D::DuckDB}, n_is<2>, "LIST_FILTER"), rename_others(KEY, n_is<2>, "FILTER")
+    FILTER_ROWS("FILTER"),
+    FILTER_ROWS("ARRAY_FILTER"),
+    FILTER_ROWS("LIST_FILTER"),
+#undef FILTER_ROWS
+    rename("REDUCE", {D::Spark, D::Databricks}, three_or_more, "AGGREGATE"),
+    rename_others("REDUCE", three_or_more, "REDUCE"),
+    rename("AGGREGATE", {D::DuckDB, D::Hive, D::Trino, D::Presto}, three_or_more, "REDUCE"),
+    rename("LIST_TRANSFORM", {D::DuckDB}, n_is<2>, "LIST_TRANSFORM"),
+    rename_others("LIST_TRANSFORM", n_is<2>, "TRANSFORM"),
+
+    row("ARRAY_SLICE", {D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}, slice_arguments, slice_spark),
+    row("ARRAY_SLICE", {D::ClickHouse}, slice_arguments, slice_clickhouse),
+    row("ARRAY_SLICE", {D::DuckDB}, snowflake_slice, snowflake_slice_for_duckdb),
+
+    rename("TRY_ELEMENT_AT", kPrestoFamily, n_is<2>, "ELEMENT_AT"),
+    row("TRY_ELEMENT_AT", {D::DuckDB}, n_is<2>, subscript_call),
+    others("STRUCT_EXTRACT", named_field, struct_field),
+    rename_others("STRUCT_EXTRACT", n_is<2>, "STRUCT_EXTRACT"),
+
+    row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
+    rename("ARRAY_TO_STRING", {D::Trino, D::Presto}, two_or_more, "ARRAY_JOIN"),
+
+    rename("GENERATE_DATE_ARRAY", {D::MySQL, D::Redshift, D::TSQL, D::Fabric}, nullptr, "GENERATE_DATE_ARRAY"),
+    row("GENERATE_DATE_ARRAY", {D::BigQuery, D::Snowflake}, nullptr, date_array_with_day_step),
+    row("GENERATE_DATE_ARRAY", {D::DuckDB}, nullptr, date_series_as_date_list),
+    others("GENERATE_DATE_ARRAY", nullptr, date_series_node),
+};
+
+}  // namespace
+
+std::span<const CallRule> collection_call_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,138 @@
+// JSON calls between dialects: extraction by a list of keys (as a path text where the target
+// reads paths), SingleStore's key-list extraction, and JSON text output.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/integer_text.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+bool all_digits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+// A key every path reader takes after a dot: letters, digits and underscores.
+bool plain_key(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+// "$.a[0].b" from the keys after the document; none when a key is no string literal or holds
+// characters a path would read as syntax.
+std::optional<std::string> path_of_keys(const Call& c) {
+  std::string path = "$";
+  for (std::size_t i = 2; i <= c.n(); ++i) {
+    auto key = plain_string_text(c.arg(i));
+    if (!key || !(all_digits(*key) || plain_key(*key))) return std::nullopt;
+    path += all_digits(*key) ? "[" + std::string(*key) + "]" : "." + std::string(*key);
+  }
+  return path;
+}
+
+ExprPtr arrow_extract(Kind kind, ExprPtr document, std::string path) {
+  JsonExtractFunc j;
+  j.this_ = std::move(document);
+  j.path = str(std::move(path));
+  j.arrow_syntax = true;
+  return make_node(kind, std::move(j));
+}
+
+std::vector<ExprPtr> keys(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  args.erase(args.begin());
+  return args;
+}
+std::vector<ExprPtr> document_and_keys(Call& c) { return c.take_all(); }
+
+// JSON_EXTRACT_PATH(_TEXT)(document, key, ...): as text with the _TEXT name, as JSON without.
+Result<ExprPtr> extract_by_keys(Call& c) {
+  const bool text = c.key == "JSON_EXTRACT_PATH_TEXT";
+  const D target = c.target();
+  if (target == D::PostgreSQL || target == D::Materialize)
+    return fn_list(text ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", document_and_keys(c));
+  if (target == D::Redshift) return fn_list("JSON_EXTRACT_PATH_TEXT", document_and_keys(c));
+  if (target == D::ClickHouse) {
+    std::vector<ExprPtr> args = document_and_keys(c);
+    if (!text) return fn_list("JSONExtractRaw", std::move(args));
+    if (c.source() != D::PostgreSQL) return fn_list("JSONExtractString", std::move(args));
+    args.push_back(str("Nullable(String)"));
+    return fn_list("JSONExtract", std::move(args));
+  }
+  auto path = path_of_keys(c);
+  if (!path) {
+    if (auto noted = note_unkept(c.context, "JSON extraction by keys that are not plain string literals"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return keep_call(c);
+  }
+  if (target == D::DuckDB || target == D::SQLite)
+    return arrow_extract(text ? Kind::JsonExtractScalar : Kind::JsonExtract, c.take(1), std::move(*path));
+  if (kHive.contains(target)) return fn("GET_JSON_OBJECT", c.take(1), str(std::move(*path)));
+  if (target == D::TSQL || target == D::Fabric) {
+    ExprPtr query = fn("JSON_QUERY", c.copy(1), str(*path));
+    return fn("ISNULL", std::move(query), fn("JSON_VALUE", c.take(1), str(std::move(*path))));
+  }
+  return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(*path)));
+}
+
+// SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
+Result<ExprPtr> singlestore_extract(Call& c) {
+  std::string path = "$";
+  for (std::size_t i = 2; i <= c.n(); ++i) {
+    auto key = plain_string_text(c.arg(i));
+    if (!key) continue;
+    path += signed_integer_text(*key) ? "[" + std::string(*key) + "]" : "." + std::string(*key);
+  }
+  return fn(c.key == "JSON_EXTRACT_JSON" ? "JSON_EXTRACT" : "JSONB_EXTRACT", c.take(1), str(std::move(path)));
+}
+bool singlestore_keys(const Call& c) { return c.n() >= 2 && c.source() == D::SingleStore; }
+
+// JSON_FORMAT(json) as JSON text.
+Result<ExprPtr> json_text_for_duckdb(Call& c) {
+  return cast_to(fn_list("TO_JSON", c.take_all()), DataType{DataType::Text{}});
+}
+// Spark writes JSON text with TO_JSON; a parsed literal is carried as the text it reads.
+Result<ExprPtr> json_text_for_spark(Call& c) {
+  const Expression* a = c.arg(1);
+  if (kTrinoFamily.contains(c.source()) && a->kind() == Kind::ParseJson) {
+    if (auto text = plain_string_text(a->as<UnaryFunc>().this_.get())) {
+      const std::string wrapped = "[" + std::string(*text) + "]";
+      ExprPtr parsed = fn("FROM_JSON", str(wrapped), fn("SCHEMA_OF_JSON", str(wrapped)));
+      return fn("REGEXP_EXTRACT", fn("TO_JSON", std::move(parsed)), str("^.(.*).$"), num(1));
+    }
+  }
+  if (a->kind() == Kind::Function && ascii_iequals(a->as<Function>().name, "to_json") && a->as<Function>().args.size() == 1)
+    return fn_list("TO_JSON", std::move(c.args()[0]->as<Function>().args));
+  if (a->kind() == Kind::ToJson) return fn("TO_JSON", std::move(c.args()[0]->as<UnaryFunc>().this_));
+  if (a->kind() == Kind::Cast &&
+      (std::holds_alternative<DataType::Json>(a->as<Cast>().to.v) || std::holds_alternative<DataType::JsonB>(a->as<Cast>().to.v)))
+    return fn("TO_JSON", std::move(c.args()[0]->as<Cast>().this_));
+  return fn_list("TO_JSON", c.take_all());
+}
+
+// Snowflake's second argument is a path of its own syntax, not a key.
+bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; }
+
+constexpr CallRule kRules[] = {
+    others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
+    others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
+    others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
+    others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),
+    rename("JSON_FORMAT", {D::BigQuery}, n_is<1>, "TO_JSON_STRING"),
+    row("JSON_FORMAT", {D::DuckDB}, n_is<1>, json_text_for_duckdb),
+    row("JSON_FORMAT", {D::Spark, D::Databricks}, n_is<1>, json_text_for_spark),
+};
+
+}  // namespace
+
+std::span<const CallRule> json_call_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

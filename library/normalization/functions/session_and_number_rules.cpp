@@ -1,0 +1,71 @@
+// The current schema and server version, a division that gives NULL for a zero divisor, and
+// a random number in a range.
+#include "core/node_shapes.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+// SCHEMA_NAME() of T-SQL is the session's schema; with an argument it names the schema of
+// an id, which the current-schema forms do not say.
+Result<ExprPtr> current_schema_node(Call&) { return make_node(Kind::CurrentSchema, CurrentSchema{}); }
+Result<ExprPtr> sqlite_main_schema(Call&) { return str("main"); }
+Result<ExprPtr> schema_call(Call&) { return fn("SCHEMA"); }
+Result<ExprPtr> schema_name_call(Call&) { return fn("SCHEMA_NAME"); }
+Result<ExprPtr> current_schema_without_parentheses(Call&) {
+  ExprPtr call = fn("CURRENT_SCHEMA");
+  call->as<Function>().no_parens = true;
+  return call;
+}
+
+// TRY_DIVIDE(x, y): x / y, NULL when y is 0.
+ExprPtr operand(ExprPtr x) {
+  const Kind k = x->kind();
+  return k == Kind::Literal || k == Kind::Identifier || k == Kind::Column ? std::move(x) : make_paren(std::move(x));
+}
+Result<ExprPtr> try_divide_for_snowflake(Call& c) {
+  IfFunc iff;
+  iff.condition = bin(Kind::Neq, operand(c.copy(2)), num(0));
+  iff.true_value = bin(Kind::Div, operand(c.take(1)), operand(c.take(2)));
+  iff.false_value = make_null();
+  iff.original_name = "IFF";
+  return make_node(Kind::IfFunc, std::move(iff));
+}
+Result<ExprPtr> try_divide_for_duckdb(Call& c) {
+  ExprPtr divisor_not_zero = bin(Kind::Neq, operand(c.copy(2)), num(0));
+  return case_when(std::move(divisor_not_zero), bin(Kind::Div, operand(c.take(1)), operand(c.take(2))), make_null());
+}
+
+// UNIFORM(low, high[, seed]) for Snowflake, whose third argument is the generator.
+Result<ExprPtr> uniform_for_snowflake(Call& c) {
+  ExprPtr generator = c.n() == 3 ? fn("RANDOM", c.take(3)) : fn("RANDOM");
+  return fn("UNIFORM", c.take(1), c.take(2), std::move(generator));
+}
+bool uniform_from_elsewhere(const Call& c) { return (c.n() == 2 || c.n() == 3) && c.source() != D::Snowflake; }
+
+constexpr CallRule kRules[] = {
+    row("SCHEMA_NAME", {D::PostgreSQL}, n_is<0>, current_schema_node),
+    row("SCHEMA_NAME", {D::SQLite}, n_is<0>, sqlite_main_schema),
+    row("SCHEMA_NAME", {D::MySQL, D::SingleStore}, n_is<0>, schema_call),
+    row("CURRENT_SCHEMA", {D::PostgreSQL}, nullptr, current_schema_without_parentheses),
+    row("CURRENT_SCHEMA", {D::MySQL, D::Doris, D::StarRocks}, nullptr, schema_call),
+    row("CURRENT_SCHEMA", {D::TSQL}, nullptr, schema_name_call),
+    row("CURRENT_SCHEMA", {D::SQLite}, nullptr, sqlite_main_schema),
+    kept("CURRENT_VERSION", {D::Snowflake, D::Databricks, D::StarRocks}),
+    in_place("CURRENT_VERSION", {D::SQLite}, nullptr, "SQLITE_VERSION"),
+    in_place_others("CURRENT_VERSION", nullptr, "VERSION"),
+
+    row("TRY_DIVIDE", {D::Snowflake}, n_is<2>, try_divide_for_snowflake),
+    row("TRY_DIVIDE", {D::DuckDB}, n_is<2>, try_divide_for_duckdb),
+    rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),
+    row("UNIFORM", {D::Snowflake}, uniform_from_elsewhere, uniform_for_snowflake),
+};
+
+}  // namespace
+
+std::span<const CallRule> session_and_number_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,363 @@
+// Text calls whose names or semantics differ between dialects: splitting (by a literal
+// separator or by a regular expression), parts and repeats, code points, character-set
+// decoding and Oracle's DECODE, number formatting, hashing, hex and base64, edit distances,
+// and regular-expression matching and extraction.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/scalar_actions.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+
+// ---- splitting ---------------------------------------------------------------------------
+
+// The Hive family splits by a regular expression: a literal separator is quoted as one.
+ExprPtr quoted_separator(ExprPtr separator) { return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E")); }
+Result<ExprPtr> split_by_quoted(Call& c) { return fn("SPLIT", c.take(1), quoted_separator(c.take(2))); }
+// ClickHouse writes the separator first.
+Result<ExprPtr> separator_first_quoted(Call& c) { return fn("SPLIT", c.take(2), quoted_separator(c.take(1))); }
+Result<ExprPtr> swapped_as(Call& c) { return fn(std::string(c.text), c.take(2), c.take(1)); }
+constexpr CallRule swap(std::string_view name, DialectSet targets, std::string_view to) {
+  return {name, targets, false, n_is<2>, swapped_as, to};
+}
+
+bool literal_split_source(const Call& c) {
+  constexpr DialectSet kSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks};
+  return c.n() == 2 && kSources.contains(c.source());
+}
+bool regexp_split_source(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
+bool snowflake_split(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
+
+// A separator that reads the same as a literal text and as a regular expression.
+bool plain_separator(const Expression* e) {
+  auto text = plain_string_text(e);
+  return text && text->find_first_of("\\^$.|?*+()[]{}") == std::string_view::npos;
+}
+// A Hive-family split for a target whose SPLIT takes its separator literally.
+Result<ExprPtr> regexp_split_as_literal(Call& c) {
+  if (!plain_separator(c.arg(2)))
+    if (auto noted = note_unkept(c.context, "SPLIT by a regular expression"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn("SPLIT", c.take(1), c.take(2));
+}
+// Snowflake's SPLIT gives NULL for a NULL separator and the whole text for an empty one.
+Result<ExprPtr> snowflake_split_for_duckdb(Call& c) {
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Is, c.copy(2), make_null()), make_null());
+  std::vector<ExprPtr> whole;
+  whole.push_back(c.copy(1));
+  whens.emplace_back(bin(Kind::Eq, c.copy(2), str("")), array_of(std::move(whole)));
+  return make_case(std::move(whens), fn("STR_SPLIT", c.take(1), c.take(2)));
+}
+bool split_to_array_arguments(const Call& c) { return c.n() == 1 || c.n() == 2; }
+Result<ExprPtr> split_to_array(Call& c) {
+  ExprPtr separator = c.n() == 2 ? c.take(2) : str(",");
+  return fn(std::string(c.text), c.take(1), std::move(separator));
+}
+constexpr CallRule split_into(DialectSet targets, std::string_view to) {
+  return {"SPLIT_TO_ARRAY", targets, false, split_to_array_arguments, split_to_array, to};
+}
+Result<ExprPtr> tsql_string_to_array(Call& c) {
+  return fn_list(c.key == "STR_SPLIT" ? "SPLIT" : "STRING_TO_ARRAY", c.take_all());
+}
+
+// Snowflake's SPLIT_PART counts part 0 as part 1, and with an empty separator the whole text
+// is part 1 and part -1.
+Result<ExprPtr> snowflake_split_part_for_duckdb(Call& c) {
+  auto index = [&] { return make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))); };
+  ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, index(), num(1)), bin(Kind::Eq, index(), num(-1)));
+  ExprPtr empty_separator_part = make_paren(case_when(std::move(whole), c.copy(1), str("")));
+  ExprPtr empty_separator = bin(Kind::Eq, c.copy(2), str(""));
+  return case_when(std::move(empty_separator), std::move(empty_separator_part),
+                   fn("SPLIT_PART", c.take(1), c.take(2), index()));
+}
+bool snowflake_three(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+
+// ---- code points, DECODE, FORMAT ---------------------------------------------------------
+
+Result<ExprPtr> mysql_code_point(Call& c) {
+  ConvertToCharset convert;
+  convert.this_ = c.take(1);
+  convert.dest = identifier("utf32");
+  return fn("ORD", make_node(Kind::ConvertToCharset, std::move(convert)));
+}
+Result<ExprPtr> oracle_code_point(Call& c) { return fn("ASCII", fn("UNISTR", c.take(1))); }
+
+bool decode_search(const Call& c) { return c.n() >= 3; }
+Result<ExprPtr> decode_as_case(Call& c) {
+  DecodeCase d;
+  d.expressions = c.take_all();
+  return execute_scalar_action(kExpandDecode, make_node(Kind::DecodeCase, std::move(d)), c.context);
+}
+Result<ExprPtr> decode_utf8(Call& c) { return fn("DECODE", c.take(1), str("utf-8")); }
+
+// FORMAT(x, decimals) of MySQL: DuckDB's fmt-style FORMAT with thousands separators.
+Result<ExprPtr> mysql_number_format(Call& c) {
+  auto digits = number_literal_text(*c.arg(2));
+  return fn("FORMAT", str("{:,." + std::string(digits ? *digits : "0") + "f}"), c.take(1));
+}
+bool mysql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::MySQL || c.source() == D::SingleStore); }
+bool tsql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
+bool generic_format(const Call& c) { return c.n() >= 2 && c.source() == D::Generic; }
+bool presto_format(const Call& c) { return c.n() >= 2 && kPrestoFamily.contains(c.source()); }
+
+// T-SQL's standard one-letter date formats, spelled out as patterns.
+std::optional<std::string_view> standard_date_format(std::string_view letter) {
+  if (letter == "M" || letter == "m") return "MMMM d";
+  if (letter == "T") return "h:mm:ss tt";
+  if (letter == "Y" || letter == "y") return "MMMM yyyy";
+  if (letter == "t") return "h:mm tt";
+  return std::nullopt;
+}
+bool is_date_pattern(std::string_view text) {
+  for (std::string_view token : {"yyyy", "YYYY", "MM", "dd", "MMMM", "HH", "hh", "ss"})
+    if (text.find(token) != std::string_view::npos) return true;
+  return false;
+}
+// T-SQL's FORMAT(value, format): a date format for dates, a .NET number format otherwise.
+Result<ExprPtr> tsql_format(Call& c) {
+  const bool spark = c.target() == D::Spark || c.target() == D::Databricks;
+  auto text = plain_string_text(c.arg(2));
+  if (text) {
+    if (auto expanded = standard_date_format(*text))
+      return fn(spark ? "DATE_FORMAT" : "FORMAT", c.take(1), str(std::string(*expanded)));
+  }
+  if (!spark) return keep_call(c);
+  if (text && is_date_pattern(*text)) return fn("DATE_FORMAT", c.take(1), c.take(2));
+  return fn("FORMAT_NUMBER", c.take(1), c.take(2));
+}
+Result<ExprPtr> format_string_in_place(Call& c) {
+  c.function().name = "FORMAT_STRING";
+  return std::move(c.node);
+}
+// Trino's printf-style FORMAT: %s placeholders become DuckDB's {}.
+Result<ExprPtr> presto_format_for_duckdb(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  if (auto text = plain_string_text(args[0].get())) {
+    std::string converted;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      if ((*text)[i] == '%' && i + 1 < text->size() && (*text)[i + 1] == 's') {
+        converted += "{}";
+        ++i;
+      } else {
+        converted += (*text)[i];
+      }
+    }
+    args[0] = str(std::move(converted));
+  }
+  return fn_list("FORMAT", std::move(args));
+}
+Result<ExprPtr> presto_format_for_snowflake(Call& c) {
+  auto text = plain_string_text(c.arg(1));
+  if (c.n() != 2 || !text || *text != "%s") return keep_call(c);
+  return fn("TO_CHAR", c.take(2));
+}
+
+Result<ExprPtr> text_cast(Call& c) {
+  const bool hive = kHive.contains(c.target());
+  return cast_to(c.take(1), hive ? custom_type("STRING") : DataType{DataType::Text{}});
+}
+bool spark_one(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
+Result<ExprPtr> string_cast(Call& c) { return cast_to(c.take(1), custom_type("STRING")); }
+
+// ---- hashing, hex ------------------------------------------------------------------------
+
+// HASHBYTES('algorithm', x) as the target's digest of that algorithm.
+Result<ExprPtr> hashbytes(Call& c) {
+  const std::string algorithm = ascii_uppercase(*plain_string_text(c.arg(1)));
+  ExprPtr data = c.take(2);
+  if (algorithm == "MD5") return fn("MD5", std::move(data));
+  if (algorithm == "SHA1") return fn(c.target() == D::Spark || c.target() == D::Databricks ? "SHA" : "SHA1", std::move(data));
+  if (algorithm == "SHA2_256") return fn("SHA2", std::move(data), num(256));
+  if (algorithm == "SHA2_512") return fn("SHA2", std::move(data), num(512));
+  return fn("HASHBYTES", str(algorithm), std::move(data));
+}
+bool hashbytes_literal(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(1)); }
+
+bool digest_call(const Expression* e) {
+  return e && e->kind() == Kind::Function && name_in(ascii_uppercase(e->as<Function>().name), {"MD5", "SHA1", "SHA256", "SHA512"});
+}
+// BigQuery's digests return bytes already: FROM_HEX reads their hex text.
+Result<ExprPtr> bigquery_from_hex(Call& c) {
+  ExprPtr x = c.take(1);
+  if (digest_call(x.get())) x = fn("TO_HEX", std::move(x));
+  return fn("FROM_HEX", std::move(x));
+}
+Result<ExprPtr> rebuilt_first(Call& c) { return fn(c.function().name, c.take(1)); }
+
+// ---- edit distances ----------------------------------------------------------------------
+
+ExprPtr upper_of(ExprPtr x) {
+  UnaryFunc u;
+  u.this_ = std::move(x);
+  return make_node(Kind::Upper, std::move(u));
+}
+Result<ExprPtr> jaro_winkler_for_duckdb(Call& c) {
+  ExprPtr similarity = fn("JARO_WINKLER_SIMILARITY", upper_of(c.take(1)), upper_of(c.take(2)));
+  return cast_to(bin(Kind::Mul, std::move(similarity), num(100)), DataType{DataType::Int{}});
+}
+Result<ExprPtr> jaro_winkler_for_clickhouse(Call& c) {
+  return fn("jaroWinklerSimilarity", upper_of(c.take(1)), upper_of(c.take(2)));
+}
+
+// ---- regular expressions -----------------------------------------------------------------
+
+Result<ExprPtr> regexp_like_of(Call& c, ExprPtr pattern) {
+  RegexpFunc r;
+  r.this_ = c.take(1);
+  r.pattern = std::move(pattern);
+  if (c.n() >= 3) r.flags = c.take(3);
+  return regexp_predicate_for_target(make_node(Kind::RegexpLike, std::move(r)), c.context);
+}
+Result<ExprPtr> regexp_matches_as_predicate(Call& c) { return regexp_like_of(c, c.take(2)); }
+bool not_duckdb(const Call& c) { return c.n() >= 2 && c.target() != D::DuckDB; }
+// A whole-text match for targets whose regular-expression predicate finds a match anywhere:
+// the pattern is anchored at both ends. Snowflake's REGEXP_LIKE already matches the whole text.
+Result<ExprPtr> full_match_as_predicate(Call& c) {
+  if (c.target() == D::Snowflake) return regexp_like_of(c, c.take(2));
+  if (auto text = plain_string_text(c.arg(2))) return regexp_like_of(c, str("^(?:" + std::string(*text) + ")$"));
+  if (auto noted = note_unkept(c.context, "REGEXP_FULL_MATCH with a pattern that is not a literal"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return regexp_like_of(c, c.take(2));
+}
+
+// The group a two-argument REGEXP_EXTRACT returns: the whole match (0) or the first group (1).
+int default_group(D dialect, bool as_target) {
+  if (dialect == D::DuckDB || dialect == D::Trino || dialect == D::Presto) return 0;
+  return as_target && dialect == D::BigQuery ? 0 : 1;
+}
+Result<ExprPtr> regexp_extract_pair(Call& c) {
+  const int source_group = default_group(c.source(), false);
+  // Snowflake's REGEXP_SUBSTR returns the whole match unless a group is named.
+  if (c.target() == D::Snowflake) {
+    if (source_group == 0) return fn("REGEXP_SUBSTR", c.take(1), c.take(2));
+    return fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str("c"), num(source_group));
+  }
+  if (source_group == default_group(c.target(), true)) return fn("REGEXP_EXTRACT", c.take(1), c.take(2));
+  return fn("REGEXP_EXTRACT", c.take(1), c.take(2), num(source_group));
+}
+bool group_zero(const Call& c) {
+  auto text = c.n() == 3 ? number_literal_text(*c.arg(3)) : std::nullopt;
+  return text && *text == "0";
+}
+Result<ExprPtr> regexp_extract_without_group(Call& c) { return fn("REGEXP_EXTRACT", c.take(1), c.take(2)); }
+// REGEXP_EXTRACT(s, p, group, options) as REGEXP_SUBSTR(s, p, position 1, occurrence 1, options, group).
+Result<ExprPtr> regexp_extract_with_options(Call& c) {
+  ExprPtr group = c.take(3);
+  ExprPtr options = c.take(4);
+  return fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), std::move(options), std::move(group));
+}
+// REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
+// The Hive family's REGEXP_EXTRACT returns the first group unless told the whole match.
+Result<ExprPtr> regexp_substr_from_position(Call& c) {
+  ExprPtr suffix = fn("SUBSTRING", c.take(1), c.take(3));
+  if (kHive.contains(c.target())) return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2), num(0));
+  return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2));
+}
+
+constexpr CallRule kRules[] = {
+    row("SPLIT", kHive, literal_split_source, split_by_quoted),
+    others("SPLIT", literal_split_source, keep_call),
+    rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),
+    rename("SPLIT", {D::DuckDB}, regexp_split_source, "STR_SPLIT_REGEX"),
+    rename("SPLIT", kHive, regexp_split_source, "SPLIT"),
+    others("SPLIT", regexp_split_source, regexp_split_as_literal),
+    row("SPLIT", {D::DuckDB}, snowflake_split, snowflake_split_for_duckdb),
+
+#define STRING_TO_ARRAY_ROWS(KEY)                                                        \
+  rename(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, "STRING_TO_ARRAY"),            \
+      rename(KEY, {D::DuckDB}, n_at_least<2>, "STR_SPLIT"),                               \
+      row(KEY, {D::TSQL, D::Fabric}, n_at_least<2>, tsql_string_to_array),                \
+      rename(KEY, {D::Doris, D::StarRocks}, n_at_least<2>, "SPLIT_BY_STRING"),            \
+      row(KEY, kHive, n_at_least<2>, split_by_quoted), rename_others(KEY, n_at_least<2>, "SPLIT")
+    STRING_TO_ARRAY_ROWS("STRING_TO_ARRAY"),
+    STRING_TO_ARRAY_ROWS("STR_SPLIT"),
+#undef STRING_TO_ARRAY_ROWS
+    split_into({D::Redshift}, "SPLIT_TO_ARRAY"),
+    split_into({D::DuckDB}, "STR_SPLIT"),
+    split_into({D::PostgreSQL}, "STRING_TO_ARRAY"),
+    {"SPLIT_TO_ARRAY", DialectSet{}, true, split_to_array_arguments, split_to_array, "SPLIT"},
+
+#define REGEXP_SPLIT_ROWS(KEY)                                                   \
+  rename(KEY, kHive, n_is<2>, "SPLIT"), rename(KEY, {D::DuckDB}, n_is<2>, "STR_SPLIT_REGEX"), \
+      rename_others(KEY, n_is<2>, "REGEXP_SPLIT")
+    REGEXP_SPLIT_ROWS("STR_SPLIT_REGEX"),
+    REGEXP_SPLIT_ROWS("REGEXP_SPLIT"),
+#undef REGEXP_SPLIT_ROWS
+    swap("SPLITBYSTRING", {D::DuckDB}, "STR_SPLIT"),
+    row("SPLITBYSTRING", kHive, n_is<2>, separator_first_quoted),
+    swap("SPLITBYSTRING", {D::Doris}, "SPLIT_BY_STRING"),
+    swap("SPLITBYREGEXP", kHive, "SPLIT"),
+    swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
+    row("SPLIT_PART", {D::DuckDB}, snowflake_three, snowflake_split_part_for_duckdb),
+    rename_others("SPLIT_PART", n_is<3>, "SPLIT_PART"),
+    row("SUBSTRINGINDEX", {D::ClickHouse}, nullptr, rebuilt_with_all_arguments),
+    rename_others("SUBSTRINGINDEX", nullptr, "SUBSTRING_INDEX"),
+    // T-SQL and Fabric spell REPEAT as REPLICATE.
+    kept("REPLICATE", {D::TSQL, D::Fabric}),
+    rename_others("REPLICATE", n_is<2>, "REPEAT"),
+
+    // Targets that read a code point, not a byte, from their own UNICODE.
+    rename("UNICODE", {D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, n_is<1>, "UNICODE"),
+    row("UNICODE", {D::MySQL}, n_is<1>, mysql_code_point),
+    row("UNICODE", {D::Oracle}, n_is<1>, oracle_code_point),
+    rename_others("UNICODE", n_is<1>, "ASCII"),
+
+    row("DECODE", kHive, n_is<1>, decode_utf8),
+    rename("DECODE", kPrestoFamily, n_is<1>, "FROM_UTF8"),
+    rename_others("DECODE", n_is<1>, "DECODE"),
+    kept("DECODE", {D::Snowflake, D::Spark, D::Redshift, D::Oracle, D::Databricks, D::Teradata, D::Vertica}, decode_search),
+    others("DECODE", decode_search, decode_as_case),
+
+    row("FORMAT", {D::DuckDB}, mysql_pair, mysql_number_format),
+    others("FORMAT", mysql_pair, keep_call),
+    others("FORMAT", tsql_pair, tsql_format),
+    row("FORMAT", {D::Spark, D::Databricks}, generic_format, format_string_in_place),
+    row("FORMAT", {D::DuckDB}, presto_format, presto_format_for_duckdb),
+    row("FORMAT", {D::Snowflake}, presto_format, presto_format_for_snowflake),
+    rename("STRTOL", {D::Trino, D::Presto}, n_is<2>, "FROM_BASE"),
+    others("STRING", spark_one, text_cast),
+    row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),
+
+    kept("HASHBYTES", {D::TSQL, D::Fabric}),
+    others("HASHBYTES", hashbytes_literal, hashbytes),
+#define UNHEX_ROWS(KEY)                                                                  \
+  rename(KEY, kHive, n_is<1>, "UNHEX"), rename(KEY, {D::Trino, D::Presto}, n_is<1>, "FROM_HEX"), \
+      row(KEY, {D::BigQuery}, n_is<1>, bigquery_from_hex), others(KEY, n_is<1>, rebuilt_first)
+    UNHEX_ROWS("UNHEX"),
+    UNHEX_ROWS("FROM_HEX"),
+#undef UNHEX_ROWS
+    in_place("FARM_FINGERPRINT", {D::ClickHouse}, n_is<1>, "farmFingerprint64"),
+    in_place("FARM_FINGERPRINT", {D::Redshift}, n_is<1>, "FARMFINGERPRINT64"),
+    rename("TO_BASE64", {D::Hive}, n_is<1>, "BASE64"),
+    rename("FROM_BASE64", {D::Hive}, n_is<1>, "UNBASE64"),
+    rename("ISINF", {D::BigQuery}, n_is<1>, "IS_INF"),
+
+    in_place("LEVENSHTEIN", {D::BigQuery}, nullptr, "EDIT_DISTANCE"),
+    in_place("LEVENSHTEIN", {D::Drill}, nullptr, "LEVENSHTEIN_DISTANCE"),
+    in_place("LEVENSHTEIN", {D::PostgreSQL}, n_is<6>, "LEVENSHTEIN_LESS_EQUAL"),
+    rename("EDITDIST3", {D::Spark, D::Databricks}, n_is<2>, "LEVENSHTEIN"),
+    row("JAROWINKLER_SIMILARITY", {D::DuckDB}, n_is<2>, jaro_winkler_for_duckdb),
+    row("JAROWINKLER_SIMILARITY", {D::ClickHouse}, n_is<2>, jaro_winkler_for_clickhouse),
+    rename_others("JAROWINKLER_SIMILARITY", n_is<2>, "JAROWINKLER_SIMILARITY"),
+
+    others("REGEXP_MATCHES", not_duckdb, regexp_matches_as_predicate),
+    others("REGEXP_FULL_MATCH", not_duckdb, full_match_as_predicate),
+    others("REGEXP_EXTRACT", n_is<2>, regexp_extract_pair),
+    row("REGEXP_EXTRACT", {D::BigQuery}, group_zero, regexp_extract_without_group),
+    row("REGEXP_EXTRACT", {D::Snowflake}, n_is<4>, regexp_extract_with_options),
+    row("REGEXP_SUBSTR", {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<3>, regexp_substr_from_position),
+};
+
+}  // namespace
+
+std::span<const CallRule> split_and_text_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

@@ -1,0 +1,244 @@
+// Date and time calls that convert between texts, Unix times, day numbers and time zones:
+// parsing with a MySQL-style or Java-style pattern, seconds since 1970 in both directions,
+// MySQL's day numbers, UTC conversions, ISO 8601 texts and timestamps from their parts.
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/dialect_families.h"
+#include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_formats.h"
+#include "normalization/normalize.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+
+constexpr DialectSet kPrestoFamily = kTrinoFamily;
+constexpr DialectSet kHive = kHiveFamily;
+constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+
+bool from_hive(const Call& c) { return kHive.contains(c.source()); }
+bool from_presto(const Call& c) { return kPrestoFamily.contains(c.source()); }
+
+// A string literal converted by `convert`; any other format expression unchanged.
+template <class Convert>
+ExprPtr converted_format(ExprPtr format, Convert convert) {
+  if (auto text = plain_string_text(format.get())) return str(convert(*text));
+  return format;
+}
+std::string java_parse_format(std::string_view text) { return java_pattern_to_strftime(text, false); }
+std::string java_output_format(std::string_view text) { return java_pattern_to_strftime(text, true); }
+
+// ---- TO_DAYS: MySQL's day number, 719528 on 1970-01-01 -------------------------------------
+
+constexpr std::int64_t kDayNumberOfEpoch = 719528;
+// The days since 1970-01-01 written for the target by the two-argument DATEDIFF rule, plus
+// MySQL's number of that day; MySQL's own day zero is no date the other calendars share.
+Result<ExprPtr> day_number(Call& c) {
+  // SQLite reads dates from text; a cast to DATE would make the text a number.
+  ExprPtr epoch = str("1970-01-01");
+  if (c.target() != D::SQLite) epoch = cast_to(std::move(epoch), DataType{DataType::Date{}});
+  auto days = normalize_in_context(fn("DATEDIFF", c.take(1), std::move(epoch)),
+                                   NormalizationContext{D::MySQL, c.target(), c.context.strict, c.context.notes});
+  if (!days) return days;
+  return make_paren(bin(Kind::Add, std::move(*days), num(kDayNumberOfEpoch)));
+}
+
+// ---- parsing -----------------------------------------------------------------------------
+
+bool trino_parse(const Call& c) { return c.n() >= 2 && from_presto(c); }
+bool is_date_only_format(std::string_view text) { return text == "%F" || text == "%Y-%m-%d"; }
+bool is_standard_datetime_format(std::string_view text) {
+  return convert_format(text, kCollapseMysqlTime) == "%Y-%m-%d %T";
+}
+// DATE_PARSE(text, MySQL-style format) of the Presto family.
+Result<ExprPtr> date_parse_for_target(Call& c) {
+  auto text = plain_string_text(c.arg(2));
+  const D target = c.target();
+  if (target == D::DuckDB)
+    return fn("STRPTIME", c.take(1), converted_format(c.take(2), [](std::string_view t) { return convert_format(t, kMysqlToStrftime); }));
+  if (!text) return keep_call(c);
+  if (target == D::Hive && (is_standard_datetime_format(*text) || is_date_only_format(*text)))
+    return cast_to(c.take(1), timestamp_type());
+  if (kHive.contains(target)) return fn("TO_TIMESTAMP", c.take(1), str(convert_format(*text, kMysqlToJavaUnpadded)));
+  if (kPrestoFamily.contains(target)) return fn("DATE_PARSE", c.take(1), str(convert_format(*text, kCollapseMysqlTime)));
+  return keep_call(c);
+}
+
+Result<ExprPtr> timestamp_cast(Call& c) { return cast_to(c.take(1), timestamp_type()); }
+bool hive_one(const Call& c) { return c.n() == 1 && from_hive(c); }
+// Within the Hive family TO_TIMESTAMP(x) already is the cast.
+bool hive_one_elsewhere(const Call& c) { return hive_one(c) && !kHive.contains(c.target()); }
+bool duckdb_one(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
+bool hive_two(const Call& c) { return c.n() == 2 && from_hive(c); }
+Result<ExprPtr> hive_parse_for_duckdb(Call& c) {
+  return fn("STRPTIME", c.take(1), converted_format(c.take(2), java_parse_format));
+}
+
+// STR_TO_TIME(text, format): the format is carried as text; one that is no string literal
+// is the default layout.
+Result<ExprPtr> str_to_time_node(Call& c) {
+  StrToTime s;
+  if (auto text = plain_string_text(c.arg(2))) s.format = std::string(*text);
+  else if (c.arg(2)->kind() != Kind::Literal) s.format = "%Y-%m-%d %H:%M:%S";
+  s.this_ = c.take(1);
+  return make_node(Kind::StrToTime, std::move(s));
+}
+
+// ---- Unix times --------------------------------------------------------------------------
+
+// (TIMESTAMP 'epoch' + t * INTERVAL '1 SECOND').
+ExprPtr epoch_plus_seconds(ExprPtr t) {
+  Literal epoch;
+  epoch.v = Literal::Timestamp{"epoch"};
+  ExprPtr seconds = bin(Kind::Mul, std::move(t), interval_text("1 SECOND"));
+  return make_paren(bin(Kind::Add, make_node(Kind::Literal, std::move(epoch)), std::move(seconds)));
+}
+Result<ExprPtr> redshift_from_seconds(Call& c) { return epoch_plus_seconds(c.take(1)); }
+Result<ExprPtr> presto_from_unixtime_for_spark(Call& c) { return cast_to(fn_list("FROM_UNIXTIME", c.take_all()), timestamp_type()); }
+bool presto_one(const Call& c) { return c.n() == 1 && from_presto(c); }
+// FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats.
+Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
+  const D target = c.target();
+  if (kPrestoFamily.contains(target)) {
+    auto compact = [](std::string_view t) { return convert_format(java_output_format(t), kCompactStrftimeShorthands); };
+    return fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), converted_format(c.take(2), compact));
+  }
+  if (target == D::DuckDB) return fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), converted_format(c.take(2), java_output_format));
+  // PostgreSQL formats with TO_CHAR and its own pattern letters.
+  if (target == D::PostgreSQL || target == D::Redshift) {
+    ExprPtr format = converted_format(c.take(2), [](std::string_view t) { return convert_format(t, kJavaToOracle); });
+    ExprPtr time = target == D::Redshift ? epoch_plus_seconds(c.take(1)) : fn("TO_TIMESTAMP", c.take(1));
+    return fn("TO_CHAR", std::move(time), std::move(format));
+  }
+  // MySQL's FROM_UNIXTIME formats with its own percent tokens.
+  if (kMysqlFamily.contains(target))
+    return fn("FROM_UNIXTIME", c.take(1), converted_format(c.take(2), [](std::string_view t) { return java_pattern_to_mysql(t); }));
+  return fn("FROM_UNIXTIME", c.take(1), c.take(2));
+}
+
+// UNIX_TIMESTAMP(value) of the Hive family reads text in the layout yyyy-MM-dd HH:mm:ss or
+// takes a timestamp as it is.
+Result<ExprPtr> hive_unix_timestamp_for_presto(Call& c) {
+  constexpr std::string_view kLayout = "%Y-%m-%d %H:%i:%s";
+  ExprPtr parsed = fn("TRY", fn("DATE_PARSE", cast_to(c.copy(1), DataType{DataType::VarChar{}}), str(std::string(kLayout))));
+  ExprPtr formatted = fn("PARSE_DATETIME", fn("DATE_FORMAT", c.take(1), str(std::string(kLayout))), str("yyyy-MM-dd HH:mm:ss"));
+  return fn("TO_UNIXTIME", fn("COALESCE", std::move(parsed), std::move(formatted)));
+}
+Result<ExprPtr> hive_unix_timestamp_for_duckdb(Call& c) {
+  ExprPtr format = c.n() == 2 ? converted_format(c.take(2), java_parse_format) : str("%Y-%m-%d %H:%M:%S");
+  return fn("EPOCH", fn("STRPTIME", c.take(1), std::move(format)));
+}
+
+// ---- time zones --------------------------------------------------------------------------
+
+ExprPtr at_time_zone(ExprPtr value, ExprPtr zone) {
+  AtTimeZone at;
+  at.this_ = std::move(value);
+  at.zone = std::move(zone);
+  return make_node(Kind::AtTimeZone, std::move(at));
+}
+ExprPtr timestamp_operand(Call& c) {
+  ExprPtr p = c.take(1);
+  return is_plain_string(p.get()) ? cast_to(std::move(p), timestamp_type()) : std::move(p);
+}
+// TO_UTC_TIMESTAMP(local, zone): the UTC time of a local time in the zone.
+Result<ExprPtr> to_utc_timestamp(Call& c) {
+  ExprPtr p = timestamp_operand(c);
+  ExprPtr zone = c.take(2);
+  switch (c.target()) {
+    case D::BigQuery: {
+      ExprPtr q = p->kind() == Kind::Cast ? std::move(p->as<Cast>().this_) : std::move(p);
+      return fn("DATETIME", fn("TIMESTAMP", cast_to(std::move(q), custom_type("DATETIME")), std::move(zone)), str("UTC"));
+    }
+    case D::Snowflake: return fn("CONVERT_TIMEZONE", std::move(zone), str("UTC"), std::move(p));
+    case D::Spark:
+    case D::Databricks: return fn("TO_UTC_TIMESTAMP", std::move(p), std::move(zone));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return at_time_zone(fn("WITH_TIMEZONE", std::move(p), std::move(zone)), str("UTC"));
+    default: return at_time_zone(at_time_zone(std::move(p), std::move(zone)), str("UTC"));
+  }
+}
+// FROM_UTC_TIMESTAMP(utc, zone): the local time in the zone of a UTC time. `x AT TIME ZONE
+// zone` reads a plain timestamp as local in that zone, so the UTC reading comes first.
+Result<ExprPtr> from_utc_timestamp(Call& c) {
+  ExprPtr p = timestamp_operand(c);
+  ExprPtr zone = c.take(2);
+  switch (c.target()) {
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("AT_TIMEZONE", std::move(p), std::move(zone));
+    case D::Spark:
+    case D::Databricks: return fn("FROM_UTC_TIMESTAMP", std::move(p), std::move(zone));
+    case D::Snowflake: return fn("CONVERT_TIMEZONE", str("UTC"), std::move(zone), std::move(p));
+    default: return at_time_zone(at_time_zone(std::move(p), str("UTC")), std::move(zone));
+  }
+}
+
+// ---- ISO 8601 texts and timestamps from parts --------------------------------------------
+
+bool presto_text_elsewhere(const Call& c) { return c.n() == 1 && from_presto(c) && !kPrestoFamily.contains(c.target()); }
+Result<ExprPtr> iso_date(Call& c) { return cast_to(c.take(1), DataType{DataType::Date{}}); }
+Result<ExprPtr> iso_timestamp(Call& c) {
+  DataType::Timestamp t;
+  t.timezone = c.target() == D::Snowflake || c.target() == D::DuckDB;
+  return cast_to(c.take(1), DataType{t});
+}
+Result<ExprPtr> snowflake_timestamp_from_parts(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  args[6] = bin(Kind::Mul, std::move(args[6]), num(1000000));
+  return fn_list("TIMESTAMP_FROM_PARTS", std::move(args));
+}
+Result<ExprPtr> duckdb_timestamp_from_parts(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  ExprPtr milliseconds = std::move(args[6]);
+  args.pop_back();
+  args[5] = bin(Kind::Add, std::move(args[5]), make_paren(bin(Kind::Div, std::move(milliseconds), num_text("1000.0"))));
+  return fn_list("MAKE_TIMESTAMP", std::move(args));
+}
+
+constexpr CallRule kRules[] = {
+    kept("TO_DAYS", kMysqlFamily),
+    others("TO_DAYS", n_is<1>, day_number),
+
+    row("DATE_PARSE", {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, trino_parse,
+        date_parse_for_target),
+    others("TO_TIMESTAMP", hive_one_elsewhere, timestamp_cast),
+    rename("TO_TIMESTAMP", {D::BigQuery}, duckdb_one, "TIMESTAMP_SECONDS"),
+    rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),
+    row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
+    others("STR_TO_TIME", n_is<2>, str_to_time_node),
+
+    rename("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB}, n_is<1>, "TO_TIMESTAMP"),
+    row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, redshift_from_seconds),
+    row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
+    others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
+    row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
+    row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
+    rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
+    rename("UNIX_TIMESTAMP", {D::Trino, D::Presto}, n_is<1>, "TO_UNIXTIME"),
+    rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
+    row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),
+    rename("TO_UNIXTIME", kHive, n_is<1>, "UNIX_TIMESTAMP"),
+    rename("TO_UNIX_TIMESTAMP", kHive, n_at_least<1>, "UNIX_TIMESTAMP"),
+    rename_others("TO_UNIX_TIMESTAMP", n_at_least<1>, "TO_UNIX_TIMESTAMP"),
+    rename("FORMATDATETIME", {D::MySQL}, n_at_least<2>, "DATE_FORMAT"),
+
+    others("TO_UTC_TIMESTAMP", n_is<2>, to_utc_timestamp),
+    others("FROM_UTC_TIMESTAMP", n_is<2>, from_utc_timestamp),
+    others("FROM_ISO8601_DATE", presto_text_elsewhere, iso_date),
+    others("FROM_ISO8601_TIMESTAMP", presto_text_elsewhere, iso_timestamp),
+    others("FROM_ISO8601_TIMESTAMP_NANOS", presto_text_elsewhere, iso_timestamp),
+    row("DATETIMEFROMPARTS", {D::Snowflake}, n_is<7>, snowflake_timestamp_from_parts),
+    row("DATETIMEFROMPARTS", {D::DuckDB}, n_is<7>, duckdb_timestamp_from_parts),
+    kept("DATETIMEFROMPARTS", {D::TSQL}),
+    rename_others("DATETIMEFROMPARTS", n_is<7>, "DATETIMEFROMPARTS"),
+};
+
+}  // namespace
+
+std::span<const CallRule> time_call_rules() { return kRules; }
+
+}  // namespace trelvane::normalization::functions

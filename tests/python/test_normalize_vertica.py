@@ -1,0 +1,142 @@
+"""Statements read from Vertica for other dialects, and BigQuery's COUNTIF for Vertica.
+(source, target, SQL) -> the exact text written; "!" starts the message of the refusal,
+which no unsupported level lifts. Then Vertica's boundary-counting DATEDIFF runs on
+PostgreSQL against hand-computed values."""
+
+import pytest
+
+import _trelvane_sql as m
+from transpiled import check
+
+
+REFUSAL = "!Unsupported: Vertica ORDER BY requires a known, unambiguous sort-key type is not supported in postgresql"
+
+FUNCTIONS = [
+    # The statement's start time, as the target says it.
+    ("vertica", "postgres", "SELECT SYSDATE, GETDATE()",
+     "SELECT CAST(STATEMENT_TIMESTAMP() AS TIMESTAMP), CAST(STATEMENT_TIMESTAMP() AS TIMESTAMP)"),
+    ("vertica", "postgres", "SELECT GETUTCDATE()", "SELECT CAST(STATEMENT_TIMESTAMP() AT TIME ZONE 'UTC' AS TIMESTAMP)"),
+    ("vertica", "snowflake", "SELECT GETUTCDATE()", "SELECT CAST(CURRENT_TIMESTAMP() AT TIME ZONE 'UTC' AS TIMESTAMP)"),
+    ("vertica", "tsql", "SELECT GETDATE(), GETUTCDATE()", "SELECT GETDATE(), GETUTCDATE()"),
+    ("vertica", "postgres", "SELECT ZEROIFNULL(x), NULLIFZERO(x) FROM t", "SELECT COALESCE(x, 0), NULLIF(x, 0) FROM t"),
+    ("vertica", "snowflake", "SELECT ZEROIFNULL(x), NULLIFZERO(x) FROM t",
+     "SELECT IFF(x IS NULL, 0, x), NULLIF(x, 0) FROM t"),
+    # TIMESTAMPADD: an interval for PostgreSQL, the date addition of the others.
+    ("vertica", "postgres", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(SQL_TSI_MONTH, 3, ts) FROM t",
+     "SELECT ts + INTERVAL '3 DAY', ts + INTERVAL '3 MONTH' FROM t"),
+    ("vertica", "postgres", "SELECT TIMESTAMPADD(hour, n, ts) FROM t", "SELECT ts + INTERVAL '1 HOUR' * n FROM t"),
+    ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL 3 DAY FROM t"),
+    ("vertica", "postgres", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t"),
+    # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.
+    ("vertica", "duckdb", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
+     "SELECT DATE_DIFF('month', CAST('2024-01-31' AS DATE), CAST('2024-02-01' AS DATE))"),
+    ("vertica", "postgres", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
+     "SELECT (SELECT CAST((EXTRACT(YEAR FROM _trelvane_d.end_value) * 12 + EXTRACT(MONTH FROM _trelvane_d.end_value)) - "
+     "(EXTRACT(YEAR FROM _trelvane_d.start_value) * 12 + EXTRACT(MONTH FROM _trelvane_d.start_value)) AS BIGINT) "
+     "FROM (SELECT CAST('2024-01-31' AS DATE) AS start_value, CAST('2024-02-01' AS DATE) AS end_value) AS _trelvane_d)"),
+    ("vertica", "postgres", "SELECT DATEDIFF('week', DATE '2024-01-31', DATE '2024-02-01')",
+     "!Unsupported: Vertica DATEDIFF week cutoff requires engine verification is not supported in postgresql"),
+    ("vertica", "postgres", "SELECT DATEDIFF('month', a, b) FROM t",
+     "!Unsupported: Vertica DATEDIFF requires known DATE or TIMESTAMP WITHOUT TIME ZONE operands is not supported in "
+     "postgresql"),
+    ("vertica", "postgres", "SELECT DATEDIFF('hour', CAST(a AS TIMESTAMPTZ), CAST(b AS TIMESTAMP)) FROM t",
+     "!Unsupported: Vertica DATEDIFF requires known DATE or TIMESTAMP WITHOUT TIME ZONE operands is not supported in "
+     "postgresql"),
+    ("vertica", "postgres", "SELECT DATEDIFF('fortnight', DATE '2024-01-31', DATE '2024-02-01')",
+     "!Unsupported: Vertica DATEDIFF dynamic unit is not supported in postgresql"),
+    ("vertica", "postgres", "SELECT DATEDIFF(u, DATE '2024-01-31', DATE '2024-02-01') FROM t",
+     "!Unsupported: Vertica DATEDIFF dynamic unit is not supported in postgresql"),
+    # Only PostgreSQL and DuckDB are written the boundary difference.
+    ("vertica", "mysql", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
+     "!Unsupported: native Vertica expression is not supported in mysql"),
+]
+
+ORDERINGS = [
+    # Query keys take the placement of their type: integers, dates and times sort NULLs
+    # first ascending, strings, floats and booleans last.
+    ("vertica", "postgres", "SELECT CAST(a AS INT) AS a FROM t ORDER BY a",
+     "SELECT CAST(a AS BIGINT) AS a FROM t ORDER BY a NULLS FIRST"),
+    ("vertica", "postgres", "SELECT CAST(a AS INT) AS a FROM t ORDER BY a DESC",
+     "SELECT CAST(a AS BIGINT) AS a FROM t ORDER BY a DESC NULLS LAST"),
+    ("vertica", "postgres", "SELECT 1 AS a FROM t ORDER BY 1 DESC", "SELECT 1 AS a FROM t ORDER BY 1 DESC NULLS LAST"),
+    ("vertica", "postgres", "SELECT * FROM (SELECT CAST(a AS DATE) AS d FROM t ORDER BY d) AS q",
+     "SELECT * FROM (SELECT CAST(a AS DATE) AS d FROM t ORDER BY d NULLS FIRST) AS q"),
+    ("vertica", "mysql", "SELECT CAST(a AS VARCHAR) AS s, CAST(b AS INT) AS n FROM t ORDER BY s, n DESC",
+     "SELECT CAST(a AS CHAR) AS s, CAST(b AS SIGNED) AS n FROM t ORDER BY CASE WHEN s IS NULL THEN 1 ELSE 0 END, s, "
+     "n DESC"),
+    ("vertica", "postgres", "SELECT 1.5 AS x FROM t ORDER BY 1.5", "SELECT 1.5 AS x FROM t ORDER BY 1.5"),
+    ("vertica", "postgres", "SELECT a FROM t ORDER BY a NULLS LAST", "SELECT a FROM t ORDER BY a"),
+    # A key of no known type, a DECIMAL, an ambiguous output name, NULLS AUTO: refused.
+    ("vertica", "postgres", "SELECT a FROM t ORDER BY a", REFUSAL),
+    ("vertica", "postgres", "SELECT CAST(a AS DECIMAL) AS a FROM t ORDER BY a", REFUSAL),
+    ("vertica", "postgres", "SELECT CAST(a AS INT) AS a, CAST(a AS INT) AS A FROM t ORDER BY a", REFUSAL),
+    ("vertica", "postgres", "SELECT a FROM t ORDER BY a NULLS AUTO", REFUSAL),
+    # Set operations: every branch must agree on the class of the output.
+    ("vertica", "postgres", "SELECT CAST(a AS INT) AS a FROM t UNION SELECT CAST(b AS INT) FROM u ORDER BY a DESC",
+     "SELECT CAST(a AS BIGINT) AS a FROM t UNION SELECT CAST(b AS BIGINT) FROM u ORDER BY a DESC NULLS LAST"),
+    ("vertica", "postgres", "SELECT CAST(a AS INT) AS a FROM t UNION SELECT CAST(b AS VARCHAR) FROM u ORDER BY a",
+     REFUSAL),
+    ("vertica", "postgres", "SELECT CAST(a AS INT) AS a FROM t UNION SELECT CAST(b AS INT) FROM u ORDER BY 1.5",
+     REFUSAL),
+    # Window and WITHIN GROUP keys: NULLs last ascending, first descending, whatever the type.
+    ("vertica", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a) FROM t",
+     "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a) FROM t"),
+    ("vertica", "duckdb", "SELECT ROW_NUMBER() OVER (ORDER BY a DESC) FROM t",
+     "SELECT ROW_NUMBER() OVER (ORDER BY a DESC NULLS FIRST) FROM t"),
+    ("vertica", "duckdb", "SELECT SUM(x) OVER w FROM t WINDOW w AS (ORDER BY a DESC)",
+     "SELECT SUM(x) OVER w FROM t WINDOW w AS (ORDER BY a DESC NULLS FIRST)"),
+    ("vertica", "postgres", "SELECT ROW_NUMBER() OVER (ORDER BY a NULLS AUTO) FROM t",
+     "!Unsupported: Vertica NULLS AUTO is not supported in postgresql"),
+    ("vertica", "vertica", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a"),
+]
+
+COUNTIF = [
+    ("bigquery", "vertica", "SELECT COUNTIF(x > 0), COUNTIF(DISTINCT x) FROM t",
+     "SELECT COUNT(CASE WHEN x > 0 THEN 1 END), COUNT(DISTINCT CASE WHEN x THEN 1 END) FROM t"),
+    ("bigquery", "vertica", "SELECT COUNTIF(x > 0) FILTER (WHERE y) FROM t",
+     "SELECT COUNT(CASE WHEN x > 0 AND y THEN 1 END) FROM t"),
+    ("bigquery", "postgres", "SELECT COUNTIF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+]
+
+
+@pytest.mark.parametrize("rows", [FUNCTIONS, ORDERINGS, COUNTIF], ids=["functions", "orderings", "countif"])
+def test_vertica_statements_are_written_for_the_target(rows):
+    check(rows)
+
+
+def test_vertica_refusals_hold_at_every_level():
+    for level in ("ignore", "warn", "raise"):
+        with pytest.raises(m.TranspileError, match="sort-key type"):
+            m.transpile("SELECT a FROM t ORDER BY a", "vertica", "postgres", unsupported_level=level)
+
+
+# Vertica counts the boundaries crossed: one month between Jan 31 and Feb 1, one year
+# between Dec 31 and Jan 1, one day across a midnight two minutes apart.
+BOUNDARIES = [
+    ("DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')", 1),
+    ("DATEDIFF('year', DATE '2023-12-31', DATE '2024-01-01')", 1),
+    ("DATEDIFF('quarter', DATE '2024-03-31', DATE '2024-04-01')", 1),
+    ("DATEDIFF(day, TIMESTAMP '2024-01-31 23:59:00', TIMESTAMP '2024-02-01 00:01:00')", 1),
+    ("DATEDIFF(hour, TIMESTAMP '2024-01-31 10:59:00', TIMESTAMP '2024-01-31 11:00:00')", 1),
+    ("TIMESTAMPDIFF(month, DATE '2024-03-01', DATE '2024-01-31')", -2),
+]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    from engines import servers
+
+    try:
+        server = servers.PostgresServer()
+        connection = server.connect()
+    except (servers.ServerUnavailable, ImportError) as reason:
+        pytest.skip(str(reason))
+    yield connection
+    server.stop()
+
+
+@pytest.mark.parametrize("call, expected", BOUNDARIES)
+def test_boundary_differences_on_postgres(postgres, call, expected):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(f"SELECT {call}", "vertica", "postgres")[0])
+    assert cursor.fetchone()[0] == expected
