@@ -334,9 +334,15 @@ bool is_date_time_type(const DataType& to) {
   return custom && ascii_iequals(custom->name, "DATETIME");
 }
 
+// SQLite has no date or time type; its date functions stand for every kind of cast to one (a
+// failed DATE() is NULL, as a failed TRY_CAST is).
+bool is_sqlite_date_time_cast(const Cast& c, const Pair& p) {
+  return p.t == D::SQLite && p.s != D::SQLite && is_date_time_type(c.to) && !c.format;
+}
+
 Plan plan_cast(const Cast& c, const Pair& p) {
   const DataType& to = c.to;
-  if (p.t == D::SQLite && p.s != D::SQLite && is_date_time_type(to) && !c.format) return type_action(19);
+  if (is_sqlite_date_time_cast(c, p)) return type_action(19);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
@@ -696,9 +702,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return !p.target({D::Snowflake, D::Spark, D::Redshift, D::Oracle, D::Databricks, D::Teradata, D::Vertica})
                  ? scalar(20) : std::nullopt;
     case Kind::TryCast:
+      if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
       return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
                  ? json(8) : std::nullopt;
     case Kind::SafeCast:
+      if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
       return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
     case Kind::Count: {
       const auto& c = node.as<CountFunc>();

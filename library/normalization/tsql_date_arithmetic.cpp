@@ -18,7 +18,6 @@
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
 #include "normalization/postgres_interval_literal.h"
-#include "normalization/sqlite_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
@@ -357,6 +356,14 @@ bool holds_time_of_day(const Expression& value) {
   return text && text->size() > 10 && text->find(':') != std::string_view::npos;
 }
 
+// A value whose kind SQLite's rewrite can tell: a typed value, one of its date functions, or
+// date text. A column of unknown type may hold a date or a timestamp, and DATE() would drop
+// the time of the latter.
+bool has_known_date_kind(const Expression& value) {
+  return temporal_class_of(value) != TemporalClass::Unknown || is_function_named(value, "DATE") ||
+         is_function_named(value, "DATETIME") || plain_string_literal_text(value);
+}
+
 // x + INTERVAL 'n' UNIT for SQLite: the modifier of its date functions, for one count of one
 // unit from years to seconds; none for any other shape, which stays to be refused.
 Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
@@ -368,10 +375,10 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const
   const Expression* amount = op.right.get();
   if (node.kind() == Kind::Add && is_interval_valued(*value)) std::swap(value, amount);
   if (is_interval_valued(*value) || !is_interval_valued(*amount)) return nullptr;
-  auto literal = interval_literal(*amount);
-  if (!literal) return nullptr;
-  auto simple = simple_interval(*literal);
+  auto simple = single_unit_interval(*amount);
   if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
+  // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.
+  if (simple->unit < kHour && !has_known_date_kind(*value)) return nullptr;
   const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
   return functions::sqlite_date_add(copy_node(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
                                     context,

@@ -30,6 +30,10 @@ REFUSED = {
         "hive", "mysql", "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks",
         "tidb", "trino", "vertica"]
 }
+# Vertica places NULLs by the sort key's type; a bare column's type is not known from the query.
+VERTICA_KEY_TYPE = "Vertica sorts NULLs by the key's type, which the query alone does not give"
+REFUSED.update({("vertica", n): dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
+                for n in range(23, 29)})
 KNOWN = {
     **{(system, 42): DATE_TRUNC for system in [
         "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "druid", "duckdb",

@@ -513,7 +513,7 @@ AGGREGATES = [
     ('oracle', 'postgres', 'SELECT JSON_ARRAYAGG(x ORDER BY a, b NULLS LAST)',
      'SELECT JSON_AGG(x ORDER BY a NULLS FIRST, b)'),
     ('postgres', 'snowflake', 'SELECT JSON_ARRAY(1, 2)',
-     'SELECT TO_VARIANT([1, 2])'),
+     'SELECT TO_VARIANT(ARRAY_CONSTRUCT(1, 2))'),
     ('clickhouse', 'mysql', "SELECT groupConcat(', ')(name), groupConcat(name)",
      "SELECT GROUP_CONCAT(name SEPARATOR ', '), GROUPCONCAT(name)"),
     ('clickhouse', 'duckdb', "SELECT groupConcat(', ')(name), groupConcat(name), groupConcat(',')(a, b)",

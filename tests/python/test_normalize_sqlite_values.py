@@ -43,9 +43,12 @@ def db():
 # times as text, interval arithmetic as modifiers, weekday and week starts, CONCAT and
 # CONCAT_WS with their sources' NULL handling, exact decimal literals.
 TEXTS = [
-    ("spark", "sqlite", "SELECT date '1998-12-01' - interval '90' day, d + interval '1' year FROM t",
-     "SELECT DATE('1998-12-01', '-90 DAY'), MIN(DATE(d, '12 MONTH'), DATE(d, 'start of month', '12 MONTH', "
-     "'+1 month', '-1 day')) FROM t"),
+    ("spark", "sqlite", "SELECT date '1998-12-01' - interval '90' day, CAST(d AS DATE) + interval '1' year FROM t",
+     "SELECT DATE('1998-12-01', '-90 DAY'), MIN(DATE(DATE(d), '12 MONTH'), DATE(DATE(d), 'start of month', "
+     "'12 MONTH', '+1 month', '-1 day')) FROM t"),
+    # A column of unknown type may hold a timestamp, whose time DATE() would drop.
+    ("spark", "sqlite", "SELECT d + interval '1' year FROM t",
+     '!Unsupported: date and time arithmetic with INTERVAL values is not supported in sqlite'),
     ("postgres", "sqlite", "SELECT ts + interval '2 hours', CAST(x AS TIMESTAMP) + INTERVAL '1 day' FROM t",
      "SELECT DATETIME(ts, '2 HOUR'), DATETIME(DATETIME(x), '1 DAY') FROM t"),
     ("postgres", "sqlite", "SELECT d + interval '1 year 2 months' FROM t",

@@ -62,8 +62,8 @@ ORDERINGS = [
     ("vertica", "postgres", "SELECT * FROM (SELECT CAST(a AS DATE) AS d FROM t ORDER BY d) AS q",
      "SELECT * FROM (SELECT CAST(a AS DATE) AS d FROM t ORDER BY d NULLS FIRST) AS q"),
     ("vertica", "mysql", "SELECT CAST(a AS VARCHAR) AS s, CAST(b AS INT) AS n FROM t ORDER BY s, n DESC",
-     "SELECT CAST(a AS CHAR) AS s, CAST(b AS SIGNED) AS n FROM t ORDER BY CASE WHEN s IS NULL THEN 1 ELSE 0 END, s, "
-     "n DESC"),
+     "SELECT CAST(a AS CHAR) AS s, CAST(b AS SIGNED) AS n FROM t ORDER BY CASE WHEN CAST(a AS CHAR) IS NULL THEN 1 "
+     "ELSE 0 END, CAST(a AS CHAR), n DESC"),
     ("vertica", "postgres", "SELECT 1.5 AS x FROM t ORDER BY 1.5", "SELECT 1.5 AS x FROM t ORDER BY 1.5"),
     ("vertica", "postgres", "SELECT a FROM t ORDER BY a NULLS LAST", "SELECT a FROM t ORDER BY a"),
     # A key of no known type, a DECIMAL, an ambiguous output name, NULLS AUTO: refused.

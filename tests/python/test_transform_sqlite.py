@@ -54,7 +54,7 @@ SQLITE = [
      "DATE '1994-01-31' + INTERVAL '1' MONTH, TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' HOUR",
      "SELECT DATE('1998-12-01', '-90 DAY'), DATE('1994-01-01', '2 DAY'), MIN(DATE('1994-01-31', '1 MONTH'), "
      "DATE('1994-01-31', 'start of month', '1 MONTH', '+1 month', '-1 day')), "
-     "DATETIME(DATETIME('2000-01-01 10:00:00'), '3 HOUR')"),
+     "DATETIME('2000-01-01 10:00:00', '3 HOUR')"),
     # CAST to DATE or TIMESTAMP would read a number (1999 of '1999-02-22'); a STRING cast
     # would take numeric affinity.
     ("spark", "SELECT CAST(a AS DATE), CAST(a AS TIMESTAMP), TRY_CAST(a AS DATE), CAST(a AS STRING)",
@@ -68,7 +68,6 @@ INTERVALS = "date and time arithmetic with INTERVAL values"
 DEVIATION = "the STDDEV and VARIANCE family"
 REFUSED = [
     # DATE(...) would drop a timestamp's time of day, and a column's type is not known.
-    ("spark", "SELECT TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' DAY", INTERVALS),
     ("spark", "SELECT d + INTERVAL '3' DAY FROM t", INTERVALS),
     # SQLite has no such functions.
     ("postgres", "SELECT REGEXP_REPLACE(s, '^a', 'b') FROM t", "REGEXP_REPLACE"),
@@ -118,6 +117,7 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("SELECT DATE '2024-03-01' - INTERVAL '1' DAY", "2024-02-29"),
         ("SELECT CAST('1999-02-22' AS DATE) + INTERVAL '30' DAY", "1999-03-24"),
         ("SELECT CAST('2000-01-01 10:00:00' AS TIMESTAMP) + INTERVAL '90' MINUTE", "2000-01-01 11:30:00"),
+        ("SELECT TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' DAY", "2000-01-04 10:00:00"),
         ("SELECT CAST(12 AS STRING) || 'x'", "12x"),
         ("SELECT CAST('1999-02-22' AS DATE)", "1999-02-22"),
         ("SELECT CAST('2000-01-01 10:00:00' AS TIMESTAMP)", "2000-01-01 10:00:00"),

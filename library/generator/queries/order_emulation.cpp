@@ -94,20 +94,22 @@ std::optional<ast::Identifier> sole_source_name(const ast::Select& s) {
   return std::nullopt;
 }
 
-// A bare name that stands for one column output: that column, qualified by its table.
+// A bare name that stands for one output: a column output qualified by its table, any other
+// expression itself (the leading CASE key cannot name an output alias, nor an aggregate's).
 ExprPtr output_name_replacement(const ast::Select& s, const ast::Column& key) {
-  const Expression* common = nullptr;
+  const ExprPtr* common = nullptr;
   for (const ExprPtr& item : s.expressions) {
     if (!item) continue;
     const auto name = select_item_output_name(*item);
     if (!name || !identifiers_equal(*name, key.name)) continue;
-    const Expression& candidate = *through_alias(item);
-    if (is_plain_item(candidate)) continue;
-    if (common && !same_structure(*common, candidate)) return nullptr;
+    const ExprPtr& candidate = through_alias(item);
+    if (is_plain_item(*candidate)) continue;
+    if (common && !same_structure(**common, *candidate)) return nullptr;
     common = &candidate;
   }
-  if (!common || common->kind() != Kind::Column) return nullptr;
-  const auto& column = common->as<ast::Column>();
+  if (!common) return nullptr;
+  if ((*common)->kind() != Kind::Column) return *common;
+  const auto& column = (*common)->as<ast::Column>();
   if (!identifiers_equal(column.name, key.name)) return nullptr;
   ast::Column qualified = key;
   if (column.table) qualified.table = column.table;

@@ -63,6 +63,8 @@ NullClass sort_key_class(const Expression* e) {
   while (e && (e->kind() == Kind::Alias || e->kind() == Kind::Paren))
     e = e->kind() == Kind::Alias ? e->as<Alias>().this_.get() : e->as<Paren>().this_.get();
   if (!e) return NullClass::Unknown;
+  // A count is an INTEGER (and never NULL).
+  if (e->kind() == Kind::Count || e->kind() == Kind::CountIf || e->kind() == Kind::ApproxDistinct) return NullClass::First;
   const DataType* type = e->kind() == Kind::Cast ? &e->as<Cast>().to : inferred_type_of(*e);
   if (type)
     if (NullClass c = class_of_type(*type); c != NullClass::Unknown) return c;
