@@ -843,8 +843,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                          [](const TableRef& t) { return t.name.name.starts_with("#"); })
                  ? statement(3) : std::nullopt;
     case Kind::AlterTable: return plan_alter_table(node.as<AlterTable>(), p);
+    // DuckDB's own SET x = 1 sets a setting (SET threads = 4); only other dialects' SET is a variable.
     case Kind::SetStatement:
-      return p.t == D::DuckDB && !kTsqlTargets.contains(p.s) &&
+      return p.t == D::DuckDB && p.s != D::DuckDB && !kTsqlTargets.contains(p.s) &&
                      std::ranges::any_of(node.as<SetStatement>().items, [](const SetItem& i) { return !i.kind; })
                  ? statement(0) : std::nullopt;
     case Kind::Filter: return p.t == D::Snowflake ? scalar(13) : std::nullopt;

@@ -17,6 +17,7 @@ STATEMENT_ACTIONS = [
     ("postgres", "tsql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v",
      "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(column1, column2)"),
     ("postgres", "duckdb", "SET threads = 4", "SET VARIABLE threads = 4"),
+    ("duckdb", "duckdb", "SET threads = 4", "SET threads = 4"),
     ("postgres", "tsql", "ALTER TABLE dbo.t RENAME TO u", "EXEC sp_rename 'dbo.t', 'u'"),
     ("postgres", "tsql", 'ALTER TABLE "dbo"."t" RENAME TO u', "EXEC sp_rename '[dbo].[t]', 'u'"),
     ("postgres", "tsql", 'ALTER TABLE "t" RENAME TO u', "EXEC sp_rename '[t]', 'u'"),

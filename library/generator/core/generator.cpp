@@ -165,10 +165,13 @@ Status write_unsupported_comment(Generator& g, std::string_view message) {
   return {};
 }
 
-SqlError unsupported_in_target(const Generator& g, std::string_view feature) {
+std::string target_dialect_name(const Generator& g) {
   const auto& target = g.cfg().target_dialect;
-  return SqlError::unsupported(std::string(feature),
-                               std::string(target ? dialect_name(*target) : std::string_view("generic")));
+  return std::string(target ? dialect_name(*target) : std::string_view("generic"));
+}
+
+SqlError unsupported_in_target(const Generator& g, std::string_view feature) {
+  return SqlError::unsupported(std::string(feature), target_dialect_name(g));
 }
 
 }  // namespace trelvane::gen

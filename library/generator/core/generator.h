@@ -130,6 +130,8 @@ Status write_unsupported_comment(Generator& g, std::string_view message);
 Status report_unsupported(Generator& g, std::string_view message);
 // An `Unsupported` error naming the target's lower-case name ("generic" without one).
 SqlError unsupported_in_target(const Generator& g, std::string_view feature);
+// The target's name as messages give it ("generic" when there is none).
+std::string target_dialect_name(const Generator& g);
 
 // A fixed-size ASCII case change of a function name per `function_name_case`.
 std::string normalize_function_name_case(const Generator& g, std::string_view name);

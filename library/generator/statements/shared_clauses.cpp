@@ -9,11 +9,6 @@
 
 namespace trelvane::gen {
 
-std::string target_dialect_name(const Generator& g) {
-  const auto& target = g.cfg().target_dialect;
-  return std::string(target ? dialect_name(*target) : std::string_view("generic"));
-}
-
 namespace {
 
 struct NamePart {

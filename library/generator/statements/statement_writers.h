@@ -29,9 +29,6 @@ std::span<const KindWriterRow> ddl_writer_rows();
 
 // ---- Clause writers shared by the statements ----
 
-// The target's lower-case dialect name for messages ("generic" without a target).
-std::string target_dialect_name(const Generator& g);
-
 // " OUTPUT cols [INTO t]", with its leading blank.
 Status generate_output_clause(Generator& g, const ast::OutputClause& o);
 // " RETURNING a, b", with its leading blank; nothing for an empty list.

@@ -225,6 +225,9 @@ Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationCont
   if (!sp.position) sp.position = num(1);
   const D t = context.target;
   if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
+  // The offset search finds the first match only: a search for a later one stays for the
+  // writer, which reports it.
+  if (sp.occurrence) return node;
   // SQLite's INSTR has no start position either.
   return offset_search(std::move(sp.this_), std::move(sp.substr), std::move(sp.position), nullptr,
                        t == D::SQLite ? "INSTR" : "STRPOS", t == D::DuckDB ? Form::Case : t == D::SQLite ? Form::Iif : Form::If);

@@ -235,11 +235,15 @@ Result<ExprPtr> parse_string_position(Parser& p, const CallName& call) {
   TRY(expect_token(p, TT::Comma));
   ExprPtr second = TRY(parse_expression(p));
   ExprPtr third = p.consume(TT::Comma) ? TRY(parse_expression(p)) : nullptr;
+  // INSTR(s, sub, position, occurrence), as Oracle, BigQuery and Vertica read it and the
+  // writer writes it.
+  ExprPtr fourth = third && call.canonical == "INSTR" && p.consume(TT::Comma) ? TRY(parse_expression(p)) : nullptr;
   TRY(expect_token(p, TT::RParen));
   ast::StrPosition s;
   s.this_ = locate ? std::move(second) : std::move(first);
   s.substr = locate ? std::move(first) : std::move(second);
   (call.canonical == "STRPOS" ? s.occurrence : s.position) = std::move(third);
+  if (fourth) s.occurrence = std::move(fourth);
   return ast::make_node(Kind::StrPosition, std::move(s));
 }
 

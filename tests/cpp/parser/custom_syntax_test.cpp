@@ -69,7 +69,7 @@ TEST(CustomSyntax, StringPositions) {
       {G, "INSTR(s, 'a', 3)", "str_position(s, position=3, substr='a')"},
       {G, "STRPOS(s, 'a', 3)", "str_position(s, occurrence=3, substr='a')"},
       {G, "STRPOS(s)", "Parse error at line 1, column 10: Expected Comma, got RParen (')') near [STRPOS(s)]"},
-      {G, "INSTR(s, 'a', 3, 4)", "Parse error at line 1, column 17: Expected RParen, got Comma (',') near ['a', 3, 4)]"},
+      {G, "INSTR(s, 'a', 3, 4)", "str_position(s, occurrence=4, position=3, substr='a')"},
       {G, "POSITION('b' IN 'abc')", "str_position('abc', substr='b')"},
       {G, "POSITION(x IN y) = z", "eq(str_position(y, substr=x), z)"},
       {G, "POSITION('b', 'abc', 2, 9)", "str_position('abc', position=2, substr='b')"},
