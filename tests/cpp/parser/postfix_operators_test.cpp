@@ -115,6 +115,11 @@ TEST(PostfixOperators, SuffixesOfAFinishedOperand) {
       {ORA, "m!attr", "model_attribute(m, attr)"},
       {TD, "d (FORMAT 'YYYY-MM-DD')", "format_phrase(d, format=YYYY-MM-DD)"},
       {TD, "d (FORMAT x)", "Parse error at line 1, column 12: Expected string, got Var"},
+      // A cast is finished like any operand.
+      {G, "CAST(x AS INT).a", "dot(cast(x, to={data_type=int}), field=a)"},
+      {PG, "CAST(x AS INT[])[1]", "subscript(cast(x, to={data_type=array, element_type={data_type=int}}), index=1)"},
+      {G, "TRY_CAST(x AS INT)[1]", "subscript(try_cast(x, to={data_type=int}), index=1)"},
+      {BQ, "SAFE_CAST(x AS STRING)[0]", "subscript(safe_cast(x, to={data_type=string}), index=0)"},
   };
   expect_cases(cases);
 }
