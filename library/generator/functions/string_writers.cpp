@@ -141,6 +141,9 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
 Status write_str_position(Generator& g, const Expression& e) {
   const auto& p = e.as<ast::StrPosition>();
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}))) {
+    // POSITION(a IN b) searches from the start: a start or an occurrence would be lost.
+    if (p.position || p.occurrence)
+      return std::unexpected(unsupported_in_target(g, "A substring search from a start position or for an occurrence"));
     CallWriter call(g, "POSITION");
     if (p.substr) call.child(p.substr).raw(" IN ");
     return call.child(p.this_).close();
@@ -156,12 +159,15 @@ Status write_str_position(Generator& g, const Expression& e) {
     if (p.occurrence && !p.position) call.raw_arg("1");
     return call.arg(p.occurrence).close();
   }
-  return CallWriter(g, g.target_is(D::ClickHouse) ? "POSITION" : "STRPOS")
-      .arg(p.this_)
-      .arg(p.substr)
-      .arg(p.position)
-      .arg(p.occurrence)
-      .close();
+  // STRPOS's third argument is read back as the occurrence, ClickHouse POSITION's as the start.
+  if (g.target_is(D::ClickHouse)) {
+    if (p.occurrence) return std::unexpected(unsupported_in_target(g, "A substring search for an occurrence"));
+    return CallWriter(g, "POSITION").arg(p.this_).arg(p.substr).arg(p.position).close();
+  }
+  if (p.position && p.occurrence)
+    return std::unexpected(unsupported_in_target(g, "A substring search from a start position for an occurrence"));
+  if (p.position) return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
+  return CallWriter(g, "STRPOS").arg(p.this_).arg(p.substr).arg(p.occurrence).close();
 }
 
 Status write_match_against(Generator& g, const Expression& e) {
