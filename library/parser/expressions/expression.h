@@ -54,6 +54,10 @@ Result<ExprPtr> parse_if_expression_or_statement(Parser& p);
 
 // --- comparisons and predicates ---
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
+// One operand and at most one BETWEEN, LIKE, ILIKE, IN, IS or NOT NULL after it, without
+// comparisons or boolean operators (the head of FOR target IN source DO ...); null when no
+// operand starts here.
+Result<ExprPtr> parse_simple_predicate(Parser& p);
 // The token kinds on which the predicate level acts, besides words (SOUNDS LIKE, MEMBER OF...).
 inline constexpr tokens::TokenTypeSet kPredicateTokens = {
     TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::NullsafeEq, TT::Like, TT::ILike, TT::Tilde, TT::RLike,

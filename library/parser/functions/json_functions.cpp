@@ -5,6 +5,7 @@
 #include <span>
 
 #include "parser/core/names.h"
+#include "parser/ddl/ddl.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/bracket_literals.h"
 #include "parser/expressions/expression.h"
@@ -114,7 +115,14 @@ Result<ExprPtr> parse_query_json(Parser& p, std::string_view name, Kind kind) {
     args.push_back(std::move(f.path));
     while (p.consume(TT::Comma)) args.push_back(TRY(parse_expression(p)));
     TRY(expect_token(p, TT::RParen));
-    return make_fallback(name, std::move(args));
+    ExprPtr call = make_fallback(name, std::move(args));
+    if (!p.is(DialectType::Exasol) || !match_word(p, "EMITS")) return call;
+    // Exasol's JSON_EXTRACT(doc, path, ...) EMITS (a INT, ...) names the rows it returns.
+    ast::FunctionEmits emits;
+    emits.emits = TRY(parse_schema(p, nullptr));
+    if (!emits.emits) return std::unexpected(make_parse_error(p, "Expected a column list after EMITS"));
+    emits.this_ = std::move(call);
+    return ast::make_node(Kind::FunctionEmits, std::move(emits));
   }
   while (!p.at(TT::RParen) && TRY(parse_query_function_option(p, f))) {
   }

@@ -23,6 +23,10 @@ TEST(JsonFunctions, ValueAndQuery) {
       {G, "JSON_EXISTS(doc, '$.a' TRUE ON ERROR)", "Parse error at line 1, column 28: Expected RParen, got True ('TRUE') near [doc, '$.a' TRUE ON ERROR)]"},
       {G, "TO_JSON(x)", "to_json(x)"},
       {G, "TO_JSON(x, y)", "function([x, y], name=TO_JSON)"},
+      // Exasol names the rows a JSON_EXTRACT of several paths emits.
+      {DialectType::Exasol, "JSON_EXTRACT(doc, '$.a', '$.b') EMITS (a INT, b VARCHAR(10))",
+       "function_emits(function([doc, '$.a', '$.b'], name=JSON_EXTRACT), emits=schema([column_def(data_type={data_type=int}, name=a), column_def(data_type={data_type=var_char, length=10}, name=b)]))"},
+      {DialectType::Exasol, "JSON_EXTRACT(doc, '$.a', '$.b') EMITS", "Parse error at line 1, column 38: Expected a column list after EMITS"},
   };
   expect_cases(cases);
 }
