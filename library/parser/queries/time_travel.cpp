@@ -145,16 +145,17 @@ Result<ExprPtr> parse_historical_data(Parser& p) {
   const SourceToken* opener = p.current();
   if (!match_any_keyword_text(p, {"AT", "BEFORE", "END"})) return ExprPtr{};
   const SourceToken* kind = p.peek();
+  // AT (word => ...) is always this clause: a wrong word or a missing value is an error here,
+  // where the word and the value were expected, not a column list of an alias named AT.
+  const bool clause = p.at(TT::LParen) && p.peek_is(2, TT::FArrow);
   if (!p.consume(TT::LParen) || !match_any_keyword_text(p, {"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"}) ||
       !p.consume(TT::FArrow)) {
+    if (clause) return std::unexpected(make_parse_error_at(p, start + 2, "Expected OFFSET, STATEMENT, STREAM, TIMESTAMP or VERSION after " + ascii_upper(opener->text_view()) + " ("));
     p.index = start;
     return ExprPtr{};
   }
   ExprPtr expression = TRY(parse_bitwise_expression(p));
-  if (!expression) {
-    p.index = start;
-    return ExprPtr{};
-  }
+  if (!expression) return std::unexpected(make_parse_error(p, "Expected an expression after =>"));
   TRY(expect_token(p, TT::RParen));
   ast::HistoricalData data{upper_identifier(opener->text_view()), ascii_upper(kind->text_view()), std::move(expression)};
   return ast::make_node(Kind::HistoricalData, std::move(data));

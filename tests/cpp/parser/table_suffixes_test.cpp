@@ -49,6 +49,10 @@ TEST(TimeTravel, HistoricalDataChangesAndVersions) {
       {SF, "SELECT * FROM t AT x", "Parse error at line 1, column 21: Invalid expression / Unexpected token"},
       {SF, "SELECT * FROM t AT (OFFSET => -60", "Parse error at line 1, column 34: Expected RParen, got end of input ('') near [=> -60]"},
       {SF, "SELECT * FROM f(x) AT (OFFSET => -60)", "Parse error at line 1, column 38: AT/BEFORE applies to a table name only"},
+      // AT (word => ...) is this clause: a wrong word or a missing value is reported there.
+      {SF, "SELECT * FROM t AT (OFFSET => )", "Parse error at line 1, column 32: Expected an expression after =>"},
+      {SF, "SELECT * FROM t AT (FOO => 1)", "Parse error at line 1, column 24: Expected OFFSET, STATEMENT, STREAM, TIMESTAMP or VERSION after AT ("},
+      {SF, "SELECT * FROM t CHANGES (INFORMATION => DEFAULT) END (STATEMENT => )", "Parse error at line 1, column 69: Expected an expression after =>"},
       {TSQL, "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME AS OF '2020-01-01')]})"},
       {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN a AND b JOIN u ON x = y", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME BETWEEN a AND b)]}, joins=[{table(name=u), kind=Inner, nesting_group=0, on=eq(x, y)}])"},
       {TSQL, "SELECT * FROM t FOR SYSTEM_TIME FROM a TO b JOIN u ON x = y", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME FROM a TO b)]}, joins=[{table(name=u), kind=Inner, nesting_group=0, on=eq(x, y)}])"},
@@ -63,6 +67,11 @@ TEST(TimeTravel, HistoricalDataChangesAndVersions) {
       {DUCK, "SELECT * FROM t AS x AT (VERSION => 2)", "select([star()], from={[table(alias=x, alias_explicit_as=true, name=t, when={AT, 2, kind=VERSION})]})"},
   };
   expect_cases(cases);
+  // Without "=>" AT is an alias with its column list, written back with AS.
+  static constexpr ParseCase alias[] = {
+      {SF, "SELECT * FROM t AT (x) WHERE a = 1", "select([star()], from={[table(alias=AT, column_aliases=[x], name=t)]}, where_clause={eq(a, 1)})"},
+  };
+  expect_trees(alias);
 }
 
 TEST(TableHints, WithIndexAndSqliteHints) {
