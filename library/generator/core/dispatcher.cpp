@@ -891,7 +891,18 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::GroupingSets: return generate_grouping_sets(g, PAYLOAD(GroupingSets));
     case Kind::MatchRecognize: return generate_match_recognize(g, PAYLOAD(MatchRecognize));
     case Kind::MatchRecognizeMeasure: return generate_match_recognize_measure(g, PAYLOAD(MatchRecognizeMeasure));
-    case Kind::ConnectByRoot: return write_keyword_then(g, "CONNECT_BY_ROOT", PAYLOAD(ConnectByRoot).this_);
+    case Kind::ConnectByRoot: {
+      // CONNECT_BY_ROOT takes one operand: a wider expression keeps its parentheses.
+      const ExprPtr& operand = PAYLOAD(ConnectByRoot).this_;
+      const Kind k = operand ? operand->kind() : Kind::Column;
+      if (k == Kind::Column || k == Kind::Identifier || k == Kind::Dot || k == Kind::Literal || k == Kind::Paren)
+        return write_keyword_then(g, "CONNECT_BY_ROOT", operand);
+      g.write_keyword("CONNECT_BY_ROOT");
+      g.write(" (");
+      if (auto s = generate_child(g, *operand); !s) return s;
+      g.write(')');
+      return {};
+    }
     case Kind::TableSample: return generate_table_sample(g, PAYLOAD(TableSample));
     case Kind::WithTableHint: return generate_with_table_hint(g, PAYLOAD(WithTableHint));
     case Kind::IndexTableHint: return generate_index_table_hint(g, PAYLOAD(IndexTableHint));

@@ -208,12 +208,14 @@ TEST(Unnest, OrdinalityAndOffsetTails) {
     if (offset) u.offset_alias = ident(*offset);
     return node(Kind::Unnest, std::move(u));
   };
-  expect_forms(*unnest(true, std::nullopt, std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS offset"},
+  // The offset's default name is written as a name (quoted where reserved), so it reads back
+  // as the same name; an alias names the elements and stays before WITH OFFSET.
+  expect_forms(*unnest(true, std::nullopt, std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS `offset`"},
                                                            {D::PostgreSQL, "UNNEST(x) WITH ORDINALITY"}});
-  EXPECT_EQ(sql(*unnest(true, std::nullopt, std::nullopt), lower_keywords(D::Snowflake)), "unnest(x) with offset AS offset");
+  EXPECT_EQ(sql(*unnest(true, std::nullopt, std::nullopt), lower_keywords(D::Snowflake)), "unnest(x) with offset as offset");
   expect_forms(*unnest(true, "a", "o"), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS o"},
                                          {D::PostgreSQL, "UNNEST(x) WITH ORDINALITY AS a"}});
-  expect_forms(*unnest(true, "a", std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS a"}});
+  expect_forms(*unnest(true, "a", std::nullopt), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS `offset`"}});
   expect_forms(*unnest(false, "a", "o"), {{D::BigQuery, "UNNEST(x) AS a"}});
 }
 

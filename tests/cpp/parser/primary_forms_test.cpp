@@ -87,6 +87,7 @@ TEST(LeadingWordForms, DialectPrefixes) {
       {PG, "SELECT F(VARIADIC arr || other)", "select([function([variadic(concat(arr, other))], name=F)])"},
       {ORA, "SELECT CONNECT_BY_ROOT a FROM t CONNECT BY PRIOR a = b", "select([connect_by_root(a)], connect={connect=eq(prior(a), b)}, from={[table(name=t)]})"},
       {ORA, "SELECT CONNECT_BY_ROOT t.c FROM t CONNECT BY PRIOR a = b", "select([connect_by_root(t.c)], connect={connect=eq(prior(a), b)}, from={[table(name=t)]})"},
+      {ORA, "SELECT CONNECT_BY_ROOT (a + 1) FROM t CONNECT BY PRIOR a = b", "select([connect_by_root(add(a, 1))], connect={connect=eq(prior(a), b)}, from={[table(name=t)]})"},
       {ORA, "SELECT CONNECT_BY_ROOT, x FROM t", "Parse error at line 1, column 24: Expected expression or column after CONNECT_BY_ROOT"},
   };
   expect_cases(cases);

@@ -115,12 +115,14 @@ TEST(PivotClauses, PivotAndUnpivotBodies) {
       {SF, "SELECT * FROM t UNPIVOT (v FOR n IN ((a)))", "select([star()], from={[unpivot(table(name=t), columns=[paren(a)], name_column=n, value_column=v)]})"},
       {SF, "SELECT * FROM t UNPIVOT (v FOR n IN (a AS))", "Parse error at line 1, column 43: Expected expression after AS in UNPIVOT IN clause"},
       {SF, "SELECT * FROM t PIVOT (SUM(a) c IN (1))", "Parse error at line 1, column 35: Expected For, got In ('IN') near [a) c IN (1)]"},
+      // Each pivot column is written with its own FOR; a PIVOT after a join's condition pivots the
+      // joined rows and is written after it.
+      {SF, "SELECT * FROM t PIVOT (SUM(a) FOR c IN (1) FOR d IN (2))", "select([star()], from={[pivot(table(name=t), [sum(a, name=SUM)], fields=[in(c, [1]), in(d, [2])])]})"},
+      {SF, "SELECT * FROM a JOIN b ON a.x = b.x PIVOT (SUM(v) FOR c IN (1))", "select([star()], from={[table(name=a)]}, joins=[{table(name=b), kind=Inner, nesting_group=0, on=eq(a.x, b.x), pivots=[pivot(NULL, [sum(v, name=SUM)], fields=[in(c, [1])])]}])"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
-      {SF, "SELECT * FROM t PIVOT (SUM(a) FOR c IN (1) FOR d IN (2))", "select([star()], from={[pivot(table(name=t), [sum(a, name=SUM)], fields=[in(c, [1]), in(d, [2])])]})"},
       {SF, "SELECT * FROM t UNPIVOT INCLUDE NULLS (v FOR n IN (a, b AS 'B'))", "select([star()], from={[unpivot(table(name=t), columns=[a, pivot_alias(b, alias='B')], include_nulls=true, name_column=n, value_column=v)]})"},
-      {SF, "SELECT * FROM a JOIN b ON a.x = b.x PIVOT (SUM(v) FOR c IN (1))", "select([star()], from={[table(name=a)]}, joins=[{table(name=b), kind=Inner, nesting_group=0, on=eq(a.x, b.x), pivots=[pivot(NULL, [sum(v, name=SUM)], fields=[in(c, [1])])]}])"},
   };
   expect_trees(reshaped);
 }
