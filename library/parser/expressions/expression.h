@@ -73,7 +73,11 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
   // HANA reads LIKE_REGEXPR from the last token at the end of input.
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
-  return kPredicateTokens.contains(t) || is_word_kind(t);
+  // The first tokens of PostgreSQL operator runs that no other predicate begins with (<<|, |&>).
+  constexpr tokens::TokenTypeSet kRunStarters = {TT::LtLt, TT::GtGt, TT::Pipe, TT::PipeGt};
+  return kPredicateTokens.contains(t) || is_word_kind(t) ||
+         (kRunStarters.contains(t) &&
+          p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize, DialectType::RisingWave));
 }
 
 // --- operands ---

@@ -3,6 +3,7 @@
 #include "parser/core/clause_readers.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/infix_operators.h"
+#include "parser/expressions/postgres_operators.h"
 #include "parser/functions/hana_vertica_functions.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -432,7 +433,10 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       continue;
     }
     ExprPtr node;
-    if (const Comparison* cmp = comparison_at(p)) {
+    // An operator run such as <^ or ~= begins with a comparison's or a match's token.
+    if (reads_operator_runs(p) && binary_operator_run_at(p)) {
+      node = TRY(parse_infix_operator(p, left));
+    } else if (const Comparison* cmp = comparison_at(p)) {
       node = TRY(parse_comparison(p, std::move(left), *cmp));
     } else if (at_sounds_like(p)) {
       p.index += 2;

@@ -201,6 +201,39 @@ TEST(InfixOperators, PostgresOperatorsOverlapsAndMemberOf) {
   expect_trees(reshaped);
 }
 
+// PostgreSQL's geometric and network operators are runs of operator characters that the
+// tokenizer splits; written without blanks, each run is one operator of the predicate level, or
+// a prefix, kept by name.
+TEST(InfixOperators, PostgresOperatorRuns) {
+  static constexpr ParseCase cases[] = {
+      {PG, "a ## b", "operator(a, b, operator=##)"},
+      {PG, "a <<| b + 1", "operator(a, add(b, 1), operator=<<|)"},
+      {PG, "a |>> b", "operator(a, b, operator=|>>)"},
+      {PG, "a &<| b", "operator(a, b, operator=&<|)"},
+      {PG, "a |&> b", "operator(a, b, operator=|&>)"},
+      {PG, "a <^ b", "operator(a, b, operator=<^)"},
+      {PG, "a >^ b", "operator(a, b, operator=>^)"},
+      {PG, "a ?# b", "operator(a, b, operator=?#)"},
+      {PG, "a ?-| b", "operator(a, b, operator=?-|)"},
+      {PG, "a ?|| b", "operator(a, b, operator=?||)"},
+      {PG, "a ?- b", "operator(a, b, operator=?-)"},
+      {PG, "a ~= b = TRUE", "eq(operator(a, b, operator=~=), TRUE)"},
+      {DialectType::CockroachDB, "ip <<= net", "operator(ip, net, operator=<<=)"},
+      {PG, "n >>= m", "operator(n, m, operator=>>=)"},
+      {PG, "@-@ p + 1", "add(operator(p, operator=@-@), 1)"},
+      {PG, "@@ b", "operator(b, operator=@@)"},
+      {PG, "# c", "operator(c, operator=#)"},
+      {PG, "OPERATOR(pg_catalog.-) 1", "operator(1, operator=pg_catalog.-)"},
+      // The shorter operators keep their meaning, and so do runs with blanks inside.
+      {PG, "a << b | c", "bitwise_or(bitwise_left_shift(a, b), c)"},
+      {PG, "a < b", "lt(a, b)"},
+      {PG, "@ - @ a", "abs(neg(abs(a)))"},
+      {G, "a < ^b", "Parse error at line 1, column 6: Unexpected token: Caret"},
+      {MY, "@@a", "parameter(name=a, style=DoubleAt)"},
+  };
+  expect_cases(cases);
+}
+
 TEST(IfOperand, ConditionBranchesAndProceduralIf) {
   static constexpr ParseCase cases[] = {
       {PG, "SELECT IF(a, b, c)", "select([if_func(condition=a, false_value=c, original_name=IF, true_value=b)])"},
