@@ -1,7 +1,8 @@
 // Generation speed: microseconds to write a 1 KB analytic SELECT (joins, a WHERE chain,
-// aggregates, GROUP BY, ORDER BY, LIMIT) for several targets, compact and pretty; and a
-// DDL/DML pair (a CREATE TABLE with identity, references, checks and table options, and a
-// MERGE with three actions), read once from SQL and written per target.
+// aggregates, GROUP BY, ORDER BY, LIMIT) for several targets, compact and pretty; a DDL/DML
+// pair (a CREATE TABLE with identity, references, checks and table options, and a MERGE with
+// three actions); and a SELECT of calls without node kinds of their own (date parts, regular
+// expressions, string and user functions), each read once from SQL and written per target.
 //
 //   generator_bench [iterations]
 #include <algorithm>
@@ -118,6 +119,14 @@ constexpr const char* kMerge =
     "WHEN NOT MATCHED THEN INSERT (id, customer_id, quantity, price, status) "
     "VALUES (s.id, s.customer_id, s.quantity, s.price, s.status)";
 
+constexpr const char* kCalls =
+    "SELECT DATE_TRUNC('day', o.created_at), DATE_PART('month', o.created_at), DATEADD(day, 7, o.shipped_at), "
+    "DATEDIFF(day, o.created_at, o.shipped_at), REGEXP_REPLACE(o.note, '[0-9]+', '#'), CONCAT(c.first, ' ', c.last), "
+    "CONCAT_WS('-', c.region, c.country), UUID_STRING(), TO_VARCHAR(o.amount), my_udf(o.id, o.kind), "
+    "GREATEST(o.a, o.b, o.c), NVL(o.discount, 0), SUBSTRING(c.code, 1, 3), CHARINDEX('x', c.code), "
+    "OBJECT_CONSTRUCT('k', o.id), ARRAY_SIZE(o.tags), TRY_TO_NUMBER(o.text_amount), EDITDISTANCE(c.a, c.b), "
+    "HASH(o.id), IFF(o.flag, 1, 0) FROM orders AS o JOIN customers AS c ON c.id = o.customer_id";
+
 template <class Trees>
 void measure(const char* label, std::shared_ptr<const GeneratorConfig> config, const Trees& trees, int iterations,
              const char* target) {
@@ -162,6 +171,15 @@ int main(int argc, char** argv) {
   const Expression* ddl_dml[] = {create->get(), merge->get()};
   for (DialectType d : {DialectType::PostgreSQL, DialectType::TSQL, DialectType::Snowflake})
     measure(("ddl+dml " + std::string(dialect_name(d))).c_str(), builtin_generator_config(d), ddl_dml, iterations,
+            "no target");
+  auto calls = parse_one_statement(kCalls, DialectType::Snowflake);
+  if (!calls) {
+    std::fprintf(stderr, "the calls statement does not parse: %s\n", calls.error().display().c_str());
+    return 1;
+  }
+  const Expression* call_select[] = {calls->get()};
+  for (DialectType d : {DialectType::Snowflake, DialectType::PostgreSQL, DialectType::TSQL, DialectType::Redshift})
+    measure(("calls " + std::string(dialect_name(d))).c_str(), builtin_generator_config(d), call_select, iterations,
             "no target");
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -27,6 +28,26 @@ bool interval_arithmetic(const Expression& node) {
   return is_interval_valued(op.left.get()) || is_interval_valued(op.right.get());
 }
 
+// Calls SQLite has no function for, and which its rewrites do not spell out: written as they
+// are they fail there, so a strict call refuses them.
+bool regexp_replace(const Expression& node) {
+  return node.kind() == Kind::RegexpReplace || is_function_named(node, "REGEXP_REPLACE");
+}
+
+bool deviation_or_variance(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::VarPop:
+    case Kind::VarSamp: return true;
+    case Kind::Function:
+      return is_function_named_any(node, {"STD", "STDDEV", "STDDEV_POP", "STDDEV_SAMP", "VARIANCE", "VAR_POP", "VAR_SAMP"});
+    default: return false;
+  }
+}
+
 struct PendingRefusal {
   DialectSet targets;
   bool (*matches)(const Expression& node);
@@ -37,10 +58,25 @@ constexpr PendingRefusal kPendingRefusals[] = {
     {{D::SQLite, D::TSQL, D::Fabric}, interval_arithmetic, "date and time arithmetic with INTERVAL values"},
 };
 
+struct MissingFunction {
+  DialectSet targets;
+  bool (*matches)(const Expression& node);
+  std::string_view feature;
+};
+
+constexpr MissingFunction kMissingFunctions[] = {
+    {{D::SQLite}, regexp_replace, "REGEXP_REPLACE"},
+    {{D::SQLite}, deviation_or_variance, "the STDDEV and VARIANCE family"},
+};
+
 }  // namespace
 
 Result<void> refuse_pending_construct(const Expression& node, const NormalizationContext& context) {
   for (const PendingRefusal& row : kPendingRefusals)
+    if (row.targets.contains(context.target) && row.matches(node))
+      return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
+  if (!context.strict) return {};
+  for (const MissingFunction& row : kMissingFunctions)
     if (row.targets.contains(context.target) && row.matches(node))
       return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
   return {};

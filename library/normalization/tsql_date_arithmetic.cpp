@@ -17,6 +17,7 @@
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
 #include "normalization/postgres_interval_literal.h"
+#include "normalization/sqlite_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
@@ -134,10 +135,7 @@ bool is_interval_valued(const Expression& e) {
 }
 
 // One count of one unit, year or finer: what a single DATEADD can add.
-struct SimpleInterval {
-  Int128 count;
-  std::uint8_t unit;
-};
+using SimpleInterval = SingleUnitInterval;
 
 std::optional<SimpleInterval> simple_interval(const IntervalLiteral& literal) {
   std::string_view text = trimmed(literal.text);
@@ -264,6 +262,12 @@ std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view na
   return std::nullopt;
 }
 
+std::optional<SingleUnitInterval> single_unit_interval(const Expression& operand) {
+  auto literal = interval_literal(operand);
+  if (!literal || is_colon_name(literal->text)) return std::nullopt;
+  return simple_interval(*literal);
+}
+
 std::optional<Int128> parse_interval_integer(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -378,6 +382,10 @@ Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const N
 Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const NormalizationContext& context) {
   if (kTsqlFamily.contains(context.target)) {
     Result<ExprPtr> rewritten = rewrite_tsql_interval_arithmetic(*node, context);
+    if (!rewritten || *rewritten) return rewritten;
+  }
+  if (context.target == DialectType::SQLite) {
+    Result<ExprPtr> rewritten = rewrite_sqlite_interval_arithmetic(*node, context);
     if (!rewritten || *rewritten) return rewritten;
   }
   if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));

@@ -25,6 +25,14 @@ std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view na
 // An optionally signed decimal integer; none for fractions, exponents or overflow.
 std::optional<Int128> parse_interval_integer(std::string_view text);
 
+// One count of one unit, year or finer (the codes of postgres_interval_unit_from_name), held
+// by an interval literal operand (INTERVAL '3' MONTH, INTERVAL '3 months'); none otherwise.
+struct SingleUnitInterval {
+  Int128 count;
+  std::uint8_t unit;
+};
+std::optional<SingleUnitInterval> single_unit_interval(const ast::Expression& operand);
+
 // An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
 // leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
 // spelled out here: it stays, and is refused as interval arithmetic the target cannot write.

@@ -172,8 +172,7 @@ def marked_tree(kind):
 TEXT_CHECKED_KINDS = [k for k in EXPRESSION_KINDS if k.key not in VERBATIM_KINDS | STATEMENT_TEXT_KINDS]
 
 
-@pytest.mark.parametrize("dialect", ["generic", "postgresql", "mysql", "tsql", "bigquery", "snowflake", "oracle",
-                                     "spark", "clickhouse", "duckdb"])
+@pytest.mark.parametrize("dialect", DIALECTS)
 def test_stored_texts_are_quoted_escaped_or_refused(m, dialect):
     pasted = []
     for kind in TEXT_CHECKED_KINDS:

@@ -49,9 +49,44 @@ SQLITE = [
     ("postgres", "CREATE TABLE public.t (a INT)", "CREATE TABLE t (a INTEGER)"),
     ("postgres", "CREATE TABLE db.public.t (a INT)", "CREATE TABLE db.public.t (a INTEGER)"),
     ("postgres", "CREATE TABLE other.t (a INT)", "CREATE TABLE other.t (a INTEGER)"),
+    # Interval arithmetic through the date functions' modifiers; a month keeps the month end.
+    ("spark", "SELECT DATE '1998-12-01' - INTERVAL '90' DAY, INTERVAL '2' DAY + DATE '1994-01-01', "
+     "DATE '1994-01-31' + INTERVAL '1' MONTH, TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' HOUR",
+     "SELECT DATE('1998-12-01', '-90 DAY'), DATE('1994-01-01', '2 DAY'), MIN(DATE('1994-01-31', '1 MONTH'), "
+     "DATE('1994-01-31', 'start of month', '1 MONTH', '+1 month', '-1 day')), "
+     "DATETIME(DATETIME('2000-01-01 10:00:00'), '3 HOUR')"),
+    # CAST to DATE or TIMESTAMP would read a number (1999 of '1999-02-22'); a STRING cast
+    # would take numeric affinity.
+    ("spark", "SELECT CAST(a AS DATE), CAST(a AS TIMESTAMP), TRY_CAST(a AS DATE), CAST(a AS STRING)",
+     "SELECT DATE(a), DATETIME(a), DATE(a), CAST(a AS TEXT)"),
     ("sqlite", "PRAGMA cache_size = 10", "PRAGMA cache_size = 10"),
     ("sqlite", "PRAGMA table_info(t)", "PRAGMA table_info = t"),
 ]
+
+
+INTERVALS = "date and time arithmetic with INTERVAL values"
+DEVIATION = "the STDDEV and VARIANCE family"
+REFUSED = [
+    # DATE(...) would drop a timestamp's time of day, and a column's type is not known.
+    ("spark", "SELECT TIMESTAMP '2000-01-01 10:00:00' + INTERVAL '3' DAY", INTERVALS),
+    ("spark", "SELECT d + INTERVAL '3' DAY FROM t", INTERVALS),
+    # SQLite has no such functions.
+    ("postgres", "SELECT REGEXP_REPLACE(s, '^a', 'b') FROM t", "REGEXP_REPLACE"),
+    ("spark", "SELECT STDDEV_SAMP(x), 1 FROM t", DEVIATION),
+    ("spark", "SELECT VARIANCE(x) FROM t", DEVIATION),
+    ("mysql", "SELECT STD(x) FROM t", DEVIATION),
+]
+
+
+@pytest.mark.parametrize("source, sql, feature", REFUSED)
+def test_sqlite_refuses_what_it_cannot_express(m, source, sql, feature):
+    with pytest.raises(m.TranspileError, match=f"^Unsupported: {feature} is not supported in sqlite$"):
+        m.transpile(sql, read=source, write="sqlite", unsupported_level="raise")
+
+
+def test_functions_sqlite_lacks_are_written_as_they_are_below_the_raise_level(m):
+    assert m.transpile("SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t", read="postgres", write="sqlite",
+                       unsupported_level="ignore") == ["SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"]
 
 
 @pytest.mark.parametrize("source, sql, expected", SQLITE)
@@ -76,4 +111,16 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("SELECT DATEDIFF(week, '2024-01-01', '2024-01-22')", 3),
     ]:
         (text,) = m.transpile(sql, read="tsql" if "DATEDIFF" in sql or "CHARINDEX" in sql else "postgres", write="sqlite")
+        assert db.execute(text).fetchone()[0] == expected, text
+    for sql, expected in [
+        ("SELECT DATE '2024-01-31' + INTERVAL '1' MONTH", "2024-02-29"),
+        ("SELECT DATE '2024-02-29' - INTERVAL '1' YEAR", "2023-02-28"),
+        ("SELECT DATE '2024-03-01' - INTERVAL '1' DAY", "2024-02-29"),
+        ("SELECT CAST('1999-02-22' AS DATE) + INTERVAL '30' DAY", "1999-03-24"),
+        ("SELECT CAST('2000-01-01 10:00:00' AS TIMESTAMP) + INTERVAL '90' MINUTE", "2000-01-01 11:30:00"),
+        ("SELECT CAST(12 AS STRING) || 'x'", "12x"),
+        ("SELECT CAST('1999-02-22' AS DATE)", "1999-02-22"),
+        ("SELECT CAST('2000-01-01 10:00:00' AS TIMESTAMP)", "2000-01-01 10:00:00"),
+    ]:
+        (text,) = m.transpile(sql, read="spark", write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

@@ -231,7 +231,22 @@ Result<ExprPtr> ilike(ExprPtr n) {
   return make_node(Kind::Like, std::move(op));
 }
 
-Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+// SQLite casts to DATE or TIMESTAMP by numeric affinity (CAST('1999-02-22' AS DATE) is 1999):
+// its date functions read the text instead, as ISO dates and times.
+const char* sqlite_temporal_function(const DataType& to) {
+  if (std::holds_alternative<DataType::Date>(to.v)) return "DATE";
+  if (const auto* ts = std::get_if<DataType::Timestamp>(&to.v)) return ts->timezone ? nullptr : "DATETIME";
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  return custom && ascii_iequals(custom->name, "DATETIME") ? "DATETIME" : nullptr;
+}
+
+Result<ExprPtr> cast_node(ExprPtr n) {
+  auto& cast = n->as<Cast>();
+  if (const char* function = sqlite_temporal_function(cast.to)) return call(function, one(std::move(cast.this_)));
+  return n;
+}
+
+Result<ExprPtr> plain_cast(ExprPtr n) { return cast_node(make_node(Kind::Cast, std::move(n->as<Cast>()))); }
 
 Result<ExprPtr> nvl_node(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
@@ -311,7 +326,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Substring, substring_node},     {Kind::DateTrunc, date_trunc_node},
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
-    {Kind::Pragma, pragma_node},
+    {Kind::Pragma, pragma_node},           {Kind::Cast, cast_node},
 };
 
 }  // namespace

@@ -157,6 +157,16 @@ Status write_list(Generator& g, const Expression& e) {
   return CallWriter(g, "LIST").args(l.expressions).close();
 }
 
+// ARRAY_SORT takes no order of its own: a descending sort or a NULL placement would be lost.
+Status write_array_sort(Generator& g, const Expression& e) {
+  const auto& a = e.as<ast::ArraySortFunc>();
+  if (a.desc || a.nulls_first)
+    if (auto s = report_unsupported(g, "ARRAY_SORT order and NULL placement have no argument place; they were left out");
+        !s)
+      return s;
+  return CallWriter(g, "ARRAY_SORT").arg(a.this_).arg(a.comparator).close();
+}
+
 Status write_str_to_map(Generator& g, const Expression& e) {
   const auto& m = e.as<ast::StrToMap>();
   CallWriter call(g, "STR_TO_MAP");
@@ -334,6 +344,7 @@ constexpr KindWriterRow kRows[] = {
     {Kind::MapFunc, write_map_func},
     {Kind::ToMap, write_to_map},
     {Kind::List, write_list},
+    {Kind::ArraySort, write_array_sort},
     {Kind::StrToMap, write_str_to_map},
     {Kind::NamedStruct, write_named_struct},
     {Kind::StructFunc, write_struct_func},
@@ -364,12 +375,14 @@ Status generate_unnest(Generator& g, const ast::UnnestFunc& u) {
     return u.alias ? alias(*u.alias) : Status{};
   }
   // BigQuery and Snowflake number the elements WITH OFFSET. The alias before it names the
-  // elements (after it, it would name the offset instead); the offset's own name is written like
-  // any name, so a reserved one reads back as the same name.
+  // elements (after it, it would name the offset instead); the offset is named offset by default.
   if (u.alias)
     if (auto s = alias(*u.alias); !s) return s;
   g.write_space_keyword("WITH OFFSET");
-  return alias(u.offset_alias ? *u.offset_alias : ast::Identifier{"offset", false, {}, {}});
+  if (u.offset_alias) return alias(*u.offset_alias);
+  g.write_space_keyword("AS");
+  g.write(" offset");
+  return {};
 }
 
 }  // namespace trelvane::gen

@@ -48,6 +48,50 @@ std::vector<std::string> convert_json_path(std::string_view path) {
   return keys;
 }
 
+std::optional<std::vector<std::string>> text_array_keys(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.size() < 2 || text.front() != '{' || text.back() != '}') return std::nullopt;
+  std::vector<std::string> keys;
+  std::size_t i = 1;
+  const std::size_t end = text.size() - 1;
+  auto skip_blanks = [&] {
+    while (i < end && blank(text[i])) ++i;
+  };
+  skip_blanks();
+  if (i == end) return keys;
+  for (;;) {
+    skip_blanks();
+    std::string key;
+    if (i < end && text[i] == '"') {
+      for (++i; i < end && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < end) ++i;
+        key.push_back(text[i]);
+      }
+      if (i >= end) return std::nullopt;
+      ++i;
+      skip_blanks();
+    } else {
+      std::size_t kept = 0;  // the key without its trailing blanks
+      for (; i < end && text[i] != ','; ++i) {
+        if (text[i] == '{' || text[i] == '}' || text[i] == '"') return std::nullopt;
+        const bool escaped = text[i] == '\\' && i + 1 < end;
+        if (escaped) ++i;
+        key.push_back(text[i]);
+        if (escaped || !blank(text[i])) kept = key.size();
+      }
+      key.resize(kept);
+      // An unquoted NULL is a null element, which names no key.
+      if (key.empty() || ascii_iequals(key, "NULL")) return std::nullopt;
+    }
+    keys.push_back(std::move(key));
+    if (i == end) return keys;
+    if (text[i] != ',') return std::nullopt;
+    ++i;
+  }
+}
+
 namespace {
 
 const std::string* literal_text(const ExprPtr& e, bool number) {
@@ -84,8 +128,17 @@ Result<std::string> json_path_text(const Generator& g, const ast::JSONPath& path
     if (kind == ast::Kind::JSONPathKey) {
       if (const std::string* key = literal_text(element->as<ast::JSONPathKey>().this_, false)) {
         text += '.';
-        if (bare_key(*key)) text += *key;
-        else text += '"' + *key + '"';
+        if (bare_key(*key)) {
+          text += *key;
+          continue;
+        }
+        // A quoted key escapes its quotes and backslashes, so the key ends where it should.
+        text += '"';
+        for (char c : *key) {
+          if (c == '"' || c == '\\') text += '\\';
+          text += c;
+        }
+        text += '"';
         continue;
       }
     }

@@ -303,19 +303,42 @@ Status write_json_cast(Generator& g, const Expression& e) {
   return {};
 }
 
+// The one path of x #> '{a,b}': a PostgreSQL text array of keys, read key a, then b.
+const std::string* text_array_path(const ast::JsonPathFunc& j) {
+  if (j.paths.size() != 1 || !j.paths[0] || !is_string_literal(*j.paths[0])) return nullptr;
+  const std::string& text = std::get<ast::Literal::String>(j.paths[0]->as<ast::Literal>().v).value;
+  const std::size_t first = text.find_first_not_of(" \t\n\r\f\v");
+  return first != std::string::npos && text[first] == '{' ? &text : nullptr;
+}
+
+// PostgreSQL's #> takes one text array: a path held as an array stays one, keys become one.
+Status write_path_operator(Generator& g, const ast::JsonPathFunc& j) {
+  if (auto s = generate_optional_child(g, j.this_); !s) return s;
+  g.write(" #> ");
+  const bool one_array = j.paths.size() == 1 && j.paths[0] && (!is_string_literal(*j.paths[0]) || text_array_path(j));
+  if (one_array) return generate_optional_child(g, j.paths[0]);
+  g.write_keyword("ARRAY");
+  g.write('[');
+  if (auto s = generate_list(g, j.paths); !s) return s;
+  g.write(']');
+  return {};
+}
+
 Status write_json_path_function(Generator& g, const Expression& e) {
   const auto& j = e.as<ast::JsonPathFunc>();
-  if (e.kind() == Kind::JsonExtractPath && g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
-    if (auto s = generate_optional_child(g, j.this_); !s) return s;
-    g.write(" #> ");
-    if (j.paths.size() == 1) return generate_optional_child(g, j.paths[0]);
-    g.write_keyword("ARRAY");
-    g.write('[');
-    if (auto s = generate_list(g, j.paths); !s) return s;
-    g.write(']');
-    return {};
-  }
-  return CallWriter(g, e.kind() == Kind::JsonExtractPath ? "JSON_EXTRACT_PATH" : "JSON_REMOVE").arg(j.this_).args(j.paths).close();
+  if (e.kind() == Kind::JsonRemove) return CallWriter(g, "JSON_REMOVE").arg(j.this_).args(j.paths).close();
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return write_path_operator(g, j);
+  // The call takes its keys one by one: a text array is taken apart into them.
+  const std::string* array = text_array_path(j);
+  const auto keys = array ? text_array_keys(*array) : std::nullopt;
+  const bool held_array = j.paths.size() == 1 && j.paths[0] && j.paths[0]->kind() != Kind::Literal;
+  if ((array && !keys) || held_array)
+    if (auto s = report_unsupported(g, "a JSON path array that names no plain keys has no key-by-key form"); !s) return s;
+  CallWriter call(g, "JSON_EXTRACT_PATH");
+  call.arg(j.this_);
+  if (!keys) return call.args(j.paths).close();
+  for (const std::string& key : *keys) call.string_arg(key);
+  return call.close();
 }
 
 Status write_open_json(Generator& g, const Expression& e) {

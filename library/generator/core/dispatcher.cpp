@@ -7,6 +7,7 @@
 #include "generator/core/writers.h"
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
+#include "generator/functions/call_names.h"
 
 namespace trelvane::gen {
 
@@ -65,58 +66,16 @@ Status write_argument_pair(Generator& g, const ExprPtr& a, const ExprPtr& b) {
   return generate_optional_child(g, b);
 }
 
-std::string upper_key(Kind k) { return ascii_uppered(ast::kind_keys[static_cast<std::size_t>(k)]); }
-
-// One-argument call names that differ from the kind key.
-std::string unary_name(const Generator& g, Kind k) {
-  const bool trino = g.target_in(dialects({D::Trino, D::Presto, D::Athena}));
-  switch (k) {
-    case Kind::LTrim: return "LTRIM";
-    case Kind::RTrim: return "RTRIM";
-    case Kind::ArrayFlatten: return "FLATTEN";
-    case Kind::DayOfWeek: return trino ? "DAY_OF_WEEK" : g.target_is(D::DuckDB) ? "ISODOW" : "DAYOFWEEK";
-    case Kind::DayOfMonth: return trino ? "DAY_OF_MONTH" : "DAYOFMONTH";
-    case Kind::DayOfYear: return trino ? "DAY_OF_YEAR" : "DAYOFYEAR";
-    case Kind::WeekOfYear:
-      return g.target_in(dialects({D::MySQL, D::DuckDB, D::Hive, D::Spark, D::Databricks})) ? "WEEKOFYEAR" : "WEEK_OF_YEAR";
-    default: return upper_key(k);
-  }
+// A stored spelling wins over the call name where the target keeps it (COALESCE read as NVL
+// and the like); a spelling that is no name is not written.
+std::string_view stored_or_call_name(const Generator& g, Kind k, const std::optional<std::string>& stored) {
+  return written_name_or(stored, call_name(g, k));
 }
 
-std::string binary_name(const Generator& g, Kind k, const ast::BinaryFunc& f) {
-  switch (k) {
-    case Kind::NullIf: return "NULLIF";
-    case Kind::IfNull: return g.target_is(D::Snowflake) ? "COALESCE" : "IFNULL";
-    case Kind::StartsWith: return g.target_in(dialects({D::Spark, D::Databricks})) ? "STARTSWITH" : "STARTS_WITH";
-    case Kind::EndsWith:
-      if (g.target_is(D::ClickHouse)) return "endsWith";
-      return g.target_in(dialects({D::Snowflake, D::Spark, D::Databricks})) ? "ENDSWITH" : "ENDS_WITH";
-    case Kind::Atan2: return std::string(written_name_or(f.original_name, "ATAN2"));
-    default: return upper_key(k);
-  }
-}
-
-std::string aggregate_name(const Generator& g, Kind k, const ast::AggFunc& f) {
-  switch (k) {
-    case Kind::StddevSamp: return g.target_is(D::Snowflake) ? "STDDEV" : "STDDEV_SAMP";
-    case Kind::VarPop: return g.target_is(D::Snowflake) ? "VARIANCE_POP" : "VAR_POP";
-    case Kind::Skewness: return g.target_is(D::Snowflake) ? "SKEW" : "SKEWNESS";
-    case Kind::ApproxDistinct:
-      return g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})) ? "APPROX_COUNT_DISTINCT"
-                                                                                  : "APPROX_DISTINCT";
-    case Kind::LogicalAnd:
-      if (g.target_in(dialects({D::MySQL, D::SQLite, D::Oracle}))) return "MIN";
-      return g.target_is(D::Snowflake) ? "BOOLAND_AGG" : "BOOL_AND";
-    case Kind::LogicalOr:
-      if (g.target_in(dialects({D::MySQL, D::SQLite, D::Oracle}))) return "MAX";
-      return g.target_is(D::Snowflake) ? "BOOLOR_AGG" : "BOOL_OR";
-    case Kind::ArrayAgg:
-      return ascii_uppered(written_name_or(f.name, "ARRAY_AGG"));
-    case Kind::BitwiseAndAgg: return "BIT_AND";
-    case Kind::BitwiseOrAgg: return "BIT_OR";
-    case Kind::BitwiseXorAgg: return "BIT_XOR";
-    default: return upper_key(k);
-  }
+// The stored name of an ARRAY_AGG read under another name (LIST), else the call name; the
+// aggregate writer gives it the function-name case.
+std::string_view aggregate_name(const Generator& g, Kind k, const ast::AggFunc& f) {
+  return k == Kind::ArrayAgg ? written_name_or(f.name, "ARRAY_AGG") : call_name(g, k);
 }
 
 template <class R>
@@ -267,6 +226,7 @@ Status write_similar_to(Generator& g, const ast::SimilarToExpr& s) {
 }
 
 Status write_var(Generator& g, const std::string& text) {
+  if (text.empty()) return std::unexpected(SqlError::generate("a variable without text cannot be written"));
   if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (char c : std::string_view(text).substr(2))
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{text, false, {}, {}});
@@ -706,7 +666,7 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::DateStrToDate: case Kind::DateToDateStr: case Kind::DayOfWeek: case Kind::DayOfMonth:
     case Kind::DayOfYear: case Kind::WeekOfYear: {
       const auto& f = PAYLOAD(UnaryFunc);
-      return f.this_ ? generate_unary_function(g, unary_name(g, k), *f.this_) : Status{};
+      return f.this_ ? generate_unary_function(g, call_name(g, k), *f.this_) : Status{};
     }
     case Kind::ArrayCompact: {
       const auto& f = PAYLOAD(UnaryFunc);
@@ -716,7 +676,7 @@ Status dispatch(Generator& g, const Expression& e) {
         g.write(", _u -> NOT _u IS NULL)");
         return {};
       }
-      return f.this_ ? generate_unary_function(g, "ARRAY_COMPACT", *f.this_) : Status{};
+      return f.this_ ? generate_unary_function(g, call_name(g, k), *f.this_) : Status{};
     }
     case Kind::ParseJson: {
       const auto& f = PAYLOAD(UnaryFunc);
@@ -724,9 +684,7 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::Upper: case Kind::Lower: case Kind::Length: {
       const auto& f = PAYLOAD(UnaryFunc);
-      std::string name(written_name_or(f.original_name, upper_key(k)));
-      if (!f.original_name && k == Kind::Length && g.target_in(dialects({D::TSQL, D::Fabric}))) name = "LEN";
-      return f.this_ ? generate_unary_function(g, name, *f.this_) : Status{};
+      return f.this_ ? generate_unary_function(g, stored_or_call_name(g, k, f.original_name), *f.this_) : Status{};
     }
     case Kind::NullIf: case Kind::IfNull: case Kind::Contains: case Kind::Levenshtein: case Kind::StartsWith:
     case Kind::EndsWith: case Kind::Atan2: case Kind::AddMonths: case Kind::MonthsBetween: case Kind::NextDay:
@@ -735,20 +693,21 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::MapContainsKey: case Kind::ElementAt: case Kind::JsonMergePatch: {
       const auto& f = PAYLOAD(BinaryFunc);
       if (!f.this_ || !f.expression) return fallback(g);
-      return generate_binary_function(g, binary_name(g, k, f), *f.this_, *f.expression);
+      const std::string_view name = k == Kind::Atan2 ? stored_or_call_name(g, k, f.original_name) : call_name(g, k);
+      return generate_binary_function(g, name, *f.this_, *f.expression);
     }
     case Kind::Left: case Kind::Right: {
       const auto& f = PAYLOAD(LeftRightFunc);
       if (!f.this_ || !f.length) return fallback(g);
       return generate_binary_function(g, k == Kind::Left ? "LEFT" : "RIGHT", *f.this_, *f.length);
     }
-    case Kind::Greatest: case Kind::Least: case Kind::ArrayConcat: case Kind::MapConcat: case Kind::JsonArray: {
-      return generate_variadic_function(g, upper_key(k), PAYLOAD(VarArgFunc).expressions);
+    case Kind::Greatest: case Kind::Least: case Kind::ArrayConcat: case Kind::MapConcat: case Kind::JsonArray:
+    case Kind::ArrayZip: {
+      return generate_variadic_function(g, call_name(g, k), PAYLOAD(VarArgFunc).expressions);
     }
-    case Kind::ArrayZip: return generate_variadic_function(g, "ARRAYS_ZIP", PAYLOAD(VarArgFunc).expressions);
     case Kind::Coalesce: case Kind::ArrayIntersect: {
       const auto& f = PAYLOAD(VarArgFunc);
-      return generate_variadic_function(g, std::string(written_name_or(f.original_name, upper_key(k))), f.expressions);
+      return generate_variadic_function(g, stored_or_call_name(g, k, f.original_name), f.expressions);
     }
     case Kind::IntDiv: return write_int_div(g, PAYLOAD(BinaryFunc));
     case Kind::RegexpReplace: {

@@ -43,6 +43,8 @@ void Generator::write_function_name(std::string_view name) {
   }
 }
 
+void Generator::write_lowered(std::string_view text) { append_mapped<lower_byte>(output, text); }
+
 void Generator::write_number(std::uint64_t value) {
   std::array<char, 24> buf;
   auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);

@@ -73,6 +73,8 @@ class Generator {
     write_keyword(text);
   }
   void write_function_name(std::string_view name);
+  // The text with its ASCII letters lower-cased.
+  void write_lowered(std::string_view text);
   void write_number(std::uint64_t value);
   void write_signed(std::int64_t value);
   // The clause separator: a line break and the indentation when pretty, else a blank.

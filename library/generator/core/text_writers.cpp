@@ -185,11 +185,35 @@ bool breaks_out_bare(const Generator& g, std::string_view name) {
   return !is_plain_word(name) && !is_self_contained_fragment(g, name);
 }
 
+// The common bare name: ASCII letters, digits, underscores and dollar signs, a letter or
+// underscore first. It needs no further look.
+bool is_plain_ascii_word(std::string_view name) {
+  if (name.empty() || !(ascii_alpha(name.front()) || name.front() == '_')) return false;
+  for (char c : name)
+    if (!ascii_alpha(c) && !ascii_digit(c) && c != '_' && c != '$') return false;
+  return true;
+}
+
+// A blank or a control character splits a bare name into tokens: "a b" reads as a named b.
+bool splits_bare(std::string_view name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte >= 0x80) {
+      if (is_unicode_space(next_code_point(name, i))) return true;
+      continue;
+    }
+    if (byte <= 0x20 || byte == 0x7f) return true;
+    ++i;
+  }
+  return false;
+}
+
+template <bool WholeName>
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
   if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
-  if (breaks_out_bare(g, name)) return true;
+  if (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || (WholeName && splits_bare(name)))) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
@@ -210,11 +234,10 @@ std::size_t quoted_part_length(std::string_view name) {
   return name.size();
 }
 
-}  // namespace
-
-Status generate_identifier(Generator& g, const ast::Identifier& id) {
+template <bool WholeName>
+Status write_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = identifier_needs_quotes(g, id);
+  const bool quote = identifier_needs_quotes<WholeName>(g, id);
   const std::string_view name = id.name;
   const std::size_t head_len = quote ? quoted_part_length(name) : name.size();
   std::string_view head = name.substr(0, head_len);
@@ -239,9 +262,16 @@ Status generate_identifier(Generator& g, const ast::Identifier& id) {
   return {};
 }
 
+}  // namespace
+
+Status generate_identifier(Generator& g, const ast::Identifier& id) { return write_identifier<false>(g, id); }
+
+Status generate_name(Generator& g, const ast::Identifier& id) { return write_identifier<true>(g, id); }
+
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name);
+  const bool quote =
+      id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name);
   const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&

@@ -26,6 +26,9 @@ inline void write_trailing_comments(Generator& g, const std::vector<std::string>
   if (!comments.empty()) write_each_comment(g, comments);
 }
 Status generate_identifier(Generator& g, const ast::Identifier& id);
+// The name of a column, table or alias: also quoted when a blank or control character in it
+// would split it into tokens (other identifiers may hold phrases the readers keep bare).
+Status generate_name(Generator& g, const ast::Identifier& id);
 void write_alias_identifier(Generator& g, const ast::Identifier& id);
 // "(" identifiers ")", nothing for an empty list.
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids);
@@ -176,8 +179,8 @@ Status generate_hana_regexp(Generator& g, const Expression& e);
 // ---- Vertica ----
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t);
 // " unit[ TO end_unit]" of a Vertica interval type or literal, the units as stored.
-void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
-                               const std::optional<std::string>& end_unit);
+Status write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
+                                 const std::optional<std::string>& end_unit);
 Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p);
 Status generate_vertica_match(Generator& g, const ast::VerticaMatch& m);
 Status generate_vertica_timeseries(Generator& g, const ast::VerticaTimeseries& t);

@@ -220,6 +220,13 @@ std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) 
       g.write_keyword(ts ? "TO_TIMESTAMP" : "TO_DATE");
       g.write('(');
       if (auto s = write_operand(g, c); !s) return s;
+      // The conversion keeps its fallback value: without it a bad text raises an error.
+      if (c.default_) {
+        g.write_space_keyword("DEFAULT");
+        g.write_space();
+        if (auto s = generate_child(g, *c.default_); !s) return s;
+        g.write_space_keyword("ON CONVERSION ERROR");
+      }
       g.write(", ");
       if (is_string_literal(*c.format))
         write_string_literal(g, rewrite_format_for_oracle(std::get<ast::Literal::String>(c.format->as<ast::Literal>().v).value));

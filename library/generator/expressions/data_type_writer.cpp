@@ -126,6 +126,7 @@ D target_or_generic(const Generator& g) { return g.cfg().target_dialect.value_or
 
 Status write_hana_type(Generator& g, const ast::HanaDataType& h) {
   if (g.target_is(D::HANA)) {
+    if (!is_plain_phrase(h.name)) return std::unexpected(unsafe_text_error("HANA type", h.name));
     g.write(h.name);
     if (!h.parameters.empty()) {
       g.write('(');
@@ -538,12 +539,8 @@ Status write_struct_type(Generator& g, const DT::Struct& st) {
     if (auto s = with_stack_growth([&] { return write_data_type(g, f.data_type); }); !s) return s;
     if (angle && f.comment) {
       g.write_space_keyword("COMMENT");
-      g.write(" '");
-      for (char c : *f.comment) {
-        g.write(c);
-        if (c == '\'') g.write('\'');
-      }
-      g.write('\'');
+      g.write_space();
+      write_string_literal(g, *f.comment);
     }
     if (angle && !f.options.empty()) {
       g.write_space_keyword("OPTIONS");
@@ -765,21 +762,22 @@ void write_geo(Generator& g, std::string_view fallback, const std::optional<std:
   g.write(')');
 }
 
-void write_quoted_values(Generator& g, const std::vector<std::string>& values,
-                         const std::vector<std::optional<std::string>>* assignments) {
+// ENUM and SET members as string literals of the target; a ClickHouse member's number follows
+// it bare, so it must be an integer.
+Status write_quoted_values(Generator& g, const std::vector<std::string>& values,
+                           const std::vector<std::optional<std::string>>* assignments) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) g.write(", ");
-    g.write('\'');
-    for (char c : values[i]) {
-      g.write(c);
-      if (c == '\'') g.write('\'');
-    }
-    g.write('\'');
-    if (assignments && i < assignments->size() && (*assignments)[i]) {
-      g.write(" = ");
-      g.write(*(*assignments)[i]);
-    }
+    write_string_literal(g, values[i]);
+    if (!assignments || i >= assignments->size() || !(*assignments)[i]) continue;
+    const std::string& number = *(*assignments)[i];
+    const std::string_view digits = std::string_view(number).substr(number.starts_with('-') ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return ascii_digit(c); }))
+      return std::unexpected(unsafe_text_error("enum member number", number));
+    g.write(" = ");
+    g.write(number);
   }
+  return {};
 }
 
 Status write_element(Generator& g, const DT& t) {
@@ -921,7 +919,7 @@ Status write_data_type(Generator& g, const DT& t) {
           }
           std::string_view n = "STRING";
           if (g.target_in(dialects({D::PostgreSQL, D::MySQL}))) n = v.length ? "VARCHAR" : "TEXT";
-          else if (g.target_in(dialects({D::DuckDB, D::Materialize}))) n = "TEXT";
+          else if (g.target_in(dialects({D::DuckDB, D::Materialize, D::SQLite}))) n = "TEXT";
           else if (g.target_in(dialects({D::Trino, D::Presto, D::Drill, D::Dremio}))) n = "VARCHAR";
           else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
           else if (g.target_is(D::Oracle)) n = "CLOB";
@@ -1083,11 +1081,11 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Enum>) {
           if (ch) g.write("Enum(");
           else g.write_keyword("ENUM(");
-          write_quoted_values(g, v.values, &v.assignments);
+          if (auto s = write_quoted_values(g, v.values, &v.assignments); !s) return s;
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Set>) {
           g.write_keyword("SET(");
-          write_quoted_values(g, v.values, nullptr);
+          if (auto s = write_quoted_values(g, v.values, nullptr); !s) return s;
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Union>) {
           g.write_keyword("UNION(");

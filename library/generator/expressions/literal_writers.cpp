@@ -208,17 +208,12 @@ void write_escape_string(Generator& g, std::string_view text) {
   g.write('\'');
 }
 
+// A dollar string's body is taken as it stands: it becomes a plain literal of the target, with
+// the target's escaping of quotes and backslashes.
 void write_dollar_string(Generator& g, std::string_view text) {
   // A tagged dollar string is stored as tag, NUL, body; the tag is not written back.
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(nul + 1);
-  const bool snowflake = g.target_is(D::Snowflake), clickhouse = g.target_is(D::ClickHouse);
-  g.write('\'');
-  for (char c : text) {
-    if (c == '\'') g.write(snowflake ? "\\'" : "''");
-    else if (c == '\\' && (snowflake || clickhouse)) g.write("\\\\");
-    else g.write(c);
-  }
-  g.write('\'');
+  write_string_literal(g, text);
 }
 
 void write_raw_string(Generator& g, std::string_view text) {

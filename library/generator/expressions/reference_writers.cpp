@@ -16,10 +16,10 @@ bool is_bool_or_null_word(std::string_view name) {
 // Column references written in place, without their comments and join marks.
 Status write_column_reference(Generator& g, const ast::Column& c) {
   if (c.table) {
-    if (auto s = generate_identifier(g, *c.table); !s) return s;
+    if (auto s = generate_name(g, *c.table); !s) return s;
     g.write('.');
   }
-  return generate_identifier(g, c.name);
+  return generate_name(g, c.name);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ Status generate_column(Generator& g, const ast::Column& c) {
   if (c.table) {
     if (g.target_is(D::Exasol) && !c.table->quoted && ascii_iequals(c.table->name, "local")) {
       g.write("LOCAL");
-    } else if (auto s = generate_identifier(g, *c.table); !s) {
+    } else if (auto s = generate_name(g, *c.table); !s) {
       return s;
     }
     g.write('.');
@@ -39,7 +39,7 @@ Status generate_column(Generator& g, const ast::Column& c) {
   if (c.table && g.target_is(D::PostgreSQL) && !c.name.quoted && is_bool_or_null_word(c.name.name)) {
     g.write(c.name.name);
     write_trailing_comments(g, c.name.trailing_comments);
-  } else if (auto s = generate_identifier(g, c.name); !s) {
+  } else if (auto s = generate_name(g, c.name); !s) {
     return s;
   }
   if (c.join_mark && g.cfg().write_join_marks) g.write(" (+)");
@@ -124,6 +124,9 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
     g.write_space();
   }
   if (a.column_aliases.empty() || g.target_is(D::BigQuery)) {
+    // AS and nothing after it would take the next token as the name.
+    if (a.alias.name.empty() && !a.alias.quoted)
+      return std::unexpected(SqlError::generate("an alias without a name cannot be written"));
     write_alias_identifier(g, a.alias);
   } else {
     if (!a.alias.name.empty()) write_alias_identifier(g, a.alias);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {
@@ -107,8 +108,23 @@ std::string canonical_unit_name(std::string_view unit) {
   return ascii_uppered(unit);
 }
 
+namespace {
+
+// A part is written as a bare word, so a text from the tree must be one (or WEEK of one): any
+// other text would read as SQL of its own.
+Status check_part_word(std::string_view part) {
+  std::string_view word = part;
+  if (word.size() > 6 && ascii_istarts_with(word, "WEEK(") && word.back() == ')') word = word.substr(5, word.size() - 6);
+  if (is_plain_word(word)) return {};
+  return std::unexpected(unsafe_text_error("date part", part));
+}
+
+}  // namespace
+
 Status generate_datepart_function(Generator& g, const TsqlDatePart& part, const Expression& value) {
   using V = TsqlDatePart::Variant;
+  if (part.variant == V::Named || part.variant == V::Unsupported)
+    if (auto s = check_part_word(part.text); !s) return s;
   switch (part.variant) {
     case V::Epoch:
       // T-SQL has no epoch part: seconds since 1970-01-01.
@@ -145,9 +161,10 @@ Status generate_datepart_function(Generator& g, const TsqlDatePart& part, const 
 Status generate_date_trunc_function(Generator& g, const TsqlDatePart& part, const Expression& value) {
   using V = TsqlDatePart::Variant;
   std::string_view unit = part.text;
+  if (part.variant == V::Epoch) unit = "EPOCH";
+  else if (part.variant == V::IsoDayOfWeek) unit = "ISODOW";
+  else if (auto s = check_part_word(unit); !s) return s;
   if (part.variant != V::Named) {
-    if (part.variant == V::Epoch) unit = "EPOCH";
-    else if (part.variant == V::IsoDayOfWeek) unit = "ISODOW";
     if (auto s = report_unsupported(g, "DATETRUNC " + std::string(unit) + " is not supported by T-SQL/Fabric"); !s) return s;
   }
   g.write_keyword("DATETRUNC");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "generator/core/kind_rows.h"
+
 #include "traversal/children.h"
 
 namespace trelvane::gen {
@@ -185,7 +187,6 @@ constexpr FixedForm kForms[] = {
     {Kind::ArrayAny, "ARRAY_ANY"},
     {Kind::ArraySum, "arraySum", dialects({D::ClickHouse}), {}, true},
     {Kind::ArraySum, "ARRAY_SUM"},
-    {Kind::ArraySort, "ARRAY_SORT"},
     {Kind::SortArray, "SORT_ARRAY", 0, {"nulls_first"}},
     {Kind::ArrayFilter, "FILTER"},
     {Kind::ArrayTransform, "TRANSFORM"},
@@ -221,24 +222,9 @@ constexpr FixedForm kForms[] = {
     {Kind::Format, "FORMAT"},
 };
 
-constexpr std::uint16_t kNoRow = UINT16_MAX;
+constexpr auto kFirstRow = first_rows_by_kind(kForms);
 
-constexpr auto first_rows() {
-  std::array<std::uint16_t, ast::kKindCount> first{};
-  first.fill(kNoRow);
-  for (std::size_t i = std::size(kForms); i-- > 0;) first[static_cast<std::size_t>(kForms[i].kind)] = static_cast<std::uint16_t>(i);
-  return first;
-}
-
-constexpr auto kFirstRow = first_rows();
-
-constexpr bool rows_of_a_kind_stand_together() {
-  for (std::size_t i = 0; i < std::size(kForms); ++i)
-    for (std::size_t j = kFirstRow[static_cast<std::size_t>(kForms[i].kind)]; j < i; ++j)
-      if (kForms[j].kind != kForms[i].kind) return false;
-  return true;
-}
-static_assert(rows_of_a_kind_stand_together());
+static_assert(rows_of_a_kind_stand_together(kForms, kFirstRow));
 
 const FixedForm* form_for(const Generator& g, Kind kind) {
   for (std::size_t i = kFirstRow[static_cast<std::size_t>(kind)]; i < std::size(kForms) && kForms[i].kind == kind; ++i)

@@ -1,6 +1,6 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
-#include "generator/functions/date_parts.h"
+#include "generator/functions/call_rules.h"
 #include "generator/functions/named_function_rewrites.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
@@ -42,247 +42,6 @@ using Args = std::vector<ExprPtr>;
 
 Status write_args(Generator& g, const Args& args, std::string_view separator = ", ") {
   return generate_list(g, args, separator);
-}
-
-// The per-target rewrites of a generic call; nullopt when none applies.
-std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f) {
-  const Args& a = f.args;
-  const std::size_t n = a.size();
-  auto is = [&](std::string_view name) { return ascii_iequals(f.name, name); };
-  if (g.target_is(D::DuckDB) && is("ARRAY_CONSTRUCT_COMPACT")) {
-    g.write("LIST_FILTER([");
-    if (auto s = write_args(g, a); !s) return s;
-    g.write("], _u -> NOT _u IS NULL)");
-    return Status{};
-  }
-  if (g.target_is(D::Snowflake) && is("TO_VARIANT") && n == 1 && a[0] &&
-      (a[0]->kind() == Kind::Array)) {
-    g.write_keyword("TO_VARIANT");
-    g.write('(');
-    g.write_keyword("ARRAY_CONSTRUCT");
-    g.write('(');
-    if (auto s = write_args(g, a[0]->as<ast::Array>().expressions); !s) return s;
-    g.write("))");
-    return Status{};
-  }
-  if (is("STRUCT") && g.has_target() && !g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})))
-    return generate_struct_call(g, f);
-  if (is("__PG_BITWISE_XOR__") && n == 2) {
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write(" # ");
-    return generate_optional_child(g, a[1]);
-  }
-  if (is("__SS_JSON_PATH_QMARK__") && n == 2) {
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write("::?");
-    if (a[1] && is_string_literal(*a[1])) {
-      g.write(std::get<ast::Literal::String>(a[1]->as<ast::Literal>().v).value);
-      return Status{};
-    }
-    return generate_optional_child(g, a[1]);
-  }
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && is("TRY") && n == 1) return generate_optional_child(g, a[0]);
-  if (g.target_is(D::ClickHouse) && is("TOSTARTOFDAY") && n == 1) {
-    g.write("dateTrunc('DAY', ");
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_is(D::ClickHouse) && is("DATE_TRUNC") && n == 2) {
-    g.write("dateTrunc(");
-    if (auto s = write_args(g, a); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena})) && is("SUBSTRING")) {
-    g.write_keyword("SUBSTR");
-    g.write('(');
-    if (auto s = write_args(g, a); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_is(D::Snowflake) && is("LIST_DISTINCT") && n == 1) {
-    g.write_keyword("ARRAY_DISTINCT");
-    g.write('(');
-    g.write_keyword("ARRAY_COMPACT");
-    g.write('(');
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write("))");
-    return Status{};
-  }
-  if (g.target_is(D::Snowflake) && is("LIST") && n == 1 && a[0] && a[0]->kind() != Kind::Select) {
-    g.write_keyword("ARRAY_AGG");
-    g.write('(');
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_is(D::Redshift) && is("CONCAT") && n >= 2) return write_args(g, a, " || ");
-  if (g.target_is(D::Redshift) && is("CONCAT_WS") && n >= 2) {
-    if (auto s = generate_optional_child(g, a[1]); !s) return s;
-    for (std::size_t i = 2; i < n; ++i) {
-      g.write(" || ");
-      if (auto s = generate_optional_child(g, a[0]); !s) return s;
-      g.write(" || ");
-      if (auto s = generate_optional_child(g, a[i]); !s) return s;
-    }
-    return Status{};
-  }
-  if (g.target_is(D::Redshift) && (is("DATEDIFF") || is("DATE_DIFF") || is("DATEADD") || is("DATE_ADD")) && n == 3 &&
-      a[0]) {
-    g.write_keyword(is("DATEDIFF") || is("DATE_DIFF") ? "DATEDIFF" : "DATEADD");
-    g.write('(');
-    if (auto s = write_unit_keyword(g, *a[0]); !s) return s;
-    g.write(", ");
-    if (auto s = write_args(g, Args(a.begin() + 1, a.end())); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (is("UUID_STRING") && g.has_target() && !g.target_is(D::Snowflake)) {
-    if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto}))) {
-      g.write_keyword("CAST");
-      g.write('(');
-      g.write_keyword("UUID");
-      g.write("() ");
-      g.write_keyword("AS");
-      g.write_space_keyword(g.target_in(dialects({D::Trino, D::Presto})) ? "VARCHAR" : "STRING");
-      g.write(')');
-    } else if (g.target_is(D::DuckDB) && n == 2) {
-      g.write("(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, 14, 3) || "
-              "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || SUBSTRING(h, 19, 2) || "
-              "'-' || SUBSTRING(h, 21, 12)) FROM (SELECT SUBSTRING(SHA1(UNHEX(REPLACE(");
-      if (auto s = generate_optional_child(g, a[0]); !s) return s;
-      g.write(", '-', '')) || ENCODE(");
-      if (auto s = generate_optional_child(g, a[1]); !s) return s;
-      g.write(")), 1, 32) AS h))");
-    } else if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
-      g.write_keyword("GEN_RANDOM_UUID");
-      g.write("()");
-    } else {
-      g.write_keyword(g.target_is(D::BigQuery) ? "GENERATE_UUID" : "UUID");
-      g.write("()");
-    }
-    return Status{};
-  }
-  if (g.target_is(D::Snowflake) && is("GENERATOR") && n >= 1 && a[0] && a[0]->kind() != Kind::NamedArgument) {
-    g.write_keyword("GENERATOR");
-    g.write('(');
-    g.write_keyword("ROWCOUNT");
-    g.write(" => ");
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    for (std::size_t i = 1; i < n; ++i) {
-      g.write(", ");
-      if (i == 1) {
-        g.write_keyword("TIMELIMIT");
-        g.write(" => ");
-      }
-      if (auto s = generate_optional_child(g, a[i]); !s) return s;
-    }
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_is(D::Redshift) && is("DATE_TRUNC") && n == 2 && a[0]) {
-    g.write_keyword("DATE_TRUNC");
-    g.write('(');
-    if (auto s = write_quoted_unit(g, *a[0]); !s) return s;
-    g.write(", ");
-    if (auto s = generate_optional_child(g, a[1]); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_in(dialects({D::TSQL, D::Fabric})) && n == 2 && a[0] && a[1]) {
-    const bool part = is("DATE_PART") || is("DATEPART");
-    if (part || is("DATETRUNC") || is("DATE_TRUNC")) {
-      if (const auto unit = argument_unit_text(*a[0]))
-        return part ? generate_datepart_function(g, map_tsql_date_part(*unit), *a[1])
-                    : generate_date_trunc_function(g, map_tsql_trunc_unit(*unit), *a[1]);
-      g.write_keyword(part ? "DATEPART" : "DATETRUNC");
-      g.write('(');
-      if (auto s = write_args(g, a); !s) return s;
-      g.write(')');
-      return Status{};
-    }
-  }
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift})) && (is("DATE_PART") || is("DATEPART")) && n == 2) {
-    g.write_keyword("EXTRACT");
-    g.write('(');
-    if (a[0] && is_string_literal(*a[0]))
-      g.write(ascii_lowered(std::get<ast::Literal::String>(a[0]->as<ast::Literal>().v).value));
-    else if (auto s = generate_optional_child(g, a[0]); !s)
-      return s;
-    g.write_space_keyword("FROM");
-    g.write_space();
-    if (auto s = generate_optional_child(g, a[1]); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_is(D::PostgreSQL) && (is("DATE_ADD") || is("DATE_SUB")) && n == 2 && a[1] &&
-      a[1]->kind() == Kind::Interval) {
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write(is("DATE_ADD") ? " + " : " - ");
-    return generate_optional_child(g, a[1]);
-  }
-  if (g.target_is(D::Dremio) && (is("DATE_PART") || is("DATEPART")) && n == 2 && a[1]) {
-    g.write_keyword("EXTRACT");
-    g.write('(');
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write_space_keyword("FROM");
-    g.write_space();
-    if (auto s = write_extract_operand(g, *a[1]); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_is(D::Dremio) && is("CURRENT_DATE_UTC") && n == 0) {
-    g.write_keyword("CURRENT_DATE_UTC");
-    return Status{};
-  }
-  if (g.target_is(D::Dremio) && is("DATETYPE") && n == 3) {
-    std::optional<std::int64_t> v[3];
-    for (int i = 0; i < 3; ++i) v[i] = a[i] ? number_literal_i64(*a[i]) : std::nullopt;
-    if (v[0] && v[1] && v[2]) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "('%04lld-%02lld-%02lld')", static_cast<long long>(*v[0]),
-                    static_cast<long long>(*v[1]), static_cast<long long>(*v[2]));
-      g.write_keyword("DATE");
-      g.write(buf);
-      return Status{};
-    }
-    g.write_keyword("CAST");
-    g.write('(');
-    g.write_keyword("CONCAT");
-    g.write('(');
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write(", '-', ");
-    if (auto s = generate_optional_child(g, a[1]); !s) return s;
-    g.write(", '-', ");
-    if (auto s = generate_optional_child(g, a[2]); !s) return s;
-    g.write(')');
-    g.write_space_keyword("AS");
-    g.write_space_keyword("DATE");
-    g.write(')');
-    return Status{};
-  }
-  if (g.target_in(dialects({D::Trino, D::Presto})) && is("DATE_ADD") && n == 3) {
-    g.write_keyword("DATE_ADD");
-    g.write('(');
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
-    g.write(", ");
-    if (a[1] && is_integer_expression(*a[1])) {
-      if (auto s = generate_optional_child(g, a[1]); !s) return s;
-    } else {
-      g.write_keyword("CAST");
-      g.write('(');
-      if (auto s = generate_optional_child(g, a[1]); !s) return s;
-      g.write_space_keyword("AS");
-      g.write_space_keyword("BIGINT");
-      g.write(')');
-    }
-    g.write(", ");
-    if (auto s = generate_optional_child(g, a[2]); !s) return s;
-    g.write(')');
-    return Status{};
-  }
-  return std::nullopt;
 }
 
 // Arguments on separate lines when their compact texts are wider than the line.
@@ -357,11 +116,56 @@ Status write_call_with_error_clause(Generator& g, const ast::Function& f) {
   return {};
 }
 
+// NAME(arguments) with the name in the configured case; a name that is no run of plain words
+// is written as one quoted name.
+Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
+  constexpr std::string_view kOrdinality = " WITH ORDINALITY";
+  const bool ordinality =
+      f.name.size() >= kOrdinality.size() &&
+      ascii_iequals(std::string_view(f.name).substr(f.name.size() - kOrdinality.size()), kOrdinality);
+  const std::string_view head = std::string_view(f.name).substr(0, f.name.size() - (ordinality ? kOrdinality.size() : 0));
+  const bool identifier_call = g.target_is(D::Snowflake) && ascii_istarts_with(f.name, "IDENTIFIER(");
+  const bool plain = is_plain_dotted_name(head) || is_plain_phrase(head) ||
+                     (ascii_istarts_with(f.name, "IDENTIFIER(") && is_self_contained_fragment(g, f.name));
+  const std::string_view upper = key.text();
+  if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
+    if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
+  } else if (f.name.find('.') != std::string::npos && !ordinality && f.quoted) {
+    write_quoted_identifier(g, f.name, U'`', U'`');
+  } else if (!plain) {
+    write_quoted_identifier(g, head, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+    if (ordinality) g.write_space_keyword("WITH ORDINALITY");
+  } else if ((f.name.find('.') != std::string::npos && !ordinality) || identifier_call) {
+    g.write(f.name);
+  } else if (upper == "GROUPING" && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) {
+    g.write("GROUPING_ID");
+  } else {
+    g.write_function_name(head);
+  }
+  const bool user_function = upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER";
+  if (f.no_parens && f.args.empty() && !f.distinct &&
+      !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) {
+    write_trailing_comments(g, f.trailing_comments);
+    return {};
+  }
+  if (upper == "CUBE" || upper == "ROLLUP" || upper == "GROUPING SETS") g.write(" (");
+  else g.write(f.use_bracket_syntax ? '[' : '(');
+  if (f.distinct) {
+    g.write_keyword("DISTINCT");
+    g.write_space();
+  }
+  if (auto s = write_function_arguments(g, f); !s) return s;
+  g.write(f.use_bracket_syntax ? ']' : ')');
+  if (ordinality) g.write_space_keyword("WITH ORDINALITY");
+  write_trailing_comments(g, f.trailing_comments);
+  return {};
+}
+
 }  // namespace
 
 Status generate_function(Generator& g, const ast::Function& f) {
-  auto is = [&](std::string_view name) { return ascii_iequals(f.name, name); };
-  if (g.target_is(D::Vertica) && !f.quoted && f.qualified_name.empty() && is("TIMESTAMPDIFF")) {
+  const CallKey key(f.name);
+  if (g.target_is(D::Vertica) && !f.quoted && f.qualified_name.empty() && key.text() == "TIMESTAMPDIFF") {
     const auto source = f.source_dialect ? f.source_dialect : g.cfg().source_dialect;
     if (source == D::MySQL || source == D::TiDB)
       return std::unexpected(
@@ -373,66 +177,10 @@ Status generate_function(Generator& g, const ast::Function& f) {
     if (g.target_is(D::HANA) && !f.quoted && is_plain_dotted_name(f.name)) return write_call_with_error_clause(g, f);
     return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
   }
-  if (g.target_is(D::HANA) && !f.quoted) {
-    for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "DATE_DIFF", "DATE_PARSE",
-                                     "DATE_FORMAT", "STRFTIME", "STRPTIME"})
-      if (is(refused))
-        return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
-  }
-  if (g.target_is(D::Vertica) && is("FACTORIAL") && f.args.size() == 1 && !f.quoted && f.args[0]) {
-    const Kind k = f.args[0]->kind();
-    const bool bare = k == Kind::Literal || k == Kind::Identifier || k == Kind::Column || k == Kind::Paren;
-    if (!bare) g.write('(');
-    if (auto s = generate_child(g, *f.args[0]); !s) return s;
-    if (!bare) g.write(')');
-    g.write('!');
-    return {};
-  }
-  std::string name;
-  if (is("GROUPING") && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) name = "GROUPING_ID";
-  else if (g.target_is(D::Snowflake) && f.name.size() >= 11 && ascii_istarts_with(f.name, "IDENTIFIER(")) name = f.name;
-  else name = normalize_function_name_case(g, f.name);
-  if (auto rewritten = rewrite_function_call(g, f)) return *rewritten;
-  bool ordinality = false;
-  constexpr std::string_view kOrdinality = " WITH ORDINALITY";
-  if (f.name.size() >= kOrdinality.size() &&
-      ascii_iequals(std::string_view(f.name).substr(f.name.size() - kOrdinality.size()), kOrdinality)) {
-    name = normalize_function_name_case(g, std::string_view(f.name).substr(0, f.name.size() - kOrdinality.size()));
-    ordinality = true;
-  }
-  // A stored name that is no dotted run of plain words is written as one quoted name.
-  const std::string_view head = std::string_view(f.name).substr(0, f.name.size() - (ordinality ? kOrdinality.size() : 0));
-  const bool plain = is_plain_dotted_name(head) || is_plain_phrase(head) ||
-                     (ascii_istarts_with(f.name, "IDENTIFIER(") && is_self_contained_fragment(g, f.name));
-  if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
-    if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
-  } else if (f.name.find('.') != std::string::npos && !ordinality && f.quoted) {
-    write_quoted_identifier(g, f.name, U'`', U'`');
-  } else if (!plain) {
-    write_quoted_identifier(g, head, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
-    if (ordinality) g.write_space_keyword("WITH ORDINALITY");
-  } else if (f.name.find('.') != std::string::npos && !ordinality) {
-    g.write(f.name);
-  } else {
-    g.write(name);
-  }
-  const bool user_function = is("CURRENT_USER") || is("SESSION_USER") || is("SYSTEM_USER");
-  if (f.no_parens && f.args.empty() && !f.distinct &&
-      !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) {
-    write_trailing_comments(g, f.trailing_comments);
-    return {};
-  }
-  if (is("CUBE") || is("ROLLUP") || is("GROUPING SETS")) g.write(" (");
-  else g.write(f.use_bracket_syntax ? '[' : '(');
-  if (f.distinct) {
-    g.write_keyword("DISTINCT");
-    g.write_space();
-  }
-  if (auto s = write_function_arguments(g, f); !s) return s;
-  g.write(f.use_bracket_syntax ? ']' : ')');
-  if (ordinality) g.write_space_keyword("WITH ORDINALITY");
-  write_trailing_comments(g, f.trailing_comments);
-  return {};
+  if (g.target_is(D::HANA) && !f.quoted && hana_refuses_call(key))
+    return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
+  if (auto written = write_call_by_rule(g, f, key)) return *written;
+  return write_generic_call(g, f, key);
 }
 
 Status write_aggregate_filter(Generator& g, const Expression& filter) {
@@ -545,7 +293,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     filter_as_case = true;
   }
   if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
-  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write(ascii_lowered(name));
+  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write_lowered(name);
   else g.write_function_name(name);
   g.write('(');
   if (f.distinct) {

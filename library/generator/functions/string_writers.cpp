@@ -138,20 +138,30 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
   return generate_optional_child(g, r.expression);
 }
 
+// A start or an occurrence the target's call has no place for is noted and left out.
+Status note_left_out_search_part(Generator& g, bool lost, std::string_view call, std::string_view part) {
+  if (!lost) return {};
+  return report_unsupported(g, std::string(call) + " has no place for a substring search's " + std::string(part) +
+                                   "; it was left out");
+}
+
 Status write_str_position(Generator& g, const Expression& e) {
   const auto& p = e.as<ast::StrPosition>();
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}))) {
-    // POSITION(a IN b) searches from the start: a start or an occurrence would be lost.
-    if (p.position || p.occurrence)
-      return std::unexpected(unsupported_in_target(g, "A substring search from a start position or for an occurrence"));
+    if (auto s = note_left_out_search_part(g, p.position || p.occurrence, "POSITION(... IN ...)", "start or occurrence"); !s)
+      return s;
     CallWriter call(g, "POSITION");
     if (p.substr) call.child(p.substr).raw(" IN ");
     return call.child(p.this_).close();
   }
-  if (g.target_in(dialects({D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})))
+  if (g.target_in(dialects({D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore}))) {
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "LOCATE", "occurrence"); !s) return s;
     return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
-  if (g.target_in(dialects({D::TSQL, D::Fabric, D::Snowflake})))
+  }
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::Snowflake}))) {
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "CHARINDEX", "occurrence"); !s) return s;
     return CallWriter(g, "CHARINDEX").arg(p.substr).arg(p.this_).arg(p.position).close();
+  }
   if (g.target_in(dialects({D::BigQuery, D::SQLite, D::Oracle, D::Teradata, D::Vertica}))) {
     CallWriter call(g, "INSTR");
     call.arg(p.this_).arg(p.substr).arg(p.position);
@@ -161,12 +171,13 @@ Status write_str_position(Generator& g, const Expression& e) {
   }
   // STRPOS's third argument is read back as the occurrence, ClickHouse POSITION's as the start.
   if (g.target_is(D::ClickHouse)) {
-    if (p.occurrence) return std::unexpected(unsupported_in_target(g, "A substring search for an occurrence"));
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "POSITION", "occurrence"); !s) return s;
     return CallWriter(g, "POSITION").arg(p.this_).arg(p.substr).arg(p.position).close();
   }
-  if (p.position && p.occurrence)
-    return std::unexpected(unsupported_in_target(g, "A substring search from a start position for an occurrence"));
-  if (p.position) return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
+  if (p.position) {
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "LOCATE", "occurrence"); !s) return s;
+    return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
+  }
   return CallWriter(g, "STRPOS").arg(p.this_).arg(p.substr).arg(p.occurrence).close();
 }
 

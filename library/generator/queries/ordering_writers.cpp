@@ -86,7 +86,7 @@ Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& item
 namespace {
 
 void write_frame_word(Generator& g, std::string_view word, const std::optional<std::string>& stored) {
-  if (g.cfg().lowercase_frame_units) g.write(ascii_lowered(word));
+  if (g.cfg().lowercase_frame_units) g.write_lowered(word);
   else if (stored && is_plain_phrase(*stored)) g.write(*stored);
   else g.write_keyword(word);
 }
@@ -123,7 +123,7 @@ Status generate_window_frame(Generator& g, const ast::WindowFrame& f) {
   using B = ast::WindowFrameBound;
   static constexpr std::string_view kUnits[] = {"ROWS", "RANGE", "GROUPS"};
   const std::string_view unit = kUnits[static_cast<std::size_t>(f.kind)];
-  if (g.cfg().lowercase_frame_units) g.write(ascii_lowered(unit));
+  if (g.cfg().lowercase_frame_units) g.write_lowered(unit);
   else if (f.kind_text && is_plain_word(*f.kind_text)) g.write(*f.kind_text);
   else g.write_keyword(unit);
   g.write_space();

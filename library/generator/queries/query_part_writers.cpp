@@ -10,6 +10,10 @@ namespace {
 
 Status write_set_operation(Generator& g, const Expression& e) {
   const auto& s = e.as<ast::SetOperation>();
+  // The side and the matching condition of an outer set operation have no written form.
+  if (s.side || s.on)
+    if (auto r = report_unsupported(g, "a set operation's side and ON condition have no form; they were left out"); !r)
+      return r;
   if (s.with_) {
     if (auto r = generate_child(g, *s.with_); !r) return r;
     g.write_space();

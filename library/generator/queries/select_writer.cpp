@@ -246,6 +246,17 @@ Status write_xml_json_options(Generator& g, std::string_view keyword, const std:
   return {};
 }
 
+// ClickHouse's LIMIT n BY keeps n rows per group, SETTINGS change how the query runs and FORMAT
+// how its rows come back: elsewhere they have no place, and leaving them out changes the result.
+Status note_clickhouse_clauses(Generator& g, const ast::Select& s) {
+  if (s.limit_by && !s.limit_by->empty())
+    if (auto r = report_unsupported(g, "ClickHouse LIMIT BY has no form in this target; it was left out"); !r) return r;
+  if (s.settings)
+    if (auto r = report_unsupported(g, "ClickHouse SETTINGS have no form in this target; they were left out"); !r) return r;
+  if (s.format) return report_unsupported(g, "ClickHouse FORMAT has no form in this target; it was left out");
+  return {};
+}
+
 Status write_select_trailers(Generator& g, const ast::Select& s) {
   if (s.total_rowcount) g.write(" TOTAL ROWCOUNT");
   if (g.cfg().write_locking_clauses) {
@@ -260,6 +271,7 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
   }
   if (s.result_serialization) {
     const auto& rs = *s.result_serialization;
+    if (!is_plain_word(rs.format)) return std::unexpected(unsafe_text_error("result format", rs.format));
     g.write(" FOR ");
     g.write(rs.format);
     if (!rs.options.empty()) {
@@ -289,8 +301,12 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
   if (!s.for_xml.empty())
     if (auto r = write_xml_json_options(g, "FOR XML", s.for_xml); !r) return r;
   const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
-  if (!s.for_json.empty() && (tsql || !g.has_target()))
+  if (!s.for_json.empty() && (tsql || !g.has_target())) {
     if (auto r = write_xml_json_options(g, "FOR JSON", s.for_json); !r) return r;
+  } else if (!s.for_json.empty()) {
+    // The rows would come back as rows, not as one JSON text.
+    if (auto r = report_unsupported(g, "T-SQL FOR JSON has no form in this target; it was left out"); !r) return r;
+  }
   if (s.option && tsql) {
     g.write_space();
     if (auto r = write_stored_text(g, *s.option, "OPTION"); !r) return r;
@@ -521,6 +537,8 @@ Status generate_select(Generator& g, const ast::Select& s) {
       g.write_space();
       if (auto r = generate_child(g, *s.format); !r) return r;
     }
+  } else if (auto r = note_clickhouse_clauses(g, s); !r) {
+    return r;
   }
   if (auto r = write_fetch_position(g, s, plan); !r) return r;
   if (s.sample)

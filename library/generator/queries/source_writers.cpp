@@ -168,15 +168,17 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   auto write_qualified = [&]() -> Status {
     if (t.catalog) {
-      if (auto s = generate_identifier(g, *t.catalog); !s) return s;
+      if (auto s = generate_name(g, *t.catalog); !s) return s;
       g.write('.');
     }
     if (t.schema) {
-      if (auto s = generate_identifier(g, *t.schema); !s) return s;
+      if (auto s = generate_name(g, *t.schema); !s) return s;
       g.write('.');
     }
-    return generate_identifier(g, t.name);
+    return generate_name(g, t.name);
   };
+  if (!t.identifier_func && t.name.name.empty() && !t.name.quoted)
+    return std::unexpected(SqlError::generate("a table without a name cannot be written"));
   if (t.identifier_func) {
     if (auto s = generate_child(g, *t.identifier_func); !s) return s;
     if (!t.name.name.empty()) {
@@ -219,7 +221,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
       g.write_keyword("AS");
       g.write_space();
     }
-    if (auto s = generate_identifier(g, *t.alias); !s) return s;
+    if (auto s = generate_name(g, *t.alias); !s) return s;
     if (g.cfg().supports_table_alias_columns)
       if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
   }

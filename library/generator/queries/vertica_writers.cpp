@@ -5,6 +5,7 @@
 
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -36,10 +37,22 @@ Status write_vertica_collection(Generator& g, std::string_view opening, const Co
   return {};
 }
 
+// A unit word with an optional precision: SECOND, SECOND(4).
+bool is_unit_with_precision(std::string_view unit) {
+  const std::size_t paren = unit.find('(');
+  if (paren == std::string_view::npos) return is_plain_word(unit);
+  const std::string_view digits = unit.substr(paren + 1, unit.size() - paren - 1);
+  return is_plain_word(unit.substr(0, paren)) && digits.size() >= 2 && digits.back() == ')' &&
+         std::all_of(digits.begin(), digits.end() - 1, [](char c) { return ascii_digit(c); });
+}
+
 }  // namespace
 
-void write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
-                               const std::optional<std::string>& end_unit) {
+// The units follow INTERVAL bare, so a unit text from the tree must be a unit word.
+Status write_interval_unit_range(Generator& g, const std::optional<std::string>& unit,
+                                 const std::optional<std::string>& end_unit) {
+  for (const std::optional<std::string>* u : {&unit, &end_unit})
+    if (*u && !is_unit_with_precision(**u)) return std::unexpected(unsafe_text_error("interval unit", **u));
   if (unit) {
     g.write_space();
     g.write(*unit);
@@ -48,6 +61,7 @@ void write_interval_unit_range(Generator& g, const std::optional<std::string>& u
     g.write(" TO ");
     g.write(*end_unit);
   }
+  return {};
 }
 
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t) {
@@ -82,8 +96,7 @@ Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& t) {
     g.write_number(*interval.precision);
     g.write(')');
   }
-  write_interval_unit_range(g, interval.unit, interval.end_unit);
-  return {};
+  return write_interval_unit_range(g, interval.unit, interval.end_unit);
 }
 
 Status write_vertica_pattern(Generator& g, const ast::VerticaPattern& p) {

@@ -455,8 +455,7 @@ Status write_native(Generator& g, const ast::VerticaExpression& e) {
           }
           g.write_space();
           if (auto s = generate_optional_child(g, v.this_); !s) return s;
-          write_interval_unit_range(g, v.unit, v.end_unit);
-          return {};
+          return write_interval_unit_range(g, v.unit, v.end_unit);
         } else if constexpr (std::is_same_v<T, V::Binary>) {
           return write_binary(g, v);
         } else if constexpr (std::is_same_v<T, V::Historical>) {

@@ -250,7 +250,8 @@ Status write_ts_or_ds_to_date(Generator& g, const Expression& e) {
     return CallWriter(g, "TO_DATE").arg(t.this_).string_arg(convert_format_to_snowflake(*t.format)).close();
   if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})))
     return CallWriter(g, "TO_DATE").arg(t.this_).string_arg(convert_format_to_java(*t.format, true)).close();
-  if (g.target_is(D::Doris)) return CallWriter(g, "TO_DATE").arg(t.this_).close();
+  // Doris's TO_DATE takes no format; its STR_TO_DATE reads MySQL's.
+  if (g.target_is(D::Doris)) return CallWriter(g, "STR_TO_DATE").arg(t.this_).string_arg(mysql_format(*t.format)).close();
   ast::StrToTime parse;
   parse.this_ = t.this_;
   parse.format = *t.format;

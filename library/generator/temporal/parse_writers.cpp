@@ -96,15 +96,6 @@ std::string java_text(std::string_view format, bool padded) {
   return has_percent(format) ? convert_format_to_java(format, padded) : convert_snowflake_format_to_java(format);
 }
 
-// MySQL, Trino and Presto spell a few common directives differently.
-std::string mysql_format(std::string_view format) {
-  std::string text = strftime_text(format);
-  replace_all(text, "%-d", "%e");
-  replace_all(text, "%-m", "%c");
-  replace_all(text, "%H:%M:%S", "%T");
-  return text;
-}
-
 Status write_str_to_date(Generator& g, const Expression& e) {
   const auto& s = e.as<ast::StrToDate>();
   const auto& f = s.format;
@@ -172,6 +163,15 @@ constexpr KindWriterRow kRows[] = {
 };
 
 }  // namespace
+
+// MySQL, Trino and Presto spell a few common directives differently.
+std::string mysql_format(std::string_view format) {
+  std::string text = strftime_text(format);
+  replace_all(text, "%-d", "%e");
+  replace_all(text, "%-m", "%c");
+  replace_all(text, "%H:%M:%S", "%T");
+  return text;
+}
 
 constinit const std::span<const KindWriterRow> kTemporalParseWriters{kRows};
 

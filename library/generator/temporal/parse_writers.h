@@ -13,6 +13,9 @@ namespace trelvane::gen {
 // The target's text for parsing `this` with `format` into a timestamp.
 Status generate_str_to_time(Generator& g, const ast::StrToTime& s);
 
+// A format as MySQL's STR_TO_DATE reads it (%e, %c and %T for the common shapes).
+std::string mysql_format(std::string_view format);
+
 // The constant text of a string literal, also under casts to character types (cut to the
 // type's length); none for anything else.
 std::optional<std::string> constant_string_value(const Expression& e);

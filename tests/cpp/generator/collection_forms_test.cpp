@@ -208,14 +208,13 @@ TEST(Unnest, OrdinalityAndOffsetTails) {
     if (offset) u.offset_alias = ident(*offset);
     return node(Kind::Unnest, std::move(u));
   };
-  // The offset's default name is written as a name (quoted where reserved), so it reads back
-  // as the same name; an alias names the elements and stays before WITH OFFSET.
-  expect_forms(*unnest(true, std::nullopt, std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS `offset`"},
+  // The offset is named offset by default; an alias names the elements and stays before WITH OFFSET.
+  expect_forms(*unnest(true, std::nullopt, std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS offset"},
                                                            {D::PostgreSQL, "UNNEST(x) WITH ORDINALITY"}});
   EXPECT_EQ(sql(*unnest(true, std::nullopt, std::nullopt), lower_keywords(D::Snowflake)), "unnest(x) with offset as offset");
   expect_forms(*unnest(true, "a", "o"), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS o"},
                                          {D::PostgreSQL, "UNNEST(x) WITH ORDINALITY AS a"}});
-  expect_forms(*unnest(true, "a", std::nullopt), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS `offset`"}});
+  expect_forms(*unnest(true, "a", std::nullopt), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS offset"}});
   expect_forms(*unnest(false, "a", "o"), {{D::BigQuery, "UNNEST(x) AS a"}});
 }
 
@@ -384,6 +383,38 @@ TEST(XmlFunctions, ElementsTablesAndEmits) {
   EXPECT_EQ(sql(*node(Kind::XMLTable, full), config_with(D::Oracle, [](GeneratorConfig& c) { c.pretty = true; })),
             "XMLTABLE(\n  x\n  PASSING\n    p\n  COLUMNS\n    a,\n    b\n)");
   expect_forms(*node(Kind::FunctionEmits, ast::FunctionEmits{column("f"), column("e")}), {{D::Exasol, "f EMITS e"}});
+}
+
+TEST(LeftOutParts, ArraySortOrderAndHeldPathArrays) {
+  ast::ArraySortFunc sort{column("x"), nullptr, true, std::nullopt};
+  expect_noted(*node(Kind::ArraySort, sort), D::DuckDB, "ARRAY_SORT(x)",
+               "ARRAY_SORT order and NULL placement have no argument place; they were left out");
+  sort.desc = false;
+  EXPECT_EQ(sql(*node(Kind::ArraySort, sort), at_level(D::DuckDB, UnsupportedLevel::Immediate)), "ARRAY_SORT(x)");
+  // x #> p: the one path is an array of keys held in an expression.
+  std::vector<ExprPtr> paths;
+  paths.push_back(column("p"));
+  const ExprPtr held = node(Kind::JsonExtractPath, ast::JsonPathFunc{column("x"), std::move(paths)});
+  EXPECT_EQ(sql(*held, D::PostgreSQL), "x #> p");
+  expect_noted(*held, D::DuckDB, "JSON_EXTRACT_PATH(x, p)",
+               "a JSON path array that names no plain keys has no key-by-key form");
+}
+
+TEST(JsonPaths, TextArraysOfKeys) {
+  struct Row {
+    std::string_view text;
+    std::optional<std::vector<std::string>> keys;
+  };
+  const Row rows[] = {{"{a,b}", std::vector<std::string>{"a", "b"}},
+                      {" { a , \"b,c\" , d\\,e } ", std::vector<std::string>{"a", "b,c", "d,e"}},
+                      {"{\"\"}", std::vector<std::string>{""}},
+                      {"{}", std::vector<std::string>{}},
+                      {"{a,NULL}", std::nullopt},
+                      {"{a,{b}}", std::nullopt},
+                      {"{\"a}", std::nullopt},
+                      {"{a,}", std::nullopt},
+                      {"a", std::nullopt}};
+  for (const Row& r : rows) EXPECT_EQ(text_array_keys(r.text), r.keys) << r.text;
 }
 
 }  // namespace

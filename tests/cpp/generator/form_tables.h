@@ -37,4 +37,16 @@ inline std::shared_ptr<const GeneratorConfig> at_level(DialectType d, Unsupporte
   return std::make_shared<const GeneratorConfig>(std::move(c));
 }
 
+// A part the target has no form for: written without it and noted at level warn, an error at
+// level immediate.
+inline void expect_noted(const ast::Expression& tree, DialectType target, std::string_view written,
+                         std::string_view note) {
+  Generator g(config_for(target));
+  auto text = generate_sql_text(g, tree);
+  ASSERT_TRUE(text) << text.error().display();
+  EXPECT_EQ(*text, written);
+  EXPECT_EQ(g.unsupported_messages, std::vector<std::string>{std::string(note)});
+  EXPECT_EQ(sql(tree, at_level(target, UnsupportedLevel::Immediate)), "Generation error: " + std::string(note));
+}
+
 }  // namespace trelvane::gen::testing

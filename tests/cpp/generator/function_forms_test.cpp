@@ -122,13 +122,16 @@ TEST(StringFunctions, RegularExpressionMatches) {
 
 TEST(StringFunctions, SubstringSearchByTarget) {
   const ExprPtr search = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), number("2"), number("3")});
-  // A start or an occurrence the target's call has no place for is refused, never dropped.
-  expect_forms(*search, {{D::PostgreSQL, "Unsupported: A substring search from a start position or for an occurrence is not supported in postgresql"},
-                         {D::MySQL, "LOCATE('b', 'abc', 2)"},
-                         {D::BigQuery, "INSTR('abc', 'b', 2, 3)"},
-                         {D::TSQL, "CHARINDEX('b', 'abc', 2)"},
-                         {D::ClickHouse, "Unsupported: A substring search for an occurrence is not supported in clickhouse"},
-                         {D::DuckDB, "Unsupported: A substring search from a start position for an occurrence is not supported in duckdb"}});
+  expect_forms(*search, {{D::BigQuery, "INSTR('abc', 'b', 2, 3)"}});
+  // A start or an occurrence the target's call has no place for is noted, never dropped in silence.
+  expect_noted(*search, D::PostgreSQL, "POSITION('b' IN 'abc')",
+               "POSITION(... IN ...) has no place for a substring search's start or occurrence; it was left out");
+  expect_noted(*search, D::MySQL, "LOCATE('b', 'abc', 2)", "LOCATE has no place for a substring search's occurrence; it was left out");
+  expect_noted(*search, D::TSQL, "CHARINDEX('b', 'abc', 2)",
+               "CHARINDEX has no place for a substring search's occurrence; it was left out");
+  expect_noted(*search, D::ClickHouse, "POSITION('abc', 'b', 2)",
+               "POSITION has no place for a substring search's occurrence; it was left out");
+  expect_noted(*search, D::DuckDB, "LOCATE('b', 'abc', 2)", "LOCATE has no place for a substring search's occurrence; it was left out");
   // STRPOS's third argument reads back as the occurrence: a start is written with LOCATE.
   const ExprPtr start = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), number("2"), nullptr});
   expect_forms(*start, {{D::Generic, "LOCATE('b', 'abc', 2)"}, {D::ClickHouse, "POSITION('abc', 'b', 2)"}});

@@ -148,5 +148,24 @@ TEST(DateUnitNames, TsqlPartsAndCanonicalNames) {
   EXPECT_EQ(canonical_unit_name(" day"), " DAY");
 }
 
+TEST(CallRulesAndNames, KeywordAndFunctionNameCase) {
+  auto lower = config_with(D::Trino, [](GeneratorConfig& c) { c.uppercase_keywords = false; });
+  EXPECT_EQ(sql(*call("substring", args(column("x"), number("1"))), lower), "substr(x, 1)");
+  auto lower_redshift = config_with(D::Redshift, [](GeneratorConfig& c) { c.uppercase_keywords = false; });
+  EXPECT_EQ(sql(*call("DATE_DIFF", args(str("d"), column("a"), column("b"))), lower_redshift), "datediff(day, a, b)");
+  // A generic call's own name follows the function-name case, not the keyword case.
+  auto lower_names = config_with(D::PostgreSQL, [](GeneratorConfig& c) { c.function_name_case = FunctionNameCase::Lower; });
+  EXPECT_EQ(sql(*call("My_Udf", args(column("x"))), lower_names), "my_udf(x)");
+  EXPECT_EQ(sql(*call("My_Udf", args(column("x"))), D::BigQuery), "My_Udf(x)");
+  // Names longer than any rule's are generic calls.
+  const std::string long_name(40, 'F');
+  EXPECT_EQ(sql(*call(long_name, args(column("x"))), D::PostgreSQL), long_name + "(x)");
+  // A call-shape name keeps its mixed case with upper-case keywords and is lower-cased without.
+  const ExprPtr ends = ast::make_node(Kind::EndsWith, ast::BinaryFunc{column("a"), column("b"), std::nullopt, {}});
+  EXPECT_EQ(sql(*ends, D::ClickHouse), "endsWith(a, b)");
+  auto lower_clickhouse = config_with(D::ClickHouse, [](GeneratorConfig& c) { c.uppercase_keywords = false; });
+  EXPECT_EQ(sql(*ends, lower_clickhouse), "endswith(a, b)");
+}
+
 }  // namespace
 }  // namespace trelvane::gen::testing

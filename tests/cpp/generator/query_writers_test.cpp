@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator_test_trees.h"
+#include "form_tables.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane::gen::testing {
 namespace {
@@ -293,6 +294,38 @@ TEST(Clauses, ConnectByIsReportedOutsideOracleAndSnowflake) {
   EXPECT_EQ(sql(*node(s), DialectType::PostgreSQL),
             "SELECT id FROM t /* CONNECT BY requires manual conversion to recursive CTE */ CONNECT BY NOCYCLE PRIOR id = "
             "parent");
+}
+
+TEST(LeftOutParts, ClauseFormsOfOneDialect) {
+  struct Row {
+    D source;
+    std::string_view sql;
+    std::string_view written;
+    std::string_view note;
+  };
+  static constexpr Row rows[] = {
+      {D::ClickHouse, "SELECT a FROM t LIMIT 1 BY a", "SELECT a FROM t LIMIT 1",
+       "ClickHouse LIMIT BY has no form in this target; it was left out"},
+      {D::ClickHouse, "SELECT a FROM t SETTINGS max_threads = 1", "SELECT a FROM t",
+       "ClickHouse SETTINGS have no form in this target; they were left out"},
+      {D::ClickHouse, "SELECT a FROM t FORMAT JSON", "SELECT a FROM t",
+       "ClickHouse FORMAT has no form in this target; it was left out"},
+      {D::TSQL, "SELECT a FROM t FOR JSON PATH", "SELECT a FROM t",
+       "T-SQL FOR JSON has no form in this target; it was left out"},
+  };
+  for (const Row& r : rows) {
+    auto tree = parse_one_statement(r.sql, r.source);
+    ASSERT_TRUE(tree) << r.sql;
+    expect_noted(**tree, D::PostgreSQL, r.written, r.note);
+    EXPECT_EQ(sql(**tree, r.source), r.sql);
+  }
+  ast::SetOperation op;
+  op.this_ = node(select_from({"a"}, "t"));
+  op.expression = node(select_from({"a"}, "u"));
+  op.kind = "UNION";
+  op.side = ast::make_node(Kind::Var, ast::Var{"LEFT"});
+  expect_noted(*ast::make_node(Kind::SetOperation, std::move(op)), D::DuckDB, "SELECT a FROM t UNION ALL SELECT a FROM u",
+               "a set operation's side and ON condition have no form; they were left out");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SQL text -> tree -> SQL text -> tree over a table of cases with their exact text, and over
-// the shared corpus. Text the parser does not read yet is counted and reported, not failed:
-// these tests check the generator. The parser's case tables run the same round trip.
+// every statement of the shared corpus in its own dialect. The parser's case tables run the
+// same round trip.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,19 +61,12 @@ constexpr Case kCases[] = {
 };
 
 TEST(RoundTrip, CaseTable) {
-  std::size_t unparsed = 0;
   for (const Case& c : kCases) {
     const RoundTrip out = round_trip(c.input, c.dialect);
-    // Rows the parser does not read yet, or that use kinds without a writer yet, wait.
-    if (!out.parsed || out.unwritten) {
-      ++unparsed;
-      continue;
-    }
+    EXPECT_TRUE(out.parsed && !out.unwritten) << c.input;
     EXPECT_EQ(out.problem, "") << c.input;
     EXPECT_EQ(out.generated, c.expected) << dialect_name(c.dialect);
   }
-  std::cout << "[ round trip ] " << std::size(kCases) - unparsed << " of " << std::size(kCases)
-            << " cases parse and write today\n";
 }
 
 // Statements of a corpus file: ';'-separated, or one per line for ClickBench.
@@ -98,17 +91,19 @@ std::optional<D> corpus_dialect(const std::string& folder) {
   return d ? std::optional<D>(d->dialect_type) : std::nullopt;
 }
 
+// Every statement of the corpus, read in its own dialect, is written back without an
+// "unsupported" comment and holds still as text and tree from the first written text on.
 TEST(RoundTrip, Corpus) {
   const fs::path root = TRELVANE_CORPUS_DIR;
   if (!fs::exists(root)) GTEST_SKIP() << "no corpus on this machine";
-  std::size_t parsed = 0, total = 0, unwritten = 0;
+  std::size_t total = 0, systems = 0;
   auto check = [&](const fs::path& file, D dialect, bool one_per_line) {
     for (const std::string& sql : statements_of(file, one_per_line)) {
       ++total;
       const RoundTrip out = round_trip(sql, dialect);
+      EXPECT_TRUE(out.parsed) << file << " [" << dialect_name(dialect) << "] does not parse\n" << sql;
       if (!out.parsed) continue;
-      ++parsed;
-      unwritten += out.unwritten;
+      EXPECT_EQ(out.unwritten, 0u) << file << " [" << dialect_name(dialect) << "]\n" << sql;
       // Every construct of real queries has a writer: nothing is commented out as unsupported.
       EXPECT_EQ(out.generated.find("unsupported"), std::string::npos)
           << file << " [" << dialect_name(dialect) << "]\n" << sql << "\n=> " << out.generated;
@@ -119,15 +114,19 @@ TEST(RoundTrip, Corpus) {
       EXPECT_EQ(problem, "") << file << " [" << dialect_name(dialect) << "]\n" << sql << "\n=> " << out.generated;
     }
   };
+  // TPC-H and TPC-DS are written in Spark SQL.
   for (const char* folder : {"tpch", "tpcds"})
     for (const auto& entry : fs::directory_iterator(root / folder)) check(entry.path(), D::Spark, false);
   for (const auto& entry : fs::directory_iterator(root / "clickbench")) {
     const auto dialect = corpus_dialect(entry.path().filename().string());
-    if (dialect && fs::exists(entry.path() / "queries.sql")) check(entry.path() / "queries.sql", *dialect, true);
-    if (dialect && fs::exists(entry.path() / "create.sql")) check(entry.path() / "create.sql", *dialect, false);
+    ASSERT_TRUE(dialect) << "no dialect for the ClickBench system " << entry.path().filename();
+    ASSERT_TRUE(fs::exists(entry.path() / "queries.sql")) << entry.path();
+    ++systems;
+    check(entry.path() / "queries.sql", *dialect, true);
+    if (fs::exists(entry.path() / "create.sql")) check(entry.path() / "create.sql", *dialect, false);
   }
-  std::cout << "[ round trip ] " << parsed << " of " << total << " corpus statements parse today; " << unwritten
-            << " use kinds the generator does not write yet\n";
+  EXPECT_EQ(systems, 24u);
+  std::cout << "[ round trip ] " << total << " corpus statements of " << systems << " ClickBench systems, TPC-H and TPC-DS\n";
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST(DateStrings, PlainAndCustomFormats) {
                                    {D::PostgreSQL, "CAST(x AS DATE)"}});
   const ExprPtr custom = to_date("%d/%m/%Y");
   expect_forms(*custom, {{D::Hive, "TO_DATE(x, 'dd/MM/yyyy')"},
-                         {D::Doris, "TO_DATE(x)"},
+                         {D::Doris, "STR_TO_DATE(x, '%d/%m/%Y')"},
                          {D::Snowflake, "TO_DATE(x, 'DD/mm/yyyy')"},
                          {D::MySQL, "STR_TO_DATE(x, '%d/%m/%Y')"},
                          {D::SQLite, "CAST(STR_TO_TIME(x, '%d/%m/%Y') AS DATE)"},

@@ -1,6 +1,7 @@
 """Real database servers for tests: PostgreSQL and MariaDB started on unix sockets in a
 temporary directory (as their service users when running as root) and stopped at the end,
-and SQLite in memory. Each `connect()` returns a DB-API connection."""
+and SQLite in memory. Each `connect(database)` returns a DB-API connection to that database,
+created when it is first asked for. A statement runs at most STATEMENT_SECONDS."""
 
 import os
 import pwd
@@ -11,6 +12,7 @@ import tempfile
 import time
 
 POSTGRES_BIN = "/usr/lib/postgresql/15/bin"
+STATEMENT_SECONDS = 30
 
 
 class ServerUnavailable(Exception):
@@ -37,6 +39,15 @@ _SERVER_ENV = {key: value for key, value in os.environ.items()
                if key not in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PYTHONMALLOC")}
 
 
+def _fetch(connection, sql):
+    cursor = connection.cursor()
+    try:
+        cursor.execute(sql)
+        return cursor.fetchall()
+    finally:
+        cursor.close()
+
+
 def _run(command, check=True, timeout=120):
     subprocess.run(command, check=check, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=_SERVER_ENV,
                    timeout=timeout)
@@ -51,17 +62,27 @@ class PostgresServer:
         self.directory = _owned_directory("postgres")
         data = os.path.join(self.directory, "data")
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/initdb", "-D", data, "-A", "trust", "-U", "postgres", "-E", "UTF8"]))
-        options = f"-k {self.directory} -c listen_addresses='' -c fsync=off"
+        options = (f"-k {self.directory} -c listen_addresses='' -c fsync=off -c shared_buffers=32MB "
+                   f"-c statement_timeout={STATEMENT_SECONDS}s")
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", data, "-o", options, "-w", "-l",
                                    os.path.join(self.directory, "log"), "start"]))
         self.data = data
 
-    def connect(self):
+    def connect(self, database="postgres"):
         import psycopg2
 
-        connection = psycopg2.connect(host=self.directory, user="postgres", dbname="postgres")
+        if database != "postgres":
+            admin = self.connect()
+            try:
+                if not _fetch(admin, f"SELECT 1 FROM pg_database WHERE datname = '{database}'"):
+                    admin.cursor().execute(f'CREATE DATABASE "{database}"')
+            finally:
+                admin.close()
+        connection = psycopg2.connect(host=self.directory, user="postgres", dbname=database)
         connection.autocommit = True
         return connection
+
+    execute = staticmethod(_fetch)
 
     def stop(self):
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", self.data, "-m", "immediate", "stop"]), check=False)
@@ -80,12 +101,21 @@ class MariaDbServer:
         data = os.path.join(self.directory, "data")
         self.socket = os.path.join(self.directory, "mysqld.sock")
         user = ["--user=mysql"] if os.geteuid() == 0 else []
-        _run([install, "--no-defaults", *user, f"--datadir={data}", "--auth-root-authentication-method=normal",
-              "--skip-test-db"])
+        # Its own directory for temporary tables: servers started side by side (one per test
+        # worker) would otherwise meet in /tmp.
+        scratch = os.path.join(self.directory, "tmp")
+        os.mkdir(scratch)
+        if os.geteuid() == 0:
+            entry = pwd.getpwnam("mysql")
+            os.chown(scratch, entry.pw_uid, entry.pw_gid)
+        _run([install, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}",
+              "--auth-root-authentication-method=normal", "--skip-test-db"])
         self.process = subprocess.Popen(
-            [server, "--no-defaults", *user, f"--datadir={data}", f"--socket={self.socket}", "--skip-networking",
+            [server, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}", f"--socket={self.socket}",
+             "--skip-networking",
              f"--pid-file={os.path.join(self.directory, 'mysqld.pid')}", "--innodb-flush-log-at-trx-commit=0",
-             "--div-precision-increment=12"],
+             "--div-precision-increment=12", "--innodb-buffer-pool-size=32M",
+             f"--max-statement-time={STATEMENT_SECONDS}"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_SERVER_ENV)
         deadline = time.monotonic() + 60
         while True:
@@ -98,14 +128,16 @@ class MariaDbServer:
                     raise ServerUnavailable("MariaDB did not start")
                 time.sleep(0.1)
 
-    def connect(self):
+    def connect(self, database="tests"):
         import pymysql
 
         connection = pymysql.connect(unix_socket=self.socket, user="root", autocommit=True)
         with connection.cursor() as cursor:
-            cursor.execute("CREATE DATABASE IF NOT EXISTS tests")
-            cursor.execute("USE tests")
+            cursor.execute(f"CREATE DATABASE IF NOT EXISTS `{database}`")
+            cursor.execute(f"USE `{database}`")
         return connection
+
+    execute = staticmethod(_fetch)
 
     def stop(self):
         if self.process.poll() is None:
@@ -122,10 +154,28 @@ class SqliteDatabase:
     name = "sqlite"
 
     def __init__(self):
-        self.connection = sqlite3.connect(":memory:")
+        self.connections = {}
 
-    def connect(self):
-        return self.connection
+    @property
+    def connection(self):
+        """The default database's connection."""
+        return self.connect()
+
+    def connect(self, database="main"):
+        if database not in self.connections:
+            self.connections[database] = sqlite3.connect(":memory:")
+        return self.connections[database]
 
     def stop(self):
-        self.connection.close()
+        for connection in self.connections.values():
+            connection.close()
+
+    def execute(self, connection, sql):
+        """The rows of one statement, interrupted past STATEMENT_SECONDS as the servers are."""
+        deadline = time.monotonic() + STATEMENT_SECONDS
+        connection.set_progress_handler(lambda: time.monotonic() > deadline, 10_000)
+        try:
+            return connection.execute(sql).fetchall()
+        finally:
+            connection.set_progress_handler(None, 0)
+

@@ -6,6 +6,10 @@ import datetime
 import random
 from decimal import Decimal
 
+from engines.loading import create_statements, load_tables
+
+NAME = "tpch"
+
 REGIONS = ["AFRICA", "AMERICA", "ASIA", "EUROPE", "MIDDLE EAST"]
 NATIONS = [
     ("ALGERIA", 0), ("ARGENTINA", 1), ("BRAZIL", 1), ("CANADA", 1), ("EGYPT", 4), ("ETHIOPIA", 0), ("FRANCE", 3),
@@ -31,6 +35,10 @@ QUERY_SIZES = [15, 49, 14, 23, 45, 19, 3, 36, 9, 1, 5, 10]
 QUERY_CONTAINERS = ["SM CASE", "SM BOX", "SM PACK", "SM PKG", "MED BAG", "MED BOX", "MED PKG", "MED PACK", "LG CASE",
                     "LG BOX", "LG PACK", "LG PKG"]
 QUERY_BRANDS = ["Brand#12", "Brand#23", "Brand#34", "Brand#45"]
+
+# SQLite holds amounts as binary floats, in which the bound .06 + 0.01 that q06 computes lies
+# just below 0.07: no discount sits on it, so that the engines' number models cannot disagree.
+DISCOUNTS = [Decimal(cents) / 100 for cents in range(11) if cents != 7]
 
 START = datetime.date(1992, 1, 1)
 CURRENT = datetime.date(1995, 6, 17)
@@ -138,7 +146,7 @@ def build_rows(seed=20240101):
             status = "O" if ship > CURRENT else "F"
             price = quantity * money(rng, 9, 20)
             lines.append((key, part, rng.choice(suppliers_of[part]), number, quantity, price,
-                          Decimal(rng.randint(0, 10)) / 100, Decimal(rng.randint(0, 8)) / 100, returned, status,
+                          rng.choice(DISCOUNTS), Decimal(rng.randint(0, 8)) / 100, returned, status,
                           ship, commit, receipt, rng.choice(INSTRUCTIONS), rng.choice(SHIP_MODES), comment(rng, 3)))
         statuses = {line[9] for line in lines}
         order_status = "F" if statuses == {"F"} else "O" if statuses == {"O"} else "P"
@@ -150,40 +158,6 @@ def build_rows(seed=20240101):
     return rows
 
 
-def column_type(engine, kind):
-    types = TYPES[engine]
-    if kind.startswith("text"):
-        return types["text"].format(kind[4:])
-    return types[kind]
-
-
-def create_statements(engine):
-    for table, columns in COLUMNS.items():
-        body = ", ".join(f"{name} {column_type(engine, kind)}" for name, kind in columns)
-        yield f"CREATE TABLE {table} ({body}, PRIMARY KEY ({PRIMARY_KEYS[table]}))"
-    for i, (table, columns) in enumerate(INDEXES):
-        yield f"CREATE INDEX {table}_{i} ON {table} ({columns})"
-
-
-def engine_value(engine, value):
-    if engine == "sqlite":
-        if isinstance(value, Decimal):
-            return float(value)
-        if isinstance(value, datetime.date):
-            return value.isoformat()
-    return value
-
-
 def load(engine, connection, rows):
-    """Creates the tables and inserts the rows, in one transaction per engine."""
-    placeholder = "?" if engine == "sqlite" else "%s"
-    cursor = connection.cursor()
-    for statement in create_statements(engine):
-        cursor.execute(statement)
-    for table, columns in COLUMNS.items():
-        marks = ", ".join([placeholder] * len(columns))
-        data = [tuple(engine_value(engine, v) for v in row) for row in rows[table]]
-        cursor.executemany(f"INSERT INTO {table} VALUES ({marks})", data)
-    if engine == "sqlite":
-        connection.commit()
-    cursor.close()
+    statements = create_statements(TYPES[engine], COLUMNS, PRIMARY_KEYS, INDEXES)
+    load_tables(engine, connection, statements, COLUMNS, rows)

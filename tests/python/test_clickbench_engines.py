@@ -1,0 +1,79 @@
+"""The ClickBench queries of each system's queries.sql, read in that system's dialect,
+transpiled to SQLite, PostgreSQL and MySQL and run on real engines over one small `hits`
+table: every engine that is given SQL must return the same rows."""
+
+import os
+
+import pytest
+
+from engines import differential, hits_fixture, session
+
+# The benchmark's folder names that are not dialect names.
+DIALECT_OF = {"mssql": "tsql"}
+# Systems whose queries name the table by their own warehouse path.
+TABLE_PATHS = {"bigquery": "test.hits", "snowflake": "test.public.hits2"}
+# Systems whose queries quote the column names as create.sql spells them.
+EXACT_CASE = {"datafusion"}
+
+DATE_TRUNC = ("DATE_TRUNC('minute', t) reaches MySQL as a DATE_TRUNC call, which MySQL does not have "
+              "(the MySQL transform writes only the day unit, as DATE)")
+DATE_FORMAT = "DATE_FORMAT reaches SQLite as written: its MySQL formats need STRFTIME with SQLite's format letters"
+OCTET_LENGTH = "OCTET_LENGTH reaches SQLite, which has no such function (LENGTH(CAST(x AS BLOB)) counts bytes)"
+EPOCH_DAYS = "the system's hits stores EventDate as days since 1970 and its queries compare it with day numbers"
+EPOCH_SECONDS = "the system's hits stores EventTime as seconds since 1970 (its queries convert it)"
+TSQL_PLUS = ("T-SQL's + of texts reaches PostgreSQL as +, which it cannot apply to texts: choosing || needs "
+             "operand types")
+# Targets that refuse a query, each for a construct it has no way to express.
+REFUSED = {
+    (system, 28): {"sqlite": "SQLite has no regular-expression replacement"} for system in [
+        "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "doris", "drill", "druid",
+        "hive", "mysql", "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks",
+        "tidb", "trino", "vertica"]
+}
+KNOWN = {
+    **{(system, 42): DATE_TRUNC for system in [
+        "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "druid", "duckdb",
+        "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks", "trino", "vertica"]},
+    **{(system, 42): DATE_FORMAT for system in ["doris", "mysql", "tidb"]},
+    **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
+    ("drill", 18): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
+    ("drill", 42): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
+    ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 27): OCTET_LENGTH, ("snowflake", 27): OCTET_LENGTH,
+    ("duckdb", 27): "DuckDB's STRLEN reaches MySQL as written (MySQL spells it LENGTH)",
+    ("duckdb", 28): "DuckDB's STRLEN reaches MySQL as written (MySQL spells it LENGTH)",
+    ("hive", 42): "Hive's FLOOR_MINUTE reaches MySQL as written, which has no such function",
+    ("mssql", 18): "T-SQL's DATEPART(minute, t) reaches MySQL as DATE_PART(minute, t), which MySQL does not have",
+    ("mssql", 28): TSQL_PLUS, ("mssql", 42): TSQL_PLUS,
+    ("sqlite", 18): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",
+    ("sqlite", 42): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",
+    ("sqlite", 28): "derived tables without an alias reach MySQL, which requires one for each",
+}
+
+
+def cases():
+    if not os.path.isdir(hits_fixture.CORPUS):
+        return []
+    found = []
+    for system in sorted(os.listdir(hits_fixture.CORPUS)):
+        path = os.path.join(hits_fixture.CORPUS, system, "queries.sql")
+        if os.path.exists(path):
+            queries = [q for q in open(path).read().splitlines() if q.strip()]
+            for i, query in enumerate(queries):
+                known = KNOWN.get((system, i))
+                marks = [pytest.mark.xfail(reason=known, strict=True)] if known else []
+                found.append(pytest.param(system, i, query, id=f"{system}-q{i}", marks=marks))
+    return found
+
+
+@pytest.fixture(scope="module")
+def hits():
+    return differential.engine_databases(session, hits_fixture)
+
+
+@pytest.mark.skipif(not cases(), reason="the ClickBench corpus is not beside the repository")
+@pytest.mark.parametrize("system, number, query", cases())
+def test_clickbench_query_gives_the_same_rows_on_every_engine(m, hits, system, number, query):
+    if system in TABLE_PATHS:
+        query = query.replace(TABLE_PATHS[system], "hits")
+    databases = hits_fixture.with_exact_case_names(hits) if system in EXACT_CASE else hits
+    differential.agreed_rows(m, query, DIALECT_OF.get(system, system), databases, REFUSED.get((system, number)))

@@ -1,0 +1,63 @@
+"""The TPC-DS queries (Spark SQL) transpiled to SQLite, PostgreSQL and MySQL and run on real
+engines over the same small data: every engine that is given SQL must return the same rows.
+Each known disagreement is listed with the fault that causes it."""
+
+import glob
+import os
+
+import pytest
+
+from engines import differential, session, tpcds_fixture
+
+ROLLUP = ("GROUP BY ROLLUP (...) is written as a ROLLUP call for MySQL, which spells it GROUP BY ... WITH ROLLUP, "
+          "and for SQLite, which has no grouping sets and should refuse it")
+GROUPING = ("GROUPING() reaches MariaDB and SQLite, which have no such function (the targets should refuse it), "
+            "and PostgreSQL cannot sort by an output alias inside an expression (ORDER BY CASE WHEN lochierarchy ...)")
+FULL_JOIN = ("FULL OUTER JOIN of grouped or windowed sources reaches MySQL, which has no full join "
+             "(the emulation leaves such queries as written): the MySQL target should refuse it")
+DIVISION = ("Spark's / divides integers as fractions; the PostgreSQL and SQLite targets keep a / b, "
+            "which truncates there")
+DECIMAL_DIVISION = ("CAST(x AS DECIMAL(p, s)) keeps an integer in SQLite (numeric affinity), so that a division "
+                    "of two such casts truncates")
+KNOWN = {
+    "q5": ROLLUP, "q14a": ROLLUP + "; SQLite reads INTERSECT of a parenthesized branch as a syntax error",
+    "q18": ROLLUP, "q22": ROLLUP, "q67": ROLLUP, "q77": ROLLUP, "q80": ROLLUP,
+    "q27": GROUPING, "q36": GROUPING, "q70": GROUPING, "q86": GROUPING,
+    "q51": FULL_JOIN, "q97": FULL_JOIN,
+    "q21": DIVISION, "q73": DIVISION, "q78": DIVISION,
+    "q75": DECIMAL_DIVISION, "q90": DECIMAL_DIVISION,
+    "q84": ("the query adds texts with +, which Spark reads as numbers (NULL for names); PostgreSQL rejects it and "
+            "MySQL and SQLite give 0: keeping it needs operand types"),
+    "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
+            "the engines may return different tied rows"),
+}
+# Targets that refuse a query, each for a construct it has no way to express.
+NO_DEVIATION = {"sqlite": "SQLite has no standard deviation (STDDEV_SAMP)"}
+REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION}
+# Engines that cannot run a query in the statement time on this data, left out of its comparison.
+TOO_SLOW = {"q64": {"sqlite": "SQLite's planner runs the eighteen-way self-joins of cross_sales as nested scans"}}
+
+
+def query_paths():
+    paths = glob.glob(os.path.join(tpcds_fixture.CORPUS, "q*.sql"))
+    return sorted(paths, key=lambda p: (int(os.path.basename(p)[1:-4].rstrip("ab")), p))
+
+
+def cases():
+    for path in query_paths():
+        name = os.path.basename(path)[:-4]
+        marks = [pytest.mark.xfail(reason=KNOWN[name], strict=True)] if name in KNOWN else []
+        yield pytest.param(path, id=name, marks=marks)
+
+
+@pytest.fixture(scope="module")
+def tpcds():
+    return differential.engine_databases(session, tpcds_fixture)
+
+
+@pytest.mark.skipif(not query_paths(), reason="the TPC-DS corpus is not beside the repository")
+@pytest.mark.parametrize("path", list(cases()))
+def test_tpcds_query_gives_the_same_rows_on_every_engine(m, tpcds, path):
+    name = os.path.basename(path)[:-4]
+    databases = {engine: db for engine, db in tpcds.items() if engine not in TOO_SLOW.get(name, {})}
+    differential.agreed_rows(m, open(path).read(), "spark", databases, REFUSED.get(name))
