@@ -67,17 +67,25 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
     TT::NotRLike, TT::NotIRLike, TT::Overlaps, TT::AmpLt, TT::AmpGt, TT::HashDash, TT::CaretAt, TT::LrArrow,
     TT::Operator, TT::Parameter,
 };
+// The first tokens of PostgreSQL operator runs that no other predicate begins with (<<|, |&>).
+inline constexpr tokens::TokenTypeSet kOperatorRunStarters = {TT::LtLt, TT::GtGt, TT::Pipe, TT::PipeGt};
+inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
+  tokens::TokenTypeSet all = kPredicateTokens;
+  for (std::size_t i = 0; i < tokens::kTokenTypeCount; ++i)
+    if (kOperatorRunStarters.contains(static_cast<TT>(i))) all.insert(static_cast<TT>(i));
+  return all;
+}();
 // Whether the current token may begin a comparison or predicate; without leading comments to
 // place, an operand before any other token (a comma, AS, FROM) skips the predicate level.
 [[gnu::always_inline]] inline bool may_continue_predicate(const Parser& p) noexcept {
   // HANA reads LIKE_REGEXPR from the last token at the end of input.
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
-  // The first tokens of PostgreSQL operator runs that no other predicate begins with (<<|, |&>).
-  constexpr tokens::TokenTypeSet kRunStarters = {TT::LtLt, TT::GtGt, TT::Pipe, TT::PipeGt};
-  return kPredicateTokens.contains(t) || is_word_kind(t) ||
-         (kRunStarters.contains(t) &&
-          p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize, DialectType::RisingWave));
+  if (is_word_kind(t)) return true;
+  // One set test decides for every other token.
+  if (!kPredicateOrRunTokens.contains(t)) return false;
+  return kPredicateTokens.contains(t) ||
+         p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize, DialectType::RisingWave);
 }
 
 // --- operands ---

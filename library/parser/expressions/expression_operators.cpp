@@ -297,7 +297,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
       case L::Additive: e = TRY(parse_additive_operators(p, std::move(e))); break;
       case L::Shift:
         // <<| and <<= are operators of the predicate level, not shifts.
-        if (reads_operator_runs(p) && binary_operator_run_at(p)) return e;
+        if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return e;
         e = TRY(parse_shift_operators(p, std::move(e), start));
         break;
       case L::BitwiseAnd: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Amp, Kind::BitwiseAnd, L::Shift)); break;
@@ -307,7 +307,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
         break;
       }
       case L::BitwiseOr:
-        if (reads_operator_runs(p) && binary_operator_run_at(p)) return e;  // |&> is no bitwise OR
+        if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return e;  // |&> is no bitwise OR
         e = TRY(parse_simple_binary_level(p, std::move(e), TT::Pipe, Kind::BitwiseOr, L::BitwiseXor));
         break;
     }

@@ -434,7 +434,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     }
     ExprPtr node;
     // An operator run such as <^ or ~= begins with a comparison's or a match's token.
-    if (reads_operator_runs(p) && binary_operator_run_at(p)) {
+    if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) {
       node = TRY(parse_infix_operator(p, left));
     } else if (const Comparison* cmp = comparison_at(p)) {
       node = TRY(parse_comparison(p, std::move(left), *cmp));

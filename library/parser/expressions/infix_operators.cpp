@@ -100,7 +100,7 @@ Result<ExprPtr> parse_member_of(Parser& p, ExprPtr left) {
 }  // namespace
 
 Result<ExprPtr> parse_infix_operator(Parser& p, ExprPtr& left) {
-  if (reads_operator_runs(p))
+  if (may_start_binary_operator_run(p))
     if (const std::optional<OperatorRun> run = binary_operator_run_at(p)) return parse_binary_operator_run(p, std::move(left), *run);
   if (const InfixOperator* op = operator_at(p)) {
     ++p.index;

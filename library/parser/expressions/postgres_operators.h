@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,8 +20,21 @@ struct OperatorRun {
 };
 
 // PostgreSQL, CockroachDB, Materialize and RisingWave.
-inline bool reads_operator_runs(const Parser& p) noexcept {
-  return p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize, DialectType::RisingWave);
+[[gnu::always_inline]] inline bool reads_operator_runs(const Parser& p) noexcept {
+  constexpr auto bit = [](DialectType d) { return std::uint64_t{1} << static_cast<unsigned>(d); };
+  constexpr std::uint64_t kReaders =
+      bit(DialectType::PostgreSQL) | bit(DialectType::CockroachDB) | bit(DialectType::Materialize) | bit(DialectType::RisingWave);
+  return p.options.dialect && ((kReaders >> static_cast<unsigned>(*p.options.dialect)) & 1);
+}
+
+// Whether a binary run may start at the cursor, in a dialect that reads them: every run is two or
+// three characters, the first one of ?|<&>#~ (a quick test before binary_operator_run_at).
+[[gnu::always_inline]] inline bool may_start_binary_operator_run(const Parser& p) noexcept {
+  if (!reads_operator_runs(p) || p.index >= p.token_count) return false;
+  const tokens::SourceToken& t = p.tokens[p.index];
+  const std::string_view text = t.text_view();
+  if (text.empty() || std::string_view("?|<&>#~").find(text.front()) == std::string_view::npos) return false;
+  return text.size() > 1 || (p.index + 1 < p.token_count && p.tokens[p.index + 1].span.start == t.span.end);
 }
 
 // The binary (or prefix) operator run that starts at the cursor; nullopt when none does.
