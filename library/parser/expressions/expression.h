@@ -68,6 +68,8 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
     TT::Operator, TT::Parameter,
 };
 // The first tokens of PostgreSQL operator runs that no other predicate begins with (<<|, |&>).
+// Elsewhere the arithmetic levels take them first; one that is left finds no predicate and ends
+// the level, so the test needs no dialect.
 inline constexpr tokens::TokenTypeSet kOperatorRunStarters = {TT::LtLt, TT::GtGt, TT::Pipe, TT::PipeGt};
 inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
   tokens::TokenTypeSet all = kPredicateTokens;
@@ -81,11 +83,7 @@ inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
   // HANA reads LIKE_REGEXPR from the last token at the end of input.
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
-  if (is_word_kind(t)) return true;
-  // One set test decides for every other token.
-  if (!kPredicateOrRunTokens.contains(t)) return false;
-  return kPredicateTokens.contains(t) ||
-         p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize, DialectType::RisingWave);
+  return kPredicateOrRunTokens.contains(t) || is_word_kind(t);
 }
 
 // --- operands ---

@@ -433,11 +433,13 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       continue;
     }
     ExprPtr node;
-    // An operator run such as <^ or ~= begins with a comparison's or a match's token.
-    if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) {
+    // An operator run such as <^ or ~= begins with a comparison's or a match's token (the others
+    // reach parse_infix_operator, which reads runs first).
+    if (const Comparison* cmp = comparison_at(p)) {
+      if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) node = TRY(parse_infix_operator(p, left));
+      else node = TRY(parse_comparison(p, std::move(left), *cmp));
+    } else if (p.at(TT::Tilde) && may_start_binary_operator_run(p) && binary_operator_run_at(p)) {
       node = TRY(parse_infix_operator(p, left));
-    } else if (const Comparison* cmp = comparison_at(p)) {
-      node = TRY(parse_comparison(p, std::move(left), *cmp));
     } else if (at_sounds_like(p)) {
       p.index += 2;
       node = TRY(parse_sounds_like_rest(p, std::move(left)));
