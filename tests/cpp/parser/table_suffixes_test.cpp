@@ -65,11 +65,22 @@ TEST(TimeTravel, HistoricalDataChangesAndVersions) {
       {DialectType::Dremio, "SELECT * FROM t AT SNAPSHOT 'abc'", "select([star()], from={[table(name=t, version={VERSION, 'abc', kind=AS OF})]})"},
       {DialectType::Dremio, "SELECT * FROM t AT TIMESTAMP WHERE x", "Parse error at line 1, column 35: Expected Dremio time travel expression"},
       {DUCK, "SELECT * FROM t AS x AT (VERSION => 2)", "select([star()], from={[table(alias=x, alias_explicit_as=true, name=t, when={AT, 2, kind=VERSION})]})"},
+      // A clause whose bound or => is missing would be written as SQL no engine reads.
+      {SF, "SELECT * FROM t AT (OFFSET -60)", "Parse error at line 1, column 29: Expected => after AT (OFFSET"},
+      {SF, "SELECT * FROM t BEFORE (STATEMENT 'x')", "Parse error at line 1, column 38: Expected => after BEFORE (STATEMENT"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME AS OF", "Parse error at line 1, column 38: Expected a value after FOR SYSTEM_TIME AS OF"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME AS OF WHERE a = 1", "Parse error at line 1, column 44: Expected a value after FOR SYSTEM_TIME AS OF"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN a", "Parse error at line 1, column 42: Expected AND in FOR SYSTEM_TIME BETWEEN"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN AND b", "Parse error at line 1, column 44: Expected a value after FOR SYSTEM_TIME BETWEEN"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME FROM a TO JOIN u ON x = y", "Parse error at line 1, column 47: Expected a value after FOR SYSTEM_TIME TO"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME FROM a", "Parse error at line 1, column 39: Expected TO in FOR SYSTEM_TIME FROM"},
+      {BQ, "SELECT * FROM t AS x FOR SYSTEM_TIME AS OF", "Parse error at line 1, column 43: Expected a value after FOR SYSTEM_TIME AS OF"},
   };
   expect_cases(cases);
   // Without "=>" AT is an alias with its column list, written back with AS.
   static constexpr ParseCase alias[] = {
       {SF, "SELECT * FROM t AT (x) WHERE a = 1", "select([star()], from={[table(alias=AT, column_aliases=[x], name=t)]}, where_clause={eq(a, 1)})"},
+      {SF, "SELECT * FROM t AT (offset) WHERE a = 1", "select([star()], from={[table(alias=AT, column_aliases=[offset], name=t)]}, where_clause={eq(a, 1)})"},
   };
   expect_trees(alias);
 }
@@ -85,6 +96,9 @@ TEST(TableHints, WithIndexAndSqliteHints) {
       {MY, "SELECT * FROM t use index (i1)", "select([star()], from={[table(hints=[index_table_hint(USE, [i1])], name=t)]})"},
       {MY, "SELECT * FROM t IGNORE INDEX ()", "select([star()], from={[table(hints=[index_table_hint(IGNORE)], name=t)]})"},
       {MY, "SELECT * FROM t USE INDEX FOR JOIN (i1)", "select([star()], from={[table(hints=[index_table_hint(USE, [i1], target=JOIN)], name=t)]})"},
+      // USE INDEX () means no index: a name without the parentheses is not that and an alias.
+      {MY, "SELECT * FROM t USE INDEX i", "Parse error at line 1, column 28: Expected LParen, got Var ('i') near [t USE INDEX i]"},
+      {MY, "SELECT * FROM t FORCE KEY FOR JOIN", "Parse error at line 1, column 35: Expected LParen, got end of input ('') near [KEY FOR JOIN]"},
       {DialectType::SQLite, "SELECT * FROM t INDEXED BY ix", "select([star()], from={[table(hints=[INDEXED BY ix], name=t)]})"},
       {DialectType::SQLite, "SELECT * FROM t INDEXED BY s.ix", "select([star()], from={[table(hints=[INDEXED BY s.ix], name=t)]})"},
       {DialectType::SQLite, "SELECT * FROM t NOT INDEXED", "select([star()], from={[table(hints=[NOT INDEXED], name=t)]})"},
@@ -139,6 +153,11 @@ TEST(PivotStatement, OnUsingIntoAndGroupBy) {
       {DUCK, "UNPIVOT t ON a INTO", "Parse error at line 1, column 20: Expected NAME or VALUE after INTO"},
       {DUCK, "PIVOT t ON y AS", "Parse error at line 1, column 16: Expected identifier, got end of input"},
       {DUCK, "PIVOT t ON y USING SUM(x), GROUP BY c", "pivot(t, [y], group=group([c]), using=[sum(x, name=SUM)])"},
+      // Without ON or USING items there is nothing to write the statement from.
+      {DUCK, "PIVOT t", "Parse error at line 1, column 8: Expected ON or USING in PIVOT statement"},
+      {DUCK, "PIVOT t GROUP BY c", "Parse error at line 1, column 14: Expected ON or USING in PIVOT statement"},
+      {DUCK, "PIVOT t ON USING SUM(x)", "Parse error at line 1, column 17: Expected expression after ON in PIVOT statement"},
+      {DUCK, "PIVOT t ON y USING", "Parse error at line 1, column 19: Expected expression after USING in PIVOT statement"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
