@@ -442,8 +442,12 @@ Result<void> parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
   std::optional<ast::Identifier> name;
   if (p.at(TT::Identifier) || p.at(TT::Var)) {
     name = identifier_from_token(p.tokens[p.index++], false);
-  } else if (p.consume(TT::As) && !p.at_end()) {
-    name = identifier_from_token(p.tokens[p.index++], false);
+  } else if (p.consume(TT::As)) {
+    // AS with no name after it would be dropped.
+    if (p.at_end() || !(is_name_kind(p.current_type()) || tokens::is_keyword_type(p.current_type())))
+      return std::unexpected(make_parse_error(p, "Expected a name after WITH OFFSET AS"));
+    const bool quoted = p.at(TT::QuotedIdentifier);
+    name = identifier_from_token(p.tokens[p.index++], quoted);
   }
   if (factor->kind() == Kind::Alias && factor->as<ast::Alias>().this_->kind() == Kind::Unnest) {
     ast::Alias wrapper = std::move(factor->as<ast::Alias>());

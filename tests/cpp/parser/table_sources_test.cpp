@@ -128,6 +128,10 @@ TEST(TableSources, ClausesOfATableNameAfterOtherSources) {
       {CH, "SELECT * FROM (SELECT 1) FINAL", "Parse error at line 1, column 31: FINAL applies to a table name only"},
       {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS pos", "select([star()], from={[unnest(a, alias=y, offset_alias=pos, with_ordinality=true)]})"},
       {BQ, "SELECT * FROM f(x) AS y WITH OFFSET AS pos", "Parse error at line 1, column 29: WITH OFFSET applies to UNNEST only"},
+      // AS with no name after it was dropped; a quoted name keeps its quotes.
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS", "Parse error at line 1, column 44: Expected a name after WITH OFFSET AS"},
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS, t", "Parse error at line 1, column 45: Expected a name after WITH OFFSET AS"},
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS `p o`", "select([star()], from={[unnest(a, alias=y, offset_alias=\"p o\", with_ordinality=true)]})"},
   };
   expect_cases(cases);
 }
