@@ -13,12 +13,15 @@ namespace {
 
 using D = DialectType;
 
-// SQL/JSON semantics read from HANA, and behaviour options, reach HANA output only.
+// SQL/JSON semantics read from HANA, and behaviour options, reach HANA output only, and the
+// options also the dialect they were read in.
 Status check_sql_json_target(const Generator& g, const std::optional<DialectType>& source, bool options) {
   if (g.target_is(D::HANA)) return {};
   if (source == D::HANA)
     return std::unexpected(unsupported_in_target(g, "SQL/JSON path and error semantics have no verified target mapping"));
-  if (options) return std::unexpected(unsupported_in_target(g, "SQL/JSON behavior options have no verified target mapping"));
+  const bool own_dialect = source && (*source == D::Generic ? g.target_generic() : g.target_is(*source));
+  if (options && !own_dialect)
+    return std::unexpected(unsupported_in_target(g, "SQL/JSON behavior options have no verified target mapping"));
   return {};
 }
 

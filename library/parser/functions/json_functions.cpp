@@ -388,6 +388,13 @@ Result<ExprPtr> parse_json_column_def(Parser& p) {
   }
   if (match_keyword_sequence(p, {"FORMAT", "JSON"})) column.format_json = true;
   if (match_token_text(p, "PATH")) column.path = try_parse_string(p);
+  // MySQL's and Oracle's DEFAULT x ON EMPTY, NULL ON ERROR and kin after the path: kept with the
+  // dialect they were read in, whose writer alone may give them back.
+  JsonQueryOptions options = TRY(parse_json_query_options(p, column.format_json, false));
+  if (options.options) {
+    column.options = std::move(*options.options);
+    column.source_dialect = p.options.dialect;
+  }
   return ast::make_node(Kind::JSONColumnDef, std::move(column));
 }
 

@@ -249,6 +249,11 @@ TEST(JsonExtraction, OperatorAndFunctionForms) {
   expect_forms(*node(Kind::JsonQuery, with_options),
                {{D::Snowflake, "Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in snowflake"},
                 {D::HANA, "JSON_QUERY(doc, '$.a')"}});
+  // Options read in a dialect go back to that dialect only.
+  with_options.source_dialect = D::MySQL;
+  expect_forms(*node(Kind::JsonQuery, with_options),
+               {{D::MySQL, "JSON_QUERY(doc, '$.a')"},
+                {D::PostgreSQL, "Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in postgresql"}});
   with_options.options.reset();
   with_options.source_dialect = D::HANA;
   expect_forms(*node(Kind::JsonQuery, with_options),

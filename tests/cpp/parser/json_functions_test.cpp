@@ -57,10 +57,13 @@ TEST(JsonFunctions, TableColumns) {
       {G, "JSON_TABLE(doc, '$[*]' ERROR ON EMPTY COLUMNS (a INT PATH '$.a'))", "j_s_o_n_table(doc, empty_handling=var(ERROR ON EMPTY), path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, path='$.a')]))"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (id FOR ORDINALITY, a VARCHAR(100) PATH '$.a', NESTED PATH '$.b[*]' COLUMNS (b TEXT)))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(id, ordinality=TRUE), j_s_o_n_column_def(a, kind=VARCHAR(100), path='$.a'), j_s_o_n_column_def(nested_schema=j_s_o_n_schema([j_s_o_n_column_def(b, kind=TEXT)]), path='$.b[*]')]))"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT EXISTS PATH '$.a'))", "Parse error at line 1, column 42: Expected RParen, got Exists ('EXISTS') near [(a INT EXISTS PATH '$.a')]"},
-      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' DEFAULT 0 ON EMPTY NULL ON ERROR))", "Parse error at line 1, column 54: Expected RParen, got Default ('DEFAULT') near [INT PATH '$.a' DEFAULT 0 ON EMPTY]"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' DEFAULT 0 ON EMPTY NULL ON ERROR))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, options={on_empty={kind=DEFAULT, value=0}, on_error={kind=NULL}}, path='$.a', source_dialect=generic)]))"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' NULL ON EMPTY NULL ON EMPTY))", "Parse error at line 1, column 75: Duplicate JSON behavior clause"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' ERROR ON NOTHING))", "Parse error at line 1, column 63: Expected EMPTY or ERROR after ON"},
       {G, "JSON_TABLE(doc, '$' COLUMNS ())", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema())"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT,))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT)]))"},
       {MY, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a INT PATH '$.a')) AS jt", "select([star()], from={[alias(j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, path='$.a')])), alias=jt, alias_explicit_as=true, alias_keyword=AS)]})"},
+      {MY, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a INT PATH '$.a' DEFAULT '0' ON EMPTY ERROR ON ERROR)) AS jt", "select([star()], from={[alias(j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, options={on_empty={kind=DEFAULT, value='0'}, on_error={kind=ERROR}}, path='$.a', source_dialect=mysql)])), alias=jt, alias_explicit_as=true, alias_keyword=AS)]})"},
       {ORA, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a NUMBER PATH '$.a', b FORMAT JSON PATH '$.b'))", "select([star()], from={[j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=NUMBER, path='$.a'), j_s_o_n_column_def(b, format_json=true, path='$.b')]))]})"},
   };
   expect_cases(cases);
