@@ -523,8 +523,16 @@ Result<void> parse_limit_by(Parser& p, ast::Select& select) {
   if (p.at_end() || p.at(TT::Semicolon) || p.at(TT::RParen))
     return std::unexpected(make_parse_error(p, "Expected expression after LIMIT BY"));
   select.limit_by = TRY(parse_argument_expressions(p, 0));
-  // The query has one slot for the overall limit, which holds the per-group count already.
-  if (p.at(TT::Limit)) return std::unexpected(make_parse_error(p, "A second LIMIT after LIMIT BY is not supported"));
+  if (!p.consume(TT::Limit)) return {};
+  // LIMIT n BY x LIMIT m: the limit holds the per-group count, the overall count is kept as the
+  // query's FETCH FIRST m ROWS ONLY, which is what it means. Its offset and ties have no place.
+  ast::Fetch overall;
+  overall.direction = "FIRST";
+  overall.count = TRY(parse_expression(p));
+  overall.rows = true;
+  if (p.at(TT::Comma) || p.at(TT::Offset) || (p.at(TT::With) && p.peek_is(1, TT::Ties)))
+    return std::unexpected(make_parse_error(p, "An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"));
+  select.fetch = std::move(overall);
   return {};
 }
 

@@ -209,7 +209,12 @@ TEST(ClickHouseTail, LimitBySettingsFormatAndParameters) {
       {CH, "SELECT a FROM t LIMIT 1 BY a", "select([a], from={[table(name=t)]}, limit={1}, limit_by=[a])"},
       {CH, "SELECT a FROM t LIMIT 1, 2 BY a, b", "select([a], from={[table(name=t)]}, limit={2}, limit_by=[a, b], offset={1})"},
       {CH, "SELECT a FROM t LIMIT 1 BY", "Parse error at line 1, column 27: Expected expression after LIMIT BY"},
-      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10", "Parse error at line 1, column 35: A second LIMIT after LIMIT BY is not supported"},
+      // The overall LIMIT after LIMIT BY is the query's FETCH; its offset and ties have no place.
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10", "select([a], fetch={count=10, direction=FIRST, rows=true}, from={[table(name=t)]}, limit={2}, limit_by=[x])"},
+      {CH, "SELECT a FROM t ORDER BY a LIMIT 1, 2 BY x LIMIT 10 SETTINGS max_threads = 1", "select([a], fetch={count=10, direction=FIRST, rows=true}, from={[table(name=t)]}, limit={2}, limit_by=[x], offset={1}, order_by={[{a}]}, settings=[eq(max_threads, 1)])"},
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10 OFFSET 3", "Parse error at line 1, column 45: An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"},
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 3, 10", "Parse error at line 1, column 38: An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"},
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10 WITH TIES", "Parse error at line 1, column 43: An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"},
       {CH, "SELECT a FROM t SETTINGS max_threads = 8, use_cache = 0 FORMAT JSON", "select([a], format=JSON, from={[table(name=t)]}, settings=[eq(max_threads, 8), eq(use_cache, 0)])"},
       {CH, "SELECT a FROM t FORMAT JSON SETTINGS a = 1", "select([a], format=JSON, from={[table(name=t)]}, settings=[eq(a, 1)])"},
       {CH, "SELECT a FROM t FORMAT Null", "select([a], format=Null, from={[table(name=t)]})"},
