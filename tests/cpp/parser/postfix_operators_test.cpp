@@ -60,6 +60,9 @@ TEST(PostfixOperators, DotAfterAnOperand) {
       {G, "F(x).\"g\"(1)", "Parse error at line 1, column 10: Invalid expression / Unexpected token"},
       {G, "F(x).", "Parse error at line 1, column 6: Expected field name after dot"},
       {G, "F(x).(1)", "Parse error at line 1, column 7: Expected field name after dot"},
+      // Written back as 10.x the field would read as part of the number.
+      {G, "SELECT a LIMIT 10 . PERCENT", "Parse error at line 1, column 20: A number has no fields; unexpected dot"},
+      {CH, "SELECT 1 . x", "Parse error at line 1, column 11: A number has no fields; unexpected dot"},
   };
   expect_cases(cases);
 }
