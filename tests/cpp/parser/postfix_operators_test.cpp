@@ -135,6 +135,10 @@ TEST(ColonJsonPath, PathsIntoSemiStructuredValues) {
       {SF, "src:a['x y']", "j_s_o_n_extract(src, 'a[\"x y\"]', variant_extract=TRUE)"},
       {SF, "src:a['x']", "j_s_o_n_extract(src, 'a.x', variant_extract=TRUE)"},
       {DialectType::Databricks, "col:a['x']", "j_s_o_n_extract(col, 'a[\"x\"]', variant_extract=TRUE)"},
+      // A key holding the path's own . [ ] stays one key in brackets (plain, x.y named two keys),
+      // and the Databricks writer keeps the dot inside the bracket (Snowflake's below).
+      {DialectType::Databricks, "col:a.b['c.d'][0].e", "j_s_o_n_extract(col, 'a.b[\"c.d\"][0].e', variant_extract=TRUE)"},
+      {DialectType::Databricks, "col:['x . y']", "j_s_o_n_extract(col, '[\"x . y\"]', variant_extract=TRUE)"},
       {SF, "src:\"k\"", "j_s_o_n_extract(src, 'k', variant_extract=TRUE)"},
       {SF, "src:\"a b\"", "j_s_o_n_extract(src, '[\"a b\"]', variant_extract=TRUE)"},
       {G, "src:\"k\"", "j_s_o_n_extract(src, '[\"k\"]', variant_extract=TRUE)"},
@@ -151,6 +155,10 @@ TEST(ColonJsonPath, PathsIntoSemiStructuredValues) {
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
+      // Snowflake writes its paths with GET_PATH, read back as that call.
+      {SF, "src:a['x.y']", "j_s_o_n_extract(src, 'a[\"x.y\"]', variant_extract=TRUE)"},
+      {SF, "src:a['x[0]']", "j_s_o_n_extract(src, 'a[\"x[0]\"]', variant_extract=TRUE)"},
+      {SF, "src:\"x.y\"", "j_s_o_n_extract(src, '[\"x.y\"]', variant_extract=TRUE)"},
       // DuckDB has no colon path: name: expr stays its alias form.
       {DUCK, "SELECT x: 1 + 2", "select([alias(add(1, 2), alias=x)])"},
   };
