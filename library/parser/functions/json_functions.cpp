@@ -376,6 +376,9 @@ Result<ExprPtr> parse_json_column_def(Parser& p) {
     match_token_text(p, "PATH");
     column.path = try_parse_string(p);
     column.nested_schema = TRY(parse_json_columns_clause_guarded(p));
+    // NESTED with neither a path nor columns would be written as nothing at all.
+    if (!column.path && !column.nested_schema)
+      return std::unexpected(make_parse_error(p, "Expected a path or COLUMNS after NESTED in JSON_TABLE"));
     return ast::make_node(Kind::JSONColumnDef, std::move(column));
   }
   std::optional<ast::Identifier> name = try_parse_identifier_or_string(p);

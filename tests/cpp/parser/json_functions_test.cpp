@@ -61,6 +61,7 @@ TEST(JsonFunctions, TableColumns) {
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' NULL ON EMPTY NULL ON EMPTY))", "Parse error at line 1, column 75: Duplicate JSON behavior clause"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' ERROR ON NOTHING))", "Parse error at line 1, column 63: Expected EMPTY or ERROR after ON"},
       {G, "JSON_TABLE(doc, '$' COLUMNS ())", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema())"},
+      {MY, "SELECT * FROM JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a', NESTED PATH, b INT))", "Parse error at line 1, column 74: Expected a path or COLUMNS after NESTED in JSON_TABLE"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT,))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT)]))"},
       {MY, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a INT PATH '$.a')) AS jt", "select([star()], from={[alias(j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, path='$.a')])), alias=jt, alias_explicit_as=true, alias_keyword=AS)]})"},
       {MY, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a INT PATH '$.a' DEFAULT '0' ON EMPTY ERROR ON ERROR)) AS jt", "select([star()], from={[alias(j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, options={on_empty={kind=DEFAULT, value='0'}, on_error={kind=ERROR}}, path='$.a', source_dialect=mysql)])), alias=jt, alias_explicit_as=true, alias_keyword=AS)]})"},
