@@ -140,7 +140,8 @@ def test_arrays_lists_and_unnest():
                   ("postgresql", "UNNEST(x) WITH ORDINALITY"))
           + forms(unnest(with_ordinality=True, alias=ident("a"), offset_alias=ident("o")),
                   ("bigquery", "UNNEST(x) AS a WITH OFFSET AS o"), ("postgresql", "UNNEST(x) WITH ORDINALITY AS a"))
-          + forms(unnest(with_ordinality=True, alias=ident("a")), ("bigquery", "UNNEST(x) WITH OFFSET AS a"))
+          # The alias names the elements: after WITH OFFSET it would name the offset.
+          + forms(unnest(with_ordinality=True, alias=ident("a")), ("bigquery", "UNNEST(x) AS a WITH OFFSET AS offset"))
           + forms(unnest(alias=ident("a"), offset_alias=ident("o")), ("bigquery postgresql", "UNNEST(x) AS a")))
 
 

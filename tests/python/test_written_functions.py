@@ -106,11 +106,10 @@ def test_substring_search_and_full_text_match():
     found = node("str_position", this=s("abc"), substr=s("b"), position=num(2), occurrence=num(3))
     check(forms(found, ("postgresql redshift materialize risingwave", "POSITION('b' IN 'abc')"),
                 ("mysql hive spark databricks doris starrocks singlestore", "LOCATE('b', 'abc', 2)"),
-                # STRPOS reads a third argument as the occurrence: a start position takes INSTR's form
-                # where STRPOS is not the target's own.
-                ("bigquery sqlite oracle teradata vertica generic exasol", "INSTR('abc', 'b', 2, 3)"),
-                ("tsql fabric snowflake", "CHARINDEX('b', 'abc', 2)"), ("clickhouse", "POSITION('abc', 'b', 2, 3)"),
-                ("duckdb trino", "STRPOS('abc', 'b', 2, 3)"))
+                ("bigquery sqlite oracle teradata vertica", "INSTR('abc', 'b', 2, 3)"),
+                ("tsql fabric snowflake", "CHARINDEX('b', 'abc', 2)"), ("clickhouse", "POSITION('abc', 'b', 2)"),
+                # STRPOS's third argument reads back as the occurrence: a start is written with LOCATE.
+                ("duckdb trino generic exasol", "INSTR('abc', 'b', 2, 3)"))
           # The occurrence stays the fourth argument: a missing position is the first character.
           + forms(node("str_position", this=s("abc"), substr=s("b"), occurrence=num(3)),
                   ("oracle", "INSTR('abc', 'b', 1, 3)"))
@@ -360,6 +359,6 @@ def test_kinds_written_through_the_shared_call_shapes():
 def test_a_substring_search_argument_the_target_cannot_spell_is_reported(m):
     for target, sql in [("postgres", "SELECT INSTR(a, 'b', 2) FROM t"), ("mysql", "SELECT INSTR(a, 'b', 1, 2) FROM t"),
                         ("tsql", "SELECT INSTR(a, 'b', 1, 2) FROM t")]:
-        with pytest.raises(m.GenerateError, match="argument of a substring search is not supported in"):
+        with pytest.raises(m.GenerateError, match="has no place for a substring search"):
             m.transpile(sql, "oracle", target, unsupported_level="raise")
     assert m.transpile("SELECT INSTR(a, 'b', 1, 2) FROM t", "oracle", "oracle") == ["SELECT INSTR(a, 'b', 1, 2) FROM t"]

@@ -144,7 +144,8 @@ def test_a_pivot_of_a_join_is_written_once():
     [pretty] = m.generate(query, "snowflake", pretty=True)
     assert pretty.count("PIVOT(") == 1
     query["select"]["joins"][0]["deferred_condition"] = False
-    assert m.generate(query, "snowflake") == ["SELECT * FROM a JOIN b PIVOT(SUM(v) FOR k IN (1)) ON b.k = a.k JOIN c ON c.k = b.k"]
+    # A join's own pivots follow its condition: before it, a PIVOT reads back as the joined table's.
+    assert m.generate(query, "snowflake") == ["SELECT * FROM a JOIN b ON b.k = a.k PIVOT(SUM(v) FOR k IN (1)) JOIN c ON c.k = b.k"]
 
 
 ROUND_TRIPS = [

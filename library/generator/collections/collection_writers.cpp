@@ -374,13 +374,14 @@ Status generate_unnest(Generator& g, const ast::UnnestFunc& u) {
     g.write_space_keyword("WITH ORDINALITY");
     return u.alias ? alias(*u.alias) : Status{};
   }
-  // BigQuery and Snowflake number the elements WITH OFFSET.
-  if (u.alias && u.offset_alias)
+  // BigQuery and Snowflake number the elements WITH OFFSET. The alias before it names the
+  // elements (after it, it would name the offset instead); the offset is named offset by default.
+  if (u.alias)
     if (auto s = alias(*u.alias); !s) return s;
   g.write_space_keyword("WITH OFFSET");
   if (u.offset_alias) return alias(*u.offset_alias);
-  if (u.alias) return alias(*u.alias);
-  g.write(" AS offset");
+  g.write_space_keyword("AS");
+  g.write(" offset");
   return {};
 }
 

@@ -13,12 +13,15 @@ namespace {
 
 using D = DialectType;
 
-// SQL/JSON semantics read from HANA, and behaviour options, reach HANA output only.
+// SQL/JSON semantics read from HANA, and behaviour options, reach HANA output only, and the
+// options also the dialect they were read in.
 Status check_sql_json_target(const Generator& g, const std::optional<DialectType>& source, bool options) {
   if (g.target_is(D::HANA)) return {};
   if (source == D::HANA)
     return std::unexpected(unsupported_in_target(g, "SQL/JSON path and error semantics have no verified target mapping"));
-  if (options) return std::unexpected(unsupported_in_target(g, "SQL/JSON behavior options have no verified target mapping"));
+  const bool own_dialect = source && (*source == D::Generic ? g.target_generic() : g.target_is(*source));
+  if (options && !own_dialect)
+    return std::unexpected(unsupported_in_target(g, "SQL/JSON behavior options have no verified target mapping"));
   return {};
 }
 
@@ -144,6 +147,28 @@ bool well_formed_subscripts(std::string_view t) {
   return true;
 }
 
+// The next dot that separates two pieces of a path: not one inside a bracketed key ["x.y"].
+std::size_t next_piece_dot(std::string_view path, std::size_t from) {
+  bool quoted = false;
+  std::size_t depth = 0;
+  for (std::size_t i = from; i < path.size(); ++i) {
+    const char c = path[i];
+    if (quoted) {
+      if (c == '\\') ++i;
+      else if (c == '"') quoted = false;
+    } else if (c == '"' && depth > 0) {
+      quoted = true;
+    } else if (c == '[') {
+      ++depth;
+    } else if (c == ']' && depth > 0) {
+      --depth;
+    } else if (c == '.' && depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // Databricks reads a:b.c. A piece that is no plain name is quoted ["..."]; a key holding a
 // double quote, or subscripts that are not well formed, go into a string literal instead.
 void write_colon_path(Generator& g, std::string_view path) {
@@ -160,7 +185,7 @@ void write_colon_path(Generator& g, std::string_view path) {
   };
   std::size_t start = 0;
   while (true) {
-    const std::size_t dot = path.find('.', start);
+    const std::size_t dot = next_piece_dot(path, start);
     const std::string_view piece = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     const std::size_t bracket = piece.find('[');
     if (simple_path_name(piece)) {

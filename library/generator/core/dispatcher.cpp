@@ -292,6 +292,11 @@ Status write_group(Generator& g, const ast::Group& gr) {
   return {};
 }
 
+// A name made only of operator characters, such as ## or <<|.
+bool is_operator_run(std::string_view name) noexcept {
+  return !name.empty() && name.find_first_not_of("+-*/<>=~!@#%^&|`?") == std::string_view::npos;
+}
+
 Status write_keyword_then(Generator& g, std::string_view keyword, const ExprPtr& e) {
   g.write_keyword(keyword);
   g.write_space();
@@ -552,12 +557,19 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {
       const auto& op = PAYLOAD(Operator);
-      if (auto s = generate_optional_child(g, op.this_); !s) return s;
-      g.write_space();
-      if (op.operator_) {
+      if (op.this_) {
+        if (auto s = generate_child(g, *op.this_); !s) return s;
+        g.write_space();
+      }
+      // The PostgreSQL family reads a bare run of operator characters (a ## b, @-@ p) as the
+      // operator it names; any other name keeps the OPERATOR(...) form.
+      const std::string* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
+      if (bare && is_operator_run(*bare) && g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}))) {
+        g.write(*bare);
+      } else if (op.operator_) {
         g.write_keyword("OPERATOR");
         g.write('(');
-        if (auto s = generate_optional_child(g, op.operator_); !s) return s;
+        if (auto s = generate_child(g, *op.operator_); !s) return s;
         g.write(')');
       }
       write_trailing_comments(g, op.comments);
@@ -850,7 +862,18 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::GroupingSets: return generate_grouping_sets(g, PAYLOAD(GroupingSets));
     case Kind::MatchRecognize: return generate_match_recognize(g, PAYLOAD(MatchRecognize));
     case Kind::MatchRecognizeMeasure: return generate_match_recognize_measure(g, PAYLOAD(MatchRecognizeMeasure));
-    case Kind::ConnectByRoot: return write_keyword_then(g, "CONNECT_BY_ROOT", PAYLOAD(ConnectByRoot).this_);
+    case Kind::ConnectByRoot: {
+      // CONNECT_BY_ROOT takes one operand: a wider expression keeps its parentheses.
+      const ExprPtr& operand = PAYLOAD(ConnectByRoot).this_;
+      const Kind k = operand ? operand->kind() : Kind::Column;
+      if (k == Kind::Column || k == Kind::Identifier || k == Kind::Dot || k == Kind::Literal || k == Kind::Paren)
+        return write_keyword_then(g, "CONNECT_BY_ROOT", operand);
+      g.write_keyword("CONNECT_BY_ROOT");
+      g.write(" (");
+      if (auto s = generate_child(g, *operand); !s) return s;
+      g.write(')');
+      return {};
+    }
     case Kind::TableSample: return generate_table_sample(g, PAYLOAD(TableSample));
     case Kind::WithTableHint: return generate_with_table_hint(g, PAYLOAD(WithTableHint));
     case Kind::IndexTableHint: return generate_index_table_hint(g, PAYLOAD(IndexTableHint));

@@ -410,7 +410,8 @@ Status generate_in(Generator& g, const ast::In& in) {
   }
   if (in.query) {
     g.write_space();
-    const bool query_node = is_query_node(*in.query) || in.query->kind() == Kind::Subquery;
+    // A statement kept as text (ClickHouse) stands where the query did: in its parentheses.
+    const bool query_node = is_query_node(*in.query) || in.query->kind() == Kind::Subquery || in.query->kind() == Kind::Command;
     if (query_node || !in.expressions.empty())
       return write_query_block(g, *in.query, g.pretty() && query_node);
     return generate_child(g, *in.query);

@@ -96,6 +96,26 @@ Status write_qualified_call(Generator& g, const ast::Function& f) {
   return {};
 }
 
+// HANA's time-zone conversions end their arguments with NULL ON ERROR, ERROR ON ERROR or
+// DEFAULT 'value' ON ERROR.
+Status write_call_with_error_clause(Generator& g, const ast::Function& f) {
+  const ast::SqlBehavior& behavior = *f.on_error;
+  if (behavior.kind != "NULL" && behavior.kind != "ERROR" && behavior.kind != "DEFAULT")
+    return std::unexpected(unsupported_in_target(g, "Function error behavior " + behavior.kind));
+  g.write(normalize_function_name_case(g, f.name));
+  g.write('(');
+  if (auto s = write_args(g, f.args); !s) return s;
+  g.write_space_keyword(behavior.kind);
+  if (behavior.value_) {
+    g.write_space();
+    if (auto s = generate_child(g, *behavior.value_); !s) return s;
+  }
+  g.write_space_keyword("ON ERROR");
+  g.write(')');
+  write_trailing_comments(g, f.trailing_comments);
+  return {};
+}
+
 // NAME(arguments) with the name in the configured case; a name that is no run of plain words
 // is written as one quoted name.
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
@@ -153,7 +173,10 @@ Status generate_function(Generator& g, const ast::Function& f) {
   }
   if (f.source_dialect == D::HANA && !g.target_is(D::HANA)) return generate_hana_source_call(g, f);
   if (!f.qualified_name.empty()) return write_qualified_call(g, f);
-  if (f.on_error) return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
+  if (f.on_error) {
+    if (g.target_is(D::HANA) && !f.quoted && is_plain_dotted_name(f.name)) return write_call_with_error_clause(g, f);
+    return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
+  }
   if (g.target_is(D::HANA) && !f.quoted && hana_refuses_call(key))
     return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
   if (auto written = write_call_by_rule(g, f, key)) return *written;

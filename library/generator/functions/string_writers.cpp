@@ -138,46 +138,47 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
   return generate_optional_child(g, r.expression);
 }
 
-// A start or occurrence argument the target's spelling has no place for changes which match
-// is found: it is reported, not dropped quietly.
-Status report_dropped_search_argument(Generator& g, const ExprPtr& argument, std::string_view what) {
-  if (!argument) return {};
-  return report_unsupported(g, "the " + std::string(what) + " argument of a substring search is not supported in " +
-                                   target_dialect_name(g));
+// A start or an occurrence the target's call has no place for is noted and left out.
+Status note_left_out_search_part(Generator& g, bool lost, std::string_view call, std::string_view part) {
+  if (!lost) return {};
+  return report_unsupported(g, std::string(call) + " has no place for a substring search's " + std::string(part) +
+                                   "; it was left out");
 }
 
 Status write_str_position(Generator& g, const Expression& e) {
   const auto& p = e.as<ast::StrPosition>();
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}))) {
-    if (auto s = report_dropped_search_argument(g, p.position, "start position"); !s) return s;
-    if (auto s = report_dropped_search_argument(g, p.occurrence, "occurrence"); !s) return s;
+    if (auto s = note_left_out_search_part(g, p.position || p.occurrence, "POSITION(... IN ...)", "start or occurrence"); !s)
+      return s;
     CallWriter call(g, "POSITION");
     if (p.substr) call.child(p.substr).raw(" IN ");
     return call.child(p.this_).close();
   }
-  const bool locate = g.target_in(dialects({D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore}));
-  if (locate || g.target_in(dialects({D::TSQL, D::Fabric, D::Snowflake}))) {
-    if (auto s = report_dropped_search_argument(g, p.occurrence, "occurrence"); !s) return s;
-    return CallWriter(g, locate ? "LOCATE" : "CHARINDEX").arg(p.substr).arg(p.this_).arg(p.position).close();
+  if (g.target_in(dialects({D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore}))) {
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "LOCATE", "occurrence"); !s) return s;
+    return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
   }
-  // The reader takes STRPOS's third argument as the occurrence: where STRPOS is no function of
-  // the target's own, a start position is written as INSTR's, which reads back.
-  const bool clickhouse = g.target_is(D::ClickHouse);
-  const bool own_strpos = g.target_in(dialects({D::DuckDB, D::Trino, D::Presto, D::Athena, D::Drill}));
-  const bool strpos = !clickhouse && (own_strpos || !p.position);
-  if ((!clickhouse && !strpos) || g.target_in(dialects({D::BigQuery, D::SQLite, D::Oracle, D::Teradata, D::Vertica}))) {
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::Snowflake}))) {
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "CHARINDEX", "occurrence"); !s) return s;
+    return CallWriter(g, "CHARINDEX").arg(p.substr).arg(p.this_).arg(p.position).close();
+  }
+  if (g.target_in(dialects({D::BigQuery, D::SQLite, D::Oracle, D::Teradata, D::Vertica}))) {
     CallWriter call(g, "INSTR");
     call.arg(p.this_).arg(p.substr).arg(p.position);
     // The occurrence is the fourth argument: a missing position is the first character.
     if (p.occurrence && !p.position) call.raw_arg("1");
     return call.arg(p.occurrence).close();
   }
-  return CallWriter(g, strpos ? "STRPOS" : "POSITION")
-      .arg(p.this_)
-      .arg(p.substr)
-      .arg(p.position)
-      .arg(p.occurrence)
-      .close();
+  // STRPOS's third argument is read back as the occurrence, ClickHouse POSITION's as the start.
+  if (g.target_is(D::ClickHouse)) {
+    if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "POSITION", "occurrence"); !s) return s;
+    return CallWriter(g, "POSITION").arg(p.this_).arg(p.substr).arg(p.position).close();
+  }
+  // A start with an occurrence takes INSTR's four arguments, which read back.
+  if (p.position && p.occurrence)
+    return CallWriter(g, "INSTR").arg(p.this_).arg(p.substr).arg(p.position).arg(p.occurrence).close();
+  if (p.position) return CallWriter(g, "LOCATE").arg(p.substr).arg(p.this_).arg(p.position).close();
+  return CallWriter(g, "STRPOS").arg(p.this_).arg(p.substr).arg(p.occurrence).close();
 }
 
 Status write_match_against(Generator& g, const Expression& e) {

@@ -74,10 +74,11 @@ Status generate_pivot(Generator& g, const ast::Pivot& p) {
   g.write_keyword(keyword);
   g.write('(');
   if (auto s = generate_list(g, p.expressions); !s) return s;
-  if (!p.fields.empty()) {
+  // Each pivot column has its own FOR: FOR c IN (...) FOR d IN (...).
+  for (const ExprPtr& field : p.fields) {
     g.write_space_keyword("FOR");
     g.write_space();
-    if (auto s = generate_list(g, p.fields, " "); !s) return s;
+    if (auto s = generate_optional_child(g, field); !s) return s;
   }
   if (p.default_on_null) {
     g.write_space_keyword("DEFAULT ON NULL");

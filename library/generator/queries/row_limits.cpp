@@ -220,7 +220,9 @@ RowLimitPlan plan_row_limits(const Generator& g, const ast::Select& s) {
   p.top_elsewhere = !g.target_in(kTopTargets) && s.top && (s.top->percent || s.top->with_ties) && !s.limit &&
                     g.cfg().limit_style != LimitStyle::Fetch;
   p.fetch_style = fetch_style(g) && !s.fetch;
-  p.fetch_as_limit = s.fetch && !s.fetch->with_ties && s.offset &&
+  // ClickHouse writes the FETCH of LIMIT n BY x LIMIT m after the BY list itself.
+  const bool clickhouse_limit_by = g.target_is(D::ClickHouse) && s.limit_by && !s.limit_by->empty();
+  p.fetch_as_limit = s.fetch && !s.fetch->with_ties && s.offset && !clickhouse_limit_by &&
                      (s.fetch->percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch));
   return p;
 }

@@ -525,11 +525,18 @@ Status generate_select(Generator& g, const ast::Select& s) {
     }
   }
   if (auto r = write_row_limit_tail(g, s, plan); !r) return r;
+  // ClickHouse's LIMIT n BY x LIMIT m: the overall count is the query's FETCH.
+  const bool limit_after_by = g.target_is(D::ClickHouse) && s.limit_by && !s.limit_by->empty() && s.fetch && s.fetch->count;
   if (g.target_is(D::ClickHouse)) {
     if (s.limit_by && !s.limit_by->empty()) {
       g.write_space_keyword("BY");
       g.write_space();
       if (auto r = generate_list(g, *s.limit_by); !r) return r;
+    }
+    if (limit_after_by) {
+      g.write_space_keyword("LIMIT");
+      g.write_space();
+      if (auto r = generate_child(g, *s.fetch->count); !r) return r;
     }
     if (s.settings) {
       g.write_separator();
@@ -546,7 +553,8 @@ Status generate_select(Generator& g, const ast::Select& s) {
   } else if (auto r = note_clickhouse_clauses(g, s); !r) {
     return r;
   }
-  if (auto r = write_fetch_position(g, s, plan); !r) return r;
+  if (!limit_after_by)
+    if (auto r = write_fetch_position(g, s, plan); !r) return r;
   if (s.sample)
     if (auto r = write_select_sample(g, *s.sample); !r) return r;
   return write_select_trailers(g, s);

@@ -704,14 +704,19 @@ Status generate_join(Generator& g, const ast::Join& j) {
     g.write_space();
     if (auto s = generate_child(g, *j.this_); !s) return s;
   }
+  auto write_pivots = [&]() -> Status {
+    for (const ExprPtr& p : j.pivots) {
+      g.write_space();
+      if (p)
+        if (auto s = generate_child(g, *p); !s) return s;
+    }
+    return {};
+  };
   // A deferred join's pivots belong to its joined item; its condition follows the nested joins.
-  for (const ExprPtr& p : j.pivots) {
-    g.write_space();
-    if (p)
-      if (auto s = generate_child(g, *p); !s) return s;
-  }
-  if (j.deferred_condition) return {};
-  return write_join_condition_part(g, j);
+  if (j.deferred_condition) return write_pivots();
+  // A PIVOT after the condition pivots the joined rows; before it, only the joined table.
+  if (auto s = write_join_condition_part(g, j); !s) return s;
+  return write_pivots();
 }
 
 Status generate_deferred_join_condition(Generator& g, const ast::Join& j) { return write_join_condition_part(g, j); }

@@ -77,6 +77,11 @@ SqlError make_parse_error(const Parser& p, std::string message) {
   return error_at(p.current_or_last(), std::move(message));
 }
 
+SqlError make_parse_error_at(const Parser& p, std::size_t index, std::string message) {
+  if (const DepthFailure* f = p.guard_state->failure()) return depth_failure_error(*f);
+  return error_at(index < p.token_count ? &p.tokens[index] : p.current_or_last(), std::move(message));
+}
+
 Result<void> recorded_depth_failure_error(const ParserGuardState& state) {
   if (const DepthFailure* f = state.failure()) return std::unexpected(depth_failure_error(*f));
   return {};

@@ -154,6 +154,8 @@ Parser new_parser_with_source(std::vector<tokens::Token> tokens, ParserOptions o
 // A Parse error at the current token (the last token past the end); once a depth failure is
 // recorded for the parse, that failure instead.
 SqlError make_parse_error(const Parser& p, std::string message);
+// The same at the token at `index`, for a clause found wrong only after reading what follows it.
+SqlError make_parse_error_at(const Parser& p, std::size_t index, std::string message);
 // The recorded depth failure as an error.
 SqlError depth_failure_error(const DepthFailure& failure);
 Result<void> recorded_depth_failure_error(const ParserGuardState& state);

@@ -102,6 +102,19 @@ std::size_t skip_to_semicolon(Parser& p) {
   return p.index;
 }
 
+ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end);
+
+// To the semicolon, or to the ")" that closes a parenthesis opened before the statement: a
+// statement kept as text inside (...) must leave the rest of the enclosing one to its parser.
+std::size_t skip_to_statement_end(Parser& p) {
+  std::size_t depth = 0;
+  for (; !p.at_end() && !p.at(TT::Semicolon); ++p.index) {
+    if (p.at(TT::LParen)) ++depth;
+    if (p.at(TT::RParen) && depth-- == 0) break;
+  }
+  return p.index;
+}
+
 // --- ClickHouse raw fallback ---
 
 bool contains(std::string_view text, std::string_view piece) noexcept { return text.find(piece) != std::string_view::npos; }
@@ -306,7 +319,7 @@ Result<ExprPtr> parse_statement(Parser& p) {
   if (is_guard_error(error) || p.guard_state->failure()) return result;
   if (p.is(DialectType::ClickHouse) && start < p.tokens.size() && clickhouse_fallback_applies(p, start, error)) {
     p.index = start;
-    return collect_raw_statement(p, start);
+    return raw_command_of(p, start, skip_to_statement_end(p));
   }
   return result;
 }

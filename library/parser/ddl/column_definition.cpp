@@ -2,6 +2,7 @@
 // order. Each attribute has a reader in one ordered table; the first that accepts the current
 // token wins, and a token no reader accepts ends the definition (the caller decides whether it
 // may stand there).
+#include "ast/interchange.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -419,7 +420,25 @@ ColumnDef new_column_def(ast::Identifier name, ast::DataType type) {
   return column;
 }
 
-Result<void> parse_table_column_def_into(Parser& p, ColumnDef& column) {
+namespace {
+
+// A comment written inside a column definition belongs to the column: it is kept with the
+// column's name (where it is written back), unless a node inside the definition (a DEFAULT
+// column, a CHECK condition) already holds it.
+void keep_column_comments(const Parser& p, std::size_t start, ColumnDef& column) {
+  std::vector<std::string> comments;
+  for (std::size_t i = start; i < p.index && i < p.token_count; ++i)
+    for (const std::string& c : p.tokens[i].trailing_comments()) comments.push_back(c);
+  if (comments.empty()) return;
+  column.name.trailing_comments.clear();
+  ExprPtr node = ast::make_node(Kind::ColumnDef, std::move(column));
+  const std::string held = ast::compact_text(ast::encode_expression(*node));
+  column = std::move(node->as<ColumnDef>());
+  for (std::string& c : comments)
+    if (held.find(ast::InterchangeValue(c).dump()) == std::string::npos) column.name.trailing_comments.push_back(std::move(c));
+}
+
+Result<void> parse_column_definition_parts(Parser& p, ColumnDef& column) {
   column.name = TRY(parse_column_name(p));
   const TT t = p.current_type();
   if (t == TT::As && !p.at_end()) {
@@ -443,6 +462,15 @@ Result<void> parse_table_column_def_into(Parser& p, ColumnDef& column) {
   if (match_word(p, "OPTIONS")) column.options = TRY(parse_parenthesized_expressions(p));
   while (!at_end_of_definition() && TRY(read_one_attribute(p, column))) {
   }
+  return {};
+}
+
+}  // namespace
+
+Result<void> parse_table_column_def_into(Parser& p, ColumnDef& column) {
+  const std::size_t start = p.index;
+  TRY_VOID(parse_column_definition_parts(p, column));
+  keep_column_comments(p, start, column);
   return {};
 }
 

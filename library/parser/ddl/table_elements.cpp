@@ -271,12 +271,25 @@ std::size_t count_list_items(const Parser& p) noexcept {
 Result<TableElements> parse_table_element_list(Parser& p) {
   TableElements elements;
   elements.columns.reserve(count_list_items(p));
+  // A comment after "(" goes with the first column, one after a column's comma with that
+  // column (-- comments at the end of each line).
+  std::vector<std::string> before = previous_token_trailing_comments(p);
   for (;;) {
     Element element = TRY(parse_element(p));
     if (element.kind == ElementKind::End) break;
-    if (element.kind == ElementKind::Constraint) elements.constraints.push_back(std::move(*element.constraint));
-    else TRY_VOID(parse_table_column_def_into(p, elements.columns.emplace_back()));
+    if (element.kind == ElementKind::Constraint) {
+      elements.constraints.push_back(std::move(*element.constraint));
+      if (!p.consume(TT::Comma)) break;
+      continue;
+    }
+    ast::ColumnDef& column = elements.columns.emplace_back();
+    TRY_VOID(parse_table_column_def_into(p, column));
+    std::vector<std::string>& kept = column.name.trailing_comments;
+    kept.insert(kept.begin(), before.begin(), before.end());
+    before.clear();
     if (!p.consume(TT::Comma)) break;
+    const std::vector<std::string> after = previous_token_trailing_comments(p);
+    kept.insert(kept.end(), after.begin(), after.end());
   }
   return elements;
 }

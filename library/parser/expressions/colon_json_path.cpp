@@ -18,6 +18,12 @@ bool may_take_path(const Parser& p, const ast::Expression& operand) {
   }
 }
 
+// A key holding a blank, a quote or the path's own . [ ] is kept in brackets: written plain, x.y
+// would name two keys.
+bool needs_brackets(std::string_view key, std::string_view quotes) noexcept {
+  return key.find_first_of(".[]") != std::string_view::npos || key.find_first_of(quotes) != std::string_view::npos;
+}
+
 bool is_path_name(const Parser& p) noexcept { return !p.at_end() && (is_word_kind(p.current_type()) || current_token_is_keyword(p)); }
 
 void append_plain(std::string& path, std::string_view text) {
@@ -74,7 +80,7 @@ Result<void> append_bracket(Parser& p, std::string& path, bool& dynamic) {
   if (type == TT::Star) {
     path += "[*]";
   } else if (type == TT::String) {
-    const bool plain = text.find_first_of(" \"'") == std::string_view::npos && !p.is(DialectType::Databricks);
+    const bool plain = !needs_brackets(text, " \"'") && !p.is(DialectType::Databricks);
     plain ? append_plain(path, text) : append_bracketed(path, text, false);
   } else if (type == TT::Number) {
     path += "[" + std::string(text) + "]";
@@ -104,7 +110,7 @@ Result<ExprPtr> parse_colon_json_path(Parser& p, ExprPtr operand) {
       const std::string_view text = p.tokens[p.index++].text_view();
       if (!p.is(DialectType::Snowflake)) {
         append_bracketed(path, text, false);
-      } else if (text.find_first_of(" '") == std::string_view::npos) {
+      } else if (!needs_brackets(text, " '")) {
         append_plain(path, text);
       } else {
         append_bracketed(path, text, true);

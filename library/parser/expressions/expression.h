@@ -54,6 +54,10 @@ Result<ExprPtr> parse_if_expression_or_statement(Parser& p);
 
 // --- comparisons and predicates ---
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments);
+// One operand and at most one BETWEEN, LIKE, ILIKE, IN, IS or NOT NULL after it, without
+// comparisons or boolean operators (the head of FOR target IN source DO ...); null when no
+// operand starts here.
+Result<ExprPtr> parse_simple_predicate(Parser& p);
 // The token kinds on which the predicate level acts, besides words (SOUNDS LIKE, MEMBER OF...).
 inline constexpr tokens::TokenTypeSet kPredicateTokens = {
     TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::NullsafeEq, TT::Like, TT::ILike, TT::Tilde, TT::RLike,
@@ -63,13 +67,23 @@ inline constexpr tokens::TokenTypeSet kPredicateTokens = {
     TT::NotRLike, TT::NotIRLike, TT::Overlaps, TT::AmpLt, TT::AmpGt, TT::HashDash, TT::CaretAt, TT::LrArrow,
     TT::Operator, TT::Parameter,
 };
+// The first tokens of PostgreSQL operator runs that no other predicate begins with (<<|, |&>).
+// Elsewhere the arithmetic levels take them first; one that is left finds no predicate and ends
+// the level, so the test needs no dialect.
+inline constexpr tokens::TokenTypeSet kOperatorRunStarters = {TT::LtLt, TT::GtGt, TT::Pipe, TT::PipeGt};
+inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
+  tokens::TokenTypeSet all = kPredicateTokens;
+  for (std::size_t i = 0; i < tokens::kTokenTypeCount; ++i)
+    if (kOperatorRunStarters.contains(static_cast<TT>(i))) all.insert(static_cast<TT>(i));
+  return all;
+}();
 // Whether the current token may begin a comparison or predicate; without leading comments to
 // place, an operand before any other token (a comma, AS, FROM) skips the predicate level.
 [[gnu::always_inline]] inline bool may_continue_predicate(const Parser& p) noexcept {
   // HANA reads LIKE_REGEXPR from the last token at the end of input.
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
-  return kPredicateTokens.contains(t) || is_word_kind(t);
+  return kPredicateOrRunTokens.contains(t) || is_word_kind(t);
 }
 
 // --- operands ---

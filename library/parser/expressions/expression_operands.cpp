@@ -828,9 +828,10 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
     case TT::Lambda:
       if (ExprPtr lambda = TRY(parse_lambda(p))) return lambda;
       break;
-    case TT::TryCast: return parse_try_cast(p);
-    case TT::SafeCast: return parse_safe_cast(p);
-    case TT::Cast: return parse_cast_expression(p);
+    // A cast is an operand like a call: CAST(x AS INT[])[1] subscripts the cast.
+    case TT::TryCast: return parse_postfix_operators(p, TRY(parse_try_cast(p)));
+    case TT::SafeCast: return parse_postfix_operators(p, TRY(parse_safe_cast(p)));
+    case TT::Cast: return parse_postfix_operators(p, TRY(parse_cast_expression(p)));
     case TT::Case:
       if (!p.peek_is(1, TT::Dot)) return parse_case_expression(p);
       break;

@@ -4,6 +4,7 @@
 
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/postgres_operators.h"
 #include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
@@ -294,14 +295,21 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
       case L::Multiplicative: e = TRY(parse_multiplicative_operators(p, std::move(e))); break;
       case L::AtTimeZone: e = TRY(parse_at_time_zone(p, std::move(e))); break;
       case L::Additive: e = TRY(parse_additive_operators(p, std::move(e))); break;
-      case L::Shift: e = TRY(parse_shift_operators(p, std::move(e), start)); break;
+      case L::Shift:
+        // <<| and <<= are operators of the predicate level, not shifts.
+        if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return e;
+        e = TRY(parse_shift_operators(p, std::move(e), start));
+        break;
       case L::BitwiseAnd: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Amp, Kind::BitwiseAnd, L::Shift)); break;
       case L::BitwiseXor: {
         const TT token = p.is_any(DialectType::PostgreSQL, DialectType::Redshift) ? TT::Hash : TT::Caret;
         e = TRY(parse_simple_binary_level(p, std::move(e), token, Kind::BitwiseXor, L::BitwiseAnd));
         break;
       }
-      case L::BitwiseOr: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Pipe, Kind::BitwiseOr, L::BitwiseXor)); break;
+      case L::BitwiseOr:
+        if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return e;  // |&> is no bitwise OR
+        e = TRY(parse_simple_binary_level(p, std::move(e), TT::Pipe, Kind::BitwiseOr, L::BitwiseXor));
+        break;
     }
   }
   return e;
@@ -352,7 +360,8 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
   switch (p.current_type()) {
     case TT::Dash: case TT::Plus: case TT::Tilde: case TT::PipeSlash: case TT::DPipeSlash: return true;
     case TT::Not: return p.is(DialectType::ClickHouse);
-    case TT::DAt: return p.is(DialectType::Vertica);
+    case TT::DAt: return p.is(DialectType::Vertica) || (reads_operator_runs(p) && at_prefix_operator_run(p));
+    case TT::AtAt: case TT::Hash: case TT::Operator: return reads_operator_runs(p) && at_prefix_operator_run(p);
     case TT::Exclamation: return p.is(DialectType::Vertica) && p.peek_is(1, TT::Exclamation);
     default: return false;
   }
@@ -390,14 +399,16 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
 // own each would add a frame and a move of the result to every operand.
 
 [[gnu::noinline]] Result<ExprPtr> parse_prefixed_operand(Parser& p) {
+  // A named prefix operator (@@, @-@, OPERATOR(...)) takes the rest as its operand.
+  auto named = [&] { return reads_operator_runs(p) && at_prefix_operator_run(p); };
   std::vector<TT> prefixes;
-  while (at_prefix_operator(p)) {
+  while (at_prefix_operator(p) && !named()) {
     TRY(enter_depth_guard(p, prefixes.size() + 1));
     prefixes.push_back(p.current_type());
     p.index += p.at(TT::Exclamation) ? 2 : 1;
   }
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
-  ExprPtr operand = TRY(parse_unary_operand(p));
+  ExprPtr operand = named() ? TRY(parse_prefix_operator(p)) : TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);
 }
 

@@ -1,7 +1,9 @@
 // The comparison and predicate level: one loop over the left operand that tries the
 // comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
+#include "parser/core/clause_readers.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/infix_operators.h"
+#include "parser/expressions/postgres_operators.h"
 #include "parser/functions/hana_vertica_functions.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -252,6 +254,100 @@ Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
   return ExprPtr{};
 }
 
+// --- the single predicate of a FOR loop ---
+
+// A bitwise-level operand, or null when none starts here (nothing consumed).
+Result<ExprPtr> try_parse_bitwise_operand(Parser& p) {
+  const std::size_t start = p.index;
+  Result<ExprPtr> operand = parse_bitwise_operand(p);
+  if (!operand && p.index == start && !is_guard_error(operand.error())) return ExprPtr{};
+  return operand;
+}
+
+Result<ExprPtr> require_operand(Parser& p, std::string_view message) {
+  ExprPtr operand = TRY(try_parse_bitwise_operand(p));
+  if (!operand) return std::unexpected(make_parse_error(p, std::string(message)));
+  return operand;
+}
+
+ExprPtr negated_if(bool negated, ExprPtr node) { return negated ? make_unary(Kind::Not, std::move(node)) : std::move(node); }
+
+Result<ExprPtr> parse_simple_between(Parser& p, ExprPtr left, bool negated) {
+  ast::Between b;
+  if (match_word(p, "SYMMETRIC")) {
+    b.symmetric = true;
+  } else if (match_word(p, "ASYMMETRIC")) {
+    b.symmetric = false;
+  }
+  b.low = TRY(require_operand(p, "Expected low expression after BETWEEN"));
+  if (!p.consume(TT::And)) return std::unexpected(make_parse_error(p, "Expected AND in BETWEEN expression"));
+  b.high = TRY(require_operand(p, "Expected high expression after AND in BETWEEN"));
+  b.this_ = std::move(left);
+  b.not_ = negated;
+  return ast::make_node(Kind::Between, std::move(b));
+}
+
+Result<ExprPtr> parse_simple_like(Parser& p, ExprPtr left, Kind kind) {
+  ast::LikeOp op;
+  op.right = TRY(require_operand(p, kind == Kind::Like ? "Expected expression after LIKE" : "Expected expression after ILIKE"));
+  if (p.consume(TT::Escape)) {
+    if (ExprPtr literal = try_parse_string_literal(p)) {
+      op.escape = std::move(literal);
+    } else if (p.at(TT::Null) || p.at(TT::Unknown)) {
+      ++p.index;
+      op.escape = make_null();
+    } else {
+      // An ESCAPE with no escape character would vanish from the text.
+      return std::unexpected(make_parse_error(p, "Expected a string after ESCAPE"));
+    }
+  }
+  op.left = std::move(left);
+  return ast::make_node(kind, std::move(op));
+}
+
+Result<ExprPtr> parse_simple_in(Parser& p, ExprPtr left, bool negated) {
+  ast::In in;
+  if (match_word(p, "UNNEST")) {
+    TRY(expect_token(p, TT::LParen));
+    in.unnest = TRY(guarded_level(p, [&] { return parse_expression(p); }));
+    TRY(expect_token(p, TT::RParen));
+  } else if (!p.consume(TT::LParen)) {
+    Result<ExprPtr> operand = guarded_level(p, [&] { return parse_literal_or_parameter(p); });
+    if (!operand) {
+      if (is_guard_error(operand.error())) return operand;
+      return std::unexpected(make_parse_error(p, "Expected expression or parenthesized list after IN"));
+    }
+    in.expressions.push_back(std::move(*operand));
+    in.is_field = true;
+  } else if (p.at(TT::Select)) {
+    ExprPtr select = TRY(parse_select(p));
+    in.query = TRY(parse_set_operations(p, std::move(select)));
+    TRY(expect_token(p, TT::RParen));
+  } else {
+    if (p.at(TT::RParen)) return std::unexpected(make_parse_error(p, "Expected expression list after IN"));
+    in.expressions = TRY(parse_argument_expressions(p, 0));
+    TRY(expect_token(p, TT::RParen));
+  }
+  in.this_ = std::move(left);
+  in.not_ = negated;
+  return ast::make_node(Kind::In, std::move(in));
+}
+
+// IS [NOT] followed by NULL, TRUE, FALSE, JSON or DISTINCT FROM; the comparison level's IS
+// reader builds the node, the cursor on IS.
+Result<ExprPtr> parse_simple_is(Parser& p, ExprPtr left) {
+  const std::size_t test = p.index + (p.peek_is(1, TT::Not) ? 2 : 1);
+  const SourceToken* t = test < p.token_count ? &p.tokens[test] : nullptr;
+  const bool known = t && (t->token_type == TT::Null || t->token_type == TT::True || t->token_type == TT::False ||
+                           (t->token_type == TT::Distinct && test + 1 < p.token_count && p.tokens[test + 1].token_type == TT::From) ||
+                           (!is_quoted_kind(t->token_type) && word_equals(t->text_view(), "JSON")));
+  if (!known) {
+    p.index = test;
+    return std::unexpected(make_parse_error(p, "Expected NULL, TRUE, FALSE, JSON, or DISTINCT FROM after IS"));
+  }
+  return parse_is_rest(p, std::move(left));
+}
+
 // --- the frame ---
 
 // Tokens before which an operand's leading comments stay on the operand.
@@ -337,8 +433,13 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       continue;
     }
     ExprPtr node;
+    // An operator run such as <^ or ~= begins with a comparison's or a match's token (the others
+    // reach parse_infix_operator, which reads runs first).
     if (const Comparison* cmp = comparison_at(p)) {
-      node = TRY(parse_comparison(p, std::move(left), *cmp));
+      if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) node = TRY(parse_infix_operator(p, left));
+      else node = TRY(parse_comparison(p, std::move(left), *cmp));
+    } else if (p.at(TT::Tilde) && may_start_binary_operator_run(p) && binary_operator_run_at(p)) {
+      node = TRY(parse_infix_operator(p, left));
     } else if (at_sounds_like(p)) {
       p.index += 2;
       node = TRY(parse_sounds_like_rest(p, std::move(left)));
@@ -383,6 +484,31 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     }
     left = p.is(DialectType::SQLite) ? sqlite_not_in(p, std::move(node)) : std::move(node);
   }
+}
+
+Result<ExprPtr> parse_simple_predicate(Parser& p) {
+  ExprPtr left = TRY(try_parse_bitwise_operand(p));
+  if (!left || p.at_end()) return left;
+  const std::size_t not_at = p.index;
+  const bool negated = p.consume(TT::Not);
+  if (p.at_end()) return std::unexpected(make_parse_error_at(p, not_at, "Expected a predicate after NOT"));
+  switch (p.current_type()) {
+    case TT::Between: ++p.index; return parse_simple_between(p, std::move(left), negated);
+    case TT::Like: ++p.index; return negated_if(negated, TRY(parse_simple_like(p, std::move(left), Kind::Like)));
+    case TT::ILike: ++p.index; return negated_if(negated, TRY(parse_simple_like(p, std::move(left), Kind::ILike)));
+    case TT::In: ++p.index; return parse_simple_in(p, std::move(left), negated);
+    case TT::Is:
+      // NOT before IS would have no place in the tree.
+      if (negated) return std::unexpected(make_parse_error_at(p, not_at, "Expected a predicate after NOT"));
+      return parse_simple_is(p, std::move(left));
+    case TT::Null:
+      if (!negated) break;
+      ++p.index;
+      return make_is_null(std::move(left), true, false);
+    default: break;
+  }
+  if (negated) return std::unexpected(make_parse_error_at(p, not_at, "Expected a predicate after NOT"));
+  return left;
 }
 
 }  // namespace trelvane::parser

@@ -4,6 +4,7 @@
 
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/postgres_operators.h"
 
 namespace trelvane::parser {
 namespace {
@@ -70,16 +71,9 @@ const InfixOperator* operator_at(const Parser& p) {
 
 // OPERATOR(schema.op) b; the cursor on OPERATOR.
 Result<ExprPtr> parse_operator_form(Parser& p, ExprPtr left) {
-  ++p.index;
-  TRY(expect_token(p, TT::LParen));
-  std::string name;
-  while (!p.at_end() && !p.at(TT::RParen) && !p.at(TT::Eof)) name += p.tokens[p.index++].text_view();
-  const SourceToken* close = TRY(expect_token(p, TT::RParen));
   ast::Operator op;
-  op.comments = close->trailing_comments();
-  if (op.comments.empty() && !p.at_end() && !p.at(TT::Eof)) op.comments = current_token_comments(p);
+  TRY_VOID(read_operator_name(p, op));
   op.this_ = std::move(left);
-  op.operator_ = ast::make_node(Kind::Identifier, make_identifier(std::move(name)));
   op.expression = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
   return ast::make_node(Kind::Operator, std::move(op));
 }
@@ -106,6 +100,8 @@ Result<ExprPtr> parse_member_of(Parser& p, ExprPtr left) {
 }  // namespace
 
 Result<ExprPtr> parse_infix_operator(Parser& p, ExprPtr& left) {
+  if (may_start_binary_operator_run(p))
+    if (const std::optional<OperatorRun> run = binary_operator_run_at(p)) return parse_binary_operator_run(p, std::move(left), *run);
   if (const InfixOperator* op = operator_at(p)) {
     ++p.index;
     ExprPtr right = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));

@@ -219,7 +219,12 @@ Result<ExprPtr> parse_current_keyword(Parser& p) {
   if (p.is(DialectType::Snowflake) && keyword.token_type == TT::CurrentTime) {
     ast::Localtime localtime;
     if (p.consume(TT::LParen)) {
-      if (!p.at(TT::RParen)) localtime.this_ = std::move(TRY(parse_function_arguments(p)).front());
+      if (!p.at(TT::RParen)) {
+        std::vector<ExprPtr> args = TRY(parse_function_arguments(p));
+        // The node holds one precision; a second argument would be lost.
+        if (args.size() > 1) return std::unexpected(make_parse_error(p, "CURRENT_TIME takes at most one argument"));
+        localtime.this_ = std::move(args.front());
+      }
       TRY(expect_token(p, TT::RParen));
     }
     return parse_postfix_operators(p, ast::make_node(Kind::Localtime, std::move(localtime)));

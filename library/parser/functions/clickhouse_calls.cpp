@@ -32,6 +32,8 @@ Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name,
     return parse_clickhouse_combinator_call(p, std::move(call));
   // A typed first call (count()(x), sum(1)(x)): its arguments are read again as plain parameters.
   p.index = start;
+  // The parameter list has no place for DISTINCT: refused rather than read as a name.
+  if (p.at(TT::Distinct)) return std::unexpected(make_parse_error(p, "DISTINCT in the parameters of a parametric call is not supported"));
   std::vector<ExprPtr> params;
   if (!p.at(TT::RParen)) params = TRY(parse_function_arguments(p));
   TRY(expect_token(p, TT::RParen));

@@ -589,9 +589,11 @@ Result<ExprPtr> parse_position_arguments(Parser& p) {
   while (p.consume(TT::Comma)) {
     ExprPtr next = TRY(try_parse_position_argument(p));
     if (!next) break;
+    // The node holds the string, the substring and the start; a fourth value would be lost.
+    if (args.size() == 3) return std::unexpected(make_parse_error(p, "POSITION takes at most three arguments"));
     args.push_back(std::move(next));
   }
-  args.resize(std::max<std::size_t>(args.size(), 3));
+  args.resize(3);
   // ClickHouse's position(haystack, needle); elsewhere the needle comes first.
   if (p.is(DialectType::ClickHouse)) return make_str_position(std::move(args[0]), std::move(args[1]), std::move(args[2]));
   ExprPtr haystack = args[1] ? std::move(args[1]) : make_string_literal("");

@@ -36,54 +36,6 @@ ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
   return make_annotated(std::move(argument), last->trailing_comments());
 }
 
-// --- ClickHouse APPLY, EXCEPT, EXCLUDE and REPLACE after a star ---
-
-// `name` after AS: a word, a quoted identifier or a keyword usable as a name.
-bool at_transformer_alias_name(const Parser& p) noexcept {
-  return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
-}
-
-Result<void> skip_transformer_item(Parser& p, bool with_alias, bool parenthesized) {
-  if (parenthesized) {
-    TRY(parse_ternary_grown(p));
-  } else {
-    TRY(parse_expression(p));
-  }
-  if (with_alias && p.consume(TT::As) && at_transformer_alias_name(p)) ++p.index;
-  return {};
-}
-
-// The EXCEPT/EXCLUDE and REPLACE lists are read and dropped: the tree keeps no trace of them.
-Result<void> skip_transformer_list(Parser& p, bool with_alias) {
-  match_word(p, "STRICT");
-  if (p.consume(TT::LParen)) {
-    while (!p.at(TT::RParen)) {
-      TRY_VOID(skip_transformer_item(p, with_alias, true));
-      if (!p.consume(TT::Comma)) break;
-    }
-    TRY(expect_token(p, TT::RParen));
-    return {};
-  }
-  if (with_alias || at_transformer_alias_name(p)) TRY_VOID(skip_transformer_item(p, with_alias, false));
-  return {};
-}
-
-Result<ExprPtr> parse_clickhouse_transformers(Parser& p, ExprPtr item) {
-  for (;;) {
-    if (p.at(TT::Apply)) {
-      item = TRY(parse_apply_chain(p, std::move(item)));
-    } else if (p.at(TT::Except) || p.at(TT::Exclude)) {
-      ++p.index;
-      TRY_VOID(skip_transformer_list(p, false));
-    } else if (p.at(TT::Replace)) {
-      ++p.index;
-      TRY_VOID(skip_transformer_list(p, true));
-    } else {
-      return item;
-    }
-  }
-}
-
 // --- ClickHouse chains of bit functions, read with an explicit stack ---
 
 struct OpenCall {
@@ -159,7 +111,7 @@ Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_tok
   if (p.consume(TT::Star)) {
     ExprPtr star = TRY(parse_star_modifiers(p, std::move(qualifier), {}));
     if (!p.is(DialectType::ClickHouse)) return star;
-    return parse_clickhouse_transformers(p, std::move(star));
+    return parse_clickhouse_column_modifiers(p, std::move(star));
   }
   auto qualifier_column = [&] { return make_column(qualifier); };
   if (p.at(TT::Number)) return parse_postfix_operators(p, make_dot(qualifier_column(), std::string(p.tokens[p.index++].text_view())));
@@ -977,65 +929,79 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
   return attach_literal_comments(p, std::move(result));
 }
 
+namespace {
+
+Result<std::string> star_exclude_name(Parser& p) {
+  if (p.at(TT::String) || is_unreserved_keyword_token(p)) return std::string(p.tokens[p.index++].text_view());
+  return expect_name_text(p);
+}
+
+Result<ast::Identifier> spanned_star_exclude_name(Parser& p) {
+  return parse_spanned_identifier(p, [](Parser& q) { return star_exclude_name(q); });
+}
+
+// The names after EXCEPT or EXCLUDE (the keyword consumed): (a, t.b) or, unparenthesized, one
+// name (in ClickHouse several, separated by commas).
+Result<std::vector<ast::Identifier>> parse_star_except_names(Parser& p) {
+  match_word(p, "STRICT");
+  std::vector<ast::Identifier> names;
+  if (p.consume(TT::LParen)) {
+    do {
+      const SourceToken* first = p.current_or_last();
+      const std::uint64_t start = first ? first->span.start : 0;
+      std::string text = TRY(star_exclude_name(p));
+      if (p.consume(TT::Dot)) {
+        text += '.';
+        text += is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
+      }
+      ast::Identifier id = make_identifier(std::move(text));
+      const SourceToken* last = p.previous();
+      id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
+      names.push_back(std::move(id));
+    } while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+    return names;
+  }
+  names.push_back(TRY(spanned_star_exclude_name(p)));
+  while (p.is(DialectType::ClickHouse) && p.at(TT::Comma) && p.peek() &&
+         (p.peek()->token_type == TT::String || is_name_kind(p.peek()->token_type))) {
+    ++p.index;
+    names.push_back(TRY(spanned_star_exclude_name(p)));
+  }
+  return names;
+}
+
+// The items after REPLACE (the keyword consumed): (expr AS name, ...), or in ClickHouse one item.
+Result<std::vector<ast::Alias>> parse_star_replace_items(Parser& p) {
+  match_word(p, "STRICT");
+  auto replace_item = [&]() -> Result<ast::Alias> {
+    ast::Alias alias;
+    alias.this_ = TRY(parse_ternary_grown(p));
+    TRY(expect_token(p, TT::As));
+    alias.alias = TRY(parse_spanned_identifier(p, parse_name));
+    return alias;
+  };
+  std::vector<ast::Alias> items;
+  if (p.consume(TT::LParen)) {
+    do items.push_back(TRY(replace_item()));
+    while (p.consume(TT::Comma));
+    TRY(expect_token(p, TT::RParen));
+  } else if (p.is(DialectType::ClickHouse)) {
+    items.push_back(TRY(replace_item()));
+  } else {
+    return std::unexpected(make_parse_error(p, "Expected LParen after REPLACE"));
+  }
+  return items;
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table, std::vector<std::string> trailing_comments) {
   ast::Star star;
   star.table = std::move(table);
   star.trailing_comments = std::move(trailing_comments);
-  auto exclude_name = [&]() -> Result<std::string> {
-    if (p.at(TT::String) || is_unreserved_keyword_token(p)) return std::string(p.tokens[p.index++].text_view());
-    return expect_name_text(p);
-  };
-  auto spanned_exclude_name = [&]() { return parse_spanned_identifier(p, [&](Parser&) { return exclude_name(); }); };
-  if (p.at(TT::Exclude) || p.at(TT::Except)) {
-    ++p.index;
-    match_word(p, "STRICT");
-    std::vector<ast::Identifier> names;
-    if (p.consume(TT::LParen)) {
-      do {
-        const SourceToken* first = p.current_or_last();
-        const std::uint64_t start = first ? first->span.start : 0;
-        std::string text = TRY(exclude_name());
-        if (p.consume(TT::Dot)) {
-          text += '.';
-          text += is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
-        }
-        ast::Identifier id = make_identifier(std::move(text));
-        const SourceToken* last = p.previous();
-        id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
-        names.push_back(std::move(id));
-      } while (p.consume(TT::Comma));
-      TRY(expect_token(p, TT::RParen));
-    } else {
-      names.push_back(TRY(spanned_exclude_name()));
-      while (p.is(DialectType::ClickHouse) && p.at(TT::Comma) && p.peek() &&
-             (p.peek()->token_type == TT::String || is_name_kind(p.peek()->token_type))) {
-        ++p.index;
-        names.push_back(TRY(spanned_exclude_name()));
-      }
-    }
-    star.except = std::move(names);
-  }
-  if (p.consume(TT::Replace)) {
-    match_word(p, "STRICT");
-    auto replace_item = [&]() -> Result<ast::Alias> {
-      ast::Alias alias;
-      alias.this_ = TRY(parse_ternary_grown(p));
-      TRY(expect_token(p, TT::As));
-      alias.alias = TRY(parse_spanned_identifier(p, parse_name));
-      return alias;
-    };
-    std::vector<ast::Alias> items;
-    if (p.consume(TT::LParen)) {
-      do items.push_back(TRY(replace_item()));
-      while (p.consume(TT::Comma));
-      TRY(expect_token(p, TT::RParen));
-    } else if (p.is(DialectType::ClickHouse)) {
-      items.push_back(TRY(replace_item()));
-    } else {
-      return std::unexpected(make_parse_error(p, "Expected LParen after REPLACE"));
-    }
-    star.replace = std::move(items);
-  }
+  if (p.consume(TT::Exclude) || p.consume(TT::Except)) star.except = TRY(parse_star_except_names(p));
+  if (p.consume(TT::Replace)) star.replace = TRY(parse_star_replace_items(p));
   if (p.consume(TT::Rename)) {
     auto rename_pair = [&]() -> Result<std::tuple<ast::Identifier, ast::Identifier>> {
       ast::Identifier from = TRY(parse_spanned_identifier(p, expect_name_text));
@@ -1054,6 +1020,29 @@ Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> t
     star.rename = std::move(pairs);
   }
   return ast::make_node(Kind::Star, std::move(star));
+}
+
+// ClickHouse transformers apply in the order written. A star keeps one EXCEPT list before one
+// REPLACE list, which is the order they are written back in; a list with no such place (after
+// APPLY, after COLUMNS(...), a second one, EXCEPT after REPLACE) is refused, never dropped.
+Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
+  for (;;) {
+    if (p.at(TT::Apply)) {
+      item = TRY(parse_apply_chain(p, std::move(item)));
+      continue;
+    }
+    const bool except = p.at(TT::Except) || p.at(TT::Exclude);
+    if (!except && !p.at(TT::Replace)) return item;
+    ast::Star* star = item->kind() == Kind::Star ? &item->as<ast::Star>() : nullptr;
+    if (!star || star->replace || (except && star->except))
+      return std::unexpected(make_parse_error(p, "EXCEPT or REPLACE here is not supported: write it once, directly after the star"));
+    ++p.index;
+    if (except) {
+      star->except = TRY(parse_star_except_names(p));
+    } else {
+      star->replace = TRY(parse_star_replace_items(p));
+    }
+  }
 }
 
 // --- calls ---

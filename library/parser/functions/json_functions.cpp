@@ -5,6 +5,7 @@
 #include <span>
 
 #include "parser/core/names.h"
+#include "parser/ddl/ddl.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/bracket_literals.h"
 #include "parser/expressions/expression.h"
@@ -114,7 +115,14 @@ Result<ExprPtr> parse_query_json(Parser& p, std::string_view name, Kind kind) {
     args.push_back(std::move(f.path));
     while (p.consume(TT::Comma)) args.push_back(TRY(parse_expression(p)));
     TRY(expect_token(p, TT::RParen));
-    return make_fallback(name, std::move(args));
+    ExprPtr call = make_fallback(name, std::move(args));
+    if (!p.is(DialectType::Exasol) || !match_word(p, "EMITS")) return call;
+    // Exasol's JSON_EXTRACT(doc, path, ...) EMITS (a INT, ...) names the rows it returns.
+    ast::FunctionEmits emits;
+    emits.emits = TRY(parse_schema(p, nullptr));
+    if (!emits.emits) return std::unexpected(make_parse_error(p, "Expected a column list after EMITS"));
+    emits.this_ = std::move(call);
+    return ast::make_node(Kind::FunctionEmits, std::move(emits));
   }
   while (!p.at(TT::RParen) && TRY(parse_query_function_option(p, f))) {
   }
@@ -368,6 +376,9 @@ Result<ExprPtr> parse_json_column_def(Parser& p) {
     match_token_text(p, "PATH");
     column.path = try_parse_string(p);
     column.nested_schema = TRY(parse_json_columns_clause_guarded(p));
+    // NESTED with neither a path nor columns would be written as nothing at all.
+    if (!column.path && !column.nested_schema)
+      return std::unexpected(make_parse_error(p, "Expected a path or COLUMNS after NESTED in JSON_TABLE"));
     return ast::make_node(Kind::JSONColumnDef, std::move(column));
   }
   std::optional<ast::Identifier> name = try_parse_identifier_or_string(p);
@@ -380,6 +391,13 @@ Result<ExprPtr> parse_json_column_def(Parser& p) {
   }
   if (match_keyword_sequence(p, {"FORMAT", "JSON"})) column.format_json = true;
   if (match_token_text(p, "PATH")) column.path = try_parse_string(p);
+  // MySQL's and Oracle's DEFAULT x ON EMPTY, NULL ON ERROR and kin after the path: kept with the
+  // dialect they were read in, whose writer alone may give them back.
+  JsonQueryOptions options = TRY(parse_json_query_options(p, column.format_json, false));
+  if (options.options) {
+    column.options = std::move(*options.options);
+    column.source_dialect = p.options.dialect;
+  }
   return ast::make_node(Kind::JSONColumnDef, std::move(column));
 }
 

@@ -49,6 +49,8 @@ Result<ExprPtr> parse_from_first_select(Parser& p) {
   select.joins = TRY(parse_joins(p));
   if (p.consume(TT::Select)) {
     select.expressions = TRY(parse_select_expressions(p));
+    // FROM t SELECT with nothing selected would be written as a SELECT no engine reads.
+    if (select.expressions.empty()) return std::unexpected(make_parse_error(p, "Expected expression after SELECT"));
   } else {
     select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
   }

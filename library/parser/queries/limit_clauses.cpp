@@ -1,5 +1,6 @@
 #include "parser/queries/limit_clauses.h"
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/token_cursor.h"
 
@@ -56,7 +57,13 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p) {
     p.consume(TT::First);
     fetch.direction = "FIRST";
   }
-  if (at_fetch_count_start(p)) fetch.count = TRY(parse_unary_expression(p));
+  if (at_fetch_count_start(p)) {
+    fetch.count = TRY(parse_unary_expression(p));
+    // A comment after the count stays with it.
+    std::vector<std::string> after = previous_token_trailing_comments(p);
+    drop_comments_held_by(*fetch.count, after);
+    if (!after.empty()) fetch.count = make_annotated(std::move(fetch.count), std::move(after));
+  }
   fetch.percent = p.consume(TT::Percent);
   fetch.rows = p.consume(TT::Row) || p.consume(TT::Rows);
   p.consume(TT::Only);

@@ -274,9 +274,18 @@ Result<ExprPtr> parse_pivot_statement(Parser& p, bool unpivot) {
   ast::Pivot pivot;
   pivot.unpivot = unpivot;
   pivot.this_ = TRY(parse_pivot_statement_source(p));
-  if (match_keyword_sequence(p, {"ON"})) pivot.expressions = TRY(parse_pivot_on_list(p));
+  if (match_keyword_sequence(p, {"ON"})) {
+    pivot.expressions = TRY(parse_pivot_on_list(p));
+    if (pivot.expressions.empty()) return std::unexpected(make_parse_error(p, "Expected expression after ON in PIVOT statement"));
+  }
   pivot.into = TRY(parse_unpivot_into(p));
-  if (match_keyword_sequence(p, {"USING"})) pivot.using_ = TRY(parse_pivot_using_list(p));
+  if (match_keyword_sequence(p, {"USING"})) {
+    pivot.using_ = TRY(parse_pivot_using_list(p));
+    if (pivot.using_.empty()) return std::unexpected(make_parse_error(p, "Expected expression after USING in PIVOT statement"));
+  }
+  // A PIVOT with neither list says nothing to pivot by; UNPIVOT source alone is a source.
+  if (!unpivot && pivot.expressions.empty() && pivot.using_.empty() && !pivot.into)
+    return std::unexpected(make_parse_error(p, "Expected ON or USING in PIVOT statement"));
   pivot.group = parse_pivot_group_by(p);
   return ast::make_node(Kind::Pivot, std::move(pivot));
 }

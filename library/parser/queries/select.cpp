@@ -443,11 +443,7 @@ Result<ExprPtr> parse_star_item(Parser& p) {
     item = TRY(parse_star_modifiers(p, std::nullopt, star.trailing_comments()));
   }
   if (!p.is(DialectType::ClickHouse)) return item;
-  item = TRY(parse_apply_chain(p, std::move(item)));
-  if (p.at(TT::Except) || p.at(TT::Exclude) || p.at(TT::Replace)) {
-    TRY(parse_star_modifiers(p, std::nullopt, {}));  // read and dropped
-    item = TRY(parse_apply_chain(p, std::move(item)));
-  }
+  item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
   return parse_star_operator_continuation(p, std::move(item));
 }
 
@@ -460,56 +456,7 @@ bool is_columns_selection(const ExprPtr& item) {
   }
 }
 
-bool at_transformer_name(const Parser& p) noexcept {
-  return (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p);
-}
-
-// EXCEPT, EXCLUDE and REPLACE after a COLUMNS selection are read and leave no trace.
-Result<void> skip_column_modifier_list(Parser& p, bool replace) {
-  match_word(p, "STRICT");
-  auto item = [&]() -> Result<void> {
-    TRY(parse_ternary_grown(p));
-    if (replace && p.consume(TT::As) && at_transformer_name(p)) ++p.index;
-    return {};
-  };
-  if (p.at(TT::LParen)) {
-    do {
-      ++p.index;
-      if (p.at(TT::RParen)) break;
-      TRY_VOID(item());
-    } while (p.at(TT::Comma));
-    TRY(expect_token(p, TT::RParen));
-  } else if (replace || at_transformer_name(p)) {
-    TRY_VOID(item());
-  }
-  return {};
-}
-
 }  // namespace
-
-Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
-  if (!is_columns_selection(item)) return item;
-  for (;;) {
-    if (p.at(TT::Apply)) {
-      ast::Apply apply;
-      ++p.index;
-      apply.this_ = std::move(item);
-      if (p.consume(TT::LParen)) {
-        apply.expression = TRY(parse_ternary_grown(p));
-        TRY(expect_token(p, TT::RParen));
-      } else {
-        apply.expression = TRY(parse_ternary_grown(p));
-      }
-      item = ast::make_node(Kind::Apply, std::move(apply));
-    } else if (p.at(TT::Except) || p.at(TT::Exclude) || p.at(TT::Replace)) {
-      const bool replace = p.at(TT::Replace);
-      ++p.index;
-      TRY_VOID(skip_column_modifier_list(p, replace));
-    } else {
-      return item;
-    }
-  }
-}
 
 ast::Hint parse_hint_comment(Parser& p) {
   const SourceToken& token = p.tokens[p.index++];
@@ -535,12 +482,13 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
   std::vector<ExprPtr> items;
   items.reserve(projection_capacity(p));
   while (!at_list_end(p)) {
-    if (p.at(TT::Star)) {
+    // *COLUMNS(...) unpacks a selection into the list: an operand like any other item.
+    if (p.at(TT::Star) && !(check_next_word(p, "COLUMNS") && p.peek_is(2, TT::LParen))) {
       items.push_back(TRY(parse_star_item(p)));
     } else {
       std::vector<std::string> l = current_token_comments(p);
       ExprPtr item = TRY(parse_ternary_grown(p));
-      if (p.is(DialectType::ClickHouse)) item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
+      if (p.is(DialectType::ClickHouse) && is_columns_selection(item)) item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
       items.push_back(TRY(finish_projection_item(p, std::move(item), std::move(l))));
     }
     if (!p.consume(TT::Comma)) break;
@@ -575,9 +523,22 @@ Result<void> parse_limit_by(Parser& p, ast::Select& select) {
   if (p.at_end() || p.at(TT::Semicolon) || p.at(TT::RParen))
     return std::unexpected(make_parse_error(p, "Expected expression after LIMIT BY"));
   select.limit_by = TRY(parse_argument_expressions(p, 0));
-  // The query has one slot for the overall limit, which holds the per-group count already.
-  if (p.at(TT::Limit)) return std::unexpected(make_parse_error(p, "A second LIMIT after LIMIT BY is not supported"));
+  if (!p.consume(TT::Limit)) return {};
+  // LIMIT n BY x LIMIT m: the limit holds the per-group count, the overall count is kept as the
+  // query's FETCH FIRST m ROWS ONLY, which is what it means. Its offset and ties have no place.
+  ast::Fetch overall;
+  overall.direction = "FIRST";
+  overall.count = TRY(parse_expression(p));
+  overall.rows = true;
+  if (p.at(TT::Comma) || p.at(TT::Offset) || (p.at(TT::With) && p.peek_is(1, TT::Ties)))
+    return std::unexpected(make_parse_error(p, "An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"));
+  select.fetch = std::move(overall);
   return {};
+}
+
+ast::VerticaSelectExtensions& vertica_extensions(ast::Select& select) {
+  if (!select.vertica) select.vertica.emplace();
+  return *select.vertica;
 }
 
 // LIMIT v, LIMIT o, v and OFFSET in the SELECT's fixed order; OFFSET may also come first.
@@ -590,6 +551,8 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
     ++p.index;
     LimitValue limit = TRY(parse_limit_percent(p));
     if (p.consume(TT::Comma)) {
+      // LIMIT offset, count has no PERCENT form: the percent would be lost.
+      if (limit.percent) return std::unexpected(make_parse_error(p, "Invalid LIMIT offset/count combination"));
       select.offset = ast::Offset{std::move(limit.value), std::nullopt};
       limit = LimitValue{TRY(parse_expression(p)), false};
     }
@@ -597,8 +560,25 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
     std::vector<std::string> after_value = previous_token_trailing_comments(p);
     drop_comments_held_by(*limit.value, after_value);
     comments.insert(comments.end(), after_value.begin(), after_value.end());
-    select.limit = ast::Limit{std::move(limit.value), limit.percent, std::move(comments)};
-    if (p.at(TT::With) && p.peek_is(1, TT::Ties)) p.index += 2;
+    if (p.at(TT::With) && p.peek_is(1, TT::Ties)) {
+      // LIMIT n WITH TIES keeps the rows tied with the last one: the FETCH FIRST n ROWS WITH
+      // TIES of the tree, so the ties are not lost.
+      p.index += 2;
+      ast::Fetch fetch;
+      fetch.direction = "FIRST";
+      fetch.count = comments.empty() ? std::move(limit.value) : make_annotated(std::move(limit.value), std::move(comments));
+      fetch.percent = limit.percent;
+      fetch.rows = true;
+      fetch.with_ties = true;
+      select.fetch = std::move(fetch);
+    } else {
+      select.limit = ast::Limit{std::move(limit.value), limit.percent, std::move(comments)};
+    }
+    // Vertica LIMIT n OVER (PARTITION BY ... ORDER BY ...) limits each partition.
+    if (p.is(DialectType::Vertica) && p.at(TT::Over) && p.peek_is(1, TT::LParen)) {
+      ++p.index;
+      vertica_extensions(select).limit_over = TRY(parse_window_specification(p));
+    }
   }
   if (!select.offset && p.consume(TT::Offset)) {
     select.offset = TRY(parse_offset_value(p));
@@ -609,11 +589,6 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   }
   if (p.is(DialectType::ClickHouse) && select.limit && p.consume(TT::By)) TRY_VOID(parse_limit_by(p, select));
   return {};
-}
-
-ast::VerticaSelectExtensions& vertica_extensions(ast::Select& select) {
-  if (!select.vertica) select.vertica.emplace();
-  return *select.vertica;
 }
 
 Result<ExprPtr> parse_select(Parser& p) {
@@ -646,8 +621,9 @@ Result<ExprPtr> parse_select(Parser& p) {
   select.order_by = TRY(parse_order_by_clause(p));
   TRY_VOID(parse_select_limit_and_offset(p, select));
   if (p.consume(TT::Fetch)) {
+    const bool limited = select.limit || select.fetch;
     select.fetch = TRY(parse_fetch_clause(p));
-    if (select.limit) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
+    if (limited) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
   // One row limit per query: a TOP beside LIMIT or FETCH has no single meaning.
   if (select.top && (select.limit || select.fetch))

@@ -73,13 +73,14 @@ Result<ExprPtr> parse_index_hint(Parser& p) {
     if ((target == "ORDER" || target == "GROUP") && p.consume(TT::By)) target += " BY";
     hint.target = word_identifier(std::move(target));
   }
-  if (p.consume(TT::LParen)) {
-    while (auto name = parse_index_name(p)) {
-      hint.expressions.push_back(ast::make_node(Kind::Identifier, std::move(*name)));
-      if (!p.consume(TT::Comma)) break;
-    }
-    TRY(expect_token(p, TT::RParen));
+  // The list is not optional: USE INDEX () means no index at all, so a name written without
+  // parentheses must not read as that empty list and an alias.
+  TRY(expect_token(p, TT::LParen));
+  while (auto name = parse_index_name(p)) {
+    hint.expressions.push_back(ast::make_node(Kind::Identifier, std::move(*name)));
+    if (!p.consume(TT::Comma)) break;
   }
+  TRY(expect_token(p, TT::RParen));
   return ast::make_node(Kind::IndexTableHint, std::move(hint));
 }
 

@@ -436,23 +436,29 @@ Result<std::vector<ast::Identifier>> parse_partition_selection(Parser& p) {
   return names;
 }
 
-void parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
+// WITH OFFSET numbers the rows of an UNNEST; after any other source it would be lost.
+Result<void> parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
+  const std::size_t with = p.index - 2;
   std::optional<ast::Identifier> name;
   if (p.at(TT::Identifier) || p.at(TT::Var)) {
     name = identifier_from_token(p.tokens[p.index++], false);
-  } else if (p.consume(TT::As) && !p.at_end()) {
-    name = identifier_from_token(p.tokens[p.index++], false);
+  } else if (p.consume(TT::As)) {
+    // AS with no name after it would be dropped.
+    if (p.at_end() || !(is_name_kind(p.current_type()) || tokens::is_keyword_type(p.current_type())))
+      return std::unexpected(make_parse_error(p, "Expected a name after WITH OFFSET AS"));
+    const bool quoted = p.at(TT::QuotedIdentifier);
+    name = identifier_from_token(p.tokens[p.index++], quoted);
   }
   if (factor->kind() == Kind::Alias && factor->as<ast::Alias>().this_->kind() == Kind::Unnest) {
     ast::Alias wrapper = std::move(factor->as<ast::Alias>());
     factor = std::move(wrapper.this_);
     factor->as<ast::UnnestFunc>().alias = std::move(wrapper.alias);
   }
-  if (factor->kind() == Kind::Unnest) {
-    auto& unnest = factor->as<ast::UnnestFunc>();
-    unnest.with_ordinality = true;
-    unnest.offset_alias = std::move(name);
-  }
+  if (factor->kind() != Kind::Unnest) return std::unexpected(make_parse_error_at(p, with, "WITH OFFSET applies to UNNEST only"));
+  auto& unnest = factor->as<ast::UnnestFunc>();
+  unnest.with_ordinality = true;
+  unnest.offset_alias = std::move(name);
+  return {};
 }
 
 // ClickHouse (SELECT ...) (a, b): only a run of names closed by ")" is a column list.
@@ -477,7 +483,11 @@ Result<void> parse_clickhouse_tails(Parser& p, ExprPtr& factor) {
     TRY(expect_token(p, TT::RParen));
     factor->as<ast::Subquery>().column_aliases = std::move(names);
   }
-  if (p.consume(TT::Final) && factor->kind() == Kind::Table) factor->as<ast::TableRef>().final_ = true;
+  if (p.at(TT::Final)) {
+    if (factor->kind() != Kind::Table) return std::unexpected(make_parse_error(p, "FINAL applies to a table name only"));
+    ++p.index;
+    factor->as<ast::TableRef>().final_ = true;
+  }
   return {};
 }
 
@@ -631,14 +641,19 @@ bool may_begin_suffix_before_alias(const Parser& p) noexcept {
   return kBeforeAliasStarters.contains(t);
 }
 
-Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, bool only) {
+// `only_at`: the position of a leading ONLY, which belongs to the table name it precedes.
+Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, std::optional<std::size_t> only_at) {
+  if (only_at) {
+    if (factor->kind() != Kind::Table) return std::unexpected(make_parse_error_at(p, *only_at, "ONLY applies to a table name only"));
+    factor->as<ast::TableRef>().only = true;
+  }
   p.consume(TT::Star);  // PostgreSQL inheritance: t *
   if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
     if (may_begin_suffix_before_alias(p)) factor = TRY(parse_suffixes_before_alias(p, std::move(factor)));
     factor = TRY(parse_table_alias_step(p, std::move(factor)));
   }
   if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
-    if (p.is(DialectType::BigQuery) && match_keyword_sequence(p, {"WITH", "OFFSET"})) parse_bigquery_with_offset(p, factor);
+    if (p.is(DialectType::BigQuery) && match_keyword_sequence(p, {"WITH", "OFFSET"})) TRY_VOID(parse_bigquery_with_offset(p, factor));
     TRY_VOID(parse_duckdb_historical_data(p, *factor));
     if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_tails(p, factor));
     TRY_VOID(parse_table_factor_hints(p, *factor, true));
@@ -647,7 +662,6 @@ Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, bool only
     if (match_word(p, "AT")) factor = TRY(parse_at_index(p, std::move(factor)));
     factor = TRY(parse_sample_step(p, std::move(factor), true));
   }
-  if (only && factor->kind() == Kind::Table) factor->as<ast::TableRef>().only = true;
   if (!p.at_end() && p.at(TT::For)) TRY_VOID(parse_system_time_after_alias(p, *factor));
   if (p.is(DialectType::BigQuery) && factor->kind() == Kind::Table) apply_bigquery_information_schema(factor->as<ast::TableRef>());
   return factor;
@@ -697,7 +711,11 @@ Result<ExprPtr> parse_rows_from(Parser& p) {
 }
 
 Result<ExprPtr> parse_table_source(Parser& p) {
-  const bool only = p.consume(TT::Only);
+  // ONLY (the table without its inheritance children) belongs to a table name alone.
+  std::optional<std::size_t> only_at;
+  if (p.at(TT::Only)) only_at = p.index++;
+  if (only_at && (check_keyword_text_sequence(p, {"ROWS", "FROM"}) || p.at(TT::Unpivot)))
+    return std::unexpected(make_parse_error_at(p, *only_at, "ONLY applies to a table name only"));
   if (match_keyword_sequence(p, {"ROWS", "FROM"})) return parse_rows_from(p);
   if (p.consume(TT::Unpivot)) return parse_unpivot_source(p);
   ExprPtr source;
@@ -713,7 +731,7 @@ Result<ExprPtr> parse_table_source(Parser& p) {
   } else {
     source = TRY(parse_table_factor(p));
   }
-  return parse_table_factor_suffixes(p, std::move(source), only);
+  return parse_table_factor_suffixes(p, std::move(source), only_at);
 }
 
 }  // namespace

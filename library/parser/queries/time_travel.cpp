@@ -33,10 +33,12 @@ void skip_to_bound_end(Parser& p, const tokens::TokenTypeSet& ends) {
   }
 }
 
-// Tokens up to (not including) the first whose type is in `ends`, as one line of SQL.
-std::string bound_text(Parser& p, const tokens::TokenTypeSet& ends) {
+// Tokens up to (not including) the first whose type is in `ends`, as one line of SQL. A bound
+// with no tokens would be written as a clause the engines refuse: it is an error here.
+Result<std::string> bound_text(Parser& p, const tokens::TokenTypeSet& ends, std::string_view after) {
   const std::size_t start = p.index;
   skip_to_bound_end(p, ends);
+  if (p.index == start) return std::unexpected(make_parse_error(p, "Expected a value after FOR SYSTEM_TIME " + std::string(after)));
   return tokens_to_sql_text(p, start, p.index);
 }
 
@@ -65,17 +67,21 @@ Result<std::string> parse_system_time(Parser& p) {
   consume_system_time_words(p);
   static constexpr tokens::TokenTypeSet kAnd = {TT::And, TT::Eof};
   static constexpr tokens::TokenTypeSet kTo = {TT::To, TT::Eof};
-  if (p.consume(TT::Between) || p.at(TT::From)) {
-    const bool between = p.previous()->token_type == TT::Between;
-    if (!between) ++p.index;
-    std::string first = bound_text(p, between ? kAnd : kTo);
-    if (!p.at_end()) ++p.index;
-    std::string second = bound_text(p, kBoundEndsA);
-    return std::string("FOR SYSTEM_TIME ") + (between ? "BETWEEN " : "FROM ") + first + (between ? " AND " : " TO ") + second;
+  if (p.at(TT::Between) || p.at(TT::From)) {
+    const bool between = p.at(TT::Between);
+    ++p.index;
+    const std::string_view opener = between ? "BETWEEN" : "FROM";
+    const std::string_view joiner = between ? "AND" : "TO";
+    std::string first = TRY(bound_text(p, between ? kAnd : kTo, opener));
+    if (!p.at(between ? TT::And : TT::To))
+      return std::unexpected(make_parse_error(p, "Expected " + std::string(joiner) + " in FOR SYSTEM_TIME " + std::string(opener)));
+    ++p.index;
+    std::string second = TRY(bound_text(p, kBoundEndsA, joiner));
+    return "FOR SYSTEM_TIME " + std::string(opener) + " " + first + " " + std::string(joiner) + " " + second;
   }
   if (p.consume(TT::As)) {
     if (!match_token_text(p, "OF")) return std::string("FOR SYSTEM_TIME AS");
-    return "FOR SYSTEM_TIME AS OF " + bound_text(p, kBoundEndsA);
+    return "FOR SYSTEM_TIME AS OF " + TRY(bound_text(p, kBoundEndsA, "AS OF"));
   }
   if (match_word(p, "CONTAINED")) {
     TRY(expect_token(p, TT::In));
@@ -145,16 +151,25 @@ Result<ExprPtr> parse_historical_data(Parser& p) {
   const SourceToken* opener = p.current();
   if (!match_any_keyword_text(p, {"AT", "BEFORE", "END"})) return ExprPtr{};
   const SourceToken* kind = p.peek();
-  if (!p.consume(TT::LParen) || !match_any_keyword_text(p, {"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"}) ||
-      !p.consume(TT::FArrow)) {
+  // AT (word => ...) is always this clause: a wrong word or a missing value is an error here,
+  // where the word and the value were expected, not a column list of an alias named AT.
+  const bool clause = p.at(TT::LParen) && p.peek_is(2, TT::FArrow);
+  if (!p.consume(TT::LParen) || !match_any_keyword_text(p, {"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"})) {
+    if (clause) return std::unexpected(make_parse_error_at(p, start + 2, "Expected OFFSET, STATEMENT, STREAM, TIMESTAMP or VERSION after " + ascii_upper(opener->text_view()) + " ("));
     p.index = start;
     return ExprPtr{};
+  }
+  if (!p.consume(TT::FArrow)) {
+    // AT (offset) or AT (offset, x) may still be an alias AT with its column names; AT (OFFSET -60)
+    // is the clause with its => missing.
+    if (p.at_end() || p.at(TT::RParen) || p.at(TT::Comma)) {
+      p.index = start;
+      return ExprPtr{};
+    }
+    return std::unexpected(make_parse_error(p, "Expected => after " + ascii_upper(opener->text_view()) + " (" + ascii_upper(kind->text_view())));
   }
   ExprPtr expression = TRY(parse_bitwise_expression(p));
-  if (!expression) {
-    p.index = start;
-    return ExprPtr{};
-  }
+  if (!expression) return std::unexpected(make_parse_error(p, "Expected an expression after =>"));
   TRY(expect_token(p, TT::RParen));
   ast::HistoricalData data{upper_identifier(opener->text_view()), ascii_upper(kind->text_view()), std::move(expression)};
   return ast::make_node(Kind::HistoricalData, std::move(data));
@@ -201,6 +216,7 @@ Result<void> parse_system_time_after_alias(Parser& p, ast::Expression& factor) {
     return std::unexpected(make_parse_error(p, "Expected AS OF after FOR SYSTEM_TIME"));
   const std::size_t start = p.index;
   skip_to_bound_end(p, kBoundEndsB);
+  if (p.index == start) return std::unexpected(make_parse_error(p, "Expected a value after FOR SYSTEM_TIME AS OF"));
   std::string text = "FOR SYSTEM_TIME AS OF " + join_token_texts(p, start, p.index);
   TRY_VOID(store_or_refuse(p, factor, "FOR SYSTEM_TIME"));
   table_of(factor)->system_time = std::move(text);

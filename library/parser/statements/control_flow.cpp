@@ -62,14 +62,9 @@ Result<ExprPtr> try_parse_if_function_or_statement(Parser& p) {
 }
 
 Result<ExprPtr> parse_for_loop(Parser& p) {
-  const std::size_t start = p.index;
-  Result<ExprPtr> operand = parse_operand_through(p, OperandLevel::BitwiseOr);
-  if (!operand) {
-    if (p.index == start && !is_guard_error(operand.error())) return std::unexpected(make_parse_error(p, "Expected expression after FOR"));
-    return std::unexpected(std::move(operand.error()));
-  }
   ast::ForIn loop;
-  loop.this_ = TRY(parse_predicate_operators(p, std::move(*operand), {}));
+  loop.this_ = TRY(parse_simple_predicate(p));
+  if (!loop.this_) return std::unexpected(make_parse_error(p, "Expected expression after FOR"));
   match_keyword_sequence(p, {"DO"});
   loop.expression = TRY(parse_statement(p));
   return ast::make_node(Kind::ForIn, std::move(loop));

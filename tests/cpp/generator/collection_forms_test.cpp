@@ -208,12 +208,13 @@ TEST(Unnest, OrdinalityAndOffsetTails) {
     if (offset) u.offset_alias = ident(*offset);
     return node(Kind::Unnest, std::move(u));
   };
+  // The offset is named offset by default; an alias names the elements and stays before WITH OFFSET.
   expect_forms(*unnest(true, std::nullopt, std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS offset"},
                                                            {D::PostgreSQL, "UNNEST(x) WITH ORDINALITY"}});
-  EXPECT_EQ(sql(*unnest(true, std::nullopt, std::nullopt), lower_keywords(D::Snowflake)), "unnest(x) with offset AS offset");
+  EXPECT_EQ(sql(*unnest(true, std::nullopt, std::nullopt), lower_keywords(D::Snowflake)), "unnest(x) with offset as offset");
   expect_forms(*unnest(true, "a", "o"), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS o"},
                                          {D::PostgreSQL, "UNNEST(x) WITH ORDINALITY AS a"}});
-  expect_forms(*unnest(true, "a", std::nullopt), {{D::BigQuery, "UNNEST(x) WITH OFFSET AS a"}});
+  expect_forms(*unnest(true, "a", std::nullopt), {{D::BigQuery, "UNNEST(x) AS a WITH OFFSET AS offset"}});
   expect_forms(*unnest(false, "a", "o"), {{D::BigQuery, "UNNEST(x) AS a"}});
 }
 
@@ -248,6 +249,11 @@ TEST(JsonExtraction, OperatorAndFunctionForms) {
   expect_forms(*node(Kind::JsonQuery, with_options),
                {{D::Snowflake, "Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in snowflake"},
                 {D::HANA, "JSON_QUERY(doc, '$.a')"}});
+  // Options read in a dialect go back to that dialect only.
+  with_options.source_dialect = D::MySQL;
+  expect_forms(*node(Kind::JsonQuery, with_options),
+               {{D::MySQL, "JSON_QUERY(doc, '$.a')"},
+                {D::PostgreSQL, "Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in postgresql"}});
   with_options.options.reset();
   with_options.source_dialect = D::HANA;
   expect_forms(*node(Kind::JsonQuery, with_options),

@@ -122,15 +122,24 @@ TEST(StringFunctions, RegularExpressionMatches) {
 
 TEST(StringFunctions, SubstringSearchByTarget) {
   const ExprPtr search = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), number("2"), number("3")});
-  expect_forms(*search, {{D::PostgreSQL, "POSITION('b' IN 'abc')"},
-                         {D::MySQL, "LOCATE('b', 'abc', 2)"},
-                         {D::BigQuery, "INSTR('abc', 'b', 2, 3)"},
-                         {D::TSQL, "CHARINDEX('b', 'abc', 2)"},
-                         {D::ClickHouse, "POSITION('abc', 'b', 2, 3)"},
-                         {D::DuckDB, "STRPOS('abc', 'b', 2, 3)"}});
+  expect_forms(*search, {{D::BigQuery, "INSTR('abc', 'b', 2, 3)"}});
+  // A start or an occurrence the target's call has no place for is noted, never dropped in silence.
+  expect_noted(*search, D::PostgreSQL, "POSITION('b' IN 'abc')",
+               "POSITION(... IN ...) has no place for a substring search's start or occurrence; it was left out");
+  expect_noted(*search, D::MySQL, "LOCATE('b', 'abc', 2)", "LOCATE has no place for a substring search's occurrence; it was left out");
+  expect_noted(*search, D::TSQL, "CHARINDEX('b', 'abc', 2)",
+               "CHARINDEX has no place for a substring search's occurrence; it was left out");
+  expect_noted(*search, D::ClickHouse, "POSITION('abc', 'b', 2)",
+               "POSITION has no place for a substring search's occurrence; it was left out");
+  // Both read back from INSTR's four arguments where STRPOS is the default spelling.
+  expect_forms(*search, {{D::DuckDB, "INSTR('abc', 'b', 2, 3)"}, {D::Generic, "INSTR('abc', 'b', 2, 3)"}});
+  // STRPOS's third argument reads back as the occurrence: a start is written with LOCATE.
+  const ExprPtr start = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), number("2"), nullptr});
+  expect_forms(*start, {{D::Generic, "LOCATE('b', 'abc', 2)"}, {D::ClickHouse, "POSITION('abc', 'b', 2)"}});
   const ExprPtr occurrence = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), nullptr, number("3")});
-  expect_forms(*occurrence, {{D::Oracle, "INSTR('abc', 'b', 1, 3)"}});
-  EXPECT_EQ(sql(*search, lower_keywords(D::PostgreSQL)), "position('b' IN 'abc')");
+  expect_forms(*occurrence, {{D::Oracle, "INSTR('abc', 'b', 1, 3)"}, {D::Generic, "STRPOS('abc', 'b', 3)"}});
+  const ExprPtr plain = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), nullptr, nullptr});
+  EXPECT_EQ(sql(*plain, lower_keywords(D::PostgreSQL)), "position('b' IN 'abc')");
 
   auto match = [](std::size_t columns) {
     ast::MatchAgainst m{str("t"), {}, nullptr};

@@ -53,6 +53,32 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
   }
 }
 
+// A comment inside a column definition, after the "(" before it or after its comma is kept
+// with the column, once, unless a node of the definition holds it.
+TEST(CommentRoundTrip, ColumnDefinitionsKeepTheirComments) {
+  struct Case {
+    DialectType dialect;
+    std::string_view sql;
+    std::string_view expected;
+  };
+  static constexpr Case cases[] = {
+      {G, "CREATE TABLE t (/* lead */ id /* n */ INT /* c */ NOT NULL, b INT)",
+       "CREATE TABLE t (id /* lead */ /* n */ /* c */ INT NOT NULL, b INT)"},
+      {G, "CREATE TABLE t (\n  id INT, -- the id\n  name TEXT -- the name\n)",
+       "CREATE TABLE t (id /* the id */ INT, name /* the name */ TEXT)"},
+      {G, "CREATE TABLE t (a INT CHECK (a > 0 /* c */), b INT DEFAULT x /* d */)",
+       "CREATE TABLE t (a INT CHECK (a > 0 /* c */), b INT DEFAULT x /* d */)"},
+      {G, "ALTER TABLE t ADD COLUMN c INT /* c */", "ALTER TABLE t ADD COLUMN c /* c */ INT"},
+      {DialectType::TiDB, "CREATE TABLE t (id BIGINT PRIMARY KEY /*T![auto_rand] AUTO_RANDOM(5) */, a INT /* c */)",
+       "CREATE TABLE t (id BIGINT PRIMARY KEY /*T![auto_rand] AUTO_RANDOM(5) */, a /* c */ INT)"},
+  };
+  for (const Case& c : cases) {
+    const std::string once = written(c.sql, c.dialect);
+    EXPECT_EQ(once, c.expected) << c.sql;
+    EXPECT_EQ(written(once, c.dialect), once) << c.sql;
+  }
+}
+
 // MySQL-family engines run the text of /*! ... */ and TiDB of /*T! ... */: a blank after "/*"
 // or a move before SELECT would change what the statement does.
 TEST(CommentRoundTrip, ExecutableCommentsKeepTheirMarkerAndPlace) {

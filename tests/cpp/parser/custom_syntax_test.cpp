@@ -72,7 +72,9 @@ TEST(CustomSyntax, StringPositions) {
       {G, "INSTR(s, 'a', 3, 4)", "str_position(s, occurrence=4, position=3, substr='a')"},
       {G, "POSITION('b' IN 'abc')", "str_position('abc', substr='b')"},
       {G, "POSITION(x IN y) = z", "eq(str_position(y, substr=x), z)"},
-      {G, "POSITION('b', 'abc', 2, 9)", "str_position('abc', position=2, substr='b')"},
+      {G, "POSITION('b', 'abc', 2)", "str_position('abc', position=2, substr='b')"},
+      // A fourth argument would be lost.
+      {G, "POSITION('b', 'abc', 2, 9)", "Parse error at line 1, column 27: POSITION takes at most three arguments"},
       {G, "POSITION(x)", "str_position('', substr=x)"},
       {CH, "position('abc', 'b', 2)", "str_position('abc', position=2, substr='b')"},
       {CH, "position(s)", "str_position(s)"},

@@ -21,6 +21,7 @@ TEST(ClickHouseCalls, ParametricAggregates) {
       // A name whose first call alone gives a typed node still takes a second list.
       {CH, "SELECT count()(x) FROM t", "select([combined_parameterized_agg(count, [x])], from={[table(name=t)]})"},
       {CH, "SELECT sum(1)(x)", "select([combined_parameterized_agg(sum, [x], params=[1])])"},
+      {CH, "SELECT count(DISTINCT x)(y) FROM t", "Parse error at line 1, column 22: DISTINCT in the parameters of a parametric call is not supported"},
       {CH, "SELECT sum(x) + count()", "select([add(sum(x, name=sum), count(original_name=count))])"},
   };
   expect_cases(cases);

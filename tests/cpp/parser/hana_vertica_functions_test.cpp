@@ -53,14 +53,11 @@ TEST(HanaFunctions, RegularExpressionsAndTimeZones) {
       {HANA, "UTCTOLOCAL(ts NULL ON FAILURE)", "Parse error at line 1, column 30: Expected ON ERROR"},
       {HANA, "UTCTOLOCAL(ts x)", "Parse error at line 1, column 16: Expected comma or timezone error clause"},
       {HANA, "UTCTOLOCAL(ts NULL ON ERROR, 'EST')", "Parse error at line 1, column 29: Expected RParen, got Comma (',') near [NULL ON ERROR, 'EST')]"},
-  };
-  expect_cases(cases);
-  static constexpr ParseCase reshaped[] = {
       {HANA, "UTCTOLOCAL(ts, 'EST', NULL ON ERROR)", "function([ts, 'EST'], name=UTCTOLOCAL, on_error={kind=NULL}, source_dialect=hana)"},
       {HANA, "UTCTOLOCAL(ts, 'EST' NULL ON ERROR)", "function([ts, 'EST'], name=UTCTOLOCAL, on_error={kind=NULL}, source_dialect=hana)"},
       {HANA, "UTCTOLOCAL(ts DEFAULT '1970-01-01' ON ERROR)", "function([ts], name=UTCTOLOCAL, on_error={kind=DEFAULT, value='1970-01-01'}, source_dialect=hana)"},
   };
-  expect_trees(reshaped);
+  expect_cases(cases);
 }
 
 TEST(HanaFunctions, Hierarchy) {

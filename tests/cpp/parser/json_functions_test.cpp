@@ -23,6 +23,10 @@ TEST(JsonFunctions, ValueAndQuery) {
       {G, "JSON_EXISTS(doc, '$.a' TRUE ON ERROR)", "Parse error at line 1, column 28: Expected RParen, got True ('TRUE') near [doc, '$.a' TRUE ON ERROR)]"},
       {G, "TO_JSON(x)", "to_json(x)"},
       {G, "TO_JSON(x, y)", "function([x, y], name=TO_JSON)"},
+      // Exasol names the rows a JSON_EXTRACT of several paths emits.
+      {DialectType::Exasol, "JSON_EXTRACT(doc, '$.a', '$.b') EMITS (a INT, b VARCHAR(10))",
+       "function_emits(function([doc, '$.a', '$.b'], name=JSON_EXTRACT), emits=schema([column_def(data_type={data_type=int}, name=a), column_def(data_type={data_type=var_char, length=10}, name=b)]))"},
+      {DialectType::Exasol, "JSON_EXTRACT(doc, '$.a', '$.b') EMITS", "Parse error at line 1, column 38: Expected a column list after EMITS"},
   };
   expect_cases(cases);
 }
@@ -53,10 +57,14 @@ TEST(JsonFunctions, TableColumns) {
       {G, "JSON_TABLE(doc, '$[*]' ERROR ON EMPTY COLUMNS (a INT PATH '$.a'))", "j_s_o_n_table(doc, empty_handling=var(ERROR ON EMPTY), path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, path='$.a')]))"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (id FOR ORDINALITY, a VARCHAR(100) PATH '$.a', NESTED PATH '$.b[*]' COLUMNS (b TEXT)))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(id, ordinality=TRUE), j_s_o_n_column_def(a, kind=VARCHAR(100), path='$.a'), j_s_o_n_column_def(nested_schema=j_s_o_n_schema([j_s_o_n_column_def(b, kind=TEXT)]), path='$.b[*]')]))"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT EXISTS PATH '$.a'))", "Parse error at line 1, column 42: Expected RParen, got Exists ('EXISTS') near [(a INT EXISTS PATH '$.a')]"},
-      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' DEFAULT 0 ON EMPTY NULL ON ERROR))", "Parse error at line 1, column 54: Expected RParen, got Default ('DEFAULT') near [INT PATH '$.a' DEFAULT 0 ON EMPTY]"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' DEFAULT 0 ON EMPTY NULL ON ERROR))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, options={on_empty={kind=DEFAULT, value=0}, on_error={kind=NULL}}, path='$.a', source_dialect=generic)]))"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' NULL ON EMPTY NULL ON EMPTY))", "Parse error at line 1, column 75: Duplicate JSON behavior clause"},
+      {G, "JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a' ERROR ON NOTHING))", "Parse error at line 1, column 63: Expected EMPTY or ERROR after ON"},
       {G, "JSON_TABLE(doc, '$' COLUMNS ())", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema())"},
+      {MY, "SELECT * FROM JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a', NESTED PATH, b INT))", "Parse error at line 1, column 74: Expected a path or COLUMNS after NESTED in JSON_TABLE"},
       {G, "JSON_TABLE(doc, '$' COLUMNS (a INT,))", "j_s_o_n_table(doc, path='$', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT)]))"},
       {MY, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a INT PATH '$.a')) AS jt", "select([star()], from={[alias(j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, path='$.a')])), alias=jt, alias_explicit_as=true, alias_keyword=AS)]})"},
+      {MY, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a INT PATH '$.a' DEFAULT '0' ON EMPTY ERROR ON ERROR)) AS jt", "select([star()], from={[alias(j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=INT, options={on_empty={kind=DEFAULT, value='0'}, on_error={kind=ERROR}}, path='$.a', source_dialect=mysql)])), alias=jt, alias_explicit_as=true, alias_keyword=AS)]})"},
       {ORA, "SELECT * FROM JSON_TABLE(doc, '$[*]' COLUMNS (a NUMBER PATH '$.a', b FORMAT JSON PATH '$.b'))", "select([star()], from={[j_s_o_n_table(doc, path='$[*]', schema=j_s_o_n_schema([j_s_o_n_column_def(a, kind=NUMBER, path='$.a'), j_s_o_n_column_def(b, format_json=true, path='$.b')]))]})"},
   };
   expect_cases(cases);

@@ -16,6 +16,16 @@ TEST(SelectLimit, ValuesPercentAndOffsets) {
       {G, "SELECT a OFFSET 2 LIMIT 3", "select([a], limit={3}, offset={2})"},
       {G, "SELECT a LIMIT 3 OFFSET 2 ROWS", "select([a], limit={3}, offset={2, rows=true})"},
       {G, "SELECT a\n-- keep\nLIMIT 1", "select([a], limit={1, comments=[ keep]})"},
+      // LIMIT offset, count has no PERCENT form: the percent is not dropped but refused.
+      {G, "SELECT a LIMIT 5 PERCENT, 10", "Parse error at line 1, column 29: Invalid LIMIT offset/count combination"},
+      // The ties LIMIT n WITH TIES keeps are those of FETCH FIRST n ROWS WITH TIES.
+      {CH, "SELECT a ORDER BY a LIMIT 5 WITH TIES", "select([a], fetch={count=5, direction=FIRST, rows=true, with_ties=true}, order_by={[{a}]})"},
+      {CH, "SELECT a ORDER BY a LIMIT 5 /* c */ WITH TIES OFFSET 2",
+       "select([a], fetch={count=annotated(5, trailing_comments=[/* c */]), direction=FIRST, rows=true, with_ties=true}, offset={2}, order_by={[{a}]})"},
+      {G, "SELECT a LIMIT 5 WITH TIES FETCH FIRST 1 ROW ONLY", "Parse error at line 1, column 50: LIMIT and FETCH cannot be combined in the same query"},
+      // Vertica limits each partition.
+      {VE, "SELECT a FROM t LIMIT 2 OVER (PARTITION BY b ORDER BY c)",
+       "select([a], from={[table(name=t)]}, limit={2}, vertica={limit_over={order_by=[{c}], partition_by=[b]}})"},
   };
   expect_cases(cases);
 }

@@ -60,6 +60,9 @@ TEST(PostfixOperators, DotAfterAnOperand) {
       {G, "F(x).\"g\"(1)", "Parse error at line 1, column 10: Invalid expression / Unexpected token"},
       {G, "F(x).", "Parse error at line 1, column 6: Expected field name after dot"},
       {G, "F(x).(1)", "Parse error at line 1, column 7: Expected field name after dot"},
+      // Written back as 10.x the field would read as part of the number.
+      {G, "SELECT a LIMIT 10 . PERCENT", "Parse error at line 1, column 20: A number has no fields; unexpected dot"},
+      {CH, "SELECT 1 . x", "Parse error at line 1, column 11: A number has no fields; unexpected dot"},
   };
   expect_cases(cases);
 }
@@ -115,6 +118,11 @@ TEST(PostfixOperators, SuffixesOfAFinishedOperand) {
       {ORA, "m!attr", "model_attribute(m, attr)"},
       {TD, "d (FORMAT 'YYYY-MM-DD')", "format_phrase(d, format=YYYY-MM-DD)"},
       {TD, "d (FORMAT x)", "Parse error at line 1, column 12: Expected string, got Var"},
+      // A cast is finished like any operand.
+      {G, "CAST(x AS INT).a", "dot(cast(x, to={data_type=int}), field=a)"},
+      {PG, "CAST(x AS INT[])[1]", "subscript(cast(x, to={data_type=array, element_type={data_type=int}}), index=1)"},
+      {G, "TRY_CAST(x AS INT)[1]", "subscript(try_cast(x, to={data_type=int}), index=1)"},
+      {BQ, "SAFE_CAST(x AS STRING)[0]", "subscript(safe_cast(x, to={data_type=string}), index=0)"},
   };
   expect_cases(cases);
 }
@@ -127,6 +135,10 @@ TEST(ColonJsonPath, PathsIntoSemiStructuredValues) {
       {SF, "src:a['x y']", "j_s_o_n_extract(src, 'a[\"x y\"]', variant_extract=TRUE)"},
       {SF, "src:a['x']", "j_s_o_n_extract(src, 'a.x', variant_extract=TRUE)"},
       {DialectType::Databricks, "col:a['x']", "j_s_o_n_extract(col, 'a[\"x\"]', variant_extract=TRUE)"},
+      // A key holding the path's own . [ ] stays one key in brackets (plain, x.y named two keys),
+      // and the Databricks writer keeps the dot inside the bracket (Snowflake's below).
+      {DialectType::Databricks, "col:a.b['c.d'][0].e", "j_s_o_n_extract(col, 'a.b[\"c.d\"][0].e', variant_extract=TRUE)"},
+      {DialectType::Databricks, "col:['x . y']", "j_s_o_n_extract(col, '[\"x . y\"]', variant_extract=TRUE)"},
       {SF, "src:\"k\"", "j_s_o_n_extract(src, 'k', variant_extract=TRUE)"},
       {SF, "src:\"a b\"", "j_s_o_n_extract(src, '[\"a b\"]', variant_extract=TRUE)"},
       {G, "src:\"k\"", "j_s_o_n_extract(src, '[\"k\"]', variant_extract=TRUE)"},
@@ -143,6 +155,10 @@ TEST(ColonJsonPath, PathsIntoSemiStructuredValues) {
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
+      // Snowflake writes its paths with GET_PATH, read back as that call.
+      {SF, "src:a['x.y']", "j_s_o_n_extract(src, 'a[\"x.y\"]', variant_extract=TRUE)"},
+      {SF, "src:a['x[0]']", "j_s_o_n_extract(src, 'a[\"x[0]\"]', variant_extract=TRUE)"},
+      {SF, "src:\"x.y\"", "j_s_o_n_extract(src, '[\"x.y\"]', variant_extract=TRUE)"},
       // DuckDB has no colon path: name: expr stays its alias form.
       {DUCK, "SELECT x: 1 + 2", "select([alias(add(1, 2), alias=x)])"},
   };

@@ -87,6 +87,7 @@ TEST(LeadingWordForms, DialectPrefixes) {
       {PG, "SELECT F(VARIADIC arr || other)", "select([function([variadic(concat(arr, other))], name=F)])"},
       {ORA, "SELECT CONNECT_BY_ROOT a FROM t CONNECT BY PRIOR a = b", "select([connect_by_root(a)], connect={connect=eq(prior(a), b)}, from={[table(name=t)]})"},
       {ORA, "SELECT CONNECT_BY_ROOT t.c FROM t CONNECT BY PRIOR a = b", "select([connect_by_root(t.c)], connect={connect=eq(prior(a), b)}, from={[table(name=t)]})"},
+      {ORA, "SELECT CONNECT_BY_ROOT (a + 1) FROM t CONNECT BY PRIOR a = b", "select([connect_by_root(add(a, 1))], connect={connect=eq(prior(a), b)}, from={[table(name=t)]})"},
       {ORA, "SELECT CONNECT_BY_ROOT, x FROM t", "Parse error at line 1, column 24: Expected expression or column after CONNECT_BY_ROOT"},
   };
   expect_cases(cases);
@@ -198,6 +199,39 @@ TEST(InfixOperators, PostgresOperatorsOverlapsAndMemberOf) {
       {G, "SELECT a OVERLAPS FROM t", "select([alias(a, alias=OVERLAPS)], from={[table(name=t)]})"},
   };
   expect_trees(reshaped);
+}
+
+// PostgreSQL's geometric and network operators are runs of operator characters that the
+// tokenizer splits; written without blanks, each run is one operator of the predicate level, or
+// a prefix, kept by name.
+TEST(InfixOperators, PostgresOperatorRuns) {
+  static constexpr ParseCase cases[] = {
+      {PG, "a ## b", "operator(a, b, operator=##)"},
+      {PG, "a <<| b + 1", "operator(a, add(b, 1), operator=<<|)"},
+      {PG, "a |>> b", "operator(a, b, operator=|>>)"},
+      {PG, "a &<| b", "operator(a, b, operator=&<|)"},
+      {PG, "a |&> b", "operator(a, b, operator=|&>)"},
+      {PG, "a <^ b", "operator(a, b, operator=<^)"},
+      {PG, "a >^ b", "operator(a, b, operator=>^)"},
+      {PG, "a ?# b", "operator(a, b, operator=?#)"},
+      {PG, "a ?-| b", "operator(a, b, operator=?-|)"},
+      {PG, "a ?|| b", "operator(a, b, operator=?||)"},
+      {PG, "a ?- b", "operator(a, b, operator=?-)"},
+      {PG, "a ~= b = TRUE", "eq(operator(a, b, operator=~=), TRUE)"},
+      {DialectType::CockroachDB, "ip <<= net", "operator(ip, net, operator=<<=)"},
+      {PG, "n >>= m", "operator(n, m, operator=>>=)"},
+      {PG, "@-@ p + 1", "add(operator(p, operator=@-@), 1)"},
+      {PG, "@@ b", "operator(b, operator=@@)"},
+      {PG, "# c", "operator(c, operator=#)"},
+      {PG, "OPERATOR(pg_catalog.-) 1", "operator(1, operator=pg_catalog.-)"},
+      // The shorter operators keep their meaning, and so do runs with blanks inside.
+      {PG, "a << b | c", "bitwise_or(bitwise_left_shift(a, b), c)"},
+      {PG, "a < b", "lt(a, b)"},
+      {PG, "@ - @ a", "abs(neg(abs(a)))"},
+      {G, "a < ^b", "Parse error at line 1, column 6: Unexpected token: Caret"},
+      {MY, "@@a", "parameter(name=a, style=DoubleAt)"},
+  };
+  expect_cases(cases);
 }
 
 TEST(IfOperand, ConditionBranchesAndProceduralIf) {

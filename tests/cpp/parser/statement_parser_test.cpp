@@ -131,6 +131,14 @@ TEST(StatementDriver, ClickHouseFallbackKeepsFailingSelectAsText) {
   // A SELECT that fails on its table name becomes a raw statement up to the next ";".
   EXPECT_EQ(parse_text("SELECT * FROM union (SELECT 1) ; SELECT 2", CH),
             "command(SELECT * FROM union (SELECT 1)) ; select([2])");
+  // Inside parentheses the text ends at the ")" that closes them: the enclosing statement keeps
+  // its own closing parenthesis, alias and clauses.
+  static constexpr ParseCase nested[] = {
+      {CH, "SELECT * FROM (SELECT y FROM) AS s WHERE a = 1",
+       "select([star()], from={[subquery(command(SELECT y FROM), alias=s, alias_explicit_as=true, alias_keyword=AS)]}, where_clause={eq(a, 1)})"},
+      {CH, "SELECT 1 FROM t WHERE x IN (SELECT y FROM)", "select([1], from={[table(name=t)]}, where_clause={in(x, query=command(SELECT y FROM))})"},
+  };
+  expect_cases(nested);
   // The same failure in another dialect is reported.
   EXPECT_EQ(parse_text("SELECT * FROM )"), "Parse error at line 1, column 16: Expected table name or subquery, got RParen");
 }

@@ -116,6 +116,26 @@ TEST(ParenthesizedSources, OrderByInsideParentheses) {
   expect_sources(cases);
 }
 
+// Clauses that belong to a table name (or to UNNEST) are refused after any other source:
+// the tree would have no place for them.
+TEST(TableSources, ClausesOfATableNameAfterOtherSources) {
+  static constexpr ParseCase cases[] = {
+      {PG, "SELECT * FROM ONLY t AS x", "select([star()], from={[table(alias=x, alias_explicit_as=true, name=t, only=true)]})"},
+      {PG, "SELECT * FROM ONLY (SELECT 1) s", "Parse error at line 1, column 19: ONLY applies to a table name only"},
+      {PG, "SELECT * FROM ONLY ROWS FROM (f())", "Parse error at line 1, column 19: ONLY applies to a table name only"},
+      {PG, "SELECT * FROM ONLY f(x)", "Parse error at line 1, column 19: ONLY applies to a table name only"},
+      {CH, "SELECT * FROM t FINAL", "select([star()], from={[table(final_=true, name=t)]})"},
+      {CH, "SELECT * FROM (SELECT 1) FINAL", "Parse error at line 1, column 31: FINAL applies to a table name only"},
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS pos", "select([star()], from={[unnest(a, alias=y, offset_alias=pos, with_ordinality=true)]})"},
+      {BQ, "SELECT * FROM f(x) AS y WITH OFFSET AS pos", "Parse error at line 1, column 29: WITH OFFSET applies to UNNEST only"},
+      // AS with no name after it was dropped; a quoted name keeps its quotes.
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS", "Parse error at line 1, column 44: Expected a name after WITH OFFSET AS"},
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS, t", "Parse error at line 1, column 45: Expected a name after WITH OFFSET AS"},
+      {BQ, "SELECT * FROM UNNEST(a) AS y WITH OFFSET AS `p o`", "select([star()], from={[unnest(a, alias=y, offset_alias=\"p o\", with_ordinality=true)]})"},
+  };
+  expect_cases(cases);
+}
+
 TEST(TableSources, SameDialectRoundTrips) {
   static constexpr std::pair<DialectType, std::string_view> cases[] = {
       {G, "GENERATE_SERIES(1, 3) AS g"},

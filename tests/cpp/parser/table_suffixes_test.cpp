@@ -49,6 +49,10 @@ TEST(TimeTravel, HistoricalDataChangesAndVersions) {
       {SF, "SELECT * FROM t AT x", "Parse error at line 1, column 21: Invalid expression / Unexpected token"},
       {SF, "SELECT * FROM t AT (OFFSET => -60", "Parse error at line 1, column 34: Expected RParen, got end of input ('') near [=> -60]"},
       {SF, "SELECT * FROM f(x) AT (OFFSET => -60)", "Parse error at line 1, column 38: AT/BEFORE applies to a table name only"},
+      // AT (word => ...) is this clause: a wrong word or a missing value is reported there.
+      {SF, "SELECT * FROM t AT (OFFSET => )", "Parse error at line 1, column 32: Expected an expression after =>"},
+      {SF, "SELECT * FROM t AT (FOO => 1)", "Parse error at line 1, column 24: Expected OFFSET, STATEMENT, STREAM, TIMESTAMP or VERSION after AT ("},
+      {SF, "SELECT * FROM t CHANGES (INFORMATION => DEFAULT) END (STATEMENT => )", "Parse error at line 1, column 69: Expected an expression after =>"},
       {TSQL, "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME AS OF '2020-01-01')]})"},
       {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN a AND b JOIN u ON x = y", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME BETWEEN a AND b)]}, joins=[{table(name=u), kind=Inner, nesting_group=0, on=eq(x, y)}])"},
       {TSQL, "SELECT * FROM t FOR SYSTEM_TIME FROM a TO b JOIN u ON x = y", "select([star()], from={[table(name=t, system_time=FOR SYSTEM_TIME FROM a TO b)]}, joins=[{table(name=u), kind=Inner, nesting_group=0, on=eq(x, y)}])"},
@@ -61,8 +65,24 @@ TEST(TimeTravel, HistoricalDataChangesAndVersions) {
       {DialectType::Dremio, "SELECT * FROM t AT SNAPSHOT 'abc'", "select([star()], from={[table(name=t, version={VERSION, 'abc', kind=AS OF})]})"},
       {DialectType::Dremio, "SELECT * FROM t AT TIMESTAMP WHERE x", "Parse error at line 1, column 35: Expected Dremio time travel expression"},
       {DUCK, "SELECT * FROM t AS x AT (VERSION => 2)", "select([star()], from={[table(alias=x, alias_explicit_as=true, name=t, when={AT, 2, kind=VERSION})]})"},
+      // A clause whose bound or => is missing would be written as SQL no engine reads.
+      {SF, "SELECT * FROM t AT (OFFSET -60)", "Parse error at line 1, column 29: Expected => after AT (OFFSET"},
+      {SF, "SELECT * FROM t BEFORE (STATEMENT 'x')", "Parse error at line 1, column 38: Expected => after BEFORE (STATEMENT"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME AS OF", "Parse error at line 1, column 38: Expected a value after FOR SYSTEM_TIME AS OF"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME AS OF WHERE a = 1", "Parse error at line 1, column 44: Expected a value after FOR SYSTEM_TIME AS OF"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN a", "Parse error at line 1, column 42: Expected AND in FOR SYSTEM_TIME BETWEEN"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME BETWEEN AND b", "Parse error at line 1, column 44: Expected a value after FOR SYSTEM_TIME BETWEEN"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME FROM a TO JOIN u ON x = y", "Parse error at line 1, column 47: Expected a value after FOR SYSTEM_TIME TO"},
+      {TSQL, "SELECT * FROM t FOR SYSTEM_TIME FROM a", "Parse error at line 1, column 39: Expected TO in FOR SYSTEM_TIME FROM"},
+      {BQ, "SELECT * FROM t AS x FOR SYSTEM_TIME AS OF", "Parse error at line 1, column 43: Expected a value after FOR SYSTEM_TIME AS OF"},
   };
   expect_cases(cases);
+  // Without "=>" AT is an alias with its column list, written back with AS.
+  static constexpr ParseCase alias[] = {
+      {SF, "SELECT * FROM t AT (x) WHERE a = 1", "select([star()], from={[table(alias=AT, column_aliases=[x], name=t)]}, where_clause={eq(a, 1)})"},
+      {SF, "SELECT * FROM t AT (offset) WHERE a = 1", "select([star()], from={[table(alias=AT, column_aliases=[offset], name=t)]}, where_clause={eq(a, 1)})"},
+  };
+  expect_trees(alias);
 }
 
 TEST(TableHints, WithIndexAndSqliteHints) {
@@ -76,6 +96,9 @@ TEST(TableHints, WithIndexAndSqliteHints) {
       {MY, "SELECT * FROM t use index (i1)", "select([star()], from={[table(hints=[index_table_hint(USE, [i1])], name=t)]})"},
       {MY, "SELECT * FROM t IGNORE INDEX ()", "select([star()], from={[table(hints=[index_table_hint(IGNORE)], name=t)]})"},
       {MY, "SELECT * FROM t USE INDEX FOR JOIN (i1)", "select([star()], from={[table(hints=[index_table_hint(USE, [i1], target=JOIN)], name=t)]})"},
+      // USE INDEX () means no index: a name without the parentheses is not that and an alias.
+      {MY, "SELECT * FROM t USE INDEX i", "Parse error at line 1, column 28: Expected LParen, got Var ('i') near [t USE INDEX i]"},
+      {MY, "SELECT * FROM t FORCE KEY FOR JOIN", "Parse error at line 1, column 35: Expected LParen, got end of input ('') near [KEY FOR JOIN]"},
       {DialectType::SQLite, "SELECT * FROM t INDEXED BY ix", "select([star()], from={[table(hints=[INDEXED BY ix], name=t)]})"},
       {DialectType::SQLite, "SELECT * FROM t INDEXED BY s.ix", "select([star()], from={[table(hints=[INDEXED BY s.ix], name=t)]})"},
       {DialectType::SQLite, "SELECT * FROM t NOT INDEXED", "select([star()], from={[table(hints=[NOT INDEXED], name=t)]})"},
@@ -106,12 +129,14 @@ TEST(PivotClauses, PivotAndUnpivotBodies) {
       {SF, "SELECT * FROM t UNPIVOT (v FOR n IN ((a)))", "select([star()], from={[unpivot(table(name=t), columns=[paren(a)], name_column=n, value_column=v)]})"},
       {SF, "SELECT * FROM t UNPIVOT (v FOR n IN (a AS))", "Parse error at line 1, column 43: Expected expression after AS in UNPIVOT IN clause"},
       {SF, "SELECT * FROM t PIVOT (SUM(a) c IN (1))", "Parse error at line 1, column 35: Expected For, got In ('IN') near [a) c IN (1)]"},
+      // Each pivot column is written with its own FOR; a PIVOT after a join's condition pivots the
+      // joined rows and is written after it.
+      {SF, "SELECT * FROM t PIVOT (SUM(a) FOR c IN (1) FOR d IN (2))", "select([star()], from={[pivot(table(name=t), [sum(a, name=SUM)], fields=[in(c, [1]), in(d, [2])])]})"},
+      {SF, "SELECT * FROM a JOIN b ON a.x = b.x PIVOT (SUM(v) FOR c IN (1))", "select([star()], from={[table(name=a)]}, joins=[{table(name=b), kind=Inner, nesting_group=0, on=eq(a.x, b.x), pivots=[pivot(NULL, [sum(v, name=SUM)], fields=[in(c, [1])])]}])"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
-      {SF, "SELECT * FROM t PIVOT (SUM(a) FOR c IN (1) FOR d IN (2))", "select([star()], from={[pivot(table(name=t), [sum(a, name=SUM)], fields=[in(c, [1]), in(d, [2])])]})"},
       {SF, "SELECT * FROM t UNPIVOT INCLUDE NULLS (v FOR n IN (a, b AS 'B'))", "select([star()], from={[unpivot(table(name=t), columns=[a, pivot_alias(b, alias='B')], include_nulls=true, name_column=n, value_column=v)]})"},
-      {SF, "SELECT * FROM a JOIN b ON a.x = b.x PIVOT (SUM(v) FOR c IN (1))", "select([star()], from={[table(name=a)]}, joins=[{table(name=b), kind=Inner, nesting_group=0, on=eq(a.x, b.x), pivots=[pivot(NULL, [sum(v, name=SUM)], fields=[in(c, [1])])]}])"},
   };
   expect_trees(reshaped);
 }
@@ -128,6 +153,11 @@ TEST(PivotStatement, OnUsingIntoAndGroupBy) {
       {DUCK, "UNPIVOT t ON a INTO", "Parse error at line 1, column 20: Expected NAME or VALUE after INTO"},
       {DUCK, "PIVOT t ON y AS", "Parse error at line 1, column 16: Expected identifier, got end of input"},
       {DUCK, "PIVOT t ON y USING SUM(x), GROUP BY c", "pivot(t, [y], group=group([c]), using=[sum(x, name=SUM)])"},
+      // Without ON or USING items there is nothing to write the statement from.
+      {DUCK, "PIVOT t", "Parse error at line 1, column 8: Expected ON or USING in PIVOT statement"},
+      {DUCK, "PIVOT t GROUP BY c", "Parse error at line 1, column 14: Expected ON or USING in PIVOT statement"},
+      {DUCK, "PIVOT t ON USING SUM(x)", "Parse error at line 1, column 17: Expected expression after ON in PIVOT statement"},
+      {DUCK, "PIVOT t ON y USING", "Parse error at line 1, column 19: Expected expression after USING in PIVOT statement"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
@@ -179,7 +209,12 @@ TEST(ClickHouseTail, LimitBySettingsFormatAndParameters) {
       {CH, "SELECT a FROM t LIMIT 1 BY a", "select([a], from={[table(name=t)]}, limit={1}, limit_by=[a])"},
       {CH, "SELECT a FROM t LIMIT 1, 2 BY a, b", "select([a], from={[table(name=t)]}, limit={2}, limit_by=[a, b], offset={1})"},
       {CH, "SELECT a FROM t LIMIT 1 BY", "Parse error at line 1, column 27: Expected expression after LIMIT BY"},
-      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10", "Parse error at line 1, column 35: A second LIMIT after LIMIT BY is not supported"},
+      // The overall LIMIT after LIMIT BY is the query's FETCH; its offset and ties have no place.
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10", "select([a], fetch={count=10, direction=FIRST, rows=true}, from={[table(name=t)]}, limit={2}, limit_by=[x])"},
+      {CH, "SELECT a FROM t ORDER BY a LIMIT 1, 2 BY x LIMIT 10 SETTINGS max_threads = 1", "select([a], fetch={count=10, direction=FIRST, rows=true}, from={[table(name=t)]}, limit={2}, limit_by=[x], offset={1}, order_by={[{a}]}, settings=[eq(max_threads, 1)])"},
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10 OFFSET 3", "Parse error at line 1, column 45: An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"},
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 3, 10", "Parse error at line 1, column 38: An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"},
+      {CH, "SELECT a FROM t LIMIT 2 BY x LIMIT 10 WITH TIES", "Parse error at line 1, column 43: An offset or WITH TIES on the LIMIT after LIMIT BY is not supported"},
       {CH, "SELECT a FROM t SETTINGS max_threads = 8, use_cache = 0 FORMAT JSON", "select([a], format=JSON, from={[table(name=t)]}, settings=[eq(max_threads, 8), eq(use_cache, 0)])"},
       {CH, "SELECT a FROM t FORMAT JSON SETTINGS a = 1", "select([a], format=JSON, from={[table(name=t)]}, settings=[eq(a, 1)])"},
       {CH, "SELECT a FROM t FORMAT Null", "select([a], format=Null, from={[table(name=t)]})"},

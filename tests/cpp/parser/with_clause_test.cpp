@@ -129,6 +129,8 @@ TEST(FromFirst, Queries) {
       {DUCK, "WITH c AS (SELECT 1) FROM c", "select([star()], from={[table(name=c)]}, with={ctes=[{select([1]), alias=c, alias_first=true}]})"},
       {DUCK, "FROM t WHERE x SELECT a", "Parse error at line 1, column 22: Invalid expression / Unexpected token"},
       {DUCK, "FROM t GROUP a", "Parse error at line 1, column 15: Expected By, got Var ('a') near [FROM t GROUP a]"},
+      {DUCK, "FROM t SELECT", "Parse error at line 1, column 14: Expected expression after SELECT"},
+      {DUCK, "FROM t SELECT WHERE a > 1", "Parse error at line 1, column 20: Expected expression after SELECT"},
   };
   expect_cases(cases);
 }

@@ -1,0 +1,89 @@
+#include "parser/expressions/postgres_operators.h"
+
+#include <array>
+
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+
+namespace trelvane::parser {
+namespace {
+
+// Longest spellings first where one begins another.
+constexpr std::array<std::string_view, 14> kBinaryRuns = {
+    "?-|", "?||", "<<|", "|>>", "&<|", "|&>", "<<=", ">>=", "##", "<^", ">^", "?#", "?-", "~=",
+};
+constexpr std::array<std::string_view, 3> kPrefixRuns = {"@-@", "@@", "#"};
+
+bool is_operator_text(std::string_view text) noexcept {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (std::string_view("+-*/<>=~!@#%^&|`?").find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+// The longest spelling of `runs` made of whole tokens that follow each other without a blank.
+template <std::size_t N>
+std::optional<OperatorRun> run_at(const Parser& p, const std::array<std::string_view, N>& runs) noexcept {
+  std::optional<OperatorRun> found;
+  std::string text;
+  for (std::size_t i = p.index; i < p.token_count && text.size() < 3; ++i) {
+    const SourceToken& t = p.tokens[i];
+    if (is_quoted_kind(t.token_type) || !is_operator_text(t.text_view())) break;
+    if (i > p.index && t.span.start != p.tokens[i - 1].span.end) break;
+    text += t.text_view();
+    for (std::string_view run : runs)
+      if (text == run) found = OperatorRun{run, i + 1 - p.index};
+  }
+  return found;
+}
+
+ExprPtr make_operator(ExprPtr left, std::string_view name, ExprPtr right) {
+  ast::Operator op;
+  op.this_ = std::move(left);
+  op.operator_ = ast::make_node(Kind::Identifier, make_identifier(std::string(name)));
+  op.expression = std::move(right);
+  return ast::make_node(Kind::Operator, std::move(op));
+}
+
+}  // namespace
+
+std::optional<OperatorRun> binary_operator_run_at(const Parser& p) noexcept { return run_at(p, kBinaryRuns); }
+std::optional<OperatorRun> prefix_operator_run_at(const Parser& p) noexcept { return run_at(p, kPrefixRuns); }
+
+bool at_prefix_operator_run(const Parser& p) noexcept {
+  return (p.at(TT::Operator) && p.peek_is(1, TT::LParen)) || prefix_operator_run_at(p).has_value();
+}
+
+Result<void> read_operator_name(Parser& p, ast::Operator& op) {
+  ++p.index;
+  TRY(expect_token(p, TT::LParen));
+  std::string name;
+  while (!p.at_end() && !p.at(TT::RParen) && !p.at(TT::Eof)) name += p.tokens[p.index++].text_view();
+  const SourceToken* close = TRY(expect_token(p, TT::RParen));
+  op.comments = close->trailing_comments();
+  if (op.comments.empty() && !p.at_end() && !p.at(TT::Eof)) op.comments = current_token_comments(p);
+  op.operator_ = ast::make_node(Kind::Identifier, make_identifier(std::move(name)));
+  return {};
+}
+
+Result<ExprPtr> parse_binary_operator_run(Parser& p, ExprPtr left, OperatorRun run) {
+  p.index += run.tokens;
+  ExprPtr right = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  return make_operator(std::move(left), run.name, std::move(right));
+}
+
+Result<ExprPtr> parse_prefix_operator(Parser& p) {
+  auto guard = TRY(enter_depth_guard(p, 1));
+  ast::Operator op;
+  if (p.at(TT::Operator)) {
+    TRY_VOID(read_operator_name(p, op));
+  } else {
+    const OperatorRun run = *prefix_operator_run_at(p);
+    p.index += run.tokens;
+    op.operator_ = ast::make_node(Kind::Identifier, make_identifier(std::string(run.name)));
+  }
+  op.expression = TRY(with_stack_growth([&] { return parse_unary_expression(p); }));
+  return ast::make_node(Kind::Operator, std::move(op));
+}
+
+}  // namespace trelvane::parser
