@@ -624,7 +624,6 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
           read_cache->keep(read);
           schema_ptr = std::move(read);
         }
-        const semantic::ValidationSchema& schema = *schema_ptr;
         if (catalog_dict) {
           validation::FunctionCatalog catalog;
           if (auto error = read_catalog(catalog_dict, catalog))
@@ -638,7 +637,7 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
         if (!decode_complexity_guard_argument(guard_dict, options.complexity_guard)) return nullptr;
         std::string text(sql);
         ValidationResult result =
-            without_lock([&] { return validation::run_schema_validation(text, type, schema, options); });
+            without_lock([&] { return validation::run_schema_validation(text, type, schema_ptr, options); });
         return new_result(std::move(result));
       },
       nullptr);

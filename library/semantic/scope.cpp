@@ -398,4 +398,122 @@ std::vector<const Scope*> traverse_scopes(const Scope& root) {
   return out;
 }
 
+void insert_scope_source(Scope& scope, std::string name, ScopeSource source) {
+  scope.sources.insert(std::move(name), std::move(source));
+  scope.column_cache.reset();
+}
+
+void clear_scope_caches(Scope& scope) { scope.column_cache.reset(); }
+
+void collect_scope_columns(const ast::Expression& root, std::vector<ColumnRef>& out) {
+  // Children go on the stack last first, so they are met in order.
+  std::vector<const ast::Expression*> stack{&root};
+  auto push = [&](std::initializer_list<const ast::Expression*> nodes) {
+    for (auto it = std::rbegin(nodes); it != std::rend(nodes); ++it)
+      if (*it) stack.push_back(*it);
+  };
+  auto push_list = [&](const std::vector<ast::ExprPtr>& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (*it) stack.push_back(it->get());
+  };
+  while (!stack.empty()) {
+    const ast::Expression& node = *stack.back();
+    stack.pop_back();
+    switch (node.kind()) {
+      case K::Column: {
+        const auto& column = node.as<ast::Column>();
+        out.push_back({column.name.name, column.table ? std::optional(column.table->name) : std::nullopt});
+        break;
+      }
+      case K::Select: {
+        const auto& select = node.as<ast::Select>();
+        if (select.group_by) push_list(select.group_by->expressions);
+        if (select.order_by)
+          for (auto it = select.order_by->expressions.rbegin(); it != select.order_by->expressions.rend(); ++it)
+            push({it->this_.get()});
+        if (select.having) push({select.having->this_.get()});
+        if (select.where_clause) push({select.where_clause->this_.get()});
+        for (auto it = select.joins.rbegin(); it != select.joins.rend(); ++it) push({it->on.get(), it->match_condition.get()});
+        push_list(select.expressions);
+        break;
+      }
+      case K::Alias: push({node.as<ast::Alias>().this_.get()}); break;
+      case K::Cast: push({node.as<ast::Cast>().this_.get()}); break;
+      case K::Not:
+      case K::Neg:
+      case K::BitwiseNot: push({node.as<ast::UnaryOp>().this_.get()}); break;
+      case K::IsNull: push({node.as<ast::IsNull>().this_.get()}); break;
+      case K::Ordered: push({node.as<ast::Ordered>().this_.get()}); break;
+      case K::Extract: push({node.as<ast::ExtractFunc>().this_.get()}); break;
+      case K::Paren: push({node.as<ast::Paren>().this_.get()}); break;
+      case K::Prepare: push({node.as<ast::PrepareStatement>().statement.get()}); break;
+      case K::And: case K::Or: case K::Add: case K::Sub: case K::Mul: case K::Div: case K::Mod: case K::Eq:
+      case K::Neq: case K::Lt: case K::Lte: case K::Gt: case K::Gte: case K::BitwiseAnd: case K::BitwiseOr:
+      case K::BitwiseXor: case K::Concat: {
+        const auto& op = node.as<ast::BinaryOp>();
+        push({op.left.get(), op.right.get()});
+        break;
+      }
+      case K::Like:
+      case K::ILike: {
+        const auto& op = node.as<ast::LikeOp>();
+        push({op.left.get(), op.right.get(), op.escape.get()});
+        break;
+      }
+      case K::Case: {
+        const auto& c = node.as<ast::Case>();
+        push({c.else_.get()});
+        for (auto it = c.whens.rbegin(); it != c.whens.rend(); ++it) push({std::get<0>(*it).get(), std::get<1>(*it).get()});
+        push({c.operand.get()});
+        break;
+      }
+      case K::In: {
+        const auto& in = node.as<ast::In>();
+        push_list(in.expressions);
+        push({in.this_.get()});
+        break;
+      }
+      case K::Between: {
+        const auto& between = node.as<ast::Between>();
+        push({between.this_.get(), between.low.get(), between.high.get()});
+        break;
+      }
+      case K::Function: push_list(node.as<ast::Function>().args); break;
+      case K::AggregateFunction: push_list(node.as<ast::AggregateFunction>().args); break;
+      case K::WindowFunction: {
+        const auto& window = node.as<ast::WindowFunction>();
+        for (auto it = window.over.order_by.rbegin(); it != window.over.order_by.rend(); ++it) push({it->this_.get()});
+        push_list(window.over.partition_by);
+        push({window.this_.get()});
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+namespace {
+const std::vector<ColumnRef>& scope_columns(const Scope& scope) {
+  if (!scope.column_cache) {
+    scope.column_cache.emplace();
+    if (scope.expression) collect_scope_columns(*scope.expression, *scope.column_cache);
+  }
+  return *scope.column_cache;
+}
+}  // namespace
+
+std::vector<ColumnRef> scope_columns_for_table(const Scope& scope, std::string_view table) {
+  std::vector<ColumnRef> out;
+  for (const ColumnRef& c : scope_columns(scope))
+    if (c.table && *c.table == table) out.push_back(c);
+  return out;
+}
+
+std::vector<ColumnRef> scope_unqualified_columns(const Scope& scope) {
+  std::vector<ColumnRef> out;
+  for (const ColumnRef& c : scope_columns(scope))
+    if (!c.table) out.push_back({c.name, std::nullopt});
+  return out;
+}
+
 }  // namespace trelvane::semantic

@@ -65,6 +65,9 @@ struct Scope {
   SourceMap sources;
   SourceMap lateral_sources;
   SourceMap cte_sources;
+  // The column references of the scope's own node, filled by the first column query and
+  // dropped whenever a source is inserted.
+  mutable std::optional<std::vector<ColumnRef>> column_cache;
   bool can_be_correlated = false;
   bool is_lateral = false;
   bool level_only = false;  // child scopes were left empty (see build_level_scope)
@@ -107,5 +110,17 @@ Scope build_query_scope(const Scope& scope);
 // All scopes of a statement in post-order (CTEs, branches, subqueries, then the scope);
 // derived tables are not entered. Pointers into `root`.
 std::vector<const Scope*> traverse_scopes(const Scope& root);
+
+// Inserts or replaces a source and drops the column cache.
+void insert_scope_source(Scope& scope, std::string name, ScopeSource source);
+void clear_scope_caches(Scope& scope);
+
+// The column references directly under a node, staying in its query level: the SELECT list,
+// join conditions, WHERE, HAVING, ORDER BY and GROUP BY of a SELECT and the operands of the
+// operators and calls within them. Iterative.
+void collect_scope_columns(const ast::Expression& node, std::vector<ColumnRef>& out);
+// The scope's references qualified by exactly `table`, and those without qualifier.
+std::vector<ColumnRef> scope_columns_for_table(const Scope& scope, std::string_view table);
+std::vector<ColumnRef> scope_unqualified_columns(const Scope& scope);
 
 }  // namespace trelvane::semantic

@@ -169,7 +169,9 @@ CATALOG = {"functions": [{"name": "foo", "signatures": [{"minArity": 1, "maxArit
     [
         ("SELECT 1, 2 UNION SELECT 3", None, [("E216", "UNION operands return different column counts: left 2, right 1")]),
         ("SELECT 1 UNION SELECT 2", None, []),
-        ("SELECT * FROM t UNION SELECT 1", None, []),
+        # A star next to a set operation stands for the schema's columns; unknown ones leave the shape open.
+        ("SELECT * FROM t UNION SELECT 1", None, [("E216", "UNION operands return different column counts: left 2, right 1")]),
+        ("SELECT * FROM nope UNION SELECT 1", None, [("E200", "Unknown table 'nope'")]),
         ("SELECT foo(1, 2, 3)", CATALOG, [("E203", "Invalid arity for function 'foo': got 3, expected 1..2")]),
         ("SELECT FOO(1)", CATALOG, []),
         ("SELECT bar(1)", CATALOG, [("E202", "Unknown function 'bar' for dialect Generic")]),

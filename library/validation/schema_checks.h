@@ -1,0 +1,209 @@
+// What the stages of schema validation share within one call: the table map of the schema,
+// the facts about each source the statement's scopes see (computed once per source and
+// statement), the query levels the reference walk checked, and the stage entry points.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/function_catalog.h"
+#include "core/text_map.h"
+#include "semantic/binding.h"
+#include "semantic/schema_index.h"
+#include "semantic/scope.h"
+#include "semantic/source_columns.h"
+#include "validation/diagnostics.h"
+
+namespace trelvane::validation {
+
+class ExpressionTypes;
+
+// ---- the table map -------------------------------------------------------------------
+
+struct TableColumns {
+  std::vector<std::string> columns;  // lower-cased, declaration order
+  TextMap<semantic::TypeFamily> column_types;
+};
+// Keys: the lower-cased name, schema.name and each alias; a later table wins a key.
+using TableColumnMap = TextMap<TableColumns>;
+
+TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema);
+
+// The first candidate key of a table reference that the map holds, with its entry.
+struct DmlTarget {
+  std::string key;
+  const TableColumns* entry;
+};
+std::optional<DmlTarget> lookup_dml_target(const ast::TableRef& table, const TableColumnMap& map);
+
+// How these checks compare column and alias names: as written in MySQL and ClickHouse and
+// for quoted names of the case-keeping dialects, upper case in Snowflake, Oracle, Exasol
+// and HANA, lower case otherwise.
+std::string fold_name(std::string_view name, bool quoted, DialectType dialect);
+
+// ---- facts about a source --------------------------------------------------------------
+
+// A source's columns and the forms its names take in the comparisons of the checks.
+struct SourceFacts {
+  bool failed = false;               // its columns cannot be computed
+  semantic::SourceColumns columns;   // as the source exposes them
+  bool open = false;                 // a column is "*"
+  TextMap<std::uint32_t> folded;     // reference folding -> first position
+  TextSet text_names;                // quotes stripped, identifier-normalized (semantic rules)
+  TextMap<std::uint32_t> column_forms;  // resolver column form -> how often listed
+  std::vector<semantic::TypeFamily> families;  // by position, for schema tables
+
+  // Columns unknown: not computable, or none known.
+  bool unknown() const noexcept { return failed || columns.empty(); }
+  bool incomplete() const noexcept { return unknown() || open; }
+};
+
+// `source`, when given, decides the quoting of its output names.
+SourceFacts make_source_facts(semantic::SourceColumnsResult columns, const semantic::ScopeSource* source,
+                              DialectType dialect);
+
+// Facts by source (its FROM item, CTE or LATERAL VIEW), computed once per statement; schema
+// tables' facts come prepared with the schema.
+class SourceFactsCache {
+ public:
+  using TableFacts = std::unordered_map<const semantic::IndexedTable*, SourceFacts>;
+  SourceFactsCache(const semantic::SchemaIndex& index, const TableFacts& tables, DialectType dialect)
+      : index_(index), tables_(tables), dialect_(dialect) {}
+
+  const SourceFacts& facts(const semantic::Scope& scope, const semantic::ScopeSource& source);
+  // Forgets the facts of nodes about to be freed.
+  void forget(const ast::Expression* node) { by_source_.erase(node); }
+  const semantic::SchemaIndex& index() const noexcept { return index_; }
+  const TableFacts& tables() const noexcept { return tables_; }
+  DialectType dialect() const noexcept { return dialect_; }
+
+ private:
+  const semantic::SchemaIndex& index_;
+  const TableFacts& tables_;
+  DialectType dialect_;
+  std::unordered_map<const void*, const SourceFacts*> by_source_;
+  std::deque<SourceFacts> computed_;
+};
+
+// The facts of every table of the index.
+SourceFactsCache::TableFacts prepare_table_facts(const semantic::SchemaIndex& index, DialectType dialect);
+
+// ---- query levels ----------------------------------------------------------------------
+
+// One query level as the reference checks see it: its node and its sources (those of the
+// scope, without the CTEs it does not read), each with its facts.
+struct LevelSource {
+  const std::string* name;
+  const semantic::ScopeSource* source;
+  const SourceFacts* facts;
+};
+struct Level {
+  const ast::Expression* node = nullptr;  // null for an enclosing placeholder
+  std::vector<LevelSource> sources;
+};
+
+// The source a column resolver attributes an unqualified column to, given its column form:
+// the one source listing it, when it is listed once in all; else the single source whose
+// columns are open. Sources whose columns cannot be computed take no part.
+const LevelSource* attribute_column(const std::vector<LevelSource>& sources, std::string_view column_form);
+
+// Where the reference walk found each column it resolved: the source and the position.
+struct ColumnOrigin {
+  const SourceFacts* facts;
+  std::uint32_t position;
+};
+
+// What the reference walk leaves for the type and join checks of one statement.
+struct StatementModel {
+  std::deque<semantic::Scope> scopes;            // scope trees the levels point into
+  std::deque<Level> levels;
+  std::unordered_map<const ast::Expression*, const Level*> level_of;  // SELECT node -> level
+  std::unordered_map<const ast::Column*, ColumnOrigin> column_origins;
+};
+
+// ---- stages ------------------------------------------------------------------------------
+
+struct CheckSettings {
+  bool strict = true;
+  bool check_references = false;
+  bool check_types = false;
+  DialectType dialect = DialectType::Generic;
+};
+
+// Where a column reference was written: the offsets of its name's span, else of its own.
+struct SpanKey {
+  std::uint64_t start, end;
+  bool operator==(const SpanKey&) const = default;
+};
+struct SpanKeyHash {
+  std::size_t operator()(const SpanKey& key) const noexcept {
+    return std::hash<std::uint64_t>{}(key.start * 0x9E3779B97F4A7C15ull ^ key.end);
+  }
+};
+std::optional<SpanKey> span_key(const ast::Column& column);
+
+// The alias references found by the reference checks -> the type each is bound to.
+using AliasBindingMap = std::unordered_map<SpanKey, ast::DataType, SpanKeyHash>;
+
+// Bound alias references become identifiers, or casts of them to the recorded type.
+void apply_alias_bindings(ast::ExprPtr& tree, const AliasBindingMap& map);
+
+// DML pseudo-tables (inserted, deleted, excluded) take the target's name as qualifier.
+void bind_statement_pseudo_tables(ast::Expression& statement);
+
+struct ReferenceInputs {
+  const TableColumnMap& tables;
+  const semantic::SchemaIndex& index;
+  const CheckSettings& settings;
+  SourceFactsCache& facts;
+  ExpressionTypes* types;  // set when types are checked: alias references get typed bindings
+};
+
+// Table, column and DML target references of one statement against the schema.
+void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& inputs, StatementModel& model,
+                                AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out);
+
+// SELECT-list aliases referenced elsewhere in the query level, where the dialect allows it:
+// recorded in `bindings` and rewritten in place.
+void bind_projection_aliases(ast::Select& select, const std::vector<const Level*>& levels, const CheckSettings& settings,
+                             ExpressionTypes* types, StatementModel& model, AliasBindingMap& bindings);
+
+// Records the source column a reference resolves to among the levels (innermost first), as
+// the reference checks resolve it, when it resolves to exactly one.
+void record_column_origin(const ast::Column& column, const std::vector<const Level*>& levels, DialectType dialect,
+                          StatementModel& model);
+
+
+// Foreign keys: each resolved declaration as a link, and the findings about them.
+struct ForeignKeyLink {
+  std::string source_table, source_column, target_table, target_column;
+  bool operator==(const ForeignKeyLink&) const = default;
+};
+std::vector<ForeignKeyLink> check_foreign_key_declarations(const semantic::ValidationSchema& schema,
+                                                           const TableColumnMap& map, bool strict,
+                                                           std::vector<ValidationErrorInfo>& out);
+
+void check_join_conditions(const ast::Expression& statement, const TableColumnMap& map, const semantic::SchemaIndex& index,
+                           const std::vector<ForeignKeyLink>& links, const StatementModel& model,
+                           std::vector<ValidationErrorInfo>& out);
+
+void check_types_in_statement(const ast::Expression& statement, const TableColumnMap& map, const CheckSettings& settings,
+                              const FunctionCatalogIndex* catalog, ExpressionTypes& types,
+                              std::vector<ValidationErrorInfo>& out);
+
+// The semantic rules with the call's source facts (validate passes none).
+std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement, DialectType dialect,
+                                                           const semantic::ValidationSchema* schema,
+                                                           SourceFactsCache& facts);
+
+}  // namespace trelvane::validation
