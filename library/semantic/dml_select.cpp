@@ -64,14 +64,15 @@ class Builder {
       select.joins.insert(select.joins.end(), list.begin(), list.end());
     }
   }
-  template <class Slot, class Target>
-  void clause(In<Slot>& from, Target& to) {
+  // An optional clause of the statement into the same clause of the SELECT.
+  template <class Slot, class Field>
+  void clause(In<Slot>& from, Field ast::Select::*field) {
     if (!from) return;
     if constexpr (Lend) {
-      to = std::move(*from);
-      restore.push_back([&from, &to](ast::Select&) { *from = std::move(*to); });
+      select.*field = std::move(*from);
+      restore.push_back([&from, field](ast::Select& s) { *from = std::move(*(s.*field)); });
     } else {
-      to = *from;
+      select.*field = *from;
     }
   }
 
@@ -87,7 +88,7 @@ class Builder {
     ast::TableRef table = insert.table;
     if (insert.alias) table.alias = *insert.alias;
     made_table(std::move(table));
-    clause<ast::OptionalBox<ast::With>>(insert.with, select.with);
+    clause<ast::OptionalBox<ast::With>>(insert.with, &ast::Select::with);
   }
 
   void update(In<ast::Update>& update) {
@@ -105,9 +106,9 @@ class Builder {
       for (auto& e : update.from_clause->expressions) from_item(e);
     joins(update.table_joins);
     joins(update.from_joins);
-    clause<std::optional<ast::Where>>(update.where_clause, select.where_clause);
-    clause<ast::OptionalBox<ast::OrderBy>>(update.order_by, select.order_by);
-    clause<ast::OptionalBox<ast::With>>(update.with, select.with);
+    clause<std::optional<ast::Where>>(update.where_clause, &ast::Select::where_clause);
+    clause<ast::OptionalBox<ast::OrderBy>>(update.order_by, &ast::Select::order_by);
+    clause<ast::OptionalBox<ast::With>>(update.with, &ast::Select::with);
   }
 
   void remove(In<ast::Delete>& del) {
@@ -119,9 +120,9 @@ class Builder {
     for (const ast::TableRef& t : del.using_) aliased = aliased || (t.alias && t.alias->name == del.table.name.name);
     if (!aliased) made_table(std::move(table));
     for (const ast::TableRef& t : del.using_) made_table(t);
-    clause<std::optional<ast::Where>>(del.where_clause, select.where_clause);
-    clause<ast::OptionalBox<ast::OrderBy>>(del.order_by, select.order_by);
-    clause<ast::OptionalBox<ast::With>>(del.with, select.with);
+    clause<std::optional<ast::Where>>(del.where_clause, &ast::Select::where_clause);
+    clause<ast::OptionalBox<ast::OrderBy>>(del.order_by, &ast::Select::order_by);
+    clause<ast::OptionalBox<ast::With>>(del.with, &ast::Select::with);
   }
 
   void merge_source(In<ast::ExprPtr>& e) {

@@ -145,18 +145,23 @@ TypeFamily family_of_type_name(std::string_view key) {
 }  // namespace
 
 TypeFamily classify_schema_type(std::string_view text) {
-  std::string t = canonical_type_text(text);
-  // Nullable(...) and LowCardinality(...) wrap the type that decides; they may nest.
+  const std::string canonical = canonical_type_text(text);
+  std::string_view t = canonical;
+  auto is_quote = [](char c) { return c == '"' || c == '\'' || c == '`'; };
+  // Nullable(...) and LowCardinality(...) wrap the type that decides; they may nest. The text
+  // is already blank-collapsed and lower case, so each wrapper only trims its inner text.
   while (true) {
     if (t.empty()) return TypeFamily::Unknown;
     const auto open = t.find('(');
-    if (open != std::string::npos && open + 1 < t.size() && t.back() == ')') {
-      std::string_view base = trim(std::string_view(t).substr(0, open));
+    if (open != std::string_view::npos && open + 1 < t.size() && t.back() == ')') {
+      std::string_view base = trim(t.substr(0, open));
       if (base == "map") return TypeFamily::Map;
       if (base == "row" || base == "struct" || base == "record") return TypeFamily::Struct;
       if (base == "list" || base == "array") return TypeFamily::Array;
       if (base == "nullable" || base == "lowcardinality") {
-        t = canonical_type_text(std::string_view(t).substr(open + 1, t.size() - open - 2));
+        t = trim(t.substr(open + 1, t.size() - open - 2));
+        while (!t.empty() && is_quote(t.front())) t.remove_prefix(1);
+        while (!t.empty() && is_quote(t.back())) t.remove_suffix(1);
         continue;
       }
     }
@@ -164,7 +169,7 @@ TypeFamily classify_schema_type(std::string_view text) {
     if (t.starts_with("map<")) return TypeFamily::Map;
     if (starts_with_any(t, {"row<", "struct<", "record<", "object<"})) return TypeFamily::Struct;
     if (t.ends_with("[]")) return TypeFamily::Array;
-    std::string_view key = trim(std::string_view(t).substr(0, std::min(open, t.size())));
+    std::string_view key = trim(t.substr(0, std::min(open, t.size())));
     return key.empty() ? TypeFamily::Unknown : family_of_type_name(key);
   }
 }

@@ -452,6 +452,14 @@ TypeFamily merge_output_families(TypeFamily a, TypeFamily b) {
 }
 
 std::optional<std::vector<TypeFamily>> ExpressionTypes::output_families(const ast::Expression& query) {
+  // Nested set operations ask for their operands' outputs again at every level.
+  if (auto found = outputs_.find(&query); found != outputs_.end()) return found->second;
+  auto families = output_families_uncached(query);
+  outputs_.emplace(&query, families);
+  return families;
+}
+
+std::optional<std::vector<TypeFamily>> ExpressionTypes::output_families_uncached(const ast::Expression& query) {
   switch (query.kind()) {
     case K::Select: return select_families(query);
     case K::Union:

@@ -38,7 +38,12 @@ class ExpressionTypes {
   // The families of a query's output columns; none when its shape cannot be known. Stars
   // are expanded from the level's sources when `expand_stars` is set.
   std::optional<std::vector<TypeFamily>> output_families(const ast::Expression& query);
-  void set_expand_stars(bool expand) noexcept { expand_stars_ = expand; }
+  void set_expand_stars(bool expand) {
+    if (expand == expand_stars_) return;
+    expand_stars_ = expand;
+    memo_.clear();
+    outputs_.clear();
+  }
 
  private:
   std::optional<TypeFamily> typed(const ast::Expression& node);
@@ -49,11 +54,13 @@ class ExpressionTypes {
   std::optional<TypeFamily> fold_list(const std::vector<ast::ExprPtr>& nodes);
   std::optional<std::vector<TypeFamily>> select_families(const ast::Expression& select);
   std::optional<std::vector<TypeFamily>> star_families(const ast::Expression& select, const ast::Expression& star);
+  std::optional<std::vector<TypeFamily>> output_families_uncached(const ast::Expression& query);
 
   const StatementModel& model_;
   DialectType dialect_;
   bool expand_stars_ = false;
   std::unordered_map<const ast::Expression*, std::optional<TypeFamily>> memo_;
+  std::unordered_map<const ast::Expression*, std::optional<std::vector<TypeFamily>>> outputs_;
 };
 
 // The family of one output column of a set operation from those of its two operands.
