@@ -3,6 +3,7 @@
 #include <functional>
 #include <type_traits>
 
+
 namespace trelvane::semantic {
 namespace {
 

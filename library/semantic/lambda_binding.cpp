@@ -7,6 +7,7 @@
 #include "ast/ast_records.h"
 #include "core/text_map.h"
 #include "semantic/dml_select.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
 #include "traversal/children.h"
@@ -123,7 +124,7 @@ struct Entry {
 }  // namespace
 
 bool contains_lambda(const ast::Expression& expression) {
-  traversal::PreOrderWalk walk(expression);
+  TreeWalk walk(expression);
   while (const ast::Expression* node = walk.next())
     if (node->kind() == K::Lambda) return true;
   return false;

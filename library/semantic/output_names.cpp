@@ -6,9 +6,9 @@
 
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
-#include "traversal/children.h"
 
 namespace trelvane::semantic {
 namespace {
@@ -284,7 +284,7 @@ std::size_t count_tree_nodes(const ast::Expression& node) {
     const ast::Expression* current = stack.back();
     stack.pop_back();
     ++count;
-    traversal::push_child_refs(*current, stack);
+    push_children(*current, stack);
   }
   return count;
 }

@@ -6,8 +6,8 @@
 
 #include "core/stack_growth.h"
 #include "core/text_case.h"
-#include "traversal/children.h"
-#include "traversal/walks.h"
+#include "core/text_map.h"
+#include "semantic/level_walk.h"
 
 namespace trelvane::semantic {
 namespace {
@@ -39,7 +39,7 @@ void walk_child(const ast::Expression& node, Scope& scope) {
 }
 
 bool names_recursive_cte(const ast::Expression& body, std::string_view name) {
-  traversal::PreOrderWalk walk(body);
+  TreeWalk walk(body);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
@@ -207,31 +207,44 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
   }
 }
 
-// Expression subqueries of one SELECT child, each made a Subquery scope once.
-void add_subquery_scopes(const traversal::ChildPath& path, const ast::Expression& child, Scope& scope,
-                         std::unordered_set<const ast::Expression*>& taken) {
-  if (!path.empty() && path[0].is_field()) {
-    std::string_view first = path[0].field();
-    if (first == "from" || first == "with" || first == "lateral_views") return;
-    if (first == "joins" && path.size() >= 3 && !path[1].is_field() && path[2].field() == "this") return;
+// The expression subqueries of a SELECT, each made a Subquery scope once, in the order of the
+// SELECT's fields and, within one, of the walk. FROM items, join tables, LATERAL VIEWs and
+// CTE definitions are sources, handled by the source rules.
+void add_expression_subqueries(const ast::Expression& node, const ast::Select& select, Scope& scope) {
+  std::vector<const ast::Expression*> sources;
+  if (select.from)
+    for (const ast::ExprPtr& item : select.from->expressions) sources.push_back(item.get());
+  for (const ast::Join& join : select.joins) sources.push_back(join.this_.get());
+  for (const ast::LateralView& view : select.lateral_views) sources.push_back(view.this_.get());
+  if (select.with) {
+    for (const ast::Cte& cte : select.with->ctes) sources.push_back(cte.this_.get());
+    sources.push_back(select.with->search.get());
   }
-  traversal::ScopeWalk walk(child);
-  while (const ast::Expression* node = walk.next()) {
-    const ast::Expression* query = nullptr;
-    switch (node->kind()) {
-      case K::Subquery:
-        if (!node->as<ast::Subquery>().alias) query = node->as<ast::Subquery>().this_.get();
-        break;
-      case K::In: query = node->as<ast::In>().query.get(); break;
-      case K::Exists: query = node->as<ast::Exists>().this_.get(); break;
-      case K::Any:
-      case K::All: query = node->as<ast::QuantifiedExpr>().subquery.get(); break;
-      default: break;
+  std::vector<const ast::Expression*> children;
+  push_children(node, children);
+  std::vector<const ast::Expression*> taken;
+  LevelWalk walk;
+  for (const ast::Expression* child : children) {
+    if (std::find(sources.begin(), sources.end(), child) != sources.end()) continue;
+    walk.restart(*child);
+    while (const ast::Expression* n = walk.next()) {
+      const ast::Expression* query = nullptr;
+      switch (n->kind()) {
+        case K::Subquery:
+          if (!n->as<ast::Subquery>().alias) query = n->as<ast::Subquery>().this_.get();
+          break;
+        case K::In: query = n->as<ast::In>().query.get(); break;
+        case K::Exists: query = n->as<ast::Exists>().this_.get(); break;
+        case K::Any:
+        case K::All: query = n->as<ast::QuantifiedExpr>().subquery.get(); break;
+        default: break;
+      }
+      if (!query || std::find(taken.begin(), taken.end(), query) != taken.end()) continue;
+      taken.push_back(query);
+      Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
+      walk_child(*query, sub);
+      scope.subquery_scopes.push_back(std::move(sub));
     }
-    if (!query || !taken.insert(query).second) continue;
-    Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
-    walk_child(*query, sub);
-    scope.subquery_scopes.push_back(std::move(sub));
   }
 }
 
@@ -322,6 +335,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
       const auto& select = node->as<ast::Select>();
       if (select.with) add_cte_scopes(*select.with, scope);
       std::vector<std::string> seen;
+      scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       auto add = [&](const ast::Expression* item) {
         if (auto name = add_from_source(item, scope, seen)) seen.push_back(std::move(*name));
       };
@@ -329,12 +343,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
       for (const ast::Join& join : select.joins) add(join.this_.get());
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
-      if (scope.level_only) return;
-      std::unordered_set<const ast::Expression*> taken;
-      traversal::ChildPath path;
-      traversal::visit_children_with_path(*node, path, [&](const traversal::ChildPath& p, const ast::Expression& child) {
-        add_subquery_scopes(p, child, scope, taken);
-      });
+      if (!scope.level_only) add_expression_subqueries(*node, select, scope);
       return;
     }
     default:
@@ -372,24 +381,49 @@ const ast::Expression* scope_query_node(const ast::Expression& start) {
   }
 }
 
+namespace {
+
+// The names the tables of one query level are visible under, when the level has CTE
+// sources to filter by them.
+std::optional<TextSet> level_table_names(const ast::Expression* query, const SourceMap& sources) {
+  const bool has_cte = std::any_of(sources.begin(), sources.end(),
+                                   [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
+  if (!has_cte) return std::nullopt;
+  TextSet referenced;
+  if (!query) return referenced;
+  LevelWalk walk(*query);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Table) continue;
+    const auto& table = node->as<ast::TableRef>();
+    referenced.insert(table.alias ? table.alias->name : table.name.name);
+  }
+  return referenced;
+}
+
+}  // namespace
+
 Scope build_query_scope(const Scope& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
-  const bool has_cte = std::any_of(scope.sources.begin(), scope.sources.end(),
-                                   [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
-  std::unordered_set<std::string> referenced;
-  if (flat.expression && has_cte) {
-    traversal::ScopeWalk walk(*flat.expression);
-    while (const ast::Expression* node = walk.next()) {
-      if (node->kind() != K::Table) continue;
-      const auto& table = node->as<ast::TableRef>();
-      referenced.insert(table.alias ? table.alias->name : table.name.name);
-    }
-  }
+  const std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources);
+  flat.sources.reserve(scope.sources.size());
   for (const auto& [name, source] : scope.sources)
-    if (source.kind != SourceKind::Cte || referenced.contains(name)) flat.sources.insert(name, source);
+    if (source.kind != SourceKind::Cte || !referenced || referenced->contains(name)) flat.sources.insert(name, source);
   return flat;
+}
+
+Scope build_level_query_scope(const ast::Expression& node) {
+  Scope scope = build_level_scope(node);
+  scope.expression = scope_query_node(node);
+  if (const std::optional<TextSet> referenced = level_table_names(scope.expression, scope.sources))
+    scope.sources.erase_if([&](const std::string& name, const ScopeSource& source) {
+      return source.kind == SourceKind::Cte && !referenced->contains(name);
+    });
+  scope.cte_scopes.clear();
+  scope.derived_table_scopes.clear();
+  scope.branch_scopes.clear();
+  return scope;
 }
 
 std::vector<const Scope*> traverse_scopes(const Scope& root) {

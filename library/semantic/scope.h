@@ -41,6 +41,12 @@ class SourceMap {
   const ScopeSource* find(std::string_view name) const;
   void insert(std::string name, ScopeSource source);
   bool empty() const noexcept { return entries_.empty(); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
+  // Removes the entries the predicate (name, source) holds for, keeping the others' order.
+  template <class Predicate>
+  void erase_if(Predicate&& predicate) {
+    std::erase_if(entries_, [&](const auto& entry) { return predicate(entry.first, entry.second); });
+  }
   std::size_t size() const noexcept { return entries_.size(); }
   auto begin() const noexcept { return entries_.begin(); }
   auto end() const noexcept { return entries_.end(); }
@@ -106,6 +112,8 @@ const ast::Expression* scope_query_node(const ast::Expression& node);
 // A flattened copy for the scope's own query level: its non-CTE sources and the CTEs a table
 // of this level names. No child scopes.
 Scope build_query_scope(const Scope& scope);
+// The same as build_query_scope(build_level_scope(node)), without the copy.
+Scope build_level_query_scope(const ast::Expression& node);
 
 // All scopes of a statement in post-order (CTEs, branches, subqueries, then the scope);
 // derived tables are not entered. Pointers into `root`.

@@ -8,7 +8,6 @@
 #include "generator/core/generate_entries.h"
 #include "semantic/names.h"
 #include "semantic/output_names.h"
-#include "traversal/walks.h"
 
 namespace trelvane::semantic {
 namespace {

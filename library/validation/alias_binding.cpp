@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/stack_growth.h"
+#include "semantic/level_walk.h"
 #include "traversal/children.h"
 #include "traversal/walks.h"
 #include "validation/schema_checks.h"
@@ -60,9 +61,18 @@ const ast::Column* unqualified_column(const ast::Expression& node) {
 
 class ProjectionAliases {
  public:
-  ProjectionAliases(const std::vector<const Level*>& levels, const CheckSettings& settings, ExpressionTypes* types,
+  ProjectionAliases(const LevelChain& levels, const CheckSettings& settings, ExpressionTypes* types,
                     StatementModel& model, AliasBindingMap& bindings)
       : levels_(levels), settings_(settings), types_(types), model_(model), bindings_(bindings) {}
+
+  // The folded names of every alias of the SELECT list: a reference with another name is
+  // never bound, whatever its place.
+  void note_alias_names(const ast::Select& select) {
+    for (const ast::ExprPtr& item : select.expressions)
+      if (item->kind() == K::Alias)
+        alias_names_.push_back(fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted,
+                                         settings_.dialect));
+  }
 
   bool sources_complete() const {
     for (const Level* level : levels_)
@@ -75,13 +85,14 @@ class ProjectionAliases {
   void bind_root(ast::ExprPtr& root) {
     if (!root) return;
     AliasBindingMap found;
-    traversal::ScopeWalk walk(*root);
+    semantic::LevelWalk walk(*root);
     while (const ast::Expression* node = walk.next()) {
       const ast::Column* column = unqualified_column(*node);
       if (!column) continue;
       auto key = span_key(*column);
       if (!key) continue;
       const std::string name = fold_name(column->name.name, column->name.quoted, settings_.dialect);
+      if (std::find(alias_names_.begin(), alias_names_.end(), name) == alias_names_.end()) continue;
       if (provided_by_sources(name)) continue;
       auto alias = aliases_.find(name);
       if (alias == aliases_.end() || alias->second.ambiguous) continue;
@@ -112,18 +123,19 @@ class ProjectionAliases {
 
   // The type of the aliased expression, its column references resolved first.
   ast::DataType type_of(const ast::Expression& expression) {
-    traversal::ScopeWalk walk(expression);
+    semantic::LevelWalk walk(expression);
     while (const ast::Expression* node = walk.next())
       if (node->kind() == K::Column) record_column_origin(node->as<ast::Column>(), levels_, settings_.dialect, model_);
     const TypeFamily family = types_->family(expression);
     return family == TypeFamily::Unknown ? unknown_type() : semantic::family_data_type(family);
   }
 
-  const std::vector<const Level*>& levels_;
+  const LevelChain& levels_;
   const CheckSettings& settings_;
   ExpressionTypes* types_;
   StatementModel& model_;
   AliasBindingMap& bindings_;
+  std::vector<std::string> alias_names_;
   TextMap<AliasType> aliases_;
 };
 
@@ -158,14 +170,19 @@ void apply_alias_bindings(ast::ExprPtr& tree, const AliasBindingMap& map) {
   }
 }
 
-void bind_projection_aliases(ast::Select& select, const std::vector<const Level*>& levels, const CheckSettings& settings,
+void bind_projection_aliases(ast::Select& select, const LevelChain& levels, const CheckSettings& settings,
                              ExpressionTypes* types, StatementModel& model, AliasBindingMap& bindings) {
   if (std::none_of(select.expressions.begin(), select.expressions.end(),
                    [](const ast::ExprPtr& e) { return e->kind() == K::Alias; }))
     return;
+  const DT d = settings.dialect;
+  // Nothing but a later item, WHERE, GROUP BY, HAVING or QUALIFY of these dialects can refer to an alias.
+  if (!later_items_see_aliases(d) && !where_sees_aliases(d) && !group_by_sees_aliases(d) && !having_sees_aliases(d) &&
+      !qualify_sees_aliases(d))
+    return;
   ProjectionAliases aliases(levels, settings, types, model, bindings);
   if (!aliases.sources_complete()) return;
-  const DT d = settings.dialect;
+  aliases.note_alias_names(select);
   for (ast::ExprPtr& item : select.expressions) {
     if (later_items_see_aliases(d)) aliases.bind_root(item);
     if (item->kind() == K::Alias) aliases.add_alias(item->as<ast::Alias>());

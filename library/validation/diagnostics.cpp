@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "ast/ast_records.h"
-#include "traversal/walks.h"
+#include "semantic/level_walk.h"
 
 namespace trelvane::validation {
 namespace {
@@ -169,7 +169,7 @@ void position_at_node(ValidationErrorInfo& info, const ast::Expression& node) {
     case ast::Kind::Star: set_if_known(info, node.as<ast::Star>().span); return;
     default: break;
   }
-  traversal::ScopeWalk walk(node);
+  semantic::LevelWalk walk(node);
   while (const ast::Expression* n = walk.next())
     if (n->kind() == ast::Kind::Column && position_at_column(info, n->as<ast::Column>())) return;
 }

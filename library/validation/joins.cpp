@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/text_case.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/resolver.h"
-#include "traversal/walks.h"
 #include "validation/schema_checks.h"
 
 namespace trelvane::validation {
@@ -24,7 +24,7 @@ class LevelColumns {
  public:
   LevelColumns(const ast::Expression& select, const StatementModel& model, const semantic::SchemaIndex& index)
       : select_(select), index_(index) {
-    if (auto found = model.level_of.find(&select); found != model.level_of.end()) level_ = found->second;
+    if (const Level* const* found = model.level_of.find(&select)) level_ = *found;
   }
 
   std::optional<std::string> table_for_column(std::string_view column) {
@@ -56,7 +56,7 @@ semantic::TableBindings collect_statement_table_bindings(const ast::Expression& 
   TextSet cte_names;
   if (node.kind() == K::Select && node.as<ast::Select>().with)
     for (const ast::Cte& cte : node.as<ast::Select>().with->ctes) cte_names.insert(unicode_lower(cte.alias.name));
-  traversal::ScopeWalk walk(node);
+  semantic::LevelWalk walk(node);
   while (const ast::Expression* n = walk.next()) {
     if (n->kind() != K::Table) continue;
     const auto& table = n->as<ast::TableRef>();
@@ -186,13 +186,11 @@ void check_select_joins(const ast::Expression& node, const TableColumnMap& map, 
 
 }  // namespace
 
-void check_join_conditions(const ast::Expression& statement, const TableColumnMap& map, const semantic::SchemaIndex& index,
+void check_join_conditions(const StatementCensus& census, const TableColumnMap& map, const semantic::SchemaIndex& index,
                            const std::vector<ForeignKeyLink>& links, const StatementModel& model,
                            std::vector<ValidationErrorInfo>& out) {
-  traversal::PreOrderWalk walk(statement);
-  while (const ast::Expression* node = walk.next())
-    if (node->kind() == K::Select && !node->as<ast::Select>().joins.empty())
-      check_select_joins(*node, map, index, links, model, out);
+  for (const ast::Expression* select : census.selects)
+    if (!select->as<ast::Select>().joins.empty()) check_select_joins(*select, map, index, links, model, out);
 }
 
 }  // namespace trelvane::validation

@@ -6,6 +6,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "semantic/dml_select.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "traversal/children.h"
 #include "traversal/walks.h"
@@ -56,8 +57,9 @@ struct UnqualifiedSearch {
   std::optional<ColumnOrigin> origin;  // the provider when there is one
 };
 
-UnqualifiedSearch search_unqualified(std::string_view target, const std::vector<const Level*>& levels) {
+UnqualifiedSearch search_unqualified(std::string_view name, const LevelChain& levels) {
   UnqualifiedSearch search;
+  const HashedText target(name);
   for (const Level* level : levels) {
     bool unknown = false;
     for (const LevelSource& source : level->sources) {
@@ -85,7 +87,7 @@ UnqualifiedSearch search_unqualified(std::string_view target, const std::vector<
 }
 
 // The level and source a qualifier names, innermost level first.
-std::pair<const Level*, const LevelSource*> search_qualified(std::string_view qualifier, const std::vector<const Level*>& levels) {
+std::pair<const Level*, const LevelSource*> search_qualified(std::string_view qualifier, const LevelChain& levels) {
   for (const Level* level : levels)
     if (const LevelSource* source = find_source_name(*level, qualifier)) return {level, source};
   return {nullptr, nullptr};
@@ -102,11 +104,11 @@ class ReferenceWalk {
 
  private:
   Level& make_level(const Scope& scope);
-  void check_scope(const Scope& scope, const std::vector<const Level*>& enclosing, std::vector<ValidationErrorInfo>& out);
+  void check_scope(const Scope& scope, const LevelChain* enclosing, std::vector<ValidationErrorInfo>& out);
   void check_tables(const Scope& scope, const Level& level, std::vector<ValidationErrorInfo>& out);
-  void check_columns(const Level& level, const std::vector<const Level*>& levels, std::vector<ValidationErrorInfo>& out);
-  void check_column(const ast::Column& column, AliasMode mode, const std::vector<const Level*>& levels, std::vector<ValidationErrorInfo>& out);
-  bool names_a_column_of_some_source(const std::vector<const Level*>& levels, const ast::Identifier& qualifier) const;
+  void check_columns(const Level& level, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
+  void check_column(const ast::Column& column, AliasMode mode, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
+  bool names_a_column_of_some_source(const LevelChain& levels, const ast::Identifier& qualifier) const;
   void check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const;
   void check_dml(ast::Expression& node, std::vector<ast::Expression*>& stack, std::vector<ValidationErrorInfo>& out);
   void check_target_columns(const ast::TableRef& table, const std::vector<const ast::Identifier*>& targets,
@@ -121,10 +123,29 @@ class ReferenceWalk {
   StatementModel& model_;
   AliasBindingMap& bindings_;
   DialectType dialect_;
-  // The select list's output names of the level being checked: folded name -> count.
-  TextMap<int> output_counts_;
-  TextSet using_names_;
+  // How often the level being checked names each folded output; its USING names.
+  int output_count(std::string_view name) const {
+    for (const auto& [output, count] : output_counts_)
+      if (output == name) return count;
+    return 0;
+  }
+  void count_output(std::string name) {
+    for (auto& [output, count] : output_counts_)
+      if (output == name) {
+        ++count;
+        return;
+      }
+    output_counts_.emplace_back(std::move(name), 1);
+  }
+  std::vector<std::pair<std::string, int>> output_counts_;
+  std::vector<std::string> using_names_;
   bool has_enclosing_ = false;
+  // Storage the walks of every level reuse.
+  std::vector<const ast::Expression*> roots_;
+  semantic::LevelWalk walk_;
+  std::vector<std::pair<const ast::Column*, AliasMode>> order_columns_;
+  std::vector<std::pair<const ast::Expression*, AliasMode>> order_stack_;
+  std::vector<const ast::Expression*> kids_;
 };
 
 Level& ReferenceWalk::make_level(const Scope& scope) {
@@ -135,8 +156,8 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
                                    [](const auto& entry) { return entry.second.kind == semantic::SourceKind::Cte; });
   TextSet referenced;
   if (has_cte && level.node) {
-    traversal::ScopeWalk walk(*level.node);
-    while (const ast::Expression* node = walk.next()) {
+    walk_.restart(*level.node);
+    while (const ast::Expression* node = walk_.next()) {
       if (node->kind() != K::Table) continue;
       const auto& table = node->as<ast::TableRef>();
       referenced.insert(table.alias ? table.alias->name : table.name.name);
@@ -146,7 +167,7 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
   for (const auto& [name, source] : scope.sources)
     if (source.kind != semantic::SourceKind::Cte || referenced.contains(name))
       level.sources.push_back({&name, &source, &in_.facts.facts(scope, source)});
-  if (level.node && level.node->kind() == K::Select) model_.level_of[level.node] = &level;
+  if (level.node && level.node->kind() == K::Select) model_.level_of.insert_or_assign(level.node, &level);
   return level;
 }
 
@@ -158,8 +179,8 @@ void ReferenceWalk::check_table(const ast::TableRef& table, std::vector<Validati
 
 void ReferenceWalk::check_tables(const Scope& scope, const Level& level, std::vector<ValidationErrorInfo>& out) {
   if (!level.node) return;
-  traversal::ScopeWalk walk(*level.node);
-  while (const ast::Expression* node = walk.next()) {
+  walk_.restart(*level.node);
+  while (const ast::Expression* node = walk_.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
     if (!table.schema && !table.catalog &&
@@ -170,8 +191,7 @@ void ReferenceWalk::check_tables(const Scope& scope, const Level& level, std::ve
   }
 }
 
-void ReferenceWalk::check_scope(const Scope& scope, const std::vector<const Level*>& enclosing,
-                                std::vector<ValidationErrorInfo>& out) {
+void ReferenceWalk::check_scope(const Scope& scope, const LevelChain* enclosing, std::vector<ValidationErrorInfo>& out) {
   Level& level = make_level(scope);
   // Child scopes first: their findings follow this level's, and an enclosing level's
   // references to a derived table or CTE find its columns already resolved.
@@ -186,29 +206,26 @@ void ReferenceWalk::check_scope(const Scope& scope, const std::vector<const Leve
       // A LATERAL derived table also sees the FROM items before it.
       Level& earlier = model_.levels.emplace_back();
       for (const auto& [name, source] : child.lateral_sources) earlier.sources.push_back({&name, &source, &in_.facts.facts(child, source)});
-      std::vector<const Level*> outer{&earlier};
-      outer.insert(outer.end(), enclosing.begin(), enclosing.end());
-      check_scope(child, outer, children);
+      const LevelChain outer{&earlier, enclosing};
+      check_scope(child, &outer, children);
     }
     for (const Scope& child : scope.branch_scopes) check_scope(child, enclosing, children);
-    std::vector<const Level*> outer{&level};
-    outer.insert(outer.end(), enclosing.begin(), enclosing.end());
-    for (const Scope& child : scope.subquery_scopes) check_scope(child, outer, children);
+    const LevelChain outer{&level, enclosing};
+    for (const Scope& child : scope.subquery_scopes) check_scope(child, &outer, children);
   });
-  std::vector<const Level*> levels{&level};
-  levels.insert(levels.end(), enclosing.begin(), enclosing.end());
+  const LevelChain levels{&level, enclosing};
   if (level.node && level.node->kind() == K::Select) {
     // The scopes point into the statement, which this walk owns and may rewrite.
     auto& select = const_cast<ast::Expression*>(level.node)->as<ast::Select>();
     bind_projection_aliases(select, levels, in_.settings, in_.types, model_, bindings_);
   }
   check_tables(scope, level, out);
-  has_enclosing_ = !enclosing.empty();
+  has_enclosing_ = enclosing != nullptr;
   check_columns(level, levels, out);
   std::move(children.begin(), children.end(), std::back_inserter(out));
 }
 
-bool ReferenceWalk::names_a_column_of_some_source(const std::vector<const Level*>& levels,
+bool ReferenceWalk::names_a_column_of_some_source(const LevelChain& levels,
                                                   const ast::Identifier& qualifier) const {
   // a.b where a is no source but a column: a field access of that column. It resolves when
   // exactly one source lists the column, or else exactly one source's columns are open.
@@ -227,14 +244,15 @@ bool ReferenceWalk::names_a_column_of_some_source(const std::vector<const Level*
   return attribute_column(merged, semantic::normalize_identifier_name(asked, dialect_, false)) != nullptr;
 }
 
-void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, const std::vector<const Level*>& levels,
+void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, const LevelChain& levels,
                                  std::vector<ValidationErrorInfo>& out) {
-  const std::string n = unicode_lower(column.name.name);
-  if (n.empty() || n == "*") return;
+  if (column.name.name.empty() || column.name.name == "*") return;
   const std::string target = fold_name(column.name.name, column.name.quoted, dialect_);
+  // Messages name the column in lower case whatever the folding.
+  auto lower = [&] { return unicode_lower(column.name.name); };
   bool fallback = false;
   if (mode != AliasMode::ColumnOnly && !column.table && !output_counts_.empty()) {
-    if (auto it = output_counts_.find(target); it != output_counts_.end() && it->second == 1) {
+    if (output_count(target) == 1) {
       if (mode == AliasMode::AliasFirst) return;
       fallback = true;
     }
@@ -243,12 +261,16 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
     UnqualifiedSearch search = search_unqualified(target, levels);
     if (search.outcome == UnqualifiedSearch::Outcome::Provided) {
       if (search.origin && in_.settings.check_types) model_.column_origins.insert_or_assign(&column, *search.origin);
-      if (in_.settings.check_references && search.count >= 2 && !using_names_.contains(n))
-        out.push_back(positioned(finding("E221", {n, std::to_string(search.count)}), column_span(column)));
+      if (in_.settings.check_references && search.count >= 2) {
+        const std::string n = lower();
+        if (std::find(using_names_.begin(), using_names_.end(), n) == using_names_.end())
+          out.push_back(positioned(finding("E221", {n, std::to_string(search.count)}), column_span(column)));
+      }
       return;
     }
     if (search.outcome == UnqualifiedSearch::Outcome::Unresolvable || fallback) return;
-    const Level& own = *levels.front();
+    const Level& own = *levels.level;
+    const std::string n = lower();
     if (own.sources.size() == 1) {
       out.push_back(positioned(finding("E201/in_table", {n, display_name(own.sources.front())}), column_span(column)));
       return;
@@ -263,6 +285,7 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   }
   const std::string& qualifier = column.table->name;
   auto [level, source] = search_qualified(qualifier, levels);
+  const std::string n = source && (source->facts->unknown() || source->facts->open) ? std::string() : lower();
   if (source) {
     const SourceFacts& facts = *source->facts;
     if (facts.unknown() || facts.open) return;
@@ -277,7 +300,7 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   out.push_back(positioned(finding("E222", {qualifier, n}), column.table->span.has_value() ? column.table->span : column.span));
 }
 
-void ReferenceWalk::check_columns(const Level& level, const std::vector<const Level*>& levels,
+void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
                                   std::vector<ValidationErrorInfo>& out) {
   if (!level.node || level.node->kind() != K::Select) return;
   const auto& select = level.node->as<ast::Select>();
@@ -288,15 +311,16 @@ void ReferenceWalk::check_columns(const Level& level, const std::vector<const Le
       break;
     }
     if (item->kind() == K::Alias)
-      ++output_counts_[fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, dialect_)];
+      count_output(fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, dialect_));
     if (item->kind() == K::Column)
-      ++output_counts_[fold_name(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, dialect_)];
+      count_output(fold_name(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, dialect_));
   }
   using_names_.clear();
   for (const ast::Join& join : select.joins)
-    for (const ast::Identifier& id : join.using_) using_names_.insert(unicode_lower(id.name));
+    for (const ast::Identifier& id : join.using_) using_names_.push_back(unicode_lower(id.name));
   // The main pass: everything of this level but ORDER BY.
-  std::vector<const ast::Expression*> roots;
+  std::vector<const ast::Expression*>& roots = roots_;
+  roots.clear();
   for (const ast::ExprPtr& e : select.expressions) roots.push_back(e.get());
   if (select.from)
     for (const ast::ExprPtr& e : select.from->expressions) roots.push_back(e.get());
@@ -316,17 +340,17 @@ void ReferenceWalk::check_columns(const Level& level, const std::vector<const Le
     if (!root) continue;
     const K kind = root->kind();
     if (is_query(kind) || kind == K::Cte || (kind == K::Subquery && root->as<ast::Subquery>().alias)) continue;
-    traversal::ScopeWalk walk(*root);
-    while (const ast::Expression* node = walk.next())
+    walk_.restart(*root);
+    while (const ast::Expression* node = walk_.next())
       if (node->kind() == K::Column) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
   }
   if (!select.order_by) return;
   const AliasMode nested = dialect_ == DT::BigQuery || dialect_ == DT::Snowflake ? AliasMode::AliasFirst
                            : dialect_ == DT::DuckDB                              ? AliasMode::ColumnFirst
                                                                                  : AliasMode::ColumnOnly;
-  std::vector<std::pair<const ast::Column*, AliasMode>> found;
-  std::vector<std::pair<const ast::Expression*, AliasMode>> stack;
-  std::vector<const ast::Expression*> kids;
+  auto& found = order_columns_;
+  auto& stack = order_stack_;
+  auto& kids = kids_;
   for (const ast::Ordered& ordered : select.order_by->expressions) {
     if (!ordered.this_) continue;
     found.clear();
@@ -346,13 +370,13 @@ void ReferenceWalk::check_columns(const Level& level, const std::vector<const Le
       }
       if (mode == AliasMode::ColumnOnly || kind == K::WindowFunction || kind == K::WithinGroup || kind == K::Filter ||
           is_aggregate_function(*node)) {
-        traversal::ScopeWalk walk(*node);
-        while (const ast::Expression* n = walk.next())
+        walk_.restart(*node);
+        while (const ast::Expression* n = walk_.next())
           if (n->kind() == K::Column) found.emplace_back(&n->as<ast::Column>(), AliasMode::ColumnOnly);
         continue;
       }
       kids.clear();
-      traversal::collect_child_refs_with_path(*node, kids);
+      semantic::push_children(*node, kids);
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(*it, nested);
     }
     for (auto [column, mode] : found) check_column(*column, mode, levels, out);
@@ -374,7 +398,7 @@ void ReferenceWalk::check_merge_targets(const ast::Merge& merge, std::vector<Val
   if (target && target->kind() == K::Alias) target = target->as<ast::Alias>().this_.get();
   if (!target || target->kind() != K::Table || !merge.whens) return;
   std::vector<const ast::Identifier*> targets;
-  traversal::PreOrderWalk walk(*merge.whens);
+  semantic::TreeWalk walk(*merge.whens);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::When) continue;
     const ast::Expression* then = node->as<ast::When>().then.get();
@@ -402,14 +426,14 @@ void ReferenceWalk::check_insert_values(const ast::Insert& insert, std::vector<a
     for (const ast::ExprPtr& value : row) {
       if (!value) continue;
       // A bare column name is not a value, whatever the table's columns.
-      traversal::ScopeWalk walk(*value);
+      semantic::LevelWalk walk(*value);
       while (const ast::Expression* n = walk.next()) {
         if (n->kind() != K::Column) continue;
         const auto& column = n->as<ast::Column>();
         out.push_back(positioned(finding("E201/insert_values", {column.name.name}), column_span(column)));
       }
       kids.clear();
-      traversal::collect_child_refs_with_path(*value, kids);
+      semantic::push_children(*value, kids);
       for (const ast::Expression* kid : kids)
         if (kid->kind() == K::Select || kid->kind() == K::Subquery) stack.push_back(const_cast<ast::Expression*>(kid));
     }
@@ -424,7 +448,7 @@ void ReferenceWalk::check_dml(ast::Expression& node, std::vector<ast::Expression
     // the SELECT and the tables it made end with the loan.
     std::unique_ptr<semantic::DmlSelectLoan> loan = semantic::DmlSelectLoan::lend(node);
     dml_scope = &model_.scopes.emplace_back(semantic::build_scope(loan->select()));
-    check_scope(*dml_scope, {}, out);
+    check_scope(*dml_scope, nullptr, out);
     model_.level_of.erase(&loan->select());
     for (const ast::Expression* made : loan->made_nodes()) in_.facts.forget(made);
   }
@@ -441,8 +465,8 @@ void ReferenceWalk::check_dml(ast::Expression& node, std::vector<ast::Expression
         query_scope.expression = insert.query.get();
         query_scope.cte_sources = dml_scope->cte_sources;
         semantic::walk_scope_node(*insert.query, query_scope);
-        const Level& outer = model_.levels.emplace_back();
-        check_scope(query_scope, {&outer}, out);
+        const LevelChain outer{&model_.levels.emplace_back()};
+        check_scope(query_scope, &outer, out);
       }
       break;
     }
@@ -470,7 +494,7 @@ void ReferenceWalk::statement(ast::Expression& root, std::vector<ValidationError
       continue;
     }
     if (is_query(semantic::scope_query_node(node)->kind())) {
-      check_scope(model_.scopes.emplace_back(semantic::build_scope(node)), {}, out);
+      check_scope(model_.scopes.emplace_back(semantic::build_scope(node)), nullptr, out);
       continue;
     }
     switch (kind) {
@@ -497,7 +521,7 @@ void ReferenceWalk::statement(ast::Expression& root, std::vector<ValidationError
 
 }  // namespace
 
-void record_column_origin(const ast::Column& column, const std::vector<const Level*>& levels, DialectType dialect,
+void record_column_origin(const ast::Column& column, const LevelChain& levels, DialectType dialect,
                           StatementModel& model) {
   const std::string target = fold_name(column.name.name, column.name.quoted, dialect);
   if (!column.table) {

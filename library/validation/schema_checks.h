@@ -23,6 +23,7 @@
 #include "semantic/scope.h"
 #include "semantic/source_columns.h"
 #include "validation/diagnostics.h"
+#include "validation/pointer_map.h"
 
 namespace trelvane::validation {
 
@@ -91,7 +92,7 @@ class SourceFactsCache {
   const semantic::SchemaIndex& index_;
   const TableFacts& tables_;
   DialectType dialect_;
-  std::unordered_map<const void*, const SourceFacts*> by_source_;
+  PointerMap<const SourceFacts*> by_source_;
   std::deque<SourceFacts> computed_;
 };
 
@@ -112,6 +113,24 @@ struct Level {
   std::vector<LevelSource> sources;
 };
 
+// A query level and those around it, innermost first: a chain kept on the stack of the walk
+// that checks the levels.
+struct LevelChain {
+  const Level* level;
+  const LevelChain* outer = nullptr;
+  struct Iterator {
+    const LevelChain* at;
+    const Level* operator*() const noexcept { return at->level; }
+    Iterator& operator++() noexcept {
+      at = at->outer;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const noexcept { return at != other.at; }
+  };
+  Iterator begin() const noexcept { return {this}; }
+  Iterator end() const noexcept { return {nullptr}; }
+};
+
 // The source a column resolver attributes an unqualified column to, given its column form:
 // the one source listing it, when it is listed once in all; else the single source whose
 // columns are open. Sources whose columns cannot be computed take no part.
@@ -119,17 +138,27 @@ const LevelSource* attribute_column(const std::vector<LevelSource>& sources, std
 
 // Where the reference walk found each column it resolved: the source and the position.
 struct ColumnOrigin {
-  const SourceFacts* facts;
-  std::uint32_t position;
+  const SourceFacts* facts = nullptr;
+  std::uint32_t position = 0;
 };
 
 // What the reference walk leaves for the type and join checks of one statement.
 struct StatementModel {
   std::deque<semantic::Scope> scopes;            // scope trees the levels point into
   std::deque<Level> levels;
-  std::unordered_map<const ast::Expression*, const Level*> level_of;  // SELECT node -> level
-  std::unordered_map<const ast::Column*, ColumnOrigin> column_origins;
+  PointerMap<const Level*> level_of;          // SELECT node -> level
+  PointerMap<ColumnOrigin> column_origins;    // column node -> where it resolved
 };
+
+// What the stages need to know of a statement's shape, found in one walk: its SELECTs in
+// pre-order, and whether it holds a lambda, a set operation or a star.
+struct StatementCensus {
+  std::vector<const ast::Expression*> selects;
+  bool lambda = false;
+  bool set_operation = false;
+  bool star = false;
+};
+StatementCensus take_census(const ast::Expression& statement);
 
 // ---- stages ------------------------------------------------------------------------------
 
@@ -175,12 +204,12 @@ void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& 
 
 // SELECT-list aliases referenced elsewhere in the query level, where the dialect allows it:
 // recorded in `bindings` and rewritten in place.
-void bind_projection_aliases(ast::Select& select, const std::vector<const Level*>& levels, const CheckSettings& settings,
+void bind_projection_aliases(ast::Select& select, const LevelChain& levels, const CheckSettings& settings,
                              ExpressionTypes* types, StatementModel& model, AliasBindingMap& bindings);
 
 // Records the source column a reference resolves to among the levels (innermost first), as
 // the reference checks resolve it, when it resolves to exactly one.
-void record_column_origin(const ast::Column& column, const std::vector<const Level*>& levels, DialectType dialect,
+void record_column_origin(const ast::Column& column, const LevelChain& levels, DialectType dialect,
                           StatementModel& model);
 
 
@@ -193,7 +222,8 @@ std::vector<ForeignKeyLink> check_foreign_key_declarations(const semantic::Valid
                                                            const TableColumnMap& map, bool strict,
                                                            std::vector<ValidationErrorInfo>& out);
 
-void check_join_conditions(const ast::Expression& statement, const TableColumnMap& map, const semantic::SchemaIndex& index,
+// The joins of the census's SELECTs.
+void check_join_conditions(const StatementCensus& census, const TableColumnMap& map, const semantic::SchemaIndex& index,
                            const std::vector<ForeignKeyLink>& links, const StatementModel& model,
                            std::vector<ValidationErrorInfo>& out);
 
@@ -202,7 +232,8 @@ void check_types_in_statement(const ast::Expression& statement, const TableColum
                               std::vector<ValidationErrorInfo>& out);
 
 // The semantic rules with the call's source facts (validate passes none).
-std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement, DialectType dialect,
+std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement,
+                                                           const StatementCensus& census, DialectType dialect,
                                                            const semantic::ValidationSchema* schema,
                                                            SourceFactsCache& facts);
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "semantic/lambda_binding.h"
-#include "traversal/walks.h"
+#include "semantic/level_walk.h"
 #include "validation/schema_checks.h"
 #include "validation/type_families.h"
 #include "validation/validate.h"
@@ -62,19 +62,6 @@ std::shared_ptr<const PreparedSchema> prepare_schema(std::shared_ptr<const seman
   return prepared;
 }
 
-// Stars are expanded from the schema for the type checks of set operations.
-bool has_set_operation_and_star(const ast::Expression& statement) {
-  bool set_operation = false, star = false;
-  traversal::PreOrderWalk walk(statement);
-  while (const ast::Expression* node = walk.next()) {
-    const K kind = node->kind();
-    set_operation = set_operation || kind == K::Union || kind == K::Intersect || kind == K::Except;
-    star = star || kind == K::Star;
-    if (set_operation && star) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ValidationResult run_schema_validation(std::string_view sql, DialectType dialect,
@@ -95,12 +82,14 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   }
   SourceFactsCache facts(prepared->index, prepared->table_facts, dialect);
   for (ast::ExprPtr& statement : syntax.statements) {
+    // Binding replaces only column references: the census's SELECTs stay where they are.
+    const StatementCensus census = take_census(*statement);
     if (options.semantic) {
-      auto findings = check_semantic_rules_with(*statement, dialect, prepared->schema.get(), facts);
+      auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts);
       std::move(findings.begin(), findings.end(), std::back_inserter(out));
     }
     bind_statement_pseudo_tables(*statement);
-    statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
+    if (census.lambda) statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
     StatementModel model;
     ExpressionTypes types(model, dialect);
     AliasBindingMap bindings;
@@ -108,10 +97,11 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     check_statement_references(statement, inputs, model, bindings, out);
     apply_alias_bindings(statement, bindings);
     if (options.check_types) {
-      types.set_expand_stars(has_set_operation_and_star(*statement));
+      // Stars are expanded from the schema for the type checks of set operations.
+      types.set_expand_stars(census.set_operation && census.star);
       check_types_in_statement(*statement, prepared->tables, settings, options.function_catalog.get(), types, out);
     }
-    if (options.check_references) check_join_conditions(*statement, prepared->tables, prepared->index, links, model, out);
+    if (options.check_references) check_join_conditions(census, prepared->tables, prepared->index, links, model, out);
   }
   result.valid = compute_valid(result.errors);
   return result;

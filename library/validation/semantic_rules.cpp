@@ -9,9 +9,9 @@
 #include "core/kind_set.h"
 #include "core/text_case.h"
 #include "semantic/lambda_binding.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
-#include "traversal/children.h"
 #include "validation/schema_checks.h"
 #include "validation/validate.h"
 
@@ -127,7 +127,7 @@ class SelectRules {
   bool exempt_by_primary_key(const ast::Select& select, const std::vector<GroupingKey>& keys) const;
   void push_children(const ast::Expression& node) {
     const std::size_t first = nodes_.size();
-    traversal::push_child_refs(node, nodes_);
+    semantic::push_children(node, nodes_);
     std::reverse(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end());
   }
   ValidationErrorInfo at(std::string_view key, const ast::Expression& node) const {
@@ -180,7 +180,7 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
       // The windowed function first, then the window's other parts.
       const auto& window = node->as<ast::WindowFunction>();
       const std::size_t first = nodes_.size();
-      traversal::push_child_refs(*node, nodes_);
+      semantic::push_children(*node, nodes_);
       for (std::size_t i = nodes_.size(); i > first; --i)
         if (nodes_[i - 1] != window.this_.get()) entries_.push_back({nodes_[i - 1], false, true, false});
       if (window.this_) entries_.push_back({window.this_.get(), false, true, true});
@@ -193,7 +193,7 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
       continue;
     }
     const std::size_t first = nodes_.size();
-    traversal::push_child_refs(*node, nodes_);
+    semantic::push_children(*node, nodes_);
     for (std::size_t i = nodes_.size(); i > first; --i)
       entries_.push_back({nodes_[i - 1], e.in_aggregate || aggregate, e.in_window, false});
     nodes_.resize(first);
@@ -210,7 +210,7 @@ bool SelectRules::contains_aggregate(const ast::Expression& root) {
     if (!e.window_function && kAggregates.contains(node->kind())) return true;
     const ast::Expression* fn = node->kind() == K::WindowFunction ? node->as<ast::WindowFunction>().this_.get() : nullptr;
     const std::size_t first = nodes_.size();
-    traversal::push_child_refs(*node, nodes_);
+    semantic::push_children(*node, nodes_);
     for (std::size_t i = first; i < nodes_.size(); ++i) entries_.push_back({nodes_[i], false, false, nodes_[i] == fn});
     nodes_.resize(first);
   }
@@ -269,9 +269,9 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
     if (std::any_of(grouped.begin(), grouped.end(), [&](const ast::Expression* g) { return *g == *n; })) continue;
     if (n->kind() == K::WindowFunction) {
       const auto& window = n->as<ast::WindowFunction>();
-      if (window.this_) traversal::push_child_refs(*window.this_, nodes_);
+      if (window.this_) semantic::push_children(*window.this_, nodes_);
       const std::size_t first = nodes_.size();
-      traversal::push_child_refs(*n, nodes_);
+      semantic::push_children(*n, nodes_);
       nodes_.erase(std::remove(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end(), window.this_.get()),
                    nodes_.end());
       continue;
@@ -323,7 +323,7 @@ void SelectRules::ungrouped(const ast::Select& select) {
     }
     grouped_exprs.push_back(e);
     if (e->kind() == K::Cube || e->kind() == K::Rollup || e->kind() == K::GroupingSets || e->kind() == K::Tuple)
-      traversal::collect_child_refs_with_path(*e, work);
+      semantic::push_children(*e, work);
   }
   std::vector<GroupingKey> keys;
   for (const ast::Expression* e : grouped_exprs)
@@ -344,7 +344,7 @@ void SelectRules::ungrouped(const ast::Select& select) {
 
 void SelectRules::check(const ast::Expression& node) {
   const auto& select = node.as<ast::Select>();
-  semantic::Scope scope = semantic::build_query_scope(semantic::build_level_scope(node));
+  semantic::Scope scope = semantic::build_level_query_scope(node);
   level_.node = &node;
   level_.sources.clear();
   source_names_.clear();
@@ -404,37 +404,45 @@ void SelectRules::check(const ast::Expression& node) {
   if (select.limit && !select.order_by) out_.push_back(make_finding("W004", {}));
 }
 
-void check_statement_selects(const ast::Expression& statement, DT dialect, const semantic::ValidationSchema* schema,
-                             SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out) {
+void check_selects(const std::vector<const ast::Expression*>& selects, DT dialect, const semantic::ValidationSchema* schema,
+                   SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out) {
   SelectRules rules(dialect, schema, facts, out);
-  std::vector<const ast::Expression*> stack{&statement};
-  while (!stack.empty()) {
-    const ast::Expression* node = stack.back();
-    stack.pop_back();
-    if (node->kind() == K::Select) rules.check(*node);
-    const std::size_t first = stack.size();
-    traversal::push_child_refs(*node, stack);
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-  }
+  for (const ast::Expression* select : selects) rules.check(*select);
 }
 
 }  // namespace
 
 bool is_aggregate_function(const ast::Expression& node) { return kAggregates.contains(node.kind()); }
 
-std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement, DialectType dialect,
+std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement,
+                                                           const StatementCensus& census, DialectType dialect,
                                                            const semantic::ValidationSchema* schema,
                                                            SourceFactsCache& facts) {
   std::vector<ValidationErrorInfo> out;
   // Lambda parameters are not columns: the rules inspect a copy with them bound.
-  if (semantic::contains_lambda(statement)) {
+  if (census.lambda) {
     ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_of(statement), dialect);
     SourceFactsCache own(facts.index(), facts.tables(), dialect);
-    check_statement_selects(*bound, dialect, schema, own, out);
+    check_selects(take_census(*bound).selects, dialect, schema, own, out);
     return out;
   }
-  check_statement_selects(statement, dialect, schema, facts, out);
+  check_selects(census.selects, dialect, schema, facts, out);
   return out;
+}
+
+StatementCensus take_census(const ast::Expression& statement) {
+  StatementCensus census;
+  semantic::TreeWalk walk(statement);
+  while (const ast::Expression* node = walk.next()) {
+    switch (node->kind()) {
+      case K::Select: census.selects.push_back(node); break;
+      case K::Lambda: census.lambda = true; break;
+      case K::Union: case K::Intersect: case K::Except: census.set_operation = true; break;
+      case K::Star: census.star = true; break;
+      default: break;
+    }
+  }
+  return census;
 }
 
 std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
@@ -442,7 +450,7 @@ std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& sta
   semantic::SchemaIndex index = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
   const SourceFactsCache::TableFacts tables = prepare_table_facts(index, dialect);
   SourceFactsCache facts(index, tables, dialect);
-  return check_semantic_rules_with(statement, dialect, schema, facts);
+  return check_semantic_rules_with(statement, take_census(statement), dialect, schema, facts);
 }
 
 }  // namespace trelvane::validation

@@ -1,6 +1,7 @@
 // The schema's table map, name folding, and the facts about sources that every check of a
 // statement shares.
 #include <algorithm>
+#include <array>
 
 #include "core/text_case.h"
 #include "semantic/names.h"
@@ -77,13 +78,44 @@ const SourceFacts& unknown_facts() {
 
 }  // namespace
 
-std::string fold_name(std::string_view name, bool quoted, DialectType d) {
-  if (d == DT::MySQL || d == DT::ClickHouse) return std::string(name);
+namespace {
+
+enum class Folding : std::uint8_t { Keep, Upper, Lower };
+
+// How names fold in each dialect, unquoted and quoted.
+struct DialectFolding {
+  Folding unquoted, quoted;
+};
+
+constexpr DialectFolding folding_of(DialectType d) {
+  if (d == DT::MySQL || d == DT::ClickHouse) return {Folding::Keep, Folding::Keep};
   const bool keeps_quoted = d == DT::Generic || d == DT::PostgreSQL || d == DT::Snowflake || d == DT::TSQL ||
                             d == DT::Oracle || static_cast<int>(d) >= static_cast<int>(DT::Athena);
-  if (quoted && keeps_quoted) return std::string(name);
-  if (d == DT::Snowflake || d == DT::Oracle || d == DT::Exasol || d == DT::HANA) return semantic::unicode_upper(name);
-  return unicode_lower(name);
+  const Folding unquoted = d == DT::Snowflake || d == DT::Oracle || d == DT::Exasol || d == DT::HANA ? Folding::Upper
+                                                                                                    : Folding::Lower;
+  return {unquoted, keeps_quoted ? Folding::Keep : unquoted};
+}
+
+constexpr auto kFoldings = [] {
+  std::array<DialectFolding, kDialectCount> table{};
+  for (std::size_t i = 0; i < kDialectCount; ++i) table[i] = folding_of(static_cast<DialectType>(i));
+  return table;
+}();
+
+}  // namespace
+
+std::string fold_name(std::string_view name, bool quoted, DialectType d) {
+  const DialectFolding rule = kFoldings[static_cast<std::size_t>(d)];
+  const Folding folding = quoted ? rule.quoted : rule.unquoted;
+  std::string out(name);
+  if (folding == Folding::Keep) return out;
+  // Names are nearly always ASCII: mapped in place; others take the Unicode mapping.
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return folding == Folding::Upper ? semantic::unicode_upper(name) : unicode_lower(name);
+    c = folding == Folding::Upper ? ascii_upper(c) : ascii_lower(c);
+  }
+  return out;
 }
 
 TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema) {
@@ -142,7 +174,7 @@ const SourceFacts& SourceFactsCache::facts(const semantic::Scope& scope, const s
   // PIVOT and UNPIVOT read the CTEs of the scope they stand in: not shared between scopes.
   const bool shared = !node || (node->kind() != K::Pivot && node->kind() != K::Unpivot);
   if (shared)
-    if (auto found = by_source_.find(key); found != by_source_.end()) return *found->second;
+    if (const SourceFacts* const* found = by_source_.find(key)) return **found;
   const SourceFacts* facts = nullptr;
   if (!source.cte && !source.lateral_view && node && node->kind() == K::Table &&
       node->as<ast::TableRef>().column_aliases.empty()) {
@@ -158,7 +190,7 @@ const SourceFacts& SourceFactsCache::facts(const semantic::Scope& scope, const s
         if (auto prepared = tables_.find(table); prepared != tables_.end()) made.families = prepared->second.families;
     facts = &made;
   }
-  if (shared) by_source_.emplace(key, facts);
+  if (shared) by_source_.try_emplace(key, facts);
   return *facts;
 }
 

@@ -6,9 +6,9 @@
 #include <array>
 
 #include "core/text_case.h"
+#include "semantic/level_walk.h"
 #include "semantic/output_names.h"
 #include "semantic/scope.h"
-#include "traversal/children.h"
 #include "validation/schema_checks.h"
 #include "validation/type_families.h"
 #include "validation/validate.h"
@@ -460,7 +460,7 @@ void check_types_in_statement(const ast::Expression& statement, const TableColum
     const ast::Expression* node = stack.back();
     stack.pop_back();
     const std::size_t first = stack.size();
-    traversal::push_child_refs(*node, stack);
+    semantic::push_children(*node, stack);
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
     checks.node(*node);
   }

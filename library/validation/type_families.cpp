@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/node_classification.h"
-#include "core/text_case.h"
-#include "semantic/output_names.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 #include "semantic/names.h"
+#include "semantic/output_names.h"
 #include "validation/schema_checks.h"
 
 namespace trelvane::validation {
@@ -263,16 +263,16 @@ TypeFamily ExpressionTypes::family(const ast::Expression& node) {
 std::optional<TypeFamily> ExpressionTypes::typed(const ast::Expression& node) {
   if (node.kind() == K::Column) return typed_column(node.as<ast::Column>());
   if (node.kind() == K::Literal) return literal_family(node.as<ast::Literal>());
-  if (auto found = memo_.find(&node); found != memo_.end()) return found->second;
+  if (const auto* found = memo_.find(&node)) return *found;
   std::optional<TypeFamily> result = with_stack_growth([&] { return typed_uncached(node); });
-  memo_.emplace(&node, result);
+  memo_.insert_or_assign(&node, result);
   return result;
 }
 
 std::optional<TypeFamily> ExpressionTypes::typed_column(const ast::Column& column) {
-  auto found = model_.column_origins.find(&column);
-  if (found == model_.column_origins.end()) return std::nullopt;
-  return column_family(*found->second.facts, found->second.position);
+  const ColumnOrigin* found = model_.column_origins.find(&column);
+  if (!found) return std::nullopt;
+  return column_family(*found->facts, found->position);
 }
 
 std::optional<TypeFamily> ExpressionTypes::column_family(const SourceFacts& facts, std::uint32_t position) {
@@ -394,8 +394,8 @@ std::optional<TypeFamily> ExpressionTypes::typed_uncached(const ast::Expression&
 
 std::optional<std::vector<TypeFamily>> ExpressionTypes::star_families(const ast::Expression& select,
                                                                        const ast::Expression& star) {
-  auto found = model_.level_of.find(&select);
-  if (found == model_.level_of.end()) return std::nullopt;
+  const Level* const* found = model_.level_of.find(&select);
+  if (!found) return std::nullopt;
   const ast::Identifier* qualifier = nullptr;
   if (star.kind() == K::Star) {
     const auto& s = star.as<ast::Star>();
@@ -408,7 +408,7 @@ std::optional<std::vector<TypeFamily>> ExpressionTypes::star_families(const ast:
   }
   std::vector<TypeFamily> families;
   bool matched = false;
-  for (const LevelSource& source : found->second->sources) {
+  for (const LevelSource& source : (*found)->sources) {
     if (qualifier && !ascii_iequals(*source.name, qualifier->name)) continue;
     matched = true;
     if (source.facts->incomplete()) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "semantic/schema_index.h"
+#include "validation/pointer_map.h"
 
 namespace trelvane::validation {
 
@@ -41,7 +42,7 @@ class ExpressionTypes {
   void set_expand_stars(bool expand) {
     if (expand == expand_stars_) return;
     expand_stars_ = expand;
-    memo_.clear();
+    memo_ = {};
     outputs_.clear();
   }
 
@@ -59,7 +60,7 @@ class ExpressionTypes {
   const StatementModel& model_;
   DialectType dialect_;
   bool expand_stars_ = false;
-  std::unordered_map<const ast::Expression*, std::optional<TypeFamily>> memo_;
+  PointerMap<std::optional<TypeFamily>> memo_;
   std::unordered_map<const ast::Expression*, std::optional<std::vector<TypeFamily>>> outputs_;
 };
 
