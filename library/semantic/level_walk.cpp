@@ -9,7 +9,7 @@ namespace {
 
 using K = ast::Kind;
 
-void push(std::vector<const ast::Expression*>& out, const ast::ExprPtr& e) {
+[[gnu::always_inline]] inline void push(std::vector<const ast::Expression*>& out, const ast::ExprPtr& e) {
   if (e) out.push_back(e.get());
 }
 
@@ -137,22 +137,6 @@ void push_children(const ast::Expression& node, std::vector<const ast::Expressio
   traversal::push_child_refs(node, out);
 }
 
-bool starts_another_level(const ast::Expression& node) {
-  switch (node.kind()) {
-    case K::Cte:
-    case K::Select:
-    case K::Union:
-    case K::Intersect:
-    case K::Except: return true;
-    case K::Subquery: return node.as<ast::Subquery>().alias.has_value();
-    default: return false;
-  }
-}
-
-void LevelWalk::push(const ast::ExprPtr& child) {
-  if (child && !starts_another_level(*child)) stack_.push_back(child.get());
-}
-
 const ast::Expression* LevelWalk::next() {
   if (stack_.empty()) return nullptr;
   const ast::Expression* node = stack_.back();
@@ -194,7 +178,48 @@ const ast::Expression* LevelWalk::next() {
       push(in.this_);
       break;
     }
-    case K::Function: push_all(node->as<ast::Function>().args); break;
+    case K::And: case K::Or: case K::Add: case K::Sub: case K::Mul: case K::Div: case K::Mod: case K::Eq: case K::Neq:
+    case K::Lt: case K::Lte: case K::Gt: case K::Gte: case K::Concat: case K::Is: case K::BitwiseAnd: case K::BitwiseOr:
+    case K::BitwiseXor: {
+      const auto& op = node->as<ast::BinaryOp>();
+      push(op.right);
+      push(op.left);
+      break;
+    }
+    case K::Like: case K::ILike: {
+      const auto& op = node->as<ast::LikeOp>();
+      push(op.escape);
+      push(op.right);
+      push(op.left);
+      break;
+    }
+    case K::Between: {
+      const auto& b = node->as<ast::Between>();
+      push(b.high);
+      push(b.low);
+      push(b.this_);
+      break;
+    }
+    case K::Case: {
+      const auto& c = node->as<ast::Case>();
+      push(c.else_);
+      for (auto it = c.whens.rbegin(); it != c.whens.rend(); ++it) {
+        push(std::get<1>(*it));
+        push(std::get<0>(*it));
+      }
+      push(c.operand);
+      break;
+    }
+    case K::Count: {
+      const auto& c = node->as<ast::CountFunc>();
+      push(c.filter);
+      push(c.this_);
+      break;
+    }
+    case K::Function:
+      if (node->as<ast::Function>().on_error) goto general;
+      push_all(node->as<ast::Function>().args);
+      break;
     case K::AggregateFunction: push_all(node->as<ast::AggregateFunction>().args); break;
     case K::WindowFunction: {
       const auto& w = node->as<ast::WindowFunction>();
@@ -209,7 +234,8 @@ const ast::Expression* LevelWalk::next() {
     case K::Table:
     case K::Subquery:
     case K::Exists: break;
-    default: {
+    default:
+    general: {
       const std::size_t first = stack_.size();
       push_children(*node, stack_);
       auto kept = std::remove_if(stack_.begin() + static_cast<std::ptrdiff_t>(first), stack_.end(),

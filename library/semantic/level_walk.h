@@ -14,6 +14,19 @@
 
 namespace trelvane::semantic {
 
+// Nested queries, CTE definitions and derived tables are levels of their own.
+inline bool starts_another_level(const ast::Expression& node) {
+  switch (node.kind()) {
+    case ast::Kind::Cte:
+    case ast::Kind::Select:
+    case ast::Kind::Union:
+    case ast::Kind::Intersect:
+    case ast::Kind::Except: return true;
+    case ast::Kind::Subquery: return node.as<ast::Subquery>().alias.has_value();
+    default: return false;
+  }
+}
+
 class LevelWalk {
  public:
   explicit LevelWalk(const ast::Expression& root) : stack_{&root} {}
@@ -27,15 +40,15 @@ class LevelWalk {
   const ast::Expression* next();
 
  private:
-  void push(const ast::ExprPtr& child);
+  void push(const ast::ExprPtr& child) {
+    if (child && !starts_another_level(*child)) stack_.push_back(child.get());
+  }
   void push_all(const std::vector<ast::ExprPtr>& children) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) push(*it);
   }
   std::vector<const ast::Expression*> stack_;
 };
 
-// Nested queries, CTE definitions and derived tables are levels of their own.
-bool starts_another_level(const ast::Expression& node);
 
 // Appends the node's direct children in field order, as traversal::push_child_refs does, with
 // the operators, calls and leaves that make up most of a query read directly.

@@ -98,7 +98,8 @@ enum class AliasMode { ColumnOnly, AliasFirst, ColumnFirst };
 class ReferenceWalk {
  public:
   ReferenceWalk(const ReferenceInputs& in, StatementModel& model, AliasBindingMap& bindings)
-      : in_(in), model_(model), bindings_(bindings), dialect_(in.settings.dialect) {}
+      : in_(in), model_(model), bindings_(bindings), dialect_(in.settings.dialect),
+        alias_clauses_(alias_clauses(in.settings.dialect)) {}
 
   void statement(ast::Expression& root, std::vector<ValidationErrorInfo>& out);
 
@@ -137,11 +138,27 @@ class ReferenceWalk {
       }
     output_counts_.emplace_back(std::move(name), 1);
   }
+  // The SELECT-list aliases of the level that its later items and clauses may name, when the
+  // dialect lets them and every source's columns are known; the part of the level being walked.
+  struct ListAlias {
+    std::string name;  // folded
+    const ast::Alias* alias;
+    std::size_t item;
+    bool typed = false;
+    TypeFamily family = TypeFamily::Unknown;
+  };
+  enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Other };
+  void note_list_aliases(const ast::Select& select, const LevelChain& levels);
+  bool bind_list_alias(const ast::Column& column, std::string_view name);
+  AliasClauses alias_clauses_;
+  std::vector<ListAlias> list_aliases_;
+  Part part_ = Part::Other;
+  std::size_t item_ = 0;
   std::vector<std::pair<std::string, int>> output_counts_;
   std::vector<std::string> using_names_;
   bool has_enclosing_ = false;
   // Storage the walks of every level reuse.
-  std::vector<const ast::Expression*> roots_;
+  std::vector<std::pair<const ast::Expression*, Part>> roots_;
   semantic::LevelWalk walk_;
   std::vector<std::pair<const ast::Column*, AliasMode>> order_columns_;
   std::vector<std::pair<const ast::Expression*, AliasMode>> order_stack_;
@@ -214,11 +231,6 @@ void ReferenceWalk::check_scope(const Scope& scope, const LevelChain* enclosing,
     for (const Scope& child : scope.subquery_scopes) check_scope(child, &outer, children);
   });
   const LevelChain levels{&level, enclosing};
-  if (level.node && level.node->kind() == K::Select) {
-    // The scopes point into the statement, which this walk owns and may rewrite.
-    auto& select = const_cast<ast::Expression*>(level.node)->as<ast::Select>();
-    bind_projection_aliases(select, levels, in_.settings, in_.types, model_, bindings_);
-  }
   check_tables(scope, level, out);
   has_enclosing_ = enclosing != nullptr;
   check_columns(level, levels, out);
@@ -269,6 +281,7 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
       return;
     }
     if (search.outcome == UnqualifiedSearch::Outcome::Unresolvable || fallback) return;
+    if (bind_list_alias(column, target)) return;
     const Level& own = *levels.level;
     const std::string n = lower();
     if (own.sources.size() == 1) {
@@ -300,6 +313,62 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   out.push_back(positioned(finding("E222", {qualifier, n}), column.table->span.has_value() ? column.table->span : column.span));
 }
 
+void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChain& levels) {
+  list_aliases_.clear();
+  if (!alias_clauses_.any()) return;
+  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
+    const ast::Expression& item = *select.expressions[i];
+    if (item.kind() != K::Alias) continue;
+    const auto& alias = item.as<ast::Alias>();
+    list_aliases_.push_back({fold_name(alias.alias.name, alias.alias.quoted, dialect_), &alias, i});
+  }
+  if (list_aliases_.empty()) return;
+  for (const Level* level : levels)
+    for (const LevelSource& source : level->sources)
+      if (source.facts->incomplete()) {
+        list_aliases_.clear();
+        return;
+      }
+}
+
+// A reference no source provides, in a part of the level that may name the list's aliases:
+// bound to the one alias of its name the part sees (an item sees those of earlier items).
+bool ReferenceWalk::bind_list_alias(const ast::Column& column, std::string_view name) {
+  if (list_aliases_.empty()) return false;
+  switch (part_) {
+    case Part::Item: if (!alias_clauses_.later_items) return false; break;
+    case Part::Where: if (!alias_clauses_.where) return false; break;
+    case Part::GroupBy: if (!alias_clauses_.group_by) return false; break;
+    case Part::Having: if (!alias_clauses_.having) return false; break;
+    case Part::Qualify: if (!alias_clauses_.qualify) return false; break;
+    case Part::Other: return false;
+  }
+  const std::optional<SpanKey> key = span_key(column);
+  if (!key) return false;
+  ListAlias* bound = nullptr;
+  for (ListAlias& alias : list_aliases_) {
+    if (part_ == Part::Item && alias.item >= item_) break;
+    if (alias.name != name) continue;
+    if (bound) return false;  // two aliases of the name: none is meant
+    bound = &alias;
+  }
+  if (!bound) return false;
+  if (!bound->typed) {
+    bound->typed = true;
+    // The aliased expression's references are resolved by now: it is an earlier item.
+    if (in_.settings.check_types && in_.types && bound->alias->this_) bound->family = in_.types->family(*bound->alias->this_);
+  }
+  if (bound->family == TypeFamily::Unknown) {
+    ast::DataType unknown;
+    unknown.v = ast::DataType::Unknown{};
+    bindings_.insert_or_assign(*key, std::move(unknown));
+  } else {
+    bindings_.insert_or_assign(*key, semantic::family_data_type(bound->family));
+    model_.alias_families.insert_or_assign(&column, bound->family);
+  }
+  return true;
+}
+
 void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
                                   std::vector<ValidationErrorInfo>& out) {
   if (!level.node || level.node->kind() != K::Select) return;
@@ -318,32 +387,37 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
   using_names_.clear();
   for (const ast::Join& join : select.joins)
     for (const ast::Identifier& id : join.using_) using_names_.push_back(unicode_lower(id.name));
+  note_list_aliases(select, levels);
   // The main pass: everything of this level but ORDER BY.
-  std::vector<const ast::Expression*>& roots = roots_;
+  auto& roots = roots_;
   roots.clear();
-  for (const ast::ExprPtr& e : select.expressions) roots.push_back(e.get());
+  for (const ast::ExprPtr& e : select.expressions) roots.emplace_back(e.get(), Part::Item);
   if (select.from)
-    for (const ast::ExprPtr& e : select.from->expressions) roots.push_back(e.get());
+    for (const ast::ExprPtr& e : select.from->expressions) roots.emplace_back(e.get(), Part::Other);
   for (const ast::Join& join : select.joins) {
-    roots.push_back(join.this_.get());
-    roots.push_back(join.on.get());
-    roots.push_back(join.match_condition.get());
+    roots.emplace_back(join.this_.get(), Part::Other);
+    roots.emplace_back(join.on.get(), Part::Other);
+    roots.emplace_back(join.match_condition.get(), Part::Other);
   }
-  if (select.where_clause) roots.push_back(select.where_clause->this_.get());
+  if (select.where_clause) roots.emplace_back(select.where_clause->this_.get(), Part::Where);
   if (select.group_by)
-    for (const ast::ExprPtr& e : select.group_by->expressions) roots.push_back(e.get());
-  if (select.having) roots.push_back(select.having->this_.get());
-  if (select.qualify) roots.push_back(select.qualify->this_.get());
-  if (select.limit) roots.push_back(select.limit->this_.get());
-  if (select.offset) roots.push_back(select.offset->this_.get());
-  for (const ast::Expression* root : roots) {
+    for (const ast::ExprPtr& e : select.group_by->expressions) roots.emplace_back(e.get(), Part::GroupBy);
+  if (select.having) roots.emplace_back(select.having->this_.get(), Part::Having);
+  if (select.qualify) roots.emplace_back(select.qualify->this_.get(), Part::Qualify);
+  if (select.limit) roots.emplace_back(select.limit->this_.get(), Part::Other);
+  if (select.offset) roots.emplace_back(select.offset->this_.get(), Part::Other);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const auto [root, part] = roots[i];
     if (!root) continue;
     const K kind = root->kind();
     if (is_query(kind) || kind == K::Cte || (kind == K::Subquery && root->as<ast::Subquery>().alias)) continue;
+    part_ = part;
+    item_ = i;
     walk_.restart(*root);
     while (const ast::Expression* node = walk_.next())
       if (node->kind() == K::Column) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
   }
+  part_ = Part::Other;
   if (!select.order_by) return;
   const AliasMode nested = dialect_ == DT::BigQuery || dialect_ == DT::Snowflake ? AliasMode::AliasFirst
                            : dialect_ == DT::DuckDB                              ? AliasMode::ColumnFirst
@@ -520,20 +594,6 @@ void ReferenceWalk::statement(ast::Expression& root, std::vector<ValidationError
 }
 
 }  // namespace
-
-void record_column_origin(const ast::Column& column, const LevelChain& levels, DialectType dialect,
-                          StatementModel& model) {
-  const std::string target = fold_name(column.name.name, column.name.quoted, dialect);
-  if (!column.table) {
-    UnqualifiedSearch search = search_unqualified(target, levels);
-    if (search.origin) model.column_origins.insert_or_assign(&column, *search.origin);
-    return;
-  }
-  auto [level, source] = search_qualified(column.table->name, levels);
-  if (!source || source->facts->incomplete()) return;
-  if (auto found = source->facts->folded.find(target); found != source->facts->folded.end())
-    model.column_origins.insert_or_assign(&column, ColumnOrigin{source->facts, found->second});
-}
 
 void bind_statement_pseudo_tables(ast::Expression& statement) {
   auto target_name = [](const ast::TableRef& table, const ast::OptionalBox<ast::Identifier>& alias) -> ast::Identifier {

@@ -148,6 +148,7 @@ struct StatementModel {
   std::deque<Level> levels;
   PointerMap<const Level*> level_of;          // SELECT node -> level
   PointerMap<ColumnOrigin> column_origins;    // column node -> where it resolved
+  PointerMap<semantic::TypeFamily> alias_families;  // column bound to a SELECT-list alias -> its type
 };
 
 // What the stages need to know of a statement's shape, found in one walk: its SELECTs in
@@ -202,16 +203,13 @@ struct ReferenceInputs {
 void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& inputs, StatementModel& model,
                                 AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out);
 
-// SELECT-list aliases referenced elsewhere in the query level, where the dialect allows it:
-// recorded in `bindings` and rewritten in place.
-void bind_projection_aliases(ast::Select& select, const LevelChain& levels, const CheckSettings& settings,
-                             ExpressionTypes* types, StatementModel& model, AliasBindingMap& bindings);
-
-// Records the source column a reference resolves to among the levels (innermost first), as
-// the reference checks resolve it, when it resolves to exactly one.
-void record_column_origin(const ast::Column& column, const LevelChain& levels, DialectType dialect,
-                          StatementModel& model);
-
+// Which parts of a query level may name the SELECT list's aliases in a dialect: later items
+// (an earlier item's alias), WHERE, GROUP BY, HAVING, QUALIFY.
+struct AliasClauses {
+  bool later_items = false, where = false, group_by = false, having = false, qualify = false;
+  bool any() const noexcept { return later_items || where || group_by || having || qualify; }
+};
+AliasClauses alias_clauses(DialectType dialect);
 
 // Foreign keys: each resolved declaration as a link, and the findings about them.
 struct ForeignKeyLink {

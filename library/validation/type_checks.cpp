@@ -57,8 +57,6 @@ constexpr NamedArguments kNamedArguments[] = {
     {"char_length", {&kStringOrBinary}}, {"character_length", {&kStringOrBinary}},
 };
 
-bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
-
 std::string_view set_operation_word(K kind) {
   return kind == K::Union ? "UNION" : kind == K::Intersect ? "INTERSECT" : "EXCEPT";
 }

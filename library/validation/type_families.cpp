@@ -271,7 +271,11 @@ std::optional<TypeFamily> ExpressionTypes::typed(const ast::Expression& node) {
 
 std::optional<TypeFamily> ExpressionTypes::typed_column(const ast::Column& column) {
   const ColumnOrigin* found = model_.column_origins.find(&column);
-  if (!found) return std::nullopt;
+  if (!found) {
+    // A reference bound to a SELECT-list alias has the aliased expression's type.
+    if (const TypeFamily* bound = model_.alias_families.find(&column)) return *bound;
+    return std::nullopt;
+  }
   return column_family(*found->facts, found->position);
 }
 

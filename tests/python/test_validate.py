@@ -247,10 +247,19 @@ def test_projection_alias_references(sql, dialect, expected):
     assert positioned(m.validate_with_schema(sql, TYPED, dialect)) == expected
 
 
-def test_bound_alias_references_carry_the_aliased_type():
-    # b stands for a + 1, an integer: comparing it with a text is a type finding, not an unknown column.
-    result = m.validate_with_schema("SELECT a + 1 AS b FROM t WHERE b = 'x'", TYPED, "snowflake", check_types=True)
-    assert positioned(result) == [("E217", "Incompatible comparison between integer and string", 0, None)]
+@pytest.mark.parametrize(
+    "sql, expected",
+    [
+        # b stands for a + 1, an integer: comparing it with a text is a type finding, not an unknown column.
+        ("SELECT a + 1 AS b FROM t WHERE b = 'x'", [("E217", "Incompatible comparison between integer and string", 0, None)]),
+        # c stands for q * 2, where q stands for a + 1: the type passes through both.
+        ("SELECT a + 1 AS q, q * 2 AS c FROM t WHERE c = 'x'",
+         [("E217", "Incompatible comparison between integer and string", 0, None)]),
+        ("SELECT a || 'x' AS q, q AS c FROM t WHERE c = 'y'", []),
+    ],
+)
+def test_bound_alias_references_carry_the_aliased_type(sql, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, "snowflake", check_types=True)) == expected
 
 
 @pytest.mark.parametrize(
