@@ -57,9 +57,8 @@ struct UnqualifiedSearch {
   std::optional<ColumnOrigin> origin;  // the provider when there is one
 };
 
-UnqualifiedSearch search_unqualified(std::string_view name, const LevelChain& levels) {
+UnqualifiedSearch search_unqualified(const FoldedName& target, const LevelChain& levels) {
   UnqualifiedSearch search;
-  const HashedText target(name);
   for (const Level* level : levels) {
     bool unknown = false;
     for (const LevelSource& source : level->sources) {
@@ -68,9 +67,9 @@ UnqualifiedSearch search_unqualified(std::string_view name, const LevelChain& le
         unknown = true;
         continue;
       }
-      if (auto found = facts.folded.find(target); found != facts.folded.end()) {
+      if (const std::uint32_t* found = facts.folded.find(target)) {
         ++search.count;
-        search.origin = ColumnOrigin{&facts, found->second};
+        search.origin = ColumnOrigin{&facts, *found};
       }
     }
     if (search.count > 0) {
@@ -125,9 +124,9 @@ class ReferenceWalk {
   AliasBindingMap& bindings_;
   DialectType dialect_;
   // How often the level being checked names each folded output; its USING names.
-  int output_count(std::string_view name) const {
+  int output_count(const FoldedName& name) const {
     for (const auto& [output, count] : output_counts_)
-      if (output == name) return count;
+      if (name.matches(output)) return count;
     return 0;
   }
   void count_output(std::string name) {
@@ -149,7 +148,7 @@ class ReferenceWalk {
   };
   enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Other };
   void note_list_aliases(const ast::Select& select, const LevelChain& levels);
-  bool bind_list_alias(const ast::Column& column, std::string_view name);
+  bool bind_list_alias(const ast::Column& column, const FoldedName& name);
   AliasClauses alias_clauses_;
   std::vector<ListAlias> list_aliases_;
   Part part_ = Part::Other;
@@ -259,7 +258,7 @@ bool ReferenceWalk::names_a_column_of_some_source(const LevelChain& levels,
 void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, const LevelChain& levels,
                                  std::vector<ValidationErrorInfo>& out) {
   if (column.name.name.empty() || column.name.name == "*") return;
-  const std::string target = fold_name(column.name.name, column.name.quoted, dialect_);
+  const FoldedName target(column.name.name, column.name.quoted, dialect_);
   // Messages name the column in lower case whatever the folding.
   auto lower = [&] { return unicode_lower(column.name.name); };
   bool fallback = false;
@@ -302,8 +301,8 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   if (source) {
     const SourceFacts& facts = *source->facts;
     if (facts.unknown() || facts.open) return;
-    if (auto found = facts.folded.find(target); found != facts.folded.end()) {
-      if (in_.settings.check_types) model_.column_origins.insert_or_assign(&column, ColumnOrigin{&facts, found->second});
+    if (const std::uint32_t* found = facts.folded.find(target)) {
+      if (in_.settings.check_types) model_.column_origins.insert_or_assign(&column, ColumnOrigin{&facts, *found});
       return;
     }
     out.push_back(positioned(finding("E201/in_table", {n, display_name(*source)}), column_span(column)));
@@ -333,7 +332,7 @@ void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChai
 
 // A reference no source provides, in a part of the level that may name the list's aliases:
 // bound to the one alias of its name the part sees (an item sees those of earlier items).
-bool ReferenceWalk::bind_list_alias(const ast::Column& column, std::string_view name) {
+bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName& name) {
   if (list_aliases_.empty()) return false;
   switch (part_) {
     case Part::Item: if (!alias_clauses_.later_items) return false; break;
@@ -348,7 +347,7 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, std::string_view 
   ListAlias* bound = nullptr;
   for (ListAlias& alias : list_aliases_) {
     if (part_ == Part::Item && alias.item >= item_) break;
-    if (alias.name != name) continue;
+    if (!name.matches(alias.name)) continue;
     if (bound) return false;  // two aliases of the name: none is meant
     bound = &alias;
   }

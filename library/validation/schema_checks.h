@@ -23,6 +23,7 @@
 #include "semantic/scope.h"
 #include "semantic/source_columns.h"
 #include "validation/diagnostics.h"
+#include "validation/folded_names.h"
 #include "validation/pointer_map.h"
 
 namespace trelvane::validation {
@@ -59,7 +60,7 @@ struct SourceFacts {
   bool failed = false;               // its columns cannot be computed
   semantic::SourceColumns columns;   // as the source exposes them
   bool open = false;                 // a column is "*"
-  TextMap<std::uint32_t> folded;     // reference folding -> first position
+  FoldedNameMap<std::uint32_t> folded;  // reference folding -> first position
   TextSet text_names;                // quotes stripped, identifier-normalized (semantic rules)
   TextMap<std::uint32_t> column_forms;  // resolver column form -> how often listed
   std::vector<semantic::TypeFamily> families;  // by position, for schema tables

@@ -80,8 +80,6 @@ const SourceFacts& unknown_facts() {
 
 namespace {
 
-enum class Folding : std::uint8_t { Keep, Upper, Lower };
-
 // How names fold in each dialect, unquoted and quoted.
 struct DialectFolding {
   Folding unquoted, quoted;
@@ -104,16 +102,43 @@ constexpr auto kFoldings = [] {
 
 }  // namespace
 
-std::string fold_name(std::string_view name, bool quoted, DialectType d) {
+Folding name_folding(DialectType d, bool quoted) noexcept {
   const DialectFolding rule = kFoldings[static_cast<std::size_t>(d)];
-  const Folding folding = quoted ? rule.quoted : rule.unquoted;
+  return quoted ? rule.quoted : rule.unquoted;
+}
+
+FoldedName::FoldedName(std::string_view name, bool quoted, DialectType d) : name_(name), folding_(name_folding(d, quoted)) {
+  std::uint64_t hash = 0;
+  for (std::size_t i = 0; i < name.size(); i += 8) {
+    const std::uint64_t word = folding_words::load(name.data() + i, name.size() - i);
+    if (word & folding_words::kHighBits) {
+      // Outside ASCII the Unicode mapping decides, and may change the length.
+      storage_ = fold_name(name, quoted, d);
+      name_ = storage_;
+      folding_ = Folding::Keep;
+      hash_ = folded_text_hash(storage_);
+      return;
+    }
+    hash = folding_words::mix(hash, folding_words::fold(word, folding_));
+  }
+  hash_ = folding_words::finish(hash, name.size());
+}
+
+std::string FoldedName::text() const {
+  std::string out(name_);
+  for (char& c : out) c = fold_char(c, folding_);
+  return out;
+}
+
+std::string fold_name(std::string_view name, bool quoted, DialectType d) {
+  const Folding folding = name_folding(d, quoted);
   std::string out(name);
   if (folding == Folding::Keep) return out;
   // Names are nearly always ASCII: mapped in place; others take the Unicode mapping.
   for (char& c : out) {
     if (static_cast<unsigned char>(c) >= 0x80)
       return folding == Folding::Upper ? semantic::unicode_upper(name) : unicode_lower(name);
-    c = folding == Folding::Upper ? ascii_upper(c) : ascii_lower(c);
+    c = fold_char(c, folding);
   }
   return out;
 }
