@@ -40,7 +40,7 @@ class LevelWalk {
   const ast::Expression* next();
 
  private:
-  void push(const ast::ExprPtr& child) {
+  [[gnu::always_inline]] void push(const ast::ExprPtr& child) {
     if (child && !starts_another_level(*child)) stack_.push_back(child.get());
   }
   void push_all(const std::vector<ast::ExprPtr>& children) {

@@ -297,7 +297,6 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   }
   const std::string& qualifier = column.table->name;
   auto [level, source] = search_qualified(qualifier, levels);
-  const std::string n = source && (source->facts->unknown() || source->facts->open) ? std::string() : lower();
   if (source) {
     const SourceFacts& facts = *source->facts;
     if (facts.unknown() || facts.open) return;
@@ -305,11 +304,11 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
       if (in_.settings.check_types) model_.column_origins.insert_or_assign(&column, ColumnOrigin{&facts, *found});
       return;
     }
-    out.push_back(positioned(finding("E201/in_table", {n, display_name(*source)}), column_span(column)));
+    out.push_back(positioned(finding("E201/in_table", {lower(), display_name(*source)}), column_span(column)));
     return;
   }
   if (names_a_column_of_some_source(levels, *column.table)) return;
-  out.push_back(positioned(finding("E222", {qualifier, n}), column.table->span.has_value() ? column.table->span : column.span));
+  out.push_back(positioned(finding("E222", {qualifier, lower()}), column.table->span.has_value() ? column.table->span : column.span));
 }
 
 void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChain& levels) {
