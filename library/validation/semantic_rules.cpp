@@ -39,19 +39,6 @@ constexpr KindSet kAggregates{
 
 constexpr KindSet kNestedQueries{K::Select, K::Union, K::Intersect, K::Except, K::Subquery, K::Exists};
 
-bool in_set(DT d, std::initializer_list<DT> set) { return std::find(set.begin(), set.end(), d) != set.end(); }
-
-bool select_list_aliases(DT d) { return in_set(d, {DT::Snowflake, DT::DuckDB, DT::Spark, DT::Redshift, DT::Databricks}); }
-bool where_aliases(DT d) { return in_set(d, {DT::Snowflake, DT::DuckDB}); }
-bool group_by_aliases(DT d) {
-  return in_set(d, {DT::PostgreSQL, DT::MySQL, DT::BigQuery, DT::Snowflake, DT::DuckDB, DT::SQLite, DT::Spark, DT::Redshift,
-                    DT::Databricks});
-}
-bool having_aliases(DT d) {
-  return in_set(d, {DT::MySQL, DT::BigQuery, DT::Snowflake, DT::DuckDB, DT::SQLite, DT::Spark, DT::Redshift, DT::Databricks});
-}
-bool qualify_aliases(DT d) { return in_set(d, {DT::BigQuery, DT::Snowflake, DT::DuckDB, DT::Redshift, DT::Databricks}); }
-
 using AliasMap = TextMap<const ast::Expression*>;
 
 // A positive decimal ordinal, optionally with one leading "+".
@@ -113,7 +100,7 @@ class SelectRules {
  public:
   SelectRules(DT dialect, const semantic::ValidationSchema* schema, SourceFactsCache& facts,
               std::vector<ValidationErrorInfo>& out)
-      : dialect_(dialect), schema_(schema), facts_(facts), out_(out) {}
+      : dialect_(dialect), clauses_(alias_clauses(dialect)), schema_(schema), facts_(facts), out_(out) {}
 
   void check(const ast::Expression& node);
 
@@ -137,6 +124,7 @@ class SelectRules {
   }
 
   DT dialect_;
+  AliasClauses clauses_;  // the clauses that may name the select list's aliases
   const semantic::ValidationSchema* schema_;
   SourceFactsCache& facts_;
   std::vector<ValidationErrorInfo>& out_;
@@ -332,11 +320,11 @@ void SelectRules::ungrouped(const ast::Select& select) {
   const bool lenient = dialect_ == DT::MySQL || dialect_ == DT::SQLite ||
                        (dialect_ == DT::PostgreSQL && !schema_ && select.group_by);
   for (const ast::ExprPtr& item : select.expressions)
-    check_grouped_root(item.get(), select_list_aliases(dialect_), grouped_exprs, keys, lenient);
+    check_grouped_root(item.get(), clauses_.later_items, grouped_exprs, keys, lenient);
   if (select.having && select.having->this_)
-    check_grouped_root(select.having->this_.get(), having_aliases(dialect_), grouped_exprs, keys, lenient);
+    check_grouped_root(select.having->this_.get(), clauses_.having, grouped_exprs, keys, lenient);
   if (select.qualify && select.qualify->this_)
-    check_grouped_root(select.qualify->this_.get(), qualify_aliases(dialect_), grouped_exprs, keys, lenient);
+    check_grouped_root(select.qualify->this_.get(), clauses_.qualify, grouped_exprs, keys, lenient);
   if (select.order_by)
     for (const ast::Ordered& o : select.order_by->expressions)
       if (o.this_) check_grouped_root(o.this_.get(), true, grouped_exprs, keys, lenient);
@@ -361,7 +349,7 @@ void SelectRules::check(const ast::Expression& node) {
   const AliasMap none;
   auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? aliases_ : none; };
   for (const ast::ExprPtr& item : select.expressions) {
-    placement(*item, true, true, aliases_if(select_list_aliases(dialect_)));
+    placement(*item, true, true, aliases_if(clauses_.later_items));
     if (item->kind() != K::Alias) continue;
     const auto& alias = item->as<ast::Alias>();
     std::string name = normalize_identifier_text(alias.alias, dialect_);
@@ -375,9 +363,9 @@ void SelectRules::check(const ast::Expression& node) {
     }
     if (alias.this_) aliases_.emplace(std::move(name), alias.this_.get());
   }
-  if (select.prewhere) placement(*select.prewhere, false, false, aliases_if(where_aliases(dialect_)));
+  if (select.prewhere) placement(*select.prewhere, false, false, aliases_if(clauses_.where));
   if (select.where_clause && select.where_clause->this_)
-    placement(*select.where_clause->this_, false, false, aliases_if(where_aliases(dialect_)));
+    placement(*select.where_clause->this_, false, false, aliases_if(clauses_.where));
   for (const ast::Join& join : select.joins)
     if (join.on) placement(*join.on, false, false, none);
   if (select.group_by) {
@@ -385,11 +373,11 @@ void SelectRules::check(const ast::Expression& node) {
       const ast::Expression* target = item.get();
       if (auto text = any_literal_text(*item))
         if (auto n = ordinal_of(*text); n && *n <= select.expressions.size()) target = select.expressions[*n - 1].get();
-      placement(*target, false, false, aliases_if(group_by_aliases(dialect_)));
+      placement(*target, false, false, aliases_if(clauses_.group_by));
     }
   }
-  if (select.having && select.having->this_) placement(*select.having->this_, true, false, aliases_if(having_aliases(dialect_)));
-  if (select.qualify && select.qualify->this_) placement(*select.qualify->this_, true, true, aliases_if(qualify_aliases(dialect_)));
+  if (select.having && select.having->this_) placement(*select.having->this_, true, false, aliases_if(clauses_.having));
+  if (select.qualify && select.qualify->this_) placement(*select.qualify->this_, true, true, aliases_if(clauses_.qualify));
   if (select.order_by)
     for (const ast::Ordered& o : select.order_by->expressions)
       if (o.this_) placement(*o.this_, true, true, aliases_if(true));
