@@ -431,9 +431,13 @@ std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchem
 class SchemaReadCache {
  public:
   // The objects and container sizes of a walk, or false for an object of another shape.
+  static bool is_plain_value(PyObject* object) {
+    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+  }
   static bool shape_of(PyObject* object, std::vector<PyObject*>& objects, std::vector<Py_ssize_t>& sizes, int depth = 0) {
     if (depth > 8) return false;
     objects.push_back(object);
+    if (is_plain_value(object)) return true;
     if (PyDict_CheckExact(object)) {
       sizes.push_back(PyDict_GET_SIZE(object));
       PyObject *key = nullptr, *value = nullptr;
@@ -441,7 +445,9 @@ class SchemaReadCache {
       while (PyDict_Next(object, &pos, &key, &value)) {
         if (!PyUnicode_CheckExact(key)) return false;
         objects.push_back(key);
-        if (!shape_of(value, objects, sizes, depth + 1)) return false;
+        // Most values are plain: taken here rather than in a call of their own.
+        if (is_plain_value(value)) objects.push_back(value);
+        else if (!shape_of(value, objects, sizes, depth + 1)) return false;
       }
       return true;
     }
@@ -451,7 +457,7 @@ class SchemaReadCache {
         if (!shape_of(PyList_GET_ITEM(object, i), objects, sizes, depth + 1)) return false;
       return true;
     }
-    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+    return false;
   }
 
   std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
