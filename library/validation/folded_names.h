@@ -3,6 +3,7 @@
 // hashed and compared. Only names outside ASCII have their folded text built.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -104,17 +105,23 @@ class FoldedName {
 template <class V>
 class FoldedNameMap {
  public:
-  // Adds `folded` with `value` unless it is there already.
-  void try_emplace(std::string folded, V value) {
+  // Adds `folded` with `value` unless it is there already; the value kept under it.
+  V& try_emplace(std::string folded, V value) {
     const std::size_t hash = folded_text_hash(folded);
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     std::size_t i = hash & (slots_.size() - 1);
     for (; slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
-      const Entry& entry = entries_[slots_[i] - 1];
-      if (entry.hash == hash && entry.key == folded) return;
+      Entry& entry = entries_[slots_[i] - 1];
+      if (entry.hash == hash && entry.key == folded) return entry.value;
     }
     entries_.push_back({std::move(folded), hash, std::move(value)});
     slots_[i] = static_cast<std::uint32_t>(entries_.size());
+    return entries_.back().value;
+  }
+  // Empties the map, keeping its storage.
+  void clear() noexcept {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
   }
   const V* find(const FoldedName& name) const noexcept {
     if (entries_.empty()) return nullptr;

@@ -125,18 +125,10 @@ class ReferenceWalk {
   DialectType dialect_;
   // How often the level being checked names each folded output; its USING names.
   int output_count(const FoldedName& name) const {
-    for (const auto& [output, count] : output_counts_)
-      if (name.matches(output)) return count;
-    return 0;
+    const int* count = output_counts_.find(name);
+    return count ? *count : 0;
   }
-  void count_output(std::string name) {
-    for (auto& [output, count] : output_counts_)
-      if (output == name) {
-        ++count;
-        return;
-      }
-    output_counts_.emplace_back(std::move(name), 1);
-  }
+  void count_output(std::string name) { ++output_counts_.try_emplace(std::move(name), 0); }
   // The SELECT-list aliases of the level that its later items and clauses may name, when the
   // dialect lets them and every source's columns are known; the part of the level being walked.
   struct ListAlias {
@@ -153,7 +145,7 @@ class ReferenceWalk {
   std::vector<ListAlias> list_aliases_;
   Part part_ = Part::Other;
   std::size_t item_ = 0;
-  std::vector<std::pair<std::string, int>> output_counts_;
+  FoldedNameMap<int> output_counts_;
   std::vector<std::string> using_names_;
   bool has_enclosing_ = false;
   // Storage the walks of every level reuse.

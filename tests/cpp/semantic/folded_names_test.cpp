@@ -53,7 +53,9 @@ TEST(FoldedNames, WrittenNamesFindTheirFoldedText) {
     const FoldedName name(c.written, c.quoted, c.dialect);
     const int* found = map.find(name);
     EXPECT_EQ(found != nullptr, c.found);
-    if (found) EXPECT_EQ(*found, 2);
+    if (found) {
+      EXPECT_EQ(*found, 2);
+    }
     EXPECT_EQ(name.text() == c.stored, c.found);
     EXPECT_EQ(name.text(), fold_name(c.written, c.quoted, c.dialect));
   }
