@@ -111,6 +111,9 @@ class SelectRules {
   void ungrouped(const ast::Select& select);
   void check_grouped_root(const ast::Expression* root, bool alias_refs, const std::vector<const ast::Expression*>& grouped,
                           const std::vector<GroupingKey>& keys, bool lenient);
+  std::size_t subtree_hash(const ast::Expression& root);
+  void index_grouped(const std::vector<const ast::Expression*>& grouped);
+  bool is_grouped(const ast::Expression& node, const std::vector<const ast::Expression*>& grouped);
   bool exempt_by_primary_key(const ast::Select& select, const std::vector<GroupingKey>& keys) const;
   void push_children(const ast::Expression& node) {
     const std::size_t first = nodes_.size();
@@ -133,9 +136,13 @@ class SelectRules {
   bool complete_ = true;
   std::vector<std::string> source_names_;
   AliasMap aliases_;
+  // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far.
+  std::vector<std::pair<std::size_t, const ast::Expression*>> grouped_by_hash_;
+  PointerMap<std::size_t> hashes_;
   // Reused stacks.
   std::vector<PlacementEntry> entries_;
   std::vector<const ast::Expression*> nodes_;
+  std::vector<const ast::Expression*> hash_order_, hash_kids_;
 };
 
 bool provides(const Level& level, const std::string& name) {
@@ -244,6 +251,46 @@ bool SelectRules::exempt_by_primary_key(const ast::Select& select, const std::ve
   return false;
 }
 
+// A hash that equal subtrees share (it reads the kinds, column names and literal texts, with
+// the children in field order), so that a wide GROUP BY is matched without comparing every
+// node with every grouping expression.
+std::size_t SelectRules::subtree_hash(const ast::Expression& root) {
+  if (const std::size_t* known = hashes_.find(&root)) return *known;
+  // Pre-order, then hashed last first: a node's children come before it.
+  hash_order_.assign(1, &root);
+  for (std::size_t i = 0; i < hash_order_.size(); ++i) semantic::push_children(*hash_order_[i], hash_order_);
+  for (auto it = hash_order_.rbegin(); it != hash_order_.rend(); ++it) {
+    const ast::Expression& node = **it;
+    std::size_t hash = static_cast<std::size_t>(node.kind()) * 0x9E3779B97F4A7C15ull;
+    auto mix = [&](std::size_t part) { hash = (hash ^ part) * 0x100000001B3ull; };
+    if (node.kind() == K::Column) mix(std::hash<std::string_view>{}(node.as<ast::Column>().name.name));
+    if (auto text = any_literal_text(node)) mix(std::hash<std::string_view>{}(*text));
+    hash_kids_.clear();
+    semantic::push_children(node, hash_kids_);
+    for (const ast::Expression* kid : hash_kids_) mix(*hashes_.find(kid));
+    hashes_.try_emplace(&node, hash);
+  }
+  return *hashes_.find(&root);
+}
+
+void SelectRules::index_grouped(const std::vector<const ast::Expression*>& grouped) {
+  grouped_by_hash_.clear();
+  constexpr std::size_t kCompareDirectly = 8;  // few grouping expressions are compared one by one
+  if (grouped.size() <= kCompareDirectly) return;
+  for (const ast::Expression* g : grouped) grouped_by_hash_.emplace_back(subtree_hash(*g), g);
+  std::sort(grouped_by_hash_.begin(), grouped_by_hash_.end());
+}
+
+bool SelectRules::is_grouped(const ast::Expression& node, const std::vector<const ast::Expression*>& grouped) {
+  if (grouped_by_hash_.empty())
+    return std::any_of(grouped.begin(), grouped.end(), [&](const ast::Expression* g) { return *g == node; });
+  const std::size_t hash = subtree_hash(node);
+  auto it = std::lower_bound(grouped_by_hash_.begin(), grouped_by_hash_.end(), std::pair{hash, static_cast<const ast::Expression*>(nullptr)});
+  for (; it != grouped_by_hash_.end() && it->first == hash; ++it)
+    if (*it->second == node) return true;
+  return false;
+}
+
 void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_refs,
                                      const std::vector<const ast::Expression*>& grouped,
                                      const std::vector<GroupingKey>& keys, bool lenient) {
@@ -254,7 +301,7 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
     const ast::Expression* n = nodes_.back();
     nodes_.pop_back();
     if (kNestedQueries.contains(n->kind()) || kAggregates.contains(n->kind())) continue;
-    if (std::any_of(grouped.begin(), grouped.end(), [&](const ast::Expression* g) { return *g == *n; })) continue;
+    if (is_grouped(*n, grouped)) continue;
     if (n->kind() == K::WindowFunction) {
       const auto& window = n->as<ast::WindowFunction>();
       if (window.this_) semantic::push_children(*window.this_, nodes_);
@@ -317,6 +364,7 @@ void SelectRules::ungrouped(const ast::Select& select) {
   for (const ast::Expression* e : grouped_exprs)
     if (e->kind() == K::Column) keys.push_back(grouping_key(e->as<ast::Column>()));
   if (exempt_by_primary_key(select, keys)) return;
+  index_grouped(grouped_exprs);
   const bool lenient = dialect_ == DT::MySQL || dialect_ == DT::SQLite ||
                        (dialect_ == DT::PostgreSQL && !schema_ && select.group_by);
   for (const ast::ExprPtr& item : select.expressions)

@@ -38,6 +38,9 @@ UNGROUPED = "Column must be grouped or used in an aggregate function"
 E231 = "Aggregate function is not allowed in this clause or inside another aggregate"
 E232 = "Window function is not allowed in this clause or inside another aggregate/window function"
 
+WIDE_GROUPED = ("SELECT " + ", ".join(f"a + {i}" for i in range(10)) + ", COUNT(*) FROM t GROUP BY "
+                + ", ".join(f"a + {i}" for i in range(10)))
+
 
 @pytest.mark.parametrize(
     "sql, dialect, expected",
@@ -59,6 +62,11 @@ E232 = "Window function is not allowed in this clause or inside another aggregat
         ("SELECT SUM(SUM(x)) FROM t", "generic", [("E231", E231, "error")]),
         ("SELECT ROW_NUMBER() OVER () FROM t WHERE ROW_NUMBER() OVER () > 1", "generic", [("E232", E232, "error")]),
         ("SELECT SUM(x) OVER (ORDER BY SUM(y)) FROM t GROUP BY x", "generic", []),
+        # A wide GROUP BY is matched by subtree hash: equal expressions still match, near ones do not.
+        (WIDE_GROUPED, "generic", []),
+        (WIDE_GROUPED.replace("SELECT ", "SELECT a + 10, ", 1), "generic", [("E230", UNGROUPED, "error")]),
+        (WIDE_GROUPED.replace("SELECT ", "SELECT 'a' + 1, b, ", 1), "generic", [("E230", UNGROUPED, "error")]),
+        (WIDE_GROUPED.replace("SELECT ", "SELECT (SELECT MAX(y) FROM u) + f(a + 3), ", 1), "generic", []),
     ],
 )
 def test_semantic_rules(sql, dialect, expected):
