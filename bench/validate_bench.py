@@ -3,6 +3,8 @@
     PYTHONPATH=<build>/binding python3 bench/validate_bench.py [rounds]
 
 Prints microseconds per query for each and their ratio; the target is a ratio of at most 2.
+Then the cost per SELECT-list item of one wide query at two widths: equal figures mean the
+checks grow linearly with the query.
 """
 import glob
 import os
@@ -37,6 +39,14 @@ def main():
     print(f"parse (TPC-H, spark)                {parse:8.1f} us/query")
     print(f"validate_with_schema (all checks)   {check:8.1f} us/query")
     print(f"ratio                               {check / parse:8.2f}  (target <= 2)")
+    for width in (1000, 8000):
+        sql = "SELECT " + ", ".join(f"l_quantity + {i} AS a{i}" for i in range(width)) + " FROM lineitem ORDER BY a1"
+        best = float("inf")
+        for _ in range(5):
+            start = time.perf_counter()
+            m.validate_with_schema(sql, TPCH_SCHEMA, "spark", check_references=True, check_types=True, semantic=True)
+            best = min(best, time.perf_counter() - start)
+        print(f"wide SELECT, {width:5d} items             {best / width * 1e6:8.2f} us/item")
 
 
 if __name__ == "__main__":

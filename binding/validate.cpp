@@ -431,9 +431,13 @@ std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchem
 class SchemaReadCache {
  public:
   // The objects and container sizes of a walk, or false for an object of another shape.
+  static bool is_plain_value(PyObject* object) {
+    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+  }
   static bool shape_of(PyObject* object, std::vector<PyObject*>& objects, std::vector<Py_ssize_t>& sizes, int depth = 0) {
     if (depth > 8) return false;
     objects.push_back(object);
+    if (is_plain_value(object)) return true;
     if (PyDict_CheckExact(object)) {
       sizes.push_back(PyDict_GET_SIZE(object));
       PyObject *key = nullptr, *value = nullptr;
@@ -441,7 +445,9 @@ class SchemaReadCache {
       while (PyDict_Next(object, &pos, &key, &value)) {
         if (!PyUnicode_CheckExact(key)) return false;
         objects.push_back(key);
-        if (!shape_of(value, objects, sizes, depth + 1)) return false;
+        // Most values are plain: taken here rather than in a call of their own.
+        if (is_plain_value(value)) objects.push_back(value);
+        else if (!shape_of(value, objects, sizes, depth + 1)) return false;
       }
       return true;
     }
@@ -451,7 +457,7 @@ class SchemaReadCache {
         if (!shape_of(PyList_GET_ITEM(object, i), objects, sizes, depth + 1)) return false;
       return true;
     }
-    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+    return false;
   }
 
   std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
@@ -547,25 +553,44 @@ std::optional<ReadError> read_catalog(PyObject* object, validation::FunctionCata
   });
 }
 
-// Arities given as bools or non-integers are refused after the read.
+// Calls `each` with every item of an iterable, or returns false when iterating fails.
+template <class Each>
+bool for_each_item(PyObject* iterable, Each&& each) {
+  Ref iterator = Ref::steal(PyObject_GetIter(iterable));
+  if (!iterator) return false;
+  while (Ref item = Ref::steal(PyIter_Next(iterator.get())))
+    if (!each(item.get())) return true;
+  return !PyErr_Occurred();
+}
+
+// Arities given as bools or non-integers are refused after the read, which accepts anything
+// with an integer index. Entries and signatures that are not dicts are not looked at here.
+// Sets the pending ValueError and returns false on a refused arity or a failing walk.
 bool arities_are_integers(PyObject* catalog) {
-  PyObject* functions = PyDict_GetItemString(catalog, "functions");
-  if (!functions || !PyList_Check(functions)) return true;
-  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(functions); ++i) {
-    PyObject* entry = PyList_GET_ITEM(functions, i);
-    if (!PyDict_Check(entry)) continue;
-    PyObject* signatures = PyDict_GetItemString(entry, "signatures");
-    if (!signatures || !PyList_Check(signatures)) continue;
-    for (Py_ssize_t j = 0; j < PyList_GET_SIZE(signatures); ++j) {
-      PyObject* sig = PyList_GET_ITEM(signatures, j);
-      if (!PyDict_Check(sig)) continue;
-      for (const char* key : {"minArity", "maxArity"}) {
-        PyObject* v = PyDict_GetItemString(sig, key);
-        if (v && v != Py_None && (PyBool_Check(v) || !PyLong_Check(v))) return false;
+  bool refused = false;
+  auto arity_is_int = [&](PyObject* signature) {
+    for (const char* key : {"minArity", "maxArity"}) {
+      PyObject* v = PyDict_GetItemString(signature, key);
+      if (v && v != Py_None && (PyBool_Check(v) || !PyLong_Check(v))) {
+        refused = true;
+        return false;
       }
     }
-  }
-  return true;
+    return true;
+  };
+  auto signatures_are_ints = [&](PyObject* entry) {
+    if (!PyDict_Check(entry)) return true;
+    PyObject* signatures = PyDict_GetItemString(entry, "signatures");
+    if (!signatures) return true;
+    for_each_item(signatures, [&](PyObject* signature) { return !PyDict_Check(signature) || arity_is_int(signature); });
+    return !refused;
+  };
+  PyObject* functions = PyDict_GetItemString(catalog, "functions");
+  const bool walked = !functions || for_each_item(functions, signatures_are_ints);
+  if (walked && !refused) return true;
+  PyErr_Clear();
+  PyErr_SetString(PyExc_ValueError, "Function arities must be nonnegative integers (or None for maxArity)");
+  return false;
 }
 
 // ---- the functions ------------------------------------------------------------------------
@@ -624,13 +649,11 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
           read_cache->keep(read);
           schema_ptr = std::move(read);
         }
-        const semantic::ValidationSchema& schema = *schema_ptr;
         if (catalog_dict) {
           validation::FunctionCatalog catalog;
           if (auto error = read_catalog(catalog_dict, catalog))
             return raise_error(PyExc_ValueError, "Invalid function catalog: " + error->text);
-          if (!arities_are_integers(catalog_dict))
-            return raise_error(PyExc_ValueError, "Function arities must be nonnegative integers (or None for maxArity)");
+          if (!arities_are_integers(catalog_dict)) return nullptr;
           auto index = validation::build_function_catalog(catalog, type);
           if (!index) return raise_error(PyExc_ValueError, index.error());
           options.function_catalog = std::make_shared<const FunctionCatalogIndex>(std::move(*index));
@@ -638,7 +661,7 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
         if (!decode_complexity_guard_argument(guard_dict, options.complexity_guard)) return nullptr;
         std::string text(sql);
         ValidationResult result =
-            without_lock([&] { return validation::run_schema_validation(text, type, schema, options); });
+            without_lock([&] { return validation::run_schema_validation(text, type, schema_ptr, options); });
         return new_result(std::move(result));
       },
       nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/dialect_type.h"
+#include "core/text_map.h"
 
 namespace trelvane {
 
@@ -24,14 +25,6 @@ struct FunctionSignature {
 };
 
 using SignatureList = std::vector<FunctionSignature>;
-
-// Looked up by string_view without building a string.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-template <class V>
-using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 
 // Filled by the schema-validation entry; immutable once built.
 struct FunctionCatalogIndex {

@@ -155,7 +155,7 @@ std::string normalize_identifier_text(const ast::Identifier& identifier, Dialect
   }
 }
 
-void insert_normalized_column_names(std::unordered_set<std::string>& set, DialectType dialect,
+void insert_normalized_column_names(TextSet& set, DialectType dialect,
                                     const ast::Expression& expression) {
   for (const std::string& name : traversal::collect_column_names(expression))
     set.insert(normalize_identifier_name(name, dialect));

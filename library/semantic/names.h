@@ -11,6 +11,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/text_map.h"
 
 namespace trelvane::semantic {
 
@@ -33,7 +34,7 @@ bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::strin
 std::string normalize_identifier_text(const ast::Identifier& identifier, DialectType dialect);
 
 // The normalized names of every column of the subtree.
-void insert_normalized_column_names(std::unordered_set<std::string>& set, DialectType dialect,
+void insert_normalized_column_names(TextSet& set, DialectType dialect,
                                     const ast::Expression& expression);
 
 // catalog.schema.name of a table reference, as written.

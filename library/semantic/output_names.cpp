@@ -6,15 +6,15 @@
 
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
-#include "traversal/children.h"
 
 namespace trelvane::semantic {
 namespace {
 
 using K = ast::Kind;
-using Names = std::vector<ast::Identifier>;
+using Names = OutputColumns;
 using NamesOrError = std::variant<Names, NameAlignedSetOpError>;
 
 NameAlignedSetOpError message(std::string text) { return {NameAlignedSetOpError::Kind::Message, std::move(text)}; }
@@ -25,11 +25,12 @@ const ast::Expression* skip_annotated(const ast::Expression* node) {
 }
 
 void relabel(Names& names, const std::vector<ast::Identifier>& aliases) {
-  for (std::size_t i = 0; i < aliases.size() && i < names.size(); ++i) names[i] = aliases[i];
+  for (std::size_t i = 0; i < aliases.size() && i < names.size(); ++i) names[i].name = aliases[i];
 }
 
 NamesOrError select_output_names(const ast::Select& select) {
   Names names;
+  names.reserve(select.expressions.size());
   for (const ast::ExprPtr& item : select.expressions) {
     const ast::Expression* node = skip_annotated(item.get());
     if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*"))
@@ -38,13 +39,13 @@ NamesOrError select_output_names(const ast::Select& select) {
       for (const ast::ExprPtr& element : node->as<ast::Aliases>().expressions) {
         auto id = projection_output_identifier(*element);
         if (!id) return message("query output alias cannot be determined statically");
-        names.push_back(std::move(*id));
+        names.push_back({std::move(*id), &node->as<ast::Aliases>().this_});
       }
       continue;
     }
     auto id = projection_output_identifier(*node);
     if (!id) return message("name-aligned set operation contains an unnamed output");
-    names.push_back(std::move(*id));
+    names.push_back({std::move(*id), &item});
   }
   return names;
 }
@@ -54,8 +55,8 @@ std::variant<std::unordered_map<std::string, std::size_t>, NameAlignedSetOpError
                                                                                                      DialectType dialect) {
   std::unordered_map<std::string, std::size_t> index;
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (!index.emplace(normalize_identifier_text(names[i], dialect), i).second)
-      return NameAlignedSetOpError{NameAlignedSetOpError::Kind::DuplicateColumn, names[i].name};
+    if (!index.emplace(normalize_identifier_text(names[i].name, dialect), i).second)
+      return NameAlignedSetOpError{NameAlignedSetOpError::Kind::DuplicateColumn, names[i].name.name};
   return index;
 }
 
@@ -101,7 +102,16 @@ std::optional<ast::Identifier> projection_output_identifier(const ast::Expressio
   }
 }
 
-NamesOrError query_output_names(const ast::Expression& start, DialectType dialect) {
+std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_names(const ast::Expression& query,
+                                                                                     DialectType dialect) {
+  NamesOrError outputs = query_outputs(query, dialect);
+  if (auto* error = std::get_if<NameAlignedSetOpError>(&outputs)) return *error;
+  std::vector<ast::Identifier> names;
+  for (OutputColumn& column : std::get<Names>(outputs)) names.push_back(std::move(column.name));
+  return names;
+}
+
+NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
   const ast::Expression* node = &start;
   while (true) {
     switch (node->kind()) {
@@ -113,7 +123,7 @@ NamesOrError query_output_names(const ast::Expression& start, DialectType dialec
         if (auto* error = std::get_if<NameAlignedSetOpError>(&alignment)) return *error;
         if (auto* columns = std::get_if<std::vector<AlignedOutputColumn>>(&alignment)) {
           Names names;
-          for (AlignedOutputColumn& column : *columns) names.push_back(std::move(column.name));
+          for (AlignedOutputColumn& column : *columns) names.push_back({std::move(column.name), column.origin});
           return names;
         }
         node = visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
@@ -127,7 +137,7 @@ NamesOrError query_output_names(const ast::Expression& start, DialectType dialec
                                        : node->kind() == K::Alias  ? node->as<ast::Alias>().this_.get()
                                                                    : node->as<ast::Cte>().this_.get();
         if (!inner) return message("query output columns cannot be determined statically");
-        NamesOrError names = with_stack_growth([&] { return query_output_names(*inner, dialect); });
+        NamesOrError names = with_stack_growth([&] { return query_outputs(*inner, dialect); });
         if (auto* list = std::get_if<Names>(&names)) {
           relabel(*list, node->kind() == K::Subquery ? node->as<ast::Subquery>().column_aliases
                          : node->kind() == K::Alias  ? node->as<ast::Alias>().column_aliases
@@ -155,9 +165,9 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
   if (!mode) return PositionalAlignment{};
   return visit_set_operation(node, [&](const auto& op) -> SetOpAlignment {
   if (!op.left || !op.right) return message("query output columns cannot be determined statically");
-  NamesOrError left = query_output_names(*op.left, dialect);
+  NamesOrError left = with_stack_growth([&] { return query_outputs(*op.left, dialect); });
   if (auto* error = std::get_if<NameAlignedSetOpError>(&left)) return *error;
-  NamesOrError right = query_output_names(*op.right, dialect);
+  NamesOrError right = with_stack_growth([&] { return query_outputs(*op.right, dialect); });
   if (auto* error = std::get_if<NameAlignedSetOpError>(&right)) return *error;
   const Names& l = std::get<Names>(left);
   const Names& r = std::get<Names>(right);
@@ -196,7 +206,8 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
           if (!li || !ri) return missing;
           break;
       }
-      out.push_back({li ? l[*li] : ri ? r[*ri] : *id, li, ri});
+      const OutputColumn* from = li ? &l[*li] : ri ? &r[*ri] : nullptr;
+      out.push_back({from ? from->name : *id, li, ri, from ? from->origin : nullptr});
     }
     return out;
   }
@@ -205,18 +216,20 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
       for (const auto& [n, _] : lm)
         if (!rm.contains(n)) return NameAlignedSetOpError{NameAlignedSetOpError::Kind::ColumnSetMismatch, {}};
       if (lm.size() != rm.size()) return NameAlignedSetOpError{NameAlignedSetOpError::Kind::ColumnSetMismatch, {}};
-      for (std::size_t i = 0; i < l.size(); ++i) out.push_back({l[i], i, find(rm, normalize_identifier_text(l[i], dialect))});
+      for (std::size_t i = 0; i < l.size(); ++i)
+        out.push_back({l[i].name, i, find(rm, normalize_identifier_text(l[i].name, dialect)), l[i].origin});
       break;
     case SetOpAlignmentMode::Inner:
       for (std::size_t i = 0; i < l.size(); ++i)
-        if (auto ri = find(rm, normalize_identifier_text(l[i], dialect))) out.push_back({l[i], i, ri});
+        if (auto ri = find(rm, normalize_identifier_text(l[i].name, dialect))) out.push_back({l[i].name, i, ri, l[i].origin});
       break;
     case SetOpAlignmentMode::Left:
     case SetOpAlignmentMode::Full:
-      for (std::size_t i = 0; i < l.size(); ++i) out.push_back({l[i], i, find(rm, normalize_identifier_text(l[i], dialect))});
+      for (std::size_t i = 0; i < l.size(); ++i)
+        out.push_back({l[i].name, i, find(rm, normalize_identifier_text(l[i].name, dialect)), l[i].origin});
       if (*mode == SetOpAlignmentMode::Full)
         for (std::size_t i = 0; i < r.size(); ++i)
-          if (!lm.contains(normalize_identifier_text(r[i], dialect))) out.push_back({r[i], std::nullopt, i});
+          if (!lm.contains(normalize_identifier_text(r[i].name, dialect))) out.push_back({r[i].name, std::nullopt, i, r[i].origin});
       break;
   }
   return out;
@@ -224,10 +237,10 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
 }
 
 std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect) {
-  NamesOrError names = query_output_names(query, dialect);
+  NamesOrError names = query_outputs(query, dialect);
   if (auto* list = std::get_if<Names>(&names)) {
     std::vector<std::string> texts;
-    for (const ast::Identifier& id : *list) texts.push_back(id.name);
+    for (const OutputColumn& column : *list) texts.push_back(column.name.name);
     return texts;
   }
   return plain_select_output_names(query);
@@ -271,7 +284,7 @@ std::size_t count_tree_nodes(const ast::Expression& node) {
     const ast::Expression* current = stack.back();
     stack.pop_back();
     ++count;
-    traversal::push_child_refs(*current, stack);
+    push_children(*current, stack);
   }
   return count;
 }

@@ -28,7 +28,15 @@ struct AlignedOutputColumn {
   ast::Identifier name;
   std::optional<std::size_t> left_index;
   std::optional<std::size_t> right_index;
+  const ast::ExprPtr* origin = nullptr;  // the projection the name was taken from
 };
+
+// One output of a query: its name and the projection it comes from.
+struct OutputColumn {
+  ast::Identifier name;
+  const ast::ExprPtr* origin = nullptr;
+};
+using OutputColumns = std::vector<OutputColumn>;
 
 enum class SetOpAlignmentMode : std::uint8_t { Strict, Inner, Left, Full };
 
@@ -41,6 +49,8 @@ std::optional<ast::Identifier> projection_output_identifier(const ast::Expressio
 
 std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_names(const ast::Expression& query,
                                                                                      DialectType dialect);
+// The same with the projection behind each name.
+std::variant<OutputColumns, NameAlignedSetOpError> query_outputs(const ast::Expression& query, DialectType dialect);
 
 SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect);
 

@@ -3,17 +3,17 @@
 // (a star was not expanded); empty lists are unknown.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/dialect_type.h"
-#include "core/sql_error.h"
+#include "core/text_map.h"
 #include "semantic/schema_index.h"
 #include "semantic/scope.h"
+#include "semantic/source_columns.h"
 
 namespace trelvane::semantic {
 
@@ -28,7 +28,9 @@ class Resolver {
   DialectType dialect() const noexcept { return dialect_; }
 
   // The column names of the source registered under exactly that name.
-  Result<std::vector<std::string>> get_source_columns(const std::string& name);
+  std::expected<std::vector<std::string>, ResolverError> get_source_columns(std::string_view name);
+  // The same with each column's origin; the list lives as long as the resolver.
+  std::expected<const SourceColumns*, ResolverError> source_columns(std::string_view name);
   // Every source whose columns can be computed, in source order.
   std::vector<std::pair<std::string, std::vector<std::string>>> collect_all_source_columns();
   bool is_column_ambiguous(std::string_view column);
@@ -41,22 +43,14 @@ class Resolver {
   std::string column_form(std::string_view name) const;
   std::string source_form(std::string_view name) const;
 
-  // The columns a source node exposes.
-  Result<std::vector<std::string>> compute_source_columns(const ScopeSource& source);
-
  private:
   std::vector<const Scope*> scopes_;
   const Scope& scope_;
   const SchemaIndex& schema_;
-  std::unordered_map<std::string, std::vector<std::string>> cache_;
-  std::optional<std::unordered_map<std::string, std::string>> unambiguous_;
+  TextMap<SourceColumns> cache_;
+  std::optional<TextMap<std::string>> unambiguous_;
   bool attribute_to_open_source_;
   DialectType dialect_;
 };
-
-// The output names of a query node: projection names ("*" for a star), relabelled by
-// column aliases; never fails.
-std::vector<std::string> query_source_columns(const ast::Expression& query, DialectType dialect);
-std::vector<std::string> select_projection_names(const ast::Select& select);
 
 }  // namespace trelvane::semantic

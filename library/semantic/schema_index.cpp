@@ -76,7 +76,8 @@ std::string join(const std::vector<std::string>& parts, std::size_t count, std::
   return out;
 }
 
-// The data type a family stands for when a declared text cannot be parsed.
+}  // namespace
+
 ast::DataType family_data_type(TypeFamily family) {
   ast::DataType t;
   switch (family) {
@@ -110,45 +111,67 @@ ast::DataType family_data_type(TypeFamily family) {
   return t;
 }
 
-}  // namespace
-
 std::string_view type_family_word(TypeFamily family) noexcept { return kFamilyWords[static_cast<std::size_t>(family)]; }
 
-TypeFamily classify_schema_type(std::string_view text) {
-  text = trim(text);
+namespace {
+
+// Steps 1 and 2 of classification: blanks and surrounding quotes removed, inner blanks
+// collapsed, lower case.
+std::string canonical_type_text(std::string_view text) {
   auto is_quote = [](char c) { return c == '"' || c == '\'' || c == '`'; };
+  text = trim(text);
   while (!text.empty() && is_quote(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_quote(text.back())) text.remove_suffix(1);
-  if (text.empty()) return TypeFamily::Unknown;
   std::string collapsed;
+  collapsed.reserve(text.size());
   for (char c : text) {
-    if (is_space(c)) {
-      if (collapsed.empty() || collapsed.back() != ' ') collapsed += ' ';
-    } else {
+    if (!is_space(c)) {
       collapsed += c;
+    } else if (collapsed.empty() || collapsed.back() != ' ') {
+      collapsed += ' ';
     }
   }
-  const std::string t = unicode_lower(collapsed);
-  const auto open = t.find('(');
-  if (open != std::string::npos && open + 1 < t.size() && t.back() == ')') {
-    std::string_view base = trim(std::string_view(t).substr(0, open));
-    std::string_view inner = trim(std::string_view(t).substr(open + 1, t.size() - open - 2));
-    if (base == "map") return TypeFamily::Map;
-    if (base == "row" || base == "struct" || base == "record") return TypeFamily::Struct;
-    if (base == "list" || base == "array") return TypeFamily::Array;
-    if (base == "nullable" || base == "lowcardinality") return classify_schema_type(inner);
-  }
-  if (starts_with_any(t, {"array<", "list<"})) return TypeFamily::Array;
-  if (t.starts_with("map<")) return TypeFamily::Map;
-  if (starts_with_any(t, {"row<", "struct<", "record<", "object<"})) return TypeFamily::Struct;
-  if (t.ends_with("[]")) return TypeFamily::Array;
-  std::string_view key = trim(std::string_view(t).substr(0, std::min(open, t.size())));
-  if (key.empty()) return TypeFamily::Unknown;
+  return unicode_lower(collapsed);
+}
+
+TypeFamily family_of_type_name(std::string_view key) {
   if (key.starts_with("unsigned ")) key.remove_prefix(9);
   if (key.ends_with(" unsigned")) key.remove_suffix(9);
   for (const FamilyName& entry : kTypeNames)
     if (entry.name == key) return entry.family;
   return TypeFamily::Unknown;
+}
+
+}  // namespace
+
+TypeFamily classify_schema_type(std::string_view text) {
+  const std::string canonical = canonical_type_text(text);
+  std::string_view t = canonical;
+  auto is_quote = [](char c) { return c == '"' || c == '\'' || c == '`'; };
+  // Nullable(...) and LowCardinality(...) wrap the type that decides; they may nest. The text
+  // is already blank-collapsed and lower case, so each wrapper only trims its inner text.
+  while (true) {
+    if (t.empty()) return TypeFamily::Unknown;
+    const auto open = t.find('(');
+    if (open != std::string_view::npos && open + 1 < t.size() && t.back() == ')') {
+      std::string_view base = trim(t.substr(0, open));
+      if (base == "map") return TypeFamily::Map;
+      if (base == "row" || base == "struct" || base == "record") return TypeFamily::Struct;
+      if (base == "list" || base == "array") return TypeFamily::Array;
+      if (base == "nullable" || base == "lowcardinality") {
+        t = trim(t.substr(open + 1, t.size() - open - 2));
+        while (!t.empty() && is_quote(t.front())) t.remove_prefix(1);
+        while (!t.empty() && is_quote(t.back())) t.remove_suffix(1);
+        continue;
+      }
+    }
+    if (starts_with_any(t, {"array<", "list<"})) return TypeFamily::Array;
+    if (t.starts_with("map<")) return TypeFamily::Map;
+    if (starts_with_any(t, {"row<", "struct<", "record<", "object<"})) return TypeFamily::Struct;
+    if (t.ends_with("[]")) return TypeFamily::Array;
+    std::string_view key = trim(t.substr(0, std::min(open, t.size())));
+    return key.empty() ? TypeFamily::Unknown : family_of_type_name(key);
+  }
 }
 
 std::string SchemaIndex::normalize_name_part(std::string_view text, bool keep_bigquery_case) const {
@@ -173,51 +196,86 @@ Result<void> SchemaIndex::add_table(std::string_view name,
   std::vector<std::string> parts = split_name(name);
   for (std::size_t i = 1; i < parts.size(); ++i) {
     std::string prefix = join(parts, i);
-    if (tables_.contains(prefix))
+    if (by_path_.contains(prefix))
       return std::unexpected(SqlError::invalid_input("Expected namespace at " + prefix + " but found table"));
   }
   std::string path = join(parts, parts.size());
   if (namespaces_.contains(path))
     return std::unexpected(SqlError::invalid_input("Expected table at " + path + " but found namespace"));
-  IndexedTable table;
+  auto table = std::make_unique<IndexedTable>();
+  table->path = path;
   for (const auto& [column, type] : columns) {
     std::string key = normalize_name_part(column, false);
-    if (!table.column_types.contains(key)) table.column_names.push_back(key);
-    table.column_types.insert_or_assign(std::move(key), type);
+    if (!table->column_types.contains(key)) table->column_names.push_back(key);
+    table->column_types.insert_or_assign(std::move(key), type);
   }
-  tables_.insert_or_assign(path, std::move(table));
+  if (auto existing = by_path_.find(path); existing != by_path_.end()) {
+    *existing->second = std::move(*table);
+    return {};
+  }
   for (std::size_t i = 1; i < parts.size(); ++i) namespaces_.insert(join(parts, i));
-  std::vector<std::string> reversed(parts.rbegin(), parts.rend());
-  reversed_names_.insert(join(reversed, reversed.size()));
+  std::string reversed(path.rbegin(), path.rend());
+  reversed_names_.insert(std::lower_bound(reversed_names_.begin(), reversed_names_.end(), reversed), std::move(reversed));
+  by_path_.emplace(std::move(path), table.get());
+  tables_.push_back(std::move(table));
   depth_ = std::max(depth_, parts.size());
   return {};
 }
 
-Result<const IndexedTable*> SchemaIndex::resolve_table(std::string_view name) const {
-  std::vector<std::string> parts = split_name(name);
-  std::vector<std::string> reversed(parts.rbegin(), parts.rend());
-  const std::string key = join(reversed, reversed.size());
-  if (!reversed_names_.contains(key)) {
-    // A stored name that merely continues the key (character-wise) makes it ambiguous.
-    auto next = reversed_names_.lower_bound(key);
-    if (next != reversed_names_.end() && next->starts_with(key))
-      return std::unexpected(SqlError::invalid_input(std::string(name) + ": multiple matches"));
-    return std::unexpected(SqlError::invalid_input("Table not found: " + std::string(name)));
+// The table stored under a normalized path, with the failures of a name that does not lead
+// to one (written into `error` when given).
+const IndexedTable* SchemaIndex::resolve_path(const std::string& path, std::string_view name, std::string* error) const {
+  if (auto found = by_path_.find(path); found != by_path_.end()) {
+    // A stored table on the way to this one would have been reached first.
+    for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', dot + 1)) {
+      if (!by_path_.contains(std::string_view(path).substr(0, dot))) continue;
+      if (error) *error = "Found table at " + path.substr(0, dot) + " but expected more levels";
+      return nullptr;
+    }
+    return found->second;
   }
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (tables_.contains(join(parts, i)))
-      return std::unexpected(SqlError::invalid_input("Found table at " + join(parts, i) + " but expected more levels"));
-  }
-  auto found = tables_.find(join(parts, parts.size()));
-  if (found == tables_.end())
-    return std::unexpected(SqlError::invalid_input("Table not found: " + join(parts, parts.size())));
-  return &found->second;
+  if (!error) return nullptr;
+  // Names are indexed back to front, character by character: a name that is only the end of
+  // stored names (t for db.t, even ders for orders) matches several and none exactly.
+  const std::string reversed(path.rbegin(), path.rend());
+  auto next = std::lower_bound(reversed_names_.begin(), reversed_names_.end(), reversed);
+  if (next != reversed_names_.end() && next->starts_with(reversed))
+    *error = std::string(name) + ": multiple matches";
+  else
+    *error = "Table not found: " + std::string(name);
+  return nullptr;
 }
 
-std::optional<std::vector<std::string>> SchemaIndex::find_table(std::string_view name) const {
-  auto table = resolve_table(name);
-  if (!table) return std::nullopt;
-  return (*table)->column_names;
+Result<const IndexedTable*> SchemaIndex::resolve_table(std::string_view name) const {
+  std::string error;
+  if (const IndexedTable* table = resolve_path(join(split_name(name), SIZE_MAX), name, &error)) return table;
+  return std::unexpected(SqlError::invalid_input(std::move(error)));
+}
+
+const IndexedTable* SchemaIndex::find_table(std::string_view name) const {
+  if (tables_.empty()) return nullptr;
+  return resolve_path(join(split_name(name), SIZE_MAX), name, nullptr);
+}
+
+const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
+  if (tables_.empty()) return nullptr;
+  // The reference's parts as written, joined, then split and normalized as any dotted name.
+  std::string path;
+  bool first = true;
+  auto add = [&](std::string_view part) {
+    for (std::size_t from = 0;;) {
+      auto dot = part.find('.', from);
+      if (!first) path += '.';
+      first = false;
+      path += normalize_name_part(part.substr(from, dot == std::string_view::npos ? dot : dot - from), true);
+      if (dot == std::string_view::npos) return;
+      from = dot + 1;
+    }
+  };
+  if (table.catalog) add(table.catalog->name);
+  if (table.schema) add(table.schema->name);
+  add(table.name.name);
+  return resolve_path(path, {}, nullptr);
 }
 
 Result<ast::DataType> SchemaIndex::lookup_column_type(std::string_view table, std::string_view column) const {
@@ -231,7 +289,7 @@ Result<ast::DataType> SchemaIndex::lookup_column_type(std::string_view table, st
 
 SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType dialect) {
   // Declared texts repeat (INT, DECIMAL(15,2)), so each distinct text is parsed once.
-  std::map<std::string, std::optional<ast::DataType>, std::less<>> parsed_types;
+  TextMap<std::optional<ast::DataType>> parsed_types;
   SchemaIndex index(dialect);
   for (const SchemaTable& table : schema.tables) {
     std::vector<std::pair<std::string, ast::DataType>> columns;
@@ -248,7 +306,7 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
     std::vector<std::string> keys{table.name};
     if (table.schema) keys.push_back(*table.schema + "." + table.name);
     for (const std::string& alias : table.aliases) keys.push_back(alias);
-    std::set<std::string> used;
+    TextSet used;
     for (const std::string& key : keys)
       if (used.insert(unicode_lower(key)).second) static_cast<void>(index.add_table(key, columns));
   }

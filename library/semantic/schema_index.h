@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "ast/ast_records.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
+#include "core/text_map.h"
 
 namespace trelvane::semantic {
 
@@ -82,14 +82,17 @@ TypeFamily classify_schema_type(std::string_view text);
 // ---- the index ----
 
 struct IndexedTable {
+  std::string path;                       // the dotted normalized name it is stored under
   std::vector<std::string> column_names;  // normalized, declaration order
-  std::unordered_map<std::string, ast::DataType> column_types;
+  TextMap<ast::DataType> column_types;
 };
 
 class SchemaIndex {
  public:
   SchemaIndex() = default;
   explicit SchemaIndex(std::optional<DialectType> dialect) : dialect_(dialect) {}
+  SchemaIndex(SchemaIndex&&) noexcept = default;
+  SchemaIndex& operator=(SchemaIndex&&) noexcept = default;
 
   std::optional<DialectType> dialect() const noexcept { return dialect_; }
   // The dialect whose rules resolution uses; generic for an index without one.
@@ -100,32 +103,39 @@ class SchemaIndex {
   std::string normalize_name_part(std::string_view text, bool keep_bigquery_case) const;
   std::vector<std::string> split_name(std::string_view dotted) const;
 
-  // Stores a table under its (dotted) name; fails when a prefix of the path is a table or the
-  // name is empty.
+  // Stores a table under its (dotted) name; fails when a prefix of the path is a table, the
+  // path is a namespace, or the name is empty.
   Result<void> add_table(std::string_view name, const std::vector<std::pair<std::string, ast::DataType>>& columns);
 
   // The table a (possibly partial) dotted name denotes: not found, ambiguous ("multiple
   // matches"), or a table found too early.
   Result<const IndexedTable*> resolve_table(std::string_view name) const;
 
-  // The table's normalized column names, or nothing when the schema does not know it.
-  std::optional<std::vector<std::string>> find_table(std::string_view name) const;
+  // The table a name or a table reference denotes, or null when the schema does not know it.
+  const IndexedTable* find_table(std::string_view name) const;
+  const IndexedTable* find_table(const ast::TableRef& table) const;
 
-  // Every stored table by its dotted normalized path.
-  const std::map<std::string, IndexedTable>& tables() const noexcept { return tables_; }
+  // Every stored table, in the order of storing; a table stored again keeps its place.
+  const std::vector<std::unique_ptr<IndexedTable>>& tables() const noexcept { return tables_; }
 
   Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
 
  private:
+  const IndexedTable* resolve_path(const std::string& path, std::string_view name, std::string* error) const;
+
   std::optional<DialectType> dialect_;
-  std::map<std::string, IndexedTable> tables_;     // dotted normalized path -> table
-  std::set<std::string> namespaces_;               // dotted prefixes of stored paths
-  std::set<std::string> reversed_names_;           // parts reversed, for suffix lookups
+  std::vector<std::unique_ptr<IndexedTable>> tables_;
+  TextMap<IndexedTable*> by_path_;                 // dotted normalized path -> table
+  TextSet namespaces_;                             // dotted prefixes of stored paths
+  std::vector<std::string> reversed_names_;        // stored paths, characters reversed, sorted
   std::size_t depth_ = 0;
 };
 
 // The index of a schema document under the dialect's rules. Never fails: unparsable type
 // texts fall back to their family, refused tables are left out.
 SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType dialect);
+
+// The data type a family stands for where only the family is known (VARCHAR for String, ...).
+ast::DataType family_data_type(TypeFamily family);
 
 }  // namespace trelvane::semantic

@@ -6,8 +6,8 @@
 
 #include "core/stack_growth.h"
 #include "core/text_case.h"
-#include "traversal/children.h"
-#include "traversal/walks.h"
+#include "core/text_map.h"
+#include "semantic/level_walk.h"
 
 namespace trelvane::semantic {
 namespace {
@@ -39,7 +39,7 @@ void walk_child(const ast::Expression& node, Scope& scope) {
 }
 
 bool names_recursive_cte(const ast::Expression& body, std::string_view name) {
-  traversal::PreOrderWalk walk(body);
+  TreeWalk walk(body);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
@@ -207,31 +207,44 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
   }
 }
 
-// Expression subqueries of one SELECT child, each made a Subquery scope once.
-void add_subquery_scopes(const traversal::ChildPath& path, const ast::Expression& child, Scope& scope,
-                         std::unordered_set<const ast::Expression*>& taken) {
-  if (!path.empty() && path[0].is_field()) {
-    std::string_view first = path[0].field();
-    if (first == "from" || first == "with" || first == "lateral_views") return;
-    if (first == "joins" && path.size() >= 3 && !path[1].is_field() && path[2].field() == "this") return;
+// The expression subqueries of a SELECT, each made a Subquery scope once, in the order of the
+// SELECT's fields and, within one, of the walk. FROM items, join tables, LATERAL VIEWs and
+// CTE definitions are sources, handled by the source rules.
+void add_expression_subqueries(const ast::Expression& node, const ast::Select& select, Scope& scope) {
+  std::vector<const ast::Expression*> sources;
+  if (select.from)
+    for (const ast::ExprPtr& item : select.from->expressions) sources.push_back(item.get());
+  for (const ast::Join& join : select.joins) sources.push_back(join.this_.get());
+  for (const ast::LateralView& view : select.lateral_views) sources.push_back(view.this_.get());
+  if (select.with) {
+    for (const ast::Cte& cte : select.with->ctes) sources.push_back(cte.this_.get());
+    sources.push_back(select.with->search.get());
   }
-  traversal::ScopeWalk walk(child);
-  while (const ast::Expression* node = walk.next()) {
-    const ast::Expression* query = nullptr;
-    switch (node->kind()) {
-      case K::Subquery:
-        if (!node->as<ast::Subquery>().alias) query = node->as<ast::Subquery>().this_.get();
-        break;
-      case K::In: query = node->as<ast::In>().query.get(); break;
-      case K::Exists: query = node->as<ast::Exists>().this_.get(); break;
-      case K::Any:
-      case K::All: query = node->as<ast::QuantifiedExpr>().subquery.get(); break;
-      default: break;
+  std::vector<const ast::Expression*> children;
+  push_children(node, children);
+  std::vector<const ast::Expression*> taken;
+  LevelWalk walk;
+  for (const ast::Expression* child : children) {
+    if (std::find(sources.begin(), sources.end(), child) != sources.end()) continue;
+    walk.restart(*child);
+    while (const ast::Expression* n = walk.next()) {
+      const ast::Expression* query = nullptr;
+      switch (n->kind()) {
+        case K::Subquery:
+          if (!n->as<ast::Subquery>().alias) query = n->as<ast::Subquery>().this_.get();
+          break;
+        case K::In: query = n->as<ast::In>().query.get(); break;
+        case K::Exists: query = n->as<ast::Exists>().this_.get(); break;
+        case K::Any:
+        case K::All: query = n->as<ast::QuantifiedExpr>().subquery.get(); break;
+        default: break;
+      }
+      if (!query || std::find(taken.begin(), taken.end(), query) != taken.end()) continue;
+      taken.push_back(query);
+      Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
+      walk_child(*query, sub);
+      scope.subquery_scopes.push_back(std::move(sub));
     }
-    if (!query || !taken.insert(query).second) continue;
-    Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
-    walk_child(*query, sub);
-    scope.subquery_scopes.push_back(std::move(sub));
   }
 }
 
@@ -322,6 +335,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
       const auto& select = node->as<ast::Select>();
       if (select.with) add_cte_scopes(*select.with, scope);
       std::vector<std::string> seen;
+      scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       auto add = [&](const ast::Expression* item) {
         if (auto name = add_from_source(item, scope, seen)) seen.push_back(std::move(*name));
       };
@@ -329,12 +343,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
       for (const ast::Join& join : select.joins) add(join.this_.get());
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
-      if (scope.level_only) return;
-      std::unordered_set<const ast::Expression*> taken;
-      traversal::ChildPath path;
-      traversal::visit_children_with_path(*node, path, [&](const traversal::ChildPath& p, const ast::Expression& child) {
-        add_subquery_scopes(p, child, scope, taken);
-      });
+      if (!scope.level_only) add_expression_subqueries(*node, select, scope);
       return;
     }
     default:
@@ -372,29 +381,172 @@ const ast::Expression* scope_query_node(const ast::Expression& start) {
   }
 }
 
+namespace {
+
+// The names the tables of one query level are visible under, when the level has CTE
+// sources to filter by them.
+std::optional<TextSet> level_table_names(const ast::Expression* query, const SourceMap& sources) {
+  const bool has_cte = std::any_of(sources.begin(), sources.end(),
+                                   [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
+  if (!has_cte) return std::nullopt;
+  TextSet referenced;
+  if (!query) return referenced;
+  LevelWalk walk(*query);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Table) continue;
+    const auto& table = node->as<ast::TableRef>();
+    referenced.insert(table.alias ? table.alias->name : table.name.name);
+  }
+  return referenced;
+}
+
+}  // namespace
+
 Scope build_query_scope(const Scope& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
-  const bool has_cte = std::any_of(scope.sources.begin(), scope.sources.end(),
-                                   [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
-  std::unordered_set<std::string> referenced;
-  if (flat.expression && has_cte) {
-    traversal::ScopeWalk walk(*flat.expression);
-    while (const ast::Expression* node = walk.next()) {
-      if (node->kind() != K::Table) continue;
-      const auto& table = node->as<ast::TableRef>();
-      referenced.insert(table.alias ? table.alias->name : table.name.name);
-    }
-  }
+  const std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources);
+  flat.sources.reserve(scope.sources.size());
   for (const auto& [name, source] : scope.sources)
-    if (source.kind != SourceKind::Cte || referenced.contains(name)) flat.sources.insert(name, source);
+    if (source.kind != SourceKind::Cte || !referenced || referenced->contains(name)) flat.sources.insert(name, source);
   return flat;
+}
+
+Scope build_level_query_scope(const ast::Expression& node) {
+  Scope scope = build_level_scope(node);
+  scope.expression = scope_query_node(node);
+  if (const std::optional<TextSet> referenced = level_table_names(scope.expression, scope.sources))
+    scope.sources.erase_if([&](const std::string& name, const ScopeSource& source) {
+      return source.kind == SourceKind::Cte && !referenced->contains(name);
+    });
+  scope.cte_scopes.clear();
+  scope.derived_table_scopes.clear();
+  scope.branch_scopes.clear();
+  return scope;
 }
 
 std::vector<const Scope*> traverse_scopes(const Scope& root) {
   std::vector<const Scope*> out;
   collect_post_order(root, out);
+  return out;
+}
+
+void insert_scope_source(Scope& scope, std::string name, ScopeSource source) {
+  scope.sources.insert(std::move(name), std::move(source));
+  scope.column_cache.reset();
+}
+
+void clear_scope_caches(Scope& scope) { scope.column_cache.reset(); }
+
+void collect_scope_columns(const ast::Expression& root, std::vector<ColumnRef>& out) {
+  // Children go on the stack last first, so they are met in order.
+  std::vector<const ast::Expression*> stack{&root};
+  auto push = [&](std::initializer_list<const ast::Expression*> nodes) {
+    for (auto it = std::rbegin(nodes); it != std::rend(nodes); ++it)
+      if (*it) stack.push_back(*it);
+  };
+  auto push_list = [&](const std::vector<ast::ExprPtr>& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (*it) stack.push_back(it->get());
+  };
+  while (!stack.empty()) {
+    const ast::Expression& node = *stack.back();
+    stack.pop_back();
+    switch (node.kind()) {
+      case K::Column: {
+        const auto& column = node.as<ast::Column>();
+        out.push_back({column.name.name, column.table ? std::optional(column.table->name) : std::nullopt});
+        break;
+      }
+      case K::Select: {
+        const auto& select = node.as<ast::Select>();
+        if (select.group_by) push_list(select.group_by->expressions);
+        if (select.order_by)
+          for (auto it = select.order_by->expressions.rbegin(); it != select.order_by->expressions.rend(); ++it)
+            push({it->this_.get()});
+        if (select.having) push({select.having->this_.get()});
+        if (select.where_clause) push({select.where_clause->this_.get()});
+        for (auto it = select.joins.rbegin(); it != select.joins.rend(); ++it) push({it->on.get(), it->match_condition.get()});
+        push_list(select.expressions);
+        break;
+      }
+      case K::Alias: push({node.as<ast::Alias>().this_.get()}); break;
+      case K::Cast: push({node.as<ast::Cast>().this_.get()}); break;
+      case K::Not:
+      case K::Neg:
+      case K::BitwiseNot: push({node.as<ast::UnaryOp>().this_.get()}); break;
+      case K::IsNull: push({node.as<ast::IsNull>().this_.get()}); break;
+      case K::Ordered: push({node.as<ast::Ordered>().this_.get()}); break;
+      case K::Extract: push({node.as<ast::ExtractFunc>().this_.get()}); break;
+      case K::Paren: push({node.as<ast::Paren>().this_.get()}); break;
+      case K::Prepare: push({node.as<ast::PrepareStatement>().statement.get()}); break;
+      case K::And: case K::Or: case K::Add: case K::Sub: case K::Mul: case K::Div: case K::Mod: case K::Eq:
+      case K::Neq: case K::Lt: case K::Lte: case K::Gt: case K::Gte: case K::BitwiseAnd: case K::BitwiseOr:
+      case K::BitwiseXor: case K::Concat: {
+        const auto& op = node.as<ast::BinaryOp>();
+        push({op.left.get(), op.right.get()});
+        break;
+      }
+      case K::Like:
+      case K::ILike: {
+        const auto& op = node.as<ast::LikeOp>();
+        push({op.left.get(), op.right.get(), op.escape.get()});
+        break;
+      }
+      case K::Case: {
+        const auto& c = node.as<ast::Case>();
+        push({c.else_.get()});
+        for (auto it = c.whens.rbegin(); it != c.whens.rend(); ++it) push({std::get<0>(*it).get(), std::get<1>(*it).get()});
+        push({c.operand.get()});
+        break;
+      }
+      case K::In: {
+        const auto& in = node.as<ast::In>();
+        push_list(in.expressions);
+        push({in.this_.get()});
+        break;
+      }
+      case K::Between: {
+        const auto& between = node.as<ast::Between>();
+        push({between.this_.get(), between.low.get(), between.high.get()});
+        break;
+      }
+      case K::Function: push_list(node.as<ast::Function>().args); break;
+      case K::AggregateFunction: push_list(node.as<ast::AggregateFunction>().args); break;
+      case K::WindowFunction: {
+        const auto& window = node.as<ast::WindowFunction>();
+        for (auto it = window.over.order_by.rbegin(); it != window.over.order_by.rend(); ++it) push({it->this_.get()});
+        push_list(window.over.partition_by);
+        push({window.this_.get()});
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+namespace {
+const std::vector<ColumnRef>& scope_columns(const Scope& scope) {
+  if (!scope.column_cache) {
+    scope.column_cache.emplace();
+    if (scope.expression) collect_scope_columns(*scope.expression, *scope.column_cache);
+  }
+  return *scope.column_cache;
+}
+}  // namespace
+
+std::vector<ColumnRef> scope_columns_for_table(const Scope& scope, std::string_view table) {
+  std::vector<ColumnRef> out;
+  for (const ColumnRef& c : scope_columns(scope))
+    if (c.table && *c.table == table) out.push_back(c);
+  return out;
+}
+
+std::vector<ColumnRef> scope_unqualified_columns(const Scope& scope) {
+  std::vector<ColumnRef> out;
+  for (const ColumnRef& c : scope_columns(scope))
+    if (!c.table) out.push_back({c.name, std::nullopt});
   return out;
 }
 

@@ -41,6 +41,12 @@ class SourceMap {
   const ScopeSource* find(std::string_view name) const;
   void insert(std::string name, ScopeSource source);
   bool empty() const noexcept { return entries_.empty(); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
+  // Removes the entries the predicate (name, source) holds for, keeping the others' order.
+  template <class Predicate>
+  void erase_if(Predicate&& predicate) {
+    std::erase_if(entries_, [&](const auto& entry) { return predicate(entry.first, entry.second); });
+  }
   std::size_t size() const noexcept { return entries_.size(); }
   auto begin() const noexcept { return entries_.begin(); }
   auto end() const noexcept { return entries_.end(); }
@@ -65,6 +71,9 @@ struct Scope {
   SourceMap sources;
   SourceMap lateral_sources;
   SourceMap cte_sources;
+  // The column references of the scope's own node, filled by the first column query and
+  // dropped whenever a source is inserted.
+  mutable std::optional<std::vector<ColumnRef>> column_cache;
   bool can_be_correlated = false;
   bool is_lateral = false;
   bool level_only = false;  // child scopes were left empty (see build_level_scope)
@@ -103,9 +112,23 @@ const ast::Expression* scope_query_node(const ast::Expression& node);
 // A flattened copy for the scope's own query level: its non-CTE sources and the CTEs a table
 // of this level names. No child scopes.
 Scope build_query_scope(const Scope& scope);
+// The same as build_query_scope(build_level_scope(node)), without the copy.
+Scope build_level_query_scope(const ast::Expression& node);
 
 // All scopes of a statement in post-order (CTEs, branches, subqueries, then the scope);
 // derived tables are not entered. Pointers into `root`.
 std::vector<const Scope*> traverse_scopes(const Scope& root);
+
+// Inserts or replaces a source and drops the column cache.
+void insert_scope_source(Scope& scope, std::string name, ScopeSource source);
+void clear_scope_caches(Scope& scope);
+
+// The column references directly under a node, staying in its query level: the SELECT list,
+// join conditions, WHERE, HAVING, ORDER BY and GROUP BY of a SELECT and the operands of the
+// operators and calls within them. Iterative.
+void collect_scope_columns(const ast::Expression& node, std::vector<ColumnRef>& out);
+// The scope's references qualified by exactly `table`, and those without qualifier.
+std::vector<ColumnRef> scope_columns_for_table(const Scope& scope, std::string_view table);
+std::vector<ColumnRef> scope_unqualified_columns(const Scope& scope);
 
 }  // namespace trelvane::semantic

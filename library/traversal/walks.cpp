@@ -30,7 +30,7 @@ constexpr K kSelectKinds[] = {K::Select};
 // The clauses a scope's columns live in; prewhere, windows, DISTINCT ON and lateral views
 // are not part of it.
 constexpr std::string_view kSelectParts[] = {"expressions", "from", "joins.*.this", "joins.*.on", "joins.*.match_condition",
-                                             "where_clause", "group_by", "having", "qualify", "order_by.*.this",
+                                             "where_clause", "group_by", "having", "qualify", "order_by.expressions.*.this",
                                              "limit", "offset"};
 constexpr K kOperandKinds[] = {K::Alias, K::Cast, K::Not, K::Neg, K::BitwiseNot, K::IsNull, K::Ordered, K::Paren,
                                K::Extract};

@@ -45,18 +45,22 @@ struct DiagnosticCode {
   Severity severity;         // the severity when strict (or always, for Fixed)
   Strictness strictness;
   std::string_view lenient;  // the paired code of a Paired entry
-  std::string_view pattern;  // "{}" placeholders filled in order; empty: the caller's text
+};
+
+// Every message a check emits: its key (the code, or the code and a name after "/" where a
+// code has several messages), and its text with "{}" placeholders filled in order.
+struct DiagnosticMessage {
+  std::string_view key;
+  std::string_view pattern;
 };
 
 // Looks a code up in the table; a code missing from it is a program error.
 const DiagnosticCode& diagnostic_code(std::string_view code);
 
-// A finding of `code` with its pattern filled from `args`, severity and code chosen by
-// `strict` per the table, without position.
-ValidationErrorInfo make_finding(std::string_view code, std::initializer_list<std::string_view> args,
+// A finding of the message `key` with its pattern filled from `args`, severity and code
+// chosen by `strict` per the table, without position. An unknown key is a program error.
+ValidationErrorInfo make_finding(std::string_view key, std::initializer_list<std::string_view> args,
                                  bool strict = true);
-// The same with an explicit message (codes whose text comes from elsewhere).
-ValidationErrorInfo make_finding_text(std::string_view code, std::string message, bool strict = true);
 
 void set_position(ValidationErrorInfo& info, const ast::OptionalSpan& span);
 

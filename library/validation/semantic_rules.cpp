@@ -1,22 +1,25 @@
-// The schema-free rules of `validate(..., semantic=True)`, run on every SELECT of a statement.
+// The schema-free rules of `validate(..., semantic=True)`, run on every SELECT of a statement:
+// star projections, DISTINCT with ORDER BY, LIMIT without ORDER BY, ungrouped columns, and
+// aggregates and windows where they are not allowed.
 #include <algorithm>
-#include <map>
+#include <set>
+#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/kind_set.h"
 #include "core/text_case.h"
+#include "semantic/lambda_binding.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
-#include "semantic/resolver.h"
 #include "semantic/scope.h"
-#include "traversal/children.h"
-#include "traversal/walks.h"
+#include "validation/schema_checks.h"
 #include "validation/validate.h"
 
 namespace trelvane::validation {
 namespace {
 
 using K = ast::Kind;
+using DT = DialectType;
 using semantic::normalize_identifier_name;
 using semantic::normalize_identifier_text;
 
@@ -36,27 +39,7 @@ constexpr KindSet kAggregates{
 
 constexpr KindSet kNestedQueries{K::Select, K::Union, K::Intersect, K::Except, K::Subquery, K::Exists};
 
-bool in_set(DialectType d, std::initializer_list<DialectType> set) { return std::find(set.begin(), set.end(), d) != set.end(); }
-
-using DT = DialectType;
-bool select_list_aliases(DT d) { return in_set(d, {DT::Snowflake, DT::DuckDB, DT::Spark, DT::Redshift, DT::Databricks}); }
-bool where_aliases(DT d) { return in_set(d, {DT::Snowflake, DT::DuckDB}); }
-bool group_by_aliases(DT d) {
-  return in_set(d, {DT::PostgreSQL, DT::MySQL, DT::BigQuery, DT::Snowflake, DT::DuckDB, DT::SQLite, DT::Spark, DT::Redshift,
-                    DT::Databricks});
-}
-bool having_aliases(DT d) {
-  return in_set(d, {DT::MySQL, DT::BigQuery, DT::Snowflake, DT::DuckDB, DT::SQLite, DT::Spark, DT::Redshift, DT::Databricks});
-}
-bool qualify_aliases(DT d) { return in_set(d, {DT::BigQuery, DT::Snowflake, DT::DuckDB, DT::Redshift, DT::Databricks}); }
-
-using AliasMap = std::unordered_map<std::string, const ast::Expression*>;
-
-std::vector<const ast::Expression*> children_of(const ast::Expression& node) {
-  std::vector<const ast::Expression*> out;
-  traversal::collect_child_refs_with_path(node, out);
-  return out;
-}
+using AliasMap = TextMap<const ast::Expression*>;
 
 // A positive decimal ordinal, optionally with one leading "+".
 std::optional<std::uint64_t> ordinal_of(std::string_view text) {
@@ -77,79 +60,27 @@ std::optional<std::string_view> number_literal_text(const ast::Expression& node)
   return std::nullopt;
 }
 
-std::optional<std::string> any_literal_text(const ast::Expression& node) {
+std::optional<std::string_view> any_literal_text(const ast::Expression& node) {
   if (node.kind() != K::Literal) return std::nullopt;
-  return std::visit([](const auto& v) -> std::optional<std::string> {
-    if constexpr (requires { v.value; }) {
-      if constexpr (std::is_convertible_v<decltype(v.value), std::string>) return std::string(v.value);
-    }
+  return std::visit([](const auto& v) -> std::optional<std::string_view> {
+    if constexpr (std::is_same_v<std::decay_t<decltype(v.value)>, std::string>) return std::string_view(v.value);
     return std::nullopt;
   }, node.as<ast::Literal>().v);
 }
 
-struct PlacementEntry {
-  const ast::Expression* node;
-  bool in_aggregate;
-  bool in_window;
-  bool window_function;
-};
-
-void check_placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed, const AliasMap& aliases,
-                     DialectType dialect, std::vector<ValidationErrorInfo>& out) {
-  std::vector<PlacementEntry> stack{{&root, false, false, false}};
-  std::set<std::tuple<std::string, bool, bool>> expanded;
-  while (!stack.empty()) {
-    PlacementEntry e = stack.back();
-    stack.pop_back();
-    const ast::Expression* node = e.node;
-    if (kNestedQueries.contains(node->kind())) continue;
-    if (node->kind() == K::Column && !node->as<ast::Column>().table && !aliases.empty()) {
-      std::string name = normalize_identifier_text(node->as<ast::Column>().name, dialect);
-      if (auto it = aliases.find(name); it != aliases.end()) {
-        if (!expanded.emplace(name, e.in_aggregate, e.in_window).second) continue;
-        stack.push_back({it->second, e.in_aggregate, e.in_window, false});
-        continue;
-      }
-    }
-    if (node->kind() == K::WindowFunction) {
-      if (windows_allowed && !e.in_aggregate && !e.in_window) {
-        const auto& window = node->as<ast::WindowFunction>();
-        auto kids = children_of(*node);
-        std::vector<PlacementEntry> pushed;
-        if (window.this_) pushed.push_back({window.this_.get(), false, true, true});
-        for (const ast::Expression* kid : kids)
-          if (kid != window.this_.get()) pushed.push_back({kid, false, true, false});
-        stack.insert(stack.end(), pushed.rbegin(), pushed.rend());
-      } else {
-        ValidationErrorInfo info = make_finding("E232", {});
-        position_at_node(info, *node);
-        out.push_back(std::move(info));
-      }
-      continue;
-    }
-    bool aggregate = kAggregates.contains(node->kind()) && !e.window_function;
-    if (aggregate && (!aggregates_allowed || e.in_aggregate)) {
-      ValidationErrorInfo info = make_finding("E231", {});
-      position_at_node(info, *node);
-      out.push_back(std::move(info));
-      continue;
-    }
-    auto kids = children_of(*node);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, e.in_aggregate || aggregate, e.in_window, false});
-  }
+std::string identifier_key(std::string_view text, DT dialect) {
+  auto [bare, quoted] = semantic::strip_identifier_quotes(text);
+  return normalize_identifier_text(ast::Identifier{.name = std::move(bare), .quoted = quoted}, dialect);
 }
 
-bool contains_aggregate(const ast::Expression& root) {
-  std::vector<std::pair<const ast::Expression*, bool>> stack{{&root, false}};
-  while (!stack.empty()) {
-    auto [node, window_function] = stack.back();
-    stack.pop_back();
-    if (kNestedQueries.contains(node->kind())) continue;
-    if (!window_function && kAggregates.contains(node->kind())) return true;
-    const ast::Expression* fn = node->kind() == K::WindowFunction ? node->as<ast::WindowFunction>().this_.get() : nullptr;
-    for (const ast::Expression* kid : children_of(*node)) stack.emplace_back(kid, kid == fn);
-  }
-  return false;
+// A copy of a node's subtree.
+ast::ExprPtr copy_of(const ast::Expression& node) {
+  ast::ExprPtr borrowed(const_cast<ast::Expression*>(&node));
+  struct Release {
+    ast::ExprPtr& held;
+    ~Release() { static_cast<void>(held.release()); }
+  } release{borrowed};
+  return ast::ExprPtr(borrowed);
 }
 
 struct GroupingKey {
@@ -158,16 +89,133 @@ struct GroupingKey {
   bool operator==(const GroupingKey&) const = default;
 };
 
-struct SelectContext {
-  DialectType dialect;
-  semantic::Resolver* resolver;
-  std::vector<std::string> source_names;
+struct PlacementEntry {
+  const ast::Expression* node;
+  bool in_aggregate;
+  bool in_window;
+  bool window_function;
 };
 
-GroupingKey grouping_key(const ast::Column& column, SelectContext& context) {
-  GroupingKey key{std::nullopt, normalize_identifier_text(column.name, context.dialect)};
+class SelectRules {
+ public:
+  SelectRules(DT dialect, const semantic::ValidationSchema* schema, SourceFactsCache& facts,
+              std::vector<ValidationErrorInfo>& out)
+      : dialect_(dialect), clauses_(alias_clauses(dialect)), schema_(schema), facts_(facts), out_(out) {}
+
+  void check(const ast::Expression& node);
+
+ private:
+  void placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed, const AliasMap& aliases);
+  bool contains_aggregate(const ast::Expression& root);
+  GroupingKey grouping_key(const ast::Column& column) const;
+  void ungrouped(const ast::Select& select);
+  void check_grouped_root(const ast::Expression* root, bool alias_refs, const std::vector<const ast::Expression*>& grouped,
+                          const std::vector<GroupingKey>& keys, bool lenient);
+  std::size_t subtree_hash(const ast::Expression& root);
+  void index_grouped(const std::vector<const ast::Expression*>& grouped);
+  bool is_grouped(const ast::Expression& node, const std::vector<const ast::Expression*>& grouped);
+  bool exempt_by_primary_key(const ast::Select& select, const std::vector<GroupingKey>& keys) const;
+  void push_children(const ast::Expression& node) {
+    const std::size_t first = nodes_.size();
+    semantic::push_children(node, nodes_);
+    std::reverse(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end());
+  }
+  ValidationErrorInfo at(std::string_view key, const ast::Expression& node) const {
+    ValidationErrorInfo info = make_finding(key, {});
+    position_at_node(info, node);
+    return info;
+  }
+
+  DT dialect_;
+  AliasClauses clauses_;  // the clauses that may name the select list's aliases
+  const semantic::ValidationSchema* schema_;
+  SourceFactsCache& facts_;
+  std::vector<ValidationErrorInfo>& out_;
+  // Per SELECT.
+  Level level_;
+  bool complete_ = true;
+  std::vector<std::string> source_names_;
+  AliasMap aliases_;
+  // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far.
+  std::vector<std::pair<std::size_t, const ast::Expression*>> grouped_by_hash_;
+  PointerMap<std::size_t> hashes_;
+  // Reused stacks.
+  std::vector<PlacementEntry> entries_;
+  std::vector<const ast::Expression*> nodes_;
+  std::vector<const ast::Expression*> hash_order_, hash_kids_;
+};
+
+bool provides(const Level& level, const std::string& name) {
+  return std::any_of(level.sources.begin(), level.sources.end(),
+                     [&](const LevelSource& s) { return s.facts->text_names.contains(name); });
+}
+
+void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed,
+                            const AliasMap& aliases) {
+  entries_.assign(1, {&root, false, false, false});
+  std::set<std::tuple<std::string, bool, bool>> expanded;
+  while (!entries_.empty()) {
+    PlacementEntry e = entries_.back();
+    entries_.pop_back();
+    const ast::Expression* node = e.node;
+    if (kNestedQueries.contains(node->kind())) continue;
+    if (node->kind() == K::Column && !node->as<ast::Column>().table && !aliases.empty()) {
+      std::string name = normalize_identifier_text(node->as<ast::Column>().name, dialect_);
+      if (auto it = aliases.find(name); it != aliases.end()) {
+        if (!expanded.emplace(std::move(name), e.in_aggregate, e.in_window).second) continue;
+        entries_.push_back({it->second, e.in_aggregate, e.in_window, false});
+        continue;
+      }
+    }
+    if (node->kind() == K::WindowFunction) {
+      if (!windows_allowed || e.in_aggregate || e.in_window) {
+        out_.push_back(at("E232", *node));
+        continue;
+      }
+      // The windowed function first, then the window's other parts.
+      const auto& window = node->as<ast::WindowFunction>();
+      const std::size_t first = nodes_.size();
+      semantic::push_children(*node, nodes_);
+      for (std::size_t i = nodes_.size(); i > first; --i)
+        if (nodes_[i - 1] != window.this_.get()) entries_.push_back({nodes_[i - 1], false, true, false});
+      if (window.this_) entries_.push_back({window.this_.get(), false, true, true});
+      nodes_.resize(first);
+      continue;
+    }
+    const bool aggregate = kAggregates.contains(node->kind()) && !e.window_function;
+    if (aggregate && (!aggregates_allowed || e.in_aggregate)) {
+      out_.push_back(at("E231", *node));
+      continue;
+    }
+    const std::size_t first = nodes_.size();
+    semantic::push_children(*node, nodes_);
+    for (std::size_t i = nodes_.size(); i > first; --i)
+      entries_.push_back({nodes_[i - 1], e.in_aggregate || aggregate, e.in_window, false});
+    nodes_.resize(first);
+  }
+}
+
+bool SelectRules::contains_aggregate(const ast::Expression& root) {
+  entries_.assign(1, {&root, false, false, false});
+  while (!entries_.empty()) {
+    PlacementEntry e = entries_.back();
+    entries_.pop_back();
+    const ast::Expression* node = e.node;
+    if (kNestedQueries.contains(node->kind())) continue;
+    if (!e.window_function && kAggregates.contains(node->kind())) return true;
+    const ast::Expression* fn = node->kind() == K::WindowFunction ? node->as<ast::WindowFunction>().this_.get() : nullptr;
+    const std::size_t first = nodes_.size();
+    semantic::push_children(*node, nodes_);
+    for (std::size_t i = first; i < nodes_.size(); ++i) entries_.push_back({nodes_[i], false, false, nodes_[i] == fn});
+    nodes_.resize(first);
+  }
+  return false;
+}
+
+GroupingKey SelectRules::grouping_key(const ast::Column& column) const {
+  GroupingKey key{std::nullopt, normalize_identifier_text(column.name, dialect_)};
   if (column.table) {
-    key.table = normalize_identifier_text(*column.table, context.dialect);
+    key.table = normalize_identifier_text(*column.table, dialect_);
     return key;
   }
   std::string asked = column.name.name;
@@ -176,208 +224,269 @@ GroupingKey grouping_key(const ast::Column& column, SelectContext& context) {
     for (char c : column.name.name) asked += c == '"' ? std::string("\"\"") : std::string(1, c);
     asked += "\"";
   }
-  if (auto source = context.resolver->get_table_for_column(asked)) {
-    auto [bare, quoted] = semantic::strip_identifier_quotes(*source);
-    key.table = normalize_identifier_text(ast::Identifier{.name = bare, .quoted = quoted}, context.dialect);
-  } else if (context.source_names.size() == 1) {
-    key.table = context.source_names.front();
-  }
+  if (const LevelSource* source = attribute_column(level_.sources, normalize_identifier_name(asked, dialect_, false)))
+    key.table = identifier_key(*source->name, dialect_);
+  else if (source_names_.size() == 1)
+    key.table = source_names_.front();
   return key;
 }
 
-void check_select(const ast::Expression& node, DialectType dialect, const semantic::ValidationSchema* schema,
-                  const semantic::SchemaIndex& index, std::vector<ValidationErrorInfo>& out) {
-  const auto& select = node.as<ast::Select>();
-  semantic::Scope built = semantic::build_level_scope(node);
-  semantic::Scope scope = semantic::build_query_scope(built);
-  semantic::Resolver resolver(scope, index, true);
-  // Sources and their columns.
-  bool complete = true;
-  std::unordered_set<std::string> source_columns;
-  SelectContext context{dialect, &resolver, {}};
-  for (const auto& [name, _] : scope.sources) {
-    auto columns = resolver.get_source_columns(name);
-    if (!columns || columns->empty() || std::find(columns->begin(), columns->end(), "*") != columns->end()) complete = false;
-    if (columns) {
-      for (const std::string& c : *columns) {
-        auto [bare, quoted] = semantic::strip_identifier_quotes(c);
-        source_columns.insert(normalize_identifier_text(ast::Identifier{.name = bare, .quoted = quoted}, dialect));
-      }
-    }
-    auto [bare, quoted] = semantic::strip_identifier_quotes(name);
-    context.source_names.push_back(normalize_identifier_text(ast::Identifier{.name = bare, .quoted = quoted}, dialect));
+bool SelectRules::exempt_by_primary_key(const ast::Select& select, const std::vector<GroupingKey>& keys) const {
+  // PostgreSQL lets a query grouped by a table's whole primary key select its other columns.
+  if (dialect_ != DT::PostgreSQL || !schema_ || !select.joins.empty() || !select.from ||
+      select.from->expressions.size() != 1 || select.from->expressions.front()->kind() != K::Table)
+    return false;
+  const std::string& table_name = select.from->expressions.front()->as<ast::TableRef>().name.name;
+  for (const semantic::SchemaTable& table : schema_->tables) {
+    if (!ascii_iequals(table.name, table_name)) continue;
+    std::vector<std::string> key_columns = table.primary_key;
+    for (const semantic::SchemaColumn& c : table.columns)
+      if (c.primary_key) key_columns.push_back(c.name);
+    if (!key_columns.empty() && std::all_of(key_columns.begin(), key_columns.end(), [&](const std::string& k) {
+          const std::string n = normalize_identifier_name(k, dialect_);
+          return std::any_of(keys.begin(), keys.end(), [&](const GroupingKey& g) { return g.column == n; });
+        }))
+      return true;
   }
-  // Projections: placement, then the alias map.
-  AliasMap aliases;
-  std::unordered_set<std::string> ambiguous;
+  return false;
+}
+
+// A hash that equal subtrees share (it reads the kinds, column names and literal texts, with
+// the children in field order), so that a wide GROUP BY is matched without comparing every
+// node with every grouping expression.
+std::size_t SelectRules::subtree_hash(const ast::Expression& root) {
+  if (const std::size_t* known = hashes_.find(&root)) return *known;
+  // Pre-order, then hashed last first: a node's children come before it.
+  hash_order_.assign(1, &root);
+  for (std::size_t i = 0; i < hash_order_.size(); ++i) semantic::push_children(*hash_order_[i], hash_order_);
+  for (auto it = hash_order_.rbegin(); it != hash_order_.rend(); ++it) {
+    const ast::Expression& node = **it;
+    std::size_t hash = static_cast<std::size_t>(node.kind()) * 0x9E3779B97F4A7C15ull;
+    auto mix = [&](std::size_t part) { hash = (hash ^ part) * 0x100000001B3ull; };
+    if (node.kind() == K::Column) mix(std::hash<std::string_view>{}(node.as<ast::Column>().name.name));
+    if (auto text = any_literal_text(node)) mix(std::hash<std::string_view>{}(*text));
+    hash_kids_.clear();
+    semantic::push_children(node, hash_kids_);
+    for (const ast::Expression* kid : hash_kids_) mix(*hashes_.find(kid));
+    hashes_.try_emplace(&node, hash);
+  }
+  return *hashes_.find(&root);
+}
+
+void SelectRules::index_grouped(const std::vector<const ast::Expression*>& grouped) {
+  grouped_by_hash_.clear();
+  constexpr std::size_t kCompareDirectly = 8;  // few grouping expressions are compared one by one
+  if (grouped.size() <= kCompareDirectly) return;
+  for (const ast::Expression* g : grouped) grouped_by_hash_.emplace_back(subtree_hash(*g), g);
+  std::sort(grouped_by_hash_.begin(), grouped_by_hash_.end());
+}
+
+bool SelectRules::is_grouped(const ast::Expression& node, const std::vector<const ast::Expression*>& grouped) {
+  if (grouped_by_hash_.empty())
+    return std::any_of(grouped.begin(), grouped.end(), [&](const ast::Expression* g) { return *g == node; });
+  const std::size_t hash = subtree_hash(node);
+  auto it = std::lower_bound(grouped_by_hash_.begin(), grouped_by_hash_.end(), std::pair{hash, static_cast<const ast::Expression*>(nullptr)});
+  for (; it != grouped_by_hash_.end() && it->first == hash; ++it)
+    if (*it->second == node) return true;
+  return false;
+}
+
+void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_refs,
+                                     const std::vector<const ast::Expression*>& grouped,
+                                     const std::vector<GroupingKey>& keys, bool lenient) {
+  if (root->kind() == K::Alias && root->as<ast::Alias>().this_) root = root->as<ast::Alias>().this_.get();
+  nodes_.assign(1, root);
+  TextSet expanded;
+  while (!nodes_.empty()) {
+    const ast::Expression* n = nodes_.back();
+    nodes_.pop_back();
+    if (kNestedQueries.contains(n->kind()) || kAggregates.contains(n->kind())) continue;
+    if (is_grouped(*n, grouped)) continue;
+    if (n->kind() == K::WindowFunction) {
+      const auto& window = n->as<ast::WindowFunction>();
+      if (window.this_) semantic::push_children(*window.this_, nodes_);
+      const std::size_t first = nodes_.size();
+      semantic::push_children(*n, nodes_);
+      nodes_.erase(std::remove(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end(), window.this_.get()),
+                   nodes_.end());
+      continue;
+    }
+    if (n->kind() == K::Column) {
+      const auto& column = n->as<ast::Column>();
+      if (std::find(keys.begin(), keys.end(), grouping_key(column)) != keys.end()) continue;
+      if (alias_refs && !column.table) {
+        std::string name = normalize_identifier_text(column.name, dialect_);
+        if (auto it = aliases_.find(name); it != aliases_.end()) {
+          if (expanded.insert(std::move(name)).second) nodes_.push_back(it->second);
+          continue;
+        }
+      }
+      out_.push_back(at(lenient ? "W002" : "E230", *n));
+      nodes_.clear();
+      return;
+    }
+    push_children(*n);
+  }
+}
+
+void SelectRules::ungrouped(const ast::Select& select) {
+  bool grouped = false;
+  if (select.group_by) {
+    grouped = !(select.group_by->all.value_or(false) && select.group_by->expressions.empty());
+  } else {
+    grouped = std::any_of(select.expressions.begin(), select.expressions.end(),
+                          [&](const ast::ExprPtr& e) { return contains_aggregate(*e); }) ||
+              (select.having && select.having->this_ && contains_aggregate(*select.having->this_)) ||
+              (select.order_by && std::any_of(select.order_by->expressions.begin(), select.order_by->expressions.end(),
+                                              [&](const ast::Ordered& o) { return o.this_ && contains_aggregate(*o.this_); }));
+  }
+  if (!grouped) return;
+  std::vector<const ast::Expression*> grouped_exprs;
+  std::vector<const ast::Expression*> work;
+  if (select.group_by)
+    for (const ast::ExprPtr& e : select.group_by->expressions) work.push_back(e.get());
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    const ast::Expression* e = work[i];
+    if (auto text = number_literal_text(*e)) {
+      if (auto n = ordinal_of(*text); n && *n <= select.expressions.size()) {
+        e = select.expressions[*n - 1].get();
+        if (e->kind() == K::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
+      }
+    } else if (e->kind() == K::Column && !e->as<ast::Column>().table) {
+      if (auto it = aliases_.find(normalize_identifier_text(e->as<ast::Column>().name, dialect_)); it != aliases_.end())
+        e = it->second;
+    }
+    grouped_exprs.push_back(e);
+    if (e->kind() == K::Cube || e->kind() == K::Rollup || e->kind() == K::GroupingSets || e->kind() == K::Tuple)
+      semantic::push_children(*e, work);
+  }
+  std::vector<GroupingKey> keys;
+  for (const ast::Expression* e : grouped_exprs)
+    if (e->kind() == K::Column) keys.push_back(grouping_key(e->as<ast::Column>()));
+  if (exempt_by_primary_key(select, keys)) return;
+  index_grouped(grouped_exprs);
+  const bool lenient = dialect_ == DT::MySQL || dialect_ == DT::SQLite ||
+                       (dialect_ == DT::PostgreSQL && !schema_ && select.group_by);
+  for (const ast::ExprPtr& item : select.expressions)
+    check_grouped_root(item.get(), clauses_.later_items, grouped_exprs, keys, lenient);
+  if (select.having && select.having->this_)
+    check_grouped_root(select.having->this_.get(), clauses_.having, grouped_exprs, keys, lenient);
+  if (select.qualify && select.qualify->this_)
+    check_grouped_root(select.qualify->this_.get(), clauses_.qualify, grouped_exprs, keys, lenient);
+  if (select.order_by)
+    for (const ast::Ordered& o : select.order_by->expressions)
+      if (o.this_) check_grouped_root(o.this_.get(), true, grouped_exprs, keys, lenient);
+}
+
+void SelectRules::check(const ast::Expression& node) {
+  const auto& select = node.as<ast::Select>();
+  semantic::Scope scope = semantic::build_level_query_scope(node);
+  level_.node = &node;
+  level_.sources.clear();
+  source_names_.clear();
+  complete_ = true;
+  for (const auto& [name, source] : scope.sources) {
+    const SourceFacts& facts = facts_.facts(scope, source);
+    level_.sources.push_back({&name, &source, &facts});
+    complete_ = complete_ && !facts.incomplete();
+    source_names_.push_back(identifier_key(name, dialect_));
+  }
+  // Projections: placement, then the alias map of the names later clauses may use.
+  aliases_.clear();
+  TextSet ambiguous;
   const AliasMap none;
-  std::vector<ValidationErrorInfo> placement;
+  auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? aliases_ : none; };
   for (const ast::ExprPtr& item : select.expressions) {
-    check_placement(*item, true, true, complete && select_list_aliases(dialect) ? aliases : none, dialect, placement);
+    placement(*item, true, true, aliases_if(clauses_.later_items));
     if (item->kind() != K::Alias) continue;
     const auto& alias = item->as<ast::Alias>();
-    std::string name = normalize_identifier_text(alias.alias, dialect);
+    std::string name = normalize_identifier_text(alias.alias, dialect_);
     if (alias.this_ && alias.this_->kind() == K::Column && !alias.this_->as<ast::Column>().table &&
-        normalize_identifier_text(alias.this_->as<ast::Column>().name, dialect) == name)
+        normalize_identifier_text(alias.this_->as<ast::Column>().name, dialect_) == name)
       continue;
-    if (source_columns.contains(name) || ambiguous.contains(name)) continue;
-    if (aliases.erase(name)) {
-      ambiguous.insert(name);
+    if (provides(level_, name) || ambiguous.contains(name)) continue;
+    if (aliases_.erase(name)) {
+      ambiguous.insert(std::move(name));
       continue;
     }
-    if (alias.this_) aliases.emplace(name, alias.this_.get());
+    if (alias.this_) aliases_.emplace(std::move(name), alias.this_.get());
   }
-  auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete && allowed ? aliases : none; };
-  if (select.prewhere) check_placement(*select.prewhere, false, false, aliases_if(where_aliases(dialect)), dialect, placement);
+  if (select.prewhere) placement(*select.prewhere, false, false, aliases_if(clauses_.where));
   if (select.where_clause && select.where_clause->this_)
-    check_placement(*select.where_clause->this_, false, false, aliases_if(where_aliases(dialect)), dialect, placement);
+    placement(*select.where_clause->this_, false, false, aliases_if(clauses_.where));
   for (const ast::Join& join : select.joins)
-    if (join.on) check_placement(*join.on, false, false, none, dialect, placement);
+    if (join.on) placement(*join.on, false, false, none);
   if (select.group_by) {
     for (const ast::ExprPtr& item : select.group_by->expressions) {
       const ast::Expression* target = item.get();
       if (auto text = any_literal_text(*item))
         if (auto n = ordinal_of(*text); n && *n <= select.expressions.size()) target = select.expressions[*n - 1].get();
-      check_placement(*target, false, false, aliases_if(group_by_aliases(dialect)), dialect, placement);
+      placement(*target, false, false, aliases_if(clauses_.group_by));
     }
   }
-  if (select.having && select.having->this_)
-    check_placement(*select.having->this_, true, false, aliases_if(having_aliases(dialect)), dialect, placement);
-  if (select.qualify && select.qualify->this_)
-    check_placement(*select.qualify->this_, true, true, aliases_if(qualify_aliases(dialect)), dialect, placement);
+  if (select.having && select.having->this_) placement(*select.having->this_, true, false, aliases_if(clauses_.having));
+  if (select.qualify && select.qualify->this_) placement(*select.qualify->this_, true, true, aliases_if(clauses_.qualify));
   if (select.order_by)
     for (const ast::Ordered& o : select.order_by->expressions)
-      if (o.this_) check_placement(*o.this_, true, true, complete ? aliases : none, dialect, placement);
-  std::move(placement.begin(), placement.end(), std::back_inserter(out));
-
-  // Ungrouped columns.
-  bool grouped = false;
-  if (select.group_by) {
-    grouped = !(select.group_by->all.value_or(false) && select.group_by->expressions.empty());
-  } else {
-    grouped = std::any_of(select.expressions.begin(), select.expressions.end(), [](const ast::ExprPtr& e) { return contains_aggregate(*e); }) ||
-              (select.having && select.having->this_ && contains_aggregate(*select.having->this_)) ||
-              (select.order_by && std::any_of(select.order_by->expressions.begin(), select.order_by->expressions.end(),
-                                              [](const ast::Ordered& o) { return o.this_ && contains_aggregate(*o.this_); }));
-  }
-  if (grouped) {
-    std::vector<const ast::Expression*> grouped_exprs;
-    std::vector<const ast::Expression*> work;
-    if (select.group_by)
-      for (const ast::ExprPtr& e : select.group_by->expressions) work.push_back(e.get());
-    for (std::size_t i = 0; i < work.size(); ++i) {
-      const ast::Expression* e = work[i];
-      if (auto text = number_literal_text(*e)) {
-        if (auto n = ordinal_of(*text); n && *n <= select.expressions.size()) {
-          e = select.expressions[*n - 1].get();
-          if (e->kind() == K::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
-        }
-      } else if (e->kind() == K::Column && !e->as<ast::Column>().table) {
-        if (auto it = aliases.find(normalize_identifier_text(e->as<ast::Column>().name, dialect)); it != aliases.end())
-          e = it->second;
-      }
-      grouped_exprs.push_back(e);
-      if (e->kind() == K::Cube || e->kind() == K::Rollup || e->kind() == K::GroupingSets || e->kind() == K::Tuple)
-        for (const ast::Expression* kid : children_of(*e)) work.push_back(kid);
-    }
-    std::vector<GroupingKey> keys;
-    for (const ast::Expression* e : grouped_exprs)
-      if (e->kind() == K::Column) keys.push_back(grouping_key(e->as<ast::Column>(), context));
-    bool exempt = false;
-    if (dialect == DT::PostgreSQL && schema && select.joins.empty() && select.from && select.from->expressions.size() == 1 &&
-        select.from->expressions.front()->kind() == K::Table) {
-      const std::string& table_name = select.from->expressions.front()->as<ast::TableRef>().name.name;
-      for (const semantic::SchemaTable& table : schema->tables) {
-        if (!ascii_iequals(table.name, table_name)) continue;
-        std::vector<std::string> key_columns = table.primary_key;
-        for (const semantic::SchemaColumn& c : table.columns)
-          if (c.primary_key) key_columns.push_back(c.name);
-        if (!key_columns.empty() && std::all_of(key_columns.begin(), key_columns.end(), [&](const std::string& k) {
-              std::string n = normalize_identifier_name(k, dialect);
-              return std::any_of(keys.begin(), keys.end(), [&](const GroupingKey& g) { return g.column == n; });
-            })) {
-          exempt = true;
-          break;
-        }
-      }
-    }
-    bool lenient = dialect == DT::MySQL || dialect == DT::SQLite || (dialect == DT::PostgreSQL && !schema && select.group_by);
-    auto check_root = [&](const ast::Expression* root, bool alias_refs) {
-      if (root->kind() == K::Alias && root->as<ast::Alias>().this_) root = root->as<ast::Alias>().this_.get();
-      std::vector<const ast::Expression*> stack{root};
-      std::unordered_set<std::string> expanded;
-      while (!stack.empty()) {
-        const ast::Expression* n = stack.back();
-        stack.pop_back();
-        if (kNestedQueries.contains(n->kind()) || kAggregates.contains(n->kind())) continue;
-        if (std::any_of(grouped_exprs.begin(), grouped_exprs.end(), [&](const ast::Expression* g) { return *g == *n; })) continue;
-        if (n->kind() == K::WindowFunction) {
-          const auto& window = n->as<ast::WindowFunction>();
-          if (window.this_) for (const ast::Expression* kid : children_of(*window.this_)) stack.push_back(kid);
-          for (const ast::Expression* kid : children_of(*n))
-            if (kid != window.this_.get()) stack.push_back(kid);
-          continue;
-        }
-        if (n->kind() == K::Column) {
-          const auto& column = n->as<ast::Column>();
-          if (std::find(keys.begin(), keys.end(), grouping_key(column, context)) != keys.end()) continue;
-          if (alias_refs && !column.table) {
-            std::string name = normalize_identifier_text(column.name, dialect);
-            if (auto it = aliases.find(name); it != aliases.end()) {
-              if (expanded.insert(name).second) stack.push_back(it->second);
-              continue;
-            }
-          }
-          ValidationErrorInfo info = make_finding(lenient ? "W002" : "E230", {});
-          position_at_node(info, *n);
-          out.push_back(std::move(info));
-          return;
-        }
-        auto kids = children_of(*n);
-        stack.insert(stack.end(), kids.rbegin(), kids.rend());
-      }
-    };
-    if (!exempt) {
-      for (const ast::ExprPtr& item : select.expressions) check_root(item.get(), select_list_aliases(dialect));
-      if (select.having && select.having->this_) check_root(select.having->this_.get(), having_aliases(dialect));
-      if (select.qualify && select.qualify->this_) check_root(select.qualify->this_.get(), qualify_aliases(dialect));
-      if (select.order_by)
-        for (const ast::Ordered& o : select.order_by->expressions)
-          if (o.this_) check_root(o.this_.get(), true);
-    }
-  }
+      if (o.this_) placement(*o.this_, true, true, aliases_if(true));
+  ungrouped(select);
   for (const ast::ExprPtr& item : select.expressions) {
     if (item->kind() == K::Star) {
-      ValidationErrorInfo info = make_finding("W001", {});
-      position_at_node(info, *item);
-      out.push_back(std::move(info));
+      out_.push_back(at("W001", *item));
       break;
     }
   }
-  if (select.distinct && select.order_by) out.push_back(make_finding("W003", {}));
-  if (select.limit && !select.order_by) out.push_back(make_finding("W004", {}));
+  if (select.distinct && select.order_by) out_.push_back(make_finding("W003", {}));
+  if (select.limit && !select.order_by) out_.push_back(make_finding("W004", {}));
+}
+
+void check_selects(const std::vector<const ast::Expression*>& selects, DT dialect, const semantic::ValidationSchema* schema,
+                   SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out) {
+  SelectRules rules(dialect, schema, facts, out);
+  for (const ast::Expression* select : selects) rules.check(*select);
 }
 
 }  // namespace
 
 bool is_aggregate_function(const ast::Expression& node) { return kAggregates.contains(node.kind()); }
 
-std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
-                                                      const semantic::ValidationSchema* schema,
-                                                      const semantic::SchemaIndex* given) {
-  semantic::SchemaIndex built;
-  if (!given) built = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
-  const semantic::SchemaIndex& index = given ? *given : built;
+std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement,
+                                                           const StatementCensus& census, DialectType dialect,
+                                                           const semantic::ValidationSchema* schema,
+                                                           SourceFactsCache& facts) {
   std::vector<ValidationErrorInfo> out;
-  std::vector<const ast::Expression*> stack{&statement};
-  while (!stack.empty()) {
-    const ast::Expression* node = stack.back();
-    stack.pop_back();
-    if (node->kind() == K::Select) check_select(*node, dialect, schema, index, out);
-    auto kids = children_of(*node);
-    stack.insert(stack.end(), kids.rbegin(), kids.rend());
+  // Lambda parameters are not columns: the rules inspect a copy with them bound.
+  if (census.lambda) {
+    ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_of(statement), dialect);
+    SourceFactsCache own(facts.index(), facts.tables(), dialect);
+    check_selects(take_census(*bound).selects, dialect, schema, own, out);
+    return out;
   }
+  check_selects(census.selects, dialect, schema, facts, out);
   return out;
+}
+
+StatementCensus take_census(const ast::Expression& statement) {
+  StatementCensus census;
+  semantic::TreeWalk walk(statement);
+  while (const ast::Expression* node = walk.next()) {
+    switch (node->kind()) {
+      case K::Select: census.selects.push_back(node); break;
+      case K::Lambda: census.lambda = true; break;
+      case K::Union: case K::Intersect: case K::Except: census.set_operation = true; break;
+      case K::Star: census.star = true; break;
+      default: break;
+    }
+  }
+  return census;
+}
+
+std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
+                                                      const semantic::ValidationSchema* schema) {
+  semantic::SchemaIndex index = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
+  const SourceFactsCache::TableFacts tables = prepare_table_facts(index, dialect);
+  SourceFactsCache facts(index, tables, dialect);
+  return check_semantic_rules_with(statement, take_census(statement), dialect, schema, facts);
 }
 
 }  // namespace trelvane::validation

@@ -37,9 +37,9 @@ ValidationErrorInfo syntax_finding(const SqlError& error) {
     case ErrorKind::Tokenize: code = "E002"; break;
     case ErrorKind::Parse: code = "E003"; break;
     case ErrorKind::Syntax: code = "E001"; break;
-    default: return make_finding_text("E000", error.display());
+    default: return make_finding("E000", {error.display()});
   }
-  ValidationErrorInfo info = make_finding_text(code, error.message);
+  ValidationErrorInfo info = make_finding(code, {error.message});
   info.line = error.line;
   info.col = error.column;
   info.start = error.start;

@@ -46,12 +46,15 @@ ValidationResult validate_sql(std::string_view sql, DialectType dialect, const V
 
 // Star projections, DISTINCT with ORDER BY, LIMIT without ORDER BY, ungrouped columns and
 // misplaced aggregates and windows, for every SELECT of the statement.
-// `index`, when given, is the schema's index already built for the dialect.
 std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
-                                                      const semantic::ValidationSchema* schema,
-                                                      const semantic::SchemaIndex* index = nullptr);
+                                                      const semantic::ValidationSchema* schema);
 
 ValidationResult run_schema_validation(std::string_view sql, DialectType dialect, const semantic::ValidationSchema& schema,
+                                       const ValidationOptions& options);
+// The same for a schema shared with the caller: a schema passed again (the same object, or
+// an equal one) reuses what was built from it.
+ValidationResult run_schema_validation(std::string_view sql, DialectType dialect,
+                                       std::shared_ptr<const semantic::ValidationSchema> schema,
                                        const ValidationOptions& options);
 
 // Aggregate calls (not a window function itself).

@@ -3,6 +3,7 @@
 import dataclasses
 import glob
 import os
+import re
 import sys
 
 import pytest
@@ -37,6 +38,9 @@ UNGROUPED = "Column must be grouped or used in an aggregate function"
 E231 = "Aggregate function is not allowed in this clause or inside another aggregate"
 E232 = "Window function is not allowed in this clause or inside another aggregate/window function"
 
+WIDE_GROUPED = ("SELECT " + ", ".join(f"a + {i}" for i in range(10)) + ", COUNT(*) FROM t GROUP BY "
+                + ", ".join(f"a + {i}" for i in range(10)))
+
 
 @pytest.mark.parametrize(
     "sql, dialect, expected",
@@ -58,6 +62,11 @@ E232 = "Window function is not allowed in this clause or inside another aggregat
         ("SELECT SUM(SUM(x)) FROM t", "generic", [("E231", E231, "error")]),
         ("SELECT ROW_NUMBER() OVER () FROM t WHERE ROW_NUMBER() OVER () > 1", "generic", [("E232", E232, "error")]),
         ("SELECT SUM(x) OVER (ORDER BY SUM(y)) FROM t GROUP BY x", "generic", []),
+        # A wide GROUP BY is matched by subtree hash: equal expressions still match, near ones do not.
+        (WIDE_GROUPED, "generic", []),
+        (WIDE_GROUPED.replace("SELECT ", "SELECT a + 10, ", 1), "generic", [("E230", UNGROUPED, "error")]),
+        (WIDE_GROUPED.replace("SELECT ", "SELECT 'a' + 1, b, ", 1), "generic", [("E230", UNGROUPED, "error")]),
+        (WIDE_GROUPED.replace("SELECT ", "SELECT (SELECT MAX(y) FROM u) + f(a + 3), ", 1), "generic", []),
     ],
 )
 def test_semantic_rules(sql, dialect, expected):
@@ -148,6 +157,290 @@ def test_reference_checks(sql, kwargs, expected):
     assert result.valid == all(f[2] == "warning" for f in expected)
 
 
+# Tables of every type family the checks compare; x is declared without a type.
+TYPED = {
+    "tables": [
+        {
+            "name": "t",
+            "columns": [
+                {"name": "id", "type": "INT"}, {"name": "name", "type": "VARCHAR(20)"}, {"name": "d", "type": "DATE"},
+                {"name": "i", "type": "INT"}, {"name": "a", "type": "INT"}, {"name": "ts", "type": "TIMESTAMP"},
+                {"name": "s", "type": "STRUCT<f INT>"}, {"name": "x"},
+            ],
+        },
+        {"name": "u", "columns": [{"name": "id", "type": "INT"}, {"name": "b", "type": "TEXT"}]},
+    ]
+}
+
+
+def positioned(result):
+    """(code, message, line, start offset) of each finding; line 0 and start None without position."""
+    return [(e.code, e.message, e.line, e.start) for e in result.errors]
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        # DML pseudo-tables stand for the statement's target.
+        ("DELETE FROM t OUTPUT deleted.id", "tsql", []),
+        ("DELETE FROM t AS x OUTPUT deleted.zz", "tsql", [("E201", "Unknown column 'zz' in table 't'", 1, 34)]),
+        ("INSERT INTO t (id) VALUES (1) ON CONFLICT (id) DO UPDATE SET name = excluded.name", "postgres", []),
+        ("INSERT INTO t (id) VALUES (1) ON CONFLICT (id) DO UPDATE SET name = excluded.zz", "postgres",
+         [("E201", "Unknown column 'zz' in table 't'", 1, 77)]),
+        # MERGE target columns of its INSERT and UPDATE actions.
+        ("MERGE INTO t USING u ON t.id = u.id WHEN MATCHED THEN UPDATE SET zz = u.b", "generic",
+         [("E201", "Unknown column 'zz' in table 't'", 1, 65)]),
+        ("MERGE INTO t USING u ON t.id = u.id WHEN NOT MATCHED THEN INSERT (id, zz) VALUES (u.id, u.b)", "generic",
+         [("E201", "Unknown column 'zz' in table 't'", 1, 70)]),
+        # A query inside INSERT VALUES is checked; a source query sees an enclosing level.
+        ("INSERT INTO t VALUES ((SELECT max(b) FROM nope))", "generic", [("E200", "Unknown table 'nope'", 1, 42)]),
+        ("INSERT INTO t SELECT nope", "generic", [("E201", "Unknown column 'nope' (not found in any referenced table)", 1, 21)]),
+        ("UPDATE t SET name = zz FROM u WHERE t.id = u.id", "postgres",
+         [("E201", "Unknown column 'zz' (not found in any referenced table)", 1, 20)]),
+        # DDL: the created table is new, the cloned one must exist, the query is checked.
+        ("CREATE TABLE n CLONE missing", "snowflake", [("E200", "Unknown table 'missing'", 1, 21)]),
+        ("CREATE TABLE n AS SELECT zz FROM t", "generic", [("E201", "Unknown column 'zz' in table 't'", 1, 25)]),
+        # LATERAL sees the FROM items before it; a plain derived table does not.
+        ("SELECT l.x FROM t, LATERAL (SELECT t.a AS x) AS l", "postgres", []),
+        ("SELECT d2.x FROM t, (SELECT t.a AS x) AS d2", "postgres",
+         [("E222", "Unknown table or alias 't' referenced by column 'a'", 1, 28)]),
+        # s is a column of t, so s.f is a field of it, not a table.
+        ("SELECT s.f FROM t", "generic", []),
+        # ORDER BY names an alias first where the dialect lets it, else a column.
+        ("SELECT a AS k FROM t ORDER BY k + 1", "bigquery", []),
+        ("SELECT a AS k FROM t ORDER BY k + 1", "duckdb", []),
+        ("SELECT a AS k FROM t ORDER BY k + 1", "postgres", [("E201", "Unknown column 'k' in table 't'", 1, 30)]),
+        ("SELECT a AS k FROM t ORDER BY SUM(k)", "duckdb", [("E201", "Unknown column 'k' in table 't'", 1, 34)]),
+        ("SELECT a AS k, i AS k FROM t ORDER BY k", "generic", [("E201", "Unknown column 'k' in table 't'", 1, 38)]),
+        ("SELECT *, a AS k FROM t ORDER BY k", "generic", [("E201", "Unknown column 'k' in table 't'", 1, 33)]),
+        ("SELECT a FROM t UNION SELECT b FROM u ORDER BY zz", "generic", []),
+        # Derived tables expose their outputs, quoting kept where the dialect keeps it.
+        ("SELECT v.q FROM (SELECT a AS q FROM t) v", "postgres", []),
+        ('SELECT v.Q FROM (SELECT a AS "Q" FROM t) v', "postgres", [("E201", "Unknown column 'q' in table 'v'", 1, 9)]),
+        ('SELECT v.Q FROM (SELECT a AS "Q" FROM t) v', "duckdb", []),
+        ("SELECT v.column2 FROM (VALUES (1, 2)) AS v", "postgres", []),
+        ("SELECT v.column2 FROM (VALUES (1, 2)) AS v", "duckdb", []),
+        # A BY NAME union exposes the aligned names.
+        ("SELECT w.c FROM (SELECT 1 AS a UNION BY NAME SELECT 2 AS c) w", "duckdb", []),
+        ("SELECT w.c FROM (SELECT 1 AS a UNION SELECT 2 AS c) w", "duckdb", [("E201", "Unknown column 'c' in table 'w'", 1, 9)]),
+    ],
+)
+def test_levels_dml_and_order_by(sql, dialect, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, dialect)) == expected
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        # A later SELECT-list item, WHERE, GROUP BY, HAVING and QUALIFY see aliases where the dialect lets them.
+        ("SELECT a + 1 AS q, q * 2 AS c FROM t", "snowflake", []),
+        ("SELECT a + 1 AS q, q * 2 AS c FROM t", "postgres", [("E201", "Unknown column 'q' in table 't'", 1, 19)]),
+        ("SELECT a AS k FROM t WHERE k > 0", "duckdb", []),
+        ("SELECT a AS k FROM t WHERE k > 0", "postgres", [("E201", "Unknown column 'k' in table 't'", 1, 27)]),
+        ("SELECT a AS k FROM t GROUP BY k", "postgres", []),
+        ("SELECT a AS k FROM t GROUP BY a HAVING k > 0", "postgres", [("E201", "Unknown column 'k' in table 't'", 1, 39)]),
+        ("SELECT a AS k FROM t GROUP BY a HAVING k > 0", "mysql", []),
+        ("SELECT a AS k FROM t QUALIFY k > 0", "bigquery", []),
+        # Two items with one alias: neither is bound.
+        ("SELECT a AS k, id AS k FROM t GROUP BY k", "mysql", [("E201", "Unknown column 'k' in table 't'", 1, 39)]),
+        # A real column wins; an alias is not seen before it is defined.
+        ("SELECT a AS id, id FROM t", "snowflake", []),
+        ("SELECT k, a AS k FROM t", "snowflake", [("E201", "Unknown column 'k' in table 't'", 1, 7)]),
+        # Unknown columns of a source switch binding off; athena binds nothing.
+        ("SELECT a AS k FROM nope WHERE k > 0", "duckdb", [("E200", "Unknown table 'nope'", 1, 19)]),
+        ("SELECT a AS k FROM t GROUP BY k", "athena", [("E201", "Unknown column 'k' in table 't'", 1, 30)]),
+    ],
+)
+def test_projection_alias_references(sql, dialect, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, dialect)) == expected
+
+
+@pytest.mark.parametrize(
+    "sql, expected",
+    [
+        # b stands for a + 1, an integer: comparing it with a text is a type finding, not an unknown column.
+        ("SELECT a + 1 AS b FROM t WHERE b = 'x'", [("E217", "Incompatible comparison between integer and string", 0, None)]),
+        # c stands for q * 2, where q stands for a + 1: the type passes through both.
+        ("SELECT a + 1 AS q, q * 2 AS c FROM t WHERE c = 'x'",
+         [("E217", "Incompatible comparison between integer and string", 0, None)]),
+        ("SELECT a || 'x' AS q, q AS c FROM t WHERE c = 'y'", []),
+    ],
+)
+def test_bound_alias_references_carry_the_aliased_type(sql, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, "snowflake", check_types=True)) == expected
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        # Parameters are not columns: neither resolved against tables nor ungrouped.
+        ("SELECT TRANSFORM(x, y -> y + 1) FROM (SELECT 1 AS x) v", "spark", []),
+        ("SELECT TRANSFORM(id, y -> y + zz) FROM t", "spark", [("E201", "Unknown column 'zz' in table 't'", 1, 30)]),
+        # t names a source, so t.id stays a column reference.
+        ("SELECT TRANSFORM(id, t -> t.zz) FROM t", "spark", [("E201", "Unknown column 'zz' in table 't'", 1, 28)]),
+        ("SELECT a, TRANSFORM(id, y -> y + a), COUNT(*) FROM t GROUP BY a, id", "spark", []),
+        ("SELECT a, TRANSFORM(id, y -> y + a), COUNT(*) FROM t GROUP BY a", "spark",
+         [("E230", UNGROUPED, 1, 20)]),
+    ],
+)
+def test_lambda_parameters(sql, dialect, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, dialect, semantic=True)) == expected
+
+
+# Without position: the type checks point at no node.
+def typed(code, message):
+    return (code, message, 0, None)
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        ("SELECT * FROM t WHERE 1", "mysql", []),
+        ("SELECT id FROM t WHERE 1", "postgres", [typed("E211", "WHERE expects a boolean predicate, found integer")]),
+        ("SELECT id FROM t WHERE 'yes'", "mysql", [typed("E211", "WHERE expects a boolean predicate, found string")]),
+        ("SELECT id FROM t WHERE x", "postgres", []),
+        ("SELECT id FROM t WHERE a > 1 AND 5", "postgres", [typed("E211", "Logical right operand expects boolean, found integer")]),
+        ("SELECT NOT 'x' FROM t", "generic", [typed("E211", "NOT expects boolean, found string")]),
+        ("SELECT id FROM t JOIN u ON 'q'", "postgres", [typed("E211", "JOIN ON expects a boolean predicate, found string")]),
+        # Dates move by numbers and intervals; two dates subtract.
+        ("SELECT d + 1, 1 + d, d - 1, 1 - d, d - d, d - INTERVAL '1' DAY, d + INTERVAL '1' DAY, ts - d FROM t", "generic", []),
+        ("SELECT d * 2 FROM t", "generic",
+         [typed("E212", "Arithmetic operation expects numeric-compatible operands, found date and integer")]),
+        ("SELECT d + d FROM t", "generic",
+         [typed("E212", "Arithmetic operation expects numeric-compatible operands, found date and date")]),
+        ("SELECT 'a' = 1, i = 1.5, d = '2024-01-01', ts = d FROM t", "generic",
+         [typed("E217", "Incompatible comparison between string and integer"),
+          typed("E217", "Incompatible comparison between date and string")]),
+        ("SELECT name LIKE 5 FROM t", "generic", [typed("E217", "LIKE/ILIKE expects string operands, found string and integer")]),
+        ("SELECT i IN (1, 'a', DATE '2024-01-01') FROM t", "generic",
+         [typed("E217", "IN item type string is incompatible with integer")]),
+        ("SELECT i BETWEEN 1 AND 'z' FROM t", "generic",
+         [typed("E217", "BETWEEN bounds are incompatible with integer (found integer and string)")]),
+        ("SELECT i BETWEEN x AND 'z' FROM t", "generic",
+         [typed("E217", "BETWEEN bounds are incompatible with integer (found unknown and string)")]),
+        # A node's own checks come before those of its parts; nested queries are checked too.
+        ("SELECT 'a' + 1 FROM t WHERE 'x'", "postgres",
+         [typed("E211", "WHERE expects a boolean predicate, found string"),
+          typed("E212", "Arithmetic operation expects numeric-compatible operands, found string and integer")]),
+        ("WITH c AS (SELECT 1 AS q FROM u WHERE 'q') SELECT q FROM c", "postgres",
+         [typed("E211", "WHERE expects a boolean predicate, found string")]),
+        # Columns of derived tables, CTEs and scalar subqueries carry their expressions' families.
+        ("SELECT v.k = 'x' FROM (SELECT i + 1 AS k FROM t) v", "generic",
+         [typed("E217", "Incompatible comparison between integer and string")]),
+        ("WITH c AS (SELECT d AS day FROM t) SELECT day * 2 FROM c", "generic",
+         [typed("E212", "Arithmetic operation expects numeric-compatible operands, found date and integer")]),
+        ("SELECT id FROM t WHERE (SELECT MAX(d) FROM t) = 1", "generic",
+         [typed("E217", "Incompatible comparison between date and integer")]),
+        # Lenient: paired warning codes.
+        ("SELECT id FROM t WHERE 1", "postgres ~lenient", [typed("W215", "WHERE expects a boolean predicate, found integer")]),
+    ],
+)
+def test_expression_type_checks(sql, dialect, expected):
+    dialect, _, lenient = dialect.partition(" ~")
+    result = m.validate_with_schema(sql, TYPED, dialect, check_types=True, strict=not lenient)
+    assert positioned(result) == expected
+
+
+@pytest.mark.parametrize(
+    "sql, expected",
+    [
+        ("SELECT UPPER(5)", [typed("E213", "Function 'string_function' argument 1 expects a string argument, found integer")]),
+        ("SELECT SUBSTRING('abc', 'x'), SUBSTRING('abc', 1)",
+         [typed("E213", "Function 'substring' argument 2 expects a numeric argument, found string")]),
+        ("SELECT LPAD(5, 'x', 3)",
+         [typed("E213", "Function 'lpad' argument 1 expects a string argument, found integer"),
+          typed("E213", "Function 'lpad' argument 2 expects a numeric argument, found string"),
+          typed("E213", "Function 'lpad' argument 3 expects a string argument, found integer")]),
+        ("SELECT ROUND(x) FROM t", []),
+        ("SELECT LENGTH(X'FF'), LENGTH(1)",
+         [typed("E213", "Function 'length' argument 1 expects a string or binary argument, found integer")]),
+        # Calls kept by name are checked by their canonical lower-case name.
+        ("SELECT LTRIM(1), CBRT('x')",
+         [typed("E213", "Function 'ltrim' argument 1 expects a string argument, found integer"),
+          typed("E213", "Function 'cbrt' argument 1 expects a numeric argument, found string")]),
+        ("SELECT RPAD(name, i, d) FROM t", [typed("E213", "Function 'rpad' argument 3 expects a string argument, found date")]),
+    ],
+)
+def test_function_argument_checks(sql, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, check_types=True)) == expected
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        ("SELECT 1, 2 UNION SELECT 3", "generic", [typed("E216", "UNION operands return different column counts: left 2, right 1")]),
+        ("SELECT 1 UNION SELECT 'a'", "generic", [typed("E215", "UNION column 1 has incompatible types: integer vs string")]),
+        ("SELECT 1 UNION SELECT 2.5", "generic", []),
+        ("SELECT DATE '2024-01-01' UNION SELECT TIMESTAMP '2024-01-01 00:00:00'", "generic", []),
+        ("(SELECT 1 UNION SELECT 2.5) UNION SELECT 'x'", "generic",
+         [typed("E215", "UNION column 1 has incompatible types: numeric vs string")]),
+        ("SELECT id, d FROM t EXCEPT SELECT id, b FROM u", "generic",
+         [typed("E215", "EXCEPT column 2 has incompatible types: date vs string")]),
+        ("SELECT 1 AS a, 2 AS b UNION BY NAME SELECT 'x' AS b", "duckdb",
+         [typed("E215", "UNION column 2 has incompatible types: integer vs string")]),
+        ("SELECT 1 AS a UNION ALL BY NAME SELECT 2 AS b", "bigquery",
+         [typed("E216", "BY NAME requires both inputs to expose the same set of output columns")]),
+        ("INSERT INTO t (id, d) VALUES (1, '2024-01-01')", "generic",
+         [typed("E214", "INSERT assignment type mismatch for 't.d': expected date, found string")]),
+        ("INSERT INTO t (id, name) VALUES (1, 2)", "generic", []),
+        ("INSERT INTO t (id, nope) VALUES (1, 2)", "generic",
+         [("E201", "Unknown column 'nope' in table 't'", 1, 19), typed("E201", "Unknown column 'nope' in table 't'"),
+          typed("E214", "INSERT row 1 has 2 values but target has 1 columns")]),
+        ("INSERT INTO u VALUES (1), (1, 'a')", "generic", [typed("E214", "INSERT row 1 has 1 values but target has 2 columns")]),
+        ("INSERT INTO u SELECT * FROM t", "generic", []),
+        ("INSERT INTO u SELECT 1, 2, 3 FROM t", "generic",
+         [typed("E214", "INSERT source query has 3 columns but target has 2 columns")]),
+        ("INSERT INTO u SELECT b, id FROM u", "generic",
+         [typed("E214", "INSERT assignment type mismatch for 'u.id': expected integer, found string")]),
+        ("INSERT INTO u DEFAULT VALUES", "generic", []),
+        ("INSERT INTO U (ID) VALUES ('x')", "generic",
+         [typed("E214", "INSERT assignment type mismatch for 'u.id': expected integer, found string")]),
+        ("UPDATE t SET id = 'x'", "generic", [typed("E214", "UPDATE assignment type mismatch for 't.id': expected integer, found string")]),
+        ("UPDATE t SET id = name || 'x' WHERE d > 1", "generic",
+         [typed("E214", "UPDATE assignment type mismatch for 't.id': expected integer, found string"),
+          typed("E217", "Incompatible comparison between date and integer")]),
+        ("DELETE FROM t WHERE name = 5", "generic", [typed("E217", "Incompatible comparison between string and integer")]),
+    ],
+)
+def test_set_operation_and_assignment_checks(sql, dialect, expected):
+    assert positioned(m.validate_with_schema(sql, TYPED, dialect, check_types=True)) == expected
+
+
+def test_type_findings_are_warnings_when_lenient():
+    result = m.validate_with_schema("SELECT 1 UNION SELECT 'a'; UPDATE t SET id = 'x'", TYPED, check_types=True, strict=False)
+    assert [(e.code, e.severity) for e in result.errors] == [("W214", "warning"), ("W212", "warning")]
+    assert result.valid
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, schema, expected",
+    [
+        # PostgreSQL lets a query grouped by the primary key select the table's other columns.
+        ("SELECT a, b FROM t GROUP BY a", "postgres", {"tables": [{"name": "t", "primaryKey": ["a"], "columns": [
+            {"name": "a", "type": "INT"}, {"name": "b", "type": "INT"}]}]}, []),
+        ("SELECT a, b FROM t GROUP BY a", "postgres", {"tables": [{"name": "t", "columns": [
+            {"name": "a", "type": "INT", "primaryKey": True}, {"name": "b"}]}]}, []),
+        ("SELECT a, b FROM t GROUP BY a", "postgres", {"tables": [{"name": "t", "columns": [
+            {"name": "a"}, {"name": "b"}]}]}, [("E230", UNGROUPED, 1, 10)]),
+        # Snowflake reads the alias in WHERE when the sources' columns are known.
+        ("SELECT SUM(a) AS q FROM t WHERE q > 1", "snowflake", TYPED, [("E231", E231, 1, 11)]),
+        ("SELECT SUM(a) AS q FROM t WHERE q > 1", "generic", TYPED, [("E201", "Unknown column 'q' in table 't'", 1, 32)]),
+        # s is a column of t: not the alias.
+        ("SELECT SUM(a) AS s FROM t WHERE s IS NULL", "snowflake", TYPED, []),
+        ("SELECT SUM(a) FROM t GROUP BY 1", "generic", TYPED, [("E231", E231, 1, 11)]),
+        ("SELECT COUNT(*) AS c FROM t ORDER BY c", "generic", TYPED, []),
+        ("SELECT a, i FROM t GROUP BY ALL", "generic", TYPED, []),
+        ("SELECT a FROM t HAVING ROW_NUMBER() OVER () > 1", "generic", TYPED, [("E232", E232, 0, None)]),
+        ("SELECT a, COUNT(*) FROM t GROUP BY '1'", "generic", TYPED, [("E230", UNGROUPED, 1, 7)]),
+        # Two projections with one alias: the alias stands for neither.
+        ("SELECT a AS k, i AS k, COUNT(*) FROM t GROUP BY k", "generic", TYPED,
+         [("E230", UNGROUPED, 1, 7), ("E230", UNGROUPED, 1, 15), ("E201", "Unknown column 'k' in table 't'", 1, 48)]),
+    ],
+)
+def test_semantic_rules_with_schema(sql, dialect, schema, expected):
+    assert positioned(m.validate_with_schema(sql, schema, dialect, semantic=True)) == expected
+
+
 def test_schema_strict_false_makes_findings_warnings_unless_overridden():
     schema = dict(SCHEMA, strict=False)
     assert m.validate_with_schema("SELECT a FROM nope", schema).valid
@@ -169,7 +462,9 @@ CATALOG = {"functions": [{"name": "foo", "signatures": [{"minArity": 1, "maxArit
     [
         ("SELECT 1, 2 UNION SELECT 3", None, [("E216", "UNION operands return different column counts: left 2, right 1")]),
         ("SELECT 1 UNION SELECT 2", None, []),
-        ("SELECT * FROM t UNION SELECT 1", None, []),
+        # A star next to a set operation stands for the schema's columns; unknown ones leave the shape open.
+        ("SELECT * FROM t UNION SELECT 1", None, [("E216", "UNION operands return different column counts: left 2, right 1")]),
+        ("SELECT * FROM nope UNION SELECT 1", None, [("E200", "Unknown table 'nope'")]),
         ("SELECT foo(1, 2, 3)", CATALOG, [("E203", "Invalid arity for function 'foo': got 3, expected 1..2")]),
         ("SELECT FOO(1)", CATALOG, []),
         ("SELECT bar(1)", CATALOG, [("E202", "Unknown function 'bar' for dialect Generic")]),
@@ -214,25 +509,48 @@ def _position(sql, offset):
     return line, col
 
 
+NOT_FOUND = "(not found in any referenced table)"
+
+
+# The last use of a column in each query, misspelt: the message names the one source of the
+# query level the column stands in, or none when the level has several.
 @pytest.mark.parametrize(
-    "name, wrong, code, message",
+    "name, column, where",
     [
-        ("q03.sql", "l_shipdate", "E201", "Unknown column 'l_shipdatx' (not found in any referenced table)"),
-        ("q06.sql", "l_discount", "E201", "Unknown column 'l_discounx' in table 'lineitem'"),
-        ("q01.sql", "lineitem", "E200", "Unknown table 'lineitex'"),
-        ("q14.sql", "part", "E200", "Unknown table 'parx'"),
+        ("q01.sql", "l_linestatus", "in table 'lineitem'"), ("q02.sql", "p_partkey", NOT_FOUND),
+        ("q03.sql", "o_orderdate", NOT_FOUND), ("q04.sql", "o_orderpriority", "in table 'orders'"),
+        ("q05.sql", "n_name", NOT_FOUND), ("q06.sql", "l_quantity", "in table 'lineitem'"),
+        ("q07.sql", "l_shipdate", NOT_FOUND), ("q08.sql", "p_type", NOT_FOUND), ("q09.sql", "p_name", NOT_FOUND),
+        ("q10.sql", "c_comment", NOT_FOUND), ("q11.sql", "n_name", NOT_FOUND), ("q12.sql", "l_shipmode", NOT_FOUND),
+        ("q13.sql", "c_custkey", NOT_FOUND), ("q14.sql", "l_shipdate", NOT_FOUND), ("q15.sql", "s_suppkey", NOT_FOUND),
+        ("q16.sql", "p_size", NOT_FOUND), ("q17.sql", "p_partkey", "in table 'lineitem'"),
+        ("q18.sql", "o_orderdate", NOT_FOUND), ("q19.sql", "l_shipinstruct", NOT_FOUND), ("q20.sql", "s_name", NOT_FOUND),
+        ("q21.sql", "s_name", NOT_FOUND), ("q22.sql", "c_custkey", "in table 'orders'"),
     ],
 )
-def test_tpch_misspelling_reports_exactly_that_reference(name, wrong, code, message):
+def test_tpch_misspelt_column_is_the_one_finding(name, column, where):
     sql = open(os.path.join(TPCH_DIR, name)).read()
-    # The last occurrence, so the misspelled name stands where the query uses it.
-    offset = sql.rindex(wrong) if code == "E201" else sql.index("\t" + wrong) + 1
-    bad = sql[:offset] + wrong[:-1] + "x" + sql[offset + len(wrong):]
-    result = m.validate_with_schema(bad, TPCH_SCHEMA, "spark")
-    assert [(e.code, e.message, e.line, e.start) for e in result.errors] == [
-        (code, message, _position(bad, offset)[0], offset)
+    offset = max(m_.start() for m_ in re.finditer(r"\b%s\b" % column, sql))
+    wrong = column[:-1] + "x"
+    bad = sql[:offset] + wrong + sql[offset + len(column):]
+    result = m.validate_with_schema(bad, TPCH_SCHEMA, "spark", check_references=True, check_types=True)
+    assert [(e.code, e.message, e.line, e.start, e.end) for e in result.errors] == [
+        ("E201", f"Unknown column '{wrong}' {where}", _position(bad, offset)[0], offset, offset + len(wrong))
     ]
     assert not result.valid
+
+
+@pytest.mark.parametrize("path", TPCH_FILES, ids=os.path.basename)
+def test_tpch_misspelt_table_is_the_one_finding(path):
+    sql = open(path).read()
+    table = re.search(r"\bfrom\s+(\w+)", sql)
+    offset = table.start(1)
+    wrong = table.group(1)[:-1] + "x"
+    bad = sql[:offset] + wrong + sql[table.end(1):]
+    result = m.validate_with_schema(bad, TPCH_SCHEMA, "spark", check_references=True, check_types=True)
+    assert [(e.code, e.message, e.line, e.start, e.end) for e in result.errors] == [
+        ("E200", f"Unknown table '{wrong}'", _position(bad, offset)[0], offset, offset + len(wrong))
+    ]
 
 
 # ---- arguments ------------------------------------------------------------------------
@@ -294,11 +612,45 @@ def test_schema_object_may_be_dataclasses_tuples_and_sets():
         ({"functions": [], "x": 1}, "Invalid function catalog: unknown field `x`, expected `nameCase` or `functions`"),
         ({"nameCase": "upper", "functions": []},
          "Invalid function catalog: unknown variant `upper`, expected `insensitive` or `sensitive`"),
+        ({"nameCase": None, "functions": []}, "Invalid function catalog: expected either a str or dict for enum"),
+        ({"nameCase": {"sensitive": 1, "insensitive": 1}, "functions": []},
+         "Invalid function catalog: expected tagged enum dict to have exactly 1 key"),
+        ({"functions": [{"name": "f", "signatures": [{"minArity": -1}]}]},
+         "Invalid function catalog: OverflowError: can't convert negative int to unsigned"),
+        ({"functions": [{"name": "f", "signatures": [{"minArity": 2.0}]}]},
+         "Invalid function catalog: TypeError: 'float' object cannot be interpreted as an integer"),
+        # The arity pass walks any sequence of entries; a bool passes the read but not the pass.
+        ({"functions": ({"name": "f", "signatures": ({"minArity": 1, "maxArity": True},)},)},
+         "Function arities must be nonnegative integers (or None for maxArity)"),
     ],
 )
 def test_bad_function_catalogs(catalog, message):
     with pytest.raises(ValueError) as info:
         m.validate_with_schema("SELECT 1", SCHEMA, function_catalog=catalog)
+    assert str(info.value) == message
+
+
+@pytest.mark.parametrize(
+    "kwargs, error, message",
+    [
+        ({"function_catalog": []}, TypeError, "argument 'function_catalog': 'list' object is not an instance of 'dict'"),
+        ({"complexity_guard": []}, TypeError, "argument 'complexity_guard': 'list' object is not an instance of 'dict'"),
+        ({"check_types": None}, TypeError, "argument 'check_types': 'None' is not an instance of 'bool'"),
+        ({"complexity_guard": {"maxTokens": True}}, TypeError, "Complexity guard limits must be nonnegative integers or None"),
+        ({"complexity_guard": {"max_tokens": 1}}, ValueError,
+         "Invalid complexity guard options: unknown field `max_tokens`, expected one of `maxParserDepth`, `maxInputBytes`, "
+         "`maxTokens`, `maxAstNodes`, `maxAstDepth`, `maxParenthesisDepth`, `maxFunctionCallDepth`"),
+        # The schema is read before the catalog, the catalog before the guard.
+        ({"schema": {"x": 1}, "function_catalog": {"y": 1}, "complexity_guard": {"max_tokens": 1}}, ValueError,
+         SCHEMA_PREFIX + "unknown field `x`, expected `tables` or `strict`"),
+        ({"function_catalog": {"y": 1}, "complexity_guard": {"max_tokens": 1}}, ValueError,
+         "Invalid function catalog: unknown field `y`, expected `nameCase` or `functions`"),
+    ],
+)
+def test_argument_errors_in_order(kwargs, error, message):
+    schema = kwargs.pop("schema", SCHEMA)
+    with pytest.raises(error) as info:
+        m.validate_with_schema("SELECT 1", schema, **kwargs)
     assert str(info.value) == message
 
 
@@ -351,6 +703,29 @@ def test_result_classes():
         info.code = "x"
 
 
+def test_result_class_members_and_reprs():
+    assert sorted(n for n in dir(m.ValidationErrorInfo) if not n.startswith("_")) == [
+        "code", "col", "end", "line", "message", "severity", "start"]
+    assert sorted(n for n in dir(m.ValidationResult) if not n.startswith("_")) == ["errors", "valid"]
+    # A finding's texts are quoted with backslash escapes; a single quote stays as it is.
+    sql = 'SELECT "a\'b\\c""d\te"'
+    result = m.validate_with_schema(sql, {"tables": [{"name": "t", "columns": []}]})
+    (info,) = result.errors
+    assert info.message == "Unknown column 'a'b\\c\"d\te' (not found in any referenced table)"
+    assert repr(info) == (
+        'ValidationErrorInfo(message="Unknown column \'a\'b\\\\c\\"d\\te\' (not found in any referenced table)", '
+        f"line=1, col={info.col}, code=\"E201\", severity=\"error\")")
+    assert (info.start, info.end) == (7, len(sql))
+    assert repr(result) == "ValidationResult(valid=false, errors=1)" and not result
+    first, second = result.errors, result.errors
+    assert first is not second and first[0] is not second[0] and first != second
+    for attribute in ("valid", "errors"):
+        with pytest.raises(AttributeError):
+            setattr(result, attribute, True)
+    with pytest.raises(AttributeError):
+        info.message = "x"
+
+
 def test_result_classes_stand_in_all_before_version():
     names = m.__all__
     assert names[-3:] == ["ValidationResult", "ValidationErrorInfo", "__version__"]
@@ -362,6 +737,38 @@ def test_deep_nesting_does_not_crash():
     assert m.validate_with_schema(sql, SCHEMA, semantic=True, check_types=True, check_references=True).valid
     nested = "SELECT a FROM t WHERE a IN (" * 150 + "SELECT a FROM t" + ")" * 150
     assert m.validate_with_schema(nested, SCHEMA, semantic=True, check_references=True).valid
+
+
+def test_deep_input_is_validated_without_overflowing_the_stack(isolated):
+    # Every walk of the scopes and the checks either iterates or grows its stack.
+    out = isolated(
+        """
+        S = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "VARCHAR"}]}]}
+        def nest(open_, middle, close, n): return open_ * n + middle + close * n
+        cases = [
+            nest("(", "a", ")", 20000).join(["SELECT ", " FROM t"]),
+            nest("SELECT a FROM t WHERE a IN (", "SELECT a FROM t", ")", 5000),
+            "SELECT a FROM " + nest("(SELECT a FROM ", "t", ") AS d", 5000),
+            "SELECT " + " + ".join(["a"] * 20000) + " FROM t WHERE " + " AND ".join(["a = 1"] * 20000),
+            "SELECT " + nest("CASE WHEN a = 1 THEN ", "a", " END", 5000) + " FROM t",
+            "SELECT " + nest("(SELECT ", "a", " FROM t)", 5000) + " FROM t",
+            "SELECT TRANSFORM(a, " + nest("x -> TRANSFORM(x, ", "y -> y", ")", 2000) + ") FROM t",
+            "INSERT INTO t SELECT a, b FROM " + nest("(SELECT a, b FROM ", "t", ") AS d", 5000),
+            "UPDATE t SET a = " + nest("(", "1", ")", 20000) + " WHERE " + "NOT " * 20000 + "a = 1",
+            " UNION ".join(["SELECT a, b FROM t"] * 2000),
+        ]
+        for sql in cases:
+            for dialect in ("spark", "snowflake"):
+                r = m.validate_with_schema(sql, S, dialect, semantic=True, check_types=True, check_references=True,
+                                           complexity_guard=NO_LIMITS)
+                assert all(e.code in ("W001", "W004") for e in r.errors), r.errors[:3]
+                assert m.validate(sql, dialect, semantic=True, complexity_guard=NO_LIMITS).valid
+        deep = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "Nullable(" * 100000 + "INT" + ")" * 100000}]}]}
+        assert m.validate_with_schema("SELECT a + 'x' FROM t", deep, check_types=True).errors[0].code == "E212"
+        print("ok")
+        """
+    )
+    assert out.strip() == "ok"
 
 
 # ---- foreign keys: declarations and joins ---------------------------------------------

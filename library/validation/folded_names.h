@@ -1,0 +1,157 @@
+// Column and alias names as the reference checks compare them (see fold_name), looked up
+// without building the folded text: a name is folded character by character as it is
+// hashed and compared. Only names outside ASCII have their folded text built.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/dialect_type.h"
+#include "core/text_case.h"
+
+namespace trelvane::validation {
+
+enum class Folding : std::uint8_t { Keep, Upper, Lower };
+
+// How a dialect folds a name, quoted or not.
+Folding name_folding(DialectType dialect, bool quoted) noexcept;
+
+constexpr char fold_char(char c, Folding folding) noexcept {
+  return folding == Folding::Upper ? ascii_upper(c) : folding == Folding::Lower ? ascii_lower(c) : c;
+}
+
+// Names are read eight characters at a time: loaded into a word (the last one padded with
+// zeros), folded in the word, hashed a word at a time.
+namespace folding_words {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kEach = 0x0101010101010101ull;
+
+inline std::uint64_t load(const char* text, std::size_t size) noexcept {
+  std::uint64_t word = 0;
+  if (size >= 8) {
+    std::memcpy(&word, text, 8);
+    return word;
+  }
+  for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return word;
+}
+
+// The word with its letters folded; every character of it is ASCII, so the sums below carry
+// no bit from one character into the next.
+constexpr std::uint64_t fold(std::uint64_t word, Folding folding) noexcept {
+  if (folding == Folding::Keep) return word;
+  // A character's high bit is set by the first sum when it is at least the first letter of
+  // the case to change, and by the second when it lies past the last one.
+  const bool lower = folding == Folding::Lower;
+  const std::uint64_t from = (0x80 - (lower ? 'A' : 'a')) * kEach, past = (0x80 - (lower ? 'Z' : 'z') - 1) * kEach;
+  const std::uint64_t letters = ((word + from) ^ (word + past)) & kHighBits;
+  return lower ? word | (letters >> 2) : word & ~(letters >> 2);
+}
+
+constexpr std::uint64_t mix(std::uint64_t hash, std::uint64_t word) noexcept { return (hash ^ word) * 0x9E3779B97F4A7C15ull; }
+
+constexpr std::size_t finish(std::uint64_t hash, std::size_t size) noexcept {
+  hash = mix(hash, size);
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+}  // namespace folding_words
+
+// The hash of a folded text; a FoldedName whose folded text it is has the same hash.
+inline std::size_t folded_text_hash(std::string_view folded) noexcept {
+  std::uint64_t hash = 0;
+  for (std::size_t i = 0; i < folded.size(); i += 8)
+    hash = folding_words::mix(hash, folding_words::load(folded.data() + i, folded.size() - i));
+  return folding_words::finish(hash, folded.size());
+}
+
+// One written name, ready to be compared with folded texts.
+class FoldedName {
+ public:
+  FoldedName(std::string_view name, bool quoted, DialectType dialect);
+  // It may point into itself.
+  FoldedName(const FoldedName&) = delete;
+  FoldedName& operator=(const FoldedName&) = delete;
+
+  std::size_t hash() const noexcept { return hash_; }
+  // Whether `folded` is this name's folded text.
+  bool matches(std::string_view folded) const noexcept {
+    if (folded.size() != name_.size()) return false;
+    for (std::size_t i = 0; i < folded.size(); i += 8) {
+      const std::size_t rest = folded.size() - i;
+      if (folding_words::fold(folding_words::load(name_.data() + i, rest), folding_) !=
+          folding_words::load(folded.data() + i, rest))
+        return false;
+    }
+    return true;
+  }
+  std::string text() const;
+
+ private:
+  std::string_view name_;  // ASCII, or else the folded text in `storage_`
+  Folding folding_;
+  std::size_t hash_ = 0;
+  std::string storage_;
+};
+
+// Folded texts and a value each, the first insertion of a text kept; looked up by FoldedName.
+template <class V>
+class FoldedNameMap {
+ public:
+  // Adds `folded` with `value` unless it is there already; the value kept under it.
+  V& try_emplace(std::string folded, V value) {
+    const std::size_t hash = folded_text_hash(folded);
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+    std::size_t i = hash & (slots_.size() - 1);
+    for (; slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
+      Entry& entry = entries_[slots_[i] - 1];
+      if (entry.hash == hash && entry.key == folded) return entry.value;
+    }
+    entries_.push_back({std::move(folded), hash, std::move(value)});
+    slots_[i] = static_cast<std::uint32_t>(entries_.size());
+    return entries_.back().value;
+  }
+  // Empties the map, keeping its storage.
+  void clear() noexcept {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+  const V* find(const FoldedName& name) const noexcept {
+    if (entries_.empty()) return nullptr;
+    for (std::size_t i = name.hash() & (slots_.size() - 1); slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
+      const Entry& entry = entries_[slots_[i] - 1];
+      if (entry.hash == name.hash() && name.matches(entry.key)) return &entry.value;
+    }
+    return nullptr;
+  }
+  bool contains(const FoldedName& name) const noexcept { return find(name) != nullptr; }
+  bool empty() const noexcept { return entries_.empty(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::string key;
+    std::size_t hash;
+    V value;
+  };
+  void grow() {
+    slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, 0);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      std::size_t i = entries_[e].hash & (slots_.size() - 1);
+      while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = static_cast<std::uint32_t>(e + 1);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot
+};
+
+}  // namespace trelvane::validation

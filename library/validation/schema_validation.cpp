@@ -1,0 +1,115 @@
+// `validate_with_schema`: syntax, then the foreign-key declarations, then per statement the
+// semantic rules, pseudo-table and lambda binding, the reference checks, alias binding, the
+// type checks and the join checks, each stage switched by its option, findings in that order.
+#include <algorithm>
+#include <mutex>
+
+#include "semantic/lambda_binding.h"
+#include "semantic/level_walk.h"
+#include "validation/schema_checks.h"
+#include "validation/type_families.h"
+#include "validation/validate.h"
+
+namespace trelvane::validation {
+namespace {
+
+using K = ast::Kind;
+
+// What a schema document becomes for one dialect, built once and reused while callers pass
+// the same document again (the usual case: one schema, many queries).
+struct PreparedSchema {
+  std::shared_ptr<const semantic::ValidationSchema> schema;
+  DialectType dialect;
+  TableColumnMap tables;
+  semantic::SchemaIndex index;
+  SourceFactsCache::TableFacts table_facts;
+  // The declarations' links, and their findings when lenient (index 0) and strict (index 1).
+  std::vector<ForeignKeyLink> links;
+  std::array<std::vector<ValidationErrorInfo>, 2> foreign_key_findings;
+};
+
+std::shared_ptr<const PreparedSchema> build_prepared_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
+                                                            DialectType dialect) {
+  auto prepared = std::make_shared<PreparedSchema>();
+  prepared->schema = std::move(schema);
+  prepared->dialect = dialect;
+  prepared->tables = build_table_column_map(*prepared->schema);
+  prepared->index = semantic::build_schema_index(*prepared->schema, dialect);
+  prepared->table_facts = prepare_table_facts(prepared->index, dialect);
+  for (bool strict : {false, true})
+    prepared->links = check_foreign_key_declarations(*prepared->schema, prepared->tables, strict,
+                                                     prepared->foreign_key_findings[strict ? 1 : 0]);
+  return prepared;
+}
+
+std::shared_ptr<const PreparedSchema> prepare_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
+                                                     DialectType dialect) {
+  static std::mutex mutex;
+  static std::vector<std::shared_ptr<const PreparedSchema>> recent;  // most recently used first
+  constexpr std::size_t kKept = 4;
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+      if ((*it)->dialect != dialect || ((*it)->schema != schema && *(*it)->schema != *schema)) continue;
+      std::rotate(recent.begin(), it, it + 1);
+      return recent.front();
+    }
+  }
+  std::shared_ptr<const PreparedSchema> prepared = build_prepared_schema(std::move(schema), dialect);
+  std::lock_guard lock(mutex);
+  recent.insert(recent.begin(), prepared);
+  if (recent.size() > kKept) recent.pop_back();
+  return prepared;
+}
+
+}  // namespace
+
+ValidationResult run_schema_validation(std::string_view sql, DialectType dialect,
+                                       std::shared_ptr<const semantic::ValidationSchema> schema,
+                                       const ValidationOptions& options) {
+  SyntaxOutcome syntax = validate_syntax(sql, dialect, options.complexity_guard, options.strict_syntax);
+  if (syntax.failed) return std::move(*syntax.failed);
+  const CheckSettings settings{options.strict.value_or(schema->strict.value_or(true)), options.check_references,
+                               options.check_types, dialect};
+  const std::shared_ptr<const PreparedSchema> prepared = prepare_schema(std::move(schema), dialect);
+  ValidationResult result;
+  std::vector<ValidationErrorInfo>& out = result.errors;
+  static const std::vector<ForeignKeyLink> kNoLinks;
+  const std::vector<ForeignKeyLink>& links = options.check_references ? prepared->links : kNoLinks;
+  if (options.check_references) {
+    const auto& findings = prepared->foreign_key_findings[settings.strict ? 1 : 0];
+    out.insert(out.end(), findings.begin(), findings.end());
+  }
+  SourceFactsCache facts(prepared->index, prepared->table_facts, dialect);
+  for (ast::ExprPtr& statement : syntax.statements) {
+    // Binding replaces only column references: the census's SELECTs stay where they are.
+    const StatementCensus census = take_census(*statement);
+    if (options.semantic) {
+      auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts);
+      std::move(findings.begin(), findings.end(), std::back_inserter(out));
+    }
+    bind_statement_pseudo_tables(*statement);
+    if (census.lambda) statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
+    StatementModel model;
+    ExpressionTypes types(model, dialect);
+    AliasBindingMap bindings;
+    const ReferenceInputs inputs{prepared->tables, prepared->index, settings, facts, options.check_types ? &types : nullptr};
+    check_statement_references(statement, inputs, model, bindings, out);
+    apply_alias_bindings(statement, bindings);
+    if (options.check_types) {
+      // Stars are expanded from the schema for the type checks of set operations.
+      types.set_expand_stars(census.set_operation && census.star);
+      check_types_in_statement(*statement, prepared->tables, settings, options.function_catalog.get(), types, out);
+    }
+    if (options.check_references) check_join_conditions(census, prepared->tables, prepared->index, links, model, out);
+  }
+  result.valid = compute_valid(result.errors);
+  return result;
+}
+
+ValidationResult run_schema_validation(std::string_view sql, DialectType dialect, const semantic::ValidationSchema& schema,
+                                       const ValidationOptions& options) {
+  return run_schema_validation(sql, dialect, std::make_shared<const semantic::ValidationSchema>(schema), options);
+}
+
+}  // namespace trelvane::validation
