@@ -9,7 +9,8 @@ Prints:
 - parse_one microseconds per query for the TPC-H set (Spark) and the ClickBench set
   (PostgreSQL), the best of interleaved rounds (targets 11 and 5.5);
 - the throughput of 8 threads against one for parse and format_sql over the TPC-DS statements
-  (target at least 6x each);
+  (target at least 6x each), with the share of the 8 threads' time spent running, waiting for
+  a processor (a busy machine) and asleep (waiting for a lock, mostly the interpreter's);
 - with --parser-bench, the C++ figures of that program as well.
 """
 import gc
@@ -94,19 +95,36 @@ def per_query_microseconds(queries, dialect, rounds=15):
     return best
 
 
+def scheduler_seconds(thread_id):
+    """(running, waiting for a processor) seconds of a thread so far, or None off Linux."""
+    try:
+        with open(f"/proc/self/task/{thread_id}/schedstat") as f:
+            running, waiting, _ = map(int, f.read().split())
+    except OSError:
+        return None
+    return running / 1e9, waiting / 1e9
+
+
 def throughput(work, threads, seconds=1.5):
-    """Calls of `work` per second over all threads, each thread calling it in a loop."""
+    """Calls of `work` per second over all threads, each thread calling it in a loop, and the
+    threads' shares of time running, waiting for a processor and asleep (None where unknown)."""
     counts = [0] * threads
+    shares = [None] * threads
     stop = threading.Event()
     go = threading.Barrier(threads + 1)
 
     def run(i):
+        thread_id = threading.get_native_id()
         go.wait()
+        before, start = scheduler_seconds(thread_id), time.perf_counter()
         n = 0
         while not stop.is_set():
             work()
             n += 1
+        after, wall = scheduler_seconds(thread_id), time.perf_counter() - start
         counts[i] = n
+        if before and after:
+            shares[i] = ((after[0] - before[0]) / wall, (after[1] - before[1]) / wall)
 
     pool = [threading.Thread(target=run, args=(i,)) for i in range(threads)]
     for t in pool:
@@ -117,13 +135,28 @@ def throughput(work, threads, seconds=1.5):
     stop.set()
     for t in pool:
         t.join()
-    return sum(counts) / (time.perf_counter() - start)
+    rate = sum(counts) / (time.perf_counter() - start)
+    if None in shares:
+        return rate, None
+    running = sum(s[0] for s in shares) / threads
+    waiting = sum(s[1] for s in shares) / threads
+    return rate, (running, waiting, max(0.0, 1 - running - waiting))
 
 
 def scaling(work, threads=8, rounds=3):
-    one = max(throughput(work, 1) for _ in range(rounds))
-    many = max(throughput(work, threads) for _ in range(rounds))
-    return many / one
+    """The best throughput of `threads` threads over the best of one, and the time shares of
+    the best many-thread round."""
+    one = max(throughput(work, 1)[0] for _ in range(rounds))
+    many, shares = max((throughput(work, threads) for _ in range(rounds)), key=lambda r: r[0])
+    return many / one, shares
+
+
+def scaling_line(label, work):
+    ratio, shares = scaling(work)
+    line = f"8 threads / 1 thread, {label} (TPC-DS) {ratio:5.2f}x  (target >= 6)"
+    if shares:
+        line += "  time running {:.0%}, waiting for a processor {:.0%}, asleep {:.0%}".format(*shares)
+    return line
 
 
 def main():
@@ -149,8 +182,8 @@ def main():
     h, c = tpch(), clickbench()
     print(f"parse_one TPC-H (Spark, {len(h)} queries)      {per_query_microseconds(h, 'spark'):7.2f} us/query  (target <= 11)")
     print(f"parse_one ClickBench (PostgreSQL, {len(c)} queries) {per_query_microseconds(c, 'postgres'):7.2f} us/query  (target <= 5.5)")
-    print(f"8 threads / 1 thread, parse      (TPC-DS) {scaling(parse_set):5.2f}x  (target >= 6)")
-    print(f"8 threads / 1 thread, format_sql (TPC-DS) {scaling(format_set):5.2f}x  (target >= 6)")
+    print(scaling_line("parse     ", parse_set))
+    print(scaling_line("format_sql", format_set))
     if parser_bench:
         sys.stdout.flush()
         subprocess.run([parser_bench], check=True)

@@ -9,13 +9,13 @@ ExprPtr::ExprPtr(const ExprPtr& other) {
   void* memory = node_memory::allocate(Expression::kPayloadOffset + ops.size);
   void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
   try {
-    with_stack_growth([&] { ops.copy_construct(slot, src.payload_); });
+    with_stack_growth([&] { ops.copy_construct(slot, src.payload()); });
   } catch (...) {
     node_memory::release(memory, Expression::kPayloadOffset + ops.size);
     throw;
   }
   ++nodes_built;
-  node_ = ::new (memory) Expression(src.kind_, slot);
+  node_ = ::new (memory) Expression(src.kind_);
 }
 
 ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
@@ -27,24 +27,27 @@ namespace {
 
 // Freeing a tree never needs a new stack segment, which could fail for want of memory while an
 // out-of-memory error unwinds: when the stack runs low, a node is put aside on a per-thread
-// list, linked through its payload pointer, and the outermost free on the thread frees the
-// nodes put aside one after another.
+// list, linked through its header, and the outermost free on the thread frees the nodes put
+// aside one after another.
 constinit thread_local bool freeing [[gnu::tls_model("initial-exec")]] = false;
 constinit thread_local Expression* put_aside [[gnu::tls_model("initial-exec")]] = nullptr;
 
 }  // namespace
 
 void ExprPtr::put_node_aside(Expression* node) noexcept {
-  node->payload_ = put_aside;
+  const auto next = reinterpret_cast<std::uintptr_t>(put_aside);
+  if (next >> 48) return free_node(node);  // user-space addresses take 48 bits where we run
+  node->next_low_ = static_cast<std::uint32_t>(next);
+  node->next_high_ = static_cast<std::uint16_t>(next >> 32);
   put_aside = node;
 }
 
 Expression* ExprPtr::take_node_put_aside() noexcept {
   Expression* node = put_aside;
   if (!node) return nullptr;
-  put_aside = static_cast<Expression*>(node->payload_);
-  // The payload sits at a fixed offset from the node.
-  node->payload_ = reinterpret_cast<char*>(node) + Expression::kPayloadOffset;
+  put_aside = reinterpret_cast<Expression*>(std::uintptr_t{node->next_high_} << 32 | node->next_low_);
+  node->next_high_ = 0;
+  node->next_low_ = 0;
   return node;
 }
 

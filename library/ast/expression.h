@@ -229,11 +229,11 @@ struct PayloadTypeId;
 // the difference bounds the size of the trees it returns.
 inline thread_local std::uint64_t nodes_built [[gnu::tls_model("initial-exec")]] = 0;
 
-// A node lives in one allocation: this header, then its payload at kPayloadOffset. Only
-// ExprPtr creates and frees nodes.
+// A node lives in one allocation: this 8-byte header, then its payload at kPayloadOffset.
+// Only ExprPtr creates and frees nodes.
 class Expression {
  public:
-  static constexpr std::size_t kPayloadOffset = 16;
+  static constexpr std::size_t kPayloadOffset = 8;
 
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;
@@ -248,21 +248,21 @@ class Expression {
   template <class T>
   const T& as() const {
     check_payload_type(PayloadTypeId<T>::value);
-    return *static_cast<const T*>(payload_);
+    return *static_cast<const T*>(payload());
   }
   template <class T>
   T& as() {
     check_payload_type(PayloadTypeId<T>::value);
-    return *static_cast<T*>(payload_);
+    return *static_cast<T*>(mutable_payload());
   }
   template <class T>
   const T* try_as() const noexcept {
-    return ops().type_id == PayloadTypeId<T>::value ? static_cast<const T*>(payload_) : nullptr;
+    return ops().type_id == PayloadTypeId<T>::value ? static_cast<const T*>(payload()) : nullptr;
   }
 
-  const void* payload() const noexcept { return payload_; }
+  const void* payload() const noexcept { return reinterpret_cast<const char*>(this) + kPayloadOffset; }
   bool operator==(const Expression& other) const {
-    return kind_ == other.kind_ && ops().equal(payload_, other.payload_);
+    return kind_ == other.kind_ && ops().equal(payload(), other.payload());
   }
 
   template <class P, class... Args>
@@ -270,15 +270,20 @@ class Expression {
   friend class ExprPtr;
 
  private:
-  Expression(Kind kind, void* payload) noexcept : kind_(kind), payload_(payload) {}
-  ~Expression() { ops().destroy(payload_); }
+  explicit Expression(Kind kind) noexcept : kind_(kind) {}
+  ~Expression() { ops().destroy(mutable_payload()); }
+  void* mutable_payload() noexcept { return reinterpret_cast<char*>(this) + kPayloadOffset; }
   void check_payload_type(std::uint16_t id) const {
     if (ops().type_id != id) throw std::logic_error("payload type does not match node kind " + std::string(kind_name()));
   }
 
   Kind kind_;
-  void* payload_;
+  // While a node waits to be freed (see ExprPtr::destroy), the next node waiting, as a
+  // 48-bit address in the header's spare bytes: the payload is still whole then.
+  std::uint16_t next_high_ = 0;
+  std::uint32_t next_low_ = 0;
 };
+static_assert(sizeof(Expression) == Expression::kPayloadOffset);
 
 // Builds a node of `kind` whose payload is constructed from `args` straight in the node's own
 // allocation; the payload type must be the kind's.
@@ -302,7 +307,8 @@ ExprPtr emplace_node(Kind kind, Args&&... args) {
     throw;
   }
   ++nodes_built;
-  return ExprPtr(::new (memory) Expression(kind, p));
+  static_cast<void>(p);
+  return ExprPtr(::new (memory) Expression(kind));
 }
 
 // Builds a node of `kind` carrying `payload`, moved once into the node.
