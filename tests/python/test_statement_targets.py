@@ -148,3 +148,12 @@ def test_stored_texts_from_dicts_are_quoted_or_refused(m):
     interval["select"]["expressions"][0]["vertica"]["unit"] = "DAY; DROP TABLE y"
     with pytest.raises(m.GenerateError):
         m.generate(interval, "vertica")
+
+
+@pytest.mark.parametrize("target", ["generic", "tsql", "postgres", "mysql", "oracle", "snowflake", "databricks"])
+def test_return_is_written_with_its_value(m, target):
+    value = {"add": {"left": {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []},
+                                         "table": None, "join_mark": False, "trailing_comments": []}},
+                     "right": {"literal": {"literal_type": "number", "value": "1"}},
+                     "left_comments": [], "operator_comments": [], "trailing_comments": []}}
+    assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
