@@ -115,6 +115,11 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET *", False),
         # Texts kept for a type are SQL, never a record dump.
         ("bigquery", "DECLARE x ARRAY<STRUCT<a INT64>>", "bigquery", "raise", "DECLARE x ARRAY<STRUCT<a INT64>>", False),
+        # PostgreSQL reads @n as the absolute value of n: a variable is noted and quoted there.
+        ("tsql", "SELECT @n + 1 FROM t WHERE a = @n", "postgres", "warn", 'SELECT "@n" + 1 FROM t WHERE a = "@n"', True),
+        ("tsql", "SELECT @n + 1 FROM t WHERE a = @n", "mysql", "raise", "SELECT @n + 1 FROM t WHERE a = @n", False),
+        ("bigquery", "SELECT @x", "vertica", "warn", 'SELECT "@x"', True),
+        ("bigquery", "SELECT @x", "tsql", "raise", "SELECT @x", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -133,6 +138,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift"),
         ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1", "mysql"),
         ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),
+        ("tsql", "SELECT @n", "postgres"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
