@@ -120,6 +120,23 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("tsql", "SELECT @n + 1 FROM t WHERE a = @n", "mysql", "raise", "SELECT @n + 1 FROM t WHERE a = @n", False),
         ("bigquery", "SELECT @x", "vertica", "warn", 'SELECT "@x"', True),
         ("bigquery", "SELECT @x", "tsql", "raise", "SELECT @x", False),
+        # Without its (+) mark an outer join becomes an inner one: noted where the target lacks it.
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "oracle", "raise",
+         "SELECT * FROM a, b WHERE a.id = b.id (+)", False),
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "redshift", "raise",
+         "SELECT * FROM a, b WHERE a.id = b.id (+)", False),
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "postgres", "warn",
+         "SELECT * FROM a, b WHERE a.id = b.id", True),
+        # BigQuery lists clustering columns bare; Snowflake and Delta Lake only in parentheses.
+        ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "bigquery", "raise",
+         "CREATE TABLE t (a INT64) CLUSTER BY a, b", False),
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a, b", "snowflake", "raise",
+         "CREATE TABLE t (a INT64) CLUSTER BY (a, b)", False),
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
+         "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
+        # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
+        ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
+         "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -139,6 +156,8 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1", "mysql"),
         ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),
         ("tsql", "SELECT @n", "postgres"),
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "tsql"),
+        ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):

@@ -278,8 +278,19 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
+// BigQuery reads CLUSTER BY a, b only: the parentheses other dialects write around the names go.
+Status write_bigquery_cluster_by(Generator& g, std::string_view raw) {
+  constexpr std::string_view head = "CLUSTER BY (";
+  if (raw.size() <= head.size() || !ascii_istarts_with(raw, head) || raw.back() != ')')
+    return write_stored_text(g, raw, "raw SQL");
+  g.write_keyword("CLUSTER BY ");
+  return write_stored_text(g, raw.substr(head.size(), raw.size() - head.size() - 1), "raw SQL");
+}
+
 Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Properties) return write_properties_container(g, property.as<ast::Properties>());
+  if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
+    return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
   return generate_child(g, property);
 }
 

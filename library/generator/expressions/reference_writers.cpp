@@ -66,7 +66,14 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
   } else if (auto s = generate_name(g, c.name); !s) {
     return s;
   }
-  if (c.join_mark && g.cfg().write_join_marks) g.write(" (+)");
+  if (c.join_mark) {
+    // Without the mark the outer join becomes an inner one: noted, never dropped quietly.
+    if (g.cfg().write_join_marks) {
+      g.write(" (+)");
+    } else if (auto s = report_unsupported(g, "the outer-join mark (+) is not supported by the target"); !s) {
+      return s;
+    }
+  }
   if (with_comments) write_trailing_comments(g, c.trailing_comments);
   return {};
 }
