@@ -137,6 +137,15 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
          "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
+        # USING converts the stored values its own way: kept where the target reads it, noted elsewhere.
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "duckdb", "raise",
+         "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT USING a * 2", False),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive", "warn",
+         "ALTER TABLE t CHANGE COLUMN a a INT", True),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "mysql", "warn",
+         "ALTER TABLE t MODIFY COLUMN a INT", True),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "spark", "warn",
+         "ALTER TABLE t ALTER COLUMN a TYPE INT", True),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -158,6 +167,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("tsql", "SELECT @n", "postgres"),
         ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "tsql"),
         ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
