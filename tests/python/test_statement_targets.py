@@ -146,6 +146,11 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "ALTER TABLE t MODIFY COLUMN a INT", True),
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "spark", "warn",
          "ALTER TABLE t ALTER COLUMN a TYPE INT", True),
+        # The dialects derived from PostgreSQL read its INT[] array types, not ARRAY<INT>.
+        ("spark", "CREATE TABLE t (a ARRAY<INT>, b ARRAY<ARRAY<STRING>>)", "materialize", "raise",
+         "CREATE TABLE t (a INT[], b TEXT[][])", False),
+        ("spark", "SELECT CAST(x AS ARRAY<INT>)", "risingwave", "raise", "SELECT CAST(x AS INT[])", False),
+        ("spark", "SELECT CAST(x AS ARRAY<BIGINT>)", "cockroachdb", "raise", "SELECT CAST(x AS BIGINT[])", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),

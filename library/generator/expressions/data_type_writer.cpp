@@ -1035,8 +1035,11 @@ Status write_data_type(Generator& g, const DT& t) {
                                            {dialects({D::TSQL}), "UNIQUEIDENTIFIER"},
                                            {dialects({D::Oracle}), "RAW(16)"}}));
         } else if constexpr (std::is_same_v<V, DT::Array>) {
-          // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given.
-          if (g.target_in(dialects({D::PostgreSQL, D::DuckDB, D::Redshift})) || (g.target_generic() && v.dimension)) {
+          // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given. The
+          // dialects derived from PostgreSQL read only its INT[] form.
+          static constexpr DialectSet kBracketArrays =
+              dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB});
+          if (g.target_in(kBracketArrays) || (g.target_generic() && v.dimension)) {
             if (auto s = write_element(g, *v.element_type); !s) return s;
             if (v.dimension) {
               g.write('[');
