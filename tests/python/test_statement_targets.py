@@ -151,6 +151,13 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a INT[], b TEXT[][])", False),
         ("spark", "SELECT CAST(x AS ARRAY<INT>)", "risingwave", "raise", "SELECT CAST(x AS INT[])", False),
         ("spark", "SELECT CAST(x AS ARRAY<BIGINT>)", "cockroachdb", "raise", "SELECT CAST(x AS BIGINT[])", False),
+        # ClickHouse reads a union's paging onto its last SELECT: FETCH moves up with ORDER BY and OFFSET.
+        ("clickhouse", "SELECT a FROM t UNION ALL SELECT b FROM s ORDER BY 1 OFFSET 2 ROWS FETCH NEXT 5 ROWS ONLY",
+         "clickhouse", "raise", "SELECT * FROM (SELECT a FROM t UNION ALL SELECT b FROM s) AS _l_0 ORDER BY 1 LIMIT 5 OFFSET 2",
+         False),
+        ("clickhouse", "SELECT a FROM t UNION ALL SELECT b FROM s ORDER BY 1 FETCH FIRST 5 ROWS WITH TIES", "clickhouse",
+         "raise", "SELECT * FROM (SELECT a FROM t UNION ALL SELECT b FROM s) AS _l_0 ORDER BY 1 FETCH FIRST 5 ROWS WITH TIES",
+         False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
