@@ -158,6 +158,11 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("clickhouse", "SELECT a FROM t UNION ALL SELECT b FROM s ORDER BY 1 FETCH FIRST 5 ROWS WITH TIES", "clickhouse",
          "raise", "SELECT * FROM (SELECT a FROM t UNION ALL SELECT b FROM s) AS _l_0 ORDER BY 1 FETCH FIRST 5 ROWS WITH TIES",
          False),
+        # A statement kept as text runs where its dialect's statements do: its variants, not other families.
+        ("postgres", "VACUUM FULL t", "redshift", "raise", "VACUUM FULL t", False),
+        ("mysql", "FLUSH TABLES", "tidb", "raise", "FLUSH TABLES", False),
+        ("postgres", "VACUUM FULL t", "tsql", "warn", "VACUUM FULL t", True),
+        ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "raise", "SYSTEM FLUSH LOGS", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -180,6 +185,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "tsql"),
         ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
+        ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
