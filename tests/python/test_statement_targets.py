@@ -163,6 +163,12 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("mysql", "FLUSH TABLES", "tidb", "raise", "FLUSH TABLES", False),
         ("postgres", "VACUUM FULL t", "tsql", "warn", "VACUUM FULL t", True),
         ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "raise", "SYSTEM FLUSH LOGS", False),
+        # Doris PROPERTIES take strings; its data model, bucketing and PROPERTIES are noted elsewhere.
+        ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8 PROPERTIES ("n"="1")',
+         "starrocks", "raise", "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8 PROPERTIES ('n'='1')",
+         False),
+        ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8', "postgres", "warn",
+         "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8", True),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -186,6 +192,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
         ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
+        ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):

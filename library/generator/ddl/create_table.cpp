@@ -278,6 +278,28 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
+// The table clauses only Doris and StarRocks read; other targets get them noted.
+struct DorisClauseRow {
+  Kind kind;
+  std::string_view clause;
+};
+constexpr DorisClauseRow kDorisOnlyClauses[] = {{Kind::DuplicateKeyProperty, "DUPLICATE KEY"},
+                                                {Kind::UniqueKeyProperty, "UNIQUE KEY"},
+                                                {Kind::DistributedByProperty, "DISTRIBUTED BY"},
+                                                {Kind::Properties, "PROPERTIES"}};
+
+// PROPERTIES is Doris's only as a trailing clause: a table property list of its own elsewhere
+// (Hive's TBLPROPERTIES) is the target's.
+Status note_doris_only_clause(Generator& g, const Expression& property, bool trailing) {
+  if (!g.has_target() || g.target_in(dialects({D::Doris, D::StarRocks}))) return {};
+  if (property.kind() == Kind::Properties && !trailing) return {};
+  for (const DorisClauseRow& row : kDorisOnlyClauses)
+    if (row.kind == property.kind())
+      return report_unsupported(g, "the Doris table clause " + std::string(row.clause) + " is not supported in " +
+                                       std::string(dialect_name(*g.cfg().target_dialect)));
+  return {};
+}
+
 // BigQuery reads CLUSTER BY a, b only: the parentheses other dialects write around the names go.
 Status write_bigquery_cluster_by(Generator& g, std::string_view raw) {
   constexpr std::string_view head = "CLUSTER BY (";
@@ -291,6 +313,7 @@ Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Properties) return write_properties_container(g, property.as<ast::Properties>());
   if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
     return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
+  if (auto s = note_doris_only_clause(g, property, false); !s) return s;
   return generate_child(g, property);
 }
 
@@ -405,8 +428,9 @@ Status write_post_table_properties(Generator& g, const ast::CreateTable& c, Post
     const bool key = is_data_model_key(*property);
     const bool wanted = part == PostTablePart::All || (part == PostTablePart::DataModel && key) ||
                         (part == PostTablePart::PropertyList && list) || (part == PostTablePart::Distribution && !key && !list);
-    if (wanted)
-      if (auto s = write_post_table_property(g, *property); !s) return s;
+    if (!wanted) continue;
+    if (auto s = note_doris_only_clause(g, *property, true); !s) return s;
+    if (auto s = write_post_table_property(g, *property); !s) return s;
   }
   return {};
 }
