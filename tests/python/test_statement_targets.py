@@ -172,6 +172,11 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # Trino's Hive connector keeps a table's data location as external_location.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/it''s'", "trino", "raise",
          "CREATE EXTERNAL TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
+        # Hive's storage clauses are kept where they are read, noted elsewhere.
+        ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "databricks", "raise",
+         "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", False),
+        ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "snowflake", "warn",
+         "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", True),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),

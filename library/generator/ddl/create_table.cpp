@@ -278,24 +278,39 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
-// The table clauses only Doris and StarRocks read; other targets get them noted.
-struct DorisClauseRow {
+// Table clauses only some dialects read, noted for every other target: the Doris data model,
+// bucketing and trailing PROPERTIES, and the Hive storage clauses.
+struct ForeignClauseRow {
   Kind kind;
   std::string_view clause;
+  DialectSet readers;
+  bool (*applies)(const Expression&, bool trailing);
 };
-constexpr DorisClauseRow kDorisOnlyClauses[] = {{Kind::DuplicateKeyProperty, "DUPLICATE KEY"},
-                                                {Kind::UniqueKeyProperty, "UNIQUE KEY"},
-                                                {Kind::DistributedByProperty, "DISTRIBUTED BY"},
-                                                {Kind::Properties, "PROPERTIES"}};
 
+constexpr DialectSet kDorisReaders = dialects({D::Doris, D::StarRocks});
+constexpr DialectSet kHiveStorageReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::DataFusion, D::Redshift});
+
+bool always(const Expression&, bool) { return true; }
 // PROPERTIES is Doris's only as a trailing clause: a table property list of its own elsewhere
 // (Hive's TBLPROPERTIES) is the target's.
-Status note_doris_only_clause(Generator& g, const Expression& property, bool trailing) {
-  if (!g.has_target() || g.target_in(dialects({D::Doris, D::StarRocks}))) return {};
-  if (property.kind() == Kind::Properties && !trailing) return {};
-  for (const DorisClauseRow& row : kDorisOnlyClauses)
-    if (row.kind == property.kind())
-      return report_unsupported(g, "the Doris table clause " + std::string(row.clause) + " is not supported in " +
+bool trailing_only(const Expression&, bool trailing) { return trailing; }
+bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
+
+constexpr ForeignClauseRow kForeignTableClauses[] = {
+    {Kind::DuplicateKeyProperty, "DUPLICATE KEY", kDorisReaders, always},
+    {Kind::UniqueKeyProperty, "UNIQUE KEY", kDorisReaders, always},
+    {Kind::DistributedByProperty, "DISTRIBUTED BY", kDorisReaders, always},
+    {Kind::Properties, "PROPERTIES", kDorisReaders, trailing_only},
+    {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
+    {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
+};
+
+Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
+  if (!g.has_target()) return {};
+  for (const ForeignClauseRow& row : kForeignTableClauses)
+    if (row.kind == property.kind() && !g.target_in(row.readers) && row.applies(property, trailing))
+      return report_unsupported(g, "the table clause " + std::string(row.clause) + " is not supported in " +
                                        std::string(dialect_name(*g.cfg().target_dialect)));
   return {};
 }
@@ -313,7 +328,7 @@ Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Properties) return write_properties_container(g, property.as<ast::Properties>());
   if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
     return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
-  if (auto s = note_doris_only_clause(g, property, false); !s) return s;
+  if (auto s = note_foreign_table_clause(g, property, false); !s) return s;
   return generate_child(g, property);
 }
 
@@ -429,7 +444,7 @@ Status write_post_table_properties(Generator& g, const ast::CreateTable& c, Post
     const bool wanted = part == PostTablePart::All || (part == PostTablePart::DataModel && key) ||
                         (part == PostTablePart::PropertyList && list) || (part == PostTablePart::Distribution && !key && !list);
     if (!wanted) continue;
-    if (auto s = note_doris_only_clause(g, *property, true); !s) return s;
+    if (auto s = note_foreign_table_clause(g, *property, true); !s) return s;
     if (auto s = write_post_table_property(g, *property); !s) return s;
   }
   return {};
