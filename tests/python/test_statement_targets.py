@@ -177,6 +177,11 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", False),
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "snowflake", "warn",
          "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", True),
+        # T-SQL's (MAX) types are the target's unbounded text and binary types; Redshift reads VARCHAR(MAX).
+        ("tsql", "CREATE TABLE t (a VARCHAR(MAX), b VARBINARY(MAX))", "postgres", "raise",
+         "CREATE TABLE t (a TEXT, b BYTEA)", False),
+        ("tsql", "CREATE TABLE t (a NVARCHAR(MAX))", "oracle", "raise", "CREATE TABLE t (a CLOB)", False),
+        ("tsql", "CREATE TABLE t (a VARCHAR(MAX))", "redshift", "raise", "CREATE TABLE t (a VARCHAR(MAX))", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),

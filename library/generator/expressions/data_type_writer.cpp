@@ -667,6 +667,15 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   return raw;
 }
 
+// T-SQL's unbounded VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX): Redshift reads the first
+// two; elsewhere they are the target's unbounded text or binary type, never the (MAX) text.
+std::optional<DT> unbounded_type_of(const Generator& g, std::string_view upper) {
+  if (!g.has_target() || g.target_in(dialects({D::TSQL, D::Fabric}))) return std::nullopt;
+  if (upper == "VARBINARY(MAX)") return DT{DT::Blob{}};
+  if ((upper == "VARCHAR(MAX)" || upper == "NVARCHAR(MAX)") && !g.target_is(D::Redshift)) return DT{DT::Text{}};
+  return std::nullopt;
+}
+
 void write_custom_type(Generator& g, const std::string& name) {
   const std::string upper = ascii_uppered(name);
   const auto paren = name.find('(');
@@ -1150,6 +1159,7 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Custom>) {
           // A type name is kept as its source text; it must read as whole tokens.
           if (!is_self_contained_fragment(g, v.name)) return std::unexpected(unsafe_text_error("type name", v.name));
+          if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
           write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {
           write_geo(g, "GEOMETRY", v.subtype, v.srid, false);
