@@ -134,6 +134,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a INT64) CLUSTER BY (a, b)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", True),
         # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
          "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),

@@ -279,7 +279,7 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
 }
 
 // Table clauses only some dialects read, noted for every other target: the Doris data model,
-// bucketing and trailing PROPERTIES, and the Hive storage clauses.
+// bucketing and trailing PROPERTIES, the Hive storage clauses and BigQuery's clustering.
 struct ForeignClauseRow {
   Kind kind;
   std::string_view clause;
@@ -304,6 +304,8 @@ constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::Properties, "PROPERTIES", kDorisReaders, trailing_only},
     {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
     {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
+    {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
+     always},
 };
 
 Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
