@@ -115,6 +115,11 @@ void take_clauses_of_last_select(Union& u) {
     u.offset = std::move(last.offset->this_);
     last.offset = std::nullopt;
   }
+  // FETCH limits the rows of the union too: left behind, it would cut the last branch only.
+  if (last.fetch && !u.limit) {
+    u.limit = make_node(Kind::Fetch, std::move(*last.fetch));
+    last.fetch = std::nullopt;
+  }
 }
 
 void set_row_limit(Select& select, ExprPtr limit) {

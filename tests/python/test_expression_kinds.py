@@ -15,12 +15,8 @@ import schema_model  # noqa: E402
 
 SCHEMA = schema_model.load(Path(__file__).resolve().parents[2] / "schema" / "nodes")
 
-# Statements and their clauses are written by the statement writers; they join this check as
-# those writers are built. The DDL kinds (tables, columns, constraints, partitions and the other
-# objects) are checked below with the expression kinds.
-STATEMENT_KINDS = frozenset("""
-return_stmt
-""".split())
+# Statement and DDL kinds (tables, columns, constraints, partitions and the other objects) are
+# checked with the expression kinds.
 
 # Kinds only HANA can express; every other target refuses them.
 HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "hierarchy", "upsert", "call"})
@@ -95,7 +91,7 @@ def minimal_tree(kind):
     return {kind.key: required_fields(fields) if fields else None}
 
 
-EXPRESSION_KINDS = [k for k in SCHEMA.kinds if k.key not in STATEMENT_KINDS | REFUSED_KINDS]
+EXPRESSION_KINDS = [k for k in SCHEMA.kinds if k.key not in REFUSED_KINDS]
 
 
 @pytest.mark.parametrize("kind", EXPRESSION_KINDS, ids=lambda k: k.key)
@@ -112,9 +108,8 @@ def test_kinds_without_enough_to_write_are_refused(m, key):
         m.generate(minimal_tree(kind), "generic")
 
 
-def test_statement_kinds_left_out_exist(m):
+def test_kinds_left_out_exist(m):
     keys = {k.key for k in SCHEMA.kinds}
-    assert STATEMENT_KINDS <= keys
     assert HANA_ONLY_KINDS <= keys
     assert REFUSED_KINDS <= keys
     assert VERTICA_ONLY_KINDS <= keys

@@ -95,7 +95,8 @@ TABLE_PROPERTIES = [
      "CREATE TABLE t (a INT) WITH (FORMAT='ORC', PARTITIONED_BY=ARRAY['a'])"),
     ("hive", "trino",
      "CREATE TABLE t (a INT) PARTITIONED BY (d STRING) STORED AS ORC LOCATION 's3://x' TBLPROPERTIES ('a' = 'b', 'n' = 5)",
-     "CREATE TABLE t (a INTEGER, d VARCHAR) WITH (PARTITIONED_BY=ARRAY['d'], format='ORC', a='b', n=5)"),
+     "CREATE TABLE t (a INTEGER, d VARCHAR) WITH (PARTITIONED_BY=ARRAY['d'], format='ORC', a='b', n=5, "
+     "external_location='s3://x')"),
     ("hive", "postgres", "CREATE TABLE t (a INT) PARTITIONED BY (d STRING)", "CREATE TABLE t (a INT, d TEXT)"),
     ("hive", "spark", "CREATE TABLE t (a INT) PARTITIONED BY (d STRING)", "CREATE TABLE t (a INT, d STRING) PARTITIONED BY (d)"),
 ]

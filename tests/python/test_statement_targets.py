@@ -115,6 +115,74 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET *", False),
         # Texts kept for a type are SQL, never a record dump.
         ("bigquery", "DECLARE x ARRAY<STRUCT<a INT64>>", "bigquery", "raise", "DECLARE x ARRAY<STRUCT<a INT64>>", False),
+        # PostgreSQL reads @n as the absolute value of n: a variable is noted and quoted there.
+        ("tsql", "SELECT @n + 1 FROM t WHERE a = @n", "postgres", "warn", 'SELECT "@n" + 1 FROM t WHERE a = "@n"', True),
+        ("tsql", "SELECT @n + 1 FROM t WHERE a = @n", "mysql", "raise", "SELECT @n + 1 FROM t WHERE a = @n", False),
+        ("bigquery", "SELECT @x", "vertica", "warn", 'SELECT "@x"', True),
+        ("bigquery", "SELECT @x", "tsql", "raise", "SELECT @x", False),
+        # Without its (+) mark an outer join becomes an inner one: noted where the target lacks it.
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "oracle", "raise",
+         "SELECT * FROM a, b WHERE a.id = b.id (+)", False),
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "redshift", "raise",
+         "SELECT * FROM a, b WHERE a.id = b.id (+)", False),
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "postgres", "warn",
+         "SELECT * FROM a, b WHERE a.id = b.id", True),
+        # BigQuery lists clustering columns bare; Snowflake and Delta Lake only in parentheses.
+        ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "bigquery", "raise",
+         "CREATE TABLE t (a INT64) CLUSTER BY a, b", False),
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a, b", "snowflake", "raise",
+         "CREATE TABLE t (a INT64) CLUSTER BY (a, b)", False),
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
+         "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", True),
+        # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
+        ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
+         "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
+        # USING converts the stored values its own way: kept where the target reads it, noted elsewhere.
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "duckdb", "raise",
+         "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT USING a * 2", False),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive", "warn",
+         "ALTER TABLE t CHANGE COLUMN a a INT", True),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "mysql", "warn",
+         "ALTER TABLE t MODIFY COLUMN a INT", True),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "spark", "warn",
+         "ALTER TABLE t ALTER COLUMN a TYPE INT", True),
+        # The dialects derived from PostgreSQL read its INT[] array types, not ARRAY<INT>.
+        ("spark", "CREATE TABLE t (a ARRAY<INT>, b ARRAY<ARRAY<STRING>>)", "materialize", "raise",
+         "CREATE TABLE t (a INT[], b TEXT[][])", False),
+        ("spark", "SELECT CAST(x AS ARRAY<INT>)", "risingwave", "raise", "SELECT CAST(x AS INT[])", False),
+        ("spark", "SELECT CAST(x AS ARRAY<BIGINT>)", "cockroachdb", "raise", "SELECT CAST(x AS BIGINT[])", False),
+        # ClickHouse reads a union's paging onto its last SELECT: FETCH moves up with ORDER BY and OFFSET.
+        ("clickhouse", "SELECT a FROM t UNION ALL SELECT b FROM s ORDER BY 1 OFFSET 2 ROWS FETCH NEXT 5 ROWS ONLY",
+         "clickhouse", "raise", "SELECT * FROM (SELECT a FROM t UNION ALL SELECT b FROM s) AS _l_0 ORDER BY 1 LIMIT 5 OFFSET 2",
+         False),
+        ("clickhouse", "SELECT a FROM t UNION ALL SELECT b FROM s ORDER BY 1 FETCH FIRST 5 ROWS WITH TIES", "clickhouse",
+         "raise", "SELECT * FROM (SELECT a FROM t UNION ALL SELECT b FROM s) AS _l_0 ORDER BY 1 FETCH FIRST 5 ROWS WITH TIES",
+         False),
+        # A statement kept as text runs where its dialect's statements do: its variants, not other families.
+        ("postgres", "VACUUM FULL t", "redshift", "raise", "VACUUM FULL t", False),
+        ("mysql", "FLUSH TABLES", "tidb", "raise", "FLUSH TABLES", False),
+        ("postgres", "VACUUM FULL t", "tsql", "warn", "VACUUM FULL t", True),
+        ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "raise", "SYSTEM FLUSH LOGS", False),
+        # Doris PROPERTIES take strings; its data model, bucketing and PROPERTIES are noted elsewhere.
+        ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8 PROPERTIES ("n"="1")',
+         "starrocks", "raise", "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8 PROPERTIES ('n'='1')",
+         False),
+        ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8', "postgres", "warn",
+         "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8", True),
+        # Trino's Hive connector keeps a table's data location as external_location.
+        ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/it''s'", "trino", "raise",
+         "CREATE EXTERNAL TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
+        # Hive's storage clauses are kept where they are read, noted elsewhere.
+        ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "databricks", "raise",
+         "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", False),
+        ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "snowflake", "warn",
+         "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", True),
+        # T-SQL's (MAX) types are the target's unbounded text and binary types; Redshift reads VARCHAR(MAX).
+        ("tsql", "CREATE TABLE t (a VARCHAR(MAX), b VARBINARY(MAX))", "postgres", "raise",
+         "CREATE TABLE t (a TEXT, b BYTEA)", False),
+        ("tsql", "CREATE TABLE t (a NVARCHAR(MAX))", "oracle", "raise", "CREATE TABLE t (a CLOB)", False),
+        ("tsql", "CREATE TABLE t (a VARCHAR(MAX))", "redshift", "raise", "CREATE TABLE t (a VARCHAR(MAX))", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -133,6 +201,12 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift"),
         ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1", "mysql"),
         ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),
+        ("tsql", "SELECT @n", "postgres"),
+        ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "tsql"),
+        ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
+        ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
+        ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
@@ -148,3 +222,12 @@ def test_stored_texts_from_dicts_are_quoted_or_refused(m):
     interval["select"]["expressions"][0]["vertica"]["unit"] = "DAY; DROP TABLE y"
     with pytest.raises(m.GenerateError):
         m.generate(interval, "vertica")
+
+
+@pytest.mark.parametrize("target", ["generic", "tsql", "postgres", "mysql", "oracle", "snowflake", "databricks"])
+def test_return_is_written_with_its_value(m, target):
+    value = {"add": {"left": {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []},
+                                         "table": None, "join_mark": False, "trailing_comments": []}},
+                     "right": {"literal": {"literal_type": "number", "value": "1"}},
+                     "left_comments": [], "operator_comments": [], "trailing_comments": []}}
+    assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]

@@ -4,7 +4,7 @@ something else."""
 
 import pytest
 
-from written_forms import col, ident, m, node, num, s, select, var
+from written_forms import binary, col, ident, m, node, num, s, select, var
 
 TARGETS = ["generic", "postgresql", "mysql", "tsql", "bigquery", "snowflake", "oracle", "spark", "clickhouse",
            "duckdb", "sqlite", "hive"]
@@ -34,6 +34,7 @@ REFUSED = {
     "empty column name": col(""),
     "empty alias": node("alias", this=num(1), alias=ident("")),
     "empty variable": var(""),
+    "empty function name": node("function", name="", args=[num(1)]),
     "number text with a statement": num("1; DROP TABLE t"),
     "empty number text": num(""),
     "number text of letters": num("abc"),
@@ -97,9 +98,13 @@ def test_tsql_date_parts_from_the_tree_are_plain_words():
 def test_names_that_a_blank_would_split_are_quoted():
     assert m.generate(select(col("a b")), "postgresql") == ['SELECT "a b"']
     assert m.generate(select(col("a\nb")), "tsql") == ["SELECT [a\nb]"]
+    assert m.generate(select(binary("add", col("a b"), col("c d", "t u"))), "postgresql") == ['SELECT "a b" + "t u"."c d"']
     assert m.generate(select(node("alias", this=num(1), alias=ident("a b"))), "mysql") == ["SELECT 1 AS `a b`"]
     table = node("table", name=ident("my table"), alias=ident("t 1"))
     assert m.generate(table, "postgresql") == ['"my table" AS "t 1"']
+    # A called name with a blank would read as a call and an alias; only the readers' call phrases stay bare.
+    assert m.generate(select(node("function", name="my f", args=[num(1)])), "postgresql") == ['SELECT "my f"(1)']
+    assert m.generate(select(node("function", name="a b", args=[])), "tsql") == ["SELECT [a b]()"]
 
 
 ODD = "a) --"

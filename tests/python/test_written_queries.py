@@ -134,6 +134,26 @@ def test_set_operation_row_limits_per_target():
     ))
 
 
+def test_row_limits_of_a_parenthesised_query_per_target():
+    ordered = "SELECT * FROM ((SELECT a FROM t) ORDER BY a LIMIT 5 OFFSET 2) AS s"
+    check(sql_rows(
+        (ordered, "postgres", "postgres", ordered),
+        (ordered, "postgres", "oracle", "SELECT * FROM ((SELECT a FROM t) ORDER BY a OFFSET 2 ROWS FETCH FIRST 5 ROWS ONLY) s"),
+        # T-SQL has no LIMIT: the limits move into the SELECT, written as TOP or OFFSET ... FETCH.
+        (ordered, "postgres", "tsql", "SELECT * FROM (SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH NEXT 5 ROWS ONLY) AS s"),
+        ("(SELECT a FROM t) LIMIT 5", "postgres", "tsql", "(SELECT TOP 5 a FROM t)"),
+        ("SELECT * FROM ((SELECT DISTINCT a FROM t) ORDER BY a LIMIT 5) AS s", "postgres", "fabric",
+         "SELECT * FROM (SELECT DISTINCT TOP 5 a FROM t ORDER BY a) AS s"),
+        ("SELECT * FROM ((SELECT a FROM t) OFFSET 2) AS s", "postgres", "tsql",
+         "SELECT * FROM (SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 2 ROWS) AS s"),
+        # A query with limits of its own, or a set operation, goes under SELECT * FROM (...).
+        ("SELECT * FROM ((SELECT a FROM t LIMIT 3) LIMIT 5) AS s", "postgres", "tsql",
+         "SELECT * FROM (SELECT TOP 5 * FROM (SELECT TOP 3 a FROM t) AS _l_0) AS s"),
+        ("SELECT * FROM ((SELECT a FROM t UNION SELECT b FROM u) ORDER BY a LIMIT 5) AS s", "postgres", "tsql",
+         "SELECT * FROM (SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY a) AS s"),
+    ))
+
+
 def test_a_pivot_of_a_join_is_written_once():
     query = m.parse_one("SELECT * FROM a JOIN b JOIN c ON c.k = b.k ON b.k = a.k", read="snowflake").to_dict()
     pivot = m.parse_one("SELECT * FROM b PIVOT(SUM(v) FOR k IN (1))", read="snowflake").to_dict()

@@ -371,8 +371,32 @@ std::size_t count_open_parentheses(std::string_view text) {
   return open;
 }
 
+// The dialect whose statements a dialect shares: its variants read the commands it keeps as text.
+constexpr D kStatementFamily[] = {
+    D::Generic,    D::PostgreSQL, D::MySQL,      D::BigQuery,   D::Snowflake,  D::DuckDB,     D::SQLite,
+    D::Hive,       D::Hive,       D::Trino,      D::Trino,      D::PostgreSQL, D::TSQL,       D::Oracle,
+    D::ClickHouse, D::Hive,       D::Trino,      D::Teradata,   D::MySQL,      D::MySQL,      D::PostgreSQL,
+    D::PostgreSQL, D::MySQL,      D::PostgreSQL, D::MySQL,      D::Druid,      D::Solr,       D::Tableau,
+    D::Trino,      D::TSQL,       D::Drill,      D::Dremio,     D::Exasol,     D::DataFusion, D::HANA,
+    D::Vertica};
+static_assert(std::size(kStatementFamily) == static_cast<std::size_t>(D::Vertica) + 1);
+static_assert(kStatementFamily[static_cast<std::size_t>(D::Fabric)] == D::TSQL);
+static_assert(kStatementFamily[static_cast<std::size_t>(D::CockroachDB)] == D::PostgreSQL);
+
+// A statement kept as the source's text is only known to run where that dialect's statements do.
+Status check_command_family(Generator& g) {
+  const auto source = g.cfg().source_dialect;
+  const auto target = g.cfg().target_dialect;
+  if (!source || !target || *source == D::Generic || *target == D::Generic) return {};
+  if (kStatementFamily[static_cast<std::size_t>(*source)] == kStatementFamily[static_cast<std::size_t>(*target)])
+    return {};
+  return report_unsupported(g, "a " + std::string(dialect_name(*source)) + " statement kept as text is not supported in " +
+                                   std::string(dialect_name(*target)));
+}
+
 Status write_command(Generator& g, const std::string& text) {
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
+  if (auto s = check_command_family(g); !s) return s;
   g.write(text);
   if (!g.target_is(D::ClickHouse)) return {};
   std::size_t i = 0;

@@ -36,7 +36,14 @@ Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifie
 Status generate_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids);
 
 // ---- References ----
+// Whether the target reads "@name" as one variable or parameter. Elsewhere it means something
+// else (PostgreSQL, DuckDB and Vertica read @n as the absolute value of n): such a name is
+// noted and written as one quoted name by `write_foreign_at_name`.
+bool reads_at_variables(const Generator& g);
+Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifier name);
 Status generate_column(Generator& g, const ast::Column& c);
+// The same, its own trailing comments left out when `with_comments` is off.
+Status write_column(Generator& g, const ast::Column& c, bool with_comments);
 Status generate_star(Generator& g, const ast::Star& s);
 Status generate_alias(Generator& g, const ast::Alias& a);
 Status generate_aliases(Generator& g, const ast::Aliases& a);

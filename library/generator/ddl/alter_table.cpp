@@ -14,6 +14,19 @@ using D = DialectType;
 using TC = ast::TableConstraint;
 using A = ast::AlterTableAction;
 
+// USING converts the stored values by an expression of the statement's own; elsewhere the
+// target's implicit cast converts them, which may give other values: the clause is noted.
+Status write_type_change_using(Generator& g, const ExprPtr& using_) {
+  static constexpr DialectSet kReadsUsing = dialects({D::PostgreSQL, D::CockroachDB, D::DuckDB});
+  if (!using_) return {};
+  if (g.has_target() && !g.target_in(kReadsUsing))
+    return report_unsupported(g, "ALTER COLUMN ... TYPE ... USING is not supported in " +
+                                     std::string(dialect_name(*g.cfg().target_dialect)));
+  g.write_space_keyword("USING");
+  g.write_space();
+  return generate_child(g, *using_);
+}
+
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& a) {
   using C = ast::AlterColumnAction;
   return std::visit(
@@ -28,10 +41,7 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
             g.write_space();
             if (auto s = write_stored_name(g, *v.collate); !s) return s;
           }
-          if (!v.using_) return {};
-          g.write_space_keyword("USING");
-          g.write_space();
-          return generate_child(g, *v.using_);
+          return write_type_change_using(g, v.using_);
         } else if constexpr (std::is_same_v<T, C::SetDefault>) {
           g.write_keyword("SET DEFAULT ");
           return generate_optional_child(g, v.value);
@@ -98,11 +108,12 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
     const auto* change = std::get_if<ast::AlterColumnAction::SetDataType>(&a.action.v);
     if (!change) return generate_alter_column_action(g, a.action);
     if (auto s = generate_data_type(g, change->data_type); !s) return s;
-    if (!change->collate) return {};
-    g.write_space_keyword("COLLATE");
-    g.write_space();
-    write_string_literal(g, *change->collate);
-    return {};
+    if (change->collate) {
+      g.write_space_keyword("COLLATE");
+      g.write_space();
+      write_string_literal(g, *change->collate);
+    }
+    return write_type_change_using(g, change->using_);
   }
   if (g.target_is(D::Hive) && is_type_change(a.action)) {
     g.write_keyword("CHANGE COLUMN ");
@@ -110,7 +121,9 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
     g.write_space();
     if (auto s = generate_identifier(g, a.name); !s) return s;
     g.write_space();
-    return generate_data_type(g, std::get<ast::AlterColumnAction::SetDataType>(a.action.v).data_type);
+    const auto& change = std::get<ast::AlterColumnAction::SetDataType>(a.action.v);
+    if (auto s = generate_data_type(g, change.data_type); !s) return s;
+    return write_type_change_using(g, change.using_);
   }
   g.write_keyword("ALTER COLUMN ");
   if (auto s = generate_identifier(g, a.name); !s) return s;
@@ -509,9 +522,7 @@ Status generate_alter_column_node(Generator& g, const ast::AlterColumn& a) {
     if (auto s = write_keyword_and_child(g, "SET DATA TYPE", a.dtype); !s) return s;
     if (a.collate)
       if (auto s = write_keyword_and_child(g, "COLLATE", a.collate); !s) return s;
-    if (a.using_)
-      if (auto s = write_keyword_and_child(g, "USING", a.using_); !s) return s;
-    return {};
+    return write_type_change_using(g, a.using_);
   }
   if (a.default_) return write_keyword_and_child(g, "SET DEFAULT", a.default_);
   if (a.comment) return write_keyword_and_child(g, "COMMENT", a.comment);

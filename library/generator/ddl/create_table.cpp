@@ -278,8 +278,59 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
+// Table clauses only some dialects read, noted for every other target: the Doris data model,
+// bucketing and trailing PROPERTIES, the Hive storage clauses and BigQuery's clustering.
+struct ForeignClauseRow {
+  Kind kind;
+  std::string_view clause;
+  DialectSet readers;
+  bool (*applies)(const Expression&, bool trailing);
+};
+
+constexpr DialectSet kDorisReaders = dialects({D::Doris, D::StarRocks});
+constexpr DialectSet kHiveStorageReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::DataFusion, D::Redshift});
+
+bool always(const Expression&, bool) { return true; }
+// PROPERTIES is Doris's only as a trailing clause: a table property list of its own elsewhere
+// (Hive's TBLPROPERTIES) is the target's.
+bool trailing_only(const Expression&, bool trailing) { return trailing; }
+bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
+
+constexpr ForeignClauseRow kForeignTableClauses[] = {
+    {Kind::DuplicateKeyProperty, "DUPLICATE KEY", kDorisReaders, always},
+    {Kind::UniqueKeyProperty, "UNIQUE KEY", kDorisReaders, always},
+    {Kind::DistributedByProperty, "DISTRIBUTED BY", kDorisReaders, always},
+    {Kind::Properties, "PROPERTIES", kDorisReaders, trailing_only},
+    {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
+    {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
+    {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
+     always},
+};
+
+Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
+  if (!g.has_target()) return {};
+  for (const ForeignClauseRow& row : kForeignTableClauses)
+    if (row.kind == property.kind() && !g.target_in(row.readers) && row.applies(property, trailing))
+      return report_unsupported(g, "the table clause " + std::string(row.clause) + " is not supported in " +
+                                       std::string(dialect_name(*g.cfg().target_dialect)));
+  return {};
+}
+
+// BigQuery reads CLUSTER BY a, b only: the parentheses other dialects write around the names go.
+Status write_bigquery_cluster_by(Generator& g, std::string_view raw) {
+  constexpr std::string_view head = "CLUSTER BY (";
+  if (raw.size() <= head.size() || !ascii_istarts_with(raw, head) || raw.back() != ')')
+    return write_stored_text(g, raw, "raw SQL");
+  g.write_keyword("CLUSTER BY ");
+  return write_stored_text(g, raw.substr(head.size(), raw.size() - head.size() - 1), "raw SQL");
+}
+
 Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Properties) return write_properties_container(g, property.as<ast::Properties>());
+  if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
+    return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
+  if (auto s = note_foreign_table_clause(g, property, false); !s) return s;
   return generate_child(g, property);
 }
 
@@ -394,8 +445,9 @@ Status write_post_table_properties(Generator& g, const ast::CreateTable& c, Post
     const bool key = is_data_model_key(*property);
     const bool wanted = part == PostTablePart::All || (part == PostTablePart::DataModel && key) ||
                         (part == PostTablePart::PropertyList && list) || (part == PostTablePart::Distribution && !key && !list);
-    if (wanted)
-      if (auto s = write_post_table_property(g, *property); !s) return s;
+    if (!wanted) continue;
+    if (auto s = note_foreign_table_clause(g, *property, true); !s) return s;
+    if (auto s = write_post_table_property(g, *property); !s) return s;
   }
   return {};
 }

@@ -341,7 +341,27 @@ Status generate_transform_model_property(Generator& g, const ast::TransformModel
   return write_list_block(g, t.expressions, [&](const ExprPtr& e) { return generate_optional_child(g, e); });
 }
 
+// Hive has no OPTIONS clause: the entries become TBLPROPERTIES ('key'='value'), which the
+// table's file format need not read as the data source options it was given; noted.
+Status write_options_as_tblproperties(Generator& g, const ast::OptionsProperty& o) {
+  if (auto s = report_unsupported(g, "OPTIONS are not supported in hive; written as TBLPROPERTIES"); !s) return s;
+  g.write_keyword("TBLPROPERTIES");
+  g.write_space();
+  return write_list_block(g, o.entries, [&](const ast::OptionEntry& entry) -> Status {
+    write_string_literal(g, entry.key.name);
+    g.write('=');
+    if (entry.value_ && (is_string_literal(*entry.value_) || is_number_literal(*entry.value_))) {
+      const auto& literal = entry.value_->as<ast::Literal>().v;
+      write_string_literal(g, is_number_literal(*entry.value_) ? std::get<ast::Literal::Number>(literal).value
+                                                               : std::get<ast::Literal::String>(literal).value);
+      return {};
+    }
+    return generate_optional_child(g, entry.value_);
+  });
+}
+
 Status generate_options_property(Generator& g, const ast::OptionsProperty& o) {
+  if (g.target_is(D::Hive)) return write_options_as_tblproperties(g, o);
   g.write_keyword("OPTIONS");
   g.write_space();
   return write_list_block(g, o.entries, [&](const ast::OptionEntry& entry) -> Status {

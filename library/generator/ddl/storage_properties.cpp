@@ -20,9 +20,14 @@ Status write_parenthesized_elements(Generator& g, const ExprPtr& e) {
 
 // ---- Clustering, distribution and keys ----
 
+// BigQuery lists the names bare; Snowflake and Delta Lake read them only in parentheses.
 Status generate_cluster_by_columns_property(Generator& g, const ast::ClusterByColumnsProperty& c) {
   g.write_keyword("CLUSTER BY ");
-  return generate_identifier_list(g, c.columns);
+  if (!g.has_target() || g.target_is(D::BigQuery)) return generate_identifier_list(g, c.columns);
+  g.write('(');
+  if (auto s = generate_identifier_list(g, c.columns); !s) return s;
+  g.write(')');
+  return {};
 }
 
 Status generate_clustered_by_property(Generator& g, const ast::ClusteredByProperty& c) {

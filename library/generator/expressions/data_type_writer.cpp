@@ -667,6 +667,15 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   return raw;
 }
 
+// T-SQL's unbounded VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX): Redshift reads the first
+// two; elsewhere they are the target's unbounded text or binary type, never the (MAX) text.
+std::optional<DT> unbounded_type_of(const Generator& g, std::string_view upper) {
+  if (!g.has_target() || g.target_in(dialects({D::TSQL, D::Fabric}))) return std::nullopt;
+  if (upper == "VARBINARY(MAX)") return DT{DT::Blob{}};
+  if ((upper == "VARCHAR(MAX)" || upper == "NVARCHAR(MAX)") && !g.target_is(D::Redshift)) return DT{DT::Text{}};
+  return std::nullopt;
+}
+
 void write_custom_type(Generator& g, const std::string& name) {
   const std::string upper = ascii_uppered(name);
   const auto paren = name.find('(');
@@ -1035,8 +1044,11 @@ Status write_data_type(Generator& g, const DT& t) {
                                            {dialects({D::TSQL}), "UNIQUEIDENTIFIER"},
                                            {dialects({D::Oracle}), "RAW(16)"}}));
         } else if constexpr (std::is_same_v<V, DT::Array>) {
-          // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given.
-          if (g.target_in(dialects({D::PostgreSQL, D::DuckDB, D::Redshift})) || (g.target_generic() && v.dimension)) {
+          // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given. The
+          // dialects derived from PostgreSQL read only its INT[] form.
+          static constexpr DialectSet kBracketArrays =
+              dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB});
+          if (g.target_in(kBracketArrays) || (g.target_generic() && v.dimension)) {
             if (auto s = write_element(g, *v.element_type); !s) return s;
             if (v.dimension) {
               g.write('[');
@@ -1147,6 +1159,7 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Custom>) {
           // A type name is kept as its source text; it must read as whole tokens.
           if (!is_self_contained_fragment(g, v.name)) return std::unexpected(unsafe_text_error("type name", v.name));
+          if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
           write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {
           write_geo(g, "GEOMETRY", v.subtype, v.srid, false);

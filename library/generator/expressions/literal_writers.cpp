@@ -409,6 +409,8 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       else if (p.name) g.write(*p.name);
       break;
     case S::At:
+      if (p.name && !reads_at_variables(g))
+        return write_foreign_at_name(g, "the parameter", ast::Identifier{"@" + *p.name, true, {}, {}});
       g.write('@');
       if (!p.name) break;
       if (p.string_quoted) write_doubled(g, '\'', *p.name);

@@ -50,16 +50,6 @@ bool breaks_connective_line(const Generator& g, std::string_view text) {
   return g.pretty() && g.target_is(D::Snowflake) && (text == "AND" || text == "OR");
 }
 
-void write_inline_column(Generator& g, const ast::Column& c, bool with_comments) {
-  if (c.table) {
-    (void)generate_identifier(g, *c.table);
-    g.write('.');
-  }
-  (void)generate_identifier(g, c.name);
-  if (c.join_mark && g.cfg().write_join_marks) g.write(" (+)");
-  if (with_comments) write_trailing_comments(g, c.trailing_comments);
-}
-
 bool nests_as_left_operand(Kind k) {
   switch (k) {
     case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::Concat:
@@ -73,10 +63,7 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
 
 // A left-nested arithmetic or concatenation operand, written without the dispatcher.
 Status write_left_operand(Generator& g, const Expression& left, bool comments_allowed) {
-  if (left.kind() == Kind::Column) {
-    write_inline_column(g, left.as<ast::Column>(), comments_allowed);
-    return {};
-  }
+  if (left.kind() == Kind::Column) return write_column(g, left.as<ast::Column>(), comments_allowed);
   if (nests_as_left_operand(left.kind())) {
     if (left.kind() == Kind::Concat && g.target_in(dialects({D::MySQL, D::Solr}))) return generate_child(g, left);
     const auto spelling = binary_operator_spelling(g, left.kind());
@@ -115,7 +102,7 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
     const bool paren = ranked && operand_needs_parentheses(cls, *op.right, true);
     if (paren) g.write('(');
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
-      write_inline_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op));
+      if (auto s = write_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op)); !s) return s;
     } else if (auto s = generate_child(g, *op.right); !s) {
       return s;
     }

@@ -24,9 +24,33 @@ Status write_column_reference(Generator& g, const ast::Column& c) {
 
 }  // namespace
 
-Status generate_column(Generator& g, const ast::Column& c) {
+bool reads_at_variables(const Generator& g) {
+  static constexpr DialectSet kAtVariables = dialects({D::Generic, D::TSQL, D::Fabric, D::MySQL, D::SingleStore, D::TiDB,
+                                                       D::Doris, D::StarRocks, D::SQLite, D::BigQuery});
+  return !g.has_target() || g.target_in(kAtVariables);
+}
+
+Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifier name) {
+  std::string message(what);
+  message += ' ';
+  message += name.name;
+  message += " is not supported in ";
+  message += dialect_name(*g.cfg().target_dialect);
+  if (auto s = report_unsupported(g, message); !s) return s;
+  name.quoted = true;
+  return generate_name(g, name);
+}
+
+Status generate_column(Generator& g, const ast::Column& c) { return write_column(g, c, true); }
+
+Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
   // An empty bare name would write nothing at all and lose the operand.
   if (c.name.name.empty() && !c.name.quoted) return std::unexpected(SqlError::generate("a column without a name cannot be written"));
+  if (!c.table && !c.name.quoted && c.name.name.starts_with('@') && !reads_at_variables(g)) {
+    if (auto s = write_foreign_at_name(g, "the variable", c.name); !s) return s;
+    if (with_comments) write_trailing_comments(g, c.trailing_comments);
+    return {};
+  }
   if (c.table) {
     if (g.target_is(D::Exasol) && !c.table->quoted && ascii_iequals(c.table->name, "local")) {
       g.write("LOCAL");
@@ -42,8 +66,15 @@ Status generate_column(Generator& g, const ast::Column& c) {
   } else if (auto s = generate_name(g, c.name); !s) {
     return s;
   }
-  if (c.join_mark && g.cfg().write_join_marks) g.write(" (+)");
-  write_trailing_comments(g, c.trailing_comments);
+  if (c.join_mark) {
+    // Without the mark the outer join becomes an inner one: noted, never dropped quietly.
+    if (g.cfg().write_join_marks) {
+      g.write(" (+)");
+    } else if (auto s = report_unsupported(g, "the outer-join mark (+) is not supported by the target"); !s) {
+      return s;
+    }
+  }
+  if (with_comments) write_trailing_comments(g, c.trailing_comments);
   return {};
 }
 

@@ -116,16 +116,23 @@ Status write_call_with_error_clause(Generator& g, const ast::Function& f) {
   return {};
 }
 
-// NAME(arguments) with the name in the configured case; a name that is no run of plain words
-// is written as one quoted name.
+// The phrases the readers make call names of (GROUPING SETS, Vertica's APPROXIMATE calls):
+// any other name with a blank in it would read as a name and an alias, so it is quoted.
+bool is_call_phrase(std::string_view name) {
+  return is_plain_phrase(name) && (ascii_iequals(name, "GROUPING SETS") || ascii_istarts_with(name, "APPROXIMATE "));
+}
+
+// NAME(arguments) with the name in the configured case; a name that is no plain dotted name or
+// call phrase is written as one quoted name.
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
+  if (f.name.empty()) return std::unexpected(SqlError::generate("a function without a name cannot be written"));
   constexpr std::string_view kOrdinality = " WITH ORDINALITY";
   const bool ordinality =
       f.name.size() >= kOrdinality.size() &&
       ascii_iequals(std::string_view(f.name).substr(f.name.size() - kOrdinality.size()), kOrdinality);
   const std::string_view head = std::string_view(f.name).substr(0, f.name.size() - (ordinality ? kOrdinality.size() : 0));
   const bool identifier_call = g.target_is(D::Snowflake) && ascii_istarts_with(f.name, "IDENTIFIER(");
-  const bool plain = is_plain_dotted_name(head) || is_plain_phrase(head) ||
+  const bool plain = is_plain_dotted_name(head) || is_call_phrase(head) ||
                      (ascii_istarts_with(f.name, "IDENTIFIER(") && is_self_contained_fragment(g, f.name));
   const std::string_view upper = key.text();
   if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {

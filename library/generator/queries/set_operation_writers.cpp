@@ -194,6 +194,37 @@ Status write_set_operation(Generator& g, const Expression& node) {
   return {};
 }
 
+// A parenthesised query with nothing of its own around it: no alias, modifiers or LATERAL.
+bool is_bare_subquery(const Expression& e) {
+  if (e.kind() != Kind::Subquery) return false;
+  const auto& s = e.as<ast::Subquery>();
+  return s.this_ && !s.alias && s.column_aliases.empty() && !s.order_by && !s.limit && !s.offset &&
+         !s.distribute_by && !s.sort_by && !s.cluster_by && !s.lateral;
+}
+
+// T-SQL has no LIMIT, and a row limit after a parenthesised query is no T-SQL: the subquery's
+// ORDER BY, LIMIT and OFFSET move into the SELECT it holds when that SELECT limits and orders
+// nothing itself, else onto SELECT * FROM (<query>) AS _l_0; the SELECT writer then writes
+// TOP or OFFSET ... FETCH.
+ast::Select tsql_limited_query(const ast::Subquery& s) {
+  const ExprPtr* inner = &s.this_;
+  while (*inner && is_bare_subquery(**inner)) inner = &(*inner)->as<ast::Subquery>().this_;
+  const auto* sel = *inner && (*inner)->kind() == Kind::Select ? &(*inner)->as<ast::Select>() : nullptr;
+  ast::Select q;
+  if (sel && !sel->order_by && !sel->limit && !sel->offset && !sel->fetch && !sel->top && !sel->into &&
+      sel->locks.empty()) {
+    q = *sel;
+  } else {
+    q.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+    q.from = ast::From{};
+    q.from->expressions.push_back(make_aliased_subquery(*inner, ast::Identifier{"_l_0", false, {}, {}}));
+  }
+  q.order_by = s.order_by;
+  q.limit = s.limit;
+  q.offset = s.offset;
+  return q;
+}
+
 }  // namespace
 
 Status generate_set_operation(Generator& g, const Expression& node) {
@@ -215,6 +246,14 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     if (!rewritten) return std::unexpected(std::move(rewritten.error()));
     ast::Subquery shell = s;
     shell.this_ = std::move(*rewritten);
+    shell.order_by.reset();
+    shell.limit.reset();
+    shell.offset.reset();
+    return generate_subquery(g, shell);
+  }
+  if ((s.limit || s.offset) && g.target_in(dialects({D::TSQL, D::Fabric}))) {
+    ast::Subquery shell = s;
+    shell.this_ = ast::make_node(Kind::Select, tsql_limited_query(s));
     shell.order_by.reset();
     shell.limit.reset();
     shell.offset.reset();

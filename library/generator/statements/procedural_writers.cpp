@@ -1,5 +1,5 @@
-// Procedural statements: T-SQL's TRY/CATCH, DECLARE, PREPARE, dollar-quoted bodies and HANA's
-// CALL.
+// Procedural statements: T-SQL's TRY/CATCH, DECLARE, PREPARE, RETURN, dollar-quoted bodies and
+// HANA's CALL.
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/statements/writer_rows.h"
@@ -106,6 +106,12 @@ Status generate_prepare(Generator& g, const ast::PrepareStatement& p) {
   return generate_optional_child(g, p.statement);
 }
 
+// RETURN with its value, the form of every procedural dialect that returns one.
+Status generate_return(Generator& g, const ExprPtr& value) {
+  g.write_keyword("RETURN");
+  return write_space_child(g, value);
+}
+
 Status generate_heredoc(Generator& g, const ast::Heredoc& h) {
   // DuckDB reads a dollar-quoted body as an ordinary string.
   if (g.target_is(D::DuckDB) && h.this_ && h.this_->kind() == Kind::Literal) {
@@ -155,6 +161,7 @@ std::span<const KindWriterRow> procedural_writer_rows() {
       {Kind::DeclareItem, write_payload<ast::DeclareItem, generate_declare_item>},
       {Kind::Prepare, write_payload<ast::PrepareStatement, generate_prepare>},
       {Kind::Heredoc, write_payload<ast::Heredoc, generate_heredoc>},
+      {Kind::ReturnStmt, write_payload<ExprPtr, generate_return>},
       {Kind::Call, write_payload<ast::Call, generate_call>},
   };
   return rows;

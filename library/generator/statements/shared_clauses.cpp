@@ -126,12 +126,25 @@ Status write_property_items(Generator& g, const std::vector<ExprPtr>& items) {
   return {};
 }
 
+// Doris and StarRocks read property keys and values as strings only: a double-quoted text that
+// their reader kept as a quoted name is written as the string it stands for.
+Status write_property_side(Generator& g, const ExprPtr& side) {
+  if (side && g.target_in(dialects({DialectType::Doris, DialectType::StarRocks})) && side->kind() == Kind::Column) {
+    const auto& column = side->as<ast::Column>();
+    if (column.name.quoted && !column.table) {
+      write_string_literal(g, column.name.name);
+      return {};
+    }
+  }
+  return generate_optional_child(g, side);
+}
+
 Status write_property_item(Generator& g, const Expression& item) {
   if (item.kind() != Kind::Eq) return generate_child(g, item);
   const auto& eq = item.as<ast::BinaryOp>();
-  if (auto s = generate_optional_child(g, eq.left); !s) return s;
+  if (auto s = write_property_side(g, eq.left); !s) return s;
   g.write('=');
-  return generate_optional_child(g, eq.right);
+  return write_property_side(g, eq.right);
 }
 
 Status write_property_list_clause(Generator& g, std::string_view keyword, const std::vector<ExprPtr>& items) {

@@ -287,8 +287,17 @@ void normalize_table_properties(CreateTable& table, D source, D target) {
   if (!table.with_properties.empty()) text_pairs_to_target(table, target);
   if (!table.properties.empty()) property_nodes_to_target(table, target);
   if (kHiveFamily.contains(source) && target != D::Hive) hive_partition_columns(table, target);
+  // The Trino family's Hive connector reads a table's data location as external_location: a
+  // location dropped would leave a new, empty table where the files were.
   if (kTrinoFamily.contains(target))
-    std::erase_if(table.properties, [](const ExprPtr& node) { return node->kind() == Kind::LocationProperty; });
+    std::erase_if(table.properties, [&](const ExprPtr& node) {
+      if (node->kind() != Kind::LocationProperty) return false;
+      const ExprPtr& where = node->as<LocationProperty>().this_;
+      auto text = where ? plain_string_literal_text(*where) : std::nullopt;
+      if (!text) return false;
+      table.with_properties.emplace_back("external_location", quoted(*text));
+      return true;
+    });
 }
 
 }  // namespace trelvane::normalization::statements

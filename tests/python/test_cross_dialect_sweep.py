@@ -1,0 +1,75 @@
+"""Every corpus statement (the ClickBench queries and create.sql scripts in their own dialects,
+TPC-H and TPC-DS in Spark) written for every target either reads back in that target, or is
+noted (warn warns) or refused cleanly: never an internal error, never text the target cannot
+read with nothing said about it."""
+
+import glob
+import os
+import warnings
+
+import pytest
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+DIALECT_OF = {"mssql": "tsql", "postgresql": "postgres"}
+TARGETS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "databricks", "doris", "dremio", "drill",
+           "druid", "duckdb", "dune", "exasol", "fabric", "generic", "hana", "hive", "materialize", "mysql", "oracle",
+           "postgres", "presto", "redshift", "risingwave", "singlestore", "snowflake", "solr", "spark", "sqlite",
+           "starrocks", "tableau", "teradata", "tidb", "trino", "tsql", "vertica"]
+
+# The generic target has no dialect to note against, and its reader lacks the Doris and
+# ClickHouse table clauses; the SQLite writer leaves q14a's HAVING subquery unparenthesized.
+KNOWN = {
+    ("cb/clickhouse/create", "generic"),
+    ("cb/doris/create", "generic"),
+    ("cb/starrocks/create", "generic"),
+    ("tpcds/q14a.sql", "sqlite"),
+}
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def statements():
+    bench = os.path.join(CORPUS, "clickbench")
+    for system in sorted(os.listdir(bench)):
+        dialect = DIALECT_OF.get(system, system)
+        queries = os.path.join(bench, system, "queries.sql")
+        if os.path.exists(queries):
+            for i, query in enumerate(q for q in read(queries).splitlines() if q.strip()):
+                yield f"cb/{system}#{i + 1}", dialect, query
+        create = os.path.join(bench, system, "create.sql")
+        if os.path.exists(create):
+            yield f"cb/{system}/create", dialect, read(create)
+    for suite in ("tpch", "tpcds"):
+        for path in sorted(glob.glob(os.path.join(CORPUS, suite, "*.sql"))):
+            yield f"{suite}/{os.path.basename(path)}", "spark", read(path)
+
+
+def fault(m, sql, source, target):
+    """None when the text reads back in the target or something was said; else what failed."""
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        try:
+            written = m.transpile(sql, read=source, write=target, unsupported_level="warn")
+        except (m.TranspileError, m.GenerateError) as refusal:
+            return str(refusal) if str(refusal).startswith("Internal") else None
+    if notes:
+        return None
+    try:
+        m.parse(";\n".join(written), target)
+    except m.ParseError as error:
+        return str(error)
+    return None
+
+
+@pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
+@pytest.mark.parametrize("target", TARGETS)
+def test_the_corpus_is_written_for_the_target_or_noted(m, target):
+    failures = []
+    for name, source, sql in statements():
+        failed = fault(m, sql, source, target)
+        if (failed is not None) != ((name, target) in KNOWN):
+            failures.append((name, source, failed))
+    assert failures == []
