@@ -1,9 +1,9 @@
-// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to
-// PostgreSQL, T-SQL and DuckDB, in microseconds per query, beside parsing alone and parsing
-// then generating for the same target, all measured in the same run. The target is a
-// transpile within twice the cost of parse + generate.
+// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to each
+// target dialect, in microseconds per query, beside parsing alone and parsing then generating
+// for the same target, all measured in the same run. The target is a transpile within twice
+// the cost of parse + generate, for every target.
 //
-//   transpile_bench [iterations]
+//   transpile_bench [iterations] [target ...]     (every dialect when no target is named)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,10 +59,26 @@ double microseconds_per_query(const std::vector<std::string>& queries, int itera
   return best;
 }
 
+std::vector<DialectType> targets_named(int argc, char** argv) {
+  std::vector<DialectType> targets;
+  for (int i = 2; i < argc; ++i) {
+    auto target = find_dialect_name(argv[i]);
+    if (!target) {
+      std::fprintf(stderr, "unknown dialect: %s\n", argv[i]);
+      std::exit(2);
+    }
+    targets.push_back(*target);
+  }
+  if (targets.empty())
+    for (std::size_t d = 0; d < kDialectCount; ++d) targets.push_back(static_cast<DialectType>(d));
+  return targets;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const std::vector<DialectType> targets = targets_named(argc, argv);
   const std::vector<std::string> queries = tpch_queries();
   const Dialect spark = builtin_dialect(DialectType::Spark);
   const transpile::TranspileOptions options;
@@ -70,8 +86,9 @@ int main(int argc, char** argv) {
     return parse_sql_with_guard(spark, sql, options.complexity_guard).has_value();
   });
   std::printf("TPC-H (22 queries, Spark SQL), microseconds per query\n");
-  std::printf("%-10s %10s %16s %12s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused");
-  for (DialectType target : {DialectType::PostgreSQL, DialectType::TSQL, DialectType::DuckDB}) {
+  std::printf("%-12s %8s %16s %12s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused");
+  double worst = 0;
+  for (DialectType target : targets) {
     const Dialect write = builtin_dialect(target);
     const double generate = microseconds_per_query(queries, iterations, [&](const std::string& sql) {
       auto trees = parse_sql_with_guard(spark, sql, options.complexity_guard);
@@ -86,8 +103,11 @@ int main(int argc, char** argv) {
       (void)transpile::transpile_sql(sql, spark, write, options);
       return true;
     });
-    std::printf("%-10s %10.1f %16.1f %12.1f %7.2fx %8d\n", std::string(dialect_name(target)).c_str(), parse, generate,
+    std::printf("%-12s %8.1f %16.1f %12.1f %7.2fx %8d\n", std::string(dialect_name(target)).c_str(), parse, generate,
                 carried, carried / generate, refused);
+    std::fflush(stdout);
+    worst = std::max(worst, carried / generate);
   }
+  std::printf("highest ratio %.2fx\n", worst);
   return 0;
 }
