@@ -26,6 +26,43 @@ Result<ExprPtr> postgres_function_set_options(ExprPtr statement) {
   return statement;
 }
 
+// T-SQL and Fabric CTEs take no MATERIALIZED hint; most statements have none to clear.
+bool with_is_materialized(const ast::With& with) {
+  for (const ast::Cte& cte : with.ctes)
+    if (cte.materialized) return true;
+  return false;
+}
+
+template <class Record>
+bool holds_materialized_with(const ast::Expression& node) {
+  const auto& with = node.as<Record>().with;
+  return with && with_is_materialized(*with);
+}
+
+bool holds_materialized_cte(const ast::Expression& node) {
+  switch (node.kind()) {
+    case ast::Kind::Select: return holds_materialized_with<ast::Select>(node);
+    case ast::Kind::Union: return holds_materialized_with<ast::Union>(node);
+    case ast::Kind::Intersect: return holds_materialized_with<ast::Intersect>(node);
+    case ast::Kind::Except: return holds_materialized_with<ast::Except>(node);
+    case ast::Kind::Pivot: return holds_materialized_with<ast::Pivot>(node);
+    case ast::Kind::Insert: return holds_materialized_with<ast::Insert>(node);
+    case ast::Kind::Update: return holds_materialized_with<ast::Update>(node);
+    case ast::Kind::Delete: return holds_materialized_with<ast::Delete>(node);
+    case ast::Kind::CreateTable: {
+      const auto& with = node.as<ast::CreateTable>().with_cte;
+      return with && with_is_materialized(*with);
+    }
+    case ast::Kind::With: return with_is_materialized(node.as<ast::With>());
+    case ast::Kind::Cte: return node.as<ast::Cte>().materialized.has_value();
+    default: return false;
+  }
+}
+
+Result<ExprPtr> clear_cte_materialization(ExprPtr s) {
+  return traversal::walk_if(std::move(s), holds_materialized_cte, drop_cte_materialization);
+}
+
 Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk_if(std::move(s), groups_rows, rewrite_group_by_items); }
 
 template <D Dialect>
@@ -68,14 +105,14 @@ constexpr StatementPass kRedshift[] = {rewrite_qualify_as_subquery, inline_named
 constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_joins_to_exists,
                                    group_by_items,                      group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
-                                   walk_with<drop_cte_materialization>, hoist_nested_ctes,
+                                   clear_cte_materialization, hoist_nested_ctes,
                                    name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
-                                     walk_with<drop_cte_materialization>, hoist_nested_ctes};
+                                     clear_cte_materialization, hoist_nested_ctes};
 constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {

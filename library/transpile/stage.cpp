@@ -61,6 +61,14 @@ bool is_kind(const ast::Expression& node) noexcept {
   return node.kind() == K;
 }
 
+// A walk of a rewrite that acts on nodes of one kind only.
+template <ast::Kind K, class Rewrite>
+Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
+  return traversal::walk_if(std::move(statement), KindSet{K}, is_kind<K>, std::forward<Rewrite>(rewrite));
+}
+
+constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
+
 bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
 bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.target()); }
 bool postgres_to_tsql(const Ctx& c) {
@@ -180,7 +188,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Count>, count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Count>(std::move(s), count_to_count_big); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
     {into_tsql,
@@ -190,7 +198,7 @@ constexpr StageStep kStageSteps[] = {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_postgres_format(std::move(n), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Table>, clear_table_only_flags); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target); }},
@@ -199,14 +207,14 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Trim>, trim_to_ltrim_rtrim); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_interval_cast, interval_cast_to_varchar_max); }},
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kCastKinds, is_interval_cast, interval_cast_to_varchar_max); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
     // 47. What the target still cannot express.

@@ -36,4 +36,12 @@ Result<ast::ExprPtr> walk_if(ast::ExprPtr tree, Test&& acts_on, F&& rewrite) {
   return walk(std::move(tree), std::forward<F>(rewrite));
 }
 
+// The same, for a test that only nodes of `kinds` can pass: a tree without such a node is
+// left as it is without a scan of its own.
+template <class Test, class F>
+Result<ast::ExprPtr> walk_if(ast::ExprPtr tree, const KindSet& kinds, Test&& acts_on, F&& rewrite) {
+  if (!tree || !tree_may_hold(*tree, kinds)) return tree;
+  return walk_if(std::move(tree), std::forward<Test>(acts_on), std::forward<F>(rewrite));
+}
+
 }  // namespace trelvane::traversal

@@ -123,6 +123,23 @@ const ast::Expression* ScopeWalk::next() {
   return node;
 }
 
+bool tree_may_hold(const ast::Expression& root, const KindSet& kinds) {
+  struct Census {
+    const ast::Expression* root = nullptr;
+    std::uint64_t built = 0;
+    KindSet kinds{};
+  };
+  thread_local Census census;
+  if (census.root != &root || census.built != ast::nodes_built) {
+    census.root = &root;
+    census.built = ast::nodes_built;
+    census.kinds = KindSet{};
+    PreOrderWalk nodes(root);
+    while (const ast::Expression* node = nodes.next()) census.kinds.add(node->kind());
+  }
+  return census.kinds.intersects(kinds);
+}
+
 std::uint64_t compute_tree_depth(const ast::Expression& root) {
   std::vector<DepthEntry> stack{{&root, 0}};
   std::uint64_t deepest = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 
 namespace trelvane::traversal {
 
@@ -16,7 +17,10 @@ namespace trelvane::traversal {
 // earlier child's subtree before a later child's.
 class PreOrderWalk {
  public:
-  explicit PreOrderWalk(const ast::Expression& root) : stack_{&root} {}
+  explicit PreOrderWalk(const ast::Expression& root) {
+    stack_.reserve(32);
+    stack_.push_back(&root);
+  }
   // The next node, or null when the walk is over.
   const ast::Expression* next();
 
@@ -45,6 +49,12 @@ class ScopeWalk {
  private:
   std::vector<const ast::Expression*> stack_;
 };
+
+// Whether the tree under `root` may hold a node of one of `kinds`: false only when it holds
+// none. The kinds of the last tree asked about on this thread are remembered while no node
+// is built on it (a rewrite that only moves, changes or drops nodes adds no kind), so the
+// checks of consecutive steps that leave the tree alone cost one scan between them.
+bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
 
 // The greatest number of child links below `root` (0 for a node without children).
 std::uint64_t compute_tree_depth(const ast::Expression& root);
