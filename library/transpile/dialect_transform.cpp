@@ -141,8 +141,8 @@ Result<ExprPtr> run_statement_chain(DialectType dialect, ExprPtr statement) {
 }
 
 Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits,
-                                        DialectRole role) {
-  if (auto checked = check_ast_limits_for_generation(*statement, limits); !checked)
+                                        DialectRole role, std::uint64_t nodes_bound) {
+  if (auto checked = check_ast_limits_for_generation(*statement, limits, nodes_bound); !checked)
     return std::unexpected(std::move(checked.error()));
   Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
                                                         : run_statement_chain(dialect.dialect_type, std::move(statement));

@@ -124,7 +124,8 @@ constexpr StageStep kStageSteps[] = {
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
-       return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source);
+       return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
+                                      c.nodes_bound());
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
@@ -201,7 +202,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
-     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target); }},
+     [](const Ctx& c, ExprPtr s) {
+       return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
+                                      c.nodes_bound());
+     }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
@@ -243,7 +247,8 @@ Result<std::string> transform_and_generate(const StageContext& context, ExprPtr 
     if (!next) return std::unexpected(std::move(next.error()));
     statement = std::move(*next);
   }
-  auto text = generate_for_target(context.write, *statement, context.source(), context.options, warnings);
+  auto text =
+      generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());
   if (text && context.options.pretty && context.target() == D::Snowflake)
     return fix_pretty_snowflake_flatten_text(std::move(*text));
   return text;

@@ -16,6 +16,9 @@ struct StageContext {
   const Dialect& read;
   const Dialect& write;
   const TranspileOptions& options;
+  // `ast::nodes_built` before the statements were read: every node of a statement was built
+  // on this thread since.
+  std::uint64_t built_before;
 
   DialectType source() const noexcept { return read.dialect_type; }
   DialectType target() const noexcept { return write.dialect_type; }
@@ -23,6 +26,8 @@ struct StageContext {
   DialectType configured_target() const noexcept;
   // The unsupported level is raise or immediate.
   bool strict() const noexcept;
+  // An upper bound of the statement's node count.
+  std::uint64_t nodes_bound() const noexcept { return ast::nodes_built - built_before; }
 };
 
 // The generated text of the statement, or the first failing step's error. At the warn level
