@@ -1,13 +1,13 @@
 // Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to each
 // target dialect, in microseconds per query, beside parsing alone and parsing then generating
-// for the same target, all measured in the same run. The target is a transpile within twice
-// the cost of parse + generate, for every target.
+// for the same target, all measured in the same run and in the thread's processor time. The
+// target is a transpile within twice the cost of parse + generate, for every target.
 //
 //   transpile_bench [iterations] [target ...]     (every dialect when no target is named)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +22,6 @@
 namespace {
 
 using namespace trelvane;
-using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> tpch_queries() {
   std::vector<std::filesystem::path> paths;
@@ -39,21 +38,29 @@ std::vector<std::string> tpch_queries() {
   return queries;
 }
 
+// The processor time of this thread: on a shared machine the wall clock also counts the time
+// other work holds the processor.
+double thread_microseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // Microseconds per query: the best of many short rounds over the whole set, since other work
-// on the machine only ever adds time.
+// on the machine only ever adds time (through caches and shared cores, even to this thread's).
 template <class Work>
 double microseconds_per_query(const std::vector<std::string>& queries, int iterations, Work&& work) {
   constexpr int kRounds = 15;
   double best = 1e300;
   for (int round = 0; round < kRounds; ++round) {
-    const auto start = Clock::now();
+    const double start = thread_microseconds();
     for (int i = 0; i < iterations; ++i)
       for (const std::string& sql : queries)
         if (!work(sql)) {
           std::fprintf(stderr, "failed on:\n%s\n", sql.c_str());
           std::exit(1);
         }
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const double us = thread_microseconds() - start;
     best = std::min(best, us / (static_cast<double>(iterations) * static_cast<double>(queries.size())));
   }
   return best;

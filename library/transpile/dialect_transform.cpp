@@ -59,15 +59,22 @@ bool holds_materialized_cte(const ast::Expression& node) {
   }
 }
 
+constexpr KindSet kCteHolderKinds{ast::Kind::Select, ast::Kind::Union,  ast::Kind::Intersect,   ast::Kind::Except,
+                                   ast::Kind::Pivot,  ast::Kind::Insert, ast::Kind::Update,      ast::Kind::Delete,
+                                   ast::Kind::CreateTable, ast::Kind::With, ast::Kind::Cte};
+constexpr KindSet kSelectKind{ast::Kind::Select};
+
 Result<ExprPtr> clear_cte_materialization(ExprPtr s) {
-  return traversal::walk_if(std::move(s), holds_materialized_cte, drop_cte_materialization);
+  return traversal::walk_if(std::move(s), kCteHolderKinds, holds_materialized_cte, drop_cte_materialization);
 }
 
-Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk_if(std::move(s), groups_rows, rewrite_group_by_items); }
+Result<ExprPtr> group_by_items(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kSelectKind, groups_rows, rewrite_group_by_items);
+}
 
 template <D Dialect>
 Result<ExprPtr> group_by_distinct(ExprPtr s) {
-  return traversal::walk_if(std::move(s), groups_distinct_rows,
+  return traversal::walk_if(std::move(s), kSelectKind, groups_distinct_rows,
                             [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
 }
 

@@ -68,6 +68,9 @@ Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
 }
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
+// The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
+constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
+constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
 
 bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
 bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.target()); }
@@ -106,7 +109,7 @@ constexpr StageStep kStageSteps[] = {
        auto expand = [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); };
        // DuckDB's character types, which the walk also carries, lie inside casts and columns.
        if (c.source() == D::DuckDB) return walk(std::move(s), expand);
-       return traversal::walk_if(std::move(s), orders_by_all, expand);
+       return traversal::walk_if(std::move(s), kQueryKinds, orders_by_all, expand);
      }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse && c.strict(); },
@@ -148,7 +151,8 @@ constexpr StageStep kStageSteps[] = {
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), tsql_select_value_rewrite_applies, tsql_select_value_rewrite);
+       return traversal::walk_if(std::move(s), kTsqlSelectValueKinds, tsql_select_value_rewrite_applies,
+                                 tsql_select_value_rewrite);
      }},
     {[](const Ctx& c) { return kPostgresFamily.contains(c.source()) && !kPostgresFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {

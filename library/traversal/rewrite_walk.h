@@ -58,12 +58,12 @@ void change_in_place(ast::Expression& tree, Test&& acts_on, Change&& change) {
   }
 }
 
-// The same, for a test that only nodes of `kinds` can pass: a tree without such a node is
-// left as it is without a scan of its own.
+// The same, for a test that only nodes of `kinds` can pass: only those nodes of the tree's
+// census are tested, so consecutive steps that leave the tree alone share one scan.
 template <class Test, class F>
 Result<ast::ExprPtr> walk_if(ast::ExprPtr tree, const KindSet& kinds, Test&& acts_on, F&& rewrite) {
-  if (!tree || !tree_may_hold(*tree, kinds)) return tree;
-  return walk_if(std::move(tree), std::forward<Test>(acts_on), std::forward<F>(rewrite));
+  if (!tree || !any_node_of(*tree, kinds, acts_on)) return tree;
+  return walk(std::move(tree), std::forward<F>(rewrite));
 }
 
 }  // namespace trelvane::traversal
