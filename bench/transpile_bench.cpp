@@ -1,13 +1,13 @@
-// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to
-// PostgreSQL, T-SQL and DuckDB, in microseconds per query, beside parsing alone and parsing
-// then generating for the same target, all measured in the same run. The target is a
-// transpile within twice the cost of parse + generate.
+// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to each
+// target dialect, in microseconds per query, beside parsing alone and parsing then generating
+// for the same target, all measured in the same run and in the thread's processor time. The
+// target is a transpile within twice the cost of parse + generate, for every target.
 //
-//   transpile_bench [iterations]
+//   transpile_bench [iterations] [target ...]     (every dialect when no target is named)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +22,6 @@
 namespace {
 
 using namespace trelvane;
-using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> tpch_queries() {
   std::vector<std::filesystem::path> paths;
@@ -39,30 +38,54 @@ std::vector<std::string> tpch_queries() {
   return queries;
 }
 
+// The processor time of this thread: on a shared machine the wall clock also counts the time
+// other work holds the processor.
+double thread_microseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // Microseconds per query: the best of many short rounds over the whole set, since other work
-// on the machine only ever adds time.
+// on the machine only ever adds time (through caches and shared cores, even to this thread's).
 template <class Work>
 double microseconds_per_query(const std::vector<std::string>& queries, int iterations, Work&& work) {
   constexpr int kRounds = 15;
   double best = 1e300;
   for (int round = 0; round < kRounds; ++round) {
-    const auto start = Clock::now();
+    const double start = thread_microseconds();
     for (int i = 0; i < iterations; ++i)
       for (const std::string& sql : queries)
         if (!work(sql)) {
           std::fprintf(stderr, "failed on:\n%s\n", sql.c_str());
           std::exit(1);
         }
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const double us = thread_microseconds() - start;
     best = std::min(best, us / (static_cast<double>(iterations) * static_cast<double>(queries.size())));
   }
   return best;
+}
+
+std::vector<DialectType> targets_named(int argc, char** argv) {
+  std::vector<DialectType> targets;
+  for (int i = 2; i < argc; ++i) {
+    auto target = find_dialect_name(argv[i]);
+    if (!target) {
+      std::fprintf(stderr, "unknown dialect: %s\n", argv[i]);
+      std::exit(2);
+    }
+    targets.push_back(*target);
+  }
+  if (targets.empty())
+    for (std::size_t d = 0; d < kDialectCount; ++d) targets.push_back(static_cast<DialectType>(d));
+  return targets;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const std::vector<DialectType> targets = targets_named(argc, argv);
   const std::vector<std::string> queries = tpch_queries();
   const Dialect spark = builtin_dialect(DialectType::Spark);
   const transpile::TranspileOptions options;
@@ -70,8 +93,9 @@ int main(int argc, char** argv) {
     return parse_sql_with_guard(spark, sql, options.complexity_guard).has_value();
   });
   std::printf("TPC-H (22 queries, Spark SQL), microseconds per query\n");
-  std::printf("%-10s %10s %16s %12s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused");
-  for (DialectType target : {DialectType::PostgreSQL, DialectType::TSQL, DialectType::DuckDB}) {
+  std::printf("%-12s %8s %16s %12s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused");
+  double worst = 0;
+  for (DialectType target : targets) {
     const Dialect write = builtin_dialect(target);
     const double generate = microseconds_per_query(queries, iterations, [&](const std::string& sql) {
       auto trees = parse_sql_with_guard(spark, sql, options.complexity_guard);
@@ -86,8 +110,11 @@ int main(int argc, char** argv) {
       (void)transpile::transpile_sql(sql, spark, write, options);
       return true;
     });
-    std::printf("%-10s %10.1f %16.1f %12.1f %7.2fx %8d\n", std::string(dialect_name(target)).c_str(), parse, generate,
+    std::printf("%-12s %8.1f %16.1f %12.1f %7.2fx %8d\n", std::string(dialect_name(target)).c_str(), parse, generate,
                 carried, carried / generate, refused);
+    std::fflush(stdout);
+    worst = std::max(worst, carried / generate);
   }
+  std::printf("highest ratio %.2fx\n", worst);
   return 0;
 }

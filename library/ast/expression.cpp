@@ -1,6 +1,10 @@
 #include "ast/expression.h"
 
+#include "ast/nodes_freed.h"
+
 namespace trelvane::ast {
+
+constinit thread_local std::uint64_t nodes_freed [[gnu::tls_model("initial-exec")]] = 0;
 
 ExprPtr::ExprPtr(const ExprPtr& other) {
   if (!other.node_) return;
@@ -55,6 +59,7 @@ void ExprPtr::free_node(Expression* node) noexcept {
   const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
   node->~Expression();
   node_memory::release(node, bytes);
+  ++nodes_freed;
 }
 
 void ExprPtr::destroy(Expression* node) noexcept {

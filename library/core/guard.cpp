@@ -103,15 +103,21 @@ AstMeasure measure_ast_size(std::span<const ast::ExprPtr> trees, std::optional<s
 Result<void> check_ast_limits_after_parse(std::span<const ast::ExprPtr> statements,
                                           const ComplexityGuardOptions& options,
                                           std::optional<std::uint64_t> nodes_built) {
-  // A tree's depth stays below its node count, so a bound within both limits settles it.
-  if (nodes_built && !over(*nodes_built, options.max_ast_nodes) && !over(*nodes_built, options.max_ast_depth)) return {};
+  if (nodes_built && within_tree_limits(*nodes_built, options)) return {};
   if (auto v = tree_violation(roots_of(statements), options)) return std::unexpected(SqlError::parse(v->message()));
   return {};
 }
 
-Result<void> check_ast_limits_for_generation(const ast::Expression& tree, const ComplexityGuardOptions& options) {
+Result<void> check_ast_limits_for_generation(const ast::Expression& tree, const ComplexityGuardOptions& options,
+                                             std::optional<std::uint64_t> nodes_built) {
+  if (nodes_built && within_tree_limits(*nodes_built, options)) return {};
   if (auto v = tree_violation({{&tree, 0}}, options)) return std::unexpected(SqlError::generate(v->message()));
   return {};
+}
+
+bool within_tree_limits(std::uint64_t nodes, const ComplexityGuardOptions& options) noexcept {
+  // A tree's depth stays below its node count, so a bound within both limits settles it.
+  return !over(nodes, options.max_ast_nodes) && !over(nodes, options.max_ast_depth);
 }
 
 }  // namespace trelvane

@@ -109,6 +109,12 @@ Result<void> check_ast_limits_after_parse(std::span<const ast::ExprPtr> statemen
                                           std::optional<std::uint64_t> nodes_built = std::nullopt);
 
 // The same tests on one tree before it is generated or transformed; a `Generate` error.
-Result<void> check_ast_limits_for_generation(const ast::Expression& tree, const ComplexityGuardOptions& options);
+// `nodes_built`, when given, is an upper bound of the tree's node count, as above.
+Result<void> check_ast_limits_for_generation(const ast::Expression& tree, const ComplexityGuardOptions& options,
+                                             std::optional<std::uint64_t> nodes_built = std::nullopt);
+
+// Whether a tree of at most `nodes` nodes is within both tree limits, so that no walk is
+// needed to know it.
+bool within_tree_limits(std::uint64_t nodes, const ComplexityGuardOptions& options) noexcept;
 
 }  // namespace trelvane

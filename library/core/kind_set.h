@@ -27,6 +27,15 @@ class KindSet {
     auto i = static_cast<std::size_t>(k);
     return (bits_[i / 64] >> (i % 64)) & 1;
   }
+  constexpr void add(ast::Kind k) {
+    auto i = static_cast<std::size_t>(k);
+    bits_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+  constexpr bool intersects(const KindSet& other) const {
+    for (std::size_t w = 0; w < bits_.size(); ++w)
+      if (bits_[w] & other.bits_[w]) return true;
+    return false;
+  }
 
  private:
   std::array<std::uint64_t, (ast::kKindCount + 63) / 64> bits_{};

@@ -31,7 +31,7 @@ bool is_zoned_format_cast(const Expression& node) {
 constexpr std::size_t kParseFormattedCast = 6;
 
 Result<ExprPtr> parse_zoned_format_casts(ExprPtr statement, const NormalizationContext& context) {
-  return traversal::walk_if(std::move(statement), is_zoned_format_cast, [&](ExprPtr node) -> Result<ExprPtr> {
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Cast, Kind::SafeCast, Kind::TryCast}, is_zoned_format_cast, [&](ExprPtr node) -> Result<ExprPtr> {
     if (!is_zoned_format_cast(*node)) return node;
     return types::type_executors()[kParseFormattedCast](std::move(node), context);
   });

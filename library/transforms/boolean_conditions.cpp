@@ -144,7 +144,8 @@ ExprPtr ensure_boolean_condition(ExprPtr expression) {
 }
 
 ExprPtr ensure_booleans_in_query(ExprPtr tree) {
-  Result<ExprPtr> result = traversal::walk_if(std::move(tree), holds_condition_to_repair, repair_conditions);
+  constexpr KindSet kConditionHolders{Kind::Select, Kind::JoinedTable, Kind::Update, Kind::Delete, Kind::Case};
+  Result<ExprPtr> result = traversal::walk_if(std::move(tree), kConditionHolders, holds_condition_to_repair, repair_conditions);
   // The repair cannot fail; only the walker's kind checks could, and it keeps every kind.
   return std::move(*result);
 }

@@ -169,7 +169,7 @@ Result<ExprPtr> rewrite_distinct_on_for_target(ExprPtr statement, DialectType ta
   if (target == D::PostgreSQL || target == D::DuckDB) return statement;
   const NullMode mode = null_mode_for(target, source);
   auto has_distinct_on = [](const Expression& e) { return e.kind() == Kind::Select && e.as<Select>().distinct_on; };
-  return traversal::walk_if(std::move(statement), has_distinct_on,
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Select}, has_distinct_on,
                             [&](ExprPtr node) { return eliminate_distinct_on(std::move(node), mode, target); });
 }
 

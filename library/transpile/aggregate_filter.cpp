@@ -138,6 +138,13 @@ Result<ExprPtr> aggregate_filter_to_case(ExprPtr node) {
 }
 
 // A FILTER clause, on its own node or in an aggregate's record.
+constexpr KindSet kFilterHolderKinds = [] {
+  KindSet kinds = kAggFuncKinds;
+  for (Kind kind : {Kind::Filter, Kind::AggregateFunction, Kind::Count, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg})
+    kinds.add(kind);
+  return kinds;
+}();
+
 bool holds_filter(const Expression& node) {
   switch (node.kind()) {
     case Kind::Filter: return true;
@@ -154,7 +161,7 @@ bool holds_filter(const Expression& node) {
 
 Result<ExprPtr> run_aggregate_filter_pass(ExprPtr statement) {
   return with_stack_growth(
-      [&] { return traversal::walk_if(std::move(statement), holds_filter, aggregate_filter_to_case); });
+      [&] { return traversal::walk_if(std::move(statement), kFilterHolderKinds, holds_filter, aggregate_filter_to_case); });
 }
 
 }  // namespace trelvane::transpile

@@ -26,11 +26,55 @@ Result<ExprPtr> postgres_function_set_options(ExprPtr statement) {
   return statement;
 }
 
-Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk_if(std::move(s), groups_rows, rewrite_group_by_items); }
+// T-SQL and Fabric CTEs take no MATERIALIZED hint; most statements have none to clear.
+bool with_is_materialized(const ast::With& with) {
+  for (const ast::Cte& cte : with.ctes)
+    if (cte.materialized) return true;
+  return false;
+}
+
+template <class Record>
+bool holds_materialized_with(const ast::Expression& node) {
+  const auto& with = node.as<Record>().with;
+  return with && with_is_materialized(*with);
+}
+
+bool holds_materialized_cte(const ast::Expression& node) {
+  switch (node.kind()) {
+    case ast::Kind::Select: return holds_materialized_with<ast::Select>(node);
+    case ast::Kind::Union: return holds_materialized_with<ast::Union>(node);
+    case ast::Kind::Intersect: return holds_materialized_with<ast::Intersect>(node);
+    case ast::Kind::Except: return holds_materialized_with<ast::Except>(node);
+    case ast::Kind::Pivot: return holds_materialized_with<ast::Pivot>(node);
+    case ast::Kind::Insert: return holds_materialized_with<ast::Insert>(node);
+    case ast::Kind::Update: return holds_materialized_with<ast::Update>(node);
+    case ast::Kind::Delete: return holds_materialized_with<ast::Delete>(node);
+    case ast::Kind::CreateTable: {
+      const auto& with = node.as<ast::CreateTable>().with_cte;
+      return with && with_is_materialized(*with);
+    }
+    case ast::Kind::With: return with_is_materialized(node.as<ast::With>());
+    case ast::Kind::Cte: return node.as<ast::Cte>().materialized.has_value();
+    default: return false;
+  }
+}
+
+constexpr KindSet kCteHolderKinds{ast::Kind::Select, ast::Kind::Union,  ast::Kind::Intersect,   ast::Kind::Except,
+                                   ast::Kind::Pivot,  ast::Kind::Insert, ast::Kind::Update,      ast::Kind::Delete,
+                                   ast::Kind::CreateTable, ast::Kind::With, ast::Kind::Cte};
+constexpr KindSet kSelectKind{ast::Kind::Select};
+
+Result<ExprPtr> clear_cte_materialization(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kCteHolderKinds, holds_materialized_cte, drop_cte_materialization);
+}
+
+Result<ExprPtr> group_by_items(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kSelectKind, groups_rows, rewrite_group_by_items);
+}
 
 template <D Dialect>
 Result<ExprPtr> group_by_distinct(ExprPtr s) {
-  return traversal::walk_if(std::move(s), groups_distinct_rows,
+  return traversal::walk_if(std::move(s), kSelectKind, groups_distinct_rows,
                             [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
 }
 
@@ -68,14 +112,14 @@ constexpr StatementPass kRedshift[] = {rewrite_qualify_as_subquery, inline_named
 constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_joins_to_exists,
                                    group_by_items,                      group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
-                                   walk_with<drop_cte_materialization>, hoist_nested_ctes,
+                                   clear_cte_materialization, hoist_nested_ctes,
                                    name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
-                                     walk_with<drop_cte_materialization>, hoist_nested_ctes};
+                                     clear_cte_materialization, hoist_nested_ctes};
 constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {
@@ -104,8 +148,8 @@ Result<ExprPtr> run_statement_chain(DialectType dialect, ExprPtr statement) {
 }
 
 Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statement, const ComplexityGuardOptions& limits,
-                                        DialectRole role) {
-  if (auto checked = check_ast_limits_for_generation(*statement, limits); !checked)
+                                        DialectRole role, std::uint64_t nodes_bound) {
+  if (auto checked = check_ast_limits_for_generation(*statement, limits, nodes_bound); !checked)
     return std::unexpected(std::move(checked.error()));
   Result<ExprPtr> chained = dialect.statement_transform ? (*dialect.statement_transform)(std::move(statement))
                                                         : run_statement_chain(dialect.dialect_type, std::move(statement));

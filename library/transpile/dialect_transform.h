@@ -13,8 +13,11 @@ namespace trelvane::transpile {
 
 enum class DialectRole { Source, Target };
 
+// `nodes_bound` is an upper bound of the statement's node count (the nodes built on this
+// thread since the statement's text was read): within the limits, the tree is not measured.
 Result<ast::ExprPtr> apply_dialect_transform(const Dialect& dialect, ast::ExprPtr statement,
-                                             const ComplexityGuardOptions& limits, DialectRole role);
+                                             const ComplexityGuardOptions& limits, DialectRole role,
+                                             std::uint64_t nodes_bound);
 
 // The built-in chain of statement passes of a dialect, in order.
 Result<ast::ExprPtr> run_statement_chain(DialectType dialect, ast::ExprPtr statement);

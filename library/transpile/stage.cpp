@@ -61,6 +61,17 @@ bool is_kind(const ast::Expression& node) noexcept {
   return node.kind() == K;
 }
 
+// A walk of a rewrite that acts on nodes of one kind only.
+template <ast::Kind K, class Rewrite>
+Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
+  return traversal::walk_if(std::move(statement), KindSet{K}, is_kind<K>, std::forward<Rewrite>(rewrite));
+}
+
+constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
+// The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
+constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
+constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
+
 bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
 bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.target()); }
 bool postgres_to_tsql(const Ctx& c) {
@@ -98,7 +109,7 @@ constexpr StageStep kStageSteps[] = {
        auto expand = [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); };
        // DuckDB's character types, which the walk also carries, lie inside casts and columns.
        if (c.source() == D::DuckDB) return walk(std::move(s), expand);
-       return traversal::walk_if(std::move(s), orders_by_all, expand);
+       return traversal::walk_if(std::move(s), kQueryKinds, orders_by_all, expand);
      }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse && c.strict(); },
@@ -116,7 +127,8 @@ constexpr StageStep kStageSteps[] = {
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
-       return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source);
+       return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
+                                      c.nodes_bound());
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
@@ -141,7 +153,8 @@ constexpr StageStep kStageSteps[] = {
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), tsql_select_value_rewrite_applies, tsql_select_value_rewrite);
+       return traversal::walk_if(std::move(s), kTsqlSelectValueKinds, tsql_select_value_rewrite_applies,
+                                 tsql_select_value_rewrite);
      }},
     {[](const Ctx& c) { return kPostgresFamily.contains(c.source()) && !kPostgresFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
@@ -182,7 +195,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Count>, count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Count>(std::move(s), count_to_count_big); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
     {into_tsql,
@@ -192,23 +205,26 @@ constexpr StageStep kStageSteps[] = {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_postgres_format(std::move(n), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Table>, clear_table_only_flags); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
-     [](const Ctx& c, ExprPtr s) { return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target); }},
+     [](const Ctx& c, ExprPtr s) {
+       return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
+                                      c.nodes_bound());
+     }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_kind<Kind::Trim>, trim_to_ltrim_rtrim); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), is_interval_cast, interval_cast_to_varchar_max); }},
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kCastKinds, is_interval_cast, interval_cast_to_varchar_max); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
     // 47. What the target still cannot express.
@@ -239,7 +255,8 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
     if (!next) return std::unexpected(std::move(next.error()));
     statement = std::move(*next);
   }
-  auto text = generate_for_target(context.write, *statement, context.source(), context.options, warnings);
+  auto text =
+      generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());
   if (text && context.options.pretty && context.target() == D::Snowflake)
     return fix_pretty_snowflake_flatten_text(std::move(*text));
   return text;

@@ -16,6 +16,9 @@ struct StageContext {
   const Dialect& read;
   const Dialect& write;
   const TranspileOptions& options;
+  // `ast::nodes_built` before the statements were read: every node of a statement was built
+  // on this thread since.
+  std::uint64_t built_before;
   // Where steps note, at the warn level, what they could not keep; set by the stage.
   std::vector<std::string>* warnings = nullptr;
 
@@ -25,6 +28,8 @@ struct StageContext {
   DialectType configured_target() const noexcept;
   // The unsupported level is raise or immediate.
   bool strict() const noexcept;
+  // An upper bound of the statement's node count.
+  std::uint64_t nodes_bound() const noexcept { return ast::nodes_built - built_before; }
 };
 
 // The generated text of the statement, or the first failing step's error. At the warn level

@@ -50,17 +50,21 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   const TranspileOptions options = adjust_limits(given, source, target);
   if (source == DialectType::PostgreSQL && target == DialectType::SQLite)
     if (auto refused = refuse_pgvector_operators(sql, read); !refused) return std::unexpected(std::move(refused.error()));
+  // Every node of the statements is built on this thread from here on, so the count of nodes
+  // built since bounds each statement's size.
+  const std::uint64_t built_before = ast::nodes_built;
   auto statements = parse_sql_with_guard(read, sql, options.complexity_guard);
   if (!statements) return std::unexpected(std::move(statements.error()));
   TranspileOutput output;
   output.texts.reserve(statements->size());
   const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
-  const StageContext context{read, write, options};
+  const StageContext context{read, write, options, built_before};
   for (ast::ExprPtr& statement : *statements) {
     Result<std::string> text;
     if (both_generic) {
       auto compatible = check_target_compatibility(*statement, source, target, options);
-      text = compatible ? generate_for_target(write, *statement, source, options, output.warnings)
+      text = compatible ? generate_for_target(write, *statement, source, options, output.warnings,
+                                              ast::nodes_built - built_before)
                         : Result<std::string>(std::unexpected(std::move(compatible.error())));
       statement = nullptr;
     } else {
@@ -73,9 +77,16 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
 }
 
 Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
-                                        const TranspileOptions& options, std::vector<std::string>& warnings) {
+                                        const TranspileOptions& options, std::vector<std::string>& warnings,
+                                        std::uint64_t nodes_bound) {
   GeneratorConfig config = write.config_provider ? write.config_provider(statement) : *write.generator_config;
   config.complexity_guard = options.complexity_guard;
+  // The generator measures the tree only to test these two limits; a tree known to be within
+  // them need not be measured.
+  if (within_tree_limits(nodes_bound, options.complexity_guard)) {
+    config.complexity_guard.max_ast_nodes.reset();
+    config.complexity_guard.max_ast_depth.reset();
+  }
   config.pretty = options.pretty;
   config.unsupported_level = options.unsupported_level;
   config.max_unsupported = static_cast<std::uint32_t>(

@@ -38,8 +38,10 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
 
 // One statement written for the write dialect with the call's limits, pretty switch,
 // unsupported level and `max_unsupported`, `source` as the source dialect. At the warn level
-// the generator's unsupported messages are appended to `warnings`.
+// the generator's unsupported messages are appended to `warnings`. `nodes_bound` is an upper
+// bound of the statement's node count: within the tree limits the tree is not measured again.
 Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
-                                        const TranspileOptions& options, std::vector<std::string>& warnings);
+                                        const TranspileOptions& options, std::vector<std::string>& warnings,
+                                        std::uint64_t nodes_bound);
 
 }  // namespace trelvane::transpile

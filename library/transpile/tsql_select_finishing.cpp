@@ -5,7 +5,6 @@
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
-#include "core/stack_growth.h"
 #include "generator/queries/query_rewrites.h"
 #include "traversal/rewrite_walk.h"
 
@@ -98,45 +97,41 @@ bool is_null_or_zero_literal(const Expression& offset) noexcept {
   return !digits.empty() && std::ranges::all_of(digits, [](char c) { return c == '0'; });
 }
 
-ExprPtr tsql_paging_rewrite(ExprPtr node) {
-  switch (node->kind()) {
-    case Kind::Select: page_select(node->as<Select>()); break;
-    case Kind::Union: page_set_operation(node->as<Union>()); break;
-    case Kind::Intersect: page_set_operation(node->as<Intersect>()); break;
-    case Kind::Except: page_set_operation(node->as<Except>()); break;
-    case Kind::Subquery: page_subquery(node->as<Subquery>()); break;
+void tsql_paging_rewrite(Expression& node) {
+  switch (node.kind()) {
+    case Kind::Select: page_select(node.as<Select>()); break;
+    case Kind::Union: page_set_operation(node.as<Union>()); break;
+    case Kind::Intersect: page_set_operation(node.as<Intersect>()); break;
+    case Kind::Except: page_set_operation(node.as<Except>()); break;
+    case Kind::Subquery: page_subquery(node.as<Subquery>()); break;
     default: break;
   }
-  return node;
 }
 
-ExprPtr drop_set_operation_order_by(ExprPtr node) {
+void drop_set_operation_order_by(Expression& node) {
   auto drop = [](auto& op) {
     if (!op.limit && !op.offset) op.order_by.reset();
   };
-  switch (node->kind()) {
-    case Kind::Union: drop(node->as<Union>()); break;
-    case Kind::Intersect: drop(node->as<Intersect>()); break;
-    case Kind::Except: drop(node->as<Except>()); break;
+  switch (node.kind()) {
+    case Kind::Union: drop(node.as<Union>()); break;
+    case Kind::Intersect: drop(node.as<Intersect>()); break;
+    case Kind::Except: drop(node.as<Except>()); break;
     default: break;
   }
-  return node;
 }
 
+// Both rewrites look at a query's own clauses only and change them where they stand, so
+// each is one read of the tree.
 Result<ExprPtr> apply_tsql_select_rewrites(ExprPtr statement) {
   const bool root_ordering_alone = statement->kind() == Kind::Select && ordering_stands_alone(statement->as<Select>());
-  auto paged = with_stack_growth(
-      [&] { return traversal::walk_if(std::move(statement), orders_or_offsets, tsql_paging_rewrite); });
-  if (!paged) return paged;
-  if (root_ordering_alone && (*paged)->kind() == Kind::Select) (*paged)->as<Select>().offset.reset();
+  traversal::change_in_place(*statement, orders_or_offsets, tsql_paging_rewrite);
+  if (root_ordering_alone && statement->kind() == Kind::Select) statement->as<Select>().offset.reset();
   ast::OptionalBox<OrderBy> kept;
-  if (auto* slot = outer_set_operation_order(**paged)) kept = std::exchange(*slot, std::nullopt);
-  auto dropped = with_stack_growth(
-      [&] { return traversal::walk_if(std::move(*paged), orders_set_operation, drop_set_operation_order_by); });
-  if (!dropped) return dropped;
+  if (auto* slot = outer_set_operation_order(*statement)) kept = std::exchange(*slot, std::nullopt);
+  traversal::change_in_place(*statement, orders_set_operation, drop_set_operation_order_by);
   if (kept)
-    if (auto* slot = outer_set_operation_order(**dropped)) *slot = std::move(kept);
-  return dropped;
+    if (auto* slot = outer_set_operation_order(*statement)) *slot = std::move(kept);
+  return statement;
 }
 
 ExprPtr rebuild_select_for_tsql(ExprPtr statement) {

@@ -10,9 +10,9 @@ namespace trelvane::transpile {
 
 // Every OFFSET gets an ORDER BY (ORDER BY (SELECT NULL) when it has none), a zero or NULL
 // offset without ordering is dropped, and ordered nested queries get OFFSET 0 ROWS.
-ast::ExprPtr tsql_paging_rewrite(ast::ExprPtr node);
+void tsql_paging_rewrite(ast::Expression& node);
 // Set operations without LIMIT and OFFSET lose their ORDER BY.
-ast::ExprPtr drop_set_operation_order_by(ast::ExprPtr node);
+void drop_set_operation_order_by(ast::Expression& node);
 // Both walks, the statement's own ordering left as written.
 Result<ast::ExprPtr> apply_tsql_select_rewrites(ast::ExprPtr statement);
 

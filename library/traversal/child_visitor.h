@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -37,6 +38,38 @@ class ChildPathSegment {
 
 using ChildPath = std::vector<ChildPathSegment>;
 
+// The first few segments of the path to the slot being handed over, kept in a fixed array,
+// and the ordinal of the current top-level segment (the n-th field of the node's payload met
+// so far). A visitor that only tells a node's fields apart reads this instead of a
+// `ChildPath`: a few stores per segment and no list to grow.
+class ShallowPath {
+ public:
+  static constexpr std::uint32_t kKept = 4;
+  // A field name (static text) or, when `field` is null, an index held in `size`.
+  struct Segment {
+    const char* field;
+    std::size_t size;
+  };
+
+  void enter(const char* field, std::size_t size) noexcept {
+    if (depth_ == 0) ++tops_;
+    if (depth_ < kKept) segments_[depth_] = {field, size};
+    ++depth_;
+  }
+  void leave() noexcept { --depth_; }
+
+  std::uint32_t depth() const noexcept { return depth_; }
+  // Meaningful while depth() > 0.
+  std::uint32_t top_ordinal() const noexcept { return tops_ - 1; }
+  // Segment `i` for i < min(depth(), kKept).
+  const Segment& segment(std::uint32_t i) const noexcept { return segments_[i]; }
+
+ private:
+  std::uint32_t depth_ = 0;
+  std::uint32_t tops_ = 0;
+  Segment segments_[kKept] = {};
+};
+
 // Receives the child slots of one node. The generated bodies call `child` once per present
 // child slot (never with an empty slot), announce every `DataType` value before its own
 // positions, and keep the path (when one was given) pointing at the slot being handed over.
@@ -45,25 +78,33 @@ class ChildVisitor {
   virtual void child(ast::ExprPtr& slot) = 0;
   virtual void data_type(ast::DataType&) {}
 
+  // One test, in line, for a visitor that follows no path.
   void enter(std::string_view field) {
-    if (path_) path_->emplace_back(field);
+    if (track_) enter_tracked(field.data(), field.size());
   }
   void enter(std::size_t index) {
-    if (path_) path_->emplace_back(index);
+    if (track_) enter_tracked(nullptr, index);
   }
   void leave() {
-    if (path_) path_->pop_back();
+    if (track_) leave_tracked();
   }
-  const ChildPath& path() const noexcept { return *path_; }
+  const ChildPath& path() const noexcept { return *static_cast<const ChildPath*>(track_); }
+  const ShallowPath& shallow_path() const noexcept { return *static_cast<const ShallowPath*>(track_); }
 
  protected:
-  explicit ChildVisitor(ChildPath* path = nullptr) noexcept : path_(path) {}
+  explicit ChildVisitor(ChildPath* path = nullptr) noexcept : track_(path) {}
+  explicit ChildVisitor(ShallowPath* path) noexcept : track_(path), shallow_(true) {}
   ChildVisitor(const ChildVisitor&) = delete;
   ChildVisitor& operator=(const ChildVisitor&) = delete;
   ~ChildVisitor() = default;
 
  private:
-  ChildPath* path_;
+  // `field` null: an index.
+  void enter_tracked(const char* field, std::size_t size);
+  void leave_tracked();
+
+  void* track_;
+  bool shallow_ = false;
 };
 
 // An empty box reads as a default value that holds no children; entering it would also

@@ -15,6 +15,22 @@ void visit_child_slots(ast::Expression& node, ChildVisitor& visitor) {
 
 bool kind_can_have_children(ast::Kind kind) noexcept { return kind_child_fields[static_cast<std::size_t>(kind)]; }
 
+void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
+  if (shallow_)
+    static_cast<ShallowPath*>(track_)->enter(field, size);
+  else if (field)
+    static_cast<ChildPath*>(track_)->emplace_back(std::string_view(field, size));
+  else
+    static_cast<ChildPath*>(track_)->emplace_back(size);
+}
+
+void ChildVisitor::leave_tracked() {
+  if (shallow_)
+    static_cast<ShallowPath*>(track_)->leave();
+  else
+    static_cast<ChildPath*>(track_)->pop_back();
+}
+
 bool path_matches(const ChildPath& path, std::string_view pattern) {
   if (pattern.empty()) return false;
   // Consumes the pattern segment by segment without splitting it first: this runs for every

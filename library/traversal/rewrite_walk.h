@@ -5,9 +5,12 @@
 // no node of the shape at all.
 #pragma once
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 #include <utility>
 
+#include "traversal/children.h"
 #include "traversal/transform.h"
 #include "traversal/walks.h"
 
@@ -33,6 +36,33 @@ bool any_node(const ast::Expression& tree, Test&& test) {
 template <class Test, class F>
 Result<ast::ExprPtr> walk_if(ast::ExprPtr tree, Test&& acts_on, F&& rewrite) {
   if (!tree || !any_node(*tree, acts_on)) return tree;
+  return walk(std::move(tree), std::forward<F>(rewrite));
+}
+
+// A walk for a rewrite that only changes nodes where they stand: `change(ast::Expression&)`
+// is given every node that passes `acts_on`, in pre-order, before the node's children are
+// looked at, and each node is looked at once: one read of the tree instead of a scan and a
+// rewriting walk. It gives what the bottom-up walk of the same rewrite gives when the change
+// never replaces a node, reads nothing of the node's descendants that it changes itself, and
+// does nothing to the nodes it adds.
+template <class Test, class Change>
+void change_in_place(ast::Expression& tree, Test&& acts_on, Change&& change) {
+  std::vector<ast::Expression*> stack{&tree};
+  while (!stack.empty()) {
+    ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (acts_on(std::as_const(*node))) change(*node);
+    const std::size_t first = stack.size();
+    for_each_child(*node, [&](ast::ExprPtr& child) { stack.push_back(child.get()); });
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+}
+
+// The same, for a test that only nodes of `kinds` can pass: only those nodes of the tree's
+// census are tested, so consecutive steps that leave the tree alone share one scan.
+template <class Test, class F>
+Result<ast::ExprPtr> walk_if(ast::ExprPtr tree, const KindSet& kinds, Test&& acts_on, F&& rewrite) {
+  if (!tree || !any_node_of(*tree, kinds, acts_on)) return tree;
   return walk(std::move(tree), std::forward<F>(rewrite));
 }
 

@@ -1,6 +1,8 @@
 #include "traversal/transform_fields.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
 #include <type_traits>
 
@@ -51,9 +53,26 @@ Result<void> changes(std::optional<ast::Changes>& changes, RewriteFn rewrite) {
   return transform_record_or_drop(changes, K::Changes, rewrite);
 }
 
-constexpr FieldStep slots(std::string_view covers) { return {covers, StepPolicy::Strict, nullptr}; }
-constexpr FieldStep lenient(std::string_view covers) { return {covers, StepPolicy::Lenient, nullptr}; }
-constexpr FieldStep typed(std::string_view covers, TypedStep step) { return {covers, StepPolicy::Strict, step}; }
+// Whether the payload's field `Member` holds anything for a typed step to work on: an empty
+// optional or list holds nothing; a plain record always counts.
+template <auto Member>
+bool present(const void* payload) {
+  using Record = decltype(class_of(Member));
+  const auto& field = static_cast<const Record*>(payload)->*Member;
+  if constexpr (requires { field.empty(); })
+    return !field.empty();
+  else if constexpr (requires { static_cast<bool>(field); })
+    return static_cast<bool>(field);
+  else
+    return true;
+}
+
+constexpr FieldStep slots(std::string_view covers) { return {covers, StepPolicy::Strict}; }
+constexpr FieldStep lenient(std::string_view covers) { return {covers, StepPolicy::Lenient}; }
+template <auto Member, auto Step>
+constexpr FieldStep typed(std::string_view covers) {
+  return {covers, StepPolicy::Strict, on<Member, Step>, present<Member>};
+}
 
 // ---- the kinds and their steps, in the order the steps run -------------------------------
 
@@ -113,7 +132,7 @@ constexpr FieldStep kStruct[] = {slots("fields")};
 constexpr K kCountKinds[] = {K::Count};
 constexpr FieldStep kCount[] = {slots("this"), slots("filter")};
 constexpr K kCastKinds[] = {K::Cast, K::TryCast, K::SafeCast};
-constexpr FieldStep kCast[] = {slots("this"), typed("", on<&ast::Cast::to, transform_data_type>)};
+constexpr FieldStep kCast[] = {slots("this"), typed<&ast::Cast::to, transform_data_type>("")};
 constexpr K kLambdaKinds[] = {K::Lambda};
 constexpr FieldStep kLambda[] = {slots("body")};
 constexpr K kNamedArgumentKinds[] = {K::NamedArgument};
@@ -133,13 +152,13 @@ constexpr FieldStep kAggregate[] = {slots("this"), slots("filter"), slots("order
                                     slots("limit")};
 constexpr K kStringAggKinds[] = {K::StringAgg};
 constexpr FieldStep kStringAgg[] = {slots("this"),
-                                    typed("order_by", on<&ast::StringAggFunc::order_by, transform_ordered_items_leniently>)};
+                                    typed<&ast::StringAggFunc::order_by, transform_ordered_items_leniently>("order_by")};
 constexpr K kWithinGroupKinds[] = {K::WithinGroup};
 constexpr FieldStep kWithinGroup[] = {
-    typed("order_by", on<&ast::WithinGroup::order_by, transform_ordered_items_leniently>)};
+    typed<&ast::WithinGroup::order_by, transform_ordered_items_leniently>("order_by")};
 constexpr K kWindowFunctionKinds[] = {K::WindowFunction};
 constexpr FieldStep kWindowFunction[] = {slots("this"), slots("over.partition_by"),
-                                         typed("over.order_by", on<&ast::WindowFunction::over, over_order_by>)};
+                                         typed<&ast::WindowFunction::over, over_order_by>("over.order_by")};
 
 constexpr K kSelectKinds[] = {K::Select};
 constexpr FieldStep kSelect[] = {
@@ -147,14 +166,14 @@ constexpr FieldStep kSelect[] = {
     slots("vertica"),
     slots("expressions"),
     slots("from"),  // the FROM record itself is not offered
-    typed("joins", on<&ast::Select::joins, transform_join_list>),
+    typed<&ast::Select::joins, transform_join_list>("joins"),
     slots("lateral_views"),
     slots("where_clause"),
     slots("group_by"),
     slots("having"),
     lenient("with.ctes"),
-    typed("order_by", on<&ast::Select::order_by, transform_order_by_leniently>),
-    typed("windows.*.spec.order_by", on<&ast::Select::windows, window_orderings>),
+    typed<&ast::Select::order_by, transform_order_by_leniently>("order_by"),
+    typed<&ast::Select::windows, window_orderings>("windows.*.spec.order_by"),
     slots("qualify"),
 };
 // The ORDER BY items before the CTE queries.
@@ -162,7 +181,7 @@ template <class SetOperation>
 constexpr FieldStep kSetOperation[] = {
     slots("left"),
     slots("right"),
-    typed("order_by", on<&SetOperation::order_by, transform_order_by_leniently>),
+    typed<&SetOperation::order_by, transform_order_by_leniently>("order_by"),
     lenient("with.ctes"),
 };
 constexpr K kUnionKinds[] = {K::Union};
@@ -170,48 +189,48 @@ constexpr K kIntersectKinds[] = {K::Intersect};
 constexpr K kExceptKinds[] = {K::Except};
 constexpr K kSubqueryKinds[] = {K::Subquery};
 constexpr FieldStep kSubquery[] = {slots("this"),
-                                   typed("order_by", on<&ast::Subquery::order_by, transform_order_by_leniently>)};
+                                   typed<&ast::Subquery::order_by, transform_order_by_leniently>("order_by")};
 constexpr K kJoinedTableKinds[] = {K::JoinedTable};
-constexpr FieldStep kJoinedTable[] = {slots("left"), typed("joins", on<&ast::JoinedTable::joins, transform_join_list>),
+constexpr FieldStep kJoinedTable[] = {slots("left"), typed<&ast::JoinedTable::joins, transform_join_list>("joins"),
                                       slots("lateral_views")};
 constexpr K kWithKinds[] = {K::With};
 constexpr FieldStep kWith[] = {lenient("ctes")};
 constexpr K kTableKinds[] = {K::Table};
-constexpr FieldStep kTable[] = {typed("when", on<&ast::TableRef::when, historical_data>),
-                                typed("changes", on<&ast::TableRef::changes, changes>)};
+constexpr FieldStep kTable[] = {typed<&ast::TableRef::when, historical_data>("when"),
+                                typed<&ast::TableRef::changes, changes>("changes")};
 
 constexpr K kInsertKinds[] = {K::Insert};
 constexpr FieldStep kInsert[] = {slots("values"), slots("query"), slots("returning"), slots("on_conflict")};
 constexpr K kUpdateKinds[] = {K::Update};
 constexpr FieldStep kUpdate[] = {
-    typed("table", on<&ast::Update::table, transform_table_ref>),
-    typed("extra_tables", on<&ast::Update::extra_tables, transform_table_ref_list>),
-    typed("table_joins", on<&ast::Update::table_joins, transform_join_list>),
+    typed<&ast::Update::table, transform_table_ref>("table"),
+    typed<&ast::Update::extra_tables, transform_table_ref_list>("extra_tables"),
+    typed<&ast::Update::table_joins, transform_join_list>("table_joins"),
     lenient("set"),
-    typed("from_clause", on<&ast::Update::from_clause, transform_from_clause>),
-    typed("from_joins", on<&ast::Update::from_joins, transform_join_list>),
+    typed<&ast::Update::from_clause, transform_from_clause>("from_clause"),
+    typed<&ast::Update::from_joins, transform_join_list>("from_joins"),
     slots("where_clause"),
     slots("returning"),
     slots("output"),
     slots("with"),
     slots("limit"),
-    typed("order_by", on<&ast::Update::order_by, transform_order_by_leniently>),
+    typed<&ast::Update::order_by, transform_order_by_leniently>("order_by"),
 };
 constexpr K kDeleteKinds[] = {K::Delete};
 constexpr FieldStep kDelete[] = {
-    typed("table", on<&ast::Delete::table, transform_table_ref>),
-    typed("using", on<&ast::Delete::using_, transform_table_ref_list>),
+    typed<&ast::Delete::table, transform_table_ref>("table"),
+    typed<&ast::Delete::using_, transform_table_ref_list>("using"),
     slots("where_clause"),
     slots("output"),
     slots("with"),
     slots("limit"),
-    typed("order_by", on<&ast::Delete::order_by, transform_order_by_leniently>),
+    typed<&ast::Delete::order_by, transform_order_by_leniently>("order_by"),
     slots("returning"),
-    typed("tables", on<&ast::Delete::tables, transform_table_ref_list>),
-    typed("joins", on<&ast::Delete::joins, transform_join_list>),
+    typed<&ast::Delete::tables, transform_table_ref_list>("tables"),
+    typed<&ast::Delete::joins, transform_join_list>("joins"),
 };
 constexpr K kUpsertKinds[] = {K::Upsert};
-constexpr FieldStep kUpsert[] = {typed("table", on<&ast::Upsert::table, transform_table_ref>), slots("source"),
+constexpr FieldStep kUpsert[] = {typed<&ast::Upsert::table, transform_table_ref>("table"), slots("source"),
                                  slots("partition"), slots("condition")};
 constexpr K kCreateViewKinds[] = {K::CreateView};
 constexpr FieldStep kCreateView[] = {slots("query")};
@@ -285,85 +304,209 @@ constexpr KindSteps kKindSteps[] = {
     {kCreateTaskKinds, kCreateTask},
 };
 
-// ---- running the steps -----------------------------------------------------------------
+// ---- which step covers a child ---------------------------------------------------------
 
-// A child slot and the step that covers it (`kRemaining` when none does).
-struct CoveredSlot {
-  ast::ExprPtr* slot;
-  std::size_t step;
+// A pattern covers a path when it is a prefix of it: its field segments equal the path's,
+// "*" standing for any index.
+bool segment_matches(const ShallowPath::Segment& segment, std::string_view part) {
+  if (!segment.field) return part == "*";
+  return part == std::string_view(segment.field, segment.size);
+}
+
+bool pattern_covers(const ShallowPath& path, std::string_view pattern) {
+  if (pattern.empty()) return false;
+  const std::uint32_t kept = std::min(path.depth(), ShallowPath::kKept);
+  for (std::uint32_t i = 0; i < kept; ++i) {
+    const std::size_t dot = pattern.find('.');
+    if (!segment_matches(path.segment(i), pattern.substr(0, dot))) return false;
+    if (dot == std::string_view::npos) return true;
+    pattern.remove_prefix(dot + 1);
+  }
+  return false;
+}
+
+std::uint32_t covering_step(const ShallowPath& path, std::span<const FieldStep> steps) {
+  for (std::uint32_t i = 0; i < steps.size(); ++i)
+    if (pattern_covers(path, steps[i].covers)) return i;
+  return kRemainingChildren;
+}
+
+// A slot already rewritten by its step.
+constexpr std::uint32_t kDoneSlot = 0xFFFFFFFD;
+
+// What a node's top-level field alone tells: the step covering everything under it, or that
+// a deeper segment decides.
+constexpr std::uint32_t kDecidedDeeper = 0xFFFFFFFE;
+
+std::uint32_t top_level_decision(const ShallowPath::Segment& top, std::span<const FieldStep> steps) {
+  for (std::uint32_t i = 0; i < steps.size(); ++i) {
+    const std::string_view pattern = steps[i].covers;
+    if (pattern.empty()) continue;
+    const std::size_t dot = pattern.find('.');
+    if (!segment_matches(top, pattern.substr(0, dot))) continue;
+    return dot == std::string_view::npos ? i : kDecidedDeeper;
+  }
+  return kRemainingChildren;
+}
+
+// The decision for each top-level field of each kind with steps, remembered by the field's
+// ordinal in the payload together with the address of its (static) name, so that matching
+// patterns against names happens once per field and process. The address check keeps a
+// payload whose fields vary (a variant record) correct: a mismatch is decided afresh. Entries
+// are single words, written and read without locks: every thread computes the same value.
+constexpr std::size_t kRememberedFields = 48;
+constexpr std::uint64_t kAddressBits = (std::uint64_t{1} << 48) - 1;
+
+// A decision in the 16 bits above the address; 0 is an empty entry.
+constexpr std::uint16_t encoded(std::uint32_t decision) {
+  if (decision == kRemainingChildren) return 0xFFFF;
+  if (decision == kDecidedDeeper) return 0xFFFE;
+  return static_cast<std::uint16_t>(decision + 1);
+}
+constexpr std::uint32_t decoded(std::uint16_t code) {
+  if (code == 0xFFFF) return kRemainingChildren;
+  if (code == 0xFFFE) return kDecidedDeeper;
+  return code - 1u;
+}
+
+struct RememberedDecisions {
+  std::atomic<std::uint64_t> entries[kRememberedFields];
 };
-constexpr std::size_t kRemaining = static_cast<std::size_t>(-1);
 
-// Every child slot of the node with the first step whose pattern its path passes, in meeting
-// order: one visit of the node, however many steps its kind has.
-void collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
-  struct Visitor final : ChildVisitor {
-    Visitor(ChildPath& p, std::span<const FieldStep> s, std::vector<CoveredSlot>& o) : ChildVisitor(&p), steps(s), out(o) {}
-    void child(ast::ExprPtr& slot) override {
-      std::size_t covering = kRemaining;
-      for (std::size_t i = 0; i < steps.size() && covering == kRemaining; ++i)
-        if (path_matches(path(), steps[i].covers)) covering = i;
-      out.push_back({&slot, covering});
-    }
-    std::span<const FieldStep> steps;
-    std::vector<CoveredSlot>& out;
-  };
-  // The path is only built while collecting, before any child is rewritten, so one per
-  // thread serves every level of the walk.
-  thread_local ChildPath path;
-  path.clear();
-  out.clear();
-  Visitor visitor(path, steps, out);
-  visit_child_slots(node, visitor);
-}
-
-Result<void> rewrite_covered(const std::vector<CoveredSlot>& slots, std::size_t step, StepPolicy policy,
-                             RewriteFn rewrite) {
-  for (const CoveredSlot& covered : slots) {
-    if (covered.step != step) continue;
-    auto r = policy == StepPolicy::Lenient ? transform_slot_leniently(*covered.slot, rewrite)
-                                           : transform_slot(*covered.slot, rewrite);
-    if (!r) return r;
+std::uint32_t decision_for(const ShallowPath& path, std::span<const FieldStep> steps, RememberedDecisions* remembered) {
+  const ShallowPath::Segment& top = path.segment(0);
+  const std::uint32_t ordinal = path.top_ordinal();
+  const auto address = reinterpret_cast<std::uintptr_t>(top.field);
+  const bool rememberable = remembered && top.field && ordinal < kRememberedFields && (address & ~kAddressBits) == 0;
+  if (rememberable) {
+    const std::uint64_t entry = remembered->entries[ordinal].load(std::memory_order_relaxed);
+    if (entry != 0 && (entry & kAddressBits) == address) return decoded(static_cast<std::uint16_t>(entry >> 48));
   }
-  return {};
+  const std::uint32_t decision = top_level_decision(top, steps);
+  if (rememberable)
+    remembered->entries[ordinal].store(address | (std::uint64_t{encoded(decision)} << 48), std::memory_order_relaxed);
+  return decision;
 }
 
-// The kind's steps in order, then every child no step covers, strictly, in meeting order. A
-// typed step may replace the records it covers, so the slots are collected again after it.
-Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, RewriteFn rewrite) {
-  std::vector<CoveredSlot> slots;
-  collect_covered_slots(node, steps, slots);
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const FieldStep& step = steps[i];
-    if (!step.typed) {
-      if (auto r = rewrite_covered(slots, i, step.policy, rewrite); !r) return r;
-      continue;
-    }
-    if (auto r = step.typed(const_cast<void*>(node.payload()), rewrite); !r) return r;
-    collect_covered_slots(node, steps, slots);
-  }
-  return rewrite_covered(slots, kRemaining, StepPolicy::Strict, rewrite);
-}
+struct StepsOfKind {
+  std::span<const FieldStep> steps;
+  RememberedDecisions* remembered = nullptr;
+};
 
-using StepsByKind = std::array<std::span<const FieldStep>, ast::kKindCount>;
+constexpr std::size_t kKindsWithSteps = [] {
+  std::size_t n = 0;
+  for (const KindSteps& entry : kKindSteps) n += entry.kinds.size();
+  return n;
+}();
+
+using StepsByKind = std::array<StepsOfKind, ast::kKindCount>;
 
 const StepsByKind& steps_by_kind() {
+  static RememberedDecisions remembered[kKindsWithSteps];
   static const StepsByKind table = [] {
     StepsByKind t{};
+    std::size_t next = 0;
     for (const KindSteps& entry : kKindSteps)
-      for (K kind : entry.kinds) t[static_cast<std::size_t>(kind)] = entry.steps;
+      for (K kind : entry.kinds) t[static_cast<std::size_t>(kind)] = {entry.steps, &remembered[next++]};
     return t;
   }();
   return table;
 }
 
+RememberedDecisions* remembered_for(const ast::Expression& node, std::span<const FieldStep> steps) {
+  const StepsOfKind& entry = steps_by_kind()[static_cast<std::size_t>(node.kind())];
+  return entry.steps.data() == steps.data() ? entry.remembered : nullptr;
+}
+
+void collect_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
+  struct Visitor final : ChildVisitor {
+    Visitor(ShallowPath& p, std::span<const FieldStep> s, RememberedDecisions* r, std::vector<CoveredSlot>& o)
+        : ChildVisitor(&p), steps(s), remembered(r), out(o) {}
+    void child(ast::ExprPtr& slot) override {
+      const ShallowPath& at = shallow_path();
+      // A payload that is its one child has no field to be covered by.
+      std::uint32_t step = at.depth() == 0 ? kRemainingChildren : decision_for(at, steps, remembered);
+      if (step == kDecidedDeeper) step = covering_step(at, steps);
+      out.push_back({&slot, step});
+    }
+    std::span<const FieldStep> steps;
+    RememberedDecisions* remembered;
+    std::vector<CoveredSlot>& out;
+  };
+  ShallowPath path;
+  out.clear();
+  Visitor visitor(path, steps, remembered_for(node, steps), out);
+  visit_child_slots(node, visitor);
+}
+
+// ---- running the steps -----------------------------------------------------------------
+
+Result<void> rewrite_slot(ast::ExprPtr& slot, StepPolicy policy, RewriteFn rewrite) {
+  return policy == StepPolicy::Lenient ? transform_slot_leniently(slot, rewrite) : transform_slot(slot, rewrite);
+}
+
+// The kind's steps in order (the slots of one step in meeting order), then every child no
+// step covers, strictly, in meeting order. A typed step that covers no child (a data type)
+// may replace what holds the other children, so the slots are collected again after it; one
+// that covers its own field leaves the places of the other fields as they were.
+Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& slots,
+                       RewriteFn rewrite) {
+  std::size_t next = 0;  // slots before it are done
+  for (std::uint32_t i = 0; i < steps.size(); ++i) {
+    const FieldStep& step = steps[i];
+    if (step.typed) {
+      if (auto r = step.typed(const_cast<void*>(node.payload()), rewrite); !r) return r;
+      if (step.covers.empty()) {
+        collect_slots(node, steps, slots);
+        // The slots of the steps already run are behind: mark them done.
+        for (CoveredSlot& covered : slots)
+          if (covered.step <= i) covered.step = kDoneSlot;
+        next = 0;
+      }
+      continue;
+    }
+    for (std::size_t k = next; k < slots.size(); ++k) {
+      CoveredSlot& covered = slots[k];
+      if (covered.step != i) continue;
+      if (auto r = rewrite_slot(*covered.slot, step.policy, rewrite); !r) return r;
+      covered.step = kDoneSlot;
+    }
+    while (next < slots.size() && slots[next].step == kDoneSlot) ++next;
+  }
+  for (std::size_t k = next; k < slots.size(); ++k)
+    if (slots[k].step == kRemainingChildren)
+      if (auto r = transform_slot(*slots[k].slot, rewrite); !r) return r;
+  return {};
+}
+
 }  // namespace
 
-std::span<const FieldStep> field_steps(ast::Kind kind) { return steps_by_kind()[static_cast<std::size_t>(kind)]; }
+std::span<const FieldStep> field_steps(ast::Kind kind) { return steps_by_kind()[static_cast<std::size_t>(kind)].steps; }
+
+bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
+  collect_slots(node, steps, out);
+  for (const FieldStep& step : steps)
+    if (step.typed && (step.covers.empty() || step.present(node.payload()))) return false;
+  std::uint32_t last = 0;
+  for (const CoveredSlot& covered : out) {
+    if (covered.step < last) return false;
+    if (covered.step != kRemainingChildren && steps[covered.step].policy == StepPolicy::Lenient) return false;
+    last = covered.step;
+  }
+  return true;
+}
+
+Result<ast::ExprPtr> transform_collected_children(ast::ExprPtr node, std::span<const FieldStep> steps,
+                                                  std::vector<CoveredSlot>& slots, RewriteFn rewrite) {
+  if (auto r = run_steps(*node, steps, slots, rewrite); !r) return std::unexpected(std::move(r.error()));
+  return rewrite(std::move(node));
+}
 
 Result<ast::ExprPtr> transform_node_children(ast::ExprPtr node, RewriteFn rewrite) {
-  if (auto r = run_steps(*node, field_steps(node->kind()), rewrite); !r) return std::unexpected(std::move(r.error()));
-  return rewrite(std::move(node));
+  const std::span<const FieldStep> steps = field_steps(node->kind());
+  std::vector<CoveredSlot> slots;
+  collect_slots(*node, steps, slots);
+  return transform_collected_children(std::move(node), steps, slots, rewrite);
 }
 
 }  // namespace trelvane::traversal

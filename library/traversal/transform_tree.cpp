@@ -1,5 +1,6 @@
 #include "traversal/transform.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/node_accessors.h"
@@ -18,29 +19,77 @@ struct WorkEntry {
   bool expanded;
 };
 
-// Kinds without steps of their own have all their children rewritten generically, exactly
-// as the explicit-stack path does, so they take it and cost no native recursion.
-bool takes_iterative_path(const ast::Expression& node) {
-  return is_iteratively_transformable(node) || field_steps(node.kind()).empty();
+// The stacks of the walks running on this thread. A walk nested in another (a child rewritten
+// on the recursive path) works above the part of the outer walk's stack and leaves it as it
+// found it, so one stack serves every level and no walk allocates its own.
+struct WalkStacks {
+  std::vector<WorkEntry> work;
+  std::vector<std::vector<CoveredSlot>> spare_slot_lists;
+
+  std::vector<CoveredSlot> take_slot_list() {
+    if (spare_slot_lists.empty()) return {};
+    std::vector<CoveredSlot> list = std::move(spare_slot_lists.back());
+    spare_slot_lists.pop_back();
+    return list;
+  }
+  void give_back(std::vector<CoveredSlot>&& list) {
+    list.clear();
+    spare_slot_lists.push_back(std::move(list));
+  }
+};
+
+WalkStacks& walk_stacks() {
+  thread_local WalkStacks stacks;
+  return stacks;
+}
+
+// Pushes the children (the first on top, so it is finished first) above the node itself.
+template <class EachChild>
+void expand(std::vector<WorkEntry>& work, ast::ExprPtr* slot, EachChild&& each_child) {
+  work.push_back({slot, true});
+  const std::size_t first = work.size();
+  each_child([&](ast::ExprPtr& child) { work.push_back({&child, false}); });
+  std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first), work.end());
 }
 
 Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
-  std::vector<WorkEntry> work{{&root, false}};
-  std::vector<ast::ExprPtr*> children;
-  while (!work.empty()) {
+  WalkStacks& stacks = walk_stacks();
+  std::vector<WorkEntry>& work = stacks.work;
+  const std::size_t base = work.size();
+  // However the walk ends, the entries above `base` are its own.
+  struct Unwind {
+    std::vector<WorkEntry>& work;
+    std::size_t base;
+    ~Unwind() { work.resize(base); }
+  } unwind{work, base};
+  work.push_back({&root, false});
+  while (work.size() > base) {
     const WorkEntry entry = work.back();
     work.pop_back();
     ast::ExprPtr& slot = *entry.slot;
-    if (!entry.expanded && takes_iterative_path(*slot)) {
-      work.push_back({entry.slot, true});
-      children.clear();
-      for_each_child(*slot, [&](ast::ExprPtr& child) { children.push_back(&child); });
-      // The first child on top, so it is finished first.
-      for (auto it = children.rbegin(); it != children.rend(); ++it) work.push_back({*it, false});
+    if (entry.expanded) {
+      Result<ast::ExprPtr> done = rewrite(std::move(slot));
+      if (!done) return std::unexpected(std::move(done.error()));
+      slot = std::move(*done);
       continue;
     }
-    Result<ast::ExprPtr> done =
-        entry.expanded ? rewrite(std::move(slot)) : transform_node_children(std::move(slot), rewrite);
+    const std::span<const FieldStep> steps = field_steps(slot->kind());
+    if (steps.empty() || is_iteratively_transformable(*slot)) {
+      expand(work, entry.slot, [&](auto&& push) { for_each_child(*slot, push); });
+      continue;
+    }
+    // Kinds with steps of their own: when the steps ask for nothing but the children in
+    // meeting order, they are walked here like any other node's; else recursively.
+    std::vector<CoveredSlot> slots = stacks.take_slot_list();
+    if (collect_covered_slots(*slot, steps, slots)) {
+      expand(work, entry.slot, [&](auto&& push) {
+        for (const CoveredSlot& covered : slots) push(*covered.slot);
+      });
+      stacks.give_back(std::move(slots));
+      continue;
+    }
+    Result<ast::ExprPtr> done = transform_collected_children(std::move(slot), steps, slots, rewrite);
+    stacks.give_back(std::move(slots));
     if (!done) return std::unexpected(std::move(done.error()));
     slot = std::move(*done);
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ast/ast_records.h"
+#include "ast/nodes_freed.h"
 #include "traversal/children.h"
 
 namespace trelvane::traversal {
@@ -121,6 +122,44 @@ const ast::Expression* ScopeWalk::next() {
   });
   std::reverse(stack_.begin() + first, stack_.end());
   return node;
+}
+
+namespace {
+
+TreeCensus& thread_census() {
+  thread_local TreeCensus census;
+  return census;
+}
+
+void count(const ast::Expression& root, TreeCensus& census) {
+  census.root = &root;
+  census.built = ast::nodes_built;
+  census.freed = ast::nodes_freed;
+  census.kinds = KindSet{};
+  census.nodes.clear();
+  PreOrderWalk nodes(root);
+  while (const ast::Expression* node = nodes.next()) {
+    census.kinds.add(node->kind());
+    census.nodes.push_back(node);
+  }
+}
+
+}  // namespace
+
+TreeCensus take_census(const ast::Expression& root) {
+  TreeCensus census = std::move(thread_census());
+  thread_census().root = nullptr;
+  if (census.root != &root || census.built != ast::nodes_built || census.freed != ast::nodes_freed)
+    count(root, census);
+  return census;
+}
+
+void keep_census(TreeCensus&& census) { thread_census() = std::move(census); }
+
+bool tree_may_hold(const ast::Expression& root, const KindSet& kinds) {
+  TreeCensus& census = thread_census();
+  if (census.root != &root || census.built != ast::nodes_built) count(root, census);
+  return census.kinds.intersects(kinds);
 }
 
 std::uint64_t compute_tree_depth(const ast::Expression& root) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 
 namespace trelvane::traversal {
 
@@ -16,7 +17,10 @@ namespace trelvane::traversal {
 // earlier child's subtree before a later child's.
 class PreOrderWalk {
  public:
-  explicit PreOrderWalk(const ast::Expression& root) : stack_{&root} {}
+  explicit PreOrderWalk(const ast::Expression& root) {
+    stack_.reserve(32);
+    stack_.push_back(&root);
+  }
   // The next node, or null when the walk is over.
   const ast::Expression* next();
 
@@ -45,6 +49,43 @@ class ScopeWalk {
  private:
   std::vector<const ast::Expression*> stack_;
 };
+
+// The nodes of a tree in pre-order and the set of their kinds. The census of the last tree
+// asked about on this thread is remembered: its kinds while no node is built on the thread
+// (a rewrite that only moves, changes or drops nodes adds no kind), its nodes while none is
+// built or freed either, so the checks of consecutive steps that leave the tree alone cost
+// one scan between them.
+struct TreeCensus {
+  const ast::Expression* root = nullptr;
+  std::uint64_t built = 0;
+  std::uint64_t freed = 0;
+  KindSet kinds{};
+  std::vector<const ast::Expression*> nodes;
+};
+
+// The census of `root`, taken out of the thread's memory while it is read, so that a test
+// run over its nodes may ask about other trees; `keep_census` puts it back.
+TreeCensus take_census(const ast::Expression& root);
+void keep_census(TreeCensus&& census);
+
+// Whether the tree under `root` may hold a node of one of `kinds`: false only when it holds
+// none.
+bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
+
+// Whether some node of the tree whose kind is one of `kinds` passes `test`; nodes of other
+// kinds are not looked at.
+template <class Test>
+bool any_node_of(const ast::Expression& root, const KindSet& kinds, Test&& test) {
+  TreeCensus census = take_census(root);
+  bool found = false;
+  for (const ast::Expression* node : census.nodes)
+    if (kinds.contains(node->kind()) && test(*node)) {
+      found = true;
+      break;
+    }
+  keep_census(std::move(census));
+  return found;
+}
 
 // The greatest number of child links below `root` (0 for a node without children).
 std::uint64_t compute_tree_depth(const ast::Expression& root);

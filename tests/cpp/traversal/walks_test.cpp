@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "builders.h"
+#include "core/kind_set.h"
 #include "traversal/walks.h"
 
 namespace trelvane::traversal {
@@ -78,6 +79,32 @@ TEST(Walks, ColumnNamesWithoutQualifiersInPreOrder) {
   std::vector<const ast::Expression*> children = direct_children(*sum);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(describe(*children[1]), "column b");
+}
+
+// The census of a tree is remembered between questions; a node built into the tree, or one
+// dropped from it, must be seen by the next question about the same root.
+TEST(Walks, NodeCensusFollowsNodesBuiltAndFreed) {
+  ExprPtr sum = binary(Kind::Add, column("a"), column("b"));
+  auto named_c = [](const ast::Expression& n) { return n.as<ast::Column>().name.name == "c"; };
+  const KindSet columns{Kind::Column};
+  EXPECT_FALSE(any_node_of(*sum, columns, named_c));
+  EXPECT_FALSE(tree_may_hold(*sum, KindSet{Kind::Literal}));
+  auto& op = sum->as<ast::BinaryOp>();
+  op.right = column("c");
+  EXPECT_TRUE(any_node_of(*sum, columns, named_c));
+  // The column c is freed and nothing is built: its place in the census is gone.
+  op.right = std::move(op.left);
+  EXPECT_FALSE(any_node_of(*sum, columns, named_c));
+  TreeCensus census = take_census(*sum);
+  EXPECT_EQ(census.nodes.size(), 2u);
+  keep_census(std::move(census));
+  op.left = number("1");
+  EXPECT_TRUE(tree_may_hold(*sum, KindSet{Kind::Literal}));
+  // A test may itself ask about another tree.
+  ExprPtr other = column("c");
+  EXPECT_TRUE(any_node_of(*sum, KindSet{Kind::Literal}, [&](const ast::Expression&) {
+    return any_node_of(*other, columns, named_c);
+  }));
 }
 
 }  // namespace
