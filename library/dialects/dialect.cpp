@@ -7,13 +7,22 @@
 
 #include "dialects/athena/athena.h"
 #include "dialects/bigquery/bigquery.h"
+#include "dialects/clickhouse/clickhouse.h"
 #include "dialects/databricks/databricks.h"
+#include "dialects/datafusion/datafusion.h"
+#include "dialects/dremio/dremio.h"
+#include "dialects/drill/drill.h"
+#include "dialects/druid/druid.h"
+#include "dialects/solr/solr.h"
+#include "dialects/tableau/tableau.h"
 #include "dialects/duckdb/duckdb_transform.h"
+#include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
 #include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_family.h"
 #include "dialects/mysql/singlestore.h"
+#include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
 #include "dialects/presto/presto.h"
@@ -93,6 +102,15 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Dune, dialects::transform_trino_node},
     {DialectType::Athena, dialects::transform_athena_node},
     {DialectType::DuckDB, duckdb::transform_duckdb_node},
+    {DialectType::Oracle, dialects::transform_oracle_node, identity},
+    {DialectType::Exasol, dialects::transform_exasol_node, identity},
+    {DialectType::Drill, dialects::transform_drill_node, identity},
+    {DialectType::Druid, dialects::transform_druid_node, identity},
+    {DialectType::Solr, dialects::transform_solr_node, identity},
+    {DialectType::DataFusion, dialects::transform_datafusion_node, identity},
+    {DialectType::Dremio, dialects::transform_dremio_node, identity},
+    {DialectType::Tableau, dialects::transform_tableau_node, identity},
+    {DialectType::ClickHouse, dialects::transform_clickhouse_node, dialects::transform_clickhouse_source_node},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/date_part_field.h"
+#include "dialects/transform_notes.h"
 #include "semantic/names.h"
 
 namespace trelvane::dialects {
@@ -223,6 +224,25 @@ ExprPtr ilike_to_lowered_like(ExprPtr node) {
   like.escape = std::move(ilike.escape);
   like.quantifier = std::move(ilike.quantifier);
   return make_node(Kind::Like, std::move(like));
+}
+
+template <class Payload>
+ExprPtr listagg_from(ExprPtr node) {
+  auto& g = node->as<Payload>();
+  if (g.limit) note_unsupported("LIMIT in a string aggregation");
+  ast::ListAggFunc list;
+  list.this_ = std::move(g.this_);
+  list.separator = g.separator ? std::move(g.separator) : make_string_literal(node->kind() == Kind::GroupConcat ? "," : "");
+  list.filter = std::move(g.filter);
+  list.order_by = std::move(g.order_by);
+  list.distinct = g.distinct;
+  return make_node(Kind::ListAgg, std::move(list));
+}
+
+ExprPtr string_aggregation_as_listagg(ExprPtr node) {
+  if (node->kind() == Kind::GroupConcat) return listagg_from<ast::GroupConcatFunc>(std::move(node));
+  if (node->kind() == Kind::StringAgg) return listagg_from<ast::StringAggFunc>(std::move(node));
+  return node;
 }
 
 ExprPtr coalesce_without_original_name(ExprPtr node) {

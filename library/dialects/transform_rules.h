@@ -128,6 +128,9 @@ ExprPtr explode_to_unnest(ExprPtr node);
 ExprPtr trim_in_standard_form(ExprPtr node);
 // a ILIKE b as LOWER(a) LIKE LOWER(b), for dialects without ILIKE.
 ExprPtr ilike_to_lowered_like(ExprPtr node);
+// GROUP_CONCAT and STRING_AGG nodes as LISTAGG, keeping DISTINCT, FILTER and the order;
+// GROUP_CONCAT's default separator is a comma. A LIMIT is noted and dropped.
+ExprPtr string_aggregation_as_listagg(ExprPtr node);
 // A COALESCE read from IFNULL / NVL is written COALESCE.
 ExprPtr coalesce_without_original_name(ExprPtr node);
 

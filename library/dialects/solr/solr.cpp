@@ -1,0 +1,33 @@
+#include "dialects/solr/solr.h"
+
+#include <utility>
+
+#include "core/node_builders.h"
+#include "dialects/transform_rules.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+
+ExprPtr pipe_concat_call(ExprPtr node) {
+  auto& pipe = node->as<ast::DPipe>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(pipe.this_));
+  args.push_back(std::move(pipe.expression));
+  return make_function_expr("CONCAT", std::move(args));
+}
+
+constexpr KindRow kSolrKinds[] = {
+    {Kind::DPipe, pipe_concat_call},
+    {Kind::Concat, concat_operator_to_call},
+};
+
+}  // namespace
+
+Result<ExprPtr> transform_solr_node(ExprPtr node) {
+  static const KindTable table{kSolrKinds};
+  return table.apply(std::move(node));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,189 @@
+"""The rewrites of the ClickHouse, Drill, Druid, Solr, DataFusion, Dremio, Tableau, Exasol and
+Oracle targets, and the notes a rewrite leaves when the target cannot keep a construct's
+meaning: a warning at the warn level, a refusal when strict, nothing when ignored."""
+
+import warnings
+
+import pytest
+
+from transpiled import check, written
+
+CLICKHOUSE = [
+    # A failed conversion is NULL only through accurateCastOrNull: CAST raises.
+    ("generic", "clickhouse", "SELECT TRY_CAST(x AS INT), SAFE_CAST(y AS DATE)",
+     "SELECT accurateCastOrNull(x, 'Int32'), accurateCastOrNull(y, 'DATE')"),
+    ("generic", "clickhouse", "SELECT IF(c, a, b), IF(c, a), IF(c AS y, a, b)",
+     "SELECT CASE WHEN c THEN a ELSE b END, CASE WHEN c THEN a END, IF(c AS y, a, b)"),
+    ("generic", "clickhouse", "SELECT x NOT IN (1, 2), x IS NOT NULL, (a + b) IS NULL, a AND b OR c, NOT a",
+     "SELECT NOT (x IN (1, 2)), NOT (x IS NULL), (a + b) IS NULL, (a AND b) OR c, NOT a"),
+    ("clickhouse", "clickhouse", "SELECT x GLOBAL NOT IN (1, 2), (a + b) IN ([1, 2])",
+     "SELECT x GLOBAL NOT IN (1, 2), (a + b) IN (1, 2)"),
+    ("generic", "clickhouse", "SELECT or(a, b AND c), or(p AND q, b, c), or(a), and(a, b, c), and(a)",
+     "SELECT a OR (b AND c), p AND q OR b OR c, or(a), a AND b AND c, and(a)"),
+    ("generic", "clickhouse", "SELECT Xor(a, b, c), Xor(a, XOR(p, q))", "SELECT xor(xor(a, b), c), xor(a, (xor(p, q)))"),
+    ("generic", "clickhouse", "SELECT RANDOM(), RAND()", "SELECT randCanonical(), randCanonical()"),
+    ("generic", "clickhouse", "SELECT typeof(x), levenshteinDistance(a, b), toStartOfDay(ts), toStartOfDay(a, b)",
+     "SELECT toTypeName(x), editDistance(a, b), dateTrunc('DAY', ts), toStartOfDay(a, b)"),
+    ("generic", "clickhouse", "SELECT COUNT_IF(x > 1), STARTS_WITH(a, 'b'), ENDS_WITH(a, 'b'), EXPLODE(arr), UNNEST(arr) AS v",
+     "SELECT countIf(x > 1), startsWith(a, 'b'), endsWith(a, 'b'), arrayJoin(arr), arrayJoin(arr) AS v"),
+    # Among the sources an UNNEST keeps its form: arrayJoin is a call of the select list.
+    ("generic", "clickhouse", "SELECT * FROM UNNEST(arr) AS t(x)", "SELECT * FROM UNNEST(arr) AS t(x)"),
+    ("generic", "clickhouse", "SELECT {'a': 1, 'b': 2}, MAP('a', 1)", "SELECT map('a', 1, 'b', 2), map('a', 1)"),
+    ("generic", "clickhouse", "INSERT INTO t VALUES (1, 'a'), ((2), 'b')", "INSERT INTO t VALUES ((1), ('a')), ((2), ('b'))"),
+    ("generic", "clickhouse",
+     "SELECT substring_index(s, '.', 2), DATE_TRUNC('day', x), JSONEXTRACTSTRING(a, 'b'), notlike(a, 'x'), ilike(a, 'x')",
+     "SELECT substring_index(s, '.', 2), dateTrunc('DAY', x), JSONExtractString(a, 'b'), NOT a LIKE 'x', a ILIKE 'x'"),
+    ("generic", "clickhouse", "SELECT SUM_IF(x, y), ANY_VALUE(x), STDDEV(x), APPROX_DISTINCT(x), ISNAN(x), CHR(65)",
+     "SELECT sumIf(x, y), any(x), stddevSamp(x), uniq(x), isNaN(x), CHAR(65)"),
+    # String aggregation: groupArray skips NULLs; DISTINCT and FILTER become combinators.
+    ("postgres", "clickhouse", "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, '-'), STRING_AGG(x, ',') FILTER (WHERE y > 0)",
+     "SELECT arrayStringConcat(groupArray(x), ','), arrayStringConcat(groupUniqArray(x), '-'), "
+     "arrayStringConcat(groupArrayIf(x, y > 0), ',')"),
+    ("mysql", "clickhouse", "SELECT GROUP_CONCAT(x)", "SELECT arrayStringConcat(groupArray(x), ',')"),
+    # Every character type is String; a length keeps the first characters, as a cast does.
+    ("postgres", "clickhouse", "SELECT CAST(x AS VARCHAR(3)), CAST(x AS VARCHAR), CAST(x AS CHAR(2))",
+     "SELECT substringUTF8(CAST(x AS Nullable(String)), 1, 3), CAST(x AS Nullable(String)), "
+     "substringUTF8(CAST(x AS Nullable(String)), 1, 2)"),
+    ("clickhouse", "clickhouse", "SELECT dateTrunc('minute', t), DATE_TRUNC('minute', t)",
+     "SELECT dateTrunc('MINUTE', t), dateTrunc('MINUTE', t)"),
+    # As the source only the call spellings of shared operators are rewritten.
+    ("clickhouse", "postgres", "SELECT or(a, b), and(a, b), like(a, 'x'), notLike(a, 'x')",
+     "SELECT a OR b, a AND b, a LIKE 'x', a NOT LIKE 'x'"),
+]
+
+SMALL_DIALECTS = [
+    ("generic", "drill", "SELECT POWER(2, 10), CARDINALITY(a), SIZE(), ARRAY_CONTAINS(a, 1), LEVENSHTEIN(a, b)",
+     "SELECT POW(2, 10), REPEATED_COUNT(a), REPEATED_COUNT(), REPEATED_CONTAINS(a, 1), LEVENSHTEIN_DISTANCE(a, b)"),
+    # Drill's TO_CHAR reads Java patterns; a format that is no literal is kept.
+    ("duckdb", "drill", "SELECT LIST_CONTAINS(a, 1), STRFTIME(d, '%Y-%m-%d %H:%M'), CURRENT_TIMESTAMP",
+     "SELECT REPEATED_CONTAINS(a, 1), TO_CHAR(d, 'yyyy-MM-dd HH:mm'), CURRENT_TIMESTAMP"),
+    ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
+    # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
+    ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),
+    ("solr", "postgres", "SELECT a || b FROM t WHERE x = 1 || y = 2", "SELECT a OR b FROM t WHERE x = 1 OR y = 2"),
+    ("generic", "datafusion",
+     "SELECT SQUARE(x), IFNULL(a, b, c), REGEXP_MATCHES(s, 'x'), DATE_FORMAT(d, '%Y %i'), TIME_TO_STR(d, '%H')",
+     "SELECT power(x, 2), coalesce(a, b, c), regexp_match(s, 'x'), to_char(d, '%Y %M'), to_char(d, '%H')"),
+    ("generic", "datafusion", "SELECT GROUP_CONCAT(x), LISTAGG(DISTINCT x, ','), STRING_AGG(x, ',' ORDER BY y)",
+     "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, ','), STRING_AGG(x, ',' ORDER BY y NULLS FIRST)"),
+    ("generic", "dremio",
+     "SELECT STRFTIME(d, '%Y-%m-%d'), TIME_TO_STR(d, '%H:%M'), REPEATSTR(s, 2), REGEXP_MATCHES(s, 'x'), "
+     "GENERATE_SERIES(1, 10, 2)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'HH24:MI'), REPEAT(s, 2), REGEXP_LIKE(s, 'x'), "
+     "ARRAY_GENERATE_RANGE(1, 10, 2)"),
+    ("generic", "dremio", "SELECT BITWISE_AND_AGG(DISTINCT x), BIT_OR_AGG(x)", "SELECT BIT_AND(x), BIT_OR(x)"),
+    ("generic", "tableau", "SELECT COALESCE(a, b), COALESCE(a, b, c), NVL(a, b), NVL(a), IFNULL(a, b)",
+     "SELECT IFNULL(a, b), COALESCE(a, b, c), IFNULL(a, b), NVL(a), IFNULL(a, b)"),
+    # FIND takes the searched text first, whatever order the source's call had.
+    ("generic", "tableau", "SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3), STRPOS(s, 'a'), POSITION('a', s)",
+     "SELECT FIND(s, 'a'), FIND(s, 'a', 3), FIND(s, 'a'), FIND(s, 'a')"),
+]
+
+EXASOL = [
+    ("mysql", "exasol", "SELECT a % b, a & b, ~a, a << 2, IFNULL(a, b), WEEKOFYEAR(d), CURDATE(), MD5(x), USER()",
+     "SELECT MOD(a, b), BIT_AND(a, b), BIT_NOT(a), BIT_LSHIFT(a, 2), COALESCE(a, b), WEEK(d), CURRENT_DATE, "
+     "HASH_MD5(x), CURRENT_USER"),
+    # A column named user stays a column (quoted), not the current user.
+    ("mysql", "exasol", "SELECT user FROM t", 'SELECT "USER" FROM t'),
+    # SHA2's length picks the digest; a length Exasol has no digest for is kept.
+    ("mysql", "exasol", "SELECT SHA2(x, 512), SHA2(x, 256), SHA2(x, 0), SHA2(x, 384)",
+     "SELECT HASH_SHA512(x), HASH_SHA256(x), HASH_SHA256(x), SHA2(x, 384)"),
+    # INSTR takes the searched text first.
+    ("mysql", "exasol", "SELECT LOCATE('a', s), LOCATE('a', s, 3), DATEDIFF(a, b)",
+     "SELECT INSTR(s, 'a'), INSTR(s, 'a', 3), DAYS_BETWEEN(a, b)"),
+    # The interval's unit picks the ADD_ function; subtraction negates the amount.
+    ("mysql", "exasol",
+     "SELECT DATE_ADD(d, INTERVAL 3 DAY), DATE_SUB(d, INTERVAL 1 MONTH), DATE_SUB(d, 3), DATE_ADD(d, INTERVAL n QUARTER)",
+     "SELECT ADD_DAYS(d, 3), ADD_MONTHS(d, -1), ADD_DAYS(d, -3), ADD_MONTHS(d, n * 3)"),
+    ("generic", "exasol", "SELECT DATEADD(day, 1, d), DATEADD(week, -2, d)", "SELECT ADD_DAYS(d, 1), ADD_WEEKS(d, -2)"),
+    ("mysql", "exasol", "SELECT GROUP_CONCAT(x SEPARATOR ';'), GROUP_CONCAT(DISTINCT x ORDER BY y)",
+     "SELECT LISTAGG(x, ';'), LISTAGG(DISTINCT x, ',') WITHIN GROUP (ORDER BY y)"),
+    ("mysql", "exasol", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH:MI:SS'), TO_DATE(s, 'YYYY-MM-DD HH24:MI')"),
+    ("generic", "exasol",
+     "SELECT STRFTIME('2024-01-02', '%Y-%m'), TO_CHAR('2024-01-02', '%Y'), TO_CHAR(d, '%Y %q %%'), STR_TO_TIME(s, 5), "
+     "STR_TO_TIME(s, f), TO_DATE(s, 'yyyy-mm-dd'), TO_DATE(s)",
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'YYYY-MM'), TO_CHAR('2024-01-02', 'YYYY'), TO_CHAR(d, 'YYYY %q %%'), "
+     "TO_DATE(s), TO_DATE(s, f), TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"),
+    # CONVERT_TZ takes the value first.
+    ("generic", "exasol",
+     "SELECT CONVERT_TIMEZONE('UTC', 'EST', t), REGEXP_EXTRACT(s, 'a+'), LEVENSHTEIN(a, b), APPROX_COUNT_DISTINCT(x)",
+     "SELECT CONVERT_TZ(t, 'UTC', 'EST'), REGEXP_SUBSTR(s, 'a+'), EDIT_DISTANCE(a, b), APPROXIMATE_COUNT_DISTINCT(x)"),
+    # Select-list aliases in WHERE and HAVING are LOCAL.alias; an alias that shadows a column the
+    # select list reads is that column, and parentheses are not entered.
+    ("mysql", "exasol", "SELECT a + 1 AS total, a + 1 AS a FROM t WHERE total > 5 AND a > 1 AND (total < 9) HAVING total > 2",
+     "SELECT a + 1 AS total, a + 1 AS a FROM t WHERE LOCAL.total > 5 AND a > 1 AND (total < 9) HAVING LOCAL.total > 2"),
+    ("generic", "exasol", 'SELECT x AS Total, z AS "we ird" FROM t WHERE TOTAL > 1 AND NOT "we ird" = 1',
+     'SELECT x AS Total, z AS "we ird" FROM t WHERE LOCAL.Total > 1 AND NOT LOCAL."we ird" = 1'),
+    ("exasol", "exasol", "SELECT a + 1 AS total FROM t WHERE LOCAL.total > 5",
+     "SELECT a + 1 AS total FROM t WHERE LOCAL.total > 5"),
+]
+
+ORACLE = [
+    # A failed conversion gives NULL through DEFAULT NULL ON CONVERSION ERROR.
+    ("generic", "oracle", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS DATE), COALESCE(a, b), COALESCE(a, b, c), IFNULL(a, b), a % b",
+     "SELECT CAST(x AS INT DEFAULT NULL ON CONVERSION ERROR), CAST(x AS DATE DEFAULT NULL ON CONVERSION ERROR), NVL(a, b), "
+     "COALESCE(a, b, c), NVL(a, b), MOD(a, b)"),
+    ("generic", "oracle", "SELECT RAND(), RANDOM()", "SELECT DBMS_RANDOM.VALUE(), DBMS_RANDOM.VALUE()"),
+    # TRUNC takes the value first and a format model for the unit.
+    ("generic", "oracle", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), TRUNC(CURRENT_DATE), TRUNC(d), TRUNC(x, 2)",
+     "SELECT TRUNC(d, 'DD'), TRUNC(d, 'MM'), TRUNC(CURRENT_DATE, 'DD'), TRUNC(d), TRUNC(x, 2)"),
+    ("generic", "oracle",
+     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP('3'), CHARINDEX('a', s, 2, 9), POSITION('a', s), STRPOS(s, 'a'), "
+     "a ILIKE 'x%'",
+     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP('3'), INSTR(s, 'a', 2), INSTR(s, 'a'), INSTR(s, 'a'), "
+     "LOWER(a) LIKE LOWER('x%')"),
+    ("generic", "oracle", "SELECT STRFTIME(d, '%Y-%m-%d %H:%M'), LEN(s), SUBSTRING(s, 1, 2)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LENGTH(s), SUBSTR(s, 1, 2)"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), GROUP_CONCAT(x SEPARATOR ';'), GROUP_CONCAT(DISTINCT x ORDER BY y)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LISTAGG(x, ';'), LISTAGG(DISTINCT x, ',') WITHIN GROUP (ORDER BY y)"),
+    ("postgres", "oracle", "SELECT STRING_AGG(x, ',')", "SELECT LISTAGG(x, ',')"),
+    ("oracle", "oracle", "SELECT CAST(x AS NUMBER DEFAULT NULL ON CONVERSION ERROR), NVL(a, b), SYSDATE, TRUNC(SYSDATE, 'DD')",
+     "SELECT CAST(x AS NUMBER DEFAULT NULL ON CONVERSION ERROR), NVL(a, b), SYSDATE, TRUNC(SYSDATE, 'DD')"),
+]
+
+
+@pytest.mark.parametrize("rows", [CLICKHOUSE, SMALL_DIALECTS, EXASOL, ORACLE],
+                         ids=["clickhouse", "small dialects", "exasol", "oracle"])
+def test_dialect_rewrites(rows):
+    check(rows)
+
+
+# Rewrites that write the target's nearest form: the construct is named when strict.
+NOTED = [
+    ("generic", "clickhouse", "SELECT RAND(42)", "SELECT randCanonical()", "RAND with a seed"),
+    ("spark", "clickhouse", "SELECT EXPLODE_OUTER(arr)", "SELECT arrayJoin(arr)", "EXPLODE_OUTER"),
+    ("generic", "drill", "SELECT TRY_CAST(x AS INT)", "SELECT CAST(x AS INT)",
+     "TRY_CAST (CAST raises on values it cannot convert)"),
+    ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
+    ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
+    ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",
+     "REGEXP_EXTRACT of a capture group"),
+    ("generic", "oracle", "SELECT RAND(5)", "SELECT DBMS_RANDOM.VALUE()", "RAND with a seed"),
+    ("duckdb", "drill", "SELECT STRFTIME(d, f)", "SELECT TO_CHAR(d, f)", "STRFTIME with a format that is not a literal"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, nearest, feature", NOTED)
+def test_a_lossy_rewrite_warns_or_refuses(m, source, target, sql, nearest, feature):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, source, target) == [nearest]
+    assert [str(w.message) for w in caught if f"is not supported in {target}" in str(w.message)] == [
+        f"{feature} is not supported in {target}"]
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, source, target, unsupported_level="ignore") == [nearest]
+    assert not caught
+    assert written(source, target, sql, "raise") == f"!Unsupported: {feature} is not supported in {target}"
+
+
+def test_notes_of_one_statement_are_listed_together(m):
+    sql = "SELECT RAND(1), TRY_CAST(x AS INT), CURRENT_TIMESTAMP(3)"
+    assert written("generic", "drill", sql, "raise") == (
+        "!Unsupported: TRY_CAST (CAST raises on values it cannot convert); CURRENT_TIMESTAMP with a precision "
+        "is not supported in drill")
+    assert written("generic", "drill", sql, "immediate") == (
+        "!Unsupported: TRY_CAST (CAST raises on values it cannot convert); ... and 1 more is not supported in drill")
+    assert written("generic", "drill", "SELECT TRY_CAST(x AS INT); SELECT CURRENT_TIMESTAMP(3)", "raise").startswith(
+        "!Unsupported: TRY_CAST")
