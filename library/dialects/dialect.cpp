@@ -15,6 +15,7 @@
 #include "dialects/druid/druid.h"
 #include "dialects/solr/solr.h"
 #include "dialects/tableau/tableau.h"
+#include "dialects/teradata/teradata.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
@@ -26,11 +27,13 @@
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
 #include "dialects/presto/presto.h"
+#include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
 #include "dialects/spark/spark.h"
 #include "dialects/sqlite/sqlite.h"
 #include "dialects/trino/trino.h"
 #include "dialects/tsql/tsql.h"
+#include "dialects/vertica/vertica.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -102,6 +105,9 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Dune, dialects::transform_trino_node},
     {DialectType::Athena, dialects::transform_athena_node},
     {DialectType::DuckDB, duckdb::transform_duckdb_node},
+    {DialectType::Vertica, dialects::transform_vertica_node, identity},
+    {DialectType::Redshift, dialects::transform_redshift_node, identity},
+    {DialectType::Teradata, dialects::transform_teradata_node, dialects::transform_teradata_source_node},
     {DialectType::Oracle, dialects::transform_oracle_node, identity},
     {DialectType::Exasol, dialects::transform_exasol_node, identity},
     {DialectType::Drill, dialects::transform_drill_node, identity},

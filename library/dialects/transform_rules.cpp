@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/date_part_field.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "semantic/names.h"
 
@@ -243,6 +244,21 @@ ExprPtr string_aggregation_as_listagg(ExprPtr node) {
   if (node->kind() == Kind::GroupConcat) return listagg_from<ast::GroupConcatFunc>(std::move(node));
   if (node->kind() == Kind::StringAgg) return listagg_from<ast::StringAggFunc>(std::move(node));
   return node;
+}
+
+ExprPtr position_with_start(ExprPtr node) {
+  if (node->kind() == Kind::Position) {
+    auto& p = node->as<ast::PositionFunc>();
+    if (!p.start) return node;
+    return position_from_start(std::move(p.string), std::move(p.substring), std::move(p.start));
+  }
+  auto& p = node->as<ast::StrPosition>();
+  if (p.occurrence) {
+    note_unsupported("a string position of a later occurrence");
+    p.occurrence = nullptr;
+  }
+  if (!p.position) return node;
+  return position_from_start(std::move(p.this_), std::move(p.substr), std::move(p.position));
 }
 
 ExprPtr coalesce_without_original_name(ExprPtr node) {

@@ -60,7 +60,8 @@ TRUNCATION_AND_FORMATS = [
     # DuckDB's strptime has no %F or %T shorthands.
     ("bigquery", "duckdb", "SELECT PARSE_TIMESTAMP('%F %T', s), PARSE_DATE('%F', d)",
      "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S'), CAST(STRPTIME(d, '%Y-%m-%d') AS DATE)"),
-    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', x)"),
+    # Teradata's FORMAT is read as a strftime format, which BigQuery takes as it is.
+    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%Y-%m-%d', x)"),
 ]
 
 

@@ -231,9 +231,10 @@ DATE_SERIES = [
      "x AS (SELECT 1 AS y) SELECT t.day, u FROM (SELECT day FROM _generated_dates) AS t JOIN "
      "(SELECT u FROM _generated_dates_1) AS u ON TRUE"),
     ("bigquery", "redshift", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-03-31', INTERVAL '2 month'))",
+     # (Redshift's own transform spells the step DATEADD)
      "WITH RECURSIVE _generated_dates(date_value) AS (SELECT CAST('2024-01-01' AS DATE) AS date_value UNION ALL "
-     "SELECT CAST(DATE_ADD(date_value, INTERVAL 2 MONTH) AS DATE) FROM _generated_dates WHERE "
-     "CAST(DATE_ADD(date_value, INTERVAL 2 MONTH) AS DATE) <= CAST('2024-03-31' AS DATE)) "
+     "SELECT CAST(DATEADD(MONTH, 2, date_value) AS DATE) FROM _generated_dates WHERE "
+     "CAST(DATEADD(MONTH, 2, date_value) AS DATE) <= CAST('2024-03-31' AS DATE)) "
      "SELECT * FROM (SELECT date_value FROM _generated_dates) AS _generated_dates"),
     # not a date series it can count: one bound only, numbers, a step in an unknown unit
     ("bigquery", "starrocks", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01'))",

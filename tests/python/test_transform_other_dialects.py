@@ -1,6 +1,7 @@
-"""The rewrites of the ClickHouse, Drill, Druid, Solr, DataFusion, Dremio, Tableau, Exasol and
-Oracle targets, and the notes a rewrite leaves when the target cannot keep a construct's
-meaning: a warning at the warn level, a refusal when strict, nothing when ignored."""
+"""The rewrites of the ClickHouse, Drill, Druid, Solr, DataFusion, Dremio, Tableau, Exasol, Oracle,
+Vertica, Redshift and Teradata targets, HANA's DUMMY table, and the notes a rewrite leaves when
+the target cannot keep a construct's meaning: a warning at the warn level, a refusal when
+strict, nothing when ignored."""
 
 import warnings
 
@@ -143,8 +144,97 @@ ORACLE = [
 ]
 
 
-@pytest.mark.parametrize("rows", [CLICKHOUSE, SMALL_DIALECTS, EXASOL, ORACLE],
-                         ids=["clickhouse", "small dialects", "exasol", "oracle"])
+VERTICA = [
+    ("generic", "vertica", "SELECT LEN(a), LEN(a, b), len(a), IFNULL(a, b), ISNULL(a, b), SYSDATE(), SYSDATE(3)",
+     "SELECT LENGTH(a), LEN(a, b), LENGTH(a), COALESCE(a, b), COALESCE(a, b), GETDATE(), SYSDATE(3)"),
+    ("generic", "vertica",
+     "SELECT DATEADD('day', 1, d), DATEADD(day, 1, d), DATEADD(d, 1), TIMESTAMPDIFF(minute, a, b), TIMESTAMPADD(day, 1, d)",
+     "SELECT TIMESTAMPADD(DAY, 1, d), TIMESTAMPADD(DAY, 1, d), DATEADD(d, 1), DATEDIFF(MINUTE, a, b), "
+     "TIMESTAMPADD(DAY, 1, d)"),
+    ("generic", "vertica", "SELECT CHARINDEX(s, t, 5), COUNT_IF(x > 1), RAND(), APPROX_COUNT_DISTINCT(x)",
+     "SELECT INSTR(t, s, 5), SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), RANDOM(), APPROXIMATE_COUNT_DISTINCT(x)"),
+    ("postgres", "vertica", "SELECT APPROX_COUNT_DISTINCT(x) FILTER (WHERE p)",
+     "SELECT APPROXIMATE_COUNT_DISTINCT(CASE WHEN p THEN x END)"),
+    ("generic", "vertica", "SELECT TRY_CAST(x AS INT)",
+     "!Unsupported: safe casts: Vertica ::! does not suppress constant cast failures is not supported in vertica"),
+    ("vertica", "vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(x), DATEDIFF(minute, a, b), TIMESTAMPADD(DAY, 1, d)",
+     "SELECT APPROXIMATE_COUNT_DISTINCT(x), DATEDIFF(MINUTE, a, b), TIMESTAMPADD(DAY, 1, d)"),
+]
+
+REDSHIFT = [
+    ("generic", "redshift", "SELECT TOP 5 a FROM t", "SELECT a FROM t LIMIT 5"),
+    ("tsql", "redshift", "SELECT TOP 5 PERCENT a FROM t", "SELECT TOP 5 PERCENT a FROM t"),
+    # CONVERT with a type word is a cast; a quoted name is no type.
+    ("generic", "redshift", "SELECT CONVERT(varchar, x), CONVERT('varchar', x), CONVERT(nvarchar, x), CONVERT(int, x)",
+     "SELECT CAST(x AS VARCHAR), CONVERT('varchar', x), CAST(x AS VARCHAR), CAST(x AS INTEGER)"),
+    ("mysql", "redshift",
+     "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), GROUP_CONCAT(x), GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';'), LENGTH(s)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LISTAGG(x, ','), LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y), LEN(s)"),
+    ("generic", "redshift", "SELECT FROM_BASE(s, 16), SUBSTR(s, 1, 2), NVL(a, b, c), IFNULL(a, b, c)",
+     "SELECT STRTOL(s, 16), SUBSTRING(s, 1, 2), COALESCE(a, b, c), COALESCE(a, b, c)"),
+    ("duckdb", "redshift", "SELECT STRFTIME(d, '%Y-%m')", "SELECT TO_CHAR(d, 'YYYY-MM')"),
+    # POSITION has no start: the search starts from a substring.
+    ("generic", "redshift", "SELECT LOCATE('x', s, 3)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
+    ("bigquery", "redshift", "SELECT DATE_ADD(d, INTERVAL 2 MONTH)", "SELECT DATEADD(MONTH, 2, d)"),
+]
+
+TERADATA = [
+    ("teradata", "teradata",
+     "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS VARCHAR(10) FORMAT 'YYYY'), TRYCAST(x AS INT), NVL(a, b)",
+     "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS VARCHAR(10) FORMAT 'YYYY'), TRYCAST(x AS INT), COALESCE(a, b)"),
+    # A FORMAT phrase reads the text by the format, token by token: HH24 before HH, six S before SS.
+    ("teradata", "postgres", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS TIMESTAMP FORMAT 'HH24:MI:SSSSSS')",
+     "SELECT TO_DATE(x, 'YYYY-MM-DD'), TO_TIMESTAMP(x, 'HH24:MI:US')"),
+    ("teradata", "duckdb", "SELECT CAST(x AS DATE FORMAT 'MMMBDD,BYYYY'), CAST(x AS DATE FORMAT 'yyyy-mm-dd')",
+     "SELECT CAST(STRPTIME(x, '%bB%d,B%Y') AS DATE), CAST(STRPTIME(x, 'yyyy-mm-dd') AS DATE)"),
+    ("generic", "teradata",
+     "SELECT RAND(), LOCATE('x', s), CHARINDEX('x', s), STRPOS(s, 'x'), STRFTIME('%Y', d), NVL(a, b, c), SIZE(arr)",
+     "SELECT RANDOM(), INSTR(s, 'x'), INSTR(s, 'x'), INSTR(s, 'x'), TO_CHAR(d, 'YYYY'), COALESCE(a, b, c), CARDINALITY(arr)"),
+    ("generic", "teradata", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS INT), COUNT_IF(x > 1), LEN(s), NOW()",
+     "SELECT TRYCAST(x AS INT), TRYCAST(x AS INT), SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), LENGTH(s), CURRENT_TIMESTAMP"),
+]
+
+HANA_DUMMY = [
+    ("hana", "postgres", "SELECT 1 FROM DUMMY", "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY"),
+    ("hana", "duckdb", "SELECT d.x FROM DUMMY d", "SELECT d.x FROM (SELECT 'X' AS DUMMY) AS d"),
+    ("hana", "trino", "SELECT (SELECT 1 FROM DUMMY) FROM t", "SELECT (SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY) FROM t"),
+    # A CTE named DUMMY hides the table from what comes after it; SYS.DUMMY is always the table.
+    ("hana", "postgres", "WITH dummy AS (SELECT 1 AS a) SELECT * FROM dummy, sys.dummy",
+     "WITH dummy AS (SELECT 1 AS a) SELECT * FROM dummy, (SELECT 'X' AS DUMMY) AS dummy"),
+    ("hana", "postgres", "WITH a AS (SELECT * FROM dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy",
+     "WITH a AS (SELECT * FROM (SELECT 'X' AS DUMMY) AS dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy"),
+    ("hana", "postgres", "WITH RECURSIVE a AS (SELECT * FROM dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy",
+     "WITH RECURSIVE a AS (SELECT * FROM dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy"),
+    ("hana", "postgres", 'SELECT 1 FROM "dummy"', 'SELECT 1 FROM "dummy"'),
+    ("hana", "postgres", 'SELECT 1 FROM "DUMMY"', 'SELECT 1 FROM (SELECT \'X\' AS DUMMY) AS "DUMMY"'),
+    ("hana", "postgres", "SELECT 1 FROM cat.SYS.DUMMY", "SELECT 1 FROM cat.SYS.DUMMY"),
+    ("hana", "tsql", "SELECT 1 FROM DUMMY",
+     "!Unsupported: HANA DUMMY relation with no verified target mapping is not supported in tsql"),
+    ("hana", "snowflake", "SELECT 1 FROM DUMMY",
+     "!Unsupported: HANA DUMMY relation with no verified target mapping is not supported in snowflake"),
+    ("hana", "postgres", "SELECT 1 FROM DUMMY TABLESAMPLE BERNOULLI (10)",
+     "!Unsupported: HANA DUMMY relation with no verified target mapping is not supported in postgresql"),
+    ("hana", "postgres", "SELECT SYS.DUMMY.x FROM t",
+     "!Unsupported: Schema-qualified HANA DUMMY columns require an explicit table alias is not supported in postgresql"),
+]
+
+# Shared by the PostgreSQL-like targets: a search from a start, and DATEPART words.
+POSTGRES_FAMILY = [
+    ("mysql", "postgres", "SELECT LOCATE('x', s, n + 1), LOCATE('x', s)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM n + 1)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM n + 1)) "
+     "+ (n + 1) - 1 END, POSITION('x' IN s)"),
+    ("generic", "risingwave", "SELECT INSTR(s, 'x', 3)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
+    ("tsql", "postgres", "SELECT DATEPART(minute, x), DATEPART(mi, x), DATEPART(year, x)",
+     "SELECT EXTRACT(MINUTE FROM x), EXTRACT(MINUTE FROM x), EXTRACT(YEAR FROM x)"),
+]
+
+
+@pytest.mark.parametrize("rows", [CLICKHOUSE, SMALL_DIALECTS, EXASOL, ORACLE, VERTICA, REDSHIFT, TERADATA, HANA_DUMMY,
+                                  POSTGRES_FAMILY],
+                         ids=["clickhouse", "small dialects", "exasol", "oracle", "vertica", "redshift", "teradata",
+                              "hana dummy", "postgres family"])
 def test_dialect_rewrites(rows):
     check(rows)
 

@@ -10,6 +10,7 @@
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/postgres/postgres_functions.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -247,6 +248,9 @@ Result<ExprPtr> int_div(ExprPtr n) {
 }
 
 Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
+
+// POSITION has no start position.
+Result<ExprPtr> position_start(ExprPtr n) { return position_with_start(std::move(n)); }
 Result<ExprPtr> uuid(ExprPtr) { return call("GEN_RANDOM_UUID", {}); }
 
 Result<ExprPtr> array_prepend(ExprPtr n) {
@@ -356,6 +360,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::JsonExtractScalar, json_extract},
     {Kind::JSONExtract, variant_extract},
     {Kind::JSONPathRoot, json_path_root},
+    {Kind::StrPosition, position_start},
+    {Kind::Position, position_start},
 };
 
 struct CustomTypeName {

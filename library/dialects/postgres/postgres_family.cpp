@@ -8,6 +8,7 @@
 #include "core/node_builders.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -40,8 +41,10 @@ constexpr NamedRule kSharedRules[] = {
     at_least("GETDATE", 0, now_call),
     at_least("RAND", 0, random_call),
     exactly("LEN", 1, rename<kLength>),
+    exactly("DATE_PART", 2, word_date_part_to_extract),
+    exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("SIZE", 1, rename<kArrayLength>),
-    at_least("INSTR", 2, rename<kStrpos>),
+    exactly("INSTR", 2, rename<kStrpos>),
     exactly("LOCATE", 2, strpos_swapped),
     exactly("CHARINDEX", 2, strpos_swapped),
     at_least("SUBSTR", 0, rename<kSubstring>),
@@ -80,6 +83,8 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       return apply_named_rules(rules, std::move(node));
     }
     case Kind::Rand: return make_node(Kind::Random, Random{});
+    case Kind::StrPosition:
+    case Kind::Position: return position_with_start(std::move(node));
     default: return node;
   }
 }

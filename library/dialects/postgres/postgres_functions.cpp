@@ -156,6 +156,8 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("IFNULL", 2, coalesce_call),
     exactly("ISNULL", 2, coalesce_call),
     exactly("LEN", 1, length),
+    exactly("DATE_PART", 2, word_date_part_to_extract),
+    exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("CHAR_LENGTH", 1, length),
     exactly("CHARACTER_LENGTH", 1, length),
     at_least("NOW", 0, now_call),
