@@ -44,7 +44,7 @@ Result<ast::ExprPtr> word_date_part_to_extract(ast::ExprPtr call) {
   using F = DateTimeField;
   if (!field || !(std::holds_alternative<F::Year>(field->v) || std::holds_alternative<F::Quarter>(field->v) ||
                   std::holds_alternative<F::Month>(field->v) || std::holds_alternative<F::Day>(field->v) ||
-                  std::holds_alternative<F::DayOfYear>(field->v) || std::holds_alternative<F::Hour>(field->v) ||
+                  std::holds_alternative<F::Hour>(field->v) ||
                   std::holds_alternative<F::Minute>(field->v)))
     return call;
   ExtractFunc extract;

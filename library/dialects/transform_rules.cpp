@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/date_part_field.h"
+#include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "semantic/names.h"
@@ -177,6 +178,20 @@ ExprPtr named_struct_call(ast::Function& call, const CallRow&) {
   for (std::size_t i = 0; i < call.args.size(); i += 2)
     fields.push_back(make_alias(std::move(call.args[i + 1]), string_literal_value(*call.args[i])));
   return make_function_expr("STRUCT", std::move(fields));
+}
+
+ExprPtr word_date_part_call(ast::Function& call, const CallRow&) {
+  return std::move(*word_date_part_to_extract(make_node(Kind::Function, std::move(call))));
+}
+
+ExprPtr str_position_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() < 2 || call.args.size() > 4) return nullptr;
+  ast::StrPosition position;
+  position.this_ = std::move(call.args[0]);
+  position.substr = std::move(call.args[1]);
+  if (call.args.size() > 2) position.position = std::move(call.args[2]);
+  if (call.args.size() > 3) position.occurrence = std::move(call.args[3]);
+  return position_with_start(make_node(Kind::StrPosition, std::move(position)));
 }
 
 ExprPtr concat_operator_to_call(ExprPtr node) {

@@ -114,6 +114,11 @@ ExprPtr date_part_to_extract(ast::Function& call, const CallRow& row);
 // STRUCT(value AS name, ...) from (name, value) pairs when every name is a string;
 // NAMED_STRUCT rebuilt otherwise; an odd count unchanged.
 ExprPtr named_struct_call(ast::Function& call, const CallRow& row);
+// DATE_PART(part, x) as `word_date_part_to_extract` (named_rules.h) reads it.
+ExprPtr word_date_part_call(ast::Function& call, const CallRow& row);
+// STR_POSITION(string, substring[, start[, occurrence]]), the neutral form the normalization
+// leaves, as a string position node for a two-argument STRPOS; n >= 2.
+ExprPtr str_position_call(ast::Function& call, const CallRow& row);
 // target(a1, a2), further arguments dropped; n >= 2.
 ExprPtr rename_first_two(ast::Function& call, const CallRow& row);
 

@@ -33,6 +33,7 @@ constexpr CallRow kDataFusionCalls[] = {
     {"TIME_TO_STR", strftime_to_char},
     {"IFNULL", rename_call, "coalesce"},
     {"SQUARE", square_call},
+    {"STR_POSITION", str_position_call},
 };
 
 ExprPtr datafusion_function(ExprPtr node) {
@@ -75,7 +76,16 @@ ExprPtr as_string_agg(ExprPtr node) {
 
 ExprPtr time_to_str(ExprPtr node) { return time_to_str_call(std::move(node), "to_char", nullptr); }
 
+// The lower-case call reads back as the same node.
+ExprPtr length_call(ExprPtr node) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node->as<ast::UnaryFunc>().this_));
+  return make_function_expr("length", std::move(args));
+}
+
 constexpr KindRow kDataFusionKinds[] = {
+    {Kind::Length, length_call},
+    {Kind::StrPosition, position_with_start},
     {Kind::GroupConcat, as_string_agg<ast::GroupConcatFunc>},
     {Kind::ListAgg, as_string_agg<ast::ListAggFunc>},
     {Kind::TimeToStr, time_to_str},

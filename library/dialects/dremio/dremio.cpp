@@ -22,10 +22,13 @@ ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kDremioCalls[] = {
+    {"DATE_PART", word_date_part_call},
+    {"DATEPART", word_date_part_call},
     {"STRFTIME", strftime_to_char},
     {"TIME_TO_STR", strftime_to_char},
     {"DATE_FORMAT", date_format_to_char},
     {"REPEATSTR", rename_call, "REPEAT"},
+    {"STR_POSITION", str_position_call},
     {"REGEXP_MATCHES", rename_call, "REGEXP_LIKE"},
     {"GENERATE_SERIES", rename_call, "ARRAY_GENERATE_RANGE"},
     {"BIT_OR_AGG", rename_call, "BIT_OR"},
@@ -62,6 +65,7 @@ ExprPtr time_to_str(ExprPtr node) { return time_to_str_call(std::move(node), "TO
 constexpr KindRow kDremioKinds[] = {
     {Kind::TimeToStr, time_to_str},
     {Kind::Function, dremio_function},
+    {Kind::StrPosition, position_with_start},
     {Kind::AggregateFunction, dremio_aggregate},
 };
 

@@ -54,7 +54,18 @@ ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
   return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, strftime_to_java);
 }
 
+// IF(c, a, b) as the conditional node, which Drill's writer quotes (IF is reserved there).
+ExprPtr if_node(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 3) return nullptr;
+  ast::IfFunc choice;
+  choice.condition = std::move(call.args[0]);
+  choice.true_value = std::move(call.args[1]);
+  choice.false_value = std::move(call.args[2]);
+  return make_node(Kind::IfFunc, std::move(choice));
+}
+
 constexpr CallRow kDrillCalls[] = {
+    {"IF", if_node},
     {"SIZE", rename_call, "REPEATED_COUNT"},
     {"ARRAY_SIZE", rename_call, "REPEATED_COUNT"},
     {"ARRAY_LENGTH", rename_call, "REPEATED_COUNT"},

@@ -29,7 +29,7 @@ ExprPtr timestamp_call(ast::Function& call, const CallRow&) {
   return current_timestamp_node();
 }
 
-constexpr CallRow kDruidCalls[] = {{"CURRENT_TIMESTAMP", timestamp_call}};
+constexpr CallRow kDruidCalls[] = {{"CURRENT_TIMESTAMP", timestamp_call}, {"STR_POSITION", str_position_call}};
 
 ExprPtr druid_function(ExprPtr node) {
   static const CallTable table{kDruidCalls};
@@ -40,6 +40,7 @@ constexpr KindRow kDruidKinds[] = {
     {Kind::Mod, mod_call},
     {Kind::CurrentTimestamp, plain_current_timestamp},
     {Kind::Function, druid_function},
+    {Kind::StrPosition, position_with_start},
 };
 
 }  // namespace

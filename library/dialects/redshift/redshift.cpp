@@ -8,7 +8,6 @@
 #include "core/node_shapes.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
-#include "dialects/named_rules.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
@@ -176,14 +175,9 @@ ExprPtr convert_call(ast::Function& call, const CallRow&) {
   return make_cast(copy_node(*call.args[1]), std::move(*target));
 }
 
-ExprPtr word_date_part(ast::Function& call, const CallRow&) {
-  Result<ExprPtr> rewritten = word_date_part_to_extract(make_node(Kind::Function, std::move(call)));
-  return std::move(*rewritten);
-}
-
 constexpr CallRow kRedshiftCalls[] = {
-    {"DATE_PART", word_date_part},
-    {"DATEPART", word_date_part},
+    {"DATE_PART", word_date_part_call},
+    {"DATEPART", word_date_part_call},
     {"NVL", nvl_call},
     {"IFNULL", coalesce_of_pair},
     {"ISNULL", coalesce_of_pair},

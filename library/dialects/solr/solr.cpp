@@ -18,7 +18,16 @@ ExprPtr pipe_concat_call(ExprPtr node) {
   return make_function_expr("CONCAT", std::move(args));
 }
 
+constexpr CallRow kSolrCalls[] = {{"STR_POSITION", str_position_call}};
+
+ExprPtr solr_function(ExprPtr node) {
+  static const CallTable table{kSolrCalls};
+  return table.apply(std::move(node));
+}
+
 constexpr KindRow kSolrKinds[] = {
+    {Kind::Function, solr_function},
+    {Kind::StrPosition, position_with_start},
     {Kind::DPipe, pipe_concat_call},
     {Kind::Concat, concat_operator_to_call},
 };
