@@ -1,9 +1,9 @@
-// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to
-// PostgreSQL, T-SQL and DuckDB, in microseconds per query, beside parsing alone and parsing
-// then generating for the same target, all measured in the same run. The target is a
-// transpile within twice the cost of parse + generate.
+// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to every
+// other dialect, in microseconds per query, beside parsing alone and parsing then generating
+// for the same target, all measured in the same run. The target is a transpile within twice
+// the cost of parse + generate.
 //
-//   transpile_bench [iterations]
+//   transpile_bench [iterations] [target ...]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,7 +71,13 @@ int main(int argc, char** argv) {
   });
   std::printf("TPC-H (22 queries, Spark SQL), microseconds per query\n");
   std::printf("%-10s %10s %16s %12s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused");
-  for (DialectType target : {DialectType::PostgreSQL, DialectType::TSQL, DialectType::DuckDB}) {
+  std::vector<DialectType> targets;
+  for (int i = 2; i < argc; ++i)
+    if (auto dialect = resolve_dialect(argv[i])) targets.push_back(dialect->dialect_type);
+  if (argc <= 2)
+    for (std::size_t i = 1; i < kDialectCount; ++i)
+      if (static_cast<DialectType>(i) != DialectType::Spark) targets.push_back(static_cast<DialectType>(i));
+  for (DialectType target : targets) {
     const Dialect write = builtin_dialect(target);
     const double generate = microseconds_per_query(queries, iterations, [&](const std::string& sql) {
       auto trees = parse_sql_with_guard(spark, sql, options.complexity_guard);

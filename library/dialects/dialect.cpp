@@ -153,6 +153,7 @@ Dialect builtin_dialect(DialectType dialect) {
   d.generator_config = builtin_generator_config(dialect);
   d.transform = builtin_transform(dialect);
   d.source_transform = builtin_source_transform(dialect);
+  d.transforms_expressions_only = true;
   if (dialect == DialectType::Athena) d.config_provider = athena_config_for_statement;
   d.dialect_type = dialect;
   return d;

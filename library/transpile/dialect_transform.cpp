@@ -5,6 +5,7 @@
 
 #include "ast/ast_records.h"
 #include "core/node_classification.h"
+#include "dialects/expression_walk.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/grouping_and_like.h"
@@ -114,11 +115,13 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
   if (!chained || is_identity_transform(transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed.
-  return traversal::walk(std::move(*chained), [&](ExprPtr node) -> Result<ExprPtr> {
+  auto step = [&](ExprPtr node) -> Result<ExprPtr> {
     if (source_dialect_of(*node)) return node;
     if (node->kind() == ast::Kind::Function && !node->as<ast::Function>().qualified_name.empty()) return node;
     return transform(std::move(node));
-  });
+  };
+  if (dialect.transforms_expressions_only) return dialects::walk_expressions(std::move(*chained), step);
+  return traversal::walk(std::move(*chained), step);
 }
 
 }  // namespace trelvane::transpile
