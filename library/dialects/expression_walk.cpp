@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform_steps.h"
 
 namespace trelvane::dialects {
@@ -41,8 +42,11 @@ Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite) 
 
 Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite) {
   if (!root) return root;
-  std::vector<Entry> work{{&root, false}};
-  std::vector<ast::ExprPtr*> children;
+  traversal::ScratchVector<Entry> work_list;
+  traversal::ScratchVector<ast::ExprPtr*> child_list;
+  std::vector<Entry>& work = *work_list;
+  std::vector<ast::ExprPtr*>& children = *child_list;
+  work.push_back({&root, false});
   while (!work.empty()) {
     const Entry entry = work.back();
     work.pop_back();

@@ -6,6 +6,7 @@
 
 #include "ast/ast_records.h"
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform_steps.h"
 
 namespace trelvane::traversal {
@@ -331,7 +332,8 @@ Result<void> rewrite_covered(const std::vector<CoveredSlot>& slots, std::size_t 
 // The kind's steps in order, then every child no step covers, strictly, in meeting order. A
 // typed step may replace the records it covers, so the slots are collected again after it.
 Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, RewriteFn rewrite) {
-  std::vector<CoveredSlot> slots;
+  ScratchVector<CoveredSlot> slot_list;
+  std::vector<CoveredSlot>& slots = *slot_list;
   collect_covered_slots(node, steps, slots);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const FieldStep& step = steps[i];

@@ -5,6 +5,7 @@
 #include "core/node_accessors.h"
 #include "core/stack_growth.h"
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform_fields.h"
 
 namespace trelvane::traversal {
@@ -25,8 +26,11 @@ bool takes_iterative_path(const ast::Expression& node) {
 }
 
 Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
-  std::vector<WorkEntry> work{{&root, false}};
-  std::vector<ast::ExprPtr*> children;
+  ScratchVector<WorkEntry> work_list;
+  ScratchVector<ast::ExprPtr*> child_list;
+  std::vector<WorkEntry>& work = *work_list;
+  std::vector<ast::ExprPtr*>& children = *child_list;
+  work.push_back({&root, false});
   while (!work.empty()) {
     const WorkEntry entry = work.back();
     work.pop_back();
