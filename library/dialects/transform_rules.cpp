@@ -286,6 +286,11 @@ ExprPtr safe_cast_to_try_cast(ExprPtr node) {
   return make_node(Kind::TryCast, std::move(node->as<ast::Cast>()));
 }
 
+ExprPtr try_cast_as_cast(ExprPtr node) {
+  note_unsupported("TRY_CAST (CAST does not give NULL for values it cannot convert)");
+  return make_node(Kind::Cast, std::move(node->as<ast::Cast>()));
+}
+
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions) {
   ast::VarArgFunc coalesce;
   coalesce.expressions = std::move(expressions);

@@ -128,6 +128,9 @@ ExprPtr null_default_to_coalesce(ExprPtr node);  // IFNULL / NVL as COALESCE
 ExprPtr random_to_rand(ExprPtr node);
 ExprPtr unnest_to_explode(ExprPtr node);  // a single array without ordinality or aliases
 ExprPtr safe_cast_to_try_cast(ExprPtr node);
+// TRY_CAST / SAFE_CAST as CAST, noted: for targets whose CAST raises (or yields 0) on a
+// value it cannot convert where TRY_CAST gives NULL.
+ExprPtr try_cast_as_cast(ExprPtr node);
 ExprPtr explode_to_unnest(ExprPtr node);
 // A trim of given characters in the TRIM(chars FROM s) form.
 ExprPtr trim_in_standard_form(ExprPtr node);

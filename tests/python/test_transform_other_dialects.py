@@ -243,8 +243,15 @@ def test_dialect_rewrites(rows):
 NOTED = [
     ("generic", "clickhouse", "SELECT RAND(42)", "SELECT randCanonical()", "RAND with a seed"),
     ("spark", "clickhouse", "SELECT EXPLODE_OUTER(arr)", "SELECT arrayJoin(arr)", "EXPLODE_OUTER"),
-    ("generic", "drill", "SELECT TRY_CAST(x AS INT)", "SELECT CAST(x AS INT)",
-     "TRY_CAST (CAST raises on values it cannot convert)"),
+    # CAST raises (PostgreSQL, Redshift, Drill) or yields 0 (MySQL, TiDB, SQLite) where TRY_CAST gives NULL.
+    *((source, target, "SELECT TRY_CAST(x AS INT)", nearest, "TRY_CAST (CAST does not give NULL for values it cannot convert)")
+      for source, target, nearest in [("generic", "drill", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "postgresql", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "cockroachdb", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "redshift", "SELECT CAST(x AS INTEGER)"),
+                                      ("snowflake", "mysql", "SELECT CAST(x AS SIGNED)"),
+                                      ("snowflake", "tidb", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "sqlite", "SELECT CAST(x AS INTEGER)")]),
     ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",
@@ -271,9 +278,9 @@ def test_a_lossy_rewrite_warns_or_refuses(m, source, target, sql, nearest, featu
 def test_notes_of_one_statement_are_listed_together(m):
     sql = "SELECT RAND(1), TRY_CAST(x AS INT), CURRENT_TIMESTAMP(3)"
     assert written("generic", "drill", sql, "raise") == (
-        "!Unsupported: TRY_CAST (CAST raises on values it cannot convert); CURRENT_TIMESTAMP with a precision "
+        "!Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert); CURRENT_TIMESTAMP with a precision "
         "is not supported in drill")
     assert written("generic", "drill", sql, "immediate") == (
-        "!Unsupported: TRY_CAST (CAST raises on values it cannot convert); ... and 1 more is not supported in drill")
+        "!Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert); ... and 1 more is not supported in drill")
     assert written("generic", "drill", "SELECT TRY_CAST(x AS INT); SELECT CURRENT_TIMESTAMP(3)", "raise").startswith(
         "!Unsupported: TRY_CAST")

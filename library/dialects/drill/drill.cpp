@@ -30,12 +30,6 @@ ExprPtr plain_current_timestamp(ExprPtr node) {
   return current_timestamp_node();
 }
 
-// Drill has no conversion that yields NULL on failure: CAST raises instead.
-ExprPtr safe_cast_to_cast(ExprPtr node) {
-  note_unsupported("TRY_CAST (CAST raises on values it cannot convert)");
-  return make_node(Kind::Cast, std::move(node->as<ast::Cast>()));
-}
-
 ExprPtr timestamp_call(ast::Function& call, const CallRow&) {
   if (!call.args.empty()) note_unsupported("CURRENT_TIMESTAMP with a precision");
   return current_timestamp_node();
@@ -91,8 +85,8 @@ constexpr KindRow kDrillKinds[] = {
     {Kind::Power, pair_call<kPow>},
     {Kind::ArrayContains, pair_call<kRepeatedContains>},
     {Kind::CurrentTimestamp, plain_current_timestamp},
-    {Kind::TryCast, safe_cast_to_cast},
-    {Kind::SafeCast, safe_cast_to_cast},
+    {Kind::TryCast, try_cast_as_cast},
+    {Kind::SafeCast, try_cast_as_cast},
     {Kind::ArraySize, repeated_count},
     {Kind::Cardinality, repeated_count},
     {Kind::Function, drill_function},

@@ -12,6 +12,7 @@
 #include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -105,7 +106,10 @@ std::vector<IntervalPart> make_interval_call_parts(std::vector<ExprPtr>& args) {
 
 // ---- Node kinds ---------------------------------------------------------------------------
 
-ExprPtr casts(ExprPtr n) { return rewrite_mysql_cast(std::move(n->as<Cast>())); }
+ExprPtr casts(ExprPtr n) {
+  if (n->kind() != Kind::Cast) n = try_cast_as_cast(std::move(n));
+  return rewrite_mysql_cast(std::move(n->as<Cast>()));
+}
 ExprPtr add(ExprPtr n) { return expand_make_interval(std::move(n), false); }
 ExprPtr sub(ExprPtr n) { return expand_make_interval(std::move(n), true); }
 

@@ -11,6 +11,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -169,7 +170,10 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::IfNull:
     case Kind::Nvl: return make_node(Kind::IfNull, std::move(node->as<BinaryFunc>()));
     case Kind::TryCast:
-    case Kind::SafeCast: return make_node(Kind::Cast, std::move(node->as<Cast>()));
+    // Doris and StarRocks give NULL for a value CAST cannot convert; TiDB does as MySQL does.
+    case Kind::SafeCast:
+      if (rules.variant == Variant::TiDB) return try_cast_as_cast(std::move(node));
+      return make_node(Kind::Cast, std::move(node->as<Cast>()));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);

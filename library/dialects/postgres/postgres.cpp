@@ -76,7 +76,7 @@ Result<ExprPtr> xor_node(ExprPtr n) {
 
 Result<ExprPtr> data_type(ExprPtr n) { return map_postgres_data_type(std::move(n->as<DataType>())); }
 
-Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+Result<ExprPtr> plain_cast(ExprPtr n) { return try_cast_as_cast(std::move(n)); }
 
 Result<ExprPtr> trim(ExprPtr n) {
   auto& t = n->as<TrimFunc>();

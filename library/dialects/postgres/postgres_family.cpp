@@ -73,7 +73,7 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
     }
     case Kind::TryCast:
-    case Kind::SafeCast: return make_node(Kind::Cast, std::move(node->as<Cast>()));
+    case Kind::SafeCast: return try_cast_as_cast(std::move(node));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);

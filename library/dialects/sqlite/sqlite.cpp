@@ -1,5 +1,7 @@
 #include "dialects/sqlite/sqlite.h"
 
+#include "dialects/transform_rules.h"
+
 #include <string>
 #include <vector>
 
@@ -231,7 +233,7 @@ Result<ExprPtr> ilike(ExprPtr n) {
   return make_node(Kind::Like, std::move(op));
 }
 
-Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+Result<ExprPtr> plain_cast(ExprPtr n) { return try_cast_as_cast(std::move(n)); }
 
 Result<ExprPtr> nvl_node(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
