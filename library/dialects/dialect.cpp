@@ -96,7 +96,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Doris, dialects::transform_doris_node, identity},
     {DialectType::SingleStore, dialects::transform_singlestore_node, identity},
     {DialectType::StarRocks, dialects::transform_starrocks_node, identity},
-    {DialectType::BigQuery, dialects::transform_bigquery_node},
+    {DialectType::BigQuery, dialects::transform_bigquery_node, dialects::transform_bigquery_source_node},
     {DialectType::Spark, dialects::transform_spark_node},
     {DialectType::Databricks, dialects::transform_databricks_node},
     {DialectType::Hive, dialects::transform_hive_node},

@@ -349,8 +349,9 @@ Plan plan_cast(const Cast& c, const Pair& p) {
       (c.this_->kind() == Kind::ParseJson ||
        is_call_named_any(*c.this_, {"GET_JSON_OBJECT", "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"})))
     return json(12);
+  // BigQuery writes a zoned timestamp as its TIMESTAMP, an instant as the source's is.
   if (timestamp && timestamp->timezone) {
-    if (p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks})) return type_action(9);
+    if (p.target({D::Hive, D::Spark, D::Databricks})) return type_action(9);
     if (p.target({D::MySQL, D::StarRocks})) return type_action(18);
   }
   if (plain_timestamp && p.target({D::Spark, D::Databricks}) && p.s == D::DuckDB) return type_action(11);

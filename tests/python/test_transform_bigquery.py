@@ -45,3 +45,31 @@ BIGQUERY = [
 @pytest.mark.parametrize("read, sql, expected", BIGQUERY)
 def test_written_for_bigquery(m, read, sql, expected):
     assert one(m, sql, read, "bigquery") == expected
+
+
+# Types are named as BigQuery names them when it is the target. A zoned timestamp is an instant
+# (TIMESTAMP), one without a zone a civil date and time (DATETIME); a decimal keeps the
+# precision and scale it rounds to. As the source, BigQuery's TIMESTAMP is the instant.
+TYPES = [
+    ("postgres", "bigquery",
+     "SELECT CAST(x AS INT), CAST(x AS VARCHAR(20)), CAST(x AS BOOLEAN), CAST(x AS DOUBLE PRECISION), CAST(x AS BYTEA)",
+     "SELECT CAST(x AS INT64), CAST(x AS STRING), CAST(x AS BOOL), CAST(x AS FLOAT64), CAST(x AS BYTES)"),
+    ("postgres", "bigquery", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP), CAST(x AS UUID), CAST(x AS INT[])",
+     "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATETIME), CAST(x AS STRING), CAST(x AS ARRAY<INT64>)"),
+    ("postgres", "bigquery", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(x AS DECIMAL(40, 2)), CAST(x AS NUMERIC)",
+     "SELECT CAST(x AS NUMERIC(10, 2)), CAST(x AS BIGNUMERIC(40, 2)), CAST(x AS NUMERIC)"),
+    ("snowflake", "bigquery", "SELECT CAST(x AS BYTEINT), TRY_CAST(x AS SMALLINT)",
+     "SELECT CAST(x AS INT64), SAFE_CAST(x AS INT64)"),
+    ("bigquery", "bigquery",
+     "SELECT CAST(x AS INT64), CAST(x AS NUMERIC(10, 2)), CAST(x AS STRUCT<a INT64>), CAST(x AS TIMESTAMP), "
+     "CAST(x AS DATETIME)",
+     "SELECT CAST(x AS INT64), CAST(x AS NUMERIC(10, 2)), CAST(x AS STRUCT<a INT64>), CAST(x AS TIMESTAMP), "
+     "CAST(x AS DATETIME)"),
+    ("bigquery", "postgres", "SELECT CAST(x AS INT64), CAST(x AS STRING), CAST(x AS TIMESTAMP), CAST(x AS DATETIME)",
+     "SELECT CAST(x AS BIGINT), CAST(x AS TEXT), CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP)"),
+]
+
+
+@pytest.mark.parametrize("read, write, sql, expected", TYPES)
+def test_types_take_bigquery_names_only_for_bigquery(m, read, write, sql, expected):
+    assert one(m, sql, read, write) == expected

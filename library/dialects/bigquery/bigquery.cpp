@@ -257,6 +257,42 @@ ExprPtr bigquery_cast(ExprPtr n) {
 
 ExprPtr bigquery_safe_cast(ExprPtr n) { return make_node(Kind::SafeCast, std::move(n->as<ast::Cast>())); }
 
+// ---- types, for BigQuery as the target ----
+
+T bigquery_type(std::string name) { return T{T::Custom{std::move(name)}}; }
+
+// NUMERIC holds 29 integer and 9 fractional digits, BIGNUMERIC 38 of each: a precision and
+// scale are kept where one of them holds them (a cast rounds to the scale).
+T bigquery_decimal(const T::Decimal& d) {
+  if (!d.precision) return T{d};
+  const std::uint32_t p = *d.precision, s = d.scale.value_or(0);
+  const bool numeric = s <= 9 && p >= s && p - s <= 29;
+  if (!numeric && !(s <= 38 && p >= s && p - s <= 38)) return T{d};
+  std::string name = (numeric ? "NUMERIC(" : "BIGNUMERIC(") + std::to_string(p);
+  if (d.scale) name += ", " + std::to_string(s);
+  return bigquery_type(name + ")");
+}
+
+ExprPtr mapped_cast(ExprPtr n) {
+  ExprPtr cast = bigquery_cast(std::move(n));
+  if (cast->kind() != Kind::Cast) return cast;
+  cast->as<ast::Cast>().to = map_bigquery_data_type(std::move(cast->as<ast::Cast>().to));
+  cast->as<ast::Cast>().inferred_type.reset();
+  return cast;
+}
+
+ExprPtr mapped_safe_cast(ExprPtr n) {
+  auto& cast = n->as<ast::Cast>();
+  cast.to = map_bigquery_data_type(std::move(cast.to));
+  cast.inferred_type.reset();
+  return bigquery_safe_cast(std::move(n));
+}
+
+ExprPtr mapped_data_type(ExprPtr n) {
+  n->as<T>() = map_bigquery_data_type(std::move(n->as<T>()));
+  return n;
+}
+
 // SAFE.PARSE_DATE(...) read as a method call on the column SAFE.
 ExprPtr rewrite_safe_parse_method_call(ExprPtr n) {
   auto& p = n->as<ast::MethodCall>();
@@ -424,6 +460,15 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::Table, information_schema_table},
     {Kind::Select, group_by_projection_alias},
     {Kind::CreateFunction, table_function},
+};
+
+// Casts and types in BigQuery's names, only when BigQuery is the target: as the source its
+// types stay those the reader gave, for the target's writer to name.
+constexpr KindRow kBigQueryTargetKinds[] = {
+    {Kind::Cast, mapped_cast},
+    {Kind::TryCast, mapped_safe_cast},
+    {Kind::SafeCast, mapped_safe_cast},
+    {Kind::DataType, mapped_data_type},
 };
 
 // ---- function names ----
@@ -612,7 +657,48 @@ ExprPtr rewrite_bigquery_function(ast::Function c) {
   return table.apply(std::move(c));
 }
 
+T map_bigquery_data_type(T type) {
+  const auto custom_named = [&](std::string_view name) {
+    const auto* c = std::get_if<T::Custom>(&type.v);
+    return c && ascii_iequals(c->name, name);
+  };
+  return std::visit(
+      [&]<class V>(V& v) -> T {
+        if constexpr (std::is_same_v<V, T::Boolean>) return bigquery_type("BOOL");
+        else if constexpr (std::is_same_v<V, T::TinyInt> || std::is_same_v<V, T::SmallInt> || std::is_same_v<V, T::Int> ||
+                           std::is_same_v<V, T::BigInt>)
+          return bigquery_type("INT64");
+        else if constexpr (std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double>) return bigquery_type("FLOAT64");
+        else if constexpr (std::is_same_v<V, T::Char> || std::is_same_v<V, T::VarChar> || std::is_same_v<V, T::String> ||
+                           std::is_same_v<V, T::Text> || std::is_same_v<V, T::Uuid>)
+          return bigquery_type("STRING");
+        else if constexpr (std::is_same_v<V, T::Binary> || std::is_same_v<V, T::VarBinary> || std::is_same_v<V, T::Blob>)
+          return bigquery_type("BYTES");
+        // A timestamp without a zone is a civil date and time: BigQuery's DATETIME.
+        else if constexpr (std::is_same_v<V, T::Timestamp>) return bigquery_type(v.timezone ? "TIMESTAMP" : "DATETIME");
+        else if constexpr (std::is_same_v<V, T::Decimal>) return bigquery_decimal(v);
+        else if constexpr (std::is_same_v<V, T::Array>) {
+          *v.element_type = map_bigquery_data_type(std::move(*v.element_type));
+          return std::move(type);
+        } else if constexpr (std::is_same_v<V, T::Struct>) {
+          for (ast::StructField& field : v.fields) field.data_type = map_bigquery_data_type(std::move(field.data_type));
+          return std::move(type);
+        } else {
+          if (custom_named("record")) return bigquery_type("STRUCT");
+          if (custom_named("timestamptz")) return bigquery_type("TIMESTAMP");
+          if (custom_named("byteint")) return bigquery_type("INT64");
+          return std::move(type);
+        }
+      },
+      type.v);
+}
+
 Result<ExprPtr> transform_bigquery_node(ExprPtr node) {
+  static const KindTable table{kBigQueryKinds, kBigQueryTargetKinds};
+  return table.apply(std::move(node));
+}
+
+Result<ExprPtr> transform_bigquery_source_node(ExprPtr node) {
   static const KindTable table{kBigQueryKinds};
   return table.apply(std::move(node));
 }
