@@ -23,6 +23,11 @@ SPARK = [
     ("generic", "SELECT NAMED_STRUCT('a', 1, 'b', 2)", "SELECT STRUCT(1 AS a, 2 AS b)"),
     ("generic", "SELECT ROW(a, 1)", "SELECT STRUCT(a AS a, 1 AS col2)"),
     ("generic", "SELECT NAMED_STRUCT(k, 1)", "SELECT NAMED_STRUCT(k, 1)"),
+    # GET_PATH's path gets Spark's "$" root, a quoted key in brackets Spark's single quotes.
+    ("snowflake", "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, p)",
+     "SELECT GET_JSON_OBJECT(v, '$.a.b'), GET_JSON_OBJECT(v, '$[0]'), GET_JSON_OBJECT(v, p)"),
+    ("generic", "SELECT GET_PATH(v, '[\"a b\"]'), GET_PATH(v, '$.x')",
+     "SELECT GET_JSON_OBJECT(v, '$[\\'a b\\']'), GET_JSON_OBJECT(v, '$.x')"),
     ("generic", "SELECT NAMED_STRUCT('a')", "SELECT NAMED_STRUCT('a')"),
     ("generic", "SELECT OBJECT_CONSTRUCT('a', 1, k, 2)", "SELECT STRUCT(1 AS a, 2)"),
     ("generic", "SELECT OBJECT_CONSTRUCT('a')", "SELECT OBJECT_CONSTRUCT('a')"),

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/spark/spark.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -135,6 +136,7 @@ ExprPtr from_utc_timestamp_call(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kDatabricksCalls[] = {
+    {"GET_PATH", get_path_call},
     {"NVL", coalesce_of_pair},
     {"IFNULL", coalesce_of_pair},
     {"ISNULL", coalesce_of_pair},

@@ -6,6 +6,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/json_path_text.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -79,6 +80,22 @@ ExprPtr unix_timestamp_now(ast::Function& call, const CallRow&) {
   return make_function_expr("UNIX_TIMESTAMP", std::move(args));
 }
 
+// Spark's JSON paths quote a bracketed key with single quotes: ["k"] is written ['k'].
+std::string single_quoted_brackets(std::string path) {
+  for (std::size_t at = 0; (at = path.find("[\"", at)) != std::string::npos;) {
+    const std::size_t close = path.find("\"]", at + 2);
+    if (close == std::string::npos) break;
+    if (path.find('\'', at + 2) < close) {
+      at = close + 2;
+      continue;
+    }
+    path[at + 1] = '\'';
+    path[close] = '\'';
+    at = close + 2;
+  }
+  return path;
+}
+
 ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
   std::vector<ExprPtr> args;
   args.push_back(make_function_expr("ARRAY", std::move(call.args)));
@@ -86,6 +103,7 @@ ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kSparkCalls[] = {
+    {"GET_PATH", get_path_call},
     {"UNNEST", rename_call, "EXPLODE"},
     {"FORMAT", rename_call, "FORMAT_STRING"},
     {"TO_CHAR", rename_call, "DATE_FORMAT"},
@@ -212,6 +230,13 @@ constexpr KindRow kSparkKinds[] = {
 };
 
 }  // namespace
+
+ExprPtr get_path_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2) return nullptr;
+  if (auto path = plain_string_literal_text(*call.args[1]))
+    call.args[1] = make_string_literal(single_quoted_brackets(to_spark_get_path_json_path(*path)));
+  return make_function_expr("GET_JSON_OBJECT", std::move(call.args));
+}
 
 std::vector<ExprPtr> alias_struct_fields(std::vector<ExprPtr> args, std::size_t position) {
   for (ExprPtr& arg : args) {
