@@ -4,6 +4,7 @@
 
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/date_formats.h"
@@ -15,6 +16,11 @@ namespace nf = normalization::functions;
 std::string mysql_format_as_strftime(std::string_view format) { return nf::convert_format(format, nf::kMysqlToStrftime); }
 
 std::string strftime_to_java(std::string_view format) { return gen::convert_format_to_java(format, true); }
+
+std::string format_model_to_java(std::string_view format) {
+  if (format.find('%') != std::string_view::npos) return strftime_to_java(format);
+  return strftime_to_java(nf::convert_format(ascii_uppercase(format), nf::kFormatModelToStrftime));
+}
 
 ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target, PercentFormat from,
                                    FormatConverter convert) {

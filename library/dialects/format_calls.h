@@ -29,5 +29,8 @@ ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, Format
 
 // Java patterns (yyyy-MM-dd HH:mm:ss), as Drill's and Hive's formatting calls read them.
 std::string strftime_to_java(std::string_view format);
+// A format model (YYYY-MM-DD HH24:MI:SS, in either case) or a strftime format as a Java
+// pattern, for TO_CHAR carried to DATE_FORMAT.
+std::string format_model_to_java(std::string_view format);
 
 }  // namespace trelvane::dialects

@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/date_part_field.h"
+#include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
@@ -128,6 +129,7 @@ ExprPtr rename_first_two(ast::Function& call, const CallRow& row) {
 
 ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row) {
   if (call.args.size() <= row.count) return nullptr;
+  note_unsupported(upper_name(call.name) + " with more than " + std::to_string(row.count) + " arguments");
   call.args.resize(row.count);
   return rename_call(call, row);
 }
@@ -154,8 +156,12 @@ ExprPtr rand_call(ast::Function&, const CallRow&) { return rand_node(); }
 ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow&) {
   const std::size_t n = call.args.size();
   if (n < 2) return nullptr;
+  const auto one_or_absent = [&](std::size_t i) { return i >= n || number_literal_text(*call.args[i]) == "1"; };
+  if (!one_or_absent(2) || !one_or_absent(3)) note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
   std::vector<ExprPtr> args = take_args(call, {0, 1});
+  // REGEXP_EXTRACT returns the first group unless told otherwise; REGEXP_SUBSTR the whole match.
   if (n >= 6 && number_literal_text(*call.args[5]) != "1") args.push_back(std::move(call.args[5]));
+  else if (n < 6) args.push_back(make_number_text("0"));
   return fresh("REGEXP_EXTRACT", std::move(args));
 }
 
@@ -178,6 +184,14 @@ ExprPtr named_struct_call(ast::Function& call, const CallRow&) {
   for (std::size_t i = 0; i < call.args.size(); i += 2)
     fields.push_back(make_alias(std::move(call.args[i + 1]), string_literal_value(*call.args[i])));
   return make_function_expr("STRUCT", std::move(fields));
+}
+
+ExprPtr to_char_as_date_format(ast::Function& call, const CallRow&) {
+  if (call.args.size() >= 2) {
+    if (auto format = plain_string_literal_text(*call.args[1])) call.args[1] = make_string_literal(format_model_to_java(*format));
+    else note_unsupported(upper_name(call.name) + " with a format that is not a literal");
+  }
+  return fresh("DATE_FORMAT", std::move(call.args));
 }
 
 ExprPtr word_date_part_call(ast::Function& call, const CallRow&) {
@@ -221,6 +235,8 @@ ExprPtr unnest_to_explode(ExprPtr node) {
 }
 
 ExprPtr explode_to_unnest(ExprPtr node) {
+  // UNNEST gives no row for an empty array, where EXPLODE_OUTER gives one with NULL.
+  if (node->kind() == Kind::ExplodeOuter) note_unsupported("EXPLODE_OUTER outside a select list of its own");
   ast::UnnestFunc unnest;
   unnest.this_ = std::move(node->as<ast::UnaryFunc>().this_);
   return make_node(Kind::Unnest, std::move(unnest));

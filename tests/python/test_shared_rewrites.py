@@ -349,10 +349,12 @@ EXPLODE_JOINS = [
      "SELECT pos, IF(_u_2.pos_2 = _u_3.pos_3, _u_3.col) AS col FROM _u CROSS JOIN UNNEST(SEQUENCE(1, "
      "GREATEST(CARDINALITY(arr)))) AS _u_2(pos_2) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_3(col, pos_3) "
      "WHERE _u_2.pos_2 = _u_3.pos_3 OR (_u_2.pos_2 > CARDINALITY(arr) AND _u_3.pos_3 = CARDINALITY(arr))"),
-    # an outer explode keeps rows for empty arrays, which the joins cannot
-    pytest.param("spark", "trino", "SELECT EXPLODE_OUTER(arr) FROM t", "SELECT EXPLODE_OUTER(arr) FROM t",
-                 marks=pytest.mark.xfail(reason="Trino's node transform turns EXPLODE_OUTER into a projected UNNEST, "
-                                                "losing the rows of empty arrays without an unsupported note")),
+    # an outer explode keeps a row for an empty or NULL array: a LEFT JOIN of the unnest does too
+    ("spark", "trino", "SELECT EXPLODE_OUTER(arr) FROM t",
+     "SELECT _u.col AS col FROM t LEFT JOIN UNNEST(arr) AS _u(col) ON TRUE"),
+    ("spark", "trino", "SELECT id, EXPLODE_OUTER(arr) AS v FROM t WHERE id > 0",
+     "SELECT id, _u.v AS v FROM t LEFT JOIN UNNEST(arr) AS _u(v) ON TRUE WHERE id > 0"),
+    ("spark", "bigquery", "SELECT id, EXPLODE_OUTER(arr) AS v FROM t", "SELECT id, v FROM t LEFT JOIN UNNEST(arr) AS v"),
 ]
 
 FROM_FIXES = [

@@ -243,6 +243,16 @@ def test_dialect_rewrites(rows):
 NOTED = [
     ("generic", "clickhouse", "SELECT RAND(42)", "SELECT randCanonical()", "RAND with a seed"),
     ("spark", "clickhouse", "SELECT EXPLODE_OUTER(arr)", "SELECT arrayJoin(arr)", "EXPLODE_OUTER"),
+    # beside another explode the outer one cannot become a join of its own
+    ("spark", "trino", "SELECT EXPLODE_OUTER(a) AS v, EXPLODE(b) FROM t",
+     "SELECT UNNEST(a) AS v, IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM t CROSS JOIN UNNEST(SEQUENCE(1, "
+     "GREATEST(CARDINALITY(b)))) AS _u(pos) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_2(col, pos_2) WHERE _u.pos = "
+     "_u_2.pos_2 OR (_u.pos > CARDINALITY(b) AND _u_2.pos_2 = CARDINALITY(b))",
+     "EXPLODE_OUTER outside a select list of its own"),
+    ("generic", "spark", "SELECT REGEXP_SUBSTR(s, 'a', 2)", "SELECT REGEXP_EXTRACT(s, 'a', 0)",
+     "REGEXP_SUBSTR from a position or of a later occurrence"),
+    ("generic", "presto", "SELECT TO_DATE(s, f)", "SELECT CAST(DATE_PARSE(s, f) AS DATE)",
+     "TO_DATE with a format that is not a literal"),
     # CAST raises (PostgreSQL, Redshift, Drill) or yields 0 (MySQL, TiDB, SQLite) where TRY_CAST gives NULL.
     *((source, target, "SELECT TRY_CAST(x AS INT)", nearest, "TRY_CAST (CAST does not give NULL for values it cannot convert)")
       for source, target, nearest in [("generic", "drill", "SELECT CAST(x AS INT)"),

@@ -17,7 +17,8 @@ PRESTO = [
     ("generic", "SELECT a ILIKE 'X%' ESCAPE '!'", "SELECT LOWER(a) LIKE LOWER('X%') ESCAPE '!'"),
     ("generic", "SELECT charindex('b', s), instr(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
     ("generic", "SELECT TO_CHAR(d, 'yyyy-mm-dd hh24:mi:ss')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')"),
-    ("generic", "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'yyy')", "SELECT DATE_FORMAT(d, 'YYYY'), DATE_FORMAT(d, '%yy')"),
+    # Format models are read in either case.
+    ("generic", "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'yyy')", "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, '%yy')"),
     ("generic", "SELECT TO_CHAR(d, f)", "SELECT DATE_FORMAT(d, f)"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_SUBSTR(s, p, 1, 1, 'c')",
      "SELECT REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p)"),
@@ -26,7 +27,9 @@ PRESTO = [
     ("generic", "SELECT DATE_PART(epoch_second, ts)", "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP))"),
     ("snowflake", "SELECT GET_PATH(v, 'a.b'), v:c FROM t", "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$.c') FROM t"),
     ("generic", "SELECT REPLACE(s, 'x'), REPLACE(s, 'x', 'y')", "SELECT REPLACE(s, 'x', ''), REPLACE(s, 'x', 'y')"),
-    ("generic", "SELECT TO_DATE(s), TO_DATE(s, 'fmt')", "SELECT CAST(s AS DATE), DATE_PARSE(s, 'fmt')"),
+    # DATE_PARSE gives a timestamp: TO_DATE's result is cast to a date.
+    ("generic", "SELECT TO_DATE(s), TO_DATE(s, 'fmt'), TO_DATE(s, 'YYYY-MM-DD')",
+     "SELECT CAST(s AS DATE), CAST(DATE_PARSE(s, 'fmt') AS DATE), CAST(DATE_PARSE(s, '%Y-%m-%d') AS DATE)"),
     ("generic", "DELETE FROM t AS x WHERE x.a = 1 AND x.b IN (SELECT x.c FROM u WHERE x.d = 2)",
      "DELETE FROM t WHERE a = 1 AND b IN (SELECT c FROM u WHERE d = 2)"),
 ]
@@ -58,7 +61,7 @@ def test_written_for_trino(m, read, sql, expected):
 
 ATHENA = [
     ("generic", "SELECT nvl(a, b), NVL(a)", "SELECT COALESCE(a, b), NVL(a)"),
-    ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), DATE_PARSE(x, f)"),
+    ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), CAST(DATE_PARSE(x, f) AS DATE)"),
     ("generic", "SELECT LOCATE('b', s), INSTR(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
     ("generic", "SELECT s.nvl(a, b)", "SELECT s.nvl(a, b)"),
     ("generic", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),

@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "parser/core/parse_entry.h"
 
@@ -391,7 +392,11 @@ ExprPtr table_function(ExprPtr n) {
   return n;
 }
 
-ExprPtr explode_to_unnest_call(ExprPtr n) { return unnest_of(std::move(n->as<ast::UnaryFunc>().this_)); }
+ExprPtr explode_to_unnest_call(ExprPtr n) {
+  // UNNEST gives no row for an empty array, where EXPLODE_OUTER gives one with NULL.
+  if (n->kind() == Kind::ExplodeOuter) note_unsupported("EXPLODE_OUTER outside a select list of its own");
+  return unnest_of(std::move(n->as<ast::UnaryFunc>().this_));
+}
 
 ExprPtr bigquery_function(ExprPtr n) { return rewrite_bigquery_function(std::move(n->as<ast::Function>())); }
 

@@ -167,7 +167,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"CARDINALITY", rename_with_count, "SIZE", 1},
     {"ARRAY_LENGTH", rename_with_count, "SIZE", 1},
     {"NAMED_STRUCT", named_struct_call},
-    {"REGEXP_SUBSTR", rename_first_two, "REGEXP_EXTRACT"},
+    {"REGEXP_SUBSTR", regexp_substr_to_extract},
     {"GET_JSON_OBJECT", get_json_object_call},
     {"GENERATE_SERIES", rename_with_args, "SEQUENCE"},
     {"FROM_UTC_TIMESTAMP", from_utc_timestamp_call},

@@ -68,8 +68,8 @@ constexpr CallRow kHiveCalls[] = {
     {"RLIKE", rename_call, "RLIKE"},
     {"REGEXP_REPLACE", rename_keeping_first, "REGEXP_REPLACE", 3},
     {"REGEXP_SUBSTR", regexp_substr_to_extract},
-    {"STRFTIME", rename_call, "DATE_FORMAT"},
-    {"TO_CHAR", rename_call, "DATE_FORMAT"},
+    {"STRFTIME", to_char_as_date_format},
+    {"TO_CHAR", to_char_as_date_format},
     {"TO_TIMESTAMP", to_timestamp_cast},
 };
 

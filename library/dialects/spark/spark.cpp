@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/json_path_text.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -20,6 +21,12 @@ bool is_string_literal(const ast::Expression& node) { return is_literal_of<ast::
 
 ExprPtr struct_call(ast::Function& call, const CallRow&) {
   return make_function_expr("STRUCT", alias_struct_fields(std::move(call.args), 1));
+}
+
+// DATE_ADD(d, n) adds days; DATEADD(unit, n, d) is Spark's own spelling of TIMESTAMPADD.
+ExprPtr dateadd_of_days(ast::Function& call, const CallRow&) {
+  if (call.args.size() == 3) return nullptr;
+  return make_function_expr("DATE_ADD", std::move(call.args));
 }
 
 ExprPtr to_date_default_format(ast::Function& call, const CallRow&) {
@@ -106,9 +113,9 @@ constexpr CallRow kSparkCalls[] = {
     {"GET_PATH", get_path_call},
     {"UNNEST", rename_call, "EXPLODE"},
     {"FORMAT", rename_call, "FORMAT_STRING"},
-    {"TO_CHAR", rename_call, "DATE_FORMAT"},
-    {"STRFTIME", rename_call, "DATE_FORMAT"},
-    {"DATEADD", rename_call, "DATE_ADD"},
+    {"TO_CHAR", to_char_as_date_format},
+    {"STRFTIME", to_char_as_date_format},
+    {"DATEADD", dateadd_of_days},
     {"DATE_ADD", rename_call, "DATE_ADD"},
     {"DATEDIFF", rename_call, "DATEDIFF"},
     {"DATE_DIFF", rename_call, "DATEDIFF"},
