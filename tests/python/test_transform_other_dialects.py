@@ -228,6 +228,10 @@ POSTGRES_FAMILY = [
      "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
     ("tsql", "postgres", "SELECT DATEPART(minute, x), DATEPART(mi, x), DATEPART(year, x)",
      "SELECT EXTRACT(MINUTE FROM x), EXTRACT(MINUTE FROM x), EXTRACT(YEAR FROM x)"),
+    # Only T-SQL's CONVERT names the type first: MySQL's names the value first.
+    ("tsql", "postgres", "SELECT CONVERT(INT, x)", "SELECT CAST(x AS INT)"),
+    ("mysql", "postgres", "SELECT CONVERT(x, SIGNED)", "SELECT CONVERT(x, SIGNED)"),
+    ("snowflake", "postgres", "SELECT CONVERT(x, SQL_INTEGER)", "SELECT CAST(x AS INT)"),
 ]
 
 
@@ -253,6 +257,8 @@ NOTED = [
      "REGEXP_SUBSTR from a position or of a later occurrence"),
     ("generic", "presto", "SELECT TO_DATE(s, f)", "SELECT CAST(DATE_PARSE(s, f) AS DATE)",
      "TO_DATE with a format that is not a literal"),
+    ("snowflake", "snowflake", "SELECT SEARCH(t, 'q', 5)", "SELECT SEARCH(t, 'q')",
+     "SEARCH arguments other than ANALYZER, SEARCH_MODE and JSON_SCOPE"),
     # CAST raises (PostgreSQL, Redshift, Drill) or yields 0 (MySQL, TiDB, SQLite) where TRY_CAST gives NULL.
     *((source, target, "SELECT TRY_CAST(x AS INT)", nearest, "TRY_CAST (CAST does not give NULL for values it cannot convert)")
       for source, target, nearest in [("generic", "drill", "SELECT CAST(x AS INT)"),

@@ -129,6 +129,11 @@ TO_SNOWFLAKE = [
      "SELECT value FROM t, LATERAL FLATTEN(INPUT => t.arr) AS _flattened(SEQ, KEY, PATH, INDEX, VALUE, THIS)"),
     ("snowflake", "SELECT f.a FROM t, LATERAL FLATTEN(INPUT => t.arr) AS f(a, b)",
      "SELECT f.a FROM t, LATERAL FLATTEN(INPUT => t.arr) AS f(a, b)"),
+    # CONVERT with an ODBC type name is a cast; SEARCH keeps its named options
+    ("snowflake", "SELECT CONVERT(x, SQL_INTEGER), CONVERT(x, sql_varchar), CONVERT(x, y)",
+     "SELECT CAST(x AS INT), CAST(x AS VARCHAR), CONVERT(x, y)"),
+    ("snowflake", "SELECT SEARCH(t, 'q', SEARCH_MODE => 'OR'), SEARCH((a, b), 'q', ANALYZER => 'NO_OP_ANALYZER')",
+     "SELECT SEARCH(t, 'q', SEARCH_MODE => 'OR'), SEARCH((a, b), 'q', ANALYZER => 'NO_OP_ANALYZER')"),
 ]
 
 
