@@ -55,9 +55,5 @@ Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement);
 // T-SQL and Fabric: a non-boolean value in a condition becomes value <> 0.
 Result<ast::ExprPtr> ensure_bools(ast::ExprPtr statement);
 
-// ---- cross-dialect passes of the transpile stage -------------------------------------------
-
-// BigQuery: STRUCT elements of an array take the field names of the first one.
-inline constexpr NodeRewrite name_struct_fields_in_arrays = keep_node;
 
 }  // namespace trelvane::transforms
