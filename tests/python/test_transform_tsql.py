@@ -32,9 +32,8 @@ NODE_KINDS = [
     ("spark", "SELECT IF(c, x) FROM t", "SELECT IIF(c <> 0, x, NULL) FROM t"),
     ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(x AS BIGINT) FROM t"),
-    # The DISTINCT of STDDEV is not carried over.
-    ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(x), VAR_POP(x) FROM t",
-     "SELECT STDEV(x), STDEVP(x), VAR(x), VARP(x) FROM t"),
+    ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(DISTINCT x), VAR_POP(x) FROM t",
+     "SELECT STDEV(DISTINCT x), STDEVP(x), VAR(DISTINCT x), VARP(x) FROM t"),
     ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t", "SELECT STRING_AGG(x, ',') FROM t"),
     ("postgres", "SELECT BOOL_OR(flag) FROM t",
      "SELECT CAST(MAX(CASE WHEN flag <> 0 THEN 1 WHEN NOT flag <> 0 THEN 0 ELSE NULL END) AS BIT) FROM t"),

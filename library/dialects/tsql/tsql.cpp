@@ -74,7 +74,13 @@ ExprPtr unary_call(ExprPtr node) {
 
 template <std::string_view const& Name>
 ExprPtr aggregate_call(ExprPtr node) {
-  return fn(std::string(Name), std::move(payload<ast::AggFunc>(node).this_));
+  auto& agg = payload<ast::AggFunc>(node);
+  if (!agg.distinct) return fn(std::string(Name), std::move(agg.this_));
+  ast::AggregateFunction call;
+  call.name = std::string(Name);
+  call.args.push_back(std::move(agg.this_));
+  call.distinct = true;
+  return ast::make_node(Kind::AggregateFunction, std::move(call));
 }
 
 ExprPtr repeat_to_replicate(ExprPtr node) {
