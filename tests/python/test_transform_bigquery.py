@@ -2,6 +2,8 @@
 
 import pytest
 
+from transpiled import check
+
 
 def one(m, sql, read, write):
     out = m.transpile(sql, read=read, write=write)
@@ -73,3 +75,26 @@ TYPES = [
 @pytest.mark.parametrize("read, write, sql, expected", TYPES)
 def test_types_take_bigquery_names_only_for_bigquery(m, read, write, sql, expected):
     assert one(m, sql, read, write) == expected
+
+
+# Calls whose arguments BigQuery orders or spells otherwise. A format BigQuery cannot read as
+# written is kept and noted: refused when unsupported constructs raise.
+CALLS = [
+    ("snowflake", "bigquery", "SELECT TO_DATE(x, 'YYYY-MM-DD'), TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS'), TO_DATE(x)",
+     "SELECT PARSE_DATE('%F', x), PARSE_TIMESTAMP('%F %T', x), CAST(x AS DATE)"),
+    ("oracle", "bigquery", "SELECT TO_DATE(x, 'DD/MM/YYYY'), TO_DATE(x, '%d.%m.%Y')",
+     "SELECT PARSE_DATE('%d/%m/%Y', x), PARSE_DATE('%d.%m.%Y', x)"),
+    ("postgres", "bigquery", "SELECT TO_DATE(x, 'yyyy-mm-dd')", "SELECT PARSE_DATE('yyyy-mm-dd', x)"),
+    ("postgres", "bigquery", "SELECT TO_DATE(x, 'yyyy-mm-dd')",
+     "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
+     "raise"),
+    ("snowflake", "bigquery", "SELECT TO_DATE(x, f)",
+     "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
+     "raise"),
+    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 1)",
+     "!Unsupported: REGEXP_SUBSTR with parameters or a group is not supported in bigquery", "raise"),
+]
+
+
+def test_calls_take_bigquery_argument_order():
+    check(CALLS)

@@ -546,7 +546,10 @@ ExprPtr edit_distance(ast::Function& c, const CallRow&) {
 }
 
 ExprPtr regexp_substr(ast::Function& c, const CallRow&) {
-  if (c.args.size() > 4) c.args.resize(4);
+  if (c.args.size() > 4) {
+    note_unsupported("REGEXP_SUBSTR with parameters or a group");
+    c.args.resize(4);
+  }
   return make_function_expr("REGEXP_EXTRACT", std::move(c.args));
 }
 
@@ -571,13 +574,32 @@ ExprPtr parse_call(ast::Function& c, const CallRow&) {
   return make_node(Kind::Function, std::move(kept));
 }
 
+std::string run_format_steps(std::string text, std::size_t first);
+
+// TO_DATE(s, model) and TO_TIMESTAMP(s, model) as PARSE_DATE / PARSE_TIMESTAMP(format, s):
+// a format model in capitals or a strftime format is carried over; a format in another
+// pattern family (lower-case letters) or not a literal is kept and noted. One argument is a
+// cast.
+ExprPtr parse_with_format(ast::Function& c, const CallRow& row) {
+  const bool date = row.target == "PARSE_DATE";
+  if (c.args.size() == 1) return make_cast(std::move(c.args[0]), date ? T{T::Date{}} : T{T::Timestamp{}});
+  if (c.args.size() != 2) return nullptr;
+  const auto text = plain_string_literal_text(*c.args[1]);
+  if (text && (text->find('%') != std::string_view::npos || ascii_uppercase(*text) == *text))
+    c.args[1] = make_string_literal(run_format_steps(std::string(*text), 0));
+  else
+    note_unsupported(upper_name(c.name) + " with a format not written as a format model in capitals");
+  std::swap(c.args[0], c.args[1]);
+  return make_function_expr(std::string(row.target), std::move(c.args));
+}
+
 constexpr CallRow kBigQueryCalls[] = {
     {"SHA", rename_call, "SHA1"},
     {"MD5", rename_call, "MD5"},
     {"SHA2", rename_call, "SHA256"},
     {"SUBSTR", rename_call, "SUBSTRING"},
-    {"TO_DATE", rename_call, "PARSE_DATE"},
-    {"TO_TIMESTAMP", rename_call, "PARSE_TIMESTAMP"},
+    {"TO_DATE", parse_with_format, "PARSE_DATE"},
+    {"TO_TIMESTAMP", parse_with_format, "PARSE_TIMESTAMP"},
     {"COUNT_IF", rename_call, "COUNTIF"},
     {"DATE_ADD", rename_call, "DATE_ADD"},
     {"DATEDIFF", rename_call, "DATE_DIFF"},
