@@ -258,25 +258,6 @@ ExprPtr ilike_to_lowered_like(ExprPtr node) {
   return make_node(Kind::Like, std::move(like));
 }
 
-template <class Payload>
-ExprPtr listagg_from(ExprPtr node) {
-  auto& g = node->as<Payload>();
-  if (g.limit) note_unsupported("LIMIT in a string aggregation");
-  ast::ListAggFunc list;
-  list.this_ = std::move(g.this_);
-  list.separator = g.separator ? std::move(g.separator) : make_string_literal(node->kind() == Kind::GroupConcat ? "," : "");
-  list.filter = std::move(g.filter);
-  list.order_by = std::move(g.order_by);
-  list.distinct = g.distinct;
-  return make_node(Kind::ListAgg, std::move(list));
-}
-
-ExprPtr string_aggregation_as_listagg(ExprPtr node) {
-  if (node->kind() == Kind::GroupConcat) return listagg_from<ast::GroupConcatFunc>(std::move(node));
-  if (node->kind() == Kind::StringAgg) return listagg_from<ast::StringAggFunc>(std::move(node));
-  return node;
-}
-
 ExprPtr position_with_start(ExprPtr node) {
   if (node->kind() == Kind::Position) {
     auto& p = node->as<ast::PositionFunc>();

@@ -141,9 +141,6 @@ ExprPtr explode_to_unnest(ExprPtr node);
 ExprPtr trim_in_standard_form(ExprPtr node);
 // a ILIKE b as LOWER(a) LIKE LOWER(b), for dialects without ILIKE.
 ExprPtr ilike_to_lowered_like(ExprPtr node);
-// GROUP_CONCAT and STRING_AGG nodes as LISTAGG, keeping DISTINCT, FILTER and the order;
-// GROUP_CONCAT's default separator is a comma. A LIMIT is noted and dropped.
-ExprPtr string_aggregation_as_listagg(ExprPtr node);
 // A string position searched from a start (or the n-th occurrence) for targets whose POSITION
 // takes neither: the start through `position_from_start`; an occurrence is noted and dropped.
 ExprPtr position_with_start(ExprPtr node);

@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "parser/core/parse_entry.h"
@@ -140,17 +141,6 @@ ExprPtr if_call(ExprPtr n) {
 // ---- other single-node rewrites ----
 
 ExprPtr nvl_to_ifnull(ExprPtr n) { return make_node(Kind::IfNull, std::move(n->as<ast::BinaryFunc>())); }
-
-ExprPtr group_concat_to_string_agg(ExprPtr n) {
-  auto& p = n->as<ast::GroupConcatFunc>();
-  ast::StringAggFunc agg;
-  agg.this_ = std::move(p.this_);
-  agg.separator = std::move(p.separator);
-  agg.order_by = std::move(p.order_by);
-  agg.distinct = p.distinct;
-  agg.filter = std::move(p.filter);
-  return make_node(Kind::StringAgg, std::move(agg));
-}
 
 // BigQuery's SPLIT of an empty delimiter is not a split into characters: ',' is its default.
 ExprPtr split_default_delimiter(ExprPtr n) {
@@ -444,7 +434,9 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::Round, round_call},
     {Kind::IfFunc, if_call},
     {Kind::Nvl, nvl_to_ifnull},
-    {Kind::GroupConcat, group_concat_to_string_agg},
+    {Kind::GroupConcat, bigquery_string_agg},
+    {Kind::ListAgg, bigquery_string_agg},
+    {Kind::WithinGroup, bigquery_string_agg},
     {Kind::ILike, ilike_to_lowered_like},
     {Kind::Split, split_default_delimiter},
     {Kind::ModFunc, mod_without_paren},

@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
@@ -60,20 +61,6 @@ ExprPtr datafusion_aggregate(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
-// GROUP_CONCAT and LISTAGG as string_agg, whose separator has no default.
-template <class Payload>
-ExprPtr as_string_agg(ExprPtr node) {
-  auto& g = node->as<Payload>();
-  ast::StringAggFunc agg;
-  agg.this_ = std::move(g.this_);
-  agg.separator = g.separator ? std::move(g.separator) : make_string_literal(node->kind() == Kind::GroupConcat ? "," : "");
-  agg.order_by = std::move(g.order_by);
-  agg.distinct = g.distinct;
-  agg.filter = std::move(g.filter);
-  if constexpr (requires { g.limit; }) agg.limit = std::move(g.limit);
-  return make_node(Kind::StringAgg, std::move(agg));
-}
-
 ExprPtr time_to_str(ExprPtr node) { return time_to_str_call(std::move(node), "to_char", nullptr); }
 
 // The lower-case call reads back as the same node.
@@ -86,8 +73,10 @@ ExprPtr length_call(ExprPtr node) {
 constexpr KindRow kDataFusionKinds[] = {
     {Kind::Length, length_call},
     {Kind::StrPosition, position_with_start},
-    {Kind::GroupConcat, as_string_agg<ast::GroupConcatFunc>},
-    {Kind::ListAgg, as_string_agg<ast::ListAggFunc>},
+    {Kind::GroupConcat, string_agg_with_separator},
+    {Kind::StringAgg, string_agg_with_separator},
+    {Kind::ListAgg, string_agg_with_separator},
+    {Kind::WithinGroup, string_agg_with_separator},
     {Kind::TimeToStr, time_to_str},
     {Kind::Function, datafusion_function},
     {Kind::AggregateFunction, datafusion_aggregate},

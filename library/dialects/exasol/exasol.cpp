@@ -11,6 +11,7 @@
 #include "dialects/format_calls.h"
 #include "generator/temporal/format_models.h"
 #include "dialects/transform_notes.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 #include "traversal/walks.h"
 

@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -96,6 +97,10 @@ constexpr KindRow kHiveKinds[] = {
     {Kind::SafeCast, safe_cast_to_cast},
     {Kind::Random, random_to_rand},
     {Kind::Unnest, unnest_to_explode},
+    {Kind::GroupConcat, concat_ws_of_collected},
+    {Kind::StringAgg, concat_ws_of_collected},
+    {Kind::ListAgg, concat_ws_of_collected},
+    {Kind::WithinGroup, concat_ws_of_collected},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
@@ -213,20 +214,6 @@ ExprPtr nvl(ExprPtr n) {
   return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
 }
 
-// MySQL's own GROUP_CONCAT node: the separator is written with SEPARATOR, since a second
-// argument would be concatenated to the value; DISTINCT and ORDER BY are kept.
-ExprPtr string_agg(ExprPtr n) {
-  auto& agg = n->as<StringAggFunc>();
-  GroupConcatFunc g;
-  g.this_ = std::move(agg.this_);
-  g.separator = std::move(agg.separator);
-  g.order_by = std::move(agg.order_by);
-  g.distinct = agg.distinct;
-  g.filter = std::move(agg.filter);
-  g.limit = std::move(agg.limit);
-  return make_node(Kind::GroupConcat, std::move(g));
-}
-
 ExprPtr array_agg(ExprPtr n) { return make_function_expr("GROUP_CONCAT", present_args(std::move(n->as<AggFunc>().this_))); }
 
 struct OneArgumentCall {
@@ -347,7 +334,10 @@ constexpr KindRule kKindRules[] = {
     {Kind::AtTimeZone, at_time_zone},
     {Kind::DateDiff, date_diff},
     {Kind::Nvl, nvl},
-    {Kind::StringAgg, string_agg},
+    {Kind::GroupConcat, mysql_group_concat},
+    {Kind::StringAgg, mysql_group_concat},
+    {Kind::ListAgg, mysql_group_concat},
+    {Kind::WithinGroup, mysql_group_concat},
     {Kind::ArrayAgg, array_agg},
     {Kind::LogicalAnd, one_argument_call},
     {Kind::LogicalOr, one_argument_call},

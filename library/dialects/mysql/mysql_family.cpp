@@ -9,6 +9,7 @@
 #include "core/node_shapes.h"
 #include "dialects/mysql/mysql.h"
 #include "dialects/named_rules.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
@@ -169,6 +170,10 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::AggregateFunction: return apply_named_rules(rules.aggregates, std::move(node));
     case Kind::IfNull:
     case Kind::Nvl: return make_node(Kind::IfNull, std::move(node->as<BinaryFunc>()));
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::WithinGroup: return mysql_group_concat(std::move(node));
     case Kind::TryCast:
     // Doris and StarRocks give NULL for a value CAST cannot convert; TiDB does as MySQL does.
     case Kind::SafeCast:

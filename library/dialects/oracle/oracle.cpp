@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 

@@ -9,6 +9,7 @@
 #include "core/text_case.h"
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/postgres/postgres_functions.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
@@ -190,11 +191,7 @@ Result<ExprPtr> timestamp_trunc(ExprPtr n) {
 
 // ---- aggregates ---------------------------------------------------------------------------
 
-Result<ExprPtr> group_concat(ExprPtr n) {
-  auto& g = n->as<GroupConcatFunc>();
-  ExprPtr separator = g.separator ? std::move(g.separator) : make_string_literal(",");
-  return call("STRING_AGG", args(std::move(g.this_), std::move(separator)));
-}
+Result<ExprPtr> string_aggregate(ExprPtr n) { return string_agg_with_separator(std::move(n)); }
 
 Result<ExprPtr> count_if(ExprPtr n) {
   auto& agg = n->as<AggFunc>();
@@ -336,7 +333,10 @@ constexpr KindRule kKindRules[] = {
     {Kind::MakeTimestamp, make_timestamp},
     {Kind::TimeFromParts, time_from_parts},
     {Kind::TimestampTrunc, timestamp_trunc},
-    {Kind::GroupConcat, group_concat},
+    {Kind::GroupConcat, string_aggregate},
+    {Kind::StringAgg, string_aggregate},
+    {Kind::ListAgg, string_aggregate},
+    {Kind::WithinGroup, string_aggregate},
     {Kind::CountIf, count_if},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},

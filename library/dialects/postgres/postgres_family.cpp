@@ -7,6 +7,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "dialects/named_rules.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
@@ -83,6 +84,10 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       return apply_named_rules(rules, std::move(node));
     }
     case Kind::Rand: return make_node(Kind::Random, Random{});
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::WithinGroup: return string_agg_with_separator(std::move(node));
     case Kind::StrPosition:
     case Kind::Position: return position_with_start(std::move(node));
     default: return node;

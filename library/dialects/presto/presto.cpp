@@ -8,6 +8,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/presto/presto_family.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
@@ -242,12 +243,6 @@ ExprPtr delete_without_alias(ExprPtr node) {
   return node;
 }
 
-template <class Payload>
-ExprPtr string_aggregation(ExprPtr node) {
-  auto& aggregation = node->as<Payload>();
-  return array_join_of(std::move(aggregation.this_), std::move(aggregation.separator));
-}
-
 ExprPtr colon_path_to_json_extract(ExprPtr node) {
   auto& extract = node->as<ast::JSONExtract>();
   if (!extract.variant_extract) return node;
@@ -263,9 +258,10 @@ ExprPtr presto_function(ExprPtr node) { return rewrite_presto_function(std::move
 
 constexpr KindRow kPrestoKinds[] = {
     {Kind::Delete, delete_without_alias},
-    {Kind::GroupConcat, string_aggregation<ast::GroupConcatFunc>},
-    {Kind::StringAgg, string_aggregation<ast::StringAggFunc>},
-    {Kind::ListAgg, string_aggregation<ast::ListAggFunc>},
+    {Kind::GroupConcat, array_join_of_array_agg},
+    {Kind::StringAgg, array_join_of_array_agg},
+    {Kind::ListAgg, array_join_of_array_agg},
+    {Kind::WithinGroup, array_join_of_array_agg},
     {Kind::AggregateFunction, presto_aggregate},
     {Kind::Function, presto_function},
     {Kind::JSONExtract, colon_path_to_json_extract},

@@ -1,5 +1,6 @@
 #include "dialects/sqlite/sqlite.h"
 
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 
 #include <string>
@@ -298,6 +299,8 @@ Result<ExprPtr> pragma_node(ExprPtr n) {
   return n;
 }
 
+Result<ExprPtr> string_aggregate(ExprPtr node) { return sqlite_group_concat(std::move(node)); }
+
 struct KindRule {
   Kind kind;
   Result<ExprPtr> (*rewrite)(ExprPtr);
@@ -314,6 +317,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
     {Kind::Pragma, pragma_node},
+    {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
+    {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/transform_notes.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
