@@ -51,6 +51,16 @@ ROWS = [
      "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t"),
     ('postgres', 'postgres', 'SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY y) FROM t',
      'SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY y) FROM t'),
+    ('snowflake', 'tsql', 'SELECT LISTAGG(x) FROM t',
+     "SELECT STRING_AGG(x, '') FROM t"),
+    ('bigquery', 'tsql', 'SELECT STRING_AGG(x) FROM t',
+     "SELECT STRING_AGG(x, ',') FROM t"),
+    ('mysql', 'tsql', 'SELECT GROUP_CONCAT(DISTINCT x) FROM t',
+     '!Unsupported: GROUP_CONCAT with DISTINCT is not supported in tsql', 'raise'),
+    ('snowflake', 'tsql', "SELECT LISTAGG(DISTINCT x, '-') FROM t",
+     "SELECT STRING_AGG(DISTINCT x, '-') FROM t"),
+    ('snowflake', 'tsql', "SELECT LISTAGG(DISTINCT x, '-') FROM t",
+     '!Unsupported: STRING_AGG with DISTINCT is not supported in tsql', 'raise'),
 ]
 
 

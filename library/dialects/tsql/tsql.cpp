@@ -14,6 +14,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
 #include "dialects/unit_argument.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
@@ -131,10 +132,15 @@ ExprPtr to_string_agg(ExprPtr node) {
   auto& agg = payload<P>(node);
   ast::StringAggFunc out;
   out.this_ = std::move(agg.this_);
-  out.separator = std::move(agg.separator);
+  // STRING_AGG needs its separator written; LISTAGG's default is none, GROUP_CONCAT's a comma.
+  out.separator = agg.separator ? std::move(agg.separator)
+                                : make_string_literal(node->kind() == Kind::ListAgg ? "" : ",");
   out.filter = std::move(agg.filter);
   out.order_by = std::move(agg.order_by);
   out.distinct = agg.distinct;
+  if (agg.distinct) note_unsupported("STRING_AGG with DISTINCT");
+  if constexpr (requires { agg.limit; })
+    if (agg.limit) note_unsupported("LIMIT in a string aggregation");
   return ast::make_node(Kind::StringAgg, std::move(out));
 }
 
@@ -278,6 +284,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::VarPop, aggregate_call<kVarp>},
     {Kind::GroupConcat, to_string_agg<ast::GroupConcatFunc>},
     {Kind::ListAgg, to_string_agg<ast::ListAggFunc>},
+    {Kind::StringAgg, to_string_agg<ast::StringAggFunc>},
     {Kind::LogicalAnd, logical_to_bit<kMin>},
     {Kind::LogicalOr, logical_to_bit<kMax>},
     {Kind::Random, random_to_rand},
