@@ -8,6 +8,8 @@ import warnings
 
 import pytest
 
+from transpiled import check
+
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
 
 
@@ -323,3 +325,19 @@ def test_corpus_output_is_stable_when_written_again(m, target):
         if second != first:
             failures.append((first, second))
     assert not failures, failures[:3]
+
+
+# Read from T-SQL or Fabric, STDEV, STDEVP, VAR and VARP are the statistics other targets
+# spell their own way, DISTINCT kept.
+STATISTICS_READ = [
+    ("tsql", "postgres", "SELECT STDEV(DISTINCT x), STDEVP(x), VAR(x), VARP(x) FROM t",
+     "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VAR_SAMP(x), VAR_POP(x) FROM t"),
+    ("tsql", "snowflake", "SELECT STDEV(x), VARP(x) FROM t", "SELECT STDDEV(x), VARIANCE_POP(x) FROM t"),
+    ("fabric", "duckdb", "SELECT STDEVP(x), VAR(DISTINCT x) FROM t", "SELECT STDDEV_POP(x), VARIANCE(DISTINCT x) FROM t"),
+    ("tsql", "tsql", "SELECT STDEV(DISTINCT x), VARP(x) FROM t", "SELECT STDEV(DISTINCT x), VARP(x) FROM t"),
+    ("tsql", "fabric", "SELECT STDEVP(x) FROM t", "SELECT STDEVP(x) FROM t"),
+]
+
+
+def test_statistics_read_from_tsql():
+    check(STATISTICS_READ)

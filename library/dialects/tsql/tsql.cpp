@@ -14,6 +14,8 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/unit_argument.h"
 #include "normalization/functions/builders.h"
@@ -632,6 +634,34 @@ Result<ExprPtr> transform_tsql_node(ExprPtr node) {
   Step step = kind_steps()[node->index()];
   if (!step) return node;
   return step(std::move(node));
+}
+
+namespace {
+
+struct StatisticCall {
+  std::string_view name;
+  Kind kind;
+};
+constexpr StatisticCall kStatisticCalls[] = {
+    {"STDEV", Kind::Stddev}, {"STDEVP", Kind::StddevPop}, {"VAR", Kind::Variance}, {"VARP", Kind::VarPop}};
+
+}  // namespace
+
+ExprPtr tsql_statistic_call(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
+  auto& call = node->as<ast::Function>();
+  if (call.args.size() != 1 || !call.qualified_name.empty()) return node;
+  for (const StatisticCall& row : kStatisticCalls)
+    if (ascii_iequals(call.name, row.name))
+      return make_agg_func(row.kind, std::move(call.args[0]), nullptr, call.distinct);
+  return node;
+}
+
+Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
+  const Kind kind = node->kind();
+  node = tsql_statistic_call(std::move(node));
+  if (node->kind() != kind) return node;
+  return transform_tsql_node(std::move(node));
 }
 
 }  // namespace trelvane::dialects::tsql
