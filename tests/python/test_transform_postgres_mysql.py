@@ -7,8 +7,11 @@ POSTGRES = [
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),
-    # SHA256 is SHA2 of 256 bits only; another length stays as written.
-    ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512)", "SELECT SHA256(x), SHA2(x, 512)"),
+    # SHA2's length picks the digest; a length PostgreSQL has no digest for stays as written.
+    ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512), SHA2(x, 0), SHA2(x, 224), SHA2(x, 100)",
+     "SELECT SHA256(x), SHA512(x), SHA256(x), SHA224(x), SHA2(x, 100)"),
+    ("snowflake", "SELECT TIME_FROM_PARTS(1, 2, 3)", "SELECT MAKE_TIME(1, 2, 3)"),
+    ("tsql", "SELECT TIMEFROMPARTS(h, m, s, 0, 0)", "SELECT MAKE_TIME(h, m, s)"),
     # GROUP_CONCAT's default separator is written out: STRING_AGG has none.
     ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')", "SELECT STRING_AGG(x, ','), STRING_AGG(x, ';')"),
     ("mysql", "SELECT CAST(x AS TINYINT), CAST(x AS DOUBLE), CAST(x AS FLOAT)",

@@ -11,6 +11,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -35,12 +36,24 @@ Result<ExprPtr> length(ExprPtr n) { return make_unary_func(Kind::Length, std::mo
 Result<ExprPtr> gen_random_uuid(ExprPtr) { return make_function_expr("GEN_RANDOM_UUID", {}); }
 Result<ExprPtr> uuid_node(ExprPtr) { return make_node(Kind::Uuid, Uuid{}); }
 
-// SHA256 is SHA2 with 256 bits only (0 means 256 in MySQL); other lengths stay as written.
+// SHA2 of 224, 256, 384 or 512 bits as SHA224 ... SHA512 (0 means 256 in MySQL); other
+// lengths stay as written.
 Result<ExprPtr> sha2(ExprPtr n) {
   Args& a = args_of(n);
   const auto bits = number_literal_text(*a[1]);
-  if (bits != "256" && bits != "0") return n;
-  return make_function_expr("SHA256", list(std::move(a[0])));
+  if (!bits) return n;
+  const std::string_view length = *bits == "0" ? std::string_view("256") : *bits;
+  if (length != "224" && length != "256" && length != "384" && length != "512") return n;
+  return make_function_expr("SHA" + std::string(length), list(std::move(a[0])));
+}
+
+// TIME_FROM_PARTS(h, m, s) and TIMEFROMPARTS(h, m, s, fraction, precision) as MAKE_TIME;
+// a nanosecond or fraction argument has no place there.
+Result<ExprPtr> time_from_parts(ExprPtr n) {
+  Args& a = args_of(n);
+  if (a.size() > 3 && number_literal_text(*a[3]) != "0") note_unsupported("TIME_FROM_PARTS with a fraction of a second");
+  a.resize(3);
+  return make_function_expr("MAKE_TIME", std::move(a));
 }
 
 Result<ExprPtr> trim(ExprPtr n) {
@@ -171,6 +184,8 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("UUID_GENERATE_V4", 0, uuid_node),
     exactly("SHA2", 2, sha2),
     exactly("SHA256", 1, rename<kSha256>),
+    {"TIME_FROM_PARTS", 3, 4, time_from_parts},
+    {"TIMEFROMPARTS", 5, 5, time_from_parts},
     exactly("TRIM", 2, trim),
     {"INSTR", 2, 3, instr},
     {"CHARINDEX", 2, 3, charindex},
