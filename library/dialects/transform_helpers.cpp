@@ -3,6 +3,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
+#include "core/text_case.h"
 
 namespace trelvane::dialects {
 
@@ -75,6 +76,25 @@ ExprPtr position_from_start(ExprPtr string, ExprPtr substring, ExprPtr start) {
   CaseBranches whens;
   whens.emplace_back(std::move(absent), make_number_text("0"));
   return make_case(std::move(whens), std::move(shifted));
+}
+
+namespace {
+
+constexpr std::string_view kFieldNames[] = {
+    "year",      "month", "day",  "hour",             "minute",  "second", "millisecond",
+    "microsecond", "dayofweek", "dayofyear", "week", "weekwithmodifier", "quarter", "epoch",
+    "timezone",  "timezonehour", "timezoneminute", "date", "time", "custom",
+};
+
+}  // namespace
+
+std::string datetime_field_text(const ast::DateTimeField& field) {
+  std::string text(kFieldNames[field.v.index()]);
+  const std::string* carried = nullptr;
+  if (const auto* week = std::get_if<ast::DateTimeField::WeekWithModifier>(&field.v)) carried = &week->value;
+  if (const auto* custom = std::get_if<ast::DateTimeField::Custom>(&field.v)) carried = &custom->value;
+  if (carried) text += "(\"" + ascii_lowercase(*carried) + "\")";
+  return text;
 }
 
 }  // namespace trelvane::dialects

@@ -43,4 +43,7 @@ std::vector<ast::ExprPtr> present_args(A&&... args) {
   return list;
 }
 
+// A date-time field as its lower-case word (year, month, ..., weekwithmodifier("monday")).
+std::string datetime_field_text(const ast::DateTimeField& field);
+
 }  // namespace trelvane::dialects

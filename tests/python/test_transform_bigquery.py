@@ -98,3 +98,20 @@ CALLS = [
 
 def test_calls_take_bigquery_argument_order():
     check(CALLS)
+
+
+# BigQuery's truncations (value first, unit word second) reach the targets whose DATE_TRUNC
+# takes the unit first in that order.
+TRUNCATIONS = [
+    ("bigquery", "materialize", "SELECT DATE_TRUNC(d, MONTH), TIMESTAMP_TRUNC(ts, HOUR)",
+     "SELECT DATE_TRUNC('MONTH', d), DATE_TRUNC('HOUR', ts)"),
+    ("bigquery", "snowflake", "SELECT DATETIME_TRUNC(ts, DAY)", "SELECT DATE_TRUNC('DAY', ts)"),
+    ("bigquery", "trino", "SELECT TIMESTAMP_TRUNC(ts, MINUTE)", "SELECT DATE_TRUNC('MINUTE', ts)"),
+    ("bigquery", "postgres", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')", "SELECT DATE_TRUNC('DAY', ts, 'UTC')"),
+    ("bigquery", "oracle", "SELECT DATE_TRUNC(d, MONTH)", "SELECT TRUNC(d, 'MM')"),
+    ("bigquery", "vertica", "SELECT TIMESTAMP_TRUNC(ts, HOUR)", "SELECT DATE_TRUNC('HOUR', ts)"),
+]
+
+
+def test_truncations_take_the_unit_first():
+    check(TRUNCATIONS)

@@ -3,6 +3,8 @@ date arithmetic of other dialects, written the way the target reads them."""
 
 import pytest
 
+from transpiled import check
+
 POSTGRES = [
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
@@ -79,8 +81,19 @@ MYSQL = [
      "SELECT ts, SUBSTRING(s, 1, 2), RAND(), NOT a <=> b, a AND b"),
     ("snowflake", "SELECT NVL(a, b), MOD(a, b), INSTR(s, 'x'), PARSE_JSON(s)",
      "SELECT COALESCE(a, b), a % b, LOCATE('x', s), s"),
-    # DATE(x) truncates to the day only: another unit stays as written.
-    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d)", "SELECT DATE(d), DATE_TRUNC('month', d)"),
+    # DATE_TRUNC through MySQL's date functions: a date for a day or longer, a DATETIME below;
+    # weeks start on Monday, BigQuery's on Sunday.
+    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('year', d)",
+     "SELECT DATE(d), CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(d, '%Y-01-01') AS DATE)"),
+    ("postgres", "SELECT DATE_TRUNC('quarter', d), DATE_TRUNC('week', d), DATE_TRUNC('hour', d), DATE_TRUNC('minute', d)",
+     "SELECT MAKEDATE(YEAR(d), 1) + INTERVAL (QUARTER(d) - 1) QUARTER, DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), "
+     "CAST(DATE_FORMAT(d, '%Y-%m-%d %H:00:00') AS DATETIME), CAST(DATE_FORMAT(d, '%Y-%m-%d %H:%i:00') AS DATETIME)"),
+    ("bigquery", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(ts, SECOND), DATETIME_TRUNC(ts, WEEK)",
+     "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), CAST(DATE_FORMAT(ts, '%Y-%m-%d %T') AS DATETIME), "
+     "DATE_SUB(DATE(ts), INTERVAL (DAYOFWEEK(ts) - 1) DAY)"),
+    ("oracle", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'IW'), TRUNC(x), TRUNC(x, 2)",
+     "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), TRUNCATE(x, 0), "
+     "TRUNCATE(x, 2)"),
     ("snowflake", "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, '$.a'), v:a.b, v:[\"k\"].v",
      "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$[0]'), JSON_EXTRACT(v, '$.a'), JSON_EXTRACT(v, '$.a.b'), "
      "JSON_EXTRACT(v, '$.\"k\".v')"),
@@ -138,3 +151,18 @@ def test_target_output_is_stable(m, target, cases):
         twice = m.transpile(once[0], read=target, write=target)
         assert twice == [SECOND_WRITING.get((target, once[0]), once[0])], (source, sql)
         assert m.transpile(twice[0], read=target, write=target) == twice, (source, sql)
+
+
+# Truncations MySQL has no form for are kept and noted.
+MYSQL_NOTED = [
+    ("postgres", "mysql", "SELECT DATE_TRUNC('millisecond', d)",
+     "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
+    ("oracle", "mysql", "SELECT TRUNC(d, 'WW')", "!Unsupported: TRUNC to the date model WW is not supported in mysql",
+     "raise"),
+    ("bigquery", "mysql", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')",
+     "!Unsupported: a truncation in a time zone is not supported in mysql", "raise"),
+]
+
+
+def test_mysql_truncations_without_a_form():
+    check(MYSQL_NOTED)

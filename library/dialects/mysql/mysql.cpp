@@ -334,6 +334,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::AtTimeZone, at_time_zone},
     {Kind::DateDiff, date_diff},
     {Kind::Nvl, nvl},
+    {Kind::DateTrunc, mysql_date_trunc},
+    {Kind::TimestampTrunc, mysql_date_trunc},
     {Kind::GroupConcat, mysql_group_concat},
     {Kind::StringAgg, mysql_group_concat},
     {Kind::ListAgg, mysql_group_concat},

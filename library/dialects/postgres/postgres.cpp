@@ -169,24 +169,10 @@ Result<ExprPtr> time_from_parts(ExprPtr n) {
   return call("MAKE_TIME", args(std::move(t.hour), std::move(t.min), std::move(t.sec)));
 }
 
-constexpr std::string_view kFieldNames[] = {
-    "year",      "month", "day",  "hour",             "minute",  "second", "millisecond",
-    "microsecond", "dayofweek", "dayofyear", "week", "weekwithmodifier", "quarter", "epoch",
-    "timezone",  "timezonehour", "timezoneminute", "date", "time", "custom",
-};
-
-std::string field_text(const DateTimeField& field) {
-  std::string text(kFieldNames[field.v.index()]);
-  const std::string* carried = nullptr;
-  if (const auto* week = std::get_if<DateTimeField::WeekWithModifier>(&field.v)) carried = &week->value;
-  if (const auto* custom = std::get_if<DateTimeField::Custom>(&field.v)) carried = &custom->value;
-  if (carried) text += "(\"" + ascii_lowercase(*carried) + "\")";
-  return text;
-}
 
 Result<ExprPtr> timestamp_trunc(ExprPtr n) {
   auto& t = n->as<DateTruncFunc>();
-  return call("DATE_TRUNC", args(make_string_literal(field_text(t.unit)), std::move(t.this_)));
+  return call("DATE_TRUNC", args(make_string_literal(datetime_field_text(t.unit)), std::move(t.this_)));
 }
 
 // ---- aggregates ---------------------------------------------------------------------------

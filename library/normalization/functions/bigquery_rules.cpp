@@ -312,9 +312,14 @@ Result<ExprPtr> timestamp_diff(Call& c) {
   }
 }
 
+// The targets whose DATE_TRUNC (or their transform's) reads the unit first.
+constexpr DialectSet kUnitFirst{D::PostgreSQL, D::Snowflake,   D::DuckDB,      D::Spark,     D::Trino,
+                                D::Presto,     D::Redshift,    D::TSQL,        D::ClickHouse, D::Databricks,
+                                D::Materialize, D::RisingWave, D::CockroachDB, D::Exasol,    D::Vertica,
+                                D::Athena,     D::Dune,        D::Fabric,      D::Oracle,
+                                D::DataFusion, D::StarRocks,   D::SingleStore, D::Dremio,    D::Drill};
+
 Result<ExprPtr> date_trunc(Call& c) {
-  constexpr DialectSet kUnitFirst{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
-                                  D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
   if (!kUnitFirst.contains(c.target())) return fn("DATE_TRUNC", c.take(1), c.take(2));
   const std::string u = canonical_upper_name(c.arg(2));
   return fn("DATE_TRUNC", str(u), c.take(1));
@@ -338,7 +343,8 @@ Result<ExprPtr> timestamp_trunc(Call& c) {
     }
     return fn("DATE_TRUNC", str(u), std::move(value));
   }
-  if (c.target() == D::Spark || c.target() == D::Databricks) return fn("DATE_TRUNC", str(u), std::move(value));
+  if (kUnitFirst.contains(c.target()) && !zone) return fn("DATE_TRUNC", str(u), std::move(value));
+  if (zone && c.target() == D::PostgreSQL) return fn("DATE_TRUNC", str(u), std::move(value), std::move(zone));
   if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }
