@@ -301,6 +301,13 @@ ExprPtr unary_func_node(Kind kind, ExprPtr operand) {
 }
 
 ExprPtr rand_node() { return make_node(Kind::Rand, ast::Rand{}); }
+
+ExprPtr random_without_seed(ExprPtr node) {
+  const auto& rand = node->as<ast::Rand>();
+  if (rand.lower || rand.upper) return node;
+  if (rand.seed) note_unsupported("RAND with a seed");
+  return make_node(Kind::Random, ast::Random{});
+}
 ExprPtr current_timestamp_node() { return make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
 
 bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names) {

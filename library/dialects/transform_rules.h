@@ -146,6 +146,8 @@ ExprPtr ilike_to_lowered_like(ExprPtr node);
 ExprPtr position_with_start(ExprPtr node);
 // A COALESCE read from IFNULL / NVL is written COALESCE.
 ExprPtr coalesce_without_original_name(ExprPtr node);
+// RAND as RANDOM(): a seed cannot be kept and is noted; RAND with bounds is kept.
+ExprPtr random_without_seed(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

@@ -3,6 +3,8 @@ written for them."""
 
 import pytest
 
+from transpiled import check
+
 
 def one(m, sql, read, write):
     out = m.transpile(sql, read=read, write=write)
@@ -71,3 +73,17 @@ ATHENA = [
 @pytest.mark.parametrize("read, sql, expected", ATHENA)
 def test_written_for_athena(m, read, sql, expected):
     assert one(m, sql, read, "athena") == expected
+
+
+# RAND(n) in Presto is a random integer below n: a seed from elsewhere cannot be kept and is
+# noted, as in the other targets whose random numbers take no seed.
+SEEDS = [
+    ("mysql", "presto", "SELECT RAND(42), RAND()", "SELECT RANDOM(), RANDOM()"),
+    ("mysql", "trino", "SELECT RAND(42)", "!Unsupported: RAND with a seed is not supported in trino", "raise"),
+    ("mysql", "postgres", "SELECT RAND(42)", "!Unsupported: RAND with a seed is not supported in postgresql", "raise"),
+    ("mysql", "cockroachdb", "SELECT RAND()", "SELECT RANDOM()"),
+]
+
+
+def test_seeded_random_numbers():
+    check(SEEDS)

@@ -230,7 +230,7 @@ Result<ExprPtr> int_div(ExprPtr n) {
   return call("DIV", args(std::move(f.this_), std::move(f.expression)));
 }
 
-Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
+Result<ExprPtr> random(ExprPtr n) { return random_without_seed(std::move(n)); }
 
 // POSITION has no start position.
 Result<ExprPtr> position_start(ExprPtr n) { return position_with_start(std::move(n)); }

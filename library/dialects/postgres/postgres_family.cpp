@@ -83,7 +83,7 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       static const NamedRules rules(kAggregateRules);
       return apply_named_rules(rules, std::move(node));
     }
-    case Kind::Rand: return make_node(Kind::Random, Random{});
+    case Kind::Rand: return random_without_seed(std::move(node));
     case Kind::GroupConcat:
     case Kind::StringAgg:
     case Kind::ListAgg:

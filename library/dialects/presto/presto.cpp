@@ -44,7 +44,10 @@ ExprPtr array_join_of_args(std::vector<ExprPtr>& args) {
 
 // ---- calls shared by the family ----
 
-ExprPtr random_without_seed(ast::Function&, const CallRow&) { return make_function_expr("RANDOM", {}); }
+ExprPtr random_call_without_seed(ast::Function& call, const CallRow&) {
+  if (!call.args.empty()) note_unsupported("RAND with a seed");
+  return make_function_expr("RANDOM", {});
+}
 
 // TO_DATE(s, model) and TO_TIMESTAMP(s, model) as DATE_PARSE with the model in its
 // directives; DATE_PARSE gives a timestamp, which TO_DATE casts to a date.
@@ -91,7 +94,7 @@ constexpr CallRow kFamilyCalls[] = {
     {"NOW", current_timestamp_call},
     {"GETDATE", current_timestamp_call},
     {"LEN", length_of_one},
-    {"RAND", random_without_seed},
+    {"RAND", random_call_without_seed},
     {"SIZE", rename_with_count, "CARDINALITY", 1},
     {"ARRAY_LENGTH", rename_with_count, "CARDINALITY", 1},
     {"INSTR", rename_at_least_two, "STRPOS"},
@@ -231,6 +234,7 @@ constexpr KindRow kFamilyKinds[] = {
     {Kind::SafeCast, safe_cast_to_try_cast},
     {Kind::Explode, explode_to_unnest},
     {Kind::ExplodeOuter, explode_to_unnest},
+    {Kind::Rand, random_without_seed},
 };
 
 // DELETE has no table alias in Presto: the WHERE clause names bare columns.

@@ -21,13 +21,6 @@ using T = ast::DataType;
 
 ExprPtr fresh(std::string_view name, std::vector<ExprPtr> args) { return make_function_expr(std::string(name), std::move(args)); }
 
-std::vector<ExprPtr> pair_args(ExprPtr a, ExprPtr b) {
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  return args;
-}
-
 ExprPtr unit_identifier(std::string_view word) { return make_node(Kind::Identifier, make_identifier(std::string(word))); }
 
 // ---- calls ----
@@ -276,11 +269,6 @@ ExprPtr length_as_len(ExprPtr node) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(node->as<ast::UnaryFunc>().this_));
   return fresh("LEN", std::move(args));
-}
-
-ExprPtr random_without_seed(ExprPtr node) {
-  if (node->as<ast::Rand>().seed) note_unsupported("RAND with a seed");
-  return make_node(Kind::Random, ast::Random{});
 }
 
 constexpr KindRow kRedshiftKinds[] = {

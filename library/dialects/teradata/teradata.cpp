@@ -117,13 +117,6 @@ ExprPtr count_if_to_sum(ExprPtr node) {
   return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
-ExprPtr random_without_seed(ExprPtr node) {
-  const auto& rand = node->as<ast::Rand>();
-  if (rand.lower || rand.upper) return node;
-  if (rand.seed) note_unsupported("RAND with a seed");
-  return make_node(Kind::Random, ast::Random{});
-}
-
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
 };

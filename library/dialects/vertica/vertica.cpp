@@ -94,11 +94,6 @@ ExprPtr day_of_week_iso(ExprPtr node) {
   return fresh("DAYOFWEEK_ISO", std::move(args));
 }
 
-ExprPtr random_without_seed(ExprPtr node) {
-  if (node->as<ast::Rand>().seed) note_unsupported("RAND with a seed");
-  return make_node(Kind::Random, ast::Random{});
-}
-
 // Vertica's ::! still fails on a constant it cannot convert.
 Result<ExprPtr> refused_safe_cast(ExprPtr) {
   return std::unexpected(unsupported_in_vertica("safe casts: Vertica ::! does not suppress constant cast failures"));
