@@ -153,8 +153,11 @@ def test_target_output_is_stable(m, target, cases):
         assert m.transpile(twice[0], read=target, write=target) == twice, (source, sql)
 
 
-# Truncations MySQL has no form for are kept and noted.
+# Truncations MySQL has no form for are kept and noted; the current time in a zone is read
+# from UTC_TIMESTAMP.
 MYSQL_NOTED = [
+    ("postgres", "mysql", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'",
+     "SELECT UTC_TIMESTAMP(), CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', 'Asia/Tokyo')"),
     ("postgres", "mysql", "SELECT DATE_TRUNC('millisecond', d)",
      "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
     ("oracle", "mysql", "SELECT TRUNC(d, 'WW')", "!Unsupported: TRUNC to the date model WW is not supported in mysql",

@@ -13,6 +13,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -193,9 +194,28 @@ bool keeps_zone(const Expression& e) {
          name_in(e.as<Function>().name, {"CURRENT_TIMESTAMP", "CURRENT_DATE"});
 }
 
+// The current time's wall clock in a zone: UTC_TIMESTAMP() itself for UTC, else converted
+// from it (an offset needs no time-zone tables for UTC's side).
+ExprPtr current_time_in_zone(AtTimeZone& at) {
+  const bool date = at.this_->kind() == Kind::CurrentDate ||
+                    (at.this_->kind() == Kind::Function && ascii_iequals(at.this_->as<Function>().name, "CURRENT_DATE"));
+  const auto zone = at.zone ? plain_string_literal_text(*at.zone) : std::nullopt;
+  const bool utc = zone && (ascii_iequals(*zone, "UTC") || ascii_iequals(*zone, "Etc/UTC"));
+  if (utc) return make_function_expr(date ? "UTC_DATE" : "UTC_TIMESTAMP", {});
+  if (date) {
+    note_unsupported("CURRENT_DATE in another time zone");
+    return std::move(at.this_);
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(make_function_expr("UTC_TIMESTAMP", {}));
+  args.push_back(make_string_literal("+00:00"));
+  args.push_back(std::move(at.zone));
+  return make_function_expr("CONVERT_TZ", std::move(args));
+}
+
 ExprPtr at_time_zone(ExprPtr n) {
   auto& at = n->as<AtTimeZone>();
-  if (keeps_zone(*at.this_)) return n;
+  if (keeps_zone(*at.this_)) return current_time_in_zone(at);
   return std::move(at.this_);
 }
 
