@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/date_part_field.h"
 #include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
@@ -301,6 +302,12 @@ ExprPtr unary_func_node(Kind kind, ExprPtr operand) {
 }
 
 ExprPtr rand_node() { return make_node(Kind::Rand, ast::Rand{}); }
+
+ExprPtr interval_arithmetic(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2 || call.args[1]->kind() != Kind::Interval) return nullptr;
+  const bool subtract = ascii_iequals(call.name, "DATE_SUB") || ascii_iequals(call.name, "SUBDATE");
+  return make_binary(subtract ? Kind::Sub : Kind::Add, std::move(call.args[0]), std::move(call.args[1]));
+}
 
 ExprPtr random_without_seed(ExprPtr node) {
   const auto& rand = node->as<ast::Rand>();

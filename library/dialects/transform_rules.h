@@ -146,6 +146,9 @@ ExprPtr ilike_to_lowered_like(ExprPtr node);
 ExprPtr position_with_start(ExprPtr node);
 // A COALESCE read from IFNULL / NVL is written COALESCE.
 ExprPtr coalesce_without_original_name(ExprPtr node);
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as d + INTERVAL / d - INTERVAL, for the
+// dialects whose DATE_ADD takes days; null for any other call.
+ExprPtr interval_arithmetic(ast::Function& call, const CallRow& row);
 // RAND as RANDOM(): a seed cannot be kept and is noted; RAND with bounds is kept.
 ExprPtr random_without_seed(ExprPtr node);
 

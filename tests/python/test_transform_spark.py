@@ -3,6 +3,8 @@ becomes when written for them."""
 
 import pytest
 
+from transpiled import check
+
 
 def one(m, sql, read, write):
     out = m.transpile(sql, read=read, write=write)
@@ -116,3 +118,17 @@ HIVE = [
 @pytest.mark.parametrize("read, sql, expected", HIVE)
 def test_written_for_hive(m, read, sql, expected):
     assert one(m, sql, read, "hive") == expected
+
+
+# DATE_ADD and DATE_SUB of Spark, Databricks and Hive take days: MySQL's interval forms are
+# interval arithmetic.
+INTERVAL_CALLS = [
+    ("mysql", "spark", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL '7' DAY), DATE_ADD(d, 2)",
+     "SELECT d + INTERVAL '1' MONTH, d - INTERVAL '7' DAY, DATE_ADD(d, 2)"),
+    ("mysql", "databricks", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 2 HOUR)",
+     "SELECT d + INTERVAL '1' MONTH, d - INTERVAL '2' HOUR"),
+]
+
+
+def test_interval_calls():
+    check(INTERVAL_CALLS)

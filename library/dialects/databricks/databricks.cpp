@@ -61,7 +61,8 @@ ExprPtr dateadd_call(ast::Function& call, const CallRow&) {
 }
 
 // DATE_ADD(d, n) stays for a literal or negated amount; any other amount takes the unit form.
-ExprPtr date_add_call(ast::Function& call, const CallRow&) {
+ExprPtr date_add_call(ast::Function& call, const CallRow& row) {
+  if (ExprPtr arithmetic = interval_arithmetic(call, row)) return arithmetic;
   if (call.args.size() != 2) return normalized_call("DATE_ADD", std::move(call.args));
   const ExprPtr& amount = call.args[1];
   if (number_literal_text(*amount) || amount->kind() == Kind::Neg)
@@ -160,6 +161,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"CONTAINS", contains_call},
     {"STRFTIME", strftime_call},
     {"DATE_ADD", date_add_call},
+    {"DATE_SUB", interval_arithmetic},
     {"DATEDIFF", datediff_call},
     {"DATE_DIFF", date_diff_call},
     {"ARRAY_AGG", rename_with_args, "COLLECT_LIST"},

@@ -15,8 +15,9 @@ using ast::Kind;
 
 // ---- calls ----
 
-// DATE_SUB(d, n) is DATE_ADD(d, n * -1).
-ExprPtr date_sub_call(ast::Function& call, const CallRow&) {
+// DATE_SUB(d, n) is DATE_ADD(d, n * -1); DATE_SUB(d, INTERVAL ...) is d - INTERVAL ...
+ExprPtr date_sub_call(ast::Function& call, const CallRow& row) {
+  if (ExprPtr arithmetic = interval_arithmetic(call, row)) return arithmetic;
   if (call.args.size() != 2) return nullptr;
   ExprPtr amount = std::move(call.args[1]);
   const Kind kind = amount->kind();
@@ -32,6 +33,7 @@ ExprPtr to_timestamp_cast(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kHiveCalls[] = {
+    {"DATE_ADD", interval_arithmetic},
     {"ARRAY_AGG", rename_call, "COLLECT_LIST"},
     {"GROUP_CONCAT", rename_with_args, "COLLECT_LIST"},
     {"LISTAGG", rename_with_args, "COLLECT_LIST"},

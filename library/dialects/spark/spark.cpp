@@ -110,13 +110,14 @@ ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kSparkCalls[] = {
+    {"DATE_SUB", interval_arithmetic},
     {"GET_PATH", get_path_call},
     {"UNNEST", rename_call, "EXPLODE"},
     {"FORMAT", rename_call, "FORMAT_STRING"},
     {"TO_CHAR", to_char_as_date_format},
     {"STRFTIME", to_char_as_date_format},
     {"DATEADD", dateadd_of_days},
-    {"DATE_ADD", rename_call, "DATE_ADD"},
+    {"DATE_ADD", interval_arithmetic},
     {"DATEDIFF", rename_call, "DATEDIFF"},
     {"DATE_DIFF", rename_call, "DATEDIFF"},
     {"BIT_GET", rename_call, "GETBIT"},
