@@ -99,7 +99,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::BigQuery, dialects::transform_bigquery_node, dialects::transform_bigquery_source_node},
     {DialectType::Spark, dialects::transform_spark_node},
     {DialectType::Databricks, dialects::transform_databricks_node},
-    {DialectType::Hive, dialects::transform_hive_node},
+    {DialectType::Hive, dialects::transform_hive_node, dialects::transform_hive_source_node},
     {DialectType::Presto, dialects::transform_presto_node},
     {DialectType::Trino, dialects::transform_trino_node},
     {DialectType::Dune, dialects::transform_trino_node},

@@ -321,4 +321,13 @@ bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer
   return !aggregate.args.empty() && name_in(upper_name(aggregate.name), names);
 }
 
+ExprPtr conditional_to_case(ExprPtr node) {
+  auto& choice = node->as<ast::IfFunc>();
+  auto is_alias = [](const ExprPtr& part) { return part && part->kind() == Kind::Alias; };
+  if (is_alias(choice.condition) || is_alias(choice.true_value) || is_alias(choice.false_value)) return node;
+  CaseBranches whens;
+  whens.emplace_back(std::move(choice.condition), std::move(choice.true_value));
+  return make_case(std::move(whens), std::move(choice.false_value));
+}
+
 }  // namespace trelvane::dialects

@@ -149,6 +149,9 @@ ExprPtr coalesce_without_original_name(ExprPtr node);
 // MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as d + INTERVAL / d - INTERVAL, for the
 // dialects whose DATE_ADD takes days; null for any other call.
 ExprPtr interval_arithmetic(ast::Function& call, const CallRow& row);
+// IF(c, a, b) / IIF as CASE WHEN c THEN a ELSE b END, for targets without a conditional
+// call; one whose parts hold aliases (ClickHouse's if(x AS y, ...)) is kept.
+ExprPtr conditional_to_case(ExprPtr node);
 // RAND as RANDOM(): a seed cannot be kept and is noted; RAND with bounds is kept.
 ExprPtr random_without_seed(ExprPtr node);
 

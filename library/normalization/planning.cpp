@@ -589,7 +589,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
-      if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
+      // Spark, Databricks and Hive divide integers and decimals as fractions too, and give NULL
+      // for a zero divisor (outside ANSI mode).
+      const bool hive_family = p.source({D::Spark, D::Databricks, D::Hive});
+      if ((p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) ||
+           (hive_family && p.t != D::Databricks)) &&
           kDivisionTargets.contains(p.t) && !(d.right && is_call_named(*d.right, "NULLIF")))
         return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;

@@ -51,9 +51,10 @@ struct Chain {
 };
 
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
-                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join,
-                                    semi_anti_joins_to_exists, date_series_to_recursive_cte};
+                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options,
+                                       walk_with<name_unaliased_derived_tables>};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join, semi_anti_joins_to_exists,
+                                    date_series_to_recursive_cte, walk_with<name_unaliased_derived_tables>};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
@@ -70,13 +71,14 @@ constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_
                                    group_by_items,                      group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    walk_with<drop_cte_materialization>, hoist_nested_ctes,
-                                   name_derived_table_columns};
+                                   walk_with<name_unaliased_derived_tables>, name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
-                                     walk_with<drop_cte_materialization>, hoist_nested_ctes};
+                                     walk_with<drop_cte_materialization>, hoist_nested_ctes,
+                                     walk_with<name_unaliased_derived_tables>};
 constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {

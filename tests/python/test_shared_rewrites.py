@@ -364,6 +364,12 @@ EXPLODE_JOINS = [
 
 FROM_FIXES = [
     ("postgres", "spark", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
+    # T-SQL names a derived table before naming its columns, so a second pass adds nothing.
+    ("sqlite", "tsql", "SELECT a FROM (SELECT a FROM t WHERE a > 0)",
+     "SELECT a FROM (SELECT a AS a FROM t WHERE a > 0) AS _q_0"),
+    ("sqlite", "mysql", "SELECT * FROM t WHERE x = (SELECT MAX(y) FROM (SELECT y FROM u))",
+     "SELECT * FROM t WHERE x = (SELECT MAX(y) FROM (SELECT y FROM u) AS _q_0)"),
+    ("sqlite", "sqlite", "SELECT a FROM (SELECT a FROM t)", "SELECT a FROM (SELECT a FROM t)"),
 ]
 
 

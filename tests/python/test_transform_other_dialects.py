@@ -177,6 +177,12 @@ REDSHIFT = [
     ("generic", "redshift", "SELECT LOCATE('x', s, 3)",
      "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
     ("bigquery", "redshift", "SELECT DATE_ADD(d, INTERVAL 2 MONTH)", "SELECT DATEADD(MONTH, 2, d)"),
+    # Redshift, Oracle, Teradata and the PostgreSQL family have no IF call.
+    ("spark", "redshift", "SELECT IF(a > 0, 1, 2)", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END"),
+    ("mysql", "oracle", "SELECT IF(a > 0, 1, 2) FROM t", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END FROM t"),
+    ("bigquery", "teradata", "SELECT IF(a > 0, 1, NULL)", "SELECT CASE WHEN a > 0 THEN 1 ELSE NULL END"),
+    ("spark", "materialize", "SELECT IF(a > 0, 1, 2)", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END"),
+    ("clickhouse", "clickhouse", "SELECT if(a > 0 AS c, 1, 2)", "SELECT IF(a > 0 AS c, 1, 2)"),
 ]
 
 TERADATA = [

@@ -55,6 +55,16 @@ POSTGRES = [
     ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t INNER JOIN LATERAL F(t.x) AS g ON TRUE"),
     ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
      "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
+    # Spark divides integers as fractions (NULL for a zero divisor); PostgreSQL has no IF, no
+    # IIF and no ROUND(double precision, places).
+    ("spark", "SELECT a / b, ROUND(a / b, 2), ROUND(a / b), ROUND(x, 2) FROM t",
+     "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), ROUND(CAST(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) AS DECIMAL), 2), "
+     "ROUND(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)), ROUND(x, 2) FROM t"),
+    ("spark", "SELECT IF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
+    ("tsql", "SELECT IIF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
+    # PostgreSQL before 16 requires a name for each derived table; a name in use is skipped.
+    ("sqlite", "SELECT a FROM (SELECT a FROM t), (SELECT b FROM u) AS _q_0",
+     "SELECT a FROM (SELECT a FROM t) AS _q_1, (SELECT b FROM u) AS _q_0"),
 ]
 
 MYSQL = [
@@ -114,6 +124,17 @@ MYSQL = [
     ("mysql", "SHOW SLAVE STATUS", "SHOW REPLICA STATUS"),
     ("mysql", "SHOW COLUMNS FROM db1.t", "SHOW COLUMNS FROM t FROM db1"),
     ("mysql", "SHOW INDEX FROM t", "SHOW INDEX FROM t"),
+    # DuckDB's STRLEN counts bytes, as MySQL's LENGTH; DATE_PART words are EXTRACT fields.
+    ("duckdb", "SELECT STRLEN(s)", "SELECT LENGTH(s)"),
+    ("tsql", "SELECT DATEPART(minute, t)", "SELECT EXTRACT(MINUTE FROM t)"),
+    # SQLite's strftime directives as MySQL's; %s (the epoch) and %f have no MySQL twin.
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t), STRFTIME('%s', t), STRFTIME('%f', t)",
+     "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:00'), STRFTIME('%s', t), STRFTIME('%f', t)"),
+    ("hive", "SELECT FLOOR_MINUTE(t), FLOOR_DAY(t)",
+     "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), DATE(t)"),
+    # Every derived table must have its own alias in MySQL.
+    ("sqlite", "SELECT a FROM (SELECT a FROM (SELECT a FROM t)) JOIN (SELECT 1 AS b) ON TRUE",
+     "SELECT a FROM (SELECT a FROM (SELECT a FROM t) AS _q_0) AS _q_0 JOIN (SELECT 1 AS b) AS _q_1 ON TRUE"),
 ]
 
 

@@ -468,6 +468,14 @@ constexpr KindRow kBigQueryTargetKinds[] = {
     {Kind::DataType, mapped_data_type},
 };
 
+ExprPtr kept(ExprPtr node) { return node; }
+
+// As the source, the conditional stays the typed node for the target to spell: written back
+// as BigQuery's IF call it reached PostgreSQL, SQLite and T-SQL, which have none.
+constexpr KindRow kBigQuerySourceKinds[] = {
+    {Kind::IfFunc, kept},
+};
+
 // ---- function names ----
 
 ExprPtr current_date_or_call(ast::Function& c, const CallRow& row) {
@@ -718,7 +726,7 @@ Result<ExprPtr> transform_bigquery_node(ExprPtr node) {
 }
 
 Result<ExprPtr> transform_bigquery_source_node(ExprPtr node) {
-  static const KindTable table{kBigQueryKinds};
+  static const KindTable table{kBigQueryKinds, kBigQuerySourceKinds};
   return table.apply(std::move(node));
 }
 

@@ -115,16 +115,6 @@ ExprPtr is_with_grouped_operand(ExprPtr node) {
   return node;
 }
 
-bool is_alias(const ExprPtr& node) { return node && node->kind() == Kind::Alias; }
-
-ExprPtr if_to_case(ExprPtr node) {
-  auto& choice = node->as<ast::IfFunc>();
-  if (is_alias(choice.condition) || is_alias(choice.true_value) || is_alias(choice.false_value)) return node;
-  CaseBranches whens;
-  whens.emplace_back(std::move(choice.condition), std::move(choice.true_value));
-  return make_case(std::move(whens), std::move(choice.false_value));
-}
-
 // countIf(condition); a DISTINCT or FILTER has no place in it.
 ExprPtr count_if_call(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
@@ -381,7 +371,7 @@ constexpr KindRow kClickHouseKinds[] = {
     {Kind::Is, is_with_grouped_operand},
     {Kind::Function, clickhouse_function},
     {Kind::AggregateFunction, clickhouse_aggregate},
-    {Kind::IfFunc, if_to_case},
+    {Kind::IfFunc, conditional_to_case},
     {Kind::CountIf, count_if_call},
     {Kind::StartsWith, binary_call<kStartsWith>},
     {Kind::EndsWith, binary_call<kEndsWith>},

@@ -173,6 +173,7 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
 
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
   const Kind kind = node->kind();
+  if (kind == Kind::IfFunc) return node;  // as T-SQL's: the conditional node stays one
   node = tsql::tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_fabric_node(std::move(node));

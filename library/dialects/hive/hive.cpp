@@ -85,9 +85,30 @@ ExprPtr hive_aggregate(ExprPtr node) {
 }
 
 // Hive's CAST already yields NULL where a conversion fails.
+// Hive's FLOOR_MINUTE(t) and its kin truncate a timestamp: read as DATE_TRUNC('MINUTE', t),
+// the form every other target writes its own way.
+ExprPtr floor_to_unit(ast::Function& call, const CallRow& row) {
+  if (call.args.size() != 1) return nullptr;
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal(std::string(row.target)));
+  args.push_back(std::move(call.args[0]));
+  return make_function_expr("DATE_TRUNC", std::move(args));
+}
+
+constexpr CallRow kHiveSourceCalls[] = {
+    {"FLOOR_YEAR", floor_to_unit, "YEAR"},     {"FLOOR_QUARTER", floor_to_unit, "QUARTER"},
+    {"FLOOR_MONTH", floor_to_unit, "MONTH"},   {"FLOOR_WEEK", floor_to_unit, "WEEK"},
+    {"FLOOR_DAY", floor_to_unit, "DAY"},       {"FLOOR_HOUR", floor_to_unit, "HOUR"},
+    {"FLOOR_MINUTE", floor_to_unit, "MINUTE"}, {"FLOOR_SECOND", floor_to_unit, "SECOND"},
+};
+
 ExprPtr safe_cast_to_cast(ExprPtr node) { return make_node(Kind::Cast, std::move(node->as<ast::Cast>())); }
 
 ExprPtr hive_function(ExprPtr node) { return rewrite_hive_function(std::move(node->as<ast::Function>())); }
+ExprPtr hive_source_function(ExprPtr node) {
+  static const CallTable table{kHiveCalls, kHiveSourceCalls};
+  return table.apply(std::move(node));
+}
 
 constexpr KindRow kHiveKinds[] = {
     {Kind::ILike, ilike_to_lowered_like},
@@ -105,6 +126,10 @@ constexpr KindRow kHiveKinds[] = {
     {Kind::WithinGroup, concat_ws_of_collected},
 };
 
+constexpr KindRow kHiveSourceKinds[] = {
+    {Kind::Function, hive_source_function},
+};
+
 }  // namespace
 
 ExprPtr rewrite_hive_function(ast::Function call) {
@@ -114,6 +139,11 @@ ExprPtr rewrite_hive_function(ast::Function call) {
 
 Result<ExprPtr> transform_hive_node(ExprPtr node) {
   static const KindTable table{kHiveKinds};
+  return table.apply(std::move(node));
+}
+
+Result<ExprPtr> transform_hive_source_node(ExprPtr node) {
+  static const KindTable table{kHiveKinds, kHiveSourceKinds};
   return table.apply(std::move(node));
 }
 

@@ -251,6 +251,7 @@ ExprPtr oracle_aggregate(ExprPtr node) {
 }
 
 constexpr KindRow kOracleKinds[] = {
+    {Kind::IfFunc, conditional_to_case},
     {Kind::Random, random_to_dbms_random},
     {Kind::Rand, random_to_dbms_random},
     {Kind::Unnest, unnest_to_table},

@@ -223,6 +223,15 @@ Result<ExprPtr> json_object_agg(ExprPtr n) {
 
 // ---- other scalar functions ---------------------------------------------------------------
 
+// PostgreSQL has no IF or IIF call.
+Result<ExprPtr> if_to_case(ExprPtr n) { return conditional_to_case(std::move(n)); }
+
+Result<ExprPtr> round_places(ExprPtr n) {
+  auto& round = n->as<RoundFunc>();
+  if (round.decimals) round.this_ = numeric_for_places(std::move(round.this_));
+  return n;
+}
+
 Result<ExprPtr> unicode(ExprPtr n) { return call("ASCII", args(std::move(n->as<UnaryFunc>().this_))); }
 
 Result<ExprPtr> int_div(ExprPtr n) {
@@ -335,6 +344,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::JsonObjectAgg, json_object_agg},
     {Kind::Unicode, unicode},
     {Kind::IntDiv, int_div},
+    {Kind::Round, round_places},
+    {Kind::IfFunc, if_to_case},
     {Kind::Rand, random},
     {Kind::Uuid, uuid},
     {Kind::ArrayPrepend, array_prepend},

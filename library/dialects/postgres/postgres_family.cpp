@@ -84,6 +84,7 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       return apply_named_rules(rules, std::move(node));
     }
     case Kind::Rand: return random_without_seed(std::move(node));
+    case Kind::IfFunc: return conditional_to_case(std::move(node));
     case Kind::GroupConcat:
     case Kind::StringAgg:
     case Kind::ListAgg:

@@ -164,8 +164,32 @@ Result<ExprPtr> regexp_replace(ExprPtr n) {
   return make_function_expr("REGEXP_REPLACE", std::move(a));
 }
 
+// A cast to a float type, or arithmetic over one.
+bool is_float_valued(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  if (x->kind() == Kind::Cast) {
+    const DataType& to = x->as<Cast>().to;
+    if (std::holds_alternative<DataType::Double>(to.v) || std::holds_alternative<DataType::Float>(to.v)) return true;
+    const auto* custom = std::get_if<DataType::Custom>(&to.v);
+    return custom && (ascii_iequals(custom->name, "DOUBLE PRECISION") || ascii_iequals(custom->name, "REAL"));
+  }
+  switch (x->kind()) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div: return is_float_valued(*x->as<BinaryOp>().left) || is_float_valued(*x->as<BinaryOp>().right);
+    default: return false;
+  }
+}
+
+Result<ExprPtr> round_places(ExprPtr n) {
+  args_of(n)[0] = numeric_for_places(std::move(args_of(n)[0]));
+  return n;
+}
+
 constexpr NamedRule kFunctionRules[] = {
     exactly("NVL", 2, coalesce_call),
+    exactly("ROUND", 2, round_places),
     exactly("IFNULL", 2, coalesce_call),
     exactly("ISNULL", 2, coalesce_call),
     exactly("LEN", 1, length),
@@ -233,6 +257,11 @@ constexpr NamedRule kAggregateRules[] = {
 };
 
 }  // namespace
+
+ExprPtr numeric_for_places(ExprPtr value) {
+  if (!is_float_valued(*value)) return value;
+  return make_cast(std::move(value), DataType{DataType::Decimal{}});
+}
 
 Result<ExprPtr> rewrite_postgres_function(ExprPtr call) {
   static const NamedRules rules(kFunctionRules);

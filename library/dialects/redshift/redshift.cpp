@@ -272,6 +272,7 @@ ExprPtr length_as_len(ExprPtr node) {
 }
 
 constexpr KindRow kRedshiftKinds[] = {
+    {Kind::IfFunc, conditional_to_case},
     {Kind::Select, top_to_limit},
     {Kind::IfNull, null_default_to_coalesce},
     {Kind::Nvl, null_default_to_coalesce},

@@ -50,6 +50,11 @@ Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::m
 Result<ExprPtr> chr(ExprPtr n) { return call("CHAR", std::move(args_of(n))); }
 Result<ExprPtr> now(ExprPtr) { return current_timestamp(); }
 Result<ExprPtr> len(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
+// OCTET_LENGTH and DuckDB's STRLEN count bytes; SQLite's LENGTH counts the characters of a
+// text and the bytes of a blob.
+Result<ExprPtr> byte_length(ExprPtr n) {
+  return make_unary_func(Kind::Length, make_cast(std::move(args_of(n)[0]), DataType{DataType::Blob{}}));
+}
 Result<ExprPtr> ceiling(ExprPtr n) {
   CeilFunc f;
   f.this_ = std::move(args_of(n)[0]);
@@ -159,6 +164,8 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("NOW", 0, now),
     at_least("GETDATE", 0, now),
     exactly("LEN", 1, len),
+    exactly("OCTET_LENGTH", 1, byte_length),
+    exactly("STRLEN", 1, byte_length),
     exactly("CEILING", 1, ceiling),
     at_least("COALESCE", 0, coalesce_call),
     {"LIKE", 2, 3, like_call},

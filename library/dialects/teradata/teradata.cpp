@@ -122,6 +122,7 @@ constexpr KindRow kTeradataSourceKinds[] = {
 };
 
 constexpr KindRow kTeradataKinds[] = {
+    {Kind::IfFunc, conditional_to_case},
     {Kind::Coalesce, coalesce_without_original_name},
     {Kind::IfNull, null_default_to_coalesce},
     {Kind::Nvl, null_default_to_coalesce},

@@ -659,6 +659,9 @@ ExprPtr tsql_statistic_call(ExprPtr node) {
 
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   const Kind kind = node->kind();
+  // IIF read as the conditional node stays one: spelled as a T-SQL call, targets without
+  // IIF would not know it.
+  if (kind == Kind::IfFunc) return node;
   node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_tsql_node(std::move(node));
