@@ -132,6 +132,10 @@ MYSQL = [
      "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:00'), STRFTIME('%s', t), STRFTIME('%f', t)"),
     ("hive", "SELECT FLOOR_MINUTE(t), FLOOR_DAY(t)",
      "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), DATE(t)"),
+    # MySQL spells a rollup GROUP BY a, b WITH ROLLUP.
+    ("spark", "SELECT a, c, SUM(b) FROM t GROUP BY ROLLUP(a, c) ORDER BY a",
+     "SELECT a, c, SUM(b) FROM t GROUP BY a, c WITH ROLLUP ORDER BY a"),
+    ("postgres", "SELECT a, SUM(b) FROM t GROUP BY ROLLUP (a)", "SELECT a, SUM(b) FROM t GROUP BY a WITH ROLLUP"),
     # Every derived table must have its own alias in MySQL.
     ("sqlite", "SELECT a FROM (SELECT a FROM (SELECT a FROM t)) JOIN (SELECT 1 AS b) ON TRUE",
      "SELECT a FROM (SELECT a FROM (SELECT a FROM t) AS _q_0) AS _q_0 JOIN (SELECT 1 AS b) AS _q_1 ON TRUE"),
@@ -185,6 +189,8 @@ MYSQL_NOTED = [
      "raise"),
     ("bigquery", "mysql", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')",
      "!Unsupported: a truncation in a time zone is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT a FROM t GROUP BY x, ROLLUP (a)",
+     "!Unsupported: ROLLUP beside other GROUP BY items is not supported in mysql", "raise"),
 ]
 
 
