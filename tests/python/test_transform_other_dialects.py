@@ -252,6 +252,10 @@ def test_dialect_rewrites(rows):
 # Rewrites that write the target's nearest form: the construct is named when strict.
 NOTED = [
     ("generic", "clickhouse", "SELECT RAND(42)", "SELECT randCanonical()", "RAND with a seed"),
+    # MySQL has no FULL JOIN: a grouped query over one cannot be emulated by a union.
+    ("spark", "mysql", "SELECT COUNT(*) FROM x FULL OUTER JOIN y ON x.a = y.a",
+     "SELECT COUNT(*) FROM x FULL OUTER JOIN y ON x.a = y.a",
+     "FULL OUTER JOIN in a grouped or windowed query, or beside another one"),
     ("spark", "clickhouse", "SELECT EXPLODE_OUTER(arr)", "SELECT arrayJoin(arr)", "EXPLODE_OUTER"),
     # beside another explode the outer one cannot become a join of its own
     ("spark", "trino", "SELECT EXPLODE_OUTER(a) AS v, EXPLODE(b) FROM t",
