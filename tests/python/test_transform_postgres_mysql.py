@@ -132,6 +132,9 @@ MYSQL = [
      "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:00'), STRFTIME('%s', t), STRFTIME('%f', t)"),
     ("hive", "SELECT FLOOR_MINUTE(t), FLOOR_DAY(t)",
      "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), DATE(t)"),
+    # MySQL has no COUNT_IF.
+    ("bigquery", "SELECT COUNTIF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+    ("snowflake", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
     # MySQL spells a rollup GROUP BY a, b WITH ROLLUP.
     ("spark", "SELECT a, c, SUM(b) FROM t GROUP BY ROLLUP(a, c) ORDER BY a",
      "SELECT a, c, SUM(b) FROM t GROUP BY a, c WITH ROLLUP ORDER BY a"),

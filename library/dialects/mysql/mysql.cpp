@@ -165,8 +165,16 @@ ExprPtr member_of(ExprPtr n) {
   return n;
 }
 
+// MySQL has no COUNT_IF: a count of the rows meeting the condition.
+ExprPtr count_if(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
+}
+
 ExprPtr aggregate_function(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();
+  if (!agg.args.empty() && name_in(agg.name, {"COUNT_IF"}))
+    return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
   if (agg.args.empty() || !name_in(agg.name, {"ARRAY_AGG", "STRING_AGG"})) return n;
   // DISTINCT and ORDER BY change the result, and GROUP_CONCAT takes both.
   ExprPtr concat = group_concat_of(std::move(agg.args));
@@ -380,6 +388,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ArrayOverlaps, array_overlaps},
     {Kind::MemberOf, member_of},
     {Kind::AggregateFunction, aggregate_function},
+    {Kind::CountIf, count_if},
     {Kind::DataType, data_type},
     {Kind::Substring, substring},
     {Kind::AtTimeZone, at_time_zone},
