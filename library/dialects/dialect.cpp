@@ -7,21 +7,33 @@
 
 #include "dialects/athena/athena.h"
 #include "dialects/bigquery/bigquery.h"
+#include "dialects/clickhouse/clickhouse.h"
 #include "dialects/databricks/databricks.h"
+#include "dialects/datafusion/datafusion.h"
+#include "dialects/dremio/dremio.h"
+#include "dialects/drill/drill.h"
+#include "dialects/druid/druid.h"
+#include "dialects/solr/solr.h"
+#include "dialects/tableau/tableau.h"
+#include "dialects/teradata/teradata.h"
 #include "dialects/duckdb/duckdb_transform.h"
+#include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
 #include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_family.h"
 #include "dialects/mysql/singlestore.h"
+#include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
 #include "dialects/presto/presto.h"
+#include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
 #include "dialects/spark/spark.h"
 #include "dialects/sqlite/sqlite.h"
 #include "dialects/trino/trino.h"
 #include "dialects/tsql/tsql.h"
+#include "dialects/vertica/vertica.h"
 #include "generator/core/generator_config.h"
 #include "tokens/tokenizer_config.h"
 
@@ -72,8 +84,8 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Generic, identity},
     {DialectType::Snowflake, dialects::snowflake::transform_snowflake_node,
      dialects::snowflake::transform_snowflake_source_node},
-    {DialectType::TSQL, dialects::tsql::transform_tsql_node},
-    {DialectType::Fabric, dialects::fabric::transform_fabric_node},
+    {DialectType::TSQL, dialects::tsql::transform_tsql_node, dialects::tsql::transform_tsql_source_node},
+    {DialectType::Fabric, dialects::fabric::transform_fabric_node, dialects::fabric::transform_fabric_source_node},
     {DialectType::PostgreSQL, dialects::transform_postgres_node, identity},
     {DialectType::MySQL, dialects::transform_mysql_node, identity},
     {DialectType::SQLite, dialects::transform_sqlite_node, identity},
@@ -84,15 +96,27 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Doris, dialects::transform_doris_node, identity},
     {DialectType::SingleStore, dialects::transform_singlestore_node, identity},
     {DialectType::StarRocks, dialects::transform_starrocks_node, identity},
-    {DialectType::BigQuery, dialects::transform_bigquery_node},
+    {DialectType::BigQuery, dialects::transform_bigquery_node, dialects::transform_bigquery_source_node},
     {DialectType::Spark, dialects::transform_spark_node},
     {DialectType::Databricks, dialects::transform_databricks_node},
-    {DialectType::Hive, dialects::transform_hive_node},
+    {DialectType::Hive, dialects::transform_hive_node, dialects::transform_hive_source_node},
     {DialectType::Presto, dialects::transform_presto_node},
     {DialectType::Trino, dialects::transform_trino_node},
     {DialectType::Dune, dialects::transform_trino_node},
     {DialectType::Athena, dialects::transform_athena_node},
     {DialectType::DuckDB, duckdb::transform_duckdb_node},
+    {DialectType::Vertica, dialects::transform_vertica_node, identity},
+    {DialectType::Redshift, dialects::transform_redshift_node, identity},
+    {DialectType::Teradata, dialects::transform_teradata_node, dialects::transform_teradata_source_node},
+    {DialectType::Oracle, dialects::transform_oracle_node, identity},
+    {DialectType::Exasol, dialects::transform_exasol_node, identity},
+    {DialectType::Drill, dialects::transform_drill_node, identity},
+    {DialectType::Druid, dialects::transform_druid_node, identity},
+    {DialectType::Solr, dialects::transform_solr_node, identity},
+    {DialectType::DataFusion, dialects::transform_datafusion_node, identity},
+    {DialectType::Dremio, dialects::transform_dremio_node, identity},
+    {DialectType::Tableau, dialects::transform_tableau_node, identity},
+    {DialectType::ClickHouse, dialects::transform_clickhouse_node, dialects::transform_clickhouse_source_node},
 };
 
 }  // namespace
@@ -129,6 +153,7 @@ Dialect builtin_dialect(DialectType dialect) {
   d.generator_config = builtin_generator_config(dialect);
   d.transform = builtin_transform(dialect);
   d.source_transform = builtin_source_transform(dialect);
+  d.transforms_expressions_only = true;
   if (dialect == DialectType::Athena) d.config_provider = athena_config_for_statement;
   d.dialect_type = dialect;
   return d;

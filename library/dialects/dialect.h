@@ -33,6 +33,10 @@ struct Dialect {
   // another: only the rewrites of the dialect's own vocabulary into shared forms, never
   // the ones into forms that only this dialect writes. Empty: `transform`.
   NodeTransform source_transform;
+  // The transforms have no rules for FROM records, ORDER BY items or DML table records, so
+  // they are applied with the lighter expression walk (dialects/expression_walk.h). On for
+  // the built-in dialects, off for custom ones.
+  bool transforms_expressions_only = false;
   // Set only for the built-in Athena dialect; empty otherwise.
   ConfigProvider config_provider;
   // Present only for custom dialects: replaces the fixed chain of statement passes.

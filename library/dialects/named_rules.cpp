@@ -1,6 +1,7 @@
 #include "dialects/named_rules.h"
 
 #include "core/text_case.h"
+#include "dialects/date_part_field.h"
 #include "dialects/transform_helpers.h"
 
 namespace trelvane::dialects {
@@ -35,5 +36,21 @@ Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call) {
 }
 Result<ast::ExprPtr> now_call(ast::ExprPtr) { return make_node(ast::Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
 Result<ast::ExprPtr> random_call(ast::ExprPtr) { return make_node(ast::Kind::Random, ast::Random{}); }
+
+Result<ast::ExprPtr> word_date_part_to_extract(ast::ExprPtr call) {
+  auto& args = args_of(call);
+  if (args.size() != 2 || args[0]->kind() == Kind::Column) return call;
+  std::optional<DateTimeField> field = date_time_field_from_expr(*args[0]);
+  using F = DateTimeField;
+  if (!field || !(std::holds_alternative<F::Year>(field->v) || std::holds_alternative<F::Quarter>(field->v) ||
+                  std::holds_alternative<F::Month>(field->v) || std::holds_alternative<F::Day>(field->v) ||
+                  std::holds_alternative<F::Hour>(field->v) ||
+                  std::holds_alternative<F::Minute>(field->v)))
+    return call;
+  ExtractFunc extract;
+  extract.this_ = std::move(args[1]);
+  extract.field = std::move(*field);
+  return make_node(Kind::Extract, std::move(extract));
+}
 
 }  // namespace trelvane::dialects

@@ -66,5 +66,9 @@ Result<ast::ExprPtr> rename(ast::ExprPtr call) {
 Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call);
 Result<ast::ExprPtr> now_call(ast::ExprPtr call);
 Result<ast::ExprPtr> random_call(ast::ExprPtr call);
+// DATE_PART(part, x) with the part a word or a string: EXTRACT of the field for the parts
+// every EXTRACT counts alike (year, quarter, month, day, hour, minute); other parts keep the
+// call.
+Result<ast::ExprPtr> word_date_part_to_extract(ast::ExprPtr call);
 
 }  // namespace trelvane::dialects

@@ -1,6 +1,9 @@
 #include "dialects/transform_helpers.h"
 
 #include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "core/text_case.h"
 
 namespace trelvane::dialects {
 
@@ -53,6 +56,45 @@ ExprPtr when_one_else_zero(ExprPtr condition) {
 
 ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
   return make_agg_func(Kind::Sum, when_one_else_zero(std::move(condition)), std::move(filter), distinct);
+}
+
+ExprPtr position_from_start(ExprPtr string, ExprPtr substring, ExprPtr start) {
+  auto found = [&] {
+    ast::SubstringFunc rest;
+    rest.this_ = copy_node(*string);
+    rest.start = copy_node(*start);
+    rest.from_for_syntax = true;
+    ast::StrPosition position;
+    position.this_ = make_node(Kind::Substring, std::move(rest));
+    position.substr = copy_node(*substring);
+    return make_node(Kind::StrPosition, std::move(position));
+  };
+  ExprPtr absent = make_binary(Kind::Eq, found(), make_number_text("0"));
+  ExprPtr hit = found();
+  ExprPtr shifted = make_binary(Kind::Sub, make_binary(Kind::Add, std::move(hit), parenthesize_compound(std::move(start))),
+                                make_number_text("1"));
+  CaseBranches whens;
+  whens.emplace_back(std::move(absent), make_number_text("0"));
+  return make_case(std::move(whens), std::move(shifted));
+}
+
+namespace {
+
+constexpr std::string_view kFieldNames[] = {
+    "year",      "month", "day",  "hour",             "minute",  "second", "millisecond",
+    "microsecond", "dayofweek", "dayofyear", "week", "weekwithmodifier", "quarter", "epoch",
+    "timezone",  "timezonehour", "timezoneminute", "date", "time", "custom",
+};
+
+}  // namespace
+
+std::string datetime_field_text(const ast::DateTimeField& field) {
+  std::string text(kFieldNames[field.v.index()]);
+  const std::string* carried = nullptr;
+  if (const auto* week = std::get_if<ast::DateTimeField::WeekWithModifier>(&field.v)) carried = &week->value;
+  if (const auto* custom = std::get_if<ast::DateTimeField::Custom>(&field.v)) carried = &custom->value;
+  if (carried) text += "(\"" + ascii_lowercase(*carried) + "\")";
+  return text;
 }
 
 }  // namespace trelvane::dialects

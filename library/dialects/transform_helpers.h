@@ -30,6 +30,11 @@ ast::ExprPtr when_one_else_zero(ast::ExprPtr condition);
 // SUM(CASE WHEN condition THEN 1 ELSE 0 END) with the counting aggregate's DISTINCT and FILTER.
 ast::ExprPtr conditional_count(ast::ExprPtr condition, ast::ExprPtr filter, bool distinct);
 
+// The 1-based position of `substring` in `string` searching from `start`, 0 when absent, for
+// targets whose POSITION has no start: CASE WHEN POSITION(sub IN SUBSTRING(s FROM start)) = 0
+// THEN 0 ELSE POSITION(...) + start - 1 END.
+ast::ExprPtr position_from_start(ast::ExprPtr string, ast::ExprPtr substring, ast::ExprPtr start);
+
 // The argument list built from the given nodes, absent ones left out.
 template <class... A>
 std::vector<ast::ExprPtr> present_args(A&&... args) {
@@ -37,5 +42,8 @@ std::vector<ast::ExprPtr> present_args(A&&... args) {
   (((args) ? list.push_back(std::forward<A>(args)) : void()), ...);
   return list;
 }
+
+// A date-time field as its lower-case word (year, month, ..., weekwithmodifier("monday")).
+std::string datetime_field_text(const ast::DateTimeField& field);
 
 }  // namespace trelvane::dialects

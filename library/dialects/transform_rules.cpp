@@ -5,7 +5,12 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/format_calls.h"
+#include "dialects/named_rules.h"
+#include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "semantic/names.h"
 
 namespace trelvane::dialects {
@@ -125,6 +130,7 @@ ExprPtr rename_first_two(ast::Function& call, const CallRow& row) {
 
 ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row) {
   if (call.args.size() <= row.count) return nullptr;
+  note_unsupported(upper_name(call.name) + " with more than " + std::to_string(row.count) + " arguments");
   call.args.resize(row.count);
   return rename_call(call, row);
 }
@@ -151,8 +157,12 @@ ExprPtr rand_call(ast::Function&, const CallRow&) { return rand_node(); }
 ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow&) {
   const std::size_t n = call.args.size();
   if (n < 2) return nullptr;
+  const auto one_or_absent = [&](std::size_t i) { return i >= n || number_literal_text(*call.args[i]) == "1"; };
+  if (!one_or_absent(2) || !one_or_absent(3)) note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
   std::vector<ExprPtr> args = take_args(call, {0, 1});
+  // REGEXP_EXTRACT returns the first group unless told otherwise; REGEXP_SUBSTR the whole match.
   if (n >= 6 && number_literal_text(*call.args[5]) != "1") args.push_back(std::move(call.args[5]));
+  else if (n < 6) args.push_back(make_number_text("0"));
   return fresh("REGEXP_EXTRACT", std::move(args));
 }
 
@@ -175,6 +185,28 @@ ExprPtr named_struct_call(ast::Function& call, const CallRow&) {
   for (std::size_t i = 0; i < call.args.size(); i += 2)
     fields.push_back(make_alias(std::move(call.args[i + 1]), string_literal_value(*call.args[i])));
   return make_function_expr("STRUCT", std::move(fields));
+}
+
+ExprPtr to_char_as_date_format(ast::Function& call, const CallRow&) {
+  if (call.args.size() >= 2) {
+    if (auto format = plain_string_literal_text(*call.args[1])) call.args[1] = make_string_literal(format_model_to_java(*format));
+    else note_unsupported(upper_name(call.name) + " with a format that is not a literal");
+  }
+  return fresh("DATE_FORMAT", std::move(call.args));
+}
+
+ExprPtr word_date_part_call(ast::Function& call, const CallRow&) {
+  return std::move(*word_date_part_to_extract(make_node(Kind::Function, std::move(call))));
+}
+
+ExprPtr str_position_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() < 2 || call.args.size() > 4) return nullptr;
+  ast::StrPosition position;
+  position.this_ = std::move(call.args[0]);
+  position.substr = std::move(call.args[1]);
+  if (call.args.size() > 2) position.position = std::move(call.args[2]);
+  if (call.args.size() > 3) position.occurrence = std::move(call.args[3]);
+  return position_with_start(make_node(Kind::StrPosition, std::move(position)));
 }
 
 ExprPtr concat_operator_to_call(ExprPtr node) {
@@ -204,6 +236,8 @@ ExprPtr unnest_to_explode(ExprPtr node) {
 }
 
 ExprPtr explode_to_unnest(ExprPtr node) {
+  // UNNEST gives no row for an empty array, where EXPLODE_OUTER gives one with NULL.
+  if (node->kind() == Kind::ExplodeOuter) note_unsupported("EXPLODE_OUTER outside a select list of its own");
   ast::UnnestFunc unnest;
   unnest.this_ = std::move(node->as<ast::UnaryFunc>().this_);
   return make_node(Kind::Unnest, std::move(unnest));
@@ -225,6 +259,21 @@ ExprPtr ilike_to_lowered_like(ExprPtr node) {
   return make_node(Kind::Like, std::move(like));
 }
 
+ExprPtr position_with_start(ExprPtr node) {
+  if (node->kind() == Kind::Position) {
+    auto& p = node->as<ast::PositionFunc>();
+    if (!p.start) return node;
+    return position_from_start(std::move(p.string), std::move(p.substring), std::move(p.start));
+  }
+  auto& p = node->as<ast::StrPosition>();
+  if (p.occurrence) {
+    note_unsupported("a string position of a later occurrence");
+    p.occurrence = nullptr;
+  }
+  if (!p.position) return node;
+  return position_from_start(std::move(p.this_), std::move(p.substr), std::move(p.position));
+}
+
 ExprPtr coalesce_without_original_name(ExprPtr node) {
   node->as<ast::VarArgFunc>().original_name.reset();
   return node;
@@ -233,6 +282,11 @@ ExprPtr coalesce_without_original_name(ExprPtr node) {
 ExprPtr safe_cast_to_try_cast(ExprPtr node) {
   if (node->kind() != Kind::SafeCast) return node;
   return make_node(Kind::TryCast, std::move(node->as<ast::Cast>()));
+}
+
+ExprPtr try_cast_as_cast(ExprPtr node) {
+  note_unsupported("TRY_CAST (CAST does not give NULL for values it cannot convert)");
+  return make_node(Kind::Cast, std::move(node->as<ast::Cast>()));
 }
 
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions) {
@@ -248,10 +302,32 @@ ExprPtr unary_func_node(Kind kind, ExprPtr operand) {
 }
 
 ExprPtr rand_node() { return make_node(Kind::Rand, ast::Rand{}); }
+
+ExprPtr interval_arithmetic(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2 || call.args[1]->kind() != Kind::Interval) return nullptr;
+  const bool subtract = ascii_iequals(call.name, "DATE_SUB") || ascii_iequals(call.name, "SUBDATE");
+  return make_binary(subtract ? Kind::Sub : Kind::Add, std::move(call.args[0]), std::move(call.args[1]));
+}
+
+ExprPtr random_without_seed(ExprPtr node) {
+  const auto& rand = node->as<ast::Rand>();
+  if (rand.lower || rand.upper) return node;
+  if (rand.seed) note_unsupported("RAND with a seed");
+  return make_node(Kind::Random, ast::Random{});
+}
 ExprPtr current_timestamp_node() { return make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
 
 bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names) {
   return !aggregate.args.empty() && name_in(upper_name(aggregate.name), names);
+}
+
+ExprPtr conditional_to_case(ExprPtr node) {
+  auto& choice = node->as<ast::IfFunc>();
+  auto is_alias = [](const ExprPtr& part) { return part && part->kind() == Kind::Alias; };
+  if (is_alias(choice.condition) || is_alias(choice.true_value) || is_alias(choice.false_value)) return node;
+  CaseBranches whens;
+  whens.emplace_back(std::move(choice.condition), std::move(choice.true_value));
+  return make_case(std::move(whens), std::move(choice.false_value));
 }
 
 }  // namespace trelvane::dialects

@@ -99,14 +99,16 @@ ExprPtr rename_with_count(ast::Function& call, const CallRow& row);          // 
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row);        // target(a2, a1), n == 2
 ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2
 ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2
-ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row);       // target(a1..a_count), n > count
+ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row);       // target(a1..a_count), n > count, noted
 ExprPtr coalesce_of_pair(ast::Function& call, const CallRow& row);           // COALESCE(a1, a2), n == 2
 ExprPtr length_of_one(ast::Function& call, const CallRow& row);              // LENGTH(a1), n == 1
 ExprPtr ceil_of_one(ast::Function& call, const CallRow& row);                // CEIL(a1), n == 1
 ExprPtr current_timestamp_call(ast::Function& call, const CallRow& row);     // arguments dropped
 ExprPtr current_date_call(ast::Function& call, const CallRow& row);          // arguments dropped
 ExprPtr rand_call(ast::Function& call, const CallRow& row);                  // arguments, a seed too, dropped
-// REGEXP_EXTRACT(a1, a2[, a6]): the group a6 only when given and not 1; n >= 2.
+// REGEXP_EXTRACT(a1, a2, group) as Hive and Spark read it: group a6 when given (left out when
+// 1, their default), else 0, the whole match as REGEXP_SUBSTR returns it; a start position
+// or later occurrence is noted; n >= 2.
 ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow& row);
 // EXTRACT(field FROM a2) when a1 names a date part, else DATE_PART(a1, a2) rebuilt; n == 2.
 ExprPtr date_part_to_extract(ast::Function& call, const CallRow& row);
@@ -114,6 +116,14 @@ ExprPtr date_part_to_extract(ast::Function& call, const CallRow& row);
 // STRUCT(value AS name, ...) from (name, value) pairs when every name is a string;
 // NAMED_STRUCT rebuilt otherwise; an odd count unchanged.
 ExprPtr named_struct_call(ast::Function& call, const CallRow& row);
+// DATE_FORMAT(value, Java pattern) from TO_CHAR or STRFTIME: a literal format model or
+// strftime format is converted, any other format noted; n >= 2, else the call is renamed.
+ExprPtr to_char_as_date_format(ast::Function& call, const CallRow& row);
+// DATE_PART(part, x) as `word_date_part_to_extract` (named_rules.h) reads it.
+ExprPtr word_date_part_call(ast::Function& call, const CallRow& row);
+// STR_POSITION(string, substring[, start[, occurrence]]), the neutral form the normalization
+// leaves, as a string position node for a two-argument STRPOS; n >= 2.
+ExprPtr str_position_call(ast::Function& call, const CallRow& row);
 // target(a1, a2), further arguments dropped; n >= 2.
 ExprPtr rename_first_two(ast::Function& call, const CallRow& row);
 
@@ -123,13 +133,27 @@ ExprPtr null_default_to_coalesce(ExprPtr node);  // IFNULL / NVL as COALESCE
 ExprPtr random_to_rand(ExprPtr node);
 ExprPtr unnest_to_explode(ExprPtr node);  // a single array without ordinality or aliases
 ExprPtr safe_cast_to_try_cast(ExprPtr node);
+// TRY_CAST / SAFE_CAST as CAST, noted: for targets whose CAST raises (or yields 0) on a
+// value it cannot convert where TRY_CAST gives NULL.
+ExprPtr try_cast_as_cast(ExprPtr node);
 ExprPtr explode_to_unnest(ExprPtr node);
 // A trim of given characters in the TRIM(chars FROM s) form.
 ExprPtr trim_in_standard_form(ExprPtr node);
 // a ILIKE b as LOWER(a) LIKE LOWER(b), for dialects without ILIKE.
 ExprPtr ilike_to_lowered_like(ExprPtr node);
+// A string position searched from a start (or the n-th occurrence) for targets whose POSITION
+// takes neither: the start through `position_from_start`; an occurrence is noted and dropped.
+ExprPtr position_with_start(ExprPtr node);
 // A COALESCE read from IFNULL / NVL is written COALESCE.
 ExprPtr coalesce_without_original_name(ExprPtr node);
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as d + INTERVAL / d - INTERVAL, for the
+// dialects whose DATE_ADD takes days; null for any other call.
+ExprPtr interval_arithmetic(ast::Function& call, const CallRow& row);
+// IF(c, a, b) / IIF as CASE WHEN c THEN a ELSE b END, for targets without a conditional
+// call; one whose parts hold aliases (ClickHouse's if(x AS y, ...)) is kept.
+ExprPtr conditional_to_case(ExprPtr node);
+// RAND as RANDOM(): a seed cannot be kept and is noted; RAND with bounds is kept.
+ExprPtr random_without_seed(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

@@ -8,6 +8,7 @@
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
+#include "dialects/hana/hana.h"
 #include "normalization/context.h"
 
 namespace trelvane::normalization {
@@ -29,8 +30,6 @@ Result<ast::ExprPtr> bigquery_countif_for_vertica(ast::ExprPtr node);
 inline ast::ExprPtr tsql_cast_for_target(ast::ExprPtr cast) { return cast; }
 
 // HANA source, another target: references to the DUMMY table checked (and rewritten) in place.
-inline Result<void> check_hana_dummy_references(ast::Expression&, bool /*dummy_in_scope*/, DialectType /*target*/) {
-  return {};
-}
+using dialects::check_hana_dummy_references;
 
 }  // namespace trelvane::normalization

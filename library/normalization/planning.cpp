@@ -369,8 +369,9 @@ Plan plan_cast(const Cast& c, const Pair& p) {
       (c.this_->kind() == Kind::ParseJson ||
        is_call_named_any(*c.this_, {"GET_JSON_OBJECT", "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"})))
     return json(12);
+  // BigQuery writes a zoned timestamp as its TIMESTAMP, an instant as the source's is.
   if (timestamp && timestamp->timezone) {
-    if (p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks})) return type_action(9);
+    if (p.target({D::Hive, D::Spark, D::Databricks})) return type_action(9);
     if (p.target({D::MySQL, D::StarRocks})) return type_action(18);
   }
   if (plain_timestamp && p.target({D::Spark, D::Databricks}) && p.s == D::DuckDB) return type_action(11);
@@ -615,7 +616,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
-      if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
+      // Spark, Databricks and Hive divide integers and decimals as fractions too, and give NULL
+      // for a zero divisor (outside ANSI mode).
+      const bool hive_family = p.source({D::Spark, D::Databricks, D::Hive});
+      if ((p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) ||
+           (hive_family && p.t != D::Databricks)) &&
           kDivisionTargets.contains(p.t) && !(d.right && is_call_named(*d.right, "NULLIF")))
         return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;

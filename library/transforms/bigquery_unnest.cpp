@@ -1,6 +1,7 @@
 #include "transforms/bigquery_unnest.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -133,6 +135,50 @@ Result<ExprPtr> unnest_path_to_navigation(ExprPtr node) {
   for (Join& join : select.joins) navigate_path(join.this_);
   if (select.from)
     for (ExprPtr& source : select.from->expressions) navigate_path(source);
+  return node;
+}
+
+namespace {
+
+bool is_struct_call(const Expression& e) { return e.kind() == Kind::Function && ascii_iequals(e.as<Function>().name, "STRUCT"); }
+
+// The field names of a STRUCT call whose every field is named; none otherwise.
+std::optional<std::vector<Identifier>> field_names(const Expression& e) {
+  if (!is_struct_call(e) || e.as<Function>().args.empty()) return std::nullopt;
+  std::vector<Identifier> names;
+  for (const ExprPtr& arg : e.as<Function>().args) {
+    if (arg->kind() != Kind::Alias) return std::nullopt;
+    names.push_back(arg->as<Alias>().alias);
+  }
+  return names;
+}
+
+void name_fields(std::vector<ExprPtr>& elements) {
+  if (elements.size() < 2) return;
+  const std::optional<std::vector<Identifier>> names = field_names(*elements.front());
+  if (!names) return;
+  for (std::size_t i = 1; i < elements.size(); ++i) {
+    if (!is_struct_call(*elements[i])) continue;
+    auto& args = elements[i]->as<Function>().args;
+    if (args.size() != names->size()) continue;
+    bool unnamed = true;
+    for (const ExprPtr& arg : args) unnamed = unnamed && arg->kind() != Kind::Alias;
+    if (!unnamed) continue;
+    for (std::size_t f = 0; f < args.size(); ++f) {
+      Alias alias;
+      alias.this_ = std::move(args[f]);
+      alias.alias = (*names)[f];
+      alias.alias.span.reset();
+      args[f] = make_node(Kind::Alias, std::move(alias));
+    }
+  }
+}
+
+}  // namespace
+
+Result<ExprPtr> name_struct_fields_in_arrays(ExprPtr node) {
+  if (node->kind() == Kind::Array) name_fields(node->as<Array>().expressions);
+  else if (node->kind() == Kind::ArrayFunc) name_fields(node->as<ArrayConstructor>().expressions);
   return node;
 }
 

@@ -21,4 +21,8 @@ Result<ast::ExprPtr> comma_unnest_to_cross_join(ast::ExprPtr node);
 // UNNEST(t.arr) AS x as t.arr AS x.
 Result<ast::ExprPtr> unnest_path_to_navigation(ast::ExprPtr node);
 
+// [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)]: an array's element type takes the first struct's
+// field names, so the later unnamed structs of as many fields get them too.
+Result<ast::ExprPtr> name_struct_fields_in_arrays(ast::ExprPtr node);
+
 }  // namespace trelvane::transforms

@@ -29,7 +29,7 @@ bool is_posexplode(const Expression& e) {
 }
 
 // EXPLODE_OUTER and POSEXPLODE_OUTER also give a row for an empty array, which an inner
-// UNNEST join cannot; they are left as written.
+// UNNEST join cannot: a lone EXPLODE_OUTER becomes a LEFT JOIN (below), others stay.
 struct Exploded {
   const Expression* array;
   std::optional<std::string> value_name;
@@ -164,6 +164,60 @@ Join cross_join(ExprPtr source) {
   return join;
 }
 
+// The projection that is EXPLODE_OUTER(array) [AS name], when it is the statement's only
+// explode of any kind and the statement reads from a source.
+std::optional<std::size_t> lone_outer_explode(const Select& select, const std::vector<std::optional<Exploded>>& forms) {
+  std::optional<std::size_t> outer;
+  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
+    const Expression* e = select.expressions[i].get();
+    if (e->kind() == Kind::Alias) e = e->as<Alias>().this_.get();
+    if (forms[i] || !e) return std::nullopt;
+    if (e->kind() != Kind::ExplodeOuter) continue;
+    if (outer) return std::nullopt;
+    outer = i;
+  }
+  if (!select.from || select.from->expressions.empty()) return std::nullopt;
+  return outer;
+}
+
+// SELECT ..., EXPLODE_OUTER(a) AS v FROM t as SELECT ..., _u.v FROM t LEFT JOIN UNNEST(a) AS
+// _u(v) ON TRUE: an empty or NULL array keeps its row, with NULL, as EXPLODE_OUTER keeps it.
+ExprPtr outer_explode_join(ExprPtr statement, std::size_t at, bool presto) {
+  Select& select = statement->as<Select>();
+  NameSet outputs, sources;
+  for (const ExprPtr& p : select.expressions)
+    if (auto name = plain_name(*p)) outputs.insert(*name);
+  for (const ExprPtr& source : select.from->expressions) add_source_name_to_set(*source, sources);
+  for (const Join& join : select.joins) add_source_name_to_set(*join.this_, sources);
+  ExprPtr& item = select.expressions[at];
+  std::optional<std::string> given;
+  if (item->kind() == Kind::Alias) {
+    given = item->as<Alias>().alias.name;
+    item = std::move(item->as<Alias>().this_);
+  }
+  if (given) outputs.erase(*given);
+  const std::string value = unique_name_in_set(outputs, given.value_or("col"));
+  const std::string table = unique_name_in_set(sources, "_u");
+  UnnestFunc unnest;
+  unnest.this_ = std::move(item->as<UnaryFunc>().this_);
+  Join join;
+  join.kind = JoinKind::Left;
+  if (presto) {
+    Alias alias;
+    alias.this_ = make_node(Kind::Unnest, std::move(unnest));
+    alias.alias = make_identifier(table);
+    alias.column_aliases.push_back(make_identifier(value));
+    join.this_ = make_node(Kind::Alias, std::move(alias));
+    join.on = make_boolean(true);
+    item = make_alias(make_qualified_column(table, value), value);
+  } else {
+    join.this_ = make_alias(make_node(Kind::Unnest, std::move(unnest)), value);
+    item = make_column(value);
+  }
+  select.joins.push_back(std::move(join));
+  return statement;
+}
+
 }  // namespace
 
 Result<ExprPtr> explode_to_unnest(ExprPtr statement, DialectType dialect) {
@@ -176,7 +230,10 @@ Result<ExprPtr> explode_to_unnest(ExprPtr statement, DialectType dialect) {
     forms.push_back(exploded(*p));
     any = any || forms.back().has_value();
   }
-  if (!any) return statement;
+  if (!any) {
+    if (auto outer = lone_outer_explode(select, forms)) return outer_explode_join(std::move(statement), *outer, presto);
+    return statement;
+  }
 
   NameSet outputs, sources;
   for (const ExprPtr& p : select.expressions)

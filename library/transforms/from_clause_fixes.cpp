@@ -1,9 +1,11 @@
 #include "transforms/from_clause_fixes.h"
 
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
+#include "core/text_case.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -34,7 +36,48 @@ ExprPtr unwrapped(ExprPtr entry) {
   return entry;
 }
 
+// The name a FROM entry is visible under, or null.
+const Identifier* visible_name(const Expression& entry) {
+  if (entry.kind() == Kind::Table) {
+    const TableRef& table = entry.as<TableRef>();
+    return table.alias ? &*table.alias : &table.name;
+  }
+  if (entry.kind() == Kind::Subquery && entry.as<Subquery>().alias) return &*entry.as<Subquery>().alias;
+  return nullptr;
+}
+
+// The FROM entries and join sources of a query, in order.
+std::vector<ExprPtr*> from_entries(Select& select) {
+  std::vector<ExprPtr*> entries;
+  if (select.from)
+    for (ExprPtr& entry : select.from->expressions) entries.push_back(&entry);
+  for (Join& join : select.joins)
+    if (join.this_) entries.push_back(&join.this_);
+  return entries;
+}
+
 }  // namespace
+
+Result<ExprPtr> name_unaliased_derived_tables(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  std::vector<ExprPtr*> entries = from_entries(node->as<Select>());
+  auto taken = [&](const std::string& name) {
+    for (ExprPtr* entry : entries)
+      if (const Identifier* used = visible_name(**entry); used && ascii_iequals(used->name, name)) return true;
+    return false;
+  };
+  std::size_t counter = 0;
+  for (ExprPtr* entry : entries) {
+    if ((*entry)->kind() != Kind::Subquery || (*entry)->as<Subquery>().alias) continue;
+    std::string name;
+    do name = "_q_" + std::to_string(counter++);
+    while (taken(name));
+    Subquery& derived = (*entry)->as<Subquery>();
+    derived.alias = make_identifier(std::move(name));
+    derived.alias_explicit_as = true;
+  }
+  return node;
+}
 
 Result<ExprPtr> name_anonymous_derived_tables(ExprPtr statement) {
   if (statement->kind() != Kind::Select || !statement->as<Select>().from) return statement;

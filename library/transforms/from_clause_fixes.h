@@ -1,5 +1,5 @@
-// Statement passes that prepare the FROM list of a query for Spark and Databricks: names for
-// derived tables that have only a column list, and VALUES lists without extra parentheses.
+// Statement passes that prepare the FROM list of a query: names for derived tables that have
+// only a column list or no name at all, and VALUES lists without extra parentheses.
 #pragma once
 
 #include "ast/expression.h"
@@ -9,6 +9,11 @@ namespace trelvane::transforms {
 
 // FROM entries aliased only by a column list, AS (a, b), are named _t0, _t1, ...
 Result<ast::ExprPtr> name_anonymous_derived_tables(ast::ExprPtr statement);
+
+// A query node whose FROM or JOIN holds a derived table without a name gives it _q_0, _q_1,
+// ... (skipping names its FROM already uses): MySQL, T-SQL and PostgreSQL before 16 refuse an
+// unnamed derived table. Other nodes come back unchanged.
+Result<ast::ExprPtr> name_unaliased_derived_tables(ast::ExprPtr node);
 
 // ((VALUES ...)) AS v in FROM as (VALUES ...) AS v.
 Result<ast::ExprPtr> unwrap_parenthesized_values(ast::ExprPtr statement);

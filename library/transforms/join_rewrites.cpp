@@ -6,6 +6,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "dialects/transform_notes.h"
 #include "transforms/library_rewrites.h"
 
 namespace trelvane::transforms {
@@ -90,7 +91,13 @@ Result<ExprPtr> semi_anti_joins_to_exists(ExprPtr statement) {
 Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;
   Select& left = statement->as<Select>();
-  if (std::ranges::count_if(left.joins, is_full) != 1 || computes_over_all_rows(left)) return statement;
+  const auto full_joins = std::ranges::count_if(left.joins, is_full);
+  if (full_joins == 0) return statement;
+  // The target has no FULL JOIN: a query it cannot be emulated in fails there, so it is noted.
+  if (full_joins != 1 || computes_over_all_rows(left)) {
+    dialects::note_unsupported("FULL OUTER JOIN in a grouped or windowed query, or beside another one");
+    return statement;
+  }
   const auto k = static_cast<std::size_t>(std::ranges::find_if(left.joins, is_full) - left.joins.begin());
 
   ExprPtr right_query = copy_node(*statement);

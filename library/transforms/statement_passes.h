@@ -11,6 +11,7 @@
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
+#include "dialects/expression_walk.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/bigquery_unnest.h"
 #include "transforms/chain_fixups.h"
@@ -36,12 +37,13 @@ Result<ast::ExprPtr> pass_unchanged(ast::ExprPtr statement);
 Result<ast::ExprPtr> keep_node(ast::ExprPtr node);
 
 // A walk of the whole statement with one node rewrite; a rewrite still bound to `keep_node`
-// costs no walk.
+// costs no walk. The rewrites act on query and expression nodes, never on the records the
+// general walk offers as nodes, so they take the expression walk.
 template <NodeRewrite Rewrite>
 Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
   // A plain comparison: function addresses are not constants in every build mode.
   if (Rewrite == keep_node) return statement;
-  return traversal::walk(std::move(statement), Rewrite);
+  return dialects::walk_expressions(std::move(statement), Rewrite);
 }
 
 // ---- passes of the dialect chains ----------------------------------------------------------
@@ -53,9 +55,5 @@ Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement);
 // T-SQL and Fabric: a non-boolean value in a condition becomes value <> 0.
 Result<ast::ExprPtr> ensure_bools(ast::ExprPtr statement);
 
-// ---- cross-dialect passes of the transpile stage -------------------------------------------
-
-// BigQuery: STRUCT elements of an array take the field names of the first one.
-inline constexpr NodeRewrite name_struct_fields_in_arrays = keep_node;
 
 }  // namespace trelvane::transforms

@@ -5,6 +5,7 @@
 
 #include "ast/ast_records.h"
 #include "core/node_classification.h"
+#include "dialects/expression_walk.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/grouping_and_like.h"
@@ -94,9 +95,10 @@ struct Chain {
 };
 
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
-                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join,
-                                    semi_anti_joins_to_exists, date_series_to_recursive_cte};
+                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options,
+                                       walk_with<name_unaliased_derived_tables>};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join, semi_anti_joins_to_exists,
+                                    date_series_to_recursive_cte, walk_with<name_unaliased_derived_tables>};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
@@ -113,13 +115,14 @@ constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_
                                    group_by_items,                      group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    clear_cte_materialization, hoist_nested_ctes,
-                                   name_derived_table_columns};
+                                   walk_with<name_unaliased_derived_tables>, name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
-                                     clear_cte_materialization, hoist_nested_ctes};
+                                     clear_cte_materialization, hoist_nested_ctes,
+                                     walk_with<name_unaliased_derived_tables>};
 constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {
@@ -158,11 +161,13 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
   if (!chained || is_identity_transform(transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed.
-  return traversal::walk(std::move(*chained), [&](ExprPtr node) -> Result<ExprPtr> {
+  auto step = [&](ExprPtr node) -> Result<ExprPtr> {
     if (source_dialect_of(*node)) return node;
     if (node->kind() == ast::Kind::Function && !node->as<ast::Function>().qualified_name.empty()) return node;
     return transform(std::move(node));
-  });
+  };
+  if (dialect.transforms_expressions_only) return dialects::walk_expressions(std::move(*chained), step);
+  return traversal::walk(std::move(*chained), step);
 }
 
 }  // namespace trelvane::transpile

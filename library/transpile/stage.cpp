@@ -1,6 +1,7 @@
 #include "transpile/stage.h"
 
 #include "core/dialect_families.h"
+#include "dialects/transform_notes.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
 #include "traversal/rewrite_walk.h"
@@ -10,6 +11,7 @@
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
+#include "transpile/notes.h"
 #include "transpile/order_by_all_expansion.h"
 #include "transpile/postgres_format.h"
 #include "transpile/postgres_text_functions.h"
@@ -249,11 +251,25 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
                                            std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
-  for (const StageStep& step : kStageSteps) {
-    if (!step.applies(context)) continue;
-    Result<ExprPtr> next = step.run(context, std::move(statement));
-    if (!next) return std::unexpected(std::move(next.error()));
-    statement = std::move(*next);
+  // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
+  std::vector<std::string> noted;
+  {
+    const dialects::TransformNoteScope collecting(noted);
+    for (const StageStep& step : kStageSteps) {
+      if (!step.applies(context)) continue;
+      Result<ExprPtr> next = step.run(context, std::move(statement));
+      if (!next) return std::unexpected(std::move(next.error()));
+      statement = std::move(*next);
+    }
+  }
+  if (!noted.empty()) {
+    UnsupportedNotes notes;
+    for (const std::string& text : noted) notes.note(text);
+    if (context.strict()) return std::unexpected(notes.to_error(context.options.unsupported_level,
+                                                                context.options.max_unsupported, context.target()));
+    if (context.options.unsupported_level == UnsupportedLevel::Warn)
+      for (const std::string& text : noted)
+        warnings.push_back(text + " is not supported in " + dialect_name_string(context.target()));
   }
   auto text =
       generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());

@@ -132,7 +132,8 @@ MEDIAN_TO_CLICKHOUSE = [
      "medianExactWeightedInterpolatedOrNull(CAST(CAST(x AS Decimal(76, 0)) AS Decimal(76, 1)), 1), "
      "medianExactWeightedInterpolatedOrNull(CAST(x AS Nullable(Float64)), 1) FROM t"),
     ("SELECT MEDIAN(CAST(x AS DECIMAL(10, 0))) FILTER (WHERE c) FROM t", None,
-     "SELECT medianExactWeightedInterpolatedOrNull(IF(c, CAST(CAST(x AS Decimal(10, 0)) AS Decimal(11, 1)), NULL), 1) FROM t"),
+     "SELECT medianExactWeightedInterpolatedOrNull(CASE WHEN c THEN CAST(CAST(x AS Decimal(10, 0)) AS Decimal(11, 1)) "
+     "ELSE NULL END, 1) FROM t"),
 ]
 
 

@@ -55,12 +55,14 @@ TRUNCATION_AND_FORMATS = [
     ("snowflake", "duckdb", "SELECT DATE_TRUNC('month', CAST(x AS TIMESTAMP))",
      "SELECT CAST(DATE_TRUNC('month', CAST(x AS TIMESTAMP)) AS TIMESTAMP)"),
     ("bigquery", "duckdb", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT CAST(STRPTIME(x, '%Y-%m-%d') AS DATE)"),
+    # BigQuery's TIMESTAMP is an instant.
     ("bigquery", "duckdb", "SELECT SAFE_CAST(x AS TIMESTAMP FORMAT 'YYYYMMDD HH24:MI:SS')",
-     "SELECT CAST(TRY_STRPTIME(x, '%Y%m%d %H:%M:%S') AS TIMESTAMP)"),
+     "SELECT CAST(TRY_STRPTIME(x, '%Y%m%d %H:%M:%S') AS TIMESTAMPTZ)"),
     # DuckDB's strptime has no %F or %T shorthands.
     ("bigquery", "duckdb", "SELECT PARSE_TIMESTAMP('%F %T', s), PARSE_DATE('%F', d)",
      "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S'), CAST(STRPTIME(d, '%Y-%m-%d') AS DATE)"),
-    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', x)"),
+    # Teradata's FORMAT is read as a strftime format, which BigQuery takes as it is.
+    ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%Y-%m-%d', x)"),
 ]
 
 

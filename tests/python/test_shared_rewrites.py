@@ -233,9 +233,10 @@ DATE_SERIES = [
      "x AS (SELECT 1 AS y) SELECT t.day, u FROM (SELECT day FROM _generated_dates) AS t JOIN "
      "(SELECT u FROM _generated_dates_1) AS u ON TRUE"),
     ("bigquery", "redshift", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-03-31', INTERVAL '2 month'))",
+     # (Redshift's own transform spells the step DATEADD)
      "WITH RECURSIVE _generated_dates(date_value) AS (SELECT CAST('2024-01-01' AS DATE) AS date_value UNION ALL "
-     "SELECT CAST(DATE_ADD(date_value, INTERVAL 2 MONTH) AS DATE) FROM _generated_dates WHERE "
-     "CAST(DATE_ADD(date_value, INTERVAL 2 MONTH) AS DATE) <= CAST('2024-03-31' AS DATE)) "
+     "SELECT CAST(DATEADD(MONTH, 2, date_value) AS DATE) FROM _generated_dates WHERE "
+     "CAST(DATEADD(MONTH, 2, date_value) AS DATE) <= CAST('2024-03-31' AS DATE)) "
      "SELECT * FROM (SELECT date_value FROM _generated_dates) AS _generated_dates"),
     # not a date series it can count: one bound only, numbers, a step in an unknown unit
     # (the BigQuery call reaches it as a series with a step of one day)
@@ -266,6 +267,11 @@ LATERAL_VIEWS = [
 ]
 
 BIGQUERY_UNNEST = [
+    # later unnamed structs of an array take the first one's field names, as BigQuery types them
+    ("bigquery", "spark", "SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)], [STRUCT(1 AS a), STRUCT(2, 3)]",
+     "SELECT ARRAY(STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b)), ARRAY(STRUCT(1 AS a), STRUCT(2 AS col1, 3 AS col2))"),
+    ("bigquery", "snowflake", "SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)]",
+     "SELECT [OBJECT_CONSTRUCT('a', 1, 'b', 2), OBJECT_CONSTRUCT('a', 3, 'b', 4)]"),
     ("bigquery", "duckdb", "SELECT * FROM t, UNNEST(t.arr) AS x", "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS _t0(x)"),
     # the first item keeps its place; a column list already there is kept and not counted
     ("bigquery", "duckdb", "SELECT * FROM UNNEST(a) AS x, UNNEST(b) AS y(v), UNNEST(c)",
@@ -351,14 +357,22 @@ EXPLODE_JOINS = [
      "SELECT pos, IF(_u_2.pos_2 = _u_3.pos_3, _u_3.col) AS col FROM _u CROSS JOIN UNNEST(SEQUENCE(1, "
      "GREATEST(CARDINALITY(arr)))) AS _u_2(pos_2) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_3(col, pos_3) "
      "WHERE _u_2.pos_2 = _u_3.pos_3 OR (_u_2.pos_2 > CARDINALITY(arr) AND _u_3.pos_3 = CARDINALITY(arr))"),
-    # an outer explode keeps rows for empty arrays, which the joins cannot
-    pytest.param("spark", "trino", "SELECT EXPLODE_OUTER(arr) FROM t", "SELECT EXPLODE_OUTER(arr) FROM t",
-                 marks=pytest.mark.xfail(reason="Trino's node transform turns EXPLODE_OUTER into a projected UNNEST, "
-                                                "losing the rows of empty arrays without an unsupported note")),
+    # an outer explode keeps a row for an empty or NULL array: a LEFT JOIN of the unnest does too
+    ("spark", "trino", "SELECT EXPLODE_OUTER(arr) FROM t",
+     "SELECT _u.col AS col FROM t LEFT JOIN UNNEST(arr) AS _u(col) ON TRUE"),
+    ("spark", "trino", "SELECT id, EXPLODE_OUTER(arr) AS v FROM t WHERE id > 0",
+     "SELECT id, _u.v AS v FROM t LEFT JOIN UNNEST(arr) AS _u(v) ON TRUE WHERE id > 0"),
+    ("spark", "bigquery", "SELECT id, EXPLODE_OUTER(arr) AS v FROM t", "SELECT id, v FROM t LEFT JOIN UNNEST(arr) AS v"),
 ]
 
 FROM_FIXES = [
     ("postgres", "spark", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
+    # T-SQL names a derived table before naming its columns, so a second pass adds nothing.
+    ("sqlite", "tsql", "SELECT a FROM (SELECT a FROM t WHERE a > 0)",
+     "SELECT a FROM (SELECT a AS a FROM t WHERE a > 0) AS _q_0"),
+    ("sqlite", "mysql", "SELECT * FROM t WHERE x = (SELECT MAX(y) FROM (SELECT y FROM u))",
+     "SELECT * FROM t WHERE x = (SELECT MAX(y) FROM (SELECT y FROM u) AS _q_0)"),
+    ("sqlite", "sqlite", "SELECT a FROM (SELECT a FROM t)", "SELECT a FROM (SELECT a FROM t)"),
 ]
 
 

@@ -1,6 +1,7 @@
-"""Every corpus query written for PostgreSQL, MySQL, SQLite or their variants reads back in
-that dialect and is written again as the same text: the targets' own rewrites leave their
-output alone."""
+"""Every corpus query transpiles from its own dialect to each target without an internal
+error, and what it is written as reads back in the target and is written again as the same
+text: the targets' own rewrites leave their output alone. (Spark, Databricks, Hive, the Presto
+family, BigQuery, T-SQL, Fabric, DuckDB and Snowflake have sweeps of their own.)"""
 
 import glob
 import os
@@ -13,13 +14,15 @@ DIALECT_OF = {"mssql": "tsql"}
 
 # Round trips that change for reasons outside the targets' rewrites: the SQLite writer wraps
 # set-operation branches in one more derived table on each pass, writes NOT x IN for x NOT IN,
-# and leaves a scalar subquery unparenthesized in q14a's HAVING; T-SQL's DATEPART(minute, x)
-# reaches PostgreSQL as a custom EXTRACT field spelled in lower case, and Doris as a unit
-# that reads back as a quoted name; TiDB reads its own LOCATE back as STRPOS.
+# and leaves a scalar subquery unparenthesized in q14a's HAVING. ClickHouse reads the alias of
+# a derived table holding a parenthesised set operation back as written with AS; HANA reads
+# ROLLUP(...) back as a call, written without the space.
 KNOWN = {
-    ("postgres", "clickbench/mssql#19"),
-    ("doris", "clickbench/mssql#19"),
-    ("tidb", "clickbench/mssql#29"),
+    ("clickhouse", "tpcds/q23b.sql"),
+    ("clickhouse", "tpcds/q66.sql"),
+    ("clickhouse", "tpcds/q8.sql"),
+    ("clickhouse", "tpcds/q87.sql"),
+    *(("hana", f"tpcds/q{n}.sql") for n in ("14a", "22", "27", "36", "67", "70", "77", "80", "86")),
     ("sqlite", "tpch/q16.sql"),
     ("sqlite", "tpcds/q14a.sql"),
     ("sqlite", "tpcds/q23b.sql"),
@@ -44,7 +47,9 @@ def queries():
 
 @pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
 @pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite", "risingwave", "materialize", "cockroachdb",
-                                    "tidb", "doris", "starrocks"])
+                                    "tidb", "doris", "starrocks", "singlestore", "generic", "redshift", "oracle",
+                                    "clickhouse", "teradata", "druid", "solr", "tableau", "dune", "drill", "dremio",
+                                    "exasol", "datafusion", "hana", "vertica"])
 def test_corpus_round_trips_in_the_target(m, target):
     failures = []
     for name, source, query in queries():

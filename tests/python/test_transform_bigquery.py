@@ -2,6 +2,8 @@
 
 import pytest
 
+from transpiled import check
+
 
 def one(m, sql, read, write):
     out = m.transpile(sql, read=read, write=write)
@@ -45,3 +47,71 @@ BIGQUERY = [
 @pytest.mark.parametrize("read, sql, expected", BIGQUERY)
 def test_written_for_bigquery(m, read, sql, expected):
     assert one(m, sql, read, "bigquery") == expected
+
+
+# Types are named as BigQuery names them when it is the target. A zoned timestamp is an instant
+# (TIMESTAMP), one without a zone a civil date and time (DATETIME); a decimal keeps the
+# precision and scale it rounds to. As the source, BigQuery's TIMESTAMP is the instant.
+TYPES = [
+    ("postgres", "bigquery",
+     "SELECT CAST(x AS INT), CAST(x AS VARCHAR(20)), CAST(x AS BOOLEAN), CAST(x AS DOUBLE PRECISION), CAST(x AS BYTEA)",
+     "SELECT CAST(x AS INT64), CAST(x AS STRING), CAST(x AS BOOL), CAST(x AS FLOAT64), CAST(x AS BYTES)"),
+    ("postgres", "bigquery", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP), CAST(x AS UUID), CAST(x AS INT[])",
+     "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATETIME), CAST(x AS STRING), CAST(x AS ARRAY<INT64>)"),
+    ("postgres", "bigquery", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(x AS DECIMAL(40, 2)), CAST(x AS NUMERIC)",
+     "SELECT CAST(x AS NUMERIC(10, 2)), CAST(x AS BIGNUMERIC(40, 2)), CAST(x AS NUMERIC)"),
+    ("snowflake", "bigquery", "SELECT CAST(x AS BYTEINT), TRY_CAST(x AS SMALLINT)",
+     "SELECT CAST(x AS INT64), SAFE_CAST(x AS INT64)"),
+    ("bigquery", "bigquery",
+     "SELECT CAST(x AS INT64), CAST(x AS NUMERIC(10, 2)), CAST(x AS STRUCT<a INT64>), CAST(x AS TIMESTAMP), "
+     "CAST(x AS DATETIME)",
+     "SELECT CAST(x AS INT64), CAST(x AS NUMERIC(10, 2)), CAST(x AS STRUCT<a INT64>), CAST(x AS TIMESTAMP), "
+     "CAST(x AS DATETIME)"),
+    ("bigquery", "postgres", "SELECT CAST(x AS INT64), CAST(x AS STRING), CAST(x AS TIMESTAMP), CAST(x AS DATETIME)",
+     "SELECT CAST(x AS BIGINT), CAST(x AS TEXT), CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP)"),
+]
+
+
+@pytest.mark.parametrize("read, write, sql, expected", TYPES)
+def test_types_take_bigquery_names_only_for_bigquery(m, read, write, sql, expected):
+    assert one(m, sql, read, write) == expected
+
+
+# Calls whose arguments BigQuery orders or spells otherwise. A format BigQuery cannot read as
+# written is kept and noted: refused when unsupported constructs raise.
+CALLS = [
+    ("snowflake", "bigquery", "SELECT TO_DATE(x, 'YYYY-MM-DD'), TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS'), TO_DATE(x)",
+     "SELECT PARSE_DATE('%F', x), PARSE_TIMESTAMP('%F %T', x), CAST(x AS DATE)"),
+    ("oracle", "bigquery", "SELECT TO_DATE(x, 'DD/MM/YYYY'), TO_DATE(x, '%d.%m.%Y')",
+     "SELECT PARSE_DATE('%d/%m/%Y', x), PARSE_DATE('%d.%m.%Y', x)"),
+    ("postgres", "bigquery", "SELECT TO_DATE(x, 'yyyy-mm-dd')", "SELECT PARSE_DATE('yyyy-mm-dd', x)"),
+    ("postgres", "bigquery", "SELECT TO_DATE(x, 'yyyy-mm-dd')",
+     "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
+     "raise"),
+    ("snowflake", "bigquery", "SELECT TO_DATE(x, f)",
+     "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
+     "raise"),
+    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 1)",
+     "!Unsupported: REGEXP_SUBSTR with parameters or a group is not supported in bigquery", "raise"),
+]
+
+
+def test_calls_take_bigquery_argument_order():
+    check(CALLS)
+
+
+# BigQuery's truncations (value first, unit word second) reach the targets whose DATE_TRUNC
+# takes the unit first in that order.
+TRUNCATIONS = [
+    ("bigquery", "materialize", "SELECT DATE_TRUNC(d, MONTH), TIMESTAMP_TRUNC(ts, HOUR)",
+     "SELECT DATE_TRUNC('MONTH', d), DATE_TRUNC('HOUR', ts)"),
+    ("bigquery", "snowflake", "SELECT DATETIME_TRUNC(ts, DAY)", "SELECT DATE_TRUNC('DAY', ts)"),
+    ("bigquery", "trino", "SELECT TIMESTAMP_TRUNC(ts, MINUTE)", "SELECT DATE_TRUNC('MINUTE', ts)"),
+    ("bigquery", "postgres", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')", "SELECT DATE_TRUNC('DAY', ts, 'UTC')"),
+    ("bigquery", "oracle", "SELECT DATE_TRUNC(d, MONTH)", "SELECT TRUNC(d, 'MM')"),
+    ("bigquery", "vertica", "SELECT TIMESTAMP_TRUNC(ts, HOUR)", "SELECT DATE_TRUNC('HOUR', ts)"),
+]
+
+
+def test_truncations_take_the_unit_first():
+    check(TRUNCATIONS)

@@ -206,6 +206,10 @@ CALLS = [
     ("SELECT REGEXP_EXTRACT(s, 'x', 0), REGEXP_REPLACE(s, 'x')", "SELECT REGEXP_EXTRACT(s, 'x'), REGEXP_REPLACE(s, 'x', '')"),
     ("SELECT BITMAP_BIT_POSITION(n)", "SELECT (CASE WHEN n > 0 THEN n - 1 ELSE ABS(n) END) % 32768"),
     ("SELECT BASE64_DECODE_STRING(s)", "SELECT DECODE(FROM_BASE64(s))"),
+    # an alphabet's last characters are mapped back to '+/=' at once
+    ("SELECT BASE64_DECODE_STRING(s, '-_$'), BASE64_DECODE_BINARY(s, '-_'), BASE64_DECODE_STRING(s, a)",
+     "SELECT DECODE(FROM_BASE64(TRANSLATE(s, '-_$', '+/='))), FROM_BASE64(TRANSLATE(s, '-_', '+/')), "
+     "DECODE(FROM_BASE64(TRANSLATE(s, a, '+/=')))"),
     ("SELECT OBJECT_INSERT(OBJECT_CONSTRUCT(), 'k', v), OBJECT_INSERT(t.o, 'k', v)", "SELECT STRUCT_PACK(k := v), STRUCT_INSERT(t.o, k := v)"),
     (
         "SELECT TO_TIMESTAMP(x, 3), TO_TIMESTAMP_NTZ(s, 'YYYY-MM-DD')",

@@ -3,12 +3,17 @@ date arithmetic of other dialects, written the way the target reads them."""
 
 import pytest
 
+from transpiled import check
+
 POSTGRES = [
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),
-    # SHA256 is SHA2 of 256 bits only; another length stays as written.
-    ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512)", "SELECT SHA256(x), SHA2(x, 512)"),
+    # SHA2's length picks the digest; a length PostgreSQL has no digest for stays as written.
+    ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512), SHA2(x, 0), SHA2(x, 224), SHA2(x, 100)",
+     "SELECT SHA256(x), SHA512(x), SHA256(x), SHA224(x), SHA2(x, 100)"),
+    ("snowflake", "SELECT TIME_FROM_PARTS(1, 2, 3)", "SELECT MAKE_TIME(1, 2, 3)"),
+    ("tsql", "SELECT TIMEFROMPARTS(h, m, s, 0, 0)", "SELECT MAKE_TIME(h, m, s)"),
     # GROUP_CONCAT's default separator is written out: STRING_AGG has none.
     ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')", "SELECT STRING_AGG(x, ','), STRING_AGG(x, ';')"),
     ("mysql", "SELECT CAST(x AS TINYINT), CAST(x AS DOUBLE), CAST(x AS FLOAT)",
@@ -50,6 +55,16 @@ POSTGRES = [
     ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t INNER JOIN LATERAL F(t.x) AS g ON TRUE"),
     ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
      "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
+    # Spark divides integers as fractions (NULL for a zero divisor); PostgreSQL has no IF, no
+    # IIF and no ROUND(double precision, places).
+    ("spark", "SELECT a / b, ROUND(a / b, 2), ROUND(a / b), ROUND(x, 2) FROM t",
+     "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), ROUND(CAST(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) AS DECIMAL), 2), "
+     "ROUND(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)), ROUND(x, 2) FROM t"),
+    ("spark", "SELECT IF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
+    ("tsql", "SELECT IIF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
+    # PostgreSQL before 16 requires a name for each derived table; a name in use is skipped.
+    ("sqlite", "SELECT a FROM (SELECT a FROM t), (SELECT b FROM u) AS _q_0",
+     "SELECT a FROM (SELECT a FROM t) AS _q_1, (SELECT b FROM u) AS _q_0"),
 ]
 
 MYSQL = [
@@ -76,8 +91,19 @@ MYSQL = [
      "SELECT ts, SUBSTRING(s, 1, 2), RAND(), NOT a <=> b, a AND b"),
     ("snowflake", "SELECT NVL(a, b), MOD(a, b), INSTR(s, 'x'), PARSE_JSON(s)",
      "SELECT COALESCE(a, b), a % b, LOCATE('x', s), s"),
-    # DATE(x) truncates to the day only: another unit stays as written.
-    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d)", "SELECT DATE(d), DATE_TRUNC('month', d)"),
+    # DATE_TRUNC through MySQL's date functions: a date for a day or longer, a DATETIME below;
+    # weeks start on Monday, BigQuery's on Sunday.
+    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('year', d)",
+     "SELECT DATE(d), CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(d, '%Y-01-01') AS DATE)"),
+    ("postgres", "SELECT DATE_TRUNC('quarter', d), DATE_TRUNC('week', d), DATE_TRUNC('hour', d), DATE_TRUNC('minute', d)",
+     "SELECT MAKEDATE(YEAR(d), 1) + INTERVAL (QUARTER(d) - 1) QUARTER, DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), "
+     "CAST(DATE_FORMAT(d, '%Y-%m-%d %H:00:00') AS DATETIME), CAST(DATE_FORMAT(d, '%Y-%m-%d %H:%i:00') AS DATETIME)"),
+    ("bigquery", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(ts, SECOND), DATETIME_TRUNC(ts, WEEK)",
+     "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), CAST(DATE_FORMAT(ts, '%Y-%m-%d %T') AS DATETIME), "
+     "DATE_SUB(DATE(ts), INTERVAL (DAYOFWEEK(ts) - 1) DAY)"),
+    ("oracle", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'IW'), TRUNC(x), TRUNC(x, 2)",
+     "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), TRUNCATE(x, 0), "
+     "TRUNCATE(x, 2)"),
     ("snowflake", "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, '$.a'), v:a.b, v:[\"k\"].v",
      "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$[0]'), JSON_EXTRACT(v, '$.a'), JSON_EXTRACT(v, '$.a.b'), "
      "JSON_EXTRACT(v, '$.\"k\".v')"),
@@ -98,6 +124,24 @@ MYSQL = [
     ("mysql", "SHOW SLAVE STATUS", "SHOW REPLICA STATUS"),
     ("mysql", "SHOW COLUMNS FROM db1.t", "SHOW COLUMNS FROM t FROM db1"),
     ("mysql", "SHOW INDEX FROM t", "SHOW INDEX FROM t"),
+    # DuckDB's STRLEN counts bytes, as MySQL's LENGTH; DATE_PART words are EXTRACT fields.
+    ("duckdb", "SELECT STRLEN(s)", "SELECT LENGTH(s)"),
+    ("tsql", "SELECT DATEPART(minute, t)", "SELECT EXTRACT(MINUTE FROM t)"),
+    # SQLite's strftime directives as MySQL's; %s (the epoch) and %f have no MySQL twin.
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t), STRFTIME('%s', t), STRFTIME('%f', t)",
+     "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:00'), STRFTIME('%s', t), STRFTIME('%f', t)"),
+    ("hive", "SELECT FLOOR_MINUTE(t), FLOOR_DAY(t)",
+     "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), DATE(t)"),
+    # MySQL has no COUNT_IF.
+    ("bigquery", "SELECT COUNTIF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+    ("snowflake", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+    # MySQL spells a rollup GROUP BY a, b WITH ROLLUP.
+    ("spark", "SELECT a, c, SUM(b) FROM t GROUP BY ROLLUP(a, c) ORDER BY a",
+     "SELECT a, c, SUM(b) FROM t GROUP BY a, c WITH ROLLUP ORDER BY a"),
+    ("postgres", "SELECT a, SUM(b) FROM t GROUP BY ROLLUP (a)", "SELECT a, SUM(b) FROM t GROUP BY a WITH ROLLUP"),
+    # Every derived table must have its own alias in MySQL.
+    ("sqlite", "SELECT a FROM (SELECT a FROM (SELECT a FROM t)) JOIN (SELECT 1 AS b) ON TRUE",
+     "SELECT a FROM (SELECT a FROM (SELECT a FROM t) AS _q_0) AS _q_0 JOIN (SELECT 1 AS b) AS _q_1 ON TRUE"),
 ]
 
 
@@ -135,3 +179,23 @@ def test_target_output_is_stable(m, target, cases):
         twice = m.transpile(once[0], read=target, write=target)
         assert twice == [SECOND_WRITING.get((target, once[0]), once[0])], (source, sql)
         assert m.transpile(twice[0], read=target, write=target) == twice, (source, sql)
+
+
+# Truncations MySQL has no form for are kept and noted; the current time in a zone is read
+# from UTC_TIMESTAMP.
+MYSQL_NOTED = [
+    ("postgres", "mysql", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'",
+     "SELECT UTC_TIMESTAMP(), CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', 'Asia/Tokyo')"),
+    ("postgres", "mysql", "SELECT DATE_TRUNC('millisecond', d)",
+     "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
+    ("oracle", "mysql", "SELECT TRUNC(d, 'WW')", "!Unsupported: TRUNC to the date model WW is not supported in mysql",
+     "raise"),
+    ("bigquery", "mysql", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')",
+     "!Unsupported: a truncation in a time zone is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT a FROM t GROUP BY x, ROLLUP (a)",
+     "!Unsupported: ROLLUP beside other GROUP BY items is not supported in mysql", "raise"),
+]
+
+
+def test_mysql_truncations_without_a_form():
+    check(MYSQL_NOTED)

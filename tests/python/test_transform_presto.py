@@ -3,6 +3,8 @@ written for them."""
 
 import pytest
 
+from transpiled import check
+
 
 def one(m, sql, read, write):
     out = m.transpile(sql, read=read, write=write)
@@ -17,7 +19,8 @@ PRESTO = [
     ("generic", "SELECT a ILIKE 'X%' ESCAPE '!'", "SELECT LOWER(a) LIKE LOWER('X%') ESCAPE '!'"),
     ("generic", "SELECT charindex('b', s), instr(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
     ("generic", "SELECT TO_CHAR(d, 'yyyy-mm-dd hh24:mi:ss')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')"),
-    ("generic", "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'yyy')", "SELECT DATE_FORMAT(d, 'YYYY'), DATE_FORMAT(d, '%yy')"),
+    # Format models are read in either case.
+    ("generic", "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'yyy')", "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, '%yy')"),
     ("generic", "SELECT TO_CHAR(d, f)", "SELECT DATE_FORMAT(d, f)"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_SUBSTR(s, p, 1, 1, 'c')",
      "SELECT REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p)"),
@@ -26,7 +29,9 @@ PRESTO = [
     ("generic", "SELECT DATE_PART(epoch_second, ts)", "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP))"),
     ("snowflake", "SELECT GET_PATH(v, 'a.b'), v:c FROM t", "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$.c') FROM t"),
     ("generic", "SELECT REPLACE(s, 'x'), REPLACE(s, 'x', 'y')", "SELECT REPLACE(s, 'x', ''), REPLACE(s, 'x', 'y')"),
-    ("generic", "SELECT TO_DATE(s), TO_DATE(s, 'fmt')", "SELECT CAST(s AS DATE), DATE_PARSE(s, 'fmt')"),
+    # DATE_PARSE gives a timestamp: TO_DATE's result is cast to a date.
+    ("generic", "SELECT TO_DATE(s), TO_DATE(s, 'fmt'), TO_DATE(s, 'YYYY-MM-DD')",
+     "SELECT CAST(s AS DATE), CAST(DATE_PARSE(s, 'fmt') AS DATE), CAST(DATE_PARSE(s, '%Y-%m-%d') AS DATE)"),
     ("generic", "DELETE FROM t AS x WHERE x.a = 1 AND x.b IN (SELECT x.c FROM u WHERE x.d = 2)",
      "DELETE FROM t WHERE a = 1 AND b IN (SELECT c FROM u WHERE d = 2)"),
 ]
@@ -58,7 +63,7 @@ def test_written_for_trino(m, read, sql, expected):
 
 ATHENA = [
     ("generic", "SELECT nvl(a, b), NVL(a)", "SELECT COALESCE(a, b), NVL(a)"),
-    ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), DATE_PARSE(x, f)"),
+    ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), CAST(DATE_PARSE(x, f) AS DATE)"),
     ("generic", "SELECT LOCATE('b', s), INSTR(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
     ("generic", "SELECT s.nvl(a, b)", "SELECT s.nvl(a, b)"),
     ("generic", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
@@ -68,3 +73,17 @@ ATHENA = [
 @pytest.mark.parametrize("read, sql, expected", ATHENA)
 def test_written_for_athena(m, read, sql, expected):
     assert one(m, sql, read, "athena") == expected
+
+
+# RAND(n) in Presto is a random integer below n: a seed from elsewhere cannot be kept and is
+# noted, as in the other targets whose random numbers take no seed.
+SEEDS = [
+    ("mysql", "presto", "SELECT RAND(42), RAND()", "SELECT RANDOM(), RANDOM()"),
+    ("mysql", "trino", "SELECT RAND(42)", "!Unsupported: RAND with a seed is not supported in trino", "raise"),
+    ("mysql", "postgres", "SELECT RAND(42)", "!Unsupported: RAND with a seed is not supported in postgresql", "raise"),
+    ("mysql", "cockroachdb", "SELECT RAND()", "SELECT RANDOM()"),
+]
+
+
+def test_seeded_random_numbers():
+    check(SEEDS)

@@ -111,6 +111,29 @@ TO_SNOWFLAKE = [
     # the ordering of STRING_AGG is kept
     ("postgres", "SELECT STRING_AGG(a, ',' ORDER BY b)", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY b)"),
     ("postgres", "SELECT VAR_SAMP(x)", "SELECT VARIANCE(x)"),
+    # UNNEST as FLATTEN: the alias names the table, its column the VALUE column
+    ("duckdb", "SELECT * FROM UNNEST([1, 2]) AS t(x)",
+     "SELECT * FROM TABLE(FLATTEN(INPUT => [1, 2])) AS t(seq, key, path, index, x, this)"),
+    ("duckdb", "SELECT * FROM UNNEST([1, 2])",
+     "SELECT * FROM TABLE(FLATTEN(INPUT => [1, 2])) AS _t0(seq, key, path, index, value, this)"),
+    ("duckdb", "SELECT * FROM UNNEST([1], [2])", "SELECT * FROM UNNEST([1], [2])"),
+    # LATERAL VIEW as LATERAL FLATTEN; OUTER keeps a row for an empty array, INDEX counts from 0
+    ("spark", "SELECT a FROM t LATERAL VIEW OUTER EXPLODE(arr) v AS a",
+     "SELECT a FROM t, LATERAL FLATTEN(INPUT => arr, OUTER => TRUE) AS v(SEQ, KEY, PATH, INDEX, a, THIS)"),
+    ("spark", "SELECT p, a FROM t LATERAL VIEW POSEXPLODE(arr) v AS p, a",
+     "SELECT p, a FROM t, LATERAL FLATTEN(INPUT => arr) AS v(SEQ, KEY, PATH, p, a, THIS)"),
+    ("spark", "SELECT a, b FROM t LATERAL VIEW EXPLODE(x) v1 AS a LATERAL VIEW EXPLODE(v1.a) v2 AS b",
+     "SELECT a, b FROM t, LATERAL FLATTEN(INPUT => x) AS v1(SEQ, KEY, PATH, INDEX, a, THIS), "
+     "LATERAL FLATTEN(INPUT => v1.a) AS v2(SEQ, KEY, PATH, INDEX, b, THIS)"),
+    ("snowflake", "SELECT value FROM t, LATERAL FLATTEN(INPUT => t.arr)",
+     "SELECT value FROM t, LATERAL FLATTEN(INPUT => t.arr) AS _flattened(SEQ, KEY, PATH, INDEX, VALUE, THIS)"),
+    ("snowflake", "SELECT f.a FROM t, LATERAL FLATTEN(INPUT => t.arr) AS f(a, b)",
+     "SELECT f.a FROM t, LATERAL FLATTEN(INPUT => t.arr) AS f(a, b)"),
+    # CONVERT with an ODBC type name is a cast; SEARCH keeps its named options
+    ("snowflake", "SELECT CONVERT(x, SQL_INTEGER), CONVERT(x, sql_varchar), CONVERT(x, y)",
+     "SELECT CAST(x AS INT), CAST(x AS VARCHAR), CONVERT(x, y)"),
+    ("snowflake", "SELECT SEARCH(t, 'q', SEARCH_MODE => 'OR'), SEARCH((a, b), 'q', ANALYZER => 'NO_OP_ANALYZER')",
+     "SELECT SEARCH(t, 'q', SEARCH_MODE => 'OR'), SEARCH((a, b), 'q', ANALYZER => 'NO_OP_ANALYZER')"),
 ]
 
 

@@ -3,6 +3,8 @@ becomes when written for them."""
 
 import pytest
 
+from transpiled import check
+
 
 def one(m, sql, read, write):
     out = m.transpile(sql, read=read, write=write)
@@ -23,6 +25,11 @@ SPARK = [
     ("generic", "SELECT NAMED_STRUCT('a', 1, 'b', 2)", "SELECT STRUCT(1 AS a, 2 AS b)"),
     ("generic", "SELECT ROW(a, 1)", "SELECT STRUCT(a AS a, 1 AS col2)"),
     ("generic", "SELECT NAMED_STRUCT(k, 1)", "SELECT NAMED_STRUCT(k, 1)"),
+    # GET_PATH's path gets Spark's "$" root, a quoted key in brackets Spark's single quotes.
+    ("snowflake", "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, p)",
+     "SELECT GET_JSON_OBJECT(v, '$.a.b'), GET_JSON_OBJECT(v, '$[0]'), GET_JSON_OBJECT(v, p)"),
+    ("generic", "SELECT GET_PATH(v, '[\"a b\"]'), GET_PATH(v, '$.x')",
+     "SELECT GET_JSON_OBJECT(v, '$[\\'a b\\']'), GET_JSON_OBJECT(v, '$.x')"),
     ("generic", "SELECT NAMED_STRUCT('a')", "SELECT NAMED_STRUCT('a')"),
     ("generic", "SELECT OBJECT_CONSTRUCT('a', 1, k, 2)", "SELECT STRUCT(1 AS a, 2)"),
     ("generic", "SELECT OBJECT_CONSTRUCT('a')", "SELECT OBJECT_CONSTRUCT('a')"),
@@ -30,7 +37,10 @@ SPARK = [
     ("generic", "SELECT TO_DATE(s, 'yyyy/MM/dd')", "SELECT TO_DATE(s, 'yyyy/MM/dd')"),
     ("generic", "SELECT TO_ARRAY(x)", "SELECT IF(x IS NULL, NULL, ARRAY(x))"),
     ("generic", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
-    ("generic", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_EXTRACT(s, p)"),
+    # REGEXP_EXTRACT returns the first group unless told to return the whole match (0).
+    ("generic", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_EXTRACT(s, p, 0)"),
+    ("generic", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS'), TO_CHAR(d, 'yyyy-mm-dd'), STRFTIME(d, '%Y')",
+     "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss'), DATE_FORMAT(d, 'yyyy-MM-dd'), DATE_FORMAT(d, 'yyyy')"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2)", "SELECT REGEXP_EXTRACT(s, p, 2)"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)", "SELECT REGEXP_EXTRACT(s, p)"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1, 'i')", "SELECT REGEXP_REPLACE(s, p, r, 1)"),
@@ -90,8 +100,9 @@ HIVE = [
     ("generic", "SELECT date_sub(d, 3), DATE_SUB(d, n + 1)", "SELECT DATE_ADD(d, 3 * -1), DATE_ADD(d, (n + 1) * -1)"),
     ("generic", "SELECT STRPOS(s, 'x'), INSTR(s, 'x'), CHARINDEX('x', s, 2)",
      "SELECT LOCATE('x', s), LOCATE('x', s), LOCATE('x', s, 2)"),
+    # A start position has no place in REGEXP_EXTRACT (noted).
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1), REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_SUBSTR(s, p, 3)",
-     "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p)"),
+     "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p, 0)"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1), REGEXP_REPLACE(s, p, r)",
      "SELECT REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
     ("generic", "SELECT DATE_PART('year', d), DATE_PART(1, d)", "SELECT EXTRACT(year FROM d), DATE_PART(1, d)"),
@@ -107,3 +118,17 @@ HIVE = [
 @pytest.mark.parametrize("read, sql, expected", HIVE)
 def test_written_for_hive(m, read, sql, expected):
     assert one(m, sql, read, "hive") == expected
+
+
+# DATE_ADD and DATE_SUB of Spark, Databricks and Hive take days: MySQL's interval forms are
+# interval arithmetic.
+INTERVAL_CALLS = [
+    ("mysql", "spark", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL '7' DAY), DATE_ADD(d, 2)",
+     "SELECT d + INTERVAL '1' MONTH, d - INTERVAL '7' DAY, DATE_ADD(d, 2)"),
+    ("mysql", "databricks", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 2 HOUR)",
+     "SELECT d + INTERVAL '1' MONTH, d - INTERVAL '2' HOUR"),
+]
+
+
+def test_interval_calls():
+    check(INTERVAL_CALLS)

@@ -61,6 +61,17 @@ SQLITE = [
      "SELECT DATE(a), DATETIME(a), DATE(a), CAST(a AS TEXT)"),
     ("sqlite", "PRAGMA cache_size = 10", "PRAGMA cache_size = 10"),
     ("sqlite", "PRAGMA table_info(t)", "PRAGMA table_info = t"),
+    # LENGTH of a blob counts bytes, as OCTET_LENGTH and DuckDB's STRLEN do.
+    ("postgres", "SELECT OCTET_LENGTH(s)", "SELECT LENGTH(CAST(s AS BLOB))"),
+    ("duckdb", "SELECT STRLEN(s)", "SELECT LENGTH(CAST(s AS BLOB))"),
+    # MySQL's directives as strftime's; SQLite has no weekday or month names (%W, %M).
+    ("mysql", "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(t, '%T'), DATE_FORMAT(t, '%W %M')",
+     "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', t), STRFTIME('%H:%M:%S', t), DATE_FORMAT(t, '%W %M')"),
+    ("presto", "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i')", "SELECT STRFTIME('%Y-%m-%d %H:%M', t)"),
+    ("hive", "SELECT FLOOR_MINUTE(t)", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t)"),
+    # Spark's / yields a fraction, also of decimals SQLite holds as integers.
+    ("spark", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4))",
+     "SELECT CAST(CAST(a AS DECIMAL(15, 4)) AS REAL) / CAST(b AS DECIMAL(15, 4))"),
 ]
 
 
@@ -123,4 +134,13 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("SELECT CAST('2000-01-01 10:00:00' AS TIMESTAMP)", "2000-01-01 10:00:00"),
     ]:
         (text,) = m.transpile(sql, read="spark", write="sqlite")
+        assert db.execute(text).fetchone()[0] == expected, text
+    for source, sql, expected in [
+        ("postgres", "SELECT OCTET_LENGTH('d\u00e9j\u00e0')", 6),
+        ("mysql", "SELECT DATE_FORMAT('2013-07-14 10:05:31', '%Y-%m-%d %H:%i:00')", "2013-07-14 10:05:00"),
+        ("hive", "SELECT FLOOR_HOUR('2013-07-14 10:05:31')", "2013-07-14 10:00:00"),
+        ("spark", "SELECT CAST(3 AS DECIMAL(15, 4)) / CAST(2 AS DECIMAL(15, 4))", 1.5),
+        ("spark", "SELECT 7 / 2", 3.5),
+    ]:
+        (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

@@ -8,6 +8,8 @@ import warnings
 
 import pytest
 
+from transpiled import check
+
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
 
 
@@ -32,9 +34,8 @@ NODE_KINDS = [
     ("spark", "SELECT IF(c, x) FROM t", "SELECT IIF(c <> 0, x, NULL) FROM t"),
     ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(x AS BIGINT) FROM t"),
-    # The DISTINCT of STDDEV is not carried over.
-    ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(x), VAR_POP(x) FROM t",
-     "SELECT STDEV(x), STDEVP(x), VAR(x), VARP(x) FROM t"),
+    ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(DISTINCT x), VAR_POP(x) FROM t",
+     "SELECT STDEV(DISTINCT x), STDEVP(x), VAR(DISTINCT x), VARP(x) FROM t"),
     ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t", "SELECT STRING_AGG(x, ',') FROM t"),
     ("postgres", "SELECT BOOL_OR(flag) FROM t",
      "SELECT CAST(MAX(CASE WHEN flag <> 0 THEN 1 WHEN NOT flag <> 0 THEN 0 ELSE NULL END) AS BIT) FROM t"),
@@ -324,3 +325,19 @@ def test_corpus_output_is_stable_when_written_again(m, target):
         if second != first:
             failures.append((first, second))
     assert not failures, failures[:3]
+
+
+# Read from T-SQL or Fabric, STDEV, STDEVP, VAR and VARP are the statistics other targets
+# spell their own way, DISTINCT kept.
+STATISTICS_READ = [
+    ("tsql", "postgres", "SELECT STDEV(DISTINCT x), STDEVP(x), VAR(x), VARP(x) FROM t",
+     "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VAR_SAMP(x), VAR_POP(x) FROM t"),
+    ("tsql", "snowflake", "SELECT STDEV(x), VARP(x) FROM t", "SELECT STDDEV(x), VARIANCE_POP(x) FROM t"),
+    ("fabric", "duckdb", "SELECT STDEVP(x), VAR(DISTINCT x) FROM t", "SELECT STDDEV_POP(x), VARIANCE(DISTINCT x) FROM t"),
+    ("tsql", "tsql", "SELECT STDEV(DISTINCT x), VARP(x) FROM t", "SELECT STDEV(DISTINCT x), VARP(x) FROM t"),
+    ("tsql", "fabric", "SELECT STDEVP(x) FROM t", "SELECT STDEVP(x) FROM t"),
+]
+
+
+def test_statistics_read_from_tsql():
+    check(STATISTICS_READ)

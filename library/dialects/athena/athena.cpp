@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialects/presto/presto_family.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -28,6 +29,8 @@ ExprPtr athena_aggregate(ExprPtr node) {
 constexpr KindRow kAthenaKinds[] = {
     {Kind::Coalesce, coalesce_without_original_name},
     {Kind::CountIf, count_if_to_sum},
+    {Kind::GroupConcat, string_aggregation_as_listagg},
+    {Kind::StringAgg, string_aggregation_as_listagg},
     {Kind::Function, athena_function},
     {Kind::AggregateFunction, athena_aggregate},
 };

@@ -7,6 +7,8 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/string_aggregates.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "parser/core/parse_entry.h"
 
@@ -140,17 +142,6 @@ ExprPtr if_call(ExprPtr n) {
 
 ExprPtr nvl_to_ifnull(ExprPtr n) { return make_node(Kind::IfNull, std::move(n->as<ast::BinaryFunc>())); }
 
-ExprPtr group_concat_to_string_agg(ExprPtr n) {
-  auto& p = n->as<ast::GroupConcatFunc>();
-  ast::StringAggFunc agg;
-  agg.this_ = std::move(p.this_);
-  agg.separator = std::move(p.separator);
-  agg.order_by = std::move(p.order_by);
-  agg.distinct = p.distinct;
-  agg.filter = std::move(p.filter);
-  return make_node(Kind::StringAgg, std::move(agg));
-}
-
 // BigQuery's SPLIT of an empty delimiter is not a split into characters: ',' is its default.
 ExprPtr split_default_delimiter(ExprPtr n) {
   auto& p = n->as<ast::SplitFunc>();
@@ -257,6 +248,42 @@ ExprPtr bigquery_cast(ExprPtr n) {
 
 ExprPtr bigquery_safe_cast(ExprPtr n) { return make_node(Kind::SafeCast, std::move(n->as<ast::Cast>())); }
 
+// ---- types, for BigQuery as the target ----
+
+T bigquery_type(std::string name) { return T{T::Custom{std::move(name)}}; }
+
+// NUMERIC holds 29 integer and 9 fractional digits, BIGNUMERIC 38 of each: a precision and
+// scale are kept where one of them holds them (a cast rounds to the scale).
+T bigquery_decimal(const T::Decimal& d) {
+  if (!d.precision) return T{d};
+  const std::uint32_t p = *d.precision, s = d.scale.value_or(0);
+  const bool numeric = s <= 9 && p >= s && p - s <= 29;
+  if (!numeric && !(s <= 38 && p >= s && p - s <= 38)) return T{d};
+  std::string name = (numeric ? "NUMERIC(" : "BIGNUMERIC(") + std::to_string(p);
+  if (d.scale) name += ", " + std::to_string(s);
+  return bigquery_type(name + ")");
+}
+
+ExprPtr mapped_cast(ExprPtr n) {
+  ExprPtr cast = bigquery_cast(std::move(n));
+  if (cast->kind() != Kind::Cast) return cast;
+  cast->as<ast::Cast>().to = map_bigquery_data_type(std::move(cast->as<ast::Cast>().to));
+  cast->as<ast::Cast>().inferred_type.reset();
+  return cast;
+}
+
+ExprPtr mapped_safe_cast(ExprPtr n) {
+  auto& cast = n->as<ast::Cast>();
+  cast.to = map_bigquery_data_type(std::move(cast.to));
+  cast.inferred_type.reset();
+  return bigquery_safe_cast(std::move(n));
+}
+
+ExprPtr mapped_data_type(ExprPtr n) {
+  n->as<T>() = map_bigquery_data_type(std::move(n->as<T>()));
+  return n;
+}
+
 // SAFE.PARSE_DATE(...) read as a method call on the column SAFE.
 ExprPtr rewrite_safe_parse_method_call(ExprPtr n) {
   auto& p = n->as<ast::MethodCall>();
@@ -355,7 +382,11 @@ ExprPtr table_function(ExprPtr n) {
   return n;
 }
 
-ExprPtr explode_to_unnest_call(ExprPtr n) { return unnest_of(std::move(n->as<ast::UnaryFunc>().this_)); }
+ExprPtr explode_to_unnest_call(ExprPtr n) {
+  // UNNEST gives no row for an empty array, where EXPLODE_OUTER gives one with NULL.
+  if (n->kind() == Kind::ExplodeOuter) note_unsupported("EXPLODE_OUTER outside a select list of its own");
+  return unnest_of(std::move(n->as<ast::UnaryFunc>().this_));
+}
 
 ExprPtr bigquery_function(ExprPtr n) { return rewrite_bigquery_function(std::move(n->as<ast::Function>())); }
 
@@ -403,7 +434,9 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::Round, round_call},
     {Kind::IfFunc, if_call},
     {Kind::Nvl, nvl_to_ifnull},
-    {Kind::GroupConcat, group_concat_to_string_agg},
+    {Kind::GroupConcat, bigquery_string_agg},
+    {Kind::ListAgg, bigquery_string_agg},
+    {Kind::WithinGroup, bigquery_string_agg},
     {Kind::ILike, ilike_to_lowered_like},
     {Kind::Split, split_default_delimiter},
     {Kind::ModFunc, mod_without_paren},
@@ -424,6 +457,23 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::Table, information_schema_table},
     {Kind::Select, group_by_projection_alias},
     {Kind::CreateFunction, table_function},
+};
+
+// Casts and types in BigQuery's names, only when BigQuery is the target: as the source its
+// types stay those the reader gave, for the target's writer to name.
+constexpr KindRow kBigQueryTargetKinds[] = {
+    {Kind::Cast, mapped_cast},
+    {Kind::TryCast, mapped_safe_cast},
+    {Kind::SafeCast, mapped_safe_cast},
+    {Kind::DataType, mapped_data_type},
+};
+
+ExprPtr kept(ExprPtr node) { return node; }
+
+// As the source, the conditional stays the typed node for the target to spell: written back
+// as BigQuery's IF call it reached PostgreSQL, SQLite and T-SQL, which have none.
+constexpr KindRow kBigQuerySourceKinds[] = {
+    {Kind::IfFunc, kept},
 };
 
 // ---- function names ----
@@ -496,7 +546,10 @@ ExprPtr edit_distance(ast::Function& c, const CallRow&) {
 }
 
 ExprPtr regexp_substr(ast::Function& c, const CallRow&) {
-  if (c.args.size() > 4) c.args.resize(4);
+  if (c.args.size() > 4) {
+    note_unsupported("REGEXP_SUBSTR with parameters or a group");
+    c.args.resize(4);
+  }
   return make_function_expr("REGEXP_EXTRACT", std::move(c.args));
 }
 
@@ -521,13 +574,32 @@ ExprPtr parse_call(ast::Function& c, const CallRow&) {
   return make_node(Kind::Function, std::move(kept));
 }
 
+std::string run_format_steps(std::string text, std::size_t first);
+
+// TO_DATE(s, model) and TO_TIMESTAMP(s, model) as PARSE_DATE / PARSE_TIMESTAMP(format, s):
+// a format model in capitals or a strftime format is carried over; a format in another
+// pattern family (lower-case letters) or not a literal is kept and noted. One argument is a
+// cast.
+ExprPtr parse_with_format(ast::Function& c, const CallRow& row) {
+  const bool date = row.target == "PARSE_DATE";
+  if (c.args.size() == 1) return make_cast(std::move(c.args[0]), date ? T{T::Date{}} : T{T::Timestamp{}});
+  if (c.args.size() != 2) return nullptr;
+  const auto text = plain_string_literal_text(*c.args[1]);
+  if (text && (text->find('%') != std::string_view::npos || ascii_uppercase(*text) == *text))
+    c.args[1] = make_string_literal(run_format_steps(std::string(*text), 0));
+  else
+    note_unsupported(upper_name(c.name) + " with a format not written as a format model in capitals");
+  std::swap(c.args[0], c.args[1]);
+  return make_function_expr(std::string(row.target), std::move(c.args));
+}
+
 constexpr CallRow kBigQueryCalls[] = {
     {"SHA", rename_call, "SHA1"},
     {"MD5", rename_call, "MD5"},
     {"SHA2", rename_call, "SHA256"},
     {"SUBSTR", rename_call, "SUBSTRING"},
-    {"TO_DATE", rename_call, "PARSE_DATE"},
-    {"TO_TIMESTAMP", rename_call, "PARSE_TIMESTAMP"},
+    {"TO_DATE", parse_with_format, "PARSE_DATE"},
+    {"TO_TIMESTAMP", parse_with_format, "PARSE_TIMESTAMP"},
     {"COUNT_IF", rename_call, "COUNTIF"},
     {"DATE_ADD", rename_call, "DATE_ADD"},
     {"DATEDIFF", rename_call, "DATE_DIFF"},
@@ -612,8 +684,49 @@ ExprPtr rewrite_bigquery_function(ast::Function c) {
   return table.apply(std::move(c));
 }
 
+T map_bigquery_data_type(T type) {
+  const auto custom_named = [&](std::string_view name) {
+    const auto* c = std::get_if<T::Custom>(&type.v);
+    return c && ascii_iequals(c->name, name);
+  };
+  return std::visit(
+      [&]<class V>(V& v) -> T {
+        if constexpr (std::is_same_v<V, T::Boolean>) return bigquery_type("BOOL");
+        else if constexpr (std::is_same_v<V, T::TinyInt> || std::is_same_v<V, T::SmallInt> || std::is_same_v<V, T::Int> ||
+                           std::is_same_v<V, T::BigInt>)
+          return bigquery_type("INT64");
+        else if constexpr (std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double>) return bigquery_type("FLOAT64");
+        else if constexpr (std::is_same_v<V, T::Char> || std::is_same_v<V, T::VarChar> || std::is_same_v<V, T::String> ||
+                           std::is_same_v<V, T::Text> || std::is_same_v<V, T::Uuid>)
+          return bigquery_type("STRING");
+        else if constexpr (std::is_same_v<V, T::Binary> || std::is_same_v<V, T::VarBinary> || std::is_same_v<V, T::Blob>)
+          return bigquery_type("BYTES");
+        // A timestamp without a zone is a civil date and time: BigQuery's DATETIME.
+        else if constexpr (std::is_same_v<V, T::Timestamp>) return bigquery_type(v.timezone ? "TIMESTAMP" : "DATETIME");
+        else if constexpr (std::is_same_v<V, T::Decimal>) return bigquery_decimal(v);
+        else if constexpr (std::is_same_v<V, T::Array>) {
+          *v.element_type = map_bigquery_data_type(std::move(*v.element_type));
+          return std::move(type);
+        } else if constexpr (std::is_same_v<V, T::Struct>) {
+          for (ast::StructField& field : v.fields) field.data_type = map_bigquery_data_type(std::move(field.data_type));
+          return std::move(type);
+        } else {
+          if (custom_named("record")) return bigquery_type("STRUCT");
+          if (custom_named("timestamptz")) return bigquery_type("TIMESTAMP");
+          if (custom_named("byteint")) return bigquery_type("INT64");
+          return std::move(type);
+        }
+      },
+      type.v);
+}
+
 Result<ExprPtr> transform_bigquery_node(ExprPtr node) {
-  static const KindTable table{kBigQueryKinds};
+  static const KindTable table{kBigQueryKinds, kBigQueryTargetKinds};
+  return table.apply(std::move(node));
+}
+
+Result<ExprPtr> transform_bigquery_source_node(ExprPtr node) {
+  static const KindTable table{kBigQueryKinds, kBigQuerySourceKinds};
   return table.apply(std::move(node));
 }
 

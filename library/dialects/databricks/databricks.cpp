@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/spark/spark.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -60,7 +61,8 @@ ExprPtr dateadd_call(ast::Function& call, const CallRow&) {
 }
 
 // DATE_ADD(d, n) stays for a literal or negated amount; any other amount takes the unit form.
-ExprPtr date_add_call(ast::Function& call, const CallRow&) {
+ExprPtr date_add_call(ast::Function& call, const CallRow& row) {
+  if (ExprPtr arithmetic = interval_arithmetic(call, row)) return arithmetic;
   if (call.args.size() != 2) return normalized_call("DATE_ADD", std::move(call.args));
   const ExprPtr& amount = call.args[1];
   if (number_literal_text(*amount) || amount->kind() == Kind::Neg)
@@ -135,6 +137,7 @@ ExprPtr from_utc_timestamp_call(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kDatabricksCalls[] = {
+    {"GET_PATH", get_path_call},
     {"NVL", coalesce_of_pair},
     {"IFNULL", coalesce_of_pair},
     {"ISNULL", coalesce_of_pair},
@@ -158,6 +161,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"CONTAINS", contains_call},
     {"STRFTIME", strftime_call},
     {"DATE_ADD", date_add_call},
+    {"DATE_SUB", interval_arithmetic},
     {"DATEDIFF", datediff_call},
     {"DATE_DIFF", date_diff_call},
     {"ARRAY_AGG", rename_with_args, "COLLECT_LIST"},
@@ -165,7 +169,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"CARDINALITY", rename_with_count, "SIZE", 1},
     {"ARRAY_LENGTH", rename_with_count, "SIZE", 1},
     {"NAMED_STRUCT", named_struct_call},
-    {"REGEXP_SUBSTR", rename_first_two, "REGEXP_EXTRACT"},
+    {"REGEXP_SUBSTR", regexp_substr_to_extract},
     {"GET_JSON_OBJECT", get_json_object_call},
     {"GENERATE_SERIES", rename_with_args, "SEQUENCE"},
     {"FROM_UTC_TIMESTAMP", from_utc_timestamp_call},

@@ -8,6 +8,7 @@
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/function_rows.h"
 #include "dialects/duckdb/sql_templates.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "semantic/names.h"
@@ -770,8 +771,22 @@ ExprPtr bitmap_bit_position(Args& a) {
   ExprPtr position = case_when(std::move(positive), std::move(below), unary_func(Kind::Abs, std::move(a[0])));
   return bin(Kind::Mod, make_paren(std::move(position)), num(32768));
 }
-ExprPtr base64_decode_string(Args& a) { return fn("DECODE", fn("FROM_BASE64", std::move(a[0]))); }
-ExprPtr base64_decode_binary(Args& a) { return fn("FROM_BASE64", std::move(a[0])); }
+// A second argument is the alphabet's last three characters (index 62, index 63, padding) in
+// place of '+/=': TRANSLATE maps them back all at once, so no mapped character is mapped twice.
+ExprPtr standard_base64(Args& a) {
+  if (a.size() < 2) return std::move(a[0]);
+  if (a.size() > 2) dialects::note_unsupported("BASE64_DECODE with more than two arguments");
+  std::string standard = "+/=";
+  if (auto alphabet = plain_string_literal_text(*a[1])) standard.resize(std::min<std::size_t>(alphabet->size(), 3));
+  return fn("TRANSLATE", std::move(a[0]), std::move(a[1]), make_string_literal(std::move(standard)));
+}
+ExprPtr base64_decode_string(Args& a) { return fn("DECODE", fn("FROM_BASE64", standard_base64(a))); }
+ExprPtr base64_decode_binary(Args& a) { return fn("FROM_BASE64", standard_base64(a)); }
+
+template <ExprPtr (*Rule)(Args&)>
+Result<ExprPtr> with_some(Function& call) {
+  return call.args.empty() ? nullptr : Rule(call.args);
+}
 
 // --- random values and sketches
 
@@ -1261,8 +1276,8 @@ constexpr FunctionRow kRows[] = {
     {"TRY_TO_BOOLEAN", with<1, try_to_boolean>},
     {"BITMAP_BIT_POSITION", with<1, bitmap_bit_position>},
     {"BASE64_ENCODE", base64_encode},
-    {"BASE64_DECODE_STRING", with<1, base64_decode_string>},
-    {"BASE64_DECODE_BINARY", with<1, base64_decode_binary>},
+    {"BASE64_DECODE_STRING", with_some<base64_decode_string>},
+    {"BASE64_DECODE_BINARY", with_some<base64_decode_binary>},
     {"HEX_DECODE_BINARY", rename<kUnhex>},
     {"CURRENT_LOCALTIMESTAMP", local_timestamp},
     {"MINHASH_COMBINE", minhash_combine},

@@ -171,4 +171,12 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
   return map_fabric_data_type(std::move((*result)->as<ast::DataType>()));
 }
 
+Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
+  const Kind kind = node->kind();
+  if (kind == Kind::IfFunc) return node;  // as T-SQL's: the conditional node stays one
+  node = tsql::tsql_statistic_call(std::move(node));
+  if (node->kind() != kind) return node;
+  return transform_fabric_node(std::move(node));
+}
+
 }  // namespace trelvane::dialects::fabric

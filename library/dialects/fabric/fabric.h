@@ -13,6 +13,7 @@
 namespace trelvane::dialects::fabric {
 
 Result<ast::ExprPtr> transform_fabric_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_fabric_source_node(ast::ExprPtr node);
 ast::ExprPtr map_fabric_data_type(ast::DataType type);
 // DECIMAL, DECIMAL(p) or DECIMAL(p, s); a scale without precision is ignored.
 std::string fabric_decimal_type_text(std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale);

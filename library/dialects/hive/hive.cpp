@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -14,8 +15,9 @@ using ast::Kind;
 
 // ---- calls ----
 
-// DATE_SUB(d, n) is DATE_ADD(d, n * -1).
-ExprPtr date_sub_call(ast::Function& call, const CallRow&) {
+// DATE_SUB(d, n) is DATE_ADD(d, n * -1); DATE_SUB(d, INTERVAL ...) is d - INTERVAL ...
+ExprPtr date_sub_call(ast::Function& call, const CallRow& row) {
+  if (ExprPtr arithmetic = interval_arithmetic(call, row)) return arithmetic;
   if (call.args.size() != 2) return nullptr;
   ExprPtr amount = std::move(call.args[1]);
   const Kind kind = amount->kind();
@@ -31,6 +33,7 @@ ExprPtr to_timestamp_cast(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kHiveCalls[] = {
+    {"DATE_ADD", interval_arithmetic},
     {"ARRAY_AGG", rename_call, "COLLECT_LIST"},
     {"GROUP_CONCAT", rename_with_args, "COLLECT_LIST"},
     {"LISTAGG", rename_with_args, "COLLECT_LIST"},
@@ -68,8 +71,8 @@ constexpr CallRow kHiveCalls[] = {
     {"RLIKE", rename_call, "RLIKE"},
     {"REGEXP_REPLACE", rename_keeping_first, "REGEXP_REPLACE", 3},
     {"REGEXP_SUBSTR", regexp_substr_to_extract},
-    {"STRFTIME", rename_call, "DATE_FORMAT"},
-    {"TO_CHAR", rename_call, "DATE_FORMAT"},
+    {"STRFTIME", to_char_as_date_format},
+    {"TO_CHAR", to_char_as_date_format},
     {"TO_TIMESTAMP", to_timestamp_cast},
 };
 
@@ -82,9 +85,30 @@ ExprPtr hive_aggregate(ExprPtr node) {
 }
 
 // Hive's CAST already yields NULL where a conversion fails.
+// Hive's FLOOR_MINUTE(t) and its kin truncate a timestamp: read as DATE_TRUNC('MINUTE', t),
+// the form every other target writes its own way.
+ExprPtr floor_to_unit(ast::Function& call, const CallRow& row) {
+  if (call.args.size() != 1) return nullptr;
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal(std::string(row.target)));
+  args.push_back(std::move(call.args[0]));
+  return make_function_expr("DATE_TRUNC", std::move(args));
+}
+
+constexpr CallRow kHiveSourceCalls[] = {
+    {"FLOOR_YEAR", floor_to_unit, "YEAR"},     {"FLOOR_QUARTER", floor_to_unit, "QUARTER"},
+    {"FLOOR_MONTH", floor_to_unit, "MONTH"},   {"FLOOR_WEEK", floor_to_unit, "WEEK"},
+    {"FLOOR_DAY", floor_to_unit, "DAY"},       {"FLOOR_HOUR", floor_to_unit, "HOUR"},
+    {"FLOOR_MINUTE", floor_to_unit, "MINUTE"}, {"FLOOR_SECOND", floor_to_unit, "SECOND"},
+};
+
 ExprPtr safe_cast_to_cast(ExprPtr node) { return make_node(Kind::Cast, std::move(node->as<ast::Cast>())); }
 
 ExprPtr hive_function(ExprPtr node) { return rewrite_hive_function(std::move(node->as<ast::Function>())); }
+ExprPtr hive_source_function(ExprPtr node) {
+  static const CallTable table{kHiveCalls, kHiveSourceCalls};
+  return table.apply(std::move(node));
+}
 
 constexpr KindRow kHiveKinds[] = {
     {Kind::ILike, ilike_to_lowered_like},
@@ -96,6 +120,14 @@ constexpr KindRow kHiveKinds[] = {
     {Kind::SafeCast, safe_cast_to_cast},
     {Kind::Random, random_to_rand},
     {Kind::Unnest, unnest_to_explode},
+    {Kind::GroupConcat, concat_ws_of_collected},
+    {Kind::StringAgg, concat_ws_of_collected},
+    {Kind::ListAgg, concat_ws_of_collected},
+    {Kind::WithinGroup, concat_ws_of_collected},
+};
+
+constexpr KindRow kHiveSourceKinds[] = {
+    {Kind::Function, hive_source_function},
 };
 
 }  // namespace
@@ -107,6 +139,11 @@ ExprPtr rewrite_hive_function(ast::Function call) {
 
 Result<ExprPtr> transform_hive_node(ExprPtr node) {
   static const KindTable table{kHiveKinds};
+  return table.apply(std::move(node));
+}
+
+Result<ExprPtr> transform_hive_source_node(ExprPtr node) {
+  static const KindTable table{kHiveKinds, kHiveSourceKinds};
   return table.apply(std::move(node));
 }
 

@@ -8,6 +8,8 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_hive_node(ast::ExprPtr node);
+// As the source, Hive's own truncations (FLOOR_MINUTE, ...) are read as shared forms too.
+Result<ast::ExprPtr> transform_hive_source_node(ast::ExprPtr node);
 ast::ExprPtr rewrite_hive_function(ast::Function call);
 
 }  // namespace trelvane::dialects

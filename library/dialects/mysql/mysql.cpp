@@ -11,7 +11,10 @@
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -105,7 +108,10 @@ std::vector<IntervalPart> make_interval_call_parts(std::vector<ExprPtr>& args) {
 
 // ---- Node kinds ---------------------------------------------------------------------------
 
-ExprPtr casts(ExprPtr n) { return rewrite_mysql_cast(std::move(n->as<Cast>())); }
+ExprPtr casts(ExprPtr n) {
+  if (n->kind() != Kind::Cast) n = try_cast_as_cast(std::move(n));
+  return rewrite_mysql_cast(std::move(n->as<Cast>()));
+}
 ExprPtr add(ExprPtr n) { return expand_make_interval(std::move(n), false); }
 ExprPtr sub(ExprPtr n) { return expand_make_interval(std::move(n), true); }
 
@@ -159,8 +165,16 @@ ExprPtr member_of(ExprPtr n) {
   return n;
 }
 
+// MySQL has no COUNT_IF: a count of the rows meeting the condition.
+ExprPtr count_if(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
+}
+
 ExprPtr aggregate_function(ExprPtr n) {
   auto& agg = n->as<AggregateFunction>();
+  if (!agg.args.empty() && name_in(agg.name, {"COUNT_IF"}))
+    return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
   if (agg.args.empty() || !name_in(agg.name, {"ARRAY_AGG", "STRING_AGG"})) return n;
   // DISTINCT and ORDER BY change the result, and GROUP_CONCAT takes both.
   ExprPtr concat = group_concat_of(std::move(agg.args));
@@ -188,9 +202,28 @@ bool keeps_zone(const Expression& e) {
          name_in(e.as<Function>().name, {"CURRENT_TIMESTAMP", "CURRENT_DATE"});
 }
 
+// The current time's wall clock in a zone: UTC_TIMESTAMP() itself for UTC, else converted
+// from it (an offset needs no time-zone tables for UTC's side).
+ExprPtr current_time_in_zone(AtTimeZone& at) {
+  const bool date = at.this_->kind() == Kind::CurrentDate ||
+                    (at.this_->kind() == Kind::Function && ascii_iequals(at.this_->as<Function>().name, "CURRENT_DATE"));
+  const auto zone = at.zone ? plain_string_literal_text(*at.zone) : std::nullopt;
+  const bool utc = zone && (ascii_iequals(*zone, "UTC") || ascii_iequals(*zone, "Etc/UTC"));
+  if (utc) return make_function_expr(date ? "UTC_DATE" : "UTC_TIMESTAMP", {});
+  if (date) {
+    note_unsupported("CURRENT_DATE in another time zone");
+    return std::move(at.this_);
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(make_function_expr("UTC_TIMESTAMP", {}));
+  args.push_back(make_string_literal("+00:00"));
+  args.push_back(std::move(at.zone));
+  return make_function_expr("CONVERT_TZ", std::move(args));
+}
+
 ExprPtr at_time_zone(ExprPtr n) {
   auto& at = n->as<AtTimeZone>();
-  if (keeps_zone(*at.this_)) return n;
+  if (keeps_zone(*at.this_)) return current_time_in_zone(at);
   return std::move(at.this_);
 }
 
@@ -207,20 +240,6 @@ ExprPtr date_diff(ExprPtr n) {
 ExprPtr nvl(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
   return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
-}
-
-// MySQL's own GROUP_CONCAT node: the separator is written with SEPARATOR, since a second
-// argument would be concatenated to the value; DISTINCT and ORDER BY are kept.
-ExprPtr string_agg(ExprPtr n) {
-  auto& agg = n->as<StringAggFunc>();
-  GroupConcatFunc g;
-  g.this_ = std::move(agg.this_);
-  g.separator = std::move(agg.separator);
-  g.order_by = std::move(agg.order_by);
-  g.distinct = agg.distinct;
-  g.filter = std::move(agg.filter);
-  g.limit = std::move(agg.limit);
-  return make_node(Kind::GroupConcat, std::move(g));
 }
 
 ExprPtr array_agg(ExprPtr n) { return make_function_expr("GROUP_CONCAT", present_args(std::move(n->as<AggFunc>().this_))); }
@@ -315,12 +334,43 @@ ExprPtr stuff(ExprPtr n) {
                                                    std::move(s.expression)));
 }
 
+// The grouping items of ROLLUP(a, b), read as a call or as the node; null for any other item.
+std::vector<ExprPtr>* rollup_items(Expression& item) {
+  if (item.kind() == Kind::Rollup && !item.as<Rollup>().expressions.empty() && !item.as<Rollup>().options)
+    return &item.as<Rollup>().expressions;
+  if (item.kind() == Kind::Function && ascii_iequals(item.as<Function>().name, "ROLLUP") &&
+      !item.as<Function>().args.empty())
+    return &item.as<Function>().args;
+  return nullptr;
+}
+
+// MySQL groups by a rollup only as GROUP BY a, b WITH ROLLUP: a lone ROLLUP(a, b) takes that
+// form; one beside other grouping items has no MySQL form and is noted.
+ExprPtr rollup_with(ExprPtr n) {
+  auto& select = n->as<Select>();
+  if (!select.group_by || select.group_by->all) return n;
+  std::vector<ExprPtr>& items = select.group_by->expressions;
+  for (const ExprPtr& item : items) {
+    if (!item || !rollup_items(*item)) continue;
+    if (items.size() != 1) {
+      note_unsupported("ROLLUP beside other GROUP BY items");
+      return n;
+    }
+    std::vector<ExprPtr> grouped = std::move(*rollup_items(*item));
+    grouped.push_back(make_node(Kind::Rollup, Rollup{}));
+    items = std::move(grouped);
+    return n;
+  }
+  return n;
+}
+
 struct KindRule {
   Kind kind;
   ExprPtr (*rewrite)(ExprPtr);
 };
 
 constexpr KindRule kKindRules[] = {
+    {Kind::Select, rollup_with},
     {Kind::Cast, casts},
     {Kind::TryCast, casts},
     {Kind::SafeCast, casts},
@@ -338,12 +388,18 @@ constexpr KindRule kKindRules[] = {
     {Kind::ArrayOverlaps, array_overlaps},
     {Kind::MemberOf, member_of},
     {Kind::AggregateFunction, aggregate_function},
+    {Kind::CountIf, count_if},
     {Kind::DataType, data_type},
     {Kind::Substring, substring},
     {Kind::AtTimeZone, at_time_zone},
     {Kind::DateDiff, date_diff},
     {Kind::Nvl, nvl},
-    {Kind::StringAgg, string_agg},
+    {Kind::DateTrunc, mysql_date_trunc},
+    {Kind::TimestampTrunc, mysql_date_trunc},
+    {Kind::GroupConcat, mysql_group_concat},
+    {Kind::StringAgg, mysql_group_concat},
+    {Kind::ListAgg, mysql_group_concat},
+    {Kind::WithinGroup, mysql_group_concat},
     {Kind::ArrayAgg, array_agg},
     {Kind::LogicalAnd, one_argument_call},
     {Kind::LogicalOr, one_argument_call},

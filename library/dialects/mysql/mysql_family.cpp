@@ -9,7 +9,10 @@
 #include "core/node_shapes.h"
 #include "dialects/mysql/mysql.h"
 #include "dialects/named_rules.h"
+#include "dialects/string_aggregates.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -44,6 +47,8 @@ constexpr NamedRule kSharedRules[] = {
     at_least("NOW", 0, now_call),
     at_least("GETDATE", 0, now_call),
     exactly("LEN", 1, rename<kLength>),
+    exactly("DATE_PART", 2, word_date_part_to_extract),
+    exactly("DATEPART", 2, word_date_part_to_extract),
     at_least("STRPOS", 2, rename<kInstr>),
     exactly("CHARINDEX", 2, charindex),
     at_least("LISTAGG", 1, rename<kGroupConcat>),
@@ -152,18 +157,33 @@ Result<ExprPtr> starrocks_node(ExprPtr node) {
   }
 }
 
+// TiDB has MySQL's LOCATE(substring, string[, start]) and no STRPOS.
+Result<ExprPtr> locate_call(ExprPtr n) {
+  auto& p = n->as<StrPosition>();
+  if (p.occurrence) note_unsupported("a string position of a later occurrence");
+  return make_function_expr("LOCATE", present_args(std::move(p.substr), std::move(p.this_), std::move(p.position)));
+}
+
 Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
   switch (node->kind()) {
     case Kind::Function: return apply_named_rules(rules.functions, std::move(node));
     case Kind::AggregateFunction: return apply_named_rules(rules.aggregates, std::move(node));
     case Kind::IfNull:
     case Kind::Nvl: return make_node(Kind::IfNull, std::move(node->as<BinaryFunc>()));
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::WithinGroup: return mysql_group_concat(std::move(node));
     case Kind::TryCast:
-    case Kind::SafeCast: return make_node(Kind::Cast, std::move(node->as<Cast>()));
+    // Doris and StarRocks give NULL for a value CAST cannot convert; TiDB does as MySQL does.
+    case Kind::SafeCast:
+      if (rules.variant == Variant::TiDB) return try_cast_as_cast(std::move(node));
+      return make_node(Kind::Cast, std::move(node->as<Cast>()));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
     }
+    case Kind::StrPosition: return rules.variant == Variant::TiDB ? locate_call(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
     default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));
   }

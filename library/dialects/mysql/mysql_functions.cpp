@@ -1,5 +1,6 @@
 #include "dialects/mysql/mysql_functions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -26,7 +28,6 @@ constexpr char kCeiling[] = "CEILING";
 constexpr char kInsert[] = "INSERT";
 constexpr char kUpper[] = "UPPER";
 constexpr char kLower[] = "LOWER";
-constexpr char kTruncate[] = "TRUNCATE";
 constexpr char kRegexpLike[] = "REGEXP_LIKE";
 constexpr char kStrToDate[] = "STR_TO_DATE";
 constexpr char kLocate[] = "LOCATE";
@@ -36,6 +37,7 @@ constexpr char kDayOfYear[] = "DAYOFYEAR";
 constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kMakeTime[] = "MAKETIME";
 constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
+constexpr char kLength[] = "LENGTH";  // MySQL's LENGTH counts bytes, as DuckDB's STRLEN
 
 // COALESCE rather than IFNULL: the MySQL target reads IFNULL back as COALESCE.
 Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
@@ -64,16 +66,114 @@ Result<ExprPtr> get_path(ExprPtr n) {
 
 Result<ExprPtr> group_concat(ExprPtr n) { return group_concat_of(std::move(args_of(n))); }
 
-// MySQL's DATE(x) truncates to the day only; other units stay as written.
-Result<ExprPtr> date_trunc(ExprPtr n) {
-  Args& a = args_of(n);
-  const Expression* unit = without_parens(a[0].get());
-  std::string_view word = node_name_text(*unit);
-  if (unit->kind() == Kind::Literal && !plain_string_literal_text(*unit)) word = {};
-  if (!ascii_iequals(word, "day")) return n;
+// The unit word of a DATE_TRUNC argument (a word, a string or a column name), or empty.
+std::string unit_word(const Expression& node) {
+  const Expression* unit = without_parens(&node);
+  if (unit->kind() == Kind::Literal && !plain_string_literal_text(*unit)) return {};
+  return ascii_lowercase(node_name_text(*unit));
+}
+
+ExprPtr one_arg(std::string_view name, ExprPtr x) {
   std::vector<ExprPtr> args;
-  args.push_back(std::move(a[1]));
-  return make_function_expr("DATE", std::move(args));
+  args.push_back(std::move(x));
+  return make_function_expr(std::string(name), std::move(args));
+}
+
+// CAST(DATE_FORMAT(x, format) AS type): the value with the smaller fields set to their start.
+ExprPtr formatted_start(ExprPtr x, std::string_view format, DataType type) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(x));
+  args.push_back(make_string_literal(std::string(format)));
+  return make_cast(make_function_expr("DATE_FORMAT", std::move(args)), std::move(type));
+}
+
+// DATE(x) minus the days since the week began: WEEKDAY counts from Monday, DAYOFWEEK - 1
+// from Sunday.
+ExprPtr week_start(ExprPtr x, bool sunday) {
+  ExprPtr days = one_arg(sunday ? "DAYOFWEEK" : "WEEKDAY", copy_node(*x));
+  if (sunday) days = make_binary(Kind::Sub, std::move(days), make_number_text("1"));
+  std::vector<ExprPtr> args;
+  args.push_back(one_arg("DATE", std::move(x)));
+  args.push_back(make_interval(std::move(days), IntervalUnit::Day));
+  return make_function_expr("DATE_SUB", std::move(args));
+}
+
+// DATE_TRUNC(unit, x), and BigQuery's DATE_TRUNC(x, unit), TIMESTAMP_TRUNC and DATETIME_TRUNC
+// (whose weeks start on Sunday), as MySQL's date functions; a unit without a form here is
+// kept and noted.
+ExprPtr date_trunc(ExprPtr n) {
+  Args& a = args_of(n);
+  std::string word = unit_word(*a[0]);
+  std::size_t value = 1;
+  bool sunday_weeks = !ascii_iequals(n->as<Function>().name, "DATE_TRUNC");
+  static constexpr std::string_view kUnits[] = {"year", "quarter", "month", "week", "day", "hour", "minute", "second"};
+  auto known = [](std::string_view w) { return std::find(std::begin(kUnits), std::end(kUnits), w) != std::end(kUnits); };
+  if (a.size() == 2 && !known(word) && known(unit_word(*a[1]))) {
+    word = unit_word(*a[1]);
+    value = 0;
+    sunday_weeks = true;
+  }
+  if (a.size() != 2 || !known(word)) {
+    note_unsupported("DATE_TRUNC to a unit MySQL has no form for");
+    return n;
+  }
+  ExprPtr x = std::move(a[value]);
+  const DataType date{DataType::Date{}};
+  const DataType datetime{DataType::Custom{"DATETIME"}};
+  if (word == "year") return formatted_start(std::move(x), "%Y-01-01", date);
+  if (word == "month") return formatted_start(std::move(x), "%Y-%m-01", date);
+  if (word == "day") return one_arg("DATE", std::move(x));
+  if (word == "hour") return formatted_start(std::move(x), "%Y-%m-%d %H:00:00", datetime);
+  if (word == "minute") return formatted_start(std::move(x), "%Y-%m-%d %H:%i:00", datetime);
+  if (word == "second") return formatted_start(std::move(x), "%Y-%m-%d %T", datetime);
+  if (word == "week") return week_start(std::move(x), sunday_weeks);
+  // quarter: MAKEDATE(YEAR(x), 1) + INTERVAL (QUARTER(x) - 1) QUARTER
+  std::vector<ExprPtr> make_date_args;
+  make_date_args.push_back(one_arg("YEAR", copy_node(*x)));
+  make_date_args.push_back(make_number_text("1"));
+  ExprPtr quarters = make_binary(Kind::Sub, one_arg("QUARTER", std::move(x)), make_number_text("1"));
+  return make_binary(Kind::Add, make_function_expr("MAKEDATE", std::move(make_date_args)),
+                     make_interval(make_paren(std::move(quarters)), IntervalUnit::Quarter));
+}
+
+Result<ExprPtr> date_trunc_call(ExprPtr n) { return mysql_date_trunc(std::move(n)); }
+
+Result<ExprPtr> zoned_trunc(ExprPtr n) {
+  note_unsupported("a truncation in a time zone");
+  return n;
+}
+
+struct TruncModel {
+  std::string_view model;
+  std::string_view unit;
+};
+constexpr TruncModel kTruncModels[] = {
+    {"YYYY", "year"}, {"YEAR", "year"}, {"YY", "year"},     {"Y", "year"},        {"Q", "quarter"},
+    {"QUARTER", "quarter"}, {"MM", "month"}, {"MON", "month"}, {"MONTH", "month"}, {"IW", "week"},
+    {"WEEK", "week"}, {"DD", "day"},   {"DDD", "day"},     {"J", "day"},         {"DAY", "day"},
+    {"HH", "hour"},   {"HH24", "hour"}, {"HOUR", "hour"},  {"MI", "minute"},     {"MINUTE", "minute"},
+};
+
+// TRUNC(x, model) of Oracle and Spark truncates a date to the model's unit; TRUNC(x) and
+// TRUNC(x, digits) are MySQL's TRUNCATE(x, digits), no digits being 0.
+Result<ExprPtr> trunc_call(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto model = a.size() == 2 ? plain_string_literal_text(*a[1]) : std::nullopt;
+  if (!model) {
+    n->as<Function>().name = "TRUNCATE";
+    if (a.size() == 1) a.push_back(make_number_text("0"));  // TRUNCATE needs its digits
+    return n;
+  }
+  const std::string upper = ascii_uppercase(*model);
+  for (const TruncModel& row : kTruncModels)
+    if (row.model == upper) {
+      std::vector<ExprPtr> args;
+      args.push_back(make_string_literal(std::string(row.unit)));
+      args.push_back(std::move(a[0]));
+      return date_trunc(make_function_expr("DATE_TRUNC", std::move(args)));
+    }
+  note_unsupported("TRUNC to the date model " + upper);
+  return n;
 }
 
 Result<ExprPtr> parse_json(ExprPtr n) { return std::move(args_of(n)[0]); }
@@ -142,6 +242,8 @@ Result<ExprPtr> json_extract_path_text(ExprPtr n) {
 
 constexpr NamedRule kRules[] = {
     exactly("NVL", 2, nvl),
+    exactly("STRLEN", 1, rename<kLength>),
+    exactly("DATE_PART", 2, word_date_part_to_extract),
     at_least("DAY", 0, rename<kDayOfMonth>),
     exactly("MOD", 2, mod),
     exactly("CEIL", 1, rename<kCeiling>),
@@ -149,7 +251,8 @@ constexpr NamedRule kRules[] = {
     exactly("INSTR", 2, instr),
     at_least("UCASE", 0, rename<kUpper>),
     at_least("LCASE", 0, rename<kLower>),
-    at_least("TRUNC", 0, rename<kTruncate>),
+    at_least("TRUNC", 0, trunc_call),
+    at_least("TRUNCATE", 1, trunc_call),
     at_least("RANDOM", 0, random),
     at_least("REGEXP", 2, rename<kRegexpLike>),
     at_least("TO_DATE", 0, rename<kStrToDate>),
@@ -159,7 +262,10 @@ constexpr NamedRule kRules[] = {
     exactly("GET_PATH", 2, get_path),
     exactly("ARRAY_AGG", 1, group_concat),
     at_least("STRING_AGG", 1, group_concat),
-    at_least("DATE_TRUNC", 2, date_trunc),
+    at_least("DATE_TRUNC", 2, date_trunc_call),
+    exactly("TIMESTAMP_TRUNC", 2, date_trunc_call),
+    exactly("DATETIME_TRUNC", 2, date_trunc_call),
+    exactly("TIMESTAMP_TRUNC", 3, zoned_trunc),
     exactly("PARSE_JSON", 1, parse_json),
     at_least("DATE_FORMAT", 2, date_format),
     at_least("DAY_OF_WEEK", 0, rename<kDayOfWeek>),
@@ -190,6 +296,21 @@ std::string shorten_mysql_time_format(std::string_view format) {
 Result<ExprPtr> rewrite_mysql_function(ExprPtr call) {
   static const NamedRules rules(kRules);
   return apply_named_rules(rules, std::move(call));
+}
+
+ExprPtr mysql_date_trunc(ExprPtr node) {
+  if (node->kind() == Kind::Function) return date_trunc(std::move(node));
+  if (node->kind() != Kind::DateTrunc && node->kind() != Kind::TimestampTrunc) return node;
+  auto& t = node->as<DateTruncFunc>();
+  // A week of a typed truncation starts on a day its source dialect chose.
+  if (std::holds_alternative<DateTimeField::Week>(t.unit.v)) {
+    note_unsupported("DATE_TRUNC to weeks starting on a day MySQL does not know");
+    return node;
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal(datetime_field_text(t.unit)));
+  args.push_back(std::move(t.this_));
+  return date_trunc(make_function_expr("DATE_TRUNC", std::move(args)));
 }
 
 }  // namespace trelvane::dialects

@@ -7,5 +7,7 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> rewrite_mysql_function(ast::ExprPtr call);
+// DATE_TRUNC calls and DateTrunc / TimestampTrunc nodes as MySQL's date functions.
+ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
 
 }  // namespace trelvane::dialects

@@ -75,6 +75,8 @@ Result<ExprPtr> time_format(ExprPtr n) {
 // the other), and JSON path texts are not converted, so STRFTIME, JSON_EXTRACT and
 // GET_JSON_OBJECT are left as written.
 constexpr NamedRule kFunctionRules[] = {
+    exactly("DATE_PART", 2, word_date_part_to_extract),
+    exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("NVL", 2, coalesce_call),
     exactly("LEN", 1, rename<kLength>),
     exactly("HOUR", 1, time_part_call<kHourFormat>),
@@ -153,6 +155,17 @@ ExprPtr show(ExprPtr n) {
   return n;
 }
 
+// A typed literal is written as a cast, which SingleStore reads back as its :> form; writing
+// that form at once keeps the text stable.
+ExprPtr typed_literal_as_cast(ExprPtr n) {
+  auto& literal = n->as<Literal>();
+  if (const auto* date = std::get_if<Literal::Date>(&literal.v))
+    return make_cast(make_string_literal(date->value), DataType{DataType::Date{}});
+  if (const auto* stamp = std::get_if<Literal::Timestamp>(&literal.v))
+    return make_cast(make_string_literal(stamp->value), DataType{DataType::Timestamp{}});
+  return n;
+}
+
 }  // namespace
 
 Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
@@ -179,6 +192,7 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::Minute: return time_part(std::move(node->as<UnaryFunc>().this_), kMinuteFormat);
     case Kind::Second: return time_part(std::move(node->as<UnaryFunc>().this_), kSecondFormat);
     case Kind::Show: return show(std::move(node));
+    case Kind::Literal: return typed_literal_as_cast(std::move(node));
     default: return node;
   }
 }

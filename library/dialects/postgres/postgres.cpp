@@ -9,7 +9,9 @@
 #include "core/text_case.h"
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/postgres/postgres_functions.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -75,7 +77,7 @@ Result<ExprPtr> xor_node(ExprPtr n) {
 
 Result<ExprPtr> data_type(ExprPtr n) { return map_postgres_data_type(std::move(n->as<DataType>())); }
 
-Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+Result<ExprPtr> plain_cast(ExprPtr n) { return try_cast_as_cast(std::move(n)); }
 
 Result<ExprPtr> trim(ExprPtr n) {
   auto& t = n->as<TrimFunc>();
@@ -167,33 +169,15 @@ Result<ExprPtr> time_from_parts(ExprPtr n) {
   return call("MAKE_TIME", args(std::move(t.hour), std::move(t.min), std::move(t.sec)));
 }
 
-constexpr std::string_view kFieldNames[] = {
-    "year",      "month", "day",  "hour",             "minute",  "second", "millisecond",
-    "microsecond", "dayofweek", "dayofyear", "week", "weekwithmodifier", "quarter", "epoch",
-    "timezone",  "timezonehour", "timezoneminute", "date", "time", "custom",
-};
-
-std::string field_text(const DateTimeField& field) {
-  std::string text(kFieldNames[field.v.index()]);
-  const std::string* carried = nullptr;
-  if (const auto* week = std::get_if<DateTimeField::WeekWithModifier>(&field.v)) carried = &week->value;
-  if (const auto* custom = std::get_if<DateTimeField::Custom>(&field.v)) carried = &custom->value;
-  if (carried) text += "(\"" + ascii_lowercase(*carried) + "\")";
-  return text;
-}
 
 Result<ExprPtr> timestamp_trunc(ExprPtr n) {
   auto& t = n->as<DateTruncFunc>();
-  return call("DATE_TRUNC", args(make_string_literal(field_text(t.unit)), std::move(t.this_)));
+  return call("DATE_TRUNC", args(make_string_literal(datetime_field_text(t.unit)), std::move(t.this_)));
 }
 
 // ---- aggregates ---------------------------------------------------------------------------
 
-Result<ExprPtr> group_concat(ExprPtr n) {
-  auto& g = n->as<GroupConcatFunc>();
-  ExprPtr separator = g.separator ? std::move(g.separator) : make_string_literal(",");
-  return call("STRING_AGG", args(std::move(g.this_), std::move(separator)));
-}
+Result<ExprPtr> string_aggregate(ExprPtr n) { return string_agg_with_separator(std::move(n)); }
 
 Result<ExprPtr> count_if(ExprPtr n) {
   auto& agg = n->as<AggFunc>();
@@ -239,6 +223,15 @@ Result<ExprPtr> json_object_agg(ExprPtr n) {
 
 // ---- other scalar functions ---------------------------------------------------------------
 
+// PostgreSQL has no IF or IIF call.
+Result<ExprPtr> if_to_case(ExprPtr n) { return conditional_to_case(std::move(n)); }
+
+Result<ExprPtr> round_places(ExprPtr n) {
+  auto& round = n->as<RoundFunc>();
+  if (round.decimals) round.this_ = numeric_for_places(std::move(round.this_));
+  return n;
+}
+
 Result<ExprPtr> unicode(ExprPtr n) { return call("ASCII", args(std::move(n->as<UnaryFunc>().this_))); }
 
 Result<ExprPtr> int_div(ExprPtr n) {
@@ -246,7 +239,10 @@ Result<ExprPtr> int_div(ExprPtr n) {
   return call("DIV", args(std::move(f.this_), std::move(f.expression)));
 }
 
-Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Random, Random{}); }
+Result<ExprPtr> random(ExprPtr n) { return random_without_seed(std::move(n)); }
+
+// POSITION has no start position.
+Result<ExprPtr> position_start(ExprPtr n) { return position_with_start(std::move(n)); }
 Result<ExprPtr> uuid(ExprPtr) { return call("GEN_RANDOM_UUID", {}); }
 
 Result<ExprPtr> array_prepend(ExprPtr n) {
@@ -332,7 +328,10 @@ constexpr KindRule kKindRules[] = {
     {Kind::MakeTimestamp, make_timestamp},
     {Kind::TimeFromParts, time_from_parts},
     {Kind::TimestampTrunc, timestamp_trunc},
-    {Kind::GroupConcat, group_concat},
+    {Kind::GroupConcat, string_aggregate},
+    {Kind::StringAgg, string_aggregate},
+    {Kind::ListAgg, string_aggregate},
+    {Kind::WithinGroup, string_aggregate},
     {Kind::CountIf, count_if},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
@@ -345,6 +344,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::JsonObjectAgg, json_object_agg},
     {Kind::Unicode, unicode},
     {Kind::IntDiv, int_div},
+    {Kind::Round, round_places},
+    {Kind::IfFunc, if_to_case},
     {Kind::Rand, random},
     {Kind::Uuid, uuid},
     {Kind::ArrayPrepend, array_prepend},
@@ -356,6 +357,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::JsonExtractScalar, json_extract},
     {Kind::JSONExtract, variant_extract},
     {Kind::JSONPathRoot, json_path_root},
+    {Kind::StrPosition, position_start},
+    {Kind::Position, position_start},
 };
 
 struct CustomTypeName {

@@ -7,7 +7,9 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "dialects/named_rules.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -40,8 +42,10 @@ constexpr NamedRule kSharedRules[] = {
     at_least("GETDATE", 0, now_call),
     at_least("RAND", 0, random_call),
     exactly("LEN", 1, rename<kLength>),
+    exactly("DATE_PART", 2, word_date_part_to_extract),
+    exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("SIZE", 1, rename<kArrayLength>),
-    at_least("INSTR", 2, rename<kStrpos>),
+    exactly("INSTR", 2, rename<kStrpos>),
     exactly("LOCATE", 2, strpos_swapped),
     exactly("CHARINDEX", 2, strpos_swapped),
     at_least("SUBSTR", 0, rename<kSubstring>),
@@ -70,7 +74,7 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
     }
     case Kind::TryCast:
-    case Kind::SafeCast: return make_node(Kind::Cast, std::move(node->as<Cast>()));
+    case Kind::SafeCast: return try_cast_as_cast(std::move(node));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
@@ -79,7 +83,14 @@ Result<ExprPtr> shared_node(ExprPtr node) {
       static const NamedRules rules(kAggregateRules);
       return apply_named_rules(rules, std::move(node));
     }
-    case Kind::Rand: return make_node(Kind::Random, Random{});
+    case Kind::Rand: return random_without_seed(std::move(node));
+    case Kind::IfFunc: return conditional_to_case(std::move(node));
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::WithinGroup: return string_agg_with_separator(std::move(node));
+    case Kind::StrPosition:
+    case Kind::Position: return position_with_start(std::move(node));
     default: return node;
   }
 }

@@ -11,6 +11,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -35,12 +36,24 @@ Result<ExprPtr> length(ExprPtr n) { return make_unary_func(Kind::Length, std::mo
 Result<ExprPtr> gen_random_uuid(ExprPtr) { return make_function_expr("GEN_RANDOM_UUID", {}); }
 Result<ExprPtr> uuid_node(ExprPtr) { return make_node(Kind::Uuid, Uuid{}); }
 
-// SHA256 is SHA2 with 256 bits only (0 means 256 in MySQL); other lengths stay as written.
+// SHA2 of 224, 256, 384 or 512 bits as SHA224 ... SHA512 (0 means 256 in MySQL); other
+// lengths stay as written.
 Result<ExprPtr> sha2(ExprPtr n) {
   Args& a = args_of(n);
   const auto bits = number_literal_text(*a[1]);
-  if (bits != "256" && bits != "0") return n;
-  return make_function_expr("SHA256", list(std::move(a[0])));
+  if (!bits) return n;
+  const std::string_view length = *bits == "0" ? std::string_view("256") : *bits;
+  if (length != "224" && length != "256" && length != "384" && length != "512") return n;
+  return make_function_expr("SHA" + std::string(length), list(std::move(a[0])));
+}
+
+// TIME_FROM_PARTS(h, m, s) and TIMEFROMPARTS(h, m, s, fraction, precision) as MAKE_TIME;
+// a nanosecond or fraction argument has no place there.
+Result<ExprPtr> time_from_parts(ExprPtr n) {
+  Args& a = args_of(n);
+  if (a.size() > 3 && number_literal_text(*a[3]) != "0") note_unsupported("TIME_FROM_PARTS with a fraction of a second");
+  a.resize(3);
+  return make_function_expr("MAKE_TIME", std::move(a));
 }
 
 Result<ExprPtr> trim(ExprPtr n) {
@@ -151,11 +164,37 @@ Result<ExprPtr> regexp_replace(ExprPtr n) {
   return make_function_expr("REGEXP_REPLACE", std::move(a));
 }
 
+// A cast to a float type, or arithmetic over one.
+bool is_float_valued(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  if (x->kind() == Kind::Cast) {
+    const DataType& to = x->as<Cast>().to;
+    if (std::holds_alternative<DataType::Double>(to.v) || std::holds_alternative<DataType::Float>(to.v)) return true;
+    const auto* custom = std::get_if<DataType::Custom>(&to.v);
+    return custom && (ascii_iequals(custom->name, "DOUBLE PRECISION") || ascii_iequals(custom->name, "REAL"));
+  }
+  switch (x->kind()) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div: return is_float_valued(*x->as<BinaryOp>().left) || is_float_valued(*x->as<BinaryOp>().right);
+    default: return false;
+  }
+}
+
+Result<ExprPtr> round_places(ExprPtr n) {
+  args_of(n)[0] = numeric_for_places(std::move(args_of(n)[0]));
+  return n;
+}
+
 constexpr NamedRule kFunctionRules[] = {
     exactly("NVL", 2, coalesce_call),
+    exactly("ROUND", 2, round_places),
     exactly("IFNULL", 2, coalesce_call),
     exactly("ISNULL", 2, coalesce_call),
     exactly("LEN", 1, length),
+    exactly("DATE_PART", 2, word_date_part_to_extract),
+    exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("CHAR_LENGTH", 1, length),
     exactly("CHARACTER_LENGTH", 1, length),
     at_least("NOW", 0, now_call),
@@ -169,6 +208,8 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("UUID_GENERATE_V4", 0, uuid_node),
     exactly("SHA2", 2, sha2),
     exactly("SHA256", 1, rename<kSha256>),
+    {"TIME_FROM_PARTS", 3, 4, time_from_parts},
+    {"TIMEFROMPARTS", 5, 5, time_from_parts},
     exactly("TRIM", 2, trim),
     {"INSTR", 2, 3, instr},
     {"CHARINDEX", 2, 3, charindex},
@@ -216,6 +257,11 @@ constexpr NamedRule kAggregateRules[] = {
 };
 
 }  // namespace
+
+ExprPtr numeric_for_places(ExprPtr value) {
+  if (!is_float_valued(*value)) return value;
+  return make_cast(std::move(value), DataType{DataType::Decimal{}});
+}
 
 Result<ExprPtr> rewrite_postgres_function(ExprPtr call) {
   static const NamedRules rules(kFunctionRules);

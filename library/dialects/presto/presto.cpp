@@ -6,7 +6,10 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 #include "dialects/presto/presto_family.h"
+#include "dialects/string_aggregates.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -41,13 +44,31 @@ ExprPtr array_join_of_args(std::vector<ExprPtr>& args) {
 
 // ---- calls shared by the family ----
 
-ExprPtr random_without_seed(ast::Function&, const CallRow&) { return make_function_expr("RANDOM", {}); }
+ExprPtr random_call_without_seed(ast::Function& call, const CallRow&) {
+  if (!call.args.empty()) note_unsupported("RAND with a seed");
+  return make_function_expr("RANDOM", {});
+}
 
+// TO_DATE(s, model) and TO_TIMESTAMP(s, model) as DATE_PARSE with the model in its
+// directives; DATE_PARSE gives a timestamp, which TO_DATE casts to a date.
 ExprPtr cast_or_parse(ast::Function& call, const CallRow& row) {
   if (call.args.empty()) return nullptr;
-  if (call.args.size() >= 2) return make_function_expr("DATE_PARSE", std::move(call.args));
   T type = row.target == "DATE" ? T{T::Date{}} : T{T::Timestamp{}};
-  return make_cast(std::move(call.args[0]), std::move(type));
+  if (call.args.size() == 1) return make_cast(std::move(call.args[0]), std::move(type));
+  if (call.args.size() > 2) return nullptr;
+  if (auto format = plain_string_literal_text(*call.args[1]))
+    call.args[1] = make_string_literal(convert_format_to_presto(*format));
+  else
+    note_unsupported(upper_name(call.name) + " with a format that is not a literal");
+  ExprPtr parsed = make_function_expr("DATE_PARSE", std::move(call.args));
+  return row.target == "DATE" ? make_cast(std::move(parsed), std::move(type)) : std::move(parsed);
+}
+
+ExprPtr to_char_converted(ast::Function& call, const CallRow&) {
+  if (call.args.size() < 2) return nullptr;
+  if (auto format = plain_string_literal_text(*call.args[1]))
+    call.args[1] = make_string_literal(convert_format_to_presto(*format));
+  return make_function_expr("DATE_FORMAT", std::move(call.args));
 }
 
 ExprPtr format_value_first(ast::Function& call, const CallRow&) {
@@ -73,7 +94,7 @@ constexpr CallRow kFamilyCalls[] = {
     {"NOW", current_timestamp_call},
     {"GETDATE", current_timestamp_call},
     {"LEN", length_of_one},
-    {"RAND", random_without_seed},
+    {"RAND", random_call_without_seed},
     {"SIZE", rename_with_count, "CARDINALITY", 1},
     {"ARRAY_LENGTH", rename_with_count, "CARDINALITY", 1},
     {"INSTR", rename_at_least_two, "STRPOS"},
@@ -96,7 +117,7 @@ constexpr CallRow kCollectionCalls[] = {
 
 constexpr CallRow kListaggCalls[] = {
     {"SUBSTR", rename_call, "SUBSTRING"},
-    {"TO_CHAR", rename_at_least_two, "DATE_FORMAT"},
+    {"TO_CHAR", to_char_converted},
     {"STRING_AGG", rename_with_args, "LISTAGG"},
     {"GROUP_CONCAT", rename_with_args, "LISTAGG"},
 };
@@ -107,13 +128,6 @@ ExprPtr array_join_call(ast::Function& call, const CallRow&) {
   return call.args.empty() ? nullptr : array_join_of_args(call.args);
 }
 
-ExprPtr to_char_converted(ast::Function& call, const CallRow&) {
-  if (call.args.size() < 2) return nullptr;
-  if (auto format = plain_string_literal_text(*call.args[1]))
-    call.args[1] = make_string_literal(convert_format_to_presto(*format));
-  return make_function_expr("DATE_FORMAT", std::move(call.args));
-}
-
 // A missing replacement removes the matches.
 ExprPtr replacement_given(ast::Function& call, const CallRow& row) {
   if (call.args.size() != 2) return nullptr;
@@ -121,9 +135,15 @@ ExprPtr replacement_given(ast::Function& call, const CallRow& row) {
   return rename_call(call, row);
 }
 
+bool is_one_or_absent(const std::vector<ExprPtr>& args, std::size_t i) {
+  return i >= args.size() || number_literal_text(*args[i]) == "1";
+}
+
 ExprPtr regexp_extract_group(ast::Function& call, const CallRow&) {
   const std::size_t n = call.args.size();
   if (n < 2) return nullptr;
+  if (!is_one_or_absent(call.args, 2) || !is_one_or_absent(call.args, 3))
+    note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
   std::vector<ExprPtr> args = pair_of(std::move(call.args[0]), std::move(call.args[1]));
   if (n >= 6) args.push_back(std::move(call.args[5]));
   return make_function_expr("REGEXP_EXTRACT", std::move(args));
@@ -214,6 +234,7 @@ constexpr KindRow kFamilyKinds[] = {
     {Kind::SafeCast, safe_cast_to_try_cast},
     {Kind::Explode, explode_to_unnest},
     {Kind::ExplodeOuter, explode_to_unnest},
+    {Kind::Rand, random_without_seed},
 };
 
 // DELETE has no table alias in Presto: the WHERE clause names bare columns.
@@ -224,12 +245,6 @@ ExprPtr delete_without_alias(ExprPtr node) {
   del.alias_explicit_as = false;
   if (del.where_clause) del.where_clause->this_ = strip_column_qualifiers(std::move(del.where_clause->this_));
   return node;
-}
-
-template <class Payload>
-ExprPtr string_aggregation(ExprPtr node) {
-  auto& aggregation = node->as<Payload>();
-  return array_join_of(std::move(aggregation.this_), std::move(aggregation.separator));
 }
 
 ExprPtr colon_path_to_json_extract(ExprPtr node) {
@@ -247,9 +262,10 @@ ExprPtr presto_function(ExprPtr node) { return rewrite_presto_function(std::move
 
 constexpr KindRow kPrestoKinds[] = {
     {Kind::Delete, delete_without_alias},
-    {Kind::GroupConcat, string_aggregation<ast::GroupConcatFunc>},
-    {Kind::StringAgg, string_aggregation<ast::StringAggFunc>},
-    {Kind::ListAgg, string_aggregation<ast::ListAggFunc>},
+    {Kind::GroupConcat, array_join_of_array_agg},
+    {Kind::StringAgg, array_join_of_array_agg},
+    {Kind::ListAgg, array_join_of_array_agg},
+    {Kind::WithinGroup, array_join_of_array_agg},
     {Kind::AggregateFunction, presto_aggregate},
     {Kind::Function, presto_function},
     {Kind::JSONExtract, colon_path_to_json_extract},
@@ -288,7 +304,10 @@ ExprPtr prefix_json_path(ExprPtr path) {
   return make_string_literal("$." + std::string(*text));
 }
 
-std::string convert_format_to_presto(std::string_view format) {
+std::string convert_format_to_presto(std::string_view given) {
+  // Format models are read in either case; a text with % directives is left as it is.
+  const std::string lowered = given.find('%') == std::string_view::npos ? ascii_lowercase(given) : std::string(given);
+  const std::string_view format = lowered;
   std::string out;
   std::size_t i = 0;
   while (i < format.size()) {

@@ -16,6 +16,7 @@
 #include "dialects/snowflake/date_parts.h"
 #include "dialects/snowflake/format_text.h"
 #include "dialects/snowflake/snowflake_transform.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -390,6 +391,46 @@ ExprPtr last_day(Call& c) {
   return call("LAST_DAY", std::move(c.args()));
 }
 
+// CONVERT(value, SQL_INTEGER): the ODBC type names of Snowflake's CONVERT.
+ExprPtr odbc_convert(Call& c) {
+  if (c.n() != 2 || c.arg(1).kind() != Kind::Column) return nullptr;
+  struct OdbcType {
+    std::string_view name;
+    DataType type;
+  };
+  static const OdbcType kTypes[] = {
+      {"SQL_INT", DataType{DataType::Int{}}},          {"SQL_INTEGER", DataType{DataType::Int{}}},
+      {"SQL_BIGINT", DataType{DataType::BigInt{}}},    {"SQL_SMALLINT", DataType{DataType::SmallInt{}}},
+      {"SQL_REAL", DataType{DataType::Float{std::nullopt, std::nullopt, true}}},
+      {"SQL_FLOAT", DataType{DataType::Float{}}},      {"SQL_DOUBLE", DataType{DataType::Double{}}},
+      {"SQL_DECIMAL", DataType{DataType::Decimal{}}},  {"SQL_VARCHAR", DataType{DataType::VarChar{}}},
+      {"SQL_DATE", DataType{DataType::Date{}}},        {"SQL_TIME", DataType{DataType::Time{}}},
+      {"SQL_TIMESTAMP", DataType{DataType::Timestamp{}}},
+  };
+  const std::string name = ascii_uppercase(c.arg(1).as<Column>().name.name);
+  for (const OdbcType& row : kTypes)
+    if (row.name == name) return make_cast(copy_node(c.arg(0)), row.type);
+  return nullptr;
+}
+
+// SEARCH(value, query, ANALYZER => ..., SEARCH_MODE => ..., JSON_SCOPE => ...): other
+// further arguments have no place and are noted.
+ExprPtr search(Call& c) {
+  if (c.n() < 2) return nullptr;
+  Search s;
+  s.this_ = c.take(0);
+  s.expression = c.take(1);
+  for (std::size_t i = 2; i < c.n(); ++i) {
+    ExprPtr& arg = c.args()[i];
+    const std::string name = arg->kind() == Kind::NamedArgument ? ascii_uppercase(arg->as<NamedArgument>().name.name) : "";
+    if (name == "ANALYZER") s.analyzer = std::move(arg);
+    else if (name == "SEARCH_MODE") s.search_mode = std::move(arg);
+    else if (name == "JSON_SCOPE") s.json_scope = std::move(arg);
+    else note_unsupported("SEARCH arguments other than ANALYZER, SEARCH_MODE and JSON_SCOPE");
+  }
+  return make_node(Kind::Search, std::move(s));
+}
+
 // ---- Dates and times ----
 
 bool is_string(const Expression& e) { return plain_string_literal_text(e).has_value(); }
@@ -665,6 +706,8 @@ constexpr NamedRule kRules[] = {
     {"SPACE", space},
     {"GET_PATH", get_path},
     {"LAST_DAY", last_day},
+    {"CONVERT", odbc_convert},
+    {"SEARCH", search},
     {"DATE", date_rule},
     {"TO_DATE", to_date<Kind::Cast>},
     {"TRY_TO_DATE", to_date<Kind::TryCast>},

@@ -13,6 +13,7 @@
 #include "dialects/snowflake/date_kinds.h"
 #include "dialects/snowflake/external_table.h"
 #include "dialects/snowflake/kind_calls.h"
+#include "dialects/snowflake/flatten.h"
 #include "dialects/snowflake/snowflake_transform.h"
 
 namespace trelvane::dialects::snowflake {
@@ -319,6 +320,10 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
     case Kind::GroupConcat: return list_agg(std::move(node->as<GroupConcatFunc>()));
     case Kind::StringAgg: return list_agg(std::move(node->as<StringAggFunc>()));
     case Kind::VarSamp: return make_node(Kind::Variance, std::move(node->as<AggFunc>()));
+    case Kind::Unnest: return unnest_to_flatten(std::move(node));
+    case Kind::Alias: return aliased_flatten(std::move(node));
+    case Kind::Lateral: return lateral_flatten(std::move(node));
+    case Kind::Select: return lateral_views_to_flatten(std::move(node));
     default: break;
   }
   const Kind kind = node->kind();

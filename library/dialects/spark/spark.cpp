@@ -6,6 +6,8 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/json_path_text.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -19,6 +21,12 @@ bool is_string_literal(const ast::Expression& node) { return is_literal_of<ast::
 
 ExprPtr struct_call(ast::Function& call, const CallRow&) {
   return make_function_expr("STRUCT", alias_struct_fields(std::move(call.args), 1));
+}
+
+// DATE_ADD(d, n) adds days; DATEADD(unit, n, d) is Spark's own spelling of TIMESTAMPADD.
+ExprPtr dateadd_of_days(ast::Function& call, const CallRow&) {
+  if (call.args.size() == 3) return nullptr;
+  return make_function_expr("DATE_ADD", std::move(call.args));
 }
 
 ExprPtr to_date_default_format(ast::Function& call, const CallRow&) {
@@ -79,6 +87,22 @@ ExprPtr unix_timestamp_now(ast::Function& call, const CallRow&) {
   return make_function_expr("UNIX_TIMESTAMP", std::move(args));
 }
 
+// Spark's JSON paths quote a bracketed key with single quotes: ["k"] is written ['k'].
+std::string single_quoted_brackets(std::string path) {
+  for (std::size_t at = 0; (at = path.find("[\"", at)) != std::string::npos;) {
+    const std::size_t close = path.find("\"]", at + 2);
+    if (close == std::string::npos) break;
+    if (path.find('\'', at + 2) < close) {
+      at = close + 2;
+      continue;
+    }
+    path[at + 1] = '\'';
+    path[close] = '\'';
+    at = close + 2;
+  }
+  return path;
+}
+
 ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
   std::vector<ExprPtr> args;
   args.push_back(make_function_expr("ARRAY", std::move(call.args)));
@@ -86,12 +110,14 @@ ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
 }
 
 constexpr CallRow kSparkCalls[] = {
+    {"DATE_SUB", interval_arithmetic},
+    {"GET_PATH", get_path_call},
     {"UNNEST", rename_call, "EXPLODE"},
     {"FORMAT", rename_call, "FORMAT_STRING"},
-    {"TO_CHAR", rename_call, "DATE_FORMAT"},
-    {"STRFTIME", rename_call, "DATE_FORMAT"},
-    {"DATEADD", rename_call, "DATE_ADD"},
-    {"DATE_ADD", rename_call, "DATE_ADD"},
+    {"TO_CHAR", to_char_as_date_format},
+    {"STRFTIME", to_char_as_date_format},
+    {"DATEADD", dateadd_of_days},
+    {"DATE_ADD", interval_arithmetic},
     {"DATEDIFF", rename_call, "DATEDIFF"},
     {"DATE_DIFF", rename_call, "DATEDIFF"},
     {"BIT_GET", rename_call, "GETBIT"},
@@ -212,6 +238,13 @@ constexpr KindRow kSparkKinds[] = {
 };
 
 }  // namespace
+
+ExprPtr get_path_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 2) return nullptr;
+  if (auto path = plain_string_literal_text(*call.args[1]))
+    call.args[1] = make_string_literal(single_quoted_brackets(to_spark_get_path_json_path(*path)));
+  return make_function_expr("GET_JSON_OBJECT", std::move(call.args));
+}
 
 std::vector<ExprPtr> alias_struct_fields(std::vector<ExprPtr> args, std::size_t position) {
   for (ExprPtr& arg : args) {

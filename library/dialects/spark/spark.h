@@ -10,6 +10,10 @@
 
 namespace trelvane::dialects {
 
+struct CallRow;
+// GET_PATH(v, path) as GET_JSON_OBJECT(v, '$.path'); Spark and Databricks share it.
+ast::ExprPtr get_path_call(ast::Function& call, const CallRow& row);
+
 Result<ast::ExprPtr> transform_spark_node(ast::ExprPtr node);
 ast::ExprPtr rewrite_spark_function(ast::Function call);
 // Cast targets: VARCHAR / CHAR without a length and TEXT become STRING, inside structs too.

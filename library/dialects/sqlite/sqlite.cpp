@@ -1,5 +1,8 @@
 #include "dialects/sqlite/sqlite.h"
 
+#include "dialects/string_aggregates.h"
+#include "dialects/transform_rules.h"
+
 #include <string>
 #include <vector>
 
@@ -47,6 +50,11 @@ Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::m
 Result<ExprPtr> chr(ExprPtr n) { return call("CHAR", std::move(args_of(n))); }
 Result<ExprPtr> now(ExprPtr) { return current_timestamp(); }
 Result<ExprPtr> len(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
+// OCTET_LENGTH and DuckDB's STRLEN count bytes; SQLite's LENGTH counts the characters of a
+// text and the bytes of a blob.
+Result<ExprPtr> byte_length(ExprPtr n) {
+  return make_unary_func(Kind::Length, make_cast(std::move(args_of(n)[0]), DataType{DataType::Blob{}}));
+}
 Result<ExprPtr> ceiling(ExprPtr n) {
   CeilFunc f;
   f.this_ = std::move(args_of(n)[0]);
@@ -156,6 +164,8 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("NOW", 0, now),
     at_least("GETDATE", 0, now),
     exactly("LEN", 1, len),
+    exactly("OCTET_LENGTH", 1, byte_length),
+    exactly("STRLEN", 1, byte_length),
     exactly("CEILING", 1, ceiling),
     at_least("COALESCE", 0, coalesce_call),
     {"LIKE", 2, 3, like_call},
@@ -231,7 +241,7 @@ Result<ExprPtr> ilike(ExprPtr n) {
   return make_node(Kind::Like, std::move(op));
 }
 
-Result<ExprPtr> plain_cast(ExprPtr n) { return make_node(Kind::Cast, std::move(n->as<Cast>())); }
+Result<ExprPtr> plain_cast(ExprPtr n) { return try_cast_as_cast(std::move(n)); }
 
 Result<ExprPtr> nvl_node(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
@@ -296,6 +306,8 @@ Result<ExprPtr> pragma_node(ExprPtr n) {
   return n;
 }
 
+Result<ExprPtr> string_aggregate(ExprPtr node) { return sqlite_group_concat(std::move(node)); }
+
 struct KindRule {
   Kind kind;
   Result<ExprPtr> (*rewrite)(ExprPtr);
@@ -312,6 +324,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
     {Kind::Pragma, pragma_node},
+    {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
+    {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
 };
 
 }  // namespace

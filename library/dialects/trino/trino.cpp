@@ -5,6 +5,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/presto/presto_family.h"
+#include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -85,6 +86,8 @@ constexpr KindRow kTrinoKinds[] = {
     {Kind::Coalesce, coalesce_without_original_name},
     {Kind::Trim, trim_in_standard_form},
     {Kind::ListAgg, listagg_with_separator},
+    {Kind::GroupConcat, string_aggregation_as_listagg},
+    {Kind::StringAgg, string_aggregation_as_listagg},
     {Kind::Interval, interval_with_unit},
     {Kind::Function, trino_function},
     {Kind::AggregateFunction, trino_aggregate},

@@ -14,6 +14,9 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/unit_argument.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
@@ -74,7 +77,13 @@ ExprPtr unary_call(ExprPtr node) {
 
 template <std::string_view const& Name>
 ExprPtr aggregate_call(ExprPtr node) {
-  return fn(std::string(Name), std::move(payload<ast::AggFunc>(node).this_));
+  auto& agg = payload<ast::AggFunc>(node);
+  if (!agg.distinct) return fn(std::string(Name), std::move(agg.this_));
+  ast::AggregateFunction call;
+  call.name = std::string(Name);
+  call.args.push_back(std::move(agg.this_));
+  call.distinct = true;
+  return ast::make_node(Kind::AggregateFunction, std::move(call));
 }
 
 ExprPtr repeat_to_replicate(ExprPtr node) {
@@ -125,10 +134,15 @@ ExprPtr to_string_agg(ExprPtr node) {
   auto& agg = payload<P>(node);
   ast::StringAggFunc out;
   out.this_ = std::move(agg.this_);
-  out.separator = std::move(agg.separator);
+  // STRING_AGG needs its separator written; LISTAGG's default is none, GROUP_CONCAT's a comma.
+  out.separator = agg.separator ? std::move(agg.separator)
+                                : make_string_literal(node->kind() == Kind::ListAgg ? "" : ",");
   out.filter = std::move(agg.filter);
   out.order_by = std::move(agg.order_by);
   out.distinct = agg.distinct;
+  if (agg.distinct) note_unsupported("STRING_AGG with DISTINCT");
+  if constexpr (requires { agg.limit; })
+    if (agg.limit) note_unsupported("LIMIT in a string aggregation");
   return ast::make_node(Kind::StringAgg, std::move(out));
 }
 
@@ -272,6 +286,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::VarPop, aggregate_call<kVarp>},
     {Kind::GroupConcat, to_string_agg<ast::GroupConcatFunc>},
     {Kind::ListAgg, to_string_agg<ast::ListAggFunc>},
+    {Kind::StringAgg, to_string_agg<ast::StringAggFunc>},
     {Kind::LogicalAnd, logical_to_bit<kMin>},
     {Kind::LogicalOr, logical_to_bit<kMax>},
     {Kind::Random, random_to_rand},
@@ -619,6 +634,37 @@ Result<ExprPtr> transform_tsql_node(ExprPtr node) {
   Step step = kind_steps()[node->index()];
   if (!step) return node;
   return step(std::move(node));
+}
+
+namespace {
+
+struct StatisticCall {
+  std::string_view name;
+  Kind kind;
+};
+constexpr StatisticCall kStatisticCalls[] = {
+    {"STDEV", Kind::Stddev}, {"STDEVP", Kind::StddevPop}, {"VAR", Kind::Variance}, {"VARP", Kind::VarPop}};
+
+}  // namespace
+
+ExprPtr tsql_statistic_call(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
+  auto& call = node->as<ast::Function>();
+  if (call.args.size() != 1 || !call.qualified_name.empty()) return node;
+  for (const StatisticCall& row : kStatisticCalls)
+    if (ascii_iequals(call.name, row.name))
+      return make_agg_func(row.kind, std::move(call.args[0]), nullptr, call.distinct);
+  return node;
+}
+
+Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
+  const Kind kind = node->kind();
+  // IIF read as the conditional node stays one: spelled as a T-SQL call, targets without
+  // IIF would not know it.
+  if (kind == Kind::IfFunc) return node;
+  node = tsql_statistic_call(std::move(node));
+  if (node->kind() != kind) return node;
+  return transform_tsql_node(std::move(node));
 }
 
 }  // namespace trelvane::dialects::tsql

@@ -16,6 +16,10 @@
 namespace trelvane::dialects::tsql {
 
 Result<ast::ExprPtr> transform_tsql_node(ast::ExprPtr node);
+// As the source: STDEV, STDEVP, VAR and VARP calls are read as the statistics they are, so
+// that other targets spell them their own way; the rest as transform_tsql_node.
+Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);
+ast::ExprPtr tsql_statistic_call(ast::ExprPtr node);
 // A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
 ast::ExprPtr rewrite_tsql_function(ast::Function call);
 ast::ExprPtr map_tsql_data_type(ast::DataType type);

@@ -298,8 +298,12 @@ Result<ExprPtr> timestamp_diff(Call& c) {
   }
 }
 
-constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,      D::Trino,
-                                     D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
+// The targets whose DATE_TRUNC (or their transform's) reads the unit first.
+constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake,   D::DuckDB,      D::Spark,     D::Trino,
+                                     D::Presto,     D::Redshift,    D::TSQL,        D::ClickHouse, D::Databricks,
+                                     D::Materialize, D::RisingWave, D::CockroachDB, D::Exasol,    D::Vertica,
+                                     D::Athena,     D::Dune,        D::Fabric,      D::Oracle,
+                                     D::DataFusion, D::StarRocks,   D::SingleStore, D::Dremio,    D::Drill};
 
 // DATE_TRUNC('UNIT', x) as the targets with that form read it. BigQuery's WEEK starts on
 // Sunday and WEEK(day) on the day named, where their WEEK starts on Monday: the value is
@@ -367,7 +371,7 @@ Result<ExprPtr> timestamp_trunc(Call& c) {
     }
     return fn("DATE_TRUNC", str(u), std::move(value));
   }
-  if (c.target() == D::Spark || c.target() == D::Databricks) return fn("DATE_TRUNC", str(u), std::move(value));
+  if (zone && c.target() == D::PostgreSQL) return fn("DATE_TRUNC", str(u), std::move(value), std::move(zone));
   if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
   if (c.target() == D::SQLite)
     if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);

@@ -55,7 +55,20 @@ Result<ExprPtr> strftime_hive(Call& c) {
   ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
   return fn("DATE_FORMAT", c.take(strftime_value(c)), std::move(f));
 }
-Result<ExprPtr> strftime_presto(Call& c) {
+// Directives strftime and MySQL's DATE_FORMAT read alike once %M and %S are renamed; others
+// (%s the epoch, %f, %W, %e, ...) count differently and keep the call.
+bool percent_format_of(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos) return false;
+  return true;
+}
+bool strftime_for_mysql(const Call& c) {
+  auto text = c.n() == 2 ? plain_string_text(c.arg(strftime_format(c))) : std::nullopt;
+  return text && percent_format_of(*text, "YmdHMSTjw%");
+}
+
+// Presto's DATE_FORMAT reads MySQL's directives.
+Result<ExprPtr> strftime_mysql_tokens(Call& c) {
   ExprPtr f = c.take(strftime_format(c));
   return fn("DATE_FORMAT", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToMysql));
 }
@@ -108,6 +121,16 @@ Result<ExprPtr> mysql_format_duckdb(Call& c) {
 Result<ExprPtr> mysql_format_bigquery(Call& c) {
   const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
   return fn("FORMAT_DATE", str(convert_format(strftime, kStrftimeToBigQuery)), c.take(1));
+}
+// SQLite's STRFTIME takes the format first and has no names of months or weekdays, no
+// unpadded fields, no 12-hour clock and no microseconds (%W and %f mean other things there):
+// a MySQL format with any of those keeps the call.
+bool mysql_format_sqlite_reads(const Call& c) {
+  return (from_mysql_literal(c) || from_presto_literal(c)) && percent_format_of(*plain_string_text(c.arg(2)), "YmdHisSTjw%");
+}
+Result<ExprPtr> mysql_format_sqlite(Call& c) {
+  ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
+  return fn("STRFTIME", std::move(f), c.take(1));
 }
 Result<ExprPtr> mysql_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
 
@@ -217,7 +240,8 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
     row("STRFTIME", {D::DuckDB}, from_sqlite, strftime_duckdb_from_sqlite),
     row("STRFTIME", kHive, n_is<2>, strftime_hive),
-    row("STRFTIME", kPrestoFamily, n_is<2>, strftime_presto),
+    row("STRFTIME", kPrestoFamily, n_is<2>, strftime_mysql_tokens),
+    row("STRFTIME", kMysqlFamily, strftime_for_mysql, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
@@ -229,6 +253,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::DuckDB}, from_presto, presto_format_duckdb),
     row("DATE_FORMAT", kHive, from_presto_literal, presto_format_hive),
     row("DATE_FORMAT", kPrestoFamily, from_presto_literal, presto_format_presto),
+    row("DATE_FORMAT", {D::SQLite}, mysql_format_sqlite_reads, mysql_format_sqlite),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),

@@ -70,9 +70,10 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   const D target = context.target;
   if (target == D::SQLite) return make_binary(Kind::Div, make_cast(std::move(d.left), real_type()), std::move(d.right));
   ExprPtr x = std::move(d.left);
-  if (DialectSet{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize, D::RisingWave}.contains(target))
-    x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
-  else if (DialectSet{D::Trino, D::Presto, D::Athena, D::Drill}.contains(target))
+  // The DOUBLE type node, spelled by each writer (DOUBLE PRECISION for PostgreSQL), so that the
+  // output reads back as itself.
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize, D::RisingWave, D::Trino, D::Presto,
+                 D::Athena, D::Drill}.contains(target))
     x = make_cast(std::move(x), double_type());
   else if (target == D::TSQL)
     x = make_cast(std::move(x), DataType{DataType::Float{}});

@@ -139,7 +139,9 @@ Result<DataType> parse_time_form(Parser& p, TypeGrammar grammar) {
 }
 
 Result<DataType> parse_timestamp_form(Parser& p) {
-  DataType::Timestamp stamp{TRY(parse_optional_length(p)), false};
+  // BigQuery's TIMESTAMP is an instant, as a timestamp with a time zone is elsewhere; its
+  // civil date and time is DATETIME.
+  DataType::Timestamp stamp{TRY(parse_optional_length(p)), p.is_any(DialectType::BigQuery)};
   if (p.consume(TT::With)) {
     // WITH LOCAL TIME ZONE has no precision in its spelling.
     if (p.consume(TT::Local)) {

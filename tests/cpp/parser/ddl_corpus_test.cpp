@@ -117,7 +117,7 @@ void expect_fixed_point(const CorpusTable& row, const std::vector<ast::ExprPtr>&
 
 constexpr CorpusTable kTables[] = {
     {"bigquery", BQ, "create_table",
-     "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=string}} x28; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3",
+     "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=string}} x28; {constraint_order=[NotNull], data_type={data_type=timestamp, timezone=true}} x3",
      "create_table(name={name=hits, schema=test}, properties=[cluster_by_columns_property(columns=[CounterID, EventDate, UserID, EventTime])])"},
     {"clickhouse", CH, "create_table",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=custom, name=String}} x28; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3",

@@ -1,0 +1,14 @@
+// ClickHouse's per-node transform: camel-case calls, CASE for IF, operators for the
+// connective calls, grouping parentheses, arrayJoin and the aggregate combinators. As the
+// source only ClickHouse's call spellings of shared operators are rewritten.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_clickhouse_node(ast::ExprPtr node);
+Result<ast::ExprPtr> transform_clickhouse_source_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

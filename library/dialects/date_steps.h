@@ -1,0 +1,30 @@
+// Date arithmetic written as calls, read into one shape for the transforms that spell it with
+// their own functions: DATE_ADD(d, INTERVAL n unit) and DATE_ADD(d, n) (days) as MySQL
+// writes them, DATEADD(unit, n, d) as T-SQL does, and DATE_SUB / DATESUB with the amount
+// negated.
+#pragma once
+
+#include <optional>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::dialects {
+
+struct DateStep {
+  ast::ExprPtr date;
+  ast::ExprPtr amount;
+  ast::IntervalUnit unit;
+};
+
+// The step a call describes, its arguments moved out; absent (the call untouched) when the
+// arguments have none of the shapes above or the unit is not a plain word.
+std::optional<DateStep> read_date_step(ast::Function& call, bool subtract);
+
+// -amount, a compound amount in parentheses.
+ast::ExprPtr negated_amount(ast::ExprPtr amount);
+
+// The unit's name in upper case ("DAY", "MONTH", ...).
+std::string_view unit_word(ast::IntervalUnit unit) noexcept;
+
+}  // namespace trelvane::dialects

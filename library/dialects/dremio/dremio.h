@@ -1,0 +1,11 @@
+// Dremio's per-node transform: renames to Dremio's function names.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_dremio_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

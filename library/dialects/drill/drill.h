@@ -1,0 +1,12 @@
+// Drill's per-node transform: the REPEATED_ array functions, POW, REGEXP_MATCHES, TO_CHAR
+// with Joda patterns and plain CURRENT_TIMESTAMP.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_drill_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,12 @@
+// Druid's per-node transform: MOD for the remainder operator and CURRENT_TIMESTAMP without
+// a precision.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_druid_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

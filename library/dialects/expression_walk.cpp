@@ -1,0 +1,71 @@
+#include "dialects/expression_walk.h"
+
+#include <vector>
+
+#include "traversal/children.h"
+#include "traversal/scratch_vector.h"
+#include "traversal/transform_steps.h"
+
+namespace trelvane::dialects {
+namespace {
+
+// A slot still to be expanded, or one whose children are all rewritten.
+struct Entry {
+  ast::ExprPtr* slot;
+  bool expanded;
+};
+
+Result<void> offer_joins(std::vector<ast::Join>& joins, traversal::RewriteFn rewrite) {
+  for (ast::Join& join : joins) {
+    Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::Join, std::move(join)));
+    if (!result) return std::unexpected(std::move(result.error()));
+    if (!*result || (*result)->kind() != ast::Kind::Join)
+      return std::unexpected(SqlError::parse("Join transformation returned non-join expression"));
+    join = std::move((*result)->as<ast::Join>());
+  }
+  return {};
+}
+
+// The records of the node that are offered before the node itself.
+Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite) {
+  switch (node.kind()) {
+    case ast::Kind::Cast:
+    case ast::Kind::TryCast:
+    case ast::Kind::SafeCast: return traversal::transform_data_type(node.as<ast::Cast>().to, rewrite);
+    case ast::Kind::Select: return offer_joins(node.as<ast::Select>().joins, rewrite);
+    case ast::Kind::JoinedTable: return offer_joins(node.as<ast::JoinedTable>().joins, rewrite);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite) {
+  if (!root) return root;
+  traversal::ScratchVector<Entry> work_list;
+  traversal::ScratchVector<ast::ExprPtr*> child_list;
+  std::vector<Entry>& work = *work_list;
+  std::vector<ast::ExprPtr*>& children = *child_list;
+  work.push_back({&root, false});
+  while (!work.empty()) {
+    const Entry entry = work.back();
+    work.pop_back();
+    ast::ExprPtr& slot = *entry.slot;
+    if (!slot) continue;
+    if (!entry.expanded) {
+      work.push_back({entry.slot, true});
+      children.clear();
+      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { children.push_back(&child); });
+      // The first child on top, so it is finished first.
+      for (auto it = children.rbegin(); it != children.rend(); ++it) work.push_back({*it, false});
+      continue;
+    }
+    if (auto offered = offer_records(*slot, rewrite); !offered) return std::unexpected(std::move(offered.error()));
+    Result<ast::ExprPtr> done = rewrite(std::move(slot));
+    if (!done) return std::unexpected(std::move(done.error()));
+    slot = std::move(*done);
+  }
+  return root;
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,18 @@
+// The walk the built-in per-node transforms are applied with: every node of the tree handed
+// to the rewrite once, children before parents, the result put in the node's place; a cast's
+// type and the joins of a query or joined table are offered as nodes too (after their own
+// children, before their owner), as the general tree rewrite offers them. The other records
+// the general rewrite offers (FROM clauses, ORDER BY items, the table records of DML
+// statements) are entered but not offered, which spares moving every one of them into a
+// node and back: the built-in transforms have no rules for them.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+#include "traversal/transform.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,36 @@
+// Formatting calls whose format is written with percent directives (strftime's, or MySQL's
+// DATE_FORMAT with %i and %s) carried to a target that spells formats otherwise. The format
+// texts are converted by the writers' token tables, so each target's table exists once.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+
+namespace trelvane::dialects {
+
+enum class PercentFormat { Strftime, Mysql };
+using FormatConverter = std::string (*)(std::string_view strftime_format);
+
+// A MySQL format's minute and second directives (%i, %s) and %T as strftime's.
+std::string mysql_format_as_strftime(std::string_view format);
+
+// target(value, format, further arguments) from a call (value, format, ...): a literal format
+// goes through `convert` (after MySQL's directives are read as strftime's); any other format
+// is kept, and noted when the target reads its tokens otherwise (`convert` given). Null
+// (call kept) with fewer than two arguments.
+ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target, PercentFormat from,
+                                   FormatConverter convert);
+
+// A TIME_TO_STR node (its format written with strftime directives) as target(value, format).
+ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert);
+
+// Java patterns (yyyy-MM-dd HH:mm:ss), as Drill's and Hive's formatting calls read them.
+std::string strftime_to_java(std::string_view format);
+// A format model (YYYY-MM-DD HH24:MI:SS, in either case) or a strftime format as a Java
+// pattern, for TO_CHAR carried to DATE_FORMAT.
+std::string format_model_to_java(std::string_view format);
+
+}  // namespace trelvane::dialects

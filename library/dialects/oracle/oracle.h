@@ -1,0 +1,17 @@
+// Oracle's per-node transform: NVL, DBMS_RANDOM.VALUE, TABLE() for unnesting, CAST ... DEFAULT
+// NULL ON CONVERSION ERROR for safe casts, lower-cased LIKE for ILIKE, MOD, INSTR with its
+// argument order, TRUNC with a unit, TO_CHAR with format models and LISTAGG.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_oracle_node(ast::ExprPtr node);
+
+// A date or timestamp by construction: CURRENT_DATE and its kin, SYSDATE, SYSTIMESTAMP,
+// TO_DATE and TO_TIMESTAMP.
+bool is_oracle_date_valued(const ast::Expression& node);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,42 @@
+#include "dialects/solr/solr.h"
+
+#include <utility>
+
+#include "core/node_builders.h"
+#include "dialects/transform_rules.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+
+ExprPtr pipe_concat_call(ExprPtr node) {
+  auto& pipe = node->as<ast::DPipe>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(pipe.this_));
+  args.push_back(std::move(pipe.expression));
+  return make_function_expr("CONCAT", std::move(args));
+}
+
+constexpr CallRow kSolrCalls[] = {{"STR_POSITION", str_position_call}};
+
+ExprPtr solr_function(ExprPtr node) {
+  static const CallTable table{kSolrCalls};
+  return table.apply(std::move(node));
+}
+
+constexpr KindRow kSolrKinds[] = {
+    {Kind::Function, solr_function},
+    {Kind::StrPosition, position_with_start},
+    {Kind::DPipe, pipe_concat_call},
+    {Kind::Concat, concat_operator_to_call},
+};
+
+}  // namespace
+
+Result<ExprPtr> transform_solr_node(ExprPtr node) {
+  static const KindTable table{kSolrKinds};
+  return table.apply(std::move(node));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,12 @@
+// Tableau's per-node transform: IFNULL for two-argument NULL defaults, FIND for string
+// positions and COUNTD for distinct counts.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/sql_error.h"
+
+namespace trelvane::dialects {
+
+Result<ast::ExprPtr> transform_tableau_node(ast::ExprPtr node);
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,151 @@
+#include "dialects/teradata/teradata.h"
+
+#include <utility>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/format_calls.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
+#include "generator/temporal/format_models.h"
+#include "normalization/functions/date_formats.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::Kind;
+using T = ast::DataType;
+namespace nf = normalization::functions;
+
+ExprPtr fresh(std::string_view name, std::vector<ExprPtr> args) { return make_function_expr(std::string(name), std::move(args)); }
+
+// Longer tokens first: HH24 before HH, SSSSSS before SS, YYYY before YY.
+constexpr nf::FormatStep kTeradataToStrftime[] = {
+    {"YYYY", "%Y"}, {"Y4", "%Y"}, {"YY", "%y"},   {"MMMM", "%B"}, {"MMM", "%b"},   {"MM", "%m"},  {"M4", "%B"},
+    {"M3", "%b"},   {"EEEE", "%A"}, {"EEE", "%a"}, {"EE", "%a"},  {"E4", "%A"},    {"E3", "%a"},  {"DDD", "%j"},
+    {"DD", "%d"},   {"D3", "%j"},   {"HH24", "%H"}, {"HH", "%H"}, {"SSSSSS", "%f"}, {"SS", "%S"}, {"MI", "%M"},
+};
+
+// CAST(x AS DATE FORMAT 'YYYY-MM-DD') reads the text by the format.
+ExprPtr formatted_cast(ExprPtr node) {
+  auto& cast = node->as<ast::Cast>();
+  if (!cast.format) return node;
+  const auto format = plain_string_literal_text(*cast.format);
+  const bool date = std::holds_alternative<T::Date>(cast.to.v);
+  if (!format || (!date && !std::holds_alternative<T::Timestamp>(cast.to.v))) return node;
+  std::string strftime = teradata_format_to_strftime(*format);
+  if (date) {
+    ast::StrToDate parse;
+    parse.this_ = std::move(cast.this_);
+    parse.format = std::move(strftime);
+    return make_node(Kind::StrToDate, std::move(parse));
+  }
+  ast::StrToTime parse;
+  parse.this_ = std::move(cast.this_);
+  parse.format = std::move(strftime);
+  return make_node(Kind::StrToTime, std::move(parse));
+}
+
+// ---- calls ----
+
+ExprPtr random_call(ast::Function& call, const CallRow&) {
+  if (!call.args.empty()) note_unsupported("RAND with a seed");
+  return make_node(Kind::Random, ast::Random{});
+}
+
+ExprPtr length_call(ast::Function& call, const CallRow&) {
+  return call.args.size() == 1 ? unary_func_node(Kind::Length, std::move(call.args[0])) : nullptr;
+}
+
+// INSTR(string, substring[, start]): LOCATE and CHARINDEX name the substring first.
+ExprPtr instr_call(ast::Function& call, const CallRow& row) {
+  if (call.args.size() < 2) return nullptr;
+  if (row.target == "SWAP") std::swap(call.args[0], call.args[1]);
+  return fresh("INSTR", std::move(call.args));
+}
+
+// STRFTIME takes (format, value) in SQLite and (value, format) elsewhere; TO_CHAR takes the
+// value first and a Teradata format.
+ExprPtr strftime_call(ast::Function& call, const CallRow&) {
+  if (call.args.size() < 2) return nullptr;
+  call.args.resize(2);
+  const auto first = plain_string_literal_text(*call.args[0]);
+  if (first && first->find('%') != std::string_view::npos) std::swap(call.args[0], call.args[1]);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_teradata);
+}
+
+ExprPtr date_format_call(ast::Function& call, const CallRow&) {
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_teradata);
+}
+
+constexpr CallRow kTeradataCalls[] = {
+    {"NVL", coalesce_of_pair},
+    {"IFNULL", coalesce_of_pair},
+    {"ISNULL", coalesce_of_pair},
+    {"NOW", current_timestamp_call},
+    {"GETDATE", current_timestamp_call},
+    {"RAND", random_call},
+    {"LEN", length_call},
+    {"LENGTH", length_call},
+    {"SIZE", rename_with_count, "CARDINALITY", 1},
+    {"ARRAY_LENGTH", rename_with_count, "CARDINALITY", 1},
+    {"SUBSTR", rename_call, "SUBSTRING"},
+    {"STRPOS", instr_call},
+    {"LOCATE", instr_call, "SWAP"},
+    {"CHARINDEX", instr_call, "SWAP"},
+    {"STRFTIME", strftime_call},
+    {"DATE_FORMAT", date_format_call},
+};
+
+ExprPtr teradata_function(ExprPtr node) {
+  static const CallTable table{kTeradataCalls};
+  return table.apply(std::move(node));
+}
+
+constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_sum}};
+
+ExprPtr teradata_aggregate(ExprPtr node) {
+  static const AggregateTable table{kTeradataAggregates};
+  return table.apply(std::move(node));
+}
+
+// ---- node kinds ----
+
+ExprPtr count_if_to_sum(ExprPtr node) {
+  auto& count = node->as<ast::AggFunc>();
+  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+}
+
+constexpr KindRow kTeradataSourceKinds[] = {
+    {Kind::Cast, formatted_cast},
+};
+
+constexpr KindRow kTeradataKinds[] = {
+    {Kind::IfFunc, conditional_to_case},
+    {Kind::Coalesce, coalesce_without_original_name},
+    {Kind::IfNull, null_default_to_coalesce},
+    {Kind::Nvl, null_default_to_coalesce},
+    {Kind::TryCast, safe_cast_to_try_cast},
+    {Kind::SafeCast, safe_cast_to_try_cast},
+    {Kind::CountIf, count_if_to_sum},
+    {Kind::Rand, random_without_seed},
+    {Kind::Function, teradata_function},
+    {Kind::AggregateFunction, teradata_aggregate},
+};
+
+}  // namespace
+
+std::string teradata_format_to_strftime(std::string_view format) { return nf::convert_format(format, kTeradataToStrftime); }
+
+Result<ExprPtr> transform_teradata_node(ExprPtr node) {
+  static const KindTable table{kTeradataSourceKinds, kTeradataKinds};
+  return table.apply(std::move(node));
+}
+
+Result<ExprPtr> transform_teradata_source_node(ExprPtr node) {
+  static const KindTable table{kTeradataSourceKinds};
+  return table.apply(std::move(node));
+}
+
+}  // namespace trelvane::dialects

@@ -1,0 +1,39 @@
+// A vector lent by the thread for the length of one walk step. Walks nest (a step walks a
+// child's subtree), so each borrower gets its own vector; returned vectors keep their
+// capacity, and the next walk reuses them instead of allocating.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace trelvane::traversal {
+
+template <class T>
+class ScratchVector {
+ public:
+  ScratchVector() {
+    auto& spare = spares();
+    if (!spare.empty()) {
+      items_ = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~ScratchVector() {
+    items_.clear();
+    spares().push_back(std::move(items_));
+  }
+  ScratchVector(const ScratchVector&) = delete;
+  ScratchVector& operator=(const ScratchVector&) = delete;
+
+  std::vector<T>& operator*() noexcept { return items_; }
+  std::vector<T>* operator->() noexcept { return &items_; }
+
+ private:
+  static std::vector<std::vector<T>>& spares() {
+    thread_local std::vector<std::vector<T>> spare;
+    return spare;
+  }
+  std::vector<T> items_;
+};
+
+}  // namespace trelvane::traversal

@@ -1,0 +1,312 @@
+"""The rewrites of the ClickHouse, Drill, Druid, Solr, DataFusion, Dremio, Tableau, Exasol, Oracle,
+Vertica, Redshift and Teradata targets, HANA's DUMMY table, and the notes a rewrite leaves when
+the target cannot keep a construct's meaning: a warning at the warn level, a refusal when
+strict, nothing when ignored."""
+
+import warnings
+
+import pytest
+
+from transpiled import check, written
+
+CLICKHOUSE = [
+    # A failed conversion is NULL only through accurateCastOrNull: CAST raises.
+    ("generic", "clickhouse", "SELECT TRY_CAST(x AS INT), SAFE_CAST(y AS DATE)",
+     "SELECT accurateCastOrNull(x, 'Int32'), accurateCastOrNull(y, 'DATE')"),
+    ("generic", "clickhouse", "SELECT IF(c, a, b), IF(c, a), IF(c AS y, a, b)",
+     "SELECT CASE WHEN c THEN a ELSE b END, CASE WHEN c THEN a END, IF(c AS y, a, b)"),
+    ("generic", "clickhouse", "SELECT x NOT IN (1, 2), x IS NOT NULL, (a + b) IS NULL, a AND b OR c, NOT a",
+     "SELECT NOT (x IN (1, 2)), NOT (x IS NULL), (a + b) IS NULL, (a AND b) OR c, NOT a"),
+    ("clickhouse", "clickhouse", "SELECT x GLOBAL NOT IN (1, 2), (a + b) IN ([1, 2])",
+     "SELECT x GLOBAL NOT IN (1, 2), (a + b) IN (1, 2)"),
+    ("generic", "clickhouse", "SELECT or(a, b AND c), or(p AND q, b, c), or(a), and(a, b, c), and(a)",
+     "SELECT a OR (b AND c), p AND q OR b OR c, or(a), a AND b AND c, and(a)"),
+    ("generic", "clickhouse", "SELECT Xor(a, b, c), Xor(a, XOR(p, q))", "SELECT xor(xor(a, b), c), xor(a, (xor(p, q)))"),
+    ("generic", "clickhouse", "SELECT RANDOM(), RAND()", "SELECT randCanonical(), randCanonical()"),
+    ("generic", "clickhouse", "SELECT typeof(x), levenshteinDistance(a, b), toStartOfDay(ts), toStartOfDay(a, b)",
+     "SELECT toTypeName(x), editDistance(a, b), dateTrunc('DAY', ts), toStartOfDay(a, b)"),
+    ("generic", "clickhouse", "SELECT COUNT_IF(x > 1), STARTS_WITH(a, 'b'), ENDS_WITH(a, 'b'), EXPLODE(arr), UNNEST(arr) AS v",
+     "SELECT countIf(x > 1), startsWith(a, 'b'), endsWith(a, 'b'), arrayJoin(arr), arrayJoin(arr) AS v"),
+    # Among the sources an UNNEST keeps its form: arrayJoin is a call of the select list.
+    ("generic", "clickhouse", "SELECT * FROM UNNEST(arr) AS t(x)", "SELECT * FROM UNNEST(arr) AS t(x)"),
+    ("generic", "clickhouse", "SELECT {'a': 1, 'b': 2}, MAP('a', 1)", "SELECT map('a', 1, 'b', 2), map('a', 1)"),
+    ("generic", "clickhouse", "INSERT INTO t VALUES (1, 'a'), ((2), 'b')", "INSERT INTO t VALUES ((1), ('a')), ((2), ('b'))"),
+    ("generic", "clickhouse",
+     "SELECT substring_index(s, '.', 2), DATE_TRUNC('day', x), JSONEXTRACTSTRING(a, 'b'), notlike(a, 'x'), ilike(a, 'x')",
+     "SELECT substring_index(s, '.', 2), dateTrunc('DAY', x), JSONExtractString(a, 'b'), NOT a LIKE 'x', a ILIKE 'x'"),
+    ("generic", "clickhouse", "SELECT SUM_IF(x, y), ANY_VALUE(x), STDDEV(x), APPROX_DISTINCT(x), ISNAN(x), CHR(65)",
+     "SELECT sumIf(x, y), any(x), stddevSamp(x), uniq(x), isNaN(x), CHAR(65)"),
+    # String aggregation: groupArray skips NULLs; DISTINCT and FILTER become combinators.
+    ("postgres", "clickhouse", "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, '-'), STRING_AGG(x, ',') FILTER (WHERE y > 0)",
+     "SELECT arrayStringConcat(groupArray(x), ','), arrayStringConcat(groupUniqArray(x), '-'), "
+     "arrayStringConcat(groupArrayIf(x, y > 0), ',')"),
+    ("mysql", "clickhouse", "SELECT GROUP_CONCAT(x)", "SELECT arrayStringConcat(groupArray(x), ',')"),
+    # Every character type is String; a length keeps the first characters, as a cast does.
+    ("postgres", "clickhouse", "SELECT CAST(x AS VARCHAR(3)), CAST(x AS VARCHAR), CAST(x AS CHAR(2))",
+     "SELECT substringUTF8(CAST(x AS Nullable(String)), 1, 3), CAST(x AS Nullable(String)), "
+     "substringUTF8(CAST(x AS Nullable(String)), 1, 2)"),
+    ("clickhouse", "clickhouse", "SELECT dateTrunc('minute', t), DATE_TRUNC('minute', t)",
+     "SELECT dateTrunc('MINUTE', t), dateTrunc('MINUTE', t)"),
+    # As the source only the call spellings of shared operators are rewritten.
+    ("clickhouse", "postgres", "SELECT or(a, b), and(a, b), like(a, 'x'), notLike(a, 'x')",
+     "SELECT a OR b, a AND b, a LIKE 'x', a NOT LIKE 'x'"),
+]
+
+SMALL_DIALECTS = [
+    ("generic", "drill", "SELECT POWER(2, 10), CARDINALITY(a), SIZE(), ARRAY_CONTAINS(a, 1), LEVENSHTEIN(a, b)",
+     "SELECT POW(2, 10), REPEATED_COUNT(a), REPEATED_COUNT(), REPEATED_CONTAINS(a, 1), LEVENSHTEIN_DISTANCE(a, b)"),
+    # Drill's TO_CHAR reads Java patterns; a format that is no literal is kept.
+    ("duckdb", "drill", "SELECT LIST_CONTAINS(a, 1), STRFTIME(d, '%Y-%m-%d %H:%M'), CURRENT_TIMESTAMP",
+     "SELECT REPEATED_CONTAINS(a, 1), TO_CHAR(d, 'yyyy-MM-dd HH:mm'), CURRENT_TIMESTAMP"),
+    ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
+    # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
+    ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),
+    ("solr", "postgres", "SELECT a || b FROM t WHERE x = 1 || y = 2", "SELECT a OR b FROM t WHERE x = 1 OR y = 2"),
+    ("generic", "datafusion",
+     "SELECT SQUARE(x), IFNULL(a, b, c), REGEXP_MATCHES(s, 'x'), DATE_FORMAT(d, '%Y %i'), TIME_TO_STR(d, '%H')",
+     "SELECT power(x, 2), coalesce(a, b, c), regexp_match(s, 'x'), to_char(d, '%Y %M'), to_char(d, '%H')"),
+    ("generic", "datafusion", "SELECT GROUP_CONCAT(x), LISTAGG(DISTINCT x, ','), STRING_AGG(x, ',' ORDER BY y)",
+     "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, ','), STRING_AGG(x, ',' ORDER BY y NULLS FIRST)"),
+    ("generic", "dremio",
+     "SELECT STRFTIME(d, '%Y-%m-%d'), TIME_TO_STR(d, '%H:%M'), REPEATSTR(s, 2), REGEXP_MATCHES(s, 'x'), "
+     "GENERATE_SERIES(1, 10, 2)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'HH24:MI'), REPEAT(s, 2), REGEXP_LIKE(s, 'x'), "
+     "ARRAY_GENERATE_RANGE(1, 10, 2)"),
+    ("generic", "dremio", "SELECT BITWISE_AND_AGG(DISTINCT x), BIT_OR_AGG(x)", "SELECT BIT_AND(x), BIT_OR(x)"),
+    ("generic", "tableau", "SELECT COALESCE(a, b), COALESCE(a, b, c), NVL(a, b), NVL(a), IFNULL(a, b)",
+     "SELECT IFNULL(a, b), COALESCE(a, b, c), IFNULL(a, b), NVL(a), IFNULL(a, b)"),
+    # FIND takes the searched text first, whatever order the source's call had.
+    ("generic", "tableau", "SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3), STRPOS(s, 'a'), POSITION('a', s)",
+     "SELECT FIND(s, 'a'), FIND(s, 'a', 3), FIND(s, 'a'), FIND(s, 'a')"),
+]
+
+EXASOL = [
+    ("mysql", "exasol", "SELECT a % b, a & b, ~a, a << 2, IFNULL(a, b), WEEKOFYEAR(d), CURDATE(), MD5(x), USER()",
+     "SELECT MOD(a, b), BIT_AND(a, b), BIT_NOT(a), BIT_LSHIFT(a, 2), COALESCE(a, b), WEEK(d), CURRENT_DATE, "
+     "HASH_MD5(x), CURRENT_USER"),
+    # A column named user stays a column (quoted), not the current user.
+    ("mysql", "exasol", "SELECT user FROM t", 'SELECT "USER" FROM t'),
+    # SHA2's length picks the digest; a length Exasol has no digest for is kept.
+    ("mysql", "exasol", "SELECT SHA2(x, 512), SHA2(x, 256), SHA2(x, 0), SHA2(x, 384)",
+     "SELECT HASH_SHA512(x), HASH_SHA256(x), HASH_SHA256(x), SHA2(x, 384)"),
+    # INSTR takes the searched text first.
+    ("mysql", "exasol", "SELECT LOCATE('a', s), LOCATE('a', s, 3), DATEDIFF(a, b)",
+     "SELECT INSTR(s, 'a'), INSTR(s, 'a', 3), DAYS_BETWEEN(a, b)"),
+    # The interval's unit picks the ADD_ function; subtraction negates the amount.
+    ("mysql", "exasol",
+     "SELECT DATE_ADD(d, INTERVAL 3 DAY), DATE_SUB(d, INTERVAL 1 MONTH), DATE_SUB(d, 3), DATE_ADD(d, INTERVAL n QUARTER)",
+     "SELECT ADD_DAYS(d, 3), ADD_MONTHS(d, -1), ADD_DAYS(d, -3), ADD_MONTHS(d, n * 3)"),
+    ("generic", "exasol", "SELECT DATEADD(day, 1, d), DATEADD(week, -2, d)", "SELECT ADD_DAYS(d, 1), ADD_WEEKS(d, -2)"),
+    ("mysql", "exasol", "SELECT GROUP_CONCAT(x SEPARATOR ';'), GROUP_CONCAT(DISTINCT x ORDER BY y)",
+     "SELECT LISTAGG(x, ';'), LISTAGG(DISTINCT x, ',') WITHIN GROUP (ORDER BY y)"),
+    ("mysql", "exasol", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH:MI:SS'), TO_DATE(s, 'YYYY-MM-DD HH24:MI')"),
+    ("generic", "exasol",
+     "SELECT STRFTIME('2024-01-02', '%Y-%m'), TO_CHAR('2024-01-02', '%Y'), TO_CHAR(d, '%Y %q %%'), STR_TO_TIME(s, 5), "
+     "STR_TO_TIME(s, f), TO_DATE(s, 'yyyy-mm-dd'), TO_DATE(s)",
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'YYYY-MM'), TO_CHAR('2024-01-02', 'YYYY'), TO_CHAR(d, 'YYYY %q %%'), "
+     "TO_DATE(s), TO_DATE(s, f), TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"),
+    # CONVERT_TZ takes the value first.
+    ("generic", "exasol",
+     "SELECT CONVERT_TIMEZONE('UTC', 'EST', t), REGEXP_EXTRACT(s, 'a+'), LEVENSHTEIN(a, b), APPROX_COUNT_DISTINCT(x)",
+     "SELECT CONVERT_TZ(t, 'UTC', 'EST'), REGEXP_SUBSTR(s, 'a+'), EDIT_DISTANCE(a, b), APPROXIMATE_COUNT_DISTINCT(x)"),
+    # Select-list aliases in WHERE and HAVING are LOCAL.alias; an alias that shadows a column the
+    # select list reads is that column, and parentheses are not entered.
+    ("mysql", "exasol", "SELECT a + 1 AS total, a + 1 AS a FROM t WHERE total > 5 AND a > 1 AND (total < 9) HAVING total > 2",
+     "SELECT a + 1 AS total, a + 1 AS a FROM t WHERE LOCAL.total > 5 AND a > 1 AND (total < 9) HAVING LOCAL.total > 2"),
+    ("generic", "exasol", 'SELECT x AS Total, z AS "we ird" FROM t WHERE TOTAL > 1 AND NOT "we ird" = 1',
+     'SELECT x AS Total, z AS "we ird" FROM t WHERE LOCAL.Total > 1 AND NOT LOCAL."we ird" = 1'),
+    ("exasol", "exasol", "SELECT a + 1 AS total FROM t WHERE LOCAL.total > 5",
+     "SELECT a + 1 AS total FROM t WHERE LOCAL.total > 5"),
+]
+
+ORACLE = [
+    # A failed conversion gives NULL through DEFAULT NULL ON CONVERSION ERROR.
+    ("generic", "oracle", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS DATE), COALESCE(a, b), COALESCE(a, b, c), IFNULL(a, b), a % b",
+     "SELECT CAST(x AS INT DEFAULT NULL ON CONVERSION ERROR), CAST(x AS DATE DEFAULT NULL ON CONVERSION ERROR), NVL(a, b), "
+     "COALESCE(a, b, c), NVL(a, b), MOD(a, b)"),
+    ("generic", "oracle", "SELECT RAND(), RANDOM()", "SELECT DBMS_RANDOM.VALUE(), DBMS_RANDOM.VALUE()"),
+    # TRUNC takes the value first and a format model for the unit.
+    ("generic", "oracle", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), TRUNC(CURRENT_DATE), TRUNC(d), TRUNC(x, 2)",
+     "SELECT TRUNC(d, 'DD'), TRUNC(d, 'MM'), TRUNC(CURRENT_DATE, 'DD'), TRUNC(d), TRUNC(x, 2)"),
+    ("generic", "oracle",
+     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP('3'), CHARINDEX('a', s, 2, 9), POSITION('a', s), STRPOS(s, 'a'), "
+     "a ILIKE 'x%'",
+     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP('3'), INSTR(s, 'a', 2), INSTR(s, 'a'), INSTR(s, 'a'), "
+     "LOWER(a) LIKE LOWER('x%')"),
+    ("generic", "oracle", "SELECT STRFTIME(d, '%Y-%m-%d %H:%M'), LEN(s), SUBSTRING(s, 1, 2)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LENGTH(s), SUBSTR(s, 1, 2)"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), GROUP_CONCAT(x SEPARATOR ';'), GROUP_CONCAT(DISTINCT x ORDER BY y)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LISTAGG(x, ';'), LISTAGG(DISTINCT x, ',') WITHIN GROUP (ORDER BY y)"),
+    ("postgres", "oracle", "SELECT STRING_AGG(x, ',')", "SELECT LISTAGG(x, ',')"),
+    ("oracle", "oracle", "SELECT CAST(x AS NUMBER DEFAULT NULL ON CONVERSION ERROR), NVL(a, b), SYSDATE, TRUNC(SYSDATE, 'DD')",
+     "SELECT CAST(x AS NUMBER DEFAULT NULL ON CONVERSION ERROR), NVL(a, b), SYSDATE, TRUNC(SYSDATE, 'DD')"),
+]
+
+
+VERTICA = [
+    ("generic", "vertica", "SELECT LEN(a), LEN(a, b), len(a), IFNULL(a, b), ISNULL(a, b), SYSDATE(), SYSDATE(3)",
+     "SELECT LENGTH(a), LEN(a, b), LENGTH(a), COALESCE(a, b), COALESCE(a, b), GETDATE(), SYSDATE(3)"),
+    ("generic", "vertica",
+     "SELECT DATEADD('day', 1, d), DATEADD(day, 1, d), DATEADD(d, 1), TIMESTAMPDIFF(minute, a, b), TIMESTAMPADD(day, 1, d)",
+     "SELECT TIMESTAMPADD(DAY, 1, d), TIMESTAMPADD(DAY, 1, d), DATEADD(d, 1), DATEDIFF(MINUTE, a, b), "
+     "TIMESTAMPADD(DAY, 1, d)"),
+    ("generic", "vertica", "SELECT CHARINDEX(s, t, 5), COUNT_IF(x > 1), RAND(), APPROX_COUNT_DISTINCT(x)",
+     "SELECT INSTR(t, s, 5), SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), RANDOM(), APPROXIMATE_COUNT_DISTINCT(x)"),
+    ("postgres", "vertica", "SELECT APPROX_COUNT_DISTINCT(x) FILTER (WHERE p)",
+     "SELECT APPROXIMATE_COUNT_DISTINCT(CASE WHEN p THEN x END)"),
+    ("generic", "vertica", "SELECT TRY_CAST(x AS INT)",
+     "!Unsupported: safe casts: Vertica ::! does not suppress constant cast failures is not supported in vertica"),
+    ("vertica", "vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(x), DATEDIFF(minute, a, b), TIMESTAMPADD(DAY, 1, d)",
+     "SELECT APPROXIMATE_COUNT_DISTINCT(x), DATEDIFF(MINUTE, a, b), TIMESTAMPADD(DAY, 1, d)"),
+]
+
+REDSHIFT = [
+    ("generic", "redshift", "SELECT TOP 5 a FROM t", "SELECT a FROM t LIMIT 5"),
+    ("tsql", "redshift", "SELECT TOP 5 PERCENT a FROM t", "SELECT TOP 5 PERCENT a FROM t"),
+    # CONVERT with a type word is a cast; a quoted name is no type.
+    ("generic", "redshift", "SELECT CONVERT(varchar, x), CONVERT('varchar', x), CONVERT(nvarchar, x), CONVERT(int, x)",
+     "SELECT CAST(x AS VARCHAR), CONVERT('varchar', x), CAST(x AS VARCHAR), CAST(x AS INTEGER)"),
+    ("mysql", "redshift",
+     "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), GROUP_CONCAT(x), GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';'), LENGTH(s)",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LISTAGG(x, ','), LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y), LEN(s)"),
+    ("generic", "redshift", "SELECT FROM_BASE(s, 16), SUBSTR(s, 1, 2), NVL(a, b, c), IFNULL(a, b, c)",
+     "SELECT STRTOL(s, 16), SUBSTRING(s, 1, 2), COALESCE(a, b, c), COALESCE(a, b, c)"),
+    ("duckdb", "redshift", "SELECT STRFTIME(d, '%Y-%m')", "SELECT TO_CHAR(d, 'YYYY-MM')"),
+    # POSITION has no start: the search starts from a substring.
+    ("generic", "redshift", "SELECT LOCATE('x', s, 3)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
+    ("bigquery", "redshift", "SELECT DATE_ADD(d, INTERVAL 2 MONTH)", "SELECT DATEADD(MONTH, 2, d)"),
+    # Redshift, Oracle, Teradata and the PostgreSQL family have no IF call.
+    ("spark", "redshift", "SELECT IF(a > 0, 1, 2)", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END"),
+    ("mysql", "oracle", "SELECT IF(a > 0, 1, 2) FROM t", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END FROM t"),
+    ("bigquery", "teradata", "SELECT IF(a > 0, 1, NULL)", "SELECT CASE WHEN a > 0 THEN 1 ELSE NULL END"),
+    ("spark", "materialize", "SELECT IF(a > 0, 1, 2)", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END"),
+    ("clickhouse", "clickhouse", "SELECT if(a > 0 AS c, 1, 2)", "SELECT IF(a > 0 AS c, 1, 2)"),
+]
+
+TERADATA = [
+    ("teradata", "teradata",
+     "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS VARCHAR(10) FORMAT 'YYYY'), TRYCAST(x AS INT), NVL(a, b)",
+     "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS VARCHAR(10) FORMAT 'YYYY'), TRYCAST(x AS INT), COALESCE(a, b)"),
+    # A FORMAT phrase reads the text by the format, token by token: HH24 before HH, six S before SS.
+    ("teradata", "postgres", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS TIMESTAMP FORMAT 'HH24:MI:SSSSSS')",
+     "SELECT TO_DATE(x, 'YYYY-MM-DD'), TO_TIMESTAMP(x, 'HH24:MI:US')"),
+    ("teradata", "duckdb", "SELECT CAST(x AS DATE FORMAT 'MMMBDD,BYYYY'), CAST(x AS DATE FORMAT 'yyyy-mm-dd')",
+     "SELECT CAST(STRPTIME(x, '%bB%d,B%Y') AS DATE), CAST(STRPTIME(x, 'yyyy-mm-dd') AS DATE)"),
+    ("generic", "teradata",
+     "SELECT RAND(), LOCATE('x', s), CHARINDEX('x', s), STRPOS(s, 'x'), STRFTIME('%Y', d), NVL(a, b, c), SIZE(arr)",
+     "SELECT RANDOM(), INSTR(s, 'x'), INSTR(s, 'x'), INSTR(s, 'x'), TO_CHAR(d, 'YYYY'), COALESCE(a, b, c), CARDINALITY(arr)"),
+    ("generic", "teradata", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS INT), COUNT_IF(x > 1), LEN(s), NOW()",
+     "SELECT TRYCAST(x AS INT), TRYCAST(x AS INT), SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), LENGTH(s), CURRENT_TIMESTAMP"),
+]
+
+HANA_DUMMY = [
+    ("hana", "postgres", "SELECT 1 FROM DUMMY", "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY"),
+    ("hana", "duckdb", "SELECT d.x FROM DUMMY d", "SELECT d.x FROM (SELECT 'X' AS DUMMY) AS d"),
+    ("hana", "trino", "SELECT (SELECT 1 FROM DUMMY) FROM t", "SELECT (SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY) FROM t"),
+    # A CTE named DUMMY hides the table from what comes after it; SYS.DUMMY is always the table.
+    ("hana", "postgres", "WITH dummy AS (SELECT 1 AS a) SELECT * FROM dummy, sys.dummy",
+     "WITH dummy AS (SELECT 1 AS a) SELECT * FROM dummy, (SELECT 'X' AS DUMMY) AS dummy"),
+    ("hana", "postgres", "WITH a AS (SELECT * FROM dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy",
+     "WITH a AS (SELECT * FROM (SELECT 'X' AS DUMMY) AS dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy"),
+    ("hana", "postgres", "WITH RECURSIVE a AS (SELECT * FROM dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy",
+     "WITH RECURSIVE a AS (SELECT * FROM dummy), dummy AS (SELECT 1 AS b) SELECT * FROM dummy"),
+    ("hana", "postgres", 'SELECT 1 FROM "dummy"', 'SELECT 1 FROM "dummy"'),
+    ("hana", "postgres", 'SELECT 1 FROM "DUMMY"', 'SELECT 1 FROM (SELECT \'X\' AS DUMMY) AS "DUMMY"'),
+    ("hana", "postgres", "SELECT 1 FROM cat.SYS.DUMMY", "SELECT 1 FROM cat.SYS.DUMMY"),
+    ("hana", "tsql", "SELECT 1 FROM DUMMY",
+     "!Unsupported: HANA DUMMY relation with no verified target mapping is not supported in tsql"),
+    ("hana", "snowflake", "SELECT 1 FROM DUMMY",
+     "!Unsupported: HANA DUMMY relation with no verified target mapping is not supported in snowflake"),
+    ("hana", "postgres", "SELECT 1 FROM DUMMY TABLESAMPLE BERNOULLI (10)",
+     "!Unsupported: HANA DUMMY relation with no verified target mapping is not supported in postgresql"),
+    ("hana", "postgres", "SELECT SYS.DUMMY.x FROM t",
+     "!Unsupported: Schema-qualified HANA DUMMY columns require an explicit table alias is not supported in postgresql"),
+]
+
+# Shared by the PostgreSQL-like targets: a search from a start, and DATEPART words.
+POSTGRES_FAMILY = [
+    ("mysql", "postgres", "SELECT LOCATE('x', s, n + 1), LOCATE('x', s)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM n + 1)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM n + 1)) "
+     "+ (n + 1) - 1 END, POSITION('x' IN s)"),
+    ("generic", "risingwave", "SELECT INSTR(s, 'x', 3)",
+     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
+    ("tsql", "postgres", "SELECT DATEPART(minute, x), DATEPART(mi, x), DATEPART(year, x)",
+     "SELECT EXTRACT(MINUTE FROM x), EXTRACT(MINUTE FROM x), EXTRACT(YEAR FROM x)"),
+    # Only T-SQL's CONVERT names the type first: MySQL's names the value first.
+    ("tsql", "postgres", "SELECT CONVERT(INT, x)", "SELECT CAST(x AS INT)"),
+    ("mysql", "postgres", "SELECT CONVERT(x, SIGNED)", "SELECT CONVERT(x, SIGNED)"),
+    ("snowflake", "postgres", "SELECT CONVERT(x, SQL_INTEGER)", "SELECT CAST(x AS INT)"),
+]
+
+
+@pytest.mark.parametrize("rows", [CLICKHOUSE, SMALL_DIALECTS, EXASOL, ORACLE, VERTICA, REDSHIFT, TERADATA, HANA_DUMMY,
+                                  POSTGRES_FAMILY],
+                         ids=["clickhouse", "small dialects", "exasol", "oracle", "vertica", "redshift", "teradata",
+                              "hana dummy", "postgres family"])
+def test_dialect_rewrites(rows):
+    check(rows)
+
+
+# Rewrites that write the target's nearest form: the construct is named when strict.
+NOTED = [
+    ("generic", "clickhouse", "SELECT RAND(42)", "SELECT randCanonical()", "RAND with a seed"),
+    # MySQL has no FULL JOIN: a grouped query over one cannot be emulated by a union.
+    ("spark", "mysql", "SELECT COUNT(*) FROM x FULL OUTER JOIN y ON x.a = y.a",
+     "SELECT COUNT(*) FROM x FULL OUTER JOIN y ON x.a = y.a",
+     "FULL OUTER JOIN in a grouped or windowed query, or beside another one"),
+    ("spark", "clickhouse", "SELECT EXPLODE_OUTER(arr)", "SELECT arrayJoin(arr)", "EXPLODE_OUTER"),
+    # beside another explode the outer one cannot become a join of its own
+    ("spark", "trino", "SELECT EXPLODE_OUTER(a) AS v, EXPLODE(b) FROM t",
+     "SELECT UNNEST(a) AS v, IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM t CROSS JOIN UNNEST(SEQUENCE(1, "
+     "GREATEST(CARDINALITY(b)))) AS _u(pos) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_2(col, pos_2) WHERE _u.pos = "
+     "_u_2.pos_2 OR (_u.pos > CARDINALITY(b) AND _u_2.pos_2 = CARDINALITY(b))",
+     "EXPLODE_OUTER outside a select list of its own"),
+    ("generic", "spark", "SELECT REGEXP_SUBSTR(s, 'a', 2)", "SELECT REGEXP_EXTRACT(s, 'a', 0)",
+     "REGEXP_SUBSTR from a position or of a later occurrence"),
+    ("generic", "presto", "SELECT TO_DATE(s, f)", "SELECT CAST(DATE_PARSE(s, f) AS DATE)",
+     "TO_DATE with a format that is not a literal"),
+    ("snowflake", "snowflake", "SELECT SEARCH(t, 'q', 5)", "SELECT SEARCH(t, 'q')",
+     "SEARCH arguments other than ANALYZER, SEARCH_MODE and JSON_SCOPE"),
+    # CAST raises (PostgreSQL, Redshift, Drill) or yields 0 (MySQL, TiDB, SQLite) where TRY_CAST gives NULL.
+    *((source, target, "SELECT TRY_CAST(x AS INT)", nearest, "TRY_CAST (CAST does not give NULL for values it cannot convert)")
+      for source, target, nearest in [("generic", "drill", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "postgresql", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "cockroachdb", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "redshift", "SELECT CAST(x AS INTEGER)"),
+                                      ("snowflake", "mysql", "SELECT CAST(x AS SIGNED)"),
+                                      ("snowflake", "tidb", "SELECT CAST(x AS INT)"),
+                                      ("snowflake", "sqlite", "SELECT CAST(x AS INTEGER)")]),
+    ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
+    ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
+    ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",
+     "REGEXP_EXTRACT of a capture group"),
+    ("generic", "oracle", "SELECT RAND(5)", "SELECT DBMS_RANDOM.VALUE()", "RAND with a seed"),
+    ("duckdb", "drill", "SELECT STRFTIME(d, f)", "SELECT TO_CHAR(d, f)", "STRFTIME with a format that is not a literal"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, nearest, feature", NOTED)
+def test_a_lossy_rewrite_warns_or_refuses(m, source, target, sql, nearest, feature):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, source, target) == [nearest]
+    assert [str(w.message) for w in caught if f"is not supported in {target}" in str(w.message)] == [
+        f"{feature} is not supported in {target}"]
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, source, target, unsupported_level="ignore") == [nearest]
+    assert not caught
+    assert written(source, target, sql, "raise") == f"!Unsupported: {feature} is not supported in {target}"
+
+
+def test_notes_of_one_statement_are_listed_together(m):
+    sql = "SELECT RAND(1), TRY_CAST(x AS INT), CURRENT_TIMESTAMP(3)"
+    assert written("generic", "drill", sql, "raise") == (
+        "!Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert); CURRENT_TIMESTAMP with a precision "
+        "is not supported in drill")
+    assert written("generic", "drill", sql, "immediate") == (
+        "!Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert); ... and 1 more is not supported in drill")
+    assert written("generic", "drill", "SELECT TRY_CAST(x AS INT); SELECT CURRENT_TIMESTAMP(3)", "raise").startswith(
+        "!Unsupported: TRY_CAST")
