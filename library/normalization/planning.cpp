@@ -51,6 +51,22 @@ struct Pair {
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
 
+// Spark and Hive divide as fractions: a target whose `/` truncates needs the fraction only
+// where both operands may be integers. SQLite's decimals may hold integers (CAST(2 AS
+// DECIMAL) stays 2), while its decimal literals are real.
+bool may_be_integer(const Expression& operand, D target) {
+  switch (numeric_class_of(operand)) {
+    case NumericClass::Float: return false;
+    case NumericClass::Decimal:
+      return target == D::SQLite && !is_literal_of<Literal::Number>(*without_parens(&operand));
+    default: return true;
+  }
+}
+
+bool may_divide_integers(const BinaryOp& d, D target) {
+  return d.left && d.right && may_be_integer(*d.left, target) && may_be_integer(*d.right, target);
+}
+
 // ---- calls: aggregate_function ----------------------------------------------------------
 
 Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
@@ -615,8 +631,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
+      const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
       if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
-          kDivisionTargets.contains(p.t) && !(d.right && is_call_named(*d.right, "NULLIF")))
+          kDivisionTargets.contains(p.t) && !guarded)
+        return op(9);
+      if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && !guarded && may_divide_integers(d, p.t))
         return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }

@@ -28,6 +28,13 @@ DIVISION = [
     ("mysql", "trino", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE) / NULLIF(y, 0) FROM t"),
     ("mysql", "tsql", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
     ("mysql", "bigquery", "SELECT x / y, x / NULLIF(y, 0) FROM t", "SELECT x / NULLIF(y, 0), x / NULLIF(y, 0) FROM t"),
+    # Spark and Hive divide as fractions too: only an operand that may be an integer needs the cast.
+    ("spark", "postgres", "SELECT a / b, x / 2.0, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(5, 2)) / b FROM t",
+     "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), x / 2.0, CAST(a AS DOUBLE PRECISION) / b, "
+     "CAST(a AS DECIMAL(5, 2)) / b FROM t"),
+    ("hive", "sqlite", "SELECT CAST(a AS DECIMAL(5, 2)) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, a / b FROM t",
+     "SELECT CAST(CAST(a AS DECIMAL(5, 2)) AS REAL) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, CAST(a AS REAL) / b FROM t"),
+    ("spark", "mysql", "SELECT a / b FROM t", "SELECT a / b FROM t"),
     ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),
     ("postgres", "duckdb", "SELECT DIV(a, b) FROM t", "SELECT CAST(a // b AS DECIMAL) FROM t"),
     ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
@@ -201,6 +208,9 @@ def db():
 # MySQL's `/` is true division and PostgreSQL's DIV truncates toward zero.
 SQLITE_VALUES = [
     ("mysql", "SELECT CounterID / IsRefresh FROM hits ORDER BY ResolutionWidth", [(-3.5,), (None,), (3.5,)]),
+    ("spark", "SELECT CounterID / IsRefresh FROM hits ORDER BY ResolutionWidth", [(-3.5,), (None,), (3.5,)]),
+    ("spark", "SELECT CAST(CounterID AS DECIMAL(9, 2)) / CAST(2 AS DECIMAL(9, 2)) FROM hits ORDER BY ResolutionWidth",
+     [(-3.5,), (1.5,), (3.5,)]),
     ("postgres", "SELECT DIV(CounterID, 2) FROM hits ORDER BY ResolutionWidth", [(1.0,), (3.0,), (-3.0,)]),
     ("bigquery", "SELECT SAFE_DIVIDE(ResolutionWidth, IsRefresh) FROM hits ORDER BY ResolutionWidth",
      [(None,), (None,), (512,)]),

@@ -15,17 +15,13 @@ GROUPING = ("GROUPING() reaches MariaDB and SQLite, which have no such function 
             "and PostgreSQL cannot sort by an output alias inside an expression (ORDER BY CASE WHEN lochierarchy ...)")
 FULL_JOIN = ("FULL OUTER JOIN of grouped or windowed sources reaches MySQL, which has no full join "
              "(the emulation leaves such queries as written): the MySQL target should refuse it")
-DIVISION = ("Spark's / divides integers as fractions; the PostgreSQL and SQLite targets keep a / b, "
-            "which truncates there")
-DECIMAL_DIVISION = ("CAST(x AS DECIMAL(p, s)) keeps an integer in SQLite (numeric affinity), so that a division "
-                    "of two such casts truncates")
 KNOWN = {
     "q5": ROLLUP, "q14a": ROLLUP + "; SQLite reads INTERSECT of a parenthesized branch as a syntax error",
     "q18": ROLLUP, "q22": ROLLUP, "q67": ROLLUP, "q77": ROLLUP, "q80": ROLLUP,
     "q27": GROUPING, "q36": GROUPING, "q70": GROUPING, "q86": GROUPING,
     "q51": FULL_JOIN, "q97": FULL_JOIN,
-    "q21": DIVISION, "q73": DIVISION, "q78": DIVISION,
-    "q75": DECIMAL_DIVISION, "q90": DECIMAL_DIVISION,
+    "q78": ("Spark's fraction of integers is a double on PostgreSQL, which has no ROUND(double precision, "
+            "integer)"),
     "q84": ("the query adds texts with +, which Spark reads as numbers (NULL for names); PostgreSQL rejects it and "
             "MySQL and SQLite give 0: keeping it needs operand types"),
     "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
