@@ -26,6 +26,8 @@ Result<ExprPtr> postgres_function_set_options(ExprPtr statement) {
   return statement;
 }
 
+Result<ExprPtr> mysql_rollup(ExprPtr s) { return traversal::walk_if(std::move(s), groups_by_lone_rollup, rollup_as_with_rollup); }
+
 Result<ExprPtr> group_by_items(ExprPtr s) { return traversal::walk_if(std::move(s), groups_rows, rewrite_group_by_items); }
 
 template <D Dialect>
@@ -51,8 +53,8 @@ struct Chain {
 
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
                                        walk_with<rewrite_unnest_generate_series>, postgres_function_set_options};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join,
-                                    semi_anti_joins_to_exists, date_series_to_recursive_cte};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join, semi_anti_joins_to_exists,
+                                    date_series_to_recursive_cte, mysql_rollup};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};

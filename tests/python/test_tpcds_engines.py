@@ -9,19 +9,13 @@ import pytest
 
 from engines import differential, session, tpcds_fixture
 
-ROLLUP = ("GROUP BY ROLLUP (...) is written as a ROLLUP call for MySQL, which spells it GROUP BY ... WITH ROLLUP, "
-          "and for SQLite, which has no grouping sets and should refuse it")
-GROUPING = ("GROUPING() reaches MariaDB and SQLite, which have no such function (the targets should refuse it), "
-            "and PostgreSQL cannot sort by an output alias inside an expression (ORDER BY CASE WHEN lochierarchy ...)")
+ALIAS_IN_ORDER_EXPRESSION = ("PostgreSQL cannot sort by an output alias inside an expression "
+                             "(ORDER BY CASE WHEN lochierarchy = 0 ...)")
 FULL_JOIN = ("FULL OUTER JOIN of grouped or windowed sources reaches MySQL, which has no full join "
              "(the emulation leaves such queries as written): the MySQL target should refuse it")
 KNOWN = {
-    "q5": ROLLUP, "q14a": ROLLUP + "; SQLite reads INTERSECT of a parenthesized branch as a syntax error",
-    "q18": ROLLUP, "q22": ROLLUP, "q67": ROLLUP, "q77": ROLLUP, "q80": ROLLUP,
-    "q27": GROUPING, "q36": GROUPING, "q70": GROUPING, "q86": GROUPING,
+    "q36": ALIAS_IN_ORDER_EXPRESSION, "q70": ALIAS_IN_ORDER_EXPRESSION, "q86": ALIAS_IN_ORDER_EXPRESSION,
     "q51": FULL_JOIN, "q97": FULL_JOIN,
-    "q78": ("Spark's fraction of integers is a double on PostgreSQL, which has no ROUND(double precision, "
-            "integer)"),
     "q84": ("the query adds texts with +, which Spark reads as numbers (NULL for names); PostgreSQL rejects it and "
             "MySQL and SQLite give 0: keeping it needs operand types"),
     "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
@@ -29,7 +23,11 @@ KNOWN = {
 }
 # Targets that refuse a query, each for a construct it has no way to express.
 NO_DEVIATION = {"sqlite": "SQLite has no standard deviation (STDDEV_SAMP)"}
-REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION}
+NO_GROUPING_SETS = {"sqlite": "SQLite has no ROLLUP, CUBE or GROUPING SETS"}
+NO_GROUPING = {"sqlite": NO_GROUPING_SETS["sqlite"], "mysql": "MariaDB has no GROUPING()"}
+REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION,
+           **dict.fromkeys(["q5", "q14a", "q18", "q22", "q67", "q77", "q80"], NO_GROUPING_SETS),
+           **dict.fromkeys(["q27", "q36", "q70", "q86"], NO_GROUPING)}
 # Engines that cannot run a query in the statement time on this data, left out of its comparison.
 TOO_SLOW = {"q64": {"sqlite": "SQLite's planner runs the eighteen-way self-joins of cross_sales as nested scans"}}
 
