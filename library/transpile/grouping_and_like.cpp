@@ -87,11 +87,13 @@ ExprPtr rollup_as_with_rollup(ExprPtr node) {
   columns.push_back(make_node(Kind::Rollup, Rollup{}));
   items = std::move(columns);
   // MySQL rejects ORDER BY beside WITH ROLLUP: the ordering and the row limit go to an outer
-  // query, whose keys name the output columns.
+  // query, whose keys name the output columns. The statement's WITH (and the comments it
+  // carries) leads the outer query, where the rolled-up query still sees its CTEs.
   Select& inner = node->as<Select>();
   if (!inner.order_by && !inner.limit && !inner.offset) return node;
   Select outer;
   outer.leading_comments = std::exchange(inner.leading_comments, {});
+  outer.with = std::exchange(inner.with, std::nullopt);
   outer.expressions.push_back(make_star());
   outer.order_by = std::exchange(inner.order_by, std::nullopt);
   outer.limit = std::exchange(inner.limit, std::nullopt);

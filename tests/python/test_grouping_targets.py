@@ -16,6 +16,10 @@ MYSQL_ROLLUP = [
     ("spark", "mysql", "SELECT a AS k, SUM(c) AS s FROM t GROUP BY ROLLUP (a) ORDER BY k, s DESC LIMIT 5",
      "SELECT * FROM (SELECT a AS k, SUM(c) AS s FROM t GROUP BY a WITH ROLLUP) AS _r ORDER BY k, s DESC LIMIT 5",
      "raise"),
+    # The statement's WITH and its comment lead the outer query.
+    ("spark", "mysql", "-- top\nWITH w AS (SELECT a, c FROM t) SELECT a, SUM(c) FROM w GROUP BY ROLLUP (a) LIMIT 3",
+     "/* top */ WITH w AS (SELECT a, c FROM t) SELECT * FROM (SELECT a, SUM(c) FROM w GROUP BY a WITH ROLLUP) AS _r "
+     "LIMIT 3", "raise"),
     ("mysql", "mysql", "SELECT a, SUM(c) FROM t GROUP BY a WITH ROLLUP", "SELECT a, SUM(c) FROM t GROUP BY a WITH ROLLUP"),
     ("postgres", "postgres", "SELECT a FROM t GROUP BY ROLLUP (a, b)", "SELECT a FROM t GROUP BY ROLLUP (a, b)"),
 ]

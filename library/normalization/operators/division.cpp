@@ -70,9 +70,9 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   const D target = context.target;
   if (target == D::SQLite) return make_binary(Kind::Div, make_cast(std::move(d.left), real_type()), std::move(d.right));
   ExprPtr x = std::move(d.left);
-  // Spark's fraction of two integers reaches ROUND(x, n), which PostgreSQL has for NUMERIC only.
+  // Spark's fraction of two integers reaches ROUND(x, n), which PostgreSQL has for DECIMAL only.
   if (kHiveFamily.contains(context.source) && DialectSet{D::PostgreSQL, D::Materialize, D::RisingWave}.contains(target))
-    x = make_cast(std::move(x), custom_type("NUMERIC"));
+    x = make_cast(std::move(x), DataType{DataType::Decimal{}});
   else if (DialectSet{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize, D::RisingWave}.contains(target))
     x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
   else if (DialectSet{D::Trino, D::Presto, D::Athena, D::Drill}.contains(target))

@@ -71,7 +71,7 @@ TEST(TsqlSortKeys, EmulatedKeysAreResolvedFirst) {
        "SELECT * FROM (SELECT x, y FROM t) AS s ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y"},
       {"table alias", ordered_by(aliased, {}), "SELECT a FROM t AS u ORDER BY CASE WHEN u.a IS NULL THEN 1 ELSE 0 END, u.a"},
       {"join keeps it bare", ordered_by(joined, {}), "SELECT a FROM t CROSS JOIN u ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"},
-      {"computed output", ordered_by(computed, {}), "SELECT a + 1 AS a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"},
+      {"computed output", ordered_by(computed, {}), "SELECT a + 1 AS a FROM t ORDER BY CASE WHEN a + 1 IS NULL THEN 1 ELSE 0 END, a + 1"},
   };
   cases[0].query.order_by->expressions.push_back(nulls_last(number("2")));
   cases[1].query.order_by->expressions.push_back(nulls_last(number("+2")));
