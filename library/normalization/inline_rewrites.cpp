@@ -12,6 +12,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/order_by_output_aliases.h"
 #include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
@@ -639,6 +640,7 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_as_query},
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },
      cross_joined_unnests_as_lateral_views},
+    {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };

@@ -186,9 +186,27 @@ REGULAR_EXPRESSIONS = [
      "SELECT a REGEXP_LIKE '.*b.*', a REGEXP_LIKE '.*(?:b|c).*', a REGEXP_LIKE ('.*(?:' || p || ').*') FROM t"),
 ]
 
+# PostgreSQL and T-SQL know an output alias only as a whole sort key: inside an expression
+# the aliased item is spelled out, unless the name could mean something else.
+ORDER_BY_ALIASES = [
+    ("spark", "postgres", "SELECT SUM(a) AS s, b FROM t GROUP BY b ORDER BY CASE WHEN s = 0 THEN b END, s, b + 1",
+     "SELECT SUM(a) AS s, b FROM t GROUP BY b ORDER BY CASE WHEN (SUM(a)) = 0 THEN b END NULLS FIRST, s NULLS FIRST, "
+     "b + 1 NULLS FIRST"),
+    ("mysql", "tsql", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -(a + b)"),
+    # Two items of one name, an item reading its own name, a subquery, and a source that
+    # reads input columns first keep the key as written.
+    ("spark", "postgres", "SELECT a AS x, b AS x FROM t ORDER BY x + 1", "SELECT a AS x, b AS x FROM t ORDER BY x + 1 NULLS FIRST"),
+    ("spark", "postgres", "SELECT a + 1 AS a FROM t ORDER BY -a", "SELECT a + 1 AS a FROM t ORDER BY -a NULLS FIRST"),
+    ("spark", "postgres", "SELECT a + b AS s FROM t ORDER BY s + (SELECT 1)",
+     "SELECT a + b AS s FROM t ORDER BY s + (SELECT 1) NULLS FIRST"),
+    ("sqlite", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s NULLS FIRST"),
+    ("postgres", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s"),
+]
 
-@pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, REGULAR_EXPRESSIONS],
-                         ids=["division", "clickhouse", "ordering", "regexp"])
+
+@pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, ORDER_BY_ALIASES,
+                                  REGULAR_EXPRESSIONS],
+                         ids=["division", "clickhouse", "ordering", "order-by-aliases", "regexp"])
 def test_operators_are_written_for_the_target(rows):
     check(rows)
 

@@ -9,12 +9,9 @@ import pytest
 
 from engines import differential, session, tpcds_fixture
 
-ALIAS_IN_ORDER_EXPRESSION = ("PostgreSQL cannot sort by an output alias inside an expression "
-                             "(ORDER BY CASE WHEN lochierarchy = 0 ...)")
 FULL_JOIN = ("FULL OUTER JOIN of grouped or windowed sources reaches MySQL, which has no full join "
              "(the emulation leaves such queries as written): the MySQL target should refuse it")
 KNOWN = {
-    "q36": ALIAS_IN_ORDER_EXPRESSION, "q70": ALIAS_IN_ORDER_EXPRESSION, "q86": ALIAS_IN_ORDER_EXPRESSION,
     "q51": FULL_JOIN, "q97": FULL_JOIN,
     "q84": ("the query adds texts with +, which Spark reads as numbers (NULL for names); PostgreSQL rejects it and "
             "MySQL and SQLite give 0: keeping it needs operand types"),
