@@ -4,6 +4,7 @@
 
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -34,7 +35,36 @@ ExprPtr unwrapped(ExprPtr entry) {
   return entry;
 }
 
+void name_if_unnamed(ExprPtr& source, std::size_t& counter) {
+  if (!is_kind(source, Kind::Subquery) || source->as<Subquery>().alias) return;
+  Subquery& derived = source->as<Subquery>();
+  derived.alias = make_identifier("_d" + std::to_string(counter++));
+  derived.alias_explicit_as = true;
+}
+
+bool has_unnamed_derived_table(const Expression& node) {
+  if (node.kind() != Kind::Select || !node.as<Select>().from) return false;
+  const Select& select = node.as<Select>();
+  auto unnamed = [](const ExprPtr& e) { return is_kind(e, Kind::Subquery) && !e->as<Subquery>().alias; };
+  for (const ExprPtr& entry : select.from->expressions)
+    if (unnamed(entry)) return true;
+  for (const Join& join : select.joins)
+    if (unnamed(join.this_)) return true;
+  return false;
+}
+
 }  // namespace
+
+Result<ExprPtr> alias_unnamed_derived_tables(ExprPtr statement) {
+  std::size_t counter = 0;
+  return traversal::walk_if(std::move(statement), has_unnamed_derived_table, [&](ExprPtr node) {
+    if (!has_unnamed_derived_table(*node)) return node;
+    Select& select = node->as<Select>();
+    for (ExprPtr& entry : select.from->expressions) name_if_unnamed(entry, counter);
+    for (Join& join : select.joins) name_if_unnamed(join.this_, counter);
+    return node;
+  });
+}
 
 Result<ExprPtr> name_anonymous_derived_tables(ExprPtr statement) {
   if (statement->kind() != Kind::Select || !statement->as<Select>().from) return statement;

@@ -76,8 +76,10 @@ MYSQL = [
      "SELECT ts, SUBSTRING(s, 1, 2), RAND(), NOT a <=> b, a AND b"),
     ("snowflake", "SELECT NVL(a, b), MOD(a, b), INSTR(s, 'x'), PARSE_JSON(s)",
      "SELECT COALESCE(a, b), a % b, LOCATE('x', s), s"),
-    # DATE(x) truncates to the day only: another unit stays as written.
-    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d)", "SELECT DATE(d), DATE_TRUNC('month', d)"),
+    # DATE(x) truncates to the day; a DATE_FORMAT read back keeps the other units, and a unit
+    # it cannot spell stays as written.
+    ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('week', d)",
+     "SELECT DATE(d), CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE_TRUNC('week', d)"),
     ("snowflake", "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, '$.a'), v:a.b, v:[\"k\"].v",
      "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$[0]'), JSON_EXTRACT(v, '$.a'), JSON_EXTRACT(v, '$.a.b'), "
      "JSON_EXTRACT(v, '$.\"k\".v')"),

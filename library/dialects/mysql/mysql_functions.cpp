@@ -36,6 +36,7 @@ constexpr char kDayOfYear[] = "DAYOFYEAR";
 constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kMakeTime[] = "MAKETIME";
 constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
+constexpr char kByteLength[] = "LENGTH";
 
 // COALESCE rather than IFNULL: the MySQL target reads IFNULL back as COALESCE.
 Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
@@ -64,16 +65,38 @@ Result<ExprPtr> get_path(ExprPtr n) {
 
 Result<ExprPtr> group_concat(ExprPtr n) { return group_concat_of(std::move(args_of(n))); }
 
-// MySQL's DATE(x) truncates to the day only; other units stay as written.
+// MySQL has no DATE_TRUNC: DATE(x) keeps the day, and a DATE_FORMAT that zeroes the finer
+// fields, read back as a DATETIME or DATE, keeps the other units.
+struct TruncatedUnit {
+  std::string_view unit;
+  std::string_view format;
+  bool keeps_time;
+};
+
+constexpr TruncatedUnit kTruncatedUnits[] = {
+    {"second", "%Y-%m-%d %T", true}, {"minute", "%Y-%m-%d %H:%i:00", true},
+    {"hour", "%Y-%m-%d %H:00:00", true},   {"month", "%Y-%m-01", false},
+    {"year", "%Y-01-01", false},
+};
+
 Result<ExprPtr> date_trunc(ExprPtr n) {
   Args& a = args_of(n);
   const Expression* unit = without_parens(a[0].get());
   std::string_view word = node_name_text(*unit);
   if (unit->kind() == Kind::Literal && !plain_string_literal_text(*unit)) word = {};
-  if (!ascii_iequals(word, "day")) return n;
   std::vector<ExprPtr> args;
-  args.push_back(std::move(a[1]));
-  return make_function_expr("DATE", std::move(args));
+  if (ascii_iequals(word, "day")) {
+    args.push_back(std::move(a[1]));
+    return make_function_expr("DATE", std::move(args));
+  }
+  for (const TruncatedUnit& row : kTruncatedUnits) {
+    if (!ascii_iequals(word, row.unit)) continue;
+    args.push_back(std::move(a[1]));
+    args.push_back(make_string_literal(std::string(row.format)));
+    return make_cast(make_function_expr("DATE_FORMAT", std::move(args)),
+                     row.keeps_time ? DataType{DataType::Timestamp{}} : DataType{DataType::Date{}});
+  }
+  return n;
 }
 
 Result<ExprPtr> parse_json(ExprPtr n) { return std::move(args_of(n)[0]); }
@@ -146,6 +169,7 @@ constexpr NamedRule kRules[] = {
     exactly("MOD", 2, mod),
     exactly("CEIL", 1, rename<kCeiling>),
     exactly("STUFF", 4, rename<kInsert>),
+    exactly("STRLEN", 1, rename<kByteLength>),
     exactly("INSTR", 2, instr),
     at_least("UCASE", 0, rename<kUpper>),
     at_least("LCASE", 0, rename<kLower>),

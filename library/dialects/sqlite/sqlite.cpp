@@ -47,6 +47,10 @@ Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::m
 Result<ExprPtr> chr(ExprPtr n) { return call("CHAR", std::move(args_of(n))); }
 Result<ExprPtr> now(ExprPtr) { return current_timestamp(); }
 Result<ExprPtr> len(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
+// LENGTH counts the characters of a text and the bytes of a blob.
+Result<ExprPtr> octet_length(ExprPtr n) {
+  return make_unary_func(Kind::Length, make_cast(std::move(args_of(n)[0]), DataType{DataType::Custom{"BLOB"}}));
+}
 Result<ExprPtr> ceiling(ExprPtr n) {
   CeilFunc f;
   f.this_ = std::move(args_of(n)[0]);
@@ -156,6 +160,8 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("NOW", 0, now),
     at_least("GETDATE", 0, now),
     exactly("LEN", 1, len),
+    exactly("OCTET_LENGTH", 1, octet_length),
+    exactly("STRLEN", 1, octet_length),
     exactly("CEILING", 1, ceiling),
     at_least("COALESCE", 0, coalesce_call),
     {"LIKE", 2, 3, like_call},
