@@ -7,6 +7,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "transforms/join_rewrites.h"
 #include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {
@@ -139,6 +140,8 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
     {{D::MySQL}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
     {{D::MySQL, D::SQLite}, grouping_function, "GROUPING"},
+    {{D::MySQL}, transforms::full_join_beyond_emulation,
+     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
 
 }  // namespace

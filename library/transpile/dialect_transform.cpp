@@ -54,8 +54,9 @@ struct Chain {
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
                                        walk_with<rewrite_unnest_generate_series>, postgres_function_set_options,
                                        alias_unnamed_derived_tables};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join, semi_anti_joins_to_exists,
-                                    date_series_to_recursive_cte, mysql_rollup, alias_unnamed_derived_tables};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  walk_with<emulate_full_outer_join>,
+                                    semi_anti_joins_to_exists,    date_series_to_recursive_cte,
+                                    mysql_rollup,                 alias_unnamed_derived_tables};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
