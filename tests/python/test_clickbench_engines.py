@@ -35,11 +35,10 @@ REFUSED[("vertica", 42)] = dict.fromkeys(["sqlite", "postgres", "mysql"], VERTIC
 KNOWN = {
     **{(system, 42): DATE_FORMAT for system in ["doris", "mysql", "tidb"]},
     ("bigquery", 42): "BigQuery's DATE_TRUNC(t, MINUTE) reaches MySQL as written, its unit last",
-    ("datafusion", 42): "DataFusion's TO_TIMESTAMP_SECONDS reaches MySQL as written (MySQL spells it FROM_UNIXTIME)",
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
     ("drill", 18): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
     ("drill", 42): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
-    ("datafusion", 18): EPOCH_SECONDS,
+    ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 42): EPOCH_SECONDS,
     ("hive", 42): "Hive's FLOOR_MINUTE reaches MySQL as written, which has no such function",
     ("mssql", 28): TSQL_PLUS, ("mssql", 42): TSQL_PLUS,
     ("sqlite", 18): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",

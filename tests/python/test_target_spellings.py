@@ -16,6 +16,7 @@ ROWS = [
     ("duckdb", "postgres", "SELECT STRLEN(a) FROM t", "SELECT OCTET_LENGTH(a) FROM t"),
     ("duckdb", "sqlite", "SELECT STRLEN(a) FROM t", "SELECT LENGTH(CAST(a AS BLOB)) FROM t"),
     ("snowflake", "sqlite", "SELECT OCTET_LENGTH(a) FROM t", "SELECT LENGTH(CAST(a AS BLOB)) FROM t"),
+    ("datafusion", "mysql", "SELECT TO_TIMESTAMP_SECONDS(t) FROM x", "SELECT FROM_UNIXTIME(t) FROM x"),
     ("tsql", "mysql", "SELECT DATEPART(minute, t) FROM x", "SELECT EXTRACT(MINUTE FROM t) FROM x"),
     ("postgres", "mysql", "SELECT DATE_PART('hour', t) FROM x", "SELECT EXTRACT(HOUR FROM t) FROM x"),
     # PostgreSQL has no IF function.

@@ -37,6 +37,7 @@ constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kMakeTime[] = "MAKETIME";
 constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
 constexpr char kByteLength[] = "LENGTH";
+constexpr char kFromUnixtime[] = "FROM_UNIXTIME";
 
 // COALESCE rather than IFNULL: the MySQL target reads IFNULL back as COALESCE.
 Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
@@ -170,6 +171,7 @@ constexpr NamedRule kRules[] = {
     exactly("CEIL", 1, rename<kCeiling>),
     exactly("STUFF", 4, rename<kInsert>),
     exactly("STRLEN", 1, rename<kByteLength>),
+    exactly("TO_TIMESTAMP_SECONDS", 1, rename<kFromUnixtime>),
     exactly("INSTR", 2, instr),
     at_least("UCASE", 0, rename<kUpper>),
     at_least("LCASE", 0, rename<kLower>),
