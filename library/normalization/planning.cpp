@@ -67,6 +67,17 @@ bool may_divide_integers(const BinaryOp& d, D target) {
   return d.left && d.right && may_be_integer(*d.left, target) && may_be_integer(*d.right, target);
 }
 
+// A decimal that SQLite may hold as an integer: a cast or column, not a decimal literal.
+bool stored_decimal(const Expression& operand) {
+  return numeric_class_of(operand) == NumericClass::Decimal && may_be_integer(operand, D::SQLite);
+}
+
+// Decimals divide as fractions in every other dialect; SQLite divides those it holds as
+// integers whole.
+bool divides_sqlite_decimals(const BinaryOp& d) {
+  return d.left && d.right && stored_decimal(*d.left) && stored_decimal(*d.right);
+}
+
 // ---- calls: aggregate_function ----------------------------------------------------------
 
 Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
@@ -637,6 +648,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
         return op(9);
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && !guarded && may_divide_integers(d, p.t))
         return op(9);
+      if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d)) return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:
