@@ -1,10 +1,14 @@
 #include "normalization/pending_refusals.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "transforms/join_rewrites.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -48,6 +52,72 @@ bool deviation_or_variance(const Expression& node) {
   }
 }
 
+// GROUP BY items that are grouping constructs: ROLLUP, CUBE and GROUPING SETS as calls or
+// nodes, and the bare WITH ROLLUP / WITH CUBE nodes.
+bool is_grouping_construct(const Expression& item) {
+  switch (item.kind()) {
+    case Kind::Rollup:
+    case Kind::Cube:
+    case Kind::GroupingSets: return true;
+    case Kind::Function:
+      return !item.as<Function>().quoted && is_function_named_any(item, {"ROLLUP", "CUBE", "GROUPING SETS"});
+    default: return false;
+  }
+}
+
+const std::vector<ExprPtr>* group_by_items(const Expression& node) {
+  if (node.kind() != Kind::Select || !node.as<Select>().group_by) return nullptr;
+  return &node.as<Select>().group_by->expressions;
+}
+
+bool groups_by_construct(const Expression& node) {
+  const auto* items = group_by_items(node);
+  return items && std::ranges::any_of(*items, [](const ExprPtr& e) { return e && is_grouping_construct(*e); });
+}
+
+bool is_plain_grouping_element(const ExprPtr& e) {
+  const Expression* inner = e ? without_parens(e.get()) : nullptr;
+  return inner && inner->kind() != Kind::Tuple && !is_grouping_construct(*inner);
+}
+
+bool is_output_name(const Select& select, const Identifier& name) {
+  return std::ranges::any_of(select.expressions, [&](const ExprPtr& e) {
+    const Identifier* output = e->kind() == Kind::Alias    ? &e->as<Alias>().alias
+                               : e->kind() == Kind::Column ? &e->as<Column>().name
+                                                           : nullptr;
+    return output && ascii_iequals(output->name, name.name);
+  });
+}
+
+// Every column an ORDER BY key reads is an output column, so that an outer query can sort.
+bool orders_by_output_names(const Select& select) {
+  if (!select.order_by) return true;
+  return std::ranges::all_of(select.order_by->expressions, [&](const Ordered& key) {
+    return !key.this_ || !traversal::any_node(*key.this_, [&](const Expression& n) {
+      return n.kind() == Kind::Column && (n.as<Column>().table || !is_output_name(select, n.as<Column>().name));
+    });
+  });
+}
+
+// MySQL rolls up every grouping column (GROUP BY a, b WITH ROLLUP): a lone ROLLUP of plain
+// columns is written so (sorted outside, as MySQL sorts no rolled-up query), and a WITH
+// ROLLUP read from MySQL stays; nothing else is.
+bool mysql_unwritable_grouping(const Expression& node) {
+  if (!groups_by_construct(node)) return false;
+  const auto& items = *group_by_items(node);
+  if (items.size() == 1 && is_function_named(*items[0], "ROLLUP"))
+    return !std::ranges::all_of(items[0]->as<Function>().args, is_plain_grouping_element) ||
+           !orders_by_output_names(node.as<Select>());
+  return !std::ranges::all_of(items, [](const ExprPtr& e) {
+    return e && (!is_grouping_construct(*e) || (e->kind() == Kind::Rollup && e->as<Rollup>().expressions.empty()));
+  });
+}
+
+bool grouping_function(const Expression& node) {
+  return node.kind() == Kind::Grouping || node.kind() == Kind::GroupingId ||
+         is_function_named_any(node, {"GROUPING", "GROUPING_ID"});
+}
+
 struct PendingRefusal {
   DialectSet targets;
   bool (*matches)(const Expression& node);
@@ -67,6 +137,11 @@ struct MissingFunction {
 constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite}, regexp_replace, "REGEXP_REPLACE"},
     {{D::SQLite}, deviation_or_variance, "the STDDEV and VARIANCE family"},
+    {{D::SQLite}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
+    {{D::MySQL}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
+    {{D::MySQL, D::SQLite}, grouping_function, "GROUPING"},
+    {{D::MySQL}, transforms::full_join_beyond_emulation,
+     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
 
 }  // namespace
@@ -75,10 +150,10 @@ Result<void> refuse_pending_construct(const Expression& node, const Normalizatio
   for (const PendingRefusal& row : kPendingRefusals)
     if (row.targets.contains(context.target) && row.matches(node))
       return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
-  if (!context.strict) return {};
+  // Written as they are these fail on the target: refused when strict, noted at warn.
+  if (context.source == context.target) return {};
   for (const MissingFunction& row : kMissingFunctions)
-    if (row.targets.contains(context.target) && row.matches(node))
-      return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
+    if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
   return {};
 }
 

@@ -11,7 +11,9 @@
 
 namespace trelvane::normalization {
 
-// An `Unsupported` error naming the target when a row of the table matches the node.
+// An `Unsupported` error naming the target when a row of the table matches the node; a
+// construct the target has no function or clause for is refused only by a strict call and
+// noted at the warn level.
 Result<void> refuse_pending_construct(const ast::Expression& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

@@ -51,6 +51,33 @@ struct Pair {
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
 
+// Spark and Hive divide as fractions: a target whose `/` truncates needs the fraction only
+// where both operands may be integers. SQLite's decimals may hold integers (CAST(2 AS
+// DECIMAL) stays 2), while its decimal literals are real.
+bool may_be_integer(const Expression& operand, D target) {
+  switch (numeric_class_of(operand)) {
+    case NumericClass::Float: return false;
+    case NumericClass::Decimal:
+      return target == D::SQLite && !is_literal_of<Literal::Number>(*without_parens(&operand));
+    default: return true;
+  }
+}
+
+bool may_divide_integers(const BinaryOp& d, D target) {
+  return d.left && d.right && may_be_integer(*d.left, target) && may_be_integer(*d.right, target);
+}
+
+// A decimal that SQLite may hold as an integer: a cast or column, not a decimal literal.
+bool stored_decimal(const Expression& operand) {
+  return numeric_class_of(operand) == NumericClass::Decimal && may_be_integer(operand, D::SQLite);
+}
+
+// Decimals divide as fractions in every other dialect; SQLite divides those it holds as
+// integers whole.
+bool divides_sqlite_decimals(const BinaryOp& d) {
+  return d.left && d.right && stored_decimal(*d.left) && stored_decimal(*d.right);
+}
+
 // ---- calls: aggregate_function ----------------------------------------------------------
 
 Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
@@ -616,13 +643,16 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
-      // Spark, Databricks and Hive divide integers and decimals as fractions too, and give NULL
-      // for a zero divisor (outside ANSI mode).
-      const bool hive_family = p.source({D::Spark, D::Databricks, D::Hive});
-      if ((p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) ||
-           (hive_family && p.t != D::Databricks)) &&
-          kDivisionTargets.contains(p.t) && !(d.right && is_call_named(*d.right, "NULLIF")))
+      const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
+      if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
+          kDivisionTargets.contains(p.t) && !guarded)
         return op(9);
+      // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
+      // outside ANSI mode); Databricks is one of them.
+      if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
+          may_divide_integers(d, p.t))
+        return op(9);
+      if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d)) return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:

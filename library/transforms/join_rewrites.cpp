@@ -88,6 +88,13 @@ Result<ExprPtr> semi_anti_joins_to_exists(ExprPtr statement) {
   return statement;
 }
 
+bool full_join_beyond_emulation(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const Select& select = node.as<Select>();
+  const auto full = std::ranges::count_if(select.joins, is_full);
+  return full > 1 || (full == 1 && computes_over_all_rows(select));
+}
+
 Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;
   Select& left = statement->as<Select>();

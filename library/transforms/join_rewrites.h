@@ -11,10 +11,14 @@ namespace trelvane::transforms {
 // ANDed onto the WHERE clause; one without ON is dropped.
 Result<ast::ExprPtr> semi_anti_joins_to_exists(ast::ExprPtr statement);
 
-// A root query with exactly one FULL join as the LEFT join's rows UNION ALL the RIGHT join's
+// A query with exactly one FULL join as the LEFT join's rows UNION ALL the RIGHT join's
 // rows that no row of the left side matches. ORDER BY, LIMIT and OFFSET move onto the union
 // and DISTINCT makes it a UNION; a grouped, aggregating or windowed query is left as written,
 // since its rows would be computed per branch.
 Result<ast::ExprPtr> emulate_full_outer_join(ast::ExprPtr statement);
+
+// A query whose FULL joins that emulation cannot rewrite: more than one, or rows computed
+// over all joined rows.
+bool full_join_beyond_emulation(const ast::Expression& node);
 
 }  // namespace trelvane::transforms

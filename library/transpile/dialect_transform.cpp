@@ -73,6 +73,10 @@ Result<ExprPtr> group_by_items(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_rows, rewrite_group_by_items);
 }
 
+Result<ExprPtr> mysql_rollup(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kSelectKind, groups_by_lone_rollup, rollup_as_with_rollup);
+}
+
 template <D Dialect>
 Result<ExprPtr> group_by_distinct(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_distinct_rows,
@@ -97,8 +101,9 @@ struct Chain {
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
                                        walk_with<rewrite_unnest_generate_series>, postgres_function_set_options,
                                        walk_with<name_unaliased_derived_tables>};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery, emulate_full_outer_join, semi_anti_joins_to_exists,
-                                    date_series_to_recursive_cte, walk_with<name_unaliased_derived_tables>};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  walk_with<emulate_full_outer_join>,
+                                    semi_anti_joins_to_exists,    date_series_to_recursive_cte,
+                                    mysql_rollup,                 walk_with<name_unaliased_derived_tables>};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};

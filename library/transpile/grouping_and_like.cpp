@@ -1,9 +1,12 @@
 #include "transpile/grouping_and_like.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "transforms/grouping_constructs.h"
 
 namespace trelvane::transpile {
@@ -68,6 +71,41 @@ ExprPtr rewrite_group_by_items(ExprPtr node) {
   if (group_by)
     for (ExprPtr& item : group_by->expressions) item = transforms::rewrite_grouping_construct(std::move(item));
   return node;
+}
+
+bool groups_by_lone_rollup(const Expression& node) noexcept {
+  if (node.kind() != Kind::Select || !node.as<Select>().group_by) return false;
+  const auto& items = node.as<Select>().group_by->expressions;
+  return items.size() == 1 && items[0] && items[0]->kind() == Kind::Function &&
+         !items[0]->as<Function>().quoted && is_function_named(*items[0], "ROLLUP");
+}
+
+ExprPtr rollup_as_with_rollup(ExprPtr node) {
+  if (!groups_by_lone_rollup(*node)) return node;
+  auto& items = node->as<Select>().group_by->expressions;
+  std::vector<ExprPtr> columns = std::move(items[0]->as<Function>().args);
+  columns.push_back(make_node(Kind::Rollup, Rollup{}));
+  items = std::move(columns);
+  // MySQL rejects ORDER BY beside WITH ROLLUP: the ordering and the row limit go to an outer
+  // query, whose keys name the output columns. The statement's WITH (and the comments it
+  // carries) leads the outer query, where the rolled-up query still sees its CTEs.
+  Select& inner = node->as<Select>();
+  if (!inner.order_by && !inner.limit && !inner.offset) return node;
+  Select outer;
+  outer.leading_comments = std::exchange(inner.leading_comments, {});
+  outer.with = std::exchange(inner.with, std::nullopt);
+  outer.expressions.push_back(make_star());
+  outer.order_by = std::exchange(inner.order_by, std::nullopt);
+  outer.limit = std::exchange(inner.limit, std::nullopt);
+  outer.offset = std::exchange(inner.offset, std::nullopt);
+  Subquery table;
+  table.this_ = std::move(node);
+  table.alias = make_identifier("_r");
+  table.alias_explicit_as = true;
+  std::vector<ExprPtr> sources;
+  sources.push_back(make_node(Kind::Subquery, std::move(table)));
+  outer.from = From{std::move(sources)};
+  return make_node(Kind::Select, std::move(outer));
 }
 
 Result<ExprPtr> expand_group_by_distinct(ExprPtr node, DialectType dialect) {

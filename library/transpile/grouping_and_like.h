@@ -16,6 +16,11 @@ bool groups_rows(const ast::Expression& node) noexcept;
 // A select with GROUP BY DISTINCT.
 bool groups_distinct_rows(const ast::Expression& node) noexcept;
 
+// A select grouping by one ROLLUP call and nothing else.
+bool groups_by_lone_rollup(const ast::Expression& node) noexcept;
+// GROUP BY ROLLUP (a, b) as MySQL's GROUP BY a, b WITH ROLLUP; any other node unchanged.
+ast::ExprPtr rollup_as_with_rollup(ast::ExprPtr node);
+
 // GROUP BY DISTINCT with grouping constructs as one GROUPING SETS list without repeated
 // sets; beyond 4096 sets an `Unsupported` error naming `dialect`.
 Result<ast::ExprPtr> expand_group_by_distinct(ast::ExprPtr node, DialectType dialect);

@@ -15,10 +15,7 @@ TABLE_PATHS = {"bigquery": "test.hits", "snowflake": "test.public.hits2"}
 # Systems whose queries quote the column names as create.sql spells them.
 EXACT_CASE = {"datafusion"}
 
-DATE_TRUNC = ("DATE_TRUNC('minute', t) reaches MySQL as a DATE_TRUNC call, which MySQL does not have "
-              "(the MySQL transform writes only the day unit, as DATE)")
 DATE_FORMAT = "DATE_FORMAT reaches SQLite as written: its MySQL formats need STRFTIME with SQLite's format letters"
-OCTET_LENGTH = "OCTET_LENGTH reaches SQLite, which has no such function (LENGTH(CAST(x AS BLOB)) counts bytes)"
 EPOCH_DAYS = "the system's hits stores EventDate as days since 1970 and its queries compare it with day numbers"
 EPOCH_SECONDS = "the system's hits stores EventTime as seconds since 1970 (its queries convert it)"
 TSQL_PLUS = ("T-SQL's + of texts reaches PostgreSQL as +, which it cannot apply to texts: choosing || needs "
@@ -27,30 +24,25 @@ TSQL_PLUS = ("T-SQL's + of texts reaches PostgreSQL as +, which it cannot apply 
 REFUSED = {
     (system, 28): {"sqlite": "SQLite has no regular-expression replacement"} for system in [
         "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "doris", "drill", "druid",
-        "hive", "mysql", "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks",
-        "tidb", "trino", "vertica"]
+        "duckdb", "hive", "mysql", "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark",
+        "starrocks", "tidb", "trino", "vertica"]
 }
 # Vertica places NULLs by the sort key's type; a bare column's type is not known from the query.
 VERTICA_KEY_TYPE = "Vertica sorts NULLs by the key's type, which the query alone does not give"
 REFUSED.update({("vertica", n): dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
                 for n in range(23, 29)})
+REFUSED[("vertica", 42)] = dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
 KNOWN = {
-    **{(system, 42): DATE_TRUNC for system in [
-        "athena", "bigquery", "clickhouse", "cockroachdb", "databricks", "datafusion", "druid", "duckdb",
-        "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark", "starrocks", "trino", "vertica"]},
     **{(system, 42): DATE_FORMAT for system in ["doris", "mysql", "tidb"]},
+    ("bigquery", 42): "BigQuery's DATE_TRUNC(t, MINUTE) reaches MySQL as written, its unit last",
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
     ("drill", 18): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
     ("drill", 42): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
-    ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 27): OCTET_LENGTH, ("snowflake", 27): OCTET_LENGTH,
-    ("duckdb", 27): "DuckDB's STRLEN reaches MySQL as written (MySQL spells it LENGTH)",
-    ("duckdb", 28): "DuckDB's STRLEN reaches MySQL as written (MySQL spells it LENGTH)",
+    ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 42): EPOCH_SECONDS,
     ("hive", 42): "Hive's FLOOR_MINUTE reaches MySQL as written, which has no such function",
-    ("mssql", 18): "T-SQL's DATEPART(minute, t) reaches MySQL as DATE_PART(minute, t), which MySQL does not have",
     ("mssql", 28): TSQL_PLUS, ("mssql", 42): TSQL_PLUS,
     ("sqlite", 18): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",
     ("sqlite", 42): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",
-    ("sqlite", 28): "derived tables without an alias reach MySQL, which requires one for each",
 }
 
 

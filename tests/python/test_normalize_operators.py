@@ -28,6 +28,19 @@ DIVISION = [
     ("mysql", "trino", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE) / NULLIF(y, 0) FROM t"),
     ("mysql", "tsql", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
     ("mysql", "bigquery", "SELECT x / y, x / NULLIF(y, 0) FROM t", "SELECT x / NULLIF(y, 0), x / NULLIF(y, 0) FROM t"),
+    # Spark and Hive divide as fractions too: only an operand that may be an integer needs the cast.
+    ("spark", "postgres", "SELECT a / b, x / 2.0, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(5, 2)) / b FROM t",
+     "SELECT CAST(a AS DECIMAL) / NULLIF(b, 0), x / 2.0, CAST(a AS DOUBLE PRECISION) / b, "
+     "CAST(a AS DECIMAL(5, 2)) / b FROM t"),
+    ("hive", "sqlite", "SELECT CAST(a AS DECIMAL(5, 2)) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, a / b FROM t",
+     "SELECT CAST(CAST(a AS DECIMAL(5, 2)) AS REAL) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, CAST(a AS REAL) / b FROM t"),
+    ("spark", "mysql", "SELECT a / b FROM t", "SELECT a / b FROM t"),
+    # SQLite holds a decimal of integral value as an integer: two such decimals from any other
+    # source divide as fractions, an integer division stays whole.
+    ("postgres", "sqlite", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t",
+     "SELECT CAST(CAST(a AS DECIMAL(15, 4)) AS REAL) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t"),
+    ("sqlite", "sqlite", "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t",
+     "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t"),
     ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),
     ("postgres", "duckdb", "SELECT DIV(a, b) FROM t", "SELECT CAST(a // b AS DECIMAL) FROM t"),
     ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
@@ -179,9 +192,27 @@ REGULAR_EXPRESSIONS = [
      "SELECT a REGEXP_LIKE '.*b.*', a REGEXP_LIKE '.*(?:b|c).*', a REGEXP_LIKE ('.*(?:' || p || ').*') FROM t"),
 ]
 
+# PostgreSQL and T-SQL know an output alias only as a whole sort key: inside an expression
+# the aliased item is spelled out, unless the name could mean something else.
+ORDER_BY_ALIASES = [
+    ("spark", "postgres", "SELECT SUM(a) AS s, b FROM t GROUP BY b ORDER BY CASE WHEN s = 0 THEN b END, s, b + 1",
+     "SELECT SUM(a) AS s, b FROM t GROUP BY b ORDER BY CASE WHEN (SUM(a)) = 0 THEN b END NULLS FIRST, s NULLS FIRST, "
+     "b + 1 NULLS FIRST"),
+    ("mysql", "tsql", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -(a + b)"),
+    # Two items of one name, an item reading its own name, a subquery, and a source that
+    # reads input columns first keep the key as written.
+    ("spark", "postgres", "SELECT a AS x, b AS x FROM t ORDER BY x + 1", "SELECT a AS x, b AS x FROM t ORDER BY x + 1 NULLS FIRST"),
+    ("spark", "postgres", "SELECT a + 1 AS a FROM t ORDER BY -a", "SELECT a + 1 AS a FROM t ORDER BY -a NULLS FIRST"),
+    ("spark", "postgres", "SELECT a + b AS s FROM t ORDER BY s + (SELECT 1)",
+     "SELECT a + b AS s FROM t ORDER BY s + (SELECT 1) NULLS FIRST"),
+    ("sqlite", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s NULLS FIRST"),
+    ("postgres", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s"),
+]
 
-@pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, REGULAR_EXPRESSIONS],
-                         ids=["division", "clickhouse", "ordering", "regexp"])
+
+@pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, ORDER_BY_ALIASES,
+                                  REGULAR_EXPRESSIONS],
+                         ids=["division", "clickhouse", "ordering", "order-by-aliases", "regexp"])
 def test_operators_are_written_for_the_target(rows):
     check(rows)
 
@@ -201,6 +232,9 @@ def db():
 # MySQL's `/` is true division and PostgreSQL's DIV truncates toward zero.
 SQLITE_VALUES = [
     ("mysql", "SELECT CounterID / IsRefresh FROM hits ORDER BY ResolutionWidth", [(-3.5,), (None,), (3.5,)]),
+    ("spark", "SELECT CounterID / IsRefresh FROM hits ORDER BY ResolutionWidth", [(-3.5,), (None,), (3.5,)]),
+    ("spark", "SELECT CAST(CounterID AS DECIMAL(9, 2)) / CAST(2 AS DECIMAL(9, 2)) FROM hits ORDER BY ResolutionWidth",
+     [(-3.5,), (1.5,), (3.5,)]),
     ("postgres", "SELECT DIV(CounterID, 2) FROM hits ORDER BY ResolutionWidth", [(1.0,), (3.0,), (-3.0,)]),
     ("bigquery", "SELECT SAFE_DIVIDE(ResolutionWidth, IsRefresh) FROM hits ORDER BY ResolutionWidth",
      [(None,), (None,), (512,)]),

@@ -7,6 +7,7 @@ import sqlite3
 import pytest
 
 from engines import servers
+import transpiled
 
 
 def one(m, sql, read, write):
@@ -102,9 +103,28 @@ FULL_JOIN = [
      "SELECT COUNT(*) FROM a FULL OUTER JOIN b ON a.id = b.id"),
     ("spark", "mysql", "SELECT * FROM a FULL JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id",
      "SELECT * FROM a FULL JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id"),
+    # a query nested anywhere is emulated where it stands
     ("spark", "mysql", "SELECT * FROM (SELECT * FROM a FULL JOIN b ON a.id = b.id) AS s",
-     "SELECT * FROM (SELECT * FROM a FULL JOIN b ON a.id = b.id) AS s"),
+     "SELECT * FROM (SELECT * FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT * FROM a RIGHT JOIN b ON a.id = b.id "
+     "WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)) AS s"),
 ]
+
+# MySQL has no FULL join of its own: a strict call refuses those the emulation leaves (the warn
+# level writes them and notes it).
+FULL_JOIN_REFUSED = "!Unsupported: FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another is not " \
+    "supported in mysql"
+FULL_JOIN_REFUSALS = [
+    ("spark", "mysql", "SELECT COUNT(*) FROM a FULL OUTER JOIN b ON a.id = b.id", FULL_JOIN_REFUSED, "raise"),
+    ("spark", "mysql", "WITH w AS (SELECT a.id, SUM(a.v) AS s FROM a FULL JOIN b ON a.id = b.id GROUP BY a.id) "
+     "SELECT * FROM w", FULL_JOIN_REFUSED, "raise"),
+    ("spark", "mysql", "SELECT * FROM a FULL JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id", FULL_JOIN_REFUSED,
+     "raise"),
+]
+
+
+def test_full_joins_the_emulation_leaves_are_refused_for_mysql():
+    transpiled.check(FULL_JOIN_REFUSALS)
+
 
 UNION_CLAUSES = [
     # PostgreSQL sorts NULLs last ascending, T-SQL first: a leading key moves them

@@ -9,23 +9,7 @@ import pytest
 
 from engines import differential, session, tpcds_fixture
 
-ROLLUP = ("GROUP BY ROLLUP (...) is written as a ROLLUP call for MySQL, which spells it GROUP BY ... WITH ROLLUP, "
-          "and for SQLite, which has no grouping sets and should refuse it")
-GROUPING = ("GROUPING() reaches MariaDB and SQLite, which have no such function (the targets should refuse it), "
-            "and PostgreSQL cannot sort by an output alias inside an expression (ORDER BY CASE WHEN lochierarchy ...)")
-FULL_JOIN = ("FULL OUTER JOIN of grouped or windowed sources reaches MySQL, which has no full join "
-             "(the emulation leaves such queries as written): the MySQL target should refuse it")
-DIVISION = ("Spark's / divides integers as fractions; the PostgreSQL and SQLite targets keep a / b, "
-            "which truncates there")
-DECIMAL_DIVISION = ("CAST(x AS DECIMAL(p, s)) keeps an integer in SQLite (numeric affinity), so that a division "
-                    "of two such casts truncates")
 KNOWN = {
-    "q5": ROLLUP, "q14a": ROLLUP + "; SQLite reads INTERSECT of a parenthesized branch as a syntax error",
-    "q18": ROLLUP, "q22": ROLLUP, "q67": ROLLUP, "q77": ROLLUP, "q80": ROLLUP,
-    "q27": GROUPING, "q36": GROUPING, "q70": GROUPING, "q86": GROUPING,
-    "q51": FULL_JOIN, "q97": FULL_JOIN,
-    "q21": DIVISION, "q73": DIVISION, "q78": DIVISION,
-    "q75": DECIMAL_DIVISION, "q90": DECIMAL_DIVISION,
     "q84": ("the query adds texts with +, which Spark reads as numbers (NULL for names); PostgreSQL rejects it and "
             "MySQL and SQLite give 0: keeping it needs operand types"),
     "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
@@ -33,7 +17,13 @@ KNOWN = {
 }
 # Targets that refuse a query, each for a construct it has no way to express.
 NO_DEVIATION = {"sqlite": "SQLite has no standard deviation (STDDEV_SAMP)"}
-REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION}
+NO_GROUPING_SETS = {"sqlite": "SQLite has no ROLLUP, CUBE or GROUPING SETS"}
+NO_GROUPING = {"sqlite": NO_GROUPING_SETS["sqlite"], "mysql": "MariaDB has no GROUPING()"}
+NO_FULL_JOIN = {"mysql": "MySQL has no FULL OUTER JOIN, and one of grouped or windowed rows cannot be split in two"}
+REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION,
+           **dict.fromkeys(["q5", "q14a", "q18", "q22", "q67", "q77", "q80"], NO_GROUPING_SETS),
+           **dict.fromkeys(["q27", "q36", "q70", "q86"], NO_GROUPING),
+           "q97": NO_FULL_JOIN}
 # Engines that cannot run a query in the statement time on this data, left out of its comparison.
 TOO_SLOW = {"q64": {"sqlite": "SQLite's planner runs the eighteen-way self-joins of cross_sales as nested scans"}}
 

@@ -334,43 +334,12 @@ ExprPtr stuff(ExprPtr n) {
                                                    std::move(s.expression)));
 }
 
-// The grouping items of ROLLUP(a, b), read as a call or as the node; null for any other item.
-std::vector<ExprPtr>* rollup_items(Expression& item) {
-  if (item.kind() == Kind::Rollup && !item.as<Rollup>().expressions.empty() && !item.as<Rollup>().options)
-    return &item.as<Rollup>().expressions;
-  if (item.kind() == Kind::Function && ascii_iequals(item.as<Function>().name, "ROLLUP") &&
-      !item.as<Function>().args.empty())
-    return &item.as<Function>().args;
-  return nullptr;
-}
-
-// MySQL groups by a rollup only as GROUP BY a, b WITH ROLLUP: a lone ROLLUP(a, b) takes that
-// form; one beside other grouping items has no MySQL form and is noted.
-ExprPtr rollup_with(ExprPtr n) {
-  auto& select = n->as<Select>();
-  if (!select.group_by || select.group_by->all) return n;
-  std::vector<ExprPtr>& items = select.group_by->expressions;
-  for (const ExprPtr& item : items) {
-    if (!item || !rollup_items(*item)) continue;
-    if (items.size() != 1) {
-      note_unsupported("ROLLUP beside other GROUP BY items");
-      return n;
-    }
-    std::vector<ExprPtr> grouped = std::move(*rollup_items(*item));
-    grouped.push_back(make_node(Kind::Rollup, Rollup{}));
-    items = std::move(grouped);
-    return n;
-  }
-  return n;
-}
-
 struct KindRule {
   Kind kind;
   ExprPtr (*rewrite)(ExprPtr);
 };
 
 constexpr KindRule kKindRules[] = {
-    {Kind::Select, rollup_with},
     {Kind::Cast, casts},
     {Kind::TryCast, casts},
     {Kind::SafeCast, casts},

@@ -31,6 +31,7 @@ constexpr char kToTimestamp[] = "TO_TIMESTAMP";
 constexpr char kLevenshtein[] = "LEVENSHTEIN";
 constexpr char kLevenshteinLessEqual[] = "LEVENSHTEIN_LESS_EQUAL";
 constexpr char kSha256[] = "SHA256";
+constexpr char kOctetLength[] = "OCTET_LENGTH";
 
 Result<ExprPtr> length(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
 Result<ExprPtr> gen_random_uuid(ExprPtr) { return make_function_expr("GEN_RANDOM_UUID", {}); }
@@ -197,6 +198,7 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("CHAR_LENGTH", 1, length),
     exactly("CHARACTER_LENGTH", 1, length),
+    exactly("STRLEN", 1, rename<kOctetLength>),
     at_least("NOW", 0, now_call),
     at_least("GETDATE", 0, now_call),
     at_least("SYSDATETIME", 0, now_call),

@@ -46,12 +46,15 @@ std::string date_part_unit(const Call& c) {
   return raw_unit_text(c.arg(1));
 }
 
-Result<ExprPtr> date_part_extract(Call& c) {
+ExprPtr extract_of(std::string unit, Call& c) {
   ExtractFunc extract;
-  extract.field = DateTimeField{DateTimeField::Custom{date_part_unit(c)}};
+  extract.field = DateTimeField{DateTimeField::Custom{std::move(unit)}};
   extract.this_ = c.take(2);
   return make_node(Kind::Extract, std::move(extract));
 }
+Result<ExprPtr> date_part_extract(Call& c) { return extract_of(date_part_unit(c), c); }
+// MySQL reads EXTRACT's unit as a keyword and writes it back in capitals.
+Result<ExprPtr> date_part_extract_keyword(Call& c) { return extract_of(ascii_uppercase(date_part_unit(c)), c); }
 Result<ExprPtr> date_part_tsql(Call& c) {
   const std::string unit = date_part_unit(c);
   return fn("DATEPART", identifier(unit), c.take(2));
@@ -118,6 +121,7 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
 #define DATE_PART_ROWS(NAME)                                                       \
   row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),                \
+      row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)

@@ -1,0 +1,34 @@
+"""Calls and FROM entries a target has no spelling for, written in the target's own terms
+(the ClickBench engine runs show the rows agree)."""
+
+from transpiled import check
+
+ROWS = [
+    # MySQL has no DATE_TRUNC: the finer fields are zeroed by DATE_FORMAT and read back.
+    ("postgres", "mysql", "SELECT DATE_TRUNC('minute', t), DATE_TRUNC('hour', t), DATE_TRUNC('second', t) FROM x",
+     "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), CAST(DATE_FORMAT(t, '%Y-%m-%d %H:00:00') AS "
+     "DATETIME), CAST(DATE_FORMAT(t, '%Y-%m-%d %T') AS DATETIME) FROM x"),
+    ("postgres", "mysql", "SELECT DATE_TRUNC('day', t), DATE_TRUNC('month', t), DATE_TRUNC('year', t) FROM x",
+     "SELECT DATE(t), CAST(DATE_FORMAT(t, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(t, '%Y-01-01') AS DATE) FROM x"),
+    ("postgres", "mysql", "SELECT DATE_TRUNC('quarter', t) FROM x", "SELECT DATE_TRUNC('quarter', t) FROM x"),
+    # DuckDB's STRLEN and OCTET_LENGTH count bytes.
+    ("duckdb", "mysql", "SELECT STRLEN(a) FROM t", "SELECT LENGTH(a) FROM t"),
+    ("duckdb", "postgres", "SELECT STRLEN(a) FROM t", "SELECT OCTET_LENGTH(a) FROM t"),
+    ("duckdb", "sqlite", "SELECT STRLEN(a) FROM t", "SELECT LENGTH(CAST(a AS BLOB)) FROM t"),
+    ("snowflake", "sqlite", "SELECT OCTET_LENGTH(a) FROM t", "SELECT LENGTH(CAST(a AS BLOB)) FROM t"),
+    ("datafusion", "mysql", "SELECT TO_TIMESTAMP_SECONDS(t) FROM x", "SELECT FROM_UNIXTIME(t) FROM x"),
+    ("tsql", "mysql", "SELECT DATEPART(minute, t) FROM x", "SELECT EXTRACT(MINUTE FROM t) FROM x"),
+    ("postgres", "mysql", "SELECT DATE_PART('hour', t) FROM x", "SELECT EXTRACT(HOUR FROM t) FROM x"),
+    # PostgreSQL has no IF function.
+    ("sqlite", "postgres", "SELECT IIF(a > 0, 'x', b) FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE b END FROM t"),
+    ("mysql", "postgres", "SELECT IF(a > 0, 1, 2) FROM t", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END FROM t"),
+    # MySQL and PostgreSQL 15 need a name for every derived table, nested or joined.
+    ("sqlite", "mysql", "SELECT * FROM (SELECT a FROM (SELECT a FROM t)) WHERE a > 1",
+     "SELECT * FROM (SELECT a FROM (SELECT a FROM t) AS _d0) AS _d1 WHERE a > 1"),
+    ("sqlite", "postgres", "SELECT * FROM t JOIN (SELECT a FROM u) ON t.a = 1",
+     "SELECT * FROM t JOIN (SELECT a FROM u) AS _d0 ON t.a = 1"),
+    ("sqlite", "mysql", "SELECT * FROM (SELECT a FROM t) AS x", "SELECT * FROM (SELECT a FROM t) AS x"),
+]
+
+def test_calls_and_derived_tables_are_written_in_the_targets_terms():
+    check(ROWS)
