@@ -11,21 +11,13 @@ import pytest
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
 DIALECT_OF = {"mssql": "tsql"}
 
-# Round trips that change for reasons outside the targets' rewrites: the SQLite writer wraps
-# set-operation branches in one more derived table on each pass, writes NOT x IN for x NOT IN,
-# and leaves a scalar subquery unparenthesized in q14a's HAVING; T-SQL's DATEPART(minute, x)
-# reaches PostgreSQL as a custom EXTRACT field spelled in lower case, and Doris as a unit
-# that reads back as a quoted name; TiDB reads its own LOCATE back as STRPOS.
+# Round trips that change for reasons outside the targets' rewrites: T-SQL's DATEPART(minute, x)
+# reaches PostgreSQL as a custom EXTRACT field spelled in lower case, and Doris as a unit that
+# reads back as a quoted name; TiDB reads its own LOCATE back as STRPOS.
 KNOWN = {
     ("postgres", "clickbench/mssql#19"),
     ("doris", "clickbench/mssql#19"),
     ("tidb", "clickbench/mssql#29"),
-    ("sqlite", "tpch/q16.sql"),
-    ("sqlite", "tpcds/q14a.sql"),
-    ("sqlite", "tpcds/q23b.sql"),
-    ("sqlite", "tpcds/q66.sql"),
-    ("sqlite", "tpcds/q8.sql"),
-    ("sqlite", "tpcds/q87.sql"),
 }
 
 
