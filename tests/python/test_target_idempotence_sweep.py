@@ -12,10 +12,9 @@ CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "co
 DIALECT_OF = {"mssql": "tsql"}
 
 # Round trips that change for reasons outside the targets' rewrites: T-SQL's DATEPART(minute, x)
-# reaches PostgreSQL as a custom EXTRACT field spelled in lower case, and Doris as a unit that
-# reads back as a quoted name; TiDB reads its own LOCATE back as STRPOS.
+# reaches Doris as a unit that reads back as a quoted name; TiDB reads its own LOCATE back as
+# STRPOS.
 KNOWN = {
-    ("postgres", "clickbench/mssql#19"),
     ("doris", "clickbench/mssql#19"),
     ("tidb", "clickbench/mssql#29"),
 }

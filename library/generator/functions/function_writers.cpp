@@ -206,10 +206,8 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift})) && (is("DATE_PART") || is("DATEPART")) && n == 2) {
     g.write_keyword("EXTRACT");
     g.write('(');
-    if (a[0] && is_string_literal(*a[0]))
-      g.write(ascii_lowered(std::get<ast::Literal::String>(a[0]->as<ast::Literal>().v).value));
-    else if (auto s = generate_optional_child(g, a[0]); !s)
-      return s;
+    // The unit as the keyword EXTRACT reads back (MINUTE), whatever case or quotes it came in.
+    if (auto s = a[0] ? write_unit_keyword(g, *a[0]) : Status{}; !s) return s;
     g.write_space_keyword("FROM");
     g.write_space();
     if (auto s = generate_optional_child(g, a[1]); !s) return s;
@@ -225,7 +223,7 @@ std::optional<Status> rewrite_function_call(Generator& g, const ast::Function& f
   if (g.target_is(D::Dremio) && (is("DATE_PART") || is("DATEPART")) && n == 2 && a[1]) {
     g.write_keyword("EXTRACT");
     g.write('(');
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    if (auto s = a[0] ? write_unit_keyword(g, *a[0]) : Status{}; !s) return s;
     g.write_space_keyword("FROM");
     g.write_space();
     if (auto s = write_extract_operand(g, *a[1]); !s) return s;
@@ -399,7 +397,8 @@ Status generate_function(Generator& g, const ast::Function& f) {
     write_trailing_comments(g, f.trailing_comments);
     return {};
   }
-  if (is("CUBE") || is("ROLLUP") || is("GROUPING SETS")) g.write(" (");
+  // HANA reads CUBE and ROLLUP as its grouping forms, which it writes without the blank.
+  if (is("GROUPING SETS") || ((is("CUBE") || is("ROLLUP")) && !g.target_is(D::HANA))) g.write(" (");
   else g.write(f.use_bracket_syntax ? '[' : '(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");

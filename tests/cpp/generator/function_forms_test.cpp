@@ -17,7 +17,7 @@ TEST(ConditionalFunctions, IfAndNvlByTarget) {
                        {D::SQLite, "IIF(c, a, b)"},
                        {D::TSQL, "IIF(c, a, b)"},
                        {D::Drill, "`IF`(c, a, b)"},
-                       {D::Fabric, "IF(c, a, b)"},
+                       {D::Fabric, "IIF(c, a, b)"},
                        {D::MySQL, "IF(c, a, b)"}});
   const ExprPtr two = node(Kind::IfFunc, ast::IfFunc{column("c"), column("a"), nullptr, std::string("if"), {}});
   expect_forms(*two, {{D::Generic, "CASE WHEN c THEN a END"}, {D::ClickHouse, "if(c, a)"}, {D::Spark, "IF(c, a)"}});
