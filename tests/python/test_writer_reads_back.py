@@ -109,6 +109,11 @@ OWN_FORMS = [
     ("hana", "SELECT a FROM t GROUP BY CUBE (a)", "SELECT a FROM t GROUP BY CUBE(a)"),
     ("vertica", "SELECT x + INTERVAL 60 DAY", "SELECT x + INTERVAL '60 DAY'"),
     ("vertica", "SELECT INTERVAL '60 DAY'", "SELECT INTERVAL '60 DAY'"),
+    # ClickHouse names its functions case-sensitively: match, never MATCH.
+    ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
+    # An empty comment writes nothing, not even a second blank.
+    ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
+    ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
 ]
 
 
