@@ -114,6 +114,16 @@ OWN_FORMS = [
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
+    # A comment after AND or OR, or a line comment before it, is written after the operator,
+    # where it reads back.
+    ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
+    ("clickhouse", "SELECT a # c\n OR b", "SELECT a OR /* c */ b"),
+    ("postgres", "SELECT a AND /* c */ b", "SELECT a AND /* c */ b"),
+    ("postgres", "SELECT a /* c */ AND b", "SELECT a /* c */ AND b"),
+    # DataFusion reads its regular expression operators back; a dialect without ~* gets a call.
+    ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
+    ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
+    ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
 ]
 
 
