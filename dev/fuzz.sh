@@ -3,24 +3,28 @@
 # crash, a sanitizer report, a hang (an input of at most 64 KiB running over 5 s) or an input
 # that takes over 2 GB of memory.
 #
-#   dev/fuzz.sh ENTRY SECONDS      ENTRY: tokenize, parse, generate, dict_reader, format or transpile
+#   dev/fuzz.sh ENTRY SECONDS [FLAG...]   ENTRY: tokenize, parse, generate, dict_reader, format or
+#                                          transpile; FLAGs go to libFuzzer (a long run that goes on
+#                                          past findings: -fork=1 -ignore_crashes=1 -ignore_timeouts=1)
 #
 # Needs the sanitizer build (dev/setup.sh makes it in build-sanitize/, with clang and libFuzzer).
 # Every corpus statement is a seed, so each run first replays the whole corpus through the driver.
-# What the fuzzer keeps goes to build-sanitize/fuzz/work/ENTRY/corpus/, a finding to
-# build-sanitize/fuzz/work/ENTRY/findings/: replay one with build-sanitize/fuzz/ENTRY_fuzzer FILE,
-# and keep it in fuzz/regressions/ENTRY/ once mended.
+# What the fuzzer keeps goes to WORK/ENTRY/corpus/, a finding to WORK/ENTRY/findings/ and the
+# fuzzer's log to WORK/ENTRY/fuzz.log, where WORK is $FUZZ_WORK or build-sanitize/fuzz/work:
+# replay a finding with build-sanitize/fuzz/ENTRY_fuzzer FILE, and keep it in
+# fuzz/regressions/ENTRY/ once mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 entry=${1:?usage: dev/fuzz.sh ENTRY SECONDS}
 seconds=${2:?usage: dev/fuzz.sh ENTRY SECONDS}
+shift 2
 driver=build-sanitize/fuzz/${entry}_fuzzer
 [ -x "$driver" ] || { echo "no driver $driver (run dev/setup.sh)" >&2; exit 2; }
 python=.venv/bin/python
 [ -x "$python" ] || python=/usr/bin/python3
 
-work=build-sanitize/fuzz/work/$entry
+work=${FUZZ_WORK:-build-sanitize/fuzz/work}/$entry
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/findings"
 PYTHONPATH=${PYTHONPATH:-} "$python" fuzz/make_seeds.py ../shared/corpus "$entry" "$work/seeds" "$work/sql.dict"
@@ -29,9 +33,10 @@ PYTHONPATH=${PYTHONPATH:-} "$python" fuzz/make_seeds.py ../shared/corpus "$entry
 # their memory for reuse).
 export ASAN_OPTIONS=detect_leaks=0:print_summary=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-19/bin/llvm-symbolizer}
 status=0
 "$driver" -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 -detect_leaks=0 \
-  -dict="$work/sql.dict" -artifact_prefix="$work/findings/" -print_final_stats=1 \
+  -dict="$work/sql.dict" -artifact_prefix="$work/findings/" -print_final_stats=1 "$@" \
   "$work/corpus" "$work/seeds" > "$work/fuzz.log" 2>&1 || status=$?
 
 stat() { awk -v k="stat::$1:" '$1 == k { print $2 }' "$work/fuzz.log"; }

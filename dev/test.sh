@@ -16,15 +16,17 @@ meson test -C build --print-errorlogs
 # stack: the deep-input tests recurse a million levels, which the fake stacks of use-after-return
 # checking make ten times slower (the fuzzers keep that check).
 export ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-19/bin/llvm-symbolizer
 meson test -C build-sanitize --print-errorlogs
 LD_PRELOAD=$(clang++-19 -print-file-name=libclang_rt.asan-x86_64.so) PYTHONMALLOC=malloc \
   PYTHONPATH=build-sanitize/binding .venv/bin/python -m pytest -q -p no:cacheprovider -n "$workers" tests/python
-# Each fuzz driver for a short while, from the corpus, side by side.
+# Each fuzz driver for a short while, from the corpus, side by side. The fixed seed makes the
+# same inputs in each run, so that a pass stays a pass; the long runs (dev/fuzz.sh) pick theirs.
 mkdir -p build-sanitize/fuzz/logs
 entries=(tokenize parse generate dict_reader format transpile)
 pids=()
 for entry in "${entries[@]}"; do
-  dev/fuzz.sh "$entry" 30 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
+  dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
 done
 failed=0
 for i in "${!entries[@]}"; do
