@@ -236,3 +236,13 @@ DROPPED_TEXT = [
 def test_input_whose_text_would_be_dropped_is_a_parse_error(m, dialect, sql):
     with pytest.raises(m.ParseError):
         m.parse_one(sql, read=dialect)
+
+
+@pytest.mark.parametrize("dialect", ["generic", "mysql", "duckdb", "snowflake", "hana", "clickhouse"])
+def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
+    # A call the writer knows (POWER, a JSON path, a regular expression test) breaks its
+    # arguments over lines as a call known only by name does, which is what it reads back as.
+    sql = "SELECT POWER(" + "x" * 50 + ", " + "y" * 50 + "), a ~ " + "z" * 90 + " FROM t"
+    written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
+    assert "\n    " + "x" * 50 + ",\n" in written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
