@@ -1,55 +1,52 @@
 #!/usr/bin/env bash
-# Fuzzes one entry point with AFL++ for a number of seconds and fails when the fuzzer found a
-# crash, a sanitizer report or a hang (an input of at most 64 KiB running over 5 s).
+# Fuzzes one entry point with libFuzzer for a number of seconds and fails when the fuzzer found a
+# crash, a sanitizer report, a hang (an input of at most 64 KiB running over 5 s) or an input
+# that takes over 2 GB of memory.
 #
-#   dev/fuzz.sh ENTRY SECONDS      ENTRY: tokenize, parse, generate, dict_reader, format or transpile
+#   dev/fuzz.sh ENTRY SECONDS [FLAG...]   ENTRY: tokenize, parse, generate, dict_reader, format or
+#                                          transpile; FLAGs go to libFuzzer (a long run that goes on
+#                                          past findings: -fork=1 -ignore_crashes=1 -ignore_timeouts=1)
 #
-# Needs the sanitizer build (dev/setup.sh makes it in build-sanitize/, compiled through AFL++).
-# Every corpus statement is replayed through the driver first; the fuzzer then starts from
-# them (a sample of them for runs under ten minutes). Findings stay in
-# build-sanitize/fuzz/work/ENTRY/out/default/{crashes,hangs}: replay one with
-# build-sanitize/fuzz/ENTRY_fuzzer FILE, and keep it in fuzz/regressions/ENTRY/ once mended.
+# Needs the sanitizer build (dev/setup.sh makes it in build-sanitize/, with clang and libFuzzer).
+# Every corpus statement is a seed, so each run first replays the whole corpus through the driver.
+# What the fuzzer keeps goes to WORK/ENTRY/corpus/, a finding to WORK/ENTRY/findings/ and the
+# fuzzer's log to WORK/ENTRY/fuzz.log, where WORK is $FUZZ_WORK or build-sanitize/fuzz/work:
+# replay a finding with build-sanitize/fuzz/ENTRY_fuzzer FILE, and keep it in
+# fuzz/regressions/ENTRY/ once mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 entry=${1:?usage: dev/fuzz.sh ENTRY SECONDS}
 seconds=${2:?usage: dev/fuzz.sh ENTRY SECONDS}
+shift 2
 driver=build-sanitize/fuzz/${entry}_fuzzer
 [ -x "$driver" ] || { echo "no driver $driver (run dev/setup.sh)" >&2; exit 2; }
 python=.venv/bin/python
 [ -x "$python" ] || python=/usr/bin/python3
 
-work=build-sanitize/fuzz/work/$entry
+work=${FUZZ_WORK:-build-sanitize/fuzz/work}/$entry
 rm -rf "$work"
-mkdir -p "$work/sample"
+mkdir -p "$work/corpus" "$work/findings"
 PYTHONPATH=${PYTHONPATH:-} "$python" fuzz/make_seeds.py ../shared/corpus "$entry" "$work/seeds" "$work/sql.dict"
 
-# The sanitizers end the process on their first report, which the fuzzer counts as a crash.
-export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1
-export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
-"$driver" "$work/seeds"
+# A sanitizer report ends the run as a finding; leaks are not looked for (the node pools keep
+# their memory for reuse).
+export ASAN_OPTIONS=detect_leaks=0:print_summary=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-19/bin/llvm-symbolizer}
+status=0
+"$driver" -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 -detect_leaks=0 \
+  -dict="$work/sql.dict" -artifact_prefix="$work/findings/" -print_final_stats=1 "$@" \
+  "$work/corpus" "$work/seeds" > "$work/fuzz.log" 2>&1 || status=$?
 
-seeds=$work/seeds
-if [ "$seconds" -lt 600 ]; then
-  find "$work/seeds" -type f | sort | awk 'NR % 25 == 1' | xargs -r cp -t "$work/sample"
-  seeds=$work/sample
-fi
-
-export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_QUIET=1
-afl-fuzz -i "$seeds" -o "$work/out" -x "$work/sql.dict" -t 5000 -G 65536 -V "$seconds" -- "$driver" > "$work/afl.log" 2>&1 ||
-  { tail -20 "$work/afl.log"; exit 1; }
-
-stats=$work/out/default/fuzzer_stats
-field() { awk -F' *: *' -v k="$1" '$1 == k { print $2 }' "$stats"; }
-found() { find "$work/out/default/$1" -type f ! -name README.txt 2>/dev/null | wc -l; }
-crashes=$(found crashes)
-hangs=$(found hangs)
-echo "$entry: $(field execs_done) inputs in $(field run_time) s ($(field execs_per_sec)/s), $(field corpus_count) kept," \
-     "$crashes crashes, $hangs hangs"
-if [ "$crashes" -gt 0 ] || [ "$hangs" -gt 0 ]; then
-  for f in $(find "$work/out/default/crashes" "$work/out/default/hangs" -type f ! -name README.txt | head -3); do
-    echo "--- $f"
-    timeout 10 "$driver" "$f" 2>&1 | tail -15 || true
-  done
+stat() { awk -v k="stat::$1:" '$1 == k { print $2 }' "$work/fuzz.log"; }
+kept=$(grep -oE 'corp: [0-9]+' "$work/fuzz.log" | tail -1 | grep -oE '[0-9]+' || echo 0)
+findings=$(find "$work/findings" -type f | wc -l)
+echo "$entry: $(stat number_of_executed_units) inputs in $seconds s ($(stat average_exec_per_sec)/s), $kept kept," \
+     "slowest $(stat slowest_unit_time_sec) s, peak $(stat peak_rss_mb) MB, $findings findings"
+if [ "$status" != 0 ] || [ "$findings" -gt 0 ]; then
+  grep -E -A25 '^==[0-9]+==ERROR|runtime error|ALARM|out-of-memory|deadly signal|written SQL|writing the SQL|one written|a tree' \
+    "$work/fuzz.log" | head -60
+  find "$work/findings" -type f | head -3
   exit 1
 fi

@@ -1,43 +1,57 @@
 #!/usr/bin/env bash
 # Installs the build dependencies (Debian packages), builds the package and installs it into
-# .venv, a virtual environment that also sees Debian's Python packages (pytest).
+# .venv, a virtual environment that also sees Debian's Python packages (pytest), and builds the
+# sanitizer tree beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ pkg-config meson ninja-build python3-dev python3-venv python3-mesonpy python3-pytest
-          libgtest-dev nlohmann-json3-dev)
+          python3-pytest-xdist libgtest-dev nlohmann-json3-dev)
 # -- Real database engines for the transpile tests, which start and stop them themselves --
 packages+=(postgresql mariadb-server python3-psycopg2 python3-pymysql)
-# -- end of database engines --
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# -- The sanitizer build: clang, its runtimes (AddressSanitizer, UndefinedBehaviorSanitizer and
+# libFuzzer are all in libclang-rt-19-dev) and llvm-symbolizer for readable reports. Without
+# their recommends (the LLVM development files and tools), which this build does not use. --
+sanitizer_packages=(clang-19 libclang-rt-19-dev llvm-19)
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+missing_packages=($(missing "${packages[@]}"))
+missing_sanitizer_packages=($(missing "${sanitizer_packages[@]}"))
+if [ $(( ${#missing_packages[@]} + ${#missing_sanitizer_packages[@]} )) -gt 0 ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  install=($sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+  [ ${#missing_packages[@]} = 0 ] || "${install[@]}" "${missing_packages[@]}"
+  [ ${#missing_sanitizer_packages[@]} = 0 ] || "${install[@]}" --no-install-recommends "${missing_sanitizer_packages[@]}"
 fi
+
+# ---- sanitizer build ------------------------------------------------------------------------
+# build-sanitize/: the library, the binding, the C++ tests and the fuzz drivers compiled by
+# clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage hooks, so that
+# one build serves both the tests (dev/test.sh) and the fuzzers (dev/fuzz.sh). As cheap as it can
+# be: -O1 (what the sanitizers need to stay fast), no debug information (reports name functions
+# through the symbol table), and the common headers precompiled once per program. It compiles in
+# the background while the normal build below runs: one job per GB of free memory in all, three
+# in five of them here, since this tree takes longer.
+# A tree set up otherwise (by another compiler, or before the headers were precompiled) is set
+# up again.
+grep -qs "precompiled_headers = true" build-sanitize/meson-private/cmd_line.txt || rm -rf build-sanitize
+[ -f build-sanitize/build.ninja ] ||
+  CXX=clang++-19 meson setup build-sanitize -Db_sanitize=address,undefined -Db_lundef=false -Doptimization=1 \
+    -Ddebug=false -Dfuzzing=true -Dprecompiled_headers=true -Dcpp_args="['-fno-sanitize-recover=undefined']" > /dev/null
+jobs=$(awk -v cores="$(nproc)" '/MemAvailable/ { j = int($2 / 1048576); print (j < 2 ? 2 : (j > 2 * cores ? 2 * cores : j)) }' /proc/meminfo)
+sanitize_jobs=$(( jobs * 3 / 5 ))
+meson compile -C build-sanitize -j "$sanitize_jobs" > build-sanitize/compile.log 2>&1 &
+sanitize_build=$!
+# ---- end of sanitizer build -----------------------------------------------------------------
 
 [ -x .venv/bin/python ] || /usr/bin/python3 -m venv --system-site-packages .venv
 # pip reuses this build directory, so later installs rebuild incrementally.
 [ -f build/build.ninja ] || meson setup build
-.venv/bin/pip install --quiet --no-build-isolation --config-settings builddir=build .
+.venv/bin/pip install --quiet --no-build-isolation --config-settings builddir=build \
+  --config-settings compile-args=-j$((jobs - sanitize_jobs)) .
 
-# ---- sanitizer build ------------------------------------------------------------------------
-# build-sanitize/: the library, the binding, the C++ tests and the fuzz drivers with
-# AddressSanitizer and UndefinedBehaviorSanitizer, compiled through AFL++ (its GCC mode) so that
-# one build serves both the tests (dev/test.sh) and the fuzzer (dev/fuzz.sh).
-if ! dpkg-query -W -f='${Status}' afl++ 2>/dev/null | grep -q "install ok installed"; then
-  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq afl++
-fi
-export AFL_QUIET=1
-[ -f build-sanitize/build.ninja ] ||
-  CXX=afl-g++ meson setup build-sanitize -Db_sanitize=address,undefined -Db_lundef=false -Doptimization=1 \
-    -Dcpp_args="['-fno-sanitize-recover=undefined', '-Wno-maybe-uninitialized']" > /dev/null
-# A sanitized compile of the larger generated files takes over 1 GB: one job per 1.5 GB free.
-jobs=$(awk -v cores="$(nproc)" '/MemAvailable/ { j = int($2 / 1572864); print (j < 1 ? 1 : (j > cores ? cores : j)) }' /proc/meminfo)
-meson compile -C build-sanitize -j "$jobs" > /dev/null
-# ---- end of sanitizer build -----------------------------------------------------------------
+wait "$sanitize_build" || { tail -40 build-sanitize/compile.log; exit 1; }

@@ -66,6 +66,15 @@ def dictionary(root):
     return sorted(words)
 
 
+def dictionary_entry(word):
+    """A word as the fuzzer's dictionary quotes it: printable ASCII as is, other bytes as \\xHH."""
+    out = []
+    for byte in word.encode():
+        char = chr(byte)
+        out.append("\\" + char if char in '\\"' else char if 32 <= byte < 127 else f"\\x{byte:02X}")
+    return '"' + "".join(out) + '"'
+
+
 def main():
     root, entry, seed_dir, dictionary_file = sys.argv[1:5]
     root, seed_dir = pathlib.Path(root), pathlib.Path(seed_dir)
@@ -74,7 +83,7 @@ def main():
         (seed_dir / hashlib.sha1(seed).hexdigest()[:16]).write_bytes(seed)
     with open(dictionary_file, "w") as out:
         for word in dictionary(root):
-            out.write(json.dumps(word) + "\n")
+            out.write(dictionary_entry(word) + "\n")
 
 
 if __name__ == "__main__":

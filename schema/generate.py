@@ -126,6 +126,30 @@ class Emitter:
         for n in names:
             if state.get(n, 0) == 0:
                 visit(n)
+        self.position = {n: i for i, n in enumerate(self.order)}
+
+    def _element_deps(self, t: Type) -> list[str]:
+        """Named types inside `t`'s lists, which may still be incomplete where `t` is declared."""
+        out = []
+        for a in t.args:
+            out += (self._value_deps(a) + self._element_deps(a)) if t.name == "list" else self._element_deps(a)
+        return out
+
+    def _reaches_later_type(self, name: str) -> bool:
+        """Whether destroying a `name` destroys a type declared after it (through a list)."""
+        seen: set[str] = set()
+        stack = [name]
+        while stack:
+            n = stack.pop()
+            for f in self._fields_of(n):
+                for dep in self._value_deps(f.type) + self._element_deps(f.type):
+                    if dep in self.boxed[n] or dep in seen:
+                        continue
+                    if self.position[dep] > self.position[name]:
+                        return True
+                    seen.add(dep)
+                    stack.append(dep)
+        return False
 
     # ---- C++ types -----------------------------------------------------------------------
 
@@ -226,6 +250,7 @@ class Emitter:
         out = [
             "// Generated from schema/nodes by schema/generate.py. Do not edit.",
             "#pragma once",
+            "#include <cstddef>",
             "#include <cstdint>",
             "#include <optional>",
             "#include <string>",
@@ -235,6 +260,16 @@ class Emitter:
             '#include "ast/expression.h"',
             "",
             "namespace trelvane::ast {",
+            "",
+            "// A variant that starts out holding alternative N, for enumerations that hold records",
+            "// declared after them through lists. Its constructor is not constexpr, so compilers that",
+            "// build constexpr members where they are named (clang) wait until those records are complete.",
+            "template <std::size_t N, class... Alternatives>",
+            "struct StartingVariant : std::variant<Alternatives...> {",
+            "  using std::variant<Alternatives...>::variant;",
+            "  using std::variant<Alternatives...>::operator=;",
+            "  StartingVariant() : std::variant<Alternatives...>(std::in_place_index<N>) {}",
+            "};",
             "",
         ]
         for n in sorted(self.s.records) + sorted(self.s.enums):
@@ -281,7 +316,13 @@ class Emitter:
         member makes the compiler clear its whole storage before the members' own initialisers."""
         n = t.name
         nested = n in self.s.records or (n in self.s.enums and self.s.enums[n].has_data)
-        return "" if nested else "{}"
+        return "" if nested or self._holds_named(t) else "{}"
+
+    def _holds_named(self, t: Type) -> bool:
+        """A container of records: it constructs itself empty, and naming its constructor in a
+        member initialiser makes clang build it before a record defined later is complete."""
+        return t.name in ("list", "opt", "tuple") and any(
+            sub.name in self.s.records or (sub.name in self.s.enums and self.s.enums[sub.name].has_data) for sub in t.walk())
 
     def _record_struct(self, r: Record) -> list[str]:
         out = [f"struct {r.name} {{"]
@@ -310,7 +351,7 @@ class Emitter:
         for v in e.variants:
             out.append(f"struct {e.name}_{v.name} {{")
             if v.value is not None:
-                out.append(f"  {self.cpp_type(v.value, e.name)} value{{}};")
+                out.append(f"  {self.cpp_type(v.value, e.name)} value{'' if self._holds_named(v.value) else '{}'};")
             out += self._field_decls(v.fields or [], e.name, "  ")
             out.append(f"  bool operator==(const {e.name}_{v.name}&) const = default;")
             out.append("};")
@@ -318,7 +359,10 @@ class Emitter:
         for v in e.variants:
             out.append(f"  using {v.name} = {e.name}_{v.name};")
         alts = ", ".join(v.name for v in e.variants)
-        out.append(f"  std::variant<{alts}> v{{std::in_place_index<{self._default_variant(e)}>}};")
+        if self._reaches_later_type(e.name):
+            out.append(f"  {NS}StartingVariant<{self._default_variant(e)}, {alts}> v;")
+        else:
+            out.append(f"  std::variant<{alts}> v{{std::in_place_index<{self._default_variant(e)}>}};")
         out.append(f"  bool operator==(const {e.name}&) const = default;")
         out.append("};")
         out.append("")

@@ -69,7 +69,9 @@ class ExprPtr {
 template <class T>
 class Box {
  public:
-  Box() noexcept = default;
+  // Not defaulted: a defaulted one is constexpr, and clang then builds the box's destructor
+  // where a record names the box, before the boxed type is complete.
+  Box() noexcept {}
   Box(T value) : value_(std::make_unique<T>(std::move(value))) {}
   Box(const Box& other)
       : value_(other.value_ ? with_stack_growth([&] { return std::make_unique<T>(*other.value_); }) : nullptr) {}

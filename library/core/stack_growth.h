@@ -25,11 +25,12 @@ std::size_t first_remaining_stack(const char* here) noexcept;
 }  // namespace detail
 
 // Bytes left between the current stack pointer and the low end of the current stack.
+// The frame address, not a local's: AddressSanitizer may keep locals on a heap-held fake stack.
 [[gnu::always_inline]] inline std::size_t remaining_stack() noexcept {
-  const char here = 0;
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
   const char* low = detail::stack_low;
-  if (low == nullptr) return detail::first_remaining_stack(&here);
-  return &here > low ? static_cast<std::size_t>(&here - low) : 0;
+  if (low == nullptr) return detail::first_remaining_stack(here);
+  return here > low ? static_cast<std::size_t>(here - low) : 0;
 }
 
 // Runs fn(arg) on a fresh segment of `size` bytes and returns when it has finished.

@@ -14,7 +14,7 @@ NO_LIMITS = dict.fromkeys(
 )
 
 # The sanitizer build preloads its runtime; address-space limits do not combine with it.
-UNDER_ADDRESS_SANITIZER = "libasan" in os.environ.get("LD_PRELOAD", "")
+UNDER_ADDRESS_SANITIZER = "asan" in os.environ.get("LD_PRELOAD", "")  # libasan (GCC) or libclang_rt.asan
 
 
 @pytest.fixture(scope="session")

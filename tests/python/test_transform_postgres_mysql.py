@@ -145,15 +145,12 @@ MYSQL = [
 ]
 
 
-# The generator writes DATE_PART's unit text as given (EXTRACT(epoch FROM ...)), which reads
-# back as the EPOCH field: these are checked one way only.
-POSTGRES_ONE_WAY = [
-    ("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",
-     "SELECT EXTRACT(epoch FROM CURRENT_TIMESTAMP), EXTRACT(epoch FROM d)"),
-]
+# DATE_PART's unit is written as the field keyword EXTRACT reads back (EPOCH).
+POSTGRES.append(("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",
+                 "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP), EXTRACT(EPOCH FROM d)"))
 
 
-@pytest.mark.parametrize("source, sql, expected", POSTGRES + POSTGRES_ONE_WAY)
+@pytest.mark.parametrize("source, sql, expected", POSTGRES)
 def test_postgres_target(m, source, sql, expected):
     assert m.transpile(sql, read=source, write="postgres") == [expected]
 

@@ -35,31 +35,13 @@ KNOWN_GAPS = [
     ("generate writes each clause of the tree in any dialect; a table layout clause the target has no "
      "form for is written as it was read, and the target's reader refuses it",
      None, True, r"DUPLICATE KEY|ENGINE = MergeTree|STORED AS PARQUET|EXTERNAL TABLE|\) CLUSTER BY|VARCHAR\(MAX\)"),
-    ("typed literals are written as CAST('...' AS type), which SingleStore reads as a cast and writes "
-     "with its :> operator", {"singlestore"}, True, r"CAST\('[^']*' AS (DATE|TIMESTAMP|DATETIME)\)"),
-    ("the character types of other dialects are written under their own names, which ClickHouse reads "
-     "as String", {"clickhouse"}, True, r"VARCHAR"),
-    ("Drill writes the integer type of other dialects as INTEGER and reads INTEGER as INT",
-     {"drill"}, True, r"INTEGER"),
-    ("a timestamp type of another dialect is written as TIMESTAMP or DATETIME, which the target reads "
-     "as its other timestamp type", {"doris", "starrocks", "bigquery", "tidb"}, True, r"TIMESTAMP|DATETIME"),
-    ("HANA reads ROLLUP (...) as the grouping form and writes it without the blank that a call "
-     "read elsewhere keeps", {"hana"}, True, r"ROLLUP \("),
     ("SingleStore's SORT KEY / SORT INDEX of a column list is written with a blank before the list "
      "by the other dialects' column writers", None, True, r"SORT (KEY|INDEX) \("),
-    ("a T-SQL date part name is kept as written (minute) and read back elsewhere as the upper-case "
-     "unit or, in the MySQL family, as a column named by a keyword", None, True, r"\(minute[ ,]"),
+    ("a T-SQL date part name is kept as written (minute), which the MySQL family reads back as a "
+     "column named by a keyword", {"doris", "singlestore"}, True, r"\(minute[ ,]"),
     ("function names keep the case they were read in where the target writes names as written "
      "(BigQuery) or in lower case (DataFusion), but not once read back", {"bigquery", "datafusion"}, True,
      r"\bround\(|convert\(VARCHAR"),
-    ("T-SQL's IF function read from another dialect is written without the blank that a re-read "
-     "procedural IF keeps", {"fabric", "tsql"}, True, r"IF\("),
-    ("a derived table's alias of another dialect is written without AS, which ClickHouse writes once "
-     "it read it", {"clickhouse"}, True, r"\)\) [A-Za-z_0-9]+\b"),
-    ("SQLite writes a parenthesized set operand as SELECT * FROM (...), and a set operation after a "
-     "parenthesized query is read into that query (FROM (...) EXCEPT ..., x > (...) UNION ...): each "
-     "round nests once more, the comparison's operand loses its parentheses; NOT IN comes back as NOT x IN",
-     {"sqlite"}, True, r"SELECT \* FROM \(SELECT|HAVING .* > SELECT|NOT IN \("),
 ]
 
 
@@ -127,6 +109,21 @@ OWN_FORMS = [
     ("hana", "SELECT a FROM t GROUP BY CUBE (a)", "SELECT a FROM t GROUP BY CUBE(a)"),
     ("vertica", "SELECT x + INTERVAL 60 DAY", "SELECT x + INTERVAL '60 DAY'"),
     ("vertica", "SELECT INTERVAL '60 DAY'", "SELECT INTERVAL '60 DAY'"),
+    # ClickHouse names its functions case-sensitively: match, never MATCH.
+    ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
+    # An empty comment writes nothing, not even a second blank.
+    ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
+    ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
+    # A comment after AND or OR, or a line comment before it, is written after the operator,
+    # where it reads back.
+    ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
+    ("clickhouse", "SELECT a # c\n OR b", "SELECT a OR /* c */ b"),
+    ("postgres", "SELECT a AND /* c */ b", "SELECT a AND /* c */ b"),
+    ("postgres", "SELECT a /* c */ AND b", "SELECT a /* c */ AND b"),
+    # DataFusion reads its regular expression operators back; a dialect without ~* gets a call.
+    ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
+    ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
+    ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
 ]
 
 
@@ -134,6 +131,48 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# Trees read in one dialect whose writing for another dialect once read back otherwise there:
+# (source, SQL, target, what the target writes). What it writes reads back and is written the
+# same way again.
+FOREIGN_FORMS = [
+    ("athena", "SELECT DATE '2013-07-01'", "singlestore", "SELECT '2013-07-01' :> DATE"),
+    ("mysql", "SELECT CAST(z AS DATETIME), CAST(x AS TIMESTAMP)", "tidb", "SELECT CAST(z AS DATETIME), CAST(x AS DATETIME)"),
+    ("spark", "SELECT a FROM t GROUP BY ROLLUP (a, b)", "hana", "SELECT a FROM t GROUP BY ROLLUP(a, b)"),
+    ("spark", "SELECT a FROM t GROUP BY CUBE (a)", "hana", "SELECT a FROM t GROUP BY CUBE(a)"),
+    ("spark", "SELECT * FROM ((SELECT a FROM t) UNION ALL (SELECT b FROM u)) y", "clickhouse",
+     "SELECT * FROM ((SELECT a FROM t) UNION ALL (SELECT b FROM u)) AS y"),
+    ("sqlite", "SELECT IF(a = 1, 'x', 'y') FROM t", "fabric", "SELECT IIF(a = 1, 'x', 'y') FROM t"),
+    ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
+    ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
+    ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),
+    ("postgres", "(SELECT a FROM t) UNION SELECT b FROM u", "sqlite", "SELECT * FROM (SELECT a FROM t) UNION SELECT b FROM u"),
+    ("postgres", "SELECT a FROM t WHERE x > (SELECT 1) UNION SELECT 2", "sqlite",
+     "SELECT a FROM t WHERE x > (SELECT 1) UNION SELECT 2"),
+    ("postgres", "SELECT * FROM (SELECT a FROM t) EXCEPT SELECT b FROM u", "sqlite",
+     "SELECT * FROM (SELECT a FROM t) EXCEPT SELECT b FROM u"),
+    ("postgres", "SELECT a FROM t WHERE a NOT IN (SELECT b FROM u)", "sqlite",
+     "SELECT a FROM t WHERE NOT a IN (SELECT b FROM u)"),
+]
+
+
+@pytest.mark.parametrize("source, sql, target, written", FOREIGN_FORMS)
+def test_foreign_trees_read_back_in_the_target(m, source, sql, target, written):
+    assert m.parse_one(sql, read=source).sql(dialect=target) == written
+    assert m.parse_one(written, read=target).sql(dialect=target) == written
+
+
+# The same dialect's own columns keep their types.
+OWN_TYPES = [
+    ("tidb", "CREATE TABLE t (z DATETIME, x TIMESTAMP)"),
+    ("singlestore", "CREATE TABLE t (z DATETIME, x TIMESTAMP)"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", OWN_TYPES)
+def test_own_column_types_are_kept(m, dialect, sql):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == sql
 
 
 @pytest.mark.parametrize("depth", [10, 64])
@@ -197,3 +236,13 @@ DROPPED_TEXT = [
 def test_input_whose_text_would_be_dropped_is_a_parse_error(m, dialect, sql):
     with pytest.raises(m.ParseError):
         m.parse_one(sql, read=dialect)
+
+
+@pytest.mark.parametrize("dialect", ["generic", "mysql", "duckdb", "snowflake", "hana", "clickhouse"])
+def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
+    # A call the writer knows (POWER, a JSON path, a regular expression test) breaks its
+    # arguments over lines as a call known only by name does, which is what it reads back as.
+    sql = "SELECT POWER(" + "x" * 50 + ", " + "y" * 50 + "), a ~ " + "z" * 90 + " FROM t"
+    written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
+    assert "\n    " + "x" * 50 + ",\n" in written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written

@@ -16,6 +16,7 @@ class CallWriter {
   CallWriter(Generator& g, std::string_view keyword) : g_(g) {
     g.write_keyword(keyword);
     g.write('(');
+    open_ = g.output.size();
   }
   // A name written exactly as given (ClickHouse's camel-case names).
   static CallWriter verbatim(Generator& g, std::string_view name) {
@@ -87,20 +88,53 @@ class CallWriter {
   Generator& generator() { return g_; }
 
   Status close() {
-    if (status_) g_.write(')');
+    if (!status_) return std::move(status_);
+    break_long_arguments();
+    g_.write(')');
     return std::move(status_);
   }
 
  private:
-  explicit CallWriter(Generator& g) : g_(g) {}
+  explicit CallWriter(Generator& g) : g_(g), open_(g.output.size()) {}
   void separate() {
-    if (!first_) g_.write(", ");
+    if (!first_) {
+      separators_.push_back(g_.output.size());
+      g_.write(", ");
+    }
     first_ = false;
   }
+  // Pretty text puts the arguments of a call on lines of their own when together they are
+  // wider than the line, as it does for a call it knows only by name: what reads back as such a
+  // call is written the same way again. Arguments written over several lines stay as they are.
+  void break_long_arguments();
 
   Generator& g_;
   Status status_;
   bool first_ = true;
+  std::size_t open_ = 0;
+  std::vector<std::size_t> separators_;
 };
+
+inline void CallWriter::break_long_arguments() {
+  std::string& out = g_.output;
+  if (!g_.pretty() || out.size() <= open_) return;
+  const std::string_view written = std::string_view(out).substr(open_);
+  if (written.find('\n') != std::string_view::npos) return;
+  if (written.size() - 2 * separators_.size() <= g_.cfg().max_text_width) return;
+  std::string inner_indent;
+  for (std::size_t i = 0; i <= g_.indent_level; ++i) inner_indent += g_.cfg().indent_text;
+  std::string laid = "\n" + inner_indent;
+  std::size_t from = open_;
+  for (const std::size_t at : separators_) {
+    laid.append(out, from, at - from);
+    laid += ",\n" + inner_indent;
+    from = at + 2;
+  }
+  laid.append(out, from);
+  laid += '\n';
+  laid.append(inner_indent, 0, inner_indent.size() - g_.cfg().indent_text.size());
+  out.resize(open_);
+  out += laid;
+}
 
 }  // namespace trelvane::gen

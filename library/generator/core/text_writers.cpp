@@ -136,12 +136,19 @@ bool is_executable_comment(const Generator& g, std::string_view text) noexcept {
   return reads_executable_comments(cfg.target_dialect) && (!cfg.source_dialect || reads_executable_comments(cfg.source_dialect));
 }
 
+namespace {
+
+// The text of a comment without its markers.
+std::string_view comment_body(std::string_view text) {
+  if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) return text.substr(2, text.size() - 4);
+  if (text.size() >= 2 && text.starts_with("--")) return text.substr(2);
+  return text;
+}
+
+}  // namespace
+
 void write_comment(Generator& g, std::string_view text) {
-  if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
-    text = text.substr(2, text.size() - 4);
-  } else if (text.size() >= 2 && text.starts_with("--")) {
-    text = text.substr(2);
-  }
+  text = comment_body(text);
   if (is_blank_text(text)) return;
   std::string body(text);
   // A comment must never close early or open a nested one.
@@ -156,6 +163,8 @@ void write_comment(Generator& g, std::string_view text) {
 
 void write_each_comment(Generator& g, const std::vector<std::string>& comments) {
   for (const std::string& c : comments) {
+    // An empty comment writes nothing, not even the blank before it.
+    if (is_blank_text(comment_body(c))) continue;
     g.write_space();
     write_comment(g, c);
   }

@@ -648,7 +648,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   }
   if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
   if (b == "DATETIME") {
-    if (in({D::MySQL, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks, D::Fabric}))
+    if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
+            D::Fabric}))
       return kept("DATETIME");
     return g.has_target() ? kept("TIMESTAMP") : raw;
   }
@@ -846,9 +847,10 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!g.target_is(D::Dremio)) write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::SmallInt>) {
           if (ch) return write_nullable_wrapper(g, "Int16"), Status{};
+          // Drill has no SMALLINT; it reads INTEGER as INT, its name for the wider type.
           const std::string_view n = pick(g, "SMALLINT", {{dialects({D::BigQuery}), "INT64"},
-                                                          {dialects({D::SQLite, D::Drill}), "INTEGER"},
-                                                          {dialects({D::Dremio}), "INT"}});
+                                                          {dialects({D::SQLite}), "INTEGER"},
+                                                          {dialects({D::Drill, D::Dremio}), "INT"}});
           g.write_keyword(n);
           if (n == "SMALLINT") write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::Int>) {
@@ -899,6 +901,8 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Hana>) {
           return write_hana_type(g, v.hana_type);
         } else if constexpr (std::is_same_v<V, DT::Char>) {
+          // ClickHouse reads CHAR(n) as String too.
+          if (ch) return write_nullable_wrapper(g, "String"), Status{};
           std::string_view n = "CHAR";
           if (g.target_is(D::Hive)) n = "STRING";
           else if (g.target_in(dialects({D::Spark, D::Databricks}))) n = v.length ? "CHAR" : "STRING";
@@ -907,6 +911,8 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write_keyword(n);
           if (n == "CHAR" || n == "VARCHAR") write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::VarChar>) {
+          // ClickHouse reads VARCHAR(n) as String, its one text type.
+          if (ch) return write_nullable_wrapper(g, "String"), Status{};
           std::string_view n = "VARCHAR";
           if (g.target_is(D::MySQL) && !v.length) n = "TEXT";
           else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";

@@ -148,6 +148,12 @@ bool names_time_zone(std::string_view text) {
 }
 
 void write_cast_form(Generator& g, std::string_view text, std::string_view type) {
+  // SingleStore writes every cast with its :> operator, and so reads one back.
+  if (g.target_is(D::SingleStore)) {
+    write_quoted_verbatim(g, "'", text, "' :> ");
+    g.write(type);
+    return;
+  }
   write_quoted_verbatim(g, "CAST('", text, "' AS ");
   g.write(type);
   g.write(')');

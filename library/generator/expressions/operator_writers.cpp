@@ -377,7 +377,8 @@ bool is_reference(Kind k) { return k == Kind::Identifier || k == Kind::Column ||
 }  // namespace
 
 Status generate_in(Generator& g, const ast::In& in) {
-  const bool prefix_not = in.not_ && g.target_generic() && !g.cfg().negated_in_infix;
+  // SQLite reads x NOT IN (...) as NOT over IN, which it writes with the NOT in front.
+  const bool prefix_not = in.not_ && (g.target_generic() || g.target_is(D::SQLite)) && !g.cfg().negated_in_infix;
   if (prefix_not) {
     g.write_keyword("NOT");
     g.write_space();

@@ -245,8 +245,8 @@ Status write_extract_of_unit(Generator& g, const ast::Function& f) {
   if (text && !is_plain_word(*text)) return std::unexpected(unsafe_text_error("date part", *text));
   g.write_keyword("EXTRACT");
   g.write('(');
-  if (text) g.write_lowered(*text);
-  else if (auto s = generate_optional_child(g, unit); !s) return s;
+  // The unit as the keyword EXTRACT reads back (MINUTE), whatever case or quotes it came in.
+  if (auto s = unit ? write_unit_keyword(g, *unit) : Status{}; !s) return s;
   g.write_space_keyword("FROM");
   g.write_space();
   if (auto s = generate_optional_child(g, f.args[1]); !s) return s;

@@ -36,7 +36,7 @@ Status write_if_func(Generator& g, const Expression& e) {
   if (g.target_is(D::ClickHouse) && f.original_name) {
     if (auto s = write_stored_name(g, *f.original_name); !s) return s;
   } else if (g.target_is(D::Snowflake)) g.write("IFF");
-  else if (g.target_in(dialects({D::SQLite, D::TSQL}))) g.write("IIF");
+  else if (g.target_in(dialects({D::SQLite, D::TSQL, D::Fabric}))) g.write("IIF");  // T-SQL and Fabric have no IF()
   else if (g.target_is(D::Drill)) g.write("`IF`");
   else g.write("IF");
   g.write('(');

@@ -155,7 +155,8 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
     write_trailing_comments(g, f.trailing_comments);
     return {};
   }
-  if (upper == "CUBE" || upper == "ROLLUP" || upper == "GROUPING SETS") g.write(" (");
+  // HANA reads CUBE and ROLLUP as its grouping forms, which it writes without the blank.
+  if (upper == "GROUPING SETS" || ((upper == "CUBE" || upper == "ROLLUP") && !g.target_is(D::HANA))) g.write(" (");
   else g.write(f.use_bracket_syntax ? '[' : '(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");

@@ -94,7 +94,8 @@ Status write_infix(Generator& g, const ExprPtr& left, std::string_view op, const
 Status write_regexp_like(Generator& g, const Expression& e) {
   const auto& r = e.as<ast::RegexpFunc>();
   if (!r.flags) {
-    if (g.target_is(D::PostgreSQL)) return write_infix(g, r.this_, " ~ ", r.pattern);
+    // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
+    if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
     if (g.target_is(D::ClickHouse)) return CallWriter::verbatim(g, "match").arg(r.this_).arg(r.pattern).close();
     if (g.target_is(D::Exasol) || g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::SingleStore}))) {
       if (auto s = generate_optional_child(g, r.this_); !s) return s;
@@ -121,7 +122,7 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
     call.keyword("CONCAT").raw("('i', ").child(r.flag).raw(")");
     return call.close();
   }
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return write_infix(g, r.this_, " ~* ", r.expression);
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::DataFusion}))) return write_infix(g, r.this_, " ~* ", r.expression);
   if (g.target_is(D::ClickHouse)) {
     CallWriter call = CallWriter::verbatim(g, "match");
     call.arg(r.this_);
@@ -132,10 +133,9 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
     }
     return call.raw_arg("concat('(?i)', ").child(r.expression).raw(")").close();
   }
-  if (auto s = generate_optional_child(g, r.this_); !s) return s;
-  g.write_space_keyword("REGEXP_ILIKE");
-  g.write_space();
-  return generate_optional_child(g, r.expression);
+  // No reader takes an infix REGEXP_ILIKE: elsewhere the test is a call with the "i" flag.
+  CallWriter call(g, g.target_is(D::DuckDB) ? "REGEXP_MATCHES" : "REGEXP_LIKE");
+  return call.arg(r.this_).arg(r.expression).raw_arg("'i'").close();
 }
 
 // A start or an occurrence the target's call has no place for is noted and left out.

@@ -11,6 +11,19 @@ using D = DialectType;
 
 namespace {
 
+// Whether a set operation's text starts with a parenthesis (its first operand is a subquery).
+bool opens_with_parenthesis(const Expression* e) {
+  for (;;) {
+    if (!e) return false;
+    switch (e->kind()) {
+      case Kind::Union: e = e->as<ast::Union>().left.get(); break;
+      case Kind::Intersect: e = e->as<ast::Intersect>().left.get(); break;
+      case Kind::Except: e = e->as<ast::Except>().left.get(); break;
+      default: return e->kind() == Kind::Subquery || e->kind() == Kind::Paren;
+    }
+  }
+}
+
 Status write_vertica_ordered(Generator& g, ExprPtr query) {
   auto rewritten = rewrite_vertica_ordered_query(std::move(query));
   if (!rewritten) return std::unexpected(std::move(rewritten.error()));
@@ -311,7 +324,8 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (s.alias) {
     g.write_space();
     if (g.target_is(D::ClickHouse)) {
-      if (s.alias_explicit_as) {
+      // ClickHouse reads "((" as a parenthesized expression, whose alias it writes with AS.
+      if (s.alias_explicit_as || opens_with_parenthesis(inner)) {
         g.write(s.alias_keyword ? std::string_view(*s.alias_keyword) : "AS");
         g.write_space();
       }

@@ -21,18 +21,21 @@ bool operator_has_comments(const Parser& p) noexcept {
   return (before && !before->trailing_comments().empty()) || !op.comments().empty() || !op.trailing_comments().empty();
 }
 
-// Block comments around the current AND/OR go before it, line comments after it.
-// A comment before the operator that the left operand's last node copied moves to the operator.
+// Block comments before the current AND/OR stay before it, line comments before it and every
+// comment after it go after it. The writer writes a line comment as a block one after the
+// operator, where it reads back in the same place. A comment before the operator that the left
+// operand's last node copied moves to the operator.
 void place_operator_comments(const Parser& p, ast::BinaryOp& node, ExprPtr& left) {
   std::vector<std::string> gathered = previous_token_trailing_comments(p);
   take_comments_from_right_edge(left, gathered);
   const SourceToken& op = p.tokens[p.index];
   gathered.insert(gathered.end(), op.comments().begin(), op.comments().end());
-  gathered.insert(gathered.end(), op.trailing_comments().begin(), op.trailing_comments().end());
   for (std::string& c : gathered) {
     if (is_blank_text(c)) continue;
     (c.starts_with("/*") ? node.left_comments : node.operator_comments).push_back(std::move(c));
   }
+  for (const std::string& c : op.trailing_comments())
+    if (!is_blank_text(c)) node.operator_comments.push_back(c);
 }
 
 // The AND and OR levels share one loop; they differ in the token, the node and the right

@@ -266,6 +266,13 @@ Result<ExprPtr> parse_match(Parser& p, const CallName&) {
     columns = TRY(parse_optional_arguments(p));
   }
   TRY(expect_token(p, TT::RParen));
+  // ClickHouse's match(s, pattern) is its regular expression test, which it also writes so.
+  if (p.is(DialectType::ClickHouse) && columns.size() == 2 && !check_token_text(p, "AGAINST")) {
+    ast::RegexpFunc f;
+    f.this_ = std::move(columns[0]);
+    f.pattern = std::move(columns[1]);
+    return ast::make_node(Kind::RegexpLike, std::move(f));
+  }
   if (!check_token_text(p, "AGAINST")) return make_function_expr("MATCH", std::move(columns));
   ++p.index;
   TRY(expect_token(p, TT::LParen));

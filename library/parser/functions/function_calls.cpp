@@ -10,6 +10,7 @@
 #include "parser/core/names.h"
 #include "parser/queries/ordering.h"
 #include "parser/queries/query_clauses.h"
+#include "parser/queries/set_operations.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/types/data_types.h"
@@ -709,6 +710,7 @@ Result<ExprPtr> parse_set_operation_tail(Parser& p, ExprPtr operation, bool alwa
 // `explain`: the statement is kept as raw text up to the closing parenthesis.
 Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std::string>& open_comments, bool explain) {
   (void)open_comments;
+  const std::size_t open = p.index - 1;
   ast::Subquery sub;
   sub.this_ = explain ? parse_raw_command(p) : TRY(parse_statement(p));
   if (p.consume(TT::Limit)) {
@@ -718,7 +720,8 @@ Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std
   sub.modifiers_inside = sub.limit.has_value();
   TRY(expect_token(p, TT::RParen));
   sub.trailing_comments = previous_token_trailing_comments(p);
-  ExprPtr result = TRY(parse_set_operations(p, ast::make_node(Kind::Subquery, std::move(sub))));
+  ExprPtr result = ast::make_node(Kind::Subquery, std::move(sub));
+  if (set_operator_continues_parenthesized_query(p, open)) result = TRY(parse_set_operations(p, std::move(result)));
   if (result->kind() == Kind::Union || result->kind() == Kind::Intersect || result->kind() == Kind::Except)
     result = TRY(parse_set_operation_tail(p, std::move(result), false));
   return parse_postfix_operators(p, std::move(result));
@@ -1133,7 +1136,8 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     if (p.consume(TT::Comma)) return parse_postfix_operators(p, TRY(parse_tuple_rest(p, std::move(inner), true)));
     TRY(expect_token(p, TT::RParen));
     std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
-    if ((p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) && inner->kind() == Kind::Subquery) {
+    if ((p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) && inner->kind() == Kind::Subquery &&
+        set_operator_continues_parenthesized_query(p, open_index)) {
       ExprPtr operation = TRY(parse_set_operations(p, std::move(inner->as<ast::Subquery>().this_)));
       return parse_set_operation_tail(p, std::move(operation), true);
     }

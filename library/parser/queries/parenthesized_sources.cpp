@@ -43,13 +43,16 @@ bool at_statement_in_parentheses(const Parser& p) noexcept {
   }
 }
 
-// (SELECT ...) and the like; a set operation right after ")" is read into the same item.
+// (SELECT ...) and the like; a set operation right after ")" is read into the same item where
+// the item opens an enclosing parenthesis.
 Result<ExprPtr> parse_parenthesized_statement_source(Parser& p) {
+  const std::size_t open = p.index - 1;
   // ClickHouse reads (EXPLAIN ...) as a table of the plan; the statement stays raw text.
   ExprPtr inner = p.is(DialectType::ClickHouse) && check_word(p, "EXPLAIN") ? parse_raw_command(p) : TRY(parse_statement(p));
   TRY(expect_token(p, TT::RParen));
   std::vector<std::string> comments = previous_token_trailing_comments(p);
-  if (at_set_operator(p)) inner = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+  if (at_set_operator(p) && set_operator_continues_parenthesized_query(p, open))
+    inner = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
   return make_closed_subquery(std::move(inner), std::move(comments));
 }
 

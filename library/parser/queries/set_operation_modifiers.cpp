@@ -56,6 +56,10 @@ bool at_bigquery_outer_set_operation(const Parser& p) noexcept {
   return at_set_operator_token(p.peek(candidate));
 }
 
+bool set_operator_continues_parenthesized_query(const Parser& p, std::size_t open) noexcept {
+  return open > 0 && open <= p.tokens.size() && p.tokens[open - 1].token_type == TT::LParen;
+}
+
 TrailingModifiers move_trailing_modifiers_to_set_operation(const Parser& p, ExprPtr& operand) {
   TrailingModifiers moved;
   ast::Expression* node = operand.get();

@@ -31,6 +31,12 @@ struct TrailingModifiers {
 };
 TrailingModifiers move_trailing_modifiers_to_set_operation(const Parser& p, ExprPtr& operand);
 
+// Whether a set operator after a parenthesized query, whose "(" is the token at `open`,
+// continues that query. Only where the query opens an enclosing parenthesis does the chain
+// belong inside it, ((SELECT 1) UNION SELECT 2); in x > (SELECT 1) UNION SELECT 2 or
+// FROM (SELECT 1) UNION SELECT 2 the operator combines the enclosing query.
+bool set_operator_continues_parenthesized_query(const Parser& p, std::size_t open) noexcept;
+
 // A bare VALUES operand becomes SELECT * FROM (VALUES ...) AS _values.
 ExprPtr wrap_values_set_operand(ExprPtr operand);
 

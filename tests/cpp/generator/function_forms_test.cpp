@@ -17,7 +17,7 @@ TEST(ConditionalFunctions, IfAndNvlByTarget) {
                        {D::SQLite, "IIF(c, a, b)"},
                        {D::TSQL, "IIF(c, a, b)"},
                        {D::Drill, "`IF`(c, a, b)"},
-                       {D::Fabric, "IF(c, a, b)"},
+                       {D::Fabric, "IIF(c, a, b)"},
                        {D::MySQL, "IF(c, a, b)"}});
   const ExprPtr two = node(Kind::IfFunc, ast::IfFunc{column("c"), column("a"), nullptr, std::string("if"), {}});
   expect_forms(*two, {{D::Generic, "CASE WHEN c THEN a END"}, {D::ClickHouse, "if(c, a)"}, {D::Spark, "IF(c, a)"}});
@@ -110,7 +110,8 @@ TEST(StringFunctions, RegularExpressionMatches) {
   expect_forms(*insensitive, {{D::PostgreSQL, "x ~* 'a.c'"},
                               {D::ClickHouse, "match(x, '(?i)a.c')"},
                               {D::Snowflake, "REGEXP_LIKE(x, 'a.c', 'i')"},
-                              {D::DuckDB, "x REGEXP_ILIKE 'a.c'"}});
+                              {D::DuckDB, "REGEXP_MATCHES(x, 'a.c', 'i')"},
+                              {D::MySQL, "REGEXP_LIKE(x, 'a.c', 'i')"}});
   expect_forms(*node(Kind::RegexpILike, ast::RegexpILike{column("x"), column("p"), nullptr}),
                {{D::ClickHouse, "match(x, concat('(?i)', p))"}});
   // Match flags have a place only in a call; the "i" keeps the match case-insensitive.

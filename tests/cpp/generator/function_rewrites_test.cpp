@@ -121,7 +121,7 @@ TEST(DateUnitRules, RedshiftTsqlAndDremio) {
             "Generation error: DATETRUNC DOW is not supported by T-SQL/Fabric");
   ExprPtr date = ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Date{"2024-01-05"}});
   EXPECT_EQ(sql(*call("DATE_PART", args(column("year"), std::move(date))), D::Dremio),
-            "EXTRACT(year FROM CAST('2024-01-05' AS DATE))");
+            "EXTRACT(YEAR FROM CAST('2024-01-05' AS DATE))");
 }
 
 TEST(DateUnitNames, TsqlPartsAndCanonicalNames) {

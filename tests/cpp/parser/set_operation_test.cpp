@@ -25,6 +25,28 @@ TEST(SetOperations, ChainIsLeftAssociative) {
   expect_cases(cases);
 }
 
+// A set operator after a parenthesized query continues it only where the query opens another
+// parenthesis; after a comparison operand, a projection item or a FROM item it combines the
+// enclosing query.
+TEST(SetOperations, OperatorAfterAParenthesizedOperandBelongsToTheEnclosingQuery) {
+  static constexpr ParseCase cases[] = {
+      {G, "SELECT a FROM t WHERE x > (SELECT 1) UNION SELECT 2",
+       "union(select([a], from={[table(name=t)]}, where_clause={gt(x, subquery(select([1])))}), select([2]))"},
+      {G, "SELECT a FROM t HAVING SUM(x) > (SELECT 1) UNION ALL SELECT 2",
+       "union(select([a], from={[table(name=t)]}, having={gt(sum(x, name=SUM), subquery(select([1])))}), select([2]), all=true)"},
+      {G, "SELECT (SELECT 1) UNION SELECT 2", "union(select([subquery(select([1]))]), select([2]))"},
+      {G, "SELECT * FROM (SELECT 1) UNION SELECT 2", "union(select([star()], from={[subquery(select([1]))]}), select([2]))"},
+      {G, "SELECT * FROM t, (SELECT 1) EXCEPT SELECT 2",
+       "except(select([star()], from={[table(name=t), subquery(select([1]))]}), select([2]))"},
+      {G, "SELECT a FROM t WHERE x > ((SELECT 1)) UNION SELECT 2",
+       "union(select([a], from={[table(name=t)]}, where_clause={gt(x, paren(subquery(select([1]))))}), select([2]))"},
+      {G, "SELECT x > ((SELECT 1) UNION SELECT 2)", "select([gt(x, paren(union(subquery(select([1])), select([2]))))])"},
+      {G, "SELECT * FROM ((SELECT 1) UNION SELECT 2) AS u",
+       "select([star()], from={[subquery(union(subquery(select([1])), select([2])), alias=u, alias_explicit_as=true, alias_keyword=AS)]})"},
+  };
+  expect_cases(cases);
+}
+
 TEST(SetOperations, BadOperandsAndComments) {
   static constexpr ParseCase cases[] = {
       {G, "SELECT 1\n-- note\nUNION SELECT 2", "union(annotated(select([1]), trailing_comments=[ note]), select([2]))"},

@@ -84,7 +84,8 @@ TEST(ParenthesizedSources, StatementsValuesAndTables) {
   static constexpr SourceCase cases[] = {
       {G, "(SELECT 1) /* c */", "subquery(select([1]), trailing_comments=[/* c */])"},
       {G, "(SELECT 1 UNION SELECT 2)", "subquery(union(select([1]), select([2])))"},
-      {G, "(SELECT 1) UNION SELECT 2", "subquery(union(subquery(select([1])), select([2])))"},
+      // The operator after the item combines the whole query.
+      {G, "(SELECT 1) UNION SELECT 2", "union(select([star()], from={[subquery(select([1]))]}), select([2]))"},
       {G, "(VALUES (1), (2) AS v(a))", "subquery(values([{[1]}, {[2]}]), alias=v, column_aliases=[a])"},
       {G, "(VALUES (1)) AS v", "subquery(values([{[1]}]), alias=v, alias_explicit_as=true, alias_keyword=AS)"},
       {G, "(a JOIN b ON a.x = b.x)", "joined_table(table(name=a), joins=[{table(name=b), kind=Inner, nesting_group=0, on=eq(a.x, b.x)}])"},

@@ -1,6 +1,6 @@
-// The program around a driver: the fuzzer hands each input over on standard input. Given paths
-// (files, or directories of files), it runs the driver on each in turn, which replays a corpus
-// of inputs, found faults included.
+// The program around a driver where libFuzzer is not linked in: it runs the driver on each file
+// it is given, and on each file of a directory it is given, which replays a corpus of inputs,
+// found faults included.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,11 +22,6 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::vector<std::uint8_t> input;
-    for (int c; (c = std::getchar()) != EOF;) input.push_back(static_cast<std::uint8_t>(c));
-    return run(input);
-  }
   std::size_t count = 0;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path path(argv[i]);
