@@ -6,7 +6,6 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
-#include "dialects/transform_notes.h"
 #include "transforms/library_rewrites.h"
 
 namespace trelvane::transforms {
@@ -100,11 +99,8 @@ Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
   Select& left = statement->as<Select>();
   const auto full_joins = std::ranges::count_if(left.joins, is_full);
   if (full_joins == 0) return statement;
-  // The target has no FULL JOIN: a query it cannot be emulated in fails there, so it is noted.
-  if (full_joins != 1 || computes_over_all_rows(left)) {
-    dialects::note_unsupported("FULL OUTER JOIN in a grouped or windowed query, or beside another one");
-    return statement;
-  }
+  // A query the union cannot stand for is refused or noted before the dialect transforms.
+  if (full_join_beyond_emulation(*statement)) return statement;
   const auto k = static_cast<std::size_t>(std::ranges::find_if(left.joins, is_full) - left.joins.begin());
 
   ExprPtr right_query = copy_node(*statement);

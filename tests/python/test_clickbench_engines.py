@@ -15,7 +15,6 @@ TABLE_PATHS = {"bigquery": "test.hits", "snowflake": "test.public.hits2"}
 # Systems whose queries quote the column names as create.sql spells them.
 EXACT_CASE = {"datafusion"}
 
-DATE_FORMAT = "DATE_FORMAT reaches SQLite as written: its MySQL formats need STRFTIME with SQLite's format letters"
 EPOCH_DAYS = "the system's hits stores EventDate as days since 1970 and its queries compare it with day numbers"
 EPOCH_SECONDS = "the system's hits stores EventTime as seconds since 1970 (its queries convert it)"
 TSQL_PLUS = ("T-SQL's + of texts reaches PostgreSQL as +, which it cannot apply to texts: choosing || needs "
@@ -33,16 +32,11 @@ REFUSED.update({("vertica", n): dict.fromkeys(["sqlite", "postgres", "mysql"], V
                 for n in range(23, 29)})
 REFUSED[("vertica", 42)] = dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
 KNOWN = {
-    **{(system, 42): DATE_FORMAT for system in ["doris", "mysql", "tidb"]},
-    ("bigquery", 42): "BigQuery's DATE_TRUNC(t, MINUTE) reaches MySQL as written, its unit last",
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
     ("drill", 18): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
     ("drill", 42): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
     ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 42): EPOCH_SECONDS,
-    ("hive", 42): "Hive's FLOOR_MINUTE reaches MySQL as written, which has no such function",
     ("mssql", 28): TSQL_PLUS, ("mssql", 42): TSQL_PLUS,
-    ("sqlite", 18): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",
-    ("sqlite", 42): "SQLite's STRFTIME reaches MySQL as written: it needs DATE_FORMAT with MySQL's format letters",
 }
 
 

@@ -37,6 +37,11 @@ def corpus_statements():
                 yield f"{path.parent.name}/{path.name}", dialect, piece
 
 
+# Doris and StarRocks read "..." as a string where the reader takes a quoted name (PROPERTIES
+# ("replication_num" = "1")); their writer spells such values as strings.
+STRINGS_IN_DOUBLE_QUOTES = {"doris", "starrocks"}
+
+
 def kept_words(m, sql, dialect):
     """Names (not call names or type words), literals and clause words of the text, counted."""
     tokens = m.tokenize(sql, dialect)
@@ -45,7 +50,9 @@ def kept_words(m, sql, dialect):
         kind, text = token["token_type"], token["text"]
         after = tokens[i + 1]["token_type"] if i + 1 < len(tokens) else ""
         before = [t["text"].upper() for t in tokens[max(0, i - 2):i]]
-        if kind in ("VAR", "IDENTIFIER", "QUOTED_IDENTIFIER"):
+        if kind == "QUOTED_IDENTIFIER" and dialect in STRINGS_IN_DOUBLE_QUOTES:
+            words["string " + text.lower()] += 1
+        elif kind in ("VAR", "IDENTIFIER", "QUOTED_IDENTIFIER"):
             if after != "L_PAREN" and text.upper() not in TYPE_WORDS:
                 words["name " + text.lower()] += 1
         elif kind == "NUMBER":

@@ -17,12 +17,11 @@ TARGETS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "dat
            "starrocks", "tableau", "teradata", "tidb", "trino", "tsql", "vertica"]
 
 # The generic target has no dialect to note against, and its reader lacks the Doris and
-# ClickHouse table clauses; the SQLite writer leaves q14a's HAVING subquery unparenthesized.
+# ClickHouse table clauses.
 KNOWN = {
     ("cb/clickhouse/create", "generic"),
     ("cb/doris/create", "generic"),
     ("cb/starrocks/create", "generic"),
-    ("tpcds/q14a.sql", "sqlite"),
 }
 
 

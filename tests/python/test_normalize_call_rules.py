@@ -365,7 +365,8 @@ TIME = [
     ('snowflake', 'duckdb', 'SELECT TO_TIMESTAMP(x)',
      'SELECT TO_TIMESTAMP(x)'),
     ('generic', 'duckdb', "SELECT STR_TO_TIME(s, '%Y'), STR_TO_TIME(s, f)",
-     "SELECT STRPTIME(s, '%Y'), STRPTIME(s, '%Y-%m-%d %H:%M:%S')"),
+     # A format held in a column is the column's, not the default layout.
+     "SELECT STRPTIME(s, '%Y'), STRPTIME(s, f)"),
     ('mysql', 'postgres', 'SELECT FROM_UNIXTIME(t)',
      'SELECT TO_TIMESTAMP(t)'),
     ('mysql', 'redshift', 'SELECT FROM_UNIXTIME(t)',

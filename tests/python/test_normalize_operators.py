@@ -30,7 +30,7 @@ DIVISION = [
     ("mysql", "bigquery", "SELECT x / y, x / NULLIF(y, 0) FROM t", "SELECT x / NULLIF(y, 0), x / NULLIF(y, 0) FROM t"),
     # Spark and Hive divide as fractions too: only an operand that may be an integer needs the cast.
     ("spark", "postgres", "SELECT a / b, x / 2.0, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(5, 2)) / b FROM t",
-     "SELECT CAST(a AS DECIMAL) / NULLIF(b, 0), x / 2.0, CAST(a AS DOUBLE PRECISION) / b, "
+     "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), x / 2.0, CAST(a AS DOUBLE PRECISION) / b, "
      "CAST(a AS DECIMAL(5, 2)) / b FROM t"),
     ("hive", "sqlite", "SELECT CAST(a AS DECIMAL(5, 2)) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, a / b FROM t",
      "SELECT CAST(CAST(a AS DECIMAL(5, 2)) AS REAL) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, CAST(a AS REAL) / b FROM t"),

@@ -12,24 +12,8 @@ import pytest
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
 DIALECT_OF = {"mssql": "tsql"}
 
-# Round trips that change for reasons outside the targets' rewrites: the SQLite writer wraps
-# set-operation branches in one more derived table on each pass, writes NOT x IN for x NOT IN,
-# and leaves a scalar subquery unparenthesized in q14a's HAVING. ClickHouse reads the alias of
-# a derived table holding a parenthesised set operation back as written with AS; HANA reads
-# ROLLUP(...) back as a call, written without the space.
-KNOWN = {
-    ("clickhouse", "tpcds/q23b.sql"),
-    ("clickhouse", "tpcds/q66.sql"),
-    ("clickhouse", "tpcds/q8.sql"),
-    ("clickhouse", "tpcds/q87.sql"),
-    *(("hana", f"tpcds/q{n}.sql") for n in ("14a", "22", "27", "36", "67", "70", "77", "80", "86")),
-    ("sqlite", "tpch/q16.sql"),
-    ("sqlite", "tpcds/q14a.sql"),
-    ("sqlite", "tpcds/q23b.sql"),
-    ("sqlite", "tpcds/q66.sql"),
-    ("sqlite", "tpcds/q8.sql"),
-    ("sqlite", "tpcds/q87.sql"),
-}
+# Round trips that change for reasons outside the targets' rewrites (none known today).
+KNOWN = set()
 
 
 def queries():

@@ -10,7 +10,8 @@ ROWS = [
      "DATETIME), CAST(DATE_FORMAT(t, '%Y-%m-%d %T') AS DATETIME) FROM x"),
     ("postgres", "mysql", "SELECT DATE_TRUNC('day', t), DATE_TRUNC('month', t), DATE_TRUNC('year', t) FROM x",
      "SELECT DATE(t), CAST(DATE_FORMAT(t, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(t, '%Y-01-01') AS DATE) FROM x"),
-    ("postgres", "mysql", "SELECT DATE_TRUNC('quarter', t) FROM x", "SELECT DATE_TRUNC('quarter', t) FROM x"),
+    ("postgres", "mysql", "SELECT DATE_TRUNC('quarter', t) FROM x",
+     "SELECT MAKEDATE(YEAR(t), 1) + INTERVAL (QUARTER(t) - 1) QUARTER FROM x"),
     # DuckDB's STRLEN and OCTET_LENGTH count bytes.
     ("duckdb", "mysql", "SELECT STRLEN(a) FROM t", "SELECT LENGTH(a) FROM t"),
     ("duckdb", "postgres", "SELECT STRLEN(a) FROM t", "SELECT OCTET_LENGTH(a) FROM t"),
@@ -24,9 +25,9 @@ ROWS = [
     ("mysql", "postgres", "SELECT IF(a > 0, 1, 2) FROM t", "SELECT CASE WHEN a > 0 THEN 1 ELSE 2 END FROM t"),
     # MySQL and PostgreSQL 15 need a name for every derived table, nested or joined.
     ("sqlite", "mysql", "SELECT * FROM (SELECT a FROM (SELECT a FROM t)) WHERE a > 1",
-     "SELECT * FROM (SELECT a FROM (SELECT a FROM t) AS _d0) AS _d1 WHERE a > 1"),
+     "SELECT * FROM (SELECT a FROM (SELECT a FROM t) AS _q_0) AS _q_0 WHERE a > 1"),
     ("sqlite", "postgres", "SELECT * FROM t JOIN (SELECT a FROM u) ON t.a = 1",
-     "SELECT * FROM t JOIN (SELECT a FROM u) AS _d0 ON t.a = 1"),
+     "SELECT * FROM t JOIN (SELECT a FROM u) AS _q_0 ON t.a = 1"),
     ("sqlite", "mysql", "SELECT * FROM (SELECT a FROM t) AS x", "SELECT * FROM (SELECT a FROM t) AS x"),
 ]
 

@@ -64,7 +64,7 @@ SMALL_DIALECTS = [
     ("solr", "postgres", "SELECT a || b FROM t WHERE x = 1 || y = 2", "SELECT a OR b FROM t WHERE x = 1 OR y = 2"),
     ("generic", "datafusion",
      "SELECT SQUARE(x), IFNULL(a, b, c), REGEXP_MATCHES(s, 'x'), DATE_FORMAT(d, '%Y %i'), TIME_TO_STR(d, '%H')",
-     "SELECT power(x, 2), coalesce(a, b, c), regexp_match(s, 'x'), to_char(d, '%Y %M'), to_char(d, '%H')"),
+     "SELECT power(x, 2), coalesce(a, b, c), s ~ 'x', to_char(d, '%Y %M'), to_char(d, '%H')"),
     ("generic", "datafusion", "SELECT GROUP_CONCAT(x), LISTAGG(DISTINCT x, ','), STRING_AGG(x, ',' ORDER BY y)",
      "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, ','), STRING_AGG(x, ',' ORDER BY y NULLS FIRST)"),
     ("generic", "dremio",
@@ -255,7 +255,7 @@ NOTED = [
     # MySQL has no FULL JOIN: a grouped query over one cannot be emulated by a union.
     ("spark", "mysql", "SELECT COUNT(*) FROM x FULL OUTER JOIN y ON x.a = y.a",
      "SELECT COUNT(*) FROM x FULL OUTER JOIN y ON x.a = y.a",
-     "FULL OUTER JOIN in a grouped or windowed query, or beside another one"),
+     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"),
     ("spark", "clickhouse", "SELECT EXPLODE_OUTER(arr)", "SELECT arrayJoin(arr)", "EXPLODE_OUTER"),
     # beside another explode the outer one cannot become a join of its own
     ("spark", "trino", "SELECT EXPLODE_OUTER(a) AS v, EXPLODE(b) FROM t",
@@ -263,7 +263,7 @@ NOTED = [
      "GREATEST(CARDINALITY(b)))) AS _u(pos) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_2(col, pos_2) WHERE _u.pos = "
      "_u_2.pos_2 OR (_u.pos > CARDINALITY(b) AND _u_2.pos_2 = CARDINALITY(b))",
      "EXPLODE_OUTER outside a select list of its own"),
-    ("generic", "spark", "SELECT REGEXP_SUBSTR(s, 'a', 2)", "SELECT REGEXP_EXTRACT(s, 'a', 0)",
+    ("generic", "spark", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "SELECT REGEXP_EXTRACT(s, 'a', 0)",
      "REGEXP_SUBSTR from a position or of a later occurrence"),
     ("generic", "presto", "SELECT TO_DATE(s, f)", "SELECT CAST(DATE_PARSE(s, f) AS DATE)",
      "TO_DATE with a format that is not a literal"),

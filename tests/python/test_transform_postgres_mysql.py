@@ -135,9 +135,9 @@ MYSQL = [
     # MySQL has no COUNT_IF.
     ("bigquery", "SELECT COUNTIF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
     ("snowflake", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
-    # MySQL spells a rollup GROUP BY a, b WITH ROLLUP.
+    # MySQL spells a rollup GROUP BY a, b WITH ROLLUP; MariaDB sorts such a query only from outside.
     ("spark", "SELECT a, c, SUM(b) FROM t GROUP BY ROLLUP(a, c) ORDER BY a",
-     "SELECT a, c, SUM(b) FROM t GROUP BY a, c WITH ROLLUP ORDER BY a"),
+     "SELECT * FROM (SELECT a, c, SUM(b) FROM t GROUP BY a, c WITH ROLLUP) AS _r ORDER BY a"),
     ("postgres", "SELECT a, SUM(b) FROM t GROUP BY ROLLUP (a)", "SELECT a, SUM(b) FROM t GROUP BY a WITH ROLLUP"),
     # Every derived table must have its own alias in MySQL.
     ("sqlite", "SELECT a FROM (SELECT a FROM (SELECT a FROM t)) JOIN (SELECT 1 AS b) ON TRUE",
@@ -190,7 +190,8 @@ MYSQL_NOTED = [
     ("bigquery", "mysql", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')",
      "!Unsupported: a truncation in a time zone is not supported in mysql", "raise"),
     ("postgres", "mysql", "SELECT a FROM t GROUP BY x, ROLLUP (a)",
-     "!Unsupported: ROLLUP beside other GROUP BY items is not supported in mysql", "raise"),
+     "!Unsupported: GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items is not supported in mysql",
+     "raise"),
 ]
 
 

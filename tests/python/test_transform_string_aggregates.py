@@ -19,8 +19,9 @@ ROWS = [
      "SELECT STRING_AGG(x, ',') FROM t"),
     ('bigquery', 'postgres', "SELECT STRING_AGG(x, ',' LIMIT 2) FROM t",
      '!Unsupported: LIMIT in a string aggregation is not supported in postgresql', 'raise'),
+    # Snowflake sorts NULLs last ascending, MySQL first: the placement is kept by a leading key.
     ('snowflake', 'mysql', "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
-     "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR '-') FROM t"),
+     "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR '-') FROM t"),
     ('snowflake', 'starrocks', 'SELECT LISTAGG(x) FROM t',
      "SELECT GROUP_CONCAT(x SEPARATOR '') FROM t"),
     ('postgres', 'sqlite', "SELECT STRING_AGG(x, '-') FROM t",

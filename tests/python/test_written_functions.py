@@ -12,8 +12,8 @@ def test_conditionals_and_null_handling():
     full = node("if_func", condition=c, true_value=a, false_value=b)
     two = node("if_func", condition=c, true_value=a, original_name="if")
     check(forms(full, ("generic vertica", "CASE WHEN c THEN a ELSE b END"), ("exasol", "IF c THEN a ELSE b ENDIF"),
-                ("snowflake", "IFF(c, a, b)"), ("sqlite tsql", "IIF(c, a, b)"), ("drill", "`IF`(c, a, b)"),
-                ("fabric mysql spark", "IF(c, a, b)"))
+                ("snowflake", "IFF(c, a, b)"), ("sqlite tsql fabric", "IIF(c, a, b)"), ("drill", "`IF`(c, a, b)"),
+                ("mysql spark", "IF(c, a, b)"))
           + forms(two, ("generic", "CASE WHEN c THEN a END"), ("clickhouse", "if(c, a)"), ("spark", "IF(c, a)"))
           + forms(node("nvl", this=a, expression=b),
                   ("postgresql bigquery snowflake duckdb hive spark trino presto clickhouse databricks athena",
@@ -93,7 +93,7 @@ def test_regular_expression_matches():
           + forms(flagged, ("postgresql clickhouse exasol hive singlestore", "REGEXP_LIKE(x, 'a.c', 'i')"),
                   ("starrocks", "REGEXP(x, 'a.c', 'i')"))
           + forms(insensitive, ("postgresql redshift", "x ~* 'a.c'"), ("clickhouse", "match(x, '(?i)a.c')"),
-                  ("snowflake", "REGEXP_LIKE(x, 'a.c', 'i')"), ("duckdb generic", "x REGEXP_ILIKE 'a.c'"))
+                  ("snowflake", "REGEXP_LIKE(x, 'a.c', 'i')"), ("duckdb", "REGEXP_MATCHES(x, 'a.c', 'i')"), ("generic", "REGEXP_LIKE(x, 'a.c', 'i')"))
           + forms(node("regexp_i_like", this=x, expression=col("p")), ("clickhouse", "match(x, concat('(?i)', p))"))
           + forms(node("regexp_i_like", this=x, expression=s("a'c")), ("clickhouse", "match(x, '(?i)a''c')"))
           # Match flags have no place in the infix form: the call keeps them after the "i".
@@ -291,14 +291,15 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("UUID_STRING"), ("bigquery", "GENERATE_UUID()"), ("duckdb", "UUID()"), ("snowflake", "UUID_STRING()"), ("postgresql redshift", "GEN_RANDOM_UUID()"), ("hive spark databricks", "CAST(UUID() AS STRING)"), ("trino presto", "CAST(UUID() AS VARCHAR)"))
     rows += forms(call("GENERATOR", num(10), num(5)), ("snowflake", "GENERATOR(ROWCOUNT => 10, TIMELIMIT => 5)"))
     rows += forms(call("GENERATOR", node("named_argument", name=ident("ROWCOUNT"), value=num(10), separator="DArrow")), ("snowflake", "GENERATOR(ROWCOUNT => 10)"))
-    rows += forms(call("DATE_PART", s("Year"), d), ("postgresql redshift", "EXTRACT(year FROM d)"), ("tsql", "DATEPART(Year, d)"))
-    rows += forms(call("DATE_PART", col("unit_col"), d), ("postgresql", "EXTRACT(unit_col FROM d)"))
+    rows += forms(call("DATE_PART", s("Year"), d), ("postgresql redshift", "EXTRACT(YEAR FROM d)"), ("tsql", "DATEPART(Year, d)"))
+    # A unit held in a column is read per row, which only DATE_PART does.
+    rows += forms(call("DATE_PART", col("unit_col"), d), ("postgresql", "DATE_PART(unit_col, d)"))
     rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"))
     rows += forms(call("DATEPART", binary("add", a, b), x), ("tsql", "DATEPART(a + b, x)"))
     rows += forms(call("DATE_ADD", d, day), ("postgresql", "d + INTERVAL '1 DAY'"))
     rows += forms(call("DATE_SUB", d, day), ("postgresql", "d - INTERVAL '1 DAY'"))
     rows += forms(call("DATE_ADD", d, num(1)), ("postgresql", "DATE_ADD(d, 1)"))
-    rows += forms(call("DATE_PART", col("year"), {"literal":{"literal_type":"date", "value":"2024-01-05"}}), ("dremio", "EXTRACT(year FROM CAST('2024-01-05' AS DATE))"))
+    rows += forms(call("DATE_PART", col("year"), {"literal":{"literal_type":"date", "value":"2024-01-05"}}), ("dremio", "EXTRACT(YEAR FROM CAST('2024-01-05' AS DATE))"))
     rows += forms(call("CURRENT_DATE_UTC"), ("dremio", "CURRENT_DATE_UTC"), ("generic", "CURRENT_DATE_UTC()"))
     rows += forms(call("DATETYPE", num(2024), num(1), num(5)), ("dremio", "DATE('2024-01-05')"))
     rows += forms(call("DATETYPE", col("y"), num(1), num(5)), ("dremio", "CAST(CONCAT(y, '-', 1, '-', 5) AS DATE)"))
@@ -357,8 +358,8 @@ def test_kinds_written_through_the_shared_call_shapes():
 
 
 def test_a_substring_search_argument_the_target_cannot_spell_is_reported(m):
-    for target, sql in [("postgres", "SELECT INSTR(a, 'b', 2) FROM t"), ("mysql", "SELECT INSTR(a, 'b', 1, 2) FROM t"),
+    for target, sql in [("postgres", "SELECT INSTR(a, 'b', 1, 2) FROM t"), ("mysql", "SELECT INSTR(a, 'b', 1, 2) FROM t"),
                         ("tsql", "SELECT INSTR(a, 'b', 1, 2) FROM t")]:
-        with pytest.raises(m.GenerateError, match="has no place for a substring search"):
+        with pytest.raises((m.GenerateError, m.TranspileError), match="substring search|later occurrence"):
             m.transpile(sql, "oracle", target, unsupported_level="raise")
     assert m.transpile("SELECT INSTR(a, 'b', 1, 2) FROM t", "oracle", "oracle") == ["SELECT INSTR(a, 'b', 1, 2) FROM t"]

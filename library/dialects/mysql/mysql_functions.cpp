@@ -38,6 +38,7 @@ constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kMakeTime[] = "MAKETIME";
 constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
 constexpr char kLength[] = "LENGTH";  // MySQL's LENGTH counts bytes, as DuckDB's STRLEN
+constexpr char kFromUnixtime[] = "FROM_UNIXTIME";
 
 // COALESCE rather than IFNULL: the MySQL target reads IFNULL back as COALESCE.
 Result<ExprPtr> nvl(ExprPtr n) { return make_var_arg_func(Kind::Coalesce, std::move(args_of(n))); }
@@ -243,6 +244,7 @@ Result<ExprPtr> json_extract_path_text(ExprPtr n) {
 constexpr NamedRule kRules[] = {
     exactly("NVL", 2, nvl),
     exactly("STRLEN", 1, rename<kLength>),
+    exactly("TO_TIMESTAMP_SECONDS", 1, rename<kFromUnixtime>),
     exactly("DATE_PART", 2, word_date_part_to_extract),
     at_least("DAY", 0, rename<kDayOfMonth>),
     exactly("MOD", 2, mod),

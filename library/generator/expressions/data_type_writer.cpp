@@ -655,6 +655,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   }
   if (b == "DATETIME2" || b == "SMALLDATETIME") {
     if (in({D::TSQL, D::Fabric})) return raw;
+    // Doris and StarRocks spell a timestamp DATETIME (their TIMESTAMP reads back as it).
+    if (in({D::Doris, D::StarRocks})) return dropped("DATETIME");
     return in({D::PostgreSQL, D::Redshift}) ? kept("TIMESTAMP") : dropped("TIMESTAMP");
   }
   if (b == "DATETIMEOFFSET") {

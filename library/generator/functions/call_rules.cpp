@@ -243,6 +243,8 @@ Status write_extract_of_unit(Generator& g, const ast::Function& f) {
   const ExprPtr& unit = f.args[0];
   const std::string* text = unit && is_string_literal(*unit) ? &std::get<ast::Literal::String>(unit->as<ast::Literal>().v).value : nullptr;
   if (text && !is_plain_word(*text)) return std::unexpected(unsafe_text_error("date part", *text));
+  // A unit held in a column is read per row: only DATE_PART takes it so.
+  if (!text && unit && unit->kind() == Kind::Column) return write_renamed(g, "DATE_PART", f.args);
   g.write_keyword("EXTRACT");
   g.write('(');
   // The unit as the keyword EXTRACT reads back (MINUTE), whatever case or quotes it came in.
@@ -264,7 +266,7 @@ Status write_interval_arithmetic(Generator& g, const ast::Function& f) {
 Status write_dremio_extract(Generator& g, const ast::Function& f) {
   g.write_keyword("EXTRACT");
   g.write('(');
-  if (auto s = generate_optional_child(g, f.args[0]); !s) return s;
+  if (auto s = f.args[0] ? write_unit_keyword(g, *f.args[0]) : Status{}; !s) return s;
   g.write_space_keyword("FROM");
   g.write_space();
   if (auto s = write_extract_operand(g, *f.args[1]); !s) return s;

@@ -76,12 +76,12 @@ Result<ExprPtr> hive_parse_for_duckdb(Call& c) {
   return fn("STRPTIME", c.take(1), converted_format(c.take(2), java_parse_format));
 }
 
-// STR_TO_TIME(text, format): the format is carried as text; one that is no string literal
-// is the default layout.
+// STR_TO_TIME(text, format) with a literal format, carried as text. A format held in a column
+// stays a call: taking the default layout in its place would read other texts.
+bool literal_format_two(const Call& c) { return c.n() == 2 && plain_string_text(c.arg(2)); }
 Result<ExprPtr> str_to_time_node(Call& c) {
   StrToTime s;
-  if (auto text = plain_string_text(c.arg(2))) s.format = std::string(*text);
-  else if (c.arg(2)->kind() != Kind::Literal) s.format = "%Y-%m-%d %H:%M:%S";
+  s.format = std::string(*plain_string_text(c.arg(2)));
   s.this_ = c.take(1);
   return make_node(Kind::StrToTime, std::move(s));
 }
@@ -209,7 +209,9 @@ constexpr CallRule kRules[] = {
     rename("TO_TIMESTAMP", {D::BigQuery}, duckdb_one, "TIMESTAMP_SECONDS"),
     rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),
     row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
-    others("STR_TO_TIME", n_is<2>, str_to_time_node),
+    others("STR_TO_TIME", literal_format_two, str_to_time_node),
+    // DuckDB's STRPTIME reads the same strftime layout from a column too.
+    rename("STR_TO_TIME", {D::DuckDB}, n_is<2>, "STRPTIME"),
 
     rename("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB}, n_is<1>, "TO_TIMESTAMP"),
     row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, redshift_from_seconds),
