@@ -232,4 +232,23 @@ bool is_iteratively_transformable(const Expression& node) {
   }
 }
 
+ast::OptionalBox<ast::With>* node_with_clause(ast::Expression& node) {
+  switch (node.kind()) {
+    case ast::Kind::Select: return &node.as<ast::Select>().with;
+    case ast::Kind::Union: return &node.as<ast::Union>().with;
+    case ast::Kind::Intersect: return &node.as<ast::Intersect>().with;
+    case ast::Kind::Except: return &node.as<ast::Except>().with;
+    case ast::Kind::Pivot: return &node.as<ast::Pivot>().with;
+    case ast::Kind::Insert: return &node.as<ast::Insert>().with;
+    case ast::Kind::Update: return &node.as<ast::Update>().with;
+    case ast::Kind::Delete: return &node.as<ast::Delete>().with;
+    case ast::Kind::CreateTable: return &node.as<ast::CreateTable>().with_cte;
+    default: return nullptr;
+  }
+}
+
+const ast::OptionalBox<ast::With>* node_with_clause(const ast::Expression& node) {
+  return node_with_clause(const_cast<ast::Expression&>(node));
+}
+
 }  // namespace trelvane

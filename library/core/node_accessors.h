@@ -11,6 +11,10 @@
 
 namespace trelvane {
 
+namespace ast {
+struct With;
+}
+
 // The kind key ("select", "j_s_o_n_value", ...).
 std::string_view expression_kind_name(const ast::Expression& node) noexcept;
 
@@ -41,5 +45,10 @@ std::vector<std::string_view> collect_node_comments(const ast::Expression& node)
 // Whether the bottom-up transform walker may take the node's children out generically
 // (explicit-stack path) instead of walking it with the typed recursive walker.
 bool is_iteratively_transformable(const ast::Expression& node);
+
+// The WITH clause a query or DML statement (or CREATE TABLE ... AS) carries; null for kinds
+// that take none.
+ast::OptionalBox<ast::With>* node_with_clause(ast::Expression& node);
+const ast::OptionalBox<ast::With>* node_with_clause(const ast::Expression& node);
 
 }  // namespace trelvane

@@ -67,4 +67,12 @@ ast::ExprPtr negated_amount(ast::ExprPtr amount) {
 
 std::string_view unit_word(ast::IntervalUnit unit) noexcept { return parser::interval_unit_canonical_name(unit); }
 
+ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add) {
+  std::vector<ast::ExprPtr> args;
+  args.push_back(make_node(ast::Kind::Identifier, make_identifier(std::string(unit_word(add.unit)))));
+  args.push_back(std::move(add.interval));
+  args.push_back(std::move(add.this_));
+  return make_function_expr(std::string(name), std::move(args));
+}
+
 }  // namespace trelvane::dialects

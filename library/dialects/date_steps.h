@@ -27,4 +27,8 @@ ast::ExprPtr negated_amount(ast::ExprPtr amount);
 // The unit's name in upper case ("DAY", "MONTH", ...).
 std::string_view unit_word(ast::IntervalUnit unit) noexcept;
 
+// NAME(UNIT, amount, date) of a DateAdd node, its fields moved out: Redshift's DATEADD and
+// Vertica's TIMESTAMPADD.
+ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add);
+
 }  // namespace trelvane::dialects

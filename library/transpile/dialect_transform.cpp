@@ -4,6 +4,7 @@
 #include <span>
 
 #include "ast/ast_records.h"
+#include "core/node_accessors.h"
 #include "core/node_classification.h"
 #include "dialects/expression_walk.h"
 #include "traversal/rewrite_walk.h"
@@ -34,30 +35,11 @@ bool with_is_materialized(const ast::With& with) {
   return false;
 }
 
-template <class Record>
-bool holds_materialized_with(const ast::Expression& node) {
-  const auto& with = node.as<Record>().with;
-  return with && with_is_materialized(*with);
-}
-
 bool holds_materialized_cte(const ast::Expression& node) {
-  switch (node.kind()) {
-    case ast::Kind::Select: return holds_materialized_with<ast::Select>(node);
-    case ast::Kind::Union: return holds_materialized_with<ast::Union>(node);
-    case ast::Kind::Intersect: return holds_materialized_with<ast::Intersect>(node);
-    case ast::Kind::Except: return holds_materialized_with<ast::Except>(node);
-    case ast::Kind::Pivot: return holds_materialized_with<ast::Pivot>(node);
-    case ast::Kind::Insert: return holds_materialized_with<ast::Insert>(node);
-    case ast::Kind::Update: return holds_materialized_with<ast::Update>(node);
-    case ast::Kind::Delete: return holds_materialized_with<ast::Delete>(node);
-    case ast::Kind::CreateTable: {
-      const auto& with = node.as<ast::CreateTable>().with_cte;
-      return with && with_is_materialized(*with);
-    }
-    case ast::Kind::With: return with_is_materialized(node.as<ast::With>());
-    case ast::Kind::Cte: return node.as<ast::Cte>().materialized.has_value();
-    default: return false;
-  }
+  if (node.kind() == ast::Kind::With) return with_is_materialized(node.as<ast::With>());
+  if (node.kind() == ast::Kind::Cte) return node.as<ast::Cte>().materialized.has_value();
+  const auto* with = node_with_clause(node);
+  return with && *with && with_is_materialized(**with);
 }
 
 constexpr KindSet kCteHolderKinds{ast::Kind::Select, ast::Kind::Union,  ast::Kind::Intersect,   ast::Kind::Except,

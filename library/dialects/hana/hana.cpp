@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/dialect_families.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -25,21 +26,6 @@ bool names(const ast::Identifier& id, std::string_view upper) {
 
 SqlError refused(std::string feature, D target) {
   return SqlError::unsupported(std::move(feature), dialect_name_string(target));
-}
-
-ast::OptionalBox<ast::With>* with_clause(ast::Expression& node) {
-  switch (node.kind()) {
-    case Kind::Select: return &node.as<ast::Select>().with;
-    case Kind::Union: return &node.as<ast::Union>().with;
-    case Kind::Intersect: return &node.as<ast::Intersect>().with;
-    case Kind::Except: return &node.as<ast::Except>().with;
-    case Kind::Pivot: return &node.as<ast::Pivot>().with;
-    case Kind::Insert: return &node.as<ast::Insert>().with;
-    case Kind::Update: return &node.as<ast::Update>().with;
-    case Kind::Delete: return &node.as<ast::Delete>().with;
-    case Kind::CreateTable: return &node.as<ast::CreateTable>().with_cte;
-    default: return nullptr;
-  }
 }
 
 Result<void> check_slot(ast::ExprPtr& slot, bool shadowed, D target);
@@ -98,7 +84,7 @@ Result<void> check_node(ast::Expression& node, bool shadowed, D target) {
         return std::unexpected(refused("Schema-qualified HANA DUMMY columns require an explicit table alias", target));
     }
   }
-  ast::OptionalBox<ast::With>* slot = with_clause(node);
+  ast::OptionalBox<ast::With>* slot = node_with_clause(node);
   ast::OptionalBox<ast::With> with;
   if (slot && *slot) {
     with = std::move(*slot);

@@ -255,14 +255,7 @@ ExprPtr count_if_to_sum(ExprPtr node) {
   return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
-ExprPtr date_add_call(ExprPtr node) {
-  auto& add = node->as<ast::DateAddFunc>();
-  std::vector<ExprPtr> args;
-  args.push_back(unit_identifier(unit_word(add.unit)));
-  args.push_back(std::move(add.interval));
-  args.push_back(std::move(add.this_));
-  return fresh("DATEADD", std::move(args));
-}
+ExprPtr date_add_call(ExprPtr node) { return unit_first_date_add("DATEADD", node->as<ast::DateAddFunc>()); }
 
 // LEN and LENGTH are one function in Redshift; LEN is what reads back as written.
 ExprPtr length_as_len(ExprPtr node) {

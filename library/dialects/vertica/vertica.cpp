@@ -74,14 +74,7 @@ ExprPtr vertica_function(ExprPtr node) {
 
 // ---- node kinds ----
 
-ExprPtr date_add_call(ExprPtr node) {
-  auto& add = node->as<ast::DateAddFunc>();
-  std::vector<ExprPtr> args;
-  args.push_back(unit_identifier(unit_word(add.unit)));
-  args.push_back(std::move(add.interval));
-  args.push_back(std::move(add.this_));
-  return fresh("TIMESTAMPADD", std::move(args));
-}
+ExprPtr date_add_call(ExprPtr node) { return unit_first_date_add("TIMESTAMPADD", node->as<ast::DateAddFunc>()); }
 
 ExprPtr count_if_to_sum(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();

@@ -2,6 +2,7 @@
 // ClickHouse binds expressions (WITH 1 AS x) and lambdas (WITH f -> body) as CTEs.
 #include <algorithm>
 
+#include "core/node_accessors.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
@@ -169,21 +170,6 @@ Result<void> merge_with(Parser& p, ast::OptionalBox<ast::With>& slot, ast::With&
   return {};
 }
 
-ast::OptionalBox<ast::With>* with_slot(ast::Expression& node) {
-  switch (node.kind()) {
-    case Kind::Select: return &node.as<ast::Select>().with;
-    case Kind::Union: return &node.as<ast::Union>().with;
-    case Kind::Intersect: return &node.as<ast::Intersect>().with;
-    case Kind::Except: return &node.as<ast::Except>().with;
-    case Kind::Pivot: return &node.as<ast::Pivot>().with;
-    case Kind::Insert: return &node.as<ast::Insert>().with;
-    case Kind::Update: return &node.as<ast::Update>().with;
-    case Kind::Delete: return &node.as<ast::Delete>().with;
-    case Kind::CreateTable: return &node.as<ast::CreateTable>().with_cte;
-    default: return nullptr;
-  }
-}
-
 Result<void> attach_to_merge(Parser& p, ast::Merge& merge, ast::With&& with) {
   ast::OptionalBox<ast::With> slot;
   if (merge.with_ && merge.with_->kind() == Kind::With) slot = std::move(merge.with_->as<ast::With>());
@@ -214,7 +200,7 @@ Result<void> attach_with(Parser& p, ExprPtr& statement, ast::With&& with, std::s
   bool outer_kept = false;  // below a kept wrapper nothing is unwrapped any more
   for (;;) {
     ast::Expression& node = **slot;
-    if (ast::OptionalBox<ast::With>* target = with_slot(node)) return merge_with(p, *target, std::move(with));
+    if (ast::OptionalBox<ast::With>* target = node_with_clause(node)) return merge_with(p, *target, std::move(with));
     if (node.kind() == Kind::Merge) return attach_to_merge(p, node.as<ast::Merge>(), std::move(with));
     ExprPtr* inner = wrapped_query(node);
     if (!inner) {
