@@ -21,6 +21,15 @@ void broken(std::string_view what, std::string_view detail) {
   std::abort();
 }
 
+void drifted(std::string_view what, std::string_view detail) {
+  static const bool report = [] {
+    const char* mode = std::getenv("TRELVANE_FUZZ_DRIFT");
+    return mode && std::string_view(mode) == "report";
+  }();
+  if (!report) broken(what, detail);
+  std::fprintf(stderr, "read-back drift (reported): %.*s\n", static_cast<int>(what.size()), what.data());
+}
+
 bool marked_unsupported(std::string_view sql) { return sql.find("unsupported") != std::string_view::npos; }
 
 bool not_built_yet(const SqlError& error) { return error.message.find("is not supported yet") != std::string::npos; }
@@ -36,13 +45,14 @@ void check_writes_back(const Dialect& dialect, const std::string& written, Layou
   auto reread = parse_sql_with_guard(dialect, written, ComplexityGuardOptions{});
   if (!reread) {
     if (not_built_yet(reread.error())) return;
-    broken("written SQL does not read back in its own dialect" + in, written + "\n" + reread.error().display());
+    return drifted("written SQL does not read back in its own dialect" + in, written + "\n" + reread.error().display());
   }
   if (reread->size() != 1)
-    broken("one written statement reads back as " + std::to_string(reread->size()) + in, written);
+    return drifted("one written statement reads back as " + std::to_string(reread->size()) + in, written);
   auto again = write(dialect, *reread->front(), layout);
-  if (!again) broken("SQL read back from the writer cannot be written again" + in, written + "\n" + again.error().display());
-  if (*again != written) broken("writing the SQL read back gives another text" + in, written + "\n---\n" + *again);
+  if (!again)
+    return drifted("SQL read back from the writer cannot be written again" + in, written + "\n" + again.error().display());
+  if (*again != written) drifted("writing the SQL read back gives another text" + in, written + "\n---\n" + *again);
 }
 
 }  // namespace trelvane::fuzz

@@ -28,6 +28,11 @@ std::optional<DialectInput> split_dialect_byte(const std::uint8_t* data, std::si
 // Ends the run so that the fuzzer keeps the input: a promise of the library was broken.
 [[noreturn]] void broken(std::string_view what, std::string_view detail);
 
+// Written SQL that does not come back as the same text: broken(), or, with
+// TRELVANE_FUZZ_DRIFT=report in the environment, printed and counted so that a run can go on
+// looking for crashes past the read-back drifts still open.
+void drifted(std::string_view what, std::string_view detail);
+
 // Text the writer marks as holding something it cannot write yet: such text is not meant to
 // read back.
 bool marked_unsupported(std::string_view sql);

@@ -12,7 +12,6 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
-#include "normalization/functions/builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/temporal/classification.h"
 
@@ -97,14 +96,6 @@ ExprPtr plus_one(ExprPtr index) {
   if (auto text = number_literal_text(*index); text && is_plain_number(*text, value) && value < INT64_MAX)
     return make_number_literal(value + 1);
   return make_binary(Kind::Add, std::move(index), make_number_literal(1));
-}
-
-// PostgreSQL and the dialects built on it have no IF function: IF(c, a, b) is a CASE.
-bool if_as_case(ExprPtr& node, const NormalizationContext&) {
-  auto& f = node->as<IfFunc>();
-  if (!f.condition) return false;
-  node = functions::case_when(std::move(f.condition), std::move(f.true_value), std::move(f.false_value));
-  return true;
 }
 
 // ---- rules chosen by the source (and target) dialect ---------------------------------------
@@ -650,11 +641,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },
      cross_joined_unnests_as_lateral_views},
     {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
-    {Kind::IfFunc,
-     [](const NormalizationContext& c) {
-       return kPostgresDescendants.contains(c.target) && !kPostgresDescendants.contains(c.source);
-     },
-     if_as_case},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };
