@@ -57,18 +57,34 @@ NumericClass numeric_class_of_type(const DataType& type) noexcept {
       type.v);
 }
 
-NumericClass numeric_class_of(const Expression& start) {
-  const Expression* e = &start;
-  // Wrappers are followed without recursion; operands of arithmetic recurse.
+namespace {
+
+// The value under aliases, parentheses and negation (and, for a divisor, NULLIF's first
+// argument), followed without recursion; operands of arithmetic recurse.
+const Expression* wrapped_value(const Expression* e, bool through_nullif) {
   for (;;) {
     switch (e->kind()) {
       case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
       case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
       case Kind::Neg: e = e->as<UnaryOp>().this_.get(); continue;
+      case Kind::NullIf:
+        if (!through_nullif) return e;
+        e = e->as<BinaryFunc>().this_.get();
+        continue;
       default: break;
     }
-    break;
+    if (through_nullif && is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) {
+      e = e->as<Function>().args.front().get();
+      continue;
+    }
+    return e;
   }
+}
+
+}  // namespace
+
+NumericClass numeric_class_of(const Expression& start) {
+  const Expression* e = wrapped_value(&start, false);
   return with_stack_growth([&]() -> C {
     switch (e->kind()) {
       case Kind::Add:
@@ -96,21 +112,7 @@ NumericClass numeric_class_of(const Expression& start) {
 }
 
 NumericClass division_operand_class(const Expression& start) {
-  const Expression* e = &start;
-  for (;;) {
-    switch (e->kind()) {
-      case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
-      case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
-      case Kind::Neg: e = e->as<UnaryOp>().this_.get(); continue;
-      case Kind::NullIf: e = e->as<BinaryFunc>().this_.get(); continue;
-      default: break;
-    }
-    if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) {
-      e = e->as<Function>().args.front().get();
-      continue;
-    }
-    break;
-  }
+  const Expression* e = wrapped_value(&start, true);
   return with_stack_growth([&]() -> C {
     switch (e->kind()) {
       case Kind::Add:
