@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_map.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -78,196 +78,107 @@ bool divides_sqlite_decimals(const BinaryOp& d) {
   return d.left && d.right && stored_decimal(*d.left) && stored_decimal(*d.right);
 }
 
-// ---- calls: aggregate_function ----------------------------------------------------------
+// ---- calls by name ---------------------------------------------------------------------------
+//
+// A call finds its rules with one lookup of its name as written (letter case folded by the
+// hash, no copy made); each rule is a small function of the call and the two dialects, and
+// the rows below are the whole of what a name decides.
+
+using F = ActionFamily;
+using CallPlan = Plan (*)(const Function&, const Pair&);
+using AggregateCallPlan = Plan (*)(const AggregateFunction&, const Pair&);
+
+template <class Call, F family, std::uint8_t value>
+Plan always(const Call&, const Pair&) { return PlannedAction{family, value}; }
+template <std::size_t n, F family, std::uint8_t value>
+Plan with_args(const Function& f, const Pair&) {
+  return f.args.size() == n ? Plan{PlannedAction{family, value}} : std::nullopt;
+}
+constexpr CallPlan translated = always<Function, F::Scalar, 7>;
+
+bool pg_to_tsql(const Pair& p) { return kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t); }
+
+// -- aggregate_function
+
+struct AggregateNameRule {
+  std::string_view name;
+  AggregateCallPlan plan;
+};
+
+Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
+  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
+}
+Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
+Plan duckdb_quantile(const AggregateFunction&, const Pair& p) { return p.s == D::DuckDB ? aggregate(24) : std::nullopt; }
+Plan json_object_aggregate(const AggregateFunction&, const Pair& p) { return p.t == D::DuckDB ? json(15) : std::nullopt; }
+
+constexpr AggregateNameRule kAggregateNameRules[] = {
+    {"CORR", [](const AggregateFunction&, const Pair& p) { return p.s == D::Snowflake && p.t == D::DuckDB ? aggregate(25) : std::nullopt; }},
+    {"MAX_BY", by_value_aggregate},
+    {"MIN_BY", by_value_aggregate},
+    {"JSON_AGG", postgres_json_aggregate},
+    {"JSONB_AGG", postgres_json_aggregate},
+    {"QUANTILE", duckdb_quantile},
+    {"QUANTILE_CONT", duckdb_quantile},
+    {"QUANTILE_DISC", duckdb_quantile},
+    {"APPROX_QUANTILE", duckdb_quantile},
+    {"ARBITRARY", always<AggregateFunction, F::Scalar, 7>},
+    {"AGGREGATE", always<AggregateFunction, F::Scalar, 7>},
+    {"JSON_ARRAYAGG", always<AggregateFunction, F::Scalar, 7>},
+    {"ARRAY_AGG", [](const AggregateFunction&, const Pair& p) { return kHiveFamily.contains(p.t) ? aggregate(8) : std::nullopt; }},
+    {"PERCENTILE", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(23) : std::nullopt; }},
+    {"COLLECT_SET",
+     [](const AggregateFunction&, const Pair& p) {
+       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto}) ? aggregate(22) : std::nullopt;
+     }},
+    {"COLLECT_LIST", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(21) : std::nullopt; }},
+    {"JSON_OBJECT_AGG", json_object_aggregate},
+    {"JSONB_OBJECT_AGG", json_object_aggregate},
+    {"PERCENTILE_CONT",
+     [](const AggregateFunction& f, const Pair& p) {
+       return p.s == D::BigQuery && p.t == D::DuckDB && f.args.size() > 1 ? aggregate(12) : std::nullopt;
+     }},
+    {"APPROX_QUANTILES", [](const AggregateFunction&, const Pair& p) { return p.s == D::BigQuery && p.t == D::DuckDB ? aggregate(4) : std::nullopt; }},
+};
 
 Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
-  const std::string name = ascii_uppercase(f.name);
-  if (name == "CORR" && p.s == D::Snowflake && p.t == D::DuckDB) return aggregate(25);
-  if ((name == "MAX_BY" || name == "MIN_BY") && p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}))
-    return aggregate(7);
-  if ((name == "JSON_AGG" || name == "JSONB_AGG") && kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t))
-    return json(2);
-  if ((name == "QUANTILE" || name == "QUANTILE_CONT" || name == "QUANTILE_DISC" || name == "APPROX_QUANTILE") &&
-      p.s == D::DuckDB)
-    return aggregate(24);
-  if (name == "ARBITRARY" || name == "AGGREGATE" || name == "JSON_ARRAYAGG") return scalar(7);
-  if (name == "ARRAY_AGG" && kHiveFamily.contains(p.t)) return aggregate(8);
-  if (name == "PERCENTILE" && p.target({D::DuckDB, D::Trino, D::Presto})) return aggregate(23);
-  if (name == "COLLECT_SET" && p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto})) return aggregate(22);
-  if (name == "COLLECT_LIST" && p.target({D::DuckDB, D::Trino, D::Presto})) return aggregate(21);
-  if ((name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG") && p.t == D::DuckDB) return json(15);
-  if (name == "PERCENTILE_CONT" && p.s == D::BigQuery && p.t == D::DuckDB && f.args.size() > 1) return aggregate(12);
-  if (name == "APPROX_QUANTILES" && p.s == D::BigQuery && p.t == D::DuckDB) return aggregate(4);
-  return std::nullopt;
-}
-
-// ---- calls: function ------------------------------------------------------------------------
-
-// Names that give ScalarAction 7 (the translation of the call for the target), from every
-// source but BigQuery.
-const std::unordered_map<std::string_view, std::uint8_t>& general_names() {
-  static const std::unordered_map<std::string_view, std::uint8_t> names = [] {
-    std::unordered_map<std::string_view, std::uint8_t> m;
-    for (std::string_view name : {
-             "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE", "ISNAN",
-             "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
-             "FILTER", "REDUCE", "IS_NAN", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV",
-             "STRING", "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE",
-             "TO_JSON", "TO_CHAR", "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF",
-             "DATE_ADD", "DATE_SUB", "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX",
-             "LIST_HAS", "VARIANCE", "DATEPART", "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT",
-             "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC", "ARRAY_CAT", "MONTHNAME", "ARRAYJOIN", "REPLICATE",
-             "COUNT_BIG", "TO_BASE64", "FROM_UTF8", "EDITDIST3", "DATE_PART", "MAKE_DATE", "JSON_KEYS", "ARRAY_MAX",
-             "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT", "POSEXPLODE", "SPLIT_PART", "JSON_QUERY",
-             "JSON_VALUE", "ARRAY_SORT", "SORT_ARRAY", "ARRAY_JOIN", "PARSE_DATE", "STARTSWITH", "LOGICAL_OR",
-             "MONTHS_ADD", "STRING_AGG", "STR_TO_MAP", "WEEKOFYEAR", "TRY_DIVIDE", "PARSE_JSON", "TO_VARIANT",
-             "LIST_FILTER", "CARDINALITY", "COLLECT_SET", "JSON_SEARCH", "LIST_CONCAT", "REGEXP_LIKE", "TRY_CONVERT",
-             "DATE_FORMAT", "FORMAT_DATE", "FROM_BASE64", "STARTS_WITH", "JSON_FORMAT", "LOGICAL_AND", "SCHEMA_NAME",
-             "TO_UNIXTIME", "STR_TO_TIME", "ARRAY_SLICE", "JSON_REMOVE", "LEVENSHTEIN", "ARRAY_LENGTH", "ARRAY_FILTER",
-             "COLLECT_LIST", "JSON_EXTRACT", "ARRAY_CONCAT", "TO_TIMESTAMP", "REGEXP_SPLIT", "LIST_HAS_ANY",
-             "ARRAY_REMOVE", "REGEXP_SUBSTR", "ARRAY_COMPACT", "ARRAY_REVERSE", "FORMAT_NUMBER", "TOSTARTOFWEEK",
-             "TOSTARTOFYEAR", "EXPLODE_OUTER", "QUANTILE_CONT", "QUANTILE_DISC", "SPLITBYSTRING", "SPLITBYREGEXP",
-             "DATEFROMPARTS", "LIST_CONTAINS", "FROM_UNIXTIME", "JSON_ARRAYAGG", "ARRAY_HAS_ANY", "ARRAY_PREPEND",
-             "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
-             "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
-             "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "STR_SPLIT_REGEX",
-             "APPROX_DISTINCT", "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS",
-             "PERCENTILE_CONT", "PERCENTILE_DISC", "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION",
-             "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES", "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY",
-             "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT", "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON",
-             "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP", "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE",
-             "DATETIMEFROMPARTS", "FROM_ISO8601_DATE", "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP",
-             "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR", "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT",
-             "JSON_EXTRACT_PATH_TEXT", "FROM_ISO8601_TIMESTAMP", "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS"})
-      m.emplace(name, 7);
+  static const auto rules = [] {
+    FoldedNameMap<AggregateCallPlan> m;
+    for (const AggregateNameRule& rule : kAggregateNameRules) m.emplace(rule.name, rule.plan);
     return m;
   }();
-  return names;
+  const auto found = rules.find(f.name);
+  return found == rules.end() ? std::nullopt : found->second(f, p);
 }
 
-// BigQuery calls that ScalarAction 2 carries: for a BigQuery target, then for the others.
-bool in_bigquery_names(std::string_view name, bool to_bigquery) {
-  static constexpr std::string_view kToBigQuery[] = {
-      "INSTR", "TO_HEX", "DATE_ADD", "DATETIME", "TIME_DIFF", "DATE_DIFF", "CURRENT_DATE", "CURRENT_TIME",
-      "DATETIME_DIFF", "MAKE_INTERVAL", "TIMESTAMP_DIFF", "FORMAT_DATETIME", "CURRENT_DATETIME", "CURRENT_TIMESTAMP",
-      "GENERATE_DATE_ARRAY"};
-  static constexpr std::string_view kToOthers[] = {
-      "DIV", "MD5", "MOD", "TIME", "SHA1", "INSTR", "INT64", "ROUND", "TO_HEX", "STRING", "SHA256", "SHA512", "CONCAT",
-      "STRUCT", "COUNTIF", "TIME_ADD", "TIME_SUB", "DATE_ADD", "DATE_SUB", "LAST_DAY", "SAFE_ADD", "DATETIME",
-      "TIME_DIFF", "DATE_DIFF", "UNIX_DATE", "TIMESTAMP", "SAFE_CAST", "DATE_TRUNC", "PARSE_DATE", "JSON_QUERY",
-      "DATE_DIFF(", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE", "DATETIME_ADD",
-      "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "CURRENT_DATE", "CURRENT_TIME", "DATETIME_DIFF", "TIMESTAMP_ADD",
-      "TIMESTAMP_SUB", "GENERATE_UUID", "EDIT_DISTANCE", "SAFE_SUBTRACT", "SAFE_MULTIPLY", "MAKE_INTERVAL",
-      "TIMESTAMP_DIFF", "DATETIME_TRUNC", "TO_JSON_STRING", "GENERATE_ARRAY", "PARSE_DATETIME", "REGEXP_EXTRACT",
-      "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR", "PARSE_TIMESTAMP", "FORMAT_DATETIME", "GENERATE_UUID()",
-      "ARRAY_TO_STRING", "PERCENTILE_CONT", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS", "FORMAT_TIMESTAMP",
-      "JSON_VALUE_ARRAY", "ARRAY_CONCAT_AGG", "CURRENT_DATETIME", "TIMESTAMP_SECONDS", "CURRENT_TIMESTAMP",
-      "REGEXP_EXTRACT_ALL", "GENERATE_DATE_ARRAY", "GENERATE_TIMESTAMP_ARRAY"};
-  if (to_bigquery) return std::ranges::find(kToBigQuery, name) != std::end(kToBigQuery);
-  return std::ranges::find(kToOthers, name) != std::end(kToOthers);
-}
+// -- function
+//
+// A name's rules come in three stages: rules that hold for every source, tried first; then,
+// for a call read from BigQuery, BigQuery's frame alone decides; for the other sources the
+// name's own rule decides.
 
-Plan plan_bigquery_call(const Function& f, const std::string& name, const Pair& p) {
-  const std::size_t n = f.args.size();
-  if (p.t == D::BigQuery) return in_bigquery_names(name, true) ? scalar(2) : std::nullopt;
-  if (name == "DATE") return p.t == D::DuckDB && n == 2 ? scalar(2) : std::nullopt;
-  if (name == "ARRAY") {
-    const Expression* only = n == 1 ? f.args.front().get() : nullptr;
-    const bool struct_select = only && only->kind() == Kind::Select && only->as<Select>().kind &&
-                               ascii_iequals(*only->as<Select>().kind, "STRUCT");
-    return p.t == D::Snowflake && struct_select ? collection(4) : std::nullopt;
-  }
-  return in_bigquery_names(name, false) ? scalar(2) : std::nullopt;
-}
+struct NameRule {
+  std::string_view name;
+  CallPlan plan;
+};
 
-// The general names with their own actions or conditions; none when a listed name's
-// conditions fail, unless the name's row says otherwise.
-Plan plan_named_call(const Function& f, const std::string& name, const Pair& p, bool& listed) {
-  const std::size_t n = f.args.size();
-  listed = true;
-  const bool pg_to_tsql = kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t);
-  if (name == "DIV")
-    return n == 2 && kPostgresDescendants.contains(p.s) && p.target({D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric})
-               ? op(19) : std::nullopt;
-  if (name == "MIN" || name == "MAX") return n > 1 && p.t != D::SQLite ? scalar(19) : std::nullopt;
-  if (name == "ANY") return p.s == D::ClickHouse && n == 1 && p.t != D::ClickHouse ? aggregate(29) : std::nullopt;
-  if (name == "NVL2") return n == 2 || n == 3 ? scalar(20) : std::nullopt;
-  if (name == "CBRT") return n == 1 && pg_to_tsql ? scalar(18) : std::nullopt;
-  if (name == "UNIQ") return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt;
-  if (name == "ARRAY")
-    return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
-               ? collection(2) : std::nullopt;
-  if (name == "TRUNC") {
-    if (n == 2 && is_string_literal(f.args[1].get()))
-      return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
-    return scalar(7);
-  }
-  if (name == "CONCAT") {
-    if (p.s == D::PostgreSQL && n == 1 && kTsqlTargets.contains(p.t)) return scalar(17);
-    if (p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
-    return scalar(7);
-  }
-  if (name == "IFNULL") return n == 2 ? scalar(21) : std::nullopt;
-  if (name == "MAX_BY" || name == "MIN_BY")
-    return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
-  if (name == "STRUCT") return p.source({D::Spark, D::Databricks}) && !kHiveFamily.contains(p.t) ? collection(8) : std::nullopt;
-  if (name == "TRUNCATE") return n < 3 && !(n == 2 && is_string_literal(f.args[1].get())) ? scalar(7) : std::nullopt;
-  if (name == "JSON_AGG" || name == "JSONB_AGG")
-    return !f.quoted && n == 1 && pg_to_tsql ? json(2) : std::nullopt;
-  if (name == "DATE_BIN") return p.t == D::DuckDB ? temporal(12) : std::nullopt;
-  if (name == "DAYOFWEEK" || name == "ISODOW" || name == "DAYOFWEEKISO")
-    return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
-  if (name == "IS_ASCII") return n == 1 ? scalar(22) : std::nullopt;
-  if (name == "CONCAT_WS") {
-    if (p.s == D::PostgreSQL && n > 1) return kTsqlTargets.contains(p.t) ? scalar(17) : scalar(7);
-    return scalar(7);
-  }
-  if (name == "ARRAY_SUM") return collection(12);
-  if (name == "ARRAY_ANY") return n == 2 ? collection(14) : std::nullopt;
-  if (name == "DATE_TO_DI") return n == 1 ? temporal(19) : std::nullopt;
-  if (name == "DI_TO_DATE") return n == 1 ? temporal(20) : std::nullopt;
-  if (name == "ARRAY_SIZE") return p.t == D::Drill ? collection(13) : std::nullopt;
-  if (name == "DATE_TRUNC")
-    return p.s == D::Generic && n == 2 && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
-               ? temporal(28) : std::nullopt;
-  if (name == "UNIX_TO_STR") return n == 2 ? temporal(22) : std::nullopt;
-  if (name == "TIME_TO_STR") return n == 2 ? temporal(26) : std::nullopt;
-  if (name == "STR_TO_UNIX") return n == 2 ? temporal(27) : std::nullopt;
-  if (name == "STR_TO_DATE") return p.s == D::Generic && n == 2 ? temporal(30) : scalar(7);
-  if (name == "STR_POSITION") return scalar(23);
-  if (name == "JSONB_EXISTS") return n == 2 && p.t == D::DuckDB ? json(16) : std::nullopt;
-  if (name == "UNIX_TO_TIME") return n == 1 ? temporal(23) : std::nullopt;
-  if (name == "TIME_TO_UNIX") return n == 1 ? temporal(25) : std::nullopt;
-  if (name == "TS_OR_DS_ADD") return p.s == D::Generic && n == 3 ? temporal(31) : std::nullopt;
-  if (name == "TS_OR_DI_TO_DI") return n == 1 ? temporal(21) : std::nullopt;
-  if (name == "TIMESTAMP_TRUNC") return p.s == D::Generic && n > 1 ? temporal(29) : std::nullopt;
-  if (name == "GENERATE_SERIES") {
-    const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
-    const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
-    if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
-    return pg_source && pg_target && n > 2 ? collection(11) : std::nullopt;
-  }
-  if (name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG") return n == 2 && p.t == D::DuckDB ? json(15) : std::nullopt;
-  if (name == "TS_OR_DS_TO_DATE") return temporal(13);
-  if (name == "DATE_STR_TO_DATE") return n == 1 ? temporal(15) : std::nullopt;
-  if (name == "TIME_STR_TO_DATE") return n == 1 ? temporal(16) : std::nullopt;
-  if (name == "TIME_STR_TO_TIME") return n <= 2 ? temporal(17) : std::nullopt;
-  if (name == "TIME_STR_TO_UNIX") return n == 1 ? temporal(33) : std::nullopt;
-  if (name == "TIME_TO_TIME_STR") return n == 1 ? temporal(34) : std::nullopt;
-  if (name == "DATE_TO_DATE_STR") return n == 1 ? temporal(18) : std::nullopt;
-  if (name == "UNIX_TO_TIME_STR") return n == 1 ? temporal(24) : std::nullopt;
-  if (name == "JSON_BUILD_OBJECT" || name == "JSONB_BUILD_OBJECT")
-    return n % 2 == 0 && pg_to_tsql ? json(1) : std::nullopt;
-  if (name == "DATE_FROM_UNIX_DATE") return n == 1 ? temporal(32) : std::nullopt;
-  if (name == "TS_OR_DS_TO_DATE_STR") return n == 1 ? temporal(14) : std::nullopt;
-  if (name == "UNIFORM") return p.t == D::Snowflake ? scalar(7) : std::nullopt;
-  listed = false;
-  return std::nullopt;
-}
+// The first stage.
 
-bool is_datepart_call(const std::string& name, const Function& f) {
-  return (name == "DATEPART" || name == "DATE_PART") && f.args.size() == 2;
+Plan date_part_call(const Function& f, const Pair& p) {
+  if (f.args.size() != 2) return std::nullopt;
+  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
+  return p.s != D::Snowflake && p.t == D::Snowflake && is_string_literal(f.args[0].get()) ? temporal(6) : std::nullopt;
+}
+Plan snowflake_clock_to_clickhouse(const Function& f, const Pair& p) {
+  return p.s == D::Snowflake && p.t == D::ClickHouse && f.args.size() < 2 ? temporal(2) : std::nullopt;
+}
+bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
+  return p.s == D::DuckDB && f.args.size() == 1 && kTrinoFamily.contains(p.t);
+}
+Plan least_or_greatest(const Function& f, const Pair& p) {
+  return f.args.size() > 1 && p.source({D::BigQuery, D::Snowflake}) && p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse})
+             ? scalar(0) : std::nullopt;
 }
 
 // DATE_TRUNC(unit, CAST(x AS type)) from Snowflake to DuckDB: the casts whose truncation
@@ -285,62 +196,278 @@ bool snowflake_date_trunc_cast(const Function& f) {
   return custom && (ascii_iequals(custom->name, "TIMESTAMPTZ") || ascii_iequals(custom->name, "TIMESTAMPLTZ"));
 }
 
-Plan plan_snowflake_call(const Function& f, const std::string& name, const Pair& p) {
+bool trino_to_duckdb(const Pair& p) { return kTrinoFamily.contains(p.s) && p.t == D::DuckDB; }
+bool snowflake_to_duckdb(const Pair& p) { return p.s == D::Snowflake && p.t == D::DuckDB; }
+
+Plan regexp_replace_call(const Function& f, const Pair& p) {
   const std::size_t n = f.args.size();
-  if (name == "ROUND" && n >= 1 && p.t == D::ClickHouse) return scalar(1);
-  if (name == "ARRAY_GENERATE_RANGE" && n > 1) return collection(0);
-  if (name == "DATE_TRUNC" && p.t == D::DuckDB && snowflake_date_trunc_cast(f)) return type_action(3);
-  if (name == "TO_DATE" && p.t == D::DuckDB && n == 1 && !is_string_literal(f.args[0].get())) return type_action(4);
-  return std::nullopt;
+  if (trino_to_duckdb(p) && (n == 2 || n == 3) && !(n == 3 && f.args[2]->kind() == Kind::Lambda)) return op(4);
+  if (!snowflake_to_duckdb(p)) return std::nullopt;
+  if (n == 5) return op(25);
+  return n == 4 && !is_string_literal(f.args[3].get()) ? op(2) : std::nullopt;
+}
+template <std::uint8_t to_duckdb>
+Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
+  if (p.s != D::Snowflake) return std::nullopt;
+  if (p.t == D::DuckDB) return op(to_duckdb);
+  return p.t == D::Snowflake && f.args.size() == 6 ? op(21) : std::nullopt;
+}
+template <std::uint8_t to_duckdb>
+Plan snowflake_regexp_to_duckdb(const Function&, const Pair& p) { return snowflake_to_duckdb(p) ? op(to_duckdb) : std::nullopt; }
+
+constexpr NameRule kFirstStageRules[] = {
+    {"TO_ISO8601", [](const Function& f, const Pair& p) { return !f.quoted && trino_to_duckdb(p) ? temporal(0) : std::nullopt; }},
+    {"DATEPART", date_part_call},
+    {"DATE_PART", date_part_call},
+    {"LOCALTIME", snowflake_clock_to_clickhouse},
+    {"CURRENT_TIME", snowflake_clock_to_clickhouse},
+    {"LOCALTIMESTAMP", snowflake_clock_to_clickhouse},
+    {"CURRENT_TIMESTAMP", snowflake_clock_to_clickhouse},
+    {"CURRENT_TIMESTAMP_LTZ", snowflake_clock_to_clickhouse},
+    {"JSON", [](const Function& f, const Pair& p) { return duckdb_one_argument_to_trino(f, p) ? json(9) : std::nullopt; }},
+    {"JSON_VALID", [](const Function& f, const Pair& p) { return duckdb_one_argument_to_trino(f, p) ? json(10) : std::nullopt; }},
+    {"LEAST", least_or_greatest},
+    {"GREATEST", least_or_greatest},
+    {"ROUND",
+     [](const Function& f, const Pair& p) {
+       return p.s == D::Snowflake && p.t == D::ClickHouse && !f.args.empty() ? scalar(1) : std::nullopt;
+     }},
+    {"ARRAY_GENERATE_RANGE", [](const Function& f, const Pair& p) { return p.s == D::Snowflake && f.args.size() > 1 ? collection(0) : std::nullopt; }},
+    {"DATE_TRUNC",
+     [](const Function& f, const Pair& p) { return snowflake_to_duckdb(p) && snowflake_date_trunc_cast(f) ? type_action(3) : std::nullopt; }},
+    {"TO_DATE",
+     [](const Function& f, const Pair& p) {
+       return snowflake_to_duckdb(p) && f.args.size() == 1 && !is_string_literal(f.args[0].get()) ? type_action(4) : std::nullopt;
+     }},
+    {"CONVERT_TIMEZONE",
+     [](const Function& f, const Pair& p) {
+       const std::size_t n = f.args.size();
+       return p.s != D::Redshift && p.t == D::Redshift && (n == 2 || n == 3) ? temporal(3) : std::nullopt;
+     }},
+    {"REGEXP_EXTRACT",
+     [](const Function& f, const Pair& p) {
+       const std::size_t n = f.args.size();
+       return trino_to_duckdb(p) && (n == 2 || n == 3) ? op(3) : std::nullopt;
+     }},
+    {"REGEXP_REPLACE", regexp_replace_call},
+    {"REGEXP_SUBSTR", snowflake_regexp_substr<20>},
+    {"REGEXP_SUBSTR_ALL", snowflake_regexp_substr<22>},
+    {"REGEXP_COUNT", snowflake_regexp_to_duckdb<23>},
+    {"REGEXP_INSTR", snowflake_regexp_to_duckdb<24>},
+    {"REGEXP_EXTRACT_ALL", [](const Function&, const Pair& p) { return p.s == D::BigQuery && p.t == D::Snowflake ? op(27) : std::nullopt; }},
+    {"_BQ_TO_HEX", always<Function, F::Scalar, 3>},
+};
+
+// BigQuery's frame (ScalarAction 2): the calls it carries to every target, BigQuery included,
+// and those it carries to the other targets only.
+constexpr std::string_view kBigQueryFrameToEveryTarget[] = {
+    "INSTR", "TO_HEX", "DATE_ADD", "DATETIME", "TIME_DIFF", "DATE_DIFF", "CURRENT_DATE", "CURRENT_TIME",
+    "DATETIME_DIFF", "MAKE_INTERVAL", "TIMESTAMP_DIFF", "FORMAT_DATETIME", "CURRENT_DATETIME", "CURRENT_TIMESTAMP",
+    "GENERATE_DATE_ARRAY"};
+constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
+    "DIV", "MD5", "MOD", "TIME", "SHA1", "INT64", "ROUND", "STRING", "SHA256", "SHA512", "CONCAT", "STRUCT", "COUNTIF",
+    "TIME_ADD", "TIME_SUB", "DATE_SUB", "LAST_DAY", "SAFE_ADD", "UNIX_DATE", "TIMESTAMP", "SAFE_CAST", "DATE_TRUNC",
+    "PARSE_DATE", "JSON_QUERY", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE",
+    "DATETIME_ADD", "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "TIMESTAMP_ADD", "TIMESTAMP_SUB", "GENERATE_UUID",
+    "EDIT_DISTANCE", "SAFE_SUBTRACT", "SAFE_MULTIPLY", "DATETIME_TRUNC", "TO_JSON_STRING", "GENERATE_ARRAY",
+    "PARSE_DATETIME", "REGEXP_EXTRACT", "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR", "PARSE_TIMESTAMP",
+    "ARRAY_TO_STRING", "PERCENTILE_CONT", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS", "FORMAT_TIMESTAMP",
+    "JSON_VALUE_ARRAY", "ARRAY_CONCAT_AGG", "TIMESTAMP_SECONDS", "REGEXP_EXTRACT_ALL", "GENERATE_TIMESTAMP_ARRAY"};
+
+Plan bigquery_to_other_targets(const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(2) : std::nullopt; }
+
+constexpr NameRule kBigQueryOwnRules[] = {
+    {"DATE", [](const Function& f, const Pair& p) { return p.t == D::DuckDB && f.args.size() == 2 ? scalar(2) : std::nullopt; }},
+    {"ARRAY",
+     [](const Function& f, const Pair& p) {
+       const Expression* only = f.args.size() == 1 ? f.args.front().get() : nullptr;
+       const bool struct_select = only && only->kind() == Kind::Select && only->as<Select>().kind &&
+                                  ascii_iequals(*only->as<Select>().kind, "STRUCT");
+       return p.t == D::Snowflake && struct_select ? collection(4) : std::nullopt;
+     }},
+};
+
+// The third stage: the names with their own actions or conditions.
+
+Plan min_or_max(const Function& f, const Pair& p) { return f.args.size() > 1 && p.t != D::SQLite ? scalar(19) : std::nullopt; }
+Plan postgres_json_agg_call(const Function& f, const Pair& p) {
+  return !f.quoted && f.args.size() == 1 && pg_to_tsql(p) ? json(2) : std::nullopt;
+}
+Plan by_value_call(const Function&, const Pair& p) {
+  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
+}
+Plan weekday_call(const Function& f, const Pair& p) {
+  return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
+}
+Plan json_object_agg_call(const Function& f, const Pair& p) { return f.args.size() == 2 && p.t == D::DuckDB ? json(15) : std::nullopt; }
+Plan json_build_object_call(const Function& f, const Pair& p) {
+  return f.args.size() % 2 == 0 && pg_to_tsql(p) ? json(1) : std::nullopt;
 }
 
-Plan plan_snowflake_regexp(const Function& f, const std::string& name, const Pair& p) {
-  const std::size_t n = f.args.size();
-  if (p.t == D::DuckDB) {
-    if (name == "REGEXP_REPLACE" && n == 5) return op(25);
-    if (name == "REGEXP_REPLACE" && n == 4 && !is_string_literal(f.args[3].get())) return op(2);
-    if (name == "REGEXP_SUBSTR") return op(20);
-    if (name == "REGEXP_SUBSTR_ALL") return op(22);
-    if (name == "REGEXP_COUNT") return op(23);
-    if (name == "REGEXP_INSTR") return op(24);
-  }
-  if (p.t == D::Snowflake && (name == "REGEXP_SUBSTR" || name == "REGEXP_SUBSTR_ALL") && n == 6) return op(21);
-  return std::nullopt;
+constexpr NameRule kOwnRules[] = {
+    {"DIV",
+     [](const Function& f, const Pair& p) {
+       return f.args.size() == 2 && kPostgresDescendants.contains(p.s) && p.target({D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric})
+                  ? op(19) : std::nullopt;
+     }},
+    {"MIN", min_or_max},
+    {"MAX", min_or_max},
+    {"ANY",
+     [](const Function& f, const Pair& p) {
+       return p.s == D::ClickHouse && f.args.size() == 1 && p.t != D::ClickHouse ? aggregate(29) : std::nullopt;
+     }},
+    {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
+    {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && pg_to_tsql(p) ? scalar(18) : std::nullopt; }},
+    {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
+    {"ARRAY",
+     [](const Function&, const Pair& p) {
+       return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
+                  ? collection(2) : std::nullopt;
+     }},
+    {"TRUNC",
+     [](const Function& f, const Pair& p) {
+       if (f.args.size() == 2 && is_string_literal(f.args[1].get()))
+         return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
+       return scalar(7);
+     }},
+    {"CONCAT",
+     [](const Function& f, const Pair& p) {
+       if (p.s == D::PostgreSQL && f.args.size() == 1 && kTsqlTargets.contains(p.t)) return scalar(17);
+       if (p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
+       return scalar(7);
+     }},
+    {"IFNULL", with_args<2, F::Scalar, 21>},
+    {"MAX_BY", by_value_call},
+    {"MIN_BY", by_value_call},
+    {"STRUCT",
+     [](const Function&, const Pair& p) {
+       return p.source({D::Spark, D::Databricks}) && !kHiveFamily.contains(p.t) ? collection(8) : std::nullopt;
+     }},
+    {"TRUNCATE",
+     [](const Function& f, const Pair&) {
+       const std::size_t n = f.args.size();
+       return n < 3 && !(n == 2 && is_string_literal(f.args[1].get())) ? scalar(7) : std::nullopt;
+     }},
+    {"JSON_AGG", postgres_json_agg_call},
+    {"JSONB_AGG", postgres_json_agg_call},
+    {"DATE_BIN", [](const Function&, const Pair& p) { return p.t == D::DuckDB ? temporal(12) : std::nullopt; }},
+    {"DAYOFWEEK", weekday_call},
+    {"ISODOW", weekday_call},
+    {"DAYOFWEEKISO", weekday_call},
+    {"IS_ASCII", with_args<1, F::Scalar, 22>},
+    {"CONCAT_WS",
+     [](const Function& f, const Pair& p) {
+       return p.s == D::PostgreSQL && f.args.size() > 1 && kTsqlTargets.contains(p.t) ? scalar(17) : scalar(7);
+     }},
+    {"ARRAY_SUM", always<Function, F::Collection, 12>},
+    {"ARRAY_ANY", with_args<2, F::Collection, 14>},
+    {"DATE_TO_DI", with_args<1, F::Temporal, 19>},
+    {"DI_TO_DATE", with_args<1, F::Temporal, 20>},
+    {"ARRAY_SIZE", [](const Function&, const Pair& p) { return p.t == D::Drill ? collection(13) : std::nullopt; }},
+    {"DATE_TRUNC",
+     [](const Function& f, const Pair& p) {
+       return p.s == D::Generic && f.args.size() == 2 &&
+                      p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
+                  ? temporal(28) : std::nullopt;
+     }},
+    {"UNIX_TO_STR", with_args<2, F::Temporal, 22>},
+    {"TIME_TO_STR", with_args<2, F::Temporal, 26>},
+    {"STR_TO_UNIX", with_args<2, F::Temporal, 27>},
+    {"STR_TO_DATE", [](const Function& f, const Pair& p) { return p.s == D::Generic && f.args.size() == 2 ? temporal(30) : scalar(7); }},
+    {"STR_POSITION", always<Function, F::Scalar, 23>},
+    {"JSONB_EXISTS", [](const Function& f, const Pair& p) { return f.args.size() == 2 && p.t == D::DuckDB ? json(16) : std::nullopt; }},
+    {"UNIX_TO_TIME", with_args<1, F::Temporal, 23>},
+    {"TIME_TO_UNIX", with_args<1, F::Temporal, 25>},
+    {"TS_OR_DS_ADD", [](const Function& f, const Pair& p) { return p.s == D::Generic && f.args.size() == 3 ? temporal(31) : std::nullopt; }},
+    {"TS_OR_DI_TO_DI", with_args<1, F::Temporal, 21>},
+    {"TIMESTAMP_TRUNC", [](const Function& f, const Pair& p) { return p.s == D::Generic && f.args.size() > 1 ? temporal(29) : std::nullopt; }},
+    {"GENERATE_SERIES",
+     [](const Function& f, const Pair& p) {
+       const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
+       const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
+       if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
+       return pg_source && pg_target && f.args.size() > 2 ? collection(11) : std::nullopt;
+     }},
+    {"JSON_OBJECT_AGG", json_object_agg_call},
+    {"JSONB_OBJECT_AGG", json_object_agg_call},
+    {"TS_OR_DS_TO_DATE", always<Function, F::Temporal, 13>},
+    {"DATE_STR_TO_DATE", with_args<1, F::Temporal, 15>},
+    {"TIME_STR_TO_DATE", with_args<1, F::Temporal, 16>},
+    {"TIME_STR_TO_TIME", [](const Function& f, const Pair&) { return f.args.size() <= 2 ? temporal(17) : std::nullopt; }},
+    {"TIME_STR_TO_UNIX", with_args<1, F::Temporal, 33>},
+    {"TIME_TO_TIME_STR", with_args<1, F::Temporal, 34>},
+    {"DATE_TO_DATE_STR", with_args<1, F::Temporal, 18>},
+    {"UNIX_TO_TIME_STR", with_args<1, F::Temporal, 24>},
+    {"JSON_BUILD_OBJECT", json_build_object_call},
+    {"JSONB_BUILD_OBJECT", json_build_object_call},
+    {"DATE_FROM_UNIX_DATE", with_args<1, F::Temporal, 32>},
+    {"TS_OR_DS_TO_DATE_STR", with_args<1, F::Temporal, 14>},
+    {"UNIFORM", [](const Function&, const Pair& p) { return p.t == D::Snowflake ? scalar(7) : std::nullopt; }},
+};
+
+// Names translated for the target (ScalarAction 7) wherever no rule above decides otherwise.
+constexpr std::string_view kTranslatedNames[] = {
+    "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
+    "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
+    "FILTER", "REDUCE", "IS_NAN", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
+    "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TO_JSON", "TO_CHAR",
+    "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",
+    "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "LIST_HAS", "VARIANCE", "DATEPART",
+    "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT", "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC",
+    "ARRAY_CAT", "MONTHNAME", "ARRAYJOIN", "REPLICATE", "COUNT_BIG", "TO_BASE64", "FROM_UTF8", "EDITDIST3",
+    "DATE_PART", "MAKE_DATE", "JSON_KEYS", "ARRAY_MAX", "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT",
+    "POSEXPLODE", "SPLIT_PART", "JSON_QUERY", "JSON_VALUE", "ARRAY_SORT", "SORT_ARRAY", "ARRAY_JOIN", "PARSE_DATE",
+    "STARTSWITH", "LOGICAL_OR", "MONTHS_ADD", "STRING_AGG", "STR_TO_MAP", "WEEKOFYEAR", "TRY_DIVIDE", "PARSE_JSON",
+    "TO_VARIANT", "LIST_FILTER", "CARDINALITY", "COLLECT_SET", "JSON_SEARCH", "LIST_CONCAT", "REGEXP_LIKE",
+    "TRY_CONVERT", "DATE_FORMAT", "FORMAT_DATE", "FROM_BASE64", "STARTS_WITH", "JSON_FORMAT", "LOGICAL_AND",
+    "SCHEMA_NAME", "TO_UNIXTIME", "STR_TO_TIME", "ARRAY_SLICE", "JSON_REMOVE", "LEVENSHTEIN", "ARRAY_LENGTH",
+    "ARRAY_FILTER", "COLLECT_LIST", "JSON_EXTRACT", "ARRAY_CONCAT", "TO_TIMESTAMP", "REGEXP_SPLIT", "LIST_HAS_ANY",
+    "ARRAY_REMOVE", "REGEXP_SUBSTR", "ARRAY_COMPACT", "ARRAY_REVERSE", "FORMAT_NUMBER", "TOSTARTOFWEEK",
+    "TOSTARTOFYEAR", "EXPLODE_OUTER", "QUANTILE_CONT", "QUANTILE_DISC", "SPLITBYSTRING", "SPLITBYREGEXP",
+    "DATEFROMPARTS", "LIST_CONTAINS", "FROM_UNIXTIME", "JSON_ARRAYAGG", "ARRAY_HAS_ANY", "ARRAY_PREPEND",
+    "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
+    "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
+    "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "STR_SPLIT_REGEX", "APPROX_DISTINCT",
+    "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
+    "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
+    "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",
+    "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON", "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP",
+    "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",
+    "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
+    "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "FROM_ISO8601_TIMESTAMP",
+    "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS",
+};
+
+// One name's rules, a stage each; null where the name has none.
+struct NameRules {
+  CallPlan first = nullptr;
+  CallPlan from_bigquery = nullptr;
+  CallPlan own = nullptr;
+};
+
+const FoldedNameMap<NameRules>& rules_by_name() {
+  static const auto rules = [] {
+    FoldedNameMap<NameRules> m;
+    for (const NameRule& rule : kFirstStageRules) m[rule.name].first = rule.plan;
+    for (std::string_view name : kBigQueryFrameToOtherTargets) m[name].from_bigquery = bigquery_to_other_targets;
+    for (std::string_view name : kBigQueryFrameToEveryTarget) m[name].from_bigquery = always<Function, F::Scalar, 2>;
+    for (const NameRule& rule : kBigQueryOwnRules) m[rule.name].from_bigquery = rule.plan;
+    for (const NameRule& rule : kOwnRules) m[rule.name].own = rule.plan;
+    for (std::string_view name : kTranslatedNames)
+      if (!m[name].own) m[name].own = translated;
+    return m;
+  }();
+  return rules;
 }
 
 Plan plan_function_call(const Function& f, const Pair& p) {
-  const std::string name = ascii_uppercase(f.name);
-  const std::size_t n = f.args.size();
-  if (name == "TO_ISO8601" && !f.quoted && kTrinoFamily.contains(p.s) && p.t == D::DuckDB) return temporal(0);
-  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_datepart_call(name, f)) return temporal(1);
-  if (p.s == D::Snowflake && p.t == D::ClickHouse && n < 2 &&
-      name_in(name, {"LOCALTIME", "CURRENT_TIME", "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP_LTZ"}))
-    return temporal(2);
-  if (name == "JSON" && p.s == D::DuckDB && n == 1 && kTrinoFamily.contains(p.t)) return json(9);
-  if ((name == "DATEPART" || name == "DATE_PART") && p.s != D::Snowflake && p.t == D::Snowflake && n == 2 &&
-      is_string_literal(f.args[0].get()))
-    return temporal(6);
-  if (name == "JSON_VALID" && p.s == D::DuckDB && n == 1 && kTrinoFamily.contains(p.t)) return json(10);
-  if ((name == "LEAST" || name == "GREATEST") && n > 1 && p.source({D::BigQuery, D::Snowflake}) &&
-      p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
-    return scalar(0);
-  if (p.s == D::Snowflake)
-    if (auto plan = plan_snowflake_call(f, name, p)) return plan;
-  if (name == "CONVERT_TIMEZONE" && p.s != D::Redshift && p.t == D::Redshift && (n == 2 || n == 3)) return temporal(3);
-  if (kTrinoFamily.contains(p.s) && p.t == D::DuckDB) {
-    if (name == "REGEXP_EXTRACT" && (n == 2 || n == 3)) return op(3);
-    if (name == "REGEXP_REPLACE" && (n == 2 || n == 3) && !(n == 3 && f.args[2]->kind() == Kind::Lambda)) return op(4);
-  }
-  if (p.s == D::Snowflake)
-    if (auto plan = plan_snowflake_regexp(f, name, p)) return plan;
-  if (p.s == D::BigQuery && name == "REGEXP_EXTRACT_ALL" && p.t == D::Snowflake) return op(27);
-  if (name == "_BQ_TO_HEX") return scalar(3);
-  if (p.s == D::BigQuery) return plan_bigquery_call(f, name, p);
-  bool listed = false;
-  Plan named = plan_named_call(f, name, p, listed);
-  if (listed) return named;
-  if (general_names().contains(name)) return scalar(7);
-  return std::nullopt;
+  const auto found = rules_by_name().find(f.name);
+  if (found == rules_by_name().end()) return std::nullopt;
+  const NameRules& rules = found->second;
+  if (rules.first)
+    if (Plan plan = rules.first(f, p)) return plan;
+  if (p.s == D::BigQuery) return rules.from_bigquery ? rules.from_bigquery(f, p) : std::nullopt;
+  return rules.own ? rules.own(f, p) : std::nullopt;
 }
 
 // ---- node kinds ------------------------------------------------------------------------------
