@@ -3,6 +3,7 @@
 // matches decides; planning never changes the node.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -93,6 +94,11 @@ Plan always(const Call&, const Pair&) { return PlannedAction{family, value}; }
 template <std::size_t n, F family, std::uint8_t value>
 Plan with_args(const Function& f, const Pair&) {
   return f.args.size() == n ? Plan{PlannedAction{family, value}} : std::nullopt;
+}
+// The executors read a first argument: a call without one is left as written.
+template <std::size_t least, std::size_t most, F family, std::uint8_t value>
+Plan with_some_args(const Function& f, const Pair&) {
+  return f.args.size() >= least && f.args.size() <= most ? Plan{PlannedAction{family, value}} : std::nullopt;
 }
 constexpr CallPlan translated = always<Function, F::Scalar, 7>;
 
@@ -359,7 +365,7 @@ constexpr NameRule kOwnRules[] = {
      [](const Function& f, const Pair& p) {
        return p.s == D::PostgreSQL && f.args.size() > 1 && kTsqlTargets.contains(p.t) ? scalar(17) : scalar(7);
      }},
-    {"ARRAY_SUM", always<Function, F::Collection, 12>},
+    {"ARRAY_SUM", with_some_args<1, SIZE_MAX, F::Collection, 12>},
     {"ARRAY_ANY", with_args<2, F::Collection, 14>},
     {"DATE_TO_DI", with_args<1, F::Temporal, 19>},
     {"DI_TO_DATE", with_args<1, F::Temporal, 20>},
@@ -390,10 +396,10 @@ constexpr NameRule kOwnRules[] = {
      }},
     {"JSON_OBJECT_AGG", json_object_agg_call},
     {"JSONB_OBJECT_AGG", json_object_agg_call},
-    {"TS_OR_DS_TO_DATE", always<Function, F::Temporal, 13>},
+    {"TS_OR_DS_TO_DATE", with_some_args<1, SIZE_MAX, F::Temporal, 13>},
     {"DATE_STR_TO_DATE", with_args<1, F::Temporal, 15>},
     {"TIME_STR_TO_DATE", with_args<1, F::Temporal, 16>},
-    {"TIME_STR_TO_TIME", [](const Function& f, const Pair&) { return f.args.size() <= 2 ? temporal(17) : std::nullopt; }},
+    {"TIME_STR_TO_TIME", with_some_args<1, 2, F::Temporal, 17>},
     {"TIME_STR_TO_UNIX", with_args<1, F::Temporal, 33>},
     {"TIME_TO_TIME_STR", with_args<1, F::Temporal, 34>},
     {"DATE_TO_DATE_STR", with_args<1, F::Temporal, 18>},

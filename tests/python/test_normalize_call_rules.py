@@ -595,6 +595,8 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("duckdb", "spark", "SELECT RANGE(1, 5, x)", "RANGE with a step of unknown sign is not supported in spark"),
     ("postgres", "duckdb", "SELECT JSON_EXTRACT_PATH_TEXT(j, k)",
      "JSON extraction by keys that are not plain string literals is not supported in duckdb"),
+    ("generic", "mysql", "SELECT STR_POSITION(s, 'x', 3, 2)", "a substring search for a later occurrence is not supported in mysql"),
+    ("oracle", "sqlite", "SELECT INSTR(s, 'x', 3, 2)", "a substring search for a later occurrence is not supported in sqlite"),
 ])
 def test_what_a_rewrite_cannot_keep_warns_by_default_and_refuses_when_strict(source, target, sql, note):
     with warnings.catch_warnings(record=True) as caught:

@@ -59,6 +59,19 @@ STRING_POSITIONS = [
      "SELECT IIF(INSTR(SUBSTRING(a, 3), 'x') = 0, 0, INSTR(SUBSTRING(a, 3), 'x') + 3 - 1), INSTR(a, 'x')"),
     ("tsql", "postgres", "SELECT CHARINDEX('x', a)", "SELECT POSITION('x' IN a)"),
     ("tsql", "snowflake", "SELECT CHARINDEX('x', a, 3)", "SELECT CHARINDEX('x', a, 3)"),
+    # T-SQL searches from the first character for a start before it.
+    ("tsql", "sqlite", "SELECT CHARINDEX('x', a, 0), CHARINDEX('x', a, -2)", "SELECT INSTR(a, 'x'), INSTR(a, 'x')"),
+    # A later occurrence: kept where the target counts occurrences, refused when strict elsewhere.
+    ("generic", "oracle", "SELECT STR_POSITION(s, 'x', 3, 2)", "SELECT INSTR(s, 'x', 3, 2)"),
+    ("generic", "bigquery", "SELECT STR_POSITION(s, 'x', 3, 2)", "SELECT INSTR(s, 'x', 3, 2)"),
+    ("oracle", "trino", "SELECT INSTR(s, 'x', 3, 2)",
+     "SELECT IF(STRPOS(SUBSTR(s, 3), 'x', 2) = 0, 0, STRPOS(SUBSTR(s, 3), 'x', 2) + 3 - 1)"),
+    ("generic", "mysql", "SELECT STR_POSITION(s, 'x', 3, 2)",
+     "!Unsupported: a substring search for a later occurrence is not supported in mysql", "raise"),
+    ("generic", "duckdb", "SELECT STR_POSITION(s, 'x', 3, 2)",
+     "!Unsupported: a substring search for a later occurrence is not supported in duckdb", "raise"),
+    ("oracle", "sqlite", "SELECT INSTR(s, 'x', 3, 2)",
+     "!Unsupported: a substring search for a later occurrence is not supported in sqlite", "raise"),
 ]
 
 SMALL_REWRITES = [
@@ -127,6 +140,9 @@ TRUNCATION = [
     # Targets whose TRUNC takes no scale keep it through an integer cast of the scaled value.
     ("oracle", "spark", "SELECT TRUNC(x), TRUNC(x, 2)", "SELECT CAST(x AS BIGINT), CAST(x * 100 AS BIGINT) / 100.0"),
     ("mysql", "sqlite", "SELECT TRUNCATE(x, 2), TRUNCATE(x, y)", "SELECT CAST(x * 100 AS INTEGER) / 100.0, TRUNCATE(x, y)"),
+    # Places left of the point: divided, cast and multiplied back.
+    ("snowflake", "sqlite", "SELECT TRUNC(x, -2)", "SELECT CAST(x / 100 AS INTEGER) * 100"),
+    ("mysql", "spark", "SELECT TRUNCATE(x + 1, -1)", "SELECT CAST((x + 1) / 10 AS BIGINT) * 10"),
 ]
 
 DATE_ARITHMETIC = [
@@ -348,6 +364,12 @@ def test_calls_without_arguments_pass_unharmed(sql, pair):
     assert result.startswith("!Unsupported") or result.startswith("SELECT")
 
 
+@pytest.mark.parametrize("sql", ["SELECT TS_OR_DS_TO_DATE()", "SELECT ARRAY_SUM()", "SELECT TIME_STR_TO_TIME()"])
+@pytest.mark.parametrize("target", ["duckdb", "spark", "trino", "clickhouse", "sqlite"])
+def test_calls_their_actions_read_a_first_argument_of_are_kept_without_one(sql, target):
+    assert written("generic", target, sql) == sql
+
+
 # ---- results on SQLite ---------------------------------------------------------------------
 
 SQLITE_VALUES = [
@@ -356,17 +378,38 @@ SQLITE_VALUES = [
     ("generic", "SELECT STR_POSITION('abcabc', 'z', 2)", 0),
     ("generic", "SELECT STR_POSITION('abcabc', 'b')", 2),
     ("mysql", "SELECT LOCATE('c', 'abcabc', 4)", 6),
+    ("tsql", "SELECT CHARINDEX('c', 'abcabc', 4)", 6),
+    ("tsql", "SELECT CHARINDEX('c', 'abcabc', 0)", 3),
+    ("tsql", "SELECT CHARINDEX('c', 'abcabc', 7)", 0),
+    ("oracle", "SELECT INSTR('abcabc', 'c', 4)", 6),
+    ("postgres", "SELECT STRPOS('abcabc', 'c')", 3),
+    ("clickhouse", "SELECT position('abcabc', 'c')", 3),
+    # NULL in a concatenation: MySQL's CONCAT and the operator give NULL, PostgreSQL's and
+    # T-SQL's CONCAT skip it.
+    ("mysql", "SELECT CONCAT('a', NULL, 'b')", None),
+    ("postgres", "SELECT CONCAT('a', NULL, 'b')", "ab"),
+    ("tsql", "SELECT CONCAT('a', NULL, 'b')", "ab"),
+    ("postgres", "SELECT 'a' || NULL", None),
+    ("mysql", "SELECT CONCAT_WS('-', 'a', NULL, 'b')", "a-b"),
     ("mysql", "SELECT IFNULL(NULL, 'x')", "x"),
     ("oracle", "SELECT NVL(NULL, NULL, 3)", 3),
     ("snowflake", "SELECT NVL2(NULL, 'a', 'b')", "b"),
     ("mysql", "SELECT TRUNCATE(12.3456, 2)", 12.34),
     ("mysql", "SELECT TRUNCATE(-12.3456, 2)", -12.34),
+    ("oracle", "SELECT TRUNC(12.3456, 2)", 12.34),
+    ("snowflake", "SELECT TRUNC(-1234.5, -2)", -1200),
+    ("mysql", "SELECT TRUNCATE(1299, -2)", 1200),
     ("snowflake", "SELECT DATEADD(day, 40, '2024-01-31')", "2024-03-11"),
     ("snowflake", "SELECT DATE_ADD(month, 2, '2024-01-15')", "2024-03-15"),
     ("snowflake", "SELECT DATE_ADD(week, 2, '2024-01-15')", "2024-01-29"),
     ("tsql", "SELECT DATEADD(day, n, '2024-01-01') FROM (SELECT 10 AS n) AS t", "2024-01-11"),
     ("mysql", "SELECT DATE_ADD('2024-01-01', INTERVAL 3 DAY)", "2024-01-04"),
     ("mysql", "SELECT DATE_SUB('2024-01-10', INTERVAL 3 DAY)", "2024-01-07"),
+    ("mysql", "SELECT DATE_ADD('2024-01-01', INTERVAL n DAY) FROM (SELECT 5 AS n) AS t", "2024-01-06"),
+    ("tsql", "SELECT DATEADD(month, -n, '2024-03-31') FROM (SELECT 1 AS n) AS t", "2024-02-29"),
+    # From the corpus: TPC-H's shipping cut-off and ClickBench's minute buckets.
+    ("spark", "SELECT DATE '1998-12-01' - INTERVAL '90' DAY", "1998-09-02"),
+    ("postgres", "SELECT DATE_TRUNC('minute', TIMESTAMP '2013-07-15 10:11:12')", "2013-07-15 10:11:00"),
     ("spark", "SELECT DATE_ADD('2024-02-27', 3)", "2024-03-01"),
     ("spark", "SELECT DATE_SUB('2024-03-01', 1)", "2024-02-29"),
     ("tsql", "SELECT DATEDIFF(day, '2024-01-01', '2024-03-01')", 60),

@@ -146,6 +146,8 @@ Result<ExprPtr> pad_concat_arguments(ExprPtr node, const NormalizationContext&) 
 
 // ---- string positions --------------------------------------------------------------------
 
+constexpr std::string_view kLaterOccurrence = "a substring search for a later occurrence";
+
 // The position of t in s from p on: a search in the suffix, a miss kept 0, a hit shifted back.
 enum class Form { If, Iif, Case };
 
@@ -170,12 +172,26 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
   ExprPtr p = args.size() > 2 ? std::move(args[2]) : nullptr;
   ExprPtr occurrence = args.size() > 3 ? std::move(args[3]) : nullptr;
   const D target = context.target;
+  // Only INSTR of BigQuery, Oracle and Teradata, Trino's STRPOS and the call kept by name
+  // count occurrences; the spellings of these targets find the first match only.
+  const bool first_match_only =
+      DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::MySQL, D::Hive, D::Spark, D::Databricks,
+                 D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Snowflake, D::TSQL, D::Fabric, D::ClickHouse,
+                 D::DuckDB, D::Drill, D::SQLite}
+          .contains(target);
+  if (occurrence && first_match_only) {
+    if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
+    occurrence = nullptr;
+  }
   auto call = [](std::string_view name, ExprPtr a, ExprPtr b, ExprPtr c, ExprPtr d) {
     std::vector<ExprPtr> list;
     list.push_back(std::move(a));
     list.push_back(std::move(b));
-    if (c) list.push_back(std::move(c));
-    if (c && d) list.push_back(std::move(d));
+    // An occurrence follows a start only.
+    if (c) {
+      list.push_back(std::move(c));
+      if (d) list.push_back(std::move(d));
+    }
     return fn_list(std::string(name), std::move(list));
   };
   if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(target)) {
@@ -225,11 +241,13 @@ Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationCont
   if (!sp.position) sp.position = num(1);
   const D t = context.target;
   if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
-  // The offset search finds the first match only: a search for a later one stays for the
-  // writer, which reports it.
-  if (sp.occurrence) return node;
+  // Trino's STRPOS counts occurrences; the searches of DuckDB and SQLite find the first only.
+  if (sp.occurrence && !kTrinoFamily.contains(t)) {
+    if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
+    sp.occurrence = nullptr;
+  }
   // SQLite's INSTR has no start position either.
-  return offset_search(std::move(sp.this_), std::move(sp.substr), std::move(sp.position), nullptr,
+  return offset_search(std::move(sp.this_), std::move(sp.substr), std::move(sp.position), std::move(sp.occurrence),
                        t == D::SQLite ? "INSTR" : "STRPOS", t == D::DuckDB ? Form::Case : t == D::SQLite ? Form::Iif : Form::If);
 }
 

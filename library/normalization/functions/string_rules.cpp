@@ -31,12 +31,16 @@ Result<ExprPtr> locate_if(Call& c) {
   return fn("IF", bin(Kind::Eq, suffix_search_hit(c), num(0)), num(0), std::move(shifted));
 }
 // CHARINDEX(sub, s[, start]) of T-SQL and Snowflake: the search of STR_POSITION(s, sub[, start])
-// written for the target.
+// written for the target. T-SQL searches from the first character for a start before it.
+bool tsql_start_before_first(const Call& c) {
+  auto start = integer_value(c.arg(3));
+  return (c.source() == D::TSQL || c.source() == D::Fabric) && start && *start < 1;
+}
 Result<ExprPtr> charindex_as_position(Call& c) {
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
-  if (c.n() == 3) args.push_back(c.take(3));
+  if (c.n() == 3 && !tsql_start_before_first(c)) args.push_back(c.take(3));
   return execute_scalar_action(kTranslateStrPosition, fn_list("STR_POSITION", std::move(args)), c.context);
 }
 bool two_or_three(const Call& c) { return c.n() == 2 || c.n() == 3; }
@@ -164,28 +168,27 @@ Result<ExprPtr> trunc_as_round(Call& c) {
   return fn("ROUND", c.take(1), std::move(scale), num(1));
 }
 
-// The decimal places of TRUNC(x, k) as an integer literal; none for any other scale.
+// The decimal places of TRUNC(x, k) as an integer literal, negative for places left of the
+// point; none for any other scale.
 std::optional<int> literal_scale(const Call& c) {
-  auto text = c.n() == 2 ? number_literal_text(*c.arg(2)) : std::nullopt;
-  if (!text || text->empty() || text->size() > 2) return std::nullopt;
-  int k = 0;
-  for (char ch : *text) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    k = k * 10 + (ch - '0');
-  }
-  return k;
+  auto k = c.n() == 2 ? integer_value(c.arg(2)) : std::nullopt;
+  if (!k || *k < -18 || *k > 18) return std::nullopt;
+  return static_cast<int>(*k);
 }
 bool has_scale(const Call& c) {
   auto k = literal_scale(c);
   return c.n() == 2 && !(k && *k == 0);
 }
 // Targets whose TRUNC takes no scale: x truncated at k places as an integer cast of x * 10^k
-// divided back; a scale that is not a literal cannot be written so.
+// divided back (of x / 10^-k multiplied back, for places left of the point); a scale that is
+// not a literal cannot be written so.
 Result<ExprPtr> truncate_at_scale(Call& c, DataType integer) {
   auto k = literal_scale(c);
-  if (!k || *k > 18) return unkept(c.context, "TRUNC with a non-literal scale", std::move(c.node));
-  std::string factor = "1" + std::string(static_cast<std::size_t>(*k), '0');
-  ExprPtr scaled = cast_to(bin(Kind::Mul, parenthesized_arithmetic(c.take(1)), num_text(factor)), std::move(integer));
+  if (!k) return unkept(c.context, "TRUNC with a non-literal scale", std::move(c.node));
+  const std::string factor = "1" + std::string(static_cast<std::size_t>(*k < 0 ? -*k : *k), '0');
+  ExprPtr x = parenthesized_arithmetic(c.take(1));
+  if (*k < 0) return bin(Kind::Mul, cast_to(bin(Kind::Div, std::move(x), num_text(factor)), std::move(integer)), num_text(factor));
+  ExprPtr scaled = cast_to(bin(Kind::Mul, std::move(x), num_text(factor)), std::move(integer));
   return bin(Kind::Div, std::move(scaled), num_text(factor + ".0"));
 }
 Result<ExprPtr> truncate_sqlite(Call& c) { return truncate_at_scale(c, DataType{DataType::Int{}}); }
