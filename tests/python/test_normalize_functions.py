@@ -8,6 +8,7 @@ import warnings
 import pytest
 
 import _trelvane_sql as m
+from engines import differential, session, tpch_fixture
 from transpiled import written, check
 
 
@@ -202,6 +203,15 @@ DATE_DIFFERENCES = [
     ("redshift", "sqlite", "SELECT DATEDIFF(year, a, b)",
      "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER))"),
     ("mysql", "sqlite", "SELECT DATEDIFF(a, b)", "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+    # MySQL's DATEDIFF takes no unit: boundaries crossed from the calendar fields, whole units
+    # elapsed (Spark's and Trino's count) with TIMESTAMPDIFF.
+    ("tsql", "mysql", "SELECT DATEDIFF(day, s, e), DATEDIFF(month, s, e), DATEDIFF(quarter, s, e)",
+     "SELECT DATEDIFF(e, s), ((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), "
+     "((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))"),
+    ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
+    ("spark", "mysql", "SELECT DATEDIFF(MONTH, s, e)", "SELECT TIMESTAMPDIFF(MONTH, s, e)"),
+    ("trino", "mysql", "SELECT DATE_DIFF('hour', s, e)", "SELECT TIMESTAMPDIFF(HOUR, s, e)"),
+    ("tsql", "mysql", "SELECT DATEDIFF(hour, s, e)", "!Unsupported: DATEDIFF in HOUR units is not supported in mysql", "raise"),
 ]
 
 FORMATS = [
@@ -456,3 +466,29 @@ def test_rewrites_compute_the_same_value_on_sqlite(source, sql, expected):
         assert value == pytest.approx(expected), text
     else:
         assert value == expected, text
+
+
+# ---- results on MariaDB ----------------------------------------------------------------------
+
+MYSQL_VALUES = [
+    # (source, SQL, expected value): boundaries crossed from T-SQL and DuckDB, whole units elapsed
+    # from Spark.
+    ("tsql", "SELECT DATEDIFF(day, '2024-01-01 23:00:00', '2024-01-02 01:00:00')", 1),
+    ("tsql", "SELECT DATEDIFF(month, '2024-01-31', '2024-02-01')", 1),
+    ("tsql", "SELECT DATEDIFF(quarter, '2023-11-30', '2024-04-01')", 2),
+    ("tsql", "SELECT DATEDIFF(year, '2024-12-31', '2023-01-01')", -1),
+    ("duckdb", "SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-01')", 1),
+    ("spark", "SELECT DATEDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
+]
+
+
+@pytest.fixture(scope="module")
+def mysql_database():
+    return differential.engine_databases(session, tpch_fixture)["mysql"]
+
+
+@pytest.mark.parametrize("source, sql, expected", MYSQL_VALUES)
+def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, source, sql, expected):
+    text = m.transpile(sql, source, "mysql", unsupported_level="raise")[0]
+    [(value,)] = mysql_database.execute(text)
+    assert value == expected, text

@@ -523,14 +523,18 @@ Result<ExprPtr> diff_duckdb(Call& c) {
 ExprPtr field_span(std::string_view field, const ExprPtr& end, const ExprPtr& start) {
   return bin(Kind::Sub, fn(std::string(field), copy_node(*end)), fn(std::string(field), copy_node(*start)));
 }
+// Boundaries of years, quarters or months crossed, from the calendar fields.
+ExprPtr calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& start) {
+  if (unit == "YEAR") return make_paren(field_span("YEAR", end, start));
+  const std::int64_t per_year = unit == "QUARTER" ? 4 : 12;
+  return make_paren(bin(Kind::Add, bin(Kind::Mul, make_paren(field_span("YEAR", end, start)), num(per_year)),
+                        make_paren(field_span(unit, end, start))));
+}
 Result<ExprPtr> diff_hive(Call& c) {
   auto a = diff_args(c);
   if (a.unit == "WEEK") return cast_to(bin(Kind::Div, fn("DATEDIFF", std::move(a.end), std::move(a.start)), num(7)), DataType{DataType::Int{}});
   if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
-  if (a.unit == "YEAR") return make_paren(field_span("YEAR", a.end, a.start));
-  if (a.unit == "QUARTER")
-    return make_paren(bin(Kind::Add, bin(Kind::Mul, make_paren(field_span("YEAR", a.end, a.start)), num(4)),
-                          make_paren(field_span("QUARTER", a.end, a.start))));
+  if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
   std::int64_t seconds = a.unit == "HOUR" ? 3600 : a.unit == "MINUTE" ? 60 : a.unit == "SECOND" ? 1 : 0;
   if (seconds) {
     auto boundary = [&](ExprPtr x) {
@@ -543,6 +547,19 @@ Result<ExprPtr> diff_hive(Call& c) {
   ExprPtr days = fn("DATEDIFF", std::move(a.end), std::move(a.start));
   if (a.unit == "DAY") return days;
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", std::move(days));
+}
+// MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
+// units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
+// count boundaries crossed: days and calendar units from the fields, the rest noted.
+constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
+                                             D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
+Result<ExprPtr> diff_mysql(Call& c) {
+  auto a = diff_args(c);
+  auto elapsed = [&a] { return fn("TIMESTAMPDIFF", identifier(a.unit), std::move(a.start), std::move(a.end)); };
+  if (source_is(c, kElapsedUnitDifferences)) return elapsed();
+  if (a.unit == "DAY") return fn("DATEDIFF", std::move(a.end), std::move(a.start));
+  if (a.unit == "YEAR" || a.unit == "QUARTER" || a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
+  return unkept(c.context, "DATEDIFF in " + a.unit + " units", elapsed());
 }
 Result<ExprPtr> diff_unit_first(Call& c) {
   auto a = diff_args(c);
@@ -644,9 +661,9 @@ bool unit_first_date_diff(const Call& c) { return c.n() == 3 && c.source() != D:
 Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
-// SQLite has no difference function: the call is read as the source's DATEDIFF with a unit and
-// counted from the calendar fields.
-Result<ExprPtr> date_diff_sqlite(Call& c) {
+// SQLite has no difference function and MySQL's takes no unit: the call is read as the
+// source's DATEDIFF with a unit and written by that rule.
+Result<ExprPtr> date_diff_through_datediff(Call& c) {
   ExprPtr unit = identifier(date_diff_unit(c));
   ExprPtr start = c.take(2);
   ExprPtr end = c.take(3);
@@ -720,11 +737,12 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::Spark, D::TSQL, D::Databricks}, n_is<3>, diff_unit_first),
     row("DATEDIFF", kPrestoFamily, n_is<3>, diff_presto),
     row("DATEDIFF", {D::SQLite}, n_is<3>, diff_sqlite),
+    row("DATEDIFF", {D::MySQL}, n_is<3>, diff_mysql),
     others("DATEDIFF", n_is<3>, diff_other),
 
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
-    row("DATE_DIFF", {D::SQLite}, unit_first_date_diff, date_diff_sqlite),
+    row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
 };
 
