@@ -1,5 +1,7 @@
 """Arrays and maps carried between dialects: (source, target, SQL) -> the exact text written."""
 
+import re
+
 import pytest
 
 import _trelvane_sql as m
@@ -18,6 +20,24 @@ SERIES_AND_LENGTHS = [
     ("duckdb", "mysql", "SELECT CARDINALITY(a) FROM t", "SELECT CARDINALITY(a) FROM t"),
     ("duckdb", "snowflake", "SELECT ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_SIZE(a) FROM t"),
     ("drill", "drill", "SELECT ARRAY_SIZE(a) FROM t", "SELECT REPEATED_COUNT(a) FROM t"),
+    # PostgreSQL's GENERATE_SERIES yields rows: targets that build an array unnest it.
+    ("postgres", "duckdb", "SELECT generate_series(1, 3) FROM t", "SELECT UNNEST(GENERATE_SERIES(1, 3)) FROM t"),
+    ("postgres", "bigquery", "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(GENERATE_SERIES(1, 3)))",
+     "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(GENERATE_ARRAY(1, 3)))"),
+    ("postgres", "trino", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)", "SELECT * FROM UNNEST(SEQUENCE(1, 3)) AS s(n)"),
+    ("postgres", "mysql", "SELECT GENERATE_SERIES(1, 3) FROM t", "SELECT SEQUENCE(1, 3) FROM t"),
+    # Only a bare CURRENT_TIMESTAMP bound is cast; a step text becomes an interval.
+    ("postgres", "spark", "SELECT GENERATE_SERIES(CURRENT_TIMESTAMP, CURRENT_TIMESTAMP + INTERVAL '1' DAY, '1 hour') FROM t",
+     "SELECT EXPLODE(SEQUENCE(CAST(CURRENT_TIMESTAMP() AS TIMESTAMP), CURRENT_TIMESTAMP() + INTERVAL '1' DAY, "
+     "INTERVAL '1' HOUR)) FROM t"),
+    ("postgres", "postgres", "SELECT GENERATE_SERIES(a, b, '1 day'), GENERATE_SERIES(a, b, ' 7   days '), "
+     "GENERATE_SERIES(a, b, '2 hour'), GENERATE_SERIES(a, b, '10day') FROM t",
+     "SELECT GENERATE_SERIES(a, b, INTERVAL '1 DAY'), GENERATE_SERIES(a, b, INTERVAL '7 DAYS'), "
+     "GENERATE_SERIES(a, b, INTERVAL '2 HOURS'), GENERATE_SERIES(a, b, INTERVAL '10 DAYS') FROM t"),
+    ("postgres", "trino", "SELECT GENERATE_SERIES(a, b, '2 weeks'), GENERATE_SERIES(a, b, '1.5 days'), "
+     "GENERATE_SERIES(a, b, '-1 day'), GENERATE_SERIES(a, b, '5 fortnights'), GENERATE_SERIES(a, b, s) FROM t",
+     "SELECT UNNEST(SEQUENCE(a, b, INTERVAL '2' WEEK)), UNNEST(SEQUENCE(a, b, '1.5 days')), "
+     "UNNEST(SEQUENCE(a, b, '-1 day')), UNNEST(SEQUENCE(a, b, '5 fortnights')), UNNEST(SEQUENCE(a, b, s)) FROM t"),
 ]
 
 CONSTRUCTORS_AND_ACCESS = [
@@ -67,6 +87,23 @@ LIST_OPERATIONS = [
     ("snowflake", "duckdb", "SELECT ARRAY_DISTINCT(a) FROM t",
      "SELECT CASE WHEN ARRAY_LENGTH(a) <> LIST_COUNT(a) THEN LIST_APPEND(LIST_DISTINCT(LIST_FILTER(a, "
      "_u -> NOT _u IS NULL)), NULL) ELSE LIST_DISTINCT(a) END FROM t"),
+    # BigQuery cannot return NULL elements; a NULL value still gives NULL.
+    ("spark", "bigquery", "SELECT ARRAY_REMOVE(a, 3), ARRAY_REMOVE(a, v) FROM t",
+     "SELECT ARRAY(SELECT _u FROM UNNEST(a) AS _u WHERE _u <> 3), "
+     "CASE WHEN v IS NULL THEN NULL ELSE ARRAY(SELECT _u FROM UNNEST(a) AS _u WHERE _u <> v) END FROM t"),
+    # ARRAY_ANY: an empty array, or one with an element the predicate holds for.
+    ("spark", "postgres", "SELECT ARRAY_ANY(arr, v -> v > 1) FROM t",
+     "SELECT (ARRAY_LENGTH(arr, 1) = 0 OR ARRAY_LENGTH(ARRAY(SELECT v FROM UNNEST(arr) AS _t0(v) WHERE v > 1), 1) <> 0) FROM t"),
+    ("spark", "bigquery", "SELECT ARRAY_ANY(arr, f) FROM t",
+     "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE f)) <> 0) FROM t"),
+    ("spark", "duckdb", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
+     "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(LIST_FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+    ("spark", "databricks", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
+     "SELECT (SIZE(arr) = 0 OR SIZE(FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+    ("spark", "clickhouse", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
+     "SELECT (LENGTH(arr) = 0 OR LENGTH(arrayFilter(x -> x > 1, arr)) <> 0) FROM t"),
+    ("spark", "trino", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t", "SELECT ANY_MATCH(arr, x -> x > 1) FROM t"),
+    ("spark", "hive", "SELECT ARRAY_ANY(arr, f), ARRAY_ANY(arr) FROM t", "SELECT ARRAY_ANY(arr, f), ARRAY_ANY(arr) FROM t"),
     ("snowflake", "duckdb", "SELECT ARRAY_CONTAINS(x, a) FROM t",
      "SELECT CASE WHEN x IS NULL THEN NULLIF(ARRAY_LENGTH(a) <> LIST_COUNT(a), FALSE) ELSE ARRAY_CONTAINS(a, x) END FROM t"),
 ]
@@ -79,7 +116,35 @@ RECORDS = [
     ("spark", "duckdb", "SELECT STRUCT(1 AS a, 'x' AS b), STRUCT(1, 2) FROM t",
      "SELECT {'a': 1, 'b': 'x'}, {'col1': 1, 'col2': 2} FROM t"),
     ("spark", "trino", "SELECT STRUCT(1 AS a, 'x' AS b) FROM t", "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)) FROM t"),
+    # BigQuery's array of row structs: one object per row, aggregated; the row sources stay.
+    ("bigquery", "snowflake",
+     "SELECT ARRAY(SELECT AS STRUCT t.a, b + 1 AS c FROM t JOIN u ON t.k = u.k WHERE d GROUP BY t.a, b HAVING COUNT(*) > 1)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', t.a, 'c', b + 1)) FROM t JOIN u ON t.k = u.k WHERE d "
+     "GROUP BY t.a, b HAVING COUNT(*) > 1)"),
+    ("bigquery", "snowflake", "SELECT ARRAY(SELECT AS STRUCT * FROM t)", "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(*)) FROM t)"),
 ]
+
+
+# What the aggregated objects cannot hold: the order and the choice of rows, and a field
+# without a name. Noted at warn, refused at raise.
+UNKEPT_STRUCT_ARRAYS = [
+    ("SELECT ARRAY(SELECT AS STRUCT a FROM t ORDER BY a LIMIT 2)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', a)) FROM t)",
+     "ARRAY(SELECT AS STRUCT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
+    ("SELECT ARRAY(SELECT DISTINCT AS STRUCT a FROM t)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', a)) FROM t)",
+     "ARRAY(SELECT AS STRUCT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
+    ("SELECT ARRAY(SELECT AS STRUCT a + 1 FROM t)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(a + 1)) FROM t)",
+     "ARRAY(SELECT AS STRUCT ...) with an unnamed field is not supported in snowflake"),
+]
+
+
+@pytest.mark.parametrize("sql,nearest,message", UNKEPT_STRUCT_ARRAYS)
+def test_struct_arrays_the_objects_cannot_keep_are_noted(sql, nearest, message):
+    with pytest.warns(UserWarning, match=re.escape(message)):
+        assert m.transpile(sql, "bigquery", "snowflake") == [nearest]
+    assert written("bigquery", "snowflake", sql, "raise") == "!Unsupported: " + message
 
 
 @pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS],
