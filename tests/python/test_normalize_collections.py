@@ -34,10 +34,15 @@ SERIES_AND_LENGTHS = [
      "GENERATE_SERIES(a, b, '2 hour'), GENERATE_SERIES(a, b, '10day') FROM t",
      "SELECT GENERATE_SERIES(a, b, INTERVAL '1 DAY'), GENERATE_SERIES(a, b, INTERVAL '7 DAYS'), "
      "GENERATE_SERIES(a, b, INTERVAL '2 HOURS'), GENERATE_SERIES(a, b, INTERVAL '10 DAYS') FROM t"),
-    ("postgres", "trino", "SELECT GENERATE_SERIES(a, b, '2 weeks'), GENERATE_SERIES(a, b, '1.5 days'), "
+    ("postgres", "spark", "SELECT GENERATE_SERIES(a, b, '2 weeks'), GENERATE_SERIES(a, b, '1.5 days'), "
      "GENERATE_SERIES(a, b, '-1 day'), GENERATE_SERIES(a, b, '5 fortnights'), GENERATE_SERIES(a, b, s) FROM t",
-     "SELECT UNNEST(SEQUENCE(a, b, INTERVAL '2' WEEK)), UNNEST(SEQUENCE(a, b, '1.5 days')), "
-     "UNNEST(SEQUENCE(a, b, '-1 day')), UNNEST(SEQUENCE(a, b, '5 fortnights')), UNNEST(SEQUENCE(a, b, s)) FROM t"),
+     "SELECT EXPLODE(SEQUENCE(a, b, INTERVAL '2' WEEK)), EXPLODE(SEQUENCE(a, b, '1.5 days')), "
+     "EXPLODE(SEQUENCE(a, b, '-1 day')), EXPLODE(SEQUENCE(a, b, '5 fortnights')), EXPLODE(SEQUENCE(a, b, s)) FROM t"),
+    # Trino unnests the series as a row source: the projection's UNNEST joins a position series.
+    ("postgres", "trino", "SELECT GENERATE_SERIES(1, n) AS i FROM t",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.i) AS i FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(SEQUENCE(1, n))))) "
+     "AS _u(pos) CROSS JOIN UNNEST(SEQUENCE(1, n)) WITH ORDINALITY AS _u_2(i, pos_2) WHERE _u.pos = _u_2.pos_2 OR "
+     "(_u.pos > CARDINALITY(SEQUENCE(1, n)) AND _u_2.pos_2 = CARDINALITY(SEQUENCE(1, n)))"),
 ]
 
 CONSTRUCTORS_AND_ACCESS = [
@@ -147,8 +152,42 @@ def test_struct_arrays_the_objects_cannot_keep_are_noted(sql, nearest, message):
     assert written("bigquery", "snowflake", sql, "raise") == "!Unsupported: " + message
 
 
-@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS],
-                         ids=["series", "access", "lists", "records"])
+# UNNEST in a projection yields one row per element, the shorter arrays padded with NULL; these
+# targets need the arrays as row sources joined to a position series over the longest one.
+PROJECTION_UNNESTS = [
+    ("postgres", "trino", "SELECT UNNEST(a) AS x, UNNEST(b) FROM t",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.x) AS x, IF(_u.pos = _u_3.pos_3, _u_3.col_2) AS col_2 FROM t "
+     "CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a), CARDINALITY(b)))) AS _u(pos) "
+     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(x, pos_2) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) "
+     "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))) "
+     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b))))"),
+    ("postgres", "bigquery", "SELECT UNNEST(a) FROM t",
+     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, GREATEST(ARRAY_LENGTH(a)) - 1)) AS pos "
+     "CROSS JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 "
+     "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1))"),
+    ("duckdb", "snowflake", "SELECT UNNEST(a) FROM t",
+     "SELECT IFF(_u.pos = _u_2.pos_2, _u_2.col, NULL) AS col FROM t CROSS JOIN TABLE(FLATTEN(INPUT => "
+     "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(a)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
+     "CROSS JOIN TABLE(FLATTEN(INPUT => a)) AS _u_2(seq, key, path, pos_2, col, this) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(a) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(a) - 1))"),
+    # The other projections stay; an existing WHERE is kept before the added filter; the
+    # arithmetic around the call stays; without FROM the series is the FROM.
+    ("postgres", "presto", "SELECT id, unnest(a) + 1 AS n FROM t WHERE c > 0",
+     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.n) + 1 AS n FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) AS _u(pos) "
+     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(n, pos_2) "
+     "WHERE c > 0 AND (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)))"),
+    ("postgres", "trino", "SELECT UNNEST(a)",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) AS _u(pos) "
+     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))"),
+    # Two arrays in one projection have no single position to meet at: left as written.
+    ("postgres", "trino", "SELECT UNNEST(a) * UNNEST(b) FROM t", "SELECT UNNEST(a) * UNNEST(b) FROM t"),
+    ("duckdb", "duckdb", "SELECT UNNEST(a) AS x FROM t", "SELECT UNNEST(a) AS x FROM t"),
+]
+
+
+@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS, PROJECTION_UNNESTS],
+                         ids=["series", "access", "lists", "records", "projection-unnests"])
 def test_collections_are_written_for_the_target(rows):
     for source, target, sql, expected in rows:
         assert written(source, target, sql) == expected, (source, target, sql)
