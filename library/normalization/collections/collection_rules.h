@@ -41,6 +41,10 @@ Rewrite array_except_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx& context);
 Rewrite array_contains_null_aware(ExprPtr node, const Ctx& context);
 
+// Row sources: UNNEST(array) [WITH ORDINALITY] [AS alias], and source AS alias(columns...).
+ExprPtr unnest_of(ExprPtr array, bool with_ordinality = false, std::optional<std::string> alias = std::nullopt);
+ExprPtr aliased_source(ExprPtr source, std::string alias, std::vector<std::string> columns);
+
 // The elements of a whose running count in a compares with their count in b by `keep` (Gt:
 // the multiset difference, Lte: the multiset intersection), NULL matching NULL.
 ExprPtr multiset_filter(const ast::Expression& a, const ast::Expression& b, ast::Kind keep);

@@ -118,23 +118,6 @@ ExprPtr elements_where(std::string p, ExprPtr source, ExprPtr body) {
   return make_node(Kind::Select, std::move(s));
 }
 
-ExprPtr aliased_unnest(ExprPtr array, std::string alias, std::vector<std::string> columns) {
-  Alias a;
-  UnnestFunc u;
-  u.this_ = std::move(array);
-  a.this_ = make_node(Kind::Unnest, std::move(u));
-  a.alias = make_identifier(std::move(alias));
-  for (std::string& c : columns) a.column_aliases.push_back(make_identifier(std::move(c)));
-  return make_node(Kind::Alias, std::move(a));
-}
-
-ExprPtr unnest_named(ExprPtr array, std::string alias) {
-  UnnestFunc u;
-  u.this_ = std::move(array);
-  u.alias = make_identifier(std::move(alias));
-  return make_node(Kind::Unnest, std::move(u));
-}
-
 }  // namespace
 
 // ARRAY_ANY is true for an empty array, like every universally false test over no elements.
@@ -174,13 +157,13 @@ Rewrite array_any_for_target(ExprPtr node, const Ctx& context) {
       return build_empty_or_match_test("LENGTH", std::move(arr), {}, std::move(second));
     }
     case D::PostgreSQL: {
-      ExprPtr second = fn("ARRAY", elements_where(p, aliased_unnest(copy_node(*arr), "_t0", {p}), copy_node(*body)));
+      ExprPtr second = fn("ARRAY", elements_where(p, aliased_source(unnest_of(copy_node(*arr)), "_t0", {p}), copy_node(*body)));
       std::vector<ExprPtr> dimension;
       dimension.push_back(make_number_literal(1));
       return build_empty_or_match_test("ARRAY_LENGTH", std::move(arr), dimension, std::move(second));
     }
     case D::BigQuery: {
-      ExprPtr second = fn("ARRAY", elements_where(p, unnest_named(copy_node(*arr), p), copy_node(*body)));
+      ExprPtr second = fn("ARRAY", elements_where(p, unnest_of(copy_node(*arr), false, p), copy_node(*body)));
       return build_empty_or_match_test("ARRAY_LENGTH", std::move(arr), {}, std::move(second));
     }
     default: return fn("ARRAY_ANY", std::move(arr), std::move(pred));
@@ -228,7 +211,7 @@ Rewrite array_remove_for_target(ExprPtr node, const Ctx& context) {
     // BigQuery cannot return an array holding NULL, so NULL elements are not kept.
     ExprPtr differs = make_binary(Kind::Neq, make_column("_u"), std::move(r.expression));
     ArrayConstructor kept;
-    kept.expressions.push_back(elements_where("_u", aliased_unnest(std::move(r.this_), "_u", {}), std::move(differs)));
+    kept.expressions.push_back(elements_where("_u", aliased_source(unnest_of(std::move(r.this_)), "_u", {}), std::move(differs)));
     ExprPtr array = make_node(Kind::ArrayFunc, std::move(kept));
     if (!value_is_null) return array;
     return functions::case_when(std::move(value_is_null), make_null(), std::move(array));

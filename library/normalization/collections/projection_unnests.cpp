@@ -4,6 +4,8 @@
 // position, and each projection picks its element where the positions meet.
 #include "normalization/collections/projection_unnests.h"
 
+#include "normalization/collections/collection_rules.h"
+
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
@@ -94,21 +96,6 @@ ExprPtr make_column_reference(const std::string& name, const std::string& table,
   return functions::identifier(name);
 }
 
-ExprPtr aliased(ExprPtr source, std::string alias, std::vector<std::string> columns) {
-  Alias a;
-  a.this_ = std::move(source);
-  a.alias = make_identifier(std::move(alias));
-  for (std::string& c : columns) a.column_aliases.push_back(make_identifier(std::move(c)));
-  return make_node(Kind::Alias, std::move(a));
-}
-
-ExprPtr unnest_of(ExprPtr array, bool with_ordinality) {
-  UnnestFunc u;
-  u.this_ = std::move(array);
-  u.with_ordinality = with_ordinality;
-  return make_node(Kind::Unnest, std::move(u));
-}
-
 // TABLE(FLATTEN(INPUT => value)).
 ExprPtr flatten_table(ExprPtr value) {
   NamedArgument input;
@@ -132,6 +119,22 @@ struct Projection {
 };
 
 }  // namespace
+
+ExprPtr unnest_of(ExprPtr array, bool with_ordinality, std::optional<std::string> alias) {
+  UnnestFunc u;
+  u.this_ = std::move(array);
+  u.with_ordinality = with_ordinality;
+  if (alias) u.alias = make_identifier(std::move(*alias));
+  return make_node(Kind::Unnest, std::move(u));
+}
+
+ExprPtr aliased_source(ExprPtr source, std::string alias, std::vector<std::string> columns) {
+  Alias a;
+  a.this_ = std::move(source);
+  a.alias = make_identifier(std::move(alias));
+  for (std::string& c : columns) a.column_aliases.push_back(make_identifier(std::move(c)));
+  return make_node(Kind::Alias, std::move(a));
+}
 
 bool expand_projection_unnests(ExprPtr& node, DialectType target) {
   const auto settings = settings_for(target);
@@ -179,7 +182,7 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
   ExprPtr series;
   switch (target) {
     case D::BigQuery:
-      series = aliased(unnest_of(fn("GENERATE_ARRAY", make_number_literal(0),
+      series = aliased_source(unnest_of(fn("GENERATE_ARRAY", make_number_literal(0),
                                     make_binary(Kind::Sub, std::move(end), make_number_literal(1))), false),
                        "pos", {});
       break;
@@ -187,11 +190,11 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       ExprPtr last = make_binary(Kind::Sub, std::move(end), make_number_literal(1));
       ExprPtr range = fn("ARRAY_GENERATE_RANGE", make_number_literal(0),
                          make_binary(Kind::Add, make_paren(std::move(last)), make_number_literal(1)));
-      series = aliased(flatten_table(std::move(range)), "_u", {"seq", "key", "path", "index", "pos", "this"});
+      series = aliased_source(flatten_table(std::move(range)), "_u", {"seq", "key", "path", "index", "pos", "this"});
       break;
     }
     default:
-      series = aliased(unnest_of(fn("SEQUENCE", make_number_literal(1), std::move(end)), false), "_u", {"pos"});
+      series = aliased_source(unnest_of(fn("SEQUENCE", make_number_literal(1), std::move(end)), false), "_u", {"pos"});
       break;
   }
 
@@ -207,9 +210,9 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       u.with_ordinality = true;
       source = make_node(Kind::Unnest, std::move(u));
     } else if (target == D::Snowflake) {
-      source = aliased(flatten_table(copy_node(*p.array)), p.source, {"seq", "key", "path", p.pos, p.result, "this"});
+      source = aliased_source(flatten_table(copy_node(*p.array)), p.source, {"seq", "key", "path", p.pos, p.result, "this"});
     } else {
-      source = aliased(unnest_of(copy_node(*p.array), true), p.source, {p.result, p.pos});
+      source = aliased_source(unnest_of(copy_node(*p.array), true), p.source, {p.result, p.pos});
     }
     sources.push_back(cross_join(std::move(source)));
   }
