@@ -99,7 +99,7 @@ LIST_OPERATIONS = [
      "CASE WHEN v IS NULL THEN NULL ELSE ARRAY(SELECT _u FROM UNNEST(a) AS _u WHERE _u <> v) END FROM t"),
     # ARRAY_ANY: an empty array, or one with an element the predicate holds for.
     ("spark", "postgres", "SELECT ARRAY_ANY(arr, v -> v > 1) FROM t",
-     "SELECT (ARRAY_LENGTH(arr, 1) = 0 OR ARRAY_LENGTH(ARRAY(SELECT v FROM UNNEST(arr) AS _t0(v) WHERE v > 1), 1) <> 0) FROM t"),
+     "SELECT (CARDINALITY(arr) = 0 OR CARDINALITY(ARRAY(SELECT v FROM UNNEST(arr) AS _t0(v) WHERE v > 1)) <> 0) FROM t"),
     ("spark", "bigquery", "SELECT ARRAY_ANY(arr, f) FROM t",
      "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE f)) <> 0) FROM t"),
     ("spark", "duckdb", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
@@ -192,3 +192,26 @@ PROJECTION_UNNESTS = [
 def test_collections_are_written_for_the_target(rows):
     for source, target, sql, expected in rows:
         assert written(source, target, sql) == expected, (source, target, sql)
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    from engines import servers
+
+    try:
+        server = servers.PostgresServer()
+        connection = server.connect()
+    except (servers.ServerUnavailable, ImportError) as reason:
+        pytest.skip(str(reason))
+    yield connection
+    server.stop()
+
+
+def test_array_any_answers_true_false_and_null_on_postgres(postgres):
+    # An empty array, one with a match, one without, and a NULL array.
+    sql = m.transpile("SELECT id, ARRAY_ANY(arr, v -> v > 1) FROM t ORDER BY id", "spark", "postgres")[0]
+    cursor = postgres.cursor()
+    cursor.execute("CREATE TEMPORARY TABLE t (id INT, arr INT[]);"
+                   "INSERT INTO t VALUES (1, '{}'), (2, '{0, 2}'), (3, '{0, 1}'), (4, NULL)")
+    cursor.execute(sql)
+    assert cursor.fetchall() == [(1, True), (2, True), (3, False), (4, None)]

@@ -157,10 +157,10 @@ Rewrite array_any_for_target(ExprPtr node, const Ctx& context) {
       return build_empty_or_match_test("LENGTH", std::move(arr), {}, std::move(second));
     }
     case D::PostgreSQL: {
+      // PostgreSQL's ARRAY_LENGTH of an empty array is NULL, which would make the test NULL
+      // for an empty array and for one without a match; CARDINALITY gives 0.
       ExprPtr second = fn("ARRAY", elements_where(p, aliased_source(unnest_of(copy_node(*arr)), "_t0", {p}), copy_node(*body)));
-      std::vector<ExprPtr> dimension;
-      dimension.push_back(make_number_literal(1));
-      return build_empty_or_match_test("ARRAY_LENGTH", std::move(arr), dimension, std::move(second));
+      return build_empty_or_match_test("CARDINALITY", std::move(arr), {}, std::move(second));
     }
     case D::BigQuery: {
       ExprPtr second = fn("ARRAY", elements_where(p, unnest_of(copy_node(*arr), false, p), copy_node(*body)));
