@@ -27,8 +27,6 @@ Result<ast::ExprPtr> run(const ExecutorTable<N>& table, std::uint8_t value, ast:
 
 }  // namespace
 
-Result<ast::ExprPtr> keep_planned_node(ast::ExprPtr node, const NormalizationContext&) { return node; }
-
 Result<ast::ExprPtr> run_scalar_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context) {
   return functions::execute_scalar_action(value, std::move(node), context);
 }

@@ -1,9 +1,5 @@
 // The executors of planned actions, one table per family. An executor consumes the node it
 // was planned for and returns its rewrite, the node unchanged, or an error.
-//
-// Executors not written yet are `keep_planned_node`: the node passes unchanged, so planning
-// already decides every action in its final place. Writing an action means putting its
-// executor into its family's table in actions.cpp.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +11,6 @@
 namespace trelvane::normalization {
 
 using ActionExecutor = Result<ast::ExprPtr> (*)(ast::ExprPtr node, const NormalizationContext& context);
-
-Result<ast::ExprPtr> keep_planned_node(ast::ExprPtr node, const NormalizationContext& context);
 
 // The family wrappers: the executor of `value` in the family's table.
 Result<ast::ExprPtr> run_scalar_action(std::uint8_t value, ast::ExprPtr node, const NormalizationContext& context);

@@ -12,6 +12,8 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/collections/projection_unnests.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/temporal/classification.h"
 
@@ -602,6 +604,15 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Column,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && kHiveFamily.contains(c.target); },
      at_column_as_variable},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return (c.source == D::PostgreSQL || c.source == D::DuckDB) &&
+              DialectSet{D::BigQuery, D::Snowflake, D::Trino, D::Presto}.contains(c.target);
+     },
+     [](ExprPtr& node, const NormalizationContext& c) { return collections::expand_projection_unnests(node, c.target); }},
+    {Kind::Add,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_addition_as_concat(node); }},
     {Kind::Parameter,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && kHiveFamily.contains(c.target); },
      at_parameter_as_variable},

@@ -17,8 +17,6 @@ EXACT_CASE = {"datafusion"}
 
 EPOCH_DAYS = "the system's hits stores EventDate as days since 1970 and its queries compare it with day numbers"
 EPOCH_SECONDS = "the system's hits stores EventTime as seconds since 1970 (its queries convert it)"
-TSQL_PLUS = ("T-SQL's + of texts reaches PostgreSQL as +, which it cannot apply to texts: choosing || needs "
-             "operand types")
 # Targets that refuse a query, each for a construct it has no way to express.
 REFUSED = {
     (system, 28): {"sqlite": "SQLite has no regular-expression replacement"} for system in [
@@ -36,7 +34,6 @@ KNOWN = {
     ("drill", 18): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
     ("drill", 42): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
     ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 42): EPOCH_SECONDS,
-    ("mssql", 28): TSQL_PLUS, ("mssql", 42): TSQL_PLUS,
 }
 
 

@@ -1,5 +1,7 @@
 """Arrays and maps carried between dialects: (source, target, SQL) -> the exact text written."""
 
+import re
+
 import pytest
 
 import _trelvane_sql as m
@@ -18,6 +20,30 @@ SERIES_AND_LENGTHS = [
     ("duckdb", "mysql", "SELECT CARDINALITY(a) FROM t", "SELECT CARDINALITY(a) FROM t"),
     ("duckdb", "snowflake", "SELECT ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_SIZE(a) FROM t"),
     ("drill", "drill", "SELECT ARRAY_SIZE(a) FROM t", "SELECT REPEATED_COUNT(a) FROM t"),
+    # PostgreSQL's GENERATE_SERIES yields rows: targets that build an array unnest it.
+    ("postgres", "duckdb", "SELECT generate_series(1, 3) FROM t", "SELECT UNNEST(GENERATE_SERIES(1, 3)) FROM t"),
+    ("postgres", "bigquery", "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(GENERATE_SERIES(1, 3)))",
+     "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(GENERATE_ARRAY(1, 3)))"),
+    ("postgres", "trino", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)", "SELECT * FROM UNNEST(SEQUENCE(1, 3)) AS s(n)"),
+    ("postgres", "mysql", "SELECT GENERATE_SERIES(1, 3) FROM t", "SELECT SEQUENCE(1, 3) FROM t"),
+    # Only a bare CURRENT_TIMESTAMP bound is cast; a step text becomes an interval.
+    ("postgres", "spark", "SELECT GENERATE_SERIES(CURRENT_TIMESTAMP, CURRENT_TIMESTAMP + INTERVAL '1' DAY, '1 hour') FROM t",
+     "SELECT EXPLODE(SEQUENCE(CAST(CURRENT_TIMESTAMP() AS TIMESTAMP), CURRENT_TIMESTAMP() + INTERVAL '1' DAY, "
+     "INTERVAL '1' HOUR)) FROM t"),
+    ("postgres", "postgres", "SELECT GENERATE_SERIES(a, b, '1 day'), GENERATE_SERIES(a, b, ' 7   days '), "
+     "GENERATE_SERIES(a, b, '2 hour'), GENERATE_SERIES(a, b, '10day'), GENERATE_SERIES(a, b, '\u00a03 months\u3000') FROM t",
+     "SELECT GENERATE_SERIES(a, b, INTERVAL '1 DAY'), GENERATE_SERIES(a, b, INTERVAL '7 DAYS'), "
+     "GENERATE_SERIES(a, b, INTERVAL '2 HOURS'), GENERATE_SERIES(a, b, INTERVAL '10 DAYS'), "
+     "GENERATE_SERIES(a, b, INTERVAL '3 MONTHS') FROM t"),
+    ("postgres", "spark", "SELECT GENERATE_SERIES(a, b, '2 weeks'), GENERATE_SERIES(a, b, '1.5 days'), "
+     "GENERATE_SERIES(a, b, '-1 day'), GENERATE_SERIES(a, b, '5 fortnights'), GENERATE_SERIES(a, b, s) FROM t",
+     "SELECT EXPLODE(SEQUENCE(a, b, INTERVAL '2' WEEK)), EXPLODE(SEQUENCE(a, b, '1.5 days')), "
+     "EXPLODE(SEQUENCE(a, b, '-1 day')), EXPLODE(SEQUENCE(a, b, '5 fortnights')), EXPLODE(SEQUENCE(a, b, s)) FROM t"),
+    # Trino unnests the series as a row source: the projection's UNNEST joins a position series.
+    ("postgres", "trino", "SELECT GENERATE_SERIES(1, n) AS i FROM t",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.i) AS i FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(SEQUENCE(1, n))))) "
+     "AS _u(pos) CROSS JOIN UNNEST(SEQUENCE(1, n)) WITH ORDINALITY AS _u_2(i, pos_2) WHERE _u.pos = _u_2.pos_2 OR "
+     "(_u.pos > CARDINALITY(SEQUENCE(1, n)) AND _u_2.pos_2 = CARDINALITY(SEQUENCE(1, n)))"),
 ]
 
 CONSTRUCTORS_AND_ACCESS = [
@@ -67,6 +93,23 @@ LIST_OPERATIONS = [
     ("snowflake", "duckdb", "SELECT ARRAY_DISTINCT(a) FROM t",
      "SELECT CASE WHEN ARRAY_LENGTH(a) <> LIST_COUNT(a) THEN LIST_APPEND(LIST_DISTINCT(LIST_FILTER(a, "
      "_u -> NOT _u IS NULL)), NULL) ELSE LIST_DISTINCT(a) END FROM t"),
+    # BigQuery cannot return NULL elements; a NULL value still gives NULL.
+    ("spark", "bigquery", "SELECT ARRAY_REMOVE(a, 3), ARRAY_REMOVE(a, v) FROM t",
+     "SELECT ARRAY(SELECT _u FROM UNNEST(a) AS _u WHERE _u <> 3), "
+     "CASE WHEN v IS NULL THEN NULL ELSE ARRAY(SELECT _u FROM UNNEST(a) AS _u WHERE _u <> v) END FROM t"),
+    # ARRAY_ANY: an empty array, or one with an element the predicate holds for.
+    ("spark", "postgres", "SELECT ARRAY_ANY(arr, v -> v > 1) FROM t",
+     "SELECT (CARDINALITY(arr) = 0 OR CARDINALITY(ARRAY(SELECT v FROM UNNEST(arr) AS _t0(v) WHERE v > 1)) <> 0) FROM t"),
+    ("spark", "bigquery", "SELECT ARRAY_ANY(arr, f) FROM t",
+     "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE f)) <> 0) FROM t"),
+    ("spark", "duckdb", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
+     "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(LIST_FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+    ("spark", "databricks", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
+     "SELECT (SIZE(arr) = 0 OR SIZE(FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+    ("spark", "clickhouse", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
+     "SELECT (LENGTH(arr) = 0 OR LENGTH(arrayFilter(x -> x > 1, arr)) <> 0) FROM t"),
+    ("spark", "trino", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t", "SELECT ANY_MATCH(arr, x -> x > 1) FROM t"),
+    ("spark", "hive", "SELECT ARRAY_ANY(arr, f), ARRAY_ANY(arr) FROM t", "SELECT ARRAY_ANY(arr, f), ARRAY_ANY(arr) FROM t"),
     ("snowflake", "duckdb", "SELECT ARRAY_CONTAINS(x, a) FROM t",
      "SELECT CASE WHEN x IS NULL THEN NULLIF(ARRAY_LENGTH(a) <> LIST_COUNT(a), FALSE) ELSE ARRAY_CONTAINS(a, x) END FROM t"),
 ]
@@ -79,11 +122,96 @@ RECORDS = [
     ("spark", "duckdb", "SELECT STRUCT(1 AS a, 'x' AS b), STRUCT(1, 2) FROM t",
      "SELECT {'a': 1, 'b': 'x'}, {'col1': 1, 'col2': 2} FROM t"),
     ("spark", "trino", "SELECT STRUCT(1 AS a, 'x' AS b) FROM t", "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)) FROM t"),
+    # BigQuery's array of row structs: one object per row, aggregated; the row sources stay.
+    ("bigquery", "snowflake",
+     "SELECT ARRAY(SELECT AS STRUCT t.a, b + 1 AS c FROM t JOIN u ON t.k = u.k WHERE d GROUP BY t.a, b HAVING COUNT(*) > 1)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', t.a, 'c', b + 1)) FROM t JOIN u ON t.k = u.k WHERE d "
+     "GROUP BY t.a, b HAVING COUNT(*) > 1)"),
+    ("bigquery", "snowflake", "SELECT ARRAY(SELECT AS STRUCT * FROM t)", "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(*)) FROM t)"),
 ]
 
 
-@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS],
-                         ids=["series", "access", "lists", "records"])
+# What the aggregated objects cannot hold: the order and the choice of rows, and a field
+# without a name. Noted at warn, refused at raise.
+UNKEPT_STRUCT_ARRAYS = [
+    ("SELECT ARRAY(SELECT AS STRUCT a FROM t ORDER BY a LIMIT 2)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', a)) FROM t)",
+     "ARRAY(SELECT AS STRUCT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
+    ("SELECT ARRAY(SELECT DISTINCT AS STRUCT a FROM t)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', a)) FROM t)",
+     "ARRAY(SELECT AS STRUCT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
+    ("SELECT ARRAY(SELECT AS STRUCT a + 1 FROM t)",
+     "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(a + 1)) FROM t)",
+     "ARRAY(SELECT AS STRUCT ...) with an unnamed field is not supported in snowflake"),
+]
+
+
+@pytest.mark.parametrize("sql,nearest,message", UNKEPT_STRUCT_ARRAYS)
+def test_struct_arrays_the_objects_cannot_keep_are_noted(sql, nearest, message):
+    with pytest.warns(UserWarning, match=re.escape(message)):
+        assert m.transpile(sql, "bigquery", "snowflake") == [nearest]
+    assert written("bigquery", "snowflake", sql, "raise") == "!Unsupported: " + message
+
+
+# UNNEST in a projection yields one row per element, the shorter arrays padded with NULL; these
+# targets need the arrays as row sources joined to a position series over the longest one.
+PROJECTION_UNNESTS = [
+    ("postgres", "trino", "SELECT UNNEST(a) AS x, UNNEST(b) FROM t",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.x) AS x, IF(_u.pos = _u_3.pos_3, _u_3.col_2) AS col_2 FROM t "
+     "CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a), CARDINALITY(b)))) AS _u(pos) "
+     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(x, pos_2) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) "
+     "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))) "
+     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b))))"),
+    ("postgres", "bigquery", "SELECT UNNEST(a) FROM t",
+     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, GREATEST(ARRAY_LENGTH(a)) - 1)) AS pos "
+     "CROSS JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 "
+     "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1))"),
+    ("duckdb", "snowflake", "SELECT UNNEST(a) FROM t",
+     "SELECT IFF(_u.pos = _u_2.pos_2, _u_2.col, NULL) AS col FROM t CROSS JOIN TABLE(FLATTEN(INPUT => "
+     "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(a)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
+     "CROSS JOIN TABLE(FLATTEN(INPUT => a)) AS _u_2(seq, key, path, pos_2, col, this) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(a) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(a) - 1))"),
+    # The other projections stay; an existing WHERE is kept before the added filter; the
+    # arithmetic around the call stays; without FROM the series is the FROM.
+    ("postgres", "presto", "SELECT id, unnest(a) + 1 AS n FROM t WHERE c > 0",
+     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.n) + 1 AS n FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) AS _u(pos) "
+     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(n, pos_2) "
+     "WHERE c > 0 AND (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)))"),
+    ("postgres", "trino", "SELECT UNNEST(a)",
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) AS _u(pos) "
+     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))"),
+    # Two arrays in one projection have no single position to meet at: left as written.
+    ("postgres", "trino", "SELECT UNNEST(a) * UNNEST(b) FROM t", "SELECT UNNEST(a) * UNNEST(b) FROM t"),
+    ("duckdb", "duckdb", "SELECT UNNEST(a) AS x FROM t", "SELECT UNNEST(a) AS x FROM t"),
+]
+
+
+@pytest.mark.parametrize("rows", [SERIES_AND_LENGTHS, CONSTRUCTORS_AND_ACCESS, LIST_OPERATIONS, RECORDS, PROJECTION_UNNESTS],
+                         ids=["series", "access", "lists", "records", "projection-unnests"])
 def test_collections_are_written_for_the_target(rows):
     for source, target, sql, expected in rows:
         assert written(source, target, sql) == expected, (source, target, sql)
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    from engines import servers
+
+    try:
+        server = servers.PostgresServer()
+        connection = server.connect()
+    except (servers.ServerUnavailable, ImportError) as reason:
+        pytest.skip(str(reason))
+    yield connection
+    server.stop()
+
+
+def test_array_any_answers_true_false_and_null_on_postgres(postgres):
+    # An empty array, one with a match, one without, and a NULL array.
+    sql = m.transpile("SELECT id, ARRAY_ANY(arr, v -> v > 1) FROM t ORDER BY id", "spark", "postgres")[0]
+    cursor = postgres.cursor()
+    cursor.execute("CREATE TEMPORARY TABLE t (id INT, arr INT[]);"
+                   "INSERT INTO t VALUES (1, '{}'), (2, '{0, 2}'), (3, '{0, 1}'), (4, NULL)")
+    cursor.execute(sql)
+    assert cursor.fetchall() == [(1, True), (2, True), (3, False), (4, None)]

@@ -210,9 +210,26 @@ ORDER_BY_ALIASES = [
 ]
 
 
+# T-SQL's + concatenates texts: carried as concatenation where T-SQL could only have
+# concatenated (two texts, or a text no number, date or money can be read from); a sum of
+# operands of unknown type stays a sum, as does one whose text reads as 0 (' ', '').
+TSQL_TEXT_ADDITION = [
+    ("tsql", "postgres", "SELECT COALESCE(c_last_name, '') + ', ' + COALESCE(c_first_name, '') AS customername FROM t",
+     "SELECT COALESCE(c_last_name, '') || ', ' || COALESCE(c_first_name, '') AS customername FROM t"),
+    ("tsql", "postgres", "SELECT 'a' + 'b', '1' + '2', CAST(x AS VARCHAR(10)) + CAST(y AS NVARCHAR(5)), a + ('x') FROM t",
+     "SELECT 'a' || 'b', '1' || '2', CAST(x AS VARCHAR(10)) || CAST(y AS VARCHAR(5)), a || ('x') FROM t"),
+    ("tsql", "postgres", "SELECT a + b, 1 + 2, a + '', a + ' ', a + '-', a + '10', d + '00:10:00', "
+     "CAST(x AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t",
+     "SELECT a + b, 1 + 2, a + '', a + ' ', a + '-', a + '10', d + '00:10:00', "
+     "CAST(x AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t"),
+    ("tsql", "mysql", "SELECT first_name + ' x ' + last_name FROM t", "SELECT CONCAT(first_name, ' x ', last_name) FROM t"),
+    ("tsql", "fabric", "SELECT a + ', ' + b FROM t", "SELECT a + ', ' + b FROM t"),
+]
+
+
 @pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, ORDER_BY_ALIASES,
-                                  REGULAR_EXPRESSIONS],
-                         ids=["division", "clickhouse", "ordering", "order-by-aliases", "regexp"])
+                                  REGULAR_EXPRESSIONS, TSQL_TEXT_ADDITION],
+                         ids=["division", "clickhouse", "ordering", "order-by-aliases", "regexp", "tsql-text-addition"])
 def test_operators_are_written_for_the_target(rows):
     check(rows)
 
@@ -248,6 +265,13 @@ def test_divisions_compute_the_source_values_on_sqlite(db):
     for source, sql, expected in SQLITE_VALUES:
         rewritten = m.transpile(sql, source, "sqlite")[0]
         assert db.execute(rewritten).fetchall() == expected, rewritten
+
+
+def test_tsql_text_sums_concatenate_on_sqlite(db):
+    # TPC-DS q84's name column; SQLite's own + would add the texts as numbers (0).
+    sql = "SELECT p_type + ', ' + CAST(l_extendedprice AS VARCHAR(10)) FROM lineitem ORDER BY l_extendedprice"
+    rewritten = m.transpile(sql, "tsql", "sqlite")[0]
+    assert db.execute(rewritten).fetchall() == [("PROMO BRUSHED, 10",), ("STANDARD, 20",)], rewritten
 
 
 # Sort keys over a column holding NULLs, with the row order PostgreSQL gives (NULLs last

@@ -99,7 +99,69 @@ COUNTIF = [
 ]
 
 
-@pytest.mark.parametrize("rows", [FUNCTIONS, ORDERINGS, COUNTIF], ids=["functions", "orderings", "countif"])
+LIMIT_REFUSAL = ("!Unsupported: Vertica partitioned LIMIT requires named outputs, resolvable ordering and no locking or "
+                 "event-series clauses is not supported in ")
+
+# LIMIT n OVER (...) keeps n rows per partition: a ROW_NUMBER() over a derived table for
+# PostgreSQL and DuckDB; a key that is no output becomes a hidden one.
+PARTITIONED_LIMITS = [
+    ("vertica", "postgres", "SELECT a, b AS c FROM t WHERE w LIMIT 2 OVER (PARTITION BY a ORDER BY d)",
+     "SELECT _vertica_ranked.a AS a, _vertica_ranked.c AS c FROM (SELECT _vertica_source.a, _vertica_source.c, "
+     "_vertica_source._vertica_hidden, ROW_NUMBER() OVER (PARTITION BY _vertica_source.a ORDER BY _vertica_source._vertica_hidden) "
+     "AS _vertica_row_number FROM (SELECT a, b AS c, d AS _vertica_hidden FROM t WHERE w) AS _vertica_source) AS _vertica_ranked "
+     "WHERE _vertica_ranked._vertica_row_number <= 2"),
+    # The final ORDER BY addresses the ranked table, a position by its output; a stated NULLS
+    # placement stays; the WITH moves to the outer query; a second hidden key gets _1.
+    ("vertica", "duckdb", "WITH q AS (SELECT 1 AS a) SELECT a, CAST(b AS INT) AS c FROM q ORDER BY 2 DESC "
+     "LIMIT 3 OVER (PARTITION BY a, e ORDER BY d NULLS FIRST)",
+     "WITH q AS (SELECT 1 AS a) SELECT _vertica_ranked.a AS a, _vertica_ranked.c AS c FROM (SELECT _vertica_source.a, "
+     "_vertica_source.c, _vertica_source._vertica_hidden, _vertica_source._vertica_hidden_1, ROW_NUMBER() OVER (PARTITION BY "
+     "_vertica_source.a, _vertica_source._vertica_hidden ORDER BY _vertica_source._vertica_hidden_1 NULLS FIRST) AS "
+     "_vertica_row_number FROM (SELECT a, CAST(b AS BIGINT) AS c, e AS _vertica_hidden, d AS _vertica_hidden_1 FROM q) AS "
+     "_vertica_source) AS _vertica_ranked WHERE _vertica_ranked._vertica_row_number <= 3 ORDER BY _vertica_ranked.c DESC NULLS LAST"),
+    # Keys that are outputs, by name or by expression; a taken alias gets a numbered variant.
+    ("vertica", "postgres", "SELECT a + 1 AS x, _vertica_source FROM t LIMIT 1 OVER (PARTITION BY a + 1 ORDER BY _vertica_source)",
+     "SELECT _vertica_ranked.x AS x, _vertica_ranked._vertica_source AS _vertica_source FROM (SELECT _vertica_source_1.x, "
+     "_vertica_source_1._vertica_source, ROW_NUMBER() OVER (PARTITION BY _vertica_source_1.x ORDER BY "
+     "_vertica_source_1._vertica_source) AS _vertica_row_number FROM (SELECT a + 1 AS x, _vertica_source FROM t) AS "
+     "_vertica_source_1) AS _vertica_ranked WHERE _vertica_ranked._vertica_row_number <= 1"),
+    # A grouped query may rank by its outputs, not by anything else.
+    ("vertica", "postgres", "SELECT a, COUNT(*) AS n FROM t GROUP BY a LIMIT 2 OVER (PARTITION BY a ORDER BY n)",
+     "SELECT _vertica_ranked.a AS a, _vertica_ranked.n AS n FROM (SELECT _vertica_source.a, _vertica_source.n, ROW_NUMBER() "
+     "OVER (PARTITION BY _vertica_source.a ORDER BY _vertica_source.n) AS _vertica_row_number FROM (SELECT a, COUNT(*) AS n "
+     "FROM t GROUP BY a) AS _vertica_source) AS _vertica_ranked WHERE _vertica_ranked._vertica_row_number <= 2"),
+    ("vertica", "postgres", "SELECT a, COUNT(*) AS n FROM t GROUP BY a LIMIT 2 OVER (PARTITION BY a ORDER BY d)",
+     LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "postgres", "SELECT DISTINCT a, b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY d)", LIMIT_REFUSAL + "postgresql"),
+    # PostgreSQL's WHERE cannot read an output alias; DuckDB's can.
+    ("vertica", "postgres", "SELECT a + 1 AS x, d FROM t WHERE x > 0 LIMIT 2 OVER (PARTITION BY x ORDER BY d)",
+     LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "duckdb", "SELECT a + 1 AS x, d FROM t WHERE x > 0 LIMIT 2 OVER (PARTITION BY x ORDER BY d)",
+     "SELECT _vertica_ranked.x AS x, _vertica_ranked.d AS d FROM (SELECT _vertica_source.x, _vertica_source.d, ROW_NUMBER() "
+     "OVER (PARTITION BY _vertica_source.x ORDER BY _vertica_source.d NULLS LAST) AS _vertica_row_number FROM (SELECT a + 1 "
+     "AS x, d FROM t WHERE x > 0) AS _vertica_source) AS _vertica_ranked WHERE _vertica_ranked._vertica_row_number <= 2"),
+    # Other targets, and shapes the derived tables cannot carry.
+    ("vertica", "mysql", "SELECT a, b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY d)", LIMIT_REFUSAL + "mysql"),
+    ("vertica", "postgres", "SELECT a, b FROM t LIMIT 0 OVER (PARTITION BY a ORDER BY d)", LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "postgres", "SELECT a, b FROM t LIMIT 2 OVER (ORDER BY d)", LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "postgres", "SELECT a, b FROM t LIMIT 2 OVER (PARTITION BY a)", LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "postgres", "SELECT * FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY d)", LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "postgres", "SELECT a + 1 FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY d)", LIMIT_REFUSAL + "postgresql"),
+    ("vertica", "postgres", "SELECT a, A FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY d)", LIMIT_REFUSAL + "postgresql"),
+]
+
+
+def test_partitioned_limit_keeps_n_rows_per_partition_on_sqlite():
+    import sqlite3
+
+    written = m.transpile("SELECT g, v FROM r LIMIT 2 OVER (PARTITION BY g ORDER BY v DESC)", "vertica", "postgres")[0]
+    db = sqlite3.connect(":memory:")
+    db.executescript("CREATE TABLE r (g INT, v INT); INSERT INTO r VALUES (1, 5), (1, 7), (1, 6), (2, 1), (3, NULL), (3, 2);")
+    assert sorted(db.execute(written).fetchall(), key=repr) == sorted([(1, 7), (1, 6), (2, 1), (3, None), (3, 2)], key=repr)
+
+
+@pytest.mark.parametrize("rows", [FUNCTIONS, ORDERINGS, COUNTIF, PARTITIONED_LIMITS],
+                         ids=["functions", "orderings", "countif", "partitioned-limits"])
 def test_vertica_statements_are_written_for_the_target(rows):
     check(rows)
 

@@ -262,9 +262,10 @@ DATE_SERIES = [
     # (the BigQuery call reaches it as a series with a step of one day)
     ("bigquery", "starrocks", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01'))",
      "SELECT * FROM UNNEST(GENERATE_SERIES('2024-01-01', INTERVAL '1' DAY))"),
-    # (MySQL's own transform then names the unnest JSON_TABLE)
+    # (PostgreSQL's series is SEQUENCE outside its family; MySQL's own transform then names
+    # the unnest JSON_TABLE)
     ("postgres", "mysql", "SELECT * FROM UNNEST(GENERATE_SERIES(1, 10))",
-     "SELECT * FROM JSON_TABLE(GENERATE_SERIES(1, 10))"),
+     "SELECT * FROM JSON_TABLE(SEQUENCE(1, 10))"),
     ("bigquery", "mysql", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))",
      "SELECT * FROM JSON_TABLE(GENERATE_SERIES('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))"),
 ]

@@ -8,6 +8,7 @@
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/temporal/builders.h"
 
 namespace trelvane::normalization::collections {
 
@@ -87,6 +88,47 @@ Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context) {
   args.push_back(std::move(end));
   if (f.args.size() > 2) args.push_back(std::move(f.args[2]));
   return fn_list(name, std::move(args));
+}
+
+namespace {
+
+bool is_current_timestamp(const Expression& e) {
+  if (e.kind() == Kind::CurrentTimestamp) return true;
+  return e.kind() == Kind::Function && e.as<Function>().args.empty() && ascii_iequals(e.as<Function>().name, "CURRENT_TIMESTAMP");
+}
+
+// These targets read a bare CURRENT_TIMESTAMP bound of a series with another type.
+ExprPtr cast_current_timestamp_bound(ExprPtr bound, D target) {
+  constexpr DialectSet kCastTargets{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+  if (!is_current_timestamp(*bound) || !kCastTargets.contains(target)) return bound;
+  return make_cast(std::move(bound), functions::timestamp_type());
+}
+
+}  // namespace
+
+// PostgreSQL's GENERATE_SERIES yields rows; most targets build an array and unnest it.
+Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::Function) return node;
+  auto& f = node->as<Function>();
+  if (!ascii_iequals(f.name, "GENERATE_SERIES") || f.args.size() < 2) return node;
+  const D target = context.target;
+  std::vector<ExprPtr> args;
+  args.push_back(cast_current_timestamp_bound(std::move(f.args[0]), target));
+  args.push_back(cast_current_timestamp_bound(std::move(f.args[1]), target));
+  if (f.args.size() > 2) args.push_back(temporal::parse_step_interval_literal(std::move(f.args[2]), target));
+  switch (target) {
+    case D::PostgreSQL:
+    case D::Redshift: return fn_list("GENERATE_SERIES", std::move(args));
+    case D::DuckDB: return fn("UNNEST", fn_list("GENERATE_SERIES", std::move(args)));
+    case D::BigQuery: return fn_list("GENERATE_ARRAY", std::move(args));
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return fn("EXPLODE", fn_list("SEQUENCE", std::move(args)));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("UNNEST", fn_list("SEQUENCE", std::move(args)));
+    default: return fn_list("SEQUENCE", std::move(args));
+  }
 }
 
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context) {

@@ -10,17 +10,17 @@ const std::array<ActionExecutor, kCollectionActionCount>& collection_executors()
       array_length_for_target,            // 1
       array_call_to_constructor,          // 2
       element_at_for_target,              // 3
-      keep_planned_node,                  // 4 SELECT AS STRUCT to an object aggregate
+      array_select_as_struct_to_object_aggregate,  // 4
       subscript_index_to_zero_based,      // 5
       array_literal_to_array_call,        // 6
       struct_literal_to_row,              // 7
       struct_call_to_row_or_object_literal,  // 8
       array_contains_for_target,          // 9
       map_from_arrays_to_map_call,        // 10
-      keep_planned_node,                  // 11 GENERATE_SERIES
+      generate_series_for_target,         // 11
       array_sum_for_target,               // 12
       array_size_call_to_repeated_count,  // 13
-      keep_planned_node,                  // 14 ARRAY_ANY
+      array_any_for_target,               // 14
       array_remove_for_target,            // 15
       array_reverse_to_clickhouse,        // 16
       array_size_to_repeated_count,       // 17

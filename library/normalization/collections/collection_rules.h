@@ -13,6 +13,7 @@ using Rewrite = Result<ExprPtr>;
 using Ctx = NormalizationContext;
 
 Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context);
+Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
@@ -30,13 +31,19 @@ Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
 // Records.
 Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context);
 Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context);
+Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& context);
 
 // Emulated with higher-order list functions and CASE.
 Rewrite array_sum_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_remove_for_target(ExprPtr node, const Ctx& context);
+Rewrite array_any_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_except_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx& context);
 Rewrite array_contains_null_aware(ExprPtr node, const Ctx& context);
+
+// Row sources: UNNEST(array) [WITH ORDINALITY] [AS alias], and source AS alias(columns...).
+ExprPtr unnest_of(ExprPtr array, bool with_ordinality = false, std::optional<std::string> alias = std::nullopt);
+ExprPtr aliased_source(ExprPtr source, std::string alias, std::vector<std::string> columns);
 
 // The elements of a whose running count in a compares with their count in b by `keep` (Gt:
 // the multiset difference, Lte: the multiset intersection), NULL matching NULL.

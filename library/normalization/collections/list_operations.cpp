@@ -93,6 +93,83 @@ Rewrite array_sum_for_target(ExprPtr node, const Ctx& context) {
   }
 }
 
+namespace {
+
+// (NAME(first, extra...) = 0 OR NAME(second, extra...) <> 0): true for an empty array, and for
+// one whose filtered copy is not empty.
+ExprPtr build_empty_or_match_test(const char* name, ExprPtr first, const std::vector<ExprPtr>& extra, ExprPtr second) {
+  auto measured = [&](ExprPtr of) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(of));
+    for (const ExprPtr& e : extra) args.push_back(copy_node(*e));
+    return fn_list(name, std::move(args));
+  };
+  return make_paren(make_binary(Kind::Or, make_binary(Kind::Eq, measured(std::move(first)), make_number_literal(0)),
+                                make_binary(Kind::Neq, measured(std::move(second)), make_number_literal(0))));
+}
+
+// SELECT p FROM <source> WHERE body: the elements the predicate keeps.
+ExprPtr elements_where(std::string p, ExprPtr source, ExprPtr body) {
+  Select s;
+  s.expressions.push_back(make_column(std::move(p)));
+  s.from = From{};
+  s.from->expressions.push_back(std::move(source));
+  s.where_clause = Where{std::move(body)};
+  return make_node(Kind::Select, std::move(s));
+}
+
+}  // namespace
+
+// ARRAY_ANY is true for an empty array, like every universally false test over no elements.
+Rewrite array_any_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::Function) return node;
+  auto& args = node->as<Function>().args;
+  if (args.size() != 2) return fn_list("ARRAY_ANY", std::move(args));
+  ExprPtr arr = std::move(args[0]);
+  ExprPtr pred = std::move(args[1]);
+  std::string p = "x";
+  const Expression* body = pred.get();
+  if (pred->kind() == Kind::Lambda) {
+    const auto& l = pred->as<LambdaExpr>();
+    if (!l.parameters.empty()) p = l.parameters.front().name;
+    body = l.body.get();
+  }
+  auto filtered = [&](const char* name) { return fn(name, copy_node(*arr), std::move(pred)); };
+  switch (context.target) {
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("ANY_MATCH", std::move(arr), std::move(pred));
+    case D::DuckDB: {
+      ExprPtr second = filtered("LIST_FILTER");
+      return build_empty_or_match_test("ARRAY_LENGTH", std::move(arr), {}, std::move(second));
+    }
+    case D::Spark:
+    case D::Databricks: {
+      ExprPtr second = filtered("FILTER");
+      return build_empty_or_match_test("SIZE", std::move(arr), {}, std::move(second));
+    }
+    case D::Teradata: {
+      ExprPtr second = filtered("FILTER");
+      return build_empty_or_match_test("CARDINALITY", std::move(arr), {}, std::move(second));
+    }
+    case D::ClickHouse: {
+      ExprPtr second = fn("arrayFilter", std::move(pred), copy_node(*arr));
+      return build_empty_or_match_test("LENGTH", std::move(arr), {}, std::move(second));
+    }
+    case D::PostgreSQL: {
+      // PostgreSQL's ARRAY_LENGTH of an empty array is NULL, which would make the test NULL
+      // for an empty array and for one without a match; CARDINALITY gives 0.
+      ExprPtr second = fn("ARRAY", elements_where(p, aliased_source(unnest_of(copy_node(*arr)), "_t0", {p}), copy_node(*body)));
+      return build_empty_or_match_test("CARDINALITY", std::move(arr), {}, std::move(second));
+    }
+    case D::BigQuery: {
+      ExprPtr second = fn("ARRAY", elements_where(p, unnest_of(copy_node(*arr), false, p), copy_node(*body)));
+      return build_empty_or_match_test("ARRAY_LENGTH", std::move(arr), {}, std::move(second));
+    }
+    default: return fn("ARRAY_ANY", std::move(arr), std::move(pred));
+  }
+}
+
 Rewrite array_except_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::ArrayExcept) return node;
   auto& e = node->as<BinaryFunc>();
@@ -125,13 +202,20 @@ Rewrite array_remove_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::ArrayRemove) return node;
   auto& r = node->as<BinaryFunc>();
   const D target = context.target;
-  if (target != D::DuckDB && target != D::ClickHouse) {
-    if (target == D::BigQuery) return node;
+  if (target != D::DuckDB && target != D::ClickHouse && target != D::BigQuery)
     return binary_func(Kind::ArrayRemove, std::move(r.this_), std::move(r.expression));
-  }
   const bool postgres = kPostgresDescendants.contains(context.source);
   const bool plain_value = r.expression->kind() == Kind::Literal;
   ExprPtr value_is_null = postgres || plain_value ? nullptr : is_null_of(copy_node(*r.expression));
+  if (target == D::BigQuery) {
+    // BigQuery cannot return an array holding NULL, so NULL elements are not kept.
+    ExprPtr differs = make_binary(Kind::Neq, make_column("_u"), std::move(r.expression));
+    ArrayConstructor kept;
+    kept.expressions.push_back(elements_where("_u", aliased_source(unnest_of(std::move(r.this_)), "_u", {}), std::move(differs)));
+    ExprPtr array = make_node(Kind::ArrayFunc, std::move(kept));
+    if (!value_is_null) return array;
+    return functions::case_when(std::move(value_is_null), make_null(), std::move(array));
+  }
   // PostgreSQL compares with IS NOT DISTINCT FROM: (_u IS NULL) <> (v IS NULL) OR _u <> v.
   ExprPtr differs = make_binary(Kind::Neq, identifier_expr("_u"), copy_node(*r.expression));
   ExprPtr body = postgres ? make_binary(Kind::Or,

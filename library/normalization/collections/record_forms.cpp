@@ -13,6 +13,7 @@ namespace trelvane::normalization::collections {
 
 using namespace ast;
 using D = DialectType;
+using functions::fn;
 using functions::fn_list;
 
 namespace {
@@ -111,6 +112,55 @@ Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context) {
     literal.values.push_back(std::move(n.value));
   }
   return make_node(Kind::MapFunc, std::move(literal));
+}
+
+namespace {
+
+bool is_struct_select(const Expression& e) {
+  return e.kind() == Kind::Select && e.as<Select>().kind && *e.as<Select>().kind == "STRUCT";
+}
+
+// The clauses the aggregated subquery has no place for: they pick or order the rows.
+bool orders_or_picks_rows(const Select& s) {
+  return s.distinct || s.distinct_on || s.order_by || s.limit || s.offset || s.fetch || s.qualify || s.top || s.with;
+}
+
+}  // namespace
+
+// BigQuery's ARRAY(SELECT AS STRUCT ...) as Snowflake's aggregate of objects, one per row.
+Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::Function) return node;
+  auto& args = node->as<Function>().args;
+  if (args.size() != 1 || !is_struct_select(*args.front())) return node;
+  Select& inner = args.front()->as<Select>();
+  std::vector<ExprPtr> fields;
+  bool unnamed = false;
+  for (ExprPtr& item : inner.expressions) {
+    if (item->kind() == Kind::Column) {
+      fields.push_back(make_string_literal(item->as<Column>().name.name));
+    } else if (item->kind() == Kind::Alias) {
+      fields.push_back(make_string_literal(item->as<Alias>().alias.name));
+      ExprPtr aliased = std::move(item->as<Alias>().this_);
+      item = std::move(aliased);
+    } else {
+      unnamed = unnamed || item->kind() != Kind::Star;
+    }
+    fields.push_back(std::move(item));
+  }
+  Select outer;
+  outer.expressions.push_back(fn("ARRAY_AGG", fn_list("OBJECT_CONSTRUCT", std::move(fields))));
+  outer.from = std::move(inner.from);
+  outer.joins = std::move(inner.joins);
+  outer.where_clause = std::move(inner.where_clause);
+  outer.group_by = std::move(inner.group_by);
+  outer.having = std::move(inner.having);
+  ExprPtr result = make_subquery(make_node(Kind::Select, std::move(outer)));
+  if (orders_or_picks_rows(inner))
+    return unkept(context, "ARRAY(SELECT AS STRUCT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH",
+                  std::move(result));
+  // An object needs a key for every value; BigQuery leaves such a field unnamed.
+  if (unnamed) return unkept(context, "ARRAY(SELECT AS STRUCT ...) with an unnamed field", std::move(result));
+  return result;
 }
 
 }  // namespace trelvane::normalization::collections

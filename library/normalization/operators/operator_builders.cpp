@@ -1,6 +1,7 @@
 #include "normalization/operators/operator_builders.h"
 
 #include "core/compound_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 
@@ -27,19 +28,25 @@ bool is_character_type(const DataType& t) {
     return true;
   const auto* custom = std::get_if<DataType::Custom>(&t.v);
   if (!custom) return false;
-  for (std::string_view name : {"varchar", "nvarchar", "VARCHAR(MAX)", "NVARCHAR(MAX)"})
-    if (ascii_iequals(custom->name, name)) return true;
+  // T-SQL's NVARCHAR(n), NCHAR(n) and the MAX lengths are read as custom names.
+  const std::string_view name = std::string_view(custom->name).substr(0, custom->name.find('('));
+  for (std::string_view text_name : {"varchar", "nvarchar", "nchar"})
+    if (ascii_iequals(name, text_name)) return true;
   return false;
 }
+
+}  // namespace
 
 bool yields_string(const Expression& x) {
   if (string_kind_literal_text(x) || x.kind() == Kind::Concat) return true;
   if (x.kind() == Kind::Cast || x.kind() == Kind::TryCast || x.kind() == Kind::SafeCast)
     return is_character_type(x.as<Cast>().to);
+  if (x.kind() == Kind::Column) {
+    const DataType* type = inferred_type_of(x);
+    return type && is_character_type(*type);
+  }
   return false;
 }
-
-}  // namespace
 
 ExprPtr cast_to_text_unless_string(ExprPtr x) {
   if (yields_string(*x)) return x;

@@ -18,6 +18,8 @@ ast::DataType varchar_type();
 // x in parentheses unless it is a literal, an identifier or a column.
 ast::ExprPtr parenthesized_unless_simple(ast::ExprPtr x);
 
+// A string literal, a concatenation, a cast to a character type or a column typed as one.
+bool yields_string(const ast::Expression& x);
 // CAST(x AS TEXT) unless x already yields a string.
 ast::ExprPtr cast_to_text_unless_string(ast::ExprPtr x);
 
@@ -25,6 +27,10 @@ ast::ExprPtr cast_to_text_unless_string(ast::ExprPtr x);
 ast::ExprPtr pipe(ast::ExprPtr a, ast::ExprPtr b);
 // a || b || ... left-deep over the parts (at least one).
 ast::ExprPtr pipe_chain(std::vector<ast::ExprPtr> parts);
+
+// T-SQL adds texts with +: a sum of two texts, or with a text no number, date or money value
+// can be read from, is a concatenation; any other sum stays numeric.
+bool tsql_text_addition_as_concat(ast::ExprPtr& node);
 
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::temporal {
@@ -73,6 +74,69 @@ ExprPtr make_to_time64_now(ExprPtr precision, std::vector<std::string> trailing_
 
 ExprPtr make_datepart_call(std::string unit, ExprPtr x) {
   return fn("DATEPART", functions::identifier(std::move(unit)), std::move(x));
+}
+
+namespace {
+
+struct StepUnit {
+  std::string_view singular;
+  IntervalUnit unit;
+};
+
+constexpr StepUnit kStepUnits[] = {
+    {"DAY", IntervalUnit::Day},       {"HOUR", IntervalUnit::Hour}, {"MINUTE", IntervalUnit::Minute},
+    {"SECOND", IntervalUnit::Second}, {"WEEK", IntervalUnit::Week}, {"MONTH", IntervalUnit::Month},
+    {"YEAR", IntervalUnit::Year},
+};
+
+// White space at either end: ASCII blanks and the UTF-8 forms of U+00A0, U+1680, U+2000-U+200A,
+// U+2028, U+2029, U+202F, U+205F and U+3000.
+constexpr std::string_view kWideSpaces[] = {
+    "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84",
+    "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+};
+
+bool ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trimmed(std::string_view t) {
+  for (bool cut = true; cut && !t.empty();) {
+    cut = ascii_space(t.front());
+    if (cut) t.remove_prefix(1);
+    for (std::string_view w : kWideSpaces)
+      if (!cut && t.starts_with(w)) t.remove_prefix(w.size()), cut = true;
+  }
+  for (bool cut = true; cut && !t.empty();) {
+    cut = ascii_space(t.back());
+    if (cut) t.remove_suffix(1);
+    for (std::string_view w : kWideSpaces)
+      if (!cut && t.ends_with(w)) t.remove_suffix(w.size()), cut = true;
+  }
+  return t;
+}
+
+}  // namespace
+
+ExprPtr parse_step_interval_literal(ExprPtr step, DialectType target) {
+  auto text = functions::plain_string_text(step.get());
+  if (!text) return step;
+  const std::string_view t = trimmed(*text);
+  std::size_t digits = 0;
+  while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
+  if (digits == 0 || digits == t.size()) return step;
+  const std::string number(t.substr(0, digits));
+  const std::string unit = ascii_uppercase(trimmed(t.substr(digits)));
+  const std::string_view singular =
+      unit.size() > 3 && unit.back() == 'S' ? std::string_view(unit).substr(0, unit.size() - 1) : std::string_view(unit);
+  const StepUnit* known = nullptr;
+  for (const StepUnit& u : kStepUnits)
+    if (u.singular == singular) known = &u;
+  if (!known) return step;
+  if (target == DialectType::PostgreSQL || target == DialectType::DuckDB || target == DialectType::Redshift) {
+    const std::string word = number == "1" || unit.back() == 'S' ? unit : unit + "S";
+    return functions::interval_text(number + " " + word);
+  }
+  return functions::interval(functions::str(number), known->unit);
 }
 
 }  // namespace trelvane::normalization::temporal

@@ -8,6 +8,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::normalization::temporal {
 
@@ -30,5 +31,9 @@ ast::ExprPtr make_now64(ast::ExprPtr precision, std::vector<std::string> trailin
 ast::ExprPtr make_to_time64_now(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
 // DATEPART(unit, x) with the unit a bare identifier.
 ast::ExprPtr make_datepart_call(std::string unit, ast::ExprPtr x);
+// A series step written as the text '<digits> <unit>' ('1 day', '7 DAYS', '10hour') as an
+// interval: INTERVAL '7 DAYS' for PostgreSQL, DuckDB and Redshift, INTERVAL '7' DAY
+// elsewhere. Any other step (a sign, a fraction, an unknown unit, a column) unchanged.
+ast::ExprPtr parse_step_interval_literal(ast::ExprPtr step, DialectType target);
 
 }  // namespace trelvane::normalization::temporal

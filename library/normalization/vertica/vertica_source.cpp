@@ -182,6 +182,11 @@ Result<ExprPtr> normalize_source_node(ExprPtr node, D target) {
       if (!node->as<CurrentTimestamp>().sysdate) return node;
       return or_unchanged(statement_timestamp(target, false), std::move(node));
     case Kind::DateDiff: return boundary_date_diff(std::move(node), target);
+    case Kind::Select: {
+      const auto& extensions = node->as<Select>().vertica;
+      if (!extensions || !extensions->limit_over) return node;
+      return rewrite_partitioned_limit(std::move(node), target);
+    }
     case Kind::Function: return function_for_target(std::move(node), target);
     default: return node;
   }
