@@ -124,6 +124,13 @@ OWN_FORMS = [
     ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
     ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
     ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
+    # DataFusion lower-cases the names of calls it reads with no node kind of their own.
+    ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
+    # Databricks reads a bracketed key after a name with no dot between them.
+    ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
+    # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
+    # inside parentheses the reader closed.
+    ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
 ]
 
 
@@ -131,6 +138,20 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# Pretty text that reads back as written: parentheses around parentheses open one block, as
+# the nested subqueries "((" reads back as at a statement's start are written.
+PRETTY_FORMS = [
+    ("generic", "((+((a))))", "((((\n  a\n))))"),
+    ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", PRETTY_FORMS)
+def test_pretty_forms_read_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=True) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
 
 
 # Trees read in one dialect whose writing for another dialect once read back otherwise there:
