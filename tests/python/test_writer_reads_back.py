@@ -131,6 +131,11 @@ OWN_FORMS = [
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
+    # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
+    ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
+    ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
+    # The alias of a statement that is one expression owns the comment before it, once.
+    ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
 ]
 
 
