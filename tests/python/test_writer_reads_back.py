@@ -136,6 +136,11 @@ OWN_FORMS = [
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
     # The alias of a statement that is one expression owns the comment before it, once.
     ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
+    # Statement text kept as written keeps the indentation of a line that starts with a
+    # dollar-quoted string.
+    ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
+    # An escape string in statement text kept as written is written as it was read.
+    ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
 ]
 
 
