@@ -141,6 +141,9 @@ OWN_FORMS = [
     ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
     # An escape string in statement text kept as written is written as it was read.
     ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
+    # A minus before a call the target writes for ~ touches it; minus signs never touch.
+    ("presto", "SELECT -~a, - -a, ~-a", "SELECT -BITWISE_NOT(a), - -a, BITWISE_NOT(-a)"),
+    ("generic", "SELECT -~a, - -a", "SELECT - ~a, - -a"),
 ]
 
 
