@@ -44,6 +44,8 @@ def test_parse_one_count_errors(m):
         (";;;", None, "Parse error at line 1, column 4: Unexpected end of input"),
         ("SELECT a FROM )", None, "Parse error at line 1, column 16: Expected table name or subquery, got RParen"),
         ("SELECT 'a", None, "Tokenization error at line 1, column 10: Unterminated string"),
+        # Each part of a dotted type name after :: is a name, as CAST ... AS reads it.
+        ("SELECT x::a.*", "postgres", "Parse error at line 1, column 14: Expected identifier, got Star"),
     ],
 )
 def test_parse_errors_carry_text_and_position(m, sql, dialect, message):

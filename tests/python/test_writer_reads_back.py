@@ -124,6 +124,26 @@ OWN_FORMS = [
     ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
     ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
     ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
+    # DataFusion lower-cases the names of calls it reads with no node kind of their own.
+    ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
+    # Databricks reads a bracketed key after a name with no dot between them.
+    ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
+    # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
+    # inside parentheses the reader closed.
+    ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
+    # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
+    ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
+    ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
+    # The alias of a statement that is one expression owns the comment before it, once.
+    ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
+    # Statement text kept as written keeps the indentation of a line that starts with a
+    # dollar-quoted string.
+    ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
+    # An escape string in statement text kept as written is written as it was read.
+    ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
+    # A minus before a call the target writes for ~ touches it; minus signs never touch.
+    ("presto", "SELECT -~a, - -a, ~-a", "SELECT -BITWISE_NOT(a), - -a, BITWISE_NOT(-a)"),
+    ("generic", "SELECT -~a, - -a", "SELECT - ~a, - -a"),
 ]
 
 
@@ -131,6 +151,20 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# Pretty text that reads back as written: parentheses around parentheses open one block, as
+# the nested subqueries "((" reads back as at a statement's start are written.
+PRETTY_FORMS = [
+    ("generic", "((+((a))))", "((((\n  a\n))))"),
+    ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", PRETTY_FORMS)
+def test_pretty_forms_read_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=True) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
 
 
 # Trees read in one dialect whose writing for another dialect once read back otherwise there:

@@ -194,7 +194,7 @@ def test_json_extraction():
                              options={"on_empty": {"kind": "DEFAULT", "value": num(1)}}),
                   ("hana", "JSON_VALUE(doc, '$.a' DEFAULT 1 ON EMPTY)"))
           + forms(node("j_s_o_n_extract", this=doc, expression=s("a.b c.d"), variant_extract=boolean(True)),
-                  ("databricks", 'doc:a.["b c"].d'), ("trino", "GET_PATH(doc, 'a.b c.d')"))
+                  ("databricks", 'doc:a["b c"].d'), ("trino", "GET_PATH(doc, 'a.b c.d')"))
           + forms(node("j_s_o_n_extract", this=doc, expression=s("['a'].b"), variant_extract=boolean(True)),
                   ("databricks", "doc:['a'].b"))
           + forms(node("j_s_o_n_extract", this=doc, expression=s("a"), expressions=[a, b]),

@@ -170,7 +170,9 @@ std::size_t next_piece_dot(std::string_view path, std::size_t from) {
 }
 
 // Databricks reads a:b.c. A piece that is no plain name is quoted ["..."]; a key holding a
-// double quote, or subscripts that are not well formed, go into a string literal instead.
+// double quote, or subscripts that are not well formed, go into a string literal instead. A
+// piece that opens with a bracket follows the one before it with no dot: Databricks reads
+// a["b"], never a.["b"].
 void write_colon_path(Generator& g, std::string_view path) {
   auto bracket_quoted = [&](std::string_view t) {
     if (t.find('"') != std::string_view::npos) {
@@ -188,18 +190,20 @@ void write_colon_path(Generator& g, std::string_view path) {
     const std::size_t dot = next_piece_dot(path, start);
     const std::string_view piece = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     const std::size_t bracket = piece.find('[');
+    const bool subscripted = bracket != std::string_view::npos && well_formed_subscripts(piece.substr(bracket));
+    const std::string_view head = subscripted ? piece.substr(0, bracket) : piece;
+    const bool bare_head = simple_path_name(head);
+    if (start > 0 && bare_head) g.write('.');
     if (simple_path_name(piece)) {
       g.write(piece);
-    } else if (bracket != std::string_view::npos && well_formed_subscripts(piece.substr(bracket))) {
-      const std::string_view head = piece.substr(0, bracket);
-      if (simple_path_name(head) || head.empty()) g.write(head);
+    } else if (subscripted) {
+      if (bare_head || head.empty()) g.write(head);
       else bracket_quoted(head);
       g.write(piece.substr(bracket));
     } else {
       bracket_quoted(piece);
     }
     if (dot == std::string_view::npos) return;
-    g.write('.');
     start = dot + 1;
   }
 }
@@ -207,7 +211,7 @@ void write_colon_path(Generator& g, std::string_view path) {
 Status write_j_s_o_n_extract(Generator& g, const Expression& e) {
   const auto& j = e.as<ast::JSONExtract>();
   if (!j.variant_extract) return CallWriter(g, "JSON_EXTRACT").arg(j.this_).arg(j.expression).args(j.expressions).close();
-  if (!g.target_is(D::Databricks)) return CallWriter(g, "GET_PATH").arg(j.this_).arg(j.expression).close();
+  if (!g.target_is(D::Databricks)) return CallWriter::plain_call(g, "GET_PATH").arg(j.this_).arg(j.expression).close();
   if (auto s = generate_optional_child(g, j.this_); !s) return s;
   g.write(':');
   const std::string* text = string_literal_text(j.expression);
@@ -359,7 +363,7 @@ Status write_json_path_function(Generator& g, const Expression& e) {
   const bool held_array = j.paths.size() == 1 && j.paths[0] && j.paths[0]->kind() != Kind::Literal;
   if ((array && !keys) || held_array)
     if (auto s = report_unsupported(g, "a JSON path array that names no plain keys has no key-by-key form"); !s) return s;
-  CallWriter call(g, "JSON_EXTRACT_PATH");
+  CallWriter call = CallWriter::plain_call(g, "JSON_EXTRACT_PATH");
   call.arg(j.this_);
   if (!keys) return call.args(j.paths).close();
   for (const std::string& key : *keys) call.string_arg(key);

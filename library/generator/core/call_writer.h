@@ -24,6 +24,15 @@ class CallWriter {
     g.write('(');
     return CallWriter(g);
   }
+  // A name the reader takes for a call with no node kind of its own: it follows the
+  // function-name case as that call does, so that a lower-casing target (DataFusion) reads the
+  // same text back. Other targets keep the keyword case.
+  static CallWriter plain_call(Generator& g, std::string_view name) {
+    if (g.cfg().function_name_case == FunctionNameCase::Lower) g.write_lowered(name);
+    else g.write_keyword(name);
+    g.write('(');
+    return CallWriter(g);
+  }
   // An already written head: the arguments follow directly.
   static CallWriter after_head(Generator& g) { return CallWriter(g); }
 

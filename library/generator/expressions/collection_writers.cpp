@@ -340,15 +340,19 @@ Status generate_paren(Generator& g, const ast::Paren& p) {
   if (p.this_ && p.this_->kind() == Kind::JoinedTable) {
     if (auto s = generate_child(g, *p.this_); !s) return s;
   } else {
+    // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
+    // "((" reads back as nested subqueries, which are written that way, so only the innermost
+    // pair opens a block.
+    const bool block = g.pretty() && !(p.this_ && p.this_->kind() == Kind::Paren);
     g.write('(');
-    if (g.pretty()) {
+    if (block) {
       g.write_newline();
       ++g.indent_level;
       g.write_indent();
     }
     if (p.this_)
       if (auto s = generate_child(g, *p.this_); !s) return s;
-    if (g.pretty()) {
+    if (block) {
       g.write_newline();
       --g.indent_level;
       g.write_indent();

@@ -275,12 +275,16 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   if (word) {
     g.write_keyword(op);
     g.write_space();
-  } else {
-    g.write(op);
-    // Two minus signs must never touch: "--" would start a comment.
-    if (operand.kind() == Kind::Neg || operand.kind() == Kind::BitwiseNot) g.write_space();
+    return generate_child(g, operand);
   }
-  return generate_child(g, operand);
+  g.write(op);
+  // Two minus signs must never touch: "--" would start a comment. The blank goes by what the
+  // operand's text starts with, so that a call the target writes for it (BITWISE_NOT(x)) gets
+  // none, as it reads back.
+  const std::size_t start = g.output.size();
+  if (auto s = generate_child(g, operand); !s) return s;
+  if (start < g.output.size() && (g.output[start] == '-' || g.output[start] == '~')) g.output.insert(start, 1, ' ');
+  return {};
 }
 
 namespace {

@@ -78,7 +78,7 @@ Status write_operator_form(Generator& g, const ast::BinaryFunc& f, std::string_v
 Status write_power(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::BinaryFunc>();
   if (g.target_is(D::Teradata)) return write_operator_form(g, f, " ** ");
-  return CallWriter(g, "POWER").arg(f.this_).arg(f.expression).close();
+  return CallWriter::plain_call(g, "POWER").arg(f.this_).arg(f.expression).close();
 }
 
 Status write_mod_func(Generator& g, const Expression& e) {

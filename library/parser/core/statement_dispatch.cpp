@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "parser/expressions/expression.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/ddl/ddl.h"
 #include "parser/queries/query_clauses.h"
@@ -325,6 +326,9 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   ExprPtr expression = TRY(parse_expression(p));
   std::vector<std::string> trailing = previous_token_trailing_comments(p);
   ast::Alias alias;
+  // The alias takes over the comments after the expression: its last node keeps no second copy.
+  const bool aliased = (p.at(TT::Var) && !current_token_is_keyword(p)) || p.at(TT::As) || p.at(TT::Alias);
+  if (aliased) take_comments_from_right_edge(expression, trailing);
   if (p.at(TT::Var) && !current_token_is_keyword(p)) {
     const SourceToken& name = p.tokens[p.index++];
     alias.alias = make_identifier(std::string(name.text_view()));

@@ -319,7 +319,13 @@ Result<ExprPtr> parse_statement(Parser& p) {
   if (is_guard_error(error) || p.guard_state->failure()) return result;
   if (p.is(DialectType::ClickHouse) && start < p.tokens.size() && clickhouse_fallback_applies(p, start, error)) {
     p.index = start;
-    return raw_command_of(p, start, skip_to_statement_end(p));
+    const std::size_t end = skip_to_statement_end(p);
+    // Text kept inside parentheses must end at their own ")": where the input ends first, the
+    // parser would close them itself, and the text written back with that ")" reads as
+    // another tree.
+    const bool nested = start > 0 && p.tokens[start - 1].token_type != TT::Semicolon;
+    if (!nested || p.at(TT::RParen)) return raw_command_of(p, start, end);
+    p.index = start;
   }
   return result;
 }

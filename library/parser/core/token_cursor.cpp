@@ -39,6 +39,22 @@ void append_doubled(std::string& out, std::string_view text, char quote) {
   }
 }
 
+// The body of E'...' keeps its backslash sequences: each backslash takes the character after it,
+// a lone quote is doubled and a trailing backslash doubled, so the literal stays closed.
+std::string escape_string_literal(char prefix, std::string_view body) {
+  std::string out{prefix, '\''};
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\\') {
+      out += i + 1 == body.size() ? std::string_view("\\\\") : body.substr(i++, 2);
+    } else {
+      out += body[i];
+      if (body[i] == '\'') out += '\'';
+    }
+  }
+  out += '\'';
+  return out;
+}
+
 std::string quoted(std::string_view prefix, std::string_view text, char quote) {
   std::string out(prefix);
   out += quote;
@@ -200,7 +216,11 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::HexString: return quoted("X", text, '\'');
     case TT::ByteString: return quoted("b", text, '\'');
     case TT::NationalString: return quoted("N", text, '\'');
-    case TT::EscapeString: return quoted("E", text, '\'');
+    // The text of E'...' starts with its prefix letter and a colon (E:...).
+    case TT::EscapeString:
+      if (text.size() >= 2 && (text[0] == 'E' || text[0] == 'e') && text[1] == ':')
+        return escape_string_literal(text[0], text.substr(2));
+      return escape_string_literal('E', text);
     case TT::RawString: return quoted("r", text, '\'');
     case TT::UnicodeString: return quoted("U&", text, '\'');
     // $1 keeps only its digits as text; "?" is its own text.
@@ -237,6 +257,24 @@ void skip_parenthesized_group(Parser& p, std::string& out) {
   out += ')';
 }
 
+namespace {
+
+// The blanks that start the line of `t`, a token on a later line than `prev`: as written where
+// the source is at hand (a token's text can be shorter than what it covers, as a dollar-quoted
+// string is), else as far as the token's column tells.
+std::string line_indent_before(const Parser& p, const SourceToken& prev, const SourceToken& t) {
+  if (p.source && prev.span.end <= t.span.start) {
+    const std::string gap = source_slice(p, prev.span.end, t.span.start);
+    const std::string_view tail = std::string_view(gap).substr(gap.rfind('\n') + 1);
+    if (tail.find_first_not_of(" \t") == std::string_view::npos) return std::string(tail);
+  }
+  std::int64_t c = static_cast<std::int64_t>(t.span.column) - static_cast<std::int64_t>(utf8_length(t.text_view()));
+  if (t.token_type == TT::String || t.token_type == TT::QuotedIdentifier) c -= 2;
+  return c >= 1 ? std::string(static_cast<std::size_t>(c - 1), ' ') : std::string();
+}
+
+}  // namespace
+
 std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end) {
   std::string out;
   for (std::size_t i = start; i < end; ++i) {
@@ -245,9 +283,7 @@ std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end
       const SourceToken& prev = p.tokens[i - 1];
       if (prev.span.line < t.span.line) {
         out += '\n';
-        std::int64_t c = static_cast<std::int64_t>(t.span.column) - static_cast<std::int64_t>(utf8_length(t.text_view()));
-        if (t.token_type == TT::String || t.token_type == TT::QuotedIdentifier) c -= 2;
-        if (c >= 1) out.append(static_cast<std::size_t>(c - 1), ' ');
+        out += line_indent_before(p, prev, t);
       } else if (!out.empty() && prev.span.end < t.span.start) {
         out += ' ';
       }

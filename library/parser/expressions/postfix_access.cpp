@@ -107,12 +107,24 @@ Result<ExprPtr> parse_subscript_or_slice(Parser& p, ExprPtr operand) {
 
 // The qualifier a star after "." takes from the expression before it; none for an expression
 // that names no table.
+// Whether a dotted chain is names alone (a.b.c): only such a chain qualifies a star; any other
+// base (a call, a JSON path) would be lost from the qualifier's text.
+bool is_name_path(const ast::Expression& e) {
+  const ast::Expression* at = &e;
+  while (at->kind() == Kind::Dot) {
+    const ExprPtr& base = at->as<ast::DotAccess>().this_;
+    if (!base) return true;
+    at = base.get();
+  }
+  return at->kind() == Kind::Identifier || at->kind() == Kind::Column;
+}
+
 std::optional<ast::Identifier> star_qualifier(const ast::Expression& left) {
   std::optional<ast::Identifier> qualifier;
   if (left.kind() == Kind::Column) {
     const ast::Column& c = left.as<ast::Column>();
     qualifier = c.table ? make_identifier(c.table->name + "." + c.name.name) : c.name;
-  } else if (left.kind() == Kind::Dot) {
+  } else if (left.kind() == Kind::Dot && is_name_path(left)) {
     qualifier = make_identifier(column_path_text(left));
   }
   if (qualifier) qualifier->span = name_expression_span(left);

@@ -206,7 +206,8 @@ Result<DataType> parse_cast_named_type(Parser& p, std::string name, const std::s
   }
   if (!is_custom) return type;
   if (p.at(TT::Dot)) {
-    while (p.consume(TT::Dot)) name += "." + std::string(TRY(advance_token(p))->text_view());
+    // Each part of a dotted type name is a name, as CAST ... AS reads it back.
+    while (p.consume(TT::Dot)) name += "." + TRY(parse_name(p));
     return custom_type(std::move(name));
   }
   if (!p.options.dialect) return custom_type(std::move(name));

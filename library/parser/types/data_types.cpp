@@ -185,7 +185,12 @@ Result<DataType> parse_data_type_core(Parser& p) {
     SpatialParameters params = TRY(parse_spatial_type_parameters(p));
     return DataType{DataType::Geometry{std::move(params.subtype), params.srid}};
   }
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  const std::size_t start = p.index;
   std::string name = TRY(parse_type_name(p));
+  // A quoted name that names no built-in type keeps its quotes, so that it is written back as
+  // one name ("b c" would otherwise be written b c).
+  const std::optional<std::string> quoted_name = quoted && p.index == start + 1 ? std::optional(name) : std::nullopt;
   std::string upper = ascii_upper(name);
   if (hana) upper = hana_canonical_name(std::move(upper));
   if (upper == "NATIONAL" && !p.at_end()) {
@@ -198,6 +203,8 @@ Result<DataType> parse_data_type_core(Parser& p) {
   }
   if (auto oracle = TRY(parse_oracle_data_type(p, upper))) return std::move(*oracle);
   DataType type = TRY(parse_named_data_type(p, std::move(upper), std::move(name)));
+  if (auto* custom = std::get_if<DataType::Custom>(&type.v); custom && quoted_name && custom->name == *quoted_name)
+    custom->name = double_quoted_name(custom->name);
   return parse_data_type_suffixes(p, std::move(type));
 }
 

@@ -273,10 +273,10 @@ TEST(JsonExtraction, DatabricksColonPaths) {
     j.variant_extract = boolean(true);
     return node(Kind::JSONExtract, std::move(j));
   };
-  expect_forms(*variant("a.b c.d"), {{D::Databricks, "doc:a.[\"b c\"].d"}, {D::Snowflake, "GET_PATH(doc, 'a.b c.d')"}});
+  expect_forms(*variant("a.b c.d"), {{D::Databricks, "doc:a[\"b c\"].d"}, {D::Snowflake, "GET_PATH(doc, 'a.b c.d')"}});
   expect_forms(*variant("a[0]"), {{D::Databricks, "doc:a[0]"}});
   expect_forms(*variant("['a'].b"), {{D::Databricks, "doc:['a'].b"}});
-  expect_forms(*variant("a."), {{D::Databricks, "doc:a.[\"\"]"}});
+  expect_forms(*variant("a."), {{D::Databricks, "doc:a[\"\"]"}});
   // Subscripts that are not well formed, or a key holding a double quote, stay inside a literal.
   expect_forms(*variant("a[0]); DROP TABLE t; --"), {{D::Databricks, "doc:[\"a[0]); DROP TABLE t; --\"]"}});
   expect_forms(*variant("a\"b"), {{D::Databricks, "doc:['a\"b']"}});
