@@ -21,6 +21,7 @@
 #include "transforms/derived_table_rewrites.h"
 #include "transforms/distinct_on.h"
 #include "transforms/explode_joins.h"
+#include "transforms/flatten_joins.h"
 #include "transforms/from_clause_fixes.h"
 #include "transforms/grouped_percentiles.h"
 #include "transforms/join_rewrites.h"
@@ -47,8 +48,6 @@ Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
 }
 
 // ---- passes of the dialect chains ----------------------------------------------------------
-
-inline constexpr StatementPass flatten_exploded_projections = pass_unchanged;
 
 // DuckDB: LIKE ANY / LIKE ALL as OR / AND chains of plain LIKEs.
 Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement);
