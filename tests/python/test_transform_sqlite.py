@@ -104,6 +104,25 @@ def test_sqlite_target(m, source, sql, expected):
     assert m.transpile(sql, read=source, write="sqlite") == [expected]
 
 
+# SQLite reads a double-quoted name in a column default, where no column can be referenced,
+# as a string; other engines read it as a column, so it leaves SQLite as the string.
+SQLITE_DEFAULTS = [
+    ("postgres", "CREATE TABLE t (a TEXT DEFAULT \"abc\", b TEXT DEFAULT t.\"abc\", c INT DEFAULT 1)",
+     "CREATE TABLE t (a TEXT DEFAULT 'abc', b TEXT DEFAULT t.\"abc\", c INT DEFAULT 1)"),
+    ("mysql", "CREATE TABLE t (a TEXT DEFAULT (\"a\" || \"b\"))", "CREATE TABLE t (a TEXT DEFAULT (CONCAT('a', 'b')))"),
+    # an added column's default too
+    ("postgres", "ALTER TABLE t ADD COLUMN d TEXT NOT NULL DEFAULT \"x y\"",
+     "ALTER TABLE t ADD COLUMN d TEXT NOT NULL DEFAULT 'x y'"),
+    # outside a default a quoted name stays a column
+    ("postgres", "SELECT \"abc\" FROM t", "SELECT \"abc\" FROM t"),
+]
+
+
+@pytest.mark.parametrize("target, sql, expected", SQLITE_DEFAULTS)
+def test_quoted_names_in_sqlite_defaults_are_strings(m, target, sql, expected):
+    assert m.transpile(sql, read="sqlite", write=target) == [expected]
+
+
 def test_sqlite_output_is_stable(m):
     for source, sql, _ in SQLITE:
         once = m.transpile(sql, read=source, write="sqlite")
