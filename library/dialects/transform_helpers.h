@@ -17,6 +17,10 @@ ast::ExprPtr parenthesize_marked_json_extract(ast::ExprPtr node);
 // The decimal digits of the value, as a number literal.
 ast::ExprPtr number_literal_from_int(std::uint64_t value);
 
+// The seconds since 1970 a UNIX_TO_TIME node converts (its value divided by 10^scale), or null
+// when the node also carries a zone, a format or a target type, which no plain call keeps.
+ast::ExprPtr unix_seconds(ast::UnixToTime& node);
+
 // INTERVAL value UNIT.
 ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 // INTERVAL x DAY.

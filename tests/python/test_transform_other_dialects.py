@@ -58,6 +58,18 @@ SMALL_DIALECTS = [
     # Drill's TO_CHAR reads Java patterns; a format that is no literal is kept.
     ("duckdb", "drill", "SELECT LIST_CONTAINS(a, 1), STRFTIME(d, '%Y-%m-%d %H:%M'), CURRENT_TIMESTAMP",
      "SELECT REPEATED_CONTAINS(a, 1), TO_CHAR(d, 'yyyy-MM-dd HH:mm'), CURRENT_TIMESTAMP"),
+    # Drill's one-argument TO_TIMESTAMP converts seconds since 1970; with a format it parses text
+    ("drill", "mysql", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(a + 1), TO_TIMESTAMP(s, 'yyyy')",
+     "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), STR_TO_DATE(s, 'yyyy')"),
+    ("drill", "postgres", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
+    ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
+     "SELECT CAST(STRFTIME('%M', DATETIME(t, 'unixepoch')) AS INTEGER)"),
+    ("drill", "drill", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
+    # a scaled epoch is divided down to seconds, keeping the fraction
+    ("bigquery", "mysql", "SELECT TIMESTAMP_MILLIS(a + 1)", "SELECT FROM_UNIXTIME((a + 1) / 1000.0)"),
+    ("bigquery", "drill", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MICROS(t)", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(t / 1000000.0)"),
+    ("bigquery", "fabric", "SELECT TIMESTAMP_MILLIS(t)",
+     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(t / 1000.0 * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),

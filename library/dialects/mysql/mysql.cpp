@@ -280,6 +280,12 @@ ExprPtr mod_func(ExprPtr n) {
 }
 
 ExprPtr random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
+
+// Seconds since 1970 as a DATETIME.
+ExprPtr unix_to_time(ExprPtr n) {
+  ExprPtr seconds = unix_seconds(n->as<UnixToTime>());
+  return seconds ? make_function_expr("FROM_UNIXTIME", present_args(std::move(seconds))) : std::move(n);
+}
 ExprPtr session_user(ExprPtr) { return make_function_expr("SESSION_USER", {}); }
 
 ExprPtr null_safe_neq(ExprPtr n) {
@@ -391,6 +397,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::TimeFromParts, time_from_parts},
     {Kind::JSONExtract, json_extract_colon},
     {Kind::Stuff, stuff},
+    {Kind::UnixToTime, unix_to_time},
 };
 
 }  // namespace
