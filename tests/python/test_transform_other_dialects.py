@@ -65,6 +65,9 @@ SMALL_DIALECTS = [
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
      "SELECT CAST(STRFTIME('%M', DATETIME(t, 'unixepoch')) AS INTEGER)"),
     ("drill", "drill", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
+    ("drill", "athena", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
+    ("drill", "trino", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
+    ("drill", "tsql", "SELECT TO_TIMESTAMP(t)", "SELECT DATEADD(SECOND, t, CAST('1970-01-01' AS DATETIME2))"),
     # a scaled epoch is divided down to seconds, keeping the fraction
     ("bigquery", "mysql", "SELECT TIMESTAMP_MILLIS(a + 1)", "SELECT FROM_UNIXTIME((a + 1) / 1000.0)"),
     ("bigquery", "drill", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MICROS(t)", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(t / 1000000.0)"),
