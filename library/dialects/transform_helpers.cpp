@@ -26,6 +26,14 @@ ExprPtr unix_seconds(UnixToTime& node) {
   return make_binary(Kind::Div, std::move(node.this_), make_number_text("1" + std::string(scale, '0') + ".0"));
 }
 
+ExprPtr epoch_seconds_call(ExprPtr node, std::string name) {
+  ExprPtr seconds = unix_seconds(node->as<UnixToTime>());
+  if (!seconds) return node;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(seconds));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
 ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {
   Interval i;
   i.this_ = std::move(value);

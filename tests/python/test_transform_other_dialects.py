@@ -70,6 +70,10 @@ SMALL_DIALECTS = [
     ("drill", "tsql", "SELECT TO_TIMESTAMP(t)", "SELECT DATEADD(SECOND, t, CAST('1970-01-01' AS DATETIME2))"),
     # a scaled epoch is divided down to seconds, keeping the fraction
     ("bigquery", "mysql", "SELECT TIMESTAMP_MILLIS(a + 1)", "SELECT FROM_UNIXTIME((a + 1) / 1000.0)"),
+    ("bigquery", "postgres", "SELECT TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t)",
+     "SELECT TO_TIMESTAMP(t / 1000.0), TO_TIMESTAMP(t / 1000000.0)"),
+    ("bigquery", "cockroachdb", "SELECT TIMESTAMP_MILLIS(t), TIMESTAMP_SECONDS(t)",
+     "SELECT TO_TIMESTAMP(t / 1000.0), TO_TIMESTAMP(t)"),
     ("bigquery", "drill", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MICROS(t)", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(t / 1000000.0)"),
     ("bigquery", "fabric", "SELECT TIMESTAMP_MILLIS(t)",
      "SELECT DATEADD(MICROSECONDS, CAST(ROUND(t / 1000.0 * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"),

@@ -83,14 +83,8 @@ ExprPtr drill_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
-// TO_TIMESTAMP(seconds since 1970) as Drill writes it; a scaled value is divided down.
-ExprPtr unix_to_timestamp(ExprPtr node) {
-  ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
-  if (!seconds) return node;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(seconds));
-  return make_function_expr("TO_TIMESTAMP", std::move(args));
-}
+// Seconds since 1970 as Drill's TO_TIMESTAMP of one argument.
+ExprPtr unix_to_timestamp(ExprPtr node) { return epoch_seconds_call(std::move(node), "TO_TIMESTAMP"); }
 
 constexpr KindRow kDrillKinds[] = {
     {Kind::UnixToTime, unix_to_timestamp},

@@ -282,10 +282,7 @@ ExprPtr mod_func(ExprPtr n) {
 ExprPtr random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
 
 // Seconds since 1970 as a DATETIME.
-ExprPtr unix_to_time(ExprPtr n) {
-  ExprPtr seconds = unix_seconds(n->as<UnixToTime>());
-  return seconds ? make_function_expr("FROM_UNIXTIME", present_args(std::move(seconds))) : std::move(n);
-}
+ExprPtr unix_to_time(ExprPtr n) { return epoch_seconds_call(std::move(n), "FROM_UNIXTIME"); }
 ExprPtr session_user(ExprPtr) { return make_function_expr("SESSION_USER", {}); }
 
 ExprPtr null_safe_neq(ExprPtr n) {

@@ -228,13 +228,7 @@ constexpr AggregateRow kPrestoAggregates[] = {
 // ---- nodes ----
 
 // Seconds since 1970 as FROM_UNIXTIME, which Athena and Dune have too.
-ExprPtr unix_to_from_unixtime(ExprPtr node) {
-  ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
-  if (!seconds) return node;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(seconds));
-  return make_function_expr("FROM_UNIXTIME", std::move(args));
-}
+ExprPtr unix_to_from_unixtime(ExprPtr node) { return epoch_seconds_call(std::move(node), "FROM_UNIXTIME"); }
 
 constexpr KindRow kFamilyKinds[] = {
     {Kind::UnixToTime, unix_to_from_unixtime},
