@@ -159,6 +159,7 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("mysql", "SELECT DATE_FORMAT('2013-07-14 10:05:31', '%Y-%m-%d %H:%i:00')", "2013-07-14 10:05:00"),
         ("hive", "SELECT FLOOR_HOUR('2013-07-14 10:05:31')", "2013-07-14 10:00:00"),
         ("drill", "SELECT TO_TIMESTAMP(1373000000)", "2013-07-05 04:53:20"),
+        ("bigquery", "SELECT BYTE_LENGTH('d\u00e9j\u00e0')", 6),
         ("bigquery", "SELECT TIMESTAMP_MILLIS(1373000000500)", "2013-07-05 04:53:20"),
         ("spark", "SELECT CAST(3 AS DECIMAL(15, 4)) / CAST(2 AS DECIMAL(15, 4))", 1.5),
         ("spark", "SELECT 7 / 2", 3.5),
