@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "transforms/explode_joins.h"
 #include "traversal/rewrite_walk.h"
 
 namespace trelvane::transforms {
@@ -77,13 +78,6 @@ ExprPtr aliased_source(ExprPtr source, std::string_view alias, std::vector<std::
   named.alias_explicit_as = true;
   for (std::string_view column : columns) named.column_aliases.push_back(make_identifier(std::string(column)));
   return make_node(Kind::Alias, std::move(named));
-}
-
-Join cross_join(ExprPtr source) {
-  Join join;
-  join.this_ = std::move(source);
-  join.kind = JoinKind::Cross;
-  return join;
 }
 
 // IFF(_u.pos = <alias>.<position>, <alias>.<element>, NULL): an array shorter than the range
