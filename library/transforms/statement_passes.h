@@ -2,10 +2,6 @@
 // chain together (a trailing ORDER BY moved onto a set operation, QUALIFY through a derived
 // table, ...). Each consumes a statement (or, for the node rewrites, one node of a walk) and
 // returns the rewritten one; a statement it does not handle comes back unchanged.
-//
-// Passes whose body is not written yet are bound to `pass_unchanged` (or `keep_node`), so
-// the chains already run every pass in its final place; writing a pass means replacing its
-// binding below by a declaration and giving it a body.
 #pragma once
 
 #include "ast/expression.h"
@@ -34,16 +30,11 @@ namespace trelvane::transforms {
 using StatementPass = Result<ast::ExprPtr> (*)(ast::ExprPtr statement);
 using NodeRewrite = Result<ast::ExprPtr> (*)(ast::ExprPtr node);
 
-Result<ast::ExprPtr> pass_unchanged(ast::ExprPtr statement);
-Result<ast::ExprPtr> keep_node(ast::ExprPtr node);
-
-// A walk of the whole statement with one node rewrite; a rewrite still bound to `keep_node`
-// costs no walk. The rewrites act on query and expression nodes, never on the records the
-// general walk offers as nodes, so they take the expression walk.
+// A walk of the whole statement with one node rewrite. The rewrites act on query and
+// expression nodes, never on the records the general walk offers as nodes, so they take the
+// expression walk.
 template <NodeRewrite Rewrite>
 Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
-  // A plain comparison: function addresses are not constants in every build mode.
-  if (Rewrite == keep_node) return statement;
   return dialects::walk_expressions(std::move(statement), Rewrite);
 }
 
