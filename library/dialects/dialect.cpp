@@ -110,7 +110,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Teradata, dialects::transform_teradata_node, dialects::transform_teradata_source_node},
     {DialectType::Oracle, dialects::transform_oracle_node, identity},
     {DialectType::Exasol, dialects::transform_exasol_node, identity},
-    {DialectType::Drill, dialects::transform_drill_node, identity},
+    {DialectType::Drill, dialects::transform_drill_node, dialects::transform_drill_source_node},
     {DialectType::Druid, dialects::transform_druid_node, identity},
     {DialectType::Solr, dialects::transform_solr_node, identity},
     {DialectType::DataFusion, dialects::transform_datafusion_node, identity},

@@ -17,6 +17,23 @@ ExprPtr parenthesize_marked_json_extract(ExprPtr node) {
 
 ExprPtr number_literal_from_int(std::uint64_t value) { return make_number_text(std::to_string(value)); }
 
+ExprPtr unix_seconds(UnixToTime& node) {
+  if (node.zone || node.hours || node.minutes || node.format || node.target_type || !node.this_) return nullptr;
+  const std::int64_t scale = node.scale.value_or(0);
+  if (scale < 0 || scale > 18) return nullptr;
+  if (scale == 0) return std::move(node.this_);
+  // A decimal divisor: an integer one would drop the fraction of a second, or all of it.
+  return make_binary(Kind::Div, std::move(node.this_), make_number_text("1" + std::string(scale, '0') + ".0"));
+}
+
+ExprPtr epoch_seconds_call(ExprPtr node, std::string name) {
+  ExprPtr seconds = unix_seconds(node->as<UnixToTime>());
+  if (!seconds) return node;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(seconds));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
 ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {
   Interval i;
   i.this_ = std::move(value);

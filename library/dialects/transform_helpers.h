@@ -17,6 +17,13 @@ ast::ExprPtr parenthesize_marked_json_extract(ast::ExprPtr node);
 // The decimal digits of the value, as a number literal.
 ast::ExprPtr number_literal_from_int(std::uint64_t value);
 
+// The seconds since 1970 a UNIX_TO_TIME node converts (its value divided by 10^scale), or null
+// when the node also carries a zone, a format or a target type, which no plain call keeps.
+ast::ExprPtr unix_seconds(ast::UnixToTime& node);
+// NAME(seconds since 1970) for a UNIX_TO_TIME node (TO_TIMESTAMP, FROM_UNIXTIME, ...); the
+// node unchanged when `unix_seconds` gives none.
+ast::ExprPtr epoch_seconds_call(ast::ExprPtr node, std::string name);
+
 // INTERVAL value UNIT.
 ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 // INTERVAL x DAY.

@@ -142,20 +142,28 @@ namespace {
 
 bool is_struct_call(const Expression& e) { return e.kind() == Kind::Function && ascii_iequals(e.as<Function>().name, "STRUCT"); }
 
-// The field names of a STRUCT call whose every field is named; none otherwise.
-std::optional<std::vector<Identifier>> field_names(const Expression& e) {
-  if (!is_struct_call(e) || e.as<Function>().args.empty()) return std::nullopt;
-  std::vector<Identifier> names;
+// The field names of a STRUCT call by position (none where a field is unnamed); none at all
+// when no field is named.
+std::optional<std::vector<std::optional<Identifier>>> field_names(const Expression& e) {
+  if (!is_struct_call(e)) return std::nullopt;
+  std::vector<std::optional<Identifier>> names;
+  bool any = false;
   for (const ExprPtr& arg : e.as<Function>().args) {
-    if (arg->kind() != Kind::Alias) return std::nullopt;
-    names.push_back(arg->as<Alias>().alias);
+    if (arg->kind() == Kind::Alias) {
+      names.emplace_back(arg->as<Alias>().alias);
+      any = true;
+    } else {
+      names.emplace_back();
+    }
   }
+  if (!any) return std::nullopt;
   return names;
 }
 
+// BigQuery types an array by its first element: later unnamed structs take its field names.
 void name_fields(std::vector<ExprPtr>& elements) {
   if (elements.size() < 2) return;
-  const std::optional<std::vector<Identifier>> names = field_names(*elements.front());
+  const auto names = field_names(*elements.front());
   if (!names) return;
   for (std::size_t i = 1; i < elements.size(); ++i) {
     if (!is_struct_call(*elements[i])) continue;
@@ -165,9 +173,10 @@ void name_fields(std::vector<ExprPtr>& elements) {
     for (const ExprPtr& arg : args) unnamed = unnamed && arg->kind() != Kind::Alias;
     if (!unnamed) continue;
     for (std::size_t f = 0; f < args.size(); ++f) {
+      if (!(*names)[f]) continue;
       Alias alias;
       alias.this_ = std::move(args[f]);
-      alias.alias = (*names)[f];
+      alias.alias = *(*names)[f];
       alias.alias.span.reset();
       args[f] = make_node(Kind::Alias, std::move(alias));
     }

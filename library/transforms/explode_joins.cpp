@@ -157,12 +157,6 @@ struct Flavour {
   }
 };
 
-Join cross_join(ExprPtr source) {
-  Join join;
-  join.this_ = std::move(source);
-  join.kind = JoinKind::Cross;
-  return join;
-}
 
 // The projection that is EXPLODE_OUTER(array) [AS name], when it is the statement's only
 // explode of any kind and the statement reads from a source.
@@ -219,6 +213,13 @@ ExprPtr outer_explode_join(ExprPtr statement, std::size_t at, bool presto) {
 }
 
 }  // namespace
+
+Join cross_join(ExprPtr source) {
+  Join join;
+  join.this_ = std::move(source);
+  join.kind = JoinKind::Cross;
+  return join;
+}
 
 Result<ExprPtr> explode_to_unnest(ExprPtr statement, DialectType dialect) {
   const bool presto = dialect == DialectType::Trino || dialect == DialectType::Presto || dialect == DialectType::Athena;

@@ -3,6 +3,7 @@
 // the positions line up, and each array's element picked in the select list.
 #pragma once
 
+#include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
@@ -10,5 +11,8 @@
 namespace trelvane::transforms {
 
 Result<ast::ExprPtr> explode_to_unnest(ast::ExprPtr statement, DialectType dialect);
+
+// CROSS JOIN source, with no condition: how the aligned sources join the query.
+ast::Join cross_join(ast::ExprPtr source);
 
 }  // namespace trelvane::transforms

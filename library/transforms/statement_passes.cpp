@@ -5,10 +5,6 @@
 
 namespace trelvane::transforms {
 
-Result<ast::ExprPtr> pass_unchanged(ast::ExprPtr statement) { return statement; }
-
-Result<ast::ExprPtr> keep_node(ast::ExprPtr node) { return node; }
-
 Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement) {
   if (!statement || !traversal::any_node_of(*statement, KindSet{ast::Kind::Like, ast::Kind::ILike}, transpile::is_quantified_like)) return statement;
   auto expanded = traversal::walk(std::move(statement), transpile::expand_like_any_all);

@@ -2,10 +2,6 @@
 // chain together (a trailing ORDER BY moved onto a set operation, QUALIFY through a derived
 // table, ...). Each consumes a statement (or, for the node rewrites, one node of a walk) and
 // returns the rewritten one; a statement it does not handle comes back unchanged.
-//
-// Passes whose body is not written yet are bound to `pass_unchanged` (or `keep_node`), so
-// the chains already run every pass in its final place; writing a pass means replacing its
-// binding below by a declaration and giving it a body.
 #pragma once
 
 #include "ast/expression.h"
@@ -21,6 +17,7 @@
 #include "transforms/derived_table_rewrites.h"
 #include "transforms/distinct_on.h"
 #include "transforms/explode_joins.h"
+#include "transforms/flatten_joins.h"
 #include "transforms/from_clause_fixes.h"
 #include "transforms/grouped_percentiles.h"
 #include "transforms/join_rewrites.h"
@@ -33,22 +30,15 @@ namespace trelvane::transforms {
 using StatementPass = Result<ast::ExprPtr> (*)(ast::ExprPtr statement);
 using NodeRewrite = Result<ast::ExprPtr> (*)(ast::ExprPtr node);
 
-Result<ast::ExprPtr> pass_unchanged(ast::ExprPtr statement);
-Result<ast::ExprPtr> keep_node(ast::ExprPtr node);
-
-// A walk of the whole statement with one node rewrite; a rewrite still bound to `keep_node`
-// costs no walk. The rewrites act on query and expression nodes, never on the records the
-// general walk offers as nodes, so they take the expression walk.
+// A walk of the whole statement with one node rewrite. The rewrites act on query and
+// expression nodes, never on the records the general walk offers as nodes, so they take the
+// expression walk.
 template <NodeRewrite Rewrite>
 Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
-  // A plain comparison: function addresses are not constants in every build mode.
-  if (Rewrite == keep_node) return statement;
   return dialects::walk_expressions(std::move(statement), Rewrite);
 }
 
 // ---- passes of the dialect chains ----------------------------------------------------------
-
-inline constexpr StatementPass flatten_exploded_projections = pass_unchanged;
 
 // DuckDB: LIKE ANY / LIKE ALL as OR / AND chains of plain LIKEs.
 Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement);

@@ -22,7 +22,7 @@ Result<void> rewrite_default(ExprPtr& slot) {
   return {};
 }
 
-Result<void> rewrite_column_defaults(ColumnDef& column) {
+Result<void> rewrite_column_default_names(ColumnDef& column) {
   if (auto r = rewrite_default(column.default_); !r) return r;
   for (ColumnConstraint& constraint : column.constraints)
     if (auto* value = std::get_if<ColumnConstraint::Default>(&constraint.v))
@@ -55,9 +55,19 @@ ExprPtr postgres_function_cast(ExprPtr node, DialectType target) {
 Result<ExprPtr> sqlite_quoted_defaults(ExprPtr node) {
   if (node->kind() == Kind::CreateTable) {
     for (ColumnDef& column : node->as<CreateTable>().columns)
-      if (auto r = rewrite_column_defaults(column); !r) return std::unexpected(std::move(r.error()));
+      if (auto r = rewrite_column_default_names(column); !r) return std::unexpected(std::move(r.error()));
   } else if (node->kind() == Kind::ColumnDef) {
-    if (auto r = rewrite_column_defaults(node->as<ColumnDef>()); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = rewrite_column_default_names(node->as<ColumnDef>()); !r) return std::unexpected(std::move(r.error()));
+  } else if (node->kind() == Kind::AlterTable) {
+    // ALTER TABLE ... ADD COLUMN holds its definitions as records, not nodes.
+    for (AlterTableAction& action : node->as<AlterTable>().actions) {
+      if (auto* add = std::get_if<AlterTableAction::AddColumn>(&action.v)) {
+        if (auto r = rewrite_column_default_names(add->column); !r) return std::unexpected(std::move(r.error()));
+      } else if (auto* adds = std::get_if<AlterTableAction::AddColumns>(&action.v)) {
+        for (ColumnDef& column : adds->columns)
+          if (auto r = rewrite_column_default_names(column); !r) return std::unexpected(std::move(r.error()));
+      }
+    }
   }
   return node;
 }

@@ -31,8 +31,7 @@ REFUSED.update({("vertica", n): dict.fromkeys(["sqlite", "postgres", "mysql"], V
 REFUSED[("vertica", 42)] = dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
 KNOWN = {
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
-    ("drill", 18): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
-    ("drill", 42): "Drill's one-argument TO_TIMESTAMP reaches MySQL as STR_TO_DATE(x), which needs a format",
+    ("drill", 18): EPOCH_SECONDS, ("drill", 42): EPOCH_SECONDS,
     ("datafusion", 18): EPOCH_SECONDS, ("datafusion", 42): EPOCH_SECONDS,
 }
 

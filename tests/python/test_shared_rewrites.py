@@ -289,11 +289,14 @@ LATERAL_VIEWS = [
 
 BIGQUERY_UNNEST = [
     # later unnamed structs of an array take the first one's field names, as BigQuery types them
-    pytest.param(
-        "bigquery", "spark", "SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)], [STRUCT(1 AS a), STRUCT(2, 3)]",
-        "SELECT ARRAY(STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b)), ARRAY(STRUCT(1 AS a), STRUCT(2 AS col1, 3 AS col2))",
-        marks=pytest.mark.xfail(strict=True, reason="from a BigQuery source Spark's naming of unnamed STRUCT fields "
-                                "(col1, col2, as Spark itself names them) waits for the second pass")),
+    # a field the first struct cannot name is named as Spark itself names it (col1, col2, or a
+    # bare column's name) in the first pass, so a second pass changes nothing
+    ("bigquery", "spark", "SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)], [STRUCT(1 AS a), STRUCT(2, 3)]",
+     "SELECT ARRAY(STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b)), ARRAY(STRUCT(1 AS a), STRUCT(2 AS col1, 3 AS col2))"),
+    ("bigquery", "spark", "SELECT STRUCT(2, x, t.y, 4 AS z)", "SELECT STRUCT(2 AS col1, x AS x, t.y AS col3, 4 AS z)"),
+    # only the positions the first struct names are named; a struct of another length stays
+    ("bigquery", "duckdb", "SELECT [STRUCT(1 AS a, 2), STRUCT(3, 4), STRUCT(5, 6, 7)]",
+     "SELECT [{'a': 1, '_1': 2}, {'a': 3, '_1': 4}, {'_0': 5, '_1': 6, '_2': 7}]"),
     ("bigquery", "snowflake", "SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)]",
      "SELECT [OBJECT_CONSTRUCT('a', 1, 'b', 2), OBJECT_CONSTRUCT('a', 3, 'b', 4)]"),
     ("bigquery", "duckdb", "SELECT * FROM t, UNNEST(t.arr) AS x", "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS _t0(x)"),

@@ -77,6 +77,24 @@ def test_types_take_bigquery_names_only_for_bigquery(m, read, write, sql, expect
     assert one(m, sql, read, write) == expected
 
 
+# BigQuery's own spellings read back as the node or standard call other targets map; its
+# timestamps from epoch numbers keep their scale.
+FROM_BIGQUERY = [
+    ("postgres", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT OCTET_LENGTH(s), TO_TIMESTAMP(t / 1000.0)"),
+    ("tsql", "SELECT BYTE_LENGTH(s), TIMESTAMP_SECONDS(t)",
+     "SELECT DATALENGTH(s), DATEADD(SECOND, t, CAST('1970-01-01' AS DATETIME2))"),
+    ("sqlite", "SELECT BYTE_LENGTH(s), TIMESTAMP_MICROS(t)",
+     "SELECT LENGTH(CAST(s AS BLOB)), DATETIME(t / 1000000.0, 'unixepoch')"),
+    ("mysql", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT OCTET_LENGTH(s), FROM_UNIXTIME(t / 1000.0)"),
+    ("bigquery", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)"),
+]
+
+
+@pytest.mark.parametrize("write, sql, expected", FROM_BIGQUERY)
+def test_bigquery_spellings_reach_other_targets_in_their_form(m, write, sql, expected):
+    assert one(m, sql, "bigquery", write) == expected
+
+
 # Calls whose arguments BigQuery orders or spells otherwise. A format BigQuery cannot read as
 # written is kept and noted: refused when unsupported constructs raise.
 CALLS = [

@@ -65,6 +65,9 @@ KINDS = [
     ),
     ("snowflake", "duckdb", "CREATE FUNCTION f(x FLOAT4) RETURNS INT AS 'select 1'",
      "CREATE FUNCTION f(x REAL) AS 'select 1'"),
+    # a table result is DuckDB's bare TABLE: the column list has no place there
+    ("postgres", "duckdb", "CREATE FUNCTION f(x FLOAT4) RETURNS TABLE (a INT, b TEXT) LANGUAGE sql AS 'SELECT 1, 2'",
+     "CREATE FUNCTION f(x REAL) LANGUAGE sql AS 'SELECT 1, 2'"),
     # Queries, ordered-set aggregates, TABLE(...), aggregate calls.
     ("generic", "duckdb", "SELECT a FROM t, UNNEST(t.l) AS u", "SELECT a FROM t JOIN UNNEST(t.l) AS u ON TRUE"),
     ("generic", "duckdb", "SELECT a FROM t, b, UNNEST(x)", "SELECT a FROM t, b JOIN UNNEST(x) ON TRUE"),

@@ -129,6 +129,27 @@ TO_SNOWFLAKE = [
      "SELECT value FROM t, LATERAL FLATTEN(INPUT => t.arr) AS _flattened(SEQ, KEY, PATH, INDEX, VALUE, THIS)"),
     ("snowflake", "SELECT f.a FROM t, LATERAL FLATTEN(INPUT => t.arr) AS f(a, b)",
      "SELECT f.a FROM t, LATERAL FLATTEN(INPUT => t.arr) AS f(a, b)"),
+    # EXPLODE in the select list: one position range over the longest array, each array
+    # flattened beside it and its element picked where the positions line up (NULL past its end)
+    ("spark", "SELECT EXPLODE(x) FROM t",
+     "SELECT IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS col FROM t CROSS JOIN TABLE(FLATTEN(INPUT => "
+     "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(x)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
+     "CROSS JOIN TABLE(FLATTEN(INPUT => x)) AS _u_2(seq, key, path, pos_2, entity, this) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(x) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(x) - 1))"),
+    # two arrays share the range (zipped, not multiplied); an existing WHERE stays on the left
+    ("spark", "SELECT a, EXPLODE(x), EXPLODE(y) AS b FROM t WHERE a > 0",
+     "SELECT a, IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS col, IFF(_u.pos = _u_3.pos_3, _u_3.entity_2, NULL) AS b "
+     "FROM t CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(x), ARRAY_SIZE(y)) - 1) + 1))) "
+     "AS _u(seq, key, path, index, pos, this) CROSS JOIN TABLE(FLATTEN(INPUT => x)) AS _u_2(seq, key, path, pos_2, entity, this) "
+     "CROSS JOIN TABLE(FLATTEN(INPUT => y)) AS _u_3(seq, key, path, pos_3, entity_2, this) WHERE a > 0 AND "
+     "((_u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(x) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(x) - 1))) AND "
+     "(_u.pos = _u_3.pos_3 OR (_u.pos > (ARRAY_SIZE(y) - 1) AND _u_3.pos_3 = (ARRAY_SIZE(y) - 1))))"),
+    # without a source the range is the FROM item
+    ("hive", "SELECT EXPLODE(ARRAY(1, 2)) AS v",
+     "SELECT IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS v FROM TABLE(FLATTEN(INPUT => "
+     "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE([1, 2])) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
+     "CROSS JOIN TABLE(FLATTEN(INPUT => [1, 2])) AS _u_2(seq, key, path, pos_2, entity, this) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE([1, 2]) - 1) AND _u_2.pos_2 = (ARRAY_SIZE([1, 2]) - 1))"),
     # CONVERT with an ODBC type name is a cast; SEARCH keeps its named options
     ("snowflake", "SELECT CONVERT(x, SQL_INTEGER), CONVERT(x, sql_varchar), CONVERT(x, y)",
      "SELECT CAST(x AS INT), CAST(x AS VARCHAR), CONVERT(x, y)"),

@@ -104,6 +104,25 @@ def test_sqlite_target(m, source, sql, expected):
     assert m.transpile(sql, read=source, write="sqlite") == [expected]
 
 
+# SQLite reads a double-quoted name in a column default, where no column can be referenced,
+# as a string; other engines read it as a column, so it leaves SQLite as the string.
+SQLITE_DEFAULTS = [
+    ("postgres", "CREATE TABLE t (a TEXT DEFAULT \"abc\", b TEXT DEFAULT t.\"abc\", c INT DEFAULT 1)",
+     "CREATE TABLE t (a TEXT DEFAULT 'abc', b TEXT DEFAULT t.\"abc\", c INT DEFAULT 1)"),
+    ("mysql", "CREATE TABLE t (a TEXT DEFAULT (\"a\" || \"b\"))", "CREATE TABLE t (a TEXT DEFAULT (CONCAT('a', 'b')))"),
+    # an added column's default too
+    ("postgres", "ALTER TABLE t ADD COLUMN d TEXT NOT NULL DEFAULT \"x y\"",
+     "ALTER TABLE t ADD COLUMN d TEXT NOT NULL DEFAULT 'x y'"),
+    # outside a default a quoted name stays a column
+    ("postgres", "SELECT \"abc\" FROM t", "SELECT \"abc\" FROM t"),
+]
+
+
+@pytest.mark.parametrize("target, sql, expected", SQLITE_DEFAULTS)
+def test_quoted_names_in_sqlite_defaults_are_strings(m, target, sql, expected):
+    assert m.transpile(sql, read="sqlite", write=target) == [expected]
+
+
 def test_sqlite_output_is_stable(m):
     for source, sql, _ in SQLITE:
         once = m.transpile(sql, read=source, write="sqlite")
@@ -139,6 +158,9 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("postgres", "SELECT OCTET_LENGTH('d\u00e9j\u00e0')", 6),
         ("mysql", "SELECT DATE_FORMAT('2013-07-14 10:05:31', '%Y-%m-%d %H:%i:00')", "2013-07-14 10:05:00"),
         ("hive", "SELECT FLOOR_HOUR('2013-07-14 10:05:31')", "2013-07-14 10:00:00"),
+        ("drill", "SELECT TO_TIMESTAMP(1373000000)", "2013-07-05 04:53:20"),
+        ("bigquery", "SELECT BYTE_LENGTH('d\u00e9j\u00e0')", 6),
+        ("bigquery", "SELECT TIMESTAMP_MILLIS(1373000000500)", "2013-07-05 04:53:20"),
         ("spark", "SELECT CAST(3 AS DECIMAL(15, 4)) / CAST(2 AS DECIMAL(15, 4))", 1.5),
         ("spark", "SELECT 7 / 2", 3.5),
     ]:

@@ -470,10 +470,15 @@ constexpr KindRow kBigQueryTargetKinds[] = {
 
 ExprPtr kept(ExprPtr node) { return node; }
 
+// BigQuery's own names read back as the standard call every target maps: BYTE_LENGTH
+// reached PostgreSQL, SQLite and T-SQL as written, which have none.
+ExprPtr bigquery_source_function(ExprPtr n);
+
 // As the source, the conditional stays the typed node for the target to spell: written back
 // as BigQuery's IF call it reached PostgreSQL, SQLite and T-SQL, which have none.
 constexpr KindRow kBigQuerySourceKinds[] = {
     {Kind::IfFunc, kept},
+    {Kind::Function, bigquery_source_function},
 };
 
 // ---- function names ----
@@ -683,6 +688,19 @@ ExprPtr rewrite_bigquery_function(ast::Function c) {
   static const CallTable table{kBigQueryCalls};
   return table.apply(std::move(c));
 }
+
+namespace {
+
+constexpr CallRow kBigQuerySourceCalls[] = {
+    {"BYTE_LENGTH", rename_call, "OCTET_LENGTH"},
+};
+
+ExprPtr bigquery_source_function(ExprPtr n) {
+  static const CallTable table{kBigQueryCalls, kBigQuerySourceCalls};
+  return table.apply(std::move(n->as<ast::Function>()));
+}
+
+}  // namespace
 
 T map_bigquery_data_type(T type) {
   const auto custom_named = [&](std::string_view name) {

@@ -7,6 +7,7 @@
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
@@ -70,7 +71,11 @@ ExprPtr length_call(ExprPtr node) {
   return make_function_expr("length", std::move(args));
 }
 
+// Seconds since 1970: DataFusion's TO_TIMESTAMP reads a number as seconds.
+ExprPtr unix_to_timestamp(ExprPtr node) { return epoch_seconds_call(std::move(node), "TO_TIMESTAMP"); }
+
 constexpr KindRow kDataFusionKinds[] = {
+    {Kind::UnixToTime, unix_to_timestamp},
     {Kind::Length, length_call},
     {Kind::StrPosition, position_with_start},
     {Kind::GroupConcat, string_agg_with_separator},

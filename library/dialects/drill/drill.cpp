@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "dialects/format_calls.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
@@ -81,7 +83,11 @@ ExprPtr drill_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+// Seconds since 1970 as Drill's TO_TIMESTAMP of one argument.
+ExprPtr unix_to_timestamp(ExprPtr node) { return epoch_seconds_call(std::move(node), "TO_TIMESTAMP"); }
+
 constexpr KindRow kDrillKinds[] = {
+    {Kind::UnixToTime, unix_to_timestamp},
     {Kind::Power, pair_call<kPow>},
     {Kind::ArrayContains, pair_call<kRepeatedContains>},
     {Kind::CurrentTimestamp, plain_current_timestamp},
@@ -97,6 +103,17 @@ constexpr KindRow kDrillKinds[] = {
 Result<ExprPtr> transform_drill_node(ExprPtr node) {
   static const KindTable table{kDrillKinds};
   return table.apply(std::move(node));
+}
+
+// Drill's TO_TIMESTAMP of one argument converts seconds since 1970 (a text needs the format
+// argument), so other targets get their own epoch conversion.
+Result<ExprPtr> transform_drill_source_node(ExprPtr node) {
+  if (!is_function_named(*node, "TO_TIMESTAMP")) return node;
+  auto& args = node->as<ast::Function>().args;
+  if (args.size() != 1 || args.front()->kind() == Kind::Star) return node;
+  ast::UnixToTime epoch;
+  epoch.this_ = std::move(args.front());
+  return make_node(Kind::UnixToTime, std::move(epoch));
 }
 
 }  // namespace trelvane::dialects

@@ -8,5 +8,7 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_drill_node(ast::ExprPtr node);
+// As the source: Drill's own spellings read as the typed nodes they stand for.
+Result<ast::ExprPtr> transform_drill_source_node(ast::ExprPtr node);
 
 }  // namespace trelvane::dialects

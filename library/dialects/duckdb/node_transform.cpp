@@ -4,6 +4,7 @@
 
 #include "core/node_shapes.h"
 #include "dialects/duckdb/duckdb_transform.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::duckdb {
@@ -174,6 +175,37 @@ ExprPtr literal(ExprPtr node) {
   return node;
 }
 
+// TIMESTAMPDIFF(unit, start, end) as DATE_DIFF('unit', start, end); without a unit the node
+// is left for the writer.
+ExprPtr timestamp_diff(ExprPtr node) {
+  auto& d = node->as<TimestampDiff>();
+  if (!d.unit) return node;
+  std::vector<ExprPtr> args;
+  args.push_back(str(*d.unit));
+  args.push_back(std::move(d.this_));
+  args.push_back(std::move(d.expression));
+  return build_duckdb_date_diff(std::move(args));
+}
+
+// The binary digests: DuckDB's MD5, SHA1 and SHA256 give hexadecimal text, UNHEX its bytes.
+ExprPtr digest_bytes(const char* hex_digest, ExprPtr value) { return fn("UNHEX", fn(hex_digest, std::move(value))); }
+
+ExprPtr md5_digest(ExprPtr node) {
+  auto& d = node->as<MD5Digest>();
+  if (!d.expressions.empty()) return node;
+  return digest_bytes("MD5", std::move(d.this_));
+}
+
+// DuckDB has SHA-256 alone of the SHA-2 lengths: another length stays, noted.
+ExprPtr sha2_digest(ExprPtr node) {
+  auto& d = node->as<SHA2Digest>();
+  if (d.length && *d.length != 256) {
+    dialects::note_unsupported("SHA2 digest of length " + std::to_string(*d.length));
+    return node;
+  }
+  return digest_bytes("SHA256", std::move(d.this_));
+}
+
 // T-SQL's @name column reference read as the absolute value of name.
 ExprPtr at_column(ExprPtr node) {
   const Column& c = node->as<Column>();
@@ -269,6 +301,10 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::WithinGroup: return rewrite_duckdb_within_group(std::move(node));
     case Kind::TableArgument: return rewrite_duckdb_table_argument(std::move(node));
     case Kind::CreateFunction: return rewrite_duckdb_create_function(std::move(node));
+    case Kind::TimestampDiff: return timestamp_diff(std::move(node));
+    case Kind::SHA1Digest: return digest_bytes("SHA1", std::move(e.as<UnaryFunc>().this_));
+    case Kind::MD5Digest: return md5_digest(std::move(node));
+    case Kind::SHA2Digest: return sha2_digest(std::move(node));
     case Kind::AddMonths: return as_call("ADD_MONTHS", e.as<BinaryFunc>());
     case Kind::NextDay: return as_call("NEXT_DAY", e.as<BinaryFunc>());
     case Kind::LastDay: return last_day(e.as<LastDayFunc>());

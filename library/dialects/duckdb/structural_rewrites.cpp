@@ -192,9 +192,17 @@ ExprPtr rewrite_duckdb_table_argument(ExprPtr node) {
 
 // Parameter types in DuckDB's names. A RETURNS TABLE (...) column list is kept: the writer
 // has no bare TABLE result, and dropping the list would lose what was read.
+// DuckDB's table functions return a bare TABLE: a RETURNS TABLE (a INT, ...) column list has
+// no place there.
 ExprPtr rewrite_duckdb_create_function(ExprPtr node) {
-  for (FunctionParameter& p : node->as<CreateFunction>().parameters)
+  auto& create = node->as<CreateFunction>();
+  for (FunctionParameter& p : create.parameters)
     p.data_type = std::move(transform_duckdb_data_type(std::move(p.data_type))->as<DataType>());
+  if (!create.returns_table_body) return node;
+  const auto* custom = create.return_type ? std::get_if<DataType::Custom>(&create.return_type->v) : nullptr;
+  if (custom && custom->name == "TABLE") return node;
+  create.return_type = DataType{DataType::Custom{.name = "TABLE"}};
+  create.returns_table_body.reset();
   return node;
 }
 

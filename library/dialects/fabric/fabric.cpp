@@ -8,6 +8,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
@@ -140,8 +141,11 @@ ExprPtr own_rewrite(ExprPtr& node) {
       if (!ascii_iequals(call.name, "UNIX_TO_TIME") || call.args.empty()) return nullptr;
       return epoch_seconds(std::move(call.args.front()));
     }
-    case Kind::UnixToTime:
-      return epoch_seconds(std::move(node->as<ast::UnixToTime>().this_));
+    case Kind::UnixToTime: {
+      // Milliseconds and the like are divided down first; a zone or format stays unwritten.
+      ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
+      return seconds ? epoch_seconds(std::move(seconds)) : nullptr;
+    }
     case Kind::AtTimeZone:
       if (auto precision = zoned_cast_precision(node->as<ast::AtTimeZone>()))
         return zoned_cast_at_time_zone(std::move(node), *precision);

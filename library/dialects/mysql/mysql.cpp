@@ -280,6 +280,9 @@ ExprPtr mod_func(ExprPtr n) {
 }
 
 ExprPtr random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
+
+// Seconds since 1970 as a DATETIME.
+ExprPtr unix_to_time(ExprPtr n) { return epoch_seconds_call(std::move(n), "FROM_UNIXTIME"); }
 ExprPtr session_user(ExprPtr) { return make_function_expr("SESSION_USER", {}); }
 
 ExprPtr null_safe_neq(ExprPtr n) {
@@ -391,6 +394,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::TimeFromParts, time_from_parts},
     {Kind::JSONExtract, json_extract_colon},
     {Kind::Stuff, stuff},
+    {Kind::UnixToTime, unix_to_time},
 };
 
 }  // namespace

@@ -184,6 +184,7 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     }
     case Kind::TryCast:
     case Kind::SafeCast: return make_node(Kind::TryCast, std::move(node->as<Cast>()));
+    case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);

@@ -143,7 +143,8 @@ Result<ExprPtr> to_timestamp(ExprPtr n) {
   return call("TO_TIMESTAMP", args(std::move(f.this_), std::move(f.format)));
 }
 
-Result<ExprPtr> unix_to_time(ExprPtr n) { return call("TO_TIMESTAMP", args(std::move(n->as<UnixToTime>().this_))); }
+// TO_TIMESTAMP takes seconds: milliseconds and the like are divided down, not read as seconds.
+Result<ExprPtr> unix_to_time(ExprPtr n) { return epoch_seconds_call(std::move(n), "TO_TIMESTAMP"); }
 
 Result<ExprPtr> time_to_unix(ExprPtr n) {
   return call("DATE_PART", args(make_string_literal("epoch"), std::move(n->as<UnaryFunc>().this_)));

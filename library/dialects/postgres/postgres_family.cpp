@@ -91,6 +91,8 @@ Result<ExprPtr> shared_node(ExprPtr node) {
     case Kind::WithinGroup: return string_agg_with_separator(std::move(node));
     case Kind::StrPosition:
     case Kind::Position: return position_with_start(std::move(node));
+    // TO_TIMESTAMP takes seconds: milliseconds and the like are divided down.
+    case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "TO_TIMESTAMP");
     default: return node;
   }
 }

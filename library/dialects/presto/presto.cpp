@@ -9,6 +9,7 @@
 #include "core/text_case.h"
 #include "dialects/presto/presto_family.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
@@ -226,7 +227,11 @@ constexpr AggregateRow kPrestoAggregates[] = {
 
 // ---- nodes ----
 
+// Seconds since 1970 as FROM_UNIXTIME, which Athena and Dune have too.
+ExprPtr unix_to_from_unixtime(ExprPtr node) { return epoch_seconds_call(std::move(node), "FROM_UNIXTIME"); }
+
 constexpr KindRow kFamilyKinds[] = {
+    {Kind::UnixToTime, unix_to_from_unixtime},
     {Kind::ILike, ilike_to_lowered_like},
     {Kind::IfNull, null_default_to_coalesce},
     {Kind::Nvl, null_default_to_coalesce},

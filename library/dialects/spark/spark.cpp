@@ -221,6 +221,25 @@ ExprPtr spark_aggregate(ExprPtr node) {
 
 ExprPtr spark_function(ExprPtr node) { return rewrite_spark_function(std::move(node->as<ast::Function>())); }
 
+// A struct built for Spark (from BigQuery's STRUCT, say) names its unnamed fields as Spark's
+// STRUCT call does, so that reading the output back names nothing more.
+ExprPtr name_struct_fields(ExprPtr node) {
+  auto& fields = node->as<ast::Struct>().fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    auto& [name, value] = fields[i];
+    if (name || value->kind() == Kind::Star) continue;
+    if (value->kind() == Kind::Alias) {
+      name = value->as<ast::Alias>().alias.name;
+      value = std::move(value->as<ast::Alias>().this_);
+    } else if (value->kind() == Kind::Column && !value->as<ast::Column>().table) {
+      name = value->as<ast::Column>().name.name;
+    } else {
+      name = "col" + std::to_string(i + 1);
+    }
+  }
+  return node;
+}
+
 constexpr KindRow kSparkKinds[] = {
     {Kind::Cast, cast_with_spark_type},
     {Kind::TryCast, cast_with_spark_type},
@@ -230,6 +249,7 @@ constexpr KindRow kSparkKinds[] = {
     {Kind::Nvl, null_default_to_coalesce},
     {Kind::Random, random_to_rand},
     {Kind::Unnest, unnest_to_explode},
+    {Kind::Struct, name_struct_fields},
     {Kind::Trim, trim_in_standard_form},
     {Kind::Parameter, brace_parameter},
     {Kind::JSONExtract, colon_path_to_get_json_object},

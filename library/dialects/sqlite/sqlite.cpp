@@ -294,6 +294,13 @@ Result<ExprPtr> extract_node(ExprPtr n) {
 
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
+// Seconds since 1970 as SQLite's date-time text.
+Result<ExprPtr> unix_to_time_node(ExprPtr n) {
+  ExprPtr seconds = unix_seconds(n->as<UnixToTime>());
+  if (!seconds) return n;
+  return call("DATETIME", present_args(std::move(seconds), make_string_literal("unixepoch")));
+}
+
 Result<ExprPtr> create_table_node(ExprPtr n) {
   TableRef& name = n->as<CreateTable>().name;
   if (name.schema && !name.catalog && is_public_name(*name.schema)) name.schema = std::nullopt;
@@ -323,7 +330,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Substring, substring_node},     {Kind::DateTrunc, date_trunc_node},
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
-    {Kind::Pragma, pragma_node},
+    {Kind::Pragma, pragma_node},           {Kind::UnixToTime, unix_to_time_node},
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
 };

@@ -165,6 +165,17 @@ ExprPtr sha1_hashbytes(ExprPtr node) {
   return fn("HASHBYTES", make_string_literal("SHA1"), std::move(payload<ast::UnaryFunc>(node).this_));
 }
 
+// Whole seconds since 1970 added to the epoch; a scaled value (milliseconds, ...) is left to
+// the writer rather than truncated here.
+ExprPtr unix_seconds_dateadd(ExprPtr node) {
+  auto& epoch = payload<ast::UnixToTime>(node);
+  if (epoch.scale.value_or(0) != 0) return node;
+  ExprPtr seconds = unix_seconds(epoch);
+  if (!seconds) return node;
+  return fn("DATEADD", identifier("SECOND"), std::move(seconds),
+            make_cast(make_string_literal("1970-01-01"), custom("DATETIME2")));
+}
+
 ExprPtr md5_hashbytes(ExprPtr node) {
   return fn("HASHBYTES", make_string_literal("MD5"), std::move(payload<ast::MD5Digest>(node).this_));
 }
@@ -295,6 +306,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::SHA, sha1_hashbytes},
     {Kind::SHA1Digest, sha1_hashbytes},
     {Kind::MD5Digest, md5_hashbytes},
+    {Kind::UnixToTime, unix_seconds_dateadd},
     {Kind::ArrayToString, array_to_string_agg},
     {Kind::Unnest, unnest_to_openjson},
     {Kind::Explode, unary_call<kOpenJson>},
