@@ -183,6 +183,15 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a TEXT, b BYTEA)", False),
         ("tsql", "CREATE TABLE t (a NVARCHAR(MAX))", "oracle", "raise", "CREATE TABLE t (a CLOB)", False),
         ("tsql", "CREATE TABLE t (a VARCHAR(MAX))", "redshift", "raise", "CREATE TABLE t (a VARCHAR(MAX))", False),
+        # T-SQL's console commands are statements kept as written, run only by T-SQL and Fabric.
+        ("tsql", "DBCC CHECKDB (mydb) WITH NO_INFOMSGS", "tsql", "raise", "DBCC CHECKDB (mydb) WITH NO_INFOMSGS", False),
+        ("fabric", "dbcc checkident ('dbo.t', RESEED, 0)", "tsql", "raise", "DBCC checkident ('dbo.t', RESEED, 0)", False),
+        ("tsql", "DBCC FREEPROCCACHE", "postgres", "warn", "DBCC FREEPROCCACHE", True),
+        # MySQL's CAST takes CHAR for every text type, T-SQL's kept by name too.
+        ("tsql", "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS NVARCHAR(10)), CAST(c AS TEXT), CAST(d AS NTEXT)", "mysql",
+         "raise", "SELECT CAST(a AS CHAR), CAST(b AS CHAR(10)), CAST(c AS CHAR), CAST(d AS CHAR)", False),
+        ("tsql", "SELECT CAST(a AS NVARCHAR(MAX))", "tidb", "raise", "SELECT CAST(a AS CHAR)", False),
+        ("postgres", "SELECT CAST(a AS TEXT), a::VARCHAR(3)", "mysql", "raise", "SELECT CAST(a AS CHAR), CAST(a AS CHAR(3))", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -207,6 +216,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
         ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
         ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
+        ("tsql", "DBCC CHECKDB", "postgres"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
@@ -231,3 +241,24 @@ def test_return_is_written_with_its_value(m, target):
                      "right": {"literal": {"literal_type": "number", "value": "1"}},
                      "left_comments": [], "operator_comments": [], "trailing_comments": []}}
     assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    from engines import servers
+
+    try:
+        server = servers.MariaDbServer()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    connection = server.connect()
+    yield connection
+    server.stop()
+
+
+def test_text_casts_run_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    [sql] = m.transpile("SELECT CAST(12 AS VARCHAR(MAX)), CAST('abcdef' AS NVARCHAR(3)), CAST(1.5 AS TEXT)",
+                        read="tsql", write="mysql", unsupported_level="raise")
+    cursor.execute(sql)
+    assert cursor.fetchone() == ("12", "abc", "1.5")
