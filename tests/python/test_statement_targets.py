@@ -138,6 +138,27 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
          "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
+        # Hive declares partition columns with their types inside PARTITIONED BY, in its clause order.
+        ("spark", "CREATE TABLE t (a INT, b STRING) USING PARQUET TBLPROPERTIES ('k'='v') LOCATION '/x' "
+                  "COMMENT 'c' PARTITIONED BY (b) CLUSTERED BY (a) INTO 4 BUCKETS", "hive", "raise",
+         "CREATE TABLE t (a INT) COMMENT 'c' PARTITIONED BY (b STRING) CLUSTERED BY (a) INTO 4 BUCKETS STORED AS PARQUET "
+         "LOCATION '/x' TBLPROPERTIES ('k'='v')", False),
+        ("spark", "CREATE TABLE t (a INT) USING PARQUET PARTITIONED BY (c)", "hive", "warn",
+         "CREATE TABLE t (a INT) PARTITIONED BY (c) STORED AS PARQUET", True),
+        ("spark", "CREATE TABLE t USING PARQUET PARTITIONED BY (b) AS SELECT 1 AS b", "hive", "raise",
+         "CREATE TABLE t PARTITIONED BY (b) STORED AS PARQUET AS SELECT 1 AS b", False),
+        # A property list written under another list's keyword keeps its text, not its effect: noted.
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "postgres", "warn",
+         "CREATE TABLE t (a INT) OPTIONS ('k'='v')", True),
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "databricks", "raise",
+         "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", False),
+        ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k'='v')", "hive", "warn",
+         "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", True),
+        # DuckDB's CREATE TABLE takes no properties nor column comments: they go, noted.
+        ("hive", "CREATE TABLE t (a INT COMMENT 'x') STORED AS ORC TBLPROPERTIES ('k'='v')", "duckdb", "warn",
+         "CREATE TABLE t (a INT)", True),
+        ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb", "warn", "CREATE TABLE t (a INT)", True),
+        ("hive", "CREATE TABLE t (a INT)", "duckdb", "raise", "CREATE TABLE t (a INT)", False),
         # USING converts the stored values its own way: kept where the target reads it, noted elsewhere.
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "duckdb", "raise",
          "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT USING a * 2", False),
@@ -217,6 +238,9 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
         ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
         ("tsql", "DBCC CHECKDB", "postgres"),
+        ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb"),
+        ("hive", "CREATE TABLE t (a INT COMMENT 'x')", "duckdb"),
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "bigquery"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):

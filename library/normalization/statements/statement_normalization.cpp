@@ -130,6 +130,13 @@ void frame_cte_values(Select& select, D target) {
   }
 }
 
+// DuckDB's CREATE TABLE takes no storage format, partitioning, location or free-form
+// options: the table properties go, and their loss is noted.
+Result<void> note_dropped_table_properties(const CreateTable& table, const NormalizationContext& context) {
+  if (context.target != D::DuckDB || (table.properties.empty() && table.with_properties.empty())) return {};
+  return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
+}
+
 ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context) {
   auto& select = statement->as<Select>();
   const D target = context.target;
@@ -141,7 +148,7 @@ ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context)
 
 }  // namespace
 
-ExprPtr normalize_statements(ExprPtr statement, const NormalizationContext& context) {
+Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationContext& context) {
   const D source = context.source;
   const D target = context.target;
   if (!statement) return statement;
@@ -151,6 +158,8 @@ ExprPtr normalize_statements(ExprPtr statement, const NormalizationContext& cont
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:
+      if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
       statements::normalize_table_properties(statement->as<CreateTable>(), source, target);
       statements::normalize_table_columns(statement->as<CreateTable>(), source, target);
       break;

@@ -389,7 +389,7 @@ TEST(TableDdlStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   const json quoted = table_of({column("a")}, {{"mysql_table_options", arr({arr({"COMMENT", "'it''s'"})})},
                                                {"with_properties", arr({arr({"k", "'a''b'"})})}});
   EXPECT_EQ(sql_of(quoted, D::MySQL), "CREATE TABLE t (a INT) WITH (k='a''b') COMMENT='it''s'");
-  EXPECT_EQ(sql_of(quoted, D::Hive), "CREATE TABLE t (a INT) WITH (k='a\\'b') COMMENT 'it\\'s'");
+  EXPECT_EQ(sql_of(quoted, D::Hive), "CREATE TABLE t (a INT) COMMENT 'it\\'s' WITH (k='a\\'b')");
   // A lone quote inside is the content itself, escaped, never a place where the literal ends.
   const json lone = table_of({column("a")}, {{"mysql_table_options", arr({arr({"COMMENT", "'x'; DROP TABLE t; --'"})})}});
   EXPECT_EQ(sql_of(lone, D::MySQL), "CREATE TABLE t (a INT) COMMENT='x''; DROP TABLE t; --'");
