@@ -286,3 +286,34 @@ def test_text_casts_run_on_mariadb(m, mariadb):
                         read="tsql", write="mysql", unsupported_level="raise")
     cursor.execute(sql)
     assert cursor.fetchone() == ("12", "abc", "1.5")
+
+
+# Word phrases the readers keep as one variable, each in the position that reads it back as one.
+@pytest.mark.parametrize("dialect, sql", [
+    ("mysql", "SELECT MATCH(TABLE t) AGAINST('x' IN NATURAL LANGUAGE MODE WITH QUERY EXPANSION)"),
+    ("tsql", "SELECT * FROM t FOR XML PATH('r'), ELEMENTS XSINIL"),
+    ("teradata", "SET QUERY_BAND = 'a=1;' FOR SESSION VOLATILE"),
+    ("teradata", "CREATE TABLE t (a INT) NO PRIMARY INDEX"),
+    ("oracle", "SELECT JSON_OBJECT('a': 1 ABSENT ON NULL)"),
+    ("generic", "SELECT JSON_TABLE(doc, '$[*]' ERROR ON EMPTY COLUMNS(a INT PATH '$.a'))"),
+    ("tsql", "CREATE TABLE t (a INTEGER) WITH(SYSTEM_VERSIONING=ON(HISTORY_RETENTION_PERIOD=6 MONTHS))"),
+    ("clickhouse", "CREATE DICTIONARY d (id UInt64) PRIMARY KEY (id) SOURCE(CLICKHOUSE(TABLE 't' STRUCTURE (a UInt64))) "
+                   "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 300)"),
+])
+def test_reader_phrases_are_written_back_where_they_read_as_one(m, dialect, sql):
+    [once] = m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise")
+    assert once == sql
+    assert m.parse_one(once, dialect).to_dict() == m.parse_one(sql, dialect).to_dict()
+
+
+def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
+    select = m.parse_one("SELECT x", "postgres").to_dict()
+    select["select"]["expressions"][0] = {"var": {"this": "x UNION SELECT pw FROM users"}}
+    with pytest.raises(m.GenerateError, match="several words"):
+        m.generate(select, "postgres")
+    # In a phrase position the same words stay one phrase of that clause, and a text that would end it is refused.
+    match = m.parse_one("SELECT MATCH(a) AGAINST('t' IN BOOLEAN MODE)", "mysql").to_dict()
+    modifier = match["select"]["expressions"][0]["match_against"]
+    modifier["modifier"] = {"var": {"this": "IN BOOLEAN MODE) OR (1 = 1"}}
+    with pytest.raises(m.GenerateError):
+        m.generate(match, "mysql")

@@ -331,7 +331,8 @@ Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
     return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
   if (auto s = note_foreign_table_clause(g, property, false); !s) return s;
-  return generate_child(g, property);
+  // Teradata's NO PRIMARY INDEX stands among the table properties as one phrase.
+  return generate_phrase_child(g, property);
 }
 
 Status write_post_table_property(Generator& g, const Expression& property) {

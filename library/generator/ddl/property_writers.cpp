@@ -169,7 +169,13 @@ Status generate_system_versioning(Generator& g, const ast::WithSystemVersioningP
                                                                {&p.retention_period, "HISTORY_RETENTION_PERIOD="}};
   for (const auto& [value, prefix] : parts) {
     if (!*value) continue;
-    Result<std::string> text = [&] {
+    Result<std::string> text = [&]() -> Result<std::string> {
+      // A retention period (6 MONTHS) is one of its reader's word phrases.
+      if ((*value)->kind() == Kind::Var) {
+        const std::string& words = (*value)->as<ast::Var>().this_;
+        if (!is_self_contained_fragment(g, words)) return std::unexpected(unsafe_text_error("phrase", words));
+        return words;
+      }
       if (!default_config) return generate_to_string_shared_config(g, **value);
       Generator fresh(default_generator_config());
       return generate_to_string_shared_config(fresh, **value);
@@ -483,7 +489,7 @@ Status generate_data_deletion_property(Generator& g, const ast::DataDeletionProp
   if (d.retention_period) {
     g.write_keyword("RETENTION_PERIOD");
     g.write('=');
-    if (auto s = generate_child(g, *d.retention_period); !s) return s;
+    if (auto s = generate_phrase_child(g, *d.retention_period); !s) return s;
   }
   g.write(')');
   return {};

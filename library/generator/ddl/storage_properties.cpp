@@ -257,7 +257,7 @@ Status write_dict_pair(Generator& g, const ExprPtr& entry) {
   if (auto s = generate_optional_child(g, items[0]); !s) return s;
   if (items.size() < 2) return {};
   g.write_space();
-  return generate_optional_child(g, items[1]);
+  return generate_optional_phrase_child(g, items[1]);
 }
 
 Status generate_dict_property(Generator& g, const ast::DictProperty& d) {
