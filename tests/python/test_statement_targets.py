@@ -101,6 +101,18 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # BY SOURCE deletes target rows the source lacks: Snowflake has no such branch.
         ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", "tsql", "raise",
          "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", False),
+        # MATCHED and BY TARGET stay themselves when T-SQL's booleans are numbers (they became
+        # NOT MATCHED and BY SOURCE).
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                 "WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id) WHEN NOT MATCHED BY SOURCE THEN DELETE",
+         "tsql", "raise", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                          "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id) WHEN NOT MATCHED BY SOURCE THEN DELETE", False),
+        ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "fabric", "raise",
+         "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", False),
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE "
+                 "WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)", "snowflake", "warn",
+         "MERGE INTO t USING s ON t.id = s.id /* WHEN NOT MATCHED BY SOURCE is not supported in this target's MERGE */ "
+         "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)", True),
         # Locking reads: Redshift and T-SQL have no FOR UPDATE.
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
@@ -317,3 +329,29 @@ def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
     modifier["modifier"] = {"var": {"this": "IN BOOLEAN MODE) OR (1 = 1"}}
     with pytest.raises(m.GenerateError):
         m.generate(match, "mysql")
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    from engines import servers
+
+    try:
+        server = servers.PostgresServer()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    connection = server.connect()
+    yield connection
+    server.stop()
+
+
+def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute("DROP TABLE IF EXISTS t; DROP TABLE IF EXISTS s")
+    cursor.execute("CREATE TABLE t (id INT, a INT); CREATE TABLE s (id INT, a INT)")
+    cursor.execute("INSERT INTO t VALUES (1, 10), (2, 20); INSERT INTO s VALUES (2, 200), (3, 300)")
+    [merge] = m.transpile("MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                          "WHEN NOT MATCHED BY TARGET THEN INSERT (id, a) VALUES (s.id, s.a);",
+                          read="tsql", write="postgres", unsupported_level="raise")
+    cursor.execute(merge)
+    cursor.execute("SELECT id, a FROM t ORDER BY id")
+    assert cursor.fetchall() == [(1, 10), (2, 200), (3, 300)]
