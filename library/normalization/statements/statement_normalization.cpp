@@ -137,6 +137,16 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
   return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
 }
 
+// Hive, Spark and Databricks take only PRIMARY KEY and LIKE among table constraints: a foreign
+// key, a unique key or a check goes, and its loss is noted.
+Result<void> note_dropped_table_constraints(const CreateTable& table, const NormalizationContext& context) {
+  if (!kHiveFamily.contains(context.target)) return {};
+  const bool dropped = std::ranges::any_of(table.constraints, [](const TableConstraint& c) {
+    return !std::holds_alternative<TableConstraint::PrimaryKey>(c.v) && !std::holds_alternative<TableConstraint::Like>(c.v);
+  });
+  return dropped ? note_unkept(context, "table constraints other than PRIMARY KEY") : Result<void>{};
+}
+
 ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context) {
   auto& select = statement->as<Select>();
   const D target = context.target;
@@ -159,6 +169,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_dropped_table_constraints(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       statements::normalize_table_properties(statement->as<CreateTable>(), source, target);
       statements::normalize_table_columns(statement->as<CreateTable>(), source, target);
