@@ -116,6 +116,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # Locking reads: Redshift and T-SQL have no FOR UPDATE.
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
+        ("postgres", "SELECT a FROM t FOR SHARE SKIP LOCKED", "fabric", "warn", "SELECT a FROM t", True),
         # T-SQL pages with one OFFSET ... FETCH after its ORDER BY.
         ("tsql", "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", "tsql", "raise",
          "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", False),
