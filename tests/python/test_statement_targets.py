@@ -300,17 +300,20 @@ def test_return_is_written_with_its_value(m, target):
     assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
 
 
-@pytest.fixture(scope="module")
-def mariadb():
+def _engine_connection(server_class_name):
     from engines import servers
 
     try:
-        server = servers.MariaDbServer()
+        server = getattr(servers, server_class_name)()
     except servers.ServerUnavailable as reason:
         pytest.skip(str(reason))
-    connection = server.connect()
-    yield connection
+    yield server.connect()
     server.stop()
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from _engine_connection("MariaDbServer")
 
 
 def test_text_casts_run_on_mariadb(m, mariadb):
@@ -354,15 +357,7 @@ def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
 
 @pytest.fixture(scope="module")
 def postgres():
-    from engines import servers
-
-    try:
-        server = servers.PostgresServer()
-    except servers.ServerUnavailable as reason:
-        pytest.skip(str(reason))
-    connection = server.connect()
-    yield connection
-    server.stop()
+    yield from _engine_connection("PostgresServer")
 
 
 def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):
