@@ -158,6 +158,8 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "LOCATION '/x' TBLPROPERTIES ('k'='v')", False),
         ("spark", "CREATE TABLE t (a INT) USING PARQUET PARTITIONED BY (c)", "hive", "warn",
          "CREATE TABLE t (a INT) PARTITIONED BY (c) STORED AS PARQUET", True),
+        ("databricks", "CREATE TABLE t (a INT) USING DELTA", "hive", "warn", "CREATE TABLE t (a INT) STORED AS DELTA", True),
+        ("spark", "CREATE TABLE t (a INT) USING orc", "hive", "raise", "CREATE TABLE t (a INT) STORED AS ORC", False),
         ("spark", "CREATE TABLE t USING PARQUET PARTITIONED BY (b) AS SELECT 1 AS b", "hive", "raise",
          "CREATE TABLE t PARTITIONED BY (b) STORED AS PARQUET AS SELECT 1 AS b", False),
         # A property list written under another list's keyword keeps its text, not its effect: noted.
