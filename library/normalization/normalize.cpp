@@ -50,7 +50,9 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
     auto checked = with_stack_growth([&] { return check_hana_dummy_references(*statement, false, target); });
     if (!checked) return std::unexpected(std::move(checked.error()));
   }
-  statement = normalize_statements(std::move(statement), context);
+  auto reshaped = normalize_statements(std::move(statement), context);
+  if (!reshaped) return reshaped;
+  statement = std::move(*reshaped);
   if (target == DialectType::BigQuery) {
     auto parsed = parse_zoned_format_casts(std::move(statement), context);
     if (!parsed) return parsed;

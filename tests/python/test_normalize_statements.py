@@ -85,7 +85,7 @@ TABLE_COLUMNS = [
 TABLE_PROPERTIES = [
     # Trino's WITH pairs become Hive's STORED AS / PARTITIONED BY / TBLPROPERTIES and back.
     ("trino", "hive", "CREATE TABLE t (a INT, d VARCHAR) WITH (format = 'PARQUET', partitioned_by = ARRAY['d'], foo = 'bar')",
-     "CREATE TABLE t (a INT) STORED AS PARQUET PARTITIONED BY (d STRING) TBLPROPERTIES ('foo'='bar')"),
+     "CREATE TABLE t (a INT) PARTITIONED BY (d STRING) STORED AS PARQUET TBLPROPERTIES ('foo'='bar')"),
     ("trino", "spark", "CREATE TABLE t (a INT, d VARCHAR) WITH (format = 'PARQUET', partitioned_by = ARRAY['d'], foo = 'bar')",
      "CREATE TABLE t (a INT, d STRING) USING PARQUET PARTITIONED BY (d) TBLPROPERTIES ('foo'='bar')"),
     ("trino", "duckdb", "CREATE TABLE t (a INT) WITH (format = 'PARQUET')", "CREATE TABLE t (a INT)"),

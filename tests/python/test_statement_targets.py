@@ -101,9 +101,22 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # BY SOURCE deletes target rows the source lacks: Snowflake has no such branch.
         ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", "tsql", "raise",
          "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", False),
+        # MATCHED and BY TARGET stay themselves when T-SQL's booleans are numbers (they became
+        # NOT MATCHED and BY SOURCE).
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                 "WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id) WHEN NOT MATCHED BY SOURCE THEN DELETE",
+         "tsql", "raise", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                          "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id) WHEN NOT MATCHED BY SOURCE THEN DELETE", False),
+        ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "fabric", "raise",
+         "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", False),
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE "
+                 "WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)", "snowflake", "warn",
+         "MERGE INTO t USING s ON t.id = s.id /* WHEN NOT MATCHED BY SOURCE is not supported in this target's MERGE */ "
+         "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)", True),
         # Locking reads: Redshift and T-SQL have no FOR UPDATE.
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
+        ("postgres", "SELECT a FROM t FOR SHARE SKIP LOCKED", "fabric", "warn", "SELECT a FROM t", True),
         # T-SQL pages with one OFFSET ... FETCH after its ORDER BY.
         ("tsql", "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", "tsql", "raise",
          "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", False),
@@ -138,6 +151,49 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
          "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
+        # Hive declares partition columns with their types inside PARTITIONED BY, in its clause order.
+        ("spark", "CREATE TABLE t (a INT, b STRING) USING PARQUET TBLPROPERTIES ('k'='v') LOCATION '/x' "
+                  "COMMENT 'c' PARTITIONED BY (b) CLUSTERED BY (a) INTO 4 BUCKETS", "hive", "raise",
+         "CREATE TABLE t (a INT) COMMENT 'c' PARTITIONED BY (b STRING) CLUSTERED BY (a) INTO 4 BUCKETS STORED AS PARQUET "
+         "LOCATION '/x' TBLPROPERTIES ('k'='v')", False),
+        ("spark", "CREATE TABLE t (a INT) USING PARQUET PARTITIONED BY (c)", "hive", "warn",
+         "CREATE TABLE t (a INT) PARTITIONED BY (c) STORED AS PARQUET", True),
+        ("databricks", "CREATE TABLE t (a INT) USING DELTA", "hive", "warn", "CREATE TABLE t (a INT) STORED AS DELTA", True),
+        ("spark", "CREATE TABLE t (a INT) USING orc", "hive", "raise", "CREATE TABLE t (a INT) STORED AS ORC", False),
+        ("spark", "CREATE TABLE t USING PARQUET PARTITIONED BY (b) AS SELECT 1 AS b", "hive", "raise",
+         "CREATE TABLE t PARTITIONED BY (b) STORED AS PARQUET AS SELECT 1 AS b", False),
+        # A property list written under another list's keyword keeps its text, not its effect: noted.
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "postgres", "warn",
+         "CREATE TABLE t (a INT) OPTIONS ('k'='v')", True),
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "databricks", "raise",
+         "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", False),
+        ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k'='v')", "hive", "warn",
+         "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", True),
+        # DuckDB's CREATE TABLE takes no properties nor column comments: they go, noted.
+        ("hive", "CREATE TABLE t (a INT COMMENT 'x') STORED AS ORC TBLPROPERTIES ('k'='v')", "duckdb", "warn",
+         "CREATE TABLE t (a INT)", True),
+        ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb", "warn", "CREATE TABLE t (a INT)", True),
+        ("hive", "CREATE TABLE t (a INT)", "duckdb", "raise", "CREATE TABLE t (a INT)", False),
+        # Hive, Spark and Databricks keep only PRIMARY KEY among table constraints: the others are noted.
+        ("postgres", "CREATE TABLE c (q INT, CONSTRAINT f FOREIGN KEY (q) REFERENCES p (id) ON DELETE CASCADE, PRIMARY KEY (q))",
+         "databricks", "warn", "CREATE TABLE c (q INT, PRIMARY KEY (q))", True),
+        ("postgres", "CREATE TABLE c (q INT, PRIMARY KEY (q))", "spark", "raise", "CREATE TABLE c (q INT, PRIMARY KEY (q))", False),
+        # Foreign keys keep their referential actions and identity columns their options.
+        ("postgres", "CREATE TABLE c (id INT GENERATED BY DEFAULT AS IDENTITY (START WITH 10 INCREMENT BY 5 CYCLE), "
+                     "q INT REFERENCES p (id) ON DELETE CASCADE ON UPDATE SET NULL, "
+                     "CONSTRAINT f FOREIGN KEY (q) REFERENCES p (id) ON DELETE SET DEFAULT ON UPDATE RESTRICT)", "oracle",
+         "raise", "CREATE TABLE c (id INT GENERATED BY DEFAULT AS IDENTITY (START WITH 10 INCREMENT BY 5 CYCLE), "
+                  "q INT REFERENCES p (id) ON DELETE CASCADE ON UPDATE SET NULL, "
+                  "CONSTRAINT f FOREIGN KEY (q) REFERENCES p (id) ON DELETE SET DEFAULT ON UPDATE RESTRICT)", False),
+        ("postgres", "CREATE TABLE c (id INT GENERATED BY DEFAULT AS IDENTITY (START WITH 10 INCREMENT BY 5), "
+                     "q INT, FOREIGN KEY (q) REFERENCES p (id) ON DELETE CASCADE)", "tsql", "raise",
+         "CREATE TABLE c (id INTEGER IDENTITY(10, 5), q INTEGER, FOREIGN KEY (q) REFERENCES p (id) ON DELETE CASCADE)",
+         False),
+        # An identity column without a start counts from 1, as the standard one does.
+        ("postgres", "CREATE TABLE c (id INT GENERATED ALWAYS AS IDENTITY (INCREMENT BY 5))", "redshift", "raise",
+         "CREATE TABLE c (id INTEGER IDENTITY(1, 5))", False),
+        ("postgres", "CREATE TABLE c (id INT GENERATED ALWAYS AS IDENTITY (CYCLE))", "fabric", "warn",
+         "CREATE TABLE c (id INT IDENTITY)", True),
         # USING converts the stored values its own way: kept where the target reads it, noted elsewhere.
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "duckdb", "raise",
          "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT USING a * 2", False),
@@ -183,6 +239,15 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a TEXT, b BYTEA)", False),
         ("tsql", "CREATE TABLE t (a NVARCHAR(MAX))", "oracle", "raise", "CREATE TABLE t (a CLOB)", False),
         ("tsql", "CREATE TABLE t (a VARCHAR(MAX))", "redshift", "raise", "CREATE TABLE t (a VARCHAR(MAX))", False),
+        # T-SQL's console commands are statements kept as written, run only by T-SQL and Fabric.
+        ("tsql", "DBCC CHECKDB (mydb) WITH NO_INFOMSGS", "tsql", "raise", "DBCC CHECKDB (mydb) WITH NO_INFOMSGS", False),
+        ("fabric", "dbcc checkident ('dbo.t', RESEED, 0)", "tsql", "raise", "DBCC checkident ('dbo.t', RESEED, 0)", False),
+        ("tsql", "DBCC FREEPROCCACHE", "postgres", "warn", "DBCC FREEPROCCACHE", True),
+        # MySQL's CAST takes CHAR for every text type, T-SQL's kept by name too.
+        ("tsql", "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS NVARCHAR(10)), CAST(c AS TEXT), CAST(d AS NTEXT)", "mysql",
+         "raise", "SELECT CAST(a AS CHAR), CAST(b AS CHAR(10)), CAST(c AS CHAR), CAST(d AS CHAR)", False),
+        ("tsql", "SELECT CAST(a AS NVARCHAR(MAX))", "tidb", "raise", "SELECT CAST(a AS CHAR)", False),
+        ("postgres", "SELECT CAST(a AS TEXT), a::VARCHAR(3)", "mysql", "raise", "SELECT CAST(a AS CHAR), CAST(a AS CHAR(3))", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -207,6 +272,10 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
         ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
         ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
+        ("tsql", "DBCC CHECKDB", "postgres"),
+        ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb"),
+        ("hive", "CREATE TABLE t (a INT COMMENT 'x')", "duckdb"),
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "bigquery"),
     ],
 )
 def test_raise_refuses_what_the_target_cannot_say(m, read, sql, write):
@@ -231,3 +300,76 @@ def test_return_is_written_with_its_value(m, target):
                      "right": {"literal": {"literal_type": "number", "value": "1"}},
                      "left_comments": [], "operator_comments": [], "trailing_comments": []}}
     assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
+
+
+def _engine_connection(server_class_name):
+    from engines import servers
+
+    try:
+        server = getattr(servers, server_class_name)()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    yield server.connect()
+    server.stop()
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from _engine_connection("MariaDbServer")
+
+
+def test_text_casts_run_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    [sql] = m.transpile("SELECT CAST(12 AS VARCHAR(MAX)), CAST('abcdef' AS NVARCHAR(3)), CAST(1.5 AS TEXT)",
+                        read="tsql", write="mysql", unsupported_level="raise")
+    cursor.execute(sql)
+    assert cursor.fetchone() == ("12", "abc", "1.5")
+
+
+# Word phrases the readers keep as one variable, each in the position that reads it back as one.
+@pytest.mark.parametrize("dialect, sql", [
+    ("mysql", "SELECT MATCH(TABLE t) AGAINST('x' IN NATURAL LANGUAGE MODE WITH QUERY EXPANSION)"),
+    ("tsql", "SELECT * FROM t FOR XML PATH('r'), ELEMENTS XSINIL"),
+    ("teradata", "SET QUERY_BAND = 'a=1;' FOR SESSION VOLATILE"),
+    ("teradata", "CREATE TABLE t (a INT) NO PRIMARY INDEX"),
+    ("oracle", "SELECT JSON_OBJECT('a': 1 ABSENT ON NULL)"),
+    ("generic", "SELECT JSON_TABLE(doc, '$[*]' ERROR ON EMPTY COLUMNS(a INT PATH '$.a'))"),
+    ("tsql", "CREATE TABLE t (a INTEGER) WITH(SYSTEM_VERSIONING=ON(HISTORY_RETENTION_PERIOD=6 MONTHS))"),
+    ("clickhouse", "CREATE DICTIONARY d (id UInt64) PRIMARY KEY (id) SOURCE(CLICKHOUSE(TABLE 't' STRUCTURE (a UInt64))) "
+                   "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 300)"),
+])
+def test_reader_phrases_are_written_back_where_they_read_as_one(m, dialect, sql):
+    [once] = m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise")
+    assert once == sql
+    assert m.parse_one(once, dialect).to_dict() == m.parse_one(sql, dialect).to_dict()
+
+
+def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
+    select = m.parse_one("SELECT x", "postgres").to_dict()
+    select["select"]["expressions"][0] = {"var": {"this": "x UNION SELECT pw FROM users"}}
+    with pytest.raises(m.GenerateError, match="several words"):
+        m.generate(select, "postgres")
+    # In a phrase position the same words stay one phrase of that clause, and a text that would end it is refused.
+    match = m.parse_one("SELECT MATCH(a) AGAINST('t' IN BOOLEAN MODE)", "mysql").to_dict()
+    modifier = match["select"]["expressions"][0]["match_against"]
+    modifier["modifier"] = {"var": {"this": "IN BOOLEAN MODE) OR (1 = 1"}}
+    with pytest.raises(m.GenerateError):
+        m.generate(match, "mysql")
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from _engine_connection("PostgresServer")
+
+
+def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute("DROP TABLE IF EXISTS t; DROP TABLE IF EXISTS s")
+    cursor.execute("CREATE TABLE t (id INT, a INT); CREATE TABLE s (id INT, a INT)")
+    cursor.execute("INSERT INTO t VALUES (1, 10), (2, 20); INSERT INTO s VALUES (2, 200), (3, 300)")
+    [merge] = m.transpile("MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
+                          "WHEN NOT MATCHED BY TARGET THEN INSERT (id, a) VALUES (s.id, s.a);",
+                          read="tsql", write="postgres", unsupported_level="raise")
+    cursor.execute(merge)
+    cursor.execute("SELECT id, a FROM t ORDER BY id")
+    assert cursor.fetchall() == [(1, 10), (2, 200), (3, 300)]

@@ -445,7 +445,7 @@ Status write_j_s_o_n_object(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::JSONObject>();
   CallWriter call(g, "JSON_OBJECT");
   call.args(o.expressions);
-  if (o.null_handling) call.raw(" ").child(o.null_handling);
+  if (o.null_handling) call.raw(" ").phrase(o.null_handling);
   if (o.unique_keys && o.unique_keys->kind() == Kind::Boolean)
     call.raw(" ").keyword(o.unique_keys->as<ast::BooleanLiteral>().value_ ? "WITH UNIQUE KEYS" : "WITHOUT UNIQUE KEYS");
   if (o.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
@@ -457,7 +457,7 @@ Status write_j_s_o_n_array(Generator& g, const Expression& e) {
   const auto& a = e.as<ast::JSONArray>();
   CallWriter call(g, "JSON_ARRAY");
   call.args(a.expressions);
-  if (a.null_handling) call.raw(" ").child(a.null_handling);
+  if (a.null_handling) call.raw(" ").phrase(a.null_handling);
   if (a.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
   if (a.strict) call.raw(" ").keyword("STRICT");
   return call.close();
@@ -502,7 +502,7 @@ Status write_j_s_o_n_table(Generator& g, const Expression& e) {
   CallWriter call(g, "JSON_TABLE");
   call.arg(t.this_).arg(t.path);
   for (const ExprPtr* clause : {&t.error_handling, &t.empty_handling, &t.schema})
-    if (*clause) call.raw(" ").child(*clause);
+    if (*clause) call.raw(" ").phrase(*clause);
   if (t.options && !call.failed())
     if (auto s = write_json_on_empty_error(g, *t.options); !s) return s;
   return call.close();
@@ -640,7 +640,7 @@ Status write_j_s_o_n_array_agg(Generator& g, const Expression& e) {
       call.child(a.order);
     }
   }
-  if (a.null_handling) call.raw(" ").child(a.null_handling);
+  if (a.null_handling) call.raw(" ").phrase(a.null_handling);
   if (a.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
   if (a.strict) call.raw(" ").keyword("STRICT");
   return call.close();
@@ -650,7 +650,7 @@ Status write_j_s_o_n_object_agg(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::JSONObjectAgg>();
   CallWriter call(g, "JSON_OBJECTAGG");
   call.args(o.expressions);
-  if (o.null_handling) call.raw(" ").child(o.null_handling);
+  if (o.null_handling) call.raw(" ").phrase(o.null_handling);
   if (o.unique_keys && o.unique_keys->kind() == Kind::Boolean)
     call.raw(" ").keyword(o.unique_keys->as<ast::BooleanLiteral>().value_ ? "WITH UNIQUE KEYS" : "WITHOUT UNIQUE KEYS");
   if (o.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);

@@ -43,6 +43,13 @@ class CallWriter {
     return *this;
   }
   CallWriter& arg(const ExprPtr& e) { return arg(e.get()); }
+  // An argument that may be one of its reader's word phrases.
+  CallWriter& phrase_arg(const ExprPtr& e) {
+    if (!e || !status_) return *this;
+    separate();
+    status_ = generate_phrase_child(g_, *e);
+    return *this;
+  }
   CallWriter& args(const std::vector<ExprPtr>& items) {
     for (const ExprPtr& item : items) arg(item);
     return *this;
@@ -88,6 +95,11 @@ class CallWriter {
     return *this;
   }
   CallWriter& child(const ExprPtr& e) { return child(e.get()); }
+  // The same for a child that may be one of its reader's word phrases.
+  CallWriter& phrase(const ExprPtr& e) {
+    if (e && status_) status_ = generate_phrase_child(g_, *e);
+    return *this;
+  }
   // Marks that an argument was written by other means, so the next one is separated.
   CallWriter& mark_written() {
     first_ = false;

@@ -231,8 +231,19 @@ Status write_var(Generator& g, const std::string& text) {
     for (char c : std::string_view(text).substr(2))
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{text, false, {}, {}});
   }
+  if (text.find_first_of(" \t\r\n\f\v") != std::string::npos)
+    return std::unexpected(SqlError::generate("a variable of several words reads back as several names here: " + text));
   return write_stored_text(g, text, "variable");
 }
+
+}  // namespace
+
+Status generate_phrase_child(Generator& g, const Expression& e) {
+  if (e.kind() == Kind::Var && !e.as<ast::Var>().this_.empty()) return write_stored_text(g, e.as<ast::Var>().this_, "phrase");
+  return generate_child(g, e);
+}
+
+namespace {
 
 Status write_named_argument(Generator& g, const ast::NamedArgument& n) {
   if (auto s = generate_identifier(g, n.name); !s) return s;

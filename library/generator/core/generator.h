@@ -112,6 +112,13 @@ Status write_indented_lines(Generator& g, const Items& items, Write&& write) {
 }
 // A child that may be absent (written as nothing).
 inline Status generate_optional_child(Generator& g, const ExprPtr& e) { return e ? generate_child(g, *e) : Status{}; }
+// A child where its reader keeps a run of words as one variable (NULL ON NULL, IN BOOLEAN MODE,
+// 6 MONTHS): a variable there is written as its words; any other child as usual. Elsewhere a
+// variable of several words would read back as several names, and is refused.
+Status generate_phrase_child(Generator& g, const Expression& e);
+inline Status generate_optional_phrase_child(Generator& g, const ExprPtr& e) {
+  return e ? generate_phrase_child(g, *e) : Status{};
+}
 
 // Renders one expression into its own text, sharing the caller's settings.
 Result<std::string> generate_to_string_shared_config(const Generator& g, const Expression& e);

@@ -146,17 +146,19 @@ Status write_identity_options(Generator& g, const ast::GeneratedAsIdentity& id) 
 }
 
 Status write_identity_constraint(Generator& g, const ast::GeneratedAsIdentity& id) {
-  if (!g.target_is(D::Redshift)) return write_generated_as_identity(g, id);
-  // Redshift's IDENTITY(seed, step) has no bounds and no cycling.
+  if (!g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) return write_generated_as_identity(g, id);
+  // Redshift's and T-SQL's IDENTITY(seed, step) has no bounds and no cycling.
   if (id.minvalue || id.maxvalue || id.cycle)
     if (auto s = report_unsupported(g, "IDENTITY MINVALUE, MAXVALUE and CYCLE are not supported in this target"); !s)
       return s;
   g.write_keyword("IDENTITY");
+  // T-SQL counts from 1 by 1 without them; Redshift needs both.
+  if (!id.start && !id.increment && !g.target_is(D::Redshift)) return {};
   g.write('(');
   if (id.start) {
     if (auto s = generate_child(g, *id.start); !s) return s;
   } else {
-    g.write('0');
+    g.write('1');  // a standard identity column starts at 1
   }
   g.write(", ");
   if (id.increment) {

@@ -331,7 +331,8 @@ Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
     return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
   if (auto s = note_foreign_table_clause(g, property, false); !s) return s;
-  return generate_child(g, property);
+  // Teradata's NO PRIMARY INDEX stands among the table properties as one phrase.
+  return generate_phrase_child(g, property);
 }
 
 Status write_post_table_property(Generator& g, const Expression& property) {
@@ -402,6 +403,51 @@ Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLoca
     if (!property || create_table_property_location(g, *property, c.as_select != nullptr) != where) continue;
     if (separator) g.write_break();
     else g.write_space();
+    if (auto s = write_property(g, *property); !s) return s;
+  }
+  return {};
+}
+
+// Hive reads its table clauses in one order: COMMENT, PARTITIONED BY, CLUSTERED BY, ROW FORMAT,
+// STORED AS or BY, LOCATION, TBLPROPERTIES. Other property kinds keep their place after them.
+struct HiveClauseRank {
+  Kind kind;
+  std::uint8_t rank;
+};
+
+constexpr HiveClauseRank kHiveClauseRanks[] = {
+    {Kind::SchemaCommentProperty, 0},  {Kind::PartitionedByProperty, 1},      {Kind::ClusteredByProperty, 2},
+    {Kind::RowFormatProperty, 3},      {Kind::RowFormatDelimitedProperty, 3}, {Kind::RowFormatSerdeProperty, 3},
+    {Kind::SerdeProperties, 3},        {Kind::FileFormatProperty, 4},         {Kind::StorageHandlerProperty, 4},
+    {Kind::InputOutputFormat, 4},      {Kind::LocationProperty, 5},           {Kind::Properties, 6},
+};
+
+std::uint8_t hive_clause_rank(const Expression& property) {
+  for (const HiveClauseRank& row : kHiveClauseRanks)
+    if (row.kind == property.kind()) return row.rank;
+  return 7;
+}
+
+// A Hive partition column is declared with its type; only CREATE TABLE ... AS names it bare.
+Status note_untyped_hive_partition(Generator& g, const Expression& property, bool has_query) {
+  if (has_query || property.kind() != Kind::PartitionedByProperty) return {};
+  const ExprPtr& inner = property.as<ast::PartitionedByProperty>().this_;
+  if (!inner || inner->kind() != Kind::Tuple) return {};
+  for (const ExprPtr& element : inner->as<ast::Tuple>().expressions)
+    if (element && element->kind() != Kind::ColumnDef)
+      return report_unsupported(g, "a partition column without its type is not supported in hive");
+  return {};
+}
+
+Status write_hive_table_clauses(Generator& g, const ast::CreateTable& c) {
+  std::vector<const Expression*> clauses;
+  for (const ExprPtr& property : c.properties)
+    if (property && create_table_property_location(g, *property, c.as_select != nullptr) != PropertyLocation::AfterQuery)
+      clauses.push_back(property.get());
+  std::ranges::stable_sort(clauses, {}, [](const Expression* e) { return hive_clause_rank(*e); });
+  for (const Expression* property : clauses) {
+    if (auto s = note_untyped_hive_partition(g, *property, c.as_select != nullptr); !s) return s;
+    g.write_break();
     if (auto s = write_property(g, *property); !s) return s;
   }
   return {};
@@ -490,6 +536,13 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   }
   if (g.target_in(kDorisFamily)) {
     if (auto s = write_doris_family_clauses(g, c); !s) return s;
+  } else if (g.target_is(D::Hive)) {
+    // The only MySQL-style option Hive keeps is the table comment, its first clause.
+    if (auto s = write_mysql_table_options(g, c); !s) return s;
+    if (auto s = write_hive_table_clauses(g, c); !s) return s;
+    if (!c.with_properties.empty())
+      if (auto s = write_with_properties(g, c); !s) return s;
+    if (auto s = write_post_table_properties(g, c, PostTablePart::All); !s) return s;
   } else {
     if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
     if (!c.with_properties.empty())

@@ -23,6 +23,8 @@ enum class PropertyList : std::uint8_t { TableProperties, PostTable };
 
 // The keyword of a property list for the target: TBLPROPERTIES, PROPERTIES or OPTIONS.
 std::string_view property_list_keyword(const Generator& g, PropertyList list);
+// The same for a dialect the list was read in.
+std::string_view property_list_keyword_of(DialectType dialect, PropertyList list);
 
 // Whether the target keeps a MySQL-style table option (COMMENT or any other).
 bool mysql_table_option_written(const Generator& g, bool is_comment);

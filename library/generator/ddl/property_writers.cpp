@@ -70,10 +70,14 @@ PropertyLocation create_table_property_location(const Generator& g, const Expres
   return PropertyLocation::PropertyList;
 }
 
-std::string_view property_list_keyword(const Generator& g, PropertyList list) {
+std::string_view property_list_keyword_of(DialectType dialect, PropertyList list) {
   for (const ListKeywordRow& row : kListKeywords)
-    if (row.list == list && g.target_in(row.targets)) return row.keyword;
+    if (row.list == list && ((row.targets >> static_cast<unsigned>(dialect)) & 1u)) return row.keyword;
   return "OPTIONS";
+}
+
+std::string_view property_list_keyword(const Generator& g, PropertyList list) {
+  return property_list_keyword_of(g.cfg().target_dialect.value_or(D::Generic), list);
 }
 
 bool mysql_table_option_written(const Generator& g, bool is_comment) {
@@ -140,6 +144,20 @@ Status generate_tblproperties(Generator& g, const std::vector<ExprPtr>& items) {
 
 Status write_properties_container(Generator& g, const ast::Properties& p) {
   const std::string_view keyword = property_list_keyword(g, PropertyList::TableProperties);
+  // Hive's TBLPROPERTIES, Doris's PROPERTIES and BigQuery's OPTIONS hold different settings:
+  // a list read as one of them and written as another keeps its text, not its effect.
+  const auto source = g.cfg().source_dialect;
+  if (g.has_target() && source && *source != D::Generic) {
+    // The Trino family's free-form WITH pairs reach here as a property list too.
+    const bool trino = *source == D::Trino || *source == D::Presto || *source == D::Athena;
+    const std::string_view read_as = trino ? "WITH properties" : property_list_keyword_of(*source, PropertyList::TableProperties);
+    if (read_as != keyword)
+      if (auto s = report_unsupported(g, std::string(read_as) + " are not supported in " +
+                                             std::string(dialect_name(*g.cfg().target_dialect)) + "; written as " +
+                                             std::string(keyword));
+          !s)
+        return s;
+  }
   if (keyword == "TBLPROPERTIES") return generate_tblproperties(g, p.expressions);
   return write_property_list_clause(g, keyword, p.expressions);
 }
@@ -151,7 +169,13 @@ Status generate_system_versioning(Generator& g, const ast::WithSystemVersioningP
                                                                {&p.retention_period, "HISTORY_RETENTION_PERIOD="}};
   for (const auto& [value, prefix] : parts) {
     if (!*value) continue;
-    Result<std::string> text = [&] {
+    Result<std::string> text = [&]() -> Result<std::string> {
+      // A retention period (6 MONTHS) is one of its reader's word phrases.
+      if ((*value)->kind() == Kind::Var) {
+        const std::string& words = (*value)->as<ast::Var>().this_;
+        if (!is_self_contained_fragment(g, words)) return std::unexpected(unsafe_text_error("phrase", words));
+        return words;
+      }
       if (!default_config) return generate_to_string_shared_config(g, **value);
       Generator fresh(default_generator_config());
       return generate_to_string_shared_config(fresh, **value);
@@ -465,7 +489,7 @@ Status generate_data_deletion_property(Generator& g, const ast::DataDeletionProp
   if (d.retention_period) {
     g.write_keyword("RETENTION_PERIOD");
     g.write('=');
-    if (auto s = generate_child(g, *d.retention_period); !s) return s;
+    if (auto s = generate_phrase_child(g, *d.retention_period); !s) return s;
   }
   g.write(')');
   return {};

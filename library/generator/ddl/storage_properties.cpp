@@ -1,5 +1,7 @@
 // Properties of how a table is stored: clustering, distribution and sort keys, the Hive row
 // and file formats, Teradata's table options and ClickHouse's dictionary clauses.
+#include <algorithm>
+
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
@@ -112,13 +114,25 @@ Status generate_external_property(Generator& g, const ast::ExternalProperty& e) 
   return write_space_child(g, e.this_);
 }
 
+// The file formats Hive's STORED AS names.
+constexpr std::string_view kHiveFileFormats[] = {"AVRO", "JSONFILE", "ORC", "PARQUET", "RCFILE", "SEQUENCEFILE", "TEXTFILE"};
+
+// A Spark data source (DELTA, CSV, JDBC) that is no Hive file format keeps its name, noted.
+Status note_data_source_for_hive(Generator& g, const ast::FileFormatProperty& f, std::string_view name) {
+  if (f.hive_format || !g.target_is(D::Hive) || std::ranges::find(kHiveFileFormats, name) != std::end(kHiveFileFormats))
+    return {};
+  return report_unsupported(g, "the data source " + std::string(name) + " is not a file format of hive");
+}
+
 // Hive's STORED AS, Spark's USING, or FILE_FORMAT = for the others.
 Status generate_file_format_property(Generator& g, const ast::FileFormatProperty& f) {
   if (f.hive_format || g.target_is(D::Hive)) {
     g.write_keyword("STORED AS ");
     if (!f.this_) return {};
     if (f.this_->kind() != Kind::Identifier) return generate_child(g, *f.this_);
-    return write_stored_keyword(g, ascii_uppered(f.this_->as<ast::Identifier>().name), "file format");
+    const std::string name = ascii_uppered(f.this_->as<ast::Identifier>().name);
+    if (auto s = note_data_source_for_hive(g, f, name); !s) return s;
+    return write_stored_keyword(g, name, "file format");
   }
   if (g.target_in(dialects({D::Spark, D::Databricks}))) {
     g.write_keyword("USING ");
@@ -257,7 +271,7 @@ Status write_dict_pair(Generator& g, const ExprPtr& entry) {
   if (auto s = generate_optional_child(g, items[0]); !s) return s;
   if (items.size() < 2) return {};
   g.write_space();
-  return generate_optional_child(g, items[1]);
+  return generate_optional_phrase_child(g, items[1]);
 }
 
 Status generate_dict_property(Generator& g, const ast::DictProperty& d) {

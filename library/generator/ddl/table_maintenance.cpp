@@ -120,7 +120,7 @@ Status generate_attach_option(Generator& g, const ast::AttachOption& a) {
 // ---- ClickHouse TTL and table-definition clauses ----
 
 Status write_entries_on_lines(Generator& g, const std::vector<ExprPtr>& entries) {
-  return write_indented_lines(g, entries, [&](const ExprPtr& e) { return generate_optional_child(g, e); });
+  return write_indented_lines(g, entries, [&](const ExprPtr& e) { return generate_optional_phrase_child(g, e); });
 }
 
 Status write_ttl_lines(Generator& g, const ast::MergeTreeTTL& t) {
@@ -166,8 +166,11 @@ Status write_ttl_lines(Generator& g, const ast::MergeTreeTTL& t) {
 Status generate_merge_tree_ttl(Generator& g, const ast::MergeTreeTTL& t) {
   g.write_keyword("TTL");
   if (g.pretty() && g.target_is(D::ClickHouse)) return write_ttl_lines(g, t);
-  g.write_space();
-  if (auto s = generate_list(g, t.expressions); !s) return s;
+  // A TTL item ClickHouse's reader keeps as its text is written as that text.
+  for (std::size_t i = 0; i < t.expressions.size(); ++i) {
+    g.write(i == 0 ? " " : ", ");
+    if (auto s = generate_optional_phrase_child(g, t.expressions[i]); !s) return s;
+  }
   if (auto s = write_space_child(g, t.where_); !s) return s;
   if (auto s = write_space_child(g, t.group); !s) return s;
   if (!t.aggregates) return {};
@@ -177,7 +180,7 @@ Status generate_merge_tree_ttl(Generator& g, const ast::MergeTreeTTL& t) {
 }
 
 Status generate_merge_tree_ttl_action(Generator& g, const ast::MergeTreeTTLAction& a) {
-  if (auto s = generate_optional_child(g, a.this_); !s) return s;
+  if (auto s = generate_optional_phrase_child(g, a.this_); !s) return s;
   if (a.delete_) g.write_space_keyword("DELETE");
   for (const auto& [keyword, value] : {std::pair{"RECOMPRESS", &a.recompress}, std::pair{"TO DISK", &a.to_disk},
                                        std::pair{"TO VOLUME", &a.to_volume}}) {

@@ -1,5 +1,7 @@
 // CAST, TRY_CAST, SAFE_CAST and CONVERT, with the conversions refused where a target would
 // silently change the value.
+#include <algorithm>
+
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -258,6 +260,26 @@ std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) 
   return std::nullopt;
 }
 
+// MySQL's CAST takes no text type but CHAR: the text types kept by name (MySQL's own and
+// T-SQL's, unbounded or with a length) are CHAR there, with the length when one is given.
+Status write_mysql_custom_cast_type(Generator& g, const DT::Custom& custom) {
+  static constexpr std::string_view kTextNames[] = {"tinytext", "tinyblob", "mediumtext", "mediumblob", "longtext",
+                                                    "longblob", "text",     "ntext",      "varchar(max)", "nvarchar(max)"};
+  for (std::string_view n : kTextNames)
+    if (ascii_iequals(custom.name, n)) return g.write_keyword("CHAR"), Status{};
+  const auto paren = custom.name.find('(');
+  const std::string_view base = std::string_view(custom.name).substr(0, paren);
+  if (paren != std::string::npos && custom.name.back() == ')' && (ascii_iequals(base, "varchar") || ascii_iequals(base, "nvarchar"))) {
+    const std::string_view length = std::string_view(custom.name).substr(paren + 1, custom.name.size() - paren - 2);
+    if (!length.empty() && std::ranges::all_of(length, [](char c) { return ascii_digit(c); })) {
+      g.write_keyword("CHAR");
+      g.write('(' + std::string(length) + ')');
+      return {};
+    }
+  }
+  return write_cast_type(g, DT{custom});
+}
+
 // The type part of the general CAST form, with the words only a cast context uses.
 Status write_general_cast_type(Generator& g, const ast::Cast& c) {
   const DT& to = c.to;
@@ -273,10 +295,7 @@ Status write_general_cast_type(Generator& g, const ast::Cast& c) {
       if (ts->precision) g.write('(' + std::to_string(*ts->precision) + ')');
       return {};
     }
-    if (const auto* custom = std::get_if<DT::Custom>(&to.v)) {
-      for (std::string_view n : {"tinytext", "tinyblob", "mediumtext", "mediumblob", "longtext", "longblob"})
-        if (ascii_iequals(custom->name, n)) return g.write_keyword("CHAR"), Status{};
-    }
+    if (const auto* custom = std::get_if<DT::Custom>(&to.v)) return write_mysql_custom_cast_type(g, *custom);
   } else if (g.target_is(D::Snowflake)) {
     if (const auto* st = std::get_if<DT::String>(&to.v)) {
       g.write_keyword("VARCHAR");

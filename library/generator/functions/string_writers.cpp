@@ -194,12 +194,15 @@ Status write_match_against(Generator& g, const Expression& e) {
     if (several) g.write(')');
     return {};
   }
-  if (auto s = CallWriter(g, "MATCH").args(m.expressions).close(); !s) return s;
+  // MATCH (TABLE t) keeps its columns as the phrase TABLE t.
+  CallWriter columns(g, "MATCH");
+  for (const ExprPtr& column : m.expressions) columns.phrase_arg(column);
+  if (auto s = columns.close(); !s) return s;
   g.write_space_keyword("AGAINST");
   CallWriter call = CallWriter::after_head(g);
   g.write('(');
   call.child(m.this_);
-  if (m.modifier) call.raw(" ").child(m.modifier);
+  if (m.modifier) call.raw(" ").phrase(m.modifier);
   return call.close();
 }
 

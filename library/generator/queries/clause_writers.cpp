@@ -386,7 +386,7 @@ Status generate_recursive_with_search(Generator& g, const ast::RecursiveWithSear
 }
 
 Status generate_query_option(Generator& g, const ast::QueryOption& q) {
-  if (auto s = generate_optional_child(g, q.this_); !s) return s;
+  if (auto s = generate_optional_phrase_child(g, q.this_); !s) return s;
   if (q.expression) {
     g.write(" = ");
     return generate_optional_child(g, q.expression);

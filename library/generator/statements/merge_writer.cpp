@@ -11,8 +11,13 @@ using D = DialectType;
 // These targets take no qualifier on the columns of UPDATE SET and the INSERT column list.
 constexpr DialectSet kUnqualifiedMergeColumns = dialects({D::PostgreSQL, D::Trino, D::Presto, D::Redshift, D::Athena});
 
-bool is_true_literal(const ExprPtr& e) {
-  return e && e->kind() == Kind::Boolean && e->as<ast::BooleanLiteral>().value_;
+// A WHEN clause's MATCHED and BY SOURCE marks: true or false, or, once T-SQL's transform has
+// turned every boolean into a number, 1 or 0. A mark of any other kind counts as set.
+bool when_mark(const ExprPtr& e) {
+  if (!e) return false;
+  if (e->kind() == Kind::Boolean) return e->as<ast::BooleanLiteral>().value_;
+  if (is_number_literal(*e)) return std::get<ast::Literal::Number>(e->as<ast::Literal>().v).value != "0";
+  return true;
 }
 
 bool names_merge_target(const Generator& g, std::string_view name) {
@@ -178,12 +183,12 @@ Status write_merge_action(Generator& g, const Expression& then) {
 }
 
 Status generate_when(Generator& g, const ast::When& w) {
-  const bool by_source = w.source && (w.source->kind() != Kind::Boolean || w.source->as<ast::BooleanLiteral>().value_);
+  const bool by_source = when_mark(w.source);
   // Without BY SOURCE the clause would act on source rows instead of target rows.
   if (by_source && !g.cfg().merge_source_qualifier)
     return write_unsupported_comment(g, "WHEN NOT MATCHED BY SOURCE is not supported in this target's MERGE");
   g.write_keyword("WHEN ");
-  g.write_keyword(is_true_literal(w.matched) ? "MATCHED" : "NOT MATCHED");
+  g.write_keyword(when_mark(w.matched) ? "MATCHED" : "NOT MATCHED");
   if (by_source) g.write_space_keyword("BY SOURCE");
   if (w.condition) {
     g.write_space_keyword("AND");

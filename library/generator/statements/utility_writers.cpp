@@ -124,7 +124,8 @@ Status generate_query_band(Generator& g, const ast::QueryBand& q) {
   if (q.update) g.write_space_keyword("UPDATE");
   if (!q.scope) return {};
   g.write_space_keyword("FOR");
-  return write_blank_then_child(g, q.scope);
+  g.write_space();
+  return generate_optional_phrase_child(g, q.scope);
 }
 
 Status generate_on_condition(Generator& g, const ast::OnCondition& o) {
@@ -135,7 +136,7 @@ Status generate_on_condition(Generator& g, const ast::OnCondition& o) {
     if (!*behavior) continue;
     if (!first) g.write_space();
     first = false;
-    if (auto s = generate_child(g, **behavior); !s) return s;
+    if (auto s = generate_phrase_child(g, **behavior); !s) return s;
     g.write_space_keyword(words);
   }
   return {};

@@ -81,15 +81,21 @@ Executed explicit_reservoir_sample(ExprPtr node, const NormalizationContext&) {
   return node;
 }
 
-Executed drop_column_comments(ExprPtr node, const NormalizationContext&) {
+// DuckDB's column definitions take no COMMENT: the comments go, and their loss is noted.
+Executed drop_column_comments(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::CreateTable) return node;
   auto& table = node->as<CreateTable>();
+  bool dropped = false;
   for (ColumnDef& column : table.columns) {
+    dropped = dropped || column.comment.has_value();
     column.comment.reset();
-    std::erase_if(column.constraints,
-                  [](const ColumnConstraint& c) { return std::holds_alternative<ColumnConstraint::Comment>(c.v); });
+    dropped = std::erase_if(column.constraints, [](const ColumnConstraint& c) {
+                return std::holds_alternative<ColumnConstraint::Comment>(c.v);
+              }) > 0 || dropped;
     std::erase(column.constraint_order, ConstraintType::Comment);
   }
+  if (dropped)
+    if (auto noted = note_unkept(context, "column comments in CREATE TABLE"); !noted) return std::unexpected(std::move(noted.error()));
   table.properties.clear();
   return node;
 }

@@ -130,6 +130,23 @@ void frame_cte_values(Select& select, D target) {
   }
 }
 
+// DuckDB's CREATE TABLE takes no storage format, partitioning, location or free-form
+// options: the table properties go, and their loss is noted.
+Result<void> note_dropped_table_properties(const CreateTable& table, const NormalizationContext& context) {
+  if (context.target != D::DuckDB || (table.properties.empty() && table.with_properties.empty())) return {};
+  return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
+}
+
+// Hive, Spark and Databricks take only PRIMARY KEY and LIKE among table constraints: a foreign
+// key, a unique key or a check goes, and its loss is noted.
+Result<void> note_dropped_table_constraints(const CreateTable& table, const NormalizationContext& context) {
+  if (!kHiveFamily.contains(context.target)) return {};
+  const bool dropped = std::ranges::any_of(table.constraints, [](const TableConstraint& c) {
+    return !std::holds_alternative<TableConstraint::PrimaryKey>(c.v) && !std::holds_alternative<TableConstraint::Like>(c.v);
+  });
+  return dropped ? note_unkept(context, "table constraints other than PRIMARY KEY") : Result<void>{};
+}
+
 ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context) {
   auto& select = statement->as<Select>();
   const D target = context.target;
@@ -141,7 +158,7 @@ ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context)
 
 }  // namespace
 
-ExprPtr normalize_statements(ExprPtr statement, const NormalizationContext& context) {
+Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationContext& context) {
   const D source = context.source;
   const D target = context.target;
   if (!statement) return statement;
@@ -151,6 +168,10 @@ ExprPtr normalize_statements(ExprPtr statement, const NormalizationContext& cont
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:
+      if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_dropped_table_constraints(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
       statements::normalize_table_properties(statement->as<CreateTable>(), source, target);
       statements::normalize_table_columns(statement->as<CreateTable>(), source, target);
       break;

@@ -1,6 +1,7 @@
 // Whole statements reshaped for the target before the node walk: set-returning calls in the
 // projection, T-SQL temporary tables, OFFSET ... ROWS, CREATE TABLE columns and constraints,
-// view column lists, VALUES framing and index null ordering. Never fails.
+// view column lists, VALUES framing and index null ordering. Fails only where a strict call
+// meets table properties the target has no place for.
 #pragma once
 
 #include "ast/ast_records.h"
@@ -9,7 +10,7 @@
 
 namespace trelvane::normalization {
 
-ast::ExprPtr normalize_statements(ast::ExprPtr statement, const NormalizationContext& context);
+Result<ast::ExprPtr> normalize_statements(ast::ExprPtr statement, const NormalizationContext& context);
 
 namespace statements {
 

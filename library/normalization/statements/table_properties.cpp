@@ -281,12 +281,35 @@ void hive_partition_columns(CreateTable& table, D target) {
   }
 }
 
+// Hive declares a partition column, with its type, only inside PARTITIONED BY: a partition
+// column Spark names from the column list leaves the list for it. A name without a column
+// definition stays a name.
+void typed_hive_partition_columns(CreateTable& table) {
+  for (ExprPtr& node : table.properties) {
+    if (node->kind() != Kind::PartitionedByProperty) continue;
+    ExprPtr& inner = node->as<PartitionedByProperty>().this_;
+    if (!inner || inner->kind() != Kind::Tuple) continue;
+    for (ExprPtr& element : inner->as<Tuple>().expressions) {
+      const Identifier* name = element->kind() == Kind::Identifier ? &element->as<Identifier>()
+                               : element->kind() == Kind::Column && !element->as<Column>().table
+                                   ? &element->as<Column>().name
+                                   : nullptr;
+      if (!name) continue;
+      auto column = std::ranges::find_if(table.columns, [&](const ColumnDef& c) { return ascii_iequals(c.name.name, name->name); });
+      if (column == table.columns.end()) continue;
+      element = make_node(Kind::ColumnDef, std::move(*column));
+      table.columns.erase(column);
+    }
+  }
+}
+
 }  // namespace
 
 void normalize_table_properties(CreateTable& table, D source, D target) {
   if (!table.with_properties.empty()) text_pairs_to_target(table, target);
   if (!table.properties.empty()) property_nodes_to_target(table, target);
   if (kHiveFamily.contains(source) && target != D::Hive) hive_partition_columns(table, target);
+  if (target == D::Hive && source != D::Hive) typed_hive_partition_columns(table);
   // The Trino family's Hive connector reads a table's data location as external_location: a
   // location dropped would leave a new, empty table where the files were.
   if (kTrinoFamily.contains(target))

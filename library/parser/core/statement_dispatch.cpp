@@ -283,6 +283,10 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
   if (auto r = try_word_rows(p, kWordRows)) return r;
   const std::string_view text = p.current_text();
   const bool clickhouse = p.is(DialectType::ClickHouse);
+  // T-SQL's database console commands are statements of its own, kept as written; read as an
+  // expression DBCC CHECKDB would come back as a column and its alias.
+  if (word_equals(text, "DBCC") && p.is_any(DialectType::TSQL, DialectType::Fabric))
+    return run_row(p, collect_rendered_command, true);
   if (word_equals(text, "OPTIMIZE")) {
     if (optimize_is_command(p)) return run_row(p, collect_rendered_command, true);
     if (clickhouse) return raw_capture(p);
