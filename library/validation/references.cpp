@@ -191,10 +191,7 @@ void ReferenceWalk::check_tables(const Scope& scope, const Level& level, std::ve
   while (const ast::Expression* node = walk_.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
-    if (!table.schema && !table.catalog &&
-        std::any_of(scope.cte_sources.begin(), scope.cte_sources.end(),
-                    [&](const auto& entry) { return ascii_iequals(entry.first, table.name.name); }))
-      continue;
+    if (!table.schema && !table.catalog && scope.cte_sources.find_ignoring_case(table.name.name)) continue;
     check_table(table, out);
   }
 }
