@@ -461,15 +461,16 @@ class SchemaReadCache {
   }
 
   std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
-    objects_.clear();
-    sizes_.clear();
-    cacheable_ = shape_of(object, objects_, sizes_);
-    if (!cacheable_) return nullptr;
+    // The usual call passes a schema kept already: compared as it is walked, nothing built.
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->objects != objects_ || it->sizes != sizes_) continue;
+      std::size_t o = 0, s = 0;
+      if (!same_walk(object, *it, o, s) || o != it->objects.size() || s != it->sizes.size()) continue;
       std::rotate(entries_.begin(), it, it + 1);
       return entries_.front().schema;
     }
+    objects_.clear();
+    sizes_.clear();
+    cacheable_ = shape_of(object, objects_, sizes_);
     return nullptr;
   }
 
@@ -490,6 +491,36 @@ class SchemaReadCache {
     std::vector<Py_ssize_t> sizes;
     std::shared_ptr<const semantic::ValidationSchema> schema;
   };
+  // Whether walking `object` as shape_of does meets the kept objects and sizes of `entry`
+  // from positions `o` and `s` on. A kept object is alive, so the same address is the same
+  // object; the sizes and the order of a container's items tell it has not changed.
+  static bool same_walk(PyObject* object, const Entry& entry, std::size_t& o, std::size_t& s, int depth = 0) {
+    if (depth > 8 || o >= entry.objects.size() || entry.objects[o++] != object) return false;
+    if (is_plain_value(object)) return true;
+    auto next_size = [&](Py_ssize_t size) { return s < entry.sizes.size() && entry.sizes[s++] == size; };
+    if (PyDict_CheckExact(object)) {
+      if (!next_size(PyDict_GET_SIZE(object))) return false;
+      PyObject *key = nullptr, *value = nullptr;
+      Py_ssize_t pos = 0;
+      while (PyDict_Next(object, &pos, &key, &value)) {
+        if (o >= entry.objects.size() || entry.objects[o++] != key) return false;
+        if (is_plain_value(value)) {
+          if (o >= entry.objects.size() || entry.objects[o++] != value) return false;
+        } else if (!same_walk(value, entry, o, s, depth + 1)) {
+          return false;
+        }
+      }
+      return true;
+    }
+    if (PyList_CheckExact(object)) {
+      if (!next_size(PyList_GET_SIZE(object))) return false;
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
+        if (!same_walk(PyList_GET_ITEM(object, i), entry, o, s, depth + 1)) return false;
+      return true;
+    }
+    return false;
+  }
+
   static constexpr std::size_t kKept = 4;
   std::vector<Entry> entries_;
   std::vector<PyObject*> objects_;

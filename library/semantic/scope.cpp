@@ -212,7 +212,6 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
   std::sort(sources.begin(), sources.end());
   std::vector<const ast::Expression*> children;
   push_children(node, children);
-  std::unordered_set<const ast::Expression*> taken;
   LevelWalk walk;
   for (const ast::Expression* child : children) {
     if (std::binary_search(sources.begin(), sources.end(), child)) continue;
@@ -229,7 +228,8 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
         case K::All: query = n->as<ast::QuantifiedExpr>().subquery.get(); break;
         default: break;
       }
-      if (!query || !taken.insert(query).second) continue;
+      // Each query is the child of the one node naming it, so none is met twice.
+      if (!query) continue;
       Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
       walk_child(*query, sub);
       scope.subquery_scopes.push_back(std::move(sub));

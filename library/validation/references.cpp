@@ -106,7 +106,10 @@ class ReferenceWalk {
   Level& make_level(const Scope& scope);
   void check_scope(const Scope& scope, const LevelChain* enclosing, std::vector<ValidationErrorInfo>& out);
   void check_tables(const Scope& scope, const Level& level, std::vector<ValidationErrorInfo>& out);
-  void check_columns(const Level& level, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
+  bool is_cte_name(const Scope& scope, const ast::TableRef& table) const {
+    return !table.schema && !table.catalog && scope.cte_sources.find_ignoring_case(table.name.name);
+  }
+  void check_columns(const Scope& scope, const Level& level, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   void check_column(const ast::Column& column, AliasMode mode, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   bool names_a_column_of_some_source(const LevelChain& levels, const ast::Identifier& qualifier) const;
   void check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const;
@@ -138,7 +141,7 @@ class ReferenceWalk {
     bool typed = false;
     TypeFamily family = TypeFamily::Unknown;
   };
-  enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Other };
+  enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Order, Other };
   void note_list_aliases(const ast::Select& select, const LevelChain& levels);
   bool bind_list_alias(const ast::Column& column, const FoldedName& name);
   AliasClauses alias_clauses_;
@@ -191,8 +194,7 @@ void ReferenceWalk::check_tables(const Scope& scope, const Level& level, std::ve
   while (const ast::Expression* node = walk_.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
-    if (!table.schema && !table.catalog && scope.cte_sources.find_ignoring_case(table.name.name)) continue;
-    check_table(table, out);
+    if (!is_cte_name(scope, table)) check_table(table, out);
   }
 }
 
@@ -219,9 +221,10 @@ void ReferenceWalk::check_scope(const Scope& scope, const LevelChain* enclosing,
     for (const Scope& child : scope.subquery_scopes) check_scope(child, &outer, children);
   });
   const LevelChain levels{&level, enclosing};
-  check_tables(scope, level, out);
   has_enclosing_ = enclosing != nullptr;
-  check_columns(level, levels, out);
+  // A SELECT's tables are checked in the walk of its columns.
+  if (level.node && level.node->kind() == K::Select) check_columns(scope, level, levels, out);
+  else check_tables(scope, level, out);
   std::move(children.begin(), children.end(), std::back_inserter(out));
 }
 
@@ -328,6 +331,7 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
     case Part::GroupBy: if (!alias_clauses_.group_by) return false; break;
     case Part::Having: if (!alias_clauses_.having) return false; break;
     case Part::Qualify: if (!alias_clauses_.qualify) return false; break;
+    case Part::Order:
     case Part::Other: return false;
   }
   const std::optional<SpanKey> key = span_key(column);
@@ -356,9 +360,10 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
   return true;
 }
 
-void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
+// The level's tables, in the order of a walk of the level, and then its columns; the ORDER
+// BY's columns last, as the select list's aliases decide them.
+void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const LevelChain& levels,
                                   std::vector<ValidationErrorInfo>& out) {
-  if (!level.node || level.node->kind() != K::Select) return;
   const auto& select = level.node->as<ast::Select>();
   output_counts_.clear();
   for (const ast::ExprPtr& item : select.expressions) {
@@ -375,7 +380,9 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
   for (const ast::Join& join : select.joins)
     for (const ast::Identifier& id : join.using_) using_names_.push_back(unicode_lower(id.name));
   note_list_aliases(select, levels);
-  // The main pass: everything of this level but ORDER BY.
+  // The main pass: the tables of the whole level, its columns but those of ORDER BY.
+  const std::size_t first_finding = out.size();
+  std::vector<ValidationErrorInfo> tables;
   auto& roots = roots_;
   roots.clear();
   for (const ast::ExprPtr& e : select.expressions) roots.emplace_back(e.get(), Part::Item);
@@ -391,6 +398,8 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
     for (const ast::ExprPtr& e : select.group_by->expressions) roots.emplace_back(e.get(), Part::GroupBy);
   if (select.having) roots.emplace_back(select.having->this_.get(), Part::Having);
   if (select.qualify) roots.emplace_back(select.qualify->this_.get(), Part::Qualify);
+  if (select.order_by)
+    for (const ast::Ordered& o : select.order_by->expressions) roots.emplace_back(o.this_.get(), Part::Order);
   if (select.limit) roots.emplace_back(select.limit->this_.get(), Part::Other);
   if (select.offset) roots.emplace_back(select.offset->this_.get(), Part::Other);
   for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -401,9 +410,13 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
     part_ = part;
     item_ = i;
     walk_.restart(*root);
-    while (const ast::Expression* node = walk_.next())
-      if (node->kind() == K::Column) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
+    while (const ast::Expression* node = walk_.next()) {
+      if (node->kind() == K::Column && part != Part::Order) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
+      if (node->kind() == K::Table && !is_cte_name(scope, node->as<ast::TableRef>())) check_table(node->as<ast::TableRef>(), tables);
+    }
   }
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(first_finding), std::make_move_iterator(tables.begin()),
+             std::make_move_iterator(tables.end()));
   part_ = Part::Other;
   if (!select.order_by) return;
   const AliasMode nested = dialect_ == DT::BigQuery || dialect_ == DT::Snowflake ? AliasMode::AliasFirst
