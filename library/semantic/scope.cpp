@@ -431,10 +431,20 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
     case K::Select: {
       const auto& select = node->as<ast::Select>();
       if (select.with) add_cte_scopes(*select.with, scope);
+      // The names of the items so far, for a LATERAL derived table to see them.
       std::vector<std::string> seen;
+      auto is_lateral = [](const ast::Expression* item) {
+        item = skip_parens(item);
+        return item && item->kind() == K::Subquery && item->as<ast::Subquery>().lateral;
+      };
+      const bool lateral = std::any_of(select.joins.begin(), select.joins.end(),
+                                       [&](const ast::Join& join) { return is_lateral(join.this_.get()); }) ||
+                           (select.from && std::any_of(select.from->expressions.begin(), select.from->expressions.end(),
+                                                       [&](const ast::ExprPtr& item) { return is_lateral(item.get()); }));
       scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       auto add = [&](const ast::Expression* item) {
-        if (auto name = add_from_source(item, scope, seen)) seen.push_back(std::move(*name));
+        auto name = add_from_source(item, scope, seen);
+        if (name && lateral) seen.push_back(std::move(*name));
       };
       if (select.from)
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
