@@ -15,6 +15,30 @@
 #include "validation/validate.h"
 
 namespace trelvane::validation {
+const LevelSource* Level::find_source(std::string_view name) const {
+  constexpr std::size_t kSearchedInOrder = 8;
+  if (sources.size() <= kSearchedInOrder) {
+    for (const LevelSource& source : sources)
+      if (*source.name == name) return &source;
+    for (const LevelSource& source : sources)
+      if (ascii_iequals(*source.name, name)) return &source;
+    return nullptr;
+  }
+  if (indexed_ != sources.data() || indexed_size_ != sources.size()) {
+    indexed_ = sources.data();
+    indexed_size_ = sources.size();
+    by_name_.clear();
+    by_folded_name_.clear();
+    for (const LevelSource& source : sources) {
+      by_name_.try_emplace(*source.name, &source);
+      by_folded_name_.try_emplace(ascii_lowercase(*source.name), &source);
+    }
+  }
+  if (auto it = by_name_.find(name); it != by_name_.end()) return it->second;
+  auto it = by_folded_name_.find(ascii_lowercase(name));
+  return it != by_folded_name_.end() ? it->second : nullptr;
+}
+
 namespace {
 
 using K = ast::Kind;
@@ -33,14 +57,6 @@ ValidationErrorInfo positioned(ValidationErrorInfo info, const ast::OptionalSpan
   return info;
 }
 
-// The source a qualifier names: the exact name first, then one equal ignoring ASCII case.
-const LevelSource* find_source_name(const Level& level, std::string_view name) {
-  for (const LevelSource& source : level.sources)
-    if (*source.name == name) return &source;
-  for (const LevelSource& source : level.sources)
-    if (ascii_iequals(*source.name, name)) return &source;
-  return nullptr;
-}
 
 std::string display_name(const LevelSource& source) {
   const ast::Expression* node = source.source->cte || source.source->lateral_view ? nullptr : source.source->expression;
@@ -88,7 +104,7 @@ UnqualifiedSearch search_unqualified(const FoldedName& target, const LevelChain&
 // The level and source a qualifier names, innermost level first.
 std::pair<const Level*, const LevelSource*> search_qualified(std::string_view qualifier, const LevelChain& levels) {
   for (const Level* level : levels)
-    if (const LevelSource* source = find_source_name(*level, qualifier)) return {level, source};
+    if (const LevelSource* source = level->find_source(qualifier)) return {level, source};
   return {nullptr, nullptr};
 }
 

@@ -112,6 +112,15 @@ struct LevelSource {
 struct Level {
   const ast::Expression* node = nullptr;  // null for an enclosing placeholder
   std::vector<LevelSource> sources;
+  // The source a qualifier names: the first of exactly that name, else the first equal to it
+  // ignoring ASCII case. Past a few sources they are found through an index, made again
+  // whenever the sources have changed since.
+  const LevelSource* find_source(std::string_view name) const;
+
+ private:
+  mutable TextMap<const LevelSource*> by_name_, by_folded_name_;
+  mutable const LevelSource* indexed_ = nullptr;
+  mutable std::size_t indexed_size_ = 0;
 };
 
 // A query level and those around it, innermost first: a chain kept on the stack of the walk

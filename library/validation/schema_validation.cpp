@@ -99,6 +99,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     if (options.check_types) {
       // Stars are expanded from the schema for the type checks of set operations.
       types.set_expand_stars(census.set_operation && census.star);
+      types.settle();
       check_types_in_statement(*statement, prepared->tables, settings, options.function_catalog.get(), types, out);
     }
     if (options.check_references) check_join_conditions(census, prepared->tables, prepared->index, links, model, out);
