@@ -473,6 +473,7 @@ StatementCensus take_census(const ast::Expression& statement) {
   StatementCensus census;
   semantic::TreeWalk walk(statement);
   while (const ast::Expression* node = walk.next()) {
+    census.nodes.push_back(node);
     switch (node->kind()) {
       case K::Select: census.selects.push_back(node); break;
       case K::Lambda: census.lambda = true; break;

@@ -452,10 +452,15 @@ class TypeChecks {
 
 }  // namespace
 
-void check_types_in_statement(const ast::Expression& statement, const TableColumnMap& map, const CheckSettings& settings,
+void check_types_in_statement(const ast::Expression& statement, const std::vector<const ast::Expression*>* nodes,
+                              const TableColumnMap& map, const CheckSettings& settings,
                               const FunctionCatalogIndex* catalog, ExpressionTypes& types,
                               std::vector<ValidationErrorInfo>& out) {
   TypeChecks checks(map, settings, catalog, types, out);
+  if (nodes) {
+    for (const ast::Expression* node : *nodes) checks.node(*node);
+    return;
+  }
   std::vector<const ast::Expression*> stack{&statement};
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();
