@@ -778,6 +778,9 @@ def test_deep_input_is_validated_without_overflowing_the_stack(isolated):
             "INSERT INTO t SELECT a, b FROM " + nest("(SELECT a, b FROM ", "t", ") AS d", 5000),
             "UPDATE t SET a = " + nest("(", "1", ")", 20000) + " WHERE " + "NOT " * 20000 + "a = 1",
             " UNION ".join(["SELECT a, b FROM t"] * 2000),
+            # A long WITH list, each CTE reading the one before: once a copy of the list per CTE.
+            "WITH c0 AS (SELECT a, b FROM t)" + "".join(f", c{i} AS (SELECT a, b FROM c{i - 1})" for i in range(1, 20000))
+            + " SELECT a + 1, b FROM c19999",
         ]
         for sql in cases:
             for dialect in ("spark", "snowflake"):
