@@ -2,6 +2,9 @@
 
     PYTHONPATH=<build>/binding python3 bench/validate_bench.py [rounds]
 
+Wall time on a loaded machine is noisy: bench/validate_instructions.sh gives the same ratio
+in instructions, under callgrind.
+
 Prints microseconds per query for each and their ratio; the target is a ratio of at most 2.
 Then the cost per SELECT-list item of one wide query at two widths: equal figures mean the
 checks grow linearly with the query.
@@ -31,7 +34,22 @@ def best_of(rounds, fn):
     return best
 
 
+def calls_only(rounds):
+    """The parses, then the validations, without timing: the driver of validate_instructions.sh."""
+    for fn in (lambda sql: m.parse(sql, "spark"), validate):
+        for _ in range(rounds):
+            for sql in QUERIES:
+                fn(sql)
+
+
+def validate(sql):
+    return m.validate_with_schema(sql, TPCH_SCHEMA, "spark", check_references=True, check_types=True, semantic=True)
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--calls":
+        calls_only(int(sys.argv[2]))
+        return
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 50
     parse = best_of(rounds, lambda sql: m.parse(sql, "spark"))
     check = best_of(rounds, lambda sql: m.validate_with_schema(sql, TPCH_SCHEMA, "spark", check_references=True,

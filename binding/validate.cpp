@@ -423,6 +423,11 @@ std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchem
   });
 }
 
+#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
+// CPython 3.11 gives every dict a version that changes whenever the dict does.
+#define TRELVANE_DICT_VERSIONS 1
+#endif
+
 // Schemas read before, with the objects they were read from. A schema object of plain dicts,
 // lists, strings, numbers, booleans and None whose every container and value is the same object,
 // with the same sizes, as in an earlier read has the same content (containers are compared
@@ -461,15 +466,18 @@ class SchemaReadCache {
   }
 
   std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
-    objects_.clear();
-    sizes_.clear();
-    cacheable_ = shape_of(object, objects_, sizes_);
-    if (!cacheable_) return nullptr;
+    // The usual call passes a schema kept already: its containers are seen to be unchanged,
+    // else it is compared as it is walked; nothing is built either way.
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->objects != objects_ || it->sizes != sizes_) continue;
+      std::size_t o = 0, s = 0;
+      if (!unchanged(object, *it) && (!same_walk(object, *it, o, s) || o != it->objects.size() || s != it->sizes.size()))
+        continue;
       std::rotate(entries_.begin(), it, it + 1);
       return entries_.front().schema;
     }
+    objects_.clear();
+    sizes_.clear();
+    cacheable_ = shape_of(object, objects_, sizes_);
     return nullptr;
   }
 
@@ -477,7 +485,16 @@ class SchemaReadCache {
   void keep(std::shared_ptr<const semantic::ValidationSchema> schema) {
     if (!cacheable_) return;
     for (PyObject* o : objects_) Py_INCREF(o);
-    entries_.insert(entries_.begin(), Entry{objects_, sizes_, std::move(schema)});
+    Entry entry{objects_, sizes_, std::move(schema), {}, {}, {}};
+#ifdef TRELVANE_DICT_VERSIONS
+    for (PyObject* o : objects_) {
+      if (PyDict_CheckExact(o)) entry.dicts.emplace_back(o, reinterpret_cast<PyDictObject*>(o)->ma_version_tag);
+      if (!PyList_CheckExact(o)) continue;
+      entry.lists.push_back({o, entry.list_items.size(), PyList_GET_SIZE(o)});
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(o); ++i) entry.list_items.push_back(PyList_GET_ITEM(o, i));
+    }
+#endif
+    entries_.insert(entries_.begin(), std::move(entry));
     if (entries_.size() > kKept) {
       for (PyObject* o : entries_.back().objects) Py_DECREF(o);
       entries_.pop_back();
@@ -485,11 +502,71 @@ class SchemaReadCache {
   }
 
  private:
+  struct ListItems {
+    PyObject* list;
+    std::size_t first;  // in `list_items`
+    Py_ssize_t size;
+  };
   struct Entry {
     std::vector<PyObject*> objects;  // strong references
     std::vector<Py_ssize_t> sizes;
     std::shared_ptr<const semantic::ValidationSchema> schema;
+    // Each dict of the walk with its version, each list with its items.
+    std::vector<std::pair<PyObject*, std::uint64_t>> dicts;
+    std::vector<ListItems> lists;
+    std::vector<PyObject*> list_items;
   };
+
+  // Whether no container of the entry has changed since it was kept: a dict's version changes
+  // with every change of it, a list is compared item by item. Then the walk from `object`
+  // would meet the same objects again.
+  static bool unchanged(PyObject* object, const Entry& entry) {
+#ifdef TRELVANE_DICT_VERSIONS
+    if (entry.objects.empty() || entry.objects.front() != object) return false;
+    for (const auto& [dict, version] : entry.dicts)
+      if (reinterpret_cast<PyDictObject*>(dict)->ma_version_tag != version) return false;
+    for (const ListItems& list : entry.lists) {
+      if (PyList_GET_SIZE(list.list) != list.size) return false;
+      for (Py_ssize_t i = 0; i < list.size; ++i)
+        if (PyList_GET_ITEM(list.list, i) != entry.list_items[list.first + static_cast<std::size_t>(i)]) return false;
+    }
+    return true;
+#else
+    static_cast<void>(object);
+    static_cast<void>(entry);
+    return false;
+#endif
+  }
+  // Whether walking `object` as shape_of does meets the kept objects and sizes of `entry`
+  // from positions `o` and `s` on. A kept object is alive, so the same address is the same
+  // object; the sizes and the order of a container's items tell it has not changed.
+  static bool same_walk(PyObject* object, const Entry& entry, std::size_t& o, std::size_t& s, int depth = 0) {
+    if (depth > 8 || o >= entry.objects.size() || entry.objects[o++] != object) return false;
+    if (is_plain_value(object)) return true;
+    auto next_size = [&](Py_ssize_t size) { return s < entry.sizes.size() && entry.sizes[s++] == size; };
+    if (PyDict_CheckExact(object)) {
+      if (!next_size(PyDict_GET_SIZE(object))) return false;
+      PyObject *key = nullptr, *value = nullptr;
+      Py_ssize_t pos = 0;
+      while (PyDict_Next(object, &pos, &key, &value)) {
+        if (o >= entry.objects.size() || entry.objects[o++] != key) return false;
+        if (is_plain_value(value)) {
+          if (o >= entry.objects.size() || entry.objects[o++] != value) return false;
+        } else if (!same_walk(value, entry, o, s, depth + 1)) {
+          return false;
+        }
+      }
+      return true;
+    }
+    if (PyList_CheckExact(object)) {
+      if (!next_size(PyList_GET_SIZE(object))) return false;
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
+        if (!same_walk(PyList_GET_ITEM(object, i), entry, o, s, depth + 1)) return false;
+      return true;
+    }
+    return false;
+  }
+
   static constexpr std::size_t kKept = 4;
   std::vector<Entry> entries_;
   std::vector<PyObject*> objects_;

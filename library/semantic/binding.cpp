@@ -5,19 +5,8 @@
 #include "traversal/children.h"
 
 namespace trelvane::semantic {
-namespace {
 
 using K = ast::Kind;
-
-bool is_struct_call(const ast::Expression& node) {
-  return node.kind() == K::Function && ascii_iequals(node.as<ast::Function>().name, "STRUCT");
-}
-
-bool has_alias_argument(const ast::Function& call) {
-  return std::any_of(call.args.begin(), call.args.end(), [](const ast::ExprPtr& a) { return a && a->kind() == K::Alias; });
-}
-
-}  // namespace
 
 std::vector<std::string> names_not_bound_by_query(const std::vector<std::string>& names, const Scope& query_scope) {
   std::vector<std::string> kept;
@@ -70,42 +59,6 @@ std::vector<std::string> table_reference_keys(const ast::TableRef& table) {
   if (table.schema) keys.push_back(unicode_lower(table.schema->name) + "." + name);
   keys.push_back(name);
   return keys;
-}
-
-std::optional<std::vector<ast::ExprPtr>> propagate_struct_field_names(const std::vector<ast::ExprPtr>& elements) {
-  if (elements.size() < 2 || !elements.front() || !is_struct_call(*elements.front())) return std::nullopt;
-  const auto& first = elements.front()->as<ast::Function>();
-  if (!has_alias_argument(first)) return std::nullopt;
-  std::vector<const ast::Identifier*> field_names;
-  for (const ast::ExprPtr& arg : first.args)
-    field_names.push_back(arg && arg->kind() == K::Alias ? &arg->as<ast::Alias>().alias : nullptr);
-  std::vector<ast::ExprPtr> out{elements.front()};
-  bool changed = false;
-  for (std::size_t i = 1; i < elements.size(); ++i) {
-    const ast::ExprPtr& element = elements[i];
-    if (!element || !is_struct_call(*element) || element->as<ast::Function>().args.size() != first.args.size() ||
-        has_alias_argument(element->as<ast::Function>())) {
-      out.push_back(element);
-      continue;
-    }
-    ast::Function call;
-    call.name = "STRUCT";
-    for (std::size_t a = 0; a < first.args.size(); ++a) {
-      const ast::ExprPtr& arg = element->as<ast::Function>().args[a];
-      if (!field_names[a]) {
-        call.args.push_back(arg);
-        continue;
-      }
-      ast::Alias alias;
-      alias.this_ = arg;
-      alias.alias.name = field_names[a]->name;
-      call.args.push_back(ast::make_node(K::Alias, std::move(alias)));
-    }
-    out.push_back(ast::make_node(K::Function, std::move(call)));
-    changed = true;
-  }
-  if (!changed) return std::nullopt;
-  return out;
 }
 
 }  // namespace trelvane::semantic

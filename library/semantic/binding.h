@@ -14,6 +14,7 @@
 #include "core/text_map.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
+#include "semantic/struct_field_names.h"
 
 namespace trelvane::semantic {
 
@@ -47,9 +48,5 @@ void bind_table_reference(const ast::TableRef& table, const Map& map, TableBindi
     return;
   }
 }
-
-// [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)] -> [STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b)];
-// none when nothing changes.
-std::optional<std::vector<ast::ExprPtr>> propagate_struct_field_names(const std::vector<ast::ExprPtr>& elements);
 
 }  // namespace trelvane::semantic

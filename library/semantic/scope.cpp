@@ -67,10 +67,8 @@ void add_cte_scopes(const ast::With& with, Scope& scope) {
 }
 
 void insert_virtual_source(Scope& scope, const std::string& name, ScopeSource source) {
-  std::size_t virtuals = 0;
-  for (const auto& [_, s] : scope.sources) virtuals += s.kind == SourceKind::Virtual;
   source.alias = name;
-  source.generated_name = "_" + std::to_string(virtuals);
+  source.generated_name = "_" + std::to_string(scope.sources.virtual_count());
   source.is_scope = false;
   source.kind = SourceKind::Virtual;
   scope.sources.insert(name, std::move(source));
@@ -109,16 +107,7 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
       const auto& table = item->as<ast::TableRef>();
       std::string name = table.alias ? table.alias->name : table.name.name;
       if (!table.schema && !table.catalog && !scope.cte_sources.empty()) {
-        const ScopeSource* cte = scope.cte_sources.find(table.name.name);
-        if (!cte) {
-          for (const auto& [cte_name, source] : scope.cte_sources) {
-            if (ascii_iequals(cte_name, table.name.name)) {
-              cte = &source;
-              break;
-            }
-          }
-        }
-        if (cte) {
+        if (const ScopeSource* cte = scope.cte_sources.find_ignoring_case(table.name.name)) {
           ScopeSource copy = *cte;
           scope.sources.insert(name, std::move(copy));
           return name;
@@ -220,12 +209,12 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
     for (const ast::Cte& cte : select.with->ctes) sources.push_back(cte.this_.get());
     sources.push_back(select.with->search.get());
   }
+  std::sort(sources.begin(), sources.end());
   std::vector<const ast::Expression*> children;
   push_children(node, children);
-  std::vector<const ast::Expression*> taken;
   LevelWalk walk;
   for (const ast::Expression* child : children) {
-    if (std::find(sources.begin(), sources.end(), child) != sources.end()) continue;
+    if (std::binary_search(sources.begin(), sources.end(), child)) continue;
     walk.restart(*child);
     while (const ast::Expression* n = walk.next()) {
       const ast::Expression* query = nullptr;
@@ -239,8 +228,8 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
         case K::All: query = n->as<ast::QuantifiedExpr>().subquery.get(); break;
         default: break;
       }
-      if (!query || std::find(taken.begin(), taken.end(), query) != taken.end()) continue;
-      taken.push_back(query);
+      // Each query is the child of the one node naming it, so none is met twice.
+      if (!query) continue;
       Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
       walk_child(*query, sub);
       scope.subquery_scopes.push_back(std::move(sub));
@@ -264,20 +253,128 @@ std::string_view source_kind_text(SourceKind kind) noexcept {
   return kTexts[static_cast<std::size_t>(kind)];
 }
 
+namespace {
+constexpr std::size_t kLinearEntries = 8;  // maps this small are searched in order
+}  // namespace
+
+std::size_t SourceMap::index_of(std::string_view name) const {
+  if (slots_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].first == name) return i;
+    return entries_.size();
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = std::hash<std::string_view>{}(name) & mask; slots_[i]; i = (i + 1) & mask)
+    if (entries_[slots_[i] - 1].first == name) return slots_[i] - 1;
+  return entries_.size();
+}
+
+void SourceMap::place(std::size_t entry) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = std::hash<std::string_view>{}(entries_[entry].first) & mask;
+  while (slots_[i]) i = (i + 1) & mask;
+  slots_[i] = static_cast<std::uint32_t>(entry + 1);
+}
+
+void SourceMap::reindex() {
+  virtuals_ = 0;
+  for (const auto& [_, source] : entries_) virtuals_ += source.kind == SourceKind::Virtual;
+  slots_.clear();
+  if (entries_.size() <= kLinearEntries) return;
+  std::size_t size = 32;
+  while (size < entries_.size() * 2) size *= 2;
+  slots_.assign(size, 0);
+  for (std::size_t e = 0; e < entries_.size(); ++e) place(e);
+}
+
 const ScopeSource* SourceMap::find(std::string_view name) const {
-  for (const auto& [key, source] : entries_)
-    if (key == name) return &source;
-  return nullptr;
+  const std::size_t i = index_of(name);
+  return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 void SourceMap::insert(std::string name, ScopeSource source) {
-  for (auto& [key, existing] : entries_) {
-    if (key == name) {
-      existing = std::move(source);
-      return;
-    }
+  const bool is_virtual = source.kind == SourceKind::Virtual;
+  if (const std::size_t i = index_of(name); i < entries_.size()) {
+    virtuals_ -= entries_[i].second.kind == SourceKind::Virtual;
+    virtuals_ += is_virtual;
+    entries_[i].second = std::move(source);
+    return;
   }
   entries_.emplace_back(std::move(name), std::move(source));
+  virtuals_ += is_virtual;
+  if (entries_.size() <= kLinearEntries) return;
+  if (entries_.size() * 2 > slots_.size()) {
+    reindex();
+    return;
+  }
+  place(entries_.size() - 1);
+}
+
+// One scope's definitions, after the first `parent_visible` of the layer it was made from.
+struct CteSources::Layer {
+  struct Entry {
+    std::string name;
+    ScopeSource source;
+    std::size_t previous;  // the earlier entry of the same name, or npos
+  };
+  std::vector<Entry> entries;
+  TextMap<std::size_t> last;         // name -> its latest entry
+  TextMap<std::size_t> first_folded;  // ASCII-lowercased name -> the first entry of that form
+  std::shared_ptr<const Layer> parent;
+  std::size_t parent_visible = 0;
+
+  const ScopeSource* find(std::string_view name, std::size_t visible) const {
+    auto it = last.find(name);
+    if (it == last.end()) return nullptr;
+    std::size_t i = it->second;
+    while (i != std::string::npos && i >= visible) i = entries[i].previous;
+    return i == std::string::npos ? nullptr : &entries[i].source;
+  }
+};
+
+const ScopeSource* CteSources::find(std::string_view name) const {
+  std::size_t visible = visible_;
+  for (const Layer* layer = layer_.get(); layer; layer = layer->parent.get()) {
+    if (const ScopeSource* found = layer->find(name, visible)) return found;
+    visible = layer->parent_visible;
+  }
+  return nullptr;
+}
+
+const ScopeSource* CteSources::find_ignoring_case(std::string_view name) const {
+  if (const ScopeSource* exact = find(name)) return exact;
+  // The outermost layer holds the earliest definitions.
+  std::vector<std::pair<const Layer*, std::size_t>> chain;
+  std::size_t visible = visible_;
+  for (const Layer* layer = layer_.get(); layer; layer = layer->parent.get()) {
+    chain.emplace_back(layer, visible);
+    visible = layer->parent_visible;
+  }
+  const std::string folded = ascii_lowercase(name);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    auto found = it->first->first_folded.find(folded);
+    if (found != it->first->first_folded.end() && found->second < it->second)
+      return find(it->first->entries[found->second].name);
+  }
+  return nullptr;
+}
+
+void CteSources::insert(const std::string& name, const ScopeSource& source) {
+  if (!owner_ || !layer_) {
+    auto layer = std::make_shared<Layer>();
+    layer->parent = layer_;
+    layer->parent_visible = visible_;
+    layer_ = std::move(layer);
+    visible_ = 0;
+    owner_ = true;
+  }
+  Layer& layer = *layer_;
+  const std::size_t index = layer.entries.size();
+  auto [last, made] = layer.last.try_emplace(name, index);
+  layer.entries.push_back({name, source, made ? std::string::npos : last->second});
+  last->second = index;
+  layer.first_folded.try_emplace(ascii_lowercase(name), index);
+  visible_ = layer.entries.size();
 }
 
 Scope build_scope(const ast::Expression& expression) {
@@ -334,10 +431,20 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
     case K::Select: {
       const auto& select = node->as<ast::Select>();
       if (select.with) add_cte_scopes(*select.with, scope);
+      // The names of the items so far, for a LATERAL derived table to see them.
       std::vector<std::string> seen;
+      auto is_lateral = [](const ast::Expression* item) {
+        item = skip_parens(item);
+        return item && item->kind() == K::Subquery && item->as<ast::Subquery>().lateral;
+      };
+      const bool lateral = std::any_of(select.joins.begin(), select.joins.end(),
+                                       [&](const ast::Join& join) { return is_lateral(join.this_.get()); }) ||
+                           (select.from && std::any_of(select.from->expressions.begin(), select.from->expressions.end(),
+                                                       [&](const ast::ExprPtr& item) { return is_lateral(item.get()); }));
       scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       auto add = [&](const ast::Expression* item) {
-        if (auto name = add_from_source(item, scope, seen)) seen.push_back(std::move(*name));
+        auto name = add_from_source(item, scope, seen);
+        if (name && lateral) seen.push_back(std::move(*name));
       };
       if (select.from)
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());

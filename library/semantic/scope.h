@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,8 @@ struct ScopeSource {
 };
 
 // Sources by exact name, in insertion order (a later entry of the same name replaces the
-// earlier one in place).
+// earlier one in place). Past a few entries a hash index finds names, so a FROM list of
+// hundreds of joins is built in linear time.
 class SourceMap {
  public:
   const ScopeSource* find(std::string_view name) const;
@@ -46,13 +48,52 @@ class SourceMap {
   template <class Predicate>
   void erase_if(Predicate&& predicate) {
     std::erase_if(entries_, [&](const auto& entry) { return predicate(entry.first, entry.second); });
+    reindex();
   }
   std::size_t size() const noexcept { return entries_.size(); }
+  // How many entries are virtual sources (they are numbered in order).
+  std::size_t virtual_count() const noexcept { return virtuals_; }
   auto begin() const noexcept { return entries_.begin(); }
   auto end() const noexcept { return entries_.end(); }
 
  private:
+  std::size_t index_of(std::string_view name) const;
+  void reindex();
+  void place(std::size_t entry);
+
   std::vector<std::pair<std::string, ScopeSource>> entries_;
+  std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot; empty while small
+  std::size_t virtuals_ = 0;
+};
+
+// The CTEs a scope sees: those its enclosing scopes defined before it was made, then its own.
+// A copy shares what it was made from and sees no later definition there, so the scopes of a
+// long WITH list cost no copies of the list.
+class CteSources {
+ public:
+  // The latest definition of exactly `name`.
+  const ScopeSource* find(std::string_view name) const;
+  // The exact name, else the first name defined that equals it ignoring ASCII case.
+  const ScopeSource* find_ignoring_case(std::string_view name) const;
+  void insert(const std::string& name, const ScopeSource& source);
+  bool empty() const noexcept { return !layer_; }
+
+  CteSources() = default;
+  CteSources(const CteSources& other) : layer_(other.layer_), visible_(other.visible_), owner_(false) {}
+  CteSources& operator=(const CteSources& other) {
+    layer_ = other.layer_;
+    visible_ = other.visible_;
+    owner_ = false;
+    return *this;
+  }
+  CteSources(CteSources&&) noexcept = default;
+  CteSources& operator=(CteSources&&) noexcept = default;
+
+ private:
+  struct Layer;
+  std::shared_ptr<Layer> layer_;
+  std::size_t visible_ = 0;  // the entries of `layer_` this one sees
+  bool owner_ = false;       // only the owner adds to its layer; a copy starts its own
 };
 
 struct ColumnRef {
@@ -70,7 +111,7 @@ struct Scope {
   std::vector<Scope> branch_scopes;
   SourceMap sources;
   SourceMap lateral_sources;
-  SourceMap cte_sources;
+  CteSources cte_sources;
   // The column references of the scope's own node, filled by the first column query and
   // dropped whenever a source is inserted.
   mutable std::optional<std::vector<ColumnRef>> column_cache;

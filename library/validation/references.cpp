@@ -15,6 +15,30 @@
 #include "validation/validate.h"
 
 namespace trelvane::validation {
+const LevelSource* Level::find_source(std::string_view name) const {
+  constexpr std::size_t kSearchedInOrder = 8;
+  if (sources.size() <= kSearchedInOrder) {
+    for (const LevelSource& source : sources)
+      if (*source.name == name) return &source;
+    for (const LevelSource& source : sources)
+      if (ascii_iequals(*source.name, name)) return &source;
+    return nullptr;
+  }
+  if (indexed_ != sources.data() || indexed_size_ != sources.size()) {
+    indexed_ = sources.data();
+    indexed_size_ = sources.size();
+    by_name_.clear();
+    by_folded_name_.clear();
+    for (const LevelSource& source : sources) {
+      by_name_.try_emplace(*source.name, &source);
+      by_folded_name_.try_emplace(ascii_lowercase(*source.name), &source);
+    }
+  }
+  if (auto it = by_name_.find(name); it != by_name_.end()) return it->second;
+  auto it = by_folded_name_.find(ascii_lowercase(name));
+  return it != by_folded_name_.end() ? it->second : nullptr;
+}
+
 namespace {
 
 using K = ast::Kind;
@@ -33,14 +57,6 @@ ValidationErrorInfo positioned(ValidationErrorInfo info, const ast::OptionalSpan
   return info;
 }
 
-// The source a qualifier names: the exact name first, then one equal ignoring ASCII case.
-const LevelSource* find_source_name(const Level& level, std::string_view name) {
-  for (const LevelSource& source : level.sources)
-    if (*source.name == name) return &source;
-  for (const LevelSource& source : level.sources)
-    if (ascii_iequals(*source.name, name)) return &source;
-  return nullptr;
-}
 
 std::string display_name(const LevelSource& source) {
   const ast::Expression* node = source.source->cte || source.source->lateral_view ? nullptr : source.source->expression;
@@ -88,7 +104,7 @@ UnqualifiedSearch search_unqualified(const FoldedName& target, const LevelChain&
 // The level and source a qualifier names, innermost level first.
 std::pair<const Level*, const LevelSource*> search_qualified(std::string_view qualifier, const LevelChain& levels) {
   for (const Level* level : levels)
-    if (const LevelSource* source = find_source_name(*level, qualifier)) return {level, source};
+    if (const LevelSource* source = level->find_source(qualifier)) return {level, source};
   return {nullptr, nullptr};
 }
 
@@ -106,7 +122,10 @@ class ReferenceWalk {
   Level& make_level(const Scope& scope);
   void check_scope(const Scope& scope, const LevelChain* enclosing, std::vector<ValidationErrorInfo>& out);
   void check_tables(const Scope& scope, const Level& level, std::vector<ValidationErrorInfo>& out);
-  void check_columns(const Level& level, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
+  bool is_cte_name(const Scope& scope, const ast::TableRef& table) const {
+    return !table.schema && !table.catalog && scope.cte_sources.find_ignoring_case(table.name.name);
+  }
+  void check_columns(const Scope& scope, const Level& level, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   void check_column(const ast::Column& column, AliasMode mode, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   bool names_a_column_of_some_source(const LevelChain& levels, const ast::Identifier& qualifier) const;
   void check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const;
@@ -138,7 +157,7 @@ class ReferenceWalk {
     bool typed = false;
     TypeFamily family = TypeFamily::Unknown;
   };
-  enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Other };
+  enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Order, Other };
   void note_list_aliases(const ast::Select& select, const LevelChain& levels);
   bool bind_list_alias(const ast::Column& column, const FoldedName& name);
   AliasClauses alias_clauses_;
@@ -191,11 +210,7 @@ void ReferenceWalk::check_tables(const Scope& scope, const Level& level, std::ve
   while (const ast::Expression* node = walk_.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
-    if (!table.schema && !table.catalog &&
-        std::any_of(scope.cte_sources.begin(), scope.cte_sources.end(),
-                    [&](const auto& entry) { return ascii_iequals(entry.first, table.name.name); }))
-      continue;
-    check_table(table, out);
+    if (!is_cte_name(scope, table)) check_table(table, out);
   }
 }
 
@@ -222,9 +237,10 @@ void ReferenceWalk::check_scope(const Scope& scope, const LevelChain* enclosing,
     for (const Scope& child : scope.subquery_scopes) check_scope(child, &outer, children);
   });
   const LevelChain levels{&level, enclosing};
-  check_tables(scope, level, out);
   has_enclosing_ = enclosing != nullptr;
-  check_columns(level, levels, out);
+  // A SELECT's tables are checked in the walk of its columns.
+  if (level.node && level.node->kind() == K::Select) check_columns(scope, level, levels, out);
+  else check_tables(scope, level, out);
   std::move(children.begin(), children.end(), std::back_inserter(out));
 }
 
@@ -331,6 +347,7 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
     case Part::GroupBy: if (!alias_clauses_.group_by) return false; break;
     case Part::Having: if (!alias_clauses_.having) return false; break;
     case Part::Qualify: if (!alias_clauses_.qualify) return false; break;
+    case Part::Order:
     case Part::Other: return false;
   }
   const std::optional<SpanKey> key = span_key(column);
@@ -359,9 +376,10 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
   return true;
 }
 
-void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
+// The level's tables, in the order of a walk of the level, and then its columns; the ORDER
+// BY's columns last, as the select list's aliases decide them.
+void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const LevelChain& levels,
                                   std::vector<ValidationErrorInfo>& out) {
-  if (!level.node || level.node->kind() != K::Select) return;
   const auto& select = level.node->as<ast::Select>();
   output_counts_.clear();
   for (const ast::ExprPtr& item : select.expressions) {
@@ -378,7 +396,9 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
   for (const ast::Join& join : select.joins)
     for (const ast::Identifier& id : join.using_) using_names_.push_back(unicode_lower(id.name));
   note_list_aliases(select, levels);
-  // The main pass: everything of this level but ORDER BY.
+  // The main pass: the tables of the whole level, its columns but those of ORDER BY.
+  const std::size_t first_finding = out.size();
+  std::vector<ValidationErrorInfo> tables;
   auto& roots = roots_;
   roots.clear();
   for (const ast::ExprPtr& e : select.expressions) roots.emplace_back(e.get(), Part::Item);
@@ -394,6 +414,8 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
     for (const ast::ExprPtr& e : select.group_by->expressions) roots.emplace_back(e.get(), Part::GroupBy);
   if (select.having) roots.emplace_back(select.having->this_.get(), Part::Having);
   if (select.qualify) roots.emplace_back(select.qualify->this_.get(), Part::Qualify);
+  if (select.order_by)
+    for (const ast::Ordered& o : select.order_by->expressions) roots.emplace_back(o.this_.get(), Part::Order);
   if (select.limit) roots.emplace_back(select.limit->this_.get(), Part::Other);
   if (select.offset) roots.emplace_back(select.offset->this_.get(), Part::Other);
   for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -404,9 +426,13 @@ void ReferenceWalk::check_columns(const Level& level, const LevelChain& levels,
     part_ = part;
     item_ = i;
     walk_.restart(*root);
-    while (const ast::Expression* node = walk_.next())
-      if (node->kind() == K::Column) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
+    while (const ast::Expression* node = walk_.next()) {
+      if (node->kind() == K::Column && part != Part::Order) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
+      if (node->kind() == K::Table && !is_cte_name(scope, node->as<ast::TableRef>())) check_table(node->as<ast::TableRef>(), tables);
+    }
   }
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(first_finding), std::make_move_iterator(tables.begin()),
+             std::make_move_iterator(tables.end()));
   part_ = Part::Other;
   if (!select.order_by) return;
   const AliasMode nested = dialect_ == DT::BigQuery || dialect_ == DT::Snowflake ? AliasMode::AliasFirst

@@ -112,6 +112,15 @@ struct LevelSource {
 struct Level {
   const ast::Expression* node = nullptr;  // null for an enclosing placeholder
   std::vector<LevelSource> sources;
+  // The source a qualifier names: the first of exactly that name, else the first equal to it
+  // ignoring ASCII case. Past a few sources they are found through an index, made again
+  // whenever the sources have changed since.
+  const LevelSource* find_source(std::string_view name) const;
+
+ private:
+  mutable TextMap<const LevelSource*> by_name_, by_folded_name_;
+  mutable const LevelSource* indexed_ = nullptr;
+  mutable std::size_t indexed_size_ = 0;
 };
 
 // A query level and those around it, innermost first: a chain kept on the stack of the walk
@@ -152,9 +161,10 @@ struct StatementModel {
   PointerMap<semantic::TypeFamily> alias_families;  // column bound to a SELECT-list alias -> its type
 };
 
-// What the stages need to know of a statement's shape, found in one walk: its SELECTs in
-// pre-order, and whether it holds a lambda, a set operation or a star.
+// What the stages need to know of a statement's shape, found in one walk: its nodes and its
+// SELECTs in pre-order, and whether it holds a lambda, a set operation or a star.
 struct StatementCensus {
+  std::vector<const ast::Expression*> nodes;  // every node, in the same order
   std::vector<const ast::Expression*> selects;
   bool lambda = false;
   bool set_operation = false;
@@ -226,7 +236,10 @@ void check_join_conditions(const StatementCensus& census, const TableColumnMap& 
                            const std::vector<ForeignKeyLink>& links, const StatementModel& model,
                            std::vector<ValidationErrorInfo>& out);
 
-void check_types_in_statement(const ast::Expression& statement, const TableColumnMap& map, const CheckSettings& settings,
+// `nodes`, when given, are the statement's nodes in pre-order (the census's, while the tree is
+// as it was taken); else the statement is walked.
+void check_types_in_statement(const ast::Expression& statement, const std::vector<const ast::Expression*>* nodes,
+                              const TableColumnMap& map, const CheckSettings& settings,
                               const FunctionCatalogIndex* catalog, ExpressionTypes& types,
                               std::vector<ValidationErrorInfo>& out);
 

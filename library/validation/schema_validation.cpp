@@ -99,7 +99,14 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     if (options.check_types) {
       // Stars are expanded from the schema for the type checks of set operations.
       types.set_expand_stars(census.set_operation && census.star);
-      check_types_in_statement(*statement, prepared->tables, settings, options.function_catalog.get(), types, out);
+      types.settle();
+      // The census's nodes stand while the tree is as it was taken: no lambda was bound, no
+      // alias reference replaced, no DML statement's parts lent.
+      const K kind = statement->kind();
+      const bool as_taken = !census.lambda && bindings.empty() && kind != K::Insert && kind != K::Update &&
+                            kind != K::Delete && kind != K::Merge;
+      check_types_in_statement(*statement, as_taken ? &census.nodes : nullptr, prepared->tables, settings,
+                               options.function_catalog.get(), types, out);
     }
     if (options.check_references) check_join_conditions(census, prepared->tables, prepared->index, links, model, out);
   }

@@ -107,7 +107,11 @@ class SelectRules {
  private:
   void placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed, const AliasMap& aliases);
   bool contains_aggregate(const ast::Expression& root);
-  GroupingKey grouping_key(const ast::Column& column) const;
+  GroupingKey grouping_key(const ast::Column& column);
+  const std::string& single_source_name() {
+    if (!single_source_name_) single_source_name_ = identifier_key(*level_.sources.front().name, dialect_);
+    return *single_source_name_;
+  }
   void ungrouped(const ast::Select& select);
   void check_grouped_root(const ast::Expression* root, bool alias_refs, const std::vector<const ast::Expression*>& grouped,
                           const std::vector<GroupingKey>& keys, bool lenient);
@@ -134,7 +138,7 @@ class SelectRules {
   // Per SELECT.
   Level level_;
   bool complete_ = true;
-  std::vector<std::string> source_names_;
+  std::optional<std::string> single_source_name_;  // the key of a level's only source, once asked
   AliasMap aliases_;
   // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far.
   std::vector<std::pair<std::size_t, const ast::Expression*>> grouped_by_hash_;
@@ -212,7 +216,7 @@ bool SelectRules::contains_aggregate(const ast::Expression& root) {
   return false;
 }
 
-GroupingKey SelectRules::grouping_key(const ast::Column& column) const {
+GroupingKey SelectRules::grouping_key(const ast::Column& column) {
   GroupingKey key{std::nullopt, normalize_identifier_text(column.name, dialect_)};
   if (column.table) {
     key.table = normalize_identifier_text(*column.table, dialect_);
@@ -226,8 +230,8 @@ GroupingKey SelectRules::grouping_key(const ast::Column& column) const {
   }
   if (const LevelSource* source = attribute_column(level_.sources, normalize_identifier_name(asked, dialect_, false)))
     key.table = identifier_key(*source->name, dialect_);
-  else if (source_names_.size() == 1)
-    key.table = source_names_.front();
+  else if (level_.sources.size() == 1)
+    key.table = single_source_name();
   return key;
 }
 
@@ -383,13 +387,12 @@ void SelectRules::check(const ast::Expression& node) {
   semantic::Scope scope = semantic::build_level_query_scope(node);
   level_.node = &node;
   level_.sources.clear();
-  source_names_.clear();
+  single_source_name_.reset();
   complete_ = true;
   for (const auto& [name, source] : scope.sources) {
     const SourceFacts& facts = facts_.facts(scope, source);
     level_.sources.push_back({&name, &source, &facts});
     complete_ = complete_ && !facts.incomplete();
-    source_names_.push_back(identifier_key(name, dialect_));
   }
   // Projections: placement, then the alias map of the names later clauses may use.
   aliases_.clear();
@@ -470,6 +473,7 @@ StatementCensus take_census(const ast::Expression& statement) {
   StatementCensus census;
   semantic::TreeWalk walk(statement);
   while (const ast::Expression* node = walk.next()) {
+    census.nodes.push_back(node);
     switch (node->kind()) {
       case K::Select: census.selects.push_back(node); break;
       case K::Lambda: census.lambda = true; break;

@@ -81,10 +81,7 @@ class TypeChecks {
              ExpressionTypes& types, std::vector<ValidationErrorInfo>& out)
       : map_(map), settings_(settings), catalog_(catalog), types_(types), out_(out) {}
 
-  void node(const ast::Expression& n) {
-    predicate_contexts(n);
-    kind_rule(n);
-  }
+  void node(const ast::Expression& n) { kind_rule(n); }
 
  private:
   F family(const ast::ExprPtr& e) { return e ? types_.family(*e) : F::Unknown; }
@@ -428,7 +425,13 @@ class TypeChecks {
       case K::Function: generic_function(n.as<ast::Function>()); return;
       case K::Union: case K::Intersect: case K::Except: set_operation(n); return;
       case K::Insert: insert(n.as<ast::Insert>()); return;
-      case K::Update: update(n.as<ast::Update>()); return;
+      case K::Update:
+        predicate_contexts(n);
+        update(n.as<ast::Update>());
+        return;
+      // Clause conditions are checked before the node's own rule.
+      case K::Select: case K::Delete: case K::Where: case K::Having: case K::Qualify: case K::OnConflict: case K::Merge:
+      case K::When: predicate_contexts(n); return;
       default: typed_function(n); return;
     }
   }
@@ -449,10 +452,15 @@ class TypeChecks {
 
 }  // namespace
 
-void check_types_in_statement(const ast::Expression& statement, const TableColumnMap& map, const CheckSettings& settings,
+void check_types_in_statement(const ast::Expression& statement, const std::vector<const ast::Expression*>* nodes,
+                              const TableColumnMap& map, const CheckSettings& settings,
                               const FunctionCatalogIndex* catalog, ExpressionTypes& types,
                               std::vector<ValidationErrorInfo>& out) {
   TypeChecks checks(map, settings, catalog, types, out);
+  if (nodes) {
+    for (const ast::Expression* node : *nodes) checks.node(*node);
+    return;
+  }
   std::vector<const ast::Expression*> stack{&statement};
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();

@@ -296,7 +296,14 @@ std::optional<TypeFamily> ExpressionTypes::column_family(const SourceFacts& fact
   }
   if (inner->kind() == K::Function && !function_name_has_rule(semantic::unicode_upper(inner->as<ast::Function>().name)))
     return F::Unknown;
-  return typed(**origin);
+  const ast::Expression& output = **origin;
+  if (output.kind() != K::Column || !settled_) return with_stack_growth([&] { return typed(output); });
+  // An output column that reads a column of a CTE or derived table takes its family: kept,
+  // so that a long chain of CTEs is followed once.
+  if (const auto* found = memo_.find(&output)) return *found;
+  std::optional<TypeFamily> result = with_stack_growth([&] { return typed(output); });
+  memo_.insert_or_assign(&output, result);
+  return result;
 }
 
 std::optional<TypeFamily> ExpressionTypes::fold(std::initializer_list<const ast::Expression*> nodes) {

@@ -39,6 +39,8 @@ class ExpressionTypes {
   // The families of a query's output columns; none when its shape cannot be known. Stars
   // are expanded from the level's sources when `expand_stars` is set.
   std::optional<std::vector<TypeFamily>> output_families(const ast::Expression& query);
+  // Every column reference of the statement has been resolved: their families may be kept.
+  void settle() noexcept { settled_ = true; }
   void set_expand_stars(bool expand) {
     if (expand == expand_stars_) return;
     expand_stars_ = expand;
@@ -60,6 +62,7 @@ class ExpressionTypes {
   const StatementModel& model_;
   DialectType dialect_;
   bool expand_stars_ = false;
+  bool settled_ = false;  // while references are resolved, a column's family may change
   PointerMap<std::optional<TypeFamily>> memo_;
   std::unordered_map<const ast::Expression*, std::optional<std::vector<TypeFamily>>> outputs_;
 };

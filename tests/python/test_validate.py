@@ -589,6 +589,28 @@ def test_bad_schema_objects(schema, message):
     assert str(info.value) == SCHEMA_PREFIX + message
 
 
+def test_schema_changed_in_place_between_calls_is_read_again():
+    # A schema passed again is reused only while none of its dicts and lists has changed.
+    schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}]}]}
+    columns = schema["tables"][0]["columns"]
+
+    def codes():
+        return [e.code for e in m.validate_with_schema("SELECT b FROM t", schema, check_references=True).errors]
+
+    steps = [
+        (lambda: None, ["E201"]),
+        (lambda: columns[0].__setitem__("name", "b"), []),
+        (lambda: columns[0].__setitem__("name", "a"), ["E201"]),
+        (lambda: columns.append({"name": "b"}), []),
+        (lambda: columns.pop(), ["E201"]),
+        (lambda: columns.__setitem__(0, {"name": "b"}), []),
+        (lambda: schema["tables"].__setitem__(0, {"name": "u", "columns": [{"name": "b"}]}), ["E200"]),
+    ]
+    for change, expected in steps:
+        change()
+        assert codes() == expected
+
+
 def test_schema_object_may_be_dataclasses_tuples_and_sets():
     schema = {"tables": (Table("t", [{"name": "a"}]),), "strict": None}
     assert m.validate_with_schema("SELECT a FROM t", schema).valid
@@ -756,6 +778,9 @@ def test_deep_input_is_validated_without_overflowing_the_stack(isolated):
             "INSERT INTO t SELECT a, b FROM " + nest("(SELECT a, b FROM ", "t", ") AS d", 5000),
             "UPDATE t SET a = " + nest("(", "1", ")", 20000) + " WHERE " + "NOT " * 20000 + "a = 1",
             " UNION ".join(["SELECT a, b FROM t"] * 2000),
+            # A long WITH list, each CTE reading the one before: once a copy of the list per CTE.
+            "WITH c0 AS (SELECT a, b FROM t)" + "".join(f", c{i} AS (SELECT a, b FROM c{i - 1})" for i in range(1, 20000))
+            + " SELECT a + 1, b FROM c19999",
         ]
         for sql in cases:
             for dialect in ("spark", "snowflake"):

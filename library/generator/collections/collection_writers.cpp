@@ -4,6 +4,7 @@
 
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
+#include "semantic/struct_field_names.h"
 
 namespace trelvane::gen {
 
@@ -31,11 +32,11 @@ Status write_elements(Generator& g, const std::vector<ExprPtr>& items, bool brok
 
 Status write_array_func(Generator& g, const Expression& e) {
   const auto& a = e.as<ast::ArrayConstructor>();
-  std::vector<ExprPtr> propagated;
+  std::optional<std::vector<ExprPtr>> propagated;
   const std::vector<ExprPtr>* items = &a.expressions;
   if (a.expressions.size() >= 2 && g.target_in(dialects({D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks}))) {
-    propagated = propagate_struct_field_names(a.expressions);
-    items = &propagated;
+    propagated = semantic::propagate_struct_field_names(a.expressions, semantic::kWriterStructNaming);
+    if (propagated) items = &*propagated;
   }
   bool broken = false;
   if (g.pretty() && !items->empty()) {

@@ -110,9 +110,6 @@ void write_type_field_name(Generator& g, std::string_view name);
 
 // ---- Collections, CASE and lambdas ----
 Status generate_array(Generator& g, const ast::Array& a);
-// The elements of an array of structs, the anonymous ones after a fully named first element
-// given its field names by position.
-std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& elements);
 Status generate_tuple(Generator& g, const ast::Tuple& t);
 Status generate_struct(Generator& g, const ast::Struct& s);
 Status generate_subscript(Generator& g, const ast::Subscript& s);

@@ -3,36 +3,13 @@
 
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "semantic/struct_field_names.h"
 
 namespace trelvane::gen {
 
 using D = DialectType;
 
 namespace {
-
-bool is_struct_call(const Expression& e) {
-  return e.kind() == Kind::Function && ascii_iequals(e.as<ast::Function>().name, "STRUCT");
-}
-
-// Field names of a first element that names all its fields.
-std::optional<std::vector<std::string>> struct_field_names(const Expression& e) {
-  std::vector<std::string> names;
-  if (e.kind() == Kind::Struct) {
-    for (const auto& [name, value] : e.as<ast::Struct>().fields) {
-      if (!name) return std::nullopt;
-      names.push_back(*name);
-    }
-  } else if (is_struct_call(e)) {
-    for (const ExprPtr& arg : e.as<ast::Function>().args) {
-      if (!arg || arg->kind() != Kind::Alias) return std::nullopt;
-      names.push_back(arg->as<ast::Alias>().alias.name);
-    }
-  } else {
-    return std::nullopt;
-  }
-  if (names.empty()) return std::nullopt;
-  return names;
-}
 
 // Sum of the compact one-line lengths of `items`, for the pretty width rules.
 Result<std::size_t> measured_length(const Generator& g, const std::vector<const Expression*>& items) {
@@ -48,40 +25,14 @@ Result<std::size_t> measured_length(const Generator& g, const std::vector<const 
 
 }  // namespace
 
-std::vector<ExprPtr> propagate_struct_field_names(const std::vector<ExprPtr>& elements) {
-  std::vector<ExprPtr> out(elements);
-  const auto names = elements.front() ? struct_field_names(*elements.front()) : std::nullopt;
-  if (!names) return out;
-  for (std::size_t i = 1; i < out.size(); ++i) {
-    if (!out[i]) continue;
-    if (out[i]->kind() == Kind::Struct) {
-      auto& fields = out[i]->as<ast::Struct>().fields;
-      if (fields.size() != names->size()) continue;
-      for (std::size_t m = 0; m < fields.size(); ++m)
-        if (!std::get<0>(fields[m])) std::get<0>(fields[m]) = (*names)[m];
-    } else if (is_struct_call(*out[i])) {
-      auto& args = out[i]->as<ast::Function>().args;
-      if (args.size() != names->size()) continue;
-      for (std::size_t m = 0; m < args.size(); ++m) {
-        if (args[m] && args[m]->kind() == Kind::Alias) continue;
-        ast::Alias alias;
-        alias.this_ = std::move(args[m]);
-        alias.alias = ast::Identifier{(*names)[m], false, {}, {}};
-        args[m] = ast::make_node(Kind::Alias, std::move(alias));
-      }
-    }
-  }
-  return out;
-}
-
 Status generate_array(Generator& g, const ast::Array& a) {
   constexpr DialectSet kPropagates =
       dialects({D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks});
-  std::vector<ExprPtr> propagated;
+  std::optional<std::vector<ExprPtr>> propagated;
   const std::vector<ExprPtr>* items = &a.expressions;
   if (g.target_in(kPropagates) && a.expressions.size() >= 2) {
-    propagated = propagate_struct_field_names(a.expressions);
-    items = &propagated;
+    propagated = semantic::propagate_struct_field_names(a.expressions, semantic::kWriterStructNaming);
+    if (propagated) items = &*propagated;
   }
   if (!g.cfg().array_bare_brackets) g.write_keyword("ARRAY");
   const bool generic = g.target_generic();

@@ -174,17 +174,27 @@ TEST(TableReferences, BindToTheMostQualifiedKeyTheMapHolds) {
 }
 
 TEST(StructFieldNames, LaterElementsTakeTheFirstElementsNames) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
+  struct Case {
+    std::string_view statement, expected;
+    StructFieldNaming rule{};
+  };
+  const Case cases[] = {
       {"SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4), STRUCT(5)]",
        "STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b), STRUCT(5)"},
       {"SELECT [STRUCT(1 AS a, 2), STRUCT(3, 4)]", "STRUCT(1 AS a, 2), STRUCT(3 AS a, 4)"},
       {"SELECT [STRUCT(1, 2), STRUCT(3, 4)]", ""},
+      {"SELECT [STRUCT(1 AS a, 2 AS b), STRUCT(3 AS x, 4)]", ""},
+      // The writers' rule: only a fully named first element counts, a partly named later one
+      // is completed, and a call keeps its own spelling.
+      {"SELECT [STRUCT(1 AS a, 2 AS b), struct(3 AS x, 4)]", "STRUCT(1 AS a, 2 AS b), struct(3 AS x, 4 AS b)",
+       kWriterStructNaming},
+      {"SELECT [STRUCT(1 AS a, 2), STRUCT(3, 4)]", "", kWriterStructNaming},
   };
-  for (const auto& [statement, expected] : cases) {
+  for (const auto& [statement, expected, rule] : cases) {
     ast::ExprPtr tree = parse(statement, DialectType::BigQuery);
     const ast::Expression& array = *tree->as<ast::Select>().expressions[0];
     ASSERT_EQ(array.kind(), K::ArrayFunc);
-    auto named = propagate_struct_field_names(array.as<ast::ArrayConstructor>().expressions);
+    auto named = propagate_struct_field_names(array.as<ast::ArrayConstructor>().expressions, rule);
     std::string text;
     if (named)
       for (const ast::ExprPtr& e : *named) text += (text.empty() ? "" : ", ") + sql(*e, DialectType::BigQuery);
