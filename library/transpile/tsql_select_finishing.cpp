@@ -121,11 +121,14 @@ void drop_set_operation_order_by(Expression& node) {
 }
 
 // Both rewrites look at a query's own clauses only and change them where they stand, so
-// each is one read of the tree.
+// each is one read of the tree; the second needs none where the census shows no set
+// operation (the paging adds none).
 Result<ExprPtr> apply_tsql_select_rewrites(ExprPtr statement) {
   const bool root_ordering_alone = statement->kind() == Kind::Select && ordering_stands_alone(statement->as<Select>());
+  const bool set_operations = traversal::tree_may_hold(*statement, KindSet{Kind::Union, Kind::Intersect, Kind::Except});
   traversal::change_in_place(*statement, orders_or_offsets, tsql_paging_rewrite);
   if (root_ordering_alone && statement->kind() == Kind::Select) statement->as<Select>().offset.reset();
+  if (!set_operations) return statement;
   ast::OptionalBox<OrderBy> kept;
   if (auto* slot = outer_set_operation_order(*statement)) kept = std::exchange(*slot, std::nullopt);
   traversal::change_in_place(*statement, orders_set_operation, drop_set_operation_order_by);
