@@ -1,5 +1,6 @@
 #include "transpile/dialect_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -61,6 +62,16 @@ Result<ExprPtr> name_unaliased(ExprPtr s) {
   return walk_with<name_unaliased_derived_tables>(std::move(s));
 }
 
+bool joins_fully(const ast::Expression& node) {
+  return std::ranges::any_of(node.as<ast::Select>().joins,
+                             [](const ast::Join& join) { return join.kind == ast::JoinKind::Full; });
+}
+
+Result<ExprPtr> full_outer_joins(ExprPtr s) {
+  if (!s || !traversal::any_node_of(*s, kSelectKind, joins_fully)) return s;
+  return walk_with<emulate_full_outer_join>(std::move(s));
+}
+
 Result<ExprPtr> mysql_rollup(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_by_lone_rollup, rollup_as_with_rollup);
 }
@@ -87,9 +98,9 @@ struct Chain {
 };
 
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
-                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options,
+                                       walk_with_kinds<rewrite_unnest_generate_series, ast::Kind::GenerateSeries>, postgres_function_set_options,
                                        name_unaliased};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  walk_with<emulate_full_outer_join>,
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
                                     mysql_rollup,                 name_unaliased};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,

@@ -187,9 +187,12 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return transforms::rewrite_distinct_on_for_target(std::move(s), c.target(), c.source()); }},
     {[](const Ctx& c) { return c.target() == D::Snowflake; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_generate_date_array_for_snowflake); }},
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), KindSet{Kind::Function}, calls_generate_date_array,
+                                 rewrite_generate_date_array_for_snowflake);
+     }},
     {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_to_lateral_view>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::unnest_to_lateral_view, Kind::Unnest>(std::move(s)); }},
     {[](const Ctx& c) { return target_is(c, {D::TSQL, D::ClickHouse}); },
      [](const Ctx&, ExprPtr s) { return transforms::move_trailing_order_limit_to_union(std::move(s)); }},
     // 30-37. PostgreSQL and other sources carried to T-SQL and Fabric.
