@@ -81,10 +81,11 @@ bool starts_another_scope(const ast::Expression& node) {
 }  // namespace
 
 const ast::Expression* PreOrderWalk::next() {
-  if (stack_.empty()) return nullptr;
-  const ast::Expression* node = stack_.back();
-  stack_.pop_back();
-  push_in_pre_order(*node, stack_);
+  std::vector<const ast::Expression*>& stack = *stack_;
+  if (stack.empty()) return nullptr;
+  const ast::Expression* node = stack.back();
+  stack.pop_back();
+  push_in_pre_order(*node, stack);
   return node;
 }
 

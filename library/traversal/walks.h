@@ -10,6 +10,7 @@
 
 #include "ast/expression.h"
 #include "core/kind_set.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::traversal {
 
@@ -17,15 +18,14 @@ namespace trelvane::traversal {
 // earlier child's subtree before a later child's.
 class PreOrderWalk {
  public:
-  explicit PreOrderWalk(const ast::Expression& root) {
-    stack_.reserve(32);
-    stack_.push_back(&root);
-  }
+  // The stack is borrowed from the thread: most scans are short, and one of its own would
+  // cost an allocation each.
+  explicit PreOrderWalk(const ast::Expression& root) { stack_->push_back(&root); }
   // The next node, or null when the walk is over.
   const ast::Expression* next();
 
  private:
-  std::vector<const ast::Expression*> stack_;
+  ScratchVector<const ast::Expression*> stack_;
 };
 
 // Every node of a subtree level by level, each level in child order.
