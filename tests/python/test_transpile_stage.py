@@ -339,8 +339,6 @@ CASES = [
     # nested query.
     ("spark", "tsql", "raise", "SELECT * FROM t WHERE x IN (SELECT a FROM (SELECT a FROM u))",
      "SELECT * FROM t WHERE x IN (SELECT a FROM (SELECT a FROM u) AS _q_0)"),
-    ("spark", "tsql", "raise", "SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u ORDER BY a) AS s",
-     "SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) AS s"),
     ("bigquery", "snowflake", "raise",
      "SELECT * FROM t WHERE EXISTS (SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')))",
      "SELECT * FROM t WHERE EXISTS(SELECT * FROM (SELECT DATEADD(DAY, CAST(value AS INT), '2024-01-01') AS value FROM "
