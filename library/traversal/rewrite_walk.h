@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform.h"
 #include "traversal/walks.h"
 
@@ -56,6 +57,23 @@ void change_in_place(ast::Expression& tree, Test&& acts_on, Change&& change) {
     for_each_child(*node, [&](ast::ExprPtr& child) { stack.push_back(child.get()); });
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
   }
+}
+
+// The same for a change that reads and changes only the node's own fields (a query's own
+// clauses, say), where only nodes of `kinds` pass `acts_on` and no node the change adds does:
+// the nodes are found in the tree's census, so a tree the census already knows is not walked
+// again. They are changed deepest first, so that a change that frees part of its node's
+// subtree frees only nodes already changed.
+template <class Test, class Change>
+void change_census_nodes(ast::Expression& tree, const KindSet& kinds, Test&& acts_on, Change&& change) {
+  TreeCensus census = take_census(tree);
+  ScratchVector<ast::Expression*> chosen_list;
+  std::vector<ast::Expression*>& chosen = *chosen_list;
+  for (const ast::Expression* node : census.nodes)
+    if (kinds.contains(node->kind()) && acts_on(*node)) chosen.push_back(const_cast<ast::Expression*>(node));
+  keep_census(std::move(census));
+  // The census lists a node's descendants after it.
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) change(**it);
 }
 
 // The same, for a test that only nodes of `kinds` can pass: only those nodes of the tree's

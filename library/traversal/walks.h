@@ -50,7 +50,8 @@ class ScopeWalk {
   std::vector<const ast::Expression*> stack_;
 };
 
-// The nodes of a tree (level by level) and the set of their kinds. The census of the last tree
+// The nodes of a tree, level by level (a node's descendants after it), and the set of their
+// kinds. The census of the last tree
 // asked about on this thread is remembered: its kinds while no node is built on the thread
 // (a rewrite that only moves, changes or drops nodes adds no kind), its nodes while none is
 // built or freed either, so the checks of consecutive steps that leave the tree alone cost
