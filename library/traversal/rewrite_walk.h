@@ -10,6 +10,7 @@
 #include <vector>
 #include <utility>
 
+#include "ast/nodes_freed.h"
 #include "traversal/children.h"
 #include "traversal/scratch_vector.h"
 #include "traversal/transform.h"
@@ -62,18 +63,32 @@ void change_in_place(ast::Expression& tree, Test&& acts_on, Change&& change) {
 // The same for a change that reads and changes only the node's own fields (a query's own
 // clauses, say), where only nodes of `kinds` pass `acts_on` and no node the change adds does:
 // the nodes are found in the tree's census, so a tree the census already knows is not walked
-// again. They are changed deepest first, so that a change that frees part of its node's
-// subtree frees only nodes already changed.
+// again. A change that frees nodes may free some still to be changed: the census is taken
+// afresh for the rest.
 template <class Test, class Change>
 void change_census_nodes(ast::Expression& tree, const KindSet& kinds, Test&& acts_on, Change&& change) {
-  TreeCensus census = take_census(tree);
+  ScratchVector<ast::Expression*> changed_list;
+  std::vector<ast::Expression*>& changed = *changed_list;
   ScratchVector<ast::Expression*> chosen_list;
   std::vector<ast::Expression*>& chosen = *chosen_list;
-  for (const ast::Expression* node : census.nodes)
-    if (kinds.contains(node->kind()) && acts_on(*node)) chosen.push_back(const_cast<ast::Expression*>(node));
-  keep_census(std::move(census));
-  // The census lists a node's descendants after it.
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) change(**it);
+  for (bool again = true; again;) {
+    again = false;
+    chosen.clear();
+    TreeCensus census = take_census(tree);
+    for (const ast::Expression* node : census.nodes)
+      if (kinds.contains(node->kind()) && std::ranges::find(changed, node) == changed.end() && acts_on(*node))
+        chosen.push_back(const_cast<ast::Expression*>(node));
+    keep_census(std::move(census));
+    for (ast::Expression* node : chosen) {
+      const std::uint64_t freed = ast::nodes_freed;
+      change(*node);
+      changed.push_back(node);
+      if (ast::nodes_freed != freed) {
+        again = true;
+        break;
+      }
+    }
+  }
 }
 
 // The same, for a test that only nodes of `kinds` can pass: only those nodes of the tree's

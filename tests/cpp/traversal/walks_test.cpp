@@ -108,9 +108,9 @@ TEST(Walks, NodeCensusFollowsNodesBuiltAndFreed) {
   }));
 }
 
-// Nodes found through the census are changed deepest first: a change that frees part of its
-// node's subtree frees only nodes already changed, and a node a change adds is not looked at.
-TEST(Walks, CensusNodesAreChangedDeepestFirst) {
+// Nodes found through the census are changed once each; one that a change frees before its
+// turn is not changed, and a node a change adds is not looked at.
+TEST(Walks, CensusNodesAreChangedOnceUnlessFreed) {
   std::vector<ExprPtr> h_args;
   h_args.push_back(column("x"));
   std::vector<ExprPtr> g_args;
@@ -121,14 +121,15 @@ TEST(Walks, CensusNodesAreChangedDeepestFirst) {
   ExprPtr f = function("f", std::move(f_args));
   Order changed;
   change_census_nodes(
-      *f, KindSet{Kind::Function}, [](const ast::Expression&) { return true; },
+      *f, KindSet{Kind::Function}, [](const ast::Expression& n) { return n.as<ast::Function>().name != "added"; },
       [&](ast::Expression& node) {
         auto& call = node.as<ast::Function>();
         changed.push_back(call.name);
         if (call.name == "g") call.args.clear();
         if (call.name == "f") call.args.push_back(function("added", {}));
       });
-  EXPECT_EQ(changed, (Order{"h", "g", "f"}));
+  // The census lists f before g, and g frees h.
+  EXPECT_EQ(changed, (Order{"f", "g"}));
   EXPECT_EQ(walk_order<PreOrderWalk>(*f), (Order{"function f", "function g", "column y", "function added"}));
 }
 
