@@ -4,6 +4,9 @@
 // target is a transpile within twice the cost of parse + generate, for every target.
 //
 //   transpile_bench [iterations] [target ...]     (every dialect when no target is named)
+//
+// bench/transpile_instructions.py gives the same ratios by instruction count, which the load
+// of a shared machine does not move.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "dialects/expression_walk.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "traversal/children.h"
@@ -43,9 +44,7 @@ Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite) 
 Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite) {
   if (!root) return root;
   traversal::ScratchVector<Entry> work_list;
-  traversal::ScratchVector<ast::ExprPtr*> child_list;
   std::vector<Entry>& work = *work_list;
-  std::vector<ast::ExprPtr*>& children = *child_list;
   work.push_back({&root, false});
   while (!work.empty()) {
     const Entry entry = work.back();
@@ -53,12 +52,16 @@ Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn re
     ast::ExprPtr& slot = *entry.slot;
     if (!slot) continue;
     if (!entry.expanded) {
+      const std::size_t first = work.size();
       work.push_back({entry.slot, true});
-      children.clear();
-      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { children.push_back(&child); });
-      // The first child on top, so it is finished first.
-      for (auto it = children.rbegin(); it != children.rend(); ++it) work.push_back({*it, false});
-      continue;
+      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { work.push_back({&child, false}); });
+      // A node without children is finished at once; else the first child goes on top, so
+      // it is finished first.
+      if (work.size() > first + 1) {
+        std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first + 1), work.end());
+        continue;
+      }
+      work.pop_back();
     }
     if (auto offered = offer_records(*slot, rewrite); !offered) return std::unexpected(std::move(offered.error()));
     Result<ast::ExprPtr> done = rewrite(std::move(slot));

@@ -1,6 +1,7 @@
 #include "normalization/pending_refusals.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -144,6 +145,15 @@ constexpr MissingFunction kMissingFunctions[] = {
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
 
+// The targets some missing-function row names: every node of a statement comes here, and
+// for the other targets no row need be tried.
+constexpr auto kMissingFunctionTargets = [] {
+  std::array<bool, kDialectCount> named{};
+  for (const MissingFunction& row : kMissingFunctions)
+    for (std::size_t d = 0; d < kDialectCount; ++d) named[d] = named[d] || row.targets.contains(static_cast<D>(d));
+  return named;
+}();
+
 }  // namespace
 
 Result<void> refuse_pending_construct(const Expression& node, const NormalizationContext& context) {
@@ -151,7 +161,7 @@ Result<void> refuse_pending_construct(const Expression& node, const Normalizatio
     if (row.targets.contains(context.target) && row.matches(node))
       return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
   // Written as they are these fail on the target: refused when strict, noted at warn.
-  if (context.source == context.target) return {};
+  if (context.source == context.target || !kMissingFunctionTargets[static_cast<std::size_t>(context.target)]) return {};
   for (const MissingFunction& row : kMissingFunctions)
     if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
   return {};

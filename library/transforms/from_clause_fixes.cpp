@@ -1,5 +1,6 @@
 #include "transforms/from_clause_fixes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,18 @@ std::vector<ExprPtr*> from_entries(Select& select) {
   return entries;
 }
 
+bool is_unaliased_derived_table(const ExprPtr& entry) {
+  return is_kind(entry, Kind::Subquery) && !entry->as<Subquery>().alias;
+}
+
 }  // namespace
+
+bool holds_unaliased_derived_table(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const Select& select = node.as<Select>();
+  if (select.from && std::ranges::any_of(select.from->expressions, is_unaliased_derived_table)) return true;
+  return std::ranges::any_of(select.joins, [](const Join& join) { return is_unaliased_derived_table(join.this_); });
+}
 
 Result<ExprPtr> name_unaliased_derived_tables(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
@@ -68,7 +80,7 @@ Result<ExprPtr> name_unaliased_derived_tables(ExprPtr node) {
   };
   std::size_t counter = 0;
   for (ExprPtr* entry : entries) {
-    if ((*entry)->kind() != Kind::Subquery || (*entry)->as<Subquery>().alias) continue;
+    if (!is_unaliased_derived_table(*entry)) continue;
     std::string name;
     do name = "_q_" + std::to_string(counter++);
     while (taken(name));

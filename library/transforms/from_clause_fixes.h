@@ -14,6 +14,8 @@ Result<ast::ExprPtr> name_anonymous_derived_tables(ast::ExprPtr statement);
 // ... (skipping names its FROM already uses): MySQL, T-SQL and PostgreSQL before 16 refuse an
 // unnamed derived table. Other nodes come back unchanged.
 Result<ast::ExprPtr> name_unaliased_derived_tables(ast::ExprPtr node);
+// Whether the node is a query that rewrite would change.
+bool holds_unaliased_derived_table(const ast::Expression& node);
 
 // ((VALUES ...)) AS v in FROM as (VALUES ...) AS v.
 Result<ast::ExprPtr> unwrap_parenthesized_values(ast::ExprPtr statement);

@@ -38,6 +38,14 @@ Result<ast::ExprPtr> walk_with(ast::ExprPtr statement) {
   return dialects::walk_expressions(std::move(statement), Rewrite);
 }
 
+// The same walk where the tree may hold a node of one of the `Needed` kinds (the census
+// tells): for a rewrite that changes nothing in a tree without one.
+template <NodeRewrite Rewrite, ast::Kind... Needed>
+Result<ast::ExprPtr> walk_with_kinds(ast::ExprPtr statement) {
+  if (!statement || !traversal::tree_may_hold(*statement, KindSet{Needed...})) return statement;
+  return walk_with<Rewrite>(std::move(statement));
+}
+
 // ---- passes of the dialect chains ----------------------------------------------------------
 
 // DuckDB: LIKE ANY / LIKE ALL as OR / AND chains of plain LIKEs.

@@ -1,5 +1,6 @@
 #include "transpile/dialect_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -55,6 +56,22 @@ Result<ExprPtr> group_by_items(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_rows, rewrite_group_by_items);
 }
 
+// Most statements have no derived table without a name: the census spares the walk.
+Result<ExprPtr> name_unaliased(ExprPtr s) {
+  if (!s || !traversal::any_node_of(*s, kSelectKind, holds_unaliased_derived_table)) return s;
+  return walk_with<name_unaliased_derived_tables>(std::move(s));
+}
+
+bool joins_fully(const ast::Expression& node) {
+  return std::ranges::any_of(node.as<ast::Select>().joins,
+                             [](const ast::Join& join) { return join.kind == ast::JoinKind::Full; });
+}
+
+Result<ExprPtr> full_outer_joins(ExprPtr s) {
+  if (!s || !traversal::any_node_of(*s, kSelectKind, joins_fully)) return s;
+  return walk_with<emulate_full_outer_join>(std::move(s));
+}
+
 Result<ExprPtr> mysql_rollup(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_by_lone_rollup, rollup_as_with_rollup);
 }
@@ -81,11 +98,11 @@ struct Chain {
 };
 
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
-                                       walk_with<rewrite_unnest_generate_series>, postgres_function_set_options,
-                                       walk_with<name_unaliased_derived_tables>};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  walk_with<emulate_full_outer_join>,
+                                       walk_with_kinds<rewrite_unnest_generate_series, ast::Kind::GenerateSeries>, postgres_function_set_options,
+                                       name_unaliased};
+constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
-                                    mysql_rollup,                 walk_with<name_unaliased_derived_tables>};
+                                    mysql_rollup,                 name_unaliased};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        explode_for<D::BigQuery>};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
@@ -102,14 +119,14 @@ constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_
                                    group_by_items,                      group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    clear_cte_materialization, hoist_nested_ctes,
-                                   walk_with<name_unaliased_derived_tables>, name_derived_table_columns};
+                                   name_unaliased, name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
                                      clear_cte_materialization, hoist_nested_ctes,
-                                     walk_with<name_unaliased_derived_tables>};
+                                     name_unaliased};
 constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {

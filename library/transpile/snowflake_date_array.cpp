@@ -184,6 +184,8 @@ ExprPtr replace_column_in_arithmetic(const Expression& e, std::string_view name,
   });
 }
 
+bool calls_generate_date_array(const Expression& node) { return is_function_named(node, "generate_date_array"); }
+
 ExprPtr rewrite_generate_date_array_for_snowflake(ExprPtr node) {
   if (node->kind() == Kind::Select) {
     auto& select = node->as<Select>();

@@ -12,6 +12,8 @@
 namespace trelvane::transpile {
 
 ast::ExprPtr rewrite_generate_date_array_for_snowflake(ast::ExprPtr node);
+// Whether the node is a GENERATE_DATE_ARRAY call: the rewrite leaves a tree without one as it is.
+bool calls_generate_date_array(const ast::Expression& node);
 
 // The unit of GENERATE_DATE_ARRAY's step in upper case: DAY without a step, the interval's
 // unit, or the unit word of an interval text; none otherwise.

@@ -1,6 +1,7 @@
 #include "transpile/stage.h"
 
 #include "core/dialect_families.h"
+#include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
@@ -67,6 +68,15 @@ bool is_kind(const ast::Expression& node) noexcept {
 template <ast::Kind K, class Rewrite>
 Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
   return traversal::walk_if(std::move(statement), KindSet{K}, is_kind<K>, std::forward<Rewrite>(rewrite));
+}
+
+// The same for an expression kind, which no record offered as a node can be: the lighter
+// expression walk reaches every node of it.
+template <ast::Kind K, class Rewrite>
+Result<ExprPtr> walk_expression_kind(ExprPtr statement, Rewrite&& rewrite) {
+  if (!statement || !traversal::any_node_of(*statement, KindSet{K}, is_kind<K>)) return statement;
+  return dialects::walk_expressions(std::move(statement),
+                                    [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
 }
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
@@ -187,9 +197,12 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return transforms::rewrite_distinct_on_for_target(std::move(s), c.target(), c.source()); }},
     {[](const Ctx& c) { return c.target() == D::Snowflake; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_generate_date_array_for_snowflake); }},
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), KindSet{Kind::Function}, calls_generate_date_array,
+                                 rewrite_generate_date_array_for_snowflake);
+     }},
     {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_to_lateral_view>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::unnest_to_lateral_view, Kind::Unnest>(std::move(s)); }},
     {[](const Ctx& c) { return target_is(c, {D::TSQL, D::ClickHouse}); },
      [](const Ctx&, ExprPtr s) { return transforms::move_trailing_order_limit_to_union(std::move(s)); }},
     // 30-37. PostgreSQL and other sources carried to T-SQL and Fabric.
@@ -197,7 +210,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Count>(std::move(s), count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Count>(std::move(s), count_to_count_big); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
     {into_tsql,
@@ -219,7 +232,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},

@@ -66,6 +66,8 @@ ast::OptionalBox<OrderBy>* outer_set_operation_order(Expression& root) {
 }
 
 // The queries the paging walk can change: one with an ORDER BY or an OFFSET.
+constexpr KindSet kPagedKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
+
 bool orders_or_offsets(const Expression& node) {
   switch (node.kind()) {
     case Kind::Select: return node.as<Select>().order_by || node.as<Select>().offset;
@@ -120,12 +122,16 @@ void drop_set_operation_order_by(Expression& node) {
   }
 }
 
-// Both rewrites look at a query's own clauses only and change them where they stand, so
-// each is one read of the tree.
+// Both rewrites look at a query's own clauses only and change them where they stand; the
+// paging finds its queries in the census (the queries it adds have neither ORDER BY nor
+// OFFSET), and the second needs no read where the census shows no set operation (the paging
+// adds none).
 Result<ExprPtr> apply_tsql_select_rewrites(ExprPtr statement) {
   const bool root_ordering_alone = statement->kind() == Kind::Select && ordering_stands_alone(statement->as<Select>());
-  traversal::change_in_place(*statement, orders_or_offsets, tsql_paging_rewrite);
+  const bool set_operations = traversal::tree_may_hold(*statement, KindSet{Kind::Union, Kind::Intersect, Kind::Except});
+  traversal::change_census_nodes(*statement, kPagedKinds, orders_or_offsets, tsql_paging_rewrite);
   if (root_ordering_alone && statement->kind() == Kind::Select) statement->as<Select>().offset.reset();
+  if (!set_operations) return statement;
   ast::OptionalBox<OrderBy> kept;
   if (auto* slot = outer_set_operation_order(*statement)) kept = std::exchange(*slot, std::nullopt);
   traversal::change_in_place(*statement, orders_set_operation, drop_set_operation_order_by);

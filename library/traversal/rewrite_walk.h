@@ -10,7 +10,9 @@
 #include <vector>
 #include <utility>
 
+#include "ast/nodes_freed.h"
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform.h"
 #include "traversal/walks.h"
 
@@ -55,6 +57,37 @@ void change_in_place(ast::Expression& tree, Test&& acts_on, Change&& change) {
     const std::size_t first = stack.size();
     for_each_child(*node, [&](ast::ExprPtr& child) { stack.push_back(child.get()); });
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+}
+
+// The same for a change that reads and changes only the node's own fields (a query's own
+// clauses, say), where only nodes of `kinds` pass `acts_on` and no node the change adds does:
+// the nodes are found in the tree's census, so a tree the census already knows is not walked
+// again. A change that frees nodes may free some still to be changed: the census is taken
+// afresh for the rest.
+template <class Test, class Change>
+void change_census_nodes(ast::Expression& tree, const KindSet& kinds, Test&& acts_on, Change&& change) {
+  ScratchVector<ast::Expression*> changed_list;
+  std::vector<ast::Expression*>& changed = *changed_list;
+  ScratchVector<ast::Expression*> chosen_list;
+  std::vector<ast::Expression*>& chosen = *chosen_list;
+  for (bool again = true; again;) {
+    again = false;
+    chosen.clear();
+    TreeCensus census = take_census(tree);
+    for (const ast::Expression* node : census.nodes)
+      if (kinds.contains(node->kind()) && std::ranges::find(changed, node) == changed.end() && acts_on(*node))
+        chosen.push_back(const_cast<ast::Expression*>(node));
+    keep_census(std::move(census));
+    for (ast::Expression* node : chosen) {
+      const std::uint64_t freed = ast::nodes_freed;
+      change(*node);
+      changed.push_back(node);
+      if (ast::nodes_freed != freed) {
+        again = true;
+        break;
+      }
+    }
   }
 }
 

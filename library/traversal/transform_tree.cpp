@@ -74,6 +74,13 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       continue;
     }
     const std::span<const FieldStep> steps = field_steps(slot->kind());
+    // A leaf is finished at once, without a trip through the stack.
+    if (steps.empty() && !kind_can_have_children(slot->kind())) {
+      Result<ast::ExprPtr> done = rewrite(std::move(slot));
+      if (!done) return std::unexpected(std::move(done.error()));
+      slot = std::move(*done);
+      continue;
+    }
     if (steps.empty() || is_iteratively_transformable(*slot)) {
       expand(work, entry.slot, [&](auto&& push) { for_each_child(*slot, push); });
       continue;

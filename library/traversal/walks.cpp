@@ -81,10 +81,11 @@ bool starts_another_scope(const ast::Expression& node) {
 }  // namespace
 
 const ast::Expression* PreOrderWalk::next() {
-  if (stack_.empty()) return nullptr;
-  const ast::Expression* node = stack_.back();
-  stack_.pop_back();
-  push_in_pre_order(*node, stack_);
+  std::vector<const ast::Expression*>& stack = *stack_;
+  if (stack.empty()) return nullptr;
+  const ast::Expression* node = stack.back();
+  stack.pop_back();
+  push_in_pre_order(*node, stack);
   return node;
 }
 
@@ -136,11 +137,14 @@ void count(const ast::Expression& root, TreeCensus& census) {
   census.built = ast::nodes_built;
   census.freed = ast::nodes_freed;
   census.kinds = KindSet{};
-  census.nodes.clear();
-  PreOrderWalk nodes(root);
-  while (const ast::Expression* node = nodes.next()) {
+  // The list of nodes is its own work list: each node's children are appended behind it.
+  std::vector<const ast::Expression*>& nodes = census.nodes;
+  nodes.clear();
+  nodes.push_back(&root);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const ast::Expression* node = nodes[i];
     census.kinds.add(node->kind());
-    census.nodes.push_back(node);
+    if (kind_can_have_children(node->kind())) push_child_refs(*node, nodes);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "ast/expression.h"
 #include "core/kind_set.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::traversal {
 
@@ -17,15 +18,14 @@ namespace trelvane::traversal {
 // earlier child's subtree before a later child's.
 class PreOrderWalk {
  public:
-  explicit PreOrderWalk(const ast::Expression& root) {
-    stack_.reserve(32);
-    stack_.push_back(&root);
-  }
+  // The stack is borrowed from the thread: most scans are short, and one of its own would
+  // cost an allocation each.
+  explicit PreOrderWalk(const ast::Expression& root) { stack_->push_back(&root); }
   // The next node, or null when the walk is over.
   const ast::Expression* next();
 
  private:
-  std::vector<const ast::Expression*> stack_;
+  ScratchVector<const ast::Expression*> stack_;
 };
 
 // Every node of a subtree level by level, each level in child order.
@@ -50,7 +50,8 @@ class ScopeWalk {
   std::vector<const ast::Expression*> stack_;
 };
 
-// The nodes of a tree in pre-order and the set of their kinds. The census of the last tree
+// The nodes of a tree, level by level (a node's descendants after it), and the set of their
+// kinds. The census of the last tree
 // asked about on this thread is remembered: its kinds while no node is built on the thread
 // (a rewrite that only moves, changes or drops nodes adds no kind), its nodes while none is
 // built or freed either, so the checks of consecutive steps that leave the tree alone cost

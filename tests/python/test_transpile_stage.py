@@ -335,6 +335,23 @@ CASES = [
      "SELECT SUM(x) OVER (ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
     ("postgres", "tsql", "raise", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t",
      "!Unsupported: PERCENTILE_CONT/PERCENTILE_DISC ordered-set aggregates without OVER is not supported in tsql"),
+    # Rewrites that walk only statements holding what they rewrite still reach it deep inside a
+    # nested query.
+    ("spark", "tsql", "raise", "SELECT * FROM t WHERE x IN (SELECT a FROM (SELECT a FROM u))",
+     "SELECT * FROM t WHERE x IN (SELECT a FROM (SELECT a FROM u) AS _q_0)"),
+    ("bigquery", "snowflake", "raise",
+     "SELECT * FROM t WHERE EXISTS (SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')))",
+     "SELECT * FROM t WHERE EXISTS(SELECT * FROM (SELECT DATEADD(DAY, CAST(value AS INT), '2024-01-01') AS value FROM "
+     "TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, DATEDIFF(DAY, '2024-01-01', '2024-01-03') + 1))) AS "
+     "_t0(seq, key, path, index, value, this)))"),
+    ("postgres", "hive", "raise", "SELECT * FROM t WHERE x IN (SELECT v FROM UNNEST(ARRAY[1, 2]) AS u(v))",
+     "SELECT * FROM t WHERE x IN (SELECT v FROM EXPLODE(ARRAY(1, 2)) AS u(v))"),
+    ("bigquery", "postgres", "raise", "SELECT * FROM t WHERE d IN (SELECT * FROM UNNEST(GENERATE_SERIES(1, 3)))",
+     "SELECT * FROM t WHERE d IN (SELECT * FROM (SELECT CAST(value AS DATE) FROM GENERATE_SERIES(1, 3) AS _t(value)) "
+     "AS _unnested_generate_series)"),
+    ("spark", "mysql", "raise", "SELECT * FROM t WHERE x IN (SELECT a.id FROM a FULL JOIN b ON a.id = b.id)",
+     "SELECT * FROM t WHERE x IN (SELECT a.id FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT a.id FROM a RIGHT JOIN "
+     "b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id))"),
 ]
 LIMIT_CASES = [
     # max_unsupported: the first N texts, then the count of the others; immediate shows one.

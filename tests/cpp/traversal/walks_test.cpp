@@ -5,6 +5,7 @@
 
 #include "builders.h"
 #include "core/kind_set.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/walks.h"
 
 namespace trelvane::traversal {
@@ -105,6 +106,31 @@ TEST(Walks, NodeCensusFollowsNodesBuiltAndFreed) {
   EXPECT_TRUE(any_node_of(*sum, KindSet{Kind::Literal}, [&](const ast::Expression&) {
     return any_node_of(*other, columns, named_c);
   }));
+}
+
+// Nodes found through the census are changed once each; one that a change frees before its
+// turn is not changed, and a node a change adds is not looked at.
+TEST(Walks, CensusNodesAreChangedOnceUnlessFreed) {
+  std::vector<ExprPtr> h_args;
+  h_args.push_back(column("x"));
+  std::vector<ExprPtr> g_args;
+  g_args.push_back(function("h", std::move(h_args)));
+  std::vector<ExprPtr> f_args;
+  f_args.push_back(function("g", std::move(g_args)));
+  f_args.push_back(column("y"));
+  ExprPtr f = function("f", std::move(f_args));
+  Order changed;
+  change_census_nodes(
+      *f, KindSet{Kind::Function}, [](const ast::Expression& n) { return n.as<ast::Function>().name != "added"; },
+      [&](ast::Expression& node) {
+        auto& call = node.as<ast::Function>();
+        changed.push_back(call.name);
+        if (call.name == "g") call.args.clear();
+        if (call.name == "f") call.args.push_back(function("added", {}));
+      });
+  // The census lists f before g, and g frees h.
+  EXPECT_EQ(changed, (Order{"f", "g"}));
+  EXPECT_EQ(walk_order<PreOrderWalk>(*f), (Order{"function f", "function g", "column y", "function added"}));
 }
 
 }  // namespace
