@@ -246,3 +246,23 @@ def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
     written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
     assert "\n    " + "x" * 50 + ",\n" in written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
+
+
+# Formatted text formats to itself: (dialect, input) for forms whose first layout once differed
+# from the layout of what it reads back as.
+FORMAT_FIXED_POINTS = [
+    # a call holding a call that is broken over lines is measured by its compact text
+    ("oracle", "SELECT a ~ b ~ '" + "c" * 44 + "' ~ '" + "d" * 36 + "' ~ e"),
+    ("duckdb", "SELECT " + "x" * 40 + " ^ " + "y" * 40 + " ^ z ^ w"),
+    # an operator written as a call breaks like one
+    ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
+    ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
+    # a short call holding a multi-line argument stays inline at its own level
+    ("oracle", "SELECT (SELECT 1) ~ b"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", FORMAT_FIXED_POINTS)
+def test_formatted_text_formats_to_itself(m, dialect, sql):
+    formatted = m.format_sql(sql, dialect)
+    assert m.format_sql(formatted, dialect) == formatted
