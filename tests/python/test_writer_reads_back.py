@@ -257,6 +257,8 @@ FORMAT_FIXED_POINTS = [
     # an operator written as a call breaks like one
     ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
     ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
+    # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
+    ("hana", "SELECT a, b"),
     # a short call holding a multi-line argument stays inline at its own level
     ("oracle", "SELECT (SELECT 1) ~ b"),
 ]
