@@ -322,6 +322,9 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
 }
 
 Status generate_count(Generator& g, const ast::CountFunc& c) {
+  // COUNT(DISTINCT) with nothing to count reads as no call at all.
+  if (c.distinct && !c.star && !c.this_)
+    return std::unexpected(SqlError::generate("COUNT(DISTINCT) without an argument cannot be written"));
   switch (g.cfg().function_name_case) {
     case FunctionNameCase::Upper: g.write("COUNT"); break;
     case FunctionNameCase::Lower: g.write("count"); break;
