@@ -40,6 +40,14 @@ auto* right_edge_child(N& node) {
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
+// The child that starts where `node` starts, or null.
+const ExprPtr* left_edge_child(const ast::Expression& node) {
+  if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->left;
+  if (auto* p = payload_if<ast::LikeOp>(node)) return &p->left;
+  if (auto* p = payload_if<ast::Between>(node)) return &p->this_;
+  return nullptr;
+}
+
 bool holds(const std::vector<std::string>& list, const std::string& comment) {
   return std::ranges::find(list, comment) != list.end();
 }
@@ -51,6 +59,15 @@ void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>
     if (const auto* own = own_trailing_comments(*at))
       std::erase_if(comments, [&](const std::string& c) { return holds(*own, c); });
     const ExprPtr* next = right_edge_child(*at);
+    at = next ? next->get() : nullptr;
+  }
+}
+
+void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments) {
+  for (const ast::Expression* at = &node; at && !comments.empty();) {
+    if (const auto* own = own_trailing_comments(*at))
+      std::erase_if(comments, [&](const std::string& c) { return holds(*own, c); });
+    const ExprPtr* next = left_edge_child(*at);
     at = next ? next->get() : nullptr;
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "parser/expressions/expression.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/ddl/ddl.h"
 #include "parser/queries/query_clauses.h"
@@ -354,6 +355,7 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   const Kind k = expression->kind();
   if (!trailing.empty() && (k == Kind::Literal || k == Kind::Boolean || k == Kind::Null))
     return make_annotated(std::move(expression), std::move(trailing));
+  if (!leading.empty()) drop_comments_held_at_left_edge(*expression, leading);
   if (!leading.empty()) return make_annotated(std::move(expression), std::move(leading));
   return expression;
 }
