@@ -50,6 +50,8 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
       // a bare expression's leading comment, held by its first operand, is not held twice
       {G, "-- c\nx = y", "x /* c */ = y"},
       {G, "/* c */ 1 = y", "1 /* c */ = y"},
+      // an aliased column writes the comment it keeps before AS
+      {G, "SELECT x /* c */ AS y", "SELECT x /* c */ AS y"},
   };
   for (const Case& c : cases) {
     const std::string once = written(c.sql, c.dialect);
