@@ -224,11 +224,14 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
         tree.sql(dialect=dialect)
 
 
-# Input the reader used to accept while dropping text: now a parse error.
+# Input the reader used to accept while dropping or misreading text: now a parse error.
 DROPPED_TEXT = [
     ("generic", "SELECT TOP 10"),
     ("oracle", "SELECT TOP 10  LIMIT 10"),
     ("clickhouse", "SELECT URL, COUNT(*) AS  (*) DESC LIMIT 10"),
+    # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)
+    ("postgresql", "SELECT x::a..b"),
+    ("postgresql", "SELECT x::a.* FROM t"),
 ]
 
 

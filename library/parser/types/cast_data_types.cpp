@@ -206,7 +206,15 @@ Result<DataType> parse_cast_named_type(Parser& p, std::string name, const std::s
   }
   if (!is_custom) return type;
   if (p.at(TT::Dot)) {
-    while (p.consume(TT::Dot)) name += "." + std::string(TRY(advance_token(p))->text_view());
+    while (p.consume(TT::Dot)) {
+      // Each part is a name: x::a..b or x::a.* would be written as a name CAST cannot read.
+      const SourceToken* part = p.at_end() ? nullptr : p.current();
+      const char first = part && !part->text_view().empty() ? part->text_view()[0] : '\0';
+      const char lower = static_cast<char>(first | 0x20);
+      const bool word = (lower >= 'a' && lower <= 'z') || first == '_' || static_cast<unsigned char>(first) >= 0x80;
+      if (!part || !(word || part->token_type == TT::QuotedIdentifier)) return std::unexpected(expected_identifier_error(p));
+      name += "." + std::string(TRY(advance_token(p))->text_view());
+    }
     return custom_type(std::move(name));
   }
   if (!p.options.dialect) return custom_type(std::move(name));

@@ -52,6 +52,8 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
       {G, "/* c */ 1 = y", "1 /* c */ = y"},
       // an aliased column writes the comment it keeps before AS
       {G, "SELECT x /* c */ AS y", "SELECT x /* c */ AS y"},
+      // a call with a reader of its own keeps the comment after its ")"
+      {G, "SELECT REGEXP_LIKE(a, 'x') /* c */ FROM t", "SELECT REGEXP_LIKE(a, 'x') /* c */ FROM t"},
   };
   for (const Case& c : cases) {
     const std::string once = written(c.sql, c.dialect);
