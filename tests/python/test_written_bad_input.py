@@ -45,6 +45,7 @@ REFUSED = {
     "number text with a digit after a letter": num("4350909328996404l9"),
     "number text with a word after the point": num("5.OFFSET7"),
     "COUNT DISTINCT of nothing": node("count", distinct=True, star=False),
+    "sort key in a select list": node("ordered", this=col("a"), desc=True),
     "odd interval unit": node("interval_op", expression=num(1), unit="DAY); DROP TABLE t; --"),
     "odd call name": node("char_func", args=[num(1)], name="CHAR(1) --"),
     "odd time unit": node("time_unit", unit="DAY --"),

@@ -350,6 +350,10 @@ Status write_exclude_as_derived_table(Generator& g, const ast::Select& s) {
 
 Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
   if (items.empty()) return {};
+  // A sort key written in a select list (a DESC) reads back as an alias named DESC.
+  for (const ExprPtr& item : items)
+    if (item && item->kind() == Kind::Ordered)
+      return std::unexpected(SqlError::generate("a sort key cannot be written as a select list item"));
   return write_clause_items(g, items);
 }
 
