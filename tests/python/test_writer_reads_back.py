@@ -198,11 +198,13 @@ def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limit
 STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
 
 
-@pytest.mark.parametrize("value", STRING_VALUES)
-def test_string_literals_read_back_with_their_value_in_every_dialect(m, value):
+@pytest.mark.parametrize("literal_type", ["string", "raw_string"])
+@pytest.mark.parametrize("value", STRING_VALUES + ["nul\x00bel\x07"])
+def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, literal_type):
+    # A raw string's value is written as a plain string literal of the target.
     wrong = {}
     for dialect in m.dialects():
-        written = m.generate({"literal": {"literal_type": "string", "value": value}}, dialect)[0]
+        written = m.generate({"literal": {"literal_type": literal_type, "value": value}}, dialect)[0]
         try:
             back = m.parse_one("SELECT " + written, read=dialect).expressions[0].to_dict()["literal"]["value"]
         except m.ParseError as error:

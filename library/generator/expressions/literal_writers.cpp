@@ -242,36 +242,6 @@ void write_dollar_string(Generator& g, std::string_view text) {
   write_string_literal(g, text);
 }
 
-void write_raw_string(Generator& g, std::string_view text) {
-  constexpr DialectSet kBackslashEscapes =
-      dialects({D::MySQL, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::ClickHouse, D::Databricks,
-                D::SingleStore, D::TiDB, D::Drill});
-  constexpr DialectSet kBackslashQuote =
-      dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::Databricks, D::Drill});
-  const bool escapes = g.target_in(kBackslashEscapes);
-  g.write('\'');
-  for (char c : text) {
-    std::string_view esc;
-    if (c == '\'') esc = g.target_in(kBackslashQuote) ? "\\'" : "''";
-    else if (escapes) {
-      switch (c) {
-        case '\a': esc = "\\a"; break;
-        case '\b': esc = "\\b"; break;
-        case '\t': esc = "\\t"; break;
-        case '\n': esc = "\\n"; break;
-        case '\v': esc = "\\v"; break;
-        case '\f': esc = "\\f"; break;
-        case '\r': esc = "\\r"; break;
-        case '\\': esc = "\\\\"; break;
-        default: break;
-      }
-    }
-    if (esc.empty()) g.write(c);
-    else g.write(esc);
-  }
-  g.write('\'');
-}
-
 constexpr DialectSet kDateAsCast =
     dialects({D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto,
               D::Redshift, D::TSQL, D::Databricks, D::Athena, D::SingleStore, D::TiDB, D::Fabric, D::Exasol});
@@ -336,7 +306,9 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           write_dollar_string(g, v.value);
         } else {
           static_assert(std::is_same_v<V, L::RawString>);
-          write_raw_string(g, v.value);
+          // A raw string's text is its value: it becomes a plain literal of the target, escaped
+          // as the target's string literals are (a NUL as \0, no escape MySQL does not know).
+          write_string_literal(g, v.value);
         }
         return {};
       },
