@@ -232,11 +232,13 @@ def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limit
 STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
 
 
-@pytest.mark.parametrize("value", STRING_VALUES)
-def test_string_literals_read_back_with_their_value_in_every_dialect(m, value):
+@pytest.mark.parametrize("literal_type", ["string", "raw_string"])
+@pytest.mark.parametrize("value", STRING_VALUES + ["nul\x00bel\x07"])
+def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, literal_type):
+    # A raw string's value is written as a plain string literal of the target.
     wrong = {}
     for dialect in m.dialects():
-        written = m.generate({"literal": {"literal_type": "string", "value": value}}, dialect)[0]
+        written = m.generate({"literal": {"literal_type": literal_type, "value": value}}, dialect)[0]
         try:
             back = m.parse_one("SELECT " + written, read=dialect).expressions[0].to_dict()["literal"]["value"]
         except m.ParseError as error:
@@ -258,11 +260,14 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
         tree.sql(dialect=dialect)
 
 
-# Input the reader used to accept while dropping text: now a parse error.
+# Input the reader used to accept while dropping or misreading text: now a parse error.
 DROPPED_TEXT = [
     ("generic", "SELECT TOP 10"),
     ("oracle", "SELECT TOP 10  LIMIT 10"),
     ("clickhouse", "SELECT URL, COUNT(*) AS  (*) DESC LIMIT 10"),
+    # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)
+    ("postgresql", "SELECT x::a..b"),
+    ("postgresql", "SELECT x::a.* FROM t"),
 ]
 
 
@@ -280,3 +285,25 @@ def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
     written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
     assert "\n    " + "x" * 50 + ",\n" in written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
+
+
+# Formatted text formats to itself: (dialect, input) for forms whose first layout once differed
+# from the layout of what it reads back as.
+FORMAT_FIXED_POINTS = [
+    # a call holding a call that is broken over lines is measured by its compact text
+    ("oracle", "SELECT a ~ b ~ '" + "c" * 44 + "' ~ '" + "d" * 36 + "' ~ e"),
+    ("duckdb", "SELECT " + "x" * 40 + " ^ " + "y" * 40 + " ^ z ^ w"),
+    # an operator written as a call breaks like one
+    ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
+    ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
+    # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
+    ("hana", "SELECT a, b"),
+    # a short call holding a multi-line argument stays inline at its own level
+    ("oracle", "SELECT (SELECT 1) ~ b"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", FORMAT_FIXED_POINTS)
+def test_formatted_text_formats_to_itself(m, dialect, sql):
+    formatted = m.format_sql(sql, dialect)
+    assert m.format_sql(formatted, dialect) == formatted

@@ -17,6 +17,7 @@ class CallWriter {
     g.write_keyword(keyword);
     g.write('(');
     open_ = g.output.size();
+    raise_indent();
   }
   // A name written exactly as given (ClickHouse's camel-case names).
   static CallWriter verbatim(Generator& g, std::string_view name) {
@@ -39,7 +40,9 @@ class CallWriter {
   CallWriter& arg(const Expression* e) {
     if (!e || !status_) return *this;
     separate();
+    const std::size_t start = g_.output.size();
     status_ = generate_child(g_, *e);
+    if (status_) written_.push_back({start, g_.output.size(), e});
     return *this;
   }
   CallWriter& arg(const ExprPtr& e) { return arg(e.get()); }
@@ -109,14 +112,26 @@ class CallWriter {
   Generator& generator() { return g_; }
 
   Status close() {
+    restore_indent();
     if (!status_) return std::move(status_);
-    break_long_arguments();
+    if (g_.pretty()) status_ = lay_out_arguments();
+    if (!status_) return std::move(status_);
     g_.write(')');
     return std::move(status_);
   }
 
+  ~CallWriter() { restore_indent(); }
+  CallWriter(const CallWriter&) = delete;
+  CallWriter& operator=(const CallWriter&) = delete;
+
  private:
-  explicit CallWriter(Generator& g) : g_(g), open_(g.output.size()) {}
+  explicit CallWriter(Generator& g) : g_(g), open_(g.output.size()) { raise_indent(); }
+  // One argument written by `arg` alone, from `start` to `end` of the output.
+  struct Written {
+    std::size_t start;
+    std::size_t end;
+    const Expression* expression;
+  };
   void separate() {
     if (!first_) {
       separators_.push_back(g_.output.size());
@@ -124,38 +139,28 @@ class CallWriter {
     }
     first_ = false;
   }
-  // Pretty text puts the arguments of a call on lines of their own when together they are
-  // wider than the line, as it does for a call it knows only by name: what reads back as such a
-  // call is written the same way again. Arguments written over several lines stay as they are.
-  void break_long_arguments();
+  // Pretty text lays the arguments out as it does for a call it knows only by name, so that
+  // what reads back as such a call is written the same way again: on lines of their own, one
+  // level deeper, when their compact texts together are wider than the line, else inline. They
+  // are written one level deeper from the start, as the broken layout wants them.
+  void raise_indent() {
+    if (!g_.pretty()) return;
+    ++g_.indent_level;
+    raised_ = true;
+  }
+  void restore_indent() {
+    if (raised_) --g_.indent_level;
+    raised_ = false;
+  }
+  Status lay_out_arguments();
 
   Generator& g_;
   Status status_;
   bool first_ = true;
+  bool raised_ = false;
   std::size_t open_ = 0;
   std::vector<std::size_t> separators_;
+  std::vector<Written> written_;
 };
-
-inline void CallWriter::break_long_arguments() {
-  std::string& out = g_.output;
-  if (!g_.pretty() || out.size() <= open_) return;
-  const std::string_view written = std::string_view(out).substr(open_);
-  if (written.find('\n') != std::string_view::npos) return;
-  if (written.size() - 2 * separators_.size() <= g_.cfg().max_text_width) return;
-  std::string inner_indent;
-  for (std::size_t i = 0; i <= g_.indent_level; ++i) inner_indent += g_.cfg().indent_text;
-  std::string laid = "\n" + inner_indent;
-  std::size_t from = open_;
-  for (const std::size_t at : separators_) {
-    laid.append(out, from, at - from);
-    laid += ",\n" + inner_indent;
-    from = at + 2;
-  }
-  laid.append(out, from);
-  laid += '\n';
-  laid.append(inner_indent, 0, inner_indent.size() - g_.cfg().indent_text.size());
-  out.resize(open_);
-  out += laid;
-}
 
 }  // namespace trelvane::gen

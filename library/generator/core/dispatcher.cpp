@@ -2,6 +2,7 @@
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
+#include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
@@ -117,14 +118,8 @@ Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
     g.write(" AS INTEGER)");
     return {};
   }
-  if (g.target_is(D::ClickHouse)) g.write("intDiv(");
-  else {
-    g.write_keyword("DIV");
-    g.write('(');
-  }
-  if (auto s = write_argument_pair(g, f.this_, f.expression); !s) return s;
-  g.write(')');
-  return {};
+  CallWriter call = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "intDiv") : CallWriter(g, "DIV");
+  return call.arg(f.this_).arg(f.expression).close();
 }
 
 Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
@@ -148,21 +143,15 @@ Status write_shift(Generator& g, const ast::BinaryOp& op, bool left) {
   if (g.target_in(dialects({D::Trino, D::Presto}))) fn = left ? "BITWISE_LEFT_SHIFT" : "BITWISE_RIGHT_SHIFT";
   else if (g.target_in(dialects({D::Spark, D::Databricks}))) fn = left ? "SHIFTLEFT" : "SHIFTRIGHT";
   if (fn.empty()) return generate_binary_operator(g, op, left ? "<<" : ">>", PrecedenceClass::None);
-  g.write_keyword(fn);
-  g.write('(');
-  if (auto s = write_argument_pair(g, op.left, op.right); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter(g, fn).arg(op.left).arg(op.right).close();
 }
 
 Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
-  if (g.target_in(dialects({D::Trino, D::Presto}))) {
-    g.write_keyword(k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR");
-    g.write('(');
-    if (auto s = write_argument_pair(g, op.left, op.right); !s) return s;
-    g.write(')');
-    return {};
-  }
+  if (g.target_in(dialects({D::Trino, D::Presto})))
+    return CallWriter(g, k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR")
+        .arg(op.left)
+        .arg(op.right)
+        .close();
   const auto spelling = binary_operator_spelling(g, k);
   return generate_binary_operator(g, op, spelling->text, spelling->cls);
 }
@@ -340,15 +329,7 @@ Status write_regexp_replace(Generator& g, const ast::RegexpReplaceFunc& r) {
 }
 
 Status write_regexp_extract(Generator& g, const ast::RegexpExtractFunc& r) {
-  g.write_keyword("REGEXP_EXTRACT");
-  g.write('(');
-  if (auto s = write_argument_pair(g, r.this_, r.pattern); !s) return s;
-  if (r.group) {
-    g.write(", ");
-    if (auto s = generate_optional_child(g, r.group); !s) return s;
-  }
-  g.write(')');
-  return {};
+  return CallWriter(g, "REGEXP_EXTRACT").arg(r.this_).arg(r.pattern).arg(r.group).close();
 }
 
 Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior& o) {

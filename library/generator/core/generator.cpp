@@ -123,6 +123,14 @@ Result<std::size_t> compact_length(const Generator& g, const std::vector<ExprPtr
   return total;
 }
 
+Result<std::size_t> compact_length(const Generator& g, const Expression& e) {
+  auto compact = std::make_shared<GeneratorConfig>(g.cfg());
+  compact->pretty = false;
+  auto text = render_with(g, std::move(compact), e);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return text->size();
+}
+
 Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e) {
   auto config = std::make_shared<GeneratorConfig>();
   config->target_dialect = g.cfg().target_dialect;

@@ -125,6 +125,7 @@ Result<std::string> generate_to_string_shared_config(const Generator& g, const E
 // The summed length of the items written on one line each with the caller's settings, pretty
 // output off: what the pretty layouts compare with the line width.
 Result<std::size_t> compact_length(const Generator& g, const std::vector<ExprPtr>& items);
+Result<std::size_t> compact_length(const Generator& g, const Expression& e);
 // Renders one expression compactly with default settings for the caller's target.
 Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e);
 

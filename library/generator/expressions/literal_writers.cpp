@@ -27,20 +27,40 @@ bool digits_only(std::string_view text, bool hex) {
   return true;
 }
 
-// A number as the tokenizer reads one: an optional sign, then a digit or a point, then letters,
-// digits, points and separators (exponents, hex digits, type suffixes), with a sign only
-// straight after an exponent letter. Any other text is not one token and is refused.
+// The length of the run of digits (hex digits when `hex`) and separators at the start of `text`.
+std::size_t digit_run(std::string_view text, bool hex) {
+  std::size_t n = 0;
+  while (n < text.size() && (text[n] == '_' || (hex ? ascii_hex_digit(text[n]) : ascii_digit(text[n])))) ++n;
+  return n;
+}
+
+// A number as the readers keep one: an optional sign; decimal digits with an optional point
+// and fraction and an optional exponent (e, an optional sign, digits), or 0x and hex digits
+// with an optional fraction and p exponent; `_` may separate digits. A type suffix is read as a
+// cast, never kept in the text. Any other text would not read back as one number (10ORDER,
+// 1l9) and is refused.
 bool is_number_text(std::string_view text) {
   if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || !(ascii_digit(text[0]) || text[0] == '.')) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (ascii_digit(c) || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') || c == '_' || c == '.') continue;
-    const char before = ascii_lower(text[i - 1]);
-    if ((c == '+' || c == '-') && (before == 'e' || before == 'p')) continue;
-    return false;
+  const bool hex = text.size() > 2 && text[0] == '0' && ascii_lower(text[1]) == 'x';
+  if (hex) text.remove_prefix(2);
+  std::size_t digits = digit_run(text, hex);
+  bool any_digit = digits > 0;
+  text.remove_prefix(digits);
+  if (text.starts_with('.')) {
+    text.remove_prefix(1);
+    digits = digit_run(text, hex);
+    any_digit = any_digit || digits > 0;
+    text.remove_prefix(digits);
   }
-  return true;
+  if (!any_digit) return false;
+  if (!text.empty() && ascii_lower(text[0]) == (hex ? 'p' : 'e')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+    digits = digit_run(text, false);
+    if (digits == 0) return false;
+    text.remove_prefix(digits);
+  }
+  return text.empty();
 }
 
 // Typed literal: KEYWORD 'text'.
@@ -50,12 +70,12 @@ void write_typed_literal(Generator& g, std::string_view keyword, std::string_vie
 }
 
 Status write_number_literal(Generator& g, std::string_view text) {
-  if (!is_number_text(text)) return std::unexpected(unsafe_text_error("number literal", text));
   if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (char c : text.substr(2)) {
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{std::string(text), true, {}, {}});
     }
   }
+  if (!is_number_text(text)) return std::unexpected(unsafe_text_error("number literal", text));
   std::string cleaned;
   constexpr DialectSet kKeepsSeparators =
       dialects({D::PostgreSQL, D::DuckDB, D::Hive, D::Spark, D::ClickHouse, D::Databricks});
@@ -222,36 +242,6 @@ void write_dollar_string(Generator& g, std::string_view text) {
   write_string_literal(g, text);
 }
 
-void write_raw_string(Generator& g, std::string_view text) {
-  constexpr DialectSet kBackslashEscapes =
-      dialects({D::MySQL, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::ClickHouse, D::Databricks,
-                D::SingleStore, D::TiDB, D::Drill});
-  constexpr DialectSet kBackslashQuote =
-      dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::Databricks, D::Drill});
-  const bool escapes = g.target_in(kBackslashEscapes);
-  g.write('\'');
-  for (char c : text) {
-    std::string_view esc;
-    if (c == '\'') esc = g.target_in(kBackslashQuote) ? "\\'" : "''";
-    else if (escapes) {
-      switch (c) {
-        case '\a': esc = "\\a"; break;
-        case '\b': esc = "\\b"; break;
-        case '\t': esc = "\\t"; break;
-        case '\n': esc = "\\n"; break;
-        case '\v': esc = "\\v"; break;
-        case '\f': esc = "\\f"; break;
-        case '\r': esc = "\\r"; break;
-        case '\\': esc = "\\\\"; break;
-        default: break;
-      }
-    }
-    if (esc.empty()) g.write(c);
-    else g.write(esc);
-  }
-  g.write('\'');
-}
-
 constexpr DialectSet kDateAsCast =
     dialects({D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto,
               D::Redshift, D::TSQL, D::Databricks, D::Athena, D::SingleStore, D::TiDB, D::Fabric, D::Exasol});
@@ -316,7 +306,9 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           write_dollar_string(g, v.value);
         } else {
           static_assert(std::is_same_v<V, L::RawString>);
-          write_raw_string(g, v.value);
+          // A raw string's text is its value: it becomes a plain literal of the target, escaped
+          // as the target's string literals are (a NUL as \0, no escape MySQL does not know).
+          write_string_literal(g, v.value);
         }
         return {};
       },

@@ -1,5 +1,6 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
+#include "generator/core/call_writer.h"
 #include "generator/functions/call_rules.h"
 #include "generator/functions/named_function_rewrites.h"
 #include "generator/core/text_util.h"
@@ -11,21 +12,11 @@ namespace trelvane::gen {
 using D = DialectType;
 
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg) {
-  g.write_keyword(name);
-  g.write('(');
-  if (auto s = generate_child(g, arg); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter(g, name).arg(&arg).close();
 }
 
 Status generate_binary_function(Generator& g, std::string_view name, const Expression& a, const Expression& b) {
-  g.write_keyword(name);
-  g.write('(');
-  if (auto s = generate_child(g, a); !s) return s;
-  g.write(", ");
-  if (auto s = generate_child(g, b); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter(g, name).arg(&a).arg(&b).close();
 }
 
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args) {
@@ -331,6 +322,9 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
 }
 
 Status generate_count(Generator& g, const ast::CountFunc& c) {
+  // COUNT(DISTINCT) with nothing to count reads as no call at all.
+  if (c.distinct && !c.star && !c.this_)
+    return std::unexpected(SqlError::generate("COUNT(DISTINCT) without an argument cannot be written"));
   switch (g.cfg().function_name_case) {
     case FunctionNameCase::Upper: g.write("COUNT"); break;
     case FunctionNameCase::Lower: g.write("count"); break;

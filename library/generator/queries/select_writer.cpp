@@ -350,6 +350,10 @@ Status write_exclude_as_derived_table(Generator& g, const ast::Select& s) {
 
 Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
   if (items.empty()) return {};
+  // A sort key written in a select list (a DESC) reads back as an alias named DESC.
+  for (const ExprPtr& item : items)
+    if (item && item->kind() == Kind::Ordered)
+      return std::unexpected(SqlError::generate("a sort key cannot be written as a select list item"));
   return write_clause_items(g, items);
 }
 
@@ -469,7 +473,10 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_space();
     if (auto r = write_from_list(g, *s.from); !r) return r;
   } else if (g.target_is(D::HANA)) {
-    g.write(" FROM SYS.DUMMY");
+    // HANA needs a FROM; the one it reads back is a clause like any other, so pretty text puts
+    // it on a line of its own.
+    g.write_separator();
+    g.write("FROM SYS.DUMMY");
   }
   if (auto r = generate_joins(g, s.joins); !r) return r;
   for (std::size_t i = 0; i < s.lateral_views.size(); ++i)

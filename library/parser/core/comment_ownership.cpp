@@ -40,19 +40,37 @@ auto* right_edge_child(N& node) {
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
+// The child that starts where `node` starts, or null.
+const ExprPtr* left_edge_child(const ast::Expression& node) {
+  if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->left;
+  if (auto* p = payload_if<ast::LikeOp>(node)) return &p->left;
+  if (auto* p = payload_if<ast::Between>(node)) return &p->this_;
+  return nullptr;
+}
+
 bool holds(const std::vector<std::string>& list, const std::string& comment) {
   return std::ranges::find(list, comment) != list.end();
+}
+
+// Removes from `comments` those held by a node on the edge that `next` walks down.
+template <class Next>
+void drop_comments_held_along(const ast::Expression& node, std::vector<std::string>& comments, Next next) {
+  for (const ast::Expression* at = &node; at && !comments.empty();) {
+    if (const auto* own = own_trailing_comments(*at))
+      std::erase_if(comments, [&](const std::string& c) { return holds(*own, c); });
+    const ExprPtr* child = next(*at);
+    at = child ? child->get() : nullptr;
+  }
 }
 
 }  // namespace
 
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments) {
-  for (const ast::Expression* at = &node; at && !comments.empty();) {
-    if (const auto* own = own_trailing_comments(*at))
-      std::erase_if(comments, [&](const std::string& c) { return holds(*own, c); });
-    const ExprPtr* next = right_edge_child(*at);
-    at = next ? next->get() : nullptr;
-  }
+  drop_comments_held_along(node, comments, [](const ast::Expression& e) { return right_edge_child(e); });
+}
+
+void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments) {
+  drop_comments_held_along(node, comments, left_edge_child);
 }
 
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments) {

@@ -15,6 +15,10 @@ namespace trelvane::parser {
 // end with its last token) already holds.
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments);
 
+// The same for the nodes on the left edge of `node` (the nodes that start with its first token),
+// where the leading comments of a comparison's first operand are kept.
+void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments);
+
 // Removes `comments` from the nodes on the right edge of `node`: an enclosing construct takes
 // them over. A comment wrapper left without comments is replaced by what it wrapped.
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments);

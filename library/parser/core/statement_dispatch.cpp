@@ -362,6 +362,7 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   const Kind k = expression->kind();
   if (!trailing.empty() && (k == Kind::Literal || k == Kind::Boolean || k == Kind::Null))
     return make_annotated(std::move(expression), std::move(trailing));
+  if (!leading.empty()) drop_comments_held_at_left_edge(*expression, leading);
   if (!leading.empty()) return make_annotated(std::move(expression), std::move(leading));
   return expression;
 }

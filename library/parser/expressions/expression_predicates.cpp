@@ -38,6 +38,10 @@ const Comparison* comparison_at(const Parser& p) noexcept {
 }
 
 Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp) {
+  // A comment before the operator that no node of the left operand keeps (one after a literal)
+  // stays before the operator.
+  std::vector<std::string> left_comments = previous_token_trailing_comments(p);
+  if (!left_comments.empty()) drop_comments_held_by(*left, left_comments);
   ++p.index;
   if (cmp.quantified && (p.at(TT::All) || p.at(TT::Any) || p.at(TT::Some))) {
     const TT quantifier = p.tokens[p.index++].token_type;
@@ -58,6 +62,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
   op.left = std::move(left);
   op.right = std::move(right);
+  op.left_comments = std::move(left_comments);
   op.trailing_comments = previous_token_trailing_comments(p);
   if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
   return node;

@@ -1050,6 +1050,19 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
 
 // --- calls ---
 
+namespace {
+
+// A call read by a parser of its own keeps the comments after its ")" as the generic call does.
+void keep_closing_comments(const Parser& p, ast::Expression& call) {
+  if (call.kind() != Kind::Function || p.index == 0) return;
+  const SourceToken& close = p.tokens[p.index - 1];
+  auto& f = call.as<ast::Function>();
+  if (f.trailing_comments.empty() && close.token_type == TT::RParen && !close.trailing_comments().empty())
+    f.trailing_comments = close.trailing_comments().items();
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_function_call(Parser& p) {
   const SourceToken& first = *p.current();
   const std::string_view text = first.text_view();
@@ -1082,6 +1095,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       return parse_function_call_suffixes(p, std::move(chain));
     }
     ExprPtr call = TRY(parse_typed_or_parametric_call(p, text, n, quoted));
+    keep_closing_comments(p, *call);
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen)) {
       // IDENTIFIER('f')(args): the function named by the IDENTIFIER expression as written.
       ast::Function named;

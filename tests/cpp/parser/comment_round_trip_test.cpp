@@ -45,6 +45,15 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
       {G, "SELECT a FROM t AS x /* c */ JOIN u ON x.a = u.a", "SELECT a FROM t AS x /* c */ JOIN u ON x.a = u.a"},
       {G, "SELECT a FROM t UNION SELECT /* c */ b", "SELECT a FROM t UNION /* c */ SELECT b"},
       {G, "WITH c AS /* c */ (SELECT 1) SELECT * FROM c", "WITH c /* c */ AS (SELECT 1) SELECT * FROM c"},
+      // a comment before a comparison that no node of its left operand keeps stays before it
+      {G, "SELECT 1 /* c */ = y", "SELECT 1 /* c */ = y"},
+      // a bare expression's leading comment, held by its first operand, is not held twice
+      {G, "-- c\nx = y", "x /* c */ = y"},
+      {G, "/* c */ 1 = y", "1 /* c */ = y"},
+      // an aliased column writes the comment it keeps before AS
+      {G, "SELECT x /* c */ AS y", "SELECT x /* c */ AS y"},
+      // a call with a reader of its own keeps the comment after its ")"
+      {G, "SELECT REGEXP_LIKE(a, 'x') /* c */ FROM t", "SELECT REGEXP_LIKE(a, 'x') /* c */ FROM t"},
   };
   for (const Case& c : cases) {
     const std::string once = written(c.sql, c.dialect);

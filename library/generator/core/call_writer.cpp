@@ -1,0 +1,106 @@
+#include "generator/core/call_writer.h"
+
+#include <algorithm>
+
+namespace trelvane::gen {
+
+namespace {
+
+// The length of a text written over several lines as if on one: each line break and the
+// indentation after it count for nothing.
+std::size_t one_line_length(std::string_view text) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      ++length;
+      continue;
+    }
+    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+  }
+  return length;
+}
+
+}  // namespace
+
+Status CallWriter::lay_out_arguments() {
+  std::string& out = g_.output;
+  if (out.size() <= open_) return {};
+  struct Span {
+    std::size_t start;
+    std::size_t end;
+    const Expression* expression;  // set when one `arg` wrote the whole span
+    bool lines;
+  };
+  std::vector<Span> spans;
+  spans.reserve(separators_.size() + 1);
+  std::size_t from = open_;
+  auto written = written_.begin();
+  auto add_span = [&](std::size_t end) {
+    while (written != written_.end() && written->start < from) ++written;
+    const Expression* e = written != written_.end() && written->start == from && written->end == end
+                              ? written->expression
+                              : nullptr;
+    spans.push_back({from, end, e, std::string_view(out).substr(from, end - from).find('\n') != std::string_view::npos});
+  };
+  for (const std::size_t at : separators_) {
+    add_span(at);
+    from = at + 2;
+  }
+  add_span(out.size());
+
+  std::size_t width = 0;
+  bool any_lines = false;
+  for (const Span& span : spans) {
+    if (!span.lines) {
+      width += span.end - span.start;
+      continue;
+    }
+    any_lines = true;
+    if (!span.expression) {
+      width += one_line_length(std::string_view(out).substr(span.start, span.end - span.start));
+      continue;
+    }
+    auto length = compact_length(g_, *span.expression);
+    if (!length) return std::unexpected(std::move(length.error()));
+    width += *length;
+  }
+
+  const std::string written_text = out.substr(open_);
+  auto text_of = [&](const Span& span) {
+    return std::string_view(written_text).substr(span.start - open_, span.end - span.start);
+  };
+  out.resize(open_);
+  if (width > g_.cfg().max_text_width) {
+    // The arguments were written one level deeper already.
+    g_.write_newline();
+    ++g_.indent_level;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      g_.write_indent();
+      g_.write(text_of(spans[i]));
+      if (i + 1 < spans.size()) g_.write(',');
+      g_.write_newline();
+    }
+    --g_.indent_level;
+    g_.write_indent();
+    return {};
+  }
+  if (!any_lines) {
+    g_.write(written_text);
+    return {};
+  }
+  // Inline: an argument written over several lines is written again at the call's own level.
+  // Such a call is short, so writing it again costs little; its notes are kept once.
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    if (i > 0) g_.write(", ");
+    if (!spans[i].lines || !spans[i].expression) {
+      g_.write(text_of(spans[i]));
+      continue;
+    }
+    const std::size_t notes = g_.unsupported_messages.size();
+    if (auto s = generate_child(g_, *spans[i].expression); !s) return s;
+    g_.unsupported_messages.resize(notes);
+  }
+  return {};
+}
+
+}  // namespace trelvane::gen
