@@ -173,10 +173,9 @@ Plan plan_bigquery_call(const Function& f, const std::string& name, const Pair& 
   if (p.t == D::BigQuery) return in_bigquery_names(name, true) ? scalar(2) : std::nullopt;
   if (name == "DATE") return p.t == D::DuckDB && n == 2 ? scalar(2) : std::nullopt;
   if (name == "ARRAY") {
+    // Snowflake has no array of a subquery: its rows are aggregated.
     const Expression* only = n == 1 ? f.args.front().get() : nullptr;
-    const bool struct_select = only && only->kind() == Kind::Select && only->as<Select>().kind &&
-                               ascii_iequals(*only->as<Select>().kind, "STRUCT");
-    return p.t == D::Snowflake && struct_select ? collection(4) : std::nullopt;
+    return p.t == D::Snowflake && only && only->kind() == Kind::Select ? collection(4) : std::nullopt;
   }
   return in_bigquery_names(name, false) ? scalar(2) : std::nullopt;
 }
