@@ -609,7 +609,10 @@ constexpr InlineRule kSourceRules[] = {
        return (c.source == D::PostgreSQL || c.source == D::DuckDB) &&
               DialectSet{D::BigQuery, D::Snowflake, D::Trino, D::Presto}.contains(c.target);
      },
-     [](ExprPtr& node, const NormalizationContext& c) { return collections::expand_projection_unnests(node, c.target); }},
+     [](ExprPtr& node, const NormalizationContext& c) {
+       if (c.source == D::PostgreSQL && c.target == D::BigQuery) collections::series_sources_as_unnests(*node);
+       return collections::expand_projection_unnests(node, c.target);
+     }},
     {Kind::Add,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_addition_as_concat(node); }},

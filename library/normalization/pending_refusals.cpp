@@ -8,6 +8,8 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/collections/collection_rules.h"
+#include "normalization/collections/projection_unnests.h"
 #include "transforms/join_rewrites.h"
 #include "traversal/rewrite_walk.h"
 
@@ -119,6 +121,11 @@ bool grouping_function(const Expression& node) {
          is_function_named_any(node, {"GROUPING", "GROUPING_ID"});
 }
 
+bool series_call(const Expression& node) {
+  if (node.kind() == Kind::GenerateSeries || node.kind() == Kind::ExplodingGenerateSeries) return true;
+  return is_function_named_any(node, {"SEQUENCE", "GENERATE_SERIES", "GENERATE_ARRAY", "ARRAY_GENERATE_RANGE"});
+}
+
 struct PendingRefusal {
   DialectSet targets;
   bool (*matches)(const Expression& node);
@@ -141,6 +148,9 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
     {{D::MySQL}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
     {{D::MySQL, D::SQLite}, grouping_function, "GROUPING"},
+    {collections::kTargetsWithoutSeries, series_call, "a series of values"},
+    {{D::BigQuery, D::Snowflake, D::Trino, D::Presto}, collections::has_unexpanded_projection_unnest,
+     "UNNEST in a projection beside another UNNEST or inside a call"},
     {{D::MySQL}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };

@@ -287,9 +287,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"ARRAY",
      [](const Function& f, const Pair& p) {
        const Expression* only = f.args.size() == 1 ? f.args.front().get() : nullptr;
-       const bool struct_select = only && only->kind() == Kind::Select && only->as<Select>().kind &&
-                                  ascii_iequals(*only->as<Select>().kind, "STRUCT");
-       return p.t == D::Snowflake && struct_select ? collection(4) : std::nullopt;
+       // Snowflake has no array of a subquery: its rows are aggregated.
+       return p.t == D::Snowflake && only && only->kind() == Kind::Select ? collection(4) : std::nullopt;
      }},
 };
 

@@ -25,7 +25,15 @@ SERIES_AND_LENGTHS = [
     ("postgres", "bigquery", "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(GENERATE_SERIES(1, 3)))",
      "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(GENERATE_ARRAY(1, 3)))"),
     ("postgres", "trino", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)", "SELECT * FROM UNNEST(SEQUENCE(1, 3)) AS s(n)"),
-    ("postgres", "mysql", "SELECT GENERATE_SERIES(1, 3) FROM t", "SELECT SEQUENCE(1, 3) FROM t"),
+    # PostgreSQL's descendants keep the series; Dune unnests it as Trino does.
+    ("postgres", "materialize", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)"),
+    ("postgres", "dune", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)", "SELECT * FROM UNNEST(SEQUENCE(1, 3)) AS s(n)"),
+    # BigQuery reads a series in FROM as UNNEST of the array, named as PostgreSQL names the column.
+    ("postgres", "bigquery", "SELECT n FROM generate_series(1, 3) AS s(n)", "SELECT n FROM UNNEST(GENERATE_ARRAY(1, 3)) AS n"),
+    ("postgres", "bigquery", "SELECT s FROM t JOIN generate_series(1, 3) AS s ON t.x = s",
+     "SELECT s FROM t JOIN UNNEST(GENERATE_ARRAY(1, 3)) AS s ON t.x = s"),
+    ("postgres", "bigquery", "SELECT generate_series FROM generate_series(1, 3)",
+     "SELECT generate_series FROM UNNEST(GENERATE_ARRAY(1, 3)) AS generate_series"),
     # Only a bare CURRENT_TIMESTAMP bound is cast; a step text becomes an interval.
     ("postgres", "spark", "SELECT GENERATE_SERIES(CURRENT_TIMESTAMP, CURRENT_TIMESTAMP + INTERVAL '1' DAY, '1 hour') FROM t",
      "SELECT EXPLODE(SEQUENCE(CAST(CURRENT_TIMESTAMP() AS TIMESTAMP), CURRENT_TIMESTAMP() + INTERVAL '1' DAY, "
@@ -41,9 +49,9 @@ SERIES_AND_LENGTHS = [
      "EXPLODE(SEQUENCE(a, b, '-1 day')), EXPLODE(SEQUENCE(a, b, '5 fortnights')), EXPLODE(SEQUENCE(a, b, s)) FROM t"),
     # Trino unnests the series as a row source: the projection's UNNEST joins a position series.
     ("postgres", "trino", "SELECT GENERATE_SERIES(1, n) AS i FROM t",
-     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.i) AS i FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(SEQUENCE(1, n))))) "
-     "AS _u(pos) CROSS JOIN UNNEST(SEQUENCE(1, n)) WITH ORDINALITY AS _u_2(i, pos_2) WHERE _u.pos = _u_2.pos_2 OR "
-     "(_u.pos > CARDINALITY(SEQUENCE(1, n)) AND _u_2.pos_2 = CARDINALITY(SEQUENCE(1, n)))"),
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.i) AS i FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(SEQUENCE(1, n)), 0)))) "
+     "AS _u(pos) LEFT JOIN UNNEST(SEQUENCE(1, n)) WITH ORDINALITY AS _u_2(i, pos_2) ON TRUE WHERE _u.pos = _u_2.pos_2 OR "
+     "(_u.pos > CARDINALITY(SEQUENCE(1, n)) AND _u_2.pos_2 = CARDINALITY(SEQUENCE(1, n))) OR _u_2.pos_2 IS NULL"),
 ]
 
 CONSTRUCTORS_AND_ACCESS = [
@@ -104,8 +112,9 @@ LIST_OPERATIONS = [
      "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE f)) <> 0) FROM t"),
     ("spark", "duckdb", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
      "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(LIST_FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+    # Spark's legacy SIZE(NULL) is -1: a NULL array is answered NULL before it is measured.
     ("spark", "databricks", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
-     "SELECT (SIZE(arr) = 0 OR SIZE(FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+     "SELECT CASE WHEN arr IS NULL THEN NULL ELSE (SIZE(arr) = 0 OR SIZE(FILTER(arr, x -> x > 1)) <> 0) END FROM t"),
     ("spark", "clickhouse", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
      "SELECT (LENGTH(arr) = 0 OR LENGTH(arrayFilter(x -> x > 1, arr)) <> 0) FROM t"),
     ("spark", "trino", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t", "SELECT ANY_MATCH(arr, x -> x > 1) FROM t"),
@@ -128,6 +137,9 @@ RECORDS = [
      "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT('a', t.a, 'c', b + 1)) FROM t JOIN u ON t.k = u.k WHERE d "
      "GROUP BY t.a, b HAVING COUNT(*) > 1)"),
     ("bigquery", "snowflake", "SELECT ARRAY(SELECT AS STRUCT * FROM t)", "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(*)) FROM t)"),
+    # An array of one value per row is an aggregate of the values: Snowflake has no array of a subquery.
+    ("bigquery", "snowflake", "SELECT ARRAY(SELECT AS VALUE x FROM t), ARRAY(SELECT y AS z FROM u WHERE v GROUP BY y)",
+     "SELECT (SELECT ARRAY_AGG(x) FROM t), (SELECT ARRAY_AGG(y) FROM u WHERE v GROUP BY y)"),
 ]
 
 
@@ -143,6 +155,9 @@ UNKEPT_STRUCT_ARRAYS = [
     ("SELECT ARRAY(SELECT AS STRUCT a + 1 FROM t)",
      "SELECT (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(a + 1)) FROM t)",
      "ARRAY(SELECT AS STRUCT ...) with an unnamed field is not supported in snowflake"),
+    ("SELECT ARRAY(SELECT AS VALUE a FROM t ORDER BY a)",
+     "SELECT (SELECT ARRAY_AGG(a) FROM t)",
+     "ARRAY(SELECT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
 ]
 
 
@@ -154,35 +169,35 @@ def test_struct_arrays_the_objects_cannot_keep_are_noted(sql, nearest, message):
 
 
 # UNNEST in a projection yields one row per element, the shorter arrays padded with NULL; these
-# targets need the arrays as row sources joined to a position series over the longest one.
+# targets need the arrays as row sources joined to a position series over the longest one. Each
+# array is joined so that an empty or NULL one gives a row of NULLs instead of losing the rows.
 PROJECTION_UNNESTS = [
     ("postgres", "trino", "SELECT UNNEST(a) AS x, UNNEST(b) FROM t",
      "SELECT IF(_u.pos = _u_2.pos_2, _u_2.x) AS x, IF(_u.pos = _u_3.pos_3, _u_3.col_2) AS col_2 FROM t "
-     "CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a), CARDINALITY(b)))) AS _u(pos) "
-     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(x, pos_2) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) "
-     "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))) "
-     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b))))"),
+     "CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(a), 0), COALESCE(CARDINALITY(b), 0)))) AS _u(pos) "
+     "LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(x, pos_2) ON TRUE "
+     "LEFT JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) ON TRUE "
+     "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL) "
+     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b)) OR _u_3.pos_3 IS NULL))"),
     ("postgres", "bigquery", "SELECT UNNEST(a) FROM t",
-     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, GREATEST(ARRAY_LENGTH(a)) - 1)) AS pos "
-     "CROSS JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 "
-     "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1))"),
+     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, GREATEST(COALESCE(ARRAY_LENGTH(a), 0)) - 1)) "
+     "AS pos LEFT JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 ON TRUE "
+     "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1)) OR pos_2 IS NULL"),
     ("duckdb", "snowflake", "SELECT UNNEST(a) FROM t",
      "SELECT IFF(_u.pos = _u_2.pos_2, _u_2.col, NULL) AS col FROM t CROSS JOIN TABLE(FLATTEN(INPUT => "
-     "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(a)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
-     "CROSS JOIN TABLE(FLATTEN(INPUT => a)) AS _u_2(seq, key, path, pos_2, col, this) "
-     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(a) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(a) - 1))"),
+     "ARRAY_GENERATE_RANGE(0, (GREATEST(COALESCE(ARRAY_SIZE(a), 0)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
+     "CROSS JOIN TABLE(FLATTEN(INPUT => a, OUTER => TRUE)) AS _u_2(seq, key, path, pos_2, col, this) "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(a) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(a) - 1)) OR _u_2.pos_2 IS NULL"),
     # The other projections stay; an existing WHERE is kept before the added filter; the
     # arithmetic around the call stays; without FROM the series is the FROM.
     ("postgres", "presto", "SELECT id, unnest(a) + 1 AS n FROM t WHERE c > 0",
-     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.n) + 1 AS n FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) AS _u(pos) "
-     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(n, pos_2) "
-     "WHERE c > 0 AND (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)))"),
+     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.n) + 1 AS n FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(a), 0)))) "
+     "AS _u(pos) LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(n, pos_2) ON TRUE "
+     "WHERE c > 0 AND (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL)"),
     ("postgres", "trino", "SELECT UNNEST(a)",
-     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) AS _u(pos) "
-     "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) "
-     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))"),
-    # Two arrays in one projection have no single position to meet at: left as written.
-    ("postgres", "trino", "SELECT UNNEST(a) * UNNEST(b) FROM t", "SELECT UNNEST(a) * UNNEST(b) FROM t"),
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(a), 0)))) AS _u(pos) "
+     "LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) ON TRUE "
+     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL"),
     ("duckdb", "duckdb", "SELECT UNNEST(a) AS x FROM t", "SELECT UNNEST(a) AS x FROM t"),
 ]
 
@@ -215,3 +230,60 @@ def test_array_any_answers_true_false_and_null_on_postgres(postgres):
                    "INSERT INTO t VALUES (1, '{}'), (2, '{0, 2}'), (3, '{0, 1}'), (4, NULL)")
     cursor.execute(sql)
     assert cursor.fetchall() == [(1, True), (2, True), (3, False), (4, None)]
+
+
+def test_projection_unnests_keep_the_rows_of_empty_and_null_arrays(postgres):
+    # The Trino form read back for PostgreSQL (with a SEQUENCE of its own) against PostgreSQL's
+    # own answer: an empty or NULL array beside a longer one gives NULLs, not fewer rows.
+    sql = "SELECT id, UNNEST(a) AS x, UNNEST(b) AS y FROM pairs"
+    rewritten = m.transpile(m.transpile(sql, "postgres", "trino")[0], "trino", "postgres")[0]
+    cursor = postgres.cursor()
+    cursor.execute("CREATE FUNCTION sequence(lo BIGINT, hi BIGINT) RETURNS BIGINT[] "
+                   "AS 'SELECT ARRAY(SELECT generate_series(lo, hi))' LANGUAGE sql")
+    cursor.execute("CREATE TEMPORARY TABLE pairs (id INT, a INT[], b INT[]);"
+                   "INSERT INTO pairs VALUES (1, '{1, 2}', '{}'), (2, '{}', '{}'), (3, NULL, '{5}'), (4, '{1}', '{7, 8, 9}'),"
+                   "(5, '{NULL, 3}', NULL)")
+    cursor.execute(sql)
+    expected = sorted(cursor.fetchall(), key=repr)
+    cursor.execute(rewritten)
+    assert sorted(cursor.fetchall(), key=repr) == expected
+    assert len(expected) == 8
+
+
+# Where the rewrite has no place for a call, the SELECT is left as written and noted.
+@pytest.mark.parametrize("target", ["trino", "bigquery"])
+@pytest.mark.parametrize("sql", ["SELECT UNNEST(a) * UNNEST(b) FROM t", "SELECT COALESCE(UNNEST(a), 0) FROM t",
+                                 "SELECT UPPER(UNNEST(a)) AS u FROM t"])
+def test_projection_unnests_the_rewrite_cannot_place_are_noted(sql, target):
+    message = f"UNNEST in a projection beside another UNNEST or inside a call is not supported in {target}"
+    with pytest.warns(UserWarning, match=re.escape(message)):
+        assert m.transpile(sql, "postgres", target) == [sql]
+    assert written("postgres", target, sql, "raise") == "!Unsupported: " + message
+
+
+# A series reaching a target with no series function: noted at warn, refused at raise.
+NOTED_SERIES = [
+    ("postgres", "mysql", "SELECT GENERATE_SERIES(1, 3) FROM t", "SELECT SEQUENCE(1, 3) FROM t"),
+    ("postgres", "sqlite", "SELECT * FROM GENERATE_SERIES(1, 3) AS s(n)", "SELECT * FROM SEQUENCE(1, 3) AS s(n)"),
+    ("postgres", "snowflake", "SELECT GENERATE_SERIES(1, 3)", "SELECT SEQUENCE(1, 3)"),
+    ("spark", "mysql", "SELECT SEQUENCE(1, 3)", "SELECT SEQUENCE(1, 3)"),
+    ("trino", "oracle", "SELECT * FROM UNNEST(SEQUENCE(1, 3))", "SELECT * FROM TABLE(SEQUENCE(1, 3))"),
+    ("snowflake", "sqlite", "SELECT ARRAY_GENERATE_RANGE(1, 3)", "SELECT ARRAY_GENERATE_RANGE(1, 3)"),
+    ("duckdb", "sqlite", "SELECT * FROM generate_series(1, 3)", "SELECT * FROM GENERATE_SERIES(1, 3)"),
+]
+
+
+@pytest.mark.parametrize("source,target,sql,nearest", NOTED_SERIES)
+def test_series_without_a_target_series_are_noted(source, target, sql, nearest):
+    message = f"a series of values is not supported in {target}"
+    with pytest.warns(UserWarning, match=re.escape(message)):
+        assert m.transpile(sql, source, target) == [nearest]
+    assert written(source, target, sql, "raise") == "!Unsupported: " + message
+
+
+def test_one_argument_series_from_postgres_is_refused():
+    # PostgreSQL has no GENERATE_SERIES(stop); DuckDB's would count from 0.
+    for target in ("duckdb", "bigquery"):
+        assert written("postgres", target, "SELECT GENERATE_SERIES(5)") == (
+            "!Invalid input: PostgreSQL's GENERATE_SERIES needs a start and a stop")
+    assert written("postgres", "postgres", "SELECT GENERATE_SERIES(5)") == "SELECT GENERATE_SERIES(5)"

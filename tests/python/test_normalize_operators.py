@@ -274,6 +274,14 @@ def test_tsql_text_sums_concatenate_on_sqlite(db):
     assert db.execute(rewritten).fetchall() == [("PROMO BRUSHED, 10",), ("STANDARD, 20",)], rewritten
 
 
+def test_tsql_coalesce_of_two_runs_on_sqlite(db):
+    # Read as T-SQL's ISNULL it would be a call SQLite's one-argument ISNULL cannot take.
+    sql = "SELECT COALESCE(ResolutionWidth, CounterID), COALESCE(ResolutionWidth, CounterID, 0) FROM hits ORDER BY CounterID"
+    rewritten = m.transpile(sql, "tsql", "sqlite")[0]
+    assert db.execute(rewritten).fetchall() == [(-7, -7), (800, 800), (1024, 1024)], rewritten
+    assert m.transpile("SELECT COALESCE(a, b)", "tsql", "tsql") == ["SELECT ISNULL(a, b)"]
+
+
 # Sort keys over a column holding NULLs, with the row order PostgreSQL gives (NULLs last
 # ascending, first descending); MySQL and SQLite put them the other way round unless told.
 NULL_PLACEMENT_ROWS = [(1, 2, "x"), (2, None, "y"), (3, 1, None), (4, None, "z")]

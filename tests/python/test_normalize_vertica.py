@@ -160,6 +160,16 @@ def test_partitioned_limit_keeps_n_rows_per_partition_on_sqlite():
     assert sorted(db.execute(written).fetchall(), key=repr) == sorted([(1, 7), (1, 6), (2, 1), (3, None), (3, 2)], key=repr)
 
 
+def test_partitioned_limit_takes_the_order_by_after_it():
+    # Vertica's ORDER BY may follow LIMIT n OVER (...): the same query as with it before.
+    before = "WITH q AS (SELECT 1 AS a) SELECT a, CAST(b AS INT) AS c FROM q ORDER BY 2 DESC LIMIT 3 OVER (PARTITION BY a ORDER BY d)"
+    after = "WITH q AS (SELECT 1 AS a) SELECT a, CAST(b AS INT) AS c FROM q LIMIT 3 OVER (PARTITION BY a ORDER BY d) ORDER BY 2 DESC"
+    for target in ("vertica", "duckdb"):
+        assert m.transpile(after, "vertica", target) == m.transpile(before, "vertica", target)
+    with pytest.raises(m.ParseError):
+        m.transpile("SELECT a FROM t ORDER BY a LIMIT 2 OVER (PARTITION BY b ORDER BY c) ORDER BY a", "vertica", "vertica")
+
+
 @pytest.mark.parametrize("rows", [FUNCTIONS, ORDERINGS, COUNTIF, PARTITIONED_LIMITS],
                          ids=["functions", "orderings", "countif", "partitioned-limits"])
 def test_vertica_statements_are_written_for_the_target(rows):

@@ -671,9 +671,10 @@ ExprPtr tsql_statistic_call(ExprPtr node) {
 
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   const Kind kind = node->kind();
-  // IIF read as the conditional node stays one: spelled as a T-SQL call, targets without
-  // IIF would not know it.
-  if (kind == Kind::IfFunc) return node;
+  // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
+  // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would
+  // not read it.
+  if (kind == Kind::IfFunc || kind == Kind::Coalesce) return node;
   node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_tsql_node(std::move(node));

@@ -77,7 +77,9 @@ Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context) {
       break;
     case D::Trino:
     case D::Presto: name = "SEQUENCE"; break;
-    default: return node;
+    default:
+      if (kTargetsWithoutSeries.contains(target)) return unkept(context, "a series of values", std::move(node));
+      return node;
   }
   std::vector<ExprPtr> args;
   args.push_back(std::move(f.args[0]));
@@ -110,15 +112,17 @@ ExprPtr cast_current_timestamp_bound(ExprPtr bound, D target) {
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& f = node->as<Function>();
-  if (!ascii_iequals(f.name, "GENERATE_SERIES") || f.args.size() < 2) return node;
+  if (!ascii_iequals(f.name, "GENERATE_SERIES")) return node;
+  // PostgreSQL has no series without a start; DuckDB's would read one as counting from 0.
+  if (f.args.size() < 2)
+    return std::unexpected(SqlError::invalid_input("PostgreSQL's GENERATE_SERIES needs a start and a stop"));
   const D target = context.target;
   std::vector<ExprPtr> args;
   args.push_back(cast_current_timestamp_bound(std::move(f.args[0]), target));
   args.push_back(cast_current_timestamp_bound(std::move(f.args[1]), target));
   if (f.args.size() > 2) args.push_back(temporal::parse_step_interval_literal(std::move(f.args[2]), target));
+  if (kPostgresDescendants.contains(target)) return fn_list("GENERATE_SERIES", std::move(args));
   switch (target) {
-    case D::PostgreSQL:
-    case D::Redshift: return fn_list("GENERATE_SERIES", std::move(args));
     case D::DuckDB: return fn("UNNEST", fn_list("GENERATE_SERIES", std::move(args)));
     case D::BigQuery: return fn_list("GENERATE_ARRAY", std::move(args));
     case D::Hive:
@@ -126,8 +130,11 @@ Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
     case D::Databricks: return fn("EXPLODE", fn_list("SEQUENCE", std::move(args)));
     case D::Trino:
     case D::Presto:
-    case D::Athena: return fn("UNNEST", fn_list("SEQUENCE", std::move(args)));
-    default: return fn_list("SEQUENCE", std::move(args));
+    case D::Athena:
+    case D::Dune: return fn("UNNEST", fn_list("SEQUENCE", std::move(args)));
+    case D::Generic: return fn_list("SEQUENCE", std::move(args));
+    // The others have no SEQUENCE, and no series this rewrite writes.
+    default: return unkept(context, "a series of values", fn_list("SEQUENCE", std::move(args)));
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/dialect_families.h"
 #include "core/sql_error.h"
 #include "normalization/context.h"
 
@@ -11,6 +12,13 @@ namespace trelvane::normalization::collections {
 using ast::ExprPtr;
 using Rewrite = Result<ExprPtr>;
 using Ctx = NormalizationContext;
+
+// Targets with no function that yields a series of numbers: a series call written there fails
+// (a recursive query could count, but not inside an expression).
+inline constexpr DialectSet kTargetsWithoutSeries{
+    DialectType::MySQL,  DialectType::SQLite, DialectType::Oracle, DialectType::Teradata, DialectType::SingleStore,
+    DialectType::TiDB,   DialectType::Doris,  DialectType::StarRocks, DialectType::Druid, DialectType::Solr,
+    DialectType::Tableau, DialectType::Drill, DialectType::Exasol, DialectType::Vertica, DialectType::HANA};
 
 Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context);
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
@@ -32,6 +40,9 @@ Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
 Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context);
 Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context);
 Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& context);
+// ARRAY(SELECT [AS VALUE] x ...) as a subquery aggregating x (for Snowflake); nothing for
+// another query.
+std::optional<Rewrite> array_of_values_to_aggregate(ast::Expression& query, const Ctx& context);
 
 // Emulated with higher-order list functions and CASE.
 Rewrite array_sum_for_target(ExprPtr node, const Ctx& context);

@@ -145,8 +145,13 @@ Rewrite array_any_for_target(ExprPtr node, const Ctx& context) {
     }
     case D::Spark:
     case D::Databricks: {
+      // SIZE(NULL) is -1 under Spark's legacy setting, which made a NULL array TRUE: a NULL
+      // array gives NULL, as everywhere else.
       ExprPtr second = filtered("FILTER");
-      return build_empty_or_match_test("SIZE", std::move(arr), {}, std::move(second));
+      ExprPtr guard = functions::is_null(copy_node(*arr));
+      CaseBranches branches;
+      branches.emplace_back(std::move(guard), make_null());
+      return make_case(std::move(branches), build_empty_or_match_test("SIZE", std::move(arr), {}, std::move(second)));
     }
     case D::Teradata: {
       ExprPtr second = filtered("FILTER");

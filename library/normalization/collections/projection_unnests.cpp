@@ -8,9 +8,11 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::collections {
 
@@ -77,6 +79,14 @@ UnnestCalls find_unnest_calls(const Expression& projection) {
   return found;
 }
 
+// The calls of the projection's own scope: a subquery's are its own SELECT's.
+std::size_t unnest_call_count(const Expression& projection) {
+  std::size_t count = 0;
+  traversal::ScopeWalk nodes(projection);
+  while (const Expression* node = nodes.next()) count += is_unnest_call(*node);
+  return count;
+}
+
 // Every UNNEST call of the projection replaced by a copy of `pick`.
 ExprPtr substitute_unnest_calls(ExprPtr projection, const Expression& pick) {
   while (projection->kind() == Kind::Alias) {
@@ -96,19 +106,35 @@ ExprPtr make_column_reference(const std::string& name, const std::string& table,
   return functions::identifier(name);
 }
 
-// TABLE(FLATTEN(INPUT => value)).
-ExprPtr flatten_table(ExprPtr value) {
-  NamedArgument input;
-  input.name = make_identifier("INPUT");
-  input.value_ = std::move(value);
-  input.separator = NamedArgSeparator::DArrow;
-  return fn("TABLE", fn("FLATTEN", make_node(Kind::NamedArgument, std::move(input))));
+ExprPtr named_argument(const char* name, ExprPtr value) {
+  NamedArgument a;
+  a.name = make_identifier(name);
+  a.value_ = std::move(value);
+  a.separator = NamedArgSeparator::DArrow;
+  return make_node(Kind::NamedArgument, std::move(a));
+}
+
+// TABLE(FLATTEN(INPUT => value)); with `outer`, an empty or NULL value gives one row of NULLs.
+ExprPtr flatten_table(ExprPtr value, bool outer = false) {
+  std::vector<ExprPtr> args;
+  args.push_back(named_argument("INPUT", std::move(value)));
+  if (outer) args.push_back(named_argument("OUTER", make_boolean(true)));
+  return fn("TABLE", fn_list("FLATTEN", std::move(args)));
 }
 
 Join cross_join(ExprPtr source) {
   Join j;
   j.this_ = std::move(source);
   j.kind = JoinKind::Cross;
+  return j;
+}
+
+// LEFT JOIN source ON TRUE: an empty or NULL array keeps its row, with NULLs.
+Join outer_join(ExprPtr source) {
+  Join j;
+  j.this_ = std::move(source);
+  j.kind = JoinKind::Left;
+  j.on = make_boolean(true);
   return j;
 }
 
@@ -136,6 +162,43 @@ ExprPtr aliased_source(ExprPtr source, std::string alias, std::vector<std::strin
   return make_node(Kind::Alias, std::move(a));
 }
 
+namespace {
+
+// PostgreSQL names a series' one column by the column alias, else by the table alias, else
+// generate_series; BigQuery names an UNNEST's by its alias.
+void unnest_series_source(ExprPtr& source) {
+  if (!source) return;
+  if (is_function_named(*source, "GENERATE_ARRAY")) {
+    source = unnest_of(std::move(source), false, "generate_series");
+    return;
+  }
+  if (source->kind() != Kind::Alias) return;
+  auto& alias = source->as<Alias>();
+  if (!alias.this_ || !is_function_named(*alias.this_, "GENERATE_ARRAY")) return;
+  std::string name = alias.column_aliases.empty() ? alias.alias.name : alias.column_aliases.front().name;
+  source = unnest_of(std::move(alias.this_), false, std::move(name));
+}
+
+}  // namespace
+
+void series_sources_as_unnests(Expression& node) {
+  if (node.kind() != Kind::Select) return;
+  Select& select = node.as<Select>();
+  if (select.from)
+    for (ExprPtr& source : select.from->expressions) unnest_series_source(source);
+  for (Join& join : select.joins) unnest_series_source(join.this_);
+}
+
+bool has_unexpanded_projection_unnest(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  for (const ExprPtr& item : node.as<Select>().expressions) {
+    if (!item) continue;
+    const std::size_t found = find_unnest_calls(*item).count;
+    if (found > 1 || unnest_call_count(*item) > found) return true;
+  }
+  return false;
+}
+
 bool expand_projection_unnests(ExprPtr& node, DialectType target) {
   const auto settings = settings_for(target);
   if (!settings || node->kind() != Kind::Select) return false;
@@ -145,9 +208,10 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
     const ExprPtr& item = select.expressions[i];
     const UnnestCalls calls = item ? find_unnest_calls(*item) : UnnestCalls{};
     if (!calls.first_array) continue;
-    // Two arrays in one projection would meet at one position series each; the rewrite has a
-    // single pick per projection, so the SELECT is left as written.
-    if (calls.count > 1) return false;
+    // Two arrays in one projection would meet at one position series each, and a call inside
+    // another call runs once per row of that call's arguments: the rewrite has a single pick
+    // per projection, so the SELECT is left as written (and noted).
+    if (calls.count > 1 || unnest_call_count(*item) > calls.count) return false;
     ExprPtr array = copy_node(*calls.first_array);
     const std::string n = std::to_string(found.size() + 2);
     std::string column = found.empty() ? "col" : "col_" + std::to_string(found.size() + 1);
@@ -157,6 +221,8 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
   if (found.empty()) return false;
   const bool q = settings->qualified;
   auto length_of = [&](const Projection& p) { return fn(settings->length, copy_node(*p.array)); };
+  // A NULL array counts no elements, as PostgreSQL's UNNEST gives it no rows.
+  auto count_of = [&](const Projection& p) { return fn("COALESCE", length_of(p), make_number_literal(0)); };
   auto series_position = [&] { return make_column_reference("pos", "_u", q); };
   auto own_position = [&](const Projection& p) { return make_column_reference(p.pos, p.source, q); };
   auto last_position = [&](const Projection& p) {
@@ -177,7 +243,7 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
 
   // The position series over the longest array.
   std::vector<ExprPtr> lengths;
-  for (const Projection& p : found) lengths.push_back(length_of(p));
+  for (const Projection& p : found) lengths.push_back(count_of(p));
   ExprPtr end = fn_list("GREATEST", std::move(lengths));
   ExprPtr series;
   switch (target) {
@@ -198,7 +264,8 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       break;
   }
 
-  // One source per array, numbered by position.
+  // One source per array, numbered by position, joined so that an empty or NULL array gives
+  // one row of NULLs: a cross join would lose the other arrays' rows.
   std::vector<Join> sources;
   for (const Projection& p : found) {
     ExprPtr source;
@@ -208,23 +275,25 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       u.alias = make_identifier(p.result);
       u.offset_alias = make_identifier(p.pos);
       u.with_ordinality = true;
-      source = make_node(Kind::Unnest, std::move(u));
+      sources.push_back(outer_join(make_node(Kind::Unnest, std::move(u))));
     } else if (target == D::Snowflake) {
-      source = aliased_source(flatten_table(copy_node(*p.array)), p.source, {"seq", "key", "path", p.pos, p.result, "this"});
+      source = aliased_source(flatten_table(copy_node(*p.array), true), p.source, {"seq", "key", "path", p.pos, p.result, "this"});
+      sources.push_back(cross_join(std::move(source)));
     } else {
       source = aliased_source(unnest_of(copy_node(*p.array), true), p.source, {p.result, p.pos});
+      sources.push_back(outer_join(std::move(source)));
     }
-    sources.push_back(cross_join(std::move(source)));
   }
 
   // One row per series position: the element there or, past the end of a shorter array, the
-  // row of its last element (whose pick is NULL).
+  // row of its last element (whose pick is NULL), or the NULL row of an empty array.
   ExprPtr combined;
   for (std::size_t k = 0; k < found.size(); ++k) {
     const Projection& p = found[k];
     ExprPtr past_end = make_paren(make_binary(Kind::And, make_binary(Kind::Gt, series_position(), last_position(p)),
                                               make_binary(Kind::Eq, own_position(p), last_position(p))));
     ExprPtr condition = make_binary(Kind::Or, make_binary(Kind::Eq, series_position(), own_position(p)), std::move(past_end));
+    condition = make_binary(Kind::Or, std::move(condition), functions::is_null(own_position(p)));
     if (k == 0) combined = std::move(condition);
     else if (k == 1)
       combined = make_paren(make_binary(Kind::And, make_paren(std::move(combined)), make_paren(std::move(condition))));

@@ -125,13 +125,49 @@ bool orders_or_picks_rows(const Select& s) {
   return s.distinct || s.distinct_on || s.order_by || s.limit || s.offset || s.fetch || s.qualify || s.top || s.with;
 }
 
+// (SELECT aggregate FROM ... WHERE ... GROUP BY ... HAVING ...) over the rows of `inner`, noted
+// where `inner` orders or picks them.
+Rewrite aggregated_rows(Select& inner, ExprPtr aggregate, const Ctx& context, std::string_view form) {
+  Select outer;
+  outer.expressions.push_back(std::move(aggregate));
+  outer.from = std::move(inner.from);
+  outer.joins = std::move(inner.joins);
+  outer.where_clause = std::move(inner.where_clause);
+  outer.group_by = std::move(inner.group_by);
+  outer.having = std::move(inner.having);
+  ExprPtr result = make_subquery(make_node(Kind::Select, std::move(outer)));
+  if (orders_or_picks_rows(inner))
+    return unkept(context, std::string(form) + " with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH", std::move(result));
+  return result;
+}
+
 }  // namespace
+
+// BigQuery's ARRAY(SELECT [AS VALUE] x ...) as Snowflake's aggregate of the rows' values:
+// Snowflake has no array of a subquery.
+std::optional<Rewrite> array_of_values_to_aggregate(Expression& query, const Ctx& context) {
+  if (query.kind() != Kind::Select) return std::nullopt;
+  Select& inner = query.as<Select>();
+  if ((inner.kind && *inner.kind != "VALUE") || inner.expressions.size() != 1 || !inner.expressions.front() ||
+      inner.expressions.front()->kind() == Kind::Star)
+    return std::nullopt;
+  ExprPtr value = std::move(inner.expressions.front());
+  if (value->kind() == Kind::Alias) {
+    ExprPtr aliased = std::move(value->as<Alias>().this_);
+    value = std::move(aliased);
+  }
+  return aggregated_rows(inner, fn("ARRAY_AGG", std::move(value)), context, "ARRAY(SELECT ...)");
+}
 
 // BigQuery's ARRAY(SELECT AS STRUCT ...) as Snowflake's aggregate of objects, one per row.
 Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& args = node->as<Function>().args;
-  if (args.size() != 1 || !is_struct_select(*args.front())) return node;
+  if (args.size() != 1) return node;
+  if (!is_struct_select(*args.front())) {
+    auto aggregated = array_of_values_to_aggregate(*args.front(), context);
+    return aggregated ? std::move(*aggregated) : node;
+  }
   Select& inner = args.front()->as<Select>();
   std::vector<ExprPtr> fields;
   bool unnamed = false;
@@ -147,20 +183,11 @@ Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& cont
     }
     fields.push_back(std::move(item));
   }
-  Select outer;
-  outer.expressions.push_back(fn("ARRAY_AGG", fn_list("OBJECT_CONSTRUCT", std::move(fields))));
-  outer.from = std::move(inner.from);
-  outer.joins = std::move(inner.joins);
-  outer.where_clause = std::move(inner.where_clause);
-  outer.group_by = std::move(inner.group_by);
-  outer.having = std::move(inner.having);
-  ExprPtr result = make_subquery(make_node(Kind::Select, std::move(outer)));
-  if (orders_or_picks_rows(inner))
-    return unkept(context, "ARRAY(SELECT AS STRUCT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH",
-                  std::move(result));
+  Rewrite result =
+      aggregated_rows(inner, fn("ARRAY_AGG", fn_list("OBJECT_CONSTRUCT", std::move(fields))), context, "ARRAY(SELECT AS STRUCT ...)");
   // An object needs a key for every value; BigQuery leaves such a field unnamed.
-  if (unnamed) return unkept(context, "ARRAY(SELECT AS STRUCT ...) with an unnamed field", std::move(result));
-  return result;
+  if (!result || !unnamed) return result;
+  return unkept(context, "ARRAY(SELECT AS STRUCT ...) with an unnamed field", std::move(*result));
 }
 
 }  // namespace trelvane::normalization::collections

@@ -578,6 +578,8 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
     if (p.is(DialectType::Vertica) && p.at(TT::Over) && p.peek_is(1, TT::LParen)) {
       ++p.index;
       vertica_extensions(select).limit_over = TRY(parse_window_specification(p));
+      // Vertica also takes the query's ORDER BY after the partitioned LIMIT.
+      if (!select.order_by) select.order_by = TRY(parse_order_by_clause(p));
     }
   }
   if (!select.offset && p.consume(TT::Offset)) {
