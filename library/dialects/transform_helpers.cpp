@@ -4,6 +4,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
 
@@ -32,6 +33,11 @@ ExprPtr epoch_seconds_call(ExprPtr node, std::string name) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(seconds));
   return make_function_expr(std::move(name), std::move(args));
+}
+
+ExprPtr noted_epoch_conversion(ExprPtr node) {
+  note_unsupported("a conversion from a count since 1970");
+  return node;
 }
 
 ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {

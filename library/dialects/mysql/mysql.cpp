@@ -227,15 +227,6 @@ ExprPtr at_time_zone(ExprPtr n) {
   return std::move(at.this_);
 }
 
-// MySQL's DATEDIFF counts days; another unit keeps the node for the generator to spell.
-ExprPtr date_diff(ExprPtr n) {
-  auto& diff = n->as<DateDiffFunc>();
-  if (diff.unit && *diff.unit != IntervalUnit::Day) return n;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(diff.this_));
-  args.push_back(std::move(diff.expression));
-  return make_function_expr("DATEDIFF", std::move(args));
-}
 
 ExprPtr nvl(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
@@ -364,7 +355,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::DataType, data_type},
     {Kind::Substring, substring},
     {Kind::AtTimeZone, at_time_zone},
-    {Kind::DateDiff, date_diff},
+    {Kind::DateDiff, mysql_date_diff},
     {Kind::Nvl, nvl},
     {Kind::DateTrunc, mysql_date_trunc},
     {Kind::TimestampTrunc, mysql_date_trunc},
