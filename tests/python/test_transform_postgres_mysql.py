@@ -6,6 +6,10 @@ import pytest
 from transpiled import check
 
 POSTGRES = [
+    # INTERVAL takes a literal only: a computed amount scales a one-unit interval
+    ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
+     "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
+    ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT d - INTERVAL '1 DAY' * n"),
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),
@@ -232,3 +236,24 @@ def test_datediff_counts_boundaries_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     cursor.execute(m.transpile(sql, "snowflake", "mysql", unsupported_level="raise")[0])
     assert list(cursor.fetchone()) == [1, 1, 1, 1, 1, 1, -2]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    from engines import servers
+
+    try:
+        server = servers.PostgresServer()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    yield server.connect()
+    server.stop()
+
+
+# An interval of a computed amount, from DuckDB and BigQuery, runs on PostgreSQL as the shift.
+def test_interval_of_a_computed_amount_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    for source, sql in [("duckdb", "SELECT CAST(CAST('2024-01-31' AS DATE) + INTERVAL (1 + 1) DAY AS DATE)"),
+                        ("bigquery", "SELECT DATE_SUB(DATE '2024-03-01', INTERVAL 1 + 1 DAY)")]:
+        cursor.execute(m.transpile(sql, source, "postgres", unsupported_level="raise")[0])
+        assert str(cursor.fetchone()[0])[:10] == ("2024-02-02" if source == "duckdb" else "2024-02-28")
