@@ -209,16 +209,21 @@ def test_mysql_truncations_without_a_form():
     check(MYSQL_NOTED)
 
 
-@pytest.fixture(scope="module")
-def mariadb():
+def engine_connection(server_class):
+    """A connection to a fresh server of the class, stopped when the module's tests end."""
     from engines import servers
 
     try:
-        server = servers.MariaDbServer()
+        server = getattr(servers, server_class)()
     except servers.ServerUnavailable as reason:
         pytest.skip(str(reason))
     yield server.connect()
     server.stop()
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from engine_connection("MariaDbServer")
 
 
 # Snowflake's DATEDIFF counts the unit boundaries crossed: one each here, though less than a
@@ -240,14 +245,7 @@ def test_datediff_counts_boundaries_on_mariadb(m, mariadb):
 
 @pytest.fixture(scope="module")
 def postgres():
-    from engines import servers
-
-    try:
-        server = servers.PostgresServer()
-    except servers.ServerUnavailable as reason:
-        pytest.skip(str(reason))
-    yield server.connect()
-    server.stop()
+    yield from engine_connection("PostgresServer")
 
 
 # An interval of a computed amount, from DuckDB and BigQuery, runs on PostgreSQL as the shift.
