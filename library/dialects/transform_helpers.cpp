@@ -3,7 +3,9 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
 
@@ -32,6 +34,16 @@ ExprPtr epoch_seconds_call(ExprPtr node, std::string name) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(seconds));
   return make_function_expr(std::move(name), std::move(args));
+}
+
+bool is_utc_zone_literal(const Expression* zone) {
+  const auto text = zone ? plain_string_literal_text(*zone) : std::nullopt;
+  return text && (ascii_iequals(*text, "UTC") || ascii_iequals(*text, "Etc/UTC"));
+}
+
+ExprPtr noted_epoch_conversion(ExprPtr node) {
+  note_unsupported("a conversion from a count since 1970");
+  return node;
 }
 
 ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {

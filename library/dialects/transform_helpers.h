@@ -24,6 +24,12 @@ ast::ExprPtr unix_seconds(ast::UnixToTime& node);
 // node unchanged when `unix_seconds` gives none.
 ast::ExprPtr epoch_seconds_call(ast::ExprPtr node, std::string name);
 
+// A zone written as the string 'UTC' or 'Etc/UTC'.
+bool is_utc_zone_literal(const ast::Expression* zone);
+
+// For a target with no conversion from a count since 1970: the node, noted.
+ast::ExprPtr noted_epoch_conversion(ast::ExprPtr node);
+
 // INTERVAL value UNIT.
 ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 // INTERVAL x DAY.

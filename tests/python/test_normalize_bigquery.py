@@ -72,8 +72,9 @@ CALLS = [
      'SELECT SHA256(s), LOWER(HEX(x))'),
     ('bigquery', 'trino', 'SELECT TO_HEX(x)',
      'SELECT LOWER(TO_HEX(x))'),
+    # PostgreSQL has no HEX: ENCODE gives the lower-case text.
     ('bigquery', 'postgres', 'SELECT TO_HEX(x)',
-     'SELECT LOWER(HEX(x))'),
+     "SELECT ENCODE(x, 'hex')"),
     ('bigquery', 'bigquery', 'SELECT to_hex(x)',
      'SELECT TO_HEX(x)'),
     ('bigquery', 'clickhouse', 'SELECT SAFE_DIVIDE(1.5, CAST(x AS FLOAT64))',
@@ -152,6 +153,8 @@ CALLS = [
      'SELECT ROUND_EVEN(x, 2)'),
     ('bigquery', 'spark', 'SELECT GENERATE_UUID()',
      'SELECT CAST(UUID() AS STRING)'),
+    ('bigquery', 'postgres', 'SELECT SHA1(x)',
+     '!Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql', 'raise'),
     ('bigquery', 'mysql', 'SELECT TO_HEX_MD5(x)',
      'SELECT TO_HEX_MD5(x)'),
 ]
@@ -173,6 +176,9 @@ SQLITE_VALUES = [
     ("SELECT DATE_ADD('2024-02-28', INTERVAL 2 DAY)", "2024-03-01"),
     ("SELECT DATE_SUB('2024-03-31', INTERVAL 1 MONTH)", "2024-02-29"),
     ("SELECT DATE_DIFF('2024-03-01', '2024-02-01', DAY)", 29),
+    ("SELECT SAFE_DIVIDE(7, 2)", 3.5),
+    ("SELECT SAFE_DIVIDE(7, 0)", None),
+    ("SELECT TIMESTAMP('2024-03-05 10:11:12+02:00')", "2024-03-05 08:11:12"),
 ]
 
 

@@ -87,6 +87,18 @@ FROM_BIGQUERY = [
      "SELECT LENGTH(CAST(s AS BLOB)), DATETIME(t / 1000000.0, 'unixepoch')"),
     ("mysql", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT OCTET_LENGTH(s), FROM_UNIXTIME(t / 1000.0)"),
     ("bigquery", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)"),
+    # SQLite reads a cast to a timestamp type as a number; its times are text in UTC.
+    ("sqlite", "SELECT TIMESTAMP(x), TIMESTAMP(x, 'UTC')", "SELECT DATETIME(x), DATETIME(x)"),
+    ("mysql", "SELECT TIMESTAMP(x, 'UTC')", "SELECT TIMESTAMP(x)"),
+    # the digests are bytes: hexadecimal text is decoded, and TO_HEX of it is the text again
+    ("duckdb", "SELECT MD5(x), SHA1(x), TO_HEX(MD5(x))", "SELECT UNHEX(MD5(x)), UNHEX(SHA1(x)), MD5(x)"),
+    ("postgres", "SELECT MD5(x), TO_HEX(MD5(x)), TO_HEX(SHA256(x))",
+     "SELECT DECODE(MD5(x), 'hex'), MD5(x), ENCODE(SHA256(x), 'hex')"),
+    ("mysql", "SELECT MD5(x), SHA1(x)", "SELECT UNHEX(MD5(x)), UNHEX(SHA1(x))"),
+    # BigQuery's quotient of integers is a FLOAT64; T-SQL and SQLite would truncate it
+    ("tsql", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(1.5, 2)",
+     "SELECT IIF(b <> 0, CAST(a AS FLOAT) / b, NULL), IIF(2 <> 0, 1.5 / 2, NULL)"),
+    ("sqlite", "SELECT SAFE_DIVIDE(a, b)", "SELECT IIF(b <> 0, CAST(a AS REAL) / b, NULL)"),
 ]
 
 

@@ -81,6 +81,12 @@ SMALL_DIALECTS = [
     ("bigquery", "drill", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MICROS(t)", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(t / 1000000.0)"),
     ("bigquery", "fabric", "SELECT TIMESTAMP_MILLIS(t)",
      "SELECT DATEADD(MICROSECONDS, CAST(ROUND(t / 1000.0 * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"),
+    # DATEADD takes an INT: a scaled count adds its whole seconds, then its remainder in its unit.
+    ("bigquery", "tsql", "SELECT TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t + 1)",
+     "SELECT DATEADD(MILLISECOND, t % 1000, DATEADD(SECOND, t / 1000, CAST('1970-01-01' AS DATETIME2))), "
+     "DATEADD(MICROSECOND, (t + 1) % 1000000, DATEADD(SECOND, (t + 1) / 1000000, CAST('1970-01-01' AS DATETIME2)))"),
+    ("bigquery", "druid", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t)",
+     "SELECT MILLIS_TO_TIMESTAMP(t * 1000), MILLIS_TO_TIMESTAMP(t), MILLIS_TO_TIMESTAMP(t / 1000)"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),
@@ -307,6 +313,11 @@ NOTED = [
      "REGEXP_EXTRACT of a capture group"),
     ("generic", "oracle", "SELECT RAND(5)", "SELECT DBMS_RANDOM.VALUE()", "RAND with a seed"),
     ("duckdb", "drill", "SELECT STRFTIME(d, f)", "SELECT TO_CHAR(d, f)", "STRFTIME with a format that is not a literal"),
+    # targets without an epoch conversion of their own keep the node, noted
+    *((("bigquery", target, "SELECT TIMESTAMP_MILLIS(t)", "SELECT TO_TIMESTAMP(t, 3)",
+        "a conversion from a count since 1970") for target in ("clickhouse", "solr", "tableau"))),
+    ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)", "a conversion from this epoch scale"),
+    ("snowflake", "mysql", "SELECT DATEDIFF(WEEK, a, b)", "SELECT DATEDIFF(WEEK, a, b)", "DATEDIFF in this unit"),
 ]
 
 

@@ -6,6 +6,10 @@ import pytest
 from transpiled import check
 
 POSTGRES = [
+    # INTERVAL takes a literal only: a computed amount scales a one-unit interval
+    ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
+     "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
+    ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT d - INTERVAL '1 DAY' * n"),
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),
@@ -68,6 +72,12 @@ POSTGRES = [
 ]
 
 MYSQL = [
+    # DATEDIFF counts unit boundaries; TIMESTAMPDIFF whole units between values cut to them
+    ("snowflake", "SELECT DATEDIFF(SECOND, a, b), DATEDIFF(DAY, a, b)",
+     "SELECT TIMESTAMPDIFF(SECOND, DATE_FORMAT(a, '%Y-%m-%d %T'), DATE_FORMAT(b, '%Y-%m-%d %T')), DATEDIFF(b, a)"),
+    ("duckdb", "SELECT DATE_DIFF('hour', a, b), DATE_DIFF('year', a, b)",
+     "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(a, '%Y-%m-%d %H:00:00'), DATE_FORMAT(b, '%Y-%m-%d %H:00:00')), "
+     "TIMESTAMPDIFF(YEAR, DATE_FORMAT(a, '%Y-01-01'), DATE_FORMAT(b, '%Y-01-01'))"),
     ("postgres", "SELECT a ILIKE 'x%', a ILIKE 'x!%' ESCAPE '!'",
      "SELECT LOWER(a) LIKE LOWER('x%'), LOWER(a) LIKE LOWER('x!%') ESCAPE '!'"),
     # CAST takes only SIGNED, UNSIGNED, CHAR and a few more; timestamps become TIMESTAMP(x).
@@ -197,3 +207,51 @@ MYSQL_NOTED = [
 
 def test_mysql_truncations_without_a_form():
     check(MYSQL_NOTED)
+
+
+def engine_connection(server_class):
+    """A connection to a fresh server of the class, stopped when the module's tests end."""
+    from engines import servers
+
+    try:
+        server = getattr(servers, server_class)()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    yield server.connect()
+    server.stop()
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from engine_connection("MariaDbServer")
+
+
+# Snowflake's DATEDIFF counts the unit boundaries crossed: one each here, though less than a
+# whole unit passes.
+def test_datediff_counts_boundaries_on_mariadb(m, mariadb):
+    pairs = [("SECOND", "2024-01-01 00:00:00.900", "2024-01-01 00:00:01.100"),
+             ("MINUTE", "2024-01-01 00:00:59", "2024-01-01 00:01:00"),
+             ("HOUR", "2024-01-01 00:59:00", "2024-01-01 01:01:00"),
+             ("DAY", "2024-01-01 23:59:00", "2024-01-02 00:01:00"),
+             ("MONTH", "2024-01-31 12:00:00", "2024-02-01 00:00:00"),
+             ("YEAR", "2023-12-31 12:00:00", "2024-01-01 00:00:00"),
+             ("HOUR", "2024-01-01 03:10:00", "2024-01-01 01:50:00")]
+    sql = "SELECT " + ", ".join(f"DATEDIFF({unit}, CAST('{a}' AS TIMESTAMP), CAST('{b}' AS TIMESTAMP))"
+                                for unit, a, b in pairs)
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(sql, "snowflake", "mysql", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [1, 1, 1, 1, 1, 1, -2]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from engine_connection("PostgresServer")
+
+
+# An interval of a computed amount, from DuckDB and BigQuery, runs on PostgreSQL as the shift.
+def test_interval_of_a_computed_amount_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    for source, sql in [("duckdb", "SELECT CAST(CAST('2024-01-31' AS DATE) + INTERVAL (1 + 1) DAY AS DATE)"),
+                        ("bigquery", "SELECT DATE_SUB(DATE '2024-03-01', INTERVAL 1 + 1 DAY)")]:
+        cursor.execute(m.transpile(sql, source, "postgres", unsupported_level="raise")[0])
+        assert str(cursor.fetchone()[0])[:10] == ("2024-02-02" if source == "duckdb" else "2024-02-28")

@@ -373,6 +373,7 @@ constexpr KindRow kClickHouseKinds[] = {
     {Kind::AggregateFunction, clickhouse_aggregate},
     {Kind::IfFunc, conditional_to_case},
     {Kind::CountIf, count_if_call},
+    {Kind::UnixToTime, noted_epoch_conversion},
     {Kind::StartsWith, binary_call<kStartsWith>},
     {Kind::EndsWith, binary_call<kEndsWith>},
     {Kind::Random, random_canonical},

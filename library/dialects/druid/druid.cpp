@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -29,6 +31,23 @@ ExprPtr timestamp_call(ast::Function& call, const CallRow&) {
   return current_timestamp_node();
 }
 
+// Druid counts time in milliseconds: MILLIS_TO_TIMESTAMP of the count brought to them; a scale
+// below a millisecond divides (Druid keeps no finer time), another scale is noted.
+ExprPtr millis_to_timestamp(ExprPtr node) {
+  auto& epoch = node->as<ast::UnixToTime>();
+  if (epoch.zone || epoch.hours || epoch.minutes || epoch.format || epoch.target_type || !epoch.this_) return node;
+  const std::int64_t scale = epoch.scale.value_or(0);
+  ExprPtr count = std::move(epoch.this_);
+  if (scale == 0) count = make_binary(Kind::Mul, std::move(count), make_number_text("1000"));
+  else if (scale == 6) count = make_binary(Kind::Div, std::move(count), make_number_text("1000"));
+  else if (scale == 9) count = make_binary(Kind::Div, std::move(count), make_number_text("1000000"));
+  else if (scale != 3) {
+    epoch.this_ = std::move(count);
+    return noted_epoch_conversion(std::move(node));
+  }
+  return make_function_expr("MILLIS_TO_TIMESTAMP", present_args(std::move(count)));
+}
+
 constexpr CallRow kDruidCalls[] = {{"CURRENT_TIMESTAMP", timestamp_call}, {"STR_POSITION", str_position_call}};
 
 ExprPtr druid_function(ExprPtr node) {
@@ -41,6 +60,7 @@ constexpr KindRow kDruidKinds[] = {
     {Kind::CurrentTimestamp, plain_current_timestamp},
     {Kind::Function, druid_function},
     {Kind::StrPosition, position_with_start},
+    {Kind::UnixToTime, millis_to_timestamp},
 };
 
 }  // namespace

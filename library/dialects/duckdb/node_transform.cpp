@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/transform_notes.h"
+#include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::duckdb {
@@ -187,6 +188,17 @@ ExprPtr timestamp_diff(ExprPtr node) {
   return build_duckdb_date_diff(std::move(args));
 }
 
+// DATEDIFF(unit, start, end), read from Snowflake, T-SQL or DuckDB itself, as DATE_DIFF('unit',
+// start, end): DuckDB takes the unit as a string, and without one counts days.
+ExprPtr date_diff(ExprPtr node) {
+  auto& d = node->as<DateDiffFunc>();
+  std::vector<ExprPtr> args;
+  args.push_back(str(std::string(gen::interval_unit_name(d.unit.value_or(IntervalUnit::Day)))));
+  args.push_back(std::move(d.expression));
+  args.push_back(std::move(d.this_));
+  return build_duckdb_date_diff(std::move(args));
+}
+
 // The binary digests: DuckDB's MD5, SHA1 and SHA256 give hexadecimal text, UNHEX its bytes.
 ExprPtr digest_bytes(const char* hex_digest, ExprPtr value) { return fn("UNHEX", fn(hex_digest, std::move(value))); }
 
@@ -302,6 +314,7 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::TableArgument: return rewrite_duckdb_table_argument(std::move(node));
     case Kind::CreateFunction: return rewrite_duckdb_create_function(std::move(node));
     case Kind::TimestampDiff: return timestamp_diff(std::move(node));
+    case Kind::DateDiff: return date_diff(std::move(node));
     case Kind::SHA1Digest: return digest_bytes("SHA1", std::move(e.as<UnaryFunc>().this_));
     case Kind::MD5Digest: return md5_digest(std::move(node));
     case Kind::SHA2Digest: return sha2_digest(std::move(node));

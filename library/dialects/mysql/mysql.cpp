@@ -207,9 +207,7 @@ bool keeps_zone(const Expression& e) {
 ExprPtr current_time_in_zone(AtTimeZone& at) {
   const bool date = at.this_->kind() == Kind::CurrentDate ||
                     (at.this_->kind() == Kind::Function && ascii_iequals(at.this_->as<Function>().name, "CURRENT_DATE"));
-  const auto zone = at.zone ? plain_string_literal_text(*at.zone) : std::nullopt;
-  const bool utc = zone && (ascii_iequals(*zone, "UTC") || ascii_iequals(*zone, "Etc/UTC"));
-  if (utc) return make_function_expr(date ? "UTC_DATE" : "UTC_TIMESTAMP", {});
+  if (is_utc_zone_literal(at.zone.get())) return make_function_expr(date ? "UTC_DATE" : "UTC_TIMESTAMP", {});
   if (date) {
     note_unsupported("CURRENT_DATE in another time zone");
     return std::move(at.this_);
@@ -221,21 +219,14 @@ ExprPtr current_time_in_zone(AtTimeZone& at) {
   return make_function_expr("CONVERT_TZ", std::move(args));
 }
 
+// A value in UTC is its wall clock, which a zone-less DATETIME holds; another zone is noted.
 ExprPtr at_time_zone(ExprPtr n) {
   auto& at = n->as<AtTimeZone>();
   if (keeps_zone(*at.this_)) return current_time_in_zone(at);
+  if (!is_utc_zone_literal(at.zone.get())) note_unsupported("AT TIME ZONE a zone other than UTC");
   return std::move(at.this_);
 }
 
-// MySQL's DATEDIFF counts days; another unit keeps the node for the generator to spell.
-ExprPtr date_diff(ExprPtr n) {
-  auto& diff = n->as<DateDiffFunc>();
-  if (diff.unit && *diff.unit != IntervalUnit::Day) return n;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(diff.this_));
-  args.push_back(std::move(diff.expression));
-  return make_function_expr("DATEDIFF", std::move(args));
-}
 
 ExprPtr nvl(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();
@@ -364,7 +355,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::DataType, data_type},
     {Kind::Substring, substring},
     {Kind::AtTimeZone, at_time_zone},
-    {Kind::DateDiff, date_diff},
+    {Kind::DateDiff, mysql_date_diff},
     {Kind::Nvl, nvl},
     {Kind::DateTrunc, mysql_date_trunc},
     {Kind::TimestampTrunc, mysql_date_trunc},

@@ -16,6 +16,8 @@
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "generator/core/writers.h"
+#include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -241,7 +243,61 @@ Result<ExprPtr> json_extract_path_text(ExprPtr n) {
   return make_function_expr("JSON_UNQUOTE", std::move(args));
 }
 
+// The unit boundaries a DATEDIFF counts, as the DATE_FORMAT text that cuts a value down to its
+// last boundary: TIMESTAMPDIFF counts whole units elapsed, which between two cut values is
+// the number of boundaries crossed.
+struct BoundaryFormat {
+  IntervalUnit unit;
+  const char* format;
+};
+
+constexpr BoundaryFormat kBoundaryFormats[] = {
+    {IntervalUnit::Year, "%Y-01-01"},
+    {IntervalUnit::Month, "%Y-%m-01"},
+    {IntervalUnit::Hour, "%Y-%m-%d %H:00:00"},
+    {IntervalUnit::Minute, "%Y-%m-%d %H:%i:00"},
+    {IntervalUnit::Second, "%Y-%m-%d %T"},
+};
+
+ExprPtr cut_to_boundary(ExprPtr value, const char* format) {
+  return make_function_expr("DATE_FORMAT", present_args(std::move(value), make_string_literal(format)));
+}
+
+// MySQL's DATEDIFF counts day boundaries; another unit is TIMESTAMPDIFF between the values cut
+// down to that unit's boundary. A unit without such a cut (a week, a quarter, below a second)
+// keeps the node, noted.
+ExprPtr date_diff_node(ExprPtr n) {
+  auto& diff = n->as<DateDiffFunc>();
+  if (!diff.unit || *diff.unit == IntervalUnit::Day)
+    return make_function_expr("DATEDIFF", present_args(std::move(diff.this_), std::move(diff.expression)));
+  for (const BoundaryFormat& row : kBoundaryFormats) {
+    if (row.unit != *diff.unit) continue;
+    return make_function_expr("TIMESTAMPDIFF",
+                              present_args(make_node(Kind::Identifier, make_identifier(std::string(gen::interval_unit_name(row.unit)))),
+                                           cut_to_boundary(std::move(diff.expression), row.format),
+                                           cut_to_boundary(std::move(diff.this_), row.format)));
+  }
+  note_unsupported("DATEDIFF in this unit");
+  return n;
+}
+
+// DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the node of a known unit word.
+Result<ExprPtr> unit_datediff(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto* word = a[0]->kind() == Kind::Identifier ? &a[0]->as<Identifier>().name
+                     : a[0]->kind() == Kind::Column && !a[0]->as<Column>().table ? &a[0]->as<Column>().name.name
+                                                                                  : nullptr;
+  const std::optional<IntervalUnit> unit = word ? parser::parse_interval_unit_name(*word) : std::nullopt;
+  if (!unit) return n;
+  DateDiffFunc diff;
+  diff.unit = unit;
+  diff.expression = std::move(a[1]);
+  diff.this_ = std::move(a[2]);
+  return date_diff_node(make_node(Kind::DateDiff, std::move(diff)));
+}
+
 constexpr NamedRule kRules[] = {
+    exactly("DATEDIFF", 3, unit_datediff),
     exactly("NVL", 2, nvl),
     exactly("STRLEN", 1, rename<kLength>),
     exactly("TO_TIMESTAMP_SECONDS", 1, rename<kFromUnixtime>),
@@ -299,6 +355,8 @@ Result<ExprPtr> rewrite_mysql_function(ExprPtr call) {
   static const NamedRules rules(kRules);
   return apply_named_rules(rules, std::move(call));
 }
+
+ExprPtr mysql_date_diff(ExprPtr node) { return date_diff_node(std::move(node)); }
 
 ExprPtr mysql_date_trunc(ExprPtr node) {
   if (node->kind() == Kind::Function) return date_trunc(std::move(node));

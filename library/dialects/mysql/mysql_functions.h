@@ -8,6 +8,8 @@ namespace trelvane::dialects {
 
 Result<ast::ExprPtr> rewrite_mysql_function(ast::ExprPtr call);
 // DATE_TRUNC calls and DateTrunc / TimestampTrunc nodes as MySQL's date functions.
+// A DATEDIFF node: days as DATEDIFF, another unit by its boundaries, noted without a form.
+ast::ExprPtr mysql_date_diff(ast::ExprPtr node);
 ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
 
 }  // namespace trelvane::dialects

@@ -110,22 +110,35 @@ Result<ExprPtr> current_date(ExprPtr) { return no_parens_call("CURRENT_DATE"); }
 Result<ExprPtr> current_timestamp(ExprPtr) { return no_parens_call("CURRENT_TIMESTAMP"); }
 Result<ExprPtr> current_user(ExprPtr) { return call("CURRENT_USER", {}); }
 
+bool is_interval_text(const Expression& amount) {
+  return is_literal_of<Literal::String>(amount) || is_literal_of<Literal::Number>(amount);
+}
+
+// PostgreSQL's INTERVAL takes a literal only: another amount scales INTERVAL '1 UNIT'.
+ExprPtr scaled_interval(ExprPtr amount, IntervalUnit unit) {
+  if (is_interval_text(*amount)) return make_interval(std::move(amount), unit);
+  Interval one;
+  one.this_ = make_string_literal("1 " + std::string(kUnitWords[static_cast<std::size_t>(unit)]));
+  if (amount->kind() == Kind::Add || amount->kind() == Kind::Sub) amount = make_paren(std::move(amount));
+  return make_binary(Kind::Mul, make_node(Kind::Interval, std::move(one)), std::move(amount));
+}
+
 Result<ExprPtr> date_add(ExprPtr n) {
   auto& d = n->as<DateAddFunc>();
-  ExprPtr amount;
-  if (is_literal_of<Literal::String>(*d.interval) || is_literal_of<Literal::Number>(*d.interval)) {
-    amount = make_interval(std::move(d.interval), d.unit);
-  } else {
-    Interval one;
-    one.this_ = make_string_literal("1 " + std::string(kUnitWords[static_cast<std::size_t>(d.unit)]));
-    amount = make_binary(Kind::Mul, make_node(Kind::Interval, std::move(one)), std::move(d.interval));
-  }
-  return make_binary(Kind::Add, std::move(d.this_), std::move(amount));
+  return make_binary(Kind::Add, std::move(d.this_), scaled_interval(std::move(d.interval), d.unit));
 }
 
 Result<ExprPtr> date_sub(ExprPtr n) {
   auto& d = n->as<DateAddFunc>();
-  return make_binary(Kind::Sub, std::move(d.this_), make_interval(std::move(d.interval), d.unit));
+  return make_binary(Kind::Sub, std::move(d.this_), scaled_interval(std::move(d.interval), d.unit));
+}
+
+// INTERVAL (n) DAY from DuckDB, MySQL or BigQuery.
+Result<ExprPtr> interval(ExprPtr n) {
+  auto& i = n->as<Interval>();
+  const auto* simple = i.unit ? std::get_if<IntervalUnitSpec::Simple>(&i.unit->v) : nullptr;
+  if (!simple || !i.this_ || is_interval_text(*i.this_)) return n;
+  return scaled_interval(std::move(i.this_), simple->unit);
 }
 
 Result<ExprPtr> date_diff(ExprPtr n) {
@@ -319,6 +332,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::CurrentTimestamp, current_timestamp},
     {Kind::CurrentUser, current_user},
     {Kind::DateAdd, date_add},
+    {Kind::Interval, interval},
     {Kind::DateSub, date_sub},
     {Kind::DateDiff, date_diff},
     {Kind::ToDate, to_date},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/node_builders.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -30,6 +31,7 @@ constexpr KindRow kSolrKinds[] = {
     {Kind::StrPosition, position_with_start},
     {Kind::DPipe, pipe_concat_call},
     {Kind::Concat, concat_operator_to_call},
+    {Kind::UnixToTime, noted_epoch_conversion},
 };
 
 }  // namespace

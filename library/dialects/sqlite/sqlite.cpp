@@ -14,6 +14,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/sqlite/sqlite_dates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -313,6 +314,16 @@ Result<ExprPtr> pragma_node(ExprPtr n) {
   return n;
 }
 
+// SQLite's times are UTC wall clocks without a zone: a value in UTC is itself, another zone is noted.
+Result<ExprPtr> at_time_zone_node(ExprPtr n) {
+  auto& at = n->as<AtTimeZone>();
+  if (!is_utc_zone_literal(at.zone.get())) {
+    note_unsupported("AT TIME ZONE a zone other than UTC");
+    return n;
+  }
+  return std::move(at.this_);
+}
+
 Result<ExprPtr> string_aggregate(ExprPtr node) { return sqlite_group_concat(std::move(node)); }
 
 struct KindRule {
@@ -331,6 +342,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
     {Kind::Pragma, pragma_node},           {Kind::UnixToTime, unix_to_time_node},
+    {Kind::AtTimeZone, at_time_zone_node},
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
 };

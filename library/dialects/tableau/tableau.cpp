@@ -4,6 +4,7 @@
 
 #include "core/node_builders.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -80,6 +81,7 @@ constexpr KindRow kTableauKinds[] = {
     {Kind::Function, tableau_function},
     {Kind::AggregateFunction, distinct_count},
     {Kind::StrPosition, position_find},
+    {Kind::UnixToTime, noted_epoch_conversion},
 };
 
 }  // namespace

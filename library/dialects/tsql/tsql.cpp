@@ -165,15 +165,35 @@ ExprPtr sha1_hashbytes(ExprPtr node) {
   return fn("HASHBYTES", make_string_literal("SHA1"), std::move(payload<ast::UnaryFunc>(node).this_));
 }
 
-// Whole seconds since 1970 added to the epoch; a scaled value (milliseconds, ...) is left to
-// the writer rather than truncated here.
+// The DATEADD units of the scaled epochs T-SQL can hold (DATETIME2 keeps 100 ns).
+struct EpochPart {
+  std::int64_t scale;
+  const char* unit;
+  const char* per_second;
+};
+
+constexpr EpochPart kEpochParts[] = {
+    {3, "MILLISECOND", "1000"}, {6, "MICROSECOND", "1000000"}, {9, "NANOSECOND", "1000000000"}};
+
+// Seconds since 1970 added to the epoch. DATEADD takes an INT, so a scaled count adds its whole
+// seconds first and its remainder in its own unit; another scale is noted.
 ExprPtr unix_seconds_dateadd(ExprPtr node) {
   auto& epoch = payload<ast::UnixToTime>(node);
-  if (epoch.scale.value_or(0) != 0) return node;
-  ExprPtr seconds = unix_seconds(epoch);
-  if (!seconds) return node;
-  return fn("DATEADD", identifier("SECOND"), std::move(seconds),
-            make_cast(make_string_literal("1970-01-01"), custom("DATETIME2")));
+  const std::int64_t scale = epoch.scale.value_or(0);
+  if (epoch.zone || epoch.hours || epoch.minutes || epoch.format || epoch.target_type || !epoch.this_) return node;
+  ExprPtr start = make_cast(make_string_literal("1970-01-01"), custom("DATETIME2"));
+  if (scale == 0) return fn("DATEADD", identifier("SECOND"), std::move(epoch.this_), std::move(start));
+  for (const EpochPart& part : kEpochParts) {
+    if (part.scale != scale) continue;
+    ExprPtr count = std::move(epoch.this_);
+    ExprPtr seconds = fn("DATEADD", identifier("SECOND"),
+                         make_binary(ast::Kind::Div, copy_node(*count), make_number_text(part.per_second)),
+                         std::move(start));
+    return fn("DATEADD", identifier(part.unit),
+              make_binary(ast::Kind::Mod, std::move(count), make_number_text(part.per_second)), std::move(seconds));
+  }
+  note_unsupported("a conversion from this epoch scale");
+  return node;
 }
 
 ExprPtr md5_hashbytes(ExprPtr node) {

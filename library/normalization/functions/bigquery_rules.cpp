@@ -445,13 +445,20 @@ Result<ExprPtr> safe_arithmetic(Call& c) {
   op.expression = c.take(2);
   return make_node(K, std::move(op));
 }
+// BigQuery's digests are bytes; where the target's same-named call gives hexadecimal text the
+// text is decoded back.
 Result<ExprPtr> md5(Call& c) {
+  constexpr DialectSet kUnhexed{D::Hive, D::Spark, D::Databricks, D::DuckDB, D::MySQL};
   if (c.target() == D::Snowflake) return fn("MD5_BINARY", c.take(1));
-  if (c.target() == D::Hive || c.target() == D::Spark || c.target() == D::Databricks) return fn("UNHEX", fn("MD5", c.take(1)));
+  if (kUnhexed.contains(c.target())) return fn("UNHEX", fn("MD5", c.take(1)));
+  if (c.target() == D::PostgreSQL) return fn("DECODE", fn("MD5", c.take(1)), str("hex"));
   return fn("MD5", c.take(1));
 }
 Result<ExprPtr> sha1(Call& c) {
-  if (c.target() == D::DuckDB) return fn("UNHEX", fn("SHA1", c.take(1)));
+  if (c.target() == D::DuckDB || c.target() == D::MySQL) return fn("UNHEX", fn("SHA1", c.take(1)));
+  if (c.target() == D::PostgreSQL)
+    if (auto noted = note_unkept(c.context, "BigQuery SHA1 has no PostgreSQL function"); !noted)
+      return std::unexpected(std::move(noted.error()));
   return fn("SHA1", c.take(1));
 }
 Result<ExprPtr> sha2(Call& c) {
@@ -528,6 +535,12 @@ Result<ExprPtr> safe_divide(Call& c) {
         break;
     }
   }
+  // Neither operand a fraction: a target that divides integers as integers is given a float.
+  const auto fraction = [](const Expression& e) {
+    const NumericClass k = numeric_class_of(e);
+    return k == NumericClass::Float || k == NumericClass::Decimal;
+  };
+  const bool divides_as_integers = !fraction(*c.arg(1)) && !fraction(*c.arg(2));
   ExprPtr x = operand(c.take(1));
   ExprPtr y = operand(c.take(2));
   ExprPtr nonzero = bin(Kind::Neq, copy_node(*y), num(0));
@@ -544,6 +557,13 @@ Result<ExprPtr> safe_divide(Call& c) {
       return case_when(std::move(nonzero), bin(Kind::Div, cast_to(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
                        make_null());
     case D::Snowflake: return if_func(bin(Kind::Div, std::move(x), std::move(y)), "IFF");
+    // T-SQL and SQLite divide integers as integers; BigQuery's quotient of them is a FLOAT64.
+    case D::TSQL:
+    case D::Fabric:
+    case D::SQLite:
+      if (divides_as_integers)
+        x = cast_to(std::move(x), c.target() == D::SQLite ? DataType{DataType::Custom{"REAL"}} : DataType{DataType::Double{}});
+      return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
     case D::DuckDB: return case_when(std::move(nonzero), bin(Kind::Div, std::move(x), std::move(y)), make_null());
     case D::Trino:
     case D::Presto: return if_func(bin(Kind::Div, cast_to(std::move(x), DataType{DataType::Double{}}), std::move(y)), std::nullopt);

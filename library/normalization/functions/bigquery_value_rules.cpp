@@ -111,6 +111,10 @@ bool is_constant_zone(const Expression& e) {
   return is_literal_of<Literal::String>(e) || is_literal_of<Literal::TripleQuotedString>(e) ||
          is_literal_of<Literal::RawString>(e);
 }
+bool is_utc_zone(const Expression& e) {
+  const auto text = plain_string_text(&e);
+  return text && (ascii_iequals(*text, "UTC") || ascii_iequals(*text, "Etc/UTC"));
+}
 Result<ExprPtr> timestamp_call(Call& c) {
   if (c.target() == D::ClickHouse && (c.n() == 1 || c.n() == 2)) {
     if (is_outside_datetime64_years(*c.arg(1)))
@@ -124,6 +128,9 @@ Result<ExprPtr> timestamp_call(Call& c) {
     ExprPtr local = fn("toDateTime64", c.take(1), num(6), c.take(2));
     return fn("toTimeZone", std::move(local), str("UTC"));
   }
+  // SQLite keeps times as text: a cast to a timestamp type would read the text as a number.
+  if (c.target() == D::SQLite && (c.n() == 1 || (c.n() == 2 && is_utc_zone(*c.arg(2)))))
+    return fn("DATETIME", c.take(1));
   if (c.n() == 1) return cast_to(c.take(1), timestamp_tz());
   if (c.n() == 2) {
     if (c.target() == D::Snowflake) return fn("CONVERT_TIMEZONE", c.take(2), cast_to(c.take(1), timestamp_type()));
@@ -290,6 +297,11 @@ Result<ExprPtr> to_hex(Call& c) {
     // DuckDB's MD5 already gives hexadecimal text; its UNHEX undone is the text itself.
     if (is_function_named(*x, "MD5")) return x;
     if (is_function_named(*x, "UNHEX") && x->as<Function>().args.size() == 1) return std::move(x->as<Function>().args.front());
+  }
+  if (target == D::PostgreSQL) {
+    // PostgreSQL's ENCODE gives lower-case text; a decoded digest is its text again.
+    if (is_function_named(*x, "DECODE") && x->as<Function>().args.size() == 2) return std::move(x->as<Function>().args.front());
+    return fn("ENCODE", std::move(x), str("hex"));
   }
   UnaryFunc lower;
   lower.this_ = fn(kPrestoFamily.contains(target) ? "TO_HEX" : "HEX", std::move(x));
