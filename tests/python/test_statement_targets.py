@@ -373,3 +373,33 @@ def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):
     cursor.execute(merge)
     cursor.execute("SELECT id, a FROM t ORDER BY id")
     assert cursor.fetchall() == [(1, 10), (2, 200), (3, 300)]
+
+
+# T-SQL's booleans become 1 and 0 only as values; a clause's marks stay what they were read as
+# (COMMIT AND NO CHAIN became AND CHAIN, DELAYED_DURABILITY = ON became OFF, read from T-SQL too).
+@pytest.mark.parametrize(
+    "read, sql, write, expected",
+    [
+        ("postgres", "COMMIT AND NO CHAIN", "tsql", "COMMIT TRANSACTION AND NO CHAIN"),
+        ("postgres", "COMMIT AND NO CHAIN", "fabric", "COMMIT TRANSACTION AND NO CHAIN"),
+        ("tsql", "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)", "tsql",
+         "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)"),
+        ("tsql", "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)", "fabric",
+         "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)"),
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE "
+                 "WHEN NOT MATCHED BY SOURCE THEN DELETE", "postgres",
+         "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE WHEN NOT MATCHED BY SOURCE THEN DELETE"),
+        ("postgres", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = TRUE "
+                     "WHEN NOT MATCHED THEN INSERT (id, f) VALUES (s.id, FALSE)", "tsql",
+         "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = 1 "
+         "WHEN NOT MATCHED THEN INSERT (id, f) VALUES (s.id, 0)"),
+        ("tsql", "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON)", "tsql",
+         "CREATE TABLE t (a INTEGER) WITH(SYSTEM_VERSIONING=ON)"),
+        ("postgres", "UPDATE t SET a = FALSE WHERE b", "tsql", "UPDATE t SET a = 0 WHERE b <> 0"),
+        ("postgres", "INSERT INTO t (a, b) VALUES (TRUE, FALSE)", "fabric", "INSERT INTO t (a, b) VALUES (1, 0)"),
+        ("postgres", "SELECT JSON_OBJECT('a': TRUE WITH UNIQUE KEYS)", "tsql",
+         "SELECT JSON_OBJECT('a': 1 WITH UNIQUE KEYS)"),
+    ],
+)
+def test_tsql_numbers_only_boolean_values(m, read, sql, write, expected):
+    assert m.transpile(sql, read=read, write=write, unsupported_level="ignore") == [expected]
