@@ -403,3 +403,31 @@ def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):
 )
 def test_tsql_numbers_only_boolean_values(m, read, sql, write, expected):
     assert m.transpile(sql, read=read, write=write, unsupported_level="ignore") == [expected]
+
+
+# ClickHouse's String (TEXT reads as it, also inside Nullable) is each target's text type:
+# the targets do not read String.
+@pytest.mark.parametrize(
+    "write, cast_type, column_type",
+    [
+        ("postgres", "TEXT", "TEXT"),
+        ("mysql", "CHAR", "TEXT"),
+        ("sqlite", "TEXT", "TEXT"),
+        ("tsql", "VARCHAR(MAX)", "VARCHAR(MAX)"),
+        ("oracle", "CLOB", "CLOB"),
+        ("snowflake", "VARCHAR", "STRING"),
+        ("bigquery", "STRING", "STRING"),
+        ("duckdb", "TEXT", "TEXT"),
+        ("spark", "STRING", "STRING"),
+        ("trino", "VARCHAR", "VARCHAR"),
+        ("redshift", "VARCHAR(MAX)", "VARCHAR(MAX)"),
+        ("clickhouse", "String", "String"),
+    ],
+)
+def test_clickhouse_string_is_the_target_text_type(m, write, cast_type, column_type):
+    [cast] = m.transpile("SELECT CAST(a AS String), CAST(b AS TEXT) FROM t", read="clickhouse", write=write)
+    assert cast == f"SELECT CAST(a AS {cast_type}), CAST(b AS {cast_type}) FROM t"
+    [create] = m.transpile("CREATE TABLE t (a String, b Nullable(TEXT))", read="clickhouse", write=write,
+                           unsupported_level="ignore")
+    kept = "Nullable(String)" if write == "clickhouse" else column_type
+    assert create == f"CREATE TABLE t (a {column_type}, b {kept})"
