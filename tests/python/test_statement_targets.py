@@ -431,3 +431,28 @@ def test_clickhouse_string_is_the_target_text_type(m, write, cast_type, column_t
                            unsupported_level="ignore")
     kept = "Nullable(String)" if write == "clickhouse" else column_type
     assert create == f"CREATE TABLE t (a {column_type}, b {kept})"
+
+
+# The Trino family's WITH pairs take a name or text set to a text, number, boolean or name; an
+# entry of another form is noted at warn and refused at raise (it went without a word).
+@pytest.mark.parametrize(
+    "read, sql, expected, noted",
+    [
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v', 'n'=1)", "CREATE TABLE t (a INTEGER) WITH (k='v', n=1)",
+         False),
+        ("spark", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'=TRUE)", "CREATE TABLE t (a INTEGER) WITH (k=true)", False),
+        ("spark", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v', 'j'=f(1))", "CREATE TABLE t (a INTEGER) WITH (k='v')",
+         True),
+        ("spark", "CREATE TABLE t (a INT) TBLPROPERTIES (k.x='v')", "CREATE TABLE t (a INTEGER)", True),
+        ("datafusion", "CREATE EXTERNAL TABLE t STORED AS PARQUET OPTIONS ('binary_as_string' 'true')",
+         "CREATE EXTERNAL TABLE t WITH (format='PARQUET', binary_as_string='true')", False),
+    ],
+)
+def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, noted):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=read, write="trino", unsupported_level="warn") == [expected]
+    assert any("WITH pair" in str(w.message) for w in caught) == noted
+    if noted:
+        with pytest.raises(m.TranspileError, match="WITH pair"):
+            m.transpile(sql, read=read, write="trino", unsupported_level="raise")
