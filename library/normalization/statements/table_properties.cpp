@@ -149,11 +149,19 @@ void build_partition_property(CreateTable& table, std::string_view text, D targe
 
 void text_pairs_to_target(CreateTable& table, D target) {
   std::optional<std::string> format, partition;
+  std::size_t format_at = 0, partition_at = 0;
   std::vector<Pair> others;
   for (auto& [key, value] : std::exchange(table.with_properties, {})) {
-    if (ascii_iequals(key, "format")) format = std::string(strip_ends(value, '\''));
-    else if (ascii_iequals(key, "partitioned_by")) partition = value;
-    else others.emplace_back(std::move(key), std::move(value));
+    const std::size_t at = others.size() + (format ? 1 : 0) + (partition ? 1 : 0);
+    if (ascii_iequals(key, "format")) {
+      format = std::string(strip_ends(value, '\''));
+      format_at = at;
+    } else if (ascii_iequals(key, "partitioned_by")) {
+      partition = value;
+      partition_at = at;
+    } else {
+      others.emplace_back(std::move(key), std::move(value));
+    }
   }
   if (target == D::DuckDB) return;
   if (kHiveFamily.contains(target)) {
@@ -172,20 +180,31 @@ void text_pairs_to_target(CreateTable& table, D target) {
     return;
   }
   const bool trino = kTrinoFamily.contains(target);
-  if (format) table.with_properties.emplace_back(trino ? "format" : "FORMAT", quoted(*format));
+  // The pairs keep their order: a WITH list written again reads back as itself.
+  auto place = [&](std::size_t at, Pair pair) {
+    table.with_properties.insert(table.with_properties.begin() + static_cast<std::ptrdiff_t>(std::min(at, table.with_properties.size())),
+                                 std::move(pair));
+  };
+  table.with_properties = std::move(others);
+  std::optional<Pair> format_pair, partition_pair;
+  if (format) format_pair = Pair{trino ? "format" : "FORMAT", quoted(*format)};
   if (partition) {
     std::string_view s = trimmed(*partition);
     while (s.starts_with('(')) s.remove_prefix(1);
     while (s.ends_with(')')) s.remove_suffix(1);
     if (!trino || (s.size() >= 5 && ascii_iequals(s.substr(0, 5), "array"))) {
-      table.with_properties.emplace_back("PARTITIONED_BY", *partition);
+      partition_pair = Pair{"PARTITIONED_BY", *partition};
     } else {
       std::vector<std::string> names;
       for (std::string_view piece : split_commas(s)) names.emplace_back(strip_ends(strip_ends(trimmed(piece), '"'), '\''));
-      table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
+      partition_pair = Pair{"PARTITIONED_BY", array_text(names)};
     }
   }
-  for (auto& pair : others) table.with_properties.push_back(std::move(pair));
+  // The earlier one first, so that each lands where it stood.
+  const bool partition_first = partition_pair && (!format_pair || partition_at < format_at);
+  if (partition_first) place(partition_at, std::move(*partition_pair));
+  if (format_pair) place(format_at, std::move(*format_pair));
+  if (partition_pair && !partition_first) place(partition_at, std::move(*partition_pair));
 }
 
 std::optional<std::string> name_or_text(const Expression& e) {
