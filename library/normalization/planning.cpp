@@ -561,6 +561,11 @@ bool custom_starting(const DataType& type, std::initializer_list<std::string_vie
   return false;
 }
 
+bool names_clickhouse_string(const DataType& type) {
+  if (const auto* nullable = std::get_if<DT::Nullable>(&type.v)) return names_clickhouse_string(*nullable->inner);
+  return custom_named(type, {"String"});
+}
+
 Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.source({D::Generic, D::Oracle}) && p.t != D::Oracle &&
       (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
@@ -568,6 +573,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
+  if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_string(type)) return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
@@ -684,6 +690,9 @@ constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,  
 Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake && f.filter ? aggregate(19) : std::nullopt; }
 
 Plan plan_create_table(const CreateTable& c, const Pair& p) {
+  if (p.s == D::ClickHouse && p.t != D::ClickHouse &&
+      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_string(col.data_type); }))
+    return type_action(5);
   if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && c.name.name.name.starts_with("#")) return statement(3);
   const bool like_copy = c.columns.empty() && std::ranges::any_of(c.constraints, [](const TableConstraint& t) {
                            return std::holds_alternative<TableConstraint::Like>(t.v);

@@ -90,7 +90,7 @@ TABLE_PROPERTIES = [
      "CREATE TABLE t (a INT, d STRING) USING PARQUET PARTITIONED BY (d) TBLPROPERTIES ('foo'='bar')"),
     ("trino", "duckdb", "CREATE TABLE t (a INT) WITH (format = 'PARQUET')", "CREATE TABLE t (a INT)"),
     ("trino", "trino", "CREATE TABLE t (a INT, b INT) WITH (partitioned_by = (a, b), format = 'ORC', x = 1)",
-     "CREATE TABLE t (a INTEGER, b INTEGER) WITH (format='ORC', PARTITIONED_BY=ARRAY['a', 'b'], x=1)"),
+     "CREATE TABLE t (a INTEGER, b INTEGER) WITH (PARTITIONED_BY=ARRAY['a', 'b'], format='ORC', x=1)"),
     ("trino", "snowflake", "CREATE TABLE t (a INT) WITH (format = 'ORC', partitioned_by = ARRAY['a'])",
      "CREATE TABLE t (a INT) WITH (FORMAT='ORC', PARTITIONED_BY=ARRAY['a'])"),
     ("hive", "trino",

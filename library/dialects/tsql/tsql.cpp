@@ -47,10 +47,6 @@ P& payload(ExprPtr& node) {
   return node->as<P>();
 }
 
-ExprPtr boolean_to_number(ExprPtr node) {
-  return make_number_text(payload<ast::BooleanLiteral>(node).value_ ? "1" : "0");
-}
-
 ExprPtr concat_to_add(ExprPtr node) { return ast::make_node(Kind::Add, std::move(payload<ast::BinaryOp>(node))); }
 
 ExprPtr ilike_to_lower_like(ExprPtr node) {
@@ -289,7 +285,6 @@ struct KindRow {
 };
 
 constexpr KindRow kKindRows[] = {
-    {Kind::Boolean, boolean_to_number},
     {Kind::Concat, concat_to_add},
     {Kind::ILike, ilike_to_lower_like},
     {Kind::In, not_in_to_not},
@@ -661,6 +656,7 @@ ExprPtr rewrite_tsql_function(ast::Function call) {
 }
 
 Result<ExprPtr> transform_tsql_node(ExprPtr node) {
+  booleans_to_numbers(*node);
   // The one step that can fail: the rewrite of a lateral join's condition.
   if (node->kind() == Kind::Select) return rewrite_tsql_select(std::move(node));
   Step step = kind_steps()[node->index()];

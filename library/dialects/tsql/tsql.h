@@ -16,6 +16,8 @@
 namespace trelvane::dialects::tsql {
 
 Result<ast::ExprPtr> transform_tsql_node(ast::ExprPtr node);
+// The node's boolean children that are values as 1 and 0; its clause marks stay booleans.
+void booleans_to_numbers(ast::Expression& node);
 // As the source: STDEV, STDEVP, VAR and VARP calls are read as the statistics they are, so
 // that other targets spell them their own way; the rest as transform_tsql_node.
 Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);

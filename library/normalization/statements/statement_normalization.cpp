@@ -172,7 +172,9 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_constraints(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
-      statements::normalize_table_properties(statement->as<CreateTable>(), source, target);
+      if (statements::normalize_table_properties(statement->as<CreateTable>(), source, target))
+        if (auto noted = note_unkept(context, "a table property that cannot be a WITH pair"); !noted)
+          return std::unexpected(std::move(noted.error()));
       statements::normalize_table_columns(statement->as<CreateTable>(), source, target);
       break;
     case Kind::CreateView: {

@@ -14,8 +14,10 @@ Result<ast::ExprPtr> normalize_statements(ast::ExprPtr statement, const Normaliz
 
 namespace statements {
 
-// Storage format, partitioning and free-form options in the target's form, in place.
-void normalize_table_properties(ast::CreateTable& table, DialectType source, DialectType target);
+// Storage format, partitioning and free-form options in the target's form, in place; true
+// when some entry went for want of a form there (the Trino family's WITH pairs take only
+// names or texts set to texts, numbers, booleans or names).
+bool normalize_table_properties(ast::CreateTable& table, DialectType source, DialectType target);
 // What the target's CREATE TABLE cannot state, removed or rewritten in place.
 void normalize_table_columns(ast::CreateTable& table, DialectType source, DialectType target);
 

@@ -149,11 +149,19 @@ void build_partition_property(CreateTable& table, std::string_view text, D targe
 
 void text_pairs_to_target(CreateTable& table, D target) {
   std::optional<std::string> format, partition;
+  std::size_t format_at = 0, partition_at = 0;
   std::vector<Pair> others;
   for (auto& [key, value] : std::exchange(table.with_properties, {})) {
-    if (ascii_iequals(key, "format")) format = std::string(strip_ends(value, '\''));
-    else if (ascii_iequals(key, "partitioned_by")) partition = value;
-    else others.emplace_back(std::move(key), std::move(value));
+    const std::size_t at = others.size() + (format ? 1 : 0) + (partition ? 1 : 0);
+    if (ascii_iequals(key, "format")) {
+      format = std::string(strip_ends(value, '\''));
+      format_at = at;
+    } else if (ascii_iequals(key, "partitioned_by")) {
+      partition = value;
+      partition_at = at;
+    } else {
+      others.emplace_back(std::move(key), std::move(value));
+    }
   }
   if (target == D::DuckDB) return;
   if (kHiveFamily.contains(target)) {
@@ -172,20 +180,31 @@ void text_pairs_to_target(CreateTable& table, D target) {
     return;
   }
   const bool trino = kTrinoFamily.contains(target);
-  if (format) table.with_properties.emplace_back(trino ? "format" : "FORMAT", quoted(*format));
+  // The pairs keep their order: a WITH list written again reads back as itself.
+  auto place = [&](std::size_t at, Pair pair) {
+    table.with_properties.insert(table.with_properties.begin() + static_cast<std::ptrdiff_t>(std::min(at, table.with_properties.size())),
+                                 std::move(pair));
+  };
+  table.with_properties = std::move(others);
+  std::optional<Pair> format_pair, partition_pair;
+  if (format) format_pair = Pair{trino ? "format" : "FORMAT", quoted(*format)};
   if (partition) {
     std::string_view s = trimmed(*partition);
     while (s.starts_with('(')) s.remove_prefix(1);
     while (s.ends_with(')')) s.remove_suffix(1);
     if (!trino || (s.size() >= 5 && ascii_iequals(s.substr(0, 5), "array"))) {
-      table.with_properties.emplace_back("PARTITIONED_BY", *partition);
+      partition_pair = Pair{"PARTITIONED_BY", *partition};
     } else {
       std::vector<std::string> names;
       for (std::string_view piece : split_commas(s)) names.emplace_back(strip_ends(strip_ends(trimmed(piece), '"'), '\''));
-      table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
+      partition_pair = Pair{"PARTITIONED_BY", array_text(names)};
     }
   }
-  for (auto& pair : others) table.with_properties.push_back(std::move(pair));
+  // The earlier one first, so that each lands where it stood.
+  const bool partition_first = partition_pair && (!format_pair || partition_at < format_at);
+  if (partition_first) place(partition_at, std::move(*partition_pair));
+  if (format_pair) place(format_at, std::move(*format_pair));
+  if (partition_pair && !partition_first) place(partition_at, std::move(*partition_pair));
 }
 
 std::optional<std::string> name_or_text(const Expression& e) {
@@ -205,8 +224,25 @@ std::optional<std::string> partition_element_name(const Expression& e, CreateTab
   return text ? std::optional<std::string>(std::move(*text)) : std::nullopt;
 }
 
-// Property nodes as the Trino family's WITH pairs; a node it has no pair for stays.
-bool property_to_pairs(const ExprPtr& node, CreateTable& table) {
+// A property list's entry, key = value or key value, as a WITH pair: a name or text set to a
+// text, number, boolean or name.
+std::optional<Pair> property_pair(const Expression& entry) {
+  const bool eq = entry.kind() == Kind::Eq;
+  if (!eq && entry.kind() != Kind::Property) return std::nullopt;
+  const ExprPtr& left = eq ? entry.as<BinaryOp>().left : entry.as<Property>().this_;
+  const ExprPtr& right = eq ? entry.as<BinaryOp>().right : entry.as<Property>().value_;
+  auto key = left ? name_or_text(*left) : std::nullopt;
+  if (!key || !right) return std::nullopt;
+  if (auto text = plain_string_literal_text(*right)) return Pair{std::move(*key), quoted(*text)};
+  if (auto number = number_literal_text(*right)) return Pair{std::move(*key), std::string(*number)};
+  if (right->kind() == Kind::Identifier) return Pair{std::move(*key), right->as<Identifier>().name};
+  if (right->kind() == Kind::Boolean) return Pair{std::move(*key), right->as<BooleanLiteral>().value_ ? "true" : "false"};
+  return std::nullopt;
+}
+
+// Property nodes as the Trino family's WITH pairs; a node it has no pair for stays. An entry
+// of a node that goes which has no pair sets `unkept`.
+bool property_to_pairs(const ExprPtr& node, CreateTable& table, bool& unkept) {
   switch (node->kind()) {
     case Kind::FileFormatProperty: {
       const ExprPtr& format = node->as<FileFormatProperty>().this_;
@@ -221,33 +257,32 @@ bool property_to_pairs(const ExprPtr& node, CreateTable& table) {
       if (inner && inner->kind() == Kind::Tuple)
         for (const ExprPtr& element : inner->as<Tuple>().expressions)
           if (auto name = partition_element_name(*element, table)) names.push_back(std::move(*name));
-      if (!names.empty()) table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
+          else unkept = true;
+      if (names.empty()) unkept = true;
+      else table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
       return true;
     }
     case Kind::Properties:
       for (const ExprPtr& entry : node->as<Properties>().expressions) {
-        if (entry->kind() != Kind::Eq) continue;
-        const auto& eq = entry->as<BinaryOp>();
-        auto key = name_or_text(*eq.left);
-        std::optional<std::string> value;
-        if (auto text = plain_string_literal_text(*eq.right)) value = quoted(*text);
-        else if (auto number = number_literal_text(*eq.right)) value = std::string(*number);
-        else if (eq.right->kind() == Kind::Identifier) value = eq.right->as<Identifier>().name;
-        if (key && value) table.with_properties.emplace_back(std::move(*key), std::move(*value));
+        auto pair = property_pair(*entry);
+        if (pair) table.with_properties.push_back(std::move(*pair));
+        else unkept = true;
       }
       return true;
     default: return false;
   }
 }
 
-void property_nodes_to_target(CreateTable& table, D target) {
+// Whether some entry went without a place on the target.
+bool property_nodes_to_target(CreateTable& table, D target) {
   if (target == D::DuckDB) {
     table.properties.clear();
-    return;
+    return false;
   }
+  bool unkept = false;
   if (kTrinoFamily.contains(target)) {
-    std::erase_if(table.properties, [&](const ExprPtr& node) { return property_to_pairs(node, table); });
-    return;
+    std::erase_if(table.properties, [&](const ExprPtr& node) { return property_to_pairs(node, table, unkept); });
+    return unkept;
   }
   for (ExprPtr& node : table.properties) {
     if (node->kind() != Kind::FileFormatProperty) continue;
@@ -255,6 +290,7 @@ void property_nodes_to_target(CreateTable& table, D target) {
     if (auto text = format ? plain_string_literal_text(*format) : std::nullopt)
       format = make_node(Kind::Identifier, make_identifier(std::string(*text)));
   }
+  return unkept;
 }
 
 // Hive declares partition columns only inside PARTITIONED BY; other targets list them.
@@ -305,9 +341,9 @@ void typed_hive_partition_columns(CreateTable& table) {
 
 }  // namespace
 
-void normalize_table_properties(CreateTable& table, D source, D target) {
+bool normalize_table_properties(CreateTable& table, D source, D target) {
   if (!table.with_properties.empty()) text_pairs_to_target(table, target);
-  if (!table.properties.empty()) property_nodes_to_target(table, target);
+  const bool unkept = !table.properties.empty() && property_nodes_to_target(table, target);
   if (kHiveFamily.contains(source) && target != D::Hive) hive_partition_columns(table, target);
   if (target == D::Hive && source != D::Hive) typed_hive_partition_columns(table);
   // The Trino family's Hive connector reads a table's data location as external_location: a
@@ -321,6 +357,7 @@ void normalize_table_properties(CreateTable& table, D source, D target) {
       table.with_properties.emplace_back("external_location", quoted(*text));
       return true;
     });
+  return unkept;
 }
 
 }  // namespace trelvane::normalization::statements

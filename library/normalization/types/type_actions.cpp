@@ -59,11 +59,20 @@ DataType with_default_decimal_precision(DataType type, const NormalizationContex
 DataType float_to_custom_float(DataType type, const NormalizationContext&) {
   return std::holds_alternative<DT::Float>(type.v) ? functions::custom_type("FLOAT") : std::move(type);
 }
-DataType bigquery_type_name(DataType type, const NormalizationContext& context) {
+// The source's own type names as shared types.
+DataType source_type_name(DataType type, const NormalizationContext& context) {
+  if (context.source == D::ClickHouse) return normalize_clickhouse_type_name(std::move(type));
   return normalize_bigquery_type_name(std::move(type), context.target);
 }
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   return normalize_tsql_type_name(std::move(type), context.target);
+}
+// A type, or the column types of a CREATE TABLE, in the source's own names.
+Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::CreateTable) return retype_data_type<source_type_name>(std::move(node), context);
+  for (ColumnDef& column : node->as<CreateTable>().columns)
+    column.data_type = source_type_name(std::move(column.data_type), context);
+  return node;
 }
 DataType oracle_varchar2(DataType type, const NormalizationContext&) { return varchar2_to_varchar(std::move(type)); }
 
@@ -218,7 +227,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     retype_cast<to_datetime>,                    // 2
     preserve_truncated_type,                     // 3
     cast_first_argument_to_date,                 // 4
-    retype_data_type<bigquery_type_name>,        // 5
+    source_type_names,                           // 5
     parse_formatted_cast,                        // 6
     retype_data_type<tsql_type_name>,            // 7
     cast_to_try_cast,                            // 8

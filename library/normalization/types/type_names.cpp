@@ -106,6 +106,15 @@ DataType normalize_bigquery_type_name(DataType type, D target) {
   return type;
 }
 
+DataType normalize_clickhouse_type_name(DataType type) {
+  if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) {
+    *nullable->inner = normalize_clickhouse_type_name(std::move(*nullable->inner));
+    return type;
+  }
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && ascii_iequals(custom->name, "String") ? DataType{DT::String{}} : std::move(type);
+}
+
 DataType normalize_tsql_type_name(DataType type, D target) {
   if (const auto* custom = std::get_if<DT::Custom>(&type.v)) {
     const std::string name = custom->name;

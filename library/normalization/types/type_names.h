@@ -9,6 +9,9 @@ namespace trelvane::normalization::types {
 
 ast::DataType normalize_bigquery_type_name(ast::DataType type, DialectType target);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
+// ClickHouse's one text type, String (TEXT and the sized types read as it), also inside
+// Nullable, as the shared text type every target writes its own way.
+ast::DataType normalize_clickhouse_type_name(ast::DataType type);
 ast::DataType varchar2_to_varchar(ast::DataType type);
 
 }  // namespace trelvane::normalization::types
