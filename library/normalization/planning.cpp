@@ -332,8 +332,10 @@ constexpr NameRule kOwnRules[] = {
      }},
     {"TRUNC",
      [](const Function& f, const Pair& p) {
-       if (f.args.size() == 2 && is_string_literal(f.args[1].get()))
+       if (f.args.size() == 2 && is_string_literal(f.args[1].get())) {
+         if (p.t == D::SQLite) return scalar(7);
          return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
+       }
        return scalar(7);
      }},
     {"CONCAT",
@@ -371,11 +373,14 @@ constexpr NameRule kOwnRules[] = {
     {"DI_TO_DATE", with_args<1, F::Temporal, 20>},
     {"ARRAY_SIZE", [](const Function&, const Pair& p) { return p.t == D::Drill ? collection(13) : std::nullopt; }},
     {"DATE_TRUNC",
-     [](const Function& f, const Pair& p) {
-       return p.s == D::Generic && f.args.size() == 2 &&
-                      p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
+     [](const Function& f, const Pair& p) -> Plan {
+       if (f.args.size() != 2) return std::nullopt;
+       // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
+       if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},
+    {"TIMESTAMPDIFF", [](const Function& f, const Pair& p) { return f.args.size() == 3 && p.t == D::SQLite ? scalar(7) : std::nullopt; }},
     {"UNIX_TO_STR", with_args<2, F::Temporal, 22>},
     {"TIME_TO_STR", with_args<2, F::Temporal, 26>},
     {"STR_TO_UNIX", with_args<2, F::Temporal, 27>},
@@ -789,6 +794,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:
+      if (p.s == D::Oracle && p.t != D::Oracle) return scalar(7);
       if (p.s == D::PostgreSQL && tsql_target) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
     case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);

@@ -22,6 +22,9 @@ NULL_HANDLING = [
     ("snowflake", "duckdb", "SELECT NVL2(a, b)", "SELECT CASE WHEN NOT a IS NULL THEN b END"),
     ("snowflake", "postgres", "SELECT NVL2(a, b, c)", "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"),
     ("spark", "oracle", "SELECT NVL2(a, b, c)", "SELECT NVL2(a, b, c)"),
+    # Oracle's || reads NULL as ''; every other dialect's gives NULL.
+    ("oracle", "postgres", "SELECT 'a' || NULL, x || 'b' || y", "SELECT 'a' || '', COALESCE(x, '') || 'b' || COALESCE(y, '')"),
+    ("oracle", "oracle", "SELECT x || y", "SELECT x || y"),
     # CONCAT: NULL-skipping sources to NULL-propagating targets and back.
     ("postgres", "presto", "SELECT CONCAT(a, 'x')",
      "SELECT CONCAT(COALESCE(CAST(a AS VARCHAR), ''), COALESCE(CAST('x' AS VARCHAR), ''))"),
@@ -135,6 +138,18 @@ FILTERED_AGGREGATES = [
 ]
 
 TRUNCATION = [
+    # SQLite has no DATE_TRUNC: weeks, quarters and Oracle's and Spark's TRUNC formats are
+    # spelled with its date functions; a unit it cannot spell is noted.
+    ("duckdb", "sqlite", "SELECT DATE_TRUNC('week', d), DATE_TRUNC('quarter', d)",
+     "SELECT DATE(d, '-6 days', 'weekday 1'), "
+     "DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) || ' months')"),
+    ("oracle", "sqlite", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(x, 2)",
+     "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), CAST(x * 100 AS INTEGER) / 100.0"),
+    ("duckdb", "sqlite", "SELECT DATE_TRUNC('millisecond', d)",
+     "!Unsupported: truncation to MILLISECOND units is not supported in sqlite", "raise"),
+    ("oracle", "sqlite", "SELECT TRUNC(d, 'DAY')", "!Unsupported: truncation to 'DAY' units is not supported in sqlite", "raise"),
+    # Spark's TRUNC knows no day format (it gives NULL).
+    ("spark", "sqlite", "SELECT TRUNC(d, 'DD')", "!Unsupported: truncation to 'DD' units is not supported in sqlite", "raise"),
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
     ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
     ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(x, 2)"),
@@ -203,6 +218,11 @@ DATE_DIFFERENCES = [
     ("redshift", "sqlite", "SELECT DATEDIFF(year, a, b)",
      "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER))"),
     ("mysql", "sqlite", "SELECT DATEDIFF(a, b)", "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+    # MySQL's TIMESTAMPDIFF reads its unit as a word: whole units elapsed, from epoch seconds.
+    ("mysql", "sqlite", "SELECT TIMESTAMPDIFF(HOUR, a, b)",
+     "SELECT ((CAST(STRFTIME('%s', b) AS INTEGER) - CAST(STRFTIME('%s', a) AS INTEGER)) / 3600)"),
+    ("mysql", "sqlite", "SELECT TIMESTAMPDIFF(MICROSECOND, a, b)",
+     "!Unsupported: DATEDIFF in MICROSECOND units is not supported in sqlite", "raise"),
     # MySQL's DATEDIFF takes no unit: boundaries crossed from the calendar fields, whole units
     # elapsed (Spark's and Trino's count) with TIMESTAMPDIFF.
     ("tsql", "mysql", "SELECT DATEDIFF(day, s, e), DATEDIFF(month, s, e), DATEDIFF(quarter, s, e)",
@@ -452,6 +472,37 @@ SQLITE_VALUES = [
     ("bigquery", "SELECT DATE_DIFF('2024-03-01', '2024-01-01', DAY)", 60),
     ("tsql", "SELECT EOMONTH('2024-02-10')", "2024-02-29"),
     ("tsql", "SELECT EOMONTH('2024-01-31', 1)", "2024-02-29"),
+    # MySQL's TIMESTAMPDIFF counts whole units elapsed (values checked on MariaDB).
+    ("mysql", "SELECT TIMESTAMPDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
+    ("mysql", "SELECT TIMESTAMPDIFF(MONTH, '2024-01-15 10:00:00', '2024-03-15 09:59:59')", 1),
+    ("mysql", "SELECT TIMESTAMPDIFF(MONTH, '2024-03-15', '2024-01-16')", -1),
+    ("mysql", "SELECT TIMESTAMPDIFF(YEAR, '2023-02-28', '2024-02-27')", 0),
+    ("mysql", "SELECT TIMESTAMPDIFF(QUARTER, '2024-01-01', '2024-12-31')", 3),
+    ("mysql", "SELECT TIMESTAMPDIFF(DAY, '2024-01-01 23:00:00', '2024-01-03 22:00:00')", 1),
+    ("mysql", "SELECT TIMESTAMPDIFF(HOUR, '2024-01-02 01:00:00', '2024-01-01 23:30:00')", -1),
+    ("mysql", "SELECT TIMESTAMPDIFF(WEEK, '2024-01-01', '2024-01-15')", 2),
+    ("spark", "SELECT DATEDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
+    # Truncation: weeks start on Monday, quarters in January, April, July and October.
+    ("duckdb", "SELECT DATE_TRUNC('week', '2024-05-19 13:45:00')", "2024-05-13"),
+    ("snowflake", "SELECT DATE_TRUNC('week', '2024-05-20')", "2024-05-20"),
+    ("duckdb", "SELECT DATE_TRUNC('quarter', '2024-12-31 23:59:59')", "2024-10-01"),
+    ("snowflake", "SELECT DATE_TRUNC('quarter', '2024-03-31')", "2024-01-01"),
+    ("oracle", "SELECT TRUNC('2024-05-17 10:00:00', 'MM')", "2024-05-01"),
+    ("oracle", "SELECT TRUNC('2024-05-17', 'Q')", "2024-04-01"),
+    ("oracle", "SELECT TRUNC('2024-05-17', 'IW')", "2024-05-13"),
+    ("oracle", "SELECT TRUNC('2024-05-17 10:20:30', 'HH24')", "2024-05-17 10:00:00"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'YEAR')", "2024-01-01"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'WEEK')", "2024-05-13"),
+    # ADD_MONTHS stops at the month's last day; Oracle, Snowflake and Hive carry a month's
+    # last day to the last day, Spark keeps the day.
+    ("spark", "SELECT ADD_MONTHS('2024-01-31', 1)", "2024-02-29"),
+    ("spark", "SELECT ADD_MONTHS('2024-02-29', n) FROM (SELECT 1 AS n) AS t", "2024-03-29"),
+    ("oracle", "SELECT ADD_MONTHS('2024-02-29', 1)", "2024-03-31"),
+    ("hive", "SELECT ADD_MONTHS('2024-04-30', -2)", "2024-02-29"),
+    ("snowflake", "SELECT ADD_MONTHS('2024-02-15', 1)", "2024-03-15"),
+    # Oracle reads NULL as '' in a concatenation.
+    ("oracle", "SELECT 'a' || NULL", "a"),
+    ("oracle", "SELECT 'a' || x || 'b' FROM (SELECT NULL AS x) t", "ab"),
     ("generic", "SELECT IS_ASCII('abc')", 1),
     ("generic", "SELECT IS_ASCII('ab\u00e9')", 0),
 ]

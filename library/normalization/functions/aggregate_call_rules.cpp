@@ -165,6 +165,7 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     }
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
+    case Kind::Concat: return context.source == D::Oracle ? pipes_with_nulls_as_empty(std::move(node)) : std::move(node);
     case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
