@@ -182,6 +182,10 @@ DATE_ARITHMETIC = [
      "SELECT ADD_MONTHS(d, 2), d + INTERVAL (n) HOUR"),
     ("mysql", "hive", "SELECT DATE_ADD(d, INTERVAL n MONTH), DATE_ADD(d, INTERVAL 3 HOUR)",
      "SELECT ADD_MONTHS(d, n), d + INTERVAL '3' HOUR"),
+    # Hive's intervals end at seconds.
+    ("snowflake", "hive", "SELECT DATEADD(ms, 5, d)",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in hive", "raise"),
+    ("snowflake", "spark", "SELECT DATEADD(ms, 5, d)", "SELECT DATE_ADD(MILLISECOND, 5, d)"),
     ("tsql", "mysql", "SELECT DATEADD(day, 1, d)", "SELECT DATE_ADD(d, INTERVAL 1 DAY)"),
     ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL 5 DAY)"),
     ("snowflake", "trino", "SELECT DATE_ADD(month, 2, d)", "SELECT DATE_ADD('MONTH', 2, d)"),
@@ -272,6 +276,10 @@ CURRENT_VALUES_AND_RENAMES = [
     ("tsql", "duckdb", "SELECT EOMONTH(d, -1), DATEFROMPARTS(2024, 1, 2)",
      "SELECT LAST_DAY(CAST(d AS DATE) + INTERVAL (-1) MONTH), MAKE_DATE(2024, 1, 2)"),
     ("tsql", "sqlite", "SELECT EOMONTH(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
+    # APPROX_DISTINCT's accuracy: kept by BigQuery's and Spark's name, dropped for Hive's.
+    ("presto", "hive", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_COUNT_DISTINCT(x)"),
+    ("presto", "bigquery", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_COUNT_DISTINCT(x, 0.01)"),
+    ("presto", "trino", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_DISTINCT(x, 0.01)"),
     ("oracle", "duckdb", "SELECT SYSDATE", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"),
     ("mysql", "postgres", "SELECT CURDATE(), CURTIME()", "SELECT CURRENT_DATE, CURRENT_TIME"),
     ("snowflake", "postgres", "SELECT STARTSWITH(a, 'x')", "SELECT STARTS_WITH(a, 'x')"),
@@ -352,6 +360,7 @@ def test_regexp_like_is_never_read_as_a_patindex_pattern(source):
     ("cockroachdb", "fabric", "SELECT * FROM t WHERE a ~ 'x'"),
     ("duckdb", "tsql", "SELECT REGEXP_MATCHES(a, 'x')"),
     ("spark", "tsql", "SELECT a RLIKE 'x'"),
+    ("oracle", "tsql", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x')"),
 ])
 def test_every_regular_expression_predicate_for_tsql_is_noted(source, target, sql):
     # T-SQL has no regular expressions: the default level warns on every path to the
@@ -360,8 +369,10 @@ def test_every_regular_expression_predicate_for_tsql_is_noted(source, target, sq
         warnings.simplefilter("always")
         text = m.transpile(sql, source, target)[0]
     assert "PATINDEX" not in text
-    assert f"REGEXP_LIKE with a regular-expression pattern is not supported in {target}" in [str(w.message) for w in caught]
-    assert written(source, target, sql, "raise").startswith("!Unsupported: ")
+    # One text at both levels, whichever path notes it.
+    message = f"regular expression predicates is not supported in {target}"
+    assert message in [str(w.message) for w in caught]
+    assert written(source, target, sql, "raise") == "!Unsupported: " + message
 
 
 def test_strict_calls_refuse_what_they_cannot_keep():

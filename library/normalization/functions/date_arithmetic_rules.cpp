@@ -35,8 +35,9 @@ ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
 }
 
 // The Hive family's DATE_ADD and ADD_MONTHS count days and months only: weeks, quarters and
-// years are scaled into them, and smaller units become interval arithmetic.
-ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
+// years are scaled into them, and smaller units become interval arithmetic. Hive's intervals
+// end at seconds: smaller units are noted.
+Result<ExprPtr> hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
   if (unit == "MONTH") return fn("ADD_MONTHS", std::move(date), std::move(amount));
   if (unit == "QUARTER") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 3));
   if (unit == "YEAR") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 12));
@@ -45,7 +46,9 @@ ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
   if (!code || *code == U::Day) return fn("DATE_ADD", std::move(date), std::move(amount));
   // Hive reads an interval's amount from a literal or a parenthesized expression.
   if (!literal_amount_text(amount.get())) amount = make_paren(std::move(amount));
-  return bin(Kind::Add, std::move(date), interval(std::move(amount), *code));
+  ExprPtr sum = bin(Kind::Add, std::move(date), interval(std::move(amount), *code));
+  if (c.target == D::Hive && *code > U::Second) return unkept(c, "date arithmetic in " + std::string(unit) + " units", std::move(sum));
+  return sum;
 }
 
 }  // namespace
@@ -148,13 +151,13 @@ Result<ExprPtr> dateadd_duckdb(Call& c) {
 }
 Result<ExprPtr> dateadd_hive(Call& c) {
   const std::string unit = dateadd_unit(c);
-  return hive_date_add(c.take(3), c.take(2), unit);
+  return hive_date_add(c.take(3), c.take(2), unit, c.context);
 }
 Result<ExprPtr> dateadd_spark(Call& c) {
   const std::string unit = dateadd_unit(c);
   if (kTsql.contains(c.source()) &&
       (unit == "DAY" || unit == "MONTH" || unit == "QUARTER" || unit == "YEAR" || unit == "WEEK"))
-    return hive_date_add(c.take(3), c.take(2), unit);
+    return hive_date_add(c.take(3), c.take(2), unit, c.context);
   return fn("DATE_ADD", identifier(unit), c.take(2), c.take(3));
 }
 Result<ExprPtr> dateadd_databricks(Call& c) {
@@ -253,7 +256,7 @@ Result<ExprPtr> mysql_interval_sqlite(Call& c) {
 Result<ExprPtr> mysql_interval_hive(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   if (!split) return keep_call(c);
-  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second));
+  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second), c.context);
 }
 Result<ExprPtr> mysql_interval_other(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
 
@@ -277,7 +280,7 @@ Result<ExprPtr> mysql_sub_postgres(Call& c) {
 Result<ExprPtr> mysql_sub_hive(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second));
+  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second), c.context);
 }
 Result<ExprPtr> mysql_sub_sqlite(Call& c) {
   auto split = negated_interval(c);
@@ -338,7 +341,7 @@ Result<ExprPtr> three_days(Call& c) {
 }
 Result<ExprPtr> three_hive(Call& c) {
   auto a = three_args(c);
-  return hive_date_add(std::move(a.date), std::move(a.amount), a.unit);
+  return hive_date_add(std::move(a.date), std::move(a.amount), a.unit, c.context);
 }
 Result<ExprPtr> three_presto(Call& c) {
   auto a = three_args(c);
