@@ -135,7 +135,8 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
     {"PERCENTILE", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(23) : std::nullopt; }},
     {"COLLECT_SET",
      [](const AggregateFunction&, const Pair& p) {
-       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto}) ? aggregate(22) : std::nullopt;
+       if (p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto})) return aggregate(22);
+       return kHiveFamily.contains(p.t) ? std::nullopt : scalar(7);
      }},
     {"COLLECT_LIST", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(21) : std::nullopt; }},
     {"JSON_OBJECT_AGG", json_object_aggregate},
