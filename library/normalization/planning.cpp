@@ -859,8 +859,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::AtTimeZone:
       return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena})
                  ? temporal(7) : std::nullopt;
-    // SQLite has no DATEDIFF: the difference is counted from the calendar fields.
-    case Kind::DateDiff: return p.t == D::SQLite ? scalar(7) : std::nullopt;
+    // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
+    // a unit only from text: Snowflake's typed difference goes through the DATEDIFF rule.
+    case Kind::DateDiff: return p.t == D::SQLite || (p.s == D::Snowflake && p.t == D::DuckDB) ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;
     case Kind::Coalesce: {

@@ -216,6 +216,10 @@ DATE_DIFFERENCES = [
     ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
     ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
     ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATEDIFF(DAY, a, b)"),
+    # Snowflake's difference is read as a typed node: DuckDB still gets its unit as text.
+    ("snowflake", "duckdb", "SELECT DATEDIFF(day, s, e), DATEDIFF(nanosecond, s, e)",
+     "SELECT DATE_DIFF('DAY', CAST(s AS DATE), CAST(e AS DATE)), "
+     "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
     # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
