@@ -336,6 +336,13 @@ CONVERSIONS = [
      "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),
     ("tsql", "postgres", "SELECT CONVERT(NVARCHAR(MAX), x), CONVERT(INT, x, 1), CONVERT(INT, x, '112')",
      "SELECT CAST(x AS TEXT), CAST(x AS INT), CAST(x AS INT)"),
+    # A target without a style's call gets a cast, which reads and writes ISO dates only.
+    ("tsql", "postgres", "SELECT CONVERT(VARCHAR, d, 120), CONVERT(DATE, s, 121)",
+     "SELECT CAST(d AS VARCHAR(30)), CAST(s AS DATE)", "raise"),
+    ("tsql", "postgres", "SELECT TRY_CONVERT(DATE, s, 103)",
+     "!Unsupported: CONVERT from text with a date style is not supported in postgresql", "raise"),
+    ("tsql", "postgres", "SELECT CONVERT(VARCHAR, d, 112)",
+     "!Unsupported: CONVERT to text with a date style is not supported in postgresql", "raise"),
     ("tsql", "tsql", "SELECT CONVERT(int, x)", "SELECT CONVERT(INTEGER, x)"),
     ("tsql", "postgres", "SELECT CONVERT(x)", "SELECT CONVERT(x)"),
 ]
