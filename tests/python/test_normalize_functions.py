@@ -104,6 +104,10 @@ DATE_PARTS = [
      "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
     ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),
     ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)", "SELECT LAST_DAY(d)"),
+    # The Presto family has no LAST_DAY: its own call for a month, a note for other units.
+    ("snowflake", "trino", "SELECT LAST_DAY(d, 'MONTH'), LAST_DAY(d)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
+    ("snowflake", "athena", "SELECT LAST_DAY(d, 'YEAR')",
+     "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
 ]

@@ -188,6 +188,13 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat: return context.source == D::Oracle ? pipes_with_nulls_as_empty(std::move(node)) : std::move(node);
+    case Kind::LastDay: {
+      // The Presto family's LAST_DAY_OF_MONTH; a month's end only.
+      auto& last = node->as<LastDayFunc>();
+      if (!kPrestoFamily.contains(target) || !last.this_) return node;
+      if (last.unit && *last.unit != DateTimeField{DateTimeField::Month{}}) return unkept(context, "LAST_DAY of a unit other than MONTH", std::move(node));
+      return fn("LAST_DAY_OF_MONTH", std::move(last.this_));
+    }
     case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
