@@ -254,6 +254,8 @@ DATE_DIFFERENCES = [
 
 FORMATS = [
     ("duckdb", "postgres", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH24:MI:SS')"),
+    # The twelve-hour clock is PostgreSQL's HH12 (a %I left in the pattern would be printed).
+    ("duckdb", "postgres", "SELECT STRFTIME(ts, '%I:%M %p')", "SELECT TO_CHAR(ts, 'HH12:MI AM')"),
     ("duckdb", "bigquery", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT FORMAT_DATE('%F %T', ts)"),
     ("duckdb", "spark", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss')"),
     ("duckdb", "trino", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S'), STRFTIME(ts, '%-d/%-m'), STRFTIME(ts, '%H:%M')",
