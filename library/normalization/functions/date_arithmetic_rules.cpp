@@ -25,6 +25,15 @@ ast::DataType date_type() { return DataType{DataType::Date{}}; }
 
 // ---- shared builders ---------------------------------------------------------------------
 
+// left || right.
+ExprPtr pipe(ExprPtr left, ExprPtr right) {
+  DPipe p;
+  p.this_ = std::move(left);
+  p.expression = std::move(right);
+  return make_node(Kind::DPipe, std::move(p));
+}
+
+
 // date + INTERVAL 'amount UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount
 // otherwise (PostgreSQL reads an interval only from text).
 ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
@@ -70,10 +79,7 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
   auto modifier_text = [&](ExprPtr n) -> ExprPtr {
     if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(modifier));
-    DPipe pipe;
-    pipe.this_ = cast_to(std::move(n), DataType{DataType::Text{}});
-    pipe.expression = str(" " + std::string(modifier));
-    return make_node(Kind::DPipe, std::move(pipe));
+    return pipe(cast_to(std::move(n), DataType{DataType::Text{}}), str(" " + std::string(modifier)));
   };
   const char* function = below_day || keeps_time ? "DATETIME" : "DATE";
   if (modifier != "MONTH") return fn(function, std::move(date), modifier_text(std::move(amount)));
@@ -89,10 +95,7 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   last_day_args.push_back(str("-1 day"));
   // 'start of month' drops the time of day, which comes back as a '+HH:MM:SS' modifier.
   if (keeps_time) {
-    DPipe time_of_day;
-    time_of_day.this_ = str("+");
-    time_of_day.expression = fn("TIME", std::move(date));
-    last_day_args.push_back(make_node(Kind::DPipe, std::move(time_of_day)));
+    last_day_args.push_back(pipe(str("+"), fn("TIME", std::move(date))));
   }
   ExprPtr last_day = fn_list(function, std::move(last_day_args));
   return fn("MIN", std::move(shifted), std::move(last_day));
@@ -473,13 +476,6 @@ const SqliteTruncUnit kSqliteTruncUnits[] = {
     {"YEAR", F{F::Year{}}}, {"MONTH", F{F::Month{}}},   {"DAY", F{F::Day{}}},
     {"HOUR", F{F::Hour{}}}, {"MINUTE", F{F::Minute{}}}, {"SECOND", F{F::Second{}}},
 };
-
-ExprPtr pipe(ExprPtr left, ExprPtr right) {
-  DPipe p;
-  p.this_ = std::move(left);
-  p.expression = std::move(right);
-  return make_node(Kind::DPipe, std::move(p));
-}
 
 // DATE(x, 'start of month', '-' || ((month - 1) % 3) || ' months'): back to the quarter's
 // first month. SQLite's || binds tighter than %, hence the parentheses.
