@@ -135,7 +135,8 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
     {"PERCENTILE", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(23) : std::nullopt; }},
     {"COLLECT_SET",
      [](const AggregateFunction&, const Pair& p) {
-       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto}) ? aggregate(22) : std::nullopt;
+       if (p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto})) return aggregate(22);
+       return kHiveFamily.contains(p.t) ? std::nullopt : scalar(7);
      }},
     {"COLLECT_LIST", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(21) : std::nullopt; }},
     {"JSON_OBJECT_AGG", json_object_aggregate},
@@ -331,8 +332,10 @@ constexpr NameRule kOwnRules[] = {
      }},
     {"TRUNC",
      [](const Function& f, const Pair& p) {
-       if (f.args.size() == 2 && is_string_literal(f.args[1].get()))
+       if (f.args.size() == 2 && is_string_literal(f.args[1].get())) {
+         if (p.t == D::SQLite) return scalar(7);
          return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
+       }
        return scalar(7);
      }},
     {"CONCAT",
@@ -370,11 +373,14 @@ constexpr NameRule kOwnRules[] = {
     {"DI_TO_DATE", with_args<1, F::Temporal, 20>},
     {"ARRAY_SIZE", [](const Function&, const Pair& p) { return p.t == D::Drill ? collection(13) : std::nullopt; }},
     {"DATE_TRUNC",
-     [](const Function& f, const Pair& p) {
-       return p.s == D::Generic && f.args.size() == 2 &&
-                      p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
+     [](const Function& f, const Pair& p) -> Plan {
+       if (f.args.size() != 2) return std::nullopt;
+       // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
+       if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},
+    {"TIMESTAMPDIFF", [](const Function& f, const Pair& p) { return f.args.size() == 3 && p.t == D::SQLite ? scalar(7) : std::nullopt; }},
     {"UNIX_TO_STR", with_args<2, F::Temporal, 22>},
     {"TIME_TO_STR", with_args<2, F::Temporal, 26>},
     {"STR_TO_UNIX", with_args<2, F::Temporal, 27>},
@@ -797,6 +803,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:
+      if (p.s == D::Oracle && p.t != D::Oracle) return scalar(7);
       if (p.s == D::PostgreSQL && tsql_target) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
     case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);
@@ -860,8 +867,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::AtTimeZone:
       return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena})
                  ? temporal(7) : std::nullopt;
-    // SQLite has no DATEDIFF: the difference is counted from the calendar fields.
-    case Kind::DateDiff: return p.t == D::SQLite ? scalar(7) : std::nullopt;
+    // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
+    // a unit only from text: Snowflake's typed difference goes through the DATEDIFF rule.
+    case Kind::DateDiff: return p.t == D::SQLite || (p.s == D::Snowflake && p.t == D::DuckDB) ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;
     case Kind::Coalesce: {
@@ -937,8 +945,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
-      return p.s == D::BigQuery && !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6)
-                                                                                                        : std::nullopt;
+      if (p.s == D::BigQuery) return !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6) : std::nullopt;
+      // The Presto family has no LAST_DAY.
+      return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
     case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;
     case Kind::EpochMs: return p.t != D::DuckDB ? temporal(5) : std::nullopt;
     case Kind::ArrayFunc: {

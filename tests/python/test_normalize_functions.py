@@ -22,6 +22,9 @@ NULL_HANDLING = [
     ("snowflake", "duckdb", "SELECT NVL2(a, b)", "SELECT CASE WHEN NOT a IS NULL THEN b END"),
     ("snowflake", "postgres", "SELECT NVL2(a, b, c)", "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"),
     ("spark", "oracle", "SELECT NVL2(a, b, c)", "SELECT NVL2(a, b, c)"),
+    # Oracle's || reads NULL as ''; every other dialect's gives NULL.
+    ("oracle", "postgres", "SELECT 'a' || NULL, x || 'b' || y", "SELECT 'a' || '', COALESCE(x, '') || 'b' || COALESCE(y, '')"),
+    ("oracle", "oracle", "SELECT x || y", "SELECT x || y"),
     # CONCAT: NULL-skipping sources to NULL-propagating targets and back.
     ("postgres", "presto", "SELECT CONCAT(a, 'x')",
      "SELECT CONCAT(COALESCE(CAST(a AS VARCHAR), ''), COALESCE(CAST('x' AS VARCHAR), ''))"),
@@ -101,11 +104,21 @@ DATE_PARTS = [
      "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
     ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),
     ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)", "SELECT LAST_DAY(d)"),
+    # The Presto family has no LAST_DAY: its own call for a month, a note for other units.
+    ("snowflake", "trino", "SELECT LAST_DAY(d, 'MONTH'), LAST_DAY(d)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
+    ("snowflake", "athena", "SELECT LAST_DAY(d, 'YEAR')",
+     "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
 ]
 
 OTHER_ACTIONS = [
+    # COLLECT_SET read as Spark's aggregate: a set of distinct values, noted where the target
+    # has no array aggregate.
+    ("spark", "athena", "SELECT COLLECT_SET(x) FROM t", "SELECT SET_AGG(x) FROM t"),
+    ("spark", "postgres", "SELECT COLLECT_SET(x) FROM t", "SELECT ARRAY_AGG(DISTINCT x) FROM t"),
+    ("spark", "mysql", "SELECT COLLECT_SET(x) FROM t", "!Unsupported: COLLECT_SET is not supported in mysql", "raise"),
+    ("spark", "hive", "SELECT COLLECT_SET(x) FROM t", "SELECT COLLECT_SET(x) FROM t"),
     ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",
      "SELECT roundBankers(x, 2), ROUND(2.5), ROUND(x)"),
     ("duckdb", "mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC NULLS FIRST) FROM t",
@@ -135,6 +148,18 @@ FILTERED_AGGREGATES = [
 ]
 
 TRUNCATION = [
+    # SQLite has no DATE_TRUNC: weeks, quarters and Oracle's and Spark's TRUNC formats are
+    # spelled with its date functions; a unit it cannot spell is noted.
+    ("duckdb", "sqlite", "SELECT DATE_TRUNC('week', d), DATE_TRUNC('quarter', d)",
+     "SELECT DATE(d, '-6 days', 'weekday 1'), "
+     "DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) || ' months')"),
+    ("oracle", "sqlite", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(x, 2)",
+     "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), CAST(x * 100 AS INTEGER) / 100.0"),
+    ("duckdb", "sqlite", "SELECT DATE_TRUNC('millisecond', d)",
+     "!Unsupported: truncation to MILLISECOND units is not supported in sqlite", "raise"),
+    ("oracle", "sqlite", "SELECT TRUNC(d, 'DAY')", "!Unsupported: truncation to 'DAY' units is not supported in sqlite", "raise"),
+    # Spark's TRUNC knows no day format (it gives NULL).
+    ("spark", "sqlite", "SELECT TRUNC(d, 'DD')", "!Unsupported: truncation to 'DD' units is not supported in sqlite", "raise"),
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
     ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
     ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(x, 2)"),
@@ -167,6 +192,10 @@ DATE_ARITHMETIC = [
      "SELECT ADD_MONTHS(d, 2), d + INTERVAL (n) HOUR"),
     ("mysql", "hive", "SELECT DATE_ADD(d, INTERVAL n MONTH), DATE_ADD(d, INTERVAL 3 HOUR)",
      "SELECT ADD_MONTHS(d, n), d + INTERVAL '3' HOUR"),
+    # Hive's intervals end at seconds.
+    ("snowflake", "hive", "SELECT DATEADD(ms, 5, d)",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in hive", "raise"),
+    ("snowflake", "spark", "SELECT DATEADD(ms, 5, d)", "SELECT DATE_ADD(MILLISECOND, 5, d)"),
     ("tsql", "mysql", "SELECT DATEADD(day, 1, d)", "SELECT DATE_ADD(d, INTERVAL 1 DAY)"),
     ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL 5 DAY)"),
     ("snowflake", "trino", "SELECT DATE_ADD(month, 2, d)", "SELECT DATE_ADD('MONTH', 2, d)"),
@@ -191,6 +220,10 @@ DATE_DIFFERENCES = [
     ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
     ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
     ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATEDIFF(DAY, a, b)"),
+    # Snowflake's difference is read as a typed node: DuckDB still gets its unit as text.
+    ("snowflake", "duckdb", "SELECT DATEDIFF(day, s, e), DATEDIFF(nanosecond, s, e)",
+     "SELECT DATE_DIFF('DAY', CAST(s AS DATE), CAST(e AS DATE)), "
+     "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
     # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
@@ -203,6 +236,11 @@ DATE_DIFFERENCES = [
     ("redshift", "sqlite", "SELECT DATEDIFF(year, a, b)",
      "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER))"),
     ("mysql", "sqlite", "SELECT DATEDIFF(a, b)", "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
+    # MySQL's TIMESTAMPDIFF reads its unit as a word: whole units elapsed, from epoch seconds.
+    ("mysql", "sqlite", "SELECT TIMESTAMPDIFF(HOUR, a, b)",
+     "SELECT ((CAST(STRFTIME('%s', b) AS INTEGER) - CAST(STRFTIME('%s', a) AS INTEGER)) / 3600)"),
+    ("mysql", "sqlite", "SELECT TIMESTAMPDIFF(MICROSECOND, a, b)",
+     "!Unsupported: DATEDIFF in MICROSECOND units is not supported in sqlite", "raise"),
     # MySQL's DATEDIFF takes no unit: boundaries crossed from the calendar fields, whole units
     # elapsed (Spark's and Trino's count) with TIMESTAMPDIFF.
     ("tsql", "mysql", "SELECT DATEDIFF(day, s, e), DATEDIFF(month, s, e), DATEDIFF(quarter, s, e)",
@@ -216,6 +254,8 @@ DATE_DIFFERENCES = [
 
 FORMATS = [
     ("duckdb", "postgres", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH24:MI:SS')"),
+    # The twelve-hour clock is PostgreSQL's HH12 (a %I left in the pattern would be printed).
+    ("duckdb", "postgres", "SELECT STRFTIME(ts, '%I:%M %p')", "SELECT TO_CHAR(ts, 'HH12:MI AM')"),
     ("duckdb", "bigquery", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT FORMAT_DATE('%F %T', ts)"),
     ("duckdb", "spark", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss')"),
     ("duckdb", "trino", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S'), STRFTIME(ts, '%-d/%-m'), STRFTIME(ts, '%H:%M')",
@@ -252,6 +292,10 @@ CURRENT_VALUES_AND_RENAMES = [
     ("tsql", "duckdb", "SELECT EOMONTH(d, -1), DATEFROMPARTS(2024, 1, 2)",
      "SELECT LAST_DAY(CAST(d AS DATE) + INTERVAL (-1) MONTH), MAKE_DATE(2024, 1, 2)"),
     ("tsql", "sqlite", "SELECT EOMONTH(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
+    # APPROX_DISTINCT's accuracy: kept by BigQuery's and Spark's name, dropped for Hive's.
+    ("presto", "hive", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_COUNT_DISTINCT(x)"),
+    ("presto", "bigquery", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_COUNT_DISTINCT(x, 0.01)"),
+    ("presto", "trino", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_DISTINCT(x, 0.01)"),
     ("oracle", "duckdb", "SELECT SYSDATE", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"),
     ("mysql", "postgres", "SELECT CURDATE(), CURTIME()", "SELECT CURRENT_DATE, CURRENT_TIME"),
     ("snowflake", "postgres", "SELECT STARTSWITH(a, 'x')", "SELECT STARTS_WITH(a, 'x')"),
@@ -298,6 +342,13 @@ CONVERSIONS = [
      "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),
     ("tsql", "postgres", "SELECT CONVERT(NVARCHAR(MAX), x), CONVERT(INT, x, 1), CONVERT(INT, x, '112')",
      "SELECT CAST(x AS TEXT), CAST(x AS INT), CAST(x AS INT)"),
+    # A target without a style's call gets a cast, which reads and writes ISO dates only.
+    ("tsql", "postgres", "SELECT CONVERT(VARCHAR, d, 120), CONVERT(DATE, s, 121)",
+     "SELECT CAST(d AS VARCHAR(30)), CAST(s AS DATE)", "raise"),
+    ("tsql", "postgres", "SELECT TRY_CONVERT(DATE, s, 103)",
+     "!Unsupported: CONVERT from text with a date style is not supported in postgresql", "raise"),
+    ("tsql", "postgres", "SELECT CONVERT(VARCHAR, d, 112)",
+     "!Unsupported: CONVERT to text with a date style is not supported in postgresql", "raise"),
     ("tsql", "tsql", "SELECT CONVERT(int, x)", "SELECT CONVERT(INTEGER, x)"),
     ("tsql", "postgres", "SELECT CONVERT(x)", "SELECT CONVERT(x)"),
 ]
@@ -332,6 +383,7 @@ def test_regexp_like_is_never_read_as_a_patindex_pattern(source):
     ("cockroachdb", "fabric", "SELECT * FROM t WHERE a ~ 'x'"),
     ("duckdb", "tsql", "SELECT REGEXP_MATCHES(a, 'x')"),
     ("spark", "tsql", "SELECT a RLIKE 'x'"),
+    ("oracle", "tsql", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x')"),
 ])
 def test_every_regular_expression_predicate_for_tsql_is_noted(source, target, sql):
     # T-SQL has no regular expressions: the default level warns on every path to the
@@ -340,8 +392,10 @@ def test_every_regular_expression_predicate_for_tsql_is_noted(source, target, sq
         warnings.simplefilter("always")
         text = m.transpile(sql, source, target)[0]
     assert "PATINDEX" not in text
-    assert f"REGEXP_LIKE with a regular-expression pattern is not supported in {target}" in [str(w.message) for w in caught]
-    assert written(source, target, sql, "raise").startswith("!Unsupported: ")
+    # One text at both levels, whichever path notes it.
+    message = f"regular expression predicates is not supported in {target}"
+    assert message in [str(w.message) for w in caught]
+    assert written(source, target, sql, "raise") == "!Unsupported: " + message
 
 
 def test_strict_calls_refuse_what_they_cannot_keep():
@@ -452,6 +506,37 @@ SQLITE_VALUES = [
     ("bigquery", "SELECT DATE_DIFF('2024-03-01', '2024-01-01', DAY)", 60),
     ("tsql", "SELECT EOMONTH('2024-02-10')", "2024-02-29"),
     ("tsql", "SELECT EOMONTH('2024-01-31', 1)", "2024-02-29"),
+    # MySQL's TIMESTAMPDIFF counts whole units elapsed (values checked on MariaDB).
+    ("mysql", "SELECT TIMESTAMPDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
+    ("mysql", "SELECT TIMESTAMPDIFF(MONTH, '2024-01-15 10:00:00', '2024-03-15 09:59:59')", 1),
+    ("mysql", "SELECT TIMESTAMPDIFF(MONTH, '2024-03-15', '2024-01-16')", -1),
+    ("mysql", "SELECT TIMESTAMPDIFF(YEAR, '2023-02-28', '2024-02-27')", 0),
+    ("mysql", "SELECT TIMESTAMPDIFF(QUARTER, '2024-01-01', '2024-12-31')", 3),
+    ("mysql", "SELECT TIMESTAMPDIFF(DAY, '2024-01-01 23:00:00', '2024-01-03 22:00:00')", 1),
+    ("mysql", "SELECT TIMESTAMPDIFF(HOUR, '2024-01-02 01:00:00', '2024-01-01 23:30:00')", -1),
+    ("mysql", "SELECT TIMESTAMPDIFF(WEEK, '2024-01-01', '2024-01-15')", 2),
+    ("spark", "SELECT DATEDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
+    # Truncation: weeks start on Monday, quarters in January, April, July and October.
+    ("duckdb", "SELECT DATE_TRUNC('week', '2024-05-19 13:45:00')", "2024-05-13"),
+    ("snowflake", "SELECT DATE_TRUNC('week', '2024-05-20')", "2024-05-20"),
+    ("duckdb", "SELECT DATE_TRUNC('quarter', '2024-12-31 23:59:59')", "2024-10-01"),
+    ("snowflake", "SELECT DATE_TRUNC('quarter', '2024-03-31')", "2024-01-01"),
+    ("oracle", "SELECT TRUNC('2024-05-17 10:00:00', 'MM')", "2024-05-01"),
+    ("oracle", "SELECT TRUNC('2024-05-17', 'Q')", "2024-04-01"),
+    ("oracle", "SELECT TRUNC('2024-05-17', 'IW')", "2024-05-13"),
+    ("oracle", "SELECT TRUNC('2024-05-17 10:20:30', 'HH24')", "2024-05-17 10:00:00"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'YEAR')", "2024-01-01"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'WEEK')", "2024-05-13"),
+    # ADD_MONTHS stops at the month's last day; Oracle, Snowflake and Hive carry a month's
+    # last day to the last day, Spark keeps the day.
+    ("spark", "SELECT ADD_MONTHS('2024-01-31', 1)", "2024-02-29"),
+    ("spark", "SELECT ADD_MONTHS('2024-02-29', n) FROM (SELECT 1 AS n) AS t", "2024-03-29"),
+    ("oracle", "SELECT ADD_MONTHS('2024-02-29', 1)", "2024-03-31"),
+    ("hive", "SELECT ADD_MONTHS('2024-04-30', -2)", "2024-02-29"),
+    ("snowflake", "SELECT ADD_MONTHS('2024-02-15', 1)", "2024-03-15"),
+    # Oracle reads NULL as '' in a concatenation.
+    ("oracle", "SELECT 'a' || NULL", "a"),
+    ("oracle", "SELECT 'a' || x || 'b' FROM (SELECT NULL AS x) t", "ab"),
     ("generic", "SELECT IS_ASCII('abc')", 1),
     ("generic", "SELECT IS_ASCII('ab\u00e9')", 0),
 ]

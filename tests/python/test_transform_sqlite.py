@@ -29,7 +29,7 @@ SQLITE = [
     ("generic", "SELECT DATE_PART('year', d), DATE_PART('week', d)",
      "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), DATE_PART('week', d)"),
     ("generic", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('week', d)",
-     "SELECT DATE(d), STRFTIME('%Y-%m-01', d), DATE_TRUNC('week', d)"),
+     "SELECT DATE(d), STRFTIME('%Y-%m-01', d), DATE(d, '-6 days', 'weekday 1')"),
     # Week differences keep their divisor; a column amount keeps its amount.
     ("tsql", "SELECT DATEDIFF(week, a, b), DATEDIFF(month, a, b), DATEADD(day, n, d)",
      "SELECT CAST(((JULIANDAY(DATE(b)) - CAST(STRFTIME('%w', b) AS INTEGER)) - (JULIANDAY(DATE(a))"

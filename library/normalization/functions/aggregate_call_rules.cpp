@@ -68,6 +68,27 @@ void nulls_first_unless_written(std::vector<Ordered>& items) {
     if (!item.nulls_first) item.nulls_first = true;
 }
 
+// COLLECT_SET(x): the distinct values of a group. Where the target has no array aggregate,
+// the call is noted.
+constexpr DialectSet kDistinctArrayAgg{D::Generic,    D::PostgreSQL, D::CockroachDB, D::Materialize,
+                                       D::RisingWave, D::BigQuery,   D::StarRocks};
+Result<ExprPtr> collect_set_call(ExprPtr node, const NormalizationContext& context) {
+  auto& a = node->as<AggregateFunction>();
+  const D target = context.target;
+  if (target == D::Doris) return node;
+  if (target == D::Athena || target == D::ClickHouse) {
+    a.name = target == D::Athena ? "SET_AGG" : "groupUniqArray";
+  } else if (kDistinctArrayAgg.contains(target)) {
+    a.name = "ARRAY_AGG";
+    a.distinct = true;
+  } else {
+    return unkept(context, "COLLECT_SET", std::move(node));
+  }
+  a.inferred_type.reset();
+  a.source_dialect.reset();
+  return node;
+}
+
 Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context) {
   auto& a = node->as<AggregateFunction>();
   const std::string key = ascii_uppercase(a.name);
@@ -77,6 +98,7 @@ Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context
     return node;
   }
   if (key == "ARBITRARY" && a.args.size() == 1) return any_value_call(std::move(a.args.front()), context.target);
+  if (key == "COLLECT_SET" && !a.args.empty()) return collect_set_call(std::move(node), context);
   return node;
 }
 
@@ -165,6 +187,14 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     }
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
+    case Kind::Concat: return context.source == D::Oracle ? pipes_with_nulls_as_empty(std::move(node)) : std::move(node);
+    case Kind::LastDay: {
+      // The Presto family's LAST_DAY_OF_MONTH; a month's end only.
+      auto& last = node->as<LastDayFunc>();
+      if (!kPrestoFamily.contains(target) || !last.this_) return node;
+      if (last.unit && *last.unit != DateTimeField{DateTimeField::Month{}}) return unkept(context, "LAST_DAY of a unit other than MONTH", std::move(node));
+      return fn("LAST_DAY_OF_MONTH", std::move(last.this_));
+    }
     case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.

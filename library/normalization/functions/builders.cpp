@@ -146,7 +146,8 @@ ExprPtr scaled_amount(ExprPtr amount, std::int64_t k) {
 
 Result<ExprPtr> regexp_predicate_for_target(ExprPtr predicate, const NormalizationContext& context) {
   if (context.target != DialectType::TSQL && context.target != DialectType::Fabric) return predicate;
-  return unkept(context, "REGEXP_LIKE with a regular-expression pattern", std::move(predicate));
+  // The transpile stage refuses these predicates for T-SQL with the same words.
+  return unkept(context, "regular expression predicates", std::move(predicate));
 }
 
 ExprPtr negated(ExprPtr x) {

@@ -111,6 +111,8 @@ std::span<const CallRule> session_and_number_rules();
 Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context);
 // Aggregate calls by name, JSON array constructors, parametric groupConcat and TO_NUMBER.
 Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationContext& context);
+// Oracle's a || b for other targets: an operand that may be NULL read as ''.
+ExprPtr pipes_with_nulls_as_empty(ExprPtr node);
 // The target's aggregate for any value of the group, over x.
 ExprPtr any_value_call(ExprPtr x, D target);
 

@@ -195,7 +195,10 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       DataType to = vc && vc->length ? dt : custom_type("STRING");
       return cast_kind(c, fn("DATE_FORMAT", std::move(value), str(p)), std::move(to));
     }
-    return cast_to(std::move(value), std::move(dt));
+    // A cast writes a date as yyyy-MM-dd HH:mm:ss: any other style is lost.
+    ExprPtr cast = cast_to(std::move(value), std::move(dt));
+    if (p == "yyyy-MM-dd HH:mm:ss") return cast;
+    return unkept(c.context, "CONVERT to text with a date style", std::move(cast));
   }
   // Text read as a date in the style's pattern: a parsing call.
   if (t == D::DuckDB) return fn("STRPTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));
@@ -204,7 +207,10 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
     const bool date = std::holds_alternative<DataType::Date>(dt.v);
     return fn(date ? "TO_DATE" : "TO_TIMESTAMP", std::move(value), str(convert_format(p, kStyleToSpark)));
   }
-  return cast_to(std::move(value), std::move(dt));
+  // A cast reads ISO dates alone: text in another style's order is read otherwise or not at all.
+  ExprPtr cast = cast_to(std::move(value), std::move(dt));
+  if (p.starts_with("yyyy-MM-dd")) return cast;
+  return unkept(c.context, "CONVERT from text with a date style", std::move(cast));
 }
 
 constexpr CallRule kRules[] = {

@@ -15,9 +15,17 @@ namespace trelvane::normalization::functions {
 // its call), an error when it is.
 Result<ast::ExprPtr> sqlite_date_add(ast::ExprPtr date, ast::ExprPtr amount, std::string_view unit,
                                      const NormalizationContext& context, bool keeps_time = false);
+// ADD_MONTHS(date, n): the day kept, or the month's last day where the month is shorter; with
+// `month_end_to_month_end` (Oracle, Snowflake, Hive) a month's last day gives the last day.
+Result<ast::ExprPtr> sqlite_add_months(ast::ExprPtr date, ast::ExprPtr n, bool month_end_to_month_end,
+                                       const NormalizationContext& context);
 // (JULIANDAY(DATE(later)) - JULIANDAY(DATE(earlier))): whole days between two dates.
 ast::ExprPtr sqlite_day_span(ast::ExprPtr later, ast::ExprPtr earlier);
 // CAST(x AS INTEGER).
 ast::ExprPtr integer_cast(ast::ExprPtr x);
+// x truncated to the start of an upper-case unit (YEAR, QUARTER, MONTH, WEEK from Monday,
+// DAY, HOUR, MINUTE, SECOND); any other unit is noted and `as_written` kept.
+Result<ast::ExprPtr> sqlite_truncated(ast::ExprPtr x, std::string_view unit, const NormalizationContext& context,
+                                      ast::ExprPtr as_written);
 
 }  // namespace trelvane::normalization::functions

@@ -5,6 +5,7 @@
 // into one it has.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/sqlite/sqlite_dates.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -24,6 +25,15 @@ ast::DataType date_type() { return DataType{DataType::Date{}}; }
 
 // ---- shared builders ---------------------------------------------------------------------
 
+// left || right.
+ExprPtr pipe(ExprPtr left, ExprPtr right) {
+  DPipe p;
+  p.this_ = std::move(left);
+  p.expression = std::move(right);
+  return make_node(Kind::DPipe, std::move(p));
+}
+
+
 // date + INTERVAL 'amount UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount
 // otherwise (PostgreSQL reads an interval only from text).
 ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
@@ -34,8 +44,9 @@ ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
 }
 
 // The Hive family's DATE_ADD and ADD_MONTHS count days and months only: weeks, quarters and
-// years are scaled into them, and smaller units become interval arithmetic.
-ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
+// years are scaled into them, and smaller units become interval arithmetic. Hive's intervals
+// end at seconds: smaller units are noted.
+Result<ExprPtr> hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
   if (unit == "MONTH") return fn("ADD_MONTHS", std::move(date), std::move(amount));
   if (unit == "QUARTER") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 3));
   if (unit == "YEAR") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 12));
@@ -44,7 +55,9 @@ ExprPtr hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit) {
   if (!code || *code == U::Day) return fn("DATE_ADD", std::move(date), std::move(amount));
   // Hive reads an interval's amount from a literal or a parenthesized expression.
   if (!literal_amount_text(amount.get())) amount = make_paren(std::move(amount));
-  return bin(Kind::Add, std::move(date), interval(std::move(amount), *code));
+  ExprPtr sum = bin(Kind::Add, std::move(date), interval(std::move(amount), *code));
+  if (c.target == D::Hive && *code > U::Second) return unkept(c, "date arithmetic in " + std::string(unit) + " units", std::move(sum));
+  return sum;
 }
 
 }  // namespace
@@ -66,10 +79,7 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
   auto modifier_text = [&](ExprPtr n) -> ExprPtr {
     if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(modifier));
-    DPipe pipe;
-    pipe.this_ = cast_to(std::move(n), DataType{DataType::Text{}});
-    pipe.expression = str(" " + std::string(modifier));
-    return make_node(Kind::DPipe, std::move(pipe));
+    return pipe(cast_to(std::move(n), DataType{DataType::Text{}}), str(" " + std::string(modifier)));
   };
   const char* function = below_day || keeps_time ? "DATETIME" : "DATE";
   if (modifier != "MONTH") return fn(function, std::move(date), modifier_text(std::move(amount)));
@@ -85,13 +95,20 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   last_day_args.push_back(str("-1 day"));
   // 'start of month' drops the time of day, which comes back as a '+HH:MM:SS' modifier.
   if (keeps_time) {
-    DPipe time_of_day;
-    time_of_day.this_ = str("+");
-    time_of_day.expression = fn("TIME", std::move(date));
-    last_day_args.push_back(make_node(Kind::DPipe, std::move(time_of_day)));
+    last_day_args.push_back(pipe(str("+"), fn("TIME", std::move(date))));
   }
   ExprPtr last_day = fn_list(function, std::move(last_day_args));
   return fn("MIN", std::move(shifted), std::move(last_day));
+}
+
+Result<ExprPtr> sqlite_add_months(ExprPtr date, ExprPtr n, bool month_end_to_month_end, const NormalizationContext& c) {
+  ExprPtr start = month_end_to_month_end ? copy_node(*date) : ExprPtr{};
+  auto shifted = sqlite_date_add(std::move(date), std::move(n), "MONTH", c);
+  if (!shifted || !month_end_to_month_end) return shifted;
+  auto month_end = [](ExprPtr x) { return fn("DATE", std::move(x), str("start of month"), str("+1 month"), str("-1 day")); };
+  ExprPtr at_month_end = bin(Kind::Eq, fn("DATE", copy_node(*start)), month_end(copy_node(*start)));
+  ExprPtr last_day = month_end(copy_node(**shifted));
+  return case_when(std::move(at_month_end), std::move(last_day), std::move(*shifted));
 }
 
 namespace {
@@ -137,13 +154,13 @@ Result<ExprPtr> dateadd_duckdb(Call& c) {
 }
 Result<ExprPtr> dateadd_hive(Call& c) {
   const std::string unit = dateadd_unit(c);
-  return hive_date_add(c.take(3), c.take(2), unit);
+  return hive_date_add(c.take(3), c.take(2), unit, c.context);
 }
 Result<ExprPtr> dateadd_spark(Call& c) {
   const std::string unit = dateadd_unit(c);
   if (kTsql.contains(c.source()) &&
       (unit == "DAY" || unit == "MONTH" || unit == "QUARTER" || unit == "YEAR" || unit == "WEEK"))
-    return hive_date_add(c.take(3), c.take(2), unit);
+    return hive_date_add(c.take(3), c.take(2), unit, c.context);
   return fn("DATE_ADD", identifier(unit), c.take(2), c.take(3));
 }
 Result<ExprPtr> dateadd_databricks(Call& c) {
@@ -242,7 +259,7 @@ Result<ExprPtr> mysql_interval_sqlite(Call& c) {
 Result<ExprPtr> mysql_interval_hive(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   if (!split) return keep_call(c);
-  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second));
+  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second), c.context);
 }
 Result<ExprPtr> mysql_interval_other(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
 
@@ -266,7 +283,7 @@ Result<ExprPtr> mysql_sub_postgres(Call& c) {
 Result<ExprPtr> mysql_sub_hive(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second));
+  return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second), c.context);
 }
 Result<ExprPtr> mysql_sub_sqlite(Call& c) {
   auto split = negated_interval(c);
@@ -327,7 +344,7 @@ Result<ExprPtr> three_days(Call& c) {
 }
 Result<ExprPtr> three_hive(Call& c) {
   auto a = three_args(c);
-  return hive_date_add(std::move(a.date), std::move(a.amount), a.unit);
+  return hive_date_add(std::move(a.date), std::move(a.amount), a.unit, c.context);
 }
 Result<ExprPtr> three_presto(Call& c) {
   auto a = three_args(c);
@@ -446,6 +463,38 @@ ExprPtr integer_cast(ExprPtr x) {
   DataType::Int integer;
   integer.integer_spelling = true;
   return cast_to(std::move(x), DataType{integer});
+}
+
+namespace {
+
+using F = DateTimeField;
+struct SqliteTruncUnit {
+  std::string_view unit;
+  DateTimeField field;
+};
+const SqliteTruncUnit kSqliteTruncUnits[] = {
+    {"YEAR", F{F::Year{}}}, {"MONTH", F{F::Month{}}},   {"DAY", F{F::Day{}}},
+    {"HOUR", F{F::Hour{}}}, {"MINUTE", F{F::Minute{}}}, {"SECOND", F{F::Second{}}},
+};
+
+// DATE(x, 'start of month', '-' || ((month - 1) % 3) || ' months'): back to the quarter's
+// first month. SQLite's || binds tighter than %, hence the parentheses.
+ExprPtr sqlite_quarter_start(ExprPtr x) {
+  ExprPtr month = integer_cast(fn("STRFTIME", str("%m"), copy_node(*x)));
+  ExprPtr into_quarter = make_paren(bin(Kind::Mod, make_paren(bin(Kind::Sub, std::move(month), num(1))), num(3)));
+  ExprPtr modifier = pipe(pipe(str("-"), std::move(into_quarter)), str(" months"));
+  return fn("DATE", std::move(x), str("start of month"), std::move(modifier));
+}
+
+}  // namespace
+
+Result<ExprPtr> sqlite_truncated(ExprPtr x, std::string_view unit, const NormalizationContext& c, ExprPtr as_written) {
+  if (unit == "QUARTER") return sqlite_quarter_start(std::move(x));
+  // The Monday on or before x: six days back, then forward to the next Monday.
+  if (unit == "WEEK") return fn("DATE", std::move(x), str("-6 days"), str("weekday 1"));
+  for (const SqliteTruncUnit& row : kSqliteTruncUnits)
+    if (row.unit == unit) return dialects::sqlite_date_trunc_expr(row.field, std::move(x));
+  return unkept(c, "truncation to " + std::string(unit) + " units", std::move(as_written));
 }
 
 namespace {
@@ -627,6 +676,34 @@ std::optional<ExprPtr> sqlite_boundary_diff(const DiffArgs& a, D source) {
   return make_paren(bin(Kind::Add, std::move(of_days), std::move(of_time)));
 }
 
+// Whole units elapsed from start to end, as MySQL's TIMESTAMPDIFF and Spark's and Trino's
+// differences count them: seconds from the epoch fields, months from the calendar fields less
+// one where the end's day and time of the month fall short of the start's.
+ExprPtr sqlite_epoch_seconds(const ExprPtr& x) { return integer_cast(fn("STRFTIME", str("%s"), copy_node(*x))); }
+std::optional<ExprPtr> sqlite_elapsed_diff(const DiffArgs& a) {
+  const std::int64_t seconds = a.unit == "WEEK"     ? 604800
+                               : a.unit == "DAY"    ? 86400
+                               : a.unit == "HOUR"   ? 3600
+                               : a.unit == "MINUTE" ? 60
+                               : a.unit == "SECOND" ? 1
+                                                    : 0;
+  if (seconds) {
+    ExprPtr span = make_paren(bin(Kind::Sub, sqlite_epoch_seconds(a.end), sqlite_epoch_seconds(a.start)));
+    return seconds == 1 ? std::move(span) : make_paren(bin(Kind::Div, std::move(span), num(seconds)));
+  }
+  const std::int64_t per = a.unit == "MONTH" ? 1 : a.unit == "QUARTER" ? 3 : a.unit == "YEAR" ? 12 : 0;
+  if (!per) return std::nullopt;
+  auto months = [&a] {
+    return make_paren(bin(Kind::Add, bin(Kind::Mul, field_difference("%Y", a), num(12)), field_difference("%m", a)));
+  };
+  auto rest = [](const ExprPtr& x) { return fn("STRFTIME", str("%d %H:%M:%f"), copy_node(*x)); };
+  ExprPtr short_forward = bin(Kind::And, bin(Kind::Gt, months(), num(0)), bin(Kind::Lt, rest(a.end), rest(a.start)));
+  ExprPtr short_back = bin(Kind::And, bin(Kind::Lt, months(), num(0)), bin(Kind::Gt, rest(a.end), rest(a.start)));
+  ExprPtr correction = case_when(std::move(short_forward), num(1), case_when(std::move(short_back), num(-1), num(0)));
+  ExprPtr whole = make_paren(bin(Kind::Sub, months(), std::move(correction)));
+  return per == 1 ? std::move(whole) : make_paren(bin(Kind::Div, std::move(whole), num(per)));
+}
+
 // SQLite counts through Julian day numbers: whole days and weeks between the dates, and
 // elapsed hours, minutes and seconds; the factors of the SQLite-to-SQLite rule otherwise.
 // Sources that count boundaries get the exact count from the calendar fields instead.
@@ -634,6 +711,8 @@ Result<ExprPtr> diff_sqlite(Call& c) {
   auto a = diff_args(c);
   if (source_is(c, kBoundaryCountingSources))
     if (auto exact = sqlite_boundary_diff(a, c.source())) return std::move(*exact);
+  if (source_is(c, kElapsedUnitDifferences))
+    if (auto exact = sqlite_elapsed_diff(a)) return std::move(*exact);
   const bool from_sqlite = c.source() == D::SQLite;
   if (a.unit == "DAY" || a.unit == "WEEK") {
     ExprPtr span = from_sqlite ? sqlite_day_span(std::move(a.start), std::move(a.end))
@@ -670,7 +749,28 @@ Result<ExprPtr> date_diff_through_datediff(Call& c) {
   return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(start), std::move(end)), c.context);
 }
 
+// TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
+Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  return translate_function_call(fn_list("DATEDIFF", std::move(args)), c.context);
+}
+
+// DATE_TRUNC('unit', x) read with the unit first.
+bool unit_first_trunc(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(1)); }
+Result<ExprPtr> date_trunc_sqlite(Call& c) {
+  const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  // The spellings SQLite's own DATE_TRUNC reading knows (hrs, secs, ...) keep their forms.
+  if (auto field = dialects::parse_sqlite_date_part(*c.arg(1)))
+    for (const SqliteTruncUnit& row : kSqliteTruncUnits)
+      if (row.field == *field) return dialects::sqlite_date_trunc_expr(*field, c.take(2));
+  ExprPtr x = c.copy(2);
+  return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+}
+
 constexpr CallRule kRules[] = {
+    row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
+    row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
+
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
     row("DATEADD", {D::MySQL}, n_is<3>, dateadd_mysql),
     row("DATEADD", {D::BigQuery}, n_is<3>, dateadd_bigquery),

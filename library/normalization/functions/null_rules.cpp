@@ -1,6 +1,6 @@
 // Calls whose NULL handling differs between dialects: NVL with many arguments, CONCAT with
-// one argument, CONCAT_WS (NULL-skipping in some dialects, NULL-propagating in others), and
-// MySQL's one-argument ISNULL.
+// one argument, CONCAT_WS (NULL-skipping in some dialects, NULL-propagating in others),
+// MySQL's one-argument ISNULL and Oracle's ||.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -151,5 +151,17 @@ constexpr CallRule kRules[] = {
 }  // namespace
 
 std::span<const CallRule> null_call_rules() { return kRules; }
+
+// Oracle reads NULL as '' in a || chain ('a' || NULL is 'a'); every other dialect's || gives
+// NULL. Each operand that may be NULL is read as ''; a nested || is itself rewritten.
+ExprPtr pipes_with_nulls_as_empty(ExprPtr node) {
+  auto& pipe = node->as<BinaryOp>();
+  for (ExprPtr* operand : {&pipe.left, &pipe.right}) {
+    ExprPtr& x = *operand;
+    if (!x || is_plain_string(x.get()) || x->kind() == Kind::Concat) continue;
+    x = x->kind() == Kind::Null ? str("") : fn("COALESCE", std::move(x), str(""));
+  }
+  return node;
+}
 
 }  // namespace trelvane::normalization::functions

@@ -256,6 +256,10 @@ constexpr CallRule kRules[] = {
     row("STDDEV", {D::ClickHouse}, n_is<1>, stddev_samp),
     row("LTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
     row("RTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
+    rename("APPROX_DISTINCT", {D::BigQuery, D::Spark, D::Databricks}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),
+    // Hive's takes the value alone: the accuracy is dropped.
+    rename_first("APPROX_DISTINCT", {D::Hive}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),
+    rename_others("APPROX_DISTINCT", n_at_least<1>, "APPROX_DISTINCT"),
     row("APPROX_COUNT_DISTINCT", kPrestoFamily, n_at_least<1>, call_named<kApproxDistinct>),
     others("APPROX_COUNT_DISTINCT", n_at_least<1>, call_named<kApproxCountDistinct>),
     row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),

@@ -5,6 +5,7 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 
 namespace trelvane::normalization::functions {
@@ -198,6 +199,40 @@ Result<ExprPtr> trunc_as_bigint(Call& c) {
 }
 bool below_three(const Call& c) { return c.n() < 3; }
 
+// TRUNC(date, 'format') of Oracle and the Spark family: the format names the unit.
+struct TruncFormat {
+  std::string_view format;
+  std::string_view unit;
+  bool oracle;
+  bool spark;
+};
+constexpr TruncFormat kTruncFormats[] = {
+    {"YEAR", "YEAR", true, true},     {"YYYY", "YEAR", true, true},   {"YY", "YEAR", true, true},
+    {"Y", "YEAR", true, false},       {"YYY", "YEAR", true, false},   {"SYYYY", "YEAR", true, false},
+    {"SYEAR", "YEAR", true, false},   {"QUARTER", "QUARTER", false, true}, {"Q", "QUARTER", true, false},
+    {"MONTH", "MONTH", true, true},   {"MON", "MONTH", true, true},   {"MM", "MONTH", true, true},
+    {"RM", "MONTH", true, false},     {"WEEK", "WEEK", false, true},  {"IW", "WEEK", true, false},
+    {"DD", "DAY", true, false},       {"DDD", "DAY", true, false},    {"J", "DAY", true, false},
+    {"HH", "HOUR", true, false},      {"HH12", "HOUR", true, false},  {"HH24", "HOUR", true, false},
+    {"MI", "MINUTE", true, false},
+};
+bool date_format_second(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(2)); }
+// The unit a format names; other sources name units as their DATE_TRUNC does. Empty where the
+// source has no such format (Spark's TRUNC gives NULL for it).
+std::string trunc_format_unit(const Call& c) {
+  const std::string format = canonical_upper_name(c.arg(2));
+  const bool oracle = c.source() == D::Oracle;
+  if (!oracle && !kHive.contains(c.source())) return std::string(expand_unit_abbreviation(format));
+  for (const TruncFormat& row : kTruncFormats)
+    if (row.format == format && (oracle ? row.oracle : row.spark)) return std::string(row.unit);
+  return "'" + format + "'";
+}
+Result<ExprPtr> trunc_date_sqlite(Call& c) {
+  const std::string unit = trunc_format_unit(c);
+  ExprPtr x = c.copy(1);
+  return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+}
+
 constexpr CallRule kRules[] = {
     row("LOCATE", {D::DuckDB}, n_is<3>, locate_case),
     row("LOCATE", kPrestoFamily, n_is<3>, locate_if),
@@ -245,6 +280,7 @@ constexpr CallRule kRules[] = {
       row(NAME, {D::TSQL, D::Fabric}, below_three, trunc_as_round),                                        \
       row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
       others(NAME, below_three, rename_trunc)
+    row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),
     TRUNC_ROWS("TRUNC"),
     TRUNC_ROWS("TRUNCATE"),
 #undef TRUNC_ROWS

@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/date_arithmetic.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/temporal/executors.h"
@@ -346,7 +347,8 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
   constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
-                                   D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric};
+                                   D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric,
+                                   D::SQLite};
   if (!kRewritten.contains(context.target)) return node;
   auto& f = node->as<BinaryFunc>();
   ExprPtr a = std::move(f.this_);
@@ -367,6 +369,9 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
     case D::Presto:
     case D::Athena: return fn("DATE_ADD", str("MONTH"), std::move(n), cast_if_string(std::move(a), timestamp_type()));
     case D::Redshift: return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
+    case D::SQLite:
+      return sqlite_add_months(std::move(a), std::move(n), DialectSet{D::Oracle, D::Snowflake, D::Hive}.contains(context.source),
+                               context);
     default: return fn("DATEADD", identifier("MONTH"), std::move(n), cast_string_literal_to_datetime2(std::move(a)));
   }
 }
