@@ -388,7 +388,12 @@ void SelectRules::ungrouped(const ast::Select& select) {
 
 void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree) {
   const auto& select = node.as<ast::Select>();
-  semantic::Scope scope = tree ? semantic::build_query_scope(*tree) : semantic::build_level_query_scope(node);
+  // The tree's scope serves as it is unless the SELECT has a WITH of its own, whose CTEs
+  // stand among its sources whether it reads them or not.
+  std::optional<semantic::Scope> own;
+  if (!tree) own.emplace(semantic::build_level_query_scope(node));
+  else if (select.with) own.emplace(semantic::build_query_scope(*tree));
+  const semantic::Scope& scope = own ? *own : *tree;
   level_.node = &node;
   level_.sources.clear();
   single_source_name_.reset();
@@ -462,10 +467,12 @@ void index_select_scopes(const semantic::Scope& scope, PointerMap<const semantic
 // the CTE's columns: its scope is taken from the statement's scope tree. A SELECT the tree
 // does not hold (inside a DML statement) gets a scope of its own level.
 void check_selects(const ast::Expression& statement, const std::vector<const ast::Expression*>& selects, DT dialect,
-                   const semantic::ValidationSchema* schema, SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out) {
-  const semantic::Scope tree = semantic::build_scope(statement);
+                   const semantic::ValidationSchema* schema, SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out,
+                   const semantic::Scope* tree = nullptr) {
+  std::optional<semantic::Scope> own;
+  if (!tree) tree = &own.emplace(semantic::build_scope(statement));
   PointerMap<const semantic::Scope*> scopes;
-  index_select_scopes(tree, scopes);
+  index_select_scopes(*tree, scopes);
   SelectRules rules(dialect, schema, facts, out);
   for (const ast::Expression* select : selects) {
     const semantic::Scope* const* scope = scopes.find(select);
@@ -480,7 +487,7 @@ bool is_aggregate_function(const ast::Expression& node) { return kAggregates.con
 std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement,
                                                            const StatementCensus& census, DialectType dialect,
                                                            const semantic::ValidationSchema* schema,
-                                                           SourceFactsCache& facts) {
+                                                           SourceFactsCache& facts, const semantic::Scope* tree) {
   std::vector<ValidationErrorInfo> out;
   // Lambda parameters are not columns: the rules inspect a copy with them bound.
   if (census.lambda) {
@@ -489,7 +496,7 @@ std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression
     check_selects(*bound, take_census(*bound).selects, dialect, schema, own, out);
     return out;
   }
-  check_selects(statement, census.selects, dialect, schema, facts, out);
+  check_selects(statement, census.selects, dialect, schema, facts, out, tree);
   return out;
 }
 
