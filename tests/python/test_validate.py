@@ -631,6 +631,40 @@ def test_schema_changed_in_place_between_calls_is_read_again():
         assert codes() == expected
 
 
+def test_schema_nested_edits_between_calls_are_read_again():
+    # Every level of a kept schema may change in place: table, column, key lists, strictness.
+    column = {"name": "a", "type": "INT"}
+    table = {"name": "t", "primaryKey": [], "columns": [column, {"name": "b", "type": "INT"}]}
+    schema = {"tables": [table]}
+
+    def typed():
+        result = m.validate_with_schema("SELECT a FROM t WHERE a = 1", schema, check_types=True)
+        return [(e.code, e.severity) for e in result.errors]
+
+    def grouped():
+        result = m.validate_with_schema("SELECT a, b FROM t GROUP BY a", schema, "postgres", semantic=True)
+        return [(e.code, e.severity) for e in result.errors]
+
+    steps = [
+        (lambda: None, typed, []),
+        (lambda: column.__setitem__("type", "BOOLEAN"), typed, [("E217", "error")]),
+        (lambda: schema.__setitem__("strict", False), typed, [("W210", "warning")]),
+        (lambda: schema.__setitem__("strict", True), typed, [("E217", "error")]),
+        (lambda: column.__setitem__("type", "INT"), typed, []),
+        # The same entries in another order: read again, same content.
+        (lambda: (column.pop("name"), column.__setitem__("name", "a")), typed, []),
+        (lambda: table.__setitem__("name", "u"), typed, [("E200", "error")]),
+        (lambda: table.__setitem__("name", "t"), grouped, [("E230", "error")]),
+        (lambda: table["primaryKey"].append("a"), grouped, []),
+        (lambda: table["primaryKey"].__setitem__(0, "b"), grouped, [("E230", "error")]),
+        (lambda: table["primaryKey"].clear(), grouped, [("E230", "error")]),
+        (lambda: table["columns"].__setitem__(0, {"name": "a", "type": "INT", "primaryKey": True}), grouped, []),
+    ]
+    for change, check, expected in steps:
+        change()
+        assert check() == expected
+
+
 def test_schema_object_may_be_dataclasses_tuples_and_sets():
     schema = {"tables": (Table("t", [{"name": "a"}]),), "strict": None}
     assert m.validate_with_schema("SELECT a FROM t", schema).valid
