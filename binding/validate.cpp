@@ -423,8 +423,11 @@ std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchem
   });
 }
 
-#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
-// CPython 3.11 gives every dict a version that changes whenever the dict does.
+// CPython 3.11's dict object carries a version (ma_version_tag) that is unique and changes with
+// every change of the dict. It is no API: 3.12 deprecates it and mixes watcher bits into it,
+// the limited API hides it. Only on 3.11, built against the full headers, does a kept schema
+// skip the walk through its dicts; everywhere else the walk compares each entry.
+#if !defined(Py_LIMITED_API) && PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
 #define TRELVANE_DICT_VERSIONS 1
 #endif
 

@@ -116,7 +116,7 @@ class ReferenceWalk {
       : in_(in), model_(model), bindings_(bindings), dialect_(in.settings.dialect),
         alias_clauses_(alias_clauses(in.settings.dialect)) {}
 
-  void statement(ast::Expression& root, std::vector<ValidationErrorInfo>& out);
+  void statement(ast::Expression& root, std::vector<ValidationErrorInfo>& out, semantic::Scope* tree);
 
  private:
   Level& make_level(const Scope& scope);
@@ -572,7 +572,7 @@ void ReferenceWalk::check_dml(ast::Expression& node, std::vector<ast::Expression
   }
 }
 
-void ReferenceWalk::statement(ast::Expression& root, std::vector<ValidationErrorInfo>& out) {
+void ReferenceWalk::statement(ast::Expression& root, std::vector<ValidationErrorInfo>& out, semantic::Scope* tree) {
   std::vector<ast::Expression*> stack{&root};
   std::vector<ast::Expression*> kids;
   while (!stack.empty()) {
@@ -584,7 +584,7 @@ void ReferenceWalk::statement(ast::Expression& root, std::vector<ValidationError
       continue;
     }
     if (is_query(semantic::scope_query_node(node)->kind())) {
-      check_scope(model_.scopes.emplace_back(semantic::build_scope(node)), nullptr, out);
+      check_scope(model_.scopes.emplace_back(tree && &node == &root ? std::move(*tree) : semantic::build_scope(node)), nullptr, out);
       continue;
     }
     switch (kind) {
@@ -646,9 +646,9 @@ void bind_statement_pseudo_tables(ast::Expression& statement) {
 }
 
 void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& inputs, StatementModel& model,
-                                AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out) {
+                                AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out, semantic::Scope* tree) {
   if (!statement) return;
-  ReferenceWalk(inputs, model, bindings).statement(*statement, out);
+  ReferenceWalk(inputs, model, bindings).statement(*statement, out, tree);
 }
 
 }  // namespace trelvane::validation

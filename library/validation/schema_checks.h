@@ -210,9 +210,11 @@ struct ReferenceInputs {
   ExpressionTypes* types;  // set when types are checked: alias references get typed bindings
 };
 
-// Table, column and DML target references of one statement against the schema.
+// Table, column and DML target references of one statement against the schema. `tree`, when
+// given, is the scope tree of a query statement, built already (it is moved into the model).
 void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& inputs, StatementModel& model,
-                                AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out);
+                                AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out,
+                                semantic::Scope* tree = nullptr);
 
 // Which parts of a query level may name the SELECT list's aliases in a dialect: later items
 // (an earlier item's alias), WHERE, GROUP BY, HAVING, QUALIFY.
@@ -243,10 +245,11 @@ void check_types_in_statement(const ast::Expression& statement, const std::vecto
                               const FunctionCatalogIndex* catalog, ExpressionTypes& types,
                               std::vector<ValidationErrorInfo>& out);
 
-// The semantic rules with the call's source facts (validate passes none).
+// The semantic rules with the call's source facts (validate passes none) and, when built
+// already, the statement's scope tree.
 std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement,
                                                            const StatementCensus& census, DialectType dialect,
                                                            const semantic::ValidationSchema* schema,
-                                                           SourceFactsCache& facts);
+                                                           SourceFactsCache& facts, const semantic::Scope* tree = nullptr);
 
 }  // namespace trelvane::validation

@@ -84,8 +84,13 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   for (ast::ExprPtr& statement : syntax.statements) {
     // Binding replaces only column references: the census's SELECTs stay where they are.
     const StatementCensus census = take_census(*statement);
+    // The statement's scope tree serves the semantic rules and the reference checks.
+    std::optional<semantic::Scope> tree;
+    if (options.semantic && !census.lambda)
+      tree.emplace(semantic::build_scope(*statement));
     if (options.semantic) {
-      auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts);
+      auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts,
+                                                tree ? &*tree : nullptr);
       std::move(findings.begin(), findings.end(), std::back_inserter(out));
     }
     bind_statement_pseudo_tables(*statement);
@@ -94,7 +99,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     ExpressionTypes types(model, dialect);
     AliasBindingMap bindings;
     const ReferenceInputs inputs{prepared->tables, prepared->index, settings, facts, options.check_types ? &types : nullptr};
-    check_statement_references(statement, inputs, model, bindings, out);
+    check_statement_references(statement, inputs, model, bindings, out, tree ? &*tree : nullptr);
     apply_alias_bindings(statement, bindings);
     if (options.check_types) {
       // Stars are expanded from the schema for the type checks of set operations.

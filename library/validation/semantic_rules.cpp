@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/kind_set.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
@@ -102,7 +103,8 @@ class SelectRules {
               std::vector<ValidationErrorInfo>& out)
       : dialect_(dialect), clauses_(alias_clauses(dialect)), schema_(schema), facts_(facts), out_(out) {}
 
-  void check(const ast::Expression& node);
+  // `tree` is the SELECT's scope in the statement's scope tree, when it has one.
+  void check(const ast::Expression& node, const semantic::Scope* tree);
 
  private:
   void placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed, const AliasMap& aliases);
@@ -236,9 +238,11 @@ GroupingKey SelectRules::grouping_key(const ast::Column& column) {
 }
 
 bool SelectRules::exempt_by_primary_key(const ast::Select& select, const std::vector<GroupingKey>& keys) const {
-  // PostgreSQL lets a query grouped by a table's whole primary key select its other columns.
+  // PostgreSQL lets a query grouped by a table's whole primary key select its other columns;
+  // a CTE of the table's name is not the table.
   if (dialect_ != DT::PostgreSQL || !schema_ || !select.joins.empty() || !select.from ||
-      select.from->expressions.size() != 1 || select.from->expressions.front()->kind() != K::Table)
+      select.from->expressions.size() != 1 || select.from->expressions.front()->kind() != K::Table ||
+      level_.sources.size() != 1 || level_.sources.front().source->kind != semantic::SourceKind::Table)
     return false;
   const std::string& table_name = select.from->expressions.front()->as<ast::TableRef>().name.name;
   for (const semantic::SchemaTable& table : schema_->tables) {
@@ -382,9 +386,14 @@ void SelectRules::ungrouped(const ast::Select& select) {
       if (o.this_) check_grouped_root(o.this_.get(), true, grouped_exprs, keys, lenient);
 }
 
-void SelectRules::check(const ast::Expression& node) {
+void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree) {
   const auto& select = node.as<ast::Select>();
-  semantic::Scope scope = semantic::build_level_query_scope(node);
+  // The tree's scope serves as it is unless the SELECT has a WITH of its own, whose CTEs
+  // stand among its sources whether it reads them or not.
+  std::optional<semantic::Scope> own;
+  if (!tree) own.emplace(semantic::build_level_query_scope(node));
+  else if (select.with) own.emplace(semantic::build_query_scope(*tree));
+  const semantic::Scope& scope = own ? *own : *tree;
   level_.node = &node;
   level_.sources.clear();
   single_source_name_.reset();
@@ -443,10 +452,32 @@ void SelectRules::check(const ast::Expression& node) {
   if (select.limit && !select.order_by) out_.push_back(make_finding("W004", {}));
 }
 
-void check_selects(const std::vector<const ast::Expression*>& selects, DT dialect, const semantic::ValidationSchema* schema,
-                   SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out) {
+// Each SELECT of a scope tree with its scope.
+void index_select_scopes(const semantic::Scope& scope, PointerMap<const semantic::Scope*>& out) {
+  if (scope.expression)
+    if (const ast::Expression* node = semantic::scope_query_node(*scope.expression); node->kind() == K::Select)
+      out.try_emplace(node, &scope);
+  with_stack_growth([&] {
+    for (const auto* children : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.branch_scopes, &scope.subquery_scopes})
+      for (const semantic::Scope& child : *children) index_select_scopes(child, out);
+  });
+}
+
+// A SELECT in a CTE body or a nested query sees the CTEs defined before it, as a table with
+// the CTE's columns: its scope is taken from the statement's scope tree. A SELECT the tree
+// does not hold (inside a DML statement) gets a scope of its own level.
+void check_selects(const ast::Expression& statement, const std::vector<const ast::Expression*>& selects, DT dialect,
+                   const semantic::ValidationSchema* schema, SourceFactsCache& facts, std::vector<ValidationErrorInfo>& out,
+                   const semantic::Scope* tree = nullptr) {
+  std::optional<semantic::Scope> own;
+  if (!tree) tree = &own.emplace(semantic::build_scope(statement));
+  PointerMap<const semantic::Scope*> scopes;
+  index_select_scopes(*tree, scopes);
   SelectRules rules(dialect, schema, facts, out);
-  for (const ast::Expression* select : selects) rules.check(*select);
+  for (const ast::Expression* select : selects) {
+    const semantic::Scope* const* scope = scopes.find(select);
+    rules.check(*select, scope ? *scope : nullptr);
+  }
 }
 
 }  // namespace
@@ -456,16 +487,16 @@ bool is_aggregate_function(const ast::Expression& node) { return kAggregates.con
 std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression& statement,
                                                            const StatementCensus& census, DialectType dialect,
                                                            const semantic::ValidationSchema* schema,
-                                                           SourceFactsCache& facts) {
+                                                           SourceFactsCache& facts, const semantic::Scope* tree) {
   std::vector<ValidationErrorInfo> out;
   // Lambda parameters are not columns: the rules inspect a copy with them bound.
   if (census.lambda) {
     ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_of(statement), dialect);
     SourceFactsCache own(facts.index(), facts.tables(), dialect);
-    check_selects(take_census(*bound).selects, dialect, schema, own, out);
+    check_selects(*bound, take_census(*bound).selects, dialect, schema, own, out);
     return out;
   }
-  check_selects(census.selects, dialect, schema, facts, out);
+  check_selects(statement, census.selects, dialect, schema, facts, out, tree);
   return out;
 }
 

@@ -67,6 +67,16 @@ WIDE_GROUPED = ("SELECT " + ", ".join(f"a + {i}" for i in range(10)) + ", COUNT(
         (WIDE_GROUPED.replace("SELECT ", "SELECT a + 10, ", 1), "generic", [("E230", UNGROUPED, "error")]),
         (WIDE_GROUPED.replace("SELECT ", "SELECT 'a' + 1, b, ", 1), "generic", [("E230", UNGROUPED, "error")]),
         (WIDE_GROUPED.replace("SELECT ", "SELECT (SELECT MAX(y) FROM u) + f(a + 3), ", 1), "generic", []),
+        # A CTE body and a nested query read an earlier CTE with its columns: GROUP BY a is c.a.
+        ("WITH c AS (SELECT a FROM t), d AS (SELECT c.a, COUNT(*) FROM c JOIN u ON c.a = u.x GROUP BY a) "
+         "SELECT * FROM d", "generic", [("W001", W001, "warning")]),
+        ("WITH c AS (SELECT a FROM t) SELECT x FROM u WHERE x IN (SELECT c.a FROM c JOIN v ON c.a = v.x GROUP BY a)",
+         "generic", []),
+        # b is a column of the earlier CTE, so GROUP BY b is not the alias and a is ungrouped.
+        ("WITH c AS (SELECT a, b FROM t), d AS (SELECT a AS b FROM c GROUP BY b) SELECT b FROM d", "generic",
+         [("E230", UNGROUPED, "error")]),
+        ("WITH RECURSIVE r AS (SELECT a, b FROM t UNION ALL SELECT a AS b FROM r GROUP BY b) SELECT b FROM r", "generic",
+         [("E230", UNGROUPED, "error")]),
     ],
 )
 def test_semantic_rules(sql, dialect, expected):
@@ -422,6 +432,16 @@ def test_type_findings_are_warnings_when_lenient():
             {"name": "a", "type": "INT", "primaryKey": True}, {"name": "b"}]}]}, []),
         ("SELECT a, b FROM t GROUP BY a", "postgres", {"tables": [{"name": "t", "columns": [
             {"name": "a"}, {"name": "b"}]}]}, [("E230", UNGROUPED, 1, 10)]),
+        # A CTE named like the table is not the table: no primary key lets b through.
+        ("WITH t AS (SELECT a, b FROM t) SELECT a, b FROM t GROUP BY a", "postgres", {"tables": [{"name": "t",
+            "primaryKey": ["a"], "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "INT"}]}]},
+         [("E230", UNGROUPED, 1, 41)]),
+        # A later CTE reads an earlier one with its columns; a misspelt one is reported where it stands.
+        ("WITH c AS (SELECT a AS k FROM t), d AS (SELECT c.k, COUNT(*) AS n FROM c JOIN t ON c.k = t.id GROUP BY k) "
+         "SELECT k, n FROM d", "generic", TYPED, []),
+        ("WITH c AS (SELECT a AS k FROM t), d AS (SELECT c.kx, COUNT(*) AS n FROM c JOIN t ON c.k = t.id GROUP BY c.kx) "
+         "SELECT n FROM d", "generic", TYPED,
+         [("E201", "Unknown column 'kx' in table 'c'", 1, 49), ("E201", "Unknown column 'kx' in table 'c'", 1, 106)]),
         # Snowflake reads the alias in WHERE when the sources' columns are known.
         ("SELECT SUM(a) AS q FROM t WHERE q > 1", "snowflake", TYPED, [("E231", E231, 1, 11)]),
         ("SELECT SUM(a) AS q FROM t WHERE q > 1", "generic", TYPED, [("E201", "Unknown column 'q' in table 't'", 1, 32)]),
@@ -609,6 +629,40 @@ def test_schema_changed_in_place_between_calls_is_read_again():
     for change, expected in steps:
         change()
         assert codes() == expected
+
+
+def test_schema_nested_edits_between_calls_are_read_again():
+    # Every level of a kept schema may change in place: table, column, key lists, strictness.
+    column = {"name": "a", "type": "INT"}
+    table = {"name": "t", "primaryKey": [], "columns": [column, {"name": "b", "type": "INT"}]}
+    schema = {"tables": [table]}
+
+    def typed():
+        result = m.validate_with_schema("SELECT a FROM t WHERE a = 1", schema, check_types=True)
+        return [(e.code, e.severity) for e in result.errors]
+
+    def grouped():
+        result = m.validate_with_schema("SELECT a, b FROM t GROUP BY a", schema, "postgres", semantic=True)
+        return [(e.code, e.severity) for e in result.errors]
+
+    steps = [
+        (lambda: None, typed, []),
+        (lambda: column.__setitem__("type", "BOOLEAN"), typed, [("E217", "error")]),
+        (lambda: schema.__setitem__("strict", False), typed, [("W210", "warning")]),
+        (lambda: schema.__setitem__("strict", True), typed, [("E217", "error")]),
+        (lambda: column.__setitem__("type", "INT"), typed, []),
+        # The same entries in another order: read again, same content.
+        (lambda: (column.pop("name"), column.__setitem__("name", "a")), typed, []),
+        (lambda: table.__setitem__("name", "u"), typed, [("E200", "error")]),
+        (lambda: table.__setitem__("name", "t"), grouped, [("E230", "error")]),
+        (lambda: table["primaryKey"].append("a"), grouped, []),
+        (lambda: table["primaryKey"].__setitem__(0, "b"), grouped, [("E230", "error")]),
+        (lambda: table["primaryKey"].clear(), grouped, [("E230", "error")]),
+        (lambda: table["columns"].__setitem__(0, {"name": "a", "type": "INT", "primaryKey": True}), grouped, []),
+    ]
+    for change, check, expected in steps:
+        change()
+        assert check() == expected
 
 
 def test_schema_object_may_be_dataclasses_tuples_and_sets():
