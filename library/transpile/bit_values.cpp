@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "core/compound_builders.h"
 #include "core/guard.h"
@@ -41,10 +42,16 @@ Result<void> convert_each(Items& items, Convert how) {
 bool nested_bit_value_acts_on(const Expression& node);
 Result<void> convert_nested_in_place(ExprPtr& root);
 
+// False while a statement is converted whose tree, as the conversion found it, holds no node
+// the nested conversion acts on. The conversion builds none in a place it looks at later, so
+// every scan for one would come back empty.
+thread_local bool nested_may_act = true;
+
 // Nested queries and casts of predicates converted; predicates elsewhere left alone.
 Result<ExprPtr> convert_nested_bit_values_guarded(ExprPtr expression) {
   return with_stack_growth([&]() -> Result<ExprPtr> {
-    if (!expression || !traversal::any_node(*expression, nested_bit_value_acts_on)) return std::move(expression);
+    if (!expression || !nested_may_act || !traversal::any_node(*expression, nested_bit_value_acts_on))
+      return std::move(expression);
     if (auto r = convert_nested_in_place(expression); !r) return std::unexpected(std::move(r.error()));
     return std::move(expression);
   });
@@ -287,6 +294,18 @@ Result<ExprPtr> after(Result<void> outcome, ExprPtr& node) {
   return std::move(node);
 }
 
+// A query at the top is converted clause by clause, never scanned as a whole; any other
+// statement is scanned from itself down.
+bool statement_holds_nested_bit_value_work(const Expression& statement) {
+  const bool query_at_top = nested_bit_value_acts_on(statement) && !is_cast_kind(statement.kind());
+  traversal::TreeCensus census = traversal::take_census(statement);
+  const auto below = std::span(census.nodes).subspan(query_at_top ? 1 : 0);
+  const bool found = std::any_of(below.begin(), below.end(),
+                                 [](const Expression* node) { return nested_bit_value_acts_on(*node); });
+  traversal::keep_census(std::move(census));
+  return found;
+}
+
 }  // namespace
 
 bool predicate_may_yield_null(const Expression& e) noexcept {
@@ -361,11 +380,16 @@ Result<ExprPtr> predicate_to_bit_value_in_query(ExprPtr node) {
 
 Result<ExprPtr> predicate_to_bit_value_in_statement(ExprPtr statement, const ComplexityGuardOptions& limits) {
   struct Scope {
-    explicit Scope(std::optional<std::uint64_t> limit) {
+    Scope(std::optional<std::uint64_t> limit, bool may_act) : outer_may_act(nested_may_act) {
       if (limit) copy_budget = CopyBudget{*limit, 0};
+      nested_may_act = may_act;
     }
-    ~Scope() { copy_budget.reset(); }
-  } scope(limits.max_ast_nodes);
+    ~Scope() {
+      copy_budget.reset();
+      nested_may_act = outer_may_act;
+    }
+    bool outer_may_act;
+  } scope(limits.max_ast_nodes, statement_holds_nested_bit_value_work(*statement));
   return predicate_to_bit_value_in_query(std::move(statement));
 }
 

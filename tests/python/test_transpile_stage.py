@@ -127,6 +127,16 @@ CASES = [
      "SELECT CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT) FROM t WHERE EXISTS(SELECT "
      "CAST(CASE WHEN c = d THEN 1 WHEN NOT c = d THEN 0 ELSE NULL END AS BIT), flag FROM u WHERE flag <> 0 AND "
      "EXISTS(SELECT CAST(CASE WHEN x IS NULL THEN 1 ELSE 0 END AS BIT) FROM v WHERE v.f <> 0))"),
+    # A cast of a predicate as the statement's only nested work: under a call, in a join
+    # condition, without a FROM; and a statement with none, whose condition still changes.
+    ("postgres", "tsql", "warn", "SELECT COALESCE(CAST(a = b AS INT), 0) FROM t",
+     "SELECT ISNULL(CAST(CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT) AS INTEGER), 0) FROM t"),
+    ("postgres", "tsql", "warn", "SELECT x FROM t JOIN u ON COALESCE(CAST(a > 1 AS INT), 0) = 1",
+     "SELECT x FROM t JOIN u ON ISNULL(CAST(CAST(CASE WHEN a > 1 THEN 1 WHEN NOT a > 1 THEN 0 ELSE NULL END AS BIT) "
+     "AS INTEGER), 0) = 1"),
+    ("postgres", "tsql", "warn", "SELECT CAST(a = b AS INT)",
+     "SELECT CAST(CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT) AS INTEGER)"),
+    ("postgres", "tsql", "warn", "SELECT ABS(x) FROM t WHERE flag", "SELECT ABS(x) FROM t WHERE flag <> 0"),
     ("postgres", "tsql", "warn", "SELECT COUNT(DISTINCT a), COUNT(*) FROM t",
      "SELECT COUNT_BIG(DISTINCT a), COUNT_BIG(*) FROM t"),
     ("tsql", "fabric", "warn", "SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"),

@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
 
@@ -140,7 +141,19 @@ constexpr CalendarPart kCalendarParts[] = {
     {Kind::WeekOfYear, "WEEK"},
 };
 
+// The kinds the switch below names.
+constexpr KindSet kOwnRuleKinds{Kind::Literal,      Kind::DateAdd,       Kind::DateSub,      Kind::DateDiff,
+                                Kind::Extract,      Kind::TimestampAdd,  Kind::TimestampDiff, Kind::FromTimeZone,
+                                Kind::UnixToTime};
+
 }  // namespace
+
+bool is_snowflake_date_kind(Kind kind) {
+  if (kOwnRuleKinds.contains(kind)) return true;
+  for (const CalendarPart& row : kCalendarParts)
+    if (row.kind == kind) return true;
+  return false;
+}
 
 ExprPtr date_kind_for_snowflake(ExprPtr node) {
   switch (node->kind()) {

@@ -8,5 +8,7 @@ namespace trelvane::dialects::snowflake {
 
 // The Snowflake form of a date or time kind; any other node comes back as it went in.
 ast::ExprPtr date_kind_for_snowflake(ast::ExprPtr node);
+// Whether `date_kind_for_snowflake` has a form for nodes of the kind.
+bool is_snowflake_date_kind(ast::Kind kind);
 
 }  // namespace trelvane::dialects::snowflake

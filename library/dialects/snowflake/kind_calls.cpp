@@ -247,15 +247,21 @@ constexpr KindCall kKindCalls[] = {
     {Kind::GetExtract, "GET", this_and_expression<GetExtract>},
 };
 
-}  // namespace
-
-ExprPtr kind_as_snowflake_call(ExprPtr node) {
+const KindCall* call_row_of(Kind kind) {
   static const auto rows = [] {
     std::array<const KindCall*, kKindCount> by_kind{};
     for (const KindCall& row : kKindCalls) by_kind[static_cast<std::size_t>(row.kind)] = &row;
     return by_kind;
   }();
-  const KindCall* row = rows[static_cast<std::size_t>(node->kind())];
+  return rows[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace
+
+bool has_snowflake_kind_call(Kind kind) { return call_row_of(kind) != nullptr; }
+
+ExprPtr kind_as_snowflake_call(ExprPtr node) {
+  const KindCall* row = call_row_of(node->kind());
   return row ? row->build(std::move(node), row->name) : std::move(node);
 }
 

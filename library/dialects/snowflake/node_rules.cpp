@@ -1,3 +1,4 @@
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
@@ -290,6 +292,28 @@ ExprPtr alter_table_types(ExprPtr node) {
   return node;
 }
 
+// The kinds the switches of `rewrite_once` name; with the date kinds and the kinds written
+// as calls, these are all the kinds a rule of the target pass acts on.
+constexpr KindSet kRuleKinds{
+    Kind::Function, Kind::AggregateFunction, Kind::DataType, Kind::Interval,   Kind::Cast,        Kind::TryCast,
+    Kind::IfFunc,   Kind::IfNull,            Kind::Nvl,      Kind::Coalesce,   Kind::CreateTable, Kind::AlterTable,
+    Kind::SafeCast, Kind::In,                Kind::GroupConcat, Kind::StringAgg, Kind::VarSamp,   Kind::Unnest,
+    Kind::Alias,    Kind::Lateral,           Kind::Select,
+};
+
+// A node of any other kind leaves the target pass as it came, without a round.
+bool target_rules_act_on(Kind kind) {
+  static const auto acting = [] {
+    std::array<bool, kKindCount> by_kind{};
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+      const auto kind = static_cast<Kind>(i);
+      by_kind[i] = kRuleKinds.contains(kind) || is_snowflake_date_kind(kind) || has_snowflake_kind_call(kind);
+    }
+    return by_kind;
+  }();
+  return acting[static_cast<std::size_t>(kind)];
+}
+
 // One round of the rules; `rewritten` is set when the result may meet another rule.
 ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
   switch (node->kind()) {
@@ -388,7 +412,10 @@ Result<ExprPtr> transform_in(ExprPtr node, Pass pass) {
 
 }  // namespace
 
-Result<ExprPtr> transform_snowflake_node(ExprPtr node) { return transform_in(std::move(node), Pass::Target); }
+Result<ExprPtr> transform_snowflake_node(ExprPtr node) {
+  if (!target_rules_act_on(node->kind())) return node;
+  return transform_in(std::move(node), Pass::Target);
+}
 
 Result<ExprPtr> transform_snowflake_source_node(ExprPtr node) { return transform_in(std::move(node), Pass::Source); }
 
