@@ -144,6 +144,9 @@ OWN_FORMS = [
     # A minus before a call the target writes for ~ touches it; minus signs never touch.
     ("presto", "SELECT -~a, - -a, ~-a", "SELECT -BITWISE_NOT(a), - -a, BITWISE_NOT(-a)"),
     ("generic", "SELECT -~a, - -a", "SELECT - ~a, - -a"),
+    # A comment after the right side of ClickHouse a!b belongs to the alias once.
+    ("clickhouse", "SELECT a!b -- x\nc", "SELECT a!b /* x */ AS c"),
+    ("clickhouse", "a!b -- x\nc", "a!b AS c /* x */"),
 ]
 
 
