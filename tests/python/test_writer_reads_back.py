@@ -147,6 +147,11 @@ OWN_FORMS = [
     # A comment after the right side of ClickHouse a!b belongs to the alias once.
     ("clickhouse", "SELECT a!b -- x\nc", "SELECT a!b /* x */ AS c"),
     ("clickhouse", "a!b -- x\nc", "a!b AS c /* x */"),
+    # A bare column named like a keyword that starts a clause or a statement is quoted; ClickHouse
+    # reads FROM as a name.
+    ("clickhouse", "SELECT a, +HAVING+b", 'SELECT a, "HAVING" + b'),
+    ("clickhouse", "SELECT from, x.where", "SELECT from, x.where"),
+    ("hive", "+DROP + c", "`DROP` + c"),
 ]
 
 
