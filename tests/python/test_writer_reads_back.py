@@ -152,6 +152,9 @@ OWN_FORMS = [
     ("clickhouse", "SELECT a, +HAVING+b", 'SELECT a, "HAVING" + b'),
     ("clickhouse", "SELECT from, x.where", "SELECT from, x.where"),
     ("hive", "+DROP + c", "`DROP` + c"),
+    # A column named like a command word is quoted where it would open the statement.
+    ("presto", "+rm", '"rm"'),
+    ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
 ]
 
 

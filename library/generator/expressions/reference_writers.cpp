@@ -3,6 +3,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
+#include "parser/core/statement.h"
 
 namespace trelvane::gen {
 
@@ -15,11 +16,17 @@ bool is_bool_or_null_word(std::string_view name) {
 }
 
 // Column references written in place, without their comments and join marks.
-// A bare column named like a keyword that starts a clause (a, HAVING + b) would read as that
-// clause; it takes quotes. After a qualifier the name reads as a name.
+// A bare column named like a keyword that starts a clause (a, HAVING + b), or at the start of
+// the text like a command word (rm + 1), would read as that clause or command; it takes quotes.
+// After a qualifier the name reads as a name.
+bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
+  if (c.table || c.name.quoted) return false;
+  return reads_as_clause_starter(g.cfg().target_dialect, c.name.name) ||
+         (g.output.empty() && parser::is_statement_word(c.name.name));
+}
+
 Status write_column_name(Generator& g, const ast::Column& c) {
-  if (c.table || c.name.quoted || !reads_as_clause_starter(g.cfg().target_dialect, c.name.name))
-    return generate_name(g, c.name);
+  if (!bare_column_reads_as_keyword(g, c)) return generate_name(g, c.name);
   ast::Identifier quoted = c.name;
   quoted.quoted = true;
   return generate_name(g, quoted);
