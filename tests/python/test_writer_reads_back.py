@@ -155,6 +155,8 @@ OWN_FORMS = [
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
+    # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
+    ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
 ]
 
 
