@@ -31,14 +31,18 @@ TEST(Identifiers, ReservedWordsAreQuotedPerTarget) {
 // a) would read as that clause; targets without reserved words quote it too, but a qualified one
 // stays bare.
 TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
-  EXPECT_EQ(sql(*quoted_column("select"), D::Snowflake), "\"select\"");
-  EXPECT_EQ(sql(*quoted_column("set"), D::Hive), "`set`");
-  EXPECT_EQ(sql(*quoted_column("having"), D::TSQL), "[having]");
-  EXPECT_EQ(sql(*quoted_column("having"), D::ClickHouse), "\"having\"");
-  // ClickHouse reads JOIN and FROM as names.
-  EXPECT_EQ(sql(*quoted_column("join"), D::ClickHouse), "join");
-  EXPECT_EQ(sql(*quoted_column("from"), D::ClickHouse), "from");
-  EXPECT_EQ(sql(*quoted_column("from"), D::Spark), "`from`");
+  struct Named {
+    const char* name;
+    D dialect;
+    const char* expected;
+  };
+  const Named cases[] = {
+      {"select", D::Snowflake, "\"select\""}, {"set", D::Hive, "`set`"},   {"having", D::TSQL, "[having]"},
+      {"having", D::ClickHouse, "\"having\""}, {"from", D::Spark, "`from`"},
+      // ClickHouse reads JOIN and FROM as names.
+      {"join", D::ClickHouse, "join"},         {"from", D::ClickHouse, "from"},
+  };
+  for (const Named& c : cases) EXPECT_EQ(sql(*quoted_column(c.name), c.dialect), c.expected) << c.name;
   ast::Column qualified;
   qualified.table = ident("t");
   qualified.name = ident("where");
