@@ -25,7 +25,9 @@ class TestGenerate:
         tree = column("select")
         assert m.generate(tree, "postgresql") == ['"select"']
         assert m.generate(tree, "mysql") == ["`select`"]
-        assert m.generate(tree, "snowflake") == ["select"]
+        # Snowflake reserves no words, but a bare SELECT would start a query.
+        assert m.generate(tree, "snowflake") == ['"select"']
+        assert m.generate(column("limit"), "snowflake") == ["limit"]
 
     def test_unknown_dialect(self, m):
         with pytest.raises(ValueError, match="Unknown dialect: nosuch"):

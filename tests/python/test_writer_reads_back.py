@@ -144,6 +144,19 @@ OWN_FORMS = [
     # A minus before a call the target writes for ~ touches it; minus signs never touch.
     ("presto", "SELECT -~a, - -a, ~-a", "SELECT -BITWISE_NOT(a), - -a, BITWISE_NOT(-a)"),
     ("generic", "SELECT -~a, - -a", "SELECT - ~a, - -a"),
+    # A comment after the right side of ClickHouse a!b belongs to the alias once.
+    ("clickhouse", "SELECT a!b -- x\nc", "SELECT a!b /* x */ AS c"),
+    ("clickhouse", "a!b -- x\nc", "a!b AS c /* x */"),
+    # A bare column named like a keyword that starts a clause or a statement is quoted; ClickHouse
+    # reads FROM as a name.
+    ("clickhouse", "SELECT a, +HAVING+b", 'SELECT a, "HAVING" + b'),
+    ("clickhouse", "SELECT from, x.where", "SELECT from, x.where"),
+    ("hive", "+DROP + c", "`DROP` + c"),
+    # A column named like a command word is quoted where it would open the statement.
+    ("presto", "+rm", '"rm"'),
+    ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
+    # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
+    ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
 ]
 
 

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "generator/core/text_util.h"
+#include "parser/core/names.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
 namespace {
@@ -274,6 +276,20 @@ bool is_reserved_word(std::optional<DialectType> target, std::string_view name) 
   char buf[128];
   for (std::size_t i = 0; i < name.size(); ++i) buf[i] = ascii_lower(name[i]);
   return merged(*set).contains(std::string_view(buf, name.size()));
+}
+
+bool reads_as_clause_starter(std::optional<DialectType> target, std::string_view name) {
+  if (!target) return false;
+  // Each dialect's keywords as its tokenizer has them, taken once.
+  static const auto keywords = [] {
+    std::array<std::shared_ptr<const tokens::TokenizerConfig>, kDialectCount> all;
+    for (std::size_t i = 0; i < kDialectCount; ++i) all[i] = tokens::builtin_tokenizer_config(static_cast<DialectType>(i));
+    return all;
+  }();
+  const auto type = keywords[static_cast<std::size_t>(*target)]->keywords.find_word(name);
+  // ClickHouse reads FROM as a name wherever an operand stands.
+  if (!type || (*target == DialectType::ClickHouse && *type == tokens::TokenType::From)) return false;
+  return parser::is_clause_starter(*target, *type);
 }
 
 }  // namespace trelvane::gen

@@ -11,5 +11,8 @@ namespace trelvane::gen {
 // True when `name` (ASCII case ignored) is reserved in `target`; never for names over 128
 // bytes, for targets without a reserved-word set, or without a target.
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` as a keyword that starts a clause or a
+// statement (HAVING, WHERE, SET, DROP, ...), so it cannot stand bare as a column everywhere.
+bool reads_as_clause_starter(std::optional<DialectType> target, std::string_view name);
 
 }  // namespace trelvane::gen

@@ -59,6 +59,10 @@ void append_code_point(Generator& g, char32_t c) { append_utf8(g.output, c); }
 
 bool string_literals_use_backslash(const Generator& g) { return string_escaping(g) != StringEscaping::Doubling; }
 
+std::string_view string_literal_escape(const Generator& g, char c) {
+  return string_escape(string_escaping(g), static_cast<unsigned char>(c));
+}
+
 void write_string_literal(Generator& g, std::string_view text) {
   const StringEscaping rules = string_escaping(g);
   g.output.reserve(g.output.size() + text.size() + 2);

@@ -15,6 +15,8 @@ namespace trelvane::gen {
 void write_string_literal(Generator& g, std::string_view text);
 // Whether the target's string literals take backslash escapes (else only a doubled quote).
 bool string_literals_use_backslash(const Generator& g);
+// How the target's plain literal writes the ASCII character `c`; empty when it is copied as is.
+std::string_view string_literal_escape(const Generator& g, char c);
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
 void write_comment(Generator& g, std::string_view text);
 // A MySQL-family /*! ... */ or TiDB /*T! ... */ comment that the target engine runs: written

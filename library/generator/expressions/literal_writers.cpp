@@ -204,7 +204,9 @@ void write_timestamp_literal(Generator& g, std::string_view text) {
 
 // The body keeps its backslash sequences; each backslash takes exactly the character after it,
 // so a lone quote is doubled and a trailing backslash doubled, and the literal stays closed.
-void write_escaped_body(Generator& g, std::string_view text, std::string_view escaped_quote) {
+// With `plain_escapes` the other characters take the escapes of the target's plain literals
+// (MySQL writes an escape string as a plain one, which writes a NUL as \0).
+void write_escaped_body(Generator& g, std::string_view text, std::string_view escaped_quote, bool plain_escapes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       if (i + 1 == text.size()) {
@@ -218,6 +220,8 @@ void write_escaped_body(Generator& g, std::string_view text, std::string_view es
       }
     } else if (text[i] == '\'') {
       g.write("''");
+    } else if (std::string_view esc = plain_escapes ? string_literal_escape(g, text[i]) : ""; !esc.empty()) {
+      g.write(esc);
     } else {
       g.write(text[i]);
     }
@@ -230,7 +234,7 @@ void write_escape_string(Generator& g, std::string_view text) {
   constexpr DialectSet kLowerPrefix =
       dialects({D::PostgreSQL, D::DuckDB, D::Materialize, D::RisingWave, D::SingleStore, D::CockroachDB});
   g.write(mysql ? "'" : g.target_in(kLowerPrefix) ? "e'" : "E'");
-  write_escaped_body(g, text, mysql ? "\\'" : "''");
+  write_escaped_body(g, text, mysql ? "\\'" : "''", mysql);
   g.write('\'');
 }
 

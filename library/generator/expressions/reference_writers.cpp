@@ -1,9 +1,11 @@
 // Column references, stars, aliases, field access and WHERE.
 #include <algorithm>
 
+#include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
+#include "parser/core/statement.h"
 
 namespace trelvane::gen {
 
@@ -16,12 +18,28 @@ bool is_bool_or_null_word(std::string_view name) {
 }
 
 // Column references written in place, without their comments and join marks.
+// A bare column named like a keyword that starts a clause (a, HAVING + b), or at the start of
+// the text like a command word (rm + 1), would read as that clause or command; it takes quotes.
+// After a qualifier the name reads as a name.
+bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
+  if (c.table || c.name.quoted) return false;
+  return reads_as_clause_starter(g.cfg().target_dialect, c.name.name) ||
+         (g.output.empty() && parser::is_statement_word(c.name.name));
+}
+
+Status write_column_name(Generator& g, const ast::Column& c) {
+  if (!bare_column_reads_as_keyword(g, c)) return generate_name(g, c.name);
+  ast::Identifier quoted = c.name;
+  quoted.quoted = true;
+  return generate_name(g, quoted);
+}
+
 Status write_column_reference(Generator& g, const ast::Column& c) {
   if (c.table) {
     if (auto s = generate_name(g, *c.table); !s) return s;
     g.write('.');
   }
-  return generate_name(g, c.name);
+  return write_column_name(g, c);
 }
 
 }  // namespace
@@ -65,7 +83,7 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
   if (c.table && g.target_is(D::PostgreSQL) && !c.name.quoted && is_bool_or_null_word(c.name.name)) {
     g.write(c.name.name);
     write_trailing_comments(g, c.name.trailing_comments);
-  } else if (auto s = generate_name(g, c.name); !s) {
+  } else if (auto s = write_column_name(g, c); !s) {
     return s;
   }
   if (c.join_mark) {

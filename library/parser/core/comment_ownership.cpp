@@ -37,6 +37,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::LikeOp>(node)) return p->escape ? &p->escape : &p->right;
   if (auto* p = payload_if<ast::Between>(node)) return &p->high;
   if (auto* p = payload_if<ast::Ordered>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->expression;  // a!b
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 

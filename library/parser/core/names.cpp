@@ -59,10 +59,14 @@ ast::Identifier glue_adjacent_tokens(Parser& p, Accept&& accept) {
 
 }  // namespace
 
+bool is_clause_starter(DialectType dialect, tokens::TokenType type) noexcept {
+  return (dialect == DialectType::ClickHouse ? kReservedClickHouse : kReserved).contains(type);
+}
+
 bool is_unreserved_keyword_token(const Parser& p) noexcept {
   if (!current_token_is_keyword(p)) return false;
-  const TT t = p.current_type();
-  return !(p.is(DialectType::ClickHouse) ? kReservedClickHouse : kReserved).contains(t);
+  // The template parser without a dialect reserves the full list.
+  return !is_clause_starter(p.options.dialect.value_or(DialectType::Generic), p.current_type());
 }
 
 bool can_parse_as_name(const Parser& p) noexcept {

@@ -14,6 +14,8 @@ namespace trelvane::parser {
 
 // A keyword kind that the dialect lets stand as a name or alias (clause starters never do).
 bool is_unreserved_keyword_token(const Parser& p) noexcept;
+// A clause starter of `dialect`: a keyword of this kind never reads as a name or alias.
+bool is_clause_starter(DialectType dialect, tokens::TokenType type) noexcept;
 // All, Full, Left, Next, Only, Outer, Right, If, or an unreserved keyword.
 bool can_parse_as_name(const Parser& p) noexcept;
 // MySQL: a Number glued to a following word (1abc).

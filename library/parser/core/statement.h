@@ -16,6 +16,9 @@ Result<ExprPtr> parse_statement(Parser& p);
 Result<void> parse_all_guard_precheck(Parser& p);
 
 Result<ExprPtr> dispatch_statement(Parser& p);
+// A word that, as a statement's first plain word, may open a command in some dialect (RM,
+// CALL, VACUUM, ...) rather than an expression.
+bool is_statement_word(std::string_view word) noexcept;
 // A statement that begins with "(", an optimizer hint, or an expression.
 Result<ExprPtr> parse_parenthesized_statement(Parser& p);
 Result<ExprPtr> parse_hinted_statement(Parser& p);

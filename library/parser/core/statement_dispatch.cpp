@@ -310,6 +310,16 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
 
 }  // namespace
 
+bool is_statement_word(std::string_view word) noexcept {
+  for (std::span<const WordRow> rows : {std::span<const WordRow>(kWordRows), std::span<const WordRow>(kLaterWordRows),
+                                        std::span<const WordRow>(kTailWordRows), std::span<const WordRow>(kFinalWordRows)})
+    for (const WordRow& row : rows)
+      if (word_equals(word, row.word)) return true;
+  for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER"})
+    if (word_equals(word, other)) return true;
+  return false;
+}
+
 Result<ExprPtr> dispatch_statement(Parser& p) {
   while (p.consume(TT::Semicolon)) {
   }

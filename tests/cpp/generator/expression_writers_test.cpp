@@ -19,12 +19,34 @@ ExprPtr quoted_column(std::string name) {
 }
 
 TEST(Identifiers, ReservedWordsAreQuotedPerTarget) {
-  const ExprPtr col = quoted_column("select");
+  const ExprPtr col = quoted_column("limit");
   const Case cases[] = {
-      {D::PostgreSQL, "\"select\""}, {D::MySQL, "`select`"}, {D::Snowflake, "select"},
-      {D::TSQL, "select"},           {D::Exasol, "\"SELECT\""},
+      {D::PostgreSQL, "\"limit\""}, {D::MySQL, "`limit`"}, {D::Snowflake, "limit"},
+      {D::TSQL, "limit"},           {D::Exasol, "\"LIMIT\""},
   };
   for (const Case& c : cases) EXPECT_EQ(sql(*col, c.dialect), c.expected) << dialect_name(c.dialect);
+}
+
+// A bare column named like a keyword that starts a clause or a statement (a, HAVING + b; SET +
+// a) would read as that clause; targets without reserved words quote it too, but a qualified one
+// stays bare.
+TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
+  struct Named {
+    const char* name;
+    D dialect;
+    const char* expected;
+  };
+  const Named cases[] = {
+      {"select", D::Snowflake, "\"select\""}, {"set", D::Hive, "`set`"},   {"having", D::TSQL, "[having]"},
+      {"having", D::ClickHouse, "\"having\""}, {"from", D::Spark, "`from`"},
+      // ClickHouse reads JOIN and FROM as names.
+      {"join", D::ClickHouse, "join"},         {"from", D::ClickHouse, "from"},
+  };
+  for (const Named& c : cases) EXPECT_EQ(sql(*quoted_column(c.name), c.dialect), c.expected) << c.name;
+  ast::Column qualified;
+  qualified.table = ident("t");
+  qualified.name = ident("where");
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, qualified), D::ClickHouse), "t.where");
 }
 
 TEST(Identifiers, LeadingDigitsHexShapesAndIndexTails) {
