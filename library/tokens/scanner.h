@@ -170,7 +170,7 @@ class Scanner {
   std::size_t find_pair(std::size_t from, char32_t first, char32_t second) const noexcept;
   bool escape_at_backslash(std::string& out);
   [[gnu::always_inline]] inline bool scan_single_quote();
-  bool scan_single_quoted_string();
+  bool scan_single_quoted_string(TokenType type = TokenType::String);
   [[gnu::noinline]] bool scan_simple_string();
   [[gnu::always_inline]] inline std::size_t find_string_stop(std::size_t from) const noexcept;  // byte path
   std::size_t last_single_quote();

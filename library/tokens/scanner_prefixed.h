@@ -20,8 +20,10 @@ std::optional<bool> Scanner<kChars, kParser>::scan_prefixed_string(char32_t lett
   if (upper == 'R') return scan_raw_string(quote);
   if (quote == '"' && !settings_.double_quote_key) return std::nullopt;
   switch (upper) {
+    // A national string is a string in a character set: its escapes are read as a plain
+    // string's (MySQL's N'a\0b' holds a NUL), so its value round-trips.
     case 'N':
-      return quote == '\'' ? scan_prefixed_single_quoted(TokenType::NationalString, {}, settings_.backslash_escapes)
+      return quote == '\'' ? scan_single_quoted_string(TokenType::NationalString)
                            : scan_prefixed_double_quoted(TokenType::NationalString);
     case 'B':
       if (quote == '"') return scan_prefixed_double_quoted(TokenType::ByteString);

@@ -104,7 +104,7 @@ bool Scanner<kChars, kParser>::scan_single_quote() {
 }
 
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_single_quoted_string() {
+bool Scanner<kChars, kParser>::scan_single_quoted_string(TokenType type) {
   advance_plain(1);
   std::string content;
   const bool closed = read_quoted('\'', content, [&](std::string& out) {
@@ -119,7 +119,7 @@ bool Scanner<kChars, kParser>::scan_single_quoted_string() {
     return true;
   });
   if (!closed && !config_.allow_unterminated_strings) return fail("Unterminated string");
-  push_owned(TokenType::String, std::move(content));
+  push_owned(type, std::move(content));
   return true;
 }
 

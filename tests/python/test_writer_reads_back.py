@@ -245,7 +245,7 @@ def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limit
 STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
 
 
-@pytest.mark.parametrize("literal_type", ["string", "raw_string"])
+@pytest.mark.parametrize("literal_type", ["string", "raw_string", "national_string"])
 @pytest.mark.parametrize("value", STRING_VALUES + ["nul\x00bel\x07"])
 def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, literal_type):
     # A raw string's value is written as a plain string literal of the target.

@@ -46,6 +46,7 @@ REFUSED = {
     "number text with a word after the point": num("5.OFFSET7"),
     "COUNT DISTINCT of nothing": node("count", distinct=True, star=False),
     "sort key in a select list": node("ordered", this=col("a"), desc=True),
+    "interval unit without an amount": node("interval", unit={"type": "simple", "unit": "Day", "use_plural": False}),
     "odd interval unit": node("interval_op", expression=num(1), unit="DAY); DROP TABLE t; --"),
     "odd call name": node("char_func", args=[num(1)], name="CHAR(1) --"),
     "odd time unit": node("time_unit", unit="DAY --"),
@@ -83,6 +84,19 @@ def test_values_that_cannot_be_written_are_refused(label):
     for target in TARGETS:
         with pytest.raises(m.GenerateError):
             m.generate(select(REFUSED[label]), target)
+
+
+def test_substring_search_without_the_text_to_find():
+    # Only ClickHouse reads position(s) with one argument; no other target has such a call.
+    search = select(node("str_position", this=col("s")))
+    for target in TARGETS:
+        if target == "clickhouse":
+            [text] = m.generate(search, target)
+            assert text == "SELECT POSITION(s)"
+            assert m.generate(m.parse_one(text, read=target), target) == [text]
+        else:
+            with pytest.raises(m.GenerateError, match="without the text to find"):
+                m.generate(search, target)
 
 
 def test_stored_words_where_they_are_written():

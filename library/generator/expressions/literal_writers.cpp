@@ -497,6 +497,8 @@ Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& sp
 Status generate_interval(Generator& g, const ast::Interval& i) {
   using U = ast::IntervalUnitSpec;
   const Expression* amount = i.this_.get();
+  // INTERVAL DAY reads as nothing but a column named DAY after the keyword.
+  if (!amount && i.unit) return std::unexpected(SqlError::generate("An INTERVAL with a unit but no amount cannot be written"));
   const auto* simple = i.unit ? std::get_if<U::Simple>(&i.unit->v) : nullptr;
   if (g.cfg().interval_single_string && amount && simple && is_string_literal(*amount)) {
     // The amount is the user's text: it goes through the target's string escaping with the unit.

@@ -147,6 +147,9 @@ Status note_left_out_search_part(Generator& g, bool lost, std::string_view call,
 
 Status write_str_position(Generator& g, const Expression& e) {
   const auto& p = e.as<ast::StrPosition>();
+  // Only ClickHouse reads position(s) with nothing to search for; elsewhere it is no call at all.
+  if (!p.substr && !g.target_is(D::ClickHouse))
+    return std::unexpected(SqlError::generate("A substring search without the text to find cannot be written"));
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}))) {
     if (auto s = note_left_out_search_part(g, p.position || p.occurrence, "POSITION(... IN ...)", "start or occurrence"); !s)
       return s;

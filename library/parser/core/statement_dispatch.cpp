@@ -370,7 +370,9 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   }
   if (at_clause_keyword(p)) return expression;
   const Kind k = expression->kind();
-  if (!trailing.empty() && (k == Kind::Literal || k == Kind::Boolean || k == Kind::Null))
+  // Nodes with no comment slot of their own: the statement keeps the comment after them.
+  if (!trailing.empty() && (k == Kind::Literal || k == Kind::Boolean || k == Kind::Null || k == Kind::Placeholder ||
+                            k == Kind::Parameter))
     return make_annotated(std::move(expression), std::move(trailing));
   if (!leading.empty()) drop_comments_held_at_left_edge(*expression, leading);
   if (!leading.empty()) return make_annotated(std::move(expression), std::move(leading));

@@ -52,7 +52,8 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
     const bool query = k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
     if (quantifier != TT::Some && query) statement = make_subquery(std::move(statement));
     ast::QuantifiedExpr q;
-    q.this_ = std::move(left);
+    // The quantified form keeps no comment of its own: the left operand carries it.
+    q.this_ = left_comments.empty() ? std::move(left) : make_annotated(std::move(left), std::move(left_comments));
     q.subquery = std::move(statement);
     q.op = *cmp.quantified;
     return ast::make_node(quantifier == TT::All ? Kind::All : Kind::Any, std::move(q));

@@ -377,7 +377,7 @@ Result<ExprPtr> parse_non_name_keyword_form(Parser& p) {
     const TT n = next ? next->token_type : TT::Eof;
     if (!(n == TT::String || n == TT::Number || is_name_kind(n) || n == TT::LParen)) {
       const SourceToken& keyword = p.tokens[p.index++];
-      return make_column(identifier_from_token(keyword, false));
+      return make_column(identifier_from_token(keyword, false), std::nullopt, keyword.trailing_comments());
     }
   }
   return ExprPtr{};

@@ -47,6 +47,12 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
       {G, "WITH c AS /* c */ (SELECT 1) SELECT * FROM c", "WITH c /* c */ AS (SELECT 1) SELECT * FROM c"},
       // a comment before a comparison that no node of its left operand keeps stays before it
       {G, "SELECT 1 /* c */ = y", "SELECT 1 /* c */ = y"},
+      {G, "SELECT 1 /* c */ > ALL (SELECT 1)", "SELECT 1 /* c */ > ALL (SELECT 1)"},
+      // a reserved word read as a column keeps the comment after it
+      {DialectType::Spark, "-with /* c */", "-with /* c */"},
+      // a bare parameter mark keeps the comment after it
+      {DialectType::Spark, "? /* c */", "? /* c */"},
+      {DialectType::Spark, ":x /* c */", ":x /* c */"},
       // a bare expression's leading comment, held by its first operand, is not held twice
       {G, "-- c\nx = y", "x /* c */ = y"},
       {G, "/* c */ 1 = y", "1 /* c */ = y"},

@@ -240,6 +240,8 @@ TEST(Strings, Prefixed) {
       {D::Generic, "N'x'", "NationalString(x)"},
       {D::Generic, "N\"x\"", "Var(N) QuotedIdentifier(x)"},
       {D::MySQL, "N\"x\\ty\"", "NationalString(x\\ty)"},
+      // a single-quoted national string reads its escapes as a plain string does
+      {D::MySQL, "N'a\\'b\\\"c'", "NationalString(a'b\"c)"},
       {D::MySQL, "X\"4\\x41\"", "HexString(4A)"},
       {D::MySQL, "e\"x\"", "Var(e) String(x)"},
       {D::Generic, "U&'d\\0061'", "UnicodeString(d\\0061)"},
