@@ -270,6 +270,9 @@ NOTED_SERIES = [
     ("trino", "oracle", "SELECT * FROM UNNEST(SEQUENCE(1, 3))", "SELECT * FROM TABLE(SEQUENCE(1, 3))"),
     ("snowflake", "sqlite", "SELECT ARRAY_GENERATE_RANGE(1, 3)", "SELECT ARRAY_GENERATE_RANGE(1, 3)"),
     ("duckdb", "sqlite", "SELECT * FROM generate_series(1, 3)", "SELECT * FROM GENERATE_SERIES(1, 3)"),
+    ("bigquery", "mysql", "SELECT GENERATE_ARRAY(1, 3)", "SELECT GENERATE_SERIES(1, 3)"),
+    ("bigquery", "sqlite", "SELECT GENERATE_ARRAY(1, 3, 2)", "SELECT GENERATE_SERIES(1, 3, 2)"),
+    ("bigquery", "mysql", "SELECT GENERATE_DATE_ARRAY(a, b)", "SELECT GENERATE_SERIES(a, b, INTERVAL '1' DAY)"),
 ]
 
 
