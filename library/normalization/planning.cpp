@@ -289,7 +289,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
      [](const Function& f, const Pair& p) {
        const Expression* only = f.args.size() == 1 ? f.args.front().get() : nullptr;
        // Snowflake has no array of a subquery: its rows are aggregated.
-       return p.t == D::Snowflake && only && only->kind() == Kind::Select ? collection(4) : std::nullopt;
+       return p.t == D::Snowflake && only && (only->kind() == Kind::Select || only->kind() == Kind::Union) ? collection(4)
+                                                                                                         : std::nullopt;
      }},
 };
 
@@ -311,6 +312,11 @@ Plan json_build_object_call(const Function& f, const Pair& p) {
 }
 
 constexpr NameRule kOwnRules[] = {
+    {"SEQUENCE",
+     [](const Function&, const Pair& p) {
+       constexpr DialectSet kArraySeriesSources{D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena};
+       return kArraySeriesSources.contains(p.s) && p.t == D::PostgreSQL ? collection(11) : std::nullopt;
+     }},
     {"DIV",
      [](const Function& f, const Pair& p) {
        return f.args.size() == 2 && kPostgresDescendants.contains(p.s) && p.target({D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric})

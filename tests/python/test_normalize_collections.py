@@ -140,6 +140,11 @@ RECORDS = [
     # An array of one value per row is an aggregate of the values: Snowflake has no array of a subquery.
     ("bigquery", "snowflake", "SELECT ARRAY(SELECT AS VALUE x FROM t), ARRAY(SELECT y AS z FROM u WHERE v GROUP BY y)",
      "SELECT (SELECT ARRAY_AGG(x) FROM t), (SELECT ARRAY_AGG(y) FROM u WHERE v GROUP BY y)"),
+    # A set operation is aggregated whole, as a derived table naming its one column.
+    ("bigquery", "snowflake", "SELECT ARRAY(SELECT 1 UNION ALL SELECT 2)",
+     "SELECT (SELECT ARRAY_AGG(_u.v) FROM (SELECT 1 UNION ALL SELECT 2) AS _u(v))"),
+    ("bigquery", "snowflake", "SELECT ARRAY(SELECT a FROM t UNION DISTINCT SELECT b FROM u LIMIT 3)",
+     "SELECT (SELECT ARRAY_AGG(_u.v) FROM (SELECT a FROM t UNION SELECT b FROM u LIMIT 3) AS _u(v))"),
 ]
 
 
@@ -158,6 +163,12 @@ UNKEPT_STRUCT_ARRAYS = [
     ("SELECT ARRAY(SELECT AS VALUE a FROM t ORDER BY a)",
      "SELECT (SELECT ARRAY_AGG(a) FROM t)",
      "ARRAY(SELECT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
+    ("SELECT ARRAY(SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1)",
+     "SELECT (SELECT ARRAY_AGG(_u.v) FROM (SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 NULLS FIRST) AS _u(v))",
+     "ARRAY(SELECT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH is not supported in snowflake"),
+    # BigQuery itself refuses an array of rows of two columns.
+    ("SELECT ARRAY(SELECT x, y FROM t)", "SELECT [SELECT x, y FROM t]",
+     "ARRAY(SELECT ...) of more than one column is not supported in snowflake"),
 ]
 
 
@@ -270,6 +281,9 @@ NOTED_SERIES = [
     ("trino", "oracle", "SELECT * FROM UNNEST(SEQUENCE(1, 3))", "SELECT * FROM TABLE(SEQUENCE(1, 3))"),
     ("snowflake", "sqlite", "SELECT ARRAY_GENERATE_RANGE(1, 3)", "SELECT ARRAY_GENERATE_RANGE(1, 3)"),
     ("duckdb", "sqlite", "SELECT * FROM generate_series(1, 3)", "SELECT * FROM GENERATE_SERIES(1, 3)"),
+    ("bigquery", "mysql", "SELECT GENERATE_ARRAY(1, 3)", "SELECT GENERATE_SERIES(1, 3)"),
+    ("bigquery", "sqlite", "SELECT GENERATE_ARRAY(1, 3, 2)", "SELECT GENERATE_SERIES(1, 3, 2)"),
+    ("bigquery", "mysql", "SELECT GENERATE_DATE_ARRAY(a, b)", "SELECT GENERATE_SERIES(a, b, INTERVAL '1' DAY)"),
 ]
 
 
@@ -279,6 +293,36 @@ def test_series_without_a_target_series_are_noted(source, target, sql, nearest):
     with pytest.warns(UserWarning, match=re.escape(message)):
         assert m.transpile(sql, source, target) == [nearest]
     assert written(source, target, sql, "raise") == "!Unsupported: " + message
+
+
+# Spark's and Trino's SEQUENCE is an array that counts down where the stop is below the start:
+# PostgreSQL's series of rows gathered into an array, the step written where it is -1.
+SEQUENCES_ON_POSTGRES = [
+    ("spark", "SELECT SEQUENCE(1, 3)", "SELECT ARRAY(SELECT GENERATE_SERIES(1, 3))"),
+    ("spark", "SELECT SEQUENCE(3, 1)", "SELECT ARRAY(SELECT GENERATE_SERIES(3, 1, -1))"),
+    ("trino", "SELECT SEQUENCE(a, b, 2) FROM t", "SELECT ARRAY(SELECT GENERATE_SERIES(a, b, 2)) FROM t"),
+    ("trino", "SELECT x FROM UNNEST(SEQUENCE(1, 9, -2)) AS s(x)",
+     "SELECT x FROM UNNEST(ARRAY(SELECT GENERATE_SERIES(1, 9, -2))) AS s(x)"),
+]
+
+
+@pytest.mark.parametrize("source,sql,expected", SEQUENCES_ON_POSTGRES)
+def test_sequences_reach_postgres_as_series_arrays(source, sql, expected):
+    assert written(source, "postgres", sql, "raise") == expected
+
+
+# Without a known direction, or over dates (a series PostgreSQL yields as timestamps), the
+# values are not kept.
+@pytest.mark.parametrize("sql,nearest", [
+    ("SELECT SEQUENCE(a, b) FROM t", "SELECT ARRAY(SELECT GENERATE_SERIES(a, b)) FROM t"),
+    ("SELECT SEQUENCE(DATE '2024-01-01', DATE '2024-01-03', INTERVAL '1' DAY)",
+     "SELECT ARRAY(SELECT GENERATE_SERIES(CAST('2024-01-01' AS DATE), CAST('2024-01-03' AS DATE), INTERVAL '1 DAY'))"),
+])
+def test_sequences_postgres_cannot_keep_are_noted(sql, nearest):
+    message = "SEQUENCE whose step or element type PostgreSQL's GENERATE_SERIES cannot keep is not supported in postgresql"
+    with pytest.warns(UserWarning, match=re.escape(message)):
+        assert m.transpile(sql, "trino", "postgres") == [nearest]
+    assert written("trino", "postgres", sql, "raise") == "!Unsupported: " + message
 
 
 def test_one_argument_series_from_postgres_is_refused():

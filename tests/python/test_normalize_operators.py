@@ -282,6 +282,15 @@ def test_tsql_coalesce_of_two_runs_on_sqlite(db):
     assert m.transpile("SELECT COALESCE(a, b)", "tsql", "tsql") == ["SELECT ISNULL(a, b)"]
 
 
+def test_tsql_isnull_of_two_runs_on_sqlite(db):
+    # SQLite's ISNULL is a one-argument test: T-SQL's replacement form is COALESCE there.
+    rewritten = m.transpile("SELECT ISNULL(ResolutionWidth, CounterID) FROM hits ORDER BY CounterID", "tsql", "sqlite")[0]
+    assert rewritten == "SELECT COALESCE(ResolutionWidth, CounterID) FROM hits ORDER BY CounterID"
+    assert db.execute(rewritten).fetchall() == [(-7,), (800,), (1024,)]
+    assert m.transpile("SELECT ISNULL(a, b)", "tsql", "mysql") == ["SELECT COALESCE(a, b)"]
+    assert m.transpile("SELECT ISNULL(a, b)", "tsql", "tsql") == ["SELECT ISNULL(a, b)"]
+
+
 # Sort keys over a column holding NULLs, with the row order PostgreSQL gives (NULLs last
 # ascending, first descending); MySQL and SQLite put them the other way round unless told.
 NULL_PLACEMENT_ROWS = [(1, 2, "x"), (2, None, "y"), (3, 1, None), (4, None, "z")]

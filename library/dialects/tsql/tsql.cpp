@@ -673,6 +673,18 @@ struct StatisticCall {
 constexpr StatisticCall kStatisticCalls[] = {
     {"STDEV", Kind::Stddev}, {"STDEVP", Kind::StddevPop}, {"VAR", Kind::Variance}, {"VARP", Kind::VarPop}};
 
+// T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
+// one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
+// the stage that folds it.
+ExprPtr isnull_to_coalesce(ExprPtr node) {
+  if (!is_function_named(*node, "ISNULL")) return node;
+  auto& call = node->as<ast::Function>();
+  if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
+  ast::VarArgFunc coalesce;
+  coalesce.expressions = std::move(call.args);
+  return ast::make_node(Kind::Coalesce, std::move(coalesce));
+}
+
 }  // namespace
 
 ExprPtr tsql_statistic_call(ExprPtr node) {
@@ -686,6 +698,7 @@ ExprPtr tsql_statistic_call(ExprPtr node) {
 }
 
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
+  node = isnull_to_coalesce(std::move(node));
   const Kind kind = node->kind();
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would

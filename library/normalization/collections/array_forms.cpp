@@ -108,10 +108,38 @@ ExprPtr cast_current_timestamp_bound(ExprPtr bound, D target) {
 
 }  // namespace
 
+namespace {
+
+// SEQUENCE(a, b [, step]), an array that counts down where b is below a, as PostgreSQL's
+// ARRAY(SELECT GENERATE_SERIES(a, b, step)). Integer bounds with a number step, or without
+// one, keep their values; other bounds (dates and times, whose series PostgreSQL yields as
+// timestamps) or steps are noted.
+bool is_number_step(const Expression& e) {
+  const Expression* n = e.kind() == Kind::Neg ? e.as<UnaryOp>().this_.get() : &e;
+  return n && number_literal_text(*n);
+}
+
+Rewrite sequence_to_postgres_series(Function& f, const Ctx& context) {
+  const std::size_t n = f.args.size();
+  auto start = n == 2 ? integer_literal(*f.args[0]) : std::nullopt;
+  auto stop = n == 2 ? integer_literal(*f.args[1]) : std::nullopt;
+  const bool kept = n == 2 ? start && stop : n == 3 && is_number_step(*f.args[2]);
+  std::vector<ExprPtr> args = std::move(f.args);
+  if (start && stop && *start > *stop) args.push_back(make_number_literal(-1));
+  Select rows;
+  rows.expressions.push_back(fn_list("GENERATE_SERIES", std::move(args)));
+  ExprPtr array = fn("ARRAY", make_node(Kind::Select, std::move(rows)));
+  if (!kept) return unkept(context, "SEQUENCE whose step or element type PostgreSQL's GENERATE_SERIES cannot keep", std::move(array));
+  return array;
+}
+
+}  // namespace
+
 // PostgreSQL's GENERATE_SERIES yields rows; most targets build an array and unnest it.
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& f = node->as<Function>();
+  if (ascii_iequals(f.name, "SEQUENCE")) return context.target == D::PostgreSQL ? sequence_to_postgres_series(f, context) : node;
   if (!ascii_iequals(f.name, "GENERATE_SERIES")) return node;
   // PostgreSQL has no series without a start; DuckDB's would read one as counting from 0.
   if (f.args.size() < 2)

@@ -42,7 +42,7 @@ Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context);
 Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& context);
 // ARRAY(SELECT [AS VALUE] x ...) as a subquery aggregating x (for Snowflake); nothing for
 // another query.
-std::optional<Rewrite> array_of_values_to_aggregate(ast::Expression& query, const Ctx& context);
+std::optional<Rewrite> array_of_values_to_aggregate(ExprPtr& query, const Ctx& context);
 
 // Emulated with higher-order list functions and CASE.
 Rewrite array_sum_for_target(ExprPtr node, const Ctx& context);

@@ -143,14 +143,45 @@ Rewrite aggregated_rows(Select& inner, ExprPtr aggregate, const Ctx& context, st
 
 }  // namespace
 
+namespace {
+
+const Select* leftmost_select(const Expression& query) {
+  const Expression* e = &query;
+  while (e && e->kind() == Kind::Union) e = e->as<Union>().left.get();
+  return e && e->kind() == Kind::Select ? &e->as<Select>() : nullptr;
+}
+
+// ARRAY(SELECT ... UNION [ALL] SELECT ...) as the aggregate of the set operation's one column,
+// the set operation whole as a derived table.
+Rewrite array_of_set_operation(ExprPtr query, const Ctx& context) {
+  const bool ordered = static_cast<bool>(query->as<Union>().order_by);
+  Select outer;
+  outer.expressions.push_back(fn("ARRAY_AGG", make_qualified_column("_u", "v")));
+  outer.from.emplace();
+  outer.from->expressions.push_back(aliased_source(make_subquery(std::move(query)), "_u", {"v"}));
+  ExprPtr result = make_subquery(make_node(Kind::Select, std::move(outer)));
+  // Snowflake's aggregate does not keep the order of the rows it reads.
+  if (ordered) return unkept(context, "ARRAY(SELECT ...) with DISTINCT, ORDER BY, LIMIT, OFFSET, QUALIFY or WITH", std::move(result));
+  return result;
+}
+
+}  // namespace
+
 // BigQuery's ARRAY(SELECT [AS VALUE] x ...) as Snowflake's aggregate of the rows' values:
-// Snowflake has no array of a subquery.
-std::optional<Rewrite> array_of_values_to_aggregate(Expression& query, const Ctx& context) {
-  if (query.kind() != Kind::Select) return std::nullopt;
-  Select& inner = query.as<Select>();
-  if ((inner.kind && *inner.kind != "VALUE") || inner.expressions.size() != 1 || !inner.expressions.front() ||
-      inner.expressions.front()->kind() == Kind::Star)
-    return std::nullopt;
+// Snowflake has no array of a subquery. BigQuery itself refuses one of more than one column.
+std::optional<Rewrite> array_of_values_to_aggregate(ExprPtr& query, const Ctx& context) {
+  const Select* first = leftmost_select(*query);
+  if (!first || (first->kind && *first->kind != "VALUE")) return std::nullopt;
+  const bool one_column = first->expressions.size() == 1 && first->expressions.front() &&
+                          first->expressions.front()->kind() != Kind::Star;
+  if (!one_column) {
+    const bool star = first->expressions.size() == 1 && first->expressions.front();
+    if (star) return std::nullopt;
+    ExprPtr kept = std::move(query);
+    return unkept(context, "ARRAY(SELECT ...) of more than one column", fn("ARRAY", std::move(kept)));
+  }
+  if (query->kind() != Kind::Select) return array_of_set_operation(std::move(query), context);
+  Select& inner = query->as<Select>();
   ExprPtr value = std::move(inner.expressions.front());
   if (value->kind() == Kind::Alias) {
     ExprPtr aliased = std::move(value->as<Alias>().this_);
@@ -165,7 +196,7 @@ Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& cont
   auto& args = node->as<Function>().args;
   if (args.size() != 1) return node;
   if (!is_struct_select(*args.front())) {
-    auto aggregated = array_of_values_to_aggregate(*args.front(), context);
+    auto aggregated = array_of_values_to_aggregate(args.front(), context);
     return aggregated ? std::move(*aggregated) : node;
   }
   Select& inner = args.front()->as<Select>();

@@ -4,6 +4,7 @@
 // STRUCT, array concatenation and series, JSON text and intervals from parts.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/collections/collection_rules.h"
 #include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
@@ -598,8 +599,14 @@ ExprPtr series(ExprPtr start, ExprPtr end, ExprPtr step) {
   g.step = std::move(step);
   return make_node(Kind::GenerateSeries, std::move(g));
 }
+// The series, noted where the target has no series function to write it with.
+Result<ExprPtr> target_series(const Call& c, ExprPtr start, ExprPtr end, ExprPtr step) {
+  ExprPtr s = series(std::move(start), std::move(end), std::move(step));
+  if (collections::kTargetsWithoutSeries.contains(c.target())) return unkept(c.context, "a series of values", std::move(s));
+  return s;
+}
 ExprPtr optional_arg(Call& c, std::size_t i) { return c.n() >= i ? c.copy(i) : nullptr; }
-Result<ExprPtr> generate_array(Call& c) { return series(optional_arg(c, 1), optional_arg(c, 2), optional_arg(c, 3)); }
+Result<ExprPtr> generate_array(Call& c) { return target_series(c, optional_arg(c, 1), optional_arg(c, 2), optional_arg(c, 3)); }
 Result<ExprPtr> generate_date_array(Call& c) {
   const D target = c.target();
   if (target == D::BigQuery || target == D::Snowflake) {
@@ -608,7 +615,7 @@ Result<ExprPtr> generate_date_array(Call& c) {
     return fn_list("GENERATE_DATE_ARRAY", std::move(args));
   }
   ExprPtr step = interval_or_one_day(optional_arg(c, 3));
-  if (target != D::DuckDB) return series(optional_arg(c, 1), optional_arg(c, 2), std::move(step));
+  if (target != D::DuckDB) return target_series(c, optional_arg(c, 1), optional_arg(c, 2), std::move(step));
   auto date_end = [&](std::size_t i) -> ExprPtr {
     ExprPtr e = optional_arg(c, i);
     return e && is_plain_string(e.get()) ? cast_to(std::move(e), DataType{DataType::Date{}}) : std::move(e);
@@ -625,7 +632,7 @@ Result<ExprPtr> generate_timestamp_array(Call& c) {
     if (start && is_plain_string(start.get())) start = cast_to(std::move(start), timestamp_type());
     if (end && is_plain_string(end.get())) end = cast_to(std::move(end), timestamp_type());
   }
-  return series(std::move(start), std::move(end), optional_arg(c, 3));
+  return target_series(c, std::move(start), std::move(end), optional_arg(c, 3));
 }
 
 // ---- JSON --------------------------------------------------------------------------------
