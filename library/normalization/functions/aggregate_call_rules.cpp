@@ -165,7 +165,11 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     }
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
-    case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
+    case Kind::ToNumber: {
+      // TRY_TO_NUMBER gives NULL for text that is no number: its cast is the safe one.
+      auto& to_number = node->as<ToNumber>();
+      return (to_number.safe ? try_cast_to : cast_to)(std::move(to_number.this_), DataType{DataType::Double{}});
+    }
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
       auto& d = node->as<DateDiffFunc>();
