@@ -573,9 +573,11 @@ bool custom_starting(const DataType& type, std::initializer_list<std::string_vie
   return false;
 }
 
-bool names_clickhouse_string(const DataType& type) {
-  if (const auto* nullable = std::get_if<DT::Nullable>(&type.v)) return names_clickhouse_string(*nullable->inner);
-  return custom_named(type, {"String"});
+// ClickHouse type names other targets read as their own: String, and LowCardinality(T), a
+// storage hint over T.
+bool names_clickhouse_shared_type(const DataType& type) {
+  if (const auto* nullable = std::get_if<DT::Nullable>(&type.v)) return names_clickhouse_shared_type(*nullable->inner);
+  return custom_named(type, {"String"}) || custom_starting(type, {"LOWCARDINALITY("});
 }
 
 Plan plan_data_type(const DataType& type, const Pair& p) {
@@ -585,7 +587,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
-  if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_string(type)) return type_action(5);
+  if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_shared_type(type)) return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
@@ -703,7 +705,7 @@ Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake &
 
 Plan plan_create_table(const CreateTable& c, const Pair& p) {
   if (p.s == D::ClickHouse && p.t != D::ClickHouse &&
-      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_string(col.data_type); }))
+      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_shared_type(col.data_type); }))
     return type_action(5);
   if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && c.name.name.name.starts_with("#")) return statement(3);
   const bool like_copy = c.columns.empty() && std::ranges::any_of(c.constraints, [](const TableConstraint& t) {

@@ -495,3 +495,46 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
     if noted:
         with pytest.raises(m.TranspileError, match="WITH pair"):
             m.transpile(sql, read=read, write="trino", unsupported_level="raise")
+
+
+# What a target does not read is dropped with a note (warn warns, raise refuses), never silently
+# or as written; what it reads in its own words is written so.
+@pytest.mark.parametrize(
+    "read, sql, write, expected, note",
+    [
+        # MySQL's table options mean nothing outside the MySQL family; Hive keeps the comment only.
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB AUTO_INCREMENT=5 DEFAULT CHARSET=utf8mb4", "postgres",
+         "CREATE TABLE t (a INT)", "the table option AUTO_INCREMENT"),
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'",
+         "the table option ENGINE"),
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB", "doris", "CREATE TABLE t (a INT) ENGINE=InnoDB", None),
+        # ClickHouse's ENGINE and sort key reach no other target; LowCardinality(T) holds T's values.
+        ("clickhouse", "CREATE TABLE t (a LowCardinality(String), b LowCardinality(Nullable(String)), c Date) "
+         "ENGINE = MergeTree ORDER BY c", "postgres", "CREATE TABLE t (a TEXT, b TEXT, c DATE)",
+         "ClickHouse's table clause ORDER BY"),
+        ("clickhouse", "CREATE TABLE t (a Date) ENGINE = MergeTree ORDER BY a", "duckdb", "CREATE TABLE t (a DATE)",
+         "ClickHouse's table clause ENGINE"),
+        ("clickhouse", "CREATE TABLE t (a LowCardinality(String)) ENGINE = MergeTree ORDER BY a", "clickhouse",
+         "CREATE TABLE t (a LowCardinality(String)) ENGINE=MergeTree ORDER BY a", None),
+        ("clickhouse", "SELECT CAST(x AS LowCardinality(String))", "tsql", "SELECT CAST(x AS VARCHAR(MAX))", None),
+        # Spark's data source options are no WITH property of Trino's.
+        ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('header'='true')", "trino",
+         "CREATE TABLE t (a INTEGER) WITH (format='parquet')", "WITH pair"),
+        # TRY_TO_NUMBER gives NULL for bad text: the target's safe cast, or a note where it has none.
+        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "tsql", "SELECT TRY_CAST('x' AS FLOAT)", None),
+        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "bigquery", "SELECT SAFE_CAST('x' AS FLOAT64)", None),
+        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "postgres", "SELECT CAST('x' AS DOUBLE PRECISION)", "TRY_CAST"),
+        ("snowflake", "SELECT TO_NUMBER('1')", "tsql", "SELECT CAST('1' AS FLOAT)", None),
+    ],
+)
+def test_unread_table_clauses_and_safe_numbers(m, read, sql, write, expected, note):
+    [out], notes = written(m, sql, read, write)
+    assert out == expected
+    if note is None:
+        assert notes == []
+        assert m.transpile(sql, read=read, write=write, unsupported_level="raise") == [expected]
+        return
+    assert any(note in n for n in notes), notes
+    with pytest.raises((m.TranspileError, m.GenerateError), match=note.split("'")[0]):
+        m.transpile(sql, read=read, write=write, unsupported_level="raise")
+

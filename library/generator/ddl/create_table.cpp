@@ -355,8 +355,14 @@ enum class OptionsPart : std::uint8_t { All, Comment, NotComment };
 Status write_mysql_table_options(Generator& g, const ast::CreateTable& c, OptionsPart part = OptionsPart::All) {
   for (const auto& [key, value] : c.mysql_table_options) {
     const bool comment = key == "COMMENT";
-    if (!mysql_table_option_written(g, comment)) continue;
     if ((part == OptionsPart::Comment && !comment) || (part == OptionsPart::NotComment && comment)) continue;
+    // A target outside the MySQL family reads no ENGINE, AUTO_INCREMENT or CHARSET: the option
+    // goes, and its loss is noted.
+    if (!mysql_table_option_written(g, comment)) {
+      if (auto s = report_unsupported(g, "the table option " + key + " is not supported in " + target_dialect_name(g)); !s)
+        return s;
+      continue;
+    }
     if (g.target_is(D::MySQL) && g.pretty()) {
       g.write_newline();
       g.write_indent();

@@ -195,7 +195,11 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       if (last.unit && *last.unit != DateTimeField{DateTimeField::Month{}}) return unkept(context, "LAST_DAY of a unit other than MONTH", std::move(node));
       return fn("LAST_DAY_OF_MONTH", std::move(last.this_));
     }
-    case Kind::ToNumber: return cast_to(std::move(node->as<ToNumber>().this_), DataType{DataType::Double{}});
+    case Kind::ToNumber: {
+      // TRY_TO_NUMBER gives NULL for text that is no number: its cast is the safe one.
+      auto& to_number = node->as<ToNumber>();
+      return (to_number.safe ? try_cast_to : cast_to)(std::move(to_number.this_), DataType{DataType::Double{}});
+    }
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
       auto& d = node->as<DateDiffFunc>();

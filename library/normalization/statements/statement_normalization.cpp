@@ -137,6 +137,29 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
   return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
 }
 
+// ClickHouse's table engine and its MergeTree sort, sampling and expiry clauses mean nothing to
+// other targets (they read no ENGINE, no ORDER BY of a table): they go, and their loss is noted.
+// The generic target keeps them, as it keeps every clause.
+struct ClickHouseClause {
+  Kind kind;
+  std::string_view words;
+};
+
+constexpr ClickHouseClause kClickHouseTableClauses[] = {
+    {Kind::EngineProperty, "ENGINE"},
+    {Kind::OrderBy, "ORDER BY"},
+    {Kind::SampleProperty, "SAMPLE BY"},
+    {Kind::MergeTreeTTL, "TTL"},
+};
+
+Result<void> drop_clickhouse_table_clauses(CreateTable& table, const NormalizationContext& context) {
+  if (context.source != D::ClickHouse || context.target == D::ClickHouse || context.target == D::Generic) return {};
+  for (const ClickHouseClause& row : kClickHouseTableClauses)
+    if (std::erase_if(table.properties, [&](const ExprPtr& node) { return node && node->kind() == row.kind; }) > 0)
+      if (auto noted = note_unkept(context, "ClickHouse's table clause " + std::string(row.words)); !noted) return noted;
+  return {};
+}
+
 // Hive, Spark and Databricks take only PRIMARY KEY and LIKE among table constraints: a foreign
 // key, a unique key or a check goes, and its loss is noted.
 Result<void> note_dropped_table_constraints(const CreateTable& table, const NormalizationContext& context) {
@@ -168,6 +191,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:
+      if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_constraints(statement->as<CreateTable>(), context); !noted)

@@ -269,6 +269,8 @@ bool property_to_pairs(const ExprPtr& node, CreateTable& table, bool& unkept) {
         else unkept = true;
       }
       return true;
+    // Spark's data source options have no WITH property of the Trino family to stand for.
+    case Kind::OptionsProperty: unkept = true; return true;
     default: return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "normalization/types/type_names.h"
 
 #include <charconv>
+#include <optional>
 
 #include "core/dialect_families.h"
 #include "core/text_case.h"
@@ -90,6 +91,19 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   return type;
 }
 
+// The type text inside `head` ... ')' of a stored type name, as in LowCardinality(String).
+std::optional<std::string_view> wrapped_type_text(std::string_view name, std::string_view head) {
+  if (name.size() <= head.size() + 1 || !ascii_iequals(name.substr(0, head.size()), head) || name.back() != ')')
+    return std::nullopt;
+  return trimmed(name.substr(head.size(), name.size() - head.size() - 1));
+}
+
+// A ClickHouse type kept as text inside a wrapper: Nullable(T) as the shared wrapper, the rest by name.
+DataType clickhouse_type_of_text(std::string_view text) {
+  if (auto inner = wrapped_type_text(text, "Nullable(")) return DataType{DT::Nullable{Box<DataType>(clickhouse_type_of_text(*inner))}};
+  return DataType{DT::Custom{std::string(text)}};
+}
+
 }  // namespace
 
 DataType normalize_bigquery_type_name(DataType type, D target) {
@@ -112,7 +126,9 @@ DataType normalize_clickhouse_type_name(DataType type) {
     return type;
   }
   const auto* custom = std::get_if<DT::Custom>(&type.v);
-  return custom && ascii_iequals(custom->name, "String") ? DataType{DT::String{}} : std::move(type);
+  if (!custom) return type;
+  if (auto inner = wrapped_type_text(custom->name, "LOWCARDINALITY(")) return normalize_clickhouse_type_name(clickhouse_type_of_text(*inner));
+  return ascii_iequals(custom->name, "String") ? DataType{DT::String{}} : std::move(type);
 }
 
 DataType normalize_tsql_type_name(DataType type, D target) {

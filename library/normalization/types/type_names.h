@@ -10,7 +10,8 @@ namespace trelvane::normalization::types {
 ast::DataType normalize_bigquery_type_name(ast::DataType type, DialectType target);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
 // ClickHouse's one text type, String (TEXT and the sized types read as it), also inside
-// Nullable, as the shared text type every target writes its own way.
+// Nullable, as the shared text type every target writes its own way; LowCardinality(T), a
+// storage hint with T's values, as T.
 ast::DataType normalize_clickhouse_type_name(ast::DataType type);
 ast::DataType varchar2_to_varchar(ast::DataType type);
 
