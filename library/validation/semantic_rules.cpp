@@ -38,6 +38,10 @@ constexpr KindSet kAggregates{
     K::CovarSamp, K::CovarPop, K::AggregateFunction,
 };
 
+// Nodes without children that most of a query's nodes are.
+constexpr KindSet kLeaves{K::Column, K::Literal, K::Identifier, K::Null, K::Boolean};
+constexpr bool is_leaf(K kind) { return kLeaves.contains(kind); }
+
 constexpr KindSet kNestedQueries{K::Select, K::Union, K::Intersect, K::Except, K::Subquery, K::Exists};
 
 using AliasMap = TextMap<const ast::Expression*>;
@@ -184,6 +188,7 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
         continue;
       }
     }
+    if (is_leaf(node->kind())) continue;
     if (node->kind() == K::WindowFunction) {
       if (!windows_allowed || e.in_aggregate || e.in_window) {
         window_unentered_ = window_unentered_ || noting_;
@@ -222,6 +227,7 @@ bool SelectRules::contains_aggregate(const ast::Expression& root) {
     const ast::Expression* node = e.node;
     if (kNestedQueries.contains(node->kind())) continue;
     if (!e.window_function && kAggregates.contains(node->kind())) return true;
+    if (is_leaf(node->kind())) continue;
     const ast::Expression* fn = node->kind() == K::WindowFunction ? node->as<ast::WindowFunction>().this_.get() : nullptr;
     const std::size_t first = nodes_.size();
     semantic::push_children(*node, nodes_);
@@ -346,7 +352,7 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
       nodes_.clear();
       return;
     }
-    push_children(*n);
+    if (!is_leaf(n->kind())) push_children(*n);
   }
 }
 
