@@ -63,6 +63,7 @@ struct SourceFacts {
   FoldedNameMap<std::uint32_t> folded;  // reference folding -> first position
   TextSet text_names;                // quotes stripped, identifier-normalized (semantic rules)
   TextMap<std::uint32_t> column_forms;  // resolver column form -> how often listed
+  bool star_form = false;            // "*" is among the column forms
   std::vector<semantic::TypeFamily> families;  // by position, for schema tables
 
   // Columns unknown: not computable, or none known.

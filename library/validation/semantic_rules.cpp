@@ -38,6 +38,10 @@ constexpr KindSet kAggregates{
     K::CovarSamp, K::CovarPop, K::AggregateFunction,
 };
 
+// Nodes without children that most of a query's nodes are.
+constexpr KindSet kLeaves{K::Column, K::Literal, K::Identifier, K::Null, K::Boolean};
+constexpr bool is_leaf(K kind) { return kLeaves.contains(kind); }
+
 constexpr KindSet kNestedQueries{K::Select, K::Union, K::Intersect, K::Except, K::Subquery, K::Exists};
 
 using AliasMap = TextMap<const ast::Expression*>;
@@ -108,6 +112,12 @@ class SelectRules {
 
  private:
   void placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed, const AliasMap& aliases);
+  // Placement of the list, HAVING and ORDER BY, noting whether they hold an aggregate.
+  void noted_placement(const ast::Expression& root, bool windows_allowed, const AliasMap& aliases) {
+    noting_ = true;
+    placement(root, true, windows_allowed, aliases);
+    noting_ = false;
+  }
   bool contains_aggregate(const ast::Expression& root);
   GroupingKey grouping_key(const ast::Column& column);
   const std::string& single_source_name() {
@@ -140,6 +150,11 @@ class SelectRules {
   // Per SELECT.
   Level level_;
   bool complete_ = true;
+  // What the noted placements met: an aggregate, or a misplaced window they did not enter
+  // (which may hold one), so that an ungrouped level is told without walking it again.
+  bool noting_ = false;
+  bool aggregate_seen_ = false;
+  bool window_unentered_ = false;
   std::optional<std::string> single_source_name_;  // the key of a level's only source, once asked
   AliasMap aliases_;
   // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far.
@@ -173,8 +188,10 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
         continue;
       }
     }
+    if (is_leaf(node->kind())) continue;
     if (node->kind() == K::WindowFunction) {
       if (!windows_allowed || e.in_aggregate || e.in_window) {
+        window_unentered_ = window_unentered_ || noting_;
         out_.push_back(at("E232", *node));
         continue;
       }
@@ -189,6 +206,7 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
       continue;
     }
     const bool aggregate = kAggregates.contains(node->kind()) && !e.window_function;
+    aggregate_seen_ = aggregate_seen_ || (aggregate && noting_);
     if (aggregate && (!aggregates_allowed || e.in_aggregate)) {
       out_.push_back(at("E231", *node));
       continue;
@@ -209,6 +227,7 @@ bool SelectRules::contains_aggregate(const ast::Expression& root) {
     const ast::Expression* node = e.node;
     if (kNestedQueries.contains(node->kind())) continue;
     if (!e.window_function && kAggregates.contains(node->kind())) return true;
+    if (is_leaf(node->kind())) continue;
     const ast::Expression* fn = node->kind() == K::WindowFunction ? node->as<ast::WindowFunction>().this_.get() : nullptr;
     const std::size_t first = nodes_.size();
     semantic::push_children(*node, nodes_);
@@ -333,7 +352,7 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
       nodes_.clear();
       return;
     }
-    push_children(*n);
+    if (!is_leaf(n->kind())) push_children(*n);
   }
 }
 
@@ -341,6 +360,8 @@ void SelectRules::ungrouped(const ast::Select& select) {
   bool grouped = false;
   if (select.group_by) {
     grouped = !(select.group_by->all.value_or(false) && select.group_by->expressions.empty());
+  } else if (!window_unentered_) {
+    grouped = aggregate_seen_;
   } else {
     grouped = std::any_of(select.expressions.begin(), select.expressions.end(),
                           [&](const ast::ExprPtr& e) { return contains_aggregate(*e); }) ||
@@ -398,6 +419,7 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
   level_.sources.clear();
   single_source_name_.reset();
   complete_ = true;
+  aggregate_seen_ = window_unentered_ = false;
   for (const auto& [name, source] : scope.sources) {
     const SourceFacts& facts = facts_.facts(scope, source);
     level_.sources.push_back({&name, &source, &facts});
@@ -409,7 +431,7 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
   const AliasMap none;
   auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? aliases_ : none; };
   for (const ast::ExprPtr& item : select.expressions) {
-    placement(*item, true, true, aliases_if(clauses_.later_items));
+    noted_placement(*item, true, aliases_if(clauses_.later_items));
     if (item->kind() != K::Alias) continue;
     const auto& alias = item->as<ast::Alias>();
     std::string name = normalize_identifier_text(alias.alias, dialect_);
@@ -436,11 +458,11 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
       placement(*target, false, false, aliases_if(clauses_.group_by));
     }
   }
-  if (select.having && select.having->this_) placement(*select.having->this_, true, false, aliases_if(clauses_.having));
+  if (select.having && select.having->this_) noted_placement(*select.having->this_, false, aliases_if(clauses_.having));
   if (select.qualify && select.qualify->this_) placement(*select.qualify->this_, true, true, aliases_if(clauses_.qualify));
   if (select.order_by)
     for (const ast::Ordered& o : select.order_by->expressions)
-      if (o.this_) placement(*o.this_, true, true, aliases_if(true));
+      if (o.this_) noted_placement(*o.this_, true, aliases_if(true));
   ungrouped(select);
   for (const ast::ExprPtr& item : select.expressions) {
     if (item->kind() == K::Star) {

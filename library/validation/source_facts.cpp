@@ -187,6 +187,7 @@ SourceFacts make_source_facts(semantic::SourceColumnsResult columns, const seman
     const ast::Identifier* id = source ? find_output_identifier(*source, k) : nullptr;
     facts.folded.try_emplace(id ? fold_name(id->name, id->quoted, dialect) : fold_name(bare, quoted, dialect), i);
   }
+  facts.star_form = facts.column_forms.contains("*");
   return facts;
 }
 
@@ -230,7 +231,7 @@ const LevelSource* attribute_column(const std::vector<LevelSource>& sources, std
       listed += it->second;
       provider = &source;
     }
-    if (source.facts->unknown() || source.facts->column_forms.contains("*")) {
+    if (source.facts->unknown() || source.facts->star_form) {
       ++open_count;
       open = &source;
     }

@@ -451,6 +451,11 @@ def test_type_findings_are_warnings_when_lenient():
         ("SELECT COUNT(*) AS c FROM t ORDER BY c", "generic", TYPED, []),
         ("SELECT a, i FROM t GROUP BY ALL", "generic", TYPED, []),
         ("SELECT a FROM t HAVING ROW_NUMBER() OVER () > 1", "generic", TYPED, [("E232", E232, 0, None)]),
+        # The only aggregate sits in a misplaced window: the level is still an aggregating one.
+        ("SELECT a FROM t HAVING ROW_NUMBER() OVER (ORDER BY MAX(i)) > 1", "generic", TYPED,
+         [("E232", E232, 1, 55), ("E230", UNGROUPED, 1, 7)]),
+        ("SELECT a, SUM(ROW_NUMBER() OVER (ORDER BY MAX(i))) OVER () FROM t", "generic", TYPED,
+         [("E232", E232, 1, 46), ("E230", UNGROUPED, 1, 7)]),
         ("SELECT a, COUNT(*) FROM t GROUP BY '1'", "generic", TYPED, [("E230", UNGROUPED, 1, 7)]),
         # Two projections with one alias: the alias stands for neither.
         ("SELECT a AS k, i AS k, COUNT(*) FROM t GROUP BY k", "generic", TYPED,
