@@ -19,9 +19,12 @@ def to_duck(m, sql, read="snowflake"):
 # the source of another target (its rewrites run then too).
 KINDS = [
     ("generic", "duckdb", "SELECT a ^ b", "SELECT XOR(a, b)"),
-    # a DATEDIFF node takes its unit as DuckDB's string, and days without one
-    ("snowflake", "duckdb", "SELECT DATEDIFF(SECOND, a, b), DATEDIFF(MONTH, a, b)",
-     "SELECT DATE_DIFF('SECOND', a, b), DATE_DIFF('MONTH', a, b)"),
+    # a DATEDIFF node takes its unit as DuckDB's string, and days without one; units of a day
+    # and more count calendar boundaries, so their values are read as dates, smaller units keep
+    # the time
+    ("snowflake", "duckdb", "SELECT DATEDIFF(SECOND, a, b), DATEDIFF(MONTH, a, b), DATEDIFF(HOUR, '2024-01-01 10:59', b)",
+     "SELECT DATE_DIFF('SECOND', a, b), DATE_DIFF('MONTH', CAST(a AS DATE), CAST(b AS DATE)), "
+     "DATE_DIFF('HOUR', CAST('2024-01-01 10:59' AS TIMESTAMP), b)"),
     ("mysql", "duckdb", "SELECT DATEDIFF(b, a)", "SELECT DATE_DIFF('DAY', a, b)"),
     ("generic", "duckdb", "SELECT IF(c, 1, 2)", "SELECT CASE WHEN c THEN 1 ELSE 2 END"),
     ("generic", "duckdb", "SELECT IF(c, 1)", "SELECT CASE WHEN c THEN 1 END"),

@@ -77,7 +77,7 @@ MYSQL = [
      "SELECT TIMESTAMPDIFF(SECOND, DATE_FORMAT(a, '%Y-%m-%d %T'), DATE_FORMAT(b, '%Y-%m-%d %T')), DATEDIFF(b, a)"),
     ("duckdb", "SELECT DATE_DIFF('hour', a, b), DATE_DIFF('year', a, b)",
      "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(a, '%Y-%m-%d %H:00:00'), DATE_FORMAT(b, '%Y-%m-%d %H:00:00')), "
-     "TIMESTAMPDIFF(YEAR, DATE_FORMAT(a, '%Y-01-01'), DATE_FORMAT(b, '%Y-01-01'))"),
+     "(YEAR(b) - YEAR(a))"),
     ("postgres", "SELECT a ILIKE 'x%', a ILIKE 'x!%' ESCAPE '!'",
      "SELECT LOWER(a) LIKE LOWER('x%'), LOWER(a) LIKE LOWER('x!%') ESCAPE '!'"),
     # CAST takes only SIGNED, UNSIGNED, CHAR and a few more; timestamps become TIMESTAMP(x).

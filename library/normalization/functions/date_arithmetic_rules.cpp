@@ -550,6 +550,11 @@ Result<ExprPtr> diff_snowflake(Call& c) {
   ExprPtr s = operand(std::move(a.start));
   return fn("DATEDIFF", identifier(a.unit), std::move(s), operand(std::move(a.end)));
 }
+bool below_a_day(std::string_view unit) {
+  for (std::string_view u : {"HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND"})
+    if (unit == u) return true;
+  return false;
+}
 Result<ExprPtr> diff_duckdb(Call& c) {
   auto a = diff_args(c);
   if (source_is(c, {D::Redshift, D::TSQL}))
@@ -563,6 +568,10 @@ Result<ExprPtr> diff_duckdb(Call& c) {
     if (a.unit == "NANOSECOND")
       return bin(Kind::Sub, fn("EPOCH_NS", cast_to(std::move(a.end), custom_type("TIMESTAMP_NS"))),
                  fn("EPOCH_NS", cast_to(std::move(a.start), custom_type("TIMESTAMP_NS"))));
+    // Units below a day count boundaries within the day: a cast to DATE would lose the time.
+    if (below_a_day(a.unit))
+      return fn("DATE_DIFF", str(a.unit), string_literal_to_timestamp(std::move(a.start)),
+                string_literal_to_timestamp(std::move(a.end)));
     return fn("DATE_DIFF", str(a.unit), cast_date_unless_date(std::move(a.start)), cast_date_unless_date(std::move(a.end)));
   }
   return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
@@ -599,7 +608,8 @@ Result<ExprPtr> diff_hive(Call& c) {
 }
 // MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
 // units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
-// count boundaries crossed: days and calendar units from the fields, the rest noted.
+// count boundaries crossed: days and calendar units from the fields, hours to seconds between
+// values cut to the unit, the rest noted.
 constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
                                              D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 Result<ExprPtr> diff_mysql(Call& c) {
@@ -608,6 +618,9 @@ Result<ExprPtr> diff_mysql(Call& c) {
   if (source_is(c, kElapsedUnitDifferences)) return elapsed();
   if (a.unit == "DAY") return fn("DATEDIFF", std::move(a.end), std::move(a.start));
   if (a.unit == "YEAR" || a.unit == "QUARTER" || a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
+  // The MySQL transform counts these as whole units between the values cut to the unit.
+  if (a.unit == "HOUR" || a.unit == "MINUTE" || a.unit == "SECOND")
+    return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", elapsed());
 }
 Result<ExprPtr> diff_unit_first(Call& c) {
