@@ -3,6 +3,7 @@
 #include <string>
 
 #include "traversal/child_visitor.h"
+#include "traversal/transient_nodes.h"
 
 namespace trelvane::traversal {
 namespace {
@@ -13,23 +14,30 @@ SqlError kind_mismatch(const char* text) { return SqlError::parse(text); }
 
 // Offers `record` to the rewrite as a node of `kind` (one direct call, children are not
 // walked again) and takes the record back out of the result.
-template <class Record>
-Result<void> rewrite_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
-  Result<ast::ExprPtr> result = rewrite(ast::make_node(kind, std::move(record)));
+// The record is offered in a node of its own, built for the call; when the rewrite hands that
+// very node back, the node was never part of a tree.
+template <class Record, class Offer>
+Result<void> offer_as_node(Record& record, ast::Kind kind, const char* mismatch, Offer offer) {
+  const std::uint64_t built_before = ast::nodes_built;
+  ast::ExprPtr node = ast::make_node(kind, std::move(record));
+  const ast::Expression* offered = node.get();
+  Result<ast::ExprPtr> result = offer(std::move(node));
   if (!result) return std::unexpected(std::move(result.error()));
   if (!*result || (*result)->kind() != kind) return std::unexpected(kind_mismatch(mismatch));
   record = std::move((*result)->template as<Record>());
+  if (result->get() == offered) free_transient(*result, built_before, 1);
   return {};
+}
+
+template <class Record>
+Result<void> rewrite_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
+  return offer_as_node(record, kind, mismatch, rewrite);
 }
 
 // As above, but through the whole walk, so the record's own children are rewritten first.
 template <class Record>
 Result<void> transform_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
-  Result<ast::ExprPtr> result = transform_tree(ast::make_node(kind, std::move(record)), rewrite);
-  if (!result) return std::unexpected(std::move(result.error()));
-  if (!*result || (*result)->kind() != kind) return std::unexpected(kind_mismatch(mismatch));
-  record = std::move((*result)->template as<Record>());
-  return {};
+  return offer_as_node(record, kind, mismatch, [&](ast::ExprPtr node) { return transform_tree(std::move(node), rewrite); });
 }
 
 Result<void> transform_fill(ast::OptionalBox<ast::WithFill>& fill, RewriteFn rewrite) {
@@ -86,10 +94,17 @@ Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
 
 Result<void> transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
   if (!slot) return {};
+  const std::uint64_t built_before = ast::nodes_built;
   ast::ExprPtr before = slot;
+  const std::uint64_t copied = ast::nodes_built - built_before;
   Result<ast::ExprPtr> result = transform_tree(std::move(slot), rewrite);
   if (!result && is_refusal(result.error())) return std::unexpected(std::move(result.error()));
-  slot = result ? std::move(*result) : std::move(before);
+  if (!result) {
+    slot = std::move(before);
+    return {};
+  }
+  slot = std::move(*result);
+  free_transient(before, built_before, copied);
   return {};
 }
 
@@ -128,10 +143,19 @@ Result<void> transform_ordered_items_leniently(std::vector<ast::Ordered>& items,
   for (ast::Ordered& item : items) {
     if (auto r = transform_slot_leniently(item.this_, rewrite); !r) return r;
     if (auto r = transform_fill_leniently(item.with_fill, rewrite); !r) return r;
-    // The rewrite consumes what it is offered; a copy leaves the item intact if it fails.
-    Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::Ordered, ast::Ordered(item)));
+    // The rewrite consumes what it is offered; a copy leaves the item intact if it fails, and
+    // when it comes back as it went the item stays, so the tree keeps its nodes.
+    const std::uint64_t built_before = ast::nodes_built;
+    ast::ExprPtr node = ast::make_node(ast::Kind::Ordered, ast::Ordered(item));
+    const ast::Expression* offered = node.get();
+    const std::uint64_t copied = ast::nodes_built - built_before;
+    Result<ast::ExprPtr> result = rewrite(std::move(node));
     if (!result && is_refusal(result.error())) return std::unexpected(std::move(result.error()));
-    if (result && *result && (*result)->kind() == ast::Kind::Ordered) item = std::move((*result)->as<ast::Ordered>());
+    if (!result || !*result || (*result)->kind() != ast::Kind::Ordered) continue;
+    if (result->get() == offered && (*result)->as<ast::Ordered>() == item)
+      free_transient(*result, built_before, copied);
+    else
+      item = std::move((*result)->as<ast::Ordered>());
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include "ast/ast_records.h"
 #include "ast/nodes_freed.h"
 #include "traversal/children.h"
+#include "traversal/transient_nodes.h"
 
 namespace trelvane::traversal {
 namespace {
@@ -159,6 +160,14 @@ TreeCensus take_census(const ast::Expression& root) {
 }
 
 void keep_census(TreeCensus&& census) { thread_census() = std::move(census); }
+
+void census_skips_transient_nodes(std::uint64_t built_before, std::uint64_t built, std::uint64_t freed) {
+  TreeCensus& census = thread_census();
+  // A census taken among the transient nodes counted some of them already.
+  if (!census.root || census.built > built_before) return;
+  census.built += built;
+  census.freed += freed;
+}
 
 bool tree_may_hold(const ast::Expression& root, const KindSet& kinds) {
   TreeCensus& census = thread_census();

@@ -5,6 +5,8 @@
 
 #include "builders.h"
 #include "core/kind_set.h"
+#include "parser/core/parse_entry.h"
+#include "traversal/transform.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/walks.h"
 
@@ -131,6 +133,41 @@ TEST(Walks, CensusNodesAreChangedOnceUnlessFreed) {
   // The census lists f before g, and g frees h.
   EXPECT_EQ(changed, (Order{"f", "g"}));
   EXPECT_EQ(walk_order<PreOrderWalk>(*f), (Order{"function f", "function g", "column y", "function added"}));
+}
+
+// A walk builds nodes that never enter the tree (a copy of a CTE query, CASE branch or ORDER
+// BY item kept against a failed rewrite; a record offered as a node of its own) and frees
+// them unused; the census must still see every change the walk makes there, whether the
+// rewrite builds a new node or changes an ORDER BY item it hands back as it came.
+TEST(Walks, CensusSeesChangesMadeWhereTheWalkKeepsCopies) {
+  auto named_z = [](const ast::Expression& n) { return n.as<ast::Column>().name.name == "z"; };
+  const KindSet columns{Kind::Column};
+  auto new_column = [](ExprPtr n) -> Result<ExprPtr> {
+    if (n->kind() == Kind::Column && n->as<ast::Column>().name.name == "a") return column("z");
+    return n;
+  };
+  auto item_in_place = [](ExprPtr n) -> Result<ExprPtr> {
+    if (n->kind() == Kind::Ordered) n->as<ast::Ordered>().this_->as<ast::Column>().name.name = "z";
+    return n;
+  };
+  struct Case {
+    const char* sql;
+    bool in_place;
+  };
+  for (const Case& c : {Case{"WITH w AS (SELECT a FROM t) SELECT * FROM w", false},
+                        Case{"SELECT CASE WHEN a THEN 1 END FROM t", false}, Case{"SELECT b FROM t ORDER BY a", false},
+                        Case{"SELECT b FROM t ORDER BY a", true},
+                        Case{"SELECT ROW_NUMBER() OVER (ORDER BY a) FROM t", true}}) {
+    auto tree = parse_one_statement(c.sql, DialectType::Generic);
+    ASSERT_TRUE(tree) << c.sql;
+    const ast::Expression* root = tree->get();
+    EXPECT_FALSE(any_node_of(*root, columns, named_z)) << c.sql;
+    Result<ExprPtr> walked =
+        c.in_place ? transform_tree(std::move(*tree), item_in_place) : transform_tree(std::move(*tree), new_column);
+    ASSERT_TRUE(walked) << c.sql;
+    EXPECT_EQ(walked->get(), root) << c.sql;
+    EXPECT_TRUE(any_node_of(**walked, columns, named_z)) << c.sql;
+  }
 }
 
 }  // namespace
