@@ -49,7 +49,7 @@ TEST(CommentRoundTrip, EachCommentWrittenOnce) {
       {G, "SELECT 1 /* c */ = y", "SELECT 1 /* c */ = y"},
       {G, "SELECT 1 /* c */ > ALL (SELECT 1)", "SELECT 1 /* c */ > ALL (SELECT 1)"},
       // a reserved word read as a column keeps the comment after it
-      {DialectType::Spark, "-with /* c */", "-with /* c */"},
+      {DialectType::Spark, "-with /* c */", "-`with` /* c */"},  // a column named like a clause word is quoted
       // a bare parameter mark keeps the comment after it
       {DialectType::Spark, "? /* c */", "? /* c */"},
       {DialectType::Spark, ":x /* c */", ":x /* c */"},
