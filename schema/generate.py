@@ -32,6 +32,11 @@ NS = "::trelvane::ast::"
 OUT_OF_LINE_OPTIONALS = {"DataType", "VerticaSelectExtensions"}
 OUT_OF_LINE_ABOVE = 24
 
+
+def is_comment_list(t: Type, field: Field | None) -> bool:
+    """A record's comment field: nearly always empty, so held as one pointer (ast::CommentList)."""
+    return field is not None and field.name.endswith("comments") and t.args[0].name == "text"
+
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
     "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
@@ -181,7 +186,7 @@ class Emitter:
         if n in self.SCALAR_SIZES:
             return self.SCALAR_SIZES[n]
         if n == "list":
-            return (24, 8)
+            return (8, 8) if is_comment_list(t, field) else (24, 8)
         if n == "opt":
             inner = t.args[0]
             if inner.name == "node":
@@ -237,6 +242,8 @@ class Emitter:
                 return f"{NS}OptionalBox<{NS}{inner.name}>"
             return f"std::optional<{self.cpp_type(inner, owner)}>"
         if n == "list":
+            if is_comment_list(t, field):
+                return NS + "CommentList"
             return f"std::vector<{self.cpp_type(t.args[0], owner)}>"
         if n == "tuple":
             return "std::tuple<" + ", ".join(self.cpp_type(a, owner) for a in t.args) + ">"
@@ -257,6 +264,7 @@ class Emitter:
             "#include <tuple>",
             "#include <variant>",
             "#include <vector>",
+            '#include "ast/comment_list.h"',
             '#include "ast/expression.h"',
             "",
             "namespace trelvane::ast {",

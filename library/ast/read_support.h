@@ -255,6 +255,12 @@ void reserve_capped(std::vector<T>& out, std::size_t n) {
 template <class D>
 struct ListR {
   using Cpp = std::vector<typename D::Cpp>;
+  // A comment field reads into the vector it stands for; an empty one keeps no vector.
+  static bool read(CommentList& out, const Value& v, Reader& r) {
+    const bool ok = read(out.storage(), v, r);
+    if (out.empty()) out.clear();
+    return ok;
+  }
   static bool read(Cpp& out, const Value& v, Reader& r) {
     if (!v.is_array()) return r.invalid_type(v, "a sequence");
     const std::size_t n = v.size();

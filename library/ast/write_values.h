@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ast/comment_list.h"
 #include "ast/expression.h"
 #include "ast/interchange_sink.h"
 
@@ -21,6 +22,11 @@ inline void write_value(InterchangeSink& sink, std::uint32_t v) { sink.unsigned_
 inline void write_value(InterchangeSink& sink, std::uint8_t v) { sink.unsigned_integer(v); }
 inline void write_value(InterchangeSink& sink, double v) { sink.floating(v); }
 inline void write_value(InterchangeSink& sink, DialectType v) { sink.text(dialect_name(v)); }
+inline void write_value(InterchangeSink& sink, const CommentList& v) {
+  sink.begin_array();
+  for (const std::string& item : v) sink.text(item);
+  sink.end_array();
+}
 
 void write_value(InterchangeSink& sink, const Span& v);
 inline void write_value(InterchangeSink& sink, const OptionalSpan& v) {

@@ -215,7 +215,7 @@ std::vector<std::string_view> collect_node_comments(const Expression& node) {
   if (!kCommentKinds.contains(node.kind())) return out;
   const auto& comments =
       *visit_payload_as<Identifier, Column, Star, Subquery, Alias, Cast, Function, Paren, Annotated, BinaryOp>(
-          node, [](const auto& p) { return &p.trailing_comments; },
+          node, [](const auto& p) { return &p.trailing_comments.items(); },
           static_cast<const std::vector<std::string>*>(nullptr));
   out.assign(comments.begin(), comments.end());
   return out;

@@ -75,10 +75,10 @@ Status generate_from_item(Generator& g, const Expression& item, bool values_in_p
 }
 
 const std::vector<std::string>* from_item_trailing_comments(const Expression& item) {
-  if (item.kind() == Kind::Table) return &item.as<ast::TableRef>().trailing_comments;
+  if (item.kind() == Kind::Table) return &item.as<ast::TableRef>().trailing_comments.items();
   if (item.kind() == Kind::Pivot) {
     const auto& pivot = item.as<ast::Pivot>();
-    if (pivot.this_ && pivot.this_->kind() == Kind::Table) return &pivot.this_->as<ast::TableRef>().trailing_comments;
+    if (pivot.this_ && pivot.this_->kind() == Kind::Table) return &pivot.this_->as<ast::TableRef>().trailing_comments.items();
   }
   return nullptr;
 }

@@ -74,11 +74,17 @@ void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<st
   drop_comments_held_along(node, comments, left_edge_child);
 }
 
+void drop_comments_held_by(const ast::Expression& node, ast::CommentList& comments) {
+  if (comments.empty()) return;
+  drop_comments_held_by(node, comments.storage());
+  if (comments.empty()) comments.clear();
+}
+
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments) {
   if (comments.empty()) return;
   for (ExprPtr* at = &node; at && *at;) {
     if (auto* own = own_trailing_comments(**at)) {
-      std::erase_if(*own, [&](const std::string& c) { return holds(comments, c); });
+      erase_if(*own, [&](const std::string& c) { return holds(comments, c); });
       if (own->empty() && (*at)->kind() == Kind::Annotated) {
         ExprPtr inner = std::move((*at)->as<ast::Annotated>().this_);
         *at = std::move(inner);

@@ -14,6 +14,7 @@ namespace trelvane::parser {
 // Removes from `comments` every comment that a node on the right edge of `node` (the nodes that
 // end with its last token) already holds.
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments);
+void drop_comments_held_by(const ast::Expression& node, ast::CommentList& comments);
 
 // The same for the nodes on the left edge of `node` (the nodes that start with its first token),
 // where the leading comments of a comparison's first operand are kept.

@@ -357,7 +357,7 @@ Result<ExprPtr> parse_hinted_statement(Parser& p) {
   const SourceToken& hint = p.tokens[p.index++];
   std::string text = "/* + " + trim_white_space(std::string(hint.text_view())) + " */";
   ExprPtr statement = TRY(parse_statement(p));
-  std::vector<std::string>* comments = nullptr;
+  ast::CommentList* comments = nullptr;
   switch (statement->kind()) {
     case Kind::Select: comments = &statement->as<ast::Select>().leading_comments; break;
     case Kind::Insert: comments = &statement->as<ast::Insert>().leading_comments; break;

@@ -284,7 +284,7 @@ Result<TableElements> parse_table_element_list(Parser& p) {
     }
     ast::ColumnDef& column = elements.columns.emplace_back();
     TRY_VOID(parse_table_column_def_into(p, column));
-    std::vector<std::string>& kept = column.name.trailing_comments;
+    ast::CommentList& kept = column.name.trailing_comments;
     kept.insert(kept.begin(), before.begin(), before.end());
     before.clear();
     if (!p.consume(TT::Comma)) break;

@@ -109,7 +109,7 @@ Result<ast::Cte> parse_standard_cte(Parser& p) {
   if (p.at(TT::As)) {
     // The writer puts the comments after AS before it, where the name's token holds them.
     cte.comments = previous_token_trailing_comments(p);
-    std::erase_if(cte.comments, [&](const std::string& c) { return std::ranges::find(cte.alias.trailing_comments, c) != cte.alias.trailing_comments.end(); });
+    erase_if(cte.comments, [&](const std::string& c) { return std::ranges::find(cte.alias.trailing_comments, c) != cte.alias.trailing_comments.end(); });
     const auto& after_as = p.tokens[p.index++].trailing_comments();
     cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
   }
