@@ -951,7 +951,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
-      if (p.s == D::BigQuery) return !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6) : std::nullopt;
+      if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
       // The Presto family has no LAST_DAY.
       return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
     case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;

@@ -108,6 +108,11 @@ DATE_PARTS = [
     ("snowflake", "trino", "SELECT LAST_DAY(d, 'MONTH'), LAST_DAY(d)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("snowflake", "athena", "SELECT LAST_DAY(d, 'YEAR')",
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
+    ("bigquery", "trino", "SELECT LAST_DAY(d), LAST_DAY(d, MONTH)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
+    ("bigquery", "tsql", "SELECT LAST_DAY(d)", "SELECT EOMONTH(d)"),
+    # The targets' LAST_DAY ends a month: BigQuery's end of a week or year is noted.
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)",
+     "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
 ]
