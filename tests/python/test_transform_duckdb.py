@@ -21,7 +21,7 @@ KINDS = [
     ("generic", "duckdb", "SELECT a ^ b", "SELECT XOR(a, b)"),
     # a DATEDIFF node takes its unit as DuckDB's string, and days without one
     ("snowflake", "duckdb", "SELECT DATEDIFF(SECOND, a, b), DATEDIFF(MONTH, a, b)",
-     "SELECT DATE_DIFF('SECOND', a, b), DATE_DIFF('MONTH', a, b)"),
+     "SELECT DATE_DIFF('SECOND', CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMP)), DATE_DIFF('MONTH', CAST(a AS DATE), CAST(b AS DATE))"),
     ("mysql", "duckdb", "SELECT DATEDIFF(b, a)", "SELECT DATE_DIFF('DAY', a, b)"),
     ("generic", "duckdb", "SELECT IF(c, 1, 2)", "SELECT CASE WHEN c THEN 1 ELSE 2 END"),
     ("generic", "duckdb", "SELECT IF(c, 1)", "SELECT CASE WHEN c THEN 1 END"),

@@ -405,6 +405,11 @@ ExprPtr cast_timestamp_unless_timestamp(ExprPtr x) {
   return cast_to(std::move(x), timestamp_type());
 }
 ExprPtr timestamp_cast_to_date(ExprPtr x) { return cast_to(cast_to(std::move(x), timestamp_type()), date_type()); }
+bool below_a_day(std::string_view unit) {
+  for (std::string_view u : {"HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND"})
+    if (unit == u) return true;
+  return false;
+}
 
 // DATEDIFF(later, earlier) in days.
 Result<ExprPtr> days_between_postgres(Call& c) {
@@ -563,7 +568,9 @@ Result<ExprPtr> diff_duckdb(Call& c) {
     if (a.unit == "NANOSECOND")
       return bin(Kind::Sub, fn("EPOCH_NS", cast_to(std::move(a.end), custom_type("TIMESTAMP_NS"))),
                  fn("EPOCH_NS", cast_to(std::move(a.start), custom_type("TIMESTAMP_NS"))));
-    return fn("DATE_DIFF", str(a.unit), cast_date_unless_date(std::move(a.start)), cast_date_unless_date(std::move(a.end)));
+    // A date keeps no time of day: units below a day are counted between timestamps.
+    auto operand = below_a_day(a.unit) ? cast_timestamp_unless_timestamp : cast_date_unless_date;
+    return fn("DATE_DIFF", str(a.unit), operand(std::move(a.start)), operand(std::move(a.end)));
   }
   return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
 }
