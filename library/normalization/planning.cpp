@@ -390,7 +390,13 @@ constexpr NameRule kOwnRules[] = {
     {"UNIX_TO_STR", with_args<2, F::Temporal, 22>},
     {"TIME_TO_STR", with_args<2, F::Temporal, 26>},
     {"STR_TO_UNIX", with_args<2, F::Temporal, 27>},
-    {"STR_TO_DATE", [](const Function& f, const Pair& p) { return p.s == D::Generic && f.args.size() == 2 ? temporal(30) : scalar(7); }},
+    // PostgreSQL and the Trino family take their own parse forms: a cast to DATE there reads only
+    // ISO text, and a parsed time of day must not be cut to a date.
+    {"STR_TO_DATE",
+     [](const Function& f, const Pair& p) {
+       bool own_parse = p.target({D::PostgreSQL, D::Redshift, D::Trino, D::Presto});
+       return p.s == D::Generic && f.args.size() == 2 && !own_parse ? temporal(30) : scalar(7);
+     }},
     {"STR_POSITION", always<Function, F::Scalar, 23>},
     {"JSONB_EXISTS", [](const Function& f, const Pair& p) { return f.args.size() == 2 && p.t == D::DuckDB ? json(16) : std::nullopt; }},
     {"UNIX_TO_TIME", with_args<1, F::Temporal, 23>},
@@ -953,7 +959,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
-      if (p.s == D::BigQuery) return !p.target({D::BigQuery, D::Snowflake}) && node.as<LastDayFunc>().unit ? scalar(6) : std::nullopt;
+      if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
       // The Presto family has no LAST_DAY.
       return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
     case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;

@@ -395,6 +395,8 @@ TIME = [
      "SELECT EPOCH(STRPTIME(ts, '%Y-%m-%d %H:%M:%S')), EPOCH(STRPTIME(s, '%Y-%m-%d'))"),
     ('mysql', 'trino', 'SELECT UNIX_TIMESTAMP(ts)',
      'SELECT TO_UNIXTIME(ts)'),
+    ('generic', 'athena', 'SELECT UNIX_TIMESTAMP(ts)',
+     'SELECT TO_UNIXTIME(ts)'),
     ('mysql', 'trino', 'SELECT UNIX_TIMESTAMP()',
      'SELECT UNIX_TIMESTAMP()'),
     ('hive', 'trino', "SELECT UNIX_TIMESTAMP(s, 'yyyy-MM-dd')",
@@ -597,6 +599,10 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
      "JSON extraction by keys that are not plain string literals is not supported in duckdb"),
     ("generic", "mysql", "SELECT STR_POSITION(s, 'x', 3, 2)", "a substring search for a later occurrence is not supported in mysql"),
     ("oracle", "sqlite", "SELECT INSTR(s, 'x', 3, 2)", "a substring search for a later occurrence is not supported in sqlite"),
+    # T-SQL has no arrays: its STRING_SPLIT gives rows, not a value.
+    ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "splitting a text into an array is not supported in tsql"),
+    ("snowflake", "tsql", "SELECT ARRAY_TO_STRING(a, ',')", "joining an array into a text is not supported in tsql"),
+    ("bigquery", "trino", "SELECT LAST_DAY(d, YEAR)", "LAST_DAY of a unit other than MONTH is not supported in trino"),
 ])
 def test_what_a_rewrite_cannot_keep_warns_by_default_and_refuses_when_strict(source, target, sql, note):
     with warnings.catch_warnings(record=True) as caught:

@@ -108,6 +108,11 @@ DATE_PARTS = [
     ("snowflake", "trino", "SELECT LAST_DAY(d, 'MONTH'), LAST_DAY(d)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("snowflake", "athena", "SELECT LAST_DAY(d, 'YEAR')",
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
+    ("bigquery", "trino", "SELECT LAST_DAY(d), LAST_DAY(d, MONTH)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
+    ("bigquery", "tsql", "SELECT LAST_DAY(d)", "SELECT EOMONTH(d)"),
+    # The targets' LAST_DAY ends a month: BigQuery's end of a week or year is noted.
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)",
+     "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
 ]
@@ -169,6 +174,15 @@ TRUNCATION = [
     # Places left of the point: divided, cast and multiplied back.
     ("snowflake", "sqlite", "SELECT TRUNC(x, -2)", "SELECT CAST(x / 100 AS INTEGER) * 100"),
     ("mysql", "spark", "SELECT TRUNCATE(x + 1, -1)", "SELECT CAST((x + 1) / 10 AS BIGINT) * 10"),
+    # Oracle's one-argument TRUNC cuts a known date or timestamp to its day; a value of unknown
+    # type stays TRUNC (it may be a number).
+    ("oracle", "postgres", "SELECT TRUNC(SYSDATE), TRUNC(DATE '2024-03-05'), TRUNC(CAST(x AS DATE)), TRUNC(x), TRUNC(2.5)",
+     "SELECT DATE_TRUNC('DAY', CURRENT_TIMESTAMP), DATE_TRUNC('DAY', CAST('2024-03-05' AS DATE)), "
+     "DATE_TRUNC('DAY', CAST(x AS TIMESTAMP(0))), TRUNC(x), TRUNC(2.5)"),
+    ("oracle", "tsql", "SELECT TRUNC(TO_DATE(s, 'YYYY-MM-DD')), TRUNC(ADD_MONTHS(d, 1)), TRUNC(TIMESTAMP '2024-05-17 10:20:30')",
+     "SELECT DATETRUNC(DAY, CONVERT(DATE, s, 23)), DATETRUNC(DAY, DATEADD(MONTH, 1, d)), "
+     "DATETRUNC(DAY, CAST('2024-05-17 10:20:30' AS DATETIME2))"),
+    ("oracle", "trino", "SELECT TRUNC(SYSDATE), TRUNC(x)", "SELECT DATE_TRUNC('DAY', CURRENT_TIMESTAMP), TRUNCATE(x)"),
 ]
 
 DATE_ARITHMETIC = [
@@ -224,6 +238,8 @@ DATE_DIFFERENCES = [
     ("snowflake", "duckdb", "SELECT DATEDIFF(day, s, e), DATEDIFF(nanosecond, s, e)",
      "SELECT DATE_DIFF('DAY', CAST(s AS DATE), CAST(e AS DATE)), "
      "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
+    # A date keeps no time of day: seconds are counted between timestamps.
+    ("snowflake", "duckdb", "SELECT DATEDIFF(minute, s, e)", "SELECT DATE_DIFF('MINUTE', CAST(s AS TIMESTAMP), CAST(e AS TIMESTAMP))"),
     # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
@@ -527,6 +543,8 @@ SQLITE_VALUES = [
     ("oracle", "SELECT TRUNC('2024-05-17', 'Q')", "2024-04-01"),
     ("oracle", "SELECT TRUNC('2024-05-17', 'IW')", "2024-05-13"),
     ("oracle", "SELECT TRUNC('2024-05-17 10:20:30', 'HH24')", "2024-05-17 10:00:00"),
+    ("oracle", "SELECT TRUNC(DATE '2024-05-17')", "2024-05-17"),
+    ("oracle", "SELECT TRUNC(2.7)", 2),
     ("spark", "SELECT TRUNC('2024-05-17', 'YEAR')", "2024-01-01"),
     ("spark", "SELECT TRUNC('2024-05-17', 'WEEK')", "2024-05-13"),
     # ADD_MONTHS stops at the month's last day; Oracle, Snowflake and Hive carry a month's

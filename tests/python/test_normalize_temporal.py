@@ -170,6 +170,13 @@ DATE_STRINGS = [
     ("generic", "hive", "SELECT STR_TO_DATE(x, '%d/%m/%Y')",
      "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'd/M/yyyy')) AS DATE)"),
     ("generic", "mysql", "SELECT STR_TO_DATE(x, f)", "SELECT STR_TO_DATE(x, f)"),
+    # PostgreSQL's cast reads only ISO text: the format goes to TO_DATE. The Trino family keeps a
+    # parsed time of day.
+    ("generic", "postgres", "SELECT STR_TO_DATE(x, '%Y-%m-%d'), STR_TO_DATE(x, '%d/%m/%Y %H:%M:%S')",
+     "SELECT CAST(TO_DATE(x, 'YYYY-MM-DD') AS TIMESTAMP), CAST(TO_DATE(x, 'DD/MM/YYYY HH24:MI:SS') AS TIMESTAMP)"),
+    ("generic", "redshift", "SELECT STR_TO_DATE(x, f)", "SELECT CAST(TO_DATE(x, f) AS TIMESTAMP)"),
+    ("generic", "trino", "SELECT STR_TO_DATE(x, '%Y-%m-%d %H:%M:%S'), STR_TO_DATE(x, '%d/%m/%Y')",
+     "SELECT DATE_PARSE(x, '%Y-%m-%d %H:%M:%S'), CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)"),
 ]
 
 EPOCHS_AND_DATE_INTEGERS = [

@@ -34,6 +34,7 @@ constexpr std::size_t kLongestKey = 32;
 ExprPtr Call::copy(std::size_t i) const { return copy_node(*args()[i - 1]); }
 
 Result<ExprPtr> keep_call(Call& call) { return std::move(call.node); }
+Result<ExprPtr> keep_call_noted(Call& call) { return unkept(call.context, call.text, std::move(call.node)); }
 
 Result<ExprPtr> call_with_all_arguments(Call& call) { return fn_list(std::string(call.text), call.take_all()); }
 Result<ExprPtr> call_with_first_argument(Call& call) {

@@ -123,6 +123,14 @@ constexpr CallRule kept(std::string_view name, DialectSet targets, Condition app
   return {name, targets, false, applies, keep_call};
 }
 
+// The call as written, after noting `text`, what the target cannot do with it (a strict call
+// is refused).
+Result<ExprPtr> keep_call_noted(Call& call);
+// A row that keeps the call for targets that have no function of its meaning, with a note.
+constexpr CallRule kept_noted(std::string_view name, DialectSet targets, Condition applies, std::string_view feature) {
+  return {name, targets, false, applies, keep_call_noted, feature};
+}
+
 // Shared conditions.
 template <std::size_t N>
 bool n_is(const Call& c) { return c.n() == N; }

@@ -443,6 +443,7 @@ constexpr CallRule kRules[] = {
 
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
     rename("ARRAY_TO_STRING", {D::Trino, D::Presto}, two_or_more, "ARRAY_JOIN"),
+    kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
 
     rename("GENERATE_DATE_ARRAY", {D::MySQL, D::Redshift, D::TSQL, D::Fabric}, nullptr, "GENERATE_DATE_ARRAY"),
     row("GENERATE_DATE_ARRAY", {D::BigQuery, D::Snowflake}, nullptr, date_array_with_day_step),

@@ -405,6 +405,11 @@ ExprPtr cast_timestamp_unless_timestamp(ExprPtr x) {
   return cast_to(std::move(x), timestamp_type());
 }
 ExprPtr timestamp_cast_to_date(ExprPtr x) { return cast_to(cast_to(std::move(x), timestamp_type()), date_type()); }
+bool below_a_day(std::string_view unit) {
+  for (std::string_view u : {"HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND"})
+    if (unit == u) return true;
+  return false;
+}
 
 // DATEDIFF(later, earlier) in days.
 Result<ExprPtr> days_between_postgres(Call& c) {
@@ -549,11 +554,6 @@ Result<ExprPtr> diff_snowflake(Call& c) {
   };
   ExprPtr s = operand(std::move(a.start));
   return fn("DATEDIFF", identifier(a.unit), std::move(s), operand(std::move(a.end)));
-}
-bool below_a_day(std::string_view unit) {
-  for (std::string_view u : {"HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND"})
-    if (unit == u) return true;
-  return false;
 }
 Result<ExprPtr> diff_duckdb(Call& c) {
   auto a = diff_args(c);

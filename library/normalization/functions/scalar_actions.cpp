@@ -420,13 +420,17 @@ Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationConte
 Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::LastDay) return node;
   auto& l = node->as<LastDayFunc>();
+  // The targets' LAST_DAY ends a month: the end of a week, quarter or year is not kept.
+  if (l.unit && *l.unit != DateTimeField{DateTimeField::Month{}})
+    if (auto noted = note_unkept(context, "LAST_DAY of a unit other than MONTH"); !noted)
+      return std::unexpected(std::move(noted.error()));
   l.unit.reset();
   if (context.target == D::PostgreSQL) {
     ExprPtr month_start = fn("DATE_TRUNC", str("MONTH"), std::move(l.this_));
     ExprPtr next_month = bin(Kind::Add, std::move(month_start), interval_text("1 MONTH"));
     return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
   }
-  if (context.target == D::Presto) return fn("LAST_DAY_OF_MONTH", std::move(l.this_));
+  if (kTrinoFamily.contains(context.target)) return fn("LAST_DAY_OF_MONTH", std::move(l.this_));
   if (context.target == D::ClickHouse && l.this_ && l.this_->kind() == Kind::Cast)
     l.this_->as<Cast>().to = DataType{DataType::Nullable{Box<DataType>(DataType{DataType::Date{}})}};
   return node;

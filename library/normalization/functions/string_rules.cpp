@@ -6,6 +6,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
+#include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 
 namespace trelvane::normalization::functions {
@@ -233,6 +234,46 @@ Result<ExprPtr> trunc_date_sqlite(Call& c) {
   return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
 }
 
+// Oracle's TRUNC of one argument cuts a date to its day and a number to its integer; only a
+// value known to be a date or timestamp is read as the former.
+bool oracle_datetime(const Expression& e) {
+  if (is_date_typed(e) || is_literal_of<Literal::Timestamp>(e)) return true;
+  switch (e.kind()) {
+    case Kind::CurrentTimestamp:
+    case Kind::AtTimeZone:
+    case Kind::AddMonths:
+    case Kind::LastDay:
+    case Kind::NextDay: return true;
+    case Kind::Cast: {
+      const auto& to = e.as<Cast>().to.v;
+      if (const auto* oracle = std::get_if<DataType::Oracle>(&to))
+        return std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v) ||
+               std::holds_alternative<OracleDataType::Timestamp>(oracle->oracle_type.v);
+      // A literal or call may already be in the target's words (T-SQL's DATETIME2, DATEADD).
+      if (const auto* custom = std::get_if<DataType::Custom>(&to)) return custom->name.starts_with("DATETIME");
+      return std::holds_alternative<DataType::Timestamp>(to);
+    }
+    case Kind::Function:
+      return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
+                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
+                                       "DATE"});
+    default: return false;
+  }
+}
+bool oracle_date_trunc(const Call& c) {
+  return c.source() == D::Oracle && c.target() != D::Oracle && c.n() == 1 && oracle_datetime(*c.arg(1));
+}
+Result<ExprPtr> trunc_to_day(Call& c) {
+  if (c.target() == D::SQLite) {
+    ExprPtr x = c.copy(1);  // before the call gives up its node
+    return sqlite_truncated(std::move(x), "DAY", c.context, std::move(c.node));
+  }
+  DateTruncFunc trunc;
+  trunc.this_ = c.take(1);
+  trunc.unit = DateTimeField{DateTimeField::Day{}};
+  return make_node(Kind::DateTrunc, std::move(trunc));
+}
+
 constexpr CallRule kRules[] = {
     row("LOCATE", {D::DuckDB}, n_is<3>, locate_case),
     row("LOCATE", kPrestoFamily, n_is<3>, locate_if),
@@ -280,6 +321,7 @@ constexpr CallRule kRules[] = {
       row(NAME, {D::TSQL, D::Fabric}, below_three, trunc_as_round),                                        \
       row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
       others(NAME, below_three, rename_trunc)
+    others("TRUNC", oracle_date_trunc, trunc_to_day),
     row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),
     TRUNC_ROWS("TRUNC"),
     TRUNC_ROWS("TRUNCATE"),

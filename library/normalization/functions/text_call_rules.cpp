@@ -64,8 +64,10 @@ Result<ExprPtr> split_to_array(Call& c) {
 constexpr CallRule split_into(DialectSet targets, std::string_view to) {
   return {"SPLIT_TO_ARRAY", targets, false, split_to_array_arguments, split_to_array, to};
 }
+// T-SQL has no array: its STRING_SPLIT is a table of rows, not a value.
 Result<ExprPtr> tsql_string_to_array(Call& c) {
-  return fn_list(c.key == "STR_SPLIT" ? "SPLIT" : "STRING_TO_ARRAY", c.take_all());
+  return unkept(c.context, "splitting a text into an array",
+                fn_list(c.key == "STR_SPLIT" ? "SPLIT" : "STRING_TO_ARRAY", c.take_all()));
 }
 
 // Snowflake's SPLIT_PART counts part 0 as part 1, and with an empty separator the whole text

@@ -220,7 +220,7 @@ constexpr CallRule kRules[] = {
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
-    rename("UNIX_TIMESTAMP", {D::Trino, D::Presto}, n_is<1>, "TO_UNIXTIME"),
+    rename("UNIX_TIMESTAMP", kPrestoFamily, n_is<1>, "TO_UNIXTIME"),
     rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),
     rename("TO_UNIXTIME", kHive, n_is<1>, "UNIX_TIMESTAMP"),
