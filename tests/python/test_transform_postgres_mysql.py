@@ -77,7 +77,7 @@ MYSQL = [
      "SELECT TIMESTAMPDIFF(SECOND, DATE_FORMAT(a, '%Y-%m-%d %T'), DATE_FORMAT(b, '%Y-%m-%d %T')), DATEDIFF(b, a)"),
     ("duckdb", "SELECT DATE_DIFF('hour', a, b), DATE_DIFF('year', a, b)",
      "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(a, '%Y-%m-%d %H:00:00'), DATE_FORMAT(b, '%Y-%m-%d %H:00:00')), "
-     "TIMESTAMPDIFF(YEAR, DATE_FORMAT(a, '%Y-01-01'), DATE_FORMAT(b, '%Y-01-01'))"),
+     "(YEAR(b) - YEAR(a))"),
     ("postgres", "SELECT a ILIKE 'x%', a ILIKE 'x!%' ESCAPE '!'",
      "SELECT LOWER(a) LIKE LOWER('x%'), LOWER(a) LIKE LOWER('x!%') ESCAPE '!'"),
     # CAST takes only SIGNED, UNSIGNED, CHAR and a few more; timestamps become TIMESTAMP(x).
@@ -255,3 +255,35 @@ def test_interval_of_a_computed_amount_on_postgres(m, postgres):
                         ("bigquery", "SELECT DATE_SUB(DATE '2024-03-01', INTERVAL 1 + 1 DAY)")]:
         cursor.execute(m.transpile(sql, source, "postgres", unsupported_level="raise")[0])
         assert str(cursor.fetchone()[0])[:10] == ("2024-02-02" if source == "duckdb" else "2024-02-28")
+
+
+# A cast of a fraction to an integer truncates on T-SQL and SQLite and rounds on PostgreSQL and
+# MySQL: the transpiled cast gives the source's value on the target.
+FRACTIONS = "SELECT CAST(a AS INT), CAST(b AS INT), CAST(c AS INT), CAST(d AS INT) FROM (SELECT -2.5 AS a, -1.7 AS b, 1.5 AS c, 2.7 AS d) AS t"
+TRUNCATED = [-2, -1, 1, 2]
+ROUNDED = [-3, -2, 2, 3]
+
+
+def test_fraction_casts_keep_their_cut_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(FRACTIONS, "tsql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == TRUNCATED
+
+
+def test_fraction_casts_keep_their_cut_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(FRACTIONS, "sqlite", "mysql", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == TRUNCATED
+
+
+def test_fraction_casts_keep_their_cut_on_sqlite(m):
+    import sqlite3
+
+    connection = sqlite3.connect(":memory:")
+    for source in ("postgres", "mysql", "bigquery"):
+        row = connection.execute(m.transpile(FRACTIONS, source, "sqlite", unsupported_level="raise")[0]).fetchone()
+        assert list(row) == ROUNDED, source
+    # BigQuery's TRUNC keeps its digits on SQLite.
+    row = connection.execute(m.transpile("SELECT TRUNC(-2.567, 2), TRUNC(2.567, 1), TRUNC(1234.5, -2)", "bigquery",
+                                         "sqlite", unsupported_level="raise")[0]).fetchone()
+    assert list(row) == [-2.56, 2.5, 1200]

@@ -550,7 +550,8 @@ Result<ExprPtr> diff_hive(Call& c) {
 }
 // MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
 // units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
-// count boundaries crossed: days and calendar units from the fields, the rest noted.
+// count boundaries crossed: days and calendar units from the fields, clock units between
+// the values cut to the unit, weeks noted.
 constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
                                              D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 Result<ExprPtr> diff_mysql(Call& c) {
@@ -559,6 +560,16 @@ Result<ExprPtr> diff_mysql(Call& c) {
   if (source_is(c, kElapsedUnitDifferences)) return elapsed();
   if (a.unit == "DAY") return fn("DATEDIFF", std::move(a.end), std::move(a.start));
   if (a.unit == "YEAR" || a.unit == "QUARTER" || a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
+  // Whole units elapsed between the values cut to the unit's start are the boundaries crossed.
+  const char* start_of_unit = a.unit == "HOUR"     ? "%Y-%m-%d %H:00:00"
+                              : a.unit == "MINUTE" ? "%Y-%m-%d %H:%i:00"
+                              : a.unit == "SECOND" ? "%Y-%m-%d %H:%i:%s"
+                                                   : nullptr;
+  if (start_of_unit) {
+    a.start = fn("DATE_FORMAT", std::move(a.start), str(start_of_unit));
+    a.end = fn("DATE_FORMAT", std::move(a.end), str(start_of_unit));
+    return elapsed();
+  }
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", elapsed());
 }
 Result<ExprPtr> diff_unit_first(Call& c) {
