@@ -170,6 +170,15 @@ def test_mysql_target(m, source, sql, expected):
     assert m.transpile(sql, read=source, write="mysql") == [expected]
 
 
+# The PostgreSQL variants take an INTERVAL of a literal only too.
+@pytest.mark.parametrize("target", ["cockroachdb", "materialize", "risingwave"])
+def test_postgres_variants_scale_a_computed_interval(m, target):
+    assert m.transpile("SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH", read="duckdb", write=target) == [
+        "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1)"]
+    assert m.transpile("SELECT DATE_SUB(d, INTERVAL n DAY)", read="bigquery", write=target) == [
+        "SELECT d - INTERVAL '1 DAY' * n"]
+
+
 # ARRAY_AGG comes out as a plain GROUP_CONCAT call; read back as MySQL it is a GROUP_CONCAT
 # whose default comma is written out, the same aggregate. Stable from the second writing on.
 SECOND_WRITING = {

@@ -409,6 +409,15 @@ bool is_plain_json_path(const Expression& path) {
   return number && !number->starts_with('-');
 }
 
+Result<ExprPtr> transform_postgres_interval_node(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::DateAdd: return date_add(std::move(node));
+    case Kind::DateSub: return date_sub(std::move(node));
+    case Kind::Interval: return interval(std::move(node));
+    default: return node;
+  }
+}
+
 Result<ExprPtr> transform_postgres_node(ExprPtr node) {
   for (const KindRule& rule : kKindRules)
     if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
