@@ -87,6 +87,10 @@ SMALL_DIALECTS = [
      "DATEADD(MICROSECOND, (t + 1) % 1000000, DATEADD(SECOND, (t + 1) / 1000000, CAST('1970-01-01' AS DATETIME2)))"),
     ("bigquery", "druid", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t)",
      "SELECT MILLIS_TO_TIMESTAMP(t * 1000), MILLIS_TO_TIMESTAMP(t), MILLIS_TO_TIMESTAMP(t / 1000)"),
+    # HANA's TO_TIMESTAMP parses text: the seconds are added to the epoch.
+    ("bigquery", "hana", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MILLIS(t)",
+     "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t), "
+     "ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t / 1000.0) FROM SYS.DUMMY"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),
