@@ -28,12 +28,9 @@ POSTGRES = [
      "SELECT COALESCE(a, b), LENGTH(s), CURRENT_TIMESTAMP, GEN_RANDOM_UUID()"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
-     "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT), CAST(EXTRACT(days FROM (b - a)) / 7 AS BIGINT), "
-     "CAST(EXTRACT(EPOCH FROM b - a) / 86400 AS BIGINT)"),
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b) - DATE_TRUNC('WEEK', a))) / 7 AS BIGINT), CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
-     "SELECT CAST(EXTRACT(YEAR FROM AGE(b, a)) * 12 + EXTRACT(MONTH FROM AGE(b, a)) AS BIGINT), "
-     "CAST(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3 AS BIGINT), "
-     "CAST(EXTRACT(YEAR FROM AGE(b, a)) AS BIGINT)"),
+     "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     # A unit with no whole-unit form is the AGE of the two timestamps.
     ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
     ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT)"),
@@ -296,3 +293,15 @@ def test_fraction_casts_keep_their_cut_on_sqlite(m):
     row = connection.execute(m.transpile("SELECT TRUNC(-2.567, 2), TRUNC(2.567, 1), TRUNC(1234.5, -2)", "bigquery",
                                          "sqlite", unsupported_level="raise")[0]).fetchone()
     assert list(row) == [-2.56, 2.5, 1200]
+
+
+# T-SQL's DATEDIFF counts the unit boundaries crossed, MySQL's TIMESTAMPDIFF the whole units.
+def test_datediff_counts_boundaries_on_postgres(m, postgres):
+    a, b = "CAST('2024-01-01 23:59:00' AS DATETIME2)", "CAST('2024-01-02 00:01:00' AS DATETIME2)"
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(f"SELECT DATEDIFF(day, {a}, {b}), DATEDIFF(hour, {a}, {b}), DATEDIFF(year, {a}, {b})",
+                               "tsql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [1, 1, 0]
+    cursor.execute(m.transpile("SELECT TIMESTAMPDIFF(DAY, TIMESTAMP '2024-01-01 23:59:00', TIMESTAMP '2024-01-02 00:01:00')",
+                               "mysql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [0]
