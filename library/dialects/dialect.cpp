@@ -13,6 +13,7 @@
 #include "dialects/dremio/dremio.h"
 #include "dialects/drill/drill.h"
 #include "dialects/druid/druid.h"
+#include "dialects/hana/hana.h"
 #include "dialects/solr/solr.h"
 #include "dialects/tableau/tableau.h"
 #include "dialects/teradata/teradata.h"
@@ -117,6 +118,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Dremio, dialects::transform_dremio_node, identity},
     {DialectType::Tableau, dialects::transform_tableau_node, identity},
     {DialectType::ClickHouse, dialects::transform_clickhouse_node, dialects::transform_clickhouse_source_node},
+    {DialectType::HANA, dialects::transform_hana_node, identity},
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ using D = DialectType;
 using Plan = std::optional<PlannedAction>;
 using DT = DataType;
 using types::contains_char_type;
-using types::is_float_to_integer_cast;
+using types::is_fraction_cast_across_rounding;
 
 constexpr Plan scalar(std::uint8_t v) { return PlannedAction{ActionFamily::Scalar, v}; }
 constexpr Plan temporal(std::uint8_t v) { return PlannedAction{ActionFamily::Temporal, v}; }
@@ -292,6 +292,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
        return p.t == D::Snowflake && only && (only->kind() == Kind::Select || only->kind() == Kind::Union) ? collection(4)
                                                                                                          : std::nullopt;
      }},
+    // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
+    {"TRUNC", always<Function, F::Scalar, 7>},
 };
 
 // The third stage: the names with their own actions or conditions.
@@ -523,7 +525,7 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
-  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_float_to_integer_cast(c)) return type_action(1);
+  if (is_fraction_cast_across_rounding(c, p.s, p.t)) return type_action(1);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
   if (plain_timestamp && ((p.target({D::MySQL, D::StarRocks}) && !p.source({D::MySQL, D::StarRocks})) ||
@@ -901,10 +903,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? scalar(20) : std::nullopt;
     case Kind::TryCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t)) return type_action(1);
       return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
                  ? json(8) : std::nullopt;
     case Kind::SafeCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t)) return type_action(1);
       return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
     case Kind::Count: {
       const auto& c = node.as<CountFunc>();

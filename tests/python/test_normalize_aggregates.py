@@ -126,7 +126,7 @@ MEDIAN_TO_CLICKHOUSE = [
      "!Unsupported: Snowflake MEDIAN modifiers cannot be preserved for ClickHouse is not supported in clickhouse"),
     ("SELECT MEDIAN(CAST(x AS INT)), MEDIAN(CAST(x AS DECIMAL(10, 0))), MEDIAN(CAST(x AS DECIMAL(10, 2))), "
      "MEDIAN(CAST(x AS DECIMAL(76, 0))), MEDIAN(CAST(x AS DOUBLE)) FROM t", "raise",
-     "SELECT medianExactWeightedInterpolatedOrNull(CAST(CAST(x AS Nullable(Int32)) AS Decimal(39, 1)), 1), "
+     "SELECT medianExactWeightedInterpolatedOrNull(CAST(CAST(ROUND(x, 0) AS Nullable(Int32)) AS Decimal(39, 1)), 1), "
      "medianExactWeightedInterpolatedOrNull(CAST(CAST(x AS Decimal(10, 0)) AS Decimal(11, 1)), 1), "
      "medianExactWeightedInterpolatedOrNull(CAST(x AS Decimal(10, 2)), 1), "
      "medianExactWeightedInterpolatedOrNull(CAST(CAST(x AS Decimal(76, 0)) AS Decimal(76, 1)), 1), "

@@ -265,8 +265,9 @@ DATE_DIFFERENCES = [
     ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
     ("spark", "mysql", "SELECT DATEDIFF(MONTH, s, e)", "SELECT TIMESTAMPDIFF(MONTH, s, e)"),
     ("trino", "mysql", "SELECT DATE_DIFF('hour', s, e)", "SELECT TIMESTAMPDIFF(HOUR, s, e)"),
+    # Clock units count the boundaries crossed between the values cut to the unit; weeks are noted.
     ("tsql", "mysql", "SELECT DATEDIFF(hour, s, e)",
-     "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(s, '%Y-%m-%d %H:00:00'), DATE_FORMAT(e, '%Y-%m-%d %H:00:00'))"),
+     "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(s, '%Y-%m-%d %H:00:00'), DATE_FORMAT(e, '%Y-%m-%d %H:00:00'))", "raise"),
     ("tsql", "mysql", "SELECT DATEDIFF(week, s, e)", "!Unsupported: DATEDIFF in WEEK units is not supported in mysql", "raise"),
 ]
 

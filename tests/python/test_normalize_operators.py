@@ -50,8 +50,8 @@ DIVISION = [
 
 CLICKHOUSE_DIVISION = [
     ("postgres", "clickhouse", "SELECT a / b, CAST(a AS INT) / CAST(b AS INT), CAST(a AS SMALLINT) / 2 FROM t",
-     "SELECT a / b, intDiv(CAST(a AS Nullable(Int32)), CAST(b AS Nullable(Int32))), "
-     "intDiv(CAST(CAST(a AS Nullable(Int16)) AS Nullable(Int32)), CAST(2 AS Nullable(Int32))) FROM t"),
+     "SELECT a / b, intDiv(CAST(ROUND(a, 0) AS Nullable(Int32)), CAST(ROUND(b, 0) AS Nullable(Int32))), "
+     "intDiv(CAST(CAST(ROUND(a, 0) AS Nullable(Int16)) AS Nullable(Int32)), CAST(2 AS Nullable(Int32))) FROM t"),
     ("postgres", "clickhouse", "SELECT 7 / 2, 3000000000 / 2 FROM t",
      "SELECT intDiv(CAST(7 AS Nullable(Int32)), CAST(2 AS Nullable(Int32))), "
      "intDiv(CAST(3000000000 AS Nullable(Int64)), CAST(2 AS Nullable(Int64))) FROM t"),
@@ -221,7 +221,7 @@ TSQL_TEXT_ADDITION = [
     ("tsql", "postgres", "SELECT a + b, 1 + 2, a + '', a + ' ', a + '-', a + '10', d + '00:10:00', "
      "CAST(x AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t",
      "SELECT a + b, 1 + 2, a + '', a + ' ', a + '-', a + '10', d + '00:10:00', "
-     "CAST(x AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t"),
+     "CAST(TRUNC(x) AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t"),
     ("tsql", "mysql", "SELECT first_name + ' x ' + last_name FROM t", "SELECT CONCAT(first_name, ' x ', last_name) FROM t"),
     ("tsql", "fabric", "SELECT a + ', ' + b FROM t", "SELECT a + ', ' + b FROM t"),
 ]

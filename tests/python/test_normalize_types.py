@@ -12,7 +12,26 @@ CASTS = [
     ("postgres", "tsql", "SELECT CAST(CAST(y AS FLOAT8) AS INT)", "SELECT CAST(ROUND(CAST(y AS FLOAT), 0) AS INTEGER)"),
     ("postgres", "tsql", "SELECT CAST((CAST(y AS REAL)) AS SMALLINT)",
      "SELECT CAST(ROUND((CAST(y AS REAL)), 0) AS SMALLINT)"),
-    ("postgres", "tsql", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INTEGER)"),
+    # A column of unknown type may hold a fraction: the rounding source's cast rounds it.
+    ("postgres", "tsql", "SELECT CAST(x AS INT), x::BIGINT", "SELECT CAST(ROUND(x, 0) AS INTEGER), CAST(ROUND(x, 0) AS BIGINT)"),
+    # A truncating source's cast becomes the rounding target's truncation.
+    ("tsql", "postgres", "SELECT CAST(x AS INT), CAST(x * 1.5 AS BIGINT)",
+     "SELECT CAST(TRUNC(x) AS INT), CAST(TRUNC(x * 1.5) AS BIGINT)"),
+    ("sqlite", "mysql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(TRUNCATE(x, 0) AS SIGNED)"),
+    ("spark", "trino", "SELECT CAST(x AS INT)", "SELECT CAST(TRUNCATE(x) AS INTEGER)"),
+    ("spark", "duckdb", "SELECT CAST(1.5 AS INT)", "SELECT CAST(TRUNC(1.5) AS INT)"),
+    ("bigquery", "spark", "SELECT CAST(x AS INT64), SAFE_CAST(x AS INT64)",
+     "SELECT CAST(ROUND(x, 0) AS BIGINT), TRY_CAST(ROUND(x, 0) AS BIGINT)"),
+    # Known integers, text, truth values and values already whole are cast as written.
+    ("tsql", "postgres",
+     "SELECT CAST(1 AS INT), CAST(COUNT(*) AS INT), CAST('12' AS INT), CAST(a > b AS INT), CAST(CAST(x AS INT) + 1 AS INT)",
+     "SELECT CAST(1 AS INT), CAST(COUNT(*) AS INT), CAST('12' AS INT), CAST(a > b AS INT), CAST(CAST(TRUNC(x) AS INT) + 1 AS INT)"),
+    ("postgres", "tsql", "SELECT CAST(ROUND(x) AS INT), CAST(TRUNC(x) AS INT), CAST(ROUND(x, 2) AS INT)",
+     "SELECT CAST(ROUND(x, 0) AS INTEGER), CAST(ROUND(x, 0, 1) AS INTEGER), CAST(ROUND(ROUND(x, 2), 0) AS INTEGER)"),
+    # Both cut alike, or one whose cut is not known: as written.
+    ("tsql", "spark", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INT)"),
+    ("postgres", "snowflake", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INT)"),
+    ("tsql", "teradata", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INT)"),
     ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
     ("postgres", "spark", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS TIMESTAMP)"),
     ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT TIMESTAMP(x)"),

@@ -87,6 +87,10 @@ SMALL_DIALECTS = [
      "DATEADD(MICROSECOND, (t + 1) % 1000000, DATEADD(SECOND, (t + 1) / 1000000, CAST('1970-01-01' AS DATETIME2)))"),
     ("bigquery", "druid", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t)",
      "SELECT MILLIS_TO_TIMESTAMP(t * 1000), MILLIS_TO_TIMESTAMP(t), MILLIS_TO_TIMESTAMP(t / 1000)"),
+    # HANA's TO_TIMESTAMP parses text: the seconds are added to the epoch.
+    ("bigquery", "hana", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MILLIS(t)",
+     "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t), "
+     "ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t / 1000.0) FROM SYS.DUMMY"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),
@@ -306,7 +310,7 @@ NOTED = [
                                       ("snowflake", "redshift", "SELECT CAST(x AS INTEGER)"),
                                       ("snowflake", "mysql", "SELECT CAST(x AS SIGNED)"),
                                       ("snowflake", "tidb", "SELECT CAST(x AS INT)"),
-                                      ("snowflake", "sqlite", "SELECT CAST(x AS INTEGER)")]),
+                                      ("snowflake", "sqlite", "SELECT CAST(ROUND(x, 0) AS INTEGER)")]),
     ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",

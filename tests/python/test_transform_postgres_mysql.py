@@ -28,12 +28,9 @@ POSTGRES = [
      "SELECT COALESCE(a, b), LENGTH(s), CURRENT_TIMESTAMP, GEN_RANDOM_UUID()"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
-     "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT), CAST(EXTRACT(days FROM (b - a)) / 7 AS BIGINT), "
-     "CAST(EXTRACT(EPOCH FROM b - a) / 86400 AS BIGINT)"),
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b) - DATE_TRUNC('WEEK', a))) / 7 AS BIGINT), CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
-     "SELECT CAST(EXTRACT(YEAR FROM AGE(b, a)) * 12 + EXTRACT(MONTH FROM AGE(b, a)) AS BIGINT), "
-     "CAST(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3 AS BIGINT), "
-     "CAST(EXTRACT(YEAR FROM AGE(b, a)) AS BIGINT)"),
+     "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     # A unit with no whole-unit form is the AGE of the two timestamps.
     ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
     ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT)"),
@@ -170,6 +167,15 @@ def test_mysql_target(m, source, sql, expected):
     assert m.transpile(sql, read=source, write="mysql") == [expected]
 
 
+# The PostgreSQL variants take an INTERVAL of a literal only too.
+@pytest.mark.parametrize("target", ["cockroachdb", "materialize", "risingwave"])
+def test_postgres_variants_scale_a_computed_interval(m, target):
+    assert m.transpile("SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH", read="duckdb", write=target) == [
+        "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1)"]
+    assert m.transpile("SELECT DATE_SUB(d, INTERVAL n DAY)", read="bigquery", write=target) == [
+        "SELECT d - INTERVAL '1 DAY' * n"]
+
+
 # ARRAY_AGG comes out as a plain GROUP_CONCAT call; read back as MySQL it is a GROUP_CONCAT
 # whose default comma is written out, the same aggregate. Stable from the second writing on.
 SECOND_WRITING = {
@@ -255,3 +261,47 @@ def test_interval_of_a_computed_amount_on_postgres(m, postgres):
                         ("bigquery", "SELECT DATE_SUB(DATE '2024-03-01', INTERVAL 1 + 1 DAY)")]:
         cursor.execute(m.transpile(sql, source, "postgres", unsupported_level="raise")[0])
         assert str(cursor.fetchone()[0])[:10] == ("2024-02-02" if source == "duckdb" else "2024-02-28")
+
+
+# A cast of a fraction to an integer truncates on T-SQL and SQLite and rounds on PostgreSQL and
+# MySQL: the transpiled cast gives the source's value on the target.
+FRACTIONS = "SELECT CAST(a AS INT), CAST(b AS INT), CAST(c AS INT), CAST(d AS INT) FROM (SELECT -2.5 AS a, -1.7 AS b, 1.5 AS c, 2.7 AS d) AS t"
+TRUNCATED = [-2, -1, 1, 2]
+ROUNDED = [-3, -2, 2, 3]
+
+
+def test_fraction_casts_keep_their_cut_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(FRACTIONS, "tsql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == TRUNCATED
+
+
+def test_fraction_casts_keep_their_cut_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(FRACTIONS, "sqlite", "mysql", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == TRUNCATED
+
+
+def test_fraction_casts_keep_their_cut_on_sqlite(m):
+    import sqlite3
+
+    connection = sqlite3.connect(":memory:")
+    for source in ("postgres", "mysql", "bigquery"):
+        row = connection.execute(m.transpile(FRACTIONS, source, "sqlite", unsupported_level="raise")[0]).fetchone()
+        assert list(row) == ROUNDED, source
+    # BigQuery's TRUNC keeps its digits on SQLite.
+    row = connection.execute(m.transpile("SELECT TRUNC(-2.567, 2), TRUNC(2.567, 1), TRUNC(1234.5, -2)", "bigquery",
+                                         "sqlite", unsupported_level="raise")[0]).fetchone()
+    assert list(row) == [-2.56, 2.5, 1200]
+
+
+# T-SQL's DATEDIFF counts the unit boundaries crossed, MySQL's TIMESTAMPDIFF the whole units.
+def test_datediff_counts_boundaries_on_postgres(m, postgres):
+    a, b = "CAST('2024-01-01 23:59:00' AS DATETIME2)", "CAST('2024-01-02 00:01:00' AS DATETIME2)"
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(f"SELECT DATEDIFF(day, {a}, {b}), DATEDIFF(hour, {a}, {b}), DATEDIFF(year, {a}, {b})",
+                               "tsql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [1, 1, 0]
+    cursor.execute(m.transpile("SELECT TIMESTAMPDIFF(DAY, TIMESTAMP '2024-01-01 23:59:00', TIMESTAMP '2024-01-02 00:01:00')",
+                               "mysql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [0]

@@ -33,7 +33,7 @@ NODE_KINDS = [
      "SELECT ISNULL(a, b), COALESCE(a, b, c), COALESCE(a) FROM t"),
     ("spark", "SELECT IF(c, x) FROM t", "SELECT IIF(c <> 0, x, NULL) FROM t"),
     ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
-    ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(x AS BIGINT) FROM t"),
+    ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(ROUND(x, 0) AS BIGINT) FROM t"),
     ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(DISTINCT x), VAR_POP(x) FROM t",
      "SELECT STDEV(DISTINCT x), STDEVP(x), VAR(DISTINCT x), VARP(x) FROM t"),
     ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t", "SELECT STRING_AGG(x, ',') FROM t"),
@@ -97,7 +97,7 @@ FORMAT_MODELS = [
     ("SELECT TO_CHAR(d, 'DDth'), TO_CHAR(d, 'AM'), TO_CHAR(d, 'WW'), TO_CHAR(d, 'FXYYYY')",
      "SELECT TO_CHAR(d, 'DDth'), TO_CHAR(d, 'AM'), TO_CHAR(d, 'WW'), TO_CHAR(d, 'FXYYYY')"),
     ("SELECT TO_CHAR(x, '999'), TO_CHAR(1.5, 'YYYY'), TO_CHAR(CAST(v AS INT), 'YYYY'), TO_CHAR(d, 'YYYY\"')",
-     "SELECT TO_CHAR(x, '999'), TO_CHAR(1.5, 'YYYY'), TO_CHAR(CAST(v AS INTEGER), 'YYYY'), TO_CHAR(d, 'YYYY\"')"),
+     "SELECT TO_CHAR(x, '999'), TO_CHAR(1.5, 'YYYY'), TO_CHAR(CAST(ROUND(v, 0) AS INTEGER), 'YYYY'), TO_CHAR(d, 'YYYY\"')"),
     ("SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s, f)", "SELECT CONVERT(DATE, s, 23), TO_DATE(s, f)"),
 ]
 

@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "traversal/children.h"
 
 namespace trelvane::dialects {
@@ -115,6 +117,16 @@ Result<void> check_slot(ast::ExprPtr& slot, bool shadowed, D target) {
 
 Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, D target) {
   return check_node(node, shadowed, target);
+}
+
+Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
+  if (node->kind() != Kind::UnixToTime) return node;
+  ast::ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
+  if (!seconds) return noted_epoch_conversion(std::move(node));
+  std::vector<ast::ExprPtr> args;
+  args.push_back(make_cast(make_string_literal("1970-01-01 00:00:00"), ast::DataType{ast::DataType::Timestamp{}}));
+  args.push_back(std::move(seconds));
+  return make_function_expr("ADD_SECONDS", std::move(args));
 }
 
 }  // namespace trelvane::dialects

@@ -13,4 +13,8 @@ namespace trelvane::dialects {
 // DUMMY is visible here. Deep trees continue on a grown stack.
 Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, DialectType target);
 
+// HANA as the target: a count of seconds since 1970 (scaled) is added to the epoch with
+// ADD_SECONDS, since its TO_TIMESTAMP parses text; one with a zone or format is noted.
+Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node);
+
 }  // namespace trelvane::dialects

@@ -61,6 +61,12 @@ ExprPtr calendar_difference(const Expression& left, const Expression& right, U u
 
 }  // namespace
 
+std::string_view postgres_unit_word(U unit) {
+  static constexpr std::string_view kWords[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+                                                "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+  return kWords[static_cast<std::size_t>(unit)];
+}
+
 ExprPtr cast_to_plain_timestamp(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::Timestamp{}}); }
 ExprPtr cast_to_bigint(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::BigInt{}}); }
 
@@ -71,7 +77,20 @@ ExprPtr age_of_pair(const Expression& left, const Expression& right) {
   return make_function_expr("AGE", std::move(args));
 }
 
-ExprPtr expand_date_diff_by_unit(const Expression& left, const Expression& right, U unit) {
+ExprPtr expand_date_diff_by_unit(const Expression& left, const Expression& right, U unit, Counted counted) {
+  // The values cut to the unit's start: whole units between them are the boundaries crossed.
+  // PostgreSQL cuts to no finer unit than microseconds.
+  if (counted == Counted::Boundaries && unit != U::Microsecond && unit != U::Nanosecond) {
+    auto cut = [unit](const Expression& x) {
+      std::vector<ExprPtr> args;
+      args.push_back(make_string_literal(std::string(postgres_unit_word(unit))));
+      args.push_back(copy_node(x));
+      return make_function_expr("DATE_TRUNC", std::move(args));
+    };
+    ExprPtr cut_left = cut(left);
+    ExprPtr cut_right = cut(right);
+    return expand_date_diff_by_unit(*cut_left, *cut_right, unit, Counted::Elapsed);
+  }
   for (const EpochScale& scale : kEpochScales) {
     if (scale.unit != unit) continue;
     ExprPtr seconds = extract("epoch", subtract_pair(left, right));

@@ -97,8 +97,6 @@ Result<ExprPtr> nvl(ExprPtr n) {
 
 // ---- dates and times ----------------------------------------------------------------------
 
-constexpr std::string_view kUnitWords[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
-                                           "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
 
 Result<ExprPtr> no_parens_call(std::string name) {
   Function f = new_function_call(std::move(name), {});
@@ -118,7 +116,7 @@ bool is_interval_text(const Expression& amount) {
 ExprPtr scaled_interval(ExprPtr amount, IntervalUnit unit) {
   if (is_interval_text(*amount)) return make_interval(std::move(amount), unit);
   Interval one;
-  one.this_ = make_string_literal("1 " + std::string(kUnitWords[static_cast<std::size_t>(unit)]));
+  one.this_ = make_string_literal("1 " + std::string(postgres_unit_word(unit)));
   if (amount->kind() == Kind::Add || amount->kind() == Kind::Sub) amount = make_paren(std::move(amount));
   return make_binary(Kind::Mul, make_node(Kind::Interval, std::move(one)), std::move(amount));
 }
@@ -143,7 +141,7 @@ Result<ExprPtr> interval(ExprPtr n) {
 
 Result<ExprPtr> date_diff(ExprPtr n) {
   auto& d = n->as<DateDiffFunc>();
-  return expand_date_diff_by_unit(*d.this_, *d.expression, d.unit.value_or(IntervalUnit::Day));
+  return expand_date_diff_by_unit(*d.this_, *d.expression, d.unit.value_or(IntervalUnit::Day), Counted::Elapsed);
 }
 
 Result<ExprPtr> to_date(ExprPtr n) {
@@ -407,6 +405,15 @@ bool is_plain_json_path(const Expression& path) {
   if (path.kind() == Kind::JSONPath || is_literal_of<Literal::String>(path)) return true;
   const auto number = number_literal_text(path);
   return number && !number->starts_with('-');
+}
+
+Result<ExprPtr> transform_postgres_interval_node(ExprPtr node) {
+  switch (node->kind()) {
+    case Kind::DateAdd: return date_add(std::move(node));
+    case Kind::DateSub: return date_sub(std::move(node));
+    case Kind::Interval: return interval(std::move(node));
+    default: return node;
+  }
 }
 
 Result<ExprPtr> transform_postgres_node(ExprPtr node) {

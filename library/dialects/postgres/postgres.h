@@ -9,6 +9,9 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_postgres_node(ast::ExprPtr node);
+// Interval arithmetic (DATE_ADD, DATE_SUB, an INTERVAL of a computed amount) as PostgreSQL
+// writes it, for its variants too; any other node unchanged.
+Result<ast::ExprPtr> transform_postgres_interval_node(ast::ExprPtr node);
 
 ast::ExprPtr map_postgres_data_type(ast::DataType type);
 bool is_plain_json_path(const ast::Expression& path);

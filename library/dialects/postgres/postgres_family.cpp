@@ -7,6 +7,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "dialects/named_rules.h"
+#include "dialects/postgres/postgres.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
@@ -93,7 +94,7 @@ Result<ExprPtr> shared_node(ExprPtr node) {
     case Kind::Position: return position_with_start(std::move(node));
     // TO_TIMESTAMP takes seconds: milliseconds and the like are divided down.
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "TO_TIMESTAMP");
-    default: return node;
+    default: return transform_postgres_interval_node(std::move(node));
   }
 }
 

@@ -131,10 +131,12 @@ Result<ExprPtr> dateadd(ExprPtr n) {
   return make_node(Kind::DateAdd, std::move(add));
 }
 
-// DATEDIFF(unit, a, b) and TIMESTAMPDIFF(unit, a, b): whole units from a to b.
+// DATEDIFF(unit, a, b) counts the unit boundaries crossed from a to b, TIMESTAMPDIFF(unit,
+// a, b) the whole units elapsed.
 Result<ExprPtr> datediff_by_unit(ExprPtr n) {
   Args& a = args_of(n);
-  if (const auto unit = unit_of_word(unit_word(*a[0]))) return expand_date_diff_by_unit(*a[2], *a[1], *unit);
+  const Counted counted = is_call_named(*n, "TIMESTAMPDIFF") ? Counted::Elapsed : Counted::Boundaries;
+  if (const auto unit = unit_of_word(unit_word(*a[0]))) return expand_date_diff_by_unit(*a[2], *a[1], *unit, counted);
   Args args;
   args.push_back(cast_to_plain_timestamp(std::move(a[2])));
   args.push_back(cast_to_plain_timestamp(std::move(a[1])));

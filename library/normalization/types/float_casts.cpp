@@ -6,6 +6,8 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/functions/builders.h"
+#include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::types {
 
@@ -31,22 +33,94 @@ bool is_float_type(const DataType& type) {
   return custom && name_in(ascii_uppercase(custom->name), {"REAL", "FLOAT4", "FLOAT8", "DOUBLE PRECISION"});
 }
 
-bool is_float_to_integer_cast(const Cast& cast) {
-  const bool to_integer = std::holds_alternative<DT::SmallInt>(cast.to.v) || std::holds_alternative<DT::Int>(cast.to.v) ||
-                          std::holds_alternative<DT::BigInt>(cast.to.v);
-  const Expression* operand = without_parens(cast.this_.get());
-  if (!to_integer || !operand) return false;
-  if (is_cast_like(*operand)) return is_float_type(operand->as<Cast>().to);
-  const DataType* inferred = inferred_type_of(*operand);
-  return inferred && is_float_type(*inferred);
+namespace {
+
+// How a dialect's cast to an integer type cuts a fraction, and for a rounding dialect the
+// call that truncates instead. Unknown dialects are left as written.
+enum class FractionCut : std::uint8_t { Unknown, Truncates, RoundsTrunc, RoundsTruncateDigits, RoundsTruncate };
+
+constexpr auto kFractionCuts = [] {
+  using D = DialectType;
+  std::array<FractionCut, kDialectCount> cuts{};
+  for (D d : {D::TSQL, D::Fabric, D::SQLite, D::Hive, D::Spark, D::Databricks, D::ClickHouse})
+    cuts[static_cast<std::size_t>(d)] = FractionCut::Truncates;
+  for (D d : {D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave, D::Snowflake, D::BigQuery,
+              D::DuckDB, D::Oracle})
+    cuts[static_cast<std::size_t>(d)] = FractionCut::RoundsTrunc;
+  for (D d : {D::MySQL, D::SingleStore, D::TiDB}) cuts[static_cast<std::size_t>(d)] = FractionCut::RoundsTruncateDigits;
+  for (D d : {D::Trino, D::Presto, D::Athena}) cuts[static_cast<std::size_t>(d)] = FractionCut::RoundsTruncate;
+  return cuts;
+}();
+
+FractionCut fraction_cut(DialectType d) { return kFractionCuts[static_cast<std::size_t>(d)]; }
+
+bool is_integer_type(const DataType& type) { return numeric_class_of_type(type) == NumericClass::Integer; }
+
+bool no_digits(const Expression* digits) { return !digits || number_literal_text(*digits) == "0"; }
+
+// A value already cut to a whole number: ROUND, TRUNC, FLOOR or CEIL without digits, a COUNT.
+bool is_whole_number_call(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Round: return no_digits(e.as<RoundFunc>().decimals.get());
+    case Kind::TruncFunc: return no_digits(e.as<TruncateFunc>().decimals.get());
+    case Kind::Floor: return !e.as<FloorFunc>().scale;
+    case Kind::Ceil: return !e.as<CeilFunc>().decimals;
+    case Kind::Count: return true;
+    case Kind::Function: {
+      // T-SQL's ROUND(x, 0, 1) truncates.
+      const auto& args = e.as<Function>().args;
+      return !args.empty() && (args.size() == 1 || no_digits(args[1].get())) &&
+             is_call_named_any(e, {"ROUND", "TRUNC", "TRUNCATE", "FLOOR", "CEIL", "CEILING"});
+    }
+    default: return false;
+  }
 }
 
-ExprPtr round_float_to_integer_cast(ExprPtr node) {
+// Text, booleans, NULL and date values are parsed or converted by a cast, never cut.
+bool is_not_a_number(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Null: case Kind::Boolean: case Kind::And: case Kind::Or: case Kind::Not: case Kind::Eq:
+    case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::Like: case Kind::In:
+    case Kind::Between: case Kind::Is: case Kind::Exists: return true;
+    default: break;
+  }
+  if (is_literal_of<Literal::String>(e)) return true;
+  const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
+  return type && !std::holds_alternative<DT::Unknown>(type->v) && !is_float_type(*type) &&
+         numeric_class_of_type(*type) == NumericClass::Unknown;
+}
+
+bool may_hold_fraction(const Expression* operand) {
+  if (!operand || is_whole_number_call(*operand) || is_not_a_number(*operand)) return false;
+  return numeric_class_of(*operand) != NumericClass::Integer;
+}
+
+ExprPtr truncation_in(FractionCut cut, ExprPtr x) {
+  if (cut == FractionCut::RoundsTrunc) return functions::fn("TRUNC", std::move(x));
+  if (cut == FractionCut::RoundsTruncate) return functions::fn("TRUNCATE", std::move(x));
+  return functions::fn("TRUNCATE", std::move(x), make_number_text("0"));
+}
+
+}  // namespace
+
+bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target) {
+  const FractionCut from = fraction_cut(source);
+  const FractionCut to = fraction_cut(target);
+  if (from == FractionCut::Unknown || to == FractionCut::Unknown) return false;
+  if ((from == FractionCut::Truncates) == (to == FractionCut::Truncates)) return false;
+  return is_integer_type(cast.to) && may_hold_fraction(without_parens(cast.this_.get()));
+}
+
+ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectType target) {
   auto& cast = node->as<Cast>();
-  if (!is_float_to_integer_cast(cast)) return node;
+  if (!is_fraction_cast_across_rounding(cast, source, target)) return node;
   Expression* operand = cast.this_.get();
   while (operand->kind() == Kind::Paren) operand = operand->as<Paren>().this_.get();
   if (is_cast_like(*operand)) name_float_type(operand->as<Cast>().to);
+  if (fraction_cut(source) == FractionCut::Truncates) {
+    cast.this_ = truncation_in(fraction_cut(target), std::move(cast.this_));
+    return node;
+  }
   RoundFunc round;
   round.this_ = std::move(cast.this_);
   round.decimals = make_number_text("0");

@@ -1,18 +1,21 @@
-// Casts whose meaning differs between engines by type: float-to-integer casts (PostgreSQL
-// rounds, others may truncate) and character types where the dialect's string type is STRING.
+// Casts whose meaning differs between engines by type: casts of a fraction to an integer
+// (PostgreSQL rounds, T-SQL truncates) and character types where the dialect's string type is STRING.
 #pragma once
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::normalization::types {
 
 // FLOAT or DOUBLE, or a custom REAL, FLOAT4, FLOAT8 or DOUBLE PRECISION.
 bool is_float_type(const ast::DataType& type);
-// A cast to SMALLINT, INT or BIGINT of a float-typed operand (looking through parentheses).
-bool is_float_to_integer_cast(const ast::Cast& cast);
-// CAST(ROUND(x, 0) AS int) for a float-to-integer cast; any other cast unchanged.
-ast::ExprPtr round_float_to_integer_cast(ast::ExprPtr cast);
+// A cast to an integer type whose operand may hold a fraction, from a dialect whose cast
+// truncates it to one that rounds it, or back.
+bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source, DialectType target);
+// The cast with its operand first cut the way the source's cast cuts it: the target's
+// truncation where the source truncates, ROUND(x, 0) where it rounds.
+ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
 
 // CHAR or VARCHAR, also as a field of a STRUCT at any depth.
 bool contains_char_type(const ast::DataType& type);

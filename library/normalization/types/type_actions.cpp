@@ -81,9 +81,9 @@ Executed drop_cast(ExprPtr node, const NormalizationContext&) {
   return std::move(node->as<Cast>().this_);
 }
 
-Executed round_float_cast(ExprPtr node, const NormalizationContext&) {
+Executed keep_fraction_cut(ExprPtr node, const NormalizationContext& context) {
   if (!is_cast_like(*node)) return node;
-  return round_float_to_integer_cast(std::move(node));
+  return keep_fraction_cast_rounding(std::move(node), context.source, context.target);
 }
 
 // Truncation keeps the truncated value's type; TIME values are truncated on a date.
@@ -223,7 +223,7 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext&) {
 
 constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     drop_cast,                                   // 0
-    round_float_cast,                            // 1
+    keep_fraction_cut,                           // 1
     retype_cast<to_datetime>,                    // 2
     preserve_truncated_type,                     // 3
     cast_first_argument_to_date,                 // 4
