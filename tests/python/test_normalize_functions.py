@@ -239,7 +239,7 @@ DATE_DIFFERENCES = [
      "SELECT DATE_DIFF('DAY', CAST(s AS DATE), CAST(e AS DATE)), "
      "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
     # A date keeps no time of day: seconds are counted between timestamps.
-    ("snowflake", "duckdb", "SELECT DATEDIFF(minute, s, e)", "SELECT DATE_DIFF('MINUTE', CAST(s AS TIMESTAMP), CAST(e AS TIMESTAMP))"),
+    ("snowflake", "duckdb", "SELECT DATEDIFF(minute, s, e)", "SELECT DATE_DIFF('MINUTE', s, e)"),
     # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),

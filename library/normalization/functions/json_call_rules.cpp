@@ -46,11 +46,6 @@ ExprPtr arrow_extract(Kind kind, ExprPtr document, std::string path) {
   return make_node(kind, std::move(j));
 }
 
-std::vector<ExprPtr> keys(Call& c) {
-  std::vector<ExprPtr> args = c.take_all();
-  args.erase(args.begin());
-  return args;
-}
 std::vector<ExprPtr> document_and_keys(Call& c) { return c.take_all(); }
 
 // JSON_EXTRACT_PATH(_TEXT)(document, key, ...): as text with the _TEXT name, as JSON without.

@@ -254,10 +254,14 @@ bool property_to_pairs(const ExprPtr& node, CreateTable& table, bool& unkept) {
     case Kind::PartitionedByProperty: {
       const ExprPtr& inner = node->as<PartitionedByProperty>().this_;
       std::vector<std::string> names;
-      if (inner && inner->kind() == Kind::Tuple)
-        for (const ExprPtr& element : inner->as<Tuple>().expressions)
-          if (auto name = partition_element_name(*element, table)) names.push_back(std::move(*name));
-          else unkept = true;
+      if (inner && inner->kind() == Kind::Tuple) {
+        for (const ExprPtr& element : inner->as<Tuple>().expressions) {
+          if (auto name = partition_element_name(*element, table))
+            names.push_back(std::move(*name));
+          else
+            unkept = true;
+        }
+      }
       if (names.empty()) unkept = true;
       else table.with_properties.emplace_back("PARTITIONED_BY", array_text(names));
       return true;
