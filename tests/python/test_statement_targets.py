@@ -6,6 +6,7 @@ warns, raise refuses), never dropped."""
 import warnings
 
 import pytest
+from engines import servers
 
 DIALECTS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "databricks", "doris", "dremio", "drill",
             "druid", "duckdb", "dune", "exasol", "fabric", "generic", "hana", "hive", "materialize", "mysql", "oracle",
@@ -341,20 +342,9 @@ def test_return_is_written_with_its_value(m, target):
     assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
 
 
-def _engine_connection(server_class_name):
-    from engines import servers
-
-    try:
-        server = getattr(servers, server_class_name)()
-    except servers.ServerUnavailable as reason:
-        pytest.skip(str(reason))
-    yield server.connect()
-    server.stop()
-
-
 @pytest.fixture(scope="module")
 def mariadb():
-    yield from _engine_connection("MariaDbServer")
+    yield from servers.connection_or_skip("MariaDbServer")
 
 
 def test_text_casts_run_on_mariadb(m, mariadb):
@@ -398,7 +388,7 @@ def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
 
 @pytest.fixture(scope="module")
 def postgres():
-    yield from _engine_connection("PostgresServer")
+    yield from servers.connection_or_skip("PostgresServer")
 
 
 def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):

@@ -4,6 +4,7 @@ date arithmetic of other dialects, written the way the target reads them."""
 import pytest
 
 from transpiled import check
+from engines import servers
 
 POSTGRES = [
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
@@ -215,21 +216,9 @@ def test_mysql_truncations_without_a_form():
     check(MYSQL_NOTED)
 
 
-def engine_connection(server_class):
-    """A connection to a fresh server of the class, stopped when the module's tests end."""
-    from engines import servers
-
-    try:
-        server = getattr(servers, server_class)()
-    except servers.ServerUnavailable as reason:
-        pytest.skip(str(reason))
-    yield server.connect()
-    server.stop()
-
-
 @pytest.fixture(scope="module")
 def mariadb():
-    yield from engine_connection("MariaDbServer")
+    yield from servers.connection_or_skip("MariaDbServer")
 
 
 # Snowflake's DATEDIFF counts the unit boundaries crossed: one each here, though less than a
@@ -251,7 +240,7 @@ def test_datediff_counts_boundaries_on_mariadb(m, mariadb):
 
 @pytest.fixture(scope="module")
 def postgres():
-    yield from engine_connection("PostgresServer")
+    yield from servers.connection_or_skip("PostgresServer")
 
 
 # An interval of a computed amount, from DuckDB and BigQuery, runs on PostgreSQL as the shift.

@@ -179,3 +179,15 @@ class SqliteDatabase:
         finally:
             connection.set_progress_handler(None, 0)
 
+
+def connection_or_skip(server_class_name):
+    """A connection to a fresh server of the named class, for a fixture to yield from: the test
+    is skipped where the server cannot start here, and the server stops after the fixture."""
+    import pytest
+
+    try:
+        server = globals()[server_class_name]()
+    except ServerUnavailable as reason:
+        pytest.skip(str(reason))
+    yield server.connect()
+    server.stop()
