@@ -11,6 +11,7 @@
 #include "core/stack_growth.h"
 #include "traversal/children.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/scratch_vector.h"
 #include "transforms/boolean_conditions.h"
 
 namespace trelvane::transpile {
@@ -47,11 +48,11 @@ Result<void> convert_nested_in_place(ExprPtr& root);
 // every scan for one would come back empty.
 thread_local bool nested_may_act = true;
 
-// Nested queries and casts of predicates converted; predicates elsewhere left alone.
+// Nested queries and casts of predicates converted; predicates elsewhere left alone. The
+// conversion's own walk finds them: a scan for them first would read the same nodes twice.
 Result<ExprPtr> convert_nested_bit_values_guarded(ExprPtr expression) {
   return with_stack_growth([&]() -> Result<ExprPtr> {
-    if (!expression || !nested_may_act || !traversal::any_node(*expression, nested_bit_value_acts_on))
-      return std::move(expression);
+    if (!expression || !nested_may_act) return std::move(expression);
     if (auto r = convert_nested_in_place(expression); !r) return std::unexpected(std::move(r.error()));
     return std::move(expression);
   });
@@ -99,12 +100,15 @@ bool is_cast_of_predicate(const Expression& node) {
 // conversions reach everything inside them. Descending into them as well would convert every
 // level again for each level above it, exponential in the nesting of subqueries.
 Result<void> convert_nested_in_place(ExprPtr& root) {
-  std::vector<ExprPtr*> work{&root};
-  std::vector<ExprPtr*> children;
+  traversal::ScratchVector<ExprPtr*> work_list;
+  std::vector<ExprPtr*>& work = *work_list;
+  work.push_back(&root);
+  traversal::ScratchVector<ExprPtr*> children_list;
+  std::vector<ExprPtr*>& children = *children_list;
   while (!work.empty()) {
     ExprPtr& slot = *work.back();
     work.pop_back();
-    if (!slot) continue;
+    if (!slot || !traversal::kind_can_have_children(slot->kind())) continue;
     switch (slot->kind()) {
       case Kind::Union:
       case Kind::Intersect:
