@@ -39,9 +39,8 @@ Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite) 
   }
 }
 
-}  // namespace
-
-Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite) {
+// The walk; with `only`, just the nodes of those kinds are offered, and no record.
+Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewrite, const KindSet* only) {
   if (!root) return root;
   traversal::ScratchVector<Entry> work_list;
   std::vector<Entry>& work = *work_list;
@@ -51,24 +50,37 @@ Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn re
     work.pop_back();
     ast::ExprPtr& slot = *entry.slot;
     if (!slot) continue;
-    if (!entry.expanded) {
+    // A node of a kind without children is finished at once.
+    if (!entry.expanded && traversal::kind_can_have_children(slot->kind())) {
       const std::size_t first = work.size();
       work.push_back({entry.slot, true});
       traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { work.push_back({&child, false}); });
-      // A node without children is finished at once; else the first child goes on top, so
-      // it is finished first.
+      // A node without children is finished at once too; else the first child goes on top,
+      // so it is finished first.
       if (work.size() > first + 1) {
         std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first + 1), work.end());
         continue;
       }
       work.pop_back();
     }
-    if (auto offered = offer_records(*slot, rewrite); !offered) return std::unexpected(std::move(offered.error()));
+    if (only && !only->contains(slot->kind())) continue;
+    if (!only)
+      if (auto offered = offer_records(*slot, rewrite); !offered) return std::unexpected(std::move(offered.error()));
     Result<ast::ExprPtr> done = rewrite(std::move(slot));
     if (!done) return std::unexpected(std::move(done.error()));
     slot = std::move(*done);
   }
   return root;
+}
+
+}  // namespace
+
+Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite) {
+  return walk_offering(std::move(root), rewrite, nullptr);
+}
+
+Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite) {
+  return walk_offering(std::move(root), rewrite, &kinds);
 }
 
 }  // namespace trelvane::dialects

@@ -8,11 +8,16 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 #include "traversal/transform.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite);
+
+// The same walk for a rewrite that changes only nodes of `kinds`, none of them a kind a
+// record is offered as: only those nodes are handed to it, in the same order.
+Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite);
 
 }  // namespace trelvane::dialects

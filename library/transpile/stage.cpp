@@ -75,8 +75,8 @@ Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
 template <ast::Kind K, class Rewrite>
 Result<ExprPtr> walk_expression_kind(ExprPtr statement, Rewrite&& rewrite) {
   if (!statement || !traversal::any_node_of(*statement, KindSet{K}, is_kind<K>)) return statement;
-  return dialects::walk_expressions(std::move(statement),
-                                    [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
+  return dialects::walk_expressions_of(std::move(statement), KindSet{K},
+                                       [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
 }
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};

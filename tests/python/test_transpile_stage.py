@@ -139,6 +139,13 @@ CASES = [
     ("postgres", "tsql", "warn", "SELECT ABS(x) FROM t WHERE flag", "SELECT ABS(x) FROM t WHERE flag <> 0"),
     ("postgres", "tsql", "warn", "SELECT COUNT(DISTINCT a), COUNT(*) FROM t",
      "SELECT COUNT_BIG(DISTINCT a), COUNT_BIG(*) FROM t"),
+    # COUNT wherever it lies: a window, a CASE, a derived table, a join condition, HAVING.
+    ("postgres", "tsql", "warn",
+     "SELECT COUNT(x) OVER (PARTITION BY y), CASE WHEN COUNT(*) > 1 THEN 1 END FROM t JOIN (SELECT k, "
+     "COUNT(DISTINCT v) AS n FROM u GROUP BY k) AS d ON d.n = (SELECT COUNT(*) FROM w) GROUP BY y HAVING COUNT(z) > 0",
+     "SELECT COUNT_BIG(x) OVER (PARTITION BY y), CASE WHEN COUNT_BIG(*) > 1 THEN 1 END FROM t JOIN (SELECT k AS k, "
+     "COUNT_BIG(DISTINCT v) AS n FROM u GROUP BY k) AS d ON d.n = (SELECT COUNT_BIG(*) FROM w) GROUP BY y "
+     "HAVING COUNT_BIG(z) > 0"),
     ("tsql", "fabric", "warn", "SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"),
     # T-SQL and Fabric: types.
     ("postgres", "tsql", "warn", "SELECT CAST(x AS INTERVAL), x::INTERVAL FROM t",
