@@ -151,7 +151,18 @@ void set_inferred_type(Expression& node, DataType type) {
   if (auto* slot = inferred_slot(node)) *slot = std::move(type);
 }
 
+// Every kind that can record a source dialect: the walks ask about every node, and most are
+// of none of these kinds.
+constexpr KindSet kMayRecordSourceDialect = [] {
+  KindSet kinds = kOwnSourceDialect;
+  for (Kind kind : {Kind::RegexpLike, Kind::RegexpReplace, Kind::RegexpExtract, Kind::RegexpInstr, Kind::RegexpCount,
+                    Kind::Cube, Kind::Rollup, Kind::GroupingSets, Kind::PartitionByProperty, Kind::Cast, Kind::DataType})
+    kinds.add(kind);
+  return kinds;
+}();
+
 std::optional<DialectType> source_dialect_of(const Expression& node) {
+  if (!kMayRecordSourceDialect.contains(node.kind())) return std::nullopt;
   switch (node.kind()) {
     case Kind::RegexpLike: return options_dialect(node.as<RegexpFunc>().options);
     case Kind::RegexpReplace: return options_dialect(node.as<RegexpReplaceFunc>().options);

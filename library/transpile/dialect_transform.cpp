@@ -164,11 +164,14 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
       role == DialectRole::Source && dialect.source_transform ? dialect.source_transform : dialect.transform;
   if (!chained || is_identity_transform(transform)) return chained;
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
-  // functions, keep their form; their children are still transformed.
+  // functions, keep their form; their children are still transformed. The built-in transforms
+  // are plain functions, called without the wrapper on every node.
+  using Plain = Result<ExprPtr> (*)(ExprPtr);
+  const Plain* plain = transform.target<Plain>();
   auto step = [&](ExprPtr node) -> Result<ExprPtr> {
     if (source_dialect_of(*node)) return node;
     if (node->kind() == ast::Kind::Function && !node->as<ast::Function>().qualified_name.empty()) return node;
-    return transform(std::move(node));
+    return plain ? (*plain)(std::move(node)) : transform(std::move(node));
   };
   if (dialect.transforms_expressions_only) return dialects::walk_expressions(std::move(*chained), step);
   return traversal::walk(std::move(*chained), step);

@@ -78,12 +78,14 @@ bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
 template <class Test>
 bool any_node_of(const ast::Expression& root, const KindSet& kinds, Test&& test) {
   TreeCensus census = take_census(root);
+  // The census's kinds already tell a tree that holds none of `kinds`.
   bool found = false;
-  for (const ast::Expression* node : census.nodes)
-    if (kinds.contains(node->kind()) && test(*node)) {
-      found = true;
-      break;
-    }
+  if (census.kinds.intersects(kinds))
+    for (const ast::Expression* node : census.nodes)
+      if (kinds.contains(node->kind()) && test(*node)) {
+        found = true;
+        break;
+      }
   keep_census(std::move(census));
   return found;
 }

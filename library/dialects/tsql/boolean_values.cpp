@@ -94,6 +94,7 @@ bool is_mark(const Marks& marks, const ExprPtr& slot) {
 }  // namespace
 
 void booleans_to_numbers(Expression& node) {
+  if (!traversal::kind_can_have_children(node.kind())) return;
   const MarksOf marks_of_kind = marks_by_kind()[node.index()];
   const Marks marks = marks_of_kind ? marks_of_kind(node) : Marks{};
   traversal::for_each_child(node, [&](ExprPtr& child) {
