@@ -6,11 +6,6 @@
 
 namespace trelvane::traversal {
 
-using ChildFieldsFn = void (*)(void* payload, ChildVisitor& visitor);
-
-// Null for the kinds whose payload can hold no child.
-extern const ChildFieldsFn kind_child_fields[ast::kKindCount];
-
 template <class Payload>
 void visit_payload(void* payload, ChildVisitor& visitor) {
   visit_fields(*static_cast<Payload*>(payload), visitor);

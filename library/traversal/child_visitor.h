@@ -118,7 +118,16 @@ bool holds_value(const ast::Box<T>& box) noexcept {
 // Meets every child slot of `node` in the kind's order; nothing for kinds without children.
 void visit_child_slots(ast::Expression& node, ChildVisitor& visitor);
 
-// True when the kind's payload can hold a child at all (false for the 38 leaf kinds).
-bool kind_can_have_children(ast::Kind kind) noexcept;
+using ChildFieldsFn = void (*)(void* payload, ChildVisitor& visitor);
+
+// The table from node kind to the body of its payload; null for the kinds whose payload can
+// hold no child.
+extern const ChildFieldsFn kind_child_fields[ast::kKindCount];
+
+// True when the kind's payload can hold a child at all (false for the 38 leaf kinds). Walks
+// ask it of every node, so it reads the table in place.
+inline bool kind_can_have_children(ast::Kind kind) noexcept {
+  return kind_child_fields[static_cast<std::size_t>(kind)] != nullptr;
+}
 
 }  // namespace trelvane::traversal

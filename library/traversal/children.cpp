@@ -13,8 +13,6 @@ void visit_child_slots(ast::Expression& node, ChildVisitor& visitor) {
   if (body) body(const_cast<void*>(node.payload()), visitor);
 }
 
-bool kind_can_have_children(ast::Kind kind) noexcept { return kind_child_fields[static_cast<std::size_t>(kind)]; }
-
 void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
   if (shallow_)
     static_cast<ShallowPath*>(track_)->enter(field, size);
