@@ -416,7 +416,9 @@ Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const N
 }
 
 Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const NormalizationContext& context) {
-  if (kTsqlFamily.contains(context.target)) {
+  // Asked of every node: the T-SQL rewrite acts on additions and subtractions only.
+  const bool sum = node->kind() == Kind::Add || node->kind() == Kind::Sub;
+  if (sum && kTsqlFamily.contains(context.target)) {
     Result<ExprPtr> rewritten = rewrite_tsql_interval_arithmetic(*node, context);
     if (!rewritten || *rewritten) return rewritten;
   }
