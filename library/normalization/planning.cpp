@@ -17,6 +17,7 @@
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/type_names.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -505,9 +506,21 @@ bool is_unknown_data_type(const DataType& type) {
 
 bool is_null_literal(const Expression* e) { return e && e->kind() == Kind::Null; }
 
+bool is_oracle_date(const DataType& type) {
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  return oracle && std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v);
+}
+
+bool is_oracle_date_time_type(const DataType& to) {
+  const auto* oracle = std::get_if<DT::Oracle>(&to.v);
+  if (!oracle) return false;
+  return std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v) ||
+         std::holds_alternative<OracleDataType::Timestamp>(oracle->oracle_type.v);
+}
+
 bool is_date_time_type(const DataType& to) {
   if (std::holds_alternative<DT::Date>(to.v) || std::holds_alternative<DT::Time>(to.v) ||
-      std::holds_alternative<DT::Timestamp>(to.v))
+      std::holds_alternative<DT::Timestamp>(to.v) || is_oracle_date_time_type(to))
     return true;
   const auto* custom = std::get_if<DT::Custom>(&to.v);
   return custom && ascii_iequals(custom->name, "DATETIME");
@@ -592,10 +605,17 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.source({D::Generic, D::Oracle}) && p.t != D::Oracle &&
       (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
     return type_action(17);
+  // These write no TIMESTAMP(0); BigQuery's TIMESTAMP is an instant, its DATETIME the date and time.
+  if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
+      is_oracle_date(type))
+    return type_action(17);
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
   if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_shared_type(type)) return type_action(5);
+  if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
+      custom_named(type, {"SIGNED", "UNSIGNED"}))
+    return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))

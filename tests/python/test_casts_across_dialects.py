@@ -1,0 +1,97 @@
+"""Casts whose type one dialect names its own way, carried to targets that name it otherwise:
+MySQL's SIGNED and UNSIGNED integers and Oracle's DATE, which holds a time of day. Where the
+target is SQLite, PostgreSQL or MariaDB the transpiled cast runs there and gives the source's
+value."""
+
+import datetime
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check, written
+
+MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
+
+CASTS = [
+    # MySQL's own target keeps its names; INTEGER after them is only a spelling.
+    ("mysql", "mysql", MYSQL_INTEGERS,
+     "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED)"),
+    ("singlestore", "mysql", "SELECT CAST(x AS UNSIGNED)", "SELECT CAST(x AS UNSIGNED)"),
+    # The 64-bit integer elsewhere, unsigned where the target has one.
+    ("mysql", "duckdb", MYSQL_INTEGERS,
+     "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT), CAST(x AS UBIGINT), CAST(x AS UBIGINT)"),
+    ("mysql", "clickhouse", "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)",
+     "SELECT CAST(ROUND(x, 0) AS Nullable(Int64)), CAST(ROUND(x, 0) AS UInt64)"),
+    ("mysql", "postgres", "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER)",
+     "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT)"),
+    ("mysql", "bigquery", "SELECT CAST(x AS SIGNED)", "SELECT CAST(x AS INT64)"),
+    ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
+    ("mysql", "oracle", "SELECT CAST(x AS SIGNED)", "SELECT CAST(x AS INT)"),
+    # No unsigned 64-bit type: BIGINT keeps a negative value MySQL wraps, and holds none past 2^63 - 1.
+    ("mysql", "postgres", "SELECT CAST(x AS UNSIGNED)", "SELECT CAST(x AS BIGINT)"),
+    ("mysql", "postgres", "SELECT CAST(x AS UNSIGNED INTEGER)",
+     "!Unsupported: an unsigned 64-bit integer cast is not supported in postgresql", "raise"),
+    ("mysql", "sqlite", "SELECT CAST(x AS UNSIGNED)",
+     "!Unsupported: an unsigned 64-bit integer cast is not supported in sqlite", "raise"),
+    # Oracle's DATE is a date and time of day: each target's date-and-time type.
+    ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
+    ("oracle", "postgres", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
+    ("oracle", "sqlite", "SELECT CAST(d AS DATE)", "SELECT DATETIME(d)"),
+    ("oracle", "tsql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME2(0))"),
+    ("oracle", "bigquery", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
+    ("oracle", "duckdb", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP)"),
+    ("oracle", "spark", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP)"),
+    ("oracle", "trino", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
+    ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
+    ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
+]
+
+
+def test_casts_take_the_targets_names():
+    check(CASTS)
+
+
+def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
+    with pytest.warns(UserWarning, match="an unsigned 64-bit integer cast is not supported in postgresql"):
+        m.transpile("SELECT CAST(x AS UNSIGNED)", "mysql", "postgres")
+    assert written("mysql", "duckdb", "SELECT CAST(x AS UNSIGNED)", "raise") == "SELECT CAST(x AS UBIGINT)"
+
+
+INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"
+INTEGER_VALUES = [42, 8, -8, 12]
+ORACLE_DATE = "SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE)"
+MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
+
+
+def run(m, cursor, sql, source, target):
+    cursor.execute(m.transpile(sql, source, target, unsupported_level="ignore")[0])
+    return list(cursor.fetchone())
+
+
+def test_casts_on_sqlite(m):
+    connection = sqlite3.connect(":memory:")
+    assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
+    assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_casts_on_postgres(m, postgres):
+    assert run(m, postgres.cursor(), INTEGERS, "mysql", "postgres") == INTEGER_VALUES
+    assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_casts_on_mariadb(m, mariadb):
+    assert run(m, mariadb.cursor(), INTEGERS, "mysql", "mysql") == INTEGER_VALUES
+    # MySQL's own UNSIGNED wraps a negative value.
+    assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
+    assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
