@@ -599,10 +599,20 @@ ExprPtr series(ExprPtr start, ExprPtr end, ExprPtr step) {
   g.step = std::move(step);
   return make_node(Kind::GenerateSeries, std::move(g));
 }
+// PostgreSQL's GENERATE_SERIES yields rows where BigQuery's series is one array value: the
+// array of those rows, each of `element` type when one is given.
+ExprPtr postgres_series_array(ExprPtr rows, std::optional<DataType> element) {
+  Select select;
+  select.expressions.push_back(element ? cast_to(std::move(rows), std::move(*element)) : std::move(rows));
+  return fn("ARRAY", make_node(Kind::Select, std::move(select)));
+}
 // The series, noted where the target has no series function to write it with.
-Result<ExprPtr> target_series(const Call& c, ExprPtr start, ExprPtr end, ExprPtr step) {
+Result<ExprPtr> target_series(const Call& c, ExprPtr start, ExprPtr end, ExprPtr step,
+                              std::optional<DataType> element = std::nullopt) {
+  constexpr DialectSet kRowSeriesTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
   ExprPtr s = series(std::move(start), std::move(end), std::move(step));
   if (collections::kTargetsWithoutSeries.contains(c.target())) return unkept(c.context, "a series of values", std::move(s));
+  if (kRowSeriesTargets.contains(c.target())) return postgres_series_array(std::move(s), std::move(element));
   return s;
 }
 ExprPtr optional_arg(Call& c, std::size_t i) { return c.n() >= i ? c.copy(i) : nullptr; }
@@ -615,7 +625,8 @@ Result<ExprPtr> generate_date_array(Call& c) {
     return fn_list("GENERATE_DATE_ARRAY", std::move(args));
   }
   ExprPtr step = interval_or_one_day(optional_arg(c, 3));
-  if (target != D::DuckDB) return target_series(c, optional_arg(c, 1), optional_arg(c, 2), std::move(step));
+  if (target != D::DuckDB)
+    return target_series(c, optional_arg(c, 1), optional_arg(c, 2), std::move(step), DataType{DataType::Date{}});
   auto date_end = [&](std::size_t i) -> ExprPtr {
     ExprPtr e = optional_arg(c, i);
     return e && is_plain_string(e.get()) ? cast_to(std::move(e), DataType{DataType::Date{}}) : std::move(e);
