@@ -870,6 +870,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return std::nullopt;
     }
     case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
+    case Kind::Split: return p.target({D::TSQL, D::Fabric, D::PostgreSQL}) ? scalar(7) : std::nullopt;
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
     case Kind::Interval: {
       const auto& i = node.as<Interval>();
