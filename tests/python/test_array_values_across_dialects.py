@@ -25,10 +25,25 @@ SERIES = [
      "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES(a, b, INTERVAL '1 DAY') AS _t(value)) "
      "AS _unnested_generate_series"),
     # These targets' series are array values already.
-    ("bigquery", "duckdb", "SELECT GENERATE_ARRAY(1, 10, 3)", "SELECT GENERATE_SERIES(1, 10, 3)"),
-    ("bigquery", "spark", "SELECT GENERATE_ARRAY(1, 10, 3)", "SELECT SEQUENCE(1, 10, 3)"),
-    ("bigquery", "trino", "SELECT GENERATE_ARRAY(1, 10, 3)", "SELECT SEQUENCE(1, 10, 3)"),
+    ("bigquery", "duckdb", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1)",
+     "SELECT GENERATE_SERIES(1, 10, 3), GENERATE_SERIES(5, 1)"),
+    ("bigquery", "spark", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(10, 1, -3)",
+     "SELECT SEQUENCE(1, 10, 3), SEQUENCE(10, 1, -3)"),
+    # SEQUENCE counts down where BigQuery's series is empty, and fails for a step away from its end.
+    ("bigquery", "spark", "SELECT GENERATE_ARRAY(5, 1), GENERATE_ARRAY(1, n), GENERATE_ARRAY(a, b, -1)",
+     "SELECT ARRAY(), IF(1 <= n, SEQUENCE(1, n), ARRAY()), IF(a >= b, SEQUENCE(a, b, -1), ARRAY())"),
+    ("bigquery", "trino", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1), GENERATE_ARRAY(1, n)",
+     "SELECT SEQUENCE(1, 10, 3), ARRAY[], IF(1 <= n, SEQUENCE(1, n), ARRAY[])"),
+    ("bigquery", "trino", "SELECT GENERATE_ARRAY(a, b, s)",
+     "!Unsupported: GENERATE_ARRAY by a step of unknown sign is not supported in trino", "raise"),
     ("bigquery", "bigquery", "SELECT GENERATE_ARRAY(1, 10, 3)", "SELECT GENERATE_ARRAY(1, 10, 3)"),
+    # Snowflake's range stops before its end: the end moves one step's sign past BigQuery's.
+    ("bigquery", "snowflake", "SELECT GENERATE_ARRAY(1, n), GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(10, 1, -3)",
+     "SELECT ARRAY_GENERATE_RANGE(1, n + 1), ARRAY_GENERATE_RANGE(1, 10 + 1, 3), ARRAY_GENERATE_RANGE(10, 1 - 1, -3)"),
+    ("bigquery", "snowflake", "SELECT GENERATE_ARRAY(a, b, s)",
+     "!Unsupported: GENERATE_ARRAY of other than whole numbers by a literal step is not supported in snowflake", "raise"),
+    ("bigquery", "snowflake", "SELECT GENERATE_ARRAY(0.5, 2)",
+     "!Unsupported: GENERATE_ARRAY of other than whole numbers by a literal step is not supported in snowflake", "raise"),
 ]
 
 SPLITS = [
@@ -47,6 +62,8 @@ SPLITS = [
     ("bigquery", "postgres", "SELECT SPLIT(s, ','), SPLIT(s)", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, ',')"),
     ("trino", "postgres", "SELECT SPLIT(s, '.')", "SELECT STRING_TO_ARRAY(s, '.')"),
     ("bigquery", "duckdb", "SELECT SPLIT(s, ',')", "SELECT STR_SPLIT(s, ',')"),
+    # Spark splits by a regular expression: BigQuery's literal separator is quoted as one.
+    ("bigquery", "spark", "SELECT SPLIT(s, '.')", "SELECT SPLIT(s, CONCAT('\\\\Q', '.', '\\\\E'))"),
 ]
 
 

@@ -29,7 +29,7 @@ constexpr CallRule swap(std::string_view name, DialectSet targets, std::string_v
 }
 
 bool literal_split_source(const Call& c) {
-  constexpr DialectSet kSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks};
+  constexpr DialectSet kSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks, D::BigQuery};
   return c.n() == 2 && kSources.contains(c.source());
 }
 bool regexp_split_source(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
