@@ -571,10 +571,10 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     const auto* decimal = std::get_if<DT::Decimal>(&to.v);
     if (decimal && !decimal->precision) return type_action(13);
   }
-  if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore})) {
-    const auto* fixed = std::get_if<DT::Char>(&to.v);
-    if (fixed && !fixed->length) return type_action(15);
-  }
+  // MySQL's cast to CHAR pads nothing: a text, of at most its length.
+  if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore}) &&
+      std::holds_alternative<DT::Char>(to.v))
+    return type_action(15);
   if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && p.s != p.t && contains_char_type(to))
     return type_action(16);
   return std::nullopt;

@@ -34,6 +34,10 @@ CASTS = [
      "!Unsupported: an unsigned 64-bit integer cast is not supported in postgresql", "raise"),
     ("mysql", "sqlite", "SELECT CAST(x AS UNSIGNED)",
      "!Unsupported: an unsigned 64-bit integer cast is not supported in sqlite", "raise"),
+    # MySQL's CHAR in a cast pads nothing: a text of at most its length.
+    ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
+    ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
     # Oracle's DATE is a date and time of day: each target's date-and-time type.
     ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
     ("oracle", "postgres", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
@@ -60,6 +64,9 @@ def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
 
 INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"
 INTEGER_VALUES = [42, 8, -8, 12]
+# Neither padded nor longer than the length (SQLite keeps no length).
+TEXTS = "SELECT CAST(12.5 AS CHAR(10)), CAST('abcdef' AS CHAR(3))"
+TEXT_VALUES = ["12.5", "abc"]
 ORACLE_DATE = "SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE)"
 MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
 
@@ -82,6 +89,7 @@ def postgres():
 
 def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), INTEGERS, "mysql", "postgres") == INTEGER_VALUES
+    assert run(m, postgres.cursor(), TEXTS, "mysql", "postgres") == TEXT_VALUES
     assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
 
 
@@ -92,6 +100,7 @@ def mariadb():
 
 def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), INTEGERS, "mysql", "mysql") == INTEGER_VALUES
+    assert run(m, mariadb.cursor(), TEXTS, "mysql", "mysql") == TEXT_VALUES
     # MySQL's own UNSIGNED wraps a negative value.
     assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]

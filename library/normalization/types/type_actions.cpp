@@ -46,7 +46,11 @@ Executed retype_data_type(ExprPtr node, const NormalizationContext& context) {
 
 DataType to_datetime(DataType, const NormalizationContext&) { return functions::custom_type("DATETIME"); }
 DataType to_timestamp(DataType, const NormalizationContext&) { return DataType{DT::Timestamp{}}; }
-DataType to_text(DataType, const NormalizationContext&) { return DataType{DT::Text{}}; }
+DataType to_text(DataType type, const NormalizationContext&) {
+  const auto* fixed = std::get_if<DT::Char>(&type.v);
+  if (fixed && fixed->length) return DataType{DT::VarChar{fixed->length, false}};
+  return DataType{DT::Text{}};
+}
 DataType to_string_types(DataType type, const NormalizationContext&) { return char_types_to_string(std::move(type)); }
 DataType to_timestamp_ntz(DataType type, const NormalizationContext&) {
   const auto* ts = std::get_if<DT::Timestamp>(&type.v);
