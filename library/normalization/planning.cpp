@@ -835,6 +835,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
           may_divide_integers(d, p.t))
         return op(9);
+      // BigQuery's `/` yields a fraction of integers too.
+      if (p.s == D::BigQuery && p.t != D::BigQuery && kDivisionTargets.contains(p.t) && may_divide_integers(d, p.t))
+        return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d)) return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }

@@ -49,6 +49,10 @@ CASTS = [
     ("oracle", "trino", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
     ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
     ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
+    # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
+    ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x", "SELECT CAST(CAST(a AS DOUBLE PRECISION) / b AS BIGINT), 1.5 / x"),
+    ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
+    ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
 ]
 
 
@@ -69,6 +73,8 @@ TEXTS = "SELECT CAST(12.5 AS CHAR(10)), CAST('abcdef' AS CHAR(3))"
 TEXT_VALUES = ["12.5", "abc"]
 ORACLE_DATE = "SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE)"
 MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
+QUOTIENTS = "SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64) FROM (SELECT 11 AS x, 4 AS y) AS t"
+QUOTIENT_VALUES = [4, 3.5, 3]
 
 
 def run(m, cursor, sql, source, target):
@@ -80,6 +86,7 @@ def test_casts_on_sqlite(m):
     connection = sqlite3.connect(":memory:")
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
+    assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
 
 
 @pytest.fixture(scope="module")
@@ -91,6 +98,9 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), INTEGERS, "mysql", "postgres") == INTEGER_VALUES
     assert run(m, postgres.cursor(), TEXTS, "mysql", "postgres") == TEXT_VALUES
     assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
+    assert run(m, postgres.cursor(), QUOTIENTS, "bigquery", "postgres") == QUOTIENT_VALUES
+    with pytest.raises(Exception, match="division by zero"):
+        run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
 
 @pytest.fixture(scope="module")
