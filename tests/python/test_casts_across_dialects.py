@@ -1,7 +1,7 @@
-"""Casts whose type one dialect names its own way, carried to targets that name it otherwise:
-MySQL's SIGNED and UNSIGNED integers and Oracle's DATE, which holds a time of day. Where the
-target is SQLite, PostgreSQL or MariaDB the transpiled cast runs there and gives the source's
-value."""
+"""Casts whose type or cut one dialect has its own way, carried to targets that have it
+otherwise: MySQL's SIGNED and UNSIGNED integers and its unpadded CHAR, Oracle's DATE, which
+holds a time of day, and BigQuery's fractions of integers cut to integers. Where the target is
+SQLite, PostgreSQL or MariaDB the transpiled cast runs there and gives the source's value."""
 
 import datetime
 import sqlite3
@@ -50,7 +50,12 @@ CASTS = [
     ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
     ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
     # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
-    ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x", "SELECT CAST(CAST(a AS DOUBLE PRECISION) / b AS BIGINT), 1.5 / x"),
+    # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
+    ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
+     "SELECT CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS DECIMAL) AS BIGINT), 1.5 / x"),
+    ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x AS SIGNED), CAST(1.5 AS SIGNED)",
+     "SELECT CAST(2.5E0 AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+    ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS INT)"),
     ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
     ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
 ]
@@ -68,13 +73,18 @@ def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
 
 INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"
 INTEGER_VALUES = [42, 8, -8, 12]
+
 # Neither padded nor longer than the length (SQLite keeps no length).
 TEXTS = "SELECT CAST(12.5 AS CHAR(10)), CAST('abcdef' AS CHAR(3))"
 TEXT_VALUES = ["12.5", "abc"]
+
 ORACLE_DATE = "SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE)"
 MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
-QUOTIENTS = "SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64) FROM (SELECT 11 AS x, 4 AS y) AS t"
-QUOTIENT_VALUES = [4, 3.5, 3]
+
+# BigQuery divides integers as fractions and cuts a tie away from zero.
+QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 / 2 AS INT64), CAST(-5 / 2 AS INT64) "
+             "FROM (SELECT 11 AS x, 4 AS y) AS t")
+QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
 
 
 def run(m, cursor, sql, source, target):
