@@ -732,6 +732,9 @@ constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,  
 Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake && f.filter ? aggregate(19) : std::nullopt; }
 
 Plan plan_create_table(const CreateTable& c, const Pair& p) {
+  if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
+      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return is_oracle_date(col.data_type); }))
+    return type_action(17);
   if (p.s == D::ClickHouse && p.t != D::ClickHouse &&
       std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_shared_type(col.data_type); }))
     return type_action(5);

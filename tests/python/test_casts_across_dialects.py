@@ -49,6 +49,9 @@ CASTS = [
     ("oracle", "trino", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
     ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
     ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
+    ("oracle", "bigquery", "CREATE TABLE t (d DATE, n NUMBER(10))", "CREATE TABLE t (d DATETIME, n BIGINT)"),
+    ("oracle", "duckdb", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP)"),
+    ("oracle", "postgres", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP(0))"),
     # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
     # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
     ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",

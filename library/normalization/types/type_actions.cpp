@@ -94,8 +94,18 @@ Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
 }
 // Oracle's VARCHAR2, and its DATE (a date and time of day) where the target has no TIMESTAMP(0).
 DataType oracle_type_name(DataType type, const NormalizationContext& context) {
-  if (!std::holds_alternative<DT::Oracle>(type.v)) return varchar2_to_varchar(std::move(type));
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  if (!oracle) return varchar2_to_varchar(std::move(type));
+  if (!std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v)) return type;
   return context.target == D::BigQuery ? functions::custom_type("DATETIME") : DataType{DT::Timestamp{}};
+}
+// A type, or the Oracle-typed columns of a CREATE TABLE, in the target's names.
+Executed oracle_type_names(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::CreateTable) return retype_data_type<oracle_type_name>(std::move(node), context);
+  for (ColumnDef& column : node->as<CreateTable>().columns)
+    if (std::holds_alternative<DT::Oracle>(column.data_type.v))
+      column.data_type = oracle_type_name(std::move(column.data_type), context);
+  return node;
 }
 
 Executed drop_cast(ExprPtr node, const NormalizationContext&) {
@@ -261,7 +271,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     cast_date_part_argument,                     // 14
     retype_cast<to_text>,                        // 15
     retype_cast<to_string_types>,                // 16
-    retype_data_type<oracle_type_name>,          // 17
+    oracle_type_names,                           // 17
     timestamp_function_call,                     // 18
     sqlite_date_time_value,                      // 19
 };
