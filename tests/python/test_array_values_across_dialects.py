@@ -61,6 +61,8 @@ SPLITS = [
     # PostgreSQL has no SPLIT: its STRING_TO_ARRAY splits by a literal separator.
     ("bigquery", "postgres", "SELECT SPLIT(s, ','), SPLIT(s)", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, ',')"),
     ("trino", "postgres", "SELECT SPLIT(s, '.')", "SELECT STRING_TO_ARRAY(s, '.')"),
+    # Spark's SPLIT takes a regular expression, as PostgreSQL's REGEXP_SPLIT_TO_ARRAY does.
+    ("spark", "postgres", "SELECT SPLIT(s, '[0-9]+')", "SELECT REGEXP_SPLIT_TO_ARRAY(s, '[0-9]+')"),
     ("bigquery", "duckdb", "SELECT SPLIT(s, ',')", "SELECT STR_SPLIT(s, ',')"),
     # Spark splits by a regular expression: BigQuery's literal separator is quoted as one.
     ("bigquery", "spark", "SELECT SPLIT(s, '.')", "SELECT SPLIT(s, CONCAT('\\\\Q', '.', '\\\\E'))"),
@@ -104,3 +106,4 @@ def test_series_values_on_postgres(m, postgres):
 def test_splits_on_postgres(m, postgres):
     assert one_row(m, postgres, "SELECT SPLIT('a.b.c', '.'), SPLIT('x,y')") == [["a", "b", "c"], ["x", "y"]]
     assert one_row(m, postgres, "SELECT SPLIT('a.b', '.')", "trino") == [["a", "b"]]
+    assert one_row(m, postgres, "SELECT SPLIT('a1b22c,', '[0-9]+|,')", "spark") == [["a", "b", "c", ""]]

@@ -274,6 +274,7 @@ constexpr CallRule kRules[] = {
     rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),
     rename("SPLIT", {D::DuckDB}, regexp_split_source, "STR_SPLIT_REGEX"),
     rename("SPLIT", kHive, regexp_split_source, "SPLIT"),
+    rename("SPLIT", {D::PostgreSQL}, regexp_split_source, "REGEXP_SPLIT_TO_ARRAY"),
     others("SPLIT", regexp_split_source, regexp_split_as_literal),
     row("SPLIT", {D::DuckDB}, snowflake_split, snowflake_split_for_duckdb),
 
