@@ -17,6 +17,7 @@
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/type_names.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -505,9 +506,21 @@ bool is_unknown_data_type(const DataType& type) {
 
 bool is_null_literal(const Expression* e) { return e && e->kind() == Kind::Null; }
 
+bool is_oracle_date(const DataType& type) {
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  return oracle && std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v);
+}
+
+bool is_oracle_date_time_type(const DataType& to) {
+  const auto* oracle = std::get_if<DT::Oracle>(&to.v);
+  if (!oracle) return false;
+  return std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v) ||
+         std::holds_alternative<OracleDataType::Timestamp>(oracle->oracle_type.v);
+}
+
 bool is_date_time_type(const DataType& to) {
   if (std::holds_alternative<DT::Date>(to.v) || std::holds_alternative<DT::Time>(to.v) ||
-      std::holds_alternative<DT::Timestamp>(to.v))
+      std::holds_alternative<DT::Timestamp>(to.v) || is_oracle_date_time_type(to))
     return true;
   const auto* custom = std::get_if<DT::Custom>(&to.v);
   return custom && ascii_iequals(custom->name, "DATETIME");
@@ -558,10 +571,10 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     const auto* decimal = std::get_if<DT::Decimal>(&to.v);
     if (decimal && !decimal->precision) return type_action(13);
   }
-  if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore})) {
-    const auto* fixed = std::get_if<DT::Char>(&to.v);
-    if (fixed && !fixed->length) return type_action(15);
-  }
+  // MySQL's cast to CHAR pads nothing: a text, of at most its length.
+  if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore}) &&
+      std::holds_alternative<DT::Char>(to.v))
+    return type_action(15);
   if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && p.s != p.t && contains_char_type(to))
     return type_action(16);
   return std::nullopt;
@@ -592,10 +605,17 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.source({D::Generic, D::Oracle}) && p.t != D::Oracle &&
       (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
     return type_action(17);
+  // These write no TIMESTAMP(0); BigQuery's TIMESTAMP is an instant, its DATETIME the date and time.
+  if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
+      is_oracle_date(type))
+    return type_action(17);
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
   if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_shared_type(type)) return type_action(5);
+  if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
+      custom_named(type, {"SIGNED", "UNSIGNED"}))
+    return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
@@ -712,6 +732,9 @@ constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,  
 Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake && f.filter ? aggregate(19) : std::nullopt; }
 
 Plan plan_create_table(const CreateTable& c, const Pair& p) {
+  if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
+      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return is_oracle_date(col.data_type); }))
+    return type_action(17);
   if (p.s == D::ClickHouse && p.t != D::ClickHouse &&
       std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_shared_type(col.data_type); }))
     return type_action(5);
@@ -815,6 +838,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
           may_divide_integers(d, p.t))
         return op(9);
+      // BigQuery's `/` yields a fraction of integers too.
+      if (p.s == D::BigQuery && p.t != D::BigQuery && kDivisionTargets.contains(p.t) && may_divide_integers(d, p.t))
+        return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d)) return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
@@ -850,6 +876,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return std::nullopt;
     }
     case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
+    case Kind::Split:
+      return p.target({D::TSQL, D::Fabric, D::PostgreSQL, D::Hive, D::Spark, D::Databricks}) ? scalar(7) : std::nullopt;
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
     case Kind::Interval: {
       const auto& i = node.as<Interval>();

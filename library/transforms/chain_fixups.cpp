@@ -22,7 +22,51 @@ void clear_with_of(Expression& node) {
   if (auto& with = node.as<Record>().with) clear_materialization(*with);
 }
 
+// The one value a SELECT of nothing else yields, as in ARRAY(SELECT GENERATE_SERIES(...)).
+const Expression* lone_value(const Expression& query) {
+  if (query.kind() != Kind::Select) return nullptr;
+  const Select& s = query.as<Select>();
+  if (s.expressions.size() != 1 || s.from || !s.joins.empty() || s.where_clause || s.group_by || s.having ||
+      s.qualify || s.order_by || s.limit || s.offset || s.distinct || s.with)
+    return nullptr;
+  return s.expressions.front().get();
+}
+
+// The series whose rows an array of a series' rows holds: GENERATE_SERIES(...), or its rows
+// cast, as CAST(GENERATE_SERIES(...) AS DATE).
+const Expression* series_of_rows_array(const Expression& array) {
+  if (!is_function_named(array, "ARRAY") || array.as<Function>().args.size() != 1) return nullptr;
+  const Expression* value = lone_value(*array.as<Function>().args.front());
+  const Expression* series = value && value->kind() == Kind::Cast ? value->as<Cast>().this_.get() : value;
+  return series && series->kind() == Kind::GenerateSeries ? value : nullptr;
+}
+
+// UNNEST(ARRAY(SELECT GENERATE_SERIES(...))) [AS x]: the series' own rows, named x.
+std::optional<ExprPtr> unnest_series_array_source(const Expression& source) {
+  const Alias* named = source.kind() == Kind::Alias ? &source.as<Alias>() : nullptr;
+  const Expression* unnest = named ? named->this_.get() : &source;
+  if (!unnest || unnest->kind() != Kind::Unnest || !unnest->as<UnnestFunc>().this_) return std::nullopt;
+  const Expression* value = series_of_rows_array(*unnest->as<UnnestFunc>().this_);
+  if (!value) return std::nullopt;
+  if (value->kind() == Kind::GenerateSeries) {
+    if (!named) return copy_node(*value);
+    return make_alias(copy_node(*value), named->alias.name);
+  }
+  Alias values;
+  values.this_ = copy_node(*value->as<Cast>().this_);
+  values.alias = make_identifier("_t");
+  values.column_aliases.push_back(make_identifier("value"));
+  Select body;
+  ExprPtr cast = make_cast(make_column("value"), value->as<Cast>().to);
+  body.expressions.push_back(named ? make_alias(std::move(cast), named->alias.name) : std::move(cast));
+  std::vector<ExprPtr> sources;
+  sources.push_back(make_node(Kind::Alias, std::move(values)));
+  body.from = From{std::move(sources)};
+  return make_alias(make_subquery(make_node(Kind::Select, std::move(body))), "_unnested_generate_series");
+}
+
 std::optional<ExprPtr> unnest_generate_series_source(const Expression& source) {
+  if (auto rows = unnest_series_array_source(source)) return rows;
   const Expression* unnest = &source;
   if (unnest->kind() == Kind::Alias) unnest = unnest->as<Alias>().this_.get();
   if (!unnest || unnest->kind() != Kind::Unnest) return std::nullopt;

@@ -128,7 +128,7 @@ CALLS = [
     ('bigquery', 'bigquery', 'SELECT GENERATE_DATE_ARRAY(a, b)',
      "SELECT GENERATE_DATE_ARRAY(a, b, INTERVAL '1' DAY)"),
     ('bigquery', 'postgres', 'SELECT GENERATE_ARRAY(1, 5)',
-     'SELECT GENERATE_SERIES(1, 5)'),
+     'SELECT ARRAY(SELECT GENERATE_SERIES(1, 5))'),
     ('bigquery', 'snowflake', "SELECT JSON_VALUE_ARRAY(j, '$.a.b')",
      "SELECT TRANSFORM(GET_PATH(PARSE_JSON(j), 'a.b'), x -> CAST(x AS VARCHAR))"),
     ('bigquery', 'duckdb', "SELECT JSON_VALUE_ARRAY(j, '$.a'), TO_JSON_STRING(), TO_JSON_STRING(x)",

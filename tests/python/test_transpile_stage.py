@@ -363,9 +363,12 @@ CASES = [
      "_t0(seq, key, path, index, value, this)))"),
     ("postgres", "hive", "raise", "SELECT * FROM t WHERE x IN (SELECT v FROM UNNEST(ARRAY[1, 2]) AS u(v))",
      "SELECT * FROM t WHERE x IN (SELECT v FROM EXPLODE(ARRAY(1, 2)) AS u(v))"),
+    # A series of numbers unnested is the series' own rows; one of dates is cast back to dates.
     ("bigquery", "postgres", "raise", "SELECT * FROM t WHERE d IN (SELECT * FROM UNNEST(GENERATE_SERIES(1, 3)))",
-     "SELECT * FROM t WHERE d IN (SELECT * FROM (SELECT CAST(value AS DATE) FROM GENERATE_SERIES(1, 3) AS _t(value)) "
-     "AS _unnested_generate_series)"),
+     "SELECT * FROM t WHERE d IN (SELECT * FROM GENERATE_SERIES(1, 3))"),
+    ("bigquery", "postgres", "raise", "SELECT * FROM t WHERE d IN (SELECT * FROM UNNEST(GENERATE_DATE_ARRAY(a, b)))",
+     "SELECT * FROM t WHERE d IN (SELECT * FROM (SELECT CAST(value AS DATE) FROM GENERATE_SERIES(a, b, INTERVAL '1 DAY') "
+     "AS _t(value)) AS _unnested_generate_series)"),
     ("spark", "mysql", "raise", "SELECT * FROM t WHERE x IN (SELECT a.id FROM a FULL JOIN b ON a.id = b.id)",
      "SELECT * FROM t WHERE x IN (SELECT a.id FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT a.id FROM a RIGHT JOIN "
      "b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id))"),

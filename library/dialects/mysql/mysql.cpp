@@ -39,7 +39,14 @@ DataType mysql_custom_cast_type(DataType type) {
   return type;
 }
 
+// Oracle's DATE holds a time of day.
+bool is_oracle_date(const DataType& type) {
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  return oracle && std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v);
+}
+
 DataType mysql_cast_type(DataType type) {
+  if (is_oracle_date(type)) return custom("DATETIME");
   if (holds_any<DT::Boolean, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt>(type)) return custom("SIGNED");
   if (holds_any<DT::UInt8, DT::UInt16, DT::UInt32, DT::UInt64>(type)) return custom("UNSIGNED");
   if (const auto* varchar = std::get_if<DT::VarChar>(&type.v)) return DataType{DT::Char{varchar->length}};

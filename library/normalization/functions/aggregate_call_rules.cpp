@@ -188,6 +188,12 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat: return context.source == D::Oracle ? pipes_with_nulls_as_empty(std::move(node)) : std::move(node);
+    case Kind::Split: {
+      // BigQuery's SPLIT, by a literal separator, under the rules of the SPLIT call.
+      auto& split = node->as<SplitFunc>();
+      if (!split.this_ || !split.delimiter) return node;
+      return translate_function_call(fn("SPLIT", std::move(split.this_), std::move(split.delimiter)), context);
+    }
     case Kind::LastDay: {
       // The Presto family's LAST_DAY_OF_MONTH; a month's end only.
       auto& last = node->as<LastDayFunc>();

@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/functions/date_formats.h"
+#include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
 #include "normalization/temporal/builders.h"
 #include "transpile/shared_predicates.h"
@@ -599,14 +600,69 @@ ExprPtr series(ExprPtr start, ExprPtr end, ExprPtr step) {
   g.step = std::move(step);
   return make_node(Kind::GenerateSeries, std::move(g));
 }
+// PostgreSQL's GENERATE_SERIES yields rows where BigQuery's series is one array value: the
+// array of those rows, each of `element` type when one is given.
+ExprPtr postgres_series_array(ExprPtr rows, std::optional<DataType> element) {
+  Select select;
+  select.expressions.push_back(element ? cast_to(std::move(rows), std::move(*element)) : std::move(rows));
+  return fn("ARRAY", make_node(Kind::Select, std::move(select)));
+}
 // The series, noted where the target has no series function to write it with.
-Result<ExprPtr> target_series(const Call& c, ExprPtr start, ExprPtr end, ExprPtr step) {
+Result<ExprPtr> target_series(const Call& c, ExprPtr start, ExprPtr end, ExprPtr step,
+                              std::optional<DataType> element = std::nullopt) {
+  constexpr DialectSet kRowSeriesTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
   ExprPtr s = series(std::move(start), std::move(end), std::move(step));
   if (collections::kTargetsWithoutSeries.contains(c.target())) return unkept(c.context, "a series of values", std::move(s));
+  if (kRowSeriesTargets.contains(c.target())) return postgres_series_array(std::move(s), std::move(element));
   return s;
 }
 ExprPtr optional_arg(Call& c, std::size_t i) { return c.n() >= i ? c.copy(i) : nullptr; }
-Result<ExprPtr> generate_array(Call& c) { return target_series(c, optional_arg(c, 1), optional_arg(c, 2), optional_arg(c, 3)); }
+// A whole number written as a literal, negated or not.
+std::optional<std::int64_t> literal_integer(const Expression* e) {
+  const bool negative = e && e->kind() == Kind::Neg;
+  const Expression* n = negative ? e->as<UnaryOp>().this_.get() : e;
+  auto digits = n ? number_literal_text(*n) : std::nullopt;
+  auto value = digits ? signed_integer_text(*digits) : std::nullopt;
+  if (!value || *value < 0) return std::nullopt;
+  return negative ? -*value : *value;
+}
+// A literal step's sign: true when it counts down; none for a step of unknown sign.
+std::optional<bool> literal_integer_is_negative(const Expression* e) {
+  auto value = literal_integer(e);
+  return value ? std::optional<bool>(*value < 0) : std::nullopt;
+}
+// Snowflake's ARRAY_GENERATE_RANGE counts whole numbers and stops before its end: the end moves
+// one past BigQuery's, in the step's direction. Other bounds or steps are noted.
+Result<ExprPtr> snowflake_range(Call& c) {
+  const std::optional<bool> downward = c.n() >= 3 ? literal_integer_is_negative(c.arg(3)) : false;
+  auto whole = [](const Expression* e) { return literal_integer_is_negative(e) || e->kind() == Kind::Column; };
+  const bool kept = downward && whole(c.arg(1)) && whole(c.arg(2));
+  std::vector<ExprPtr> args = c.take_all();
+  args[1] = bin(downward.value_or(false) ? Kind::Sub : Kind::Add, std::move(args[1]), num(1));
+  ExprPtr range = fn_list("ARRAY_GENERATE_RANGE", std::move(args));
+  if (!kept) return unkept(c.context, "GENERATE_ARRAY of other than whole numbers by a literal step", std::move(range));
+  return range;
+}
+// SEQUENCE counts down to an end below its start where BigQuery's series is empty, and fails
+// for a step pointing away from its end: unless the literal bounds run the step's way, the
+// series is the empty array there.
+Result<ExprPtr> directed_sequence(Call& c) {
+  const std::optional<bool> downward = c.n() >= 3 ? literal_integer_is_negative(c.arg(3)) : false;
+  ExprPtr s = series(c.copy(1), c.copy(2), optional_arg(c, 3));
+  if (!downward) return unkept(c.context, "GENERATE_ARRAY by a step of unknown sign", std::move(s));
+  // Spark reads no ARRAY[]: its empty array is the call ARRAY().
+  ExprPtr empty = kTrinoFamily.contains(c.target()) ? array_of({}) : fn_list("ARRAY", {});
+  auto start = literal_integer(c.arg(1)), end = literal_integer(c.arg(2));
+  if (start && end) return (*downward ? *start >= *end : *start <= *end) ? std::move(s) : std::move(empty);
+  ExprPtr in_order = bin(*downward ? Kind::Gte : Kind::Lte, c.copy(1), c.copy(2));
+  return fn("IF", std::move(in_order), std::move(s), std::move(empty));
+}
+Result<ExprPtr> generate_array(Call& c) {
+  constexpr DialectSet kSequenceTargets{D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena};
+  if (c.target() == D::Snowflake && c.n() >= 2) return snowflake_range(c);
+  if (kSequenceTargets.contains(c.target()) && c.n() >= 2) return directed_sequence(c);
+  return target_series(c, optional_arg(c, 1), optional_arg(c, 2), optional_arg(c, 3));
+}
 Result<ExprPtr> generate_date_array(Call& c) {
   const D target = c.target();
   if (target == D::BigQuery || target == D::Snowflake) {
@@ -615,7 +671,8 @@ Result<ExprPtr> generate_date_array(Call& c) {
     return fn_list("GENERATE_DATE_ARRAY", std::move(args));
   }
   ExprPtr step = interval_or_one_day(optional_arg(c, 3));
-  if (target != D::DuckDB) return target_series(c, optional_arg(c, 1), optional_arg(c, 2), std::move(step));
+  if (target != D::DuckDB)
+    return target_series(c, optional_arg(c, 1), optional_arg(c, 2), std::move(step), DataType{DataType::Date{}});
   auto date_end = [&](std::size_t i) -> ExprPtr {
     ExprPtr e = optional_arg(c, i);
     return e && is_plain_string(e.get()) ? cast_to(std::move(e), DataType{DataType::Date{}}) : std::move(e);

@@ -29,7 +29,7 @@ constexpr CallRule swap(std::string_view name, DialectSet targets, std::string_v
 }
 
 bool literal_split_source(const Call& c) {
-  constexpr DialectSet kSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks};
+  constexpr DialectSet kSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks, D::BigQuery};
   return c.n() == 2 && kSources.contains(c.source());
 }
 bool regexp_split_source(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
@@ -67,8 +67,10 @@ constexpr CallRule split_into(DialectSet targets, std::string_view to) {
 // T-SQL has no array: its STRING_SPLIT is a table of rows, not a value.
 Result<ExprPtr> tsql_string_to_array(Call& c) {
   return unkept(c.context, "splitting a text into an array",
-                fn_list(c.key == "STR_SPLIT" ? "SPLIT" : "STRING_TO_ARRAY", c.take_all()));
+                fn_list(c.key == "STRING_TO_ARRAY" ? "STRING_TO_ARRAY" : "SPLIT", c.take_all()));
 }
+// Every other dialect's SPLIT gives an array.
+bool array_split(const Call& c) { return (c.n() == 1 || c.n() == 2) && !kTsqlFamily.contains(c.source()); }
 
 // Snowflake's SPLIT_PART counts part 0 as part 1, and with an empty separator the whole text
 // is part 1 and part -1.
@@ -265,11 +267,14 @@ Result<ExprPtr> regexp_substr_from_position(Call& c) {
 }
 
 constexpr CallRule kRules[] = {
+    row("SPLIT", {D::TSQL, D::Fabric}, array_split, tsql_string_to_array),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
+    rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),
     others("SPLIT", literal_split_source, keep_call),
     rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),
     rename("SPLIT", {D::DuckDB}, regexp_split_source, "STR_SPLIT_REGEX"),
     rename("SPLIT", kHive, regexp_split_source, "SPLIT"),
+    rename("SPLIT", {D::PostgreSQL}, regexp_split_source, "REGEXP_SPLIT_TO_ARRAY"),
     others("SPLIT", regexp_split_source, regexp_split_as_literal),
     row("SPLIT", {D::DuckDB}, snowflake_split, snowflake_split_for_duckdb),
 

@@ -63,7 +63,7 @@ Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
   }
 }
 
-// The source's `/` never truncates and yields NULL for a zero divisor.
+// The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's fails).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Div) return node;
   auto& d = node->as<BinaryOp>();
@@ -77,6 +77,7 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     x = make_cast(std::move(x), double_type());
   else if (target == D::TSQL)
     x = make_cast(std::move(x), DataType{DataType::Float{}});
+  if (context.source == D::BigQuery) return make_binary(Kind::Div, std::move(x), std::move(d.right));
   return make_binary(Kind::Div, std::move(x), fn("NULLIF", std::move(d.right), make_number_literal(0)));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -103,7 +104,23 @@ ExprPtr truncation_in(FractionCut cut, ExprPtr x) {
 
 }  // namespace
 
+namespace {
+
+// PostgreSQL (as MySQL) rounds a float's tie to the even integer (2.5 to 2) and a NUMERIC's away
+// from zero, as these dialects round both: a float from them is cut as a NUMERIC there.
+bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType target) {
+  using D = DialectType;
+  constexpr DialectSet kTiesAwayFromZero{D::BigQuery, D::Oracle, D::Snowflake};
+  if (!kTiesAwayFromZero.contains(source) || !kPostgresDescendants.contains(target) || !is_integer_type(cast.to))
+    return false;
+  const Expression* operand = without_parens(cast.this_.get());
+  return operand && numeric_class_of(*operand) == NumericClass::Float;
+}
+
+}  // namespace
+
 bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target) {
+  if (float_ties_cut_as_numeric(cast, source, target)) return true;
   const FractionCut from = fraction_cut(source);
   const FractionCut to = fraction_cut(target);
   if (from == FractionCut::Unknown || to == FractionCut::Unknown) return false;
@@ -113,6 +130,10 @@ bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, Dial
 
 ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectType target) {
   auto& cast = node->as<Cast>();
+  if (float_ties_cut_as_numeric(cast, source, target)) {
+    cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+    return node;
+  }
   if (!is_fraction_cast_across_rounding(cast, source, target)) return node;
   Expression* operand = cast.this_.get();
   while (operand->kind() == Kind::Paren) operand = operand->as<Paren>().this_.get();

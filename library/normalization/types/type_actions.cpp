@@ -46,7 +46,11 @@ Executed retype_data_type(ExprPtr node, const NormalizationContext& context) {
 
 DataType to_datetime(DataType, const NormalizationContext&) { return functions::custom_type("DATETIME"); }
 DataType to_timestamp(DataType, const NormalizationContext&) { return DataType{DT::Timestamp{}}; }
-DataType to_text(DataType, const NormalizationContext&) { return DataType{DT::Text{}}; }
+DataType to_text(DataType type, const NormalizationContext&) {
+  const auto* fixed = std::get_if<DT::Char>(&type.v);
+  if (fixed && fixed->length) return DataType{DT::VarChar{fixed->length, false}};
+  return DataType{DT::Text{}};
+}
 DataType to_string_types(DataType type, const NormalizationContext&) { return char_types_to_string(std::move(type)); }
 DataType to_timestamp_ntz(DataType type, const NormalizationContext&) {
   const auto* ts = std::get_if<DT::Timestamp>(&type.v);
@@ -67,14 +71,42 @@ DataType source_type_name(DataType type, const NormalizationContext& context) {
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   return normalize_tsql_type_name(std::move(type), context.target);
 }
+constexpr DialectSet kUnsigned64Targets{D::MySQL, D::SingleStore, D::TiDB, D::DuckDB, D::ClickHouse};
+// Elsewhere UNSIGNED is BIGINT, which keeps a negative value (MySQL's wraps) and cannot hold
+// one above 2^63 - 1.
+Executed mysql_integer_type(ExprPtr node, const NormalizationContext& context) {
+  auto& type = node->as<DataType>();
+  type = normalize_mysql_type_name(std::move(type));
+  if (!std::holds_alternative<DT::UInt64>(type.v) || kUnsigned64Targets.contains(context.target)) return node;
+  if (auto noted = note_unkept(context, "an unsigned 64-bit integer cast"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  type = DataType{DT::BigInt{}};
+  return node;
+}
 // A type, or the column types of a CREATE TABLE, in the source's own names.
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
+  if (kMysqlSources.contains(context.source))
+    return node->kind() == Kind::DataType ? mysql_integer_type(std::move(node), context) : std::move(node);
   if (node->kind() != Kind::CreateTable) return retype_data_type<source_type_name>(std::move(node), context);
   for (ColumnDef& column : node->as<CreateTable>().columns)
     column.data_type = source_type_name(std::move(column.data_type), context);
   return node;
 }
-DataType oracle_varchar2(DataType type, const NormalizationContext&) { return varchar2_to_varchar(std::move(type)); }
+// Oracle's VARCHAR2, and its DATE (a date and time of day) where the target has no TIMESTAMP(0).
+DataType oracle_type_name(DataType type, const NormalizationContext& context) {
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  if (!oracle) return varchar2_to_varchar(std::move(type));
+  if (!std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v)) return type;
+  return context.target == D::BigQuery ? functions::custom_type("DATETIME") : DataType{DT::Timestamp{}};
+}
+// A type, or the Oracle-typed columns of a CREATE TABLE, in the target's names.
+Executed oracle_type_names(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::CreateTable) return retype_data_type<oracle_type_name>(std::move(node), context);
+  for (ColumnDef& column : node->as<CreateTable>().columns)
+    if (std::holds_alternative<DT::Oracle>(column.data_type.v))
+      column.data_type = oracle_type_name(std::move(column.data_type), context);
+  return node;
+}
 
 Executed drop_cast(ExprPtr node, const NormalizationContext&) {
   if (!is_cast_like(*node)) return node;
@@ -239,7 +271,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     cast_date_part_argument,                     // 14
     retype_cast<to_text>,                        // 15
     retype_cast<to_string_types>,                // 16
-    retype_data_type<oracle_varchar2>,           // 17
+    oracle_type_names,                           // 17
     timestamp_function_call,                     // 18
     sqlite_date_time_value,                      // 19
 };

@@ -139,6 +139,14 @@ DataType normalize_tsql_type_name(DataType type, D target) {
   return tsql_builtin(std::move(type), target);
 }
 
+DataType normalize_mysql_type_name(DataType type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return type;
+  if (ascii_iequals(custom->name, "SIGNED")) return DataType{DT::BigInt{}};
+  if (ascii_iequals(custom->name, "UNSIGNED")) return DataType{DT::UInt64{}};
+  return type;
+}
+
 DataType varchar2_to_varchar(DataType type) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return type;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ast/ast_records.h"
+#include "core/dialect_families.h"
 #include "core/dialect_type.h"
 
 namespace trelvane::normalization::types {
@@ -14,5 +15,8 @@ ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
 // storage hint with T's values, as T.
 ast::DataType normalize_clickhouse_type_name(ast::DataType type);
 ast::DataType varchar2_to_varchar(ast::DataType type);
+// The dialects whose CAST names its 64-bit integers SIGNED and UNSIGNED (also SIGNED INTEGER).
+inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB};
+ast::DataType normalize_mysql_type_name(ast::DataType type);
 
 }  // namespace trelvane::normalization::types

@@ -1,0 +1,109 @@
+"""Calls that give one array value in their dialect (BigQuery's GENERATE_ARRAY, the SPLIT of
+BigQuery, Spark and Trino), carried to targets whose nearest function gives rows instead: an
+array of those rows where a value stands, the rows themselves as a FROM source, and a note
+where the target has no array at all. PostgreSQL runs what it is given."""
+
+import datetime
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+SERIES = [
+    # PostgreSQL's GENERATE_SERIES gives rows: as a value it is the array of them.
+    ("bigquery", "postgres", "SELECT GENERATE_ARRAY(1, 10, 3), ARRAY_LENGTH(GENERATE_ARRAY(a, b))",
+     "SELECT ARRAY(SELECT GENERATE_SERIES(1, 10, 3)), ARRAY_LENGTH(ARRAY(SELECT GENERATE_SERIES(a, b)), 1)"),
+    ("bigquery", "postgres", "SELECT GENERATE_DATE_ARRAY(a, b)",
+     "SELECT ARRAY(SELECT CAST(GENERATE_SERIES(a, b, INTERVAL '1 DAY') AS DATE))"),
+    # Unnested in FROM, the rows are the source, under the name the UNNEST gave them.
+    ("bigquery", "postgres", "SELECT x FROM UNNEST(GENERATE_ARRAY(1, 5)) AS x",
+     "SELECT x FROM GENERATE_SERIES(1, 5) AS x"),
+    ("bigquery", "postgres", "SELECT x FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(1, t.n)) AS x",
+     "SELECT x FROM t CROSS JOIN GENERATE_SERIES(1, t.n) AS x"),
+    ("bigquery", "postgres", "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY(a, b)) AS d",
+     "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES(a, b, INTERVAL '1 DAY') AS _t(value)) "
+     "AS _unnested_generate_series"),
+    # These targets' series are array values already.
+    ("bigquery", "duckdb", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1)",
+     "SELECT GENERATE_SERIES(1, 10, 3), GENERATE_SERIES(5, 1)"),
+    ("bigquery", "spark", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(10, 1, -3)",
+     "SELECT SEQUENCE(1, 10, 3), SEQUENCE(10, 1, -3)"),
+    # SEQUENCE counts down where BigQuery's series is empty, and fails for a step away from its end.
+    ("bigquery", "spark", "SELECT GENERATE_ARRAY(5, 1), GENERATE_ARRAY(1, n), GENERATE_ARRAY(a, b, -1)",
+     "SELECT ARRAY(), IF(1 <= n, SEQUENCE(1, n), ARRAY()), IF(a >= b, SEQUENCE(a, b, -1), ARRAY())"),
+    ("bigquery", "trino", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1), GENERATE_ARRAY(1, n)",
+     "SELECT SEQUENCE(1, 10, 3), ARRAY[], IF(1 <= n, SEQUENCE(1, n), ARRAY[])"),
+    ("bigquery", "trino", "SELECT GENERATE_ARRAY(a, b, s)",
+     "!Unsupported: GENERATE_ARRAY by a step of unknown sign is not supported in trino", "raise"),
+    ("bigquery", "bigquery", "SELECT GENERATE_ARRAY(1, 10, 3)", "SELECT GENERATE_ARRAY(1, 10, 3)"),
+    # Snowflake's range stops before its end: the end moves one step's sign past BigQuery's.
+    ("bigquery", "snowflake", "SELECT GENERATE_ARRAY(1, n), GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(10, 1, -3)",
+     "SELECT ARRAY_GENERATE_RANGE(1, n + 1), ARRAY_GENERATE_RANGE(1, 10 + 1, 3), ARRAY_GENERATE_RANGE(10, 1 - 1, -3)"),
+    ("bigquery", "snowflake", "SELECT GENERATE_ARRAY(a, b, s)",
+     "!Unsupported: GENERATE_ARRAY of other than whole numbers by a literal step is not supported in snowflake", "raise"),
+    ("bigquery", "snowflake", "SELECT GENERATE_ARRAY(0.5, 2)",
+     "!Unsupported: GENERATE_ARRAY of other than whole numbers by a literal step is not supported in snowflake", "raise"),
+]
+
+SPLITS = [
+    # T-SQL's STRING_SPLIT is a table of rows: no array value to write.
+    ("bigquery", "tsql", "SELECT SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
+    ("spark", "tsql", "SELECT SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
+    ("trino", "tsql", "SELECT SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
+    ("trino", "fabric", "SELECT SPLIT(s, ',')",
+     "!Unsupported: splitting a text into an array is not supported in fabric", "raise"),
+    ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
+    # PostgreSQL has no SPLIT: its STRING_TO_ARRAY splits by a literal separator.
+    ("bigquery", "postgres", "SELECT SPLIT(s, ','), SPLIT(s)", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, ',')"),
+    ("trino", "postgres", "SELECT SPLIT(s, '.')", "SELECT STRING_TO_ARRAY(s, '.')"),
+    # Spark's SPLIT takes a regular expression, as PostgreSQL's REGEXP_SPLIT_TO_ARRAY does.
+    ("spark", "postgres", "SELECT SPLIT(s, '[0-9]+')", "SELECT REGEXP_SPLIT_TO_ARRAY(s, '[0-9]+')"),
+    ("bigquery", "duckdb", "SELECT SPLIT(s, ',')", "SELECT STR_SPLIT(s, ',')"),
+    # Spark splits by a regular expression: BigQuery's literal separator is quoted as one.
+    ("bigquery", "spark", "SELECT SPLIT(s, '.')", "SELECT SPLIT(s, CONCAT('\\\\Q', '.', '\\\\E'))"),
+]
+
+
+def test_series_are_array_values_on_every_target():
+    check(SERIES)
+
+
+def test_splits_give_arrays_or_are_refused():
+    check(SPLITS)
+
+
+def test_a_split_for_tsql_warns_by_default(m):
+    with pytest.warns(UserWarning, match="splitting a text into an array is not supported in tsql"):
+        m.transpile("SELECT SPLIT(s, ',')", "bigquery", "tsql")
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def one_row(m, postgres, sql, source="bigquery"):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(sql, source, "postgres", unsupported_level="raise")[0])
+    return list(cursor.fetchone())
+
+
+def test_series_values_on_postgres(m, postgres):
+    assert one_row(m, postgres, "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1), ARRAY_LENGTH(GENERATE_ARRAY(2, 6))") == [
+        [1, 4, 7, 10], [], 5]
+    assert one_row(m, postgres, "SELECT SUM(x), COUNT(*) FROM UNNEST(GENERATE_ARRAY(1, 4)) AS x") == [10, 4]
+    days = [datetime.date(2024, 2, 28), datetime.date(2024, 2, 29), datetime.date(2024, 3, 1)]
+    assert one_row(m, postgres, "SELECT GENERATE_DATE_ARRAY(DATE '2024-02-28', DATE '2024-03-01')") == [days]
+    assert one_row(m, postgres, "SELECT MAX(d), COUNT(d) FROM UNNEST(GENERATE_DATE_ARRAY(DATE '2024-02-28', DATE '2024-03-01')) AS d") == [
+        days[-1], 3]
+
+
+def test_splits_on_postgres(m, postgres):
+    assert one_row(m, postgres, "SELECT SPLIT('a.b.c', '.'), SPLIT('x,y')") == [["a", "b", "c"], ["x", "y"]]
+    assert one_row(m, postgres, "SELECT SPLIT('a.b', '.')", "trino") == [["a", "b"]]
+    assert one_row(m, postgres, "SELECT SPLIT('a1b22c,', '[0-9]+|,')", "spark") == [["a", "b", "c", ""]]

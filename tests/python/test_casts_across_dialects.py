@@ -1,0 +1,129 @@
+"""Casts whose type or cut one dialect has its own way, carried to targets that have it
+otherwise: MySQL's SIGNED and UNSIGNED integers and its unpadded CHAR, Oracle's DATE, which
+holds a time of day, and BigQuery's fractions of integers cut to integers. Where the target is
+SQLite, PostgreSQL or MariaDB the transpiled cast runs there and gives the source's value."""
+
+import datetime
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check, written
+
+MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
+
+CASTS = [
+    # MySQL's own target keeps its names; INTEGER after them is only a spelling.
+    ("mysql", "mysql", MYSQL_INTEGERS,
+     "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED)"),
+    ("singlestore", "mysql", "SELECT CAST(x AS UNSIGNED)", "SELECT CAST(x AS UNSIGNED)"),
+    # The 64-bit integer elsewhere, unsigned where the target has one.
+    ("mysql", "duckdb", MYSQL_INTEGERS,
+     "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT), CAST(x AS UBIGINT), CAST(x AS UBIGINT)"),
+    ("mysql", "clickhouse", "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)",
+     "SELECT CAST(ROUND(x, 0) AS Nullable(Int64)), CAST(ROUND(x, 0) AS UInt64)"),
+    ("mysql", "postgres", "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER)",
+     "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT)"),
+    ("mysql", "bigquery", "SELECT CAST(x AS SIGNED)", "SELECT CAST(x AS INT64)"),
+    ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
+    ("mysql", "oracle", "SELECT CAST(x AS SIGNED)", "SELECT CAST(x AS INT)"),
+    # No unsigned 64-bit type: BIGINT keeps a negative value MySQL wraps, and holds none past 2^63 - 1.
+    ("mysql", "postgres", "SELECT CAST(x AS UNSIGNED)", "SELECT CAST(x AS BIGINT)"),
+    ("mysql", "postgres", "SELECT CAST(x AS UNSIGNED INTEGER)",
+     "!Unsupported: an unsigned 64-bit integer cast is not supported in postgresql", "raise"),
+    ("mysql", "sqlite", "SELECT CAST(x AS UNSIGNED)",
+     "!Unsupported: an unsigned 64-bit integer cast is not supported in sqlite", "raise"),
+    # MySQL's CHAR in a cast pads nothing: a text of at most its length.
+    ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
+    ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
+    # Oracle's DATE is a date and time of day: each target's date-and-time type.
+    ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
+    ("oracle", "postgres", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
+    ("oracle", "sqlite", "SELECT CAST(d AS DATE)", "SELECT DATETIME(d)"),
+    ("oracle", "tsql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME2(0))"),
+    ("oracle", "bigquery", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
+    ("oracle", "duckdb", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP)"),
+    ("oracle", "spark", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP)"),
+    ("oracle", "trino", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
+    ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
+    ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
+    ("oracle", "bigquery", "CREATE TABLE t (d DATE, n NUMBER(10))", "CREATE TABLE t (d DATETIME, n BIGINT)"),
+    ("oracle", "duckdb", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP)"),
+    ("oracle", "postgres", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP(0))"),
+    # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
+    # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
+    ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
+     "SELECT CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS DECIMAL) AS BIGINT), 1.5 / x"),
+    ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x AS SIGNED), CAST(1.5 AS SIGNED)",
+     "SELECT CAST(2.5E0 AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+    ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS INT)"),
+    ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
+    ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
+]
+
+
+def test_casts_take_the_targets_names():
+    check(CASTS)
+
+
+def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
+    with pytest.warns(UserWarning, match="an unsigned 64-bit integer cast is not supported in postgresql"):
+        m.transpile("SELECT CAST(x AS UNSIGNED)", "mysql", "postgres")
+    assert written("mysql", "duckdb", "SELECT CAST(x AS UNSIGNED)", "raise") == "SELECT CAST(x AS UBIGINT)"
+
+
+INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"
+INTEGER_VALUES = [42, 8, -8, 12]
+
+# Neither padded nor longer than the length (SQLite keeps no length).
+TEXTS = "SELECT CAST(12.5 AS CHAR(10)), CAST('abcdef' AS CHAR(3))"
+TEXT_VALUES = ["12.5", "abc"]
+
+ORACLE_DATE = "SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE)"
+MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
+
+# BigQuery divides integers as fractions and cuts a tie away from zero.
+QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 / 2 AS INT64), CAST(-5 / 2 AS INT64) "
+             "FROM (SELECT 11 AS x, 4 AS y) AS t")
+QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
+
+
+def run(m, cursor, sql, source, target):
+    cursor.execute(m.transpile(sql, source, target, unsupported_level="ignore")[0])
+    return list(cursor.fetchone())
+
+
+def test_casts_on_sqlite(m):
+    connection = sqlite3.connect(":memory:")
+    assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
+    assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
+    assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_casts_on_postgres(m, postgres):
+    assert run(m, postgres.cursor(), INTEGERS, "mysql", "postgres") == INTEGER_VALUES
+    assert run(m, postgres.cursor(), TEXTS, "mysql", "postgres") == TEXT_VALUES
+    assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
+    assert run(m, postgres.cursor(), QUOTIENTS, "bigquery", "postgres") == QUOTIENT_VALUES
+    with pytest.raises(Exception, match="division by zero"):
+        run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_casts_on_mariadb(m, mariadb):
+    assert run(m, mariadb.cursor(), INTEGERS, "mysql", "mysql") == INTEGER_VALUES
+    assert run(m, mariadb.cursor(), TEXTS, "mysql", "mysql") == TEXT_VALUES
+    # MySQL's own UNSIGNED wraps a negative value.
+    assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
+    assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
