@@ -192,11 +192,11 @@ std::optional<DialectType> select_source_dialect(std::optional<DialectType> pars
 }
 
 ExprPtr parenthesize_compound(ExprPtr node) {
-  return node && kCompoundKinds.contains(node->kind()) ? in_parentheses(std::move(node)) : node;
+  return node && kCompoundKinds.contains(node->kind()) ? in_parentheses(std::move(node)) : std::move(node);
 }
 
 ExprPtr parenthesize_predicate(ExprPtr node) {
-  return node && kPredicateKinds.contains(node->kind()) ? in_parentheses(std::move(node)) : node;
+  return node && kPredicateKinds.contains(node->kind()) ? in_parentheses(std::move(node)) : std::move(node);
 }
 
 std::vector<ExprPtr> unwrap_single_array_argument(std::vector<ExprPtr> list, const ExprPtr& query,

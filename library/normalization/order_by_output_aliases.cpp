@@ -53,7 +53,7 @@ bool spell_out_aliases(const Select& select, ExprPtr& key) {
   Result<ExprPtr> spelled = traversal::walk(copy_node(*key), [&](ExprPtr n) {
     if (n->kind() != Kind::Column) return n;
     const Expression* expression = aliased_expression(select, n->as<Column>());
-    return expression ? operators::parenthesized_unless_simple(copy_node(*expression)) : n;
+    return expression ? operators::parenthesized_unless_simple(copy_node(*expression)) : std::move(n);
   });
   if (!spelled) return false;
   key = std::move(*spelled);

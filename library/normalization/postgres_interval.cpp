@@ -226,13 +226,13 @@ ExprPtr interval_quantity_operand(ExprPtr quantity, bool negate) {
   if (auto text = plain_string_literal_text(*quantity))
     if (auto parameter = colon_parameter(*text)) {
       ExprPtr node = make_node(Kind::Parameter, std::move(*parameter));
-      return negate ? negated(std::move(node)) : node;
+      return negate ? negated(std::move(node)) : std::move(node);
     }
   auto text = plain_string_literal_text(*quantity);
   if (!text) text = number_literal_text(*quantity);
   if (text)
     if (auto value = read_double(*text)) return number_of(negate ? -*value : *value);
-  return negate ? negated(std::move(quantity)) : quantity;
+  return negate ? negated(std::move(quantity)) : std::move(quantity);
 }
 
 ExprPtr dateadd_days(ExprPtr quantity, bool negate, ExprPtr date) {

@@ -141,7 +141,8 @@ struct ProjectionWalk {
       *slot = matched_element(names);
       return slot == &item ? make_alias(std::move(item), "col") : std::move(item);
     }
-    return traversal::walk(std::move(item), [&](ExprPtr n) { return n->kind() == Kind::Lateral ? lateral(std::move(n)) : n; });
+    return traversal::walk(std::move(item),
+                           [&](ExprPtr n) { return n->kind() == Kind::Lateral ? lateral(std::move(n)) : std::move(n); });
   }
 };
 

@@ -56,6 +56,21 @@ Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, Rew
 
 bool is_refusal(const SqlError& error) { return error.kind == ErrorKind::Unsupported; }
 
+// A lenient step keeps a copy of its child to put back when the child's rewrite fails. Inside
+// another lenient step that copy is held already, so an inner step passes its failure up to
+// the outer one instead of copying again: a copy at every level made nested CASE branches
+// quadratic in time and memory.
+thread_local unsigned lenient_depth = 0;
+
+struct LenientScope {
+  LenientScope() { ++lenient_depth; }
+  ~LenientScope() { --lenient_depth; }
+  LenientScope(const LenientScope&) = delete;
+  LenientScope& operator=(const LenientScope&) = delete;
+};
+
+bool inside_lenient_step() { return lenient_depth > 0; }
+
 template <class Item, class Step>
 Result<void> each(std::vector<Item>& items, Step step) {
   for (Item& item : items)
@@ -94,10 +109,14 @@ Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
 
 Result<void> transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
   if (!slot) return {};
+  if (inside_lenient_step()) return transform_slot(slot, rewrite);
   const std::uint64_t built_before = ast::nodes_built;
   ast::ExprPtr before = slot;
   const std::uint64_t copied = ast::nodes_built - built_before;
-  Result<ast::ExprPtr> result = transform_tree(std::move(slot), rewrite);
+  Result<ast::ExprPtr> result = [&] {
+    LenientScope scope;
+    return transform_tree(std::move(slot), rewrite);
+  }();
   if (!result && is_refusal(result.error())) return std::unexpected(std::move(result.error()));
   if (!result) {
     slot = std::move(before);
@@ -140,6 +159,7 @@ Result<void> transform_ordered_list(std::vector<ast::Ordered>& items, RewriteFn 
 }
 
 Result<void> transform_ordered_items_leniently(std::vector<ast::Ordered>& items, RewriteFn rewrite) {
+  if (inside_lenient_step()) return transform_ordered_list(items, rewrite);
   for (ast::Ordered& item : items) {
     if (auto r = transform_slot_leniently(item.this_, rewrite); !r) return r;
     if (auto r = transform_fill_leniently(item.with_fill, rewrite); !r) return r;

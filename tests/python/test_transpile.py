@@ -187,6 +187,39 @@ class TestLimits:
         chain = "SELECT 1 FROM t WHERE " + " AND ".join(f"a{i} = {i}" for i in range(100_000))
         assert m.transpile(chain, read="postgres", write="tsql", complexity_guard=NO_LIMITS)
 
+    # Nestings whose rewrites once copied the subtree below at every level (CASE branches, window
+    # and subquery sort keys, DuckDB's casts, which also overflowed the stack) or wrote a sort key
+    # twice per level (T-SQL and MySQL NULL placement): each now comes out in one linear piece.
+    NESTED = {
+        "case branches": ('"CASE WHEN a THEN " * N + "1" + " END" * N', "spark"),
+        "window keys": ('"ROW_NUMBER() OVER (ORDER BY " * N + "a" + ")" * N', "postgres"),
+        "subquery keys": ('"(SELECT a FROM t ORDER BY " * N + "a" + ")" * N', "postgres"),
+        "casts": ('"CAST(" * N + "a" + " AS INT)" * N', "duckdb"),
+    }
+
+    @pytest.mark.parametrize("shape", NESTED)
+    def test_deep_nestings_transpile_in_linear_size(self, isolated, shape):
+        nesting, source = self.NESTED[shape]
+        printed = isolated(
+            f"""
+            import warnings
+            warnings.simplefilter("ignore")
+            N = 50_000
+            sql = "SELECT " + {nesting}
+            for target in ["tsql", "mysql", "snowflake", "postgres"]:
+                [text] = m.transpile(sql, read={source!r}, write=target, complexity_guard=NO_LIMITS)
+                print(target, len(text) < 60 * len(sql))
+            """,
+            timeout=300,
+        )
+        assert printed.split() == ["tsql", "True", "mysql", "True", "snowflake", "True", "postgres", "True"]
+
+    def test_null_placement_nested_past_four_sort_keys_is_noted(self, m):
+        sql = "SELECT * FROM t ORDER BY " + "(SELECT a FROM t ORDER BY " * 5 + "a" + ")" * 5
+        assert "CASE WHEN" in m.transpile(sql, read="postgres", write="tsql")[0]
+        with pytest.raises(m.GenerateError, match="'NULLS LAST' translation nested more than 4 sort keys deep"):
+            m.transpile(sql, read="postgres", write="tsql", unsupported_level="raise")
+
 
 class TestStructuralEquality:
     """Rewrites compare subtrees by kind, fields, comments and quoting, never by position."""

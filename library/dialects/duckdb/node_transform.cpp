@@ -351,6 +351,9 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::Column: return at_column(std::move(node));
     case Kind::Cast: {
       auto& cast = e.as<Cast>();
+      // The walk met the operand first; a nested cast has had this rule already, and running
+      // it again went down the whole chain of casts at every level (deep chains overflowed).
+      if (!cast.this_ || cast.this_->kind() == Kind::Cast) return node;
       Result<ExprPtr> operand = transform_duckdb_node(std::move(cast.this_));
       if (!operand) return operand;
       cast.this_ = std::move(*operand);

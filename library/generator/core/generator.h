@@ -41,6 +41,9 @@ class Generator {
   std::int32_t nullable_wrapping = 0;
   // Keep an explicit NULLS FIRST/LAST even where it equals the target's default.
   bool keep_null_ordering = false;
+  // Sort keys being written under a T-SQL/MySQL NULL-ordering emulation, which writes each key
+  // twice: nested ones double the text at every level.
+  std::uint32_t null_ordering_emulations_open = 0;
   // Athena runs some statements on its Hive engine: back-tick quotes, Hive string escapes.
   bool athena_hive_context = false;
   // Names of the MERGE target while its WHEN clauses are written: qualifiers naming it are dropped.

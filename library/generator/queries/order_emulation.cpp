@@ -131,25 +131,31 @@ std::optional<ast::Select> prepare_tsql_order_by(const Generator& g, const ast::
   if (!g.target_in(dialects({D::TSQL, D::Fabric, D::MySQL})) || g.cfg().supports_null_ordering || !s.order_by)
     return std::nullopt;
   const bool drop_grouping = drops_grouping_keys(g, s);
+  // Decided before anything is copied: a key's subtree may hold nested queries of its own,
+  // and copying the query at every level whose keys all stay made deep nesting quadratic.
+  const std::vector<ast::Ordered>& originals = s.order_by->expressions;
+  std::vector<ExprPtr> replacements(originals.size());
+  std::vector<bool> dropped(originals.size(), false);
   bool changed = false;
-  std::vector<ast::Ordered> items;
-  for (const ast::Ordered& original : s.order_by->expressions) {
-    ast::Ordered item = original;
+  for (std::size_t i = 0; i < originals.size(); ++i) {
+    const ast::Ordered& item = originals[i];
     if (needs_null_ordering_emulation(item)) {
       ExprPtr replacement = emulated_key_replacement(s, *item.this_);
-      if (replacement && !same_structure(*replacement, *item.this_)) {
-        item.this_ = std::move(replacement);
-        changed = true;
-      }
+      if (replacement && !same_structure(*replacement, *item.this_)) replacements[i] = std::move(replacement);
     }
-    if (drop_grouping && item.this_ && is_grouping_key(*item.this_)) {
-      changed = true;
-      continue;
-    }
-    items.push_back(std::move(item));
+    const ExprPtr& key = replacements[i] ? replacements[i] : item.this_;
+    dropped[i] = drop_grouping && key && is_grouping_key(*key);
+    changed = changed || replacements[i] || dropped[i];
   }
   if (!changed) return std::nullopt;
   ast::Select copy = s;
+  std::vector<ast::Ordered> items;
+  for (std::size_t i = 0; i < originals.size(); ++i) {
+    if (dropped[i]) continue;
+    ast::Ordered& item = copy.order_by->expressions[i];
+    if (replacements[i]) item.this_ = std::move(replacements[i]);
+    items.push_back(std::move(item));
+  }
   if (items.empty()) {
     copy.order_by.reset();
   } else {

@@ -1,5 +1,8 @@
 // Sort keys (with T-SQL NULL-ordering emulation), window specifications and frames, and the
 // small clause kinds of hierarchical queries, locking and fills.
+#include <optional>
+#include <string>
+
 #include "core/node_shapes.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
@@ -25,15 +28,35 @@ bool emulates_null_ordering(const Generator& g) {
   return !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric, D::MySQL}));
 }
 
+// Each emulated key is written twice, so keys emulated inside one another double the text at
+// every level: past this many the placement is refused.
+constexpr std::uint32_t kMaxNestedNullOrderingEmulations = 4;
+
+struct EmulationOpen {
+  explicit EmulationOpen(Generator& g) : g(g) { ++g.null_ordering_emulations_open; }
+  ~EmulationOpen() { --g.null_ordering_emulations_open; }
+  EmulationOpen(const EmulationOpen&) = delete;
+  EmulationOpen& operator=(const EmulationOpen&) = delete;
+  Generator& g;
+};
+
+std::string null_placement_text(const ast::Ordered& o) { return *o.nulls_first ? "NULLS FIRST" : "NULLS LAST"; }
+
 // nulls_moot: the key's NULL placement cannot change the result, so none is written.
 Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
   const bool emulated = o.nulls_first && emulates_null_ordering(g) && !nulls_moot;
+  std::optional<EmulationOpen> open;
   if (emulated && needs_null_ordering_emulation(o)) {
     if (position_number(*o.this_)) {
-      const std::string message = std::string("'") + (*o.nulls_first ? "NULLS FIRST" : "NULLS LAST") +
-                                  "' translation not supported with positional ordering";
+      const std::string message =
+          "'" + null_placement_text(o) + "' translation not supported with positional ordering";
+      if (auto s = report_unsupported(g, message); !s) return s;
+    } else if (g.null_ordering_emulations_open >= kMaxNestedNullOrderingEmulations) {
+      const std::string message = "'" + null_placement_text(o) + "' translation nested more than " +
+                                  std::to_string(kMaxNestedNullOrderingEmulations) + " sort keys deep";
       if (auto s = report_unsupported(g, message); !s) return s;
     } else {
+      open.emplace(g);
       // T-SQL and MySQL sort NULLs first ascending; a leading CASE key moves them.
       g.write_keyword("CASE WHEN");
       g.write_space();

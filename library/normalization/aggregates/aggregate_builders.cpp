@@ -29,7 +29,7 @@ Function* concat_call(ExprPtr& x) {
 
 ExprPtr concat_chain(ExprPtr x, Kind op) {
   Function* f = concat_call(x);
-  return f ? make_chain(op, std::move(f->args)) : x;
+  return f ? make_chain(op, std::move(f->args)) : std::move(x);
 }
 
 }  // namespace

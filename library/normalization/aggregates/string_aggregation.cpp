@@ -287,7 +287,7 @@ Rewrite filter_to_iff(ExprPtr node, const Ctx&) {
       args.front() = iff_or_null(std::move(condition), std::move(args.front()));
     }
   }
-  return kind == Kind::ArrayAgg ? within_group_of_ordered_array_agg(std::move(node)) : node;
+  return kind == Kind::ArrayAgg ? within_group_of_ordered_array_agg(std::move(node)) : std::move(node);
 }
 
 }  // namespace trelvane::normalization::aggregates

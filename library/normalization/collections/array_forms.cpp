@@ -139,7 +139,7 @@ Rewrite sequence_to_postgres_series(Function& f, const Ctx& context) {
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& f = node->as<Function>();
-  if (ascii_iequals(f.name, "SEQUENCE")) return context.target == D::PostgreSQL ? sequence_to_postgres_series(f, context) : node;
+  if (ascii_iequals(f.name, "SEQUENCE")) return context.target == D::PostgreSQL ? sequence_to_postgres_series(f, context) : std::move(node);
   if (!ascii_iequals(f.name, "GENERATE_SERIES")) return node;
   // PostgreSQL has no series without a start; DuckDB's would read one as counting from 0.
   if (f.args.size() < 2)

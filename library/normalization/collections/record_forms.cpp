@@ -197,7 +197,7 @@ Rewrite array_select_as_struct_to_object_aggregate(ExprPtr node, const Ctx& cont
   if (args.size() != 1) return node;
   if (!is_struct_select(*args.front())) {
     auto aggregated = array_of_values_to_aggregate(args.front(), context);
-    return aggregated ? std::move(*aggregated) : node;
+    return aggregated ? std::move(*aggregated) : std::move(node);
   }
   Select& inner = args.front()->as<Select>();
   std::vector<ExprPtr> fields;

@@ -185,7 +185,7 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       if (target != D::Snowflake || j.null_handling || j.return_type || j.strict) return node;
       return variant_of_array(std::move(j.expressions));
     }
-    case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : node;
+    case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : std::move(node);
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat: return context.source == D::Oracle ? pipes_with_nulls_as_empty(std::move(node)) : std::move(node);
     case Kind::Split: {
