@@ -265,10 +265,37 @@ DATE_DIFFERENCES = [
     ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
     ("spark", "mysql", "SELECT DATEDIFF(MONTH, s, e)", "SELECT TIMESTAMPDIFF(MONTH, s, e)"),
     ("trino", "mysql", "SELECT DATE_DIFF('hour', s, e)", "SELECT TIMESTAMPDIFF(HOUR, s, e)"),
-    # Clock units count the boundaries crossed between the values cut to the unit; weeks are noted.
+    # Clock units and weeks count the boundaries crossed between the values cut to the unit.
     ("tsql", "mysql", "SELECT DATEDIFF(hour, s, e)",
      "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(s, '%Y-%m-%d %H:00:00'), DATE_FORMAT(e, '%Y-%m-%d %H:00:00'))", "raise"),
-    ("tsql", "mysql", "SELECT DATEDIFF(week, s, e)", "!Unsupported: DATEDIFF in WEEK units is not supported in mysql", "raise"),
+    ("snowflake", "mysql", "SELECT DATEDIFF(week, s, e)",
+     "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(s), INTERVAL WEEKDAY(s) DAY), DATE_SUB(DATE(e), INTERVAL WEEKDAY(e) DAY))",
+     "raise"),
+    # T-SQL's weeks start on Sunday whatever DATEFIRST says: a Monday cut of the day after.
+    ("tsql", "mysql", "SELECT DATEDIFF(week, s, e)",
+     "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(DATE_ADD(s, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(s, INTERVAL 1 DAY)) DAY), "
+     "DATE_SUB(DATE(DATE_ADD(e, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(e, INTERVAL 1 DAY)) DAY))", "raise"),
+    ("fabric", "postgres", "SELECT DATEDIFF(wk, s, e)",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', e + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', s + INTERVAL '1 DAY'))) / 7 AS BIGINT)"),
+    ("tsql", "duckdb", "SELECT DATEDIFF(week, s, e)",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', CAST(s AS TIMESTAMP) + INTERVAL 1 DAY), "
+     "DATE_TRUNC('WEEK', CAST(e AS TIMESTAMP) + INTERVAL 1 DAY))"),
+    ("tsql", "snowflake", "SELECT DATEDIFF(ww, s, e)", "SELECT DATEDIFF(WEEK, DATEADD(DAY, 1, s), DATEADD(DAY, 1, e))"),
+    # Trino's DATE_DIFF and Spark's DATEDIFF count whole units elapsed: between the values cut
+    # to the unit those are the boundaries crossed.
+    ("tsql", "trino", "SELECT DATEDIFF(week, s, e), DATEDIFF(day, s, e)",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', DATE_ADD('DAY', 1, CAST(s AS TIMESTAMP))), "
+     "DATE_TRUNC('WEEK', DATE_ADD('DAY', 1, CAST(e AS TIMESTAMP)))), "
+     "DATE_DIFF('DAY', DATE_TRUNC('DAY', CAST(s AS TIMESTAMP)), DATE_TRUNC('DAY', CAST(e AS TIMESTAMP)))"),
+    ("snowflake", "presto", "SELECT DATEDIFF(hour, s, e)",
+     "SELECT DATE_DIFF('HOUR', DATE_TRUNC('HOUR', CAST(s AS TIMESTAMP)), DATE_TRUNC('HOUR', CAST(e AS TIMESTAMP)))"),
+    ("tsql", "spark", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e)",
+     "SELECT DATEDIFF(WEEK, DATE_TRUNC('WEEK', DATE_ADD(s, 1)), DATE_TRUNC('WEEK', DATE_ADD(e, 1))), "
+     "DATEDIFF(MONTH, DATE_TRUNC('MONTH', s), DATE_TRUNC('MONTH', e))"),
+    ("snowflake", "databricks", "SELECT DATEDIFF(quarter, s, e)",
+     "SELECT DATEDIFF(QUARTER, DATE_TRUNC('QUARTER', s), DATE_TRUNC('QUARTER', e))"),
+    # Spark's own difference already counts elapsed units.
+    ("spark", "trino", "SELECT DATEDIFF(DAY, s, e)", "SELECT DATE_DIFF('DAY', CAST(CAST(s AS TIMESTAMP) AS DATE), CAST(CAST(e AS TIMESTAMP) AS DATE))"),
 ]
 
 FORMATS = [

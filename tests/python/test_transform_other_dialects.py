@@ -321,7 +321,8 @@ NOTED = [
     *((("bigquery", target, "SELECT TIMESTAMP_MILLIS(t)", "SELECT TO_TIMESTAMP(t, 3)",
         "a conversion from a count since 1970") for target in ("clickhouse", "solr", "tableau"))),
     ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)", "a conversion from this epoch scale"),
-    ("snowflake", "mysql", "SELECT DATEDIFF(WEEK, a, b)", "SELECT DATEDIFF(WEEK, a, b)", "DATEDIFF in this unit"),
+    ("snowflake", "mysql", "SELECT DATEDIFF(MILLISECOND, a, b)", "SELECT TIMESTAMPDIFF(MILLISECOND, a, b)",
+     "DATEDIFF in MILLISECOND units"),
 ]
 
 
