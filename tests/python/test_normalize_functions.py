@@ -306,6 +306,16 @@ FORMATS = [
     ("duckdb", "spark", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss')"),
     ("duckdb", "trino", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S'), STRFTIME(ts, '%-d/%-m'), STRFTIME(ts, '%H:%M')",
      "SELECT DATE_FORMAT(ts, '%Y-%m-%d %T'), DATE_FORMAT(ts, '%e/%c'), DATE_FORMAT(ts, '%H:%i')"),
+    # The Presto family reads MySQL's specifiers: names, 12-hour clock and shorthands renamed.
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '%A %-d %B %Y, %I:%M %p'), STRFTIME(ts, '%F %T'), STRFTIME(ts, '%h %D %R')",
+     "SELECT DATE_FORMAT(ts, '%W %e %M %Y, %I:%i %p'), DATE_FORMAT(ts, '%Y-%m-%d %T'), DATE_FORMAT(ts, '%b %m/%d/%y %H:%i')"),
+    ("sqlite", "presto", "SELECT STRFTIME('%d/%m/%Y %H:%M', ts)", "SELECT DATE_FORMAT(ts, '%d/%m/%Y %H:%i')"),
+    ("generic", "athena", "SELECT STRFTIME(ts, '%M'), STRPTIME(s, '%d %B %Y %H:%M')",
+     "SELECT DATE_FORMAT(ts, '%i'), DATE_PARSE(s, '%d %M %Y %H:%i')"),
+    ("generic", "trino", "SELECT TIME_TO_STR(ts, '%Y-%m-%d %H:%M'), STR_TO_TIME(s, '%Y %H:%M')",
+     "SELECT DATE_FORMAT(ts, '%Y-%m-%d %H:%i'), DATE_PARSE(s, '%Y %H:%i')"),
+    # A Monday-based week number has no MySQL specifier.
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '%W')", "!Unsupported: a strftime format with %W is not supported in trino", "raise"),
     ("sqlite", "duckdb", "SELECT STRFTIME('%Y', ts)", "SELECT STRFTIME(CAST(ts AS TIMESTAMP), '%Y')"),
     ("duckdb", "duckdb", "SELECT STRFTIME(ts, '%Y')", "SELECT STRFTIME(ts, '%Y')"),
     ("duckdb", "hive", "SELECT STRPTIME(s, '%d/%m/%Y')",

@@ -4,6 +4,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
+#include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
@@ -67,10 +68,24 @@ bool strftime_for_mysql(const Call& c) {
   return text && percent_format_of(*text, "YmdHMSTjw%");
 }
 
-// Presto's DATE_FORMAT reads MySQL's directives.
+// Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. The week
+// of a year from Monday, the ISO weekday, the epoch seconds, the zone and unpadded minutes or
+// seconds have none there: the call is noted.
+ExprPtr mysql_directives(ExprPtr format) {
+  if (auto text = plain_string_text(format.get())) return str(gen::convert_format_to_mysql(*text));
+  return format;
+}
+Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value, std::size_t format) {
+  if (auto text = plain_string_text(c.arg(format)))
+    for (std::string_view missing : {"%W", "%u", "%s", "%Z", "%z", "%-M", "%-S"})
+      if (text->find(missing) != std::string_view::npos)
+        if (auto noted = note_unkept(c.context, "a strftime format with " + std::string(missing)); !noted)
+          return std::unexpected(std::move(noted.error()));
+  ExprPtr f = c.take(format);
+  return fn(std::move(name), c.take(value), mysql_directives(std::move(f)));
+}
 Result<ExprPtr> strftime_mysql_tokens(Call& c) {
-  ExprPtr f = c.take(strftime_format(c));
-  return fn("DATE_FORMAT", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToMysql));
+  return in_mysql_directives(c, "DATE_FORMAT", strftime_value(c), strftime_format(c));
 }
 Result<ExprPtr> strftime_tsql(Call& c) {
   ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
@@ -86,7 +101,7 @@ Result<ExprPtr> strptime_hive(Call& c) {
   return cast_to(fn("FROM_UNIXTIME", std::move(parsed)), timestamp_type());
 }
 Result<ExprPtr> strptime_spark(Call& c) { return fn("TO_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse)); }
-Result<ExprPtr> strptime_presto(Call& c) { return fn("DATE_PARSE", c.take(1), converted(c.take(2), kStrftimeToMysql)); }
+Result<ExprPtr> strptime_presto(Call& c) { return in_mysql_directives(c, "DATE_PARSE", 1, 2); }
 
 // ---- DATE_FORMAT -------------------------------------------------------------------------
 
