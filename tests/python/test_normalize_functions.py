@@ -240,9 +240,15 @@ DATE_DIFFERENCES = [
      "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
     # A date keeps no time of day: seconds are counted between timestamps.
     ("snowflake", "duckdb", "SELECT DATEDIFF(minute, s, e)", "SELECT DATE_DIFF('MINUTE', s, e)"),
-    # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
+    # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs, weeks
+    # as the weeks begun since a Sunday (T-SQL) or Monday of 1970; Spark's count whole units.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
-     "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
+     "SELECT (FLOOR(DATEDIFF(e, '1970-01-04') / 7) - FLOOR(DATEDIFF(s, '1970-01-04') / 7)), "
+     "((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), (YEAR(e) - YEAR(s))"),
+    ("snowflake", "hive", "SELECT DATEDIFF(week, s, e)",
+     "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
+    ("spark", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e)",
+     "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT)"),
     ("tsql", "hive", "SELECT DATEDIFF(hour, s, e)",
      "SELECT (FLOOR(UNIX_TIMESTAMP(e) / 3600) - FLOOR(UNIX_TIMESTAMP(s) / 3600))"),
     # SQLite has no DATEDIFF: Julian day numbers; T-SQL counts the Sundays crossed.

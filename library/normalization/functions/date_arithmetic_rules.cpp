@@ -622,8 +622,18 @@ ExprPtr calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& 
   return make_paren(bin(Kind::Add, bin(Kind::Mul, make_paren(field_span("YEAR", end, start)), num(per_year)),
                         make_paren(field_span(unit, end, start))));
 }
+// The weeks begun since a Sunday (T-SQL) or a Monday of 1970: between two values their
+// difference is the week boundaries crossed.
+ExprPtr hive_weeks_begun(ExprPtr x, bool sunday) {
+  return fn("FLOOR", bin(Kind::Div, fn("DATEDIFF", std::move(x), str(sunday ? "1970-01-04" : "1970-01-05")), num(7)));
+}
 Result<ExprPtr> diff_hive(Call& c) {
   auto a = diff_args(c);
+  if (source_is(c, kBoundaryCountingSources) && a.unit == "WEEK") {
+    ExprPtr end = hive_weeks_begun(std::move(a.end), source_is(c, kTsql));
+    return make_paren(bin(Kind::Sub, std::move(end), hive_weeks_begun(std::move(a.start), source_is(c, kTsql))));
+  }
+  if (source_is(c, kBoundaryCountingSources) && a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
   if (a.unit == "WEEK") return cast_to(bin(Kind::Div, fn("DATEDIFF", std::move(a.end), std::move(a.start)), num(7)), DataType{DataType::Int{}});
   if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
   if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
