@@ -366,3 +366,12 @@ def test_datediff_boundaries_by_unit_on_sqlite(m):
     connection = sqlite3.connect(":memory:")
     for statement, counts in boundary_statements(m, "sqlite"):
         assert list(connection.execute(statement).fetchone()) == counts, statement
+
+
+# PostgreSQL's and DuckDB's TO_TIMESTAMP of a count of seconds, fraction kept.
+def test_epoch_seconds_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute("SET time_zone = '+00:00'")
+    for source in ("postgres", "duckdb"):
+        cursor.execute(m.transpile("SELECT TO_TIMESTAMP(1700000000.5)", source, "mysql", unsupported_level="raise")[0])
+        assert str(cursor.fetchone()[0]) == "2023-11-14 22:13:20.500000", source
