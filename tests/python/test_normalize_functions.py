@@ -300,6 +300,12 @@ DATE_DIFFERENCES = [
      "DATEDIFF(MONTH, DATE_TRUNC('MONTH', s), DATE_TRUNC('MONTH', e))"),
     ("snowflake", "databricks", "SELECT DATEDIFF(quarter, s, e)",
      "SELECT DATEDIFF(QUARTER, DATE_TRUNC('QUARTER', s), DATE_TRUNC('QUARTER', e))"),
+    # A DATE minus a DATE is a number of days; a DATE minus a number is another date.
+    ("postgres", "tsql", "SELECT CAST(a AS DATE) - CAST(b AS DATE), CAST(a AS DATE) - 1",
+     "SELECT DATEDIFF(DAY, CAST(b AS DATE), CAST(a AS DATE)), DATEADD(DAY, -1, CAST(a AS DATE))"),
+    ("duckdb", "spark", "SELECT DATE '2024-03-05' - CAST(b AS DATE)", "SELECT DATEDIFF(CAST('2024-03-05' AS DATE), CAST(b AS DATE))"),
+    ("snowflake", "trino", "SELECT CAST(a AS DATE) - CAST(b AS DATE)",
+     "SELECT DATE_DIFF('DAY', DATE_TRUNC('DAY', CAST(b AS DATE)), DATE_TRUNC('DAY', CAST(a AS DATE)))"),
     # Spark's own difference already counts elapsed units.
     ("spark", "trino", "SELECT DATEDIFF(DAY, s, e)", "SELECT DATE_DIFF('DAY', CAST(CAST(s AS TIMESTAMP) AS DATE), CAST(CAST(e AS TIMESTAMP) AS DATE))"),
 ]
