@@ -161,6 +161,12 @@ constexpr StageStep kStageSteps[] = {
                             D::Spark, D::Databricks, D::Hive});
      },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Sub>(std::move(s), date_minus_date_to_datediff); }},
+    {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
+     [](const Ctx& c, ExprPtr s) {
+       auto days = [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); };
+       auto added = walk_expression_kind<Kind::Add>(std::move(s), days);
+       return added ? walk_expression_kind<Kind::Sub>(std::move(*added), days) : added;
+     }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

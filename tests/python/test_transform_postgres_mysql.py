@@ -377,16 +377,18 @@ def test_epoch_seconds_on_mariadb(m, mariadb):
         assert str(cursor.fetchone()[0]) == "2023-11-14 22:13:20.500000", source
 
 
-# A DATE minus a DATE counts days in PostgreSQL, DuckDB and Snowflake; MySQL would subtract
-# the dates' digits and SQLite their texts.
-DATE_MINUS_DATE = "SELECT DATE '2024-03-05' - DATE '2024-01-01', CAST('2023-12-31' AS DATE) - CAST('2024-03-01' AS DATE)"
+# A DATE minus a DATE counts days in PostgreSQL, DuckDB and Snowflake, and a DATE plus or minus
+# a number moves by days; MySQL would compute with the dates' digits and SQLite with their texts.
+DATE_MINUS_DATE = ("SELECT DATE '2024-03-05' - DATE '2024-01-01', CAST('2023-12-31' AS DATE) - CAST('2024-03-01' AS DATE), "
+                   "CAST(DATE '2024-02-25' + 5 AS CHAR(10)), CAST(DATE '2024-03-05' - 10 AS CHAR(10))")
+DAYS = [64, -61, "2024-03-01", "2024-02-24"]
 
 
 def test_date_minus_date_counts_days_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     for source in ("postgres", "duckdb", "snowflake"):
         cursor.execute(m.transpile(DATE_MINUS_DATE, source, "mysql", unsupported_level="raise")[0])
-        assert list(cursor.fetchone()) == [64, -61], source
+        assert list(cursor.fetchone()) == DAYS, source
 
 
 def test_date_minus_date_counts_days_on_sqlite(m):
@@ -395,4 +397,4 @@ def test_date_minus_date_counts_days_on_sqlite(m):
     connection = sqlite3.connect(":memory:")
     for source in ("postgres", "duckdb", "snowflake"):
         row = connection.execute(m.transpile(DATE_MINUS_DATE, source, "sqlite", unsupported_level="raise")[0]).fetchone()
-        assert list(row) == [64, -61], source
+        assert list(row) == DAYS, source
