@@ -398,3 +398,14 @@ def test_date_minus_date_counts_days_on_sqlite(m):
     for source in ("postgres", "duckdb", "snowflake"):
         row = connection.execute(m.transpile(DATE_MINUS_DATE, source, "sqlite", unsupported_level="raise")[0]).fetchone()
         assert list(row) == DAYS, source
+
+
+# A format model (DD/MM/YYYY HH24:MI:SS) reaches MySQL's STR_TO_DATE in its specifiers: read as
+# written it would match nothing and give NULL.
+def test_format_model_parsing_on_mariadb(m, mariadb):
+    sql = ("SELECT TO_DATE('05/03/2024', 'DD/MM/YYYY'), TO_TIMESTAMP('05/03/2024 14:11:12', 'DD/MM/YYYY HH24:MI:SS'), "
+           "TO_DATE('Mar 05, 2024', 'Mon DD, YYYY')")
+    cursor = mariadb.cursor()
+    for source in ("postgres", "redshift", "oracle"):
+        cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
+        assert [str(v) for v in cursor.fetchone()] == ["2024-03-05", "2024-03-05 14:11:12", "2024-03-05"], source

@@ -250,6 +250,16 @@ Result<ExprPtr> to_date_presto(Call& c) {
 Result<ExprPtr> to_date_two(Call& c) { return fn("TO_DATE", c.take(1), c.take(2)); }
 bool hive_two(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
 
+// TO_DATE and TO_TIMESTAMP with a format model (DD/MM/YYYY HH24:MI:SS) of PostgreSQL, Redshift
+// or Oracle: MySQL's STR_TO_DATE reads its own specifiers and would match nothing.
+bool format_model_parse(const Call& c) {
+  return c.n() == 2 && is_plain_string(c.arg(2)) && DialectSet{D::PostgreSQL, D::Redshift, D::Oracle}.contains(c.source());
+}
+Result<ExprPtr> str_to_date_mysql(Call& c) {
+  const std::string strftime = convert_format(ascii_uppercase(*plain_string_text(c.arg(2))), kFormatModelToStrftime);
+  return fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+}
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -296,6 +306,8 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::DuckDB}, hive_literal_format, to_date_duckdb),
     row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
     others("TO_DATE", hive_two, to_date_two),
+    row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
+    row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
 };
 
 }  // namespace
