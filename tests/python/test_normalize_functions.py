@@ -326,8 +326,10 @@ FORMATS = [
      "SELECT DATE_FORMAT(ts, '%i'), DATE_PARSE(s, '%d %M %Y %H:%i')"),
     ("generic", "trino", "SELECT TIME_TO_STR(ts, '%Y-%m-%d %H:%M'), STR_TO_TIME(s, '%Y %H:%M')",
      "SELECT DATE_FORMAT(ts, '%Y-%m-%d %H:%i'), DATE_PARSE(s, '%Y %H:%i')"),
-    # A Monday-based week number has no MySQL specifier.
+    # A Monday-based week number, the ISO weekday, epoch seconds or a zone have no MySQL specifier.
     ("duckdb", "trino", "SELECT STRFTIME(ts, '%W')", "!Unsupported: a strftime format with %W is not supported in trino", "raise"),
+    ("generic", "athena", "SELECT STRPTIME(s, '%Y %z')", "!Unsupported: a strftime format with %z is not supported in athena", "raise"),
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '100%% %-d')", "SELECT DATE_FORMAT(ts, '100%% %e')", "raise"),
     ("sqlite", "duckdb", "SELECT STRFTIME('%Y', ts)", "SELECT STRFTIME(CAST(ts AS TIMESTAMP), '%Y')"),
     ("duckdb", "duckdb", "SELECT STRFTIME(ts, '%Y')", "SELECT STRFTIME(ts, '%Y')"),
     ("duckdb", "hive", "SELECT STRPTIME(s, '%d/%m/%Y')",
@@ -647,3 +649,14 @@ def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, sour
     text = m.transpile(sql, source, "mysql", unsupported_level="raise")[0]
     [(value,)] = mysql_database.execute(text)
     assert value == expected, text
+
+
+# A typed format node reaches the Presto family's DATE_FORMAT converted; a directive without a
+# MySQL specifier is reported, a doubled percent is no directive.
+def test_written_strftime_formats_report_missing_directives(m):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile("SELECT TIME_TO_STR(ts, '%%Y %u %M')", "generic", "presto") == ["SELECT DATE_FORMAT(ts, '%%Y %u %i')"]
+    assert [str(w.message) for w in caught] == ["a strftime format with %u is not supported in presto"]
+    with pytest.raises(m.GenerateError, match="a strftime format with %u"):
+        m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "presto", unsupported_level="raise")

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "generator/core/text_util.h"
@@ -193,6 +194,24 @@ std::string convert_format_to_oracle(std::string_view format) { return convert_s
 std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
 std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
+std::optional<std::string> directive_without_mysql_form(std::string_view format) {
+  // Directives MySQL reads as strftime does; the others it knows are in its token table.
+  constexpr std::string_view kShared = "YymdHISfpjabwUTrekl";
+  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    const char next = format[++i];
+    if (next == '%') continue;
+    if (next == '-') {
+      if (i + 1 < format.size() && element(kMysql.unpadded, format[i + 1]).empty()) return std::string(format.substr(i - 1, 3));
+      ++i;
+      continue;
+    }
+    if (element(kMysql.plain, next).empty() && kShared.find(next) == std::string_view::npos)
+      return std::string(format.substr(i - 1, 2));
+  }
+  return std::nullopt;
+}
+
 std::string convert_format_to_mysql(std::string_view format) {
   std::string text(format);
   constexpr std::string_view kTimeOfDay = "%H:%M:%S";

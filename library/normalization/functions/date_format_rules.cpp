@@ -68,19 +68,18 @@ bool strftime_for_mysql(const Call& c) {
   return text && percent_format_of(*text, "YmdHMSTjw%");
 }
 
-// Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. The week
-// of a year from Monday, the ISO weekday, the epoch seconds, the zone and unpadded minutes or
-// seconds have none there: the call is noted.
+// Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. A directive
+// with none there (the week of a year from Monday, the ISO weekday, the epoch seconds, the
+// zone) is noted.
 ExprPtr mysql_directives(ExprPtr format) {
   if (auto text = plain_string_text(format.get())) return str(gen::convert_format_to_mysql(*text));
   return format;
 }
 Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value, std::size_t format) {
-  if (auto text = plain_string_text(c.arg(format)))
-    for (std::string_view missing : {"%W", "%u", "%s", "%Z", "%z", "%-M", "%-S"})
-      if (text->find(missing) != std::string_view::npos)
-        if (auto noted = note_unkept(c.context, "a strftime format with " + std::string(missing)); !noted)
-          return std::unexpected(std::move(noted.error()));
+  const auto text = plain_string_text(c.arg(format));
+  if (const auto missing = text ? gen::directive_without_mysql_form(*text) : std::nullopt)
+    if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
   ExprPtr f = c.take(format);
   return fn(std::move(name), c.take(value), mysql_directives(std::move(f)));
 }
