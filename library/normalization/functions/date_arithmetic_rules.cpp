@@ -815,14 +815,17 @@ bool unit_first_date_diff(const Call& c) { return c.n() == 3 && c.source() != D:
 Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
-// SQLite has no difference function and MySQL's takes no unit: the call is read as the
-// source's DATEDIFF with a unit and written by that rule.
+// SQLite has no difference function and MySQL's takes no unit (nor do the others count
+// boundaries): the call is read as the source's DATEDIFF with a unit and written by that rule.
 Result<ExprPtr> date_diff_through_datediff(Call& c) {
   ExprPtr unit = identifier(date_diff_unit(c));
   ExprPtr start = c.take(2);
   ExprPtr end = c.take(3);
   return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(start), std::move(end)), c.context);
 }
+
+// DuckDB's DATE_DIFF counts boundaries, the Presto and Hive families' differences whole units.
+bool duckdb_date_diff(const Call& c) { return c.n() == 3 && c.source() == D::DuckDB; }
 
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
@@ -917,6 +920,8 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::PostgreSQL}, n_is<3>, diff_postgres),
     others("DATEDIFF", n_is<3>, diff_other),
 
+    row("DATE_DIFF", {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive}, duckdb_date_diff,
+        date_diff_through_datediff),
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
     row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),
