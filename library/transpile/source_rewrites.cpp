@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "normalization/later_passes.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/postgres_tsql_checks.h"
 
@@ -80,6 +81,42 @@ ExprPtr quoted_name_to_string(ExprPtr node) {
     if (!column.table && column.name.quoted && !column.join_mark) return make_string_literal(std::move(column.name.name));
   }
   return node;
+}
+
+// DATE - DATE counts the days between them here; elsewhere it subtracts digits (MySQL), texts
+// (SQLite) or gives an interval: it becomes the two-argument DATEDIFF, which the normalization
+// writes as each target counts days.
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node) {
+  if (node->kind() != Kind::Sub) return node;
+  auto& op = node->as<BinaryOp>();
+  using normalization::TemporalClass;
+  if (!op.left || !op.right || normalization::temporal_class_of(*op.left) != TemporalClass::Date ||
+      normalization::temporal_class_of(*op.right) != TemporalClass::Date)
+    return node;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.left));
+  args.push_back(std::move(op.right));
+  return make_function_expr("DATEDIFF", std::move(args));
+}
+
+// DATE ± n adds days here; MySQL and SQLite would add to the digits or the text: it becomes the
+// typed addition of days, or SQLite's DATE with a day modifier.
+ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
+  if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
+  auto& op = node->as<BinaryOp>();
+  const auto days = op.left && op.right ? number_literal_text(*op.right) : std::nullopt;
+  if (!days || normalization::temporal_class_of(*op.left) != normalization::TemporalClass::Date) return node;
+  if (target == DialectType::SQLite) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(op.left));
+    args.push_back(make_string_literal((node->kind() == Kind::Sub ? "-" : "") + std::string(*days) + " DAY"));
+    return make_function_expr("DATE", std::move(args));
+  }
+  DateAddFunc add;
+  add.this_ = std::move(op.left);
+  add.interval = std::move(op.right);
+  add.unit = IntervalUnit::Day;
+  return make_node(node->kind() == Kind::Add ? Kind::DateAdd : Kind::DateSub, std::move(add));
 }
 
 }  // namespace trelvane::transpile

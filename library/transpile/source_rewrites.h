@@ -14,6 +14,10 @@ ast::ExprPtr collapse_tsql_json_fallback(ast::ExprPtr node);
 ast::ExprPtr postgres_function_cast(ast::ExprPtr node, DialectType target);
 // Column defaults of CREATE TABLE and column definitions: quoted names become texts.
 Result<ast::ExprPtr> sqlite_quoted_defaults(ast::ExprPtr node);
+// DATE - DATE of PostgreSQL, DuckDB or Snowflake, a number of days, as DATEDIFF(later, earlier).
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node);
+// DATE + n and DATE - n (a number literal of days) of the same sources as the typed addition.
+ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // A quoted identifier, or a quoted column name without qualifier, as a string literal.
 ast::ExprPtr quoted_name_to_string(ast::ExprPtr node);
 

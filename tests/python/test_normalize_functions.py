@@ -240,9 +240,15 @@ DATE_DIFFERENCES = [
      "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
     # A date keeps no time of day: seconds are counted between timestamps.
     ("snowflake", "duckdb", "SELECT DATEDIFF(minute, s, e)", "SELECT DATE_DIFF('MINUTE', s, e)"),
-    # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs.
+    # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs, weeks
+    # as the weeks begun since a Sunday (T-SQL) or Monday of 1970; Spark's count whole units.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
-     "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT), (YEAR(e) - YEAR(s))"),
+     "SELECT (FLOOR(DATEDIFF(e, '1970-01-04') / 7) - FLOOR(DATEDIFF(s, '1970-01-04') / 7)), "
+     "((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), (YEAR(e) - YEAR(s))"),
+    ("snowflake", "hive", "SELECT DATEDIFF(week, s, e)",
+     "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
+    ("spark", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e)",
+     "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT)"),
     ("tsql", "hive", "SELECT DATEDIFF(hour, s, e)",
      "SELECT (FLOOR(UNIX_TIMESTAMP(e) / 3600) - FLOOR(UNIX_TIMESTAMP(s) / 3600))"),
     # SQLite has no DATEDIFF: Julian day numbers; T-SQL counts the Sundays crossed.
@@ -265,10 +271,48 @@ DATE_DIFFERENCES = [
     ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
     ("spark", "mysql", "SELECT DATEDIFF(MONTH, s, e)", "SELECT TIMESTAMPDIFF(MONTH, s, e)"),
     ("trino", "mysql", "SELECT DATE_DIFF('hour', s, e)", "SELECT TIMESTAMPDIFF(HOUR, s, e)"),
-    # Clock units count the boundaries crossed between the values cut to the unit; weeks are noted.
+    # Clock units and weeks count the boundaries crossed between the values cut to the unit.
     ("tsql", "mysql", "SELECT DATEDIFF(hour, s, e)",
      "SELECT TIMESTAMPDIFF(HOUR, DATE_FORMAT(s, '%Y-%m-%d %H:00:00'), DATE_FORMAT(e, '%Y-%m-%d %H:00:00'))", "raise"),
-    ("tsql", "mysql", "SELECT DATEDIFF(week, s, e)", "!Unsupported: DATEDIFF in WEEK units is not supported in mysql", "raise"),
+    ("snowflake", "mysql", "SELECT DATEDIFF(week, s, e)",
+     "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(s), INTERVAL WEEKDAY(s) DAY), DATE_SUB(DATE(e), INTERVAL WEEKDAY(e) DAY))",
+     "raise"),
+    # T-SQL's weeks start on Sunday whatever DATEFIRST says: a Monday cut of the day after.
+    ("tsql", "mysql", "SELECT DATEDIFF(week, s, e)",
+     "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(DATE_ADD(s, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(s, INTERVAL 1 DAY)) DAY), "
+     "DATE_SUB(DATE(DATE_ADD(e, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(e, INTERVAL 1 DAY)) DAY))", "raise"),
+    ("fabric", "postgres", "SELECT DATEDIFF(wk, s, e)",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', e + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', s + INTERVAL '1 DAY'))) / 7 AS BIGINT)"),
+    ("tsql", "duckdb", "SELECT DATEDIFF(week, s, e)",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', CAST(s AS TIMESTAMP) + INTERVAL 1 DAY), "
+     "DATE_TRUNC('WEEK', CAST(e AS TIMESTAMP) + INTERVAL 1 DAY))"),
+    ("tsql", "snowflake", "SELECT DATEDIFF(ww, s, e)", "SELECT DATEDIFF(WEEK, DATEADD(DAY, 1, s), DATEADD(DAY, 1, e))"),
+    # Trino's DATE_DIFF and Spark's DATEDIFF count whole units elapsed: between the values cut
+    # to the unit those are the boundaries crossed.
+    ("tsql", "trino", "SELECT DATEDIFF(week, s, e), DATEDIFF(day, s, e)",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', DATE_ADD('DAY', 1, CAST(s AS TIMESTAMP))), "
+     "DATE_TRUNC('WEEK', DATE_ADD('DAY', 1, CAST(e AS TIMESTAMP)))), "
+     "DATE_DIFF('DAY', DATE_TRUNC('DAY', CAST(s AS TIMESTAMP)), DATE_TRUNC('DAY', CAST(e AS TIMESTAMP)))"),
+    ("snowflake", "presto", "SELECT DATEDIFF(hour, s, e)",
+     "SELECT DATE_DIFF('HOUR', DATE_TRUNC('HOUR', CAST(s AS TIMESTAMP)), DATE_TRUNC('HOUR', CAST(e AS TIMESTAMP)))"),
+    ("tsql", "spark", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e)",
+     "SELECT DATEDIFF(WEEK, DATE_TRUNC('WEEK', DATE_ADD(s, 1)), DATE_TRUNC('WEEK', DATE_ADD(e, 1))), "
+     "DATEDIFF(MONTH, DATE_TRUNC('MONTH', s), DATE_TRUNC('MONTH', e))"),
+    ("snowflake", "databricks", "SELECT DATEDIFF(quarter, s, e)",
+     "SELECT DATEDIFF(QUARTER, DATE_TRUNC('QUARTER', s), DATE_TRUNC('QUARTER', e))"),
+    # A DATE minus a DATE is a number of days; a DATE minus a number is another date.
+    ("postgres", "tsql", "SELECT CAST(a AS DATE) - CAST(b AS DATE), CAST(a AS DATE) - 1",
+     "SELECT DATEDIFF(DAY, CAST(b AS DATE), CAST(a AS DATE)), DATEADD(DAY, -1, CAST(a AS DATE))"),
+    ("duckdb", "spark", "SELECT DATE '2024-03-05' - CAST(b AS DATE)", "SELECT DATEDIFF(CAST('2024-03-05' AS DATE), CAST(b AS DATE))"),
+    ("snowflake", "trino", "SELECT CAST(a AS DATE) - CAST(b AS DATE)",
+     "SELECT DATE_DIFF('DAY', DATE_TRUNC('DAY', CAST(b AS DATE)), DATE_TRUNC('DAY', CAST(a AS DATE)))"),
+    # DuckDB's DATE_DIFF counts boundaries too, its weeks from Monday.
+    ("duckdb", "trino", "SELECT DATE_DIFF('week', s, e)", "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', s), DATE_TRUNC('WEEK', e))"),
+    ("duckdb", "databricks", "SELECT DATE_DIFF('day', s, e)", "SELECT DATEDIFF(DAY, DATE_TRUNC('DAY', s), DATE_TRUNC('DAY', e))"),
+    ("duckdb", "hive", "SELECT DATE_DIFF('week', s, e)",
+     "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
+    # Spark's own difference already counts elapsed units.
+    ("spark", "trino", "SELECT DATEDIFF(DAY, s, e)", "SELECT DATE_DIFF('DAY', CAST(CAST(s AS TIMESTAMP) AS DATE), CAST(CAST(e AS TIMESTAMP) AS DATE))"),
 ]
 
 FORMATS = [
@@ -279,6 +323,18 @@ FORMATS = [
     ("duckdb", "spark", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss')"),
     ("duckdb", "trino", "SELECT STRFTIME(ts, '%Y-%m-%d %H:%M:%S'), STRFTIME(ts, '%-d/%-m'), STRFTIME(ts, '%H:%M')",
      "SELECT DATE_FORMAT(ts, '%Y-%m-%d %T'), DATE_FORMAT(ts, '%e/%c'), DATE_FORMAT(ts, '%H:%i')"),
+    # The Presto family reads MySQL's specifiers: names, 12-hour clock and shorthands renamed.
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '%A %-d %B %Y, %I:%M %p'), STRFTIME(ts, '%F %T'), STRFTIME(ts, '%h %D %R')",
+     "SELECT DATE_FORMAT(ts, '%W %e %M %Y, %I:%i %p'), DATE_FORMAT(ts, '%Y-%m-%d %T'), DATE_FORMAT(ts, '%b %m/%d/%y %H:%i')"),
+    ("sqlite", "presto", "SELECT STRFTIME('%d/%m/%Y %H:%M', ts)", "SELECT DATE_FORMAT(ts, '%d/%m/%Y %H:%i')"),
+    ("generic", "athena", "SELECT STRFTIME(ts, '%M'), STRPTIME(s, '%d %B %Y %H:%M')",
+     "SELECT DATE_FORMAT(ts, '%i'), DATE_PARSE(s, '%d %M %Y %H:%i')"),
+    ("generic", "trino", "SELECT TIME_TO_STR(ts, '%Y-%m-%d %H:%M'), STR_TO_TIME(s, '%Y %H:%M')",
+     "SELECT DATE_FORMAT(ts, '%Y-%m-%d %H:%i'), DATE_PARSE(s, '%Y %H:%i')"),
+    # A Monday-based week number, the ISO weekday, epoch seconds or a zone have no MySQL specifier.
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '%W')", "!Unsupported: a strftime format with %W is not supported in trino", "raise"),
+    ("generic", "athena", "SELECT STRPTIME(s, '%Y %z')", "!Unsupported: a strftime format with %z is not supported in athena", "raise"),
+    ("duckdb", "trino", "SELECT STRFTIME(ts, '100%% %-d')", "SELECT DATE_FORMAT(ts, '100%% %e')", "raise"),
     ("sqlite", "duckdb", "SELECT STRFTIME('%Y', ts)", "SELECT STRFTIME(CAST(ts AS TIMESTAMP), '%Y')"),
     ("duckdb", "duckdb", "SELECT STRFTIME(ts, '%Y')", "SELECT STRFTIME(ts, '%Y')"),
     ("duckdb", "hive", "SELECT STRPTIME(s, '%d/%m/%Y')",
@@ -598,3 +654,14 @@ def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, sour
     text = m.transpile(sql, source, "mysql", unsupported_level="raise")[0]
     [(value,)] = mysql_database.execute(text)
     assert value == expected, text
+
+
+# A typed format node reaches the Presto family's DATE_FORMAT converted; a directive without a
+# MySQL specifier is reported, a doubled percent is no directive.
+def test_written_strftime_formats_report_missing_directives(m):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile("SELECT TIME_TO_STR(ts, '%%Y %u %M')", "generic", "presto") == ["SELECT DATE_FORMAT(ts, '%%Y %u %i')"]
+    assert [str(w.message) for w in caught] == ["a strftime format with %u is not supported in presto"]
+    with pytest.raises(m.GenerateError, match="a strftime format with %u"):
+        m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "presto", unsupported_level="raise")

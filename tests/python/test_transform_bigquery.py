@@ -118,6 +118,9 @@ CALLS = [
     ("postgres", "bigquery", "SELECT TO_DATE(x, 'yyyy-mm-dd')",
      "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
      "raise"),
+    # Snowflake's weeks start on Monday, BigQuery's WEEK on Sunday: its ISOWEEK counts the same.
+    ("snowflake", "bigquery", "SELECT DATEDIFF(week, s, e), DATEDIFF(day, s, e)", "SELECT DATE_DIFF(e, s, ISOWEEK), DATE_DIFF(e, s, DAY)"),
+    ("tsql", "bigquery", "SELECT DATEDIFF(week, s, e)", "SELECT DATE_DIFF(CAST(e AS DATETIME), CAST(s AS DATETIME), WEEK)"),
     ("snowflake", "bigquery", "SELECT TO_DATE(x, f)",
      "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
      "raise"),

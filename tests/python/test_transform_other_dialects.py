@@ -91,6 +91,11 @@ SMALL_DIALECTS = [
     ("bigquery", "hana", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MILLIS(t)",
      "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t), "
      "ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t / 1000.0) FROM SYS.DUMMY"),
+    # DuckDB's and PostgreSQL's one-argument TO_TIMESTAMP counts seconds, fractions included.
+    ("duckdb", "hana", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(1.5)",
+     "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t), "
+     "ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), 1.5) FROM SYS.DUMMY"),
+    ("postgres", "hana", "SELECT TO_TIMESTAMP(t)", "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t) FROM SYS.DUMMY"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),
@@ -321,7 +326,8 @@ NOTED = [
     *((("bigquery", target, "SELECT TIMESTAMP_MILLIS(t)", "SELECT TO_TIMESTAMP(t, 3)",
         "a conversion from a count since 1970") for target in ("clickhouse", "solr", "tableau"))),
     ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)", "a conversion from this epoch scale"),
-    ("snowflake", "mysql", "SELECT DATEDIFF(WEEK, a, b)", "SELECT DATEDIFF(WEEK, a, b)", "DATEDIFF in this unit"),
+    ("snowflake", "mysql", "SELECT DATEDIFF(MILLISECOND, a, b)", "SELECT TIMESTAMPDIFF(MILLISECOND, a, b)",
+     "DATEDIFF in MILLISECOND units"),
 ]
 
 

@@ -29,14 +29,18 @@ POSTGRES = [
      "SELECT COALESCE(a, b), LENGTH(s), CURRENT_TIMESTAMP, GEN_RANDOM_UUID()"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
-     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b) - DATE_TRUNC('WEEK', a))) / 7 AS BIGINT), CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), "
+     # T-SQL's weeks start on Sunday: the Monday cut of the day after.
+     "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '1 DAY'))) / 7 AS BIGINT), "
+     "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
      "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     # A unit with no whole-unit form is the AGE of the two timestamps.
     ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
     ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT)"),
     ("snowflake", "SELECT COUNT_IF(x), VARIANCE(x), DATEDIFF(day, a, b)",
-     "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), VAR_SAMP(x), CAST(EXTRACT(EPOCH FROM b - a) / 86400 AS BIGINT)"),
+     "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), VAR_SAMP(x), "
+     "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("snowflake", "SELECT LAST_DAY(d)",
      "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
     # The colon path: a bracketed quoted key loses its brackets and quotes.
@@ -294,3 +298,120 @@ def test_datediff_counts_boundaries_on_postgres(m, postgres):
     cursor.execute(m.transpile("SELECT TIMESTAMPDIFF(DAY, TIMESTAMP '2024-01-01 23:59:00', TIMESTAMP '2024-01-02 00:01:00')",
                                "mysql", "postgres", unsupported_level="raise")[0])
     assert list(cursor.fetchone()) == [0]
+
+
+# Boundaries crossed by unit, forward and back: the same count from T-SQL and Snowflake.
+UNIT_SPANS = [
+    ("SECOND", "2024-01-01 00:00:00.900", "2024-01-01 00:00:01.100", 1),
+    ("MINUTE", "2024-01-01 00:00:59", "2024-01-01 00:01:00", 1),
+    ("HOUR", "2024-01-01 00:59:00", "2024-01-01 01:01:00", 1),
+    ("HOUR", "2024-01-01 03:10:00", "2024-01-01 01:50:00", -2),
+    ("DAY", "2024-01-01 23:59:00", "2024-01-02 00:01:00", 1),
+    ("MONTH", "2024-01-31 12:00:00", "2024-02-01 00:00:00", 1),
+    ("MONTH", "2024-03-01 00:00:00", "2024-01-31 23:59:59", -2),
+    ("QUARTER", "2024-03-31 12:00:00", "2024-04-01 00:00:00", 1),
+    ("QUARTER", "2024-05-15 00:00:00", "2023-12-31 00:00:00", -2),
+    ("YEAR", "2023-12-31 12:00:00", "2024-01-01 00:00:00", 1),
+    ("YEAR", "2024-01-01 00:00:00", "2024-12-31 23:59:59", 0),
+]
+
+# Week boundaries: T-SQL's fall on Sunday whatever DATEFIRST says, Snowflake's on Monday.
+# 2024-01-01 is a Monday; 2023-12-31 and 2024-01-07 are Sundays.
+WEEK_SPANS = [
+    ("2024-01-06 12:00:00", "2024-01-07 00:00:00", 1, 0),
+    ("2024-01-07 00:00:00", "2024-01-08 00:00:00", 0, 1),
+    ("2023-12-31 00:00:00", "2024-01-06 23:59:00", 0, 1),
+    ("2024-01-01 00:00:00", "2024-01-31 00:00:00", 4, 4),
+    ("2024-01-08 00:00:00", "2024-01-06 00:00:00", -1, -1),
+]
+
+
+def boundary_statements(m, target):
+    """(statement on the target, the counts the source engine gives) for each source."""
+    def select(source, items):
+        sql = "SELECT " + ", ".join(f"DATEDIFF({unit}, {a}, {b})" for unit, a, b in items)
+        return m.transpile(sql, source, target, unsupported_level="raise")[0]
+
+    def typed(value, type_name):
+        return f"CAST('{value}' AS {type_name})"
+
+    statements = []
+    for source, type_name in (("tsql", "DATETIME2"), ("snowflake", "TIMESTAMP")):
+        units = [(u, typed(a, type_name), typed(b, type_name)) for u, a, b, _ in UNIT_SPANS]
+        statements.append((select(source, units), [n for *_, n in UNIT_SPANS]))
+    tsql_weeks = [(u, typed(a, "DATETIME2"), typed(b, "DATETIME2")) for a, b, _, _ in WEEK_SPANS for u in ("week", "wk", "ww")]
+    statements.append((select("tsql", tsql_weeks), [n for _, _, n, _ in WEEK_SPANS for _ in range(3)]))
+    snowflake_weeks = [("week", typed(a, "TIMESTAMP"), typed(b, "TIMESTAMP")) for a, b, _, _ in WEEK_SPANS]
+    statements.append((select("snowflake", snowflake_weeks), [n for *_, n in WEEK_SPANS]))
+    # DuckDB's DATE_DIFF takes its unit as text and counts weeks from Monday.
+    duckdb = [(u, typed(a, "TIMESTAMP"), typed(b, "TIMESTAMP")) for u, a, b, _ in UNIT_SPANS] + [
+        ("week", typed(a, "TIMESTAMP"), typed(b, "TIMESTAMP")) for a, b, _, _ in WEEK_SPANS]
+    sql = "SELECT " + ", ".join(f"DATE_DIFF('{unit}', {a}, {b})" for unit, a, b in duckdb)
+    statements.append((m.transpile(sql, "duckdb", target, unsupported_level="raise")[0],
+                       [n for *_, n in UNIT_SPANS] + [n for *_, n in WEEK_SPANS]))
+    return statements
+
+
+def test_datediff_boundaries_by_unit_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    for statement, counts in boundary_statements(m, "postgres"):
+        cursor.execute(statement)
+        assert list(cursor.fetchone()) == counts, statement
+
+
+def test_datediff_boundaries_by_unit_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    for statement, counts in boundary_statements(m, "mysql"):
+        cursor.execute(statement)
+        assert list(cursor.fetchone()) == counts, statement
+
+
+def test_datediff_boundaries_by_unit_on_sqlite(m):
+    import sqlite3
+
+    connection = sqlite3.connect(":memory:")
+    for statement, counts in boundary_statements(m, "sqlite"):
+        assert list(connection.execute(statement).fetchone()) == counts, statement
+
+
+# PostgreSQL's and DuckDB's TO_TIMESTAMP of a count of seconds, fraction kept.
+def test_epoch_seconds_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute("SET time_zone = '+00:00'")
+    for source in ("postgres", "duckdb"):
+        cursor.execute(m.transpile("SELECT TO_TIMESTAMP(1700000000.5)", source, "mysql", unsupported_level="raise")[0])
+        assert str(cursor.fetchone()[0]) == "2023-11-14 22:13:20.500000", source
+
+
+# A DATE minus a DATE counts days in PostgreSQL, DuckDB and Snowflake, and a DATE plus or minus
+# a number moves by days; MySQL would compute with the dates' digits and SQLite with their texts.
+DATE_MINUS_DATE = ("SELECT DATE '2024-03-05' - DATE '2024-01-01', CAST('2023-12-31' AS DATE) - CAST('2024-03-01' AS DATE), "
+                   "CAST(DATE '2024-02-25' + 5 AS CHAR(10)), CAST(DATE '2024-03-05' - 10 AS CHAR(10))")
+DAYS = [64, -61, "2024-03-01", "2024-02-24"]
+
+
+def test_date_minus_date_counts_days_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    for source in ("postgres", "duckdb", "snowflake"):
+        cursor.execute(m.transpile(DATE_MINUS_DATE, source, "mysql", unsupported_level="raise")[0])
+        assert list(cursor.fetchone()) == DAYS, source
+
+
+def test_date_minus_date_counts_days_on_sqlite(m):
+    import sqlite3
+
+    connection = sqlite3.connect(":memory:")
+    for source in ("postgres", "duckdb", "snowflake"):
+        row = connection.execute(m.transpile(DATE_MINUS_DATE, source, "sqlite", unsupported_level="raise")[0]).fetchone()
+        assert list(row) == DAYS, source
+
+
+# A format model (DD/MM/YYYY HH24:MI:SS) reaches MySQL's STR_TO_DATE in its specifiers: read as
+# written it would match nothing and give NULL.
+def test_format_model_parsing_on_mariadb(m, mariadb):
+    sql = ("SELECT TO_DATE('05/03/2024', 'DD/MM/YYYY'), TO_TIMESTAMP('05/03/2024 14:11:12', 'DD/MM/YYYY HH24:MI:SS'), "
+           "TO_DATE('Mar 05, 2024', 'Mon DD, YYYY')")
+    cursor = mariadb.cursor()
+    for source in ("postgres", "redshift", "oracle"):
+        cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
+        assert [str(v) for v in cursor.fetchone()] == ["2024-03-05", "2024-03-05 14:11:12", "2024-03-05"], source

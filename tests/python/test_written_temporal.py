@@ -66,7 +66,8 @@ def test_formatting_converts_the_format_for_each_target():
                 ("drill", "TO_CHAR(t, 'yyyy-MM-dd HH:mm:ss')"), ("exasol", "TO_CHAR(t, 'YYYY-MM-DD HH:MI:SS')"),
                 ("snowflake", "TO_CHAR(t, 'yyyy-mm-DD hh24:mi:ss')"),
                 ("clickhouse", "formatDateTime(t, '%Y-%m-%d %H:%M:%S')"),
-                ("trino presto athena doris starrocks", "DATE_FORMAT(t, '%Y-%m-%d %H:%M:%S')"),
+                # MySQL-style specifiers: %M would be the month's name there.
+                ("trino presto athena doris starrocks", "DATE_FORMAT(t, '%Y-%m-%d %T')"),
                 ("duckdb", "STRFTIME(t, '%Y-%m-%d %H:%M:%S')"), ("bigquery", "FORMAT_DATE('%Y-%m-%d %H:%M:%S', t)"),
                 ("generic mysql sqlite teradata vertica dremio", "TIME_TO_STR(t, '%Y-%m-%d %H:%M:%S')"),
                 ("hana", refused("time_to_str requires a verified conversion to HANA semantics", "hana")))

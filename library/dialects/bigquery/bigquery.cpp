@@ -158,9 +158,13 @@ ExprPtr mod_without_paren(ExprPtr n) {
 constexpr std::string_view kUnitWords[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR",
                                            "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
 
+// The typed difference counts weeks from Monday, as Snowflake's does; BigQuery's WEEK starts on
+// Sunday, its ISOWEEK on Monday.
 ExprPtr date_diff(ExprPtr n) {
   auto& p = n->as<ast::DateDiffFunc>();
-  const std::string_view unit = p.unit ? kUnitWords[static_cast<std::size_t>(*p.unit)] : "DAY";
+  const std::string_view unit = !p.unit                             ? "DAY"
+                                : *p.unit == ast::IntervalUnit::Week ? "ISOWEEK"
+                                                                     : kUnitWords[static_cast<std::size_t>(*p.unit)];
   ExprPtr word = make_node(Kind::Identifier, make_identifier(std::string(unit)));
   return call("DATE_DIFF", {&p.this_, &p.expression, &word});
 }

@@ -289,6 +289,12 @@ Result<ExprPtr> unit_datediff(ExprPtr n) {
                                                                                   : nullptr;
   const std::optional<IntervalUnit> unit = word ? parser::parse_interval_unit_name(*word) : std::nullopt;
   if (!unit) return n;
+  // The call's weeks start on Monday (T-SQL's Sunday weeks come shifted by a day); a typed
+  // difference may count weeks from another day and keeps its note.
+  if (*unit == IntervalUnit::Week)
+    return make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Identifier, make_identifier("WEEK")),
+                                                            week_start(std::move(a[1]), false),
+                                                            week_start(std::move(a[2]), false)));
   DateDiffFunc diff;
   diff.unit = unit;
   diff.expression = std::move(a[1]);

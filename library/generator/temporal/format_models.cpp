@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "generator/core/text_util.h"
@@ -56,6 +57,14 @@ constexpr TokenTable kExasol = table(
      {'a', "DY"}, {'A', "DAY"}, {'b', "MON"}, {'B', "MONTH"}, {'G', "IYYY"}, {'U', "UW"}, {'W', "UW"}, {'V', "IW"},
      {'u', "ID"}, {'z', "Z"}},
     {}, Unlisted::PercentWithNext);
+
+// MySQL's specifiers, also read by the DATE_FORMAT of the Presto family, Doris and StarRocks:
+// the letters they share with strftime are copied, those that differ named (%c and %x in
+// the C locale's layout).
+constexpr TokenTable kMysql = table(
+    {{'M', "%i"}, {'B', "%M"}, {'A', "%W"}, {'h', "%b"}, {'F', "%Y-%m-%d"}, {'D', "%m/%d/%y"}, {'x', "%m/%d/%y"},
+     {'R', "%H:%i"}, {'X', "%T"}, {'c', "%a %b %e %T %Y"}, {'V', "%v"}, {'G', "%x"}},
+    {{'d', "%e"}, {'m', "%c"}, {'H', "%k"}, {'I', "%l"}}, Unlisted::PercentWithNext);
 
 // Java patterns: one letter for an unpadded number, two for a padded one.
 constexpr TokenTable java_table(bool padded) {
@@ -185,6 +194,31 @@ std::string convert_format_to_oracle(std::string_view format) { return convert_s
 std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
 std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
+std::optional<std::string> directive_without_mysql_form(std::string_view format) {
+  // Directives MySQL reads as strftime does; the others it knows are in its token table.
+  constexpr std::string_view kShared = "YymdHISfpjabwUTrekl";
+  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    const char next = format[++i];
+    if (next == '%') continue;
+    if (next == '-') {
+      if (i + 1 < format.size() && element(kMysql.unpadded, format[i + 1]).empty()) return std::string(format.substr(i - 1, 3));
+      ++i;
+      continue;
+    }
+    if (element(kMysql.plain, next).empty() && kShared.find(next) == std::string_view::npos)
+      return std::string(format.substr(i - 1, 2));
+  }
+  return std::nullopt;
+}
+
+std::string convert_format_to_mysql(std::string_view format) {
+  std::string text(format);
+  constexpr std::string_view kTimeOfDay = "%H:%M:%S";
+  for (std::size_t at = text.find(kTimeOfDay); at != std::string::npos; at = text.find(kTimeOfDay, at + 2))
+    text.replace(at, kTimeOfDay.size(), "%T");
+  return convert_strftime(text, kMysql);
+}
 std::string convert_format_to_java(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);
 }

@@ -4,6 +4,7 @@
 // token tables say what each directive becomes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ std::string convert_format_to_postgres(std::string_view format);
 // Snowflake's lower-case format model.
 std::string convert_format_to_snowflake(std::string_view format);
 std::string convert_format_to_exasol(std::string_view format);
+// MySQL's specifiers (%i for minutes, %M for the month's name, %T for a whole time of day), as
+// the Presto family reads them.
+std::string convert_format_to_mysql(std::string_view format);
+// The first strftime directive those specifiers have no form for (%W, %u, %s, %z ...), if any.
+std::optional<std::string> directive_without_mysql_form(std::string_view format);
 // Java date patterns; `padded` selects two-letter numeric fields (dd) over one-letter ones (d).
 std::string convert_format_to_java(std::string_view format, bool padded);
 std::string convert_format_to_teradata(std::string_view format);

@@ -33,7 +33,14 @@ Status write_time_to_str(Generator& g, const Expression& e) {
         .arg(t.this_)
         .string_arg(has_percent(f) ? f : convert_snowflake_format_to_strftime(f))
         .close();
-  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks}))) return call("DATE_FORMAT", f);
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks}))) {
+    if (const auto missing = directive_without_mysql_form(f))
+      if (auto s = report_unsupported(g, "a strftime format with " + *missing + " is not supported in " +
+                                             target_dialect_name(g));
+          !s)
+        return s;
+    return call("DATE_FORMAT", convert_format_to_mysql(f));
+  }
   if (g.target_is(D::DuckDB)) return call("STRFTIME", f);
   if (g.target_is(D::BigQuery)) return CallWriter(g, "FORMAT_DATE").string_arg(f).arg(t.this_).close();
   return call("TIME_TO_STR", f);

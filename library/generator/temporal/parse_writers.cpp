@@ -164,14 +164,9 @@ constexpr KindWriterRow kRows[] = {
 
 }  // namespace
 
-// MySQL, Trino and Presto spell a few common directives differently.
-std::string mysql_format(std::string_view format) {
-  std::string text = strftime_text(format);
-  replace_all(text, "%-d", "%e");
-  replace_all(text, "%-m", "%c");
-  replace_all(text, "%H:%M:%S", "%T");
-  return text;
-}
+// MySQL, Trino and Presto spell several directives differently (%i for minutes, %e for an
+// unpadded day).
+std::string mysql_format(std::string_view format) { return convert_format_to_mysql(strftime_text(format)); }
 
 constinit const std::span<const KindWriterRow> kTemporalParseWriters{kRows};
 

@@ -3,6 +3,8 @@
 // way of adding or counting. The amount and the unit always survive: an amount that is not
 // a literal multiplies a one-unit interval, and a unit the target's call lacks is scaled
 // into one it has.
+#include <algorithm>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/sqlite/sqlite_dates.h"
@@ -527,6 +529,29 @@ DiffArgs diff_args(Call& c) {
   return {std::move(unit), c.take(2), c.take(3)};
 }
 bool source_is(const Call& c, DialectSet set) { return set.contains(c.source()); }
+// T-SQL counts the Sundays crossed whatever DATEFIRST says, while the week cuts of PostgreSQL,
+// MySQL, DuckDB and Snowflake fall on Mondays: a Sunday lies between two values exactly when
+// a Monday lies between the days after them.
+template <class DayLater>
+void count_sunday_weeks(const Call& c, DiffArgs& a, DayLater day_later) {
+  if (a.unit != "WEEK" || !source_is(c, kTsql)) return;
+  a.start = day_later(std::move(a.start));
+  a.end = day_later(std::move(a.end));
+}
+// Sources whose DATEDIFF (DuckDB: DATE_DIFF) counts the unit boundaries crossed between the two values (one
+// second from 23:59:59 to midnight is one day, one month, one year).
+constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift, D::DuckDB};
+// Between the values cut to the start of their unit, the whole units a count of elapsed units
+// (Trino's DATE_DIFF, Spark's DATEDIFF) finds are the boundaries crossed.
+template <class DayLater>
+void cut_for_elapsed_count(const Call& c, DiffArgs& a, DayLater day_later) {
+  static constexpr std::string_view kCutUnits[] = {"YEAR", "QUARTER", "MONTH",  "WEEK",       "DAY",
+                                                   "HOUR", "MINUTE",  "SECOND", "MILLISECOND"};
+  if (!source_is(c, kBoundaryCountingSources) || std::ranges::find(kCutUnits, a.unit) == std::end(kCutUnits)) return;
+  count_sunday_weeks(c, a, day_later);
+  a.start = fn("DATE_TRUNC", str(a.unit), std::move(a.start));
+  a.end = fn("DATE_TRUNC", str(a.unit), std::move(a.end));
+}
 ExprPtr sd_from_hive(const Call& c, ExprPtr x) {
   return source_is(c, {D::Hive, D::Spark}) ? sd(std::move(x)) : std::move(x);
 }
@@ -549,22 +574,31 @@ Result<ExprPtr> diff_bigquery(Call& c) {
 }
 Result<ExprPtr> diff_snowflake(Call& c) {
   auto a = diff_args(c);
+  count_sunday_weeks(c, a, [](ExprPtr x) { return fn("DATEADD", identifier("DAY"), num(1), std::move(x)); });
   auto operand = [&](ExprPtr x) {
     return source_is(c, {D::Hive, D::Spark}) && is_plain_string(x.get()) ? fn("_TRELVANE_TO_DATE", std::move(x)) : std::move(x);
   };
   ExprPtr s = operand(std::move(a.start));
   return fn("DATEDIFF", identifier(a.unit), std::move(s), operand(std::move(a.end)));
 }
+// DuckDB's weeks between the Mondays on or before the two values: the Monday boundaries crossed.
+ExprPtr monday_weeks_duckdb(ExprPtr start, ExprPtr end) {
+  ExprPtr from = fn("DATE_TRUNC", str("WEEK"), std::move(start));
+  return fn("DATE_DIFF", str("WEEK"), std::move(from), fn("DATE_TRUNC", str("WEEK"), std::move(end)));
+}
 Result<ExprPtr> diff_duckdb(Call& c) {
   auto a = diff_args(c);
-  if (source_is(c, {D::Redshift, D::TSQL}))
-    return fn("DATE_DIFF", str(a.unit), cast_timestamp_unless_timestamp(std::move(a.start)),
-              cast_timestamp_unless_timestamp(std::move(a.end)));
+  if (source_is(c, {D::Redshift, D::TSQL})) {
+    a.start = cast_timestamp_unless_timestamp(std::move(a.start));
+    a.end = cast_timestamp_unless_timestamp(std::move(a.end));
+    count_sunday_weeks(c, a, [](ExprPtr x) { return bin(Kind::Add, std::move(x), interval(num(1), U::Day)); });
+    if (a.unit == "WEEK" && source_is(c, kTsql)) return monday_weeks_duckdb(std::move(a.start), std::move(a.end));
+    return fn("DATE_DIFF", str(a.unit), std::move(a.start), std::move(a.end));
+  }
   if (source_is(c, {D::Hive, D::Spark})) return fn("DATE_DIFF", str(a.unit), sd(std::move(a.start)), sd(std::move(a.end)));
   if (c.source() == D::Snowflake) {
     if (a.unit == "WEEK")
-      return fn("DATE_DIFF", str("WEEK"), fn("DATE_TRUNC", str("WEEK"), cast_date_unless_date(std::move(a.start))),
-                fn("DATE_TRUNC", str("WEEK"), cast_date_unless_date(std::move(a.end))));
+      return monday_weeks_duckdb(cast_date_unless_date(std::move(a.start)), cast_date_unless_date(std::move(a.end)));
     if (a.unit == "NANOSECOND")
       return bin(Kind::Sub, fn("EPOCH_NS", cast_to(std::move(a.end), custom_type("TIMESTAMP_NS"))),
                  fn("EPOCH_NS", cast_to(std::move(a.start), custom_type("TIMESTAMP_NS"))));
@@ -588,8 +622,18 @@ ExprPtr calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& 
   return make_paren(bin(Kind::Add, bin(Kind::Mul, make_paren(field_span("YEAR", end, start)), num(per_year)),
                         make_paren(field_span(unit, end, start))));
 }
+// The weeks begun since a Sunday (T-SQL) or a Monday of 1970: between two values their
+// difference is the week boundaries crossed.
+ExprPtr hive_weeks_begun(ExprPtr x, bool sunday) {
+  return fn("FLOOR", bin(Kind::Div, fn("DATEDIFF", std::move(x), str(sunday ? "1970-01-04" : "1970-01-05")), num(7)));
+}
 Result<ExprPtr> diff_hive(Call& c) {
   auto a = diff_args(c);
+  if (source_is(c, kBoundaryCountingSources) && a.unit == "WEEK") {
+    ExprPtr end = hive_weeks_begun(std::move(a.end), source_is(c, kTsql));
+    return make_paren(bin(Kind::Sub, std::move(end), hive_weeks_begun(std::move(a.start), source_is(c, kTsql))));
+  }
+  if (source_is(c, kBoundaryCountingSources) && a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
   if (a.unit == "WEEK") return cast_to(bin(Kind::Div, fn("DATEDIFF", std::move(a.end), std::move(a.start)), num(7)), DataType{DataType::Int{}});
   if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
   if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
@@ -608,23 +652,37 @@ Result<ExprPtr> diff_hive(Call& c) {
 }
 // MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
 // units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
-// count boundaries crossed: days and calendar units from the fields, hours to seconds between
-// values cut to the unit, the rest noted.
+// count boundaries crossed: days and calendar units from the fields, hours to seconds and weeks
+// between values cut to the unit, the rest noted.
 constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
                                              D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
+// Sources whose week differences count Monday boundaries, or (T-SQL, shifted a day) Sunday ones.
+constexpr DialectSet kMondayWeekCounters{D::TSQL, D::Fabric, D::Snowflake, D::DuckDB};
 Result<ExprPtr> diff_mysql(Call& c) {
   auto a = diff_args(c);
+  count_sunday_weeks(c, a, [](ExprPtr x) {
+    DateAddFunc add;
+    add.this_ = std::move(x);
+    add.interval = num(1);
+    add.unit = U::Day;
+    return make_node(Kind::DateAdd, std::move(add));
+  });
   auto elapsed = [&a] { return fn("TIMESTAMPDIFF", identifier(a.unit), std::move(a.start), std::move(a.end)); };
   if (source_is(c, kElapsedUnitDifferences)) return elapsed();
   if (a.unit == "DAY") return fn("DATEDIFF", std::move(a.end), std::move(a.start));
   if (a.unit == "YEAR" || a.unit == "QUARTER" || a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
   // The MySQL transform counts these as whole units between the values cut to the unit.
-  if (a.unit == "HOUR" || a.unit == "MINUTE" || a.unit == "SECOND")
+  if (a.unit == "HOUR" || a.unit == "MINUTE" || a.unit == "SECOND" || (a.unit == "WEEK" && source_is(c, kMondayWeekCounters)))
     return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", elapsed());
 }
 Result<ExprPtr> diff_unit_first(Call& c) {
   auto a = diff_args(c);
+  return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
+}
+Result<ExprPtr> diff_spark(Call& c) {
+  auto a = diff_args(c);
+  cut_for_elapsed_count(c, a, [](ExprPtr x) { return fn("DATE_ADD", std::move(x), num(1)); });
   return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
 }
 Result<ExprPtr> diff_presto(Call& c) {
@@ -634,12 +692,11 @@ Result<ExprPtr> diff_presto(Call& c) {
     if (source_is(c, {D::Hive, D::Spark})) return timestamp_cast_to_date(std::move(x));
     return x;
   };
-  ExprPtr s = operand(std::move(a.start));
-  return fn("DATE_DIFF", str(a.unit), std::move(s), operand(std::move(a.end)));
+  a.start = operand(std::move(a.start));
+  a.end = operand(std::move(a.end));
+  cut_for_elapsed_count(c, a, [](ExprPtr x) { return fn("DATE_ADD", str("DAY"), num(1), std::move(x)); });
+  return fn("DATE_DIFF", str(a.unit), std::move(a.start), std::move(a.end));
 }
-// Sources whose DATEDIFF (DuckDB: DATE_DIFF) counts the unit boundaries crossed between the two values (one
-// second from 23:59:59 to midnight is one day, one month, one year).
-constexpr DialectSet kBoundaryCountingSources{D::TSQL, D::Fabric, D::Snowflake, D::Redshift, D::DuckDB};
 
 // A calendar field of a value in SQLite, as an integer.
 ExprPtr sqlite_field(std::string_view pattern, const ExprPtr& x) {
@@ -741,11 +798,16 @@ Result<ExprPtr> diff_sqlite(Call& c) {
   if (a.unit == "YEAR") return integer_cast(bin(Kind::Div, std::move(base), num_text("365.0")));
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", integer_cast(std::move(base)));
 }
-Result<ExprPtr> diff_other(Call& c) {
-  auto a = diff_args(c);
+ExprPtr unit_first_diff(const Call& c, DiffArgs a) {
   ExprPtr s = sd_from_hive(c, std::move(a.start));
   return fn("DATEDIFF", identifier(a.unit), std::move(s), sd_from_hive(c, std::move(a.end)));
 }
+Result<ExprPtr> diff_postgres(Call& c) {
+  auto a = diff_args(c);
+  count_sunday_weeks(c, a, [](ExprPtr x) { return add_interval_text(std::move(x), num(1), "DAY"); });
+  return unit_first_diff(c, std::move(a));
+}
+Result<ExprPtr> diff_other(Call& c) { return unit_first_diff(c, diff_args(c)); }
 
 std::string date_diff_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
 // DATE_DIFF('unit', start, end) of DuckDB and the Presto family (BigQuery's puts the unit last).
@@ -753,14 +815,17 @@ bool unit_first_date_diff(const Call& c) { return c.n() == 3 && c.source() != D:
 Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
-// SQLite has no difference function and MySQL's takes no unit: the call is read as the
-// source's DATEDIFF with a unit and written by that rule.
+// SQLite has no difference function and MySQL's takes no unit (nor do the others count
+// boundaries): the call is read as the source's DATEDIFF with a unit and written by that rule.
 Result<ExprPtr> date_diff_through_datediff(Call& c) {
   ExprPtr unit = identifier(date_diff_unit(c));
   ExprPtr start = c.take(2);
   ExprPtr end = c.take(3);
   return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(start), std::move(end)), c.context);
 }
+
+// DuckDB's DATE_DIFF counts boundaries, the Presto and Hive families' differences whole units.
+bool duckdb_date_diff(const Call& c) { return c.n() == 3 && c.source() == D::DuckDB; }
 
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
@@ -847,12 +912,16 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::Snowflake}, n_is<3>, diff_snowflake),
     row("DATEDIFF", {D::DuckDB}, n_is<3>, diff_duckdb),
     row("DATEDIFF", {D::Hive}, n_is<3>, diff_hive),
-    row("DATEDIFF", {D::Spark, D::TSQL, D::Databricks}, n_is<3>, diff_unit_first),
+    row("DATEDIFF", {D::Spark, D::Databricks}, n_is<3>, diff_spark),
+    row("DATEDIFF", {D::TSQL}, n_is<3>, diff_unit_first),
     row("DATEDIFF", kPrestoFamily, n_is<3>, diff_presto),
     row("DATEDIFF", {D::SQLite}, n_is<3>, diff_sqlite),
     row("DATEDIFF", {D::MySQL}, n_is<3>, diff_mysql),
+    row("DATEDIFF", {D::PostgreSQL}, n_is<3>, diff_postgres),
     others("DATEDIFF", n_is<3>, diff_other),
 
+    row("DATE_DIFF", {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive}, duckdb_date_diff,
+        date_diff_through_datediff),
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
     row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),

@@ -4,6 +4,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
+#include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
@@ -67,10 +68,23 @@ bool strftime_for_mysql(const Call& c) {
   return text && percent_format_of(*text, "YmdHMSTjw%");
 }
 
-// Presto's DATE_FORMAT reads MySQL's directives.
+// Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. A directive
+// with none there (the week of a year from Monday, the ISO weekday, the epoch seconds, the
+// zone) is noted.
+ExprPtr mysql_directives(ExprPtr format) {
+  if (auto text = plain_string_text(format.get())) return str(gen::convert_format_to_mysql(*text));
+  return format;
+}
+Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value, std::size_t format) {
+  const auto text = plain_string_text(c.arg(format));
+  if (const auto missing = text ? gen::directive_without_mysql_form(*text) : std::nullopt)
+    if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  ExprPtr f = c.take(format);
+  return fn(std::move(name), c.take(value), mysql_directives(std::move(f)));
+}
 Result<ExprPtr> strftime_mysql_tokens(Call& c) {
-  ExprPtr f = c.take(strftime_format(c));
-  return fn("DATE_FORMAT", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToMysql));
+  return in_mysql_directives(c, "DATE_FORMAT", strftime_value(c), strftime_format(c));
 }
 Result<ExprPtr> strftime_tsql(Call& c) {
   ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
@@ -86,7 +100,7 @@ Result<ExprPtr> strptime_hive(Call& c) {
   return cast_to(fn("FROM_UNIXTIME", std::move(parsed)), timestamp_type());
 }
 Result<ExprPtr> strptime_spark(Call& c) { return fn("TO_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse)); }
-Result<ExprPtr> strptime_presto(Call& c) { return fn("DATE_PARSE", c.take(1), converted(c.take(2), kStrftimeToMysql)); }
+Result<ExprPtr> strptime_presto(Call& c) { return in_mysql_directives(c, "DATE_PARSE", 1, 2); }
 
 // ---- DATE_FORMAT -------------------------------------------------------------------------
 
@@ -235,6 +249,16 @@ Result<ExprPtr> to_date_presto(Call& c) {
 Result<ExprPtr> to_date_two(Call& c) { return fn("TO_DATE", c.take(1), c.take(2)); }
 bool hive_two(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
 
+// TO_DATE and TO_TIMESTAMP with a format model (DD/MM/YYYY HH24:MI:SS) of PostgreSQL, Redshift
+// or Oracle: MySQL's STR_TO_DATE reads its own specifiers and would match nothing.
+bool format_model_parse(const Call& c) {
+  return c.n() == 2 && is_plain_string(c.arg(2)) && DialectSet{D::PostgreSQL, D::Redshift, D::Oracle}.contains(c.source());
+}
+Result<ExprPtr> str_to_date_mysql(Call& c) {
+  const std::string strftime = convert_format(ascii_uppercase(*plain_string_text(c.arg(2))), kFormatModelToStrftime);
+  return fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+}
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -281,6 +305,8 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::DuckDB}, hive_literal_format, to_date_duckdb),
     row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
     others("TO_DATE", hive_two, to_date_two),
+    row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
+    row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
 };
 
 }  // namespace

@@ -36,13 +36,6 @@ constexpr FormatStep kStrftimeToJavaParseSteps[] = {
     {"%y", "yy"},   {"%-m", "M"}, {"%-d", "d"}, {"%-H", "H"}, {"%-I", "h"}, {"%I", "h"},        {"%p", "a"},
     {"%F", "yyyy-M-d"}, {"%T", "H:m:s"},
 };
-// Six sequences hide behind placeholders while %M and %S change letters.
-constexpr FormatStep kStrftimeToMysqlSteps[] = {
-    {"%-m", "\x01NOPADM\x01"}, {"%-d", "\x01NOPADD\x01"}, {"%-I", "\x01NOPADI\x01"}, {"%-H", "\x01NOPADH\x01"},
-    {"%H:%M:%S", "\x01HMS\x01"}, {"%Y-%m-%d", "\x01YMD\x01"}, {"%M", "%i"}, {"%S", "%s"},
-    {"\x01NOPADM\x01", "%c"}, {"\x01NOPADD\x01", "%e"}, {"\x01NOPADI\x01", "%l"}, {"\x01NOPADH\x01", "%k"},
-    {"\x01HMS\x01", "%T"}, {"\x01YMD\x01", "%Y-%m-%d"},
-};
 constexpr FormatStep kStrftimeToBigQuerySteps[] = {
     {"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"},
 };
@@ -100,7 +93,6 @@ constexpr FormatStep kStrptimeToMysqlLetters[] = {{"%M", "%i"}, {"%S", "%s"}};
 const FormatTable kStrftimeToPostgres{kStrftimeToPostgresSteps};
 const FormatTable kStrftimeToJava{kStrftimeToJavaSteps};
 const FormatTable kStrftimeToJavaParse{kStrftimeToJavaParseSteps};
-const FormatTable kStrftimeToMysql{kStrftimeToMysqlSteps};
 const FormatTable kStrftimeToBigQuery{kStrftimeToBigQuerySteps};
 const FormatTable kMysqlToStrftime{kMysqlToStrftimeSteps};
 const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};

@@ -23,7 +23,6 @@ std::string convert_format(std::string_view text, FormatTable steps);
 extern const FormatTable kStrftimeToPostgres;
 extern const FormatTable kStrftimeToJava;
 extern const FormatTable kStrftimeToJavaParse;
-extern const FormatTable kStrftimeToMysql;
 extern const FormatTable kStrftimeToBigQuery;
 // MySQL percent tokens to ...
 extern const FormatTable kMysqlToStrftime;
