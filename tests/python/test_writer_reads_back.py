@@ -157,6 +157,14 @@ OWN_FORMS = [
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
+    # A comment after the right side of *, / or % is kept, as after + and -, also where the
+    # statement ends there.
+    ("postgres", "SELECT a / 5 /* c */, a * 2 -- d\n, a % 3 /* e */ FROM t",
+     "SELECT a / 5 /* c */, a * 2 /* d */, a % 3 /* e */ FROM t"),
+    ("bigquery", "/* c */ i / 5", "i / 5 /* c */"),
+    # A tagged dollar-quoted string in statement text kept as written keeps its tag.
+    ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
+    ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
 ]
 
 

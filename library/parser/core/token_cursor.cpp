@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tokens/token_text.h"
+
 namespace trelvane::parser {
 namespace {
 
@@ -230,11 +232,13 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::DollarString:
     case TT::HeredocString:
     case TT::HeredocStringAlternative: {
-      // A tag that the text does not contain keeps the literal whole.
-      std::string tag;
-      while (text.find("$" + tag + "$") != std::string_view::npos) tag += 't';
-      const std::string delimiter = "$" + tag + "$";
-      return delimiter + std::string(text) + delimiter;
+      // The text of $tag$...$tag$ holds its tag before a NUL; the body never holds that tag.
+      // Without one, a tag that the body does not contain keeps the literal whole.
+      auto [tag, body] = tokens::split_dollar_string_tag(text);
+      if (!tag)
+        for (tag.emplace(); body.find("$" + *tag + "$") != std::string::npos;) *tag += 't';
+      const std::string delimiter = "$" + *tag + "$";
+      return delimiter + body + delimiter;
     }
     default: return std::string(text);
   }
