@@ -165,6 +165,11 @@ OWN_FORMS = [
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
+    # A string kept inside text read as written (a type's arguments, statement text) keeps its
+    # quotes and, where the dialect reads backslash escapes, its backslashes.
+    ("postgres", "CREATE TABLE s (t r('a''b', \"c d\", 1))", "CREATE TABLE s (t r('a''b', \"c d\", 1))"),
+    ("clickhouse", "CREATE TABLE s (t r('\\\\n'), u V('a\\\\b''c'))", "CREATE TABLE s (t r('\\\\n'), u V('a\\\\b''c'))"),
+    ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
 ]
 
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "dialects/dialect.h"
 #include "tokens/token_text.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::parser {
 namespace {
@@ -205,10 +207,32 @@ std::string token_source_text(const Parser& p, const SourceToken& token) {
   return p.source ? source_slice(p, token.span.start, token.span.end) : std::string(token.text_view());
 }
 
+namespace {
+
+// A string literal whose value reads back as it was read: where the dialect reads backslash
+// escapes, each backslash of the value is doubled.
+bool reads_backslash_escapes(const Parser& p) {
+  if (!p.options.dialect) return false;
+  const auto config = builtin_dialect(*p.options.dialect).tokenizer_config;
+  return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
+}
+
+std::string written_string(const Parser& p, std::string_view value) {
+  if (!reads_backslash_escapes(p)) return quoted("", value, '\'');
+  std::string doubled;
+  for (char c : value) {
+    if (c == '\\') doubled += c;
+    doubled += c;
+  }
+  return quoted("", doubled, '\'');
+}
+
+}  // namespace
+
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
   const std::string_view text = token.text_view();
   switch (token.token_type) {
-    case TT::String: return quoted("", text, '\'');
+    case TT::String: return written_string(p, text);
     case TT::QuotedIdentifier:
       return quoted("", text,
                     p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore)

@@ -291,7 +291,7 @@ Result<std::string> parse_type_argument_list(Parser& p) {
       case TT::Dash: out += '-'; break;
       case TT::Plus: out += " + "; break;
       case TT::Eq: out += " = "; break;
-      case TT::String:
+      case TT::String: append_separated(out, separator, render_quoted_token(p, *t)); next_separator = true; break;
       case TT::DollarString: append_separated(out, separator, single_quoted(t->text_view())); next_separator = true; break;
       case TT::QuotedIdentifier:
         append_separated(out, separator, "\"" + std::string(t->text_view()) + "\"");
