@@ -170,6 +170,8 @@ OWN_FORMS = [
     ("postgres", "CREATE TABLE s (t r('a''b', \"c d\", 1))", "CREATE TABLE s (t r('a''b', \"c d\", 1))"),
     ("clickhouse", "CREATE TABLE s (t r('\\\\n'), u V('a\\\\b''c'))", "CREATE TABLE s (t r('\\\\n'), u V('a\\\\b''c'))"),
     ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
+    ("clickhouse", "CREATE TABLE s (t r('' $$a\\.$$, \"a\"\"b\", `c\"d`), u V($x$b'c$x$))",
+     "CREATE TABLE s (t r('' 'a\\\\.', `a\"b`, `c\"d`), u V('b''c'))"),
     # A quoted name that ends like a sort direction or a prefix length is all name; only an
     # index column kept as text puts those after the quotes.
     ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),

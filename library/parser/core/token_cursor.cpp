@@ -209,15 +209,16 @@ std::string token_source_text(const Parser& p, const SourceToken& token) {
 
 namespace {
 
-// A string literal whose value reads back as it was read: where the dialect reads backslash
-// escapes, each backslash of the value is doubled.
+// Whether the dialect's string literals read backslash escapes.
 bool reads_backslash_escapes(const Parser& p) {
   if (!p.options.dialect) return false;
   const auto config = builtin_dialect(*p.options.dialect).tokenizer_config;
   return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
 }
 
-std::string written_string(const Parser& p, std::string_view value) {
+}  // namespace
+
+std::string render_string_value(const Parser& p, std::string_view value) {
   if (!reads_backslash_escapes(p)) return quoted("", value, '\'');
   std::string doubled;
   for (char c : value) {
@@ -227,15 +228,16 @@ std::string written_string(const Parser& p, std::string_view value) {
   return quoted("", doubled, '\'');
 }
 
-}  // namespace
-
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
   const std::string_view text = token.text_view();
   switch (token.token_type) {
-    case TT::String: return written_string(p, text);
+    case TT::String: return render_string_value(p, text);
+    // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
+    // quote takes back-ticks there.
     case TT::QuotedIdentifier:
       return quoted("", text,
-                    p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore)
+                    p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) ||
+                            (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos)
                         ? '`'
                         : '"');
     case TT::BitString: return quoted("B", text, '\'');

@@ -120,6 +120,9 @@ std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t e
 std::string trim_white_space(std::string_view text);
 bool is_blank_text(std::string_view text) noexcept;
 // A string-literal token written back as one literal of its kind (and a $n parameter with its "$").
+// A string literal whose value reads back as it was read: where the dialect reads backslash
+// escapes, each backslash of the value is doubled.
+std::string render_string_value(const Parser& p, std::string_view value);
 std::string render_quoted_token(const Parser& p, const SourceToken& token);
 // A parenthesized group at the cursor appended to `out` as SQL text (nothing when no "(" is
 // current): tokens glued, a blank after each comma, quoted tokens back in their quotes so that
