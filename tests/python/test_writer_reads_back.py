@@ -162,6 +162,12 @@ OWN_FORMS = [
     ("postgres", "SELECT a / 5 /* c */, a * 2 -- d\n, a % 3 /* e */ FROM t",
      "SELECT a / 5 /* c */, a * 2 /* d */, a % 3 /* e */ FROM t"),
     ("bigquery", "/* c */ i / 5", "i / 5 /* c */"),
+    # A comment after the right side of a IN b or of an operator read as a two-argument node is
+    # written once, not again by the select item around it.
+    ("clickhouse", "SELECT a IN b /* S */, c NOT IN d -- T\nFROM t WHERE x IN y /* U */",
+     "SELECT a IN b /* S */, c NOT IN d /* T */ FROM t WHERE x IN y /* U */"),
+    ("postgres", "SELECT w ? d /* c */, x DIV y /* f */, POWER(a, b /* g */) /* g */ FROM t",
+     "SELECT w ? d /* c */, DIV(x, y /* f */), POWER(a, b /* g */) /* g */ FROM t"),
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),

@@ -38,6 +38,10 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::Between>(node)) return &p->high;
   if (auto* p = payload_if<ast::Ordered>(node)) return &p->this_;
   if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->expression;  // a!b
+  // An operator read as a two-argument node (a ? b, a ^ b, a DIV b) ends with its right side.
+  if (auto* p = payload_if<ast::BinaryFunc>(node)) return &p->expression;
+  // a IN b: the list without parentheses ends with its last item.
+  if (auto* p = payload_if<ast::In>(node); p && p->is_field && !p->expressions.empty()) return &p->expressions.back();
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
