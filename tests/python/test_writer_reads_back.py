@@ -144,6 +144,9 @@ OWN_FORMS = [
     # A minus before a call the target writes for ~ touches it; minus signs never touch.
     ("presto", "SELECT -~a, - -a, ~-a", "SELECT -BITWISE_NOT(a), - -a, BITWISE_NOT(-a)"),
     ("generic", "SELECT -~a, - -a", "SELECT - ~a, - -a"),
+    # A tilde before a star keeps a blank, or it would read back as the ~* operator.
+    ("hive", "SELECT ~ * FROM t", "SELECT ~ * FROM t"),
+    ("singlestore", "~\n*", "~ *"),
     # A comment after the right side of ClickHouse a!b belongs to the alias once.
     ("clickhouse", "SELECT a!b -- x\nc", "SELECT a!b /* x */ AS c"),
     ("clickhouse", "a!b -- x\nc", "a!b AS c /* x */"),
@@ -307,6 +310,10 @@ DROPPED_TEXT = [
     # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)
     ("postgresql", "SELECT x::a..b"),
     ("postgresql", "SELECT x::a.* FROM t"),
+    # a number with a type suffix as a field after a dot (once written V.9::SMALLINT, a cast)
+    ("spark", "SELECT V.9s FROM t"),
+    ("hive", "SELECT m.9D"),
+    ("databricks", "SELECT f(x).2Y"),
 ]
 
 

@@ -102,6 +102,11 @@ inline std::vector<std::string> current_token_comments(const Parser& p) {
   if (p.at_end() || p.current()->comments().empty()) return {};
   return p.current()->comments().items();
 }
+// A number that stands as a field after a dot (t.1); one with a type suffix (9s, read as
+// 9::SMALLINT) does not, as written back it reads as a cast.
+inline bool at_field_number(const Parser& p) {
+  return p.at(TT::Number) && p.current_text().find("::") == std::string_view::npos;
+}
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
   if (!prev || prev->trailing_comments().empty()) return {};

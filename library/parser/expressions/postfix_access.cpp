@@ -183,7 +183,7 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
     return make_method_or_function_call(p, std::move(operand), std::move(field), std::move(args));
   }
   if (t == TT::Star) return parse_qualified_star(p, std::move(operand));
-  if (t == TT::Number) {
+  if (at_field_number(p)) {
     ast::Identifier field = make_identifier(std::string(p.tokens[p.index++].text_view()));
     return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
   }
