@@ -171,6 +171,8 @@ OWN_FORMS = [
      "SELECT a IN b /* S */, c NOT IN d /* T */ FROM t WHERE x IN y /* U */"),
     ("postgres", "SELECT w ? d /* c */, x DIV y /* f */, POWER(a, b /* g */) /* g */ FROM t",
      "SELECT w ? d /* c */, DIV(x, y /* f */), POWER(a, b /* g */) /* g */ FROM t"),
+    ("hive", "SELECT 0 RLIKE r -- c\n, a REGEXP b /* d */ FROM t", "SELECT 0 RLIKE r /* c */, a RLIKE b /* d */ FROM t"),
+    ("postgres", "SELECT a ~ b /* d */, a ~* b -- e\nFROM t", "SELECT a ~ b /* d */, a ~* b /* e */ FROM t"),
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),

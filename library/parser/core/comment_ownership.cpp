@@ -40,6 +40,9 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->expression;  // a!b
   // An operator read as a two-argument node (a ? b, a ^ b, a DIV b) ends with its right side.
   if (auto* p = payload_if<ast::BinaryFunc>(node)) return &p->expression;
+  // a ~ b, a ~* b, a RLIKE b, a REGEXP b.
+  if (auto* p = payload_if<ast::RegexpFunc>(node); p && !p->flags) return &p->pattern;
+  if (auto* p = payload_if<ast::RegexpILike>(node); p && !p->flag) return &p->expression;
   // a IN b: the list without parentheses ends with its last item.
   if (auto* p = payload_if<ast::In>(node); p && p->is_field && !p->expressions.empty()) return &p->expressions.back();
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
