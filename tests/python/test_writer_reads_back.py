@@ -157,6 +157,7 @@ OWN_FORMS = [
     ("hive", "+DROP + c", "`DROP` + c"),
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
+    ("hana", "+Use", '"Use"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
