@@ -174,6 +174,10 @@ OWN_FORMS = [
      "SELECT w ? d /* c */, DIV(x, y /* f */), POWER(a, b /* g */) /* g */ FROM t"),
     ("hive", "SELECT 0 RLIKE r -- c\n, a REGEXP b /* d */ FROM t", "SELECT 0 RLIKE r /* c */, a RLIKE b /* d */ FROM t"),
     ("postgres", "SELECT a ~ b /* d */, a ~* b -- e\nFROM t", "SELECT a ~ b /* d */, a ~* b /* e */ FROM t"),
+    # A field after a dot holds the comment after it, where a statement ends there too.
+    ("spark", "-- q\n''.s", "''.s /* q */"),
+    ("postgres", "SELECT ''.s -- q\n, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1",
+     "SELECT ''.s /* q */, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1"),
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),

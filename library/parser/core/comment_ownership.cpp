@@ -25,6 +25,7 @@ auto* own_trailing_comments(N& node) {
   if (auto* p = payload_if<ast::Function>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Subquery>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::TableRef>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::DotAccess>(node)) return &p->field.trailing_comments;
   return static_cast<decltype(&payload_if<ast::Column>(node)->trailing_comments)>(nullptr);
 }
 
