@@ -227,6 +227,8 @@ FOREIGN_FORMS = [
     ("spark", "SELECT * FROM ((SELECT a FROM t) UNION ALL (SELECT b FROM u)) y", "clickhouse",
      "SELECT * FROM ((SELECT a FROM t) UNION ALL (SELECT b FROM u)) AS y"),
     ("sqlite", "SELECT IF(a = 1, 'x', 'y') FROM t", "fabric", "SELECT IIF(a = 1, 'x', 'y') FROM t"),
+    # Redshift reads ^ as a power and # as the exclusive or.
+    ("mysql", "SELECT a ^ b FROM t", "redshift", "SELECT a # b FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),

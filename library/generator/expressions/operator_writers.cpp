@@ -175,7 +175,9 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
     case Kind::Glob: return OperatorSpelling{"GLOB", P::None};
     case Kind::BitwiseAnd: return OperatorSpelling{"&", P::None};
     case Kind::BitwiseOr: return OperatorSpelling{"|", P::None};
-    case Kind::BitwiseXor: return OperatorSpelling{g.target_is(D::PostgreSQL) ? "#" : "^", P::None};
+    // PostgreSQL and Redshift read ^ as a power.
+    case Kind::BitwiseXor:
+      return OperatorSpelling{g.target_in(dialects({D::PostgreSQL, D::Redshift})) ? "#" : "^", P::None};
     case Kind::BitwiseLeftShift: return OperatorSpelling{"<<", P::None};
     case Kind::BitwiseRightShift: return OperatorSpelling{">>", P::None};
     case Kind::Concat: return OperatorSpelling{g.target_is(D::Solr) ? "OR" : "||", P::None};
