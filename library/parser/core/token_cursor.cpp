@@ -261,9 +261,10 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
       // The text of $tag$...$tag$ holds its tag before a NUL; the body never holds that tag.
       // Without one, a tag that the body does not contain keeps the literal whole.
       auto [tag, body] = tokens::split_dollar_string_tag(text);
+      std::string chosen = tag.value_or("");
       if (!tag)
-        for (tag.emplace(); body.find("$" + *tag + "$") != std::string::npos;) *tag += 't';
-      const std::string delimiter = "$" + *tag + "$";
+        while (body.find("$" + chosen + "$") != std::string::npos) chosen += 't';
+      const std::string delimiter = "$" + chosen + "$";
       return delimiter + body + delimiter;
     }
     default: return std::string(text);
