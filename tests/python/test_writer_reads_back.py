@@ -144,6 +144,9 @@ OWN_FORMS = [
     # A minus before a call the target writes for ~ touches it; minus signs never touch.
     ("presto", "SELECT -~a, - -a, ~-a", "SELECT -BITWISE_NOT(a), - -a, BITWISE_NOT(-a)"),
     ("generic", "SELECT -~a, - -a", "SELECT - ~a, - -a"),
+    # A tilde before a star keeps a blank, or it would read back as the ~* operator.
+    ("hive", "SELECT ~ * FROM t", "SELECT ~ * FROM t"),
+    ("singlestore", "~\n*", "~ *"),
     # A comment after the right side of ClickHouse a!b belongs to the alias once.
     ("clickhouse", "SELECT a!b -- x\nc", "SELECT a!b /* x */ AS c"),
     ("clickhouse", "a!b -- x\nc", "a!b AS c /* x */"),
@@ -154,9 +157,42 @@ OWN_FORMS = [
     ("hive", "+DROP + c", "`DROP` + c"),
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
+    ("hana", "+Use", '"Use"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
+    # A comment after the right side of *, / or % is kept, as after + and -, also where the
+    # statement ends there.
+    ("postgres", "SELECT a / 5 /* c */, a * 2 -- d\n, a % 3 /* e */ FROM t",
+     "SELECT a / 5 /* c */, a * 2 /* d */, a % 3 /* e */ FROM t"),
+    ("bigquery", "/* c */ i / 5", "i / 5 /* c */"),
+    # A comment after the right side of a IN b or of an operator read as a two-argument node is
+    # written once, not again by the select item around it.
+    ("clickhouse", "SELECT a IN b /* S */, c NOT IN d -- T\nFROM t WHERE x IN y /* U */",
+     "SELECT a IN b /* S */, c NOT IN d /* T */ FROM t WHERE x IN y /* U */"),
+    ("postgres", "SELECT w ? d /* c */, x DIV y /* f */, POWER(a, b /* g */) /* g */ FROM t",
+     "SELECT w ? d /* c */, DIV(x, y /* f */), POWER(a, b /* g */) /* g */ FROM t"),
+    ("hive", "SELECT 0 RLIKE r -- c\n, a REGEXP b /* d */ FROM t", "SELECT 0 RLIKE r /* c */, a RLIKE b /* d */ FROM t"),
+    ("postgres", "SELECT a ~ b /* d */, a ~* b -- e\nFROM t", "SELECT a ~ b /* d */, a ~* b /* e */ FROM t"),
+    # A field after a dot holds the comment after it, where a statement ends there too.
+    ("spark", "-- q\n''.s", "''.s /* q */"),
+    ("postgres", "SELECT ''.s -- q\n, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1",
+     "SELECT ''.s /* q */, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1"),
+    # A tagged dollar-quoted string in statement text kept as written keeps its tag.
+    ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
+    ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
+    # A string kept inside text read as written (a type's arguments, statement text) keeps its
+    # quotes and, where the dialect reads backslash escapes, its backslashes.
+    ("postgres", "CREATE TABLE s (t r('a''b', \"c d\", 1))", "CREATE TABLE s (t r('a''b', \"c d\", 1))"),
+    ("clickhouse", "CREATE TABLE s (t r('\\\\n'), u V('a\\\\b''c'))", "CREATE TABLE s (t r('\\\\n'), u V('a\\\\b''c'))"),
+    ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
+    ("clickhouse", "CREATE TABLE s (t r('' $$a\\.$$, \"a\"\"b\", `c\"d`), u V($x$b'c$x$))",
+     "CREATE TABLE s (t r('' 'a\\\\.', `a\"b`, `c\"d`), u V('b''c'))"),
+    # A quoted name that ends like a sort direction or a prefix length is all name; only an
+    # index column kept as text puts those after the quotes.
+    ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),
+    ("mysql", "CREATE TABLE t (a INT, PRIMARY KEY (`code`(10) DESC, `select` ASC), INDEX k (`code`(10) DESC, `order`(3)))",
+     "CREATE TABLE t (a INT, PRIMARY KEY (`code`(10) DESC, `select` ASC), INDEX k (`code`(10) DESC, `order`(3)))"),
 ]
 
 
@@ -191,6 +227,8 @@ FOREIGN_FORMS = [
     ("spark", "SELECT * FROM ((SELECT a FROM t) UNION ALL (SELECT b FROM u)) y", "clickhouse",
      "SELECT * FROM ((SELECT a FROM t) UNION ALL (SELECT b FROM u)) AS y"),
     ("sqlite", "SELECT IF(a = 1, 'x', 'y') FROM t", "fabric", "SELECT IIF(a = 1, 'x', 'y') FROM t"),
+    # Redshift reads ^ as a power and # as the exclusive or.
+    ("mysql", "SELECT a ^ b FROM t", "redshift", "SELECT a # b FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),
@@ -281,6 +319,10 @@ DROPPED_TEXT = [
     # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)
     ("postgresql", "SELECT x::a..b"),
     ("postgresql", "SELECT x::a.* FROM t"),
+    # a number with a type suffix as a field after a dot (once written V.9::SMALLINT, a cast)
+    ("spark", "SELECT V.9s FROM t"),
+    ("hive", "SELECT m.9D"),
+    ("databricks", "SELECT f(x).2Y"),
 ]
 
 

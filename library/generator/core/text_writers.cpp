@@ -252,7 +252,9 @@ Status write_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const bool quote = identifier_needs_quotes<WholeName>(g, id);
   const std::string_view name = id.name;
-  const std::size_t head_len = quote ? quoted_part_length(name) : name.size();
+  // A column read in quotes is all name, even where it ends like a sort direction; a key
+  // column list keeps its prefix lengths and directions in the name.
+  const std::size_t head_len = quote && !(WholeName && id.quoted) ? quoted_part_length(name) : name.size();
   std::string_view head = name.substr(0, head_len);
   // Only a case change needs a copy of the name.
   std::string recased;

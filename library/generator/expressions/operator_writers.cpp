@@ -175,7 +175,9 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
     case Kind::Glob: return OperatorSpelling{"GLOB", P::None};
     case Kind::BitwiseAnd: return OperatorSpelling{"&", P::None};
     case Kind::BitwiseOr: return OperatorSpelling{"|", P::None};
-    case Kind::BitwiseXor: return OperatorSpelling{g.target_is(D::PostgreSQL) ? "#" : "^", P::None};
+    // PostgreSQL and Redshift read ^ as a power.
+    case Kind::BitwiseXor:
+      return OperatorSpelling{g.target_in(dialects({D::PostgreSQL, D::Redshift})) ? "#" : "^", P::None};
     case Kind::BitwiseLeftShift: return OperatorSpelling{"<<", P::None};
     case Kind::BitwiseRightShift: return OperatorSpelling{">>", P::None};
     case Kind::Concat: return OperatorSpelling{g.target_is(D::Solr) ? "OR" : "||", P::None};
@@ -280,10 +282,11 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   g.write(op);
   // Two minus signs must never touch: "--" would start a comment. The blank goes by what the
   // operand's text starts with, so that a call the target writes for it (BITWISE_NOT(x)) gets
-  // none, as it reads back.
+  // none, as it reads back. A tilde before a star would read back as the ~* operator.
   const std::size_t start = g.output.size();
   if (auto s = generate_child(g, operand); !s) return s;
-  if (start < g.output.size() && (g.output[start] == '-' || g.output[start] == '~')) g.output.insert(start, 1, ' ');
+  const char first = start < g.output.size() ? g.output[start] : '\0';
+  if (first == '-' || first == '~' || (first == '*' && op.ends_with('~'))) g.output.insert(start, 1, ' ');
   return {};
 }
 

@@ -25,6 +25,7 @@ auto* own_trailing_comments(N& node) {
   if (auto* p = payload_if<ast::Function>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Subquery>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::TableRef>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::DotAccess>(node)) return &p->field.trailing_comments;
   return static_cast<decltype(&payload_if<ast::Column>(node)->trailing_comments)>(nullptr);
 }
 
@@ -38,6 +39,13 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::Between>(node)) return &p->high;
   if (auto* p = payload_if<ast::Ordered>(node)) return &p->this_;
   if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->expression;  // a!b
+  // An operator read as a two-argument node (a ? b, a ^ b, a DIV b) ends with its right side.
+  if (auto* p = payload_if<ast::BinaryFunc>(node)) return &p->expression;
+  // a ~ b, a ~* b, a RLIKE b, a REGEXP b.
+  if (auto* p = payload_if<ast::RegexpFunc>(node); p && !p->flags) return &p->pattern;
+  if (auto* p = payload_if<ast::RegexpILike>(node); p && !p->flag) return &p->expression;
+  // a IN b: the list without parentheses ends with its last item.
+  if (auto* p = payload_if<ast::In>(node); p && p->is_field && !p->expressions.empty()) return &p->expressions.back();
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 

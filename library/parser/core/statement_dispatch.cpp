@@ -315,7 +315,7 @@ bool is_statement_word(std::string_view word) noexcept {
                                         std::span<const WordRow>(kTailWordRows), std::span<const WordRow>(kFinalWordRows)})
     for (const WordRow& row : rows)
       if (word_equals(word, row.word)) return true;
-  for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER"})
+  for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE"})
     if (word_equals(word, other)) return true;
   return false;
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "dialects/dialect.h"
+#include "tokens/token_text.h"
+#include "tokens/tokenizer_config.h"
+
 namespace trelvane::parser {
 namespace {
 
@@ -203,13 +207,37 @@ std::string token_source_text(const Parser& p, const SourceToken& token) {
   return p.source ? source_slice(p, token.span.start, token.span.end) : std::string(token.text_view());
 }
 
+namespace {
+
+// Whether the dialect's string literals read backslash escapes.
+bool reads_backslash_escapes(const Parser& p) {
+  if (!p.options.dialect) return false;
+  const auto config = builtin_dialect(*p.options.dialect).tokenizer_config;
+  return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
+}
+
+}  // namespace
+
+std::string render_string_value(const Parser& p, std::string_view value) {
+  if (!reads_backslash_escapes(p)) return quoted("", value, '\'');
+  std::string doubled;
+  for (char c : value) {
+    if (c == '\\') doubled += c;
+    doubled += c;
+  }
+  return quoted("", doubled, '\'');
+}
+
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
   const std::string_view text = token.text_view();
   switch (token.token_type) {
-    case TT::String: return quoted("", text, '\'');
+    case TT::String: return render_string_value(p, text);
+    // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
+    // quote takes back-ticks there.
     case TT::QuotedIdentifier:
       return quoted("", text,
-                    p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore)
+                    p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) ||
+                            (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos)
                         ? '`'
                         : '"');
     case TT::BitString: return quoted("B", text, '\'');
@@ -230,11 +258,14 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::DollarString:
     case TT::HeredocString:
     case TT::HeredocStringAlternative: {
-      // A tag that the text does not contain keeps the literal whole.
-      std::string tag;
-      while (text.find("$" + tag + "$") != std::string_view::npos) tag += 't';
-      const std::string delimiter = "$" + tag + "$";
-      return delimiter + std::string(text) + delimiter;
+      // The text of $tag$...$tag$ holds its tag before a NUL; the body never holds that tag.
+      // Without one, a tag that the body does not contain keeps the literal whole.
+      auto [tag, body] = tokens::split_dollar_string_tag(text);
+      std::string chosen = tag.value_or("");
+      if (!tag)
+        while (body.find("$" + chosen + "$") != std::string::npos) chosen += 't';
+      const std::string delimiter = "$" + chosen + "$";
+      return delimiter + body + delimiter;
     }
     default: return std::string(text);
   }

@@ -102,6 +102,11 @@ inline std::vector<std::string> current_token_comments(const Parser& p) {
   if (p.at_end() || p.current()->comments().empty()) return {};
   return p.current()->comments().items();
 }
+// A number that stands as a field after a dot (t.1); one with a type suffix (9s, read as
+// 9::SMALLINT) does not, as written back it reads as a cast.
+inline bool at_field_number(const Parser& p) {
+  return p.at(TT::Number) && p.current_text().find("::") == std::string_view::npos;
+}
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
   if (!prev || prev->trailing_comments().empty()) return {};
@@ -120,6 +125,9 @@ std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t e
 std::string trim_white_space(std::string_view text);
 bool is_blank_text(std::string_view text) noexcept;
 // A string-literal token written back as one literal of its kind (and a $n parameter with its "$").
+// A string literal whose value reads back as it was read: where the dialect reads backslash
+// escapes, each backslash of the value is doubled.
+std::string render_string_value(const Parser& p, std::string_view value);
 std::string render_quoted_token(const Parser& p, const SourceToken& token);
 // A parenthesized group at the cursor appended to `out` as SQL text (nothing when no "(" is
 // current): tokens glued, a blank after each comma, quoted tokens back in their quotes so that

@@ -124,6 +124,22 @@ Result<ExprPtr> parse_power_operators(Parser& p, ExprPtr left) {
   }
 }
 
+// An arithmetic operator at the current token: the node keeps the comments before and after
+// the operator and after its right side, which no operand of it holds.
+Result<ExprPtr> parse_commented_binary(Parser& p, Kind kind, ExprPtr left, OperandLevel right_level) {
+  ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+  ast::BinaryOp& op = node->as<ast::BinaryOp>();
+  op.left_comments = previous_token_trailing_comments(p);
+  if (!op.left_comments.empty()) drop_comments_held_by(*left, op.left_comments);
+  const SourceToken& operator_token = p.tokens[p.index++];
+  op.right = TRY(parse_operand_through(p, right_level));
+  op.operator_comments = operator_token.trailing_comments();
+  op.trailing_comments = previous_token_trailing_comments(p);
+  if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
+  op.left = std::move(left);
+  return node;
+}
+
 // DIV written as a word right before the end of an item is a name, not the operator.
 bool div_word_is_name(const Parser& p) noexcept {
   if (!p.at(TT::Var)) return false;
@@ -151,16 +167,15 @@ Result<ExprPtr> parse_multiplicative_operators(Parser& p, ExprPtr left, bool mod
     } else {
       return left;
     }
-    ++p.index;
-    ExprPtr right = TRY(parse_operand_through(p, OperandLevel::Power));
-    if (kind == Kind::IntDiv) {
-      ast::BinaryFunc f;
-      f.this_ = std::move(left);
-      f.expression = std::move(right);
-      left = ast::make_node(kind, std::move(f));
-    } else {
-      left = make_binary(kind, std::move(left), std::move(right));
+    if (kind != Kind::IntDiv) {
+      left = TRY(parse_commented_binary(p, kind, std::move(left), OperandLevel::Power));
+      continue;
     }
+    ++p.index;
+    ast::BinaryFunc f;
+    f.this_ = std::move(left);
+    f.expression = TRY(parse_operand_through(p, OperandLevel::Power));
+    left = ast::make_node(kind, std::move(f));
   }
 }
 
@@ -205,17 +220,7 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
       left = ast::make_node(kind, std::move(f));
       continue;
     }
-    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
-    ast::BinaryOp& op = node->as<ast::BinaryOp>();
-    op.left_comments = previous_token_trailing_comments(p);
-    if (!op.left_comments.empty()) drop_comments_held_by(*left, op.left_comments);
-    const SourceToken& operator_token = p.tokens[p.index++];
-    op.right = TRY(parse_operand_through(p, OperandLevel::AtTimeZone));
-    op.operator_comments = operator_token.trailing_comments();
-    op.trailing_comments = previous_token_trailing_comments(p);
-    if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
-    op.left = std::move(left);
-    left = std::move(node);
+    left = TRY(parse_commented_binary(p, kind, std::move(left), OperandLevel::AtTimeZone));
   }
 }
 

@@ -175,15 +175,17 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
   if (is_name_kind(t) || current_token_is_keyword(p)) {
     const bool quoted = t == TT::QuotedIdentifier;
     ast::Identifier field = identifier_from_token(p.tokens[p.index++], quoted);
-    if (quoted || !p.consume(TT::LParen))
+    if (quoted || !p.consume(TT::LParen)) {
+      field.trailing_comments = previous_token_trailing_comments(p);
       return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
+    }
     std::vector<ExprPtr> args;
     if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
     TRY(expect_token(p, TT::RParen));
     return make_method_or_function_call(p, std::move(operand), std::move(field), std::move(args));
   }
   if (t == TT::Star) return parse_qualified_star(p, std::move(operand));
-  if (t == TT::Number) {
+  if (at_field_number(p)) {
     ast::Identifier field = make_identifier(std::string(p.tokens[p.index++].text_view()));
     return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
   }

@@ -11,6 +11,7 @@
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "tokens/token_text.h"
 
 namespace trelvane::parser {
 
@@ -292,9 +293,11 @@ Result<std::string> parse_type_argument_list(Parser& p) {
       case TT::Plus: out += " + "; break;
       case TT::Eq: out += " = "; break;
       case TT::String:
-      case TT::DollarString: append_separated(out, separator, single_quoted(t->text_view())); next_separator = true; break;
-      case TT::QuotedIdentifier:
-        append_separated(out, separator, "\"" + std::string(t->text_view()) + "\"");
+      case TT::TripleDoubleQuotedString:
+      case TT::TripleSingleQuotedString:
+      case TT::QuotedIdentifier: append_separated(out, separator, render_quoted_token(p, *t)); next_separator = true; break;
+      case TT::DollarString:
+        append_separated(out, separator, render_string_value(p, tokens::split_dollar_string_tag(t->text_view()).second));
         next_separator = true;
         break;
       default: append_separated(out, separator, t->text_view()); next_separator = true; break;

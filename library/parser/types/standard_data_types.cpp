@@ -211,8 +211,10 @@ Result<std::string> parse_flat_type_arguments(Parser& p) {
   bool start_new = true;
   while (!p.at(TT::RParen)) {
     const SourceToken* t = TRY(advance_token(p));
-    if (start_new) arguments.emplace_back(t->text_view());
-    else arguments.back().append(" ").append(t->text_view());
+    // A quoted argument keeps its quotes: 'x' is not the name x.
+    const std::string text = render_quoted_token(p, *t);
+    if (start_new) arguments.push_back(text);
+    else arguments.back().append(" ").append(text);
     start_new = p.consume(TT::Comma);
   }
   std::string joined;

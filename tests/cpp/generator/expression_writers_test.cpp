@@ -55,9 +55,14 @@ TEST(Identifiers, LeadingDigitsHexShapesAndIndexTails) {
   EXPECT_EQ(sql(*quoted_column("1abc"), D::Generic), "1abc");
   EXPECT_EQ(sql(*quoted_column("0xZZ"), D::MySQL), "`0xZZ`");
   EXPECT_EQ(sql(*quoted_column("0x1F"), D::MySQL), "0x1F");
+  // A key column list keeps the prefix length and direction in the name; a column read in
+  // quotes is all name.
+  EXPECT_EQ(sql(*ast::make_node(Kind::Identifier, ident("code(10) DESC", true)), D::MySQL), "`code`(10) DESC");
   ast::Column c;
   c.name = ident("code(10) DESC", true);
-  EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::MySQL), "`code`(10) DESC");
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::MySQL), "`code(10) DESC`");
+  c.name = ident("a ASC", true);
+  EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::PostgreSQL), "\"a ASC\"");
   c.name = ident("a\"b", true);
   EXPECT_EQ(sql(*ast::make_node(Kind::Column, c), D::PostgreSQL), "\"a\"\"b\"");
   c.name = ident("a`b", true);
