@@ -157,6 +157,27 @@ OWN_FORMS = [
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
+    # A comment before an alias written without AS stays, once.
+    ("generic", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
+    ("clickhouse", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
+    # A statement that is one expression keeps the comments around it once, whatever node ends
+    # it, and a leading comment the reader moved to the right side of AND stays there alone.
+    ("spark", "$a.b /* c */", "$a.b /* c */"),
+    ("generic", "x IS NULL -- b", "x IS NULL /* b */"),
+    ("generic", "x[1] -- b", "x[1] /* b */"),
+    ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
+    ("generic", "-- c\na AND b", "a AND b /* c */"),
+    ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - NOT LIKE 2 /* c */"),
+    # ... and with an alias after it, the alias owns that comment.
+    ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
+    ("spark", "-- c\nx d", "x AS d /* c */"),
+    ("spark", "-- c\nx AS (d, e)", "x AS (d, e) /* c */"),
+    # An empty comment after an alias leaves the comment before AS after the name; a comment
+    # after the right side of a ? b before an alias is the alias's once.
+    ("spark", "t -- -\nt --", "t AS t /* - */"),
+    ("hana", "R ? C -- D\nL", "R ? C AS L /* D */"),
+    # A column named END opens no statement.
+    ("hive", "+ENd", "`ENd`"),
 ]
 
 
@@ -164,6 +185,12 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+def test_leading_comment_of_an_expression_statement_stays_with_it(m):
+    # Not carried over to the alias of the statement after it.
+    first, second = m.parse("-- c\nx d; SELECT a AS b", read="spark")
+    assert (first.sql(dialect="spark"), second.sql(dialect="spark")) == ("x AS d /* c */", "SELECT a AS b")
 
 
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
