@@ -178,6 +178,12 @@ OWN_FORMS = [
     ("hana", "R ? C -- D\nL", "R ? C AS L /* D */"),
     # A column named END opens no statement.
     ("hive", "+ENd", "`ENd`"),
+    # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
+    ("datafusion", 'SELECT * EXCEPT ("=x", "a b", y) FROM t', 'SELECT * EXCEPT ("=x", "a b", y) FROM t'),
+    ("duckdb", 'SELECT * REPLACE (1 AS "a b") FROM t', 'SELECT * REPLACE (1 AS "a b") FROM t'),
+    ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
+    ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
+    ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
 ]
 
 

@@ -952,12 +952,15 @@ Result<std::vector<ast::Identifier>> parse_star_except_names(Parser& p) {
     do {
       const SourceToken* first = p.current_or_last();
       const std::uint64_t start = first ? first->span.start : 0;
+      const bool quoted = p.at(TT::QuotedIdentifier) || p.at(TT::String);
       std::string text = TRY(star_exclude_name(p));
-      if (p.consume(TT::Dot)) {
+      const bool dotted = p.consume(TT::Dot);
+      if (dotted) {
         text += '.';
         text += is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
       }
       ast::Identifier id = make_identifier(std::move(text));
+      id.quoted = quoted && !dotted;
       const SourceToken* last = p.previous();
       id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
       names.push_back(std::move(id));
