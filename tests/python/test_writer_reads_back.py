@@ -176,6 +176,8 @@ OWN_FORMS = [
     # after the right side of a ? b before an alias is the alias's once.
     ("spark", "t -- -\nt --", "t AS t /* - */"),
     ("hana", "R ? C -- D\nL", "R ? C AS L /* D */"),
+    # @ before digits is the absolute value of that number, not of a column named 1.
+    ("postgres", "SELECT @1, @x", "SELECT ABS(1), ABS(x)"),
     # A column named END opens no statement.
     ("hive", "+ENd", "`ENd`"),
     # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
@@ -314,6 +316,10 @@ DROPPED_TEXT = [
     # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)
     ("postgresql", "SELECT x::a..b"),
     ("postgresql", "SELECT x::a.* FROM t"),
+    # @ glued to text that is no name (once a column named # or a#b, written ABS(#))
+    ("postgresql", "SELECT @#"),
+    ("postgresql", "SELECT @a#b"),
+    ("duckdb", "SELECT @#"),
 ]
 
 
