@@ -139,6 +139,8 @@ OWN_FORMS = [
     # Statement text kept as written keeps the indentation of a line that starts with a
     # dollar-quoted string.
     ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
+    # ... and a tagged dollar-quoted string keeps its tag.
+    ("tsql", "LS $E$a$$b$E$", "LS $E$a$$b$E$"),
     # An escape string in statement text kept as written is written as it was read.
     ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
     # A minus before a call the target writes for ~ touches it; minus signs never touch.

@@ -230,6 +230,11 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::DollarString:
     case TT::HeredocString:
     case TT::HeredocStringAlternative: {
+      // A tagged dollar string is stored as tag, NUL, body: it is written with its own tag.
+      if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string delimiter = "$" + std::string(text.substr(0, nul)) + "$";
+        return delimiter + std::string(text.substr(nul + 1)) + delimiter;
+      }
       // A tag that the text does not contain keeps the literal whole.
       std::string tag;
       while (text.find("$" + tag + "$") != std::string_view::npos) tag += 't';
