@@ -157,6 +157,7 @@ OWN_FORMS = [
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
+    ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.1E FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
     # A comment before an alias written without AS stays, once.
@@ -322,6 +323,9 @@ DROPPED_TEXT = [
     ("postgresql", "SELECT @#"),
     ("postgresql", "SELECT @a#b"),
     ("duckdb", "SELECT @#"),
+    # a number with a type suffix as the field after a dot (once written t.4::TINYINT)
+    ("hive", "SELECT t.4Y FROM t"),
+    ("spark", "SELECT a.1L"),
 ]
 
 

@@ -584,7 +584,7 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
     return ast::make_node(Kind::Dot, std::move(d));
   };
   if (p.consume(TT::Star)) return parse_star_modifiers(p, identifier_from_token(keyword, false), {});
-  if (p.at(TT::Number)) return parse_postfix_operators(p, dot(std::string(p.tokens[p.index++].text_view())));
+  if (at_number_field(p)) return parse_postfix_operators(p, dot(std::string(p.tokens[p.index++].text_view())));
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Caret)) {
     std::string field = "^";
     if (p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)) field += p.tokens[p.index++].text_view();

@@ -183,7 +183,7 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
     return make_method_or_function_call(p, std::move(operand), std::move(field), std::move(args));
   }
   if (t == TT::Star) return parse_qualified_star(p, std::move(operand));
-  if (t == TT::Number) {
+  if (at_number_field(p)) {
     ast::Identifier field = make_identifier(std::string(p.tokens[p.index++].text_view()));
     return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
   }
@@ -191,6 +191,10 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
       ((t == TT::Dash && p.peek_is(1, TT::Number)) || t == TT::Colon || t == TT::Caret))
     return parse_clickhouse_field(p, std::move(operand));
   return std::unexpected(make_parse_error(p, "Expected field name after dot"));
+}
+
+bool at_number_field(const Parser& p) noexcept {
+  return p.at(TT::Number) && p.tokens[p.index].text_view().find("::") == std::string_view::npos;
 }
 
 std::optional<ast::Span> name_expression_span(const ast::Expression& e) {

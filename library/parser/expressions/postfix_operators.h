@@ -25,6 +25,10 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p);
 // unchanged where none follows or the dialect has none.
 Result<ExprPtr> parse_colon_json_path_guarded(Parser& p, ExprPtr operand);
 
+// A number after a dot that names a field (t.4): digits only, not a number with a type suffix
+// (4Y), whose text would be written as a cast.
+bool at_number_field(const Parser& p) noexcept;
+
 // The source span of a name expression (Identifier, Column, or a Dot chain over one).
 std::optional<ast::Span> name_expression_span(const ast::Expression& expression);
 // a.b.c for a column or a Dot chain over names.

@@ -5,6 +5,7 @@
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/postfix_operators.h"
 #include "parser/functions/function_registry.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
@@ -115,7 +116,7 @@ Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_tok
     return parse_clickhouse_column_modifiers(p, std::move(star));
   }
   auto qualifier_column = [&] { return make_column(qualifier); };
-  if (p.at(TT::Number)) return parse_postfix_operators(p, make_dot(qualifier_column(), std::string(p.tokens[p.index++].text_view())));
+  if (at_number_field(p)) return parse_postfix_operators(p, make_dot(qualifier_column(), std::string(p.tokens[p.index++].text_view())));
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Caret)) {
     std::string field = "^";
     if (p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)) field += p.tokens[p.index++].text_view();
