@@ -171,6 +171,8 @@ OWN_FORMS = [
     ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
     ("generic", "-- c\na AND b", "a AND b /* c */"),
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - NOT LIKE 2 /* c */"),
+    ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
+    ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
     ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
     ("spark", "-- c\nx d", "x AS d /* c */"),

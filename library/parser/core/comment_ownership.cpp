@@ -38,6 +38,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::Between>(node)) return &p->high;
   if (auto* p = payload_if<ast::Ordered>(node)) return &p->this_;
   if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->expression;  // a!b
+  if (auto* p = payload_if<ast::Operator>(node)) return &p->expression;        // @@ y, a OPERATOR(+) b
   if (node.kind() == Kind::JSONBContains) return &node.template as<ast::BinaryFunc>().expression;  // a ? b
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
