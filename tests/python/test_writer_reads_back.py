@@ -328,6 +328,9 @@ DROPPED_TEXT = [
     # a number with a type suffix as the field after a dot (once written t.4::TINYINT)
     ("hive", "SELECT t.4Y FROM t"),
     ("spark", "SELECT a.1L"),
+    # $ and a name with a blank between (once written $h$$h$, an empty dollar-quoted string)
+    ("spark", "SELECT $ h$$h$"),
+    ("databricks", "$\tI$$I$"),
 ]
 
 
