@@ -185,6 +185,9 @@ OWN_FORMS = [
     ("postgres", "SELECT @1, @x", "SELECT ABS(1), ABS(x)"),
     # A column named END opens no statement.
     ("hive", "+ENd", "`ENd`"),
+    # The arguments of a type with no form of its own keep their quotes.
+    ("postgres", "CREATE TABLE t (d e(' '), f e(\"a b\"), g e(1, 2))", "CREATE TABLE t (d e(' '), f e(\"a b\"), g e(1, 2))"),
+    ("clickhouse", 'CREATE TABLE h (t L(R" "))', 'CREATE TABLE h (t L(R" "))'),
     # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
     ("datafusion", 'SELECT * EXCEPT ("=x", "a b", y) FROM t', 'SELECT * EXCEPT ("=x", "a b", y) FROM t'),
     ("duckdb", 'SELECT * REPLACE (1 AS "a b") FROM t', 'SELECT * REPLACE (1 AS "a b") FROM t'),

@@ -210,9 +210,10 @@ Result<std::string> parse_flat_type_arguments(Parser& p) {
   std::vector<std::string> arguments;
   bool start_new = true;
   while (!p.at(TT::RParen)) {
-    const SourceToken* t = TRY(advance_token(p));
-    if (start_new) arguments.emplace_back(t->text_view());
-    else arguments.back().append(" ").append(t->text_view());
+    // Each argument as written: a quoted one keeps its quotes, E(' ') is not E( ).
+    const std::string text = token_source_text(p, *TRY(advance_token(p)));
+    if (start_new) arguments.push_back(text);
+    else arguments.back().append(" ").append(text);
     start_new = p.consume(TT::Comma);
   }
   std::string joined;
