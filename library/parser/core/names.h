@@ -33,7 +33,7 @@ Result<std::string> parse_name(Parser& p);
 Result<std::string> parse_name_unreserved(Parser& p);
 // Identifier, QuotedIdentifier or Var text (keywords are not names here).
 Result<std::string> expect_name_text(Parser& p);
-// An Identifier over the tokens the reader consumed, quoted when that is one quoted name.
+// An Identifier over the tokens the reader consumed, quoted when that is one quoted identifier.
 template <class Reader>
 Result<ast::Identifier> parse_spanned_identifier(Parser& p, Reader&& read_name) {
   const SourceToken* first = p.current_or_last();
@@ -43,10 +43,9 @@ Result<ast::Identifier> parse_spanned_identifier(Parser& p, Reader&& read_name) 
   if (!name) return std::unexpected(std::move(name.error()));
   ast::Identifier id;
   id.name = std::move(*name);
-  // A name read from one quoted token (a string where one stands for a name) keeps its quotes,
-  // or "a b" would be written as two words.
-  const TT t = p.index == first_index + 1 ? p.tokens[first_index].token_type : TT::Var;
-  id.quoted = t == TT::QuotedIdentifier || t == TT::String;
+  // A name read from one quoted identifier keeps its quotes, or "a b" would be written as two
+  // words.
+  id.quoted = p.index == first_index + 1 && p.tokens[first_index].token_type == TT::QuotedIdentifier;
   if (const SourceToken* last = p.previous()) id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
   return id;
 }

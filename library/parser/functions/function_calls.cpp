@@ -953,7 +953,7 @@ Result<std::vector<ast::Identifier>> parse_star_except_names(Parser& p) {
     do {
       const SourceToken* first = p.current_or_last();
       const std::uint64_t start = first ? first->span.start : 0;
-      const bool quoted = p.at(TT::QuotedIdentifier) || p.at(TT::String);
+      const bool quoted = p.at(TT::QuotedIdentifier);
       std::string text = TRY(star_exclude_name(p));
       const bool dotted = p.consume(TT::Dot);
       if (dotted) {
