@@ -188,6 +188,9 @@ OWN_FORMS = [
     # The arguments of a type with no form of its own keep their quotes.
     ("postgres", "CREATE TABLE t (d e(' '), f e(\"a b\"), g e(1, 2))", "CREATE TABLE t (d e(' '), f e(\"a b\"), g e(1, 2))"),
     ("clickhouse", 'CREATE TABLE h (t L(R" "))', 'CREATE TABLE h (t L(R" "))'),
+    # x::LINESTRING reads as CAST(x AS LINESTRING) does, a spatial type.
+    ("databricks", "SELECT c::MULTILINESTRING, CAST(c AS POINT)",
+     "SELECT CAST(c AS GEOMETRY(MULTILINESTRING)), CAST(c AS GEOMETRY(POINT))"),
     # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
     ("datafusion", 'SELECT * EXCEPT ("=x", "a b", y) FROM t', 'SELECT * EXCEPT ("=x", "a b", y) FROM t'),
     ("duckdb", 'SELECT * REPLACE (1 AS "a b") FROM t', 'SELECT * REPLACE (1 AS "a b") FROM t'),
@@ -362,6 +365,7 @@ FORMAT_FIXED_POINTS = [
     # an operator written as a call breaks like one
     ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
     ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
+    ("presto", "C::LINESTRING"),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
     # a short call holding a multi-line argument stays inline at its own level
