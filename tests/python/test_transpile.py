@@ -216,7 +216,8 @@ class TestLimits:
 
     def test_null_placement_nested_past_four_sort_keys_is_noted(self, m):
         sql = "SELECT * FROM t ORDER BY " + "(SELECT a FROM t ORDER BY " * 5 + "a" + ")" * 5
-        assert "CASE WHEN" in m.transpile(sql, read="postgres", write="tsql")[0]
+        with pytest.warns(UserWarning, match="nested more than 4 sort keys deep"):
+            assert "CASE WHEN" in m.transpile(sql, read="postgres", write="tsql")[0]
         with pytest.raises(m.GenerateError, match="'NULLS LAST' translation nested more than 4 sort keys deep"):
             m.transpile(sql, read="postgres", write="tsql", unsupported_level="raise")
 

@@ -139,6 +139,8 @@ OWN_FORMS = [
     # Statement text kept as written keeps the indentation of a line that starts with a
     # dollar-quoted string.
     ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
+    # ... and a tagged dollar-quoted string keeps its tag.
+    ("tsql", "LS $E$a$$b$E$", "LS $E$a$$b$E$"),
     # An escape string in statement text kept as written is written as it was read.
     ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
     # A minus before a call the target writes for ~ touches it; minus signs never touch.
@@ -159,6 +161,7 @@ OWN_FORMS = [
     ("presto", "+rm", '"rm"'),
     ("hana", "+Use", '"Use"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
+    ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.1E FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
     # A comment after the right side of *, / or % is kept, as after + and -, also where the
@@ -193,6 +196,43 @@ OWN_FORMS = [
     ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),
     ("mysql", "CREATE TABLE t (a INT, PRIMARY KEY (`code`(10) DESC, `select` ASC), INDEX k (`code`(10) DESC, `order`(3)))",
      "CREATE TABLE t (a INT, PRIMARY KEY (`code`(10) DESC, `select` ASC), INDEX k (`code`(10) DESC, `order`(3)))"),
+    # A comment before an alias written without AS stays, once.
+    ("generic", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
+    ("clickhouse", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
+    # A statement that is one expression keeps the comments around it once, whatever node ends
+    # it, and a leading comment the reader moved to the right side of AND stays there alone.
+    ("spark", "$a.b /* c */", "$a.b /* c */"),
+    ("generic", "x IS NULL -- b", "x IS NULL /* b */"),
+    ("generic", "x[1] -- b", "x[1] /* b */"),
+    ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
+    ("generic", "-- c\na AND b", "a AND b /* c */"),
+    ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - NOT LIKE 2 /* c */"),
+    ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
+    ("postgres", "@@y -- T", "@@ y /* T */"),
+    # ... and with an alias after it, the alias owns that comment.
+    ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
+    ("spark", "-- c\nx d", "x AS d /* c */"),
+    ("spark", "-- c\nx AS (d, e)", "x AS (d, e) /* c */"),
+    # An empty comment after an alias leaves the comment before AS after the name; a comment
+    # after the right side of a ? b before an alias is the alias's once.
+    ("spark", "t -- -\nt --", "t AS t /* - */"),
+    ("hana", "R ? C -- D\nL", "R ? C AS L /* D */"),
+    # @ before digits is the absolute value of that number, not of a column named 1.
+    ("postgres", "SELECT @1, @x", "SELECT ABS(1), ABS(x)"),
+    # A column named END opens no statement.
+    ("hive", "+ENd", "`ENd`"),
+    # The arguments of a type with no form of its own keep their quotes.
+    ("postgres", "CREATE TABLE t (d e(' '), f e(\"a b\"), g e(1, 2))", "CREATE TABLE t (d e(' '), f e(\"a b\"), g e(1, 2))"),
+    ("clickhouse", 'CREATE TABLE h (t L(R" "))', 'CREATE TABLE h (t L(R" "))'),
+    # x::LINESTRING reads as CAST(x AS LINESTRING) does, a spatial type.
+    ("databricks", "SELECT c::MULTILINESTRING, CAST(c AS POINT)",
+     "SELECT CAST(c AS GEOMETRY(MULTILINESTRING)), CAST(c AS GEOMETRY(POINT))"),
+    # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
+    ("datafusion", 'SELECT * EXCEPT ("=x", "a b", y) FROM t', 'SELECT * EXCEPT ("=x", "a b", y) FROM t'),
+    ("duckdb", 'SELECT * REPLACE (1 AS "a b") FROM t', 'SELECT * REPLACE (1 AS "a b") FROM t'),
+    ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
+    ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
+    ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
 ]
 
 
@@ -200,6 +240,12 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+def test_leading_comment_of_an_expression_statement_stays_with_it(m):
+    # Not carried over to the alias of the statement after it.
+    first, second = m.parse("-- c\nx d; SELECT a AS b", read="spark")
+    assert (first.sql(dialect="spark"), second.sql(dialect="spark")) == ("x AS d /* c */", "SELECT a AS b")
 
 
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
@@ -323,6 +369,16 @@ DROPPED_TEXT = [
     ("spark", "SELECT V.9s FROM t"),
     ("hive", "SELECT m.9D"),
     ("databricks", "SELECT f(x).2Y"),
+    # @ glued to text that is no name (once a column named # or a#b, written ABS(#))
+    ("postgresql", "SELECT @#"),
+    ("postgresql", "SELECT @a#b"),
+    ("duckdb", "SELECT @#"),
+    # a number with a type suffix as the field after a dot (once written t.4::TINYINT)
+    ("hive", "SELECT t.4Y FROM t"),
+    ("spark", "SELECT a.1L"),
+    # $ and a name with a blank between (once written $h$$h$, an empty dollar-quoted string)
+    ("spark", "SELECT $ h$$h$"),
+    ("databricks", "$\tI$$I$"),
 ]
 
 
@@ -351,6 +407,7 @@ FORMAT_FIXED_POINTS = [
     # an operator written as a call breaks like one
     ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
     ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
+    ("presto", "C::LINESTRING"),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
     # a short call holding a multi-line argument stays inline at its own level

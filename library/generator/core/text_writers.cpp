@@ -1,5 +1,7 @@
 // String literals, quoted names and comments: the only ways text copied from the tree reaches
 // the output between quotes, so no character of it can end the quoted token early.
+#include <algorithm>
+
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
@@ -163,6 +165,10 @@ void write_comment(Generator& g, std::string_view text) {
   g.write(body);
   if (body.back() != ' ') g.write_space();
   g.write("*/");
+}
+
+bool writes_a_comment(const std::vector<std::string>& comments) {
+  return std::ranges::any_of(comments, [](const std::string& c) { return !is_blank_text(comment_body(c)); });
 }
 
 void write_each_comment(Generator& g, const std::vector<std::string>& comments) {

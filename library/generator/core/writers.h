@@ -24,6 +24,8 @@ void write_comment(Generator& g, std::string_view text);
 bool is_executable_comment(const Generator& g, std::string_view text) noexcept;
 // Each comment as a blank and the comment.
 void write_each_comment(Generator& g, const std::vector<std::string>& comments);
+// Whether writing `comments` writes anything (an empty comment writes nothing).
+bool writes_a_comment(const std::vector<std::string>& comments);
 inline void write_trailing_comments(Generator& g, const std::vector<std::string>& comments) {
   if (!comments.empty()) write_each_comment(g, comments);
 }

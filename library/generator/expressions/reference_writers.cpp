@@ -169,8 +169,10 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
       return s;
     }
   }
-  const bool both_comment_lists = !a.pre_alias_comments.empty() && !a.trailing_comments.empty();
-  if (both_comment_lists) write_trailing_comments(g, a.pre_alias_comments);
+  // Comments before AS are written after the name unless comments of the name's own are
+  // written there (an empty one is not).
+  const bool trailing_written = writes_a_comment(a.trailing_comments);
+  if (trailing_written) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
   if (!(g.target_is(D::Oracle) && a.this_ && is_table_like(a.this_->kind()))) {
     if (g.target_is(D::ClickHouse) && a.alias_keyword && is_plain_word(*a.alias_keyword))
@@ -193,7 +195,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
     }
     g.write(')');
   }
-  write_trailing_comments(g, a.trailing_comments.empty() ? a.pre_alias_comments : a.trailing_comments);
+  write_trailing_comments(g, trailing_written ? a.trailing_comments : a.pre_alias_comments);
   return {};
 }
 

@@ -33,15 +33,19 @@ Result<std::string> parse_name(Parser& p);
 Result<std::string> parse_name_unreserved(Parser& p);
 // Identifier, QuotedIdentifier or Var text (keywords are not names here).
 Result<std::string> expect_name_text(Parser& p);
-// An unquoted Identifier over the tokens the reader consumed.
+// An Identifier over the tokens the reader consumed, quoted when that is one quoted identifier.
 template <class Reader>
 Result<ast::Identifier> parse_spanned_identifier(Parser& p, Reader&& read_name) {
   const SourceToken* first = p.current_or_last();
   const std::uint64_t start = first ? first->span.start : 0;
+  const std::size_t first_index = p.index;
   auto name = read_name(p);
   if (!name) return std::unexpected(std::move(name.error()));
   ast::Identifier id;
   id.name = std::move(*name);
+  // A name read from one quoted identifier keeps its quotes, or "a b" would be written as two
+  // words.
+  id.quoted = p.index == first_index + 1 && p.tokens[first_index].token_type == TT::QuotedIdentifier;
   if (const SourceToken* last = p.previous()) id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
   return id;
 }

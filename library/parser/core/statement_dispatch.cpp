@@ -3,6 +3,7 @@
 // and the words of a first Var token). ClickHouse keeps the statements it does not model as
 // raw text.
 #include <algorithm>
+#include <utility>
 
 #include "parser/expressions/expression.h"
 #include "parser/core/comment_ownership.h"
@@ -315,7 +316,7 @@ bool is_statement_word(std::string_view word) noexcept {
                                         std::span<const WordRow>(kTailWordRows), std::span<const WordRow>(kFinalWordRows)})
     for (const WordRow& row : rows)
       if (word_equals(word, row.word)) return true;
-  for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE"})
+  for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE", "END"})
     if (word_equals(word, other)) return true;
   return false;
 }
@@ -338,16 +339,26 @@ Result<ExprPtr> dispatch_statement(Parser& p) {
 Result<ExprPtr> parse_expression_statement(Parser& p) {
   std::vector<std::string> leading = p.current()->comments();
   ExprPtr expression = TRY(parse_expression(p));
+  // A leading comment no operator took is the statement's, never the next statement's.
+  for (std::string& c : std::exchange(p.pending_comments, {}))
+    if (std::ranges::find(leading, c) == leading.end()) leading.push_back(std::move(c));
   std::vector<std::string> trailing = previous_token_trailing_comments(p);
   ast::Alias alias;
   // The alias takes over the comments after the expression: its last node keeps no second copy.
   const bool aliased = (p.at(TT::Var) && !current_token_is_keyword(p)) || p.at(TT::As) || p.at(TT::Alias);
-  if (aliased) take_comments_from_right_edge(expression, trailing);
+  if (aliased) {
+    // The alias also owns the leading comment, after its name, unless the first operand keeps it
+    // (a leading comment the reader moved to the right operand of AND or OR moves on to the alias).
+    take_comments_from_right_edge(expression, trailing);
+    take_comments_from_right_edge(expression, leading);
+    drop_comments_held_at_left_edge(*expression, leading);
+  }
   if (p.at(TT::Var) && !current_token_is_keyword(p)) {
     const SourceToken& name = p.tokens[p.index++];
     alias.alias = make_identifier(std::string(name.text_view()));
     alias.pre_alias_comments = std::move(trailing);
     alias.trailing_comments = name.trailing_comments();
+    alias.trailing_comments.insert(alias.trailing_comments.end(), leading.begin(), leading.end());
     alias.this_ = std::move(expression);
     return ast::make_node(Kind::Alias, std::move(alias));
   }
@@ -359,24 +370,22 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
       do alias.column_aliases.push_back(TRY(parse_identifier(p)));
       while (p.consume(TT::Comma));
       TRY(expect_token(p, TT::RParen));
-      alias.trailing_comments = previous_token_trailing_comments(p);
     } else {
       alias.alias = TRY(parse_identifier(p));
-      alias.trailing_comments = previous_token_trailing_comments(p);
-      alias.trailing_comments.insert(alias.trailing_comments.end(), leading.begin(), leading.end());
     }
+    alias.trailing_comments = previous_token_trailing_comments(p);
+    alias.trailing_comments.insert(alias.trailing_comments.end(), leading.begin(), leading.end());
     alias.this_ = std::move(expression);
     return ast::make_node(Kind::Alias, std::move(alias));
   }
   if (at_clause_keyword(p)) return expression;
-  const Kind k = expression->kind();
-  // Nodes with no comment slot of their own: the statement keeps the comment after them.
-  if (!trailing.empty() && (k == Kind::Literal || k == Kind::Boolean || k == Kind::Null || k == Kind::Placeholder ||
-                            k == Kind::Parameter))
-    return make_annotated(std::move(expression), std::move(trailing));
-  if (!leading.empty()) drop_comments_held_at_left_edge(*expression, leading);
-  if (!leading.empty()) return make_annotated(std::move(expression), std::move(leading));
-  return expression;
+  // The statement keeps the comments around the expression that no node on its edges holds
+  // (a leading comment may have moved to the right operand of AND or OR).
+  drop_comments_held_by(*expression, trailing);
+  drop_comments_held_at_left_edge(*expression, leading);
+  drop_comments_held_by(*expression, leading);
+  trailing.insert(trailing.end(), leading.begin(), leading.end());
+  return trailing.empty() ? std::move(expression) : make_annotated(std::move(expression), std::move(trailing));
 }
 
 }  // namespace trelvane::parser

@@ -472,7 +472,7 @@ Result<ExprPtr> parse_double_at_parameter(Parser& p) {
 }
 
 Result<ExprPtr> parse_dollar_parameter(Parser& p) {
-  ++p.index;
+  const std::uint64_t mark_end = p.tokens[p.index++].span.end;
   ast::Parameter param;
   param.style = ast::ParameterStyle::Dollar;
   if (p.consume(TT::LBrace)) {
@@ -495,6 +495,8 @@ Result<ExprPtr> parse_dollar_parameter(Parser& p) {
   const bool name = (!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p) ||
                     (p.is(DialectType::DuckDB) && current_token_is_keyword(p));
   if (!name) return std::unexpected(make_parse_error(p, "Expected number or identifier after $"));
+  // $ name with a blank between is no parameter: written $name it would read as another token.
+  if (p.tokens[p.index].span.start != mark_end) return std::unexpected(make_parse_error(p, "Expected a name right after $"));
   param.quoted = p.at(TT::QuotedIdentifier);
   param.name = std::string(p.tokens[p.index++].text_view());
   return parse_postfix_operators(p, make_parameter(std::move(param)));

@@ -79,10 +79,25 @@ Result<ExprPtr> parse_absolute_value(Parser& p) {
   return make_abs(TRY(parse_bitwise_operand_guarded(p)));
 }
 
+bool name_start_char(char c) noexcept {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The operand glued to @: a name or a number; other text (@#, @a#b) reads as neither and is
+// refused instead of becoming a column that is written as something else.
+Result<ExprPtr> at_word_operand(const Parser& p, std::string_view rest) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!rest.empty() && std::ranges::all_of(rest, digit)) return make_number_literal(std::string(rest));
+  const bool name = !rest.empty() && name_start_char(rest.front()) &&
+                    std::ranges::all_of(rest, [&](char c) { return name_start_char(c) || digit(c) || c == '$'; });
+  if (!name) return std::unexpected(make_parse_error_at(p, p.index - 1, "Expected a name or a number after @"));
+  return make_column(std::string(rest));
+}
+
 // PostgreSQL and DuckDB read the word @x as the absolute value of the column x.
 Result<ExprPtr> parse_at_word(Parser& p) {
   const SourceToken& word = p.tokens[p.index++];
-  ExprPtr column = make_column(std::string(word.text_view().substr(1)));
+  ExprPtr column = TRY(at_word_operand(p, word.text_view().substr(1)));
   if (p.is(DialectType::DuckDB)) {
     switch (p.current_type()) {
       case TT::Dash: case TT::Plus: case TT::Star: case TT::Slash: case TT::Percent: case TT::Amp: case TT::Pipe:

@@ -5,6 +5,7 @@
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/postfix_operators.h"
 #include "parser/functions/function_registry.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
@@ -952,12 +953,15 @@ Result<std::vector<ast::Identifier>> parse_star_except_names(Parser& p) {
     do {
       const SourceToken* first = p.current_or_last();
       const std::uint64_t start = first ? first->span.start : 0;
+      const bool quoted = p.at(TT::QuotedIdentifier);
       std::string text = TRY(star_exclude_name(p));
-      if (p.consume(TT::Dot)) {
+      const bool dotted = p.consume(TT::Dot);
+      if (dotted) {
         text += '.';
         text += is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
       }
       ast::Identifier id = make_identifier(std::move(text));
+      id.quoted = quoted && !dotted;
       const SourceToken* last = p.previous();
       id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
       names.push_back(std::move(id));

@@ -25,7 +25,7 @@ constexpr TypeGrammar kCast = TypeGrammar::CastTarget;
 enum class CastForm : std::uint8_t {
   Integer, Binary, Floating, Double, BinaryDouble, Decimal, Character, NationalCharacter, VarChar, NVarChar,
   VarBinary, Time, TimeTz, Timestamp, TimestampTz, TimestampLtz, TimestampNtz, Interval, Array, Map, Struct,
-  Row, Vector, Nullable, Signed,
+  Row, Vector, Nullable, Signed, Spatial,
 };
 
 struct CastName {
@@ -38,10 +38,14 @@ constexpr auto kCastForms = std::to_array<CastName>({
     {"ARRAY", CastForm::Array}, {"BIGINT", CastForm::Integer}, {"BINARY", CastForm::Binary},
     {"BINARY_DOUBLE", CastForm::BinaryDouble}, {"BINARY_FLOAT", CastForm::Floating}, {"BPCHAR", CastForm::Character},
     {"CHAR", CastForm::Character}, {"CHARACTER", CastForm::Character}, {"DECIMAL", CastForm::Decimal},
-    {"DOUBLE", CastForm::Double}, {"FLOAT", CastForm::Floating}, {"INT", CastForm::Integer},
-    {"INTEGER", CastForm::Integer}, {"INTERVAL", CastForm::Interval}, {"MAP", CastForm::Map},
+    {"DOUBLE", CastForm::Double}, {"FLOAT", CastForm::Floating},
+    {"GEOMETRYCOLLECTION", CastForm::Spatial}, {"INT", CastForm::Integer},
+    {"INTEGER", CastForm::Integer}, {"INTERVAL", CastForm::Interval},
+    {"LINESTRING", CastForm::Spatial}, {"MAP", CastForm::Map}, {"MULTILINESTRING", CastForm::Spatial},
+    {"MULTIPOINT", CastForm::Spatial}, {"MULTIPOLYGON", CastForm::Spatial},
     {"NCHAR", CastForm::NationalCharacter}, {"NULLABLE", CastForm::Nullable}, {"NUMBER", CastForm::Decimal},
-    {"NUMERIC", CastForm::Decimal}, {"NVARCHAR", CastForm::NVarChar}, {"REAL", CastForm::Floating},
+    {"NUMERIC", CastForm::Decimal}, {"NVARCHAR", CastForm::NVarChar},
+    {"POINT", CastForm::Spatial}, {"POLYGON", CastForm::Spatial}, {"REAL", CastForm::Floating},
     {"RECORD", CastForm::Row}, {"ROW", CastForm::Row}, {"SIGNED", CastForm::Signed},
     {"SMALLINT", CastForm::Integer}, {"STRUCT", CastForm::Struct}, {"TIME", CastForm::Time},
     {"TIMESTAMP", CastForm::Timestamp}, {"TIMESTAMPLTZ", CastForm::TimestampLtz},
@@ -160,6 +164,8 @@ Result<DataType> parse_cast_nullable(Parser& p) {
 Result<DataType> parse_cast_form(Parser& p, CastForm form, std::string upper) {
   switch (form) {
     case CastForm::Integer: return parse_integer_form(p, upper, kCast);
+    // x::POINT reads as CAST(x AS POINT) does.
+    case CastForm::Spatial: return parse_spatial_subtype(p, std::move(upper));
     case CastForm::Binary: return DataType{DataType::Binary{TRY(parse_optional_length(p))}};
     case CastForm::Floating: return parse_floating_form(p, upper);
     case CastForm::Double: return parse_double_form(p);

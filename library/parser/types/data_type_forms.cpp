@@ -300,7 +300,10 @@ Result<std::string> parse_type_argument_list(Parser& p) {
         append_separated(out, separator, render_string_value(p, tokens::split_dollar_string_tag(t->text_view()).second));
         next_separator = true;
         break;
-      default: append_separated(out, separator, t->text_view()); next_separator = true; break;
+      default:
+        append_separated(out, separator, is_quoted_kind(type) ? token_source_text(p, *t) : std::string(t->text_view()));
+        next_separator = true;
+        break;
     }
     separator = next_separator;
   }
