@@ -13,6 +13,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/collections/projection_unnests.h"
+#include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/temporal/classification.h"
@@ -778,6 +779,28 @@ bool generic_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
+// and truncates only with DIV.
+constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
+                                                D::CockroachDB, D::TSQL,     D::Fabric,      D::SQLite,
+                                                D::Trino,      D::Presto,   D::Athena,      D::Teradata};
+constexpr DialectSet kFractionDivisionTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
+
+bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source) ||
+      !kFractionDivisionTargets.contains(context.target))
+    return false;
+  auto& d = node->as<BinaryOp>();
+  if (!d.left || !d.right || division_operand_class(*d.left) != NumericClass::Integer ||
+      division_operand_class(*d.right) != NumericClass::Integer)
+    return false;
+  BinaryFunc q;
+  q.this_ = std::move(d.left);
+  q.expression = std::move(d.right);
+  node = make_node(Kind::IntDiv, std::move(q));
+  return true;
+}
+
 DataType clickhouse_inner_type(std::string_view inner) {
   const std::string upper = ascii_uppercase(inner);
   if (upper == "INT" || upper == "INT32" || upper == "INTEGER") return DataType{DataType::Int{}};
@@ -852,6 +875,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     return true;
   }
   if (generic_division(node, context)) return true;
+  if (truncating_division(node, context)) return true;
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {
     node = make_node(Kind::CreateSchema, make_create_schema(node->as<CreateDatabase>().name.name));
     return true;

@@ -46,6 +46,15 @@ DIVISION = [
     ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
     ("postgres", "tsql", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS NUMERIC) FROM t"),
     ("postgres", "fabric", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INT) AS DECIMAL) FROM t"),
+    # A quotient of two known integers truncates in these sources; MySQL truncates only with DIV.
+    # An operand of unknown type, or a fraction, keeps `/`.
+    ("postgres", "mysql", "SELECT CAST(7 / 2 AS INT), (7 / 2) / 2, CAST(a AS INT) / (2 + 1), a / 2, 7.0 / 2 FROM t",
+     "SELECT CAST(7 DIV 2 AS SIGNED), (7 DIV 2) DIV 2, CAST(a AS SIGNED) DIV (2 + 1), a / 2, 7.0 / 2 FROM t"),
+    ("tsql", "mysql", "SELECT 7 / 2", "SELECT 7 DIV 2"),
+    ("sqlite", "mysql", "SELECT 7 / 2", "SELECT 7 DIV 2"),
+    ("trino", "singlestore", "SELECT 7 / 2", "SELECT 7 DIV 2"),
+    ("oracle", "mysql", "SELECT 7 / 2", "SELECT 7 / 2"),
+    ("mysql", "mysql", "SELECT 7 / 2, 7 DIV 2", "SELECT 7 / 2, 7 DIV 2"),
 ]
 
 CLICKHOUSE_DIVISION = [
@@ -339,6 +348,13 @@ def test_null_placement_keeps_the_source_row_order_on_mariadb(mariadb, sql, orde
     cursor = null_placement_fixture(mariadb)
     cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
     assert [row[0] for row in cursor.fetchall()] == order
+
+
+def test_integer_division_truncates_as_in_the_source_on_mariadb(mariadb):
+    cursor = mariadb.cursor()
+    for source in ("postgres", "tsql", "sqlite"):
+        cursor.execute(m.transpile("SELECT CAST(7 / 2 AS INT), -7 / 2, (7 / 2) / 2, 7 / 2.0", source, "mysql")[0])
+        assert [float(x) for x in cursor.fetchone()] == [3, -3, 1, 3.5], source
 
 
 def test_ordered_string_aggregation_on_mariadb(mariadb):

@@ -94,7 +94,8 @@ Status write_ranking(Generator& g, std::string_view name, const R& r) {
 }
 
 Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::MySQL, D::Doris, D::StarRocks, D::SingleStore,
+                            D::TiDB}))) {
     if (auto s = generate_optional_child(g, f.this_); !s) return s;
     g.write_space_keyword("DIV");
     g.write_space();
