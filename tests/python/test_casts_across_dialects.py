@@ -61,6 +61,13 @@ CASTS = [
     ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS INT)"),
     ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
     ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
+    # MySQL's CONVERT(x, type) is the cast of CAST(x AS type); other calls named CONVERT stay.
+    ("mysql", "postgres", "SELECT CONVERT(x, CHAR(3)), CONVERT(x, SIGNED), CONVERT(x, DECIMAL(5, 2))",
+     "SELECT CAST(x AS VARCHAR(3)), CAST(x AS BIGINT), CAST(x AS DECIMAL(5, 2))"),
+    ("mysql", "mysql", "SELECT CONVERT(x, CHAR(3)), CONVERT(x USING utf8mb4), CONVERT(x, y + 1)",
+     "SELECT CAST(x AS CHAR(3)), CAST(x AS CHAR CHARACTER SET utf8mb4), CONVERT(x, y + 1)"),
+    ("tidb", "sqlite", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
+    ("mysql", "mysql", "SELECT TRY_CONVERT(x, y)", "SELECT TRY_CONVERT(x, y)"),
 ]
 
 
@@ -90,6 +97,11 @@ QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 /
 QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
 
 
+# MySQL's two-argument CONVERT as casts.
+CONVERTS = "SELECT CONVERT('abcdef', CHAR(3)), CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)"
+CONVERT_VALUES = ["abc", 42, -8]
+
+
 def run(m, cursor, sql, source, target):
     cursor.execute(m.transpile(sql, source, target, unsupported_level="ignore")[0])
     return list(cursor.fetchone())
@@ -100,6 +112,8 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
+    # SQLite keeps no length: only the integer forms.
+    assert run(m, connection.cursor(), "SELECT CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)", "mysql", "sqlite") == [42, -8]
 
 
 @pytest.fixture(scope="module")
@@ -112,6 +126,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), TEXTS, "mysql", "postgres") == TEXT_VALUES
     assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
     assert run(m, postgres.cursor(), QUOTIENTS, "bigquery", "postgres") == QUOTIENT_VALUES
+    assert run(m, postgres.cursor(), CONVERTS, "mysql", "postgres") == CONVERT_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -127,3 +142,4 @@ def test_casts_on_mariadb(m, mariadb):
     # MySQL's own UNSIGNED wraps a negative value.
     assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
+    assert run(m, mariadb.cursor(), CONVERTS, "mysql", "mysql") == CONVERT_VALUES

@@ -274,7 +274,7 @@ POSTGRES_FAMILY = [
      "SELECT EXTRACT(MINUTE FROM x), EXTRACT(MINUTE FROM x), EXTRACT(YEAR FROM x)"),
     # Only T-SQL's CONVERT names the type first: MySQL's names the value first.
     ("tsql", "postgres", "SELECT CONVERT(INT, x)", "SELECT CAST(x AS INT)"),
-    ("mysql", "postgres", "SELECT CONVERT(x, SIGNED)", "SELECT CONVERT(x, SIGNED)"),
+    ("mysql", "postgres", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(x AS BIGINT)"),
     ("snowflake", "postgres", "SELECT CONVERT(x, SQL_INTEGER)", "SELECT CAST(x AS INT)"),
 ]
 

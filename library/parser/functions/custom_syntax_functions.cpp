@@ -350,6 +350,21 @@ Result<std::optional<ast::DataType>> try_parse_convert_type(Parser& p) {
   return std::optional<ast::DataType>{convert_target_type(type_word, std::move(*type))};
 }
 
+// MySQL's CONVERT(x, CHAR(3)): the type after the comma closes the call, or nothing with the
+// cursor back at it.
+Result<std::optional<ast::DataType>> try_parse_convert_target(Parser& p) {
+  const std::size_t start = p.index;
+  ++p.speculation;
+  auto type = parse_data_type_guarded(p);
+  --p.speculation;
+  if (!type && is_guard_error(type.error())) return std::unexpected(std::move(type.error()));
+  if (!type || !p.at(TT::RParen)) {
+    p.index = start;
+    return std::optional<ast::DataType>{};
+  }
+  return std::optional<ast::DataType>{std::move(*type)};
+}
+
 Result<ExprPtr> parse_convert(Parser& p, const CallName& call) {
   const std::string name = call.upper == "TRY_CONVERT" ? "TRY_CONVERT" : "CONVERT";
   std::vector<ExprPtr> args;
@@ -367,6 +382,16 @@ Result<ExprPtr> parse_convert(Parser& p, const CallName& call) {
     cast.this_ = std::move(args.front());
     cast.to = ast::DataType{ast::DataType::CharacterSet{TRY(parse_charset_name(p))}};
     return close_with(p, ast::make_node(Kind::Cast, std::move(cast)));
+  }
+  if (name == "CONVERT" && p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB) &&
+      p.consume(TT::Comma)) {
+    if (auto type = TRY(try_parse_convert_target(p))) {
+      ast::Cast cast;
+      cast.this_ = std::move(args.front());
+      cast.to = std::move(*type);
+      return close_with(p, ast::make_node(Kind::Cast, std::move(cast)));
+    }
+    args.push_back(TRY(parse_expression(p)));
   }
   while (p.consume(TT::Comma)) args.push_back(TRY(parse_expression(p)));
   return close_with(p, make_function_expr(name, std::move(args)));
