@@ -12,9 +12,12 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
+#include "dialects/oracle/oracle.h"
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/last_resort_rewrites.h"
+#include "normalization/numeric_class.h"
 #include "normalization/later_passes.h"
 #include "normalization/pending_refusals.h"
 #include "normalization/postgres_interval_literal.h"
@@ -385,6 +388,33 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const
                                     holds_time_of_day(*value));
 }
 
+bool is_oracle_date_operand(const Expression& value) {
+  const TemporalClass c = temporal_class_of(value);
+  // An Oracle date cast reaches here already as SQLite's DATETIME(d).
+  return c == TemporalClass::Date || c == TemporalClass::Timestamp || dialects::is_oracle_date_valued(value) ||
+         is_function_named(value, "DATE") || is_function_named(value, "DATETIME");
+}
+
+bool is_day_count(const Expression& value) {
+  const NumericClass c = numeric_class_of(value);
+  return c == NumericClass::Integer || c == NumericClass::Decimal;
+}
+
+// Oracle's date + n adds n days (a fraction adds hours) and keeps the time of day; SQLite
+// would add to the number the date text reads as.
+Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, const NormalizationContext& context) {
+  if (context.source != DialectType::Oracle || (node.kind() != Kind::Add && node.kind() != Kind::Sub)) return nullptr;
+  const auto& op = node.as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  const Expression* value = op.left.get();
+  const Expression* amount = op.right.get();
+  if (node.kind() == Kind::Add && is_day_count(*value) && is_oracle_date_operand(*amount)) std::swap(value, amount);
+  if (!is_oracle_date_operand(*value) || !is_day_count(*amount)) return nullptr;
+  ExprPtr days = copy_node(*amount);
+  if (node.kind() == Kind::Sub) days = dialects::negated_amount(std::move(days));
+  return functions::sqlite_date_add(copy_node(*value), std::move(days), "DAY", context, true);
+}
+
 }  // namespace
 
 Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
@@ -424,6 +454,8 @@ Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const Normali
   }
   if (context.target == DialectType::SQLite) {
     Result<ExprPtr> rewritten = rewrite_sqlite_interval_arithmetic(*node, context);
+    if (!rewritten || *rewritten) return rewritten;
+    rewritten = rewrite_sqlite_oracle_day_arithmetic(*node, context);
     if (!rewritten || *rewritten) return rewritten;
   }
   if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));

@@ -68,6 +68,10 @@ CASTS = [
      "SELECT CAST(x AS CHAR(3)), CAST(x AS CHAR CHARACTER SET utf8mb4), CONVERT(x, y + 1)"),
     ("tidb", "sqlite", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
     ("mysql", "mysql", "SELECT TRY_CONVERT(x, y)", "SELECT TRY_CONVERT(x, y)"),
+    # Oracle's date plus a number adds days and keeps the time of day.
+    ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, n + 1, d + 1 FROM t",
+     "SELECT DATETIME(DATETIME(d), '1 DAY'), DATETIME(CURRENT_TIMESTAMP, '2 DAY'), DATETIME(DATETIME(d), '-2 DAY'), "
+     "n + 1, d + 1 FROM t"),
 ]
 
 
@@ -97,9 +101,11 @@ QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 /
 QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
 
 
-# MySQL's two-argument CONVERT as casts.
+# MySQL's two-argument CONVERT as casts; Oracle's date plus days.
 CONVERTS = "SELECT CONVERT('abcdef', CHAR(3)), CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)"
 CONVERT_VALUES = ["abc", 42, -8]
+ORACLE_DAYS = ("SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 1, CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) - 2, "
+               "CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 0.5")
 
 
 def run(m, cursor, sql, source, target):
@@ -114,6 +120,8 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     # SQLite keeps no length: only the integer forms.
     assert run(m, connection.cursor(), "SELECT CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)", "mysql", "sqlite") == [42, -8]
+    assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
+        "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10"]
 
 
 @pytest.fixture(scope="module")
