@@ -71,6 +71,9 @@ POSTGRES = [
     # PostgreSQL before 16 requires a name for each derived table; a name in use is skipped.
     ("sqlite", "SELECT a FROM (SELECT a FROM t), (SELECT b FROM u) AS _q_0",
      "SELECT a FROM (SELECT a FROM t) AS _q_1, (SELECT b FROM u) AS _q_0"),
+    # %u is the ISO weekday, Monday 1.
+    ("sqlite", "SELECT STRFTIME('%u', x)", "SELECT TO_CHAR(x, 'ID')"),
+    ("generic", "SELECT TIME_TO_STR(x, '%u %Y')", "SELECT TO_CHAR(x, 'ID YYYY')"),
 ]
 
 MYSQL = [
@@ -218,6 +221,22 @@ MYSQL_NOTED = [
 
 def test_mysql_truncations_without_a_form():
     check(MYSQL_NOTED)
+
+
+# PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
+# Monday. A doubled percent is no directive.
+POSTGRES_NOTED = [
+    ("sqlite", "postgres", "SELECT STRFTIME('%U', x)",
+     "!Unsupported: a strftime format with %U is not supported in postgresql", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%Y %W', x)",
+     "!Unsupported: a strftime format with %W is not supported in postgresql", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%U', x)", "SELECT TO_CHAR(x, '%U')"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%%U')", "raise"),
+]
+
+
+def test_postgres_week_numbers_without_a_form():
+    check(POSTGRES_NOTED)
 
 
 @pytest.fixture(scope="module")
