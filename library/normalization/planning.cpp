@@ -314,7 +314,14 @@ Plan json_build_object_call(const Function& f, const Pair& p) {
   return f.args.size() % 2 == 0 && pg_to_tsql(p) ? json(1) : std::nullopt;
 }
 
+// SQLite's DATE and DATETIME read a time value and modifiers that MySQL's do not.
+Plan sqlite_date_call(const Function& f, const Pair& p) {
+  return p.s == D::SQLite && p.t == D::MySQL && !f.args.empty() ? scalar(7) : std::nullopt;
+}
+
 constexpr NameRule kOwnRules[] = {
+    {"DATE", sqlite_date_call},
+    {"DATETIME", sqlite_date_call},
     {"SEQUENCE",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kArraySeriesSources{D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena};

@@ -665,3 +665,20 @@ def test_written_strftime_formats_report_missing_directives(m):
     assert [str(w.message) for w in caught] == ["a strftime format with %u is not supported in presto"]
     with pytest.raises(m.GenerateError, match="a strftime format with %u"):
         m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "presto", unsupported_level="raise")
+
+
+# Week numbers from the first Sunday or Monday have no PostgreSQL or Oracle element.
+@pytest.mark.parametrize("target", ["postgres", "oracle"])
+def test_written_strftime_week_numbers_are_reported(m, target):
+    with pytest.raises(m.GenerateError, match="a strftime format with %U"):
+        m.transpile("SELECT TIME_TO_STR(ts, '%Y %U')", "generic", target, unsupported_level="raise")
+    assert m.transpile("SELECT TIME_TO_STR(ts, '%%U %Y')", "generic", target, unsupported_level="raise") == [
+        "SELECT TO_CHAR(ts, '%%U YYYY')"]
+
+
+# The ISO weekday is ID on PostgreSQL; Oracle has no element for it.
+def test_written_iso_weekday():
+    assert m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "postgres", unsupported_level="raise") == [
+        "SELECT TO_CHAR(ts, 'ID')"]
+    with pytest.raises(m.GenerateError, match="a strftime format with %u is not supported in oracle"):
+        m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "oracle", unsupported_level="raise")

@@ -71,6 +71,9 @@ POSTGRES = [
     # PostgreSQL before 16 requires a name for each derived table; a name in use is skipped.
     ("sqlite", "SELECT a FROM (SELECT a FROM t), (SELECT b FROM u) AS _q_0",
      "SELECT a FROM (SELECT a FROM t) AS _q_1, (SELECT b FROM u) AS _q_0"),
+    # %u is the ISO weekday, Monday 1.
+    ("sqlite", "SELECT STRFTIME('%u', x)", "SELECT TO_CHAR(x, 'ID')"),
+    ("generic", "SELECT TIME_TO_STR(x, '%u %Y')", "SELECT TO_CHAR(x, 'ID YYYY')"),
 ]
 
 MYSQL = [
@@ -154,6 +157,16 @@ MYSQL = [
     # Every derived table must have its own alias in MySQL.
     ("sqlite", "SELECT a FROM (SELECT a FROM (SELECT a FROM t)) JOIN (SELECT 1 AS b) ON TRUE",
      "SELECT a FROM (SELECT a FROM (SELECT a FROM t) AS _q_0) AS _q_0 JOIN (SELECT 1 AS b) AS _q_1 ON TRUE"),
+    # SQLite's 'now' is UTC; its day, hour, minute and second steps are DATE_ADD intervals.
+    ("sqlite", "SELECT DATE('now'), DATETIME('now'), DATE('now', '-1 day'), DATE(x), DATETIME(x)",
+     "SELECT UTC_DATE(), UTC_TIMESTAMP(), DATE(DATE_ADD(UTC_TIMESTAMP(), INTERVAL -1 DAY)), DATE(x), "
+     "CAST(x AS DATETIME)"),
+    ("sqlite", "SELECT DATE(x, '+1 day', '+2 hours'), DATETIME(x, ' -30 Minutes'), DATETIME(x, '+5 second')",
+     "SELECT DATE(DATE_ADD(DATE_ADD(x, INTERVAL 1 DAY), INTERVAL 2 HOUR)), "
+     "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL 5 SECOND) AS DATETIME)"),
+    # EXTRACT has no unit for these: their own calls, the ISO weekday counted from Monday 1.
+    ("postgres", "SELECT EXTRACT(DOY FROM x), EXTRACT(EPOCH FROM x), EXTRACT(ISODOW FROM x) * 2",
+     "SELECT DAYOFYEAR(x), UNIX_TIMESTAMP(x), (WEEKDAY(x) + 1) * 2"),
 ]
 
 
@@ -186,6 +199,11 @@ def test_postgres_variants_scale_a_computed_interval(m, target):
 SECOND_WRITING = {
     ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(DISTINCT x SEPARATOR ','), GROUP_CONCAT(x)"):
         "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(DISTINCT x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')",
+    # MySQL's own INTERVAL 1 DAY is read back as its text '1'.
+    ("mysql", "SELECT DATE(DATE_ADD(DATE_ADD(x, INTERVAL 1 DAY), INTERVAL 2 HOUR)), "
+              "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL 5 SECOND) AS DATETIME)"):
+        "SELECT DATE(DATE_ADD(DATE_ADD(x, INTERVAL '1' DAY), INTERVAL '2' HOUR)), "
+        "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL '5' SECOND) AS DATETIME)",
 }
 
 
@@ -210,6 +228,16 @@ MYSQL_NOTED = [
      "raise"),
     ("bigquery", "mysql", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')",
      "!Unsupported: a truncation in a time zone is not supported in mysql", "raise"),
+    # SQLite's month and year steps run past a month's end (January 31st and a month is March
+    # 2nd) where MySQL stops at its last day; other modifiers keep the call.
+    ("sqlite", "mysql", "SELECT DATE(x, '+1 month')", "SELECT DATE(DATE_ADD(x, INTERVAL 1 MONTH))"),
+    ("sqlite", "mysql", "SELECT DATE(x, '+1 month')",
+     "!Unsupported: SQLite's month and year steps past a month's end is not supported in mysql", "raise"),
+    ("sqlite", "mysql", "SELECT DATE(x, 'start of month')",
+     "!Unsupported: the SQLite date modifier 'start of month' is not supported in mysql", "raise"),
+    ("sqlite", "mysql", "SELECT DATETIME(x, 'unixepoch'), DATE(x, m)", "SELECT DATETIME(x, 'unixepoch'), DATE(x, m)"),
+    ("sqlite", "mysql", "SELECT DATETIME(x, '+1.5 days')",
+     "!Unsupported: the SQLite date modifier '+1.5 days' is not supported in mysql", "raise"),
     ("postgres", "mysql", "SELECT a FROM t GROUP BY x, ROLLUP (a)",
      "!Unsupported: GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items is not supported in mysql",
      "raise"),
@@ -218,6 +246,22 @@ MYSQL_NOTED = [
 
 def test_mysql_truncations_without_a_form():
     check(MYSQL_NOTED)
+
+
+# PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
+# Monday. A doubled percent is no directive.
+POSTGRES_NOTED = [
+    ("sqlite", "postgres", "SELECT STRFTIME('%U', x)",
+     "!Unsupported: a strftime format with %U is not supported in postgresql", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%Y %W', x)",
+     "!Unsupported: a strftime format with %W is not supported in postgresql", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%U', x)", "SELECT TO_CHAR(x, '%U')"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%%U')", "raise"),
+]
+
+
+def test_postgres_week_numbers_without_a_form():
+    check(POSTGRES_NOTED)
 
 
 @pytest.fixture(scope="module")
@@ -415,3 +459,41 @@ def test_format_model_parsing_on_mariadb(m, mariadb):
     for source in ("postgres", "redshift", "oracle"):
         cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
         assert [str(v) for v in cursor.fetchone()] == ["2024-03-05", "2024-03-05 14:11:12", "2024-03-05"], source
+
+
+# SQLite's DATE and DATETIME with steps give on MariaDB the text SQLite gives; the 'now' forms
+# are today in UTC on both.
+SQLITE_DATES = [
+    "SELECT DATE('2024-02-28', '+1 day', '+1 day')",
+    "SELECT DATETIME('2024-03-01 00:10:00', '-30 minutes')",
+    "SELECT DATETIME('2024-12-31 23:59:59', '+1 second', '+2 hours')",
+    "SELECT DATE('2024-03-01 10:00:00')",
+    "SELECT DATE('now') = DATE(DATETIME('now'))",
+]
+
+
+@pytest.mark.parametrize("sql", SQLITE_DATES)
+def test_sqlite_dates_on_mariadb(m, mariadb, sql):
+    import sqlite3
+    (expected,) = sqlite3.connect(":memory:").execute(sql).fetchone()
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(sql, "sqlite", "mysql", unsupported_level="raise")[0])
+    assert str(cursor.fetchone()[0]) == str(expected), sql
+
+
+# The day of the year, the epoch and the ISO weekday (2024-03-03 is a Sunday, 7).
+def test_extract_fields_without_a_mysql_unit_on_mariadb(m, mariadb):
+    sql = ("SELECT EXTRACT(DOY FROM DATE '2024-03-03'), EXTRACT(ISODOW FROM DATE '2024-03-03'), "
+           "EXTRACT(ISODOW FROM DATE '2024-03-04'), EXTRACT(EPOCH FROM TIMESTAMP '2024-01-01 00:00:00')")
+    cursor = mariadb.cursor()
+    cursor.execute("SET time_zone = '+00:00'")
+    cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
+    assert [int(v) for v in cursor.fetchone()] == [63, 7, 1, 1704067200]
+
+
+# %u numbers Monday 1 to Sunday 7 as SQLite's STRFTIME does.
+def test_iso_weekday_format_on_postgres(m, postgres):
+    sql = "SELECT STRFTIME('%u', CAST('2024-03-03' AS DATE)), STRFTIME('%u', CAST('2024-03-04' AS DATE))"
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(sql, "sqlite", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == ["7", "1"]

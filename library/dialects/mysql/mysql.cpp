@@ -335,6 +335,19 @@ ExprPtr stuff(ExprPtr n) {
                                                    std::move(s.expression)));
 }
 
+// Fields EXTRACT has no unit for: the day of the year, the epoch seconds and the ISO weekday
+// (Monday 1), which WEEKDAY counts from Monday 0.
+ExprPtr extract(ExprPtr n) {
+  auto& e = n->as<ExtractFunc>();
+  using F = DateTimeField;
+  if (std::holds_alternative<F::DayOfYear>(e.field.v)) return make_function_expr("DAYOFYEAR", present_args(std::move(e.this_)));
+  if (std::holds_alternative<F::Epoch>(e.field.v)) return make_function_expr("UNIX_TIMESTAMP", present_args(std::move(e.this_)));
+  const auto* custom = std::get_if<F::Custom>(&e.field.v);
+  if (!custom || !ascii_iequals(custom->value, "ISODOW")) return n;
+  ExprPtr weekday = make_function_expr("WEEKDAY", present_args(std::move(e.this_)));
+  return make_paren(make_binary(Kind::Add, std::move(weekday), make_number_literal(1)));
+}
+
 struct KindRule {
   Kind kind;
   ExprPtr (*rewrite)(ExprPtr);
@@ -393,6 +406,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::JSONExtract, json_extract_colon},
     {Kind::Stuff, stuff},
     {Kind::UnixToTime, unix_to_time},
+    {Kind::Extract, extract},
 };
 
 }  // namespace

@@ -44,8 +44,8 @@ constexpr TokenTable kOracle = table(
 
 constexpr TokenTable kPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
-     {'f', "US"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"}, {'B', "TMMonth"}, {'U', "WW"},
-     {'u', "D"}, {'Z', "TZ"}, {'z', "OF"}},
+     {'f', "US"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"}, {'B', "TMMonth"}, {'u', "ID"},
+     {'Z', "TZ"}, {'z', "OF"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus);
 
 constexpr TokenTable kSnowflake = table(
@@ -194,6 +194,21 @@ std::string convert_format_to_oracle(std::string_view format) { return convert_s
 std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
 std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
+// The first directive of `format` whose letter is in `letters`.
+std::optional<std::string> first_directive_of(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos)
+      return std::string(format.substr(at, 2));
+  return std::nullopt;
+}
+// WW starts week 1 on January 1st whatever its weekday; %U and %W start it on the first
+// Sunday or Monday, so no element counts as they do. Oracle has no ISO weekday either.
+std::optional<std::string> directive_without_postgres_form(std::string_view format) {
+  return first_directive_of(format, "UW");
+}
+std::optional<std::string> directive_without_oracle_form(std::string_view format) {
+  return first_directive_of(format, "UWu");
+}
 std::optional<std::string> directive_without_mysql_form(std::string_view format) {
   // Directives MySQL reads as strftime does; the others it knows are in its token table.
   constexpr std::string_view kShared = "YymdHISfpjabwUTrekl";

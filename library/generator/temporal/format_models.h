@@ -14,6 +14,10 @@ namespace trelvane::gen {
 std::string convert_format_to_oracle(std::string_view format);
 // The same targets with TM-prefixed names and more directives.
 std::string convert_format_to_postgres(std::string_view format);
+// The first week-of-year directive (%U, %W) those elements cannot count, if any.
+std::optional<std::string> directive_without_postgres_form(std::string_view format);
+// The same for Oracle, which has no ISO weekday (%u) either.
+std::optional<std::string> directive_without_oracle_form(std::string_view format);
 // Snowflake's lower-case format model.
 std::string convert_format_to_snowflake(std::string_view format);
 std::string convert_format_to_exasol(std::string_view format);

@@ -20,8 +20,14 @@ Status write_time_to_str(Generator& g, const Expression& e) {
     return CallWriter(g, name).arg(t.this_).string_arg(format).close();
   };
   const std::string& f = t.format;
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::Oracle})))
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::Oracle}))) {
+    if (const auto missing = g.target_is(D::Oracle) ? directive_without_oracle_form(f) : directive_without_postgres_form(f))
+      if (auto s = report_unsupported(g, "a strftime format with " + *missing + " is not supported in " +
+                                             target_dialect_name(g));
+          !s)
+        return s;
     return call("TO_CHAR", convert_format_to_postgres(f));
+  }
   if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return call("DATE_FORMAT", convert_format_to_java(f, true));
   if (g.target_is(D::Drill)) return call("TO_CHAR", convert_format_to_java(f, true));
   if (g.target_is(D::Exasol)) return call("TO_CHAR", convert_format_to_exasol(f));

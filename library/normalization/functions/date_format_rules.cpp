@@ -41,6 +41,10 @@ ExprPtr strftime_format_to_java(const Expression& format) {
 }
 
 Result<ExprPtr> strftime_postgres(Call& c) {
+  const auto text = plain_string_text(c.arg(strftime_format(c)));
+  if (const auto missing = text ? gen::directive_without_postgres_form(*text) : std::nullopt)
+    if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
   ExprPtr f = c.take(strftime_format(c));
   return fn("TO_CHAR", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToPostgres));
 }

@@ -25,6 +25,7 @@ constexpr FormatStep kStrftimeToPostgresSteps[] = {
     {"%Y", "YYYY"},    {"%m", "MM"},     {"%d", "DD"},       {"%H", "HH24"},       {"%M", "MI"},
     {"%S", "SS"},      {"%y", "YY"},     {"%-m", "FMMM"},    {"%-d", "FMDD"},      {"%-H", "FMHH24"},
     {"%-I", "FMHH12"}, {"%I", "HH12"},   {"%p", "AM"},       {"%F", "YYYY-MM-DD"}, {"%T", "HH24:MI:SS"},
+    {"%u", "ID"},
 };
 constexpr FormatStep kStrftimeToJavaSteps[] = {
     {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"},  {"%H", "HH"},  {"%M", "mm"},  {"%S", "ss"},         {"%f", "SSSSSS"},

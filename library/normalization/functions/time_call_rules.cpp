@@ -207,7 +207,70 @@ Result<ExprPtr> duckdb_timestamp_from_parts(Call& c) {
   return fn_list("MAKE_TIMESTAMP", std::move(args));
 }
 
+// ---- SQLite's DATE and DATETIME: a time value and modifiers ------------------------------
+
+bool sqlite_date_call(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
+
+struct ModifierUnit {
+  std::string_view name;
+  IntervalUnit unit;
+  bool exact;  // months and years carry past a month's end differently
+};
+constexpr ModifierUnit kModifierUnits[] = {
+    {"day", IntervalUnit::Day, true},        {"hour", IntervalUnit::Hour, true},   {"minute", IntervalUnit::Minute, true},
+    {"second", IntervalUnit::Second, true},  {"month", IntervalUnit::Month, false}, {"year", IntervalUnit::Year, false},
+};
+
+// "+N unit" or "-N unit" with a whole N, as (N, unit row).
+std::optional<std::pair<std::int64_t, const ModifierUnit*>> modifier_step(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return std::nullopt;
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const std::size_t digits = i;
+  std::int64_t n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 1000000000; ++i) n = n * 10 + (text[i] - '0');
+  if (i == digits || i == text.size() || text[i] != ' ') return std::nullopt;
+  std::string word = ascii_lowercase(text.substr(text.find_first_not_of(' ', i)));
+  while (!word.empty() && word.back() == ' ') word.pop_back();
+  if (word.ends_with('s')) word.pop_back();
+  for (const ModifierUnit& u : kModifierUnits)
+    if (word == u.name) return std::pair{negative ? -n : n, &u};
+  return std::nullopt;
+}
+
+// The time value: 'now' is the current UTC time.
+ExprPtr sqlite_time_value(ExprPtr x, bool date) {
+  const auto text = plain_string_text(x.get());
+  if (!text || !ascii_iequals(*text, "now")) return x;
+  return fn(date ? "UTC_DATE" : "UTC_TIMESTAMP");
+}
+
+Result<ExprPtr> sqlite_date_mysql(Call& c) {
+  std::vector<std::pair<std::int64_t, const ModifierUnit*>> steps;
+  for (std::size_t i = 2; i <= c.n(); ++i) {
+    const auto text = plain_string_text(c.arg(i));
+    const auto step = text ? modifier_step(*text) : std::nullopt;
+    if (!step)
+      return unkept(c.context, "the SQLite date modifier " + (text ? "'" + std::string(*text) + "'" : std::string("of an expression")),
+                    std::move(c.node));
+    if (!step->second->exact)
+      if (auto noted = note_unkept(c.context, "SQLite's month and year steps past a month's end"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    steps.push_back(*step);
+  }
+  const bool date = c.key == "DATE";
+  ExprPtr value = sqlite_time_value(c.take(1), date && steps.empty());
+  if (is_function_named(*value, "UTC_DATE")) return value;
+  for (const auto& [amount, row] : steps) value = fn("DATE_ADD", std::move(value), interval(num(amount), row->unit));
+  if (date) return fn("DATE", std::move(value));
+  if (is_function_named(*value, "UTC_TIMESTAMP")) return value;
+  return cast_to(std::move(value), custom_type("DATETIME"));
+}
+
 constexpr CallRule kRules[] = {
+    row("DATE", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
+    row("DATETIME", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     kept("TO_DAYS", kMysqlFamily),
     others("TO_DAYS", n_is<1>, day_number),
 
