@@ -275,6 +275,9 @@ FOREIGN_FORMS = [
     ("sqlite", "SELECT IF(a = 1, 'x', 'y') FROM t", "fabric", "SELECT IIF(a = 1, 'x', 'y') FROM t"),
     # Redshift reads ^ as a power and # as the exclusive or.
     ("mysql", "SELECT a ^ b FROM t", "redshift", "SELECT a # b FROM t"),
+    # DuckDB reads ^ as a power and has only the call for the exclusive or.
+    ("mysql", "SELECT a ^ b ^ c FROM t", "duckdb", "SELECT XOR(XOR(a, b), c) FROM t"),
+    ("mysql", "SELECT a ^ (b & c) FROM t", "duckdb", "SELECT XOR(a, (b & c)) FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),
