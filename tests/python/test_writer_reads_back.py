@@ -100,6 +100,8 @@ OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
     ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
+    ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
+    ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -278,6 +280,9 @@ FOREIGN_FORMS = [
     # DuckDB reads ^ as a power and has only the call for the exclusive or.
     ("mysql", "SELECT a ^ b ^ c FROM t", "duckdb", "SELECT XOR(XOR(a, b), c) FROM t"),
     ("mysql", "SELECT a ^ (b & c) FROM t", "duckdb", "SELECT XOR(a, (b & c)) FROM t"),
+    # Spark reads b'...' as bits: its bytes are written X'...'.
+    ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
+    ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),
