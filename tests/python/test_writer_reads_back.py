@@ -208,7 +208,7 @@ OWN_FORMS = [
     ("generic", "x[1] -- b", "x[1] /* b */"),
     ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
     ("generic", "-- c\na AND b", "a AND b /* c */"),
-    ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - NOT LIKE 2 /* c */"),
+    ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
@@ -283,6 +283,10 @@ FOREIGN_FORMS = [
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
+    # A bare column named like an operator word would read as the operator.
+    ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
+    ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
+    ("generic", "SELECT +DIV FROM t", "spark", "SELECT `DIV` FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),

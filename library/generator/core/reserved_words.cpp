@@ -278,7 +278,7 @@ bool is_reserved_word(std::optional<DialectType> target, std::string_view name) 
   return merged(*set).contains(std::string_view(buf, name.size()));
 }
 
-bool reads_as_clause_starter(std::optional<DialectType> target, std::string_view name) {
+bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name) {
   if (!target) return false;
   // Each dialect's keywords as its tokenizer has them, taken once.
   static const auto keywords = [] {
@@ -289,6 +289,8 @@ bool reads_as_clause_starter(std::optional<DialectType> target, std::string_view
   const auto type = keywords[static_cast<std::size_t>(*target)]->keywords.find_word(name);
   // ClickHouse reads FROM as a name wherever an operand stands.
   if (!type || (*target == DialectType::ClickHouse && *type == tokens::TokenType::From)) return false;
+  // An operand that reads as NOT opens a negation; DIV reads as the operator.
+  if (*type == tokens::TokenType::Not || *type == tokens::TokenType::Div) return true;
   return parser::is_clause_starter(*target, *type);
 }
 
