@@ -286,6 +286,7 @@ FOREIGN_FORMS = [
     # A bare column named like an operator word would read as the operator.
     ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
     ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
+    ("generic", "SELECT x, +NOT FROM t", "generic", 'SELECT x, "NOT" FROM t'),
     ("generic", "SELECT +DIV FROM t", "spark", "SELECT `DIV` FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
