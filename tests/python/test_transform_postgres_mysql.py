@@ -300,6 +300,14 @@ def test_interval_of_a_computed_amount_on_postgres(m, postgres):
         assert str(cursor.fetchone()[0])[:10] == ("2024-02-02" if source == "duckdb" else "2024-02-28")
 
 
+# The exclusive or read from MySQL, written for PostgreSQL without a transpile, stays one:
+# PostgreSQL takes ^ as a power.
+def test_written_exclusive_or_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.parse_one("SELECT 5 ^ 3, 2 ^ 3 ^ 1", read="mysql").sql(dialect="postgres"))
+    assert list(cursor.fetchone()) == [6, 0]
+
+
 # A cast of a fraction to an integer truncates on T-SQL and SQLite and rounds on PostgreSQL and
 # MySQL: the transpiled cast gives the source's value on the target.
 FRACTIONS = "SELECT CAST(a AS INT), CAST(b AS INT), CAST(c AS INT), CAST(d AS INT) FROM (SELECT -2.5 AS a, -1.7 AS b, 1.5 AS c, 2.7 AS d) AS t"

@@ -100,6 +100,8 @@ OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
     ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
+    ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
+    ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -206,7 +208,7 @@ OWN_FORMS = [
     ("generic", "x[1] -- b", "x[1] /* b */"),
     ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
     ("generic", "-- c\na AND b", "a AND b /* c */"),
-    ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - NOT LIKE 2 /* c */"),
+    ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
@@ -275,6 +277,17 @@ FOREIGN_FORMS = [
     ("sqlite", "SELECT IF(a = 1, 'x', 'y') FROM t", "fabric", "SELECT IIF(a = 1, 'x', 'y') FROM t"),
     # Redshift reads ^ as a power and # as the exclusive or.
     ("mysql", "SELECT a ^ b FROM t", "redshift", "SELECT a # b FROM t"),
+    # DuckDB reads ^ as a power and has only the call for the exclusive or.
+    ("mysql", "SELECT a ^ b ^ c FROM t", "duckdb", "SELECT XOR(XOR(a, b), c) FROM t"),
+    ("mysql", "SELECT a ^ (b & c) FROM t", "duckdb", "SELECT XOR(a, (b & c)) FROM t"),
+    # Spark reads b'...' as bits: its bytes are written X'...'.
+    ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
+    ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
+    # A bare column named like an operator word would read as the operator.
+    ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
+    ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
+    ("generic", "SELECT x, +NOT FROM t", "generic", 'SELECT x, "NOT" FROM t'),
+    ("generic", "SELECT +DIV FROM t", "spark", "SELECT `DIV` FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),

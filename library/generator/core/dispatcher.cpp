@@ -153,6 +153,8 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
         .arg(op.left)
         .arg(op.right)
         .close();
+  // DuckDB reads ^ as a power and has no exclusive-or operator, only the call.
+  if (k == Kind::BitwiseXor && g.target_is(D::DuckDB)) return CallWriter(g, "XOR").arg(op.left).arg(op.right).close();
   const auto spelling = binary_operator_spelling(g, k);
   return generate_binary_operator(g, op, spelling->text, spelling->cls);
 }

@@ -278,18 +278,21 @@ bool is_reserved_word(std::optional<DialectType> target, std::string_view name) 
   return merged(*set).contains(std::string_view(buf, name.size()));
 }
 
-bool reads_as_clause_starter(std::optional<DialectType> target, std::string_view name) {
-  if (!target) return false;
+bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name) {
+  const DialectType dialect = target.value_or(DialectType::Generic);
   // Each dialect's keywords as its tokenizer has them, taken once.
   static const auto keywords = [] {
     std::array<std::shared_ptr<const tokens::TokenizerConfig>, kDialectCount> all;
     for (std::size_t i = 0; i < kDialectCount; ++i) all[i] = tokens::builtin_tokenizer_config(static_cast<DialectType>(i));
     return all;
   }();
-  const auto type = keywords[static_cast<std::size_t>(*target)]->keywords.find_word(name);
+  const auto type = keywords[static_cast<std::size_t>(dialect)]->keywords.find_word(name);
   // ClickHouse reads FROM as a name wherever an operand stands.
-  if (!type || (*target == DialectType::ClickHouse && *type == tokens::TokenType::From)) return false;
-  return parser::is_clause_starter(*target, *type);
+  if (!type || (dialect == DialectType::ClickHouse && *type == tokens::TokenType::From)) return false;
+  // Every reader takes an operand that reads as NOT as a negation; DIV reads as the operator.
+  if (*type == tokens::TokenType::Not || *type == tokens::TokenType::Div) return true;
+  // Without a target no clause word is taken for a keyword here, as no name is reserved.
+  return target && parser::is_clause_starter(dialect, *type);
 }
 
 }  // namespace trelvane::gen

@@ -12,7 +12,8 @@ namespace trelvane::gen {
 // bytes, for targets without a reserved-word set, or without a target.
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader takes bare `name` as a keyword that starts a clause or a
-// statement (HAVING, WHERE, SET, DROP, ...), so it cannot stand bare as a column everywhere.
-bool reads_as_clause_starter(std::optional<DialectType> target, std::string_view name);
+// statement (HAVING, WHERE, SET, DROP, ...) or as an operator word (NOT, and DIV where it is
+// one), so it cannot stand bare as a column everywhere.
+bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
 
 }  // namespace trelvane::gen

@@ -121,8 +121,21 @@ Status write_hex_number(Generator& g, std::string_view text) {
   return {};
 }
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Spark reads b'...' as bits; its binary literal is X'...' with two hex digits a byte.
+void write_hex_bytes(Generator& g, std::string_view text) {
+  g.write("X'");
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    g.write(kHexDigits[byte >> 4]);
+    g.write(kHexDigits[byte & 0xF]);
+  }
+  g.write('\'');
+}
+
 void write_byte_string(Generator& g, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  if (g.target_in(dialects({D::Spark, D::Databricks}))) return write_hex_bytes(g, text);
   g.write("b'");
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
@@ -133,8 +146,8 @@ void write_byte_string(Generator& g, std::string_view text) {
       g.write("\\\\");
     } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
       g.write("\\x");
-      g.write(kHex[(c >> 4) & 0xF]);
-      g.write(kHex[c & 0xF]);
+      g.write(kHexDigits[(c >> 4) & 0xF]);
+      g.write(kHexDigits[c & 0xF]);
     } else {
       g.write(text.substr(start, i - start));
     }
