@@ -94,7 +94,11 @@ Rewrite name_positional_sort_keys(ExprPtr node, const Ctx& context) {
     if (!positional_emulated_key(o, context.target)) continue;
     const std::uint64_t n = *gen::position_number(*o.this_);
     if (n == 0) continue;
-    if (auto name = gen::query_output_name(*left, n - 1)) o.this_ = make_node(Kind::Column, Column{std::move(*name)});
+    if (auto name = gen::query_output_name(*left, n - 1)) {
+      Column column;
+      column.name = std::move(*name);
+      o.this_ = make_node(Kind::Column, std::move(column));
+    }
   }
   return node;
 }
