@@ -5,7 +5,10 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/date_steps.h"
+#include "dialects/oracle/oracle.h"
 #include "normalization/later_passes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/tsql_date_arithmetic.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/postgres_tsql_checks.h"
@@ -117,6 +120,58 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
   add.interval = std::move(op.right);
   add.unit = IntervalUnit::Day;
   return make_node(node->kind() == Kind::Add ? Kind::DateAdd : Kind::DateSub, std::move(add));
+}
+
+namespace {
+
+bool is_oracle_date_cast(const Expression& value) {
+  if (value.kind() != Kind::Cast) return false;
+  const auto* oracle = std::get_if<DataType::Oracle>(&value.as<Cast>().to.v);
+  return oracle && (std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v) ||
+                    std::holds_alternative<OracleDataType::Timestamp>(oracle->oracle_type.v));
+}
+
+bool is_oracle_date_operand(const Expression& value) {
+  if (is_oracle_date_cast(value)) return true;
+  const auto c = normalization::temporal_class_of(value);
+  return c == normalization::TemporalClass::Date || c == normalization::TemporalClass::Timestamp ||
+         dialects::is_oracle_date_valued(value);
+}
+
+bool is_day_count(const Expression& value) {
+  const auto c = normalization::numeric_class_of(value);
+  return c == normalization::NumericClass::Integer || c == normalization::NumericClass::Decimal;
+}
+
+// A fraction of a day in whole seconds: a literal folded, any other value multiplied.
+ExprPtr day_fraction_in_seconds(ExprPtr days) {
+  if (const auto text = number_literal_text(*days)) {
+    const double seconds = std::stod(std::string(*text)) * 86400.0;
+    if (seconds == static_cast<double>(static_cast<std::int64_t>(seconds)))
+      return make_number_literal(static_cast<std::int64_t>(seconds));
+  }
+  return make_binary(Kind::Mul, std::move(days), make_number_literal(86400));
+}
+
+}  // namespace
+
+// Oracle's date ± n adds n days (a fraction as hours, minutes and seconds) and keeps the time of
+// day; other targets reject it or add to the digits: it becomes the typed addition of days, or
+// of seconds when n need not be whole.
+ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node) {
+  if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return node;
+  if (node->kind() == Kind::Add && is_day_count(*op.left) && is_oracle_date_operand(*op.right))
+    std::swap(op.left, op.right);
+  if (!is_oracle_date_operand(*op.left) || !is_day_count(*op.right)) return node;
+  const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
+  ExprPtr amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
+  DateAddFunc add;
+  add.this_ = std::move(op.left);
+  add.interval = node->kind() == Kind::Sub ? dialects::negated_amount(std::move(amount)) : std::move(amount);
+  add.unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
+  return make_node(Kind::DateAdd, std::move(add));
 }
 
 }  // namespace trelvane::transpile

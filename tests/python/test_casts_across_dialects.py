@@ -13,6 +13,7 @@ from transpiled import check, written
 
 MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
 
+ORACLE_STEPS = "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, CAST(d AS DATE) + 0.5, n + 1 FROM t"
 CASTS = [
     # MySQL's own target keeps its names; INTEGER after them is only a spelling.
     ("mysql", "mysql", MYSQL_INTEGERS,
@@ -72,6 +73,25 @@ CASTS = [
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, n + 1, d + 1 FROM t",
      "SELECT DATETIME(DATETIME(d), '1 DAY'), DATETIME(CURRENT_TIMESTAMP, '2 DAY'), DATETIME(DATETIME(d), '-2 DAY'), "
      "n + 1, d + 1 FROM t"),
+    # Elsewhere as each target's addition of days, a fraction of a day as seconds.
+    ("oracle", "postgres", ORACLE_STEPS,
+     "SELECT CAST(d AS TIMESTAMP(0)) + INTERVAL '1 DAY', CURRENT_TIMESTAMP + INTERVAL '2 DAY', "
+     "CAST(d AS TIMESTAMP(0)) + INTERVAL '1 DAY' * -2, CAST(d AS TIMESTAMP(0)) + INTERVAL '43200 SECOND', n + 1 FROM t"),
+    ("oracle", "mysql", ORACLE_STEPS,
+     "SELECT DATE_ADD(CAST(d AS DATETIME), INTERVAL 1 DAY), DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 2 DAY), "
+     "DATE_ADD(CAST(d AS DATETIME), INTERVAL -2 DAY), DATE_ADD(CAST(d AS DATETIME), INTERVAL 43200 SECOND), n + 1 FROM t"),
+    ("oracle", "duckdb", ORACLE_STEPS,
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL 1 DAY, CURRENT_TIMESTAMP AT TIME ZONE 'UTC' + INTERVAL 2 DAY, "
+     "CAST(d AS TIMESTAMP) + INTERVAL (-2) DAY, CAST(d AS TIMESTAMP) + INTERVAL 43200 SECOND, n + 1 FROM t"),
+    ("oracle", "tsql", ORACLE_STEPS,
+     "SELECT DATEADD(DAY, 1, CAST(d AS DATETIME2(0))), DATEADD(DAY, 2, GETDATE()), "
+     "DATEADD(DAY, -2, CAST(d AS DATETIME2(0))), DATEADD(SECOND, 43200, CAST(d AS DATETIME2(0))), n + 1 FROM t"),
+    ("oracle", "redshift", ORACLE_STEPS,
+     "SELECT DATEADD(DAY, 1, CAST(d AS TIMESTAMP(0))), DATEADD(DAY, 2, SYSDATE), "
+     "DATEADD(DAY, -2, CAST(d AS TIMESTAMP(0))), DATEADD(SECOND, 43200, CAST(d AS TIMESTAMP(0))), n + 1 FROM t"),
+    ("oracle", "trino", ORACLE_STEPS,
+     "SELECT DATE_ADD('DAY', 1, CAST(d AS TIMESTAMP(0))), DATE_ADD('DAY', 2, CURRENT_TIMESTAMP), "
+     "DATE_ADD('DAY', -2, CAST(d AS TIMESTAMP(0))), DATE_ADD('SECOND', 43200, CAST(d AS TIMESTAMP(0))), n + 1 FROM t"),
 ]
 
 
@@ -106,6 +126,8 @@ CONVERTS = "SELECT CONVERT('abcdef', CHAR(3)), CONVERT('42', SIGNED), CONVERT(-7
 CONVERT_VALUES = ["abc", 42, -8]
 ORACLE_DAYS = ("SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 1, CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) - 2, "
                "CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 0.5")
+ORACLE_DAY_MOMENTS = [datetime.datetime(2024, 3, 6, 13, 45, 10), datetime.datetime(2024, 3, 3, 13, 45, 10),
+                      datetime.datetime(2024, 3, 6, 1, 45, 10)]
 
 
 def run(m, cursor, sql, source, target):
@@ -135,6 +157,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
     assert run(m, postgres.cursor(), QUOTIENTS, "bigquery", "postgres") == QUOTIENT_VALUES
     assert run(m, postgres.cursor(), CONVERTS, "mysql", "postgres") == CONVERT_VALUES
+    assert run(m, postgres.cursor(), ORACLE_DAYS, "oracle", "postgres") == ORACLE_DAY_MOMENTS
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -151,3 +174,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
     assert run(m, mariadb.cursor(), CONVERTS, "mysql", "mysql") == CONVERT_VALUES
+    assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS
