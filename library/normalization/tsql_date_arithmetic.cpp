@@ -412,6 +412,9 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, con
   if (!is_oracle_date_operand(*value) || !is_day_count(*amount)) return nullptr;
   ExprPtr days = copy_node(*amount);
   if (node.kind() == Kind::Sub) days = dialects::negated_amount(std::move(days));
+  // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
+  if (is_function_named(*value, "DATETIME") && value->as<Function>().args.size() == 1)
+    value = value->as<Function>().args.front().get();
   return functions::sqlite_date_add(copy_node(*value), std::move(days), "DAY", context, true);
 }
 

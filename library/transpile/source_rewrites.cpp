@@ -7,6 +7,7 @@
 #include "core/node_shapes.h"
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/transform_helpers.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/tsql_date_arithmetic.h"
@@ -143,6 +144,14 @@ bool is_day_count(const Expression& value) {
   return c == normalization::NumericClass::Integer || c == normalization::NumericClass::Decimal;
 }
 
+// Targets whose writers spell a typed addition in their own function or interval form; the
+// others get date + INTERVAL.
+constexpr DialectSet kTypedDayAddition{
+    DialectType::PostgreSQL, DialectType::Redshift, DialectType::Materialize, DialectType::RisingWave,
+    DialectType::CockroachDB, DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore, DialectType::Doris,
+    DialectType::StarRocks, DialectType::DuckDB, DialectType::TSQL, DialectType::Fabric, DialectType::Snowflake,
+    DialectType::BigQuery, DialectType::Trino, DialectType::Presto, DialectType::Databricks, DialectType::Vertica};
+
 // A fraction of a day in whole seconds: a literal folded, any other value multiplied.
 ExprPtr day_fraction_in_seconds(ExprPtr days) {
   if (const auto text = number_literal_text(*days)) {
@@ -158,7 +167,7 @@ ExprPtr day_fraction_in_seconds(ExprPtr days) {
 // Oracle's date ± n adds n days (a fraction as hours, minutes and seconds) and keeps the time of
 // day; other targets reject it or add to the digits: it becomes the typed addition of days, or
 // of seconds when n need not be whole.
-ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node) {
+ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return node;
@@ -167,10 +176,16 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node) {
   if (!is_oracle_date_operand(*op.left) || !is_day_count(*op.right)) return node;
   const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
   ExprPtr amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
+  const IntervalUnit unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
+  if (!kTypedDayAddition.contains(target)) {
+    // INTERVAL '2' DAY: the standard quantity is a text.
+    if (const auto number = number_literal_text(*amount)) amount = make_string_literal(std::string(*number));
+    return make_binary(node->kind(), std::move(op.left), dialects::make_interval(std::move(amount), unit));
+  }
   DateAddFunc add;
   add.this_ = std::move(op.left);
   add.interval = node->kind() == Kind::Sub ? dialects::negated_amount(std::move(amount)) : std::move(amount);
-  add.unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
+  add.unit = unit;
   return make_node(Kind::DateAdd, std::move(add));
 }
 

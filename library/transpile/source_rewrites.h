@@ -19,7 +19,7 @@ ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node);
 // DATE + n and DATE - n (a number literal of days) of the same sources as the typed addition.
 ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // Oracle's date + n and date - n (a number of days) as the typed addition of days or seconds.
-ast::ExprPtr oracle_date_plus_days_to_date_add(ast::ExprPtr node);
+ast::ExprPtr oracle_date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // A quoted identifier, or a quoted column name without qualifier, as a string literal.
 ast::ExprPtr quoted_name_to_string(ast::ExprPtr node);
 

@@ -168,9 +168,10 @@ constexpr StageStep kStageSteps[] = {
        return added ? walk_expression_kind<Kind::Sub>(std::move(*added), days) : added;
      }},
     {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
-     [](const Ctx&, ExprPtr s) {
-       auto added = walk_expression_kind<Kind::Add>(std::move(s), oracle_date_plus_days_to_date_add);
-       return added ? walk_expression_kind<Kind::Sub>(std::move(*added), oracle_date_plus_days_to_date_add) : added;
+     [](const Ctx& c, ExprPtr s) {
+       auto days = [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); };
+       auto added = walk_expression_kind<Kind::Add>(std::move(s), days);
+       return added ? walk_expression_kind<Kind::Sub>(std::move(*added), days) : added;
      }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },

@@ -71,7 +71,7 @@ CASTS = [
     ("mysql", "mysql", "SELECT TRY_CONVERT(x, y)", "SELECT TRY_CONVERT(x, y)"),
     # Oracle's date plus a number adds days and keeps the time of day.
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, n + 1, d + 1 FROM t",
-     "SELECT DATETIME(DATETIME(d), '1 DAY'), DATETIME(CURRENT_TIMESTAMP, '2 DAY'), DATETIME(DATETIME(d), '-2 DAY'), "
+     "SELECT DATETIME(d, '1 DAY'), DATETIME(CURRENT_TIMESTAMP, '2 DAY'), DATETIME(d, '-2 DAY'), "
      "n + 1, d + 1 FROM t"),
     # Elsewhere as each target's addition of days, a fraction of a day as seconds.
     ("oracle", "postgres", ORACLE_STEPS,
@@ -92,6 +92,11 @@ CASTS = [
     ("oracle", "trino", ORACLE_STEPS,
      "SELECT DATE_ADD('DAY', 1, CAST(d AS TIMESTAMP(0))), DATE_ADD('DAY', 2, CURRENT_TIMESTAMP), "
      "DATE_ADD('DAY', -2, CAST(d AS TIMESTAMP(0))), DATE_ADD('SECOND', 43200, CAST(d AS TIMESTAMP(0))), n + 1 FROM t"),
+    # Targets without a typed addition of their own get date + INTERVAL.
+    ("oracle", "spark", ORACLE_STEPS,
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' DAY, CURRENT_TIMESTAMP() + INTERVAL '2' DAY, "
+     "CAST(d AS TIMESTAMP) - INTERVAL '2' DAY, CAST(d AS TIMESTAMP) + INTERVAL '43200' SECOND, n + 1 FROM t"),
+    ("oracle", "athena", "SELECT SYSDATE - 1.25 FROM t", "SELECT CURRENT_TIMESTAMP - INTERVAL '108000' SECOND FROM t"),
 ]
 
 
