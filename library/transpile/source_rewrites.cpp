@@ -1,5 +1,7 @@
 #include "transpile/source_rewrites.h"
 
+#include <cstdint>
+
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -10,6 +12,7 @@
 #include "dialects/transform_helpers.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
+#include "normalization/postgres_interval.h"
 #include "normalization/tsql_date_arithmetic.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/postgres_tsql_checks.h"
@@ -152,14 +155,21 @@ constexpr DialectSet kTypedDayAddition{
     DialectType::StarRocks, DialectType::DuckDB, DialectType::TSQL, DialectType::Fabric, DialectType::Snowflake,
     DialectType::BigQuery, DialectType::Trino, DialectType::Presto, DialectType::Databricks, DialectType::Vertica};
 
-// A fraction of a day in whole seconds: a literal folded, any other value multiplied.
+// A fraction of a day in seconds: a literal of whole seconds folded (read without floating
+// point), any other value multiplied.
 ExprPtr day_fraction_in_seconds(ExprPtr days) {
-  if (const auto text = number_literal_text(*days)) {
-    const double seconds = std::stod(std::string(*text)) * 86400.0;
-    if (seconds == static_cast<double>(static_cast<std::int64_t>(seconds)))
+  constexpr std::int64_t kDaySeconds = 86400;
+  const auto text = number_literal_text(*days);
+  const auto decimal = text ? normalization::parse_postgres_interval_text(*text) : std::nullopt;
+  if (decimal && decimal->scale <= 18) {
+    normalization::Int128 divisor = 1;
+    for (std::uint32_t i = 0; i < decimal->scale; ++i) divisor *= 10;
+    const normalization::Int128 scaled = decimal->mantissa * kDaySeconds;
+    const normalization::Int128 seconds = scaled / divisor;
+    if (scaled % divisor == 0 && seconds >= INT64_MIN && seconds <= INT64_MAX)
       return make_number_literal(static_cast<std::int64_t>(seconds));
   }
-  return make_binary(Kind::Mul, std::move(days), make_number_literal(86400));
+  return make_binary(Kind::Mul, std::move(days), make_number_literal(kDaySeconds));
 }
 
 }  // namespace

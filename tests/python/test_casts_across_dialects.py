@@ -97,6 +97,10 @@ CASTS = [
      "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' DAY, CURRENT_TIMESTAMP() + INTERVAL '2' DAY, "
      "CAST(d AS TIMESTAMP) - INTERVAL '2' DAY, CAST(d AS TIMESTAMP) + INTERVAL '43200' SECOND, n + 1 FROM t"),
     ("oracle", "athena", "SELECT SYSDATE - 1.25 FROM t", "SELECT CURRENT_TIMESTAMP - INTERVAL '108000' SECOND FROM t"),
+    # A fraction that is no whole number of seconds stays a product, computed by the target.
+    ("oracle", "mysql", "SELECT SYSDATE + 0.1, SYSDATE + 0.0000001 FROM t",
+     "SELECT DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 8640 SECOND), "
+     "DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 0.0000001 * 86400 SECOND) FROM t"),
 ]
 
 

@@ -115,7 +115,8 @@ bool is_interval_text(const Expression& amount) {
 // PostgreSQL's INTERVAL takes a literal only: another amount scales INTERVAL '1 UNIT'.
 ExprPtr scaled_interval(ExprPtr amount, IntervalUnit unit) {
   // A bare number after INTERVAL does not read: PostgreSQL takes the quantity as text.
-  if (const auto number = number_literal_text(*amount)) return make_interval(make_string_literal(std::string(*number)), unit);
+  if (const auto number = number_literal_text(*amount))
+    return make_interval(make_string_literal(std::string(*number)), unit);
   if (is_interval_text(*amount)) return make_interval(std::move(amount), unit);
   Interval one;
   one.this_ = make_string_literal("1 " + std::string(postgres_unit_word(unit)));
