@@ -79,6 +79,13 @@ Result<ExprPtr> walk_expression_kind(ExprPtr statement, Rewrite&& rewrite) {
                                        [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
 }
 
+// Additions, then subtractions, through the same rewrite: a date plus or minus a number of days.
+template <class Rewrite>
+Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
+  auto added = walk_expression_kind<Kind::Add>(std::move(statement), rewrite);
+  return added ? walk_expression_kind<Kind::Sub>(std::move(*added), rewrite) : added;
+}
+
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
@@ -163,15 +170,12 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Sub>(std::move(s), date_minus_date_to_datediff); }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
-       auto days = [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); };
-       auto added = walk_expression_kind<Kind::Add>(std::move(s), days);
-       return added ? walk_expression_kind<Kind::Sub>(std::move(*added), days) : added;
+       return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); });
      }},
-    {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
+    // HANA adds days with ADD_DAYS only; its date + n is left as written.
+    {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite, D::HANA}); },
      [](const Ctx& c, ExprPtr s) {
-       auto days = [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); };
-       auto added = walk_expression_kind<Kind::Add>(std::move(s), days);
-       return added ? walk_expression_kind<Kind::Sub>(std::move(*added), days) : added;
+       return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
      }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
