@@ -261,12 +261,6 @@ void append_separated(std::string& out, bool separator, std::string_view text) {
   out += text;
 }
 
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
 }  // namespace
 
 Result<DataType> parse_clickhouse_json_type(Parser& p) {
