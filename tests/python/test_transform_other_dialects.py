@@ -328,6 +328,14 @@ NOTED = [
     ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)", "a conversion from this epoch scale"),
     ("snowflake", "mysql", "SELECT DATEDIFF(MILLISECOND, a, b)", "SELECT TIMESTAMPDIFF(MILLISECOND, a, b)",
      "DATEDIFF in MILLISECOND units"),
+    # Directives the target's format has no element for: strftime's Monday weeks and ISO
+    # weekday on MySQL; week numbers that WW, counting from January 1st, does not give.
+    ("duckdb", "mysql", "SELECT STRFTIME(d, '%Y %u')", "SELECT DATE_FORMAT(d, '%Y %u')", "a strftime format with %u"),
+    ("duckdb", "dremio", "SELECT STRFTIME(d, '%U')", "SELECT TO_CHAR(d, '%U')", "a strftime format with %U"),
+    ("generic", "dremio", "SELECT TIME_TO_STR(d, '%Y %W')", "SELECT TO_CHAR(d, 'YYYY %W')", "a strftime format with %W"),
+    ("mysql", "dremio", "SELECT DATE_FORMAT(d, '%u %Y')", "SELECT TO_CHAR(d, 'ID YYYY')", "a DATE_FORMAT format with %u"),
+    ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%U %Y')", "SELECT TO_CHAR(d, '%U YYYY')", "a DATE_FORMAT format with %U"),
+    ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%u')", "SELECT TO_CHAR(d, 'ID')", "a DATE_FORMAT format with %u"),
 ]
 
 

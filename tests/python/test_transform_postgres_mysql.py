@@ -74,6 +74,9 @@ POSTGRES = [
     # %u is the ISO weekday, Monday 1.
     ("sqlite", "SELECT STRFTIME('%u', x)", "SELECT TO_CHAR(x, 'ID')"),
     ("generic", "SELECT TIME_TO_STR(x, '%u %Y')", "SELECT TO_CHAR(x, 'ID YYYY')"),
+    # MySQL reads a date from text; TO_CHAR of an untyped text is ambiguous on PostgreSQL.
+    ("mysql", "SELECT DATE_FORMAT('2024-03-03', '%Y-%m-%d'), DATE_FORMAT(d, '%Y')",
+     "SELECT TO_CHAR(CAST('2024-03-03' AS TIMESTAMP), 'YYYY-MM-DD'), TO_CHAR(d, 'YYYY')"),
 ]
 
 MYSQL = [
@@ -167,6 +170,10 @@ MYSQL = [
     # EXTRACT has no unit for these: their own calls, the ISO weekday counted from Monday 1.
     ("postgres", "SELECT EXTRACT(DOY FROM x), EXTRACT(EPOCH FROM x), EXTRACT(ISODOW FROM x) * 2",
      "SELECT DAYOFYEAR(x), UNIX_TIMESTAMP(x), (WEEKDAY(x) + 1) * 2"),
+    # MySQL has no STRFTIME: DATE_FORMAT with its specifiers (%W the weekday's name, %M the
+    # month's, %e an unpadded day, %x and %v the ISO year and week), also for the typed node.
+    ("duckdb", "SELECT STRFTIME(d, '%A %B %-d %G %V %I:%M %p')", "SELECT DATE_FORMAT(d, '%W %M %e %x %v %I:%i %p')"),
+    ("generic", "SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %T')"),
 ]
 
 
@@ -505,3 +512,22 @@ def test_iso_weekday_format_on_postgres(m, postgres):
     cursor = postgres.cursor()
     cursor.execute(m.transpile(sql, "sqlite", "postgres", unsupported_level="raise")[0])
     assert list(cursor.fetchone()) == ["7", "1"]
+
+
+# DuckDB's STRFTIME and the typed format node give on MariaDB the text DuckDB gives
+# (2024-03-03 is a Sunday in ISO week 9).
+def test_strftime_formats_on_mariadb(m, mariadb):
+    value = "CAST('2024-03-03 14:05:09' AS TIMESTAMP)"
+    cursor = mariadb.cursor()
+    for source, sql in [("duckdb", f"SELECT STRFTIME({value}, '%A %B %-d %G %V %I:%M %p %j')"),
+                        ("generic", f"SELECT TIME_TO_STR({value}, '%Y-%m-%d %H:%M:%S %a %b')")]:
+        cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
+        assert cursor.fetchone()[0] == {"duckdb": "Sunday March 3 2024 09 02:05 PM 063",
+                                        "generic": "2024-03-03 14:05:09 Sun Mar"}[source]
+
+
+def test_mysql_date_format_of_a_text_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i')", "mysql", "postgres",
+                               unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == "2024-03-03 14:05"

@@ -71,6 +71,9 @@ bool strftime_for_mysql(const Call& c) {
   auto text = c.n() == 2 ? plain_string_text(c.arg(strftime_format(c))) : std::nullopt;
   return text && percent_format_of(*text, "YmdHMSTjw%");
 }
+// DuckDB's STRFTIME reads strftime's directives; SQLite's %f, %s and %J mean other things, so
+// its calls with other directives are kept.
+bool strftime_of_duckdb(const Call& c) { return c.n() == 2 && (c.source() == D::DuckDB || c.source() == D::Generic); }
 
 // Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. A directive
 // with none there (the week of a year from Monday, the ISO weekday, the epoch seconds, the
@@ -128,10 +131,18 @@ std::string mysql_to_strftime(std::string_view text) {
 }
 bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
 bool from_mysql_literal(const Call& c) { return from_mysql(c) && is_plain_string(c.arg(2)); }
+// MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
+ExprPtr typed_date_text(ExprPtr x) {
+  return is_plain_string(x.get()) ? cast_to(std::move(x), timestamp_type()) : std::move(x);
+}
 Result<ExprPtr> mysql_format_postgres(Call& c) {
-  const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (const auto missing = gen::mysql_directive_without_postgres_form(format))
+    if (auto noted = note_unkept(c.context, "a DATE_FORMAT format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  const std::string strftime = mysql_to_strftime(format);
   std::string text = convert_format(convert_format(strftime, kStrftimeToPostgres), kMonthNameToPostgres);
-  return fn("TO_CHAR", c.take(1), str(std::move(text)));
+  return fn("TO_CHAR", typed_date_text(c.take(1)), str(std::move(text)));
 }
 Result<ExprPtr> mysql_format_duckdb(Call& c) {
   return fn("STRFTIME", c.take(1), str(mysql_to_strftime(*plain_string_text(c.arg(2)))));
@@ -270,6 +281,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kHive, n_is<2>, strftime_hive),
     row("STRFTIME", kPrestoFamily, n_is<2>, strftime_mysql_tokens),
     row("STRFTIME", kMysqlFamily, strftime_for_mysql, strftime_mysql_tokens),
+    row("STRFTIME", kMysqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
