@@ -60,7 +60,7 @@ SMALL_DIALECTS = [
      "SELECT REPEATED_CONTAINS(a, 1), TO_CHAR(d, 'yyyy-MM-dd HH:mm'), CURRENT_TIMESTAMP"),
     # Drill's one-argument TO_TIMESTAMP converts seconds since 1970; with a format it parses text
     ("drill", "mysql", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(a + 1), TO_TIMESTAMP(s, 'yyyy')",
-     "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), STR_TO_DATE(s, 'yyyy')"),
+     "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), TIMESTAMP(STR_TO_DATE(s, '%Y'))"),
     ("drill", "postgres", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
      "SELECT CAST(STRFTIME('%M', DATETIME(t, 'unixepoch')) AS INTEGER)"),
@@ -336,6 +336,10 @@ NOTED = [
     ("mysql", "dremio", "SELECT DATE_FORMAT(d, '%u %Y')", "SELECT TO_CHAR(d, 'ID YYYY')", "a DATE_FORMAT format with %u"),
     ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%U %Y')", "SELECT TO_CHAR(d, '%U YYYY')", "a DATE_FORMAT format with %U"),
     ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%u')", "SELECT TO_CHAR(d, 'ID')", "a DATE_FORMAT format with %u"),
+    # Java pattern letters without a MySQL specifier: a week of the year, a zone name.
+    ("spark", "mysql", "SELECT TO_DATE(s, 'yyyy ww')", "SELECT STR_TO_DATE(s, '%Y ww')", "a date pattern with ww"),
+    ("drill", "mysql", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm z')", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i z')",
+     "a date pattern with z"),
 ]
 
 

@@ -174,6 +174,14 @@ MYSQL = [
     # month's, %e an unpadded day, %x and %v the ISO year and week), also for the typed node.
     ("duckdb", "SELECT STRFTIME(d, '%A %B %-d %G %V %I:%M %p')", "SELECT DATE_FORMAT(d, '%W %M %e %x %v %I:%i %p')"),
     ("generic", "SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %T')"),
+    # Java date patterns parsed by STR_TO_DATE in MySQL's specifiers; TO_DATE keeps only the
+    # day and TO_TIMESTAMP is a timestamp whatever fields the pattern names.
+    ("spark", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm:ss'), TO_TIMESTAMP(s, 'dd/MM/yyyy'), TO_DATE(s, 'dd/MM/yyyy HH:mm')",
+     "SELECT STR_TO_DATE(s, '%Y-%m-%d %T'), TIMESTAMP(STR_TO_DATE(s, '%d/%m/%Y')), DATE(STR_TO_DATE(s, '%d/%m/%Y %H:%i'))"),
+    ("hive", "SELECT TO_DATE(s), TO_TIMESTAMP(s, 'yyyy-MM-dd''T''HH:mm:ss.SSS'), TO_DATE(s, 'MMM d, yyyy EEEE')",
+     "SELECT DATE(s), STR_TO_DATE(s, '%Y-%m-%dT%T.%f'), STR_TO_DATE(s, '%b %d, %Y %W')"),
+    ("drill", "SELECT TO_DATE(s, 'yyyy/MM/dd'), TO_TIMESTAMP(s, 'yyyy-MM-dd hh:mm a')",
+     "SELECT STR_TO_DATE(s, '%Y/%m/%d'), STR_TO_DATE(s, '%Y-%m-%d %I:%i %p')"),
 ]
 
 
@@ -531,3 +539,14 @@ def test_mysql_date_format_of_a_text_on_postgres(m, postgres):
     cursor.execute(m.transpile("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i')", "mysql", "postgres",
                                unsupported_level="raise")[0])
     assert cursor.fetchone()[0] == "2024-03-03 14:05"
+
+
+# Java date patterns of Spark, Hive, Databricks and Drill read on MariaDB as they read.
+def test_java_pattern_parsing_on_mariadb(m, mariadb):
+    sql = ("SELECT TO_DATE('05/03/2024', 'dd/MM/yyyy'), TO_TIMESTAMP('05/03/2024 14:11:12.345', 'dd/MM/yyyy HH:mm:ss.SSS'), "
+           "TO_DATE('Mar 5, 2024 10:07 PM', 'MMM d, yyyy hh:mm a'), TO_TIMESTAMP('2024-03-05', 'yyyy-MM-dd')")
+    cursor = mariadb.cursor()
+    for source in ("spark", "hive", "databricks", "drill"):
+        cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
+        assert [str(v) for v in cursor.fetchone()] == [
+            "2024-03-05", "2024-03-05 14:11:12.345000", "2024-03-05", "2024-03-05 00:00:00"], source

@@ -274,6 +274,37 @@ Result<ExprPtr> str_to_date_mysql(Call& c) {
   return fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
 }
 
+// TO_DATE and TO_TIMESTAMP with a Java pattern (yyyy-MM-dd HH:mm:ss) of the Hive family or
+// Drill, read by letter runs into MySQL's specifiers. A letter run without a specifier (a week
+// number, a zone name) or a directive MySQL lacks is noted. TO_DATE is a date, TO_TIMESTAMP a
+// timestamp, whichever fields the pattern names.
+bool java_pattern_parse(const Call& c) {
+  return c.n() == 2 && is_plain_string(c.arg(2)) && (kHive.contains(c.source()) || c.source() == D::Drill);
+}
+Result<void> note_missing(const Call& c, std::string_view what, const std::optional<std::string>& missing) {
+  if (!missing) return {};
+  return note_unkept(c.context, std::string(what) + *missing);
+}
+bool names_time_of_day(std::string_view strftime) {
+  for (std::string_view token : {"%H", "%I", "%M", "%S", "%f", "%p", "%-H", "%-I", "%-M", "%-S"})
+    if (strftime.find(token) != std::string_view::npos) return true;
+  return false;
+}
+Result<ExprPtr> java_pattern_str_to_date(Call& c) {
+  const std::string_view pattern = *plain_string_text(c.arg(2));
+  const std::string strftime = java_pattern_to_strftime(pattern, false);
+  if (auto noted = note_missing(c, "a date pattern with ", java_letters_without_strftime_form(pattern)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_mysql_form(strftime)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  ExprPtr parsed = fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+  // STR_TO_DATE gives a DATETIME exactly when the format names a time of day.
+  const bool date = c.key == "TO_DATE";
+  if (date == names_time_of_day(strftime)) return fn(date ? "DATE" : "TIMESTAMP", std::move(parsed));
+  return parsed;
+}
+bool hive_one_arg(const Call& c) { return c.n() == 1 && kHive.contains(c.source()); }
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -312,6 +343,9 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
+    row("TO_DATE", {D::MySQL}, hive_one_arg, date_call),
+    row("TO_DATE", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
