@@ -72,6 +72,10 @@ SQLITE = [
     # Spark's / yields a fraction, also of decimals SQLite holds as integers.
     ("spark", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4))",
      "SELECT CAST(CAST(a AS DECIMAL(15, 4)) AS REAL) / CAST(b AS DECIMAL(15, 4))"),
+    # TO_TIMESTAMP of seconds keeps their fraction, to the millisecond; whole seconds read as
+    # DATETIME writes them.
+    ("postgres", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(1700000000)",
+     "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
 ]
 
 
@@ -163,6 +167,10 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("bigquery", "SELECT TIMESTAMP_MILLIS(1373000000500)", "2013-07-05 04:53:20"),
         ("spark", "SELECT CAST(3 AS DECIMAL(15, 4)) / CAST(2 AS DECIMAL(15, 4))", 1.5),
         ("spark", "SELECT 7 / 2", 3.5),
+        ("postgres", "SELECT TO_TIMESTAMP(1700000000.5)", "2023-11-14 22:13:20.5"),
+        ("duckdb", "SELECT TO_TIMESTAMP(x) FROM (SELECT 1700000000.123 AS x) AS t", "2023-11-14 22:13:20.123"),
+        ("duckdb", "SELECT TO_TIMESTAMP(x) FROM (SELECT 1700000010 AS x) AS t", "2023-11-14 22:13:30"),
+        ("postgres", "SELECT TO_TIMESTAMP(-0.25)", "1969-12-31 23:59:59.75"),
     ]:
         (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

@@ -79,6 +79,15 @@ Result<ExprPtr> seconds_since_epoch(Call& c) {
   u.this_ = c.take(1);
   return make_node(Kind::UnixToTime, std::move(u));
 }
+// SQLite's DATETIME(x, 'unixepoch') drops the fraction of a second: %f keeps milliseconds,
+// and trailing zeros go so that a whole second reads as DATETIME writes it.
+Result<ExprPtr> seconds_since_epoch_sqlite(Call& c) {
+  const auto digits = number_literal_text(*c.arg(1));
+  if (digits && digits->find_first_not_of("0123456789") == std::string_view::npos)
+    return fn("DATETIME", c.take(1), str("unixepoch"));
+  ExprPtr text = fn("STRFTIME", str("%Y-%m-%d %H:%M:%f"), c.take(1), str("unixepoch"));
+  return fn("RTRIM", fn("RTRIM", std::move(text), str("0")), str("."));
+}
 bool hive_two(const Call& c) { return c.n() == 2 && from_hive(c); }
 Result<ExprPtr> hive_parse_for_duckdb(Call& c) {
   return fn("STRPTIME", c.take(1), converted_format(c.take(2), java_parse_format));
@@ -280,6 +289,7 @@ constexpr CallRule kRules[] = {
     rename("TO_TIMESTAMP", {D::BigQuery}, duckdb_one, "TIMESTAMP_SECONDS"),
     rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),
     row("TO_TIMESTAMP", {D::HANA, D::MySQL}, epoch_seconds_one, seconds_since_epoch),
+    row("TO_TIMESTAMP", {D::SQLite}, epoch_seconds_one, seconds_since_epoch_sqlite),
     row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
     others("STR_TO_TIME", literal_format_two, str_to_time_node),
     // DuckDB's STRPTIME reads the same strftime layout from a column too.
