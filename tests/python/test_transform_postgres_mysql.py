@@ -77,6 +77,15 @@ POSTGRES = [
     # MySQL reads a date from text; TO_CHAR of an untyped text is ambiguous on PostgreSQL.
     ("mysql", "SELECT DATE_FORMAT('2024-03-03', '%Y-%m-%d'), DATE_FORMAT(d, '%Y')",
      "SELECT TO_CHAR(CAST('2024-03-03' AS TIMESTAMP), 'YYYY-MM-DD'), TO_CHAR(d, 'YYYY')"),
+    # The same for the date functions PostgreSQL lacks: the other operand would type the text.
+    ("mysql", "SELECT TIMESTAMPDIFF(DAY, '2024-01-01', d), DATE_ADD('2024-01-31', INTERVAL 1 MONTH), "
+              "DATE_SUB('2024-03-01', INTERVAL 1 DAY), UNIX_TIMESTAMP('2024-01-01')",
+     "SELECT CAST(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400 AS BIGINT), "
+     "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
+     "EXTRACT(EPOCH FROM CAST('2024-01-01' AS TIMESTAMP))"),
+    ("tsql", "SELECT DATEDIFF(day, '2024-01-01 23:59', '2024-01-02')",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', CAST('2024-01-02' AS TIMESTAMP)) - "
+     "DATE_TRUNC('DAY', CAST('2024-01-01 23:59' AS TIMESTAMP))) / 86400 AS BIGINT)"),
 ]
 
 MYSQL = [
@@ -534,11 +543,16 @@ def test_strftime_formats_on_mariadb(m, mariadb):
                                         "generic": "2024-03-03 14:05:09 Sun Mar"}[source]
 
 
-def test_mysql_date_format_of_a_text_on_postgres(m, postgres):
+# Date texts of MySQL's date functions run on PostgreSQL as MySQL reads them.
+def test_mysql_date_texts_on_postgres(m, postgres):
+    sql = ("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i'), TIMESTAMPDIFF(DAY, '2024-01-01', '2024-03-05'), "
+           "TIMESTAMPDIFF(MINUTE, '2024-01-01 10:00', '2024-01-01 07:30'), CAST(DATE_ADD('2024-01-31', INTERVAL 1 MONTH) AS DATE), "
+           "CAST(DATE_SUB('2024-03-01', INTERVAL 1 DAY) AS DATE), UNIX_TIMESTAMP('2024-01-01')")
     cursor = postgres.cursor()
-    cursor.execute(m.transpile("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i')", "mysql", "postgres",
-                               unsupported_level="raise")[0])
-    assert cursor.fetchone()[0] == "2024-03-03 14:05"
+    cursor.execute(m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
+    *texts, epoch = cursor.fetchone()
+    assert [str(v) for v in texts] == ["2024-03-03 14:05", "64", "-150", "2024-02-29", "2024-02-29"]
+    assert epoch == 1704067200
 
 
 # Java date patterns of Spark, Hive, Databricks and Drill read on MariaDB as they read.

@@ -24,6 +24,12 @@ ExprPtr converted(ExprPtr format, FormatTable table) {
   return format;
 }
 
+// Notes `what` and the directive a target has no form for, when there is one.
+Result<void> note_missing(const Call& c, std::string_view what, const std::optional<std::string>& missing) {
+  if (!missing) return {};
+  return note_unkept(c.context, std::string(what) + *missing);
+}
+
 // ---- STRFTIME / STRPTIME (strftime tokens) ----------------------------------------------
 
 std::size_t strftime_value(const Call& c) { return c.source() == D::SQLite ? 2 : 1; }
@@ -131,18 +137,14 @@ std::string mysql_to_strftime(std::string_view text) {
 }
 bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
 bool from_mysql_literal(const Call& c) { return from_mysql(c) && is_plain_string(c.arg(2)); }
-// MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
-ExprPtr typed_date_text(ExprPtr x) {
-  return is_plain_string(x.get()) ? cast_to(std::move(x), timestamp_type()) : std::move(x);
-}
 Result<ExprPtr> mysql_format_postgres(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
-  if (const auto missing = gen::mysql_directive_without_postgres_form(format))
-    if (auto noted = note_unkept(c.context, "a DATE_FORMAT format with " + *missing); !noted)
-      return std::unexpected(std::move(noted.error()));
+  if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
   const std::string strftime = mysql_to_strftime(format);
   std::string text = convert_format(convert_format(strftime, kStrftimeToPostgres), kMonthNameToPostgres);
-  return fn("TO_CHAR", typed_date_text(c.take(1)), str(std::move(text)));
+  // MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
+  return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(std::move(text)));
 }
 Result<ExprPtr> mysql_format_duckdb(Call& c) {
   return fn("STRFTIME", c.take(1), str(mysql_to_strftime(*plain_string_text(c.arg(2)))));
@@ -281,10 +283,6 @@ Result<ExprPtr> str_to_date_mysql(Call& c) {
 bool java_pattern_parse(const Call& c) {
   return c.n() == 2 && is_plain_string(c.arg(2)) && (kHive.contains(c.source()) || c.source() == D::Drill);
 }
-Result<void> note_missing(const Call& c, std::string_view what, const std::optional<std::string>& missing) {
-  if (!missing) return {};
-  return note_unkept(c.context, std::string(what) + *missing);
-}
 bool names_time_of_day(std::string_view strftime) {
   for (std::string_view token : {"%H", "%I", "%M", "%S", "%f", "%p", "%-H", "%-I", "%-M", "%-S"})
     if (strftime.find(token) != std::string_view::npos) return true;
@@ -345,7 +343,6 @@ constexpr CallRule kRules[] = {
     others("TO_DATE", doris_one, to_date_one),
     row("TO_DATE", {D::MySQL}, hive_one_arg, date_call),
     row("TO_DATE", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
-    row("TO_TIMESTAMP", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
@@ -357,6 +354,7 @@ constexpr CallRule kRules[] = {
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
+    row("TO_TIMESTAMP", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
 };
 
 }  // namespace
