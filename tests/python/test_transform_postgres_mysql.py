@@ -83,6 +83,10 @@ POSTGRES = [
      "SELECT CAST(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400 AS BIGINT), "
      "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
      "EXTRACT(EPOCH FROM CAST('2024-01-01' AS TIMESTAMP))"),
+    ("mysql", "SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), EXTRACT(DAY FROM '2024-03-03')",
+     "SELECT EXTRACT(YEAR FROM CAST('2024-03-03' AS TIMESTAMP)), (EXTRACT(DOW FROM CAST('2024-03-03' AS TIMESTAMP)) + 1), "
+     "CAST(DATE_TRUNC('month', CAST('2024-02-03' AS TIMESTAMP)) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE), "
+     "EXTRACT(DAY FROM CAST('2024-03-03' AS TIMESTAMP))"),
     ("tsql", "SELECT DATEDIFF(day, '2024-01-01 23:59', '2024-01-02')",
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', CAST('2024-01-02' AS TIMESTAMP)) - "
      "DATE_TRUNC('DAY', CAST('2024-01-01 23:59' AS TIMESTAMP))) / 86400 AS BIGINT)"),
@@ -553,6 +557,10 @@ def test_mysql_date_texts_on_postgres(m, postgres):
     *texts, epoch = cursor.fetchone()
     assert [str(v) for v in texts] == ["2024-03-03 14:05", "64", "-150", "2024-02-29", "2024-02-29"]
     assert epoch == 1704067200
+    cursor.execute(m.transpile("SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), "
+                               "EXTRACT(DAY FROM '2024-03-03 10:00'), MONTH('2024-03-03')", "mysql", "postgres",
+                               unsupported_level="raise")[0])
+    assert [str(v) for v in cursor.fetchone()] == ["2024", "1", "2024-02-29", "3", "3"]
 
 
 # Java date patterns of Spark, Hive, Databricks and Drill read on MariaDB as they read.

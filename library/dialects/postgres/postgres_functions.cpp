@@ -131,20 +131,14 @@ Result<ExprPtr> dateadd(ExprPtr n) {
   return make_node(Kind::DateAdd, std::move(add));
 }
 
-// The calls PostgreSQL lacks read a date from text; PostgreSQL would type an untyped text by
-// the other operand, or find no operator for two.
-ExprPtr text_as_timestamp(ExprPtr x) {
-  return plain_string_literal_text(*x) ? cast_to_plain_timestamp(std::move(x)) : std::move(x);
-}
-
 // DATEDIFF(unit, a, b) counts the unit boundaries crossed from a to b, TIMESTAMPDIFF(unit,
 // a, b) the whole units elapsed.
 Result<ExprPtr> datediff_by_unit(ExprPtr n) {
   Args& a = args_of(n);
   const Counted counted = is_call_named(*n, "TIMESTAMPDIFF") ? Counted::Elapsed : Counted::Boundaries;
   if (const auto unit = unit_of_word(unit_word(*a[0]))) {
-    const ExprPtr start = text_as_timestamp(std::move(a[1]));
-    return expand_date_diff_by_unit(*text_as_timestamp(std::move(a[2])), *start, *unit, counted);
+    const ExprPtr start = timestamp_of_text(std::move(a[1]));
+    return expand_date_diff_by_unit(*timestamp_of_text(std::move(a[2])), *start, *unit, counted);
   }
   Args args;
   args.push_back(cast_to_plain_timestamp(std::move(a[2])));
@@ -156,7 +150,7 @@ Result<ExprPtr> unix_timestamp(ExprPtr n) {
   Args& a = args_of(n);
   Args args;
   args.push_back(make_string_literal("epoch"));
-  args.push_back(a.empty() ? make_node(Kind::CurrentTimestamp, CurrentTimestamp{}) : text_as_timestamp(std::move(a[0])));
+  args.push_back(a.empty() ? make_node(Kind::CurrentTimestamp, CurrentTimestamp{}) : timestamp_of_text(std::move(a[0])));
   return make_function_expr("DATE_PART", std::move(args));
 }
 
