@@ -63,7 +63,7 @@ SMALL_DIALECTS = [
      "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), TIMESTAMP(STR_TO_DATE(s, '%Y'))"),
     ("drill", "postgres", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
-     "SELECT CAST(STRFTIME('%M', DATETIME(t, 'unixepoch')) AS INTEGER)"),
+     "SELECT CAST(STRFTIME('%M', RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', t, 'unixepoch'), '0'), '.')) AS INTEGER)"),
     ("drill", "drill", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
     ("drill", "athena", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("drill", "trino", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
