@@ -62,6 +62,9 @@ SMALL_DIALECTS = [
     ("drill", "mysql", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(a + 1), TO_TIMESTAMP(s, 'yyyy')",
      "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), TIMESTAMP(STR_TO_DATE(s, '%Y'))"),
     ("drill", "postgres", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
+    # TiDB's STR_TO_DATE reads MySQL's specifiers.
+    ("spark", "tidb", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm'), TO_DATE(s, 'dd/MM/yyyy'), TO_DATE(s)",
+     "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i'), STR_TO_DATE(s, '%d/%m/%Y'), DATE(s)"),
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
      "SELECT CAST(STRFTIME('%M', RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', t, 'unixepoch'), '0'), '.')) AS INTEGER)"),
     ("drill", "drill", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),

@@ -341,8 +341,8 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
-    row("TO_DATE", {D::MySQL}, hive_one_arg, date_call),
-    row("TO_DATE", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_DATE", {D::MySQL, D::TiDB}, hive_one_arg, date_call),
+    row("TO_DATE", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
@@ -354,7 +354,7 @@ constexpr CallRule kRules[] = {
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
-    row("TO_TIMESTAMP", {D::MySQL}, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
 };
 
 }  // namespace
