@@ -101,6 +101,28 @@ CASTS = [
     ("oracle", "mysql", "SELECT SYSDATE + 0.1, SYSDATE + 0.0000001 FROM t",
      "SELECT DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 8640 SECOND), "
      "DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 0.0000001 * 86400 SECOND) FROM t"),
+    # HANA adds through ADD_DAYS and ADD_SECONDS.
+    ("oracle", "hana", "SELECT CAST(d AS DATE) + 1, 2 + CAST(d AS DATE), CAST(d AS DATE) - 2, CAST(d AS DATE) - 1.25 FROM t",
+     "SELECT ADD_DAYS(CAST(d AS TIMESTAMP(0)), 1), ADD_DAYS(CAST(d AS TIMESTAMP(0)), 2), "
+     "ADD_DAYS(CAST(d AS TIMESTAMP(0)), -2), ADD_SECONDS(CAST(d AS TIMESTAMP(0)), -108000) FROM t"),
+    # Teradata's default precision holds two digits of days, and of seconds alone: a fraction is
+    # written DAY TO SECOND; more than 99 days does not fit.
+    ("oracle", "teradata", "SELECT CAST(d AS DATE) + 99.5, CAST(d AS DATE) - 1.25, CAST(d AS DATE) + 99 FROM t",
+     "SELECT CAST(d AS TIMESTAMP(0)) + INTERVAL '99 12:00:00' DAY TO SECOND, "
+     "CAST(d AS TIMESTAMP(0)) - INTERVAL '1 06:00:00' DAY TO SECOND, CAST(d AS TIMESTAMP(0)) + INTERVAL '99' DAY FROM t"),
+    ("oracle", "teradata", "SELECT CAST(d AS DATE) + 100 FROM t",
+     "!Unsupported: Oracle date plus a number of days Teradata's default interval precision cannot hold "
+     "is not supported in teradata", "raise"),
+    ("oracle", "teradata", "SELECT CAST(d AS DATE) + 99.0000001 FROM t",
+     "!Unsupported: Oracle date plus a number of days Teradata's default interval precision cannot hold "
+     "is not supported in teradata", "raise"),
+    # T-SQL's DATEADD cuts its number to an integer: seconds that are no whole literal are noted.
+    ("oracle", "tsql", "SELECT SYSDATE + 0.0000001 FROM t",
+     "!Unsupported: Oracle date plus a fraction of a day that is no whole number of seconds is not supported in tsql",
+     "raise"),
+    ("oracle", "fabric", "SELECT CAST(d AS DATE) + CAST(n AS DECIMAL(5, 2)) FROM t",
+     "!Unsupported: Oracle date plus a fraction of a day that is no whole number of seconds is not supported in fabric",
+     "raise"),
 ]
 
 
