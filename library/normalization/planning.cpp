@@ -319,8 +319,17 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
   return p.s == D::SQLite && p.t == D::MySQL && !f.args.empty() ? scalar(7) : std::nullopt;
 }
 
+// MySQL's date names that other targets spell their own way.
+Plan mysql_date_name(const Function&, const Pair& p) {
+  return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
+}
+
 constexpr NameRule kOwnRules[] = {
     {"DATE", sqlite_date_call},
+    {"WEEKDAY", mysql_date_name},
+    {"WEEK", mysql_date_name},
+    {"YEARWEEK", mysql_date_name},
+    {"DAYNAME", mysql_date_name},
     {"DATETIME", sqlite_date_call},
     {"SEQUENCE",
      [](const Function&, const Pair& p) {

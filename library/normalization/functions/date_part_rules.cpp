@@ -1,6 +1,8 @@
 // Date parts and truncation: DATEPART / DATE_PART, DATENAME, MONTHNAME, DATETRUNC, TOMONDAY,
 // LAST_DAY, EPOCH_MS and MAKE_DATE.
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -91,6 +93,122 @@ Result<ExprPtr> datename_tsql(Call& c) {
 }
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
+// ---- MySQL's date names: WEEKDAY, WEEK, MONTHNAME and DAYNAME ------------------
+
+constexpr DialectSet kMysqlDateNameTargets{D::SQLite, D::PostgreSQL, D::DuckDB,    D::TSQL, D::Fabric,
+                                           D::BigQuery, D::Snowflake, D::Spark, D::Databricks, D::Trino,
+                                           D::Presto, D::Athena};
+
+constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
+
+bool from_mysql(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 1; }
+// WEEK's mode 0 (the default): weeks begin on Sunday, the days before the first one are week 0.
+bool mysql_week_zero(const Call& c) {
+  if (!kMysqlSources.contains(c.source())) return false;
+  if (c.n() == 1) return true;
+  return c.n() == 2 && integer_value(c.arg(2)) == 0;
+}
+bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+
+ExprPtr int_cast(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Int{}}); }
+ExprPtr sqlite_int_field(std::string_view format, ExprPtr x) { return int_cast(fn("STRFTIME", str(std::string(format)), std::move(x))); }
+ExprPtr extract_part(std::string part, ExprPtr x) {
+  ExtractFunc extract;
+  extract.field = DateTimeField{DateTimeField::Custom{std::move(part)}};
+  extract.this_ = std::move(x);
+  return make_node(Kind::Extract, std::move(extract));
+}
+ExprPtr mod7(ExprPtr x) { return bin(Kind::Mod, std::move(x), num(7)); }
+
+// Each target's own calls for the day of the year, the weekday from Sunday 0 and the ISO
+// weekday (Monday 1): the week number and WEEKDAY are computed from them.
+struct DayNumbers {
+  DialectSet targets;
+  ExprPtr (*day_of_year)(ExprPtr);
+  ExprPtr (*from_sunday)(ExprPtr);
+  ExprPtr (*iso_weekday)(ExprPtr);
+  bool divides_integers;  // `/` of two integers cuts the fraction
+};
+const DayNumbers kDayNumbers[] = {
+    {{D::SQLite}, [](ExprPtr x) { return sqlite_int_field("%j", std::move(x)); },
+     [](ExprPtr x) { return sqlite_int_field("%w", std::move(x)); },
+     [](ExprPtr x) { return bin(Kind::Add, mod7(make_paren(bin(Kind::Add, sqlite_int_field("%w", std::move(x)), num(6)))), num(1)); },
+     true},
+    {{D::PostgreSQL}, [](ExprPtr x) { return int_cast(extract_part("DOY", std::move(x))); },
+     [](ExprPtr x) { return int_cast(extract_part("DOW", std::move(x))); },
+     [](ExprPtr x) { return int_cast(extract_part("ISODOW", std::move(x))); }, true},
+    {{D::TSQL, D::Fabric}, [](ExprPtr x) { return extract_part("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return mod7(extract_part("ISODOW", std::move(x))); },
+     [](ExprPtr x) { return extract_part("ISODOW", std::move(x)); }, true},
+    {{D::BigQuery}, [](ExprPtr x) { return extract_part("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return bin(Kind::Sub, extract_part("DAYOFWEEK", std::move(x)), num(1)); },
+     [](ExprPtr x) { return bin(Kind::Add, fn("MOD", bin(Kind::Add, extract_part("DAYOFWEEK", std::move(x)), num(5)), num(7)), num(1)); },
+     false},
+    {{D::Snowflake}, [](ExprPtr x) { return fn("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return fn("MOD", fn("DAYOFWEEKISO", std::move(x)), num(7)); },
+     [](ExprPtr x) { return fn("DAYOFWEEKISO", std::move(x)); }, false},
+    {{D::DuckDB}, [](ExprPtr x) { return fn("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return mod7(fn("ISODOW", std::move(x))); },
+     [](ExprPtr x) { return fn("ISODOW", std::move(x)); }, false},
+    {{D::Spark, D::Databricks}, [](ExprPtr x) { return fn("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return bin(Kind::Sub, fn("DAYOFWEEK", std::move(x)), num(1)); },
+     [](ExprPtr x) { return bin(Kind::Add, fn("WEEKDAY", std::move(x)), num(1)); }, false},
+    {kPrestoFamily, [](ExprPtr x) { return fn("DAY_OF_YEAR", std::move(x)); },
+     [](ExprPtr x) { return mod7(fn("DAY_OF_WEEK", std::move(x))); },
+     [](ExprPtr x) { return fn("DAY_OF_WEEK", std::move(x)); }, true},
+};
+const DayNumbers& day_numbers(D target) {
+  for (const DayNumbers& row : kDayNumbers)
+    if (row.targets.contains(target)) return row;
+  return kDayNumbers[0];
+}
+
+// Monday 0 to Sunday 6: the ISO weekday less one.
+Result<ExprPtr> weekday_from_iso(Call& c) {
+  return make_paren(bin(Kind::Sub, day_numbers(c.target()).iso_weekday(c.take(1)), num(1)));
+}
+
+Result<ExprPtr> week_strftime_duckdb(Call& c) { return int_cast(fn("STRFTIME", c.take(1), str("%U"))); }
+// Week 1 begins on the year's first Sunday: (day of year + 6 - weekday from Sunday 0) / 7, cut.
+Result<ExprPtr> week_from_day_numbers(Call& c) {
+  const DayNumbers& row = day_numbers(c.target());
+  ExprPtr x = c.take(1);
+  ExprPtr day = row.day_of_year(copy_node(*x));
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, std::move(day), num(6)), row.from_sunday(std::move(x)));
+  ExprPtr weeks = bin(Kind::Div, make_paren(std::move(days)), num(7));
+  return row.divides_integers ? make_paren(std::move(weeks)) : int_cast(fn("FLOOR", std::move(weeks)));
+}
+
+constexpr std::string_view kMonthNames = "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
+constexpr std::string_view kDayNames = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
+// SQLite names no month or day: the name is cut from a list of names nine wide.
+Result<ExprPtr> month_name_sqlite(Call& c) {
+  ExprPtr start = bin(Kind::Sub, bin(Kind::Mul, sqlite_int_field("%m", c.take(1)), num(9)), num(8));
+  return fn("RTRIM", fn("SUBSTR", str(std::string(kMonthNames)), std::move(start), num(9)));
+}
+Result<ExprPtr> day_name_sqlite(Call& c) {
+  ExprPtr start = bin(Kind::Add, bin(Kind::Mul, sqlite_int_field("%w", c.take(1)), num(9)), num(1));
+  return fn("RTRIM", fn("SUBSTR", str(std::string(kDayNames)), std::move(start), num(9)));
+}
+bool month(const Call& c) { return c.key == "MONTHNAME"; }
+Result<ExprPtr> name_postgres(Call& c) { return fn("TO_CHAR", c.take(1), str(month(c) ? "FMMonth" : "FMDay")); }
+Result<ExprPtr> name_duckdb(Call& c) { return fn("STRFTIME", c.take(1), str(month(c) ? "%B" : "%A")); }
+Result<ExprPtr> name_tsql(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
+Result<ExprPtr> name_bigquery(Call& c) {
+  return fn("FORMAT_DATE", str(month(c) ? "%B" : "%A"), cast_to(c.take(1), DataType{DataType::Date{}}));
+}
+Result<ExprPtr> name_spark(Call& c) {
+  return fn("DATE_FORMAT", cast_to(c.take(1), timestamp_type()), str(month(c) ? "MMMM" : "EEEE"));
+}
+Result<ExprPtr> name_presto(Call& c) { return fn("DATE_FORMAT", c.take(1), str(month(c) ? "%M" : "%W")); }
+Result<ExprPtr> month_name_snowflake(Call& c) { return fn("TO_CHAR", c.take(1), str("MMMM")); }
+
+#define MYSQL_NAME_ROWS(NAME)                                                   \
+  row(NAME, {D::SQLite}, from_mysql, NAME[0] == 'M' ? month_name_sqlite : day_name_sqlite), \
+      row(NAME, {D::PostgreSQL}, from_mysql, name_postgres), row(NAME, {D::DuckDB}, from_mysql, name_duckdb), \
+      row(NAME, {D::TSQL, D::Fabric}, from_mysql, name_tsql), row(NAME, {D::BigQuery}, from_mysql, name_bigquery), \
+      row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), row(NAME, kPrestoFamily, from_mysql, name_presto)
+
 // ---- truncation --------------------------------------------------------------------------
 
 std::string trunc_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
@@ -132,6 +250,16 @@ constexpr CallRule kRules[] = {
     row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),
     row("DATENAME", {D::TSQL}, names_a_part, datename_tsql),
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
+    MYSQL_NAME_ROWS("MONTHNAME"),
+    row("MONTHNAME", {D::Snowflake}, from_mysql, month_name_snowflake),
+    MYSQL_NAME_ROWS("DAYNAME"),
+    kept_noted("DAYNAME", {D::Snowflake}, from_mysql, "MySQL's DAYNAME, a full weekday name"),
+    kept("WEEKDAY", {D::Spark, D::Databricks}),
+    row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
+    row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
+    row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
+    kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
+    kept_noted("YEARWEEK", kMysqlDateNameTargets, from_mysql, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
@@ -153,6 +281,7 @@ constexpr CallRule kRules[] = {
     row("MAKE_DATE", {D::BigQuery}, n_is<3>, date_of_parts),
 };
 #undef DATE_PART_ROWS
+#undef MYSQL_NAME_ROWS
 
 }  // namespace
 

@@ -1,0 +1,103 @@
+"""MySQL's date names (QUARTER, WEEKDAY, WEEK, MONTHNAME, DAYNAME, YEARWEEK) on targets that
+spell them otherwise: the exact text, and where the target runs here, the values MySQL gives
+(MariaDB runs the source itself as the reference)."""
+
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t"
+
+WRITTEN = [
+    ("mysql", "sqlite", NAMES,
+     "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, ((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7 + 1 - 1), "
+     "((CAST(STRFTIME('%j', d) AS INTEGER) + 6 - CAST(STRFTIME('%w', d) AS INTEGER)) / 7), RTRIM(SUBSTR('January  February March    April    May      June     July     "
+     "August   SeptemberOctober  November December ', CAST(STRFTIME('%m', d) AS INTEGER) * 9 - 8, 9)), "
+     "RTRIM(SUBSTR('Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ', "
+     "CAST(STRFTIME('%w', d) AS INTEGER) * 9 + 1, 9)) FROM t"),
+    ("mysql", "postgres", NAMES,
+     "SELECT EXTRACT(QUARTER FROM d), (CAST(EXTRACT(ISODOW FROM d) AS INT) - 1), "
+     "((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7), "
+     "TO_CHAR(d, 'FMMonth'), TO_CHAR(d, 'FMDay') FROM t"),
+    ("mysql", "duckdb", NAMES,
+     "SELECT QUARTER(d), (ISODOW(d) - 1), CAST(STRFTIME(d, '%U') AS INT), STRFTIME(d, '%B'), STRFTIME(d, '%A') FROM t"),
+    # T-SQL's weekday follows SET DATEFIRST: the ISO weekday is counted from it.
+    ("mysql", "tsql", NAMES,
+     "SELECT DATEPART(QUARTER, d), ((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) - 1), "
+     "((DATEPART(DAYOFYEAR, d) + 6 - (((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) / 7), "
+     "DATENAME(MONTH, d), DATENAME(WEEKDAY, d) FROM t"),
+    ("mysql", "bigquery", NAMES,
+     "SELECT EXTRACT(QUARTER FROM d), (MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7) + 1 - 1), "
+     "CAST(FLOOR((EXTRACT(DAYOFYEAR FROM d) + 6 - (EXTRACT(DAYOFWEEK FROM d) - 1)) / 7) AS INT64), "
+     "FORMAT_DATE('%B', CAST(d AS DATE)), FORMAT_DATE('%A', CAST(d AS DATE)) FROM t"),
+    ("mysql", "spark", NAMES,
+     "SELECT QUARTER(d), WEEKDAY(d), CAST(FLOOR((DAYOFYEAR(d) + 6 - (DAYOFWEEK(d) - 1)) / 7) AS INT), "
+     "DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM'), DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEEE') FROM t"),
+    ("mysql", "trino", NAMES,
+     "SELECT QUARTER(d), (DAY_OF_WEEK(d) - 1), ((DAY_OF_YEAR(d) + 6 - DAY_OF_WEEK(d) % 7) / 7), "
+     "DATE_FORMAT(d, '%M'), DATE_FORMAT(d, '%W') FROM t"),
+    # Snowflake's DAYNAME and MONTHNAME give three letters; its weekday numbers follow a session
+    # setting, the ISO ones do not. A full weekday name it has no form for.
+    ("mysql", "snowflake", "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d) FROM t",
+     "SELECT QUARTER(d), (DAYOFWEEKISO(d) - 1), CAST(FLOOR((DAYOFYEAR(d) + 6 - DAYOFWEEKISO(d) % 7) / 7) AS INT), "
+     "TO_CHAR(d, 'MMMM') FROM t"),
+    ("mysql", "snowflake", "SELECT DAYNAME(d)",
+     "!Unsupported: MySQL's DAYNAME, a full weekday name is not supported in snowflake", "raise"),
+    # Only WEEK's default mode has a form; YEARWEEK's year of the week has none.
+    ("mysql", "postgres", "SELECT WEEK(d, 0)",
+     "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),
+    ("mysql", "postgres", "SELECT WEEK(d, 3)",
+     "!Unsupported: MySQL's WEEK in a mode other than 0 is not supported in postgresql", "raise"),
+    ("mysql", "sqlite", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in sqlite", "raise"),
+    # MySQL's own target keeps them (MONTHNAME is its DATE_FORMAT).
+    ("mysql", "mysql", NAMES, "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), DATE_FORMAT(d, '%M'), DAYNAME(d) FROM t"),
+]
+
+
+def test_mysql_date_names_written_for_targets():
+    check(WRITTEN)
+
+
+# A Monday, Sundays opening a week 1 and (2024) following a week 0, a Saturday and a Tuesday at
+# the years' ends.
+DAYS = ["2024-01-01", "2024-01-07", "2023-01-01", "2022-12-31", "2024-12-31"]
+VALUES = [
+    (1, 0, 0, "January", "Monday"),
+    (1, 6, 1, "January", "Sunday"),
+    (1, 6, 1, "January", "Sunday"),
+    (4, 5, 52, "December", "Saturday"),
+    (4, 1, 52, "December", "Tuesday"),
+]
+ON_DAYS = NAMES.replace(" FROM t", " FROM (SELECT CAST(? AS DATE) AS d) AS t")
+
+
+def run(m, cursor, target, day):
+    sql = m.transpile(ON_DAYS.replace("?", f"'{day}'"), "mysql", target)[0]
+    cursor.execute(sql)
+    return tuple(int(v) if not isinstance(v, str) else v for v in cursor.fetchone())
+
+
+def test_mysql_date_names_on_sqlite(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    assert [run(m, cursor, "sqlite", day) for day in DAYS] == VALUES
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_mysql_date_names_on_postgres(m, postgres):
+    assert [run(m, postgres.cursor(), "postgres", day) for day in DAYS] == VALUES
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_mysql_date_names_are_mysqls_values(m, mariadb):
+    assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
