@@ -330,6 +330,7 @@ constexpr NameRule kOwnRules[] = {
     {"WEEK", mysql_date_name},
     {"YEARWEEK", mysql_date_name},
     {"DAYNAME", mysql_date_name},
+    {"MAKEDATE", mysql_date_name},
     {"DATETIME", sqlite_date_call},
     {"SEQUENCE",
      [](const Function&, const Pair& p) {

@@ -1,6 +1,6 @@
-"""MySQL's date names (QUARTER, WEEKDAY, WEEK, MONTHNAME, DAYNAME, YEARWEEK) on targets that
-spell them otherwise: the exact text, and where the target runs here, the values MySQL gives
-(MariaDB runs the source itself as the reference)."""
+"""MySQL's date names (QUARTER, WEEKDAY, WEEK, MONTHNAME, DAYNAME, YEARWEEK, MAKEDATE) and the
+date of its parts, MAKE_DATE, on targets that spell them otherwise: the exact text, and where the
+target runs here, the values the source gives (MariaDB runs MySQL's own as the reference)."""
 
 import sqlite3
 
@@ -52,6 +52,23 @@ WRITTEN = [
     ("mysql", "postgres", "SELECT WEEK(d, 3)",
      "!Unsupported: MySQL's WEEK in a mode other than 0 is not supported in postgresql", "raise"),
     ("mysql", "sqlite", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in sqlite", "raise"),
+    # The year's day n is January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+    ("mysql", "sqlite", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', y), PRINTF('%+d days', n - 1)) END"),
+    ("mysql", "postgres", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN MAKE_DATE(y, 1, 1) + (n - 1) END"),
+    ("mysql", "tsql", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATEFROMPARTS(y, 1, 1)) END"),
+    ("mysql", "bigquery", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATE_ADD(DATE(y, 1, 1), INTERVAL (n - 1) DAY) END"),
+    ("mysql", "snowflake", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATE_FROM_PARTS(y, 1, 1)) END"),
+    ("mysql", "spark", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN DATE_ADD(MAKE_DATE(y, 1, 1), n - 1) END"),
+    ("mysql", "trino", "SELECT MAKEDATE(y, n)", "!Unsupported: MySQL's MAKEDATE is not supported in trino", "raise"),
+    ("postgres", "sqlite", "SELECT MAKE_DATE(y, m, d)", "SELECT DATE(PRINTF('%04d-%02d-%02d', y, m, d))"),
+    ("postgres", "mysql", "SELECT MAKE_DATE(y, m, d)", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, d), '%Y-%m-%d')"),
+    ("postgres", "snowflake", "SELECT MAKE_DATE(y, m, d)", "SELECT DATE_FROM_PARTS(y, m, d)"),
+    ("postgres", "trino", "SELECT MAKE_DATE(y, m, d)",
+     "!Unsupported: MAKE_DATE, a date from its parts is not supported in trino", "raise"),
     # MySQL's own target keeps them (MONTHNAME is its DATE_FORMAT).
     ("mysql", "mysql", NAMES, "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), DATE_FORMAT(d, '%M'), DAYNAME(d) FROM t"),
 ]
@@ -101,3 +118,31 @@ def mariadb():
 
 def test_mysql_date_names_are_mysqls_values(m, mariadb):
     assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
+
+
+# MAKEDATE's day 1, a day past February of a leap year, the last of a year, and a day 0.
+MAKEDATES = "SELECT MAKEDATE(2024, 1), MAKEDATE(2024, 60), MAKEDATE(2023, 365), MAKEDATE(2024, 0)"
+MAKEDATE_VALUES = ["2024-01-01", "2024-02-29", "2023-12-31", None]
+MAKE_DATES = "SELECT MAKE_DATE(2024, 2, 29), MAKE_DATE(987, 12, 5)"
+MAKE_DATE_VALUES = ["2024-02-29", "0987-12-05"]
+
+
+def dates(m, cursor, sql, source, target):
+    cursor.execute(m.transpile(sql, source, target)[0])
+    return [None if v is None else str(v) for v in cursor.fetchone()]
+
+
+def test_dates_of_parts_on_sqlite(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    assert dates(m, cursor, MAKEDATES, "mysql", "sqlite") == MAKEDATE_VALUES
+    assert dates(m, cursor, MAKE_DATES, "postgres", "sqlite") == MAKE_DATE_VALUES
+
+
+def test_dates_of_parts_on_postgres(m, postgres):
+    assert dates(m, postgres.cursor(), MAKEDATES, "mysql", "postgres") == MAKEDATE_VALUES
+    assert dates(m, postgres.cursor(), MAKE_DATES, "postgres", "postgres") == MAKE_DATE_VALUES
+
+
+def test_dates_of_parts_on_mariadb(m, mariadb):
+    assert dates(m, mariadb.cursor(), MAKEDATES, "mysql", "mysql") == MAKEDATE_VALUES
+    assert dates(m, mariadb.cursor(), MAKE_DATES, "postgres", "mysql") == MAKE_DATE_VALUES

@@ -203,6 +203,53 @@ Result<ExprPtr> name_spark(Call& c) {
 Result<ExprPtr> name_presto(Call& c) { return fn("DATE_FORMAT", c.take(1), str(month(c) ? "%M" : "%W")); }
 Result<ExprPtr> month_name_snowflake(Call& c) { return fn("TO_CHAR", c.take(1), str("MMMM")); }
 
+// ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
+
+ExprPtr sqlite_date_text(std::string format, std::vector<ExprPtr> parts) {
+  parts.insert(parts.begin(), str(std::move(format)));
+  return fn_list("PRINTF", std::move(parts));
+}
+Result<ExprPtr> make_date_sqlite(Call& c) { return fn("DATE", sqlite_date_text("%04d-%02d-%02d", c.take_all())); }
+Result<ExprPtr> make_date_mysql(Call& c) {
+  return fn("STR_TO_DATE", fn("CONCAT_WS", str("-"), c.take(1), c.take(2), c.take(3)), str("%Y-%m-%d"));
+}
+Result<ExprPtr> make_date_snowflake(Call& c) { return fn_list("DATE_FROM_PARTS", c.take_all()); }
+
+// January 1 of the year, in the target's own call.
+ExprPtr new_year(D target, ExprPtr year) {
+  switch (target) {
+    case D::TSQL: case D::Fabric: return fn("DATEFROMPARTS", std::move(year), num(1), num(1));
+    case D::BigQuery: return fn("DATE", std::move(year), num(1), num(1));
+    case D::Snowflake: return fn("DATE_FROM_PARTS", std::move(year), num(1), num(1));
+    default: return fn("MAKE_DATE", std::move(year), num(1), num(1));
+  }
+}
+// The year's day n, from January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+Result<ExprPtr> makedate_call(Call& c) {
+  ExprPtr day = c.take(2);
+  ExprPtr positive = bin(Kind::Gt, copy_node(*day), num(0));
+  ExprPtr later = bin(Kind::Sub, std::move(day), num(1));
+  ExprPtr date;
+  switch (c.target()) {
+    case D::SQLite: {
+      std::vector<ExprPtr> year;
+      year.push_back(c.take(1));
+      date = fn("DATE", sqlite_date_text("%04d-01-01", std::move(year)), fn("PRINTF", str("%+d days"), std::move(later)));
+      break;
+    }
+    case D::TSQL: case D::Fabric: case D::Snowflake:
+      date = fn("DATEADD", identifier("DAY"), std::move(later), new_year(c.target(), c.take(1)));
+      break;
+    case D::BigQuery: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), interval(make_paren(std::move(later)), IntervalUnit::Day)); break;
+    case D::Spark: case D::Databricks: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), std::move(later)); break;
+    default: date = bin(Kind::Add, new_year(c.target(), c.take(1)), make_paren(std::move(later))); break;
+  }
+  return case_when(std::move(positive), std::move(date), nullptr);
+}
+constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::BigQuery,
+                                      D::Snowflake, D::Spark, D::Databricks};
+bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+
 #define MYSQL_NAME_ROWS(NAME)                                                   \
   row(NAME, {D::SQLite}, from_mysql, NAME[0] == 'M' ? month_name_sqlite : day_name_sqlite), \
       row(NAME, {D::PostgreSQL}, from_mysql, name_postgres), row(NAME, {D::DuckDB}, from_mysql, name_duckdb), \
@@ -279,6 +326,12 @@ constexpr CallRule kRules[] = {
     row("EPOCH_MS", {D::Spark, D::Databricks}, n_is<1>, timestamp_millis),
     others("EPOCH_MS", n_is<1>, epoch_ms),
     row("MAKE_DATE", {D::BigQuery}, n_is<3>, date_of_parts),
+    row("MAKE_DATE", {D::SQLite}, n_is<3>, make_date_sqlite),
+    row("MAKE_DATE", {D::MySQL}, n_is<3>, make_date_mysql),
+    row("MAKE_DATE", {D::Snowflake}, n_is<3>, make_date_snowflake),
+    kept_noted("MAKE_DATE", kPrestoFamily, n_is<3>, "MAKE_DATE, a date from its parts"),
+    row("MAKEDATE", kMakedateTargets, from_mysql_pair, makedate_call),
+    kept_noted("MAKEDATE", kMysqlDateNameTargets, from_mysql_pair, "MySQL's MAKEDATE"),
 };
 #undef DATE_PART_ROWS
 #undef MYSQL_NAME_ROWS
