@@ -241,6 +241,7 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
   ExprPtr amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
   const IntervalUnit unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
+  note_cut_seconds(*amount, unit, target);
   if (node->kind() == Kind::Sub && (kTypedDayAddition.contains(target) || target == DialectType::HANA))
     amount = dialects::negated_amount(std::move(amount));
   // HANA writes no typed addition: it adds through ADD_DAYS and ADD_SECONDS.
@@ -248,7 +249,6 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
     return call_of_two(whole ? "ADD_DAYS" : "ADD_SECONDS", std::move(op.left), std::move(amount));
   if (!kTypedDayAddition.contains(target))
     return interval_addition(node->kind(), std::move(op.left), std::move(amount), unit, target);
-  note_cut_seconds(*amount, unit, target);
   DateAddFunc add;
   add.this_ = std::move(op.left);
   add.interval = std::move(amount);

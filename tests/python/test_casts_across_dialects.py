@@ -117,6 +117,8 @@ CASTS = [
      "!Unsupported: Oracle date plus a number of days Teradata's default interval precision cannot hold "
      "is not supported in teradata", "raise"),
     # T-SQL's DATEADD cuts its number to an integer: seconds that are no whole literal are noted.
+    ("oracle", "tsql", "SELECT CAST(d AS DATE) - 0.5 FROM t",
+     "SELECT DATEADD(SECOND, -43200, CAST(d AS DATETIME2(0))) FROM t", "raise"),
     ("oracle", "tsql", "SELECT SYSDATE + 0.0000001 FROM t",
      "!Unsupported: Oracle date plus a fraction of a day that is no whole number of seconds is not supported in tsql",
      "raise"),
