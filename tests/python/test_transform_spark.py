@@ -139,6 +139,10 @@ INTERVAL_CALLS = [
      "SELECT d + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, d + INTERVAL (n * 7) DAY, d + INTERVAL (n + 1) MINUTE"),
     ("bigquery", "hive", "SELECT DATE_SUB(d, INTERVAL n DAY), DATETIME_ADD(d, INTERVAL 2 HOUR)",
      "SELECT d - INTERVAL (n) DAY, d + INTERVAL '2' HOUR"),
+    # Databricks subtracts in the unit given, a compound amount negated whole.
+    ("bigquery", "databricks", "SELECT DATE_SUB(d, INTERVAL 2 HOUR), DATE_SUB(d, INTERVAL n MONTH), "
+     "DATE_SUB(d, INTERVAL x + 1 DAY)",
+     "SELECT DATE_ADD(HOUR, -2, d), DATE_ADD(MONTH, -n, d), DATE_ADD(d, -(x + 1))"),
     ("vertica", "hive", "SELECT TIMESTAMPADD(millisecond, 5, d)",
      "!Unsupported: date arithmetic in units finer than seconds is not supported in hive", "raise"),
 ]
