@@ -40,18 +40,24 @@ WRITTEN = [
      "SELECT QUARTER(d), (DAY_OF_WEEK(d) - 1), ((DAY_OF_YEAR(d) + 6 - DAY_OF_WEEK(d) % 7) / 7), "
      "DATE_FORMAT(d, '%M'), DATE_FORMAT(d, '%W') FROM t"),
     # Snowflake's DAYNAME and MONTHNAME give three letters; its weekday numbers follow a session
-    # setting, the ISO ones do not. A full weekday name it has no form for.
-    ("mysql", "snowflake", "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d) FROM t",
+    # setting, the ISO ones do not.
+    ("mysql", "snowflake", NAMES,
      "SELECT QUARTER(d), (DAYOFWEEKISO(d) - 1), CAST(FLOOR((DAYOFYEAR(d) + 6 - DAYOFWEEKISO(d) % 7) / 7) AS INT), "
-     "TO_CHAR(d, 'MMMM') FROM t"),
-    ("mysql", "snowflake", "SELECT DAYNAME(d)",
-     "!Unsupported: MySQL's DAYNAME, a full weekday name is not supported in snowflake", "raise"),
-    # Only WEEK's default mode has a form; YEARWEEK's year of the week has none.
+     "TO_CHAR(d, 'MMMM'), DECODE(DAYOFWEEKISO(d), 1, 'Monday', 2, 'Tuesday', 3, 'Wednesday', 4, 'Thursday', "
+     "5, 'Friday', 6, 'Saturday', 7, 'Sunday') FROM t"),
+    # YEARWEEK's week belongs to the year of its Sunday.
+    ("mysql", "sqlite", "SELECT YEARWEEK(d)",
+     "SELECT CAST(STRFTIME('%Y', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) * 100 + "
+     "(CAST(STRFTIME('%j', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) + 6) / 7"),
+    ("mysql", "postgres", "SELECT YEARWEEK(d)",
+     "SELECT CAST(EXTRACT(YEAR FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) * 100 + "
+     "(CAST(EXTRACT(DOY FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) + 6) / 7"),
+    ("mysql", "trino", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in trino", "raise"),
+    # Only WEEK's default mode has a form.
     ("mysql", "postgres", "SELECT WEEK(d, 0)",
      "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),
     ("mysql", "postgres", "SELECT WEEK(d, 3)",
      "!Unsupported: MySQL's WEEK in a mode other than 0 is not supported in postgresql", "raise"),
-    ("mysql", "sqlite", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in sqlite", "raise"),
     # The year's day n is January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
     ("mysql", "sqlite", "SELECT MAKEDATE(y, n)",
      "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', y), PRINTF('%+d days', n - 1)) END"),
@@ -91,15 +97,23 @@ VALUES = [
 ON_DAYS = NAMES.replace(" FROM t", " FROM (SELECT CAST(? AS DATE) AS d) AS t")
 
 
-def run(m, cursor, target, day):
-    sql = m.transpile(ON_DAYS.replace("?", f"'{day}'"), "mysql", target)[0]
-    cursor.execute(sql)
+# The year of the week is that of its Sunday: 2024-01-01 is in 2023's week 53.
+YEARWEEKS = [202353, 202401, 202301, 202252, 202452]
+
+
+def run(m, cursor, target, day, sql=ON_DAYS):
+    cursor.execute(m.transpile(sql.replace("?", f"'{day}'"), "mysql", target)[0])
     return tuple(int(v) if not isinstance(v, str) else v for v in cursor.fetchone())
+
+
+def yearweeks(m, cursor, target):
+    return [run(m, cursor, target, day, "SELECT YEARWEEK(CAST(? AS DATE))")[0] for day in DAYS]
 
 
 def test_mysql_date_names_on_sqlite(m):
     cursor = sqlite3.connect(":memory:").cursor()
     assert [run(m, cursor, "sqlite", day) for day in DAYS] == VALUES
+    assert yearweeks(m, cursor, "sqlite") == YEARWEEKS
 
 
 @pytest.fixture(scope="module")
@@ -109,6 +123,7 @@ def postgres():
 
 def test_mysql_date_names_on_postgres(m, postgres):
     assert [run(m, postgres.cursor(), "postgres", day) for day in DAYS] == VALUES
+    assert yearweeks(m, postgres.cursor(), "postgres") == YEARWEEKS
 
 
 @pytest.fixture(scope="module")
@@ -118,6 +133,7 @@ def mariadb():
 
 def test_mysql_date_names_are_mysqls_values(m, mariadb):
     assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
+    assert yearweeks(m, mariadb.cursor(), "mysql") == YEARWEEKS
 
 
 # MAKEDATE's day 1, a day past February of a leap year, the last of a year, and a day 0.

@@ -202,6 +202,33 @@ Result<ExprPtr> name_spark(Call& c) {
 }
 Result<ExprPtr> name_presto(Call& c) { return fn("DATE_FORMAT", c.take(1), str(month(c) ? "%M" : "%W")); }
 Result<ExprPtr> month_name_snowflake(Call& c) { return fn("TO_CHAR", c.take(1), str("MMMM")); }
+// Snowflake's DAYNAME gives three letters: the full name by the ISO weekday.
+Result<ExprPtr> day_name_snowflake(Call& c) {
+  std::vector<ExprPtr> args;
+  args.push_back(fn("DAYOFWEEKISO", c.take(1)));
+  constexpr std::string_view kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  for (std::size_t i = 0; i < std::size(kDays); ++i) {
+    args.push_back(num(static_cast<std::int64_t>(i + 1)));
+    args.push_back(str(std::string(kDays[i])));
+  }
+  return fn_list("DECODE", std::move(args));
+}
+
+// YEARWEEK's week begins on Sunday and belongs to the year of that Sunday: year * 100 + the
+// Sunday's week, (its day of the year + 6) / 7.
+Result<ExprPtr> yearweek_sqlite(Call& c) {
+  ExprPtr sunday = fn("DATE", c.take(1), str("-6 days"), str("weekday 0"));
+  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, sqlite_int_field("%j", copy_node(*sunday)), num(6))), num(7));
+  return bin(Kind::Add, bin(Kind::Mul, sqlite_int_field("%Y", std::move(sunday)), num(100)), std::move(week));
+}
+Result<ExprPtr> yearweek_postgres(Call& c) {
+  ExprPtr x = c.take(1);
+  ExprPtr back = int_cast(extract_part("DOW", copy_node(*x)));
+  ExprPtr sunday = make_paren(bin(Kind::Sub, cast_to(std::move(x), DataType{DataType::Date{}}), std::move(back)));
+  ExprPtr day = int_cast(extract_part("DOY", copy_node(*sunday)));
+  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, std::move(day), num(6))), num(7));
+  return bin(Kind::Add, bin(Kind::Mul, int_cast(extract_part("YEAR", std::move(sunday))), num(100)), std::move(week));
+}
 
 // ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
 
@@ -300,12 +327,14 @@ constexpr CallRule kRules[] = {
     MYSQL_NAME_ROWS("MONTHNAME"),
     row("MONTHNAME", {D::Snowflake}, from_mysql, month_name_snowflake),
     MYSQL_NAME_ROWS("DAYNAME"),
-    kept_noted("DAYNAME", {D::Snowflake}, from_mysql, "MySQL's DAYNAME, a full weekday name"),
+    row("DAYNAME", {D::Snowflake}, from_mysql, day_name_snowflake),
     kept("WEEKDAY", {D::Spark, D::Databricks}),
     row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
+    row("YEARWEEK", {D::SQLite}, from_mysql, yearweek_sqlite),
+    row("YEARWEEK", {D::PostgreSQL}, from_mysql, yearweek_postgres),
     kept_noted("YEARWEEK", kMysqlDateNameTargets, from_mysql, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
