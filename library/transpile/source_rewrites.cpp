@@ -235,11 +235,21 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return node;
-  if (node->kind() == Kind::Add && is_day_count(*op.left) && is_oracle_date_operand(*op.right))
-    std::swap(op.left, op.right);
-  if (!is_oracle_date_operand(*op.left) || !is_day_count(*op.right)) return node;
+  const auto days = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
+  if (node->kind() == Kind::Add && days(*op.left) && is_oracle_date_operand(*op.right)) std::swap(op.left, op.right);
+  if (!is_oracle_date_operand(*op.left) || !days(*op.right)) return node;
   const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
-  ExprPtr amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
+  ExprPtr amount;
+  if (dialects::is_day_quotient(*op.right)) {
+    const auto seconds = dialects::day_quotient_seconds(*op.right);
+    if (!seconds) {
+      dialects::note_unsupported("Oracle date plus a quotient of days that is no whole number of seconds");
+      return node;
+    }
+    amount = make_number_literal(*seconds);
+  } else {
+    amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
+  }
   const IntervalUnit unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
   note_cut_seconds(*amount, unit, target);
   if (node->kind() == Kind::Sub && (kTypedDayAddition.contains(target) || target == DialectType::HANA))
