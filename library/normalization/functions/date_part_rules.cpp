@@ -1,5 +1,5 @@
 // Date parts and truncation: DATEPART / DATE_PART, DATENAME, MONTHNAME, DATETRUNC, TOMONDAY,
-// LAST_DAY, EPOCH_MS and MAKE_DATE.
+// LAST_DAY, EPOCH_MS and MAKE_DATE; MySQL's WEEKDAY, WEEK, YEARWEEK, DAYNAME and MAKEDATE.
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
@@ -93,11 +93,11 @@ Result<ExprPtr> datename_tsql(Call& c) {
 }
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
-// ---- MySQL's date names: WEEKDAY, WEEK, MONTHNAME and DAYNAME ------------------
+// ---- MySQL's date names: WEEKDAY, WEEK, YEARWEEK, MONTHNAME and DAYNAME ----------------
 
-constexpr DialectSet kMysqlDateNameTargets{D::SQLite, D::PostgreSQL, D::DuckDB,    D::TSQL, D::Fabric,
-                                           D::BigQuery, D::Snowflake, D::Spark, D::Databricks, D::Trino,
-                                           D::Presto, D::Athena};
+constexpr DialectSet kMysqlDateNameTargets{D::SQLite,    D::PostgreSQL, D::DuckDB, D::TSQL,       D::Fabric,
+                                           D::BigQuery,  D::Snowflake,  D::Spark,  D::Databricks, D::Trino,
+                                           D::Presto,    D::Athena};
 
 constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
 
@@ -181,16 +181,15 @@ Result<ExprPtr> week_from_day_numbers(Call& c) {
 
 constexpr std::string_view kMonthNames = "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
 constexpr std::string_view kDayNames = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
-// SQLite names no month or day: the name is cut from a list of names nine wide.
-Result<ExprPtr> month_name_sqlite(Call& c) {
-  ExprPtr start = bin(Kind::Sub, bin(Kind::Mul, sqlite_int_field("%m", c.take(1)), num(9)), num(8));
-  return fn("RTRIM", fn("SUBSTR", str(std::string(kMonthNames)), std::move(start), num(9)));
-}
-Result<ExprPtr> day_name_sqlite(Call& c) {
-  ExprPtr start = bin(Kind::Add, bin(Kind::Mul, sqlite_int_field("%w", c.take(1)), num(9)), num(1));
-  return fn("RTRIM", fn("SUBSTR", str(std::string(kDayNames)), std::move(start), num(9)));
-}
 bool month(const Call& c) { return c.key == "MONTHNAME"; }
+// SQLite names no month or day: the name is cut from a list of names nine wide, by the month
+// (1 to 12) or the weekday (Sunday 0).
+Result<ExprPtr> name_sqlite(Call& c) {
+  const bool of_month = month(c);
+  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", c.take(1)), num(9));
+  ExprPtr start = of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
+  return fn("RTRIM", fn("SUBSTR", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
+}
 Result<ExprPtr> name_postgres(Call& c) { return fn("TO_CHAR", c.take(1), str(month(c) ? "FMMonth" : "FMDay")); }
 Result<ExprPtr> name_duckdb(Call& c) { return fn("STRFTIME", c.take(1), str(month(c) ? "%B" : "%A")); }
 Result<ExprPtr> name_tsql(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
@@ -277,11 +276,11 @@ constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TS
                                       D::Snowflake, D::Spark, D::Databricks};
 bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
 
-#define MYSQL_NAME_ROWS(NAME)                                                   \
-  row(NAME, {D::SQLite}, from_mysql, NAME[0] == 'M' ? month_name_sqlite : day_name_sqlite), \
-      row(NAME, {D::PostgreSQL}, from_mysql, name_postgres), row(NAME, {D::DuckDB}, from_mysql, name_duckdb), \
-      row(NAME, {D::TSQL, D::Fabric}, from_mysql, name_tsql), row(NAME, {D::BigQuery}, from_mysql, name_bigquery), \
-      row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), row(NAME, kPrestoFamily, from_mysql, name_presto)
+#define MYSQL_NAME_ROWS(NAME)                                                                          \
+  row(NAME, {D::SQLite}, from_mysql, name_sqlite), row(NAME, {D::PostgreSQL}, from_mysql, name_postgres),   \
+      row(NAME, {D::DuckDB}, from_mysql, name_duckdb), row(NAME, {D::TSQL, D::Fabric}, from_mysql, name_tsql), \
+      row(NAME, {D::BigQuery}, from_mysql, name_bigquery), row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), \
+      row(NAME, kPrestoFamily, from_mysql, name_presto)
 
 // ---- truncation --------------------------------------------------------------------------
 
