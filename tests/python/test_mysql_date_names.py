@@ -14,9 +14,9 @@ NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t
 WRITTEN = [
     ("mysql", "sqlite", NAMES,
      "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, ((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7 + 1 - 1), "
-     "((CAST(STRFTIME('%j', d) AS INTEGER) + 6 - CAST(STRFTIME('%w', d) AS INTEGER)) / 7), RTRIM(SUBSTR('January  February March    April    May      June     July     "
+     "((CAST(STRFTIME('%j', d) AS INTEGER) + 6 - CAST(STRFTIME('%w', d) AS INTEGER)) / 7), RTRIM(SUBSTRING('January  February March    April    May      June     July     "
      "August   SeptemberOctober  November December ', CAST(STRFTIME('%m', d) AS INTEGER) * 9 - 8, 9)), "
-     "RTRIM(SUBSTR('Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ', "
+     "RTRIM(SUBSTRING('Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ', "
      "CAST(STRFTIME('%w', d) AS INTEGER) * 9 + 1, 9)) FROM t"),
     ("mysql", "postgres", NAMES,
      "SELECT EXTRACT(QUARTER FROM d), (CAST(EXTRACT(ISODOW FROM d) AS INT) - 1), "
@@ -28,7 +28,8 @@ WRITTEN = [
     ("mysql", "tsql", NAMES,
      "SELECT DATEPART(QUARTER, d), ((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) - 1), "
      "((DATEPART(DAYOFYEAR, d) + 6 - (((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) / 7), "
-     "DATENAME(MONTH, d), DATENAME(WEEKDAY, d) FROM t"),
+     "FORMAT(CAST(d AS DATETIME2), 'MMMM'), FORMAT(CAST(d AS DATETIME2), 'dddd') FROM t"),
+    ("mysql", "fabric", "SELECT MONTHNAME(d), DAYNAME(d)", "SELECT DATENAME(MONTH, d), DATENAME(WEEKDAY, d)"),
     ("mysql", "bigquery", NAMES,
      "SELECT EXTRACT(QUARTER FROM d), (MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7) + 1 - 1), "
      "CAST(FLOOR((EXTRACT(DAYOFYEAR FROM d) + 6 - (EXTRACT(DAYOFWEEK FROM d) - 1)) / 7) AS INT64), "

@@ -188,11 +188,15 @@ Result<ExprPtr> name_sqlite(Call& c) {
   const bool of_month = month(c);
   ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", c.take(1)), num(9));
   ExprPtr start = of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
-  return fn("RTRIM", fn("SUBSTR", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
+  return fn("RTRIM", fn("SUBSTRING", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
 }
 Result<ExprPtr> name_postgres(Call& c) { return fn("TO_CHAR", c.take(1), str(month(c) ? "FMMonth" : "FMDay")); }
 Result<ExprPtr> name_duckdb(Call& c) { return fn("STRFTIME", c.take(1), str(month(c) ? "%B" : "%A")); }
-Result<ExprPtr> name_tsql(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
+// T-SQL reads DATENAME back as its FORMAT (names in the session's language, as DATENAME's).
+Result<ExprPtr> name_tsql(Call& c) {
+  return fn("FORMAT", cast_to(c.take(1), custom_type("DATETIME2")), str(month(c) ? "MMMM" : "dddd"));
+}
+Result<ExprPtr> name_fabric(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
 Result<ExprPtr> name_bigquery(Call& c) {
   return fn("FORMAT_DATE", str(month(c) ? "%B" : "%A"), cast_to(c.take(1), DataType{DataType::Date{}}));
 }
@@ -276,11 +280,11 @@ constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TS
                                       D::Snowflake, D::Spark, D::Databricks};
 bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
 
-#define MYSQL_NAME_ROWS(NAME)                                                                          \
-  row(NAME, {D::SQLite}, from_mysql, name_sqlite), row(NAME, {D::PostgreSQL}, from_mysql, name_postgres),   \
-      row(NAME, {D::DuckDB}, from_mysql, name_duckdb), row(NAME, {D::TSQL, D::Fabric}, from_mysql, name_tsql), \
-      row(NAME, {D::BigQuery}, from_mysql, name_bigquery), row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), \
-      row(NAME, kPrestoFamily, from_mysql, name_presto)
+#define MYSQL_NAME_ROWS(NAME)                                                                             \
+  row(NAME, {D::SQLite}, from_mysql, name_sqlite), row(NAME, {D::PostgreSQL}, from_mysql, name_postgres),      \
+      row(NAME, {D::DuckDB}, from_mysql, name_duckdb), row(NAME, {D::TSQL}, from_mysql, name_tsql),            \
+      row(NAME, {D::Fabric}, from_mysql, name_fabric), row(NAME, {D::BigQuery}, from_mysql, name_bigquery),    \
+      row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), row(NAME, kPrestoFamily, from_mysql, name_presto)
 
 // ---- truncation --------------------------------------------------------------------------
 
