@@ -118,10 +118,16 @@ class FoldedNameMap {
     slots_[i] = static_cast<std::uint32_t>(entries_.size());
     return entries_.back().value;
   }
-  // Empties the map, keeping its storage.
+  // Empties the map, keeping its storage; only the slots in use are visited, so a map that
+  // once grew large stays cheap to empty.
   void clear() noexcept {
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      // Slots emptied before may lie on the way to this entry's slot.
+      std::size_t i = entries_[e].hash & (slots_.size() - 1);
+      while (slots_[i] != e + 1) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = 0;
+    }
     entries_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
   }
   const V* find(const FoldedName& name) const noexcept {
     if (entries_.empty()) return nullptr;

@@ -160,6 +160,14 @@ struct StatementModel {
   PointerMap<const Level*> level_of;          // SELECT node -> level
   PointerMap<ColumnOrigin> column_origins;    // column node -> where it resolved
   PointerMap<semantic::TypeFamily> alias_families;  // column bound to a SELECT-list alias -> its type
+
+  void clear() noexcept {
+    scopes.clear();
+    levels.clear();
+    level_of.clear();
+    column_origins.clear();
+    alias_families.clear();
+  }
 };
 
 // What the stages need to know of a statement's shape, found in one walk: its nodes and its
@@ -171,7 +179,8 @@ struct StatementCensus {
   bool set_operation = false;
   bool star = false;
 };
-StatementCensus take_census(const ast::Expression& statement);
+// Fills `census` (emptied first) from the statement.
+void take_census(const ast::Expression& statement, StatementCensus& census);
 
 // ---- stages ------------------------------------------------------------------------------
 

@@ -81,9 +81,15 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     out.insert(out.end(), findings.begin(), findings.end());
   }
   SourceFactsCache facts(prepared->index, prepared->table_facts, dialect);
+  // A thread keeps the census and the model from one statement to the next, so that a query
+  // allocates for them only where it outgrows the queries before it.
+  thread_local StatementCensus kept_census;
+  thread_local StatementModel kept_model;
+  StatementCensus& census = kept_census;
+  StatementModel& model = kept_model;
   for (ast::ExprPtr& statement : syntax.statements) {
     // Binding replaces only column references: the census's SELECTs stay where they are.
-    const StatementCensus census = take_census(*statement);
+    take_census(*statement, census);
     // The statement's scope tree serves the semantic rules and the reference checks.
     std::optional<semantic::Scope> tree;
     if (options.semantic && !census.lambda)
@@ -95,7 +101,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     }
     bind_statement_pseudo_tables(*statement);
     if (census.lambda) statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
-    StatementModel model;
+    model.clear();
     ExpressionTypes types(model, dialect);
     AliasBindingMap bindings;
     const ReferenceInputs inputs{prepared->tables, prepared->index, settings, facts, options.check_types ? &types : nullptr};
@@ -115,6 +121,9 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     }
     if (options.check_references) check_join_conditions(census, prepared->tables, prepared->index, links, model, out);
   }
+  // The list of a very large statement's nodes is not kept for the next one.
+  constexpr std::size_t kKeptNodes = std::size_t{1} << 16;
+  if (census.nodes.capacity() > kKeptNodes) census.nodes = {};
   result.valid = compute_valid(result.errors);
   return result;
 }
