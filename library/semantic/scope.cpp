@@ -7,6 +7,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "core/thread_kept.h"
 #include "semantic/level_walk.h"
 
 namespace trelvane::semantic {
@@ -196,11 +197,21 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
   }
 }
 
+// What add_expression_subqueries fills and empties again, kept by the thread. The queries a
+// SELECT names are listed before any is walked, so that the walks of the SELECTs inside them
+// reuse the same storage; each call lists its queries after those of the calls around it.
+struct SubqueryStorage {
+  std::vector<const ast::Expression*> sources, children, queries;
+  LevelWalk walk;
+};
+
 // The expression subqueries of a SELECT, each made a Subquery scope once, in the order of the
 // SELECT's fields and, within one, of the walk. FROM items, join tables, LATERAL VIEWs and
 // CTE definitions are sources, handled by the source rules.
 void add_expression_subqueries(const ast::Expression& node, const ast::Select& select, Scope& scope) {
-  std::vector<const ast::Expression*> sources;
+  SubqueryStorage& kept = thread_kept<SubqueryStorage>();
+  std::vector<const ast::Expression*>& sources = kept.sources;
+  sources.clear();
   if (select.from)
     for (const ast::ExprPtr& item : select.from->expressions) sources.push_back(item.get());
   for (const ast::Join& join : select.joins) sources.push_back(join.this_.get());
@@ -210,13 +221,13 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
     sources.push_back(select.with->search.get());
   }
   std::sort(sources.begin(), sources.end());
-  std::vector<const ast::Expression*> children;
-  push_children(node, children);
-  LevelWalk walk;
-  for (const ast::Expression* child : children) {
+  kept.children.clear();
+  push_children(node, kept.children);
+  const std::size_t first = kept.queries.size();
+  for (const ast::Expression* child : kept.children) {
     if (std::binary_search(sources.begin(), sources.end(), child)) continue;
-    walk.restart(*child);
-    while (const ast::Expression* n = walk.next()) {
+    kept.walk.restart(*child);
+    while (const ast::Expression* n = kept.walk.next()) {
       const ast::Expression* query = nullptr;
       switch (n->kind()) {
         case K::Subquery:
@@ -229,12 +240,17 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
         default: break;
       }
       // Each query is the child of the one node naming it, so none is met twice.
-      if (!query) continue;
-      Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
-      walk_child(*query, sub);
-      scope.subquery_scopes.push_back(std::move(sub));
+      if (query) kept.queries.push_back(query);
     }
   }
+  const std::size_t end = kept.queries.size();
+  for (std::size_t i = first; i < end; ++i) {
+    const ast::Expression* query = kept.queries[i];
+    Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
+    walk_child(*query, sub);
+    scope.subquery_scopes.push_back(std::move(sub));
+  }
+  kept.queries.resize(first);
 }
 
 void collect_post_order(const Scope& scope, std::vector<const Scope*>& out) {

@@ -11,6 +11,7 @@
 #include "traversal/children.h"
 #include "traversal/walks.h"
 #include "validation/schema_checks.h"
+#include "core/thread_kept.h"
 #include "validation/type_families.h"
 #include "validation/validate.h"
 
@@ -655,8 +656,7 @@ void bind_statement_pseudo_tables(ast::Expression& statement) {
 void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& inputs, StatementModel& model,
                                 AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out, semantic::Scope* tree) {
   if (!statement) return;
-  thread_local ReferenceStorage kept_storage;
-  ReferenceWalk(inputs, model, bindings, kept_storage).statement(*statement, out, tree);
+  ReferenceWalk(inputs, model, bindings, thread_kept<ReferenceStorage>()).statement(*statement, out, tree);
 }
 
 }  // namespace trelvane::validation

@@ -7,6 +7,7 @@
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "validation/schema_checks.h"
+#include "core/thread_kept.h"
 #include "validation/type_families.h"
 #include "validation/validate.h"
 
@@ -81,12 +82,9 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     out.insert(out.end(), findings.begin(), findings.end());
   }
   SourceFactsCache facts(prepared->index, prepared->table_facts, dialect);
-  // A thread keeps the census and the model from one statement to the next, so that a query
-  // allocates for them only where it outgrows the queries before it.
-  thread_local StatementCensus kept_census;
-  thread_local StatementModel kept_model;
-  StatementCensus& census = kept_census;
-  StatementModel& model = kept_model;
+  // The census and the model are kept from one statement to the next.
+  StatementCensus& census = thread_kept<StatementCensus>();
+  StatementModel& model = thread_kept<StatementModel>();
   for (ast::ExprPtr& statement : syntax.statements) {
     // Binding replaces only column references: the census's SELECTs stay where they are.
     take_census(*statement, census);

@@ -14,6 +14,7 @@
 #include "semantic/names.h"
 #include "semantic/scope.h"
 #include "validation/schema_checks.h"
+#include "core/thread_kept.h"
 #include "validation/validate.h"
 
 namespace trelvane::validation {
@@ -505,8 +506,7 @@ void check_selects(const ast::Expression& statement, const std::vector<const ast
                    const semantic::Scope* tree = nullptr) {
   std::optional<semantic::Scope> own;
   if (!tree) tree = &own.emplace(semantic::build_scope(statement));
-  thread_local SelectStorage kept_storage;
-  SelectStorage& storage = kept_storage;
+  SelectStorage& storage = thread_kept<SelectStorage>();
   storage.scopes.clear();
   storage.hashes.clear();
   index_select_scopes(*tree, storage.scopes);
@@ -543,8 +543,7 @@ void take_census(const ast::Expression& statement, StatementCensus& census) {
   census.nodes.clear();
   census.selects.clear();
   census.lambda = census.set_operation = census.star = false;
-  thread_local semantic::TreeWalk kept_walk;
-  semantic::TreeWalk& walk = kept_walk;  // its address found once
+  semantic::TreeWalk& walk = thread_kept<semantic::TreeWalk>();
   walk.restart(statement);
   while (const ast::Expression* node = walk.next()) {
     census.nodes.push_back(node);
