@@ -72,6 +72,22 @@ inline std::size_t folded_text_hash(std::string_view folded) noexcept {
   return folding_words::finish(hash, folded.size());
 }
 
+// The words of a folded text that is short enough to be compared a word at a time; most
+// names are. A longer text has none and is compared character by character.
+struct FoldedWords {
+  static constexpr std::size_t kMax = 4;
+  std::uint64_t words[kMax] = {};
+  std::uint8_t count = 0;  // 0 for a text longer than kMax words (or empty)
+
+  static FoldedWords of(std::string_view folded) noexcept {
+    FoldedWords out;
+    if (folded.size() > kMax * 8) return out;
+    for (std::size_t i = 0; i < folded.size(); i += 8)
+      out.words[out.count++] = folding_words::load(folded.data() + i, folded.size() - i);
+    return out;
+  }
+};
+
 // One written name, ready to be compared with folded texts.
 class FoldedName {
  public:
@@ -81,6 +97,14 @@ class FoldedName {
   FoldedName& operator=(const FoldedName&) = delete;
 
   std::size_t hash() const noexcept { return hash_; }
+  // Whether `folded`, with `words` its words, is this name's folded text.
+  bool matches(std::string_view folded, const FoldedWords& words) const noexcept {
+    if (folded.size() != name_.size()) return false;
+    if (!words.count || !words_.count) return matches(folded);
+    for (std::uint8_t i = 0; i < words.count; ++i)
+      if (words.words[i] != words_.words[i]) return false;
+    return true;
+  }
   // Whether `folded` is this name's folded text.
   bool matches(std::string_view folded) const noexcept {
     if (folded.size() != name_.size()) return false;
@@ -98,6 +122,7 @@ class FoldedName {
   std::string_view name_;  // ASCII, or else the folded text in `storage_`
   Folding folding_;
   std::size_t hash_ = 0;
+  FoldedWords words_;  // of the folded text
   std::string storage_;
 };
 
@@ -114,7 +139,8 @@ class FoldedNameMap {
       Entry& entry = entries_[slots_[i] - 1];
       if (entry.hash == hash && entry.key == folded) return entry.value;
     }
-    entries_.push_back({std::move(folded), hash, std::move(value)});
+    const FoldedWords words = FoldedWords::of(folded);
+    entries_.push_back({std::move(folded), hash, words, std::move(value)});
     slots_[i] = static_cast<std::uint32_t>(entries_.size());
     return entries_.back().value;
   }
@@ -133,7 +159,7 @@ class FoldedNameMap {
     if (entries_.empty()) return nullptr;
     for (std::size_t i = name.hash() & (slots_.size() - 1); slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
       const Entry& entry = entries_[slots_[i] - 1];
-      if (entry.hash == name.hash() && name.matches(entry.key)) return &entry.value;
+      if (entry.hash == name.hash() && name.matches(entry.key, entry.words)) return &entry.value;
     }
     return nullptr;
   }
@@ -145,6 +171,7 @@ class FoldedNameMap {
   struct Entry {
     std::string key;
     std::size_t hash;
+    FoldedWords words;
     V value;
   };
   void grow() {

@@ -207,8 +207,13 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
 }
 
 void ReferenceWalk::check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const {
-  for (const std::string& key : semantic::table_reference_keys(table))
-    if (in_.tables.contains(key)) return;
+  // Without a schema the reference has one key, its name: looked up without a list of keys.
+  if (!table.schema) {
+    if (in_.tables.contains(unicode_lower(table.name.name))) return;
+  } else {
+    for (const std::string& key : semantic::table_reference_keys(table))
+      if (in_.tables.contains(key)) return;
+  }
   out.push_back(positioned(finding("E200", {semantic::table_name_parts(table)}), table.name.span));
 }
 

@@ -95,7 +95,7 @@ class SourceFactsCache {
   const TableFacts& tables_;
   DialectType dialect_;
   PointerMap<const SourceFacts*> by_source_;
-  std::deque<SourceFacts> computed_;
+  std::vector<std::unique_ptr<SourceFacts>> computed_;  // allocated one by one: their addresses are kept
 };
 
 // The facts of every table of the index.

@@ -116,6 +116,7 @@ struct SelectStorage {
   std::vector<const ast::Expression*> hash_order, hash_kids;
   std::vector<const ast::Expression*> grouped, grouping_work;
   std::vector<GroupingKey> keys;
+  std::vector<std::optional<std::string>> source_keys;  // by source of the level
   PointerMap<const semantic::Scope*> scopes;
 };
 
@@ -138,9 +139,11 @@ class SelectRules {
   }
   bool contains_aggregate(const ast::Expression& root);
   GroupingKey grouping_key(const ast::Column& column);
-  const std::string& single_source_name() {
-    if (!single_source_name_) single_source_name_ = identifier_key(*s_.level.sources.front().name, dialect_);
-    return *single_source_name_;
+  // The key of the level's source at `index`, made when first asked.
+  const std::string& source_key(std::size_t index) {
+    std::optional<std::string>& key = s_.source_keys[index];
+    if (!key) key = identifier_key(*s_.level.sources[index].name, dialect_);
+    return *key;
   }
   void ungrouped(const ast::Select& select);
   void check_grouped_root(const ast::Expression* root, bool alias_refs, const std::vector<const ast::Expression*>& grouped,
@@ -172,7 +175,6 @@ class SelectRules {
   bool noting_ = false;
   bool aggregate_seen_ = false;
   bool window_unentered_ = false;
-  std::optional<std::string> single_source_name_;  // the key of a level's only source, once asked
   SelectStorage& s_;
 };
 
@@ -221,10 +223,17 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
       out_.push_back(at("E231", *node));
       continue;
     }
+    // Children that would be passed over are not taken: nested queries, and leaves but a
+    // column that may name an alias.
+    auto passed_over = [&](const ast::Expression* child) {
+      const K kind = child->kind();
+      if (kind == K::Column) return aliases.empty() || child->as<ast::Column>().table.has_value();
+      return is_leaf(kind) || kNestedQueries.contains(kind);
+    };
     const std::size_t first = s_.nodes.size();
     semantic::push_children(*node, s_.nodes);
     for (std::size_t i = s_.nodes.size(); i > first; --i)
-      s_.entries.push_back({s_.nodes[i - 1], e.in_aggregate || aggregate, e.in_window, false});
+      if (!passed_over(s_.nodes[i - 1])) s_.entries.push_back({s_.nodes[i - 1], e.in_aggregate || aggregate, e.in_window, false});
     s_.nodes.resize(first);
   }
 }
@@ -253,16 +262,17 @@ GroupingKey SelectRules::grouping_key(const ast::Column& column) {
     key.table = normalize_identifier_text(*column.table, dialect_);
     return key;
   }
-  std::string asked = column.name.name;
+  std::string quoted;
   if (column.name.quoted) {
-    asked = "\"";
-    for (char c : column.name.name) asked += c == '"' ? std::string("\"\"") : std::string(1, c);
-    asked += "\"";
+    quoted = "\"";
+    for (char c : column.name.name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
   }
-  if (const LevelSource* source = attribute_column(s_.level.sources, normalize_identifier_name(asked, dialect_, false)))
-    key.table = identifier_key(*source->name, dialect_);
+  const std::string form = normalize_identifier_name(column.name.quoted ? quoted : column.name.name, dialect_, false);
+  if (const LevelSource* source = attribute_column(s_.level.sources, form))
+    key.table = source_key(static_cast<std::size_t>(source - s_.level.sources.data()));
   else if (s_.level.sources.size() == 1)
-    key.table = single_source_name();
+    key.table = source_key(0);
   return key;
 }
 
@@ -430,7 +440,6 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
   const semantic::Scope& scope = own ? *own : *tree;
   s_.level.node = &node;
   s_.level.sources.clear();
-  single_source_name_.reset();
   complete_ = true;
   aggregate_seen_ = window_unentered_ = false;
   for (const auto& [name, source] : scope.sources) {
@@ -438,6 +447,7 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
     s_.level.sources.push_back({&name, &source, &facts});
     complete_ = complete_ && !facts.incomplete();
   }
+  s_.source_keys.assign(s_.level.sources.size(), std::nullopt);
   // Projections: placement, then the alias map of the names later clauses may use.
   s_.aliases.clear();
   TextSet ambiguous;
