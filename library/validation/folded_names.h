@@ -33,13 +33,20 @@ namespace folding_words {
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kEach = 0x0101010101010101ull;
 
-inline std::uint64_t load(const char* text, std::size_t size) noexcept {
+// The word of `text` at offset `i`. The last word of a text of eight characters or more is
+// read as the text's last eight characters, shifted down past those of the word before.
+inline std::uint64_t load(std::string_view text, std::size_t i) noexcept {
   std::uint64_t word = 0;
-  if (size >= 8) {
-    std::memcpy(&word, text, 8);
+  const std::size_t rest = text.size() - i;
+  if (rest >= 8) {
+    std::memcpy(&word, text.data() + i, 8);
     return word;
   }
-  for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  if (text.size() >= 8) {
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    return word >> (8 * (8 - rest));
+  }
+  for (std::size_t k = 0; k < rest; ++k) word |= std::uint64_t{static_cast<unsigned char>(text[i + k])} << (8 * k);
   return word;
 }
 
@@ -68,7 +75,7 @@ constexpr std::size_t finish(std::uint64_t hash, std::size_t size) noexcept {
 inline std::size_t folded_text_hash(std::string_view folded) noexcept {
   std::uint64_t hash = 0;
   for (std::size_t i = 0; i < folded.size(); i += 8)
-    hash = folding_words::mix(hash, folding_words::load(folded.data() + i, folded.size() - i));
+    hash = folding_words::mix(hash, folding_words::load(folded, i));
   return folding_words::finish(hash, folded.size());
 }
 
@@ -83,7 +90,7 @@ struct FoldedWords {
     FoldedWords out;
     if (folded.size() > kMax * 8) return out;
     for (std::size_t i = 0; i < folded.size(); i += 8)
-      out.words[out.count++] = folding_words::load(folded.data() + i, folded.size() - i);
+      out.words[out.count++] = folding_words::load(folded, i);
     return out;
   }
 };
@@ -108,12 +115,8 @@ class FoldedName {
   // Whether `folded` is this name's folded text.
   bool matches(std::string_view folded) const noexcept {
     if (folded.size() != name_.size()) return false;
-    for (std::size_t i = 0; i < folded.size(); i += 8) {
-      const std::size_t rest = folded.size() - i;
-      if (folding_words::fold(folding_words::load(name_.data() + i, rest), folding_) !=
-          folding_words::load(folded.data() + i, rest))
-        return false;
-    }
+    for (std::size_t i = 0; i < folded.size(); i += 8)
+      if (folding_words::fold(folding_words::load(name_, i), folding_) != folding_words::load(folded, i)) return false;
     return true;
   }
   std::string text() const;

@@ -394,17 +394,6 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
 void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const LevelChain& levels,
                                   std::vector<ValidationErrorInfo>& out) {
   const auto& select = level.node->as<ast::Select>();
-  s_.output_counts.clear();
-  for (const ast::ExprPtr& item : select.expressions) {
-    if (item->kind() == K::Star || (item->kind() == K::Column && item->as<ast::Column>().name.name == "*")) {
-      s_.output_counts.clear();
-      break;
-    }
-    if (item->kind() == K::Alias)
-      count_output(fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, dialect_));
-    if (item->kind() == K::Column)
-      count_output(fold_name(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, dialect_));
-  }
   s_.using_names.clear();
   for (const ast::Join& join : select.joins)
     for (const ast::Identifier& id : join.using_) s_.using_names.push_back(unicode_lower(id.name));
@@ -448,6 +437,18 @@ void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const 
              std::make_move_iterator(tables.end()));
   part_ = Part::Other;
   if (!select.order_by) return;
+  // Only ORDER BY may name an output before a column: the outputs are counted for it.
+  s_.output_counts.clear();
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (item->kind() == K::Star || (item->kind() == K::Column && item->as<ast::Column>().name.name == "*")) {
+      s_.output_counts.clear();
+      break;
+    }
+    if (item->kind() == K::Alias)
+      count_output(fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, dialect_));
+    if (item->kind() == K::Column)
+      count_output(fold_name(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, dialect_));
+  }
   const AliasMode nested = dialect_ == DT::BigQuery || dialect_ == DT::Snowflake ? AliasMode::AliasFirst
                            : dialect_ == DT::DuckDB                              ? AliasMode::ColumnFirst
                                                                                  : AliasMode::ColumnOnly;

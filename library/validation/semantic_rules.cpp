@@ -107,6 +107,10 @@ struct PlacementEntry {
 struct SelectStorage {
   Level level;
   AliasMap aliases;
+  // The lengths of the aliases' names, a bit each (the last for all longer ones): a name of
+  // another length is none of them, as normalizing keeps a name's length.
+  std::uint64_t alias_lengths = 0;
+  bool may_be_alias(std::size_t length) const noexcept { return alias_lengths >> std::min<std::size_t>(length, 63) & 1; }
   // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far (of the
   // statement's nodes: emptied for each statement).
   std::vector<std::pair<std::size_t, const ast::Expression*>> grouped_by_hash;
@@ -192,7 +196,9 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
     s_.entries.pop_back();
     const ast::Expression* node = e.node;
     if (kNestedQueries.contains(node->kind())) continue;
-    if (node->kind() == K::Column && !node->as<ast::Column>().table && !aliases.empty()) {
+    // The only map of aliases given is the SELECT's own, or an empty one.
+    if (node->kind() == K::Column && !node->as<ast::Column>().table && !aliases.empty() &&
+        s_.may_be_alias(node->as<ast::Column>().name.name.size())) {
       std::string name = normalize_identifier_text(node->as<ast::Column>().name, dialect_);
       if (auto it = aliases.find(name); it != aliases.end()) {
         if (!expanded.emplace(std::move(name), e.in_aggregate, e.in_window).second) continue;
@@ -361,7 +367,7 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
     if (n->kind() == K::Column) {
       const auto& column = n->as<ast::Column>();
       if (std::find(keys.begin(), keys.end(), grouping_key(column)) != keys.end()) continue;
-      if (alias_refs && !column.table) {
+      if (alias_refs && !column.table && s_.may_be_alias(column.name.name.size())) {
         std::string name = normalize_identifier_text(column.name, dialect_);
         if (auto it = s_.aliases.find(name); it != s_.aliases.end()) {
           if (expanded.insert(std::move(name)).second) s_.nodes.push_back(it->second);
@@ -403,7 +409,8 @@ void SelectRules::ungrouped(const ast::Select& select) {
         e = select.expressions[*n - 1].get();
         if (e->kind() == K::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
       }
-    } else if (e->kind() == K::Column && !e->as<ast::Column>().table) {
+    } else if (e->kind() == K::Column && !e->as<ast::Column>().table &&
+               s_.may_be_alias(e->as<ast::Column>().name.name.size())) {
       if (auto it = s_.aliases.find(normalize_identifier_text(e->as<ast::Column>().name, dialect_)); it != s_.aliases.end())
         e = it->second;
     }
@@ -450,6 +457,7 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
   s_.source_keys.assign(s_.level.sources.size(), std::nullopt);
   // Projections: placement, then the alias map of the names later clauses may use.
   s_.aliases.clear();
+  s_.alias_lengths = 0;
   TextSet ambiguous;
   const AliasMap none;
   auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? s_.aliases : none; };
@@ -466,7 +474,9 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
       ambiguous.insert(std::move(name));
       continue;
     }
-    if (alias.this_) s_.aliases.emplace(std::move(name), alias.this_.get());
+    if (!alias.this_) continue;
+    s_.alias_lengths |= std::uint64_t{1} << std::min<std::size_t>(name.size(), 63);
+    s_.aliases.emplace(std::move(name), alias.this_.get());
   }
   if (select.prewhere) placement(*select.prewhere, false, false, aliases_if(clauses_.where));
   if (select.where_clause && select.where_clause->this_)

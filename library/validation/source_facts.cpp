@@ -111,7 +111,7 @@ FoldedName::FoldedName(std::string_view name, bool quoted, DialectType d) : name
   std::uint64_t hash = 0;
   const bool short_name = name.size() <= FoldedWords::kMax * 8;
   for (std::size_t i = 0; i < name.size(); i += 8) {
-    const std::uint64_t word = folding_words::load(name.data() + i, name.size() - i);
+    const std::uint64_t word = folding_words::load(name, i);
     if (word & folding_words::kHighBits) {
       // Outside ASCII the Unicode mapping decides, and may change the length.
       storage_ = fold_name(name, quoted, d);
