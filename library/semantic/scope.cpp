@@ -31,6 +31,7 @@ Scope new_child_scope(const Scope& parent, const ast::Expression* node, ScopeTyp
   child.can_be_correlated = parent.can_be_correlated || type == ScopeType::Subquery;
   child.scope_type = type;
   child.level_only = parent.level_only;
+  child.no_expression_subqueries = parent.no_expression_subqueries;
   return child;
 }
 
@@ -358,6 +359,7 @@ const ScopeSource* CteSources::find(std::string_view name) const {
 }
 
 const ScopeSource* CteSources::find_ignoring_case(std::string_view name) const {
+  if (!layer_) return nullptr;
   if (const ScopeSource* exact = find(name)) return exact;
   // The outermost layer holds the earliest definitions.
   std::vector<std::pair<const Layer*, std::size_t>> chain;
@@ -393,9 +395,10 @@ void CteSources::insert(const std::string& name, const ScopeSource& source) {
   visible_ = layer.entries.size();
 }
 
-Scope build_scope(const ast::Expression& expression) {
+Scope build_scope(const ast::Expression& expression, bool expression_subqueries) {
   Scope root;
   root.expression = &expression;
+  root.no_expression_subqueries = !expression_subqueries;
   walk_scope_node(expression, root);
   return root;
 }
@@ -466,7 +469,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
       for (const ast::Join& join : select.joins) add(join.this_.get());
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
-      if (!scope.level_only) add_expression_subqueries(*node, select, scope);
+      if (!scope.level_only && !scope.no_expression_subqueries) add_expression_subqueries(*node, select, scope);
       return;
     }
     default:

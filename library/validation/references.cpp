@@ -49,6 +49,12 @@ using semantic::unicode_lower;
 
 bool is_query(K kind) { return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except; }
 
+// A name in lower case: ASCII in place, else through the Unicode mapping.
+std::string lowered_name(std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? ascii_lowercase(name) : unicode_lower(name);
+}
+
 const ast::OptionalSpan& column_span(const ast::Column& column) {
   return column.name.span.has_value() ? column.name.span : column.span;
 }
@@ -179,6 +185,10 @@ class ReferenceWalk {
   AliasClauses alias_clauses_;
   Part part_ = Part::Other;
   std::size_t item_ = 0;
+  // The SELECT whose columns are being checked, and whether its list's aliases are noted.
+  const ast::Select* noting_select_ = nullptr;
+  const LevelChain* noting_levels_ = nullptr;
+  bool aliases_noted_ = true;
   bool has_enclosing_ = false;
   ReferenceStorage& s_;
 };
@@ -209,7 +219,7 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
 void ReferenceWalk::check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const {
   // Without a schema the reference has one key, its name: looked up without a list of keys.
   if (!table.schema) {
-    if (in_.tables.contains(unicode_lower(table.name.name))) return;
+    if (in_.tables.contains(lowered_name(table.name.name))) return;
   } else {
     for (const std::string& key : semantic::table_reference_keys(table))
       if (in_.tables.contains(key)) return;
@@ -353,7 +363,6 @@ void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChai
 // A reference no source provides, in a part of the level that may name the list's aliases:
 // bound to the one alias of its name the part sees (an item sees those of earlier items).
 bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName& name) {
-  if (s_.list_aliases.empty()) return false;
   switch (part_) {
     case Part::Item: if (!alias_clauses_.later_items) return false; break;
     case Part::Where: if (!alias_clauses_.where) return false; break;
@@ -363,6 +372,11 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
     case Part::Order:
     case Part::Other: return false;
   }
+  if (!aliases_noted_) {
+    note_list_aliases(*noting_select_, *noting_levels_);
+    aliases_noted_ = true;
+  }
+  if (s_.list_aliases.empty()) return false;
   const std::optional<SpanKey> key = span_key(column);
   if (!key) return false;
   ListAlias* bound = nullptr;
@@ -397,7 +411,11 @@ void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const 
   s_.using_names.clear();
   for (const ast::Join& join : select.joins)
     for (const ast::Identifier& id : join.using_) s_.using_names.push_back(unicode_lower(id.name));
-  note_list_aliases(select, levels);
+  // The list's aliases are noted when a reference first needs them.
+  s_.list_aliases.clear();
+  aliases_noted_ = false;
+  noting_select_ = &select;
+  noting_levels_ = &levels;
   // The main pass: the tables of the whole level, its columns but those of ORDER BY.
   const std::size_t first_finding = out.size();
   std::vector<ValidationErrorInfo> tables;

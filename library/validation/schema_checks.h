@@ -178,6 +178,7 @@ struct StatementCensus {
   bool lambda = false;
   bool set_operation = false;
   bool star = false;
+  bool expression_subquery = false;  // a subquery without alias, IN, EXISTS, ANY or ALL of a query
 };
 // Fills `census` (emptied first) from the statement.
 void take_census(const ast::Expression& statement, StatementCensus& census);

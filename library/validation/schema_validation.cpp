@@ -91,7 +91,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     // The statement's scope tree serves the semantic rules and the reference checks.
     std::optional<semantic::Scope> tree;
     if (options.semantic && !census.lambda)
-      tree.emplace(semantic::build_scope(*statement));
+      tree.emplace(semantic::build_scope(*statement, census.expression_subquery));
     if (options.semantic) {
       auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts,
                                                 tree ? &*tree : nullptr);

@@ -562,7 +562,7 @@ std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression
 void take_census(const ast::Expression& statement, StatementCensus& census) {
   census.nodes.clear();
   census.selects.clear();
-  census.lambda = census.set_operation = census.star = false;
+  census.lambda = census.set_operation = census.star = census.expression_subquery = false;
   semantic::TreeWalk& walk = thread_kept<semantic::TreeWalk>();
   walk.restart(statement);
   while (const ast::Expression* node = walk.next()) {
@@ -572,6 +572,9 @@ void take_census(const ast::Expression& statement, StatementCensus& census) {
       case K::Lambda: census.lambda = true; break;
       case K::Union: case K::Intersect: case K::Except: census.set_operation = true; break;
       case K::Star: census.star = true; break;
+      case K::Subquery: census.expression_subquery |= !node->as<ast::Subquery>().alias; break;
+      case K::In: census.expression_subquery |= node->as<ast::In>().query != nullptr; break;
+      case K::Exists: case K::Any: case K::All: census.expression_subquery = true; break;
       default: break;
     }
   }
