@@ -158,7 +158,8 @@ class FoldedNameMap {
     }
     entries_.clear();
   }
-  const V* find(const FoldedName& name) const noexcept {
+  // Inlined: a reference is looked up in every source of its level.
+  [[gnu::always_inline]] const V* find(const FoldedName& name) const noexcept {
     if (entries_.empty()) return nullptr;
     for (std::size_t i = name.hash() & (slots_.size() - 1); slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
       const Entry& entry = entries_[slots_[i] - 1];

@@ -70,7 +70,7 @@ class PointerMap {
   void clear() noexcept {
     constexpr std::size_t kKeptSlots = 4096;
     if (slots_.size() > kKeptSlots) slots_ = {};
-    else std::fill(slots_.begin(), slots_.end(), Slot{});
+    else if (size_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{});
     size_ = 0;
   }
 

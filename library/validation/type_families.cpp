@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -260,9 +261,19 @@ TypeFamily ExpressionTypes::family(const ast::Expression& node) {
   return typed(node, true).value_or(F::Unknown);
 }
 
+// The kinds typed_uncached types from their parts; every other kind has its kind's family.
+constexpr KindSet kTypedFromParts{
+    K::Alias, K::Paren, K::Annotated, K::WindowFunction, K::Neg, K::Sign, K::Min, K::Max, K::Cast, K::TryCast,
+    K::SafeCast, K::Add, K::Sub, K::Mul, K::Mod, K::Div, K::Case, K::Coalesce, K::Greatest, K::Least, K::IfFunc,
+    K::Nvl2, K::Sum, K::SumIf, K::Floor, K::Ceil, K::Array, K::ArrayFunc, K::ArrayTransform, K::Struct, K::Map,
+    K::MapFromEntries, K::ArrayFilter, K::GenerateSeries, K::Subquery, K::Function,
+};
+
 std::optional<TypeFamily> ExpressionTypes::typed(const ast::Expression& node, bool stored_checked) {
   if (node.kind() == K::Column) return typed_column(node.as<ast::Column>());
   if (node.kind() == K::Literal) return literal_family(node.as<ast::Literal>());
+  // A family read from the kind costs less than keeping it.
+  if (!kTypedFromParts.contains(node.kind())) return typed_uncached(node, stored_checked);
   if (const auto* found = memo_.find(&node)) return *found;
   std::optional<TypeFamily> result = with_stack_growth([&] { return typed_uncached(node, stored_checked); });
   memo_.insert_or_assign(&node, result);
