@@ -62,6 +62,21 @@ SPLITS = [
      "raise"),
     ("trino", "fabric", "SELECT SPLIT(s, ',')",
      "!Unsupported: splitting a text into an array is not supported in fabric", "raise"),
+    # Unnested in FROM, the split is STRING_SPLIT's rows (one-character separators only), their
+    # column named as the UNNEST named the element; APPLY lets it read the items before it.
+    ("bigquery", "tsql", "SELECT v FROM UNNEST(SPLIT(s)) AS v, UNNEST(SPLIT('a;b', ';'))",
+     "SELECT v FROM STRING_SPLIT(s, ',') AS v(v) CROSS APPLY STRING_SPLIT('a;b', ';')"),
+    ("bigquery", "tsql", "SELECT v FROM t, UNNEST(SPLIT(t.s, ',')) AS v",
+     "SELECT v FROM t CROSS APPLY STRING_SPLIT(t.s, ',') AS v(v)"),
+    ("bigquery", "fabric", "SELECT v FROM t LEFT JOIN UNNEST(SPLIT(t.s, ';')) AS v ON TRUE",
+     "SELECT v FROM t OUTER APPLY STRING_SPLIT(t.s, ';') AS v(v)"),
+    ("trino", "tsql", "SELECT v FROM t CROSS JOIN UNNEST(SPLIT(t.s, ',')) AS u(v)",
+     "SELECT v FROM t CROSS APPLY STRING_SPLIT(t.s, ',') AS u(v)"),
+    ("bigquery", "tsql", "SELECT v FROM UNNEST(SPLIT(s, '::')) AS v",
+     "!Unsupported: splitting a text into an array is not supported in tsql", "raise"),
+    # An array's OPENJSON reads the items before it through APPLY too.
+    ("bigquery", "tsql", "SELECT v FROM t CROSS JOIN UNNEST(t.arr) AS v, UNNEST(t.b)",
+     "SELECT v FROM t CROSS APPLY OPENJSON(t.arr) AS v CROSS APPLY OPENJSON(t.b)"),
     ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
      "raise"),
     # PostgreSQL has no SPLIT: its STRING_TO_ARRAY splits by a literal separator.
