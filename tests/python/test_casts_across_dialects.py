@@ -72,8 +72,17 @@ CASTS = [
     # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
     ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
      "SELECT CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS DECIMAL) AS BIGINT), 1.5 / x"),
+    # MySQL's 2.5E0 is a float; PostgreSQL would read the literal as a NUMERIC.
     ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x AS SIGNED), CAST(1.5 AS SIGNED)",
-     "SELECT CAST(2.5E0 AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+     "SELECT CAST(CAST(2.5E0 AS DOUBLE PRECISION) AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+    # SQLite's and T-SQL's ROUND takes a tie away from zero: a float's tie goes to its even neighbour.
+    ("mysql", "sqlite", "SELECT CAST(2.5E0 AS SIGNED), CAST(2.5 AS SIGNED)",
+     "SELECT CAST(CASE WHEN ABS(2.5E0 - CAST(2.5E0 AS BIGINT)) = 0.5 THEN 2 * ROUND((2.5E0 / 2), 0) "
+     "ELSE ROUND(2.5E0, 0) END AS BIGINT), CAST(ROUND(2.5, 0) AS BIGINT)"),
+    ("postgres", "tsql", "SELECT CAST(CAST(x AS DOUBLE PRECISION) AS INT), CAST(2.5E0 AS INT)",
+     "SELECT CAST(CASE WHEN ABS(CAST(x AS FLOAT) - CAST(CAST(x AS FLOAT) AS BIGINT)) = 0.5 "
+     "THEN 2 * ROUND((CAST(x AS FLOAT) / 2), 0) ELSE ROUND(CAST(x AS FLOAT), 0) END AS INTEGER), "
+     "CAST(ROUND(2.5E0, 0) AS INTEGER)"),
     ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS INT)"),
     ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
     ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
@@ -157,6 +166,14 @@ ORACLE_FRACTIONS = "SELECT CAST(1.235 AS NUMBER(5, 2)), CAST('7.5' AS NUMBER(3, 
 ORACLE_FRACTION_VALUES = [decimal.Decimal("1.24"), 8]
 
 
+# MySQL rounds a float's tie to the even integer, a decimal's away from zero.
+MYSQL_TIES = ("SELECT CAST(2.5E0 AS SIGNED), CAST(3.5E0 AS SIGNED), CAST(-2.5E0 AS SIGNED), CAST(-3.5E0 AS SIGNED), "
+              "CAST(2.6E0 AS SIGNED), CAST(-2.4E0 AS SIGNED), CAST(2.5 AS SIGNED)")
+MYSQL_TIE_VALUES = [2, 4, -2, -4, 3, -2, 3]
+POSTGRES_TIES = "SELECT CAST(CAST(2.5 AS DOUBLE PRECISION) AS INT), CAST(CAST(-3.5 AS REAL) AS INT), CAST(2.5E0 AS INT)"
+POSTGRES_TIE_VALUES = [2, -4, 3]
+
+
 # MySQL's two-argument CONVERT as casts; Oracle's date plus days.
 CONVERTS = "SELECT CONVERT('abcdef', CHAR(3)), CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)"
 CONVERT_VALUES = ["abc", 42, -8]
@@ -179,6 +196,9 @@ def test_casts_on_sqlite(m):
     # SQLite keeps no length: only the integer forms.
     assert run(m, connection.cursor(), "SELECT CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)", "mysql", "sqlite") == [42, -8]
     assert run(m, connection.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "sqlite") == ORACLE_WHOLE_NUMBER_VALUES
+    assert run(m, connection.cursor(), MYSQL_TIES, "mysql", "sqlite") == MYSQL_TIE_VALUES
+    # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
+    assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
     assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
         "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10"]
 
@@ -196,6 +216,8 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), CONVERTS, "mysql", "postgres") == CONVERT_VALUES
     assert run(m, postgres.cursor(), ORACLE_DAYS, "oracle", "postgres") == ORACLE_DAY_MOMENTS
     assert run(m, postgres.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "postgres") == ORACLE_WHOLE_NUMBER_VALUES
+    assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -215,3 +237,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS
     assert run(m, mariadb.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "mysql") == ORACLE_WHOLE_NUMBER_VALUES
     assert run(m, mariadb.cursor(), ORACLE_FRACTIONS, "oracle", "mysql") == ORACLE_FRACTION_VALUES
+    assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
