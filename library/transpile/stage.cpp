@@ -182,6 +182,11 @@ constexpr StageStep kStageSteps[] = {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
+    {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
+     [](const Ctx& c, ExprPtr s) {
+       const bool char_is_unpadded = kMySqlFamily.contains(c.source());
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_bounded_text_cast(std::move(n), char_is_unpadded); });
+     }},
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
     // 16. Normalization.

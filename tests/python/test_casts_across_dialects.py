@@ -41,6 +41,8 @@ CASTS = [
     # MySQL's CHAR in a cast pads nothing: a text of at most its length.
     ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
     ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("mysql", "sqlite", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT SUBSTR(CAST(x AS TEXT), 1, 10), CAST(x AS TEXT)"),
+    ("tsql", "sqlite", "SELECT CAST(x AS VARCHAR(4))", "SELECT SUBSTR(CAST(x AS TEXT), 1, 4)"),
     ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
     # Oracle's DATE is a date and time of day: each target's date-and-time type.
     ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
@@ -146,7 +148,7 @@ def test_an_oracle_number_without_bounds_warns_in_mysql(m):
 INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"
 INTEGER_VALUES = [42, 8, -8, 12]
 
-# Neither padded nor longer than the length (SQLite keeps no length).
+# Neither padded nor longer than the length (SQLite, which keeps no length, cuts with SUBSTR).
 TEXTS = "SELECT CAST(12.5 AS CHAR(10)), CAST('abcdef' AS CHAR(3))"
 TEXT_VALUES = ["12.5", "abc"]
 
@@ -193,8 +195,9 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
-    # SQLite keeps no length: only the integer forms.
-    assert run(m, connection.cursor(), "SELECT CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)", "mysql", "sqlite") == [42, -8]
+    assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
+    assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
+    assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
     assert run(m, connection.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "sqlite") == ORACLE_WHOLE_NUMBER_VALUES
     assert run(m, connection.cursor(), MYSQL_TIES, "mysql", "sqlite") == MYSQL_TIE_VALUES
     # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
