@@ -225,6 +225,14 @@ def test_target_output_is_stable(m, target, cases):
 # Truncations MySQL has no form for are kept and noted; the current time in a zone is read
 # from UTC_TIMESTAMP.
 MYSQL_NOTED = [
+    # MySQL reads UNIX_TIMESTAMP's date and time in the session time zone; PostgreSQL counts from UTC.
+    ("mysql", "postgres", "SELECT UNIX_TIMESTAMP(d)",
+     "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in postgresql", "raise"),
+    ("mysql", "bigquery", "SELECT UNIX_TIMESTAMP(d)",
+     "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in bigquery", "raise"),
+    ("mysql", "postgres", "SELECT UNIX_TIMESTAMP()", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)", "raise"),
+    ("mysql", "spark", "SELECT UNIX_TIMESTAMP(d)", "SELECT UNIX_TIMESTAMP(d)", "raise"),
+    ("tidb", "trino", "SELECT UNIX_TIMESTAMP(d)", "SELECT TO_UNIXTIME(d)", "raise"),
     ("postgres", "mysql", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'",
      "SELECT UTC_TIMESTAMP(), CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', 'Asia/Tokyo')"),
     ("postgres", "mysql", "SELECT DATE_TRUNC('millisecond', d)",
