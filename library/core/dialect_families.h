@@ -31,5 +31,8 @@ inline constexpr DialectSet kPostgresDescendants{DialectType::PostgreSQL, Dialec
                                                  DialectType::CockroachDB};
 inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto, DialectType::Athena};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
+// MySQL and the dialects that read its INTERVAL amounts as it does.
+inline constexpr DialectSet kMySqlFamily{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
+                                         DialectType::Doris, DialectType::StarRocks};
 
 }  // namespace trelvane

@@ -36,6 +36,17 @@ C custom_type_class(std::string_view name) {
   return C::Unknown;
 }
 
+// NUMBER(p), NUMBER(p, 0) and a negative scale hold whole numbers only.
+C oracle_type_class(const OracleDataType& type) {
+  using O = OracleDataType;
+  if (const auto* number = std::get_if<O::Number>(&type.v))
+    return (number->scale ? *number->scale <= 0 : number->precision.has_value()) ? C::Integer : C::Decimal;
+  if (std::holds_alternative<O::Float>(type.v) || std::holds_alternative<O::BinaryFloat>(type.v) ||
+      std::holds_alternative<O::BinaryDouble>(type.v))
+    return C::Float;
+  return C::Unknown;
+}
+
 }  // namespace
 
 NumericClass numeric_class_of_type(const DataType& type) noexcept {
@@ -51,6 +62,7 @@ NumericClass numeric_class_of_type(const DataType& type) noexcept {
           return C::Integer;
         else if constexpr (std::is_same_v<V, DT::Nullable>) return numeric_class_of_type(*v.inner);
         else if constexpr (std::is_same_v<V, DT::Custom>) return custom_type_class(v.name);
+        else if constexpr (std::is_same_v<V, DT::Oracle>) return oracle_type_class(v.oracle_type);
         else
           return C::Unknown;
       },

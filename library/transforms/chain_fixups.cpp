@@ -32,9 +32,21 @@ const Expression* lone_value(const Expression& query) {
   return s.expressions.front().get();
 }
 
+// CASE WHEN ... THEN NULL ELSE a END as a: unnested, the NULL array gives no rows, as a series
+// of a NULL bound does.
+const Expression* without_null_guard(const Expression& array) {
+  if (array.kind() != Kind::Case) return &array;
+  const Case& guard = array.as<Case>();
+  if (guard.operand || !guard.else_) return &array;
+  for (const auto& [condition, then] : guard.whens)
+    if (!then || then->kind() != Kind::Null) return &array;
+  return guard.else_.get();
+}
+
 // The series whose rows an array of a series' rows holds: GENERATE_SERIES(...), or its rows
 // cast, as CAST(GENERATE_SERIES(...) AS DATE).
-const Expression* series_of_rows_array(const Expression& array) {
+const Expression* series_of_rows_array(const Expression& guarded) {
+  const Expression& array = *without_null_guard(guarded);
   if (!is_function_named(array, "ARRAY") || array.as<Function>().args.size() != 1) return nullptr;
   const Expression* value = lone_value(*array.as<Function>().args.front());
   const Expression* series = value && value->kind() == Kind::Cast ? value->as<Cast>().this_.get() : value;

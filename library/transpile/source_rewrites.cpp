@@ -1,8 +1,11 @@
 #include "transpile/source_rewrites.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -266,4 +269,55 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   return make_node(Kind::DateAdd, std::move(add));
 }
 
+namespace {
+
+// A decimal text cut to a whole number, or rounded with a half away from zero; nullopt for any
+// other text.
+std::optional<std::string> whole_number_text(std::string_view text, bool round) {
+  const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return std::nullopt;
+  std::string whole(text.substr(sign, point - sign));
+  const std::string_view fraction = text.substr(point + 1);
+  auto digits = [](std::string_view t) { return std::ranges::all_of(t, [](char ch) { return ch >= '0' && ch <= '9'; }); };
+  if (!digits(whole) || !digits(fraction) || (whole.empty() && fraction.empty())) return std::nullopt;
+  if (whole.empty()) whole = "0";
+  if (round && !fraction.empty() && fraction[0] >= '5') {
+    std::size_t i = whole.size();
+    while (i > 0 && whole[i - 1] == '9') whole[--i] = '0';
+    if (i == 0) whole.insert(whole.begin(), '1');
+    else ++whole[i - 1];
+  }
+  const bool zero = whole.find_first_not_of('0') == std::string::npos;
+  return (text[0] == '-' && !zero ? "-" : "") + whole;
+}
+
+}  // namespace
+
+// MySQL rounds a number of days, hours or any unit but seconds to a whole one (INTERVAL 1.5 DAY
+// is two days) and reads a quoted one up to its fraction ('1.5' DAY is one day); other dialects
+// read either amount as a text that keeps the fraction. A negated number stays a negation.
+ExprPtr mysql_interval_number_as_text(ExprPtr node) {
+  if (node->kind() != Kind::Interval) return node;
+  auto& interval = node->as<Interval>();
+  const auto* simple = interval.unit ? std::get_if<IntervalUnitSpec::Simple>(&interval.unit->v) : nullptr;
+  if (!interval.this_ || !simple) return node;
+  const bool whole_units = simple->unit != IntervalUnit::Second;
+  if (const auto text = plain_string_literal_text(*interval.this_)) {
+    if (auto cut = whole_units ? whole_number_text(*text, false) : std::nullopt)
+      interval.this_ = make_string_literal(std::move(*cut));
+    return node;
+  }
+  const bool negated = interval.this_->kind() == Kind::Neg;
+  ExprPtr& amount = negated ? interval.this_->as<UnaryOp>().this_ : interval.this_;
+  const auto number = amount ? number_literal_text(*amount) : std::nullopt;
+  if (!number) return node;
+  auto rounded = whole_units ? whole_number_text(*number, true) : std::nullopt;
+  if (negated) {
+    if (rounded) amount = make_number_text(std::move(*rounded));
+    return node;
+  }
+  amount = make_string_literal(rounded ? std::move(*rounded) : std::string(*number));
+  return node;
+}
 }  // namespace trelvane::transpile

@@ -20,6 +20,8 @@ ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node);
 ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // Oracle's date + n and date - n (a number of days) as the typed addition of days or seconds.
 ast::ExprPtr oracle_date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
+// A MySQL INTERVAL's number amount as the text other dialects read, rounded as MySQL rounds it.
+ast::ExprPtr mysql_interval_number_as_text(ast::ExprPtr node);
 // A quoted identifier, or a quoted column name without qualifier, as a string literal.
 ast::ExprPtr quoted_name_to_string(ast::ExprPtr node);
 

@@ -251,4 +251,71 @@ ExprPtr count_to_count_big(ExprPtr node) {
   return make_node(Kind::AggregateFunction, std::move(big));
 }
 
+namespace {
+
+// The text and separator of a split, as a call or a typed node; none for another node.
+std::optional<std::vector<ExprPtr>> split_parts(ast::Expression& split) {
+  std::vector<ExprPtr> parts;
+  if (split.kind() == Kind::Split) {
+    auto& typed = split.as<ast::SplitFunc>();
+    parts.push_back(std::move(typed.this_));
+    parts.push_back(std::move(typed.delimiter));
+    return parts;
+  }
+  if (!is_function_named(split, "SPLIT")) return std::nullopt;
+  parts = std::move(split.as<ast::Function>().args);
+  if (parts.size() == 1) parts.push_back(make_string_literal(","));
+  return parts;
+}
+
+// UNNEST(SPLIT(s[, sep])) with nothing else asked of it, and a one-character literal separator
+// (the only kind STRING_SPLIT takes): the split's text and separator.
+std::optional<std::vector<ExprPtr>> split_unnest_arguments(ast::Expression& source) {
+  if (source.kind() != Kind::Unnest) return std::nullopt;
+  auto& unnest = source.as<ast::UnnestFunc>();
+  if (!unnest.this_ || !unnest.expressions.empty() || unnest.with_ordinality || unnest.alias || unnest.offset_alias)
+    return std::nullopt;
+  const ast::Expression& split = *unnest.this_;
+  const ast::Expression* separator = nullptr;
+  if (split.kind() == Kind::Split) separator = split.as<ast::SplitFunc>().delimiter.get();
+  else if (is_function_named(split, "SPLIT") && split.as<ast::Function>().args.size() == 2)
+    separator = split.as<ast::Function>().args[1].get();
+  else if (!is_function_named(split, "SPLIT") || split.as<ast::Function>().args.size() != 1)
+    return std::nullopt;
+  if (separator) {
+    const auto text = plain_string_literal_text(*separator);
+    if (!text || text->size() != 1) return std::nullopt;
+  }
+  return split_parts(*unnest.this_);
+}
+
+// STRING_SPLIT's one column is value: the UNNEST's name for its element becomes that column's
+// name, the alias itself when it names the element (BigQuery), else its column alias.
+void split_unnest_source(ExprPtr& item, bool alias_names_element) {
+  ast::Alias* alias = item->kind() == Kind::Alias ? &item->as<ast::Alias>() : nullptr;
+  ast::Expression* source = alias ? alias->this_.get() : item.get();
+  if (!source) return;
+  auto split = split_unnest_arguments(*source);
+  if (!split) return;
+  ExprPtr rows = make_function_expr("STRING_SPLIT", std::move(*split));
+  if (!alias) {
+    item = std::move(rows);
+    return;
+  }
+  alias->this_ = std::move(rows);
+  if (alias_names_element && alias->column_aliases.empty()) alias->column_aliases.push_back(alias->alias);
+}
+
+}  // namespace
+
+ExprPtr split_unnest_to_string_split(ExprPtr node, bool alias_names_element) {
+  if (node->kind() != Kind::Select) return node;
+  auto& select = node->as<ast::Select>();
+  if (select.from)
+    for (ExprPtr& item : select.from->expressions) split_unnest_source(item, alias_names_element);
+  for (ast::Join& join : select.joins)
+    if (join.this_) split_unnest_source(join.this_, alias_names_element);
+  return node;
+}
+
 }  // namespace trelvane::transpile

@@ -27,6 +27,10 @@ ast::ExprPtr trim_to_ltrim_rtrim(ast::ExprPtr node);
 // COUNT as COUNT_BIG with the same DISTINCT and FILTER.
 ast::ExprPtr count_to_count_big(ast::ExprPtr node);
 
+// FROM and join sources UNNEST(SPLIT(s, sep)) of a one-character separator as STRING_SPLIT's
+// rows, the element named by the alias's column (or by the alias itself, where it names it).
+ast::ExprPtr split_unnest_to_string_split(ast::ExprPtr node, bool alias_names_element);
+
 // A FETCH WITH TIES as TOP (n) WITH TIES; none for any other FETCH.
 std::optional<ast::Top> fetch_with_ties_to_top(const ast::Fetch& fetch);
 // The unit name (WEEK .. MILLISECOND) and positive count of a DATE_BIN stride.

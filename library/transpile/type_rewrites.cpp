@@ -1,5 +1,10 @@
 #include "transpile/type_rewrites.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/node_builders.h"
 #include "core/text_case.h"
 #include "transpile/string_literals.h"
 
@@ -76,6 +81,23 @@ DataType sqlite_type_for_postgres(DataType type) {
       std::holds_alternative<DT::Uuid>(type.v) || (timestamp && timestamp->timezone) || (time && time->timezone))
     return DataType{DT::Text{}};
   return type;
+}
+
+// SQLite keeps no length: a cast to a text of at most n characters (MySQL's CHAR(n), anyone's
+// VARCHAR(n)) cuts the text with SUBSTR.
+ExprPtr sqlite_bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
+  if (node->kind() != Kind::Cast) return node;
+  Cast& cast = node->as<Cast>();
+  auto* varchar = std::get_if<DT::VarChar>(&cast.to.v);
+  auto* fixed = char_is_unpadded ? std::get_if<DT::Char>(&cast.to.v) : nullptr;
+  const std::optional<std::uint32_t> length = varchar ? varchar->length : fixed ? fixed->length : std::nullopt;
+  if (!length) return node;
+  cast.to = DataType{DT::Text{}};
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node));
+  args.push_back(make_number_literal(1));
+  args.push_back(make_number_literal(static_cast<std::int64_t>(*length)));
+  return make_function_expr("SUBSTR", std::move(args));
 }
 
 }  // namespace trelvane::transpile

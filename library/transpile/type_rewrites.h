@@ -18,6 +18,9 @@ ast::ExprPtr fabric_type_fixes(ast::ExprPtr node);
 // The types of data_type nodes and of CREATE TABLE columns as SQLite's.
 ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 
+// CAST(x AS VARCHAR(n)), and CHAR(n) where it pads nothing, as SUBSTR(CAST(x AS TEXT), 1, n).
+ast::ExprPtr sqlite_bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
+
 // The SQLite type of a PostgreSQL type: BIT as INT; character, JSON, UUID and zoned time
 // types as TEXT; every other type as it is.
 ast::DataType sqlite_type_for_postgres(ast::DataType type);

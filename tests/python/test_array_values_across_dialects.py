@@ -12,10 +12,16 @@ from transpiled import check
 
 SERIES = [
     # PostgreSQL's GENERATE_SERIES gives rows: as a value it is the array of them.
-    ("bigquery", "postgres", "SELECT GENERATE_ARRAY(1, 10, 3), ARRAY_LENGTH(GENERATE_ARRAY(a, b))",
-     "SELECT ARRAY(SELECT GENERATE_SERIES(1, 10, 3)), ARRAY_LENGTH(ARRAY(SELECT GENERATE_SERIES(a, b)), 1)"),
-    ("bigquery", "postgres", "SELECT GENERATE_DATE_ARRAY(a, b)",
-     "SELECT ARRAY(SELECT CAST(GENERATE_SERIES(a, b, INTERVAL '1 DAY') AS DATE))"),
+    ("bigquery", "postgres", "SELECT GENERATE_ARRAY(1, 10, 3), ARRAY_LENGTH(GENERATE_ARRAY(1, b))",
+     "SELECT ARRAY(SELECT GENERATE_SERIES(1, 10, 3)), "
+     "ARRAY_LENGTH(CASE WHEN b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(1, b)) END, 1)"),
+    ("bigquery", "postgres", "SELECT GENERATE_DATE_ARRAY(DATE '2024-01-01', b)",
+     "SELECT CASE WHEN b IS NULL THEN NULL "
+     "ELSE ARRAY(SELECT CAST(GENERATE_SERIES(CAST('2024-01-01' AS DATE), b, INTERVAL '1 DAY') AS DATE)) END"),
+    # BigQuery's series of a NULL bound or step is NULL, the array of no rows an empty one.
+    ("bigquery", "postgres", "SELECT GENERATE_ARRAY(1, NULL), GENERATE_ARRAY(a, 5, s)",
+     "SELECT CASE WHEN NULL IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(1, NULL)) END, "
+     "CASE WHEN a IS NULL OR s IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(a, 5, s)) END"),
     # Unnested in FROM, the rows are the source, under the name the UNNEST gave them.
     ("bigquery", "postgres", "SELECT x FROM UNNEST(GENERATE_ARRAY(1, 5)) AS x",
      "SELECT x FROM GENERATE_SERIES(1, 5) AS x"),
@@ -56,10 +62,31 @@ SPLITS = [
      "raise"),
     ("trino", "fabric", "SELECT SPLIT(s, ',')",
      "!Unsupported: splitting a text into an array is not supported in fabric", "raise"),
+    # Unnested in FROM, the split is STRING_SPLIT's rows (one-character separators only), their
+    # column named as the UNNEST named the element; APPLY lets it read the items before it.
+    ("bigquery", "tsql", "SELECT v FROM UNNEST(SPLIT(s)) AS v, UNNEST(SPLIT('a;b', ';'))",
+     "SELECT v FROM STRING_SPLIT(s, ',') AS v(v) CROSS APPLY STRING_SPLIT('a;b', ';')"),
+    ("bigquery", "tsql", "SELECT v FROM t, UNNEST(SPLIT(t.s, ',')) AS v",
+     "SELECT v FROM t CROSS APPLY STRING_SPLIT(t.s, ',') AS v(v)"),
+    ("bigquery", "fabric", "SELECT v FROM t LEFT JOIN UNNEST(SPLIT(t.s, ';')) AS v ON TRUE",
+     "SELECT v FROM t OUTER APPLY STRING_SPLIT(t.s, ';') AS v(v)"),
+    ("trino", "tsql", "SELECT v FROM t CROSS JOIN UNNEST(SPLIT(t.s, ',')) AS u(v)",
+     "SELECT v FROM t CROSS APPLY STRING_SPLIT(t.s, ',') AS u(v)"),
+    ("bigquery", "tsql", "SELECT v FROM UNNEST(SPLIT(s, '::')) AS v",
+     "!Unsupported: splitting a text into an array is not supported in tsql", "raise"),
+    # An array's OPENJSON reads the items before it through APPLY too.
+    ("bigquery", "tsql", "SELECT v FROM t CROSS JOIN UNNEST(t.arr) AS v, UNNEST(t.b)",
+     "SELECT v FROM t CROSS APPLY OPENJSON(t.arr) AS v CROSS APPLY OPENJSON(t.b)"),
     ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
      "raise"),
     # PostgreSQL has no SPLIT: its STRING_TO_ARRAY splits by a literal separator.
-    ("bigquery", "postgres", "SELECT SPLIT(s, ','), SPLIT(s)", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, ',')"),
+    # BigQuery splits '' into [''] and by '' into characters, as REGEXP_SPLIT_TO_ARRAY does; STRING_TO_ARRAY
+    # gives {} for '' and splits by NULL into characters, so a separator known when the query runs is tested.
+    ("bigquery", "postgres", "SELECT SPLIT(s, ','), SPLIT(s), SPLIT(s, ''), SPLIT(s, 'a.b')",
+     "SELECT REGEXP_SPLIT_TO_ARRAY(s, ','), REGEXP_SPLIT_TO_ARRAY(s, ','), REGEXP_SPLIT_TO_ARRAY(s, ''), "
+     "REGEXP_SPLIT_TO_ARRAY(s, 'a\\.b')"),
+    ("bigquery", "postgres", "SELECT SPLIT(s, sep)",
+     "SELECT CASE WHEN sep IS NULL THEN NULL WHEN s = '' THEN ARRAY[''] ELSE STRING_TO_ARRAY(s, NULLIF(sep, '')) END"),
     ("trino", "postgres", "SELECT SPLIT(s, '.')", "SELECT STRING_TO_ARRAY(s, '.')"),
     # Spark's SPLIT takes a regular expression, as PostgreSQL's REGEXP_SPLIT_TO_ARRAY does.
     ("spark", "postgres", "SELECT SPLIT(s, '[0-9]+')", "SELECT REGEXP_SPLIT_TO_ARRAY(s, '[0-9]+')"),
@@ -97,6 +124,9 @@ def test_series_values_on_postgres(m, postgres):
     assert one_row(m, postgres, "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1), ARRAY_LENGTH(GENERATE_ARRAY(2, 6))") == [
         [1, 4, 7, 10], [], 5]
     assert one_row(m, postgres, "SELECT SUM(x), COUNT(*) FROM UNNEST(GENERATE_ARRAY(1, 4)) AS x") == [10, 4]
+    assert one_row(m, postgres, "SELECT GENERATE_ARRAY(1, NULL), ARRAY_LENGTH(GENERATE_ARRAY(a, 3)), GENERATE_ARRAY(a, 0), "
+                                "GENERATE_ARRAY(1, 3, s) FROM (SELECT 1 AS a, CAST(NULL AS INT64) AS s) AS t") == [
+        None, 3, [], None]
     days = [datetime.date(2024, 2, 28), datetime.date(2024, 2, 29), datetime.date(2024, 3, 1)]
     assert one_row(m, postgres, "SELECT GENERATE_DATE_ARRAY(DATE '2024-02-28', DATE '2024-03-01')") == [days]
     assert one_row(m, postgres, "SELECT MAX(d), COUNT(d) FROM UNNEST(GENERATE_DATE_ARRAY(DATE '2024-02-28', DATE '2024-03-01')) AS d") == [
@@ -106,4 +136,7 @@ def test_series_values_on_postgres(m, postgres):
 def test_splits_on_postgres(m, postgres):
     assert one_row(m, postgres, "SELECT SPLIT('a.b.c', '.'), SPLIT('x,y')") == [["a", "b", "c"], ["x", "y"]]
     assert one_row(m, postgres, "SELECT SPLIT('a.b', '.')", "trino") == [["a", "b"]]
+    assert one_row(m, postgres, "SELECT SPLIT(''), SPLIT('abc', ''), SPLIT('a|b.', '|'), SPLIT(s, ','), SPLIT(s, sep), "
+                                "SPLIT('ab', sep), SPLIT('a,b', NULLIF(sep, '')) FROM (SELECT '' AS s, '' AS sep) AS t") == [
+        [""], ["a", "b", "c"], ["a", "b."], [""], [""], ["a", "b"], None]
     assert one_row(m, postgres, "SELECT SPLIT('a1b22c,', '[0-9]+|,')", "spark") == [["a", "b", "c", ""]]

@@ -4,6 +4,7 @@ holds a time of day, and BigQuery's fractions of integers cut to integers. Where
 SQLite, PostgreSQL or MariaDB the transpiled cast runs there and gives the source's value."""
 
 import datetime
+import decimal
 import sqlite3
 
 import pytest
@@ -13,6 +14,8 @@ from transpiled import check, written
 
 MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
 
+ORACLE_NUMBERS = ("SELECT CAST(x AS NUMBER(5, 2)), CAST(x AS NUMBER(5)), CAST(x AS NUMBER(12, 0)), CAST(x AS FLOAT), "
+                  "CAST(x AS BINARY_FLOAT), CAST(x AS BINARY_DOUBLE) FROM t")
 ORACLE_STEPS = "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, CAST(d AS DATE) + 0.5, n + 1 FROM t"
 CASTS = [
     # MySQL's own target keeps its names; INTEGER after them is only a spelling.
@@ -38,6 +41,8 @@ CASTS = [
     # MySQL's CHAR in a cast pads nothing: a text of at most its length.
     ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
     ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("mysql", "sqlite", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT SUBSTR(CAST(x AS TEXT), 1, 10), CAST(x AS TEXT)"),
+    ("tsql", "sqlite", "SELECT CAST(x AS VARCHAR(4))", "SELECT SUBSTR(CAST(x AS TEXT), 1, 4)"),
     ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
     # Oracle's DATE is a date and time of day: each target's date-and-time type.
     ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
@@ -53,12 +58,33 @@ CASTS = [
     ("oracle", "bigquery", "CREATE TABLE t (d DATE, n NUMBER(10))", "CREATE TABLE t (d DATETIME, n BIGINT)"),
     ("oracle", "duckdb", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP)"),
     ("oracle", "postgres", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP(0))"),
+    # Oracle's numbers stay numbers in MySQL's CAST, which has no INT: NUMBER(p) rounds as DECIMAL(p, 0).
+    ("oracle", "mysql", ORACLE_NUMBERS,
+     "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS DECIMAL(5, 0)), CAST(x AS DECIMAL(12, 0)), CAST(x AS DOUBLE), "
+     "CAST(x AS FLOAT), CAST(x AS DOUBLE) FROM t"),
+    # A whole-number NUMBER rounds a fraction where the target's integer cast truncates it.
+    ("oracle", "sqlite", ORACLE_NUMBERS,
+     "SELECT CAST(x AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS INT), CAST(ROUND(x, 0) AS BIGINT), "
+     "CAST(x AS DOUBLE PRECISION), CAST(x AS FLOAT), CAST(x AS DOUBLE) FROM t"),
+    ("oracle", "postgres", ORACLE_NUMBERS,
+     "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DOUBLE PRECISION), "
+     "CAST(x AS REAL), CAST(x AS DOUBLE PRECISION) FROM t"),
+    ("oracle", "tsql", "SELECT CAST(x AS NUMBER(5)) FROM t", "SELECT CAST(ROUND(x, 0) AS INT) FROM t"),
     # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
     # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
     ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
      "SELECT CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS DECIMAL) AS BIGINT), 1.5 / x"),
+    # MySQL's 2.5E0 is a float; PostgreSQL would read the literal as a NUMERIC.
     ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x AS SIGNED), CAST(1.5 AS SIGNED)",
-     "SELECT CAST(2.5E0 AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+     "SELECT CAST(CAST(2.5E0 AS DOUBLE PRECISION) AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+    # SQLite's and T-SQL's ROUND takes a tie away from zero: a float's tie goes to its even neighbour.
+    ("mysql", "sqlite", "SELECT CAST(2.5E0 AS SIGNED), CAST(2.5 AS SIGNED)",
+     "SELECT CAST(CASE WHEN ABS(2.5E0 - CAST(2.5E0 AS BIGINT)) = 0.5 THEN 2 * ROUND((2.5E0 / 2), 0) "
+     "ELSE ROUND(2.5E0, 0) END AS BIGINT), CAST(ROUND(2.5, 0) AS BIGINT)"),
+    ("postgres", "tsql", "SELECT CAST(CAST(x AS DOUBLE PRECISION) AS INT), CAST(2.5E0 AS INT)",
+     "SELECT CAST(CASE WHEN ABS(CAST(x AS FLOAT) - CAST(CAST(x AS FLOAT) AS BIGINT)) = 0.5 "
+     "THEN 2 * ROUND((CAST(x AS FLOAT) / 2), 0) ELSE ROUND(CAST(x AS FLOAT), 0) END AS INTEGER), "
+     "CAST(ROUND(2.5E0, 0) AS INTEGER)"),
     ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS INT)"),
     ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
     ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
@@ -150,10 +176,15 @@ def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
     assert written("mysql", "duckdb", "SELECT CAST(x AS UNSIGNED)", "raise") == "SELECT CAST(x AS UBIGINT)"
 
 
+def test_an_oracle_number_without_bounds_warns_in_mysql(m):
+    with pytest.warns(UserWarning, match="Oracle NUMBER without precision or scale has no exact MySQL mapping"):
+        assert m.transpile("SELECT CAST(x AS NUMBER)", "oracle", "mysql") == ["SELECT CAST(x AS DECIMAL(65, 30))"]
+
+
 INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"
 INTEGER_VALUES = [42, 8, -8, 12]
 
-# Neither padded nor longer than the length (SQLite keeps no length).
+# Neither padded nor longer than the length (SQLite, which keeps no length, cuts with SUBSTR).
 TEXTS = "SELECT CAST(12.5 AS CHAR(10)), CAST('abcdef' AS CHAR(3))"
 TEXT_VALUES = ["12.5", "abc"]
 
@@ -164,6 +195,21 @@ MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
 QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 / 2 AS INT64), CAST(-5 / 2 AS INT64) "
              "FROM (SELECT 11 AS x, 4 AS y) AS t")
 QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
+
+
+# Oracle rounds to a NUMBER's scale, a tie away from zero, a text as its number.
+ORACLE_WHOLE_NUMBERS = "SELECT CAST(2.5 AS NUMBER(5)), CAST(-2.5 AS NUMBER(5)), CAST(7.25 AS NUMBER(12))"
+ORACLE_WHOLE_NUMBER_VALUES = [3, -3, 7]
+ORACLE_FRACTIONS = "SELECT CAST(1.235 AS NUMBER(5, 2)), CAST('7.5' AS NUMBER(3, 0))"
+ORACLE_FRACTION_VALUES = [decimal.Decimal("1.24"), 8]
+
+
+# MySQL rounds a float's tie to the even integer, a decimal's away from zero.
+MYSQL_TIES = ("SELECT CAST(2.5E0 AS SIGNED), CAST(3.5E0 AS SIGNED), CAST(-2.5E0 AS SIGNED), CAST(-3.5E0 AS SIGNED), "
+              "CAST(2.6E0 AS SIGNED), CAST(-2.4E0 AS SIGNED), CAST(2.5 AS SIGNED)")
+MYSQL_TIE_VALUES = [2, 4, -2, -4, 3, -2, 3]
+POSTGRES_TIES = "SELECT CAST(CAST(2.5 AS DOUBLE PRECISION) AS INT), CAST(CAST(-3.5 AS REAL) AS INT), CAST(2.5E0 AS INT)"
+POSTGRES_TIE_VALUES = [2, -4, 3]
 
 
 # MySQL's two-argument CONVERT as casts; Oracle's date plus days.
@@ -187,8 +233,13 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
-    # SQLite keeps no length: only the integer forms.
-    assert run(m, connection.cursor(), "SELECT CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)", "mysql", "sqlite") == [42, -8]
+    assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
+    assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
+    assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
+    assert run(m, connection.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "sqlite") == ORACLE_WHOLE_NUMBER_VALUES
+    assert run(m, connection.cursor(), MYSQL_TIES, "mysql", "sqlite") == MYSQL_TIE_VALUES
+    # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
+    assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
     assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
         "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10", "2024-03-05 14:45:10", "2024-03-05 05:45:10"]
 
@@ -205,6 +256,9 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), QUOTIENTS, "bigquery", "postgres") == QUOTIENT_VALUES
     assert run(m, postgres.cursor(), CONVERTS, "mysql", "postgres") == CONVERT_VALUES
     assert run(m, postgres.cursor(), ORACLE_DAYS, "oracle", "postgres") == ORACLE_DAY_MOMENTS
+    assert run(m, postgres.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "postgres") == ORACLE_WHOLE_NUMBER_VALUES
+    assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -222,3 +276,6 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
     assert run(m, mariadb.cursor(), CONVERTS, "mysql", "mysql") == CONVERT_VALUES
     assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS
+    assert run(m, mariadb.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "mysql") == ORACLE_WHOLE_NUMBER_VALUES
+    assert run(m, mariadb.cursor(), ORACLE_FRACTIONS, "oracle", "mysql") == ORACLE_FRACTION_VALUES
+    assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES

@@ -9,9 +9,13 @@ from transpiled import written
 
 CASTS = [
     # PostgreSQL rounds a float cast to an integer; T-SQL truncates.
-    ("postgres", "tsql", "SELECT CAST(CAST(y AS FLOAT8) AS INT)", "SELECT CAST(ROUND(CAST(y AS FLOAT), 0) AS INTEGER)"),
+    # A float's tie goes to the even integer there, where T-SQL's ROUND takes it away from zero.
+    ("postgres", "tsql", "SELECT CAST(CAST(y AS FLOAT8) AS INT)",
+     "SELECT CAST(CASE WHEN ABS(CAST(y AS FLOAT) - CAST(CAST(y AS FLOAT) AS BIGINT)) = 0.5 "
+     "THEN 2 * ROUND((CAST(y AS FLOAT) / 2), 0) ELSE ROUND(CAST(y AS FLOAT), 0) END AS INTEGER)"),
     ("postgres", "tsql", "SELECT CAST((CAST(y AS REAL)) AS SMALLINT)",
-     "SELECT CAST(ROUND((CAST(y AS REAL)), 0) AS SMALLINT)"),
+     "SELECT CAST(CASE WHEN ABS((CAST(y AS REAL)) - CAST((CAST(y AS REAL)) AS BIGINT)) = 0.5 "
+     "THEN 2 * ROUND(((CAST(y AS REAL)) / 2), 0) ELSE ROUND((CAST(y AS REAL)), 0) END AS SMALLINT)"),
     # A column of unknown type may hold a fraction: the rounding source's cast rounds it.
     ("postgres", "tsql", "SELECT CAST(x AS INT), x::BIGINT", "SELECT CAST(ROUND(x, 0) AS INTEGER), CAST(ROUND(x, 0) AS BIGINT)"),
     # A truncating source's cast becomes the rounding target's truncation.

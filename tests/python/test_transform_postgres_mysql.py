@@ -93,6 +93,10 @@ POSTGRES = [
 ]
 
 MYSQL = [
+    # MySQL's own INTERVAL amount keeps the number or the text it was: it rounds the one and cuts the other.
+    ("mysql", "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY",
+     "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY"),
+    ("tidb", "SELECT DATE_ADD(d, INTERVAL 1.5 DAY)", "SELECT DATE_ADD(d, INTERVAL 1.5 DAY)"),
     # DATEDIFF counts unit boundaries; TIMESTAMPDIFF whole units between values cut to them
     ("snowflake", "SELECT DATEDIFF(SECOND, a, b), DATEDIFF(DAY, a, b)",
      "SELECT TIMESTAMPDIFF(SECOND, DATE_FORMAT(a, '%Y-%m-%d %T'), DATE_FORMAT(b, '%Y-%m-%d %T')), DATEDIFF(b, a)"),
@@ -198,6 +202,12 @@ MYSQL = [
 ]
 
 
+# MySQL rounds a number of whole units and cuts a quoted one; seconds keep their fraction.
+POSTGRES.append(("mysql", "SELECT DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.9' HOUR, d + INTERVAL 2.5 SECOND, "
+                          "d + INTERVAL '-9.5' MINUTE, d + INTERVAL 9.5 MONTH, d + INTERVAL -1.5 DAY",
+                 "SELECT d + INTERVAL '2 DAY', d - INTERVAL '2 HOUR', d + INTERVAL '2.5 SECOND', "
+                 "d + INTERVAL '-9 MINUTE', d + INTERVAL '10 MONTH', d + INTERVAL '1 DAY' * -2"))
+
 # DATE_PART's unit is written as the field keyword EXTRACT reads back (EPOCH).
 POSTGRES.append(("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",
                  "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP), EXTRACT(EPOCH FROM d)"))
@@ -227,11 +237,6 @@ def test_postgres_variants_scale_a_computed_interval(m, target):
 SECOND_WRITING = {
     ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(DISTINCT x SEPARATOR ','), GROUP_CONCAT(x)"):
         "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(DISTINCT x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')",
-    # MySQL's own INTERVAL 1 DAY is read back as its text '1'.
-    ("mysql", "SELECT DATE(DATE_ADD(DATE_ADD(x, INTERVAL 1 DAY), INTERVAL 2 HOUR)), "
-              "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL 5 SECOND) AS DATETIME)"):
-        "SELECT DATE(DATE_ADD(DATE_ADD(x, INTERVAL '1' DAY), INTERVAL '2' HOUR)), "
-        "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL '5' SECOND) AS DATETIME)",
 }
 
 
@@ -248,6 +253,14 @@ def test_target_output_is_stable(m, target, cases):
 # Truncations MySQL has no form for are kept and noted; the current time in a zone is read
 # from UTC_TIMESTAMP.
 MYSQL_NOTED = [
+    # MySQL reads UNIX_TIMESTAMP's date and time in the session time zone; PostgreSQL counts from UTC.
+    ("mysql", "postgres", "SELECT UNIX_TIMESTAMP(d)",
+     "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in postgresql", "raise"),
+    ("mysql", "bigquery", "SELECT UNIX_TIMESTAMP(d)",
+     "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in bigquery", "raise"),
+    ("mysql", "postgres", "SELECT UNIX_TIMESTAMP()", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)", "raise"),
+    ("mysql", "spark", "SELECT UNIX_TIMESTAMP(d)", "SELECT UNIX_TIMESTAMP(d)", "raise"),
+    ("tidb", "trino", "SELECT UNIX_TIMESTAMP(d)", "SELECT TO_UNIXTIME(d)", "raise"),
     ("postgres", "mysql", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'",
      "SELECT UTC_TIMESTAMP(), CONVERT_TZ(UTC_TIMESTAMP(), '+00:00', 'Asia/Tokyo')"),
     ("postgres", "mysql", "SELECT DATE_TRUNC('millisecond', d)",
@@ -326,6 +339,35 @@ def test_interval_of_a_computed_amount_on_postgres(m, postgres):
                         ("bigquery", "SELECT DATE_SUB(DATE '2024-03-01', INTERVAL 1 + 1 DAY)")]:
         cursor.execute(m.transpile(sql, source, "postgres", unsupported_level="raise")[0])
         assert str(cursor.fetchone()[0])[:10] == ("2024-02-02" if source == "duckdb" else "2024-02-28")
+
+
+# MySQL's interval amounts as MySQL reads them: a number of days or hours rounded, a quoted one cut.
+MYSQL_INTERVALS = ("SELECT CAST(DATE_ADD(CAST('2024-01-01' AS DATE), INTERVAL 1.5 DAY) AS DATETIME), "
+                   "DATE_ADD(CAST('2024-01-01 00:00:00' AS DATETIME), INTERVAL 1.5 HOUR), "
+                   "CAST(DATE_SUB(CAST('2024-01-10' AS DATE), INTERVAL -1.5 DAY) AS DATETIME), "
+                   "CAST(DATE_ADD(CAST('2024-01-01' AS DATE), INTERVAL '1.5' DAY) AS DATETIME), "
+                   "DATE_ADD(CAST('2024-01-01 00:00:00' AS DATETIME), INTERVAL '-2.9' HOUR)")
+MYSQL_INTERVAL_MOMENTS = ["2024-01-03 00:00:00", "2024-01-01 02:00:00", "2024-01-12 00:00:00", "2024-01-02 00:00:00",
+                          "2023-12-31 22:00:00"]
+
+
+def interval_moments(m, cursor, target):
+    cursor.execute(m.transpile(MYSQL_INTERVALS, "mysql", target, unsupported_level="raise")[0])
+    return [str(value) for value in cursor.fetchone()]
+
+
+def test_mysql_interval_amounts_on_mariadb(m, mariadb):
+    assert interval_moments(m, mariadb.cursor(), "mysql") == MYSQL_INTERVAL_MOMENTS
+
+
+def test_mysql_interval_amounts_on_postgres(m, postgres):
+    assert interval_moments(m, postgres.cursor(), "postgres") == MYSQL_INTERVAL_MOMENTS
+
+
+def test_mysql_interval_amounts_on_sqlite(m):
+    import sqlite3
+
+    assert interval_moments(m, sqlite3.connect(":memory:").cursor(), "sqlite") == MYSQL_INTERVAL_MOMENTS
 
 
 # The exclusive or read from MySQL, written for PostgreSQL without a transpile, stays one:

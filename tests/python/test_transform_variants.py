@@ -17,7 +17,7 @@ CASES = [
     ("snowflake", "tidb", "SELECT COUNT_IF(x > 0)", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"),
     # Doris counts days in DATE_ADD(d, n); an INTERVAL argument names its own unit.
     ("doris", "doris", "SELECT DATE_ADD(d, 3), DATE_ADD(d, INTERVAL 3 MONTH), TO_DATE(s, f)",
-     "SELECT DATE_ADD(d, INTERVAL '3' DAY), DATE_ADD(d, INTERVAL '3' MONTH), TO_DATE(s, f)"),
+     "SELECT DATE_ADD(d, INTERVAL '3' DAY), DATE_ADD(d, INTERVAL 3 MONTH), TO_DATE(s, f)"),
     ("generic", "doris", "SELECT DATE_ADD(d, INTERVAL 3 MONTH), DATE_ADD(d, 3)",
      "SELECT DATE_ADD(d, INTERVAL '3' MONTH), DATE_ADD(d, INTERVAL 3 DAY)"),
     ("postgres", "doris", "SELECT REGEXP_LIKE(s, p)", "SELECT REGEXP(s, p)"),

@@ -45,8 +45,25 @@ bool is_oracle_date(const DataType& type) {
   return oracle && std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v);
 }
 
+// Oracle's numbers keep their digits; MySQL's CAST has no INT, and DECIMAL(p, 0) rounds as
+// NUMBER(p) does. The other number forms are written as DECIMAL, FLOAT or DOUBLE.
+std::optional<DataType> mysql_oracle_number(const DataType& type) {
+  using O = OracleDataType;
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  if (!oracle) return std::nullopt;
+  if (const auto* number = std::get_if<O::Number>(&oracle->oracle_type.v);
+      number && number->precision && number->scale.value_or(0) == 0)
+    return DataType{DT::Decimal{number->precision, 0u}};
+  if (std::holds_alternative<O::Number>(oracle->oracle_type.v) || std::holds_alternative<O::Float>(oracle->oracle_type.v) ||
+      std::holds_alternative<O::BinaryFloat>(oracle->oracle_type.v) ||
+      std::holds_alternative<O::BinaryDouble>(oracle->oracle_type.v))
+    return type;
+  return std::nullopt;
+}
+
 DataType mysql_cast_type(DataType type) {
   if (is_oracle_date(type)) return custom("DATETIME");
+  if (auto number = mysql_oracle_number(type)) return std::move(*number);
   if (holds_any<DT::Boolean, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt>(type)) return custom("SIGNED");
   if (holds_any<DT::UInt8, DT::UInt16, DT::UInt32, DT::UInt64>(type)) return custom("UNSIGNED");
   if (const auto* varchar = std::get_if<DT::VarChar>(&type.v)) return DataType{DT::Char{varchar->length}};

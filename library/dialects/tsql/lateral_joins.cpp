@@ -30,9 +30,12 @@ const ast::Expression& through_aliases(const ast::Expression& node) {
   return *e;
 }
 
+// OPENJSON and STRING_SPLIT, the row sources arrays and splits become, read columns of the
+// items before them: only APPLY lets them.
 bool is_lateral_source(const ast::Expression& node) {
   const ast::Expression& e = through_aliases(node);
-  return (e.kind() == Kind::Subquery && e.as<ast::Subquery>().lateral) || e.kind() == Kind::Lateral;
+  return (e.kind() == Kind::Subquery && e.as<ast::Subquery>().lateral) || e.kind() == Kind::Lateral ||
+         is_function_named_any(e, {"OPENJSON", "STRING_SPLIT"});
 }
 
 std::vector<ast::Identifier> unquoted_identifiers(const std::vector<std::string>& names) {

@@ -607,14 +607,36 @@ ExprPtr postgres_series_array(ExprPtr rows, std::optional<DataType> element) {
   select.expressions.push_back(element ? cast_to(std::move(rows), std::move(*element)) : std::move(rows));
   return fn("ARRAY", make_node(Kind::Select, std::move(select)));
 }
+// A literal, negated or cast, or an INTERVAL of one: never NULL.
+bool is_literal_value(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Literal: return true;
+    case Kind::Neg: return is_literal_value(*e.as<UnaryOp>().this_);
+    case Kind::Cast: return is_literal_value(*e.as<Cast>().this_);
+    case Kind::Interval: return e.as<Interval>().this_ && is_literal_value(*e.as<Interval>().this_);
+    default: return false;
+  }
+}
+// BigQuery's series of a NULL bound or step is NULL where the array of no rows is empty: each
+// value that can be NULL is tested (a NULL literal too, so the NULL keeps the array's type).
+ExprPtr null_for_a_null_part(const GenerateSeries& parts, ExprPtr array) {
+  ExprPtr test;
+  for (const ExprPtr* part : {&parts.start, &parts.end, &parts.step}) {
+    if (!*part || is_literal_value(**part)) continue;
+    ExprPtr one = is_null(copy_node(**part));
+    test = test ? bin(Kind::Or, std::move(test), std::move(one)) : std::move(one);
+  }
+  return test ? case_when(std::move(test), make_null(), std::move(array)) : std::move(array);
+}
 // The series, noted where the target has no series function to write it with.
 Result<ExprPtr> target_series(const Call& c, ExprPtr start, ExprPtr end, ExprPtr step,
                               std::optional<DataType> element = std::nullopt) {
   constexpr DialectSet kRowSeriesTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
   ExprPtr s = series(std::move(start), std::move(end), std::move(step));
   if (collections::kTargetsWithoutSeries.contains(c.target())) return unkept(c.context, "a series of values", std::move(s));
-  if (kRowSeriesTargets.contains(c.target())) return postgres_series_array(std::move(s), std::move(element));
-  return s;
+  if (!kRowSeriesTargets.contains(c.target())) return s;
+  const GenerateSeries parts = s->as<GenerateSeries>();
+  return null_for_a_null_part(parts, postgres_series_array(std::move(s), std::move(element)));
 }
 ExprPtr optional_arg(Call& c, std::size_t i) { return c.n() >= i ? c.copy(i) : nullptr; }
 // A whole number written as a literal, negated or not.

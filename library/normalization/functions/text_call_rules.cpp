@@ -56,6 +56,33 @@ Result<ExprPtr> snowflake_split_for_duckdb(Call& c) {
   whens.emplace_back(bin(Kind::Eq, c.copy(2), str("")), array_of(std::move(whole)));
   return make_case(std::move(whens), fn("STR_SPLIT", c.take(1), c.take(2)));
 }
+bool bigquery_split(const Call& c) { return c.n() == 2 && c.source() == D::BigQuery; }
+ExprPtr one_empty_text() {
+  std::vector<ExprPtr> elements;
+  elements.push_back(str(""));
+  return array_of(std::move(elements));
+}
+// A literal separator as the regular expression that matches it.
+std::string escaped_pattern(std::string_view separator) {
+  std::string pattern;
+  for (char ch : separator) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
+    pattern += ch;
+  }
+  return pattern;
+}
+// BigQuery splits '' into [''], by '' into characters and by NULL into NULL, as PostgreSQL's
+// REGEXP_SPLIT_TO_ARRAY does; its STRING_TO_ARRAY gives {} for '' and splits into characters
+// by NULL, so a separator known only when the query runs is tested first.
+Result<ExprPtr> bigquery_split_for_postgres(Call& c) {
+  if (const auto separator = plain_string_text(c.arg(2)))
+    return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
+  CaseBranches whens;
+  whens.emplace_back(is_null(c.copy(2)), make_null());
+  whens.emplace_back(bin(Kind::Eq, c.copy(1), str("")), one_empty_text());
+  ExprPtr split = fn("STRING_TO_ARRAY", c.take(1), fn("NULLIF", c.take(2), str("")));
+  return make_case(std::move(whens), std::move(split));
+}
 bool split_to_array_arguments(const Call& c) { return c.n() == 1 || c.n() == 2; }
 Result<ExprPtr> split_to_array(Call& c) {
   ExprPtr separator = c.n() == 2 ? c.take(2) : str(",");
@@ -269,6 +296,7 @@ Result<ExprPtr> regexp_substr_from_position(Call& c) {
 constexpr CallRule kRules[] = {
     row("SPLIT", {D::TSQL, D::Fabric}, array_split, tsql_string_to_array),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
+    row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
     rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),
     others("SPLIT", literal_split_source, keep_call),
     rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),

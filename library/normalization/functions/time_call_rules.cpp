@@ -68,6 +68,16 @@ Result<ExprPtr> date_parse_for_target(Call& c) {
 
 Result<ExprPtr> timestamp_cast(Call& c) { return cast_to(c.take(1), timestamp_type()); }
 bool hive_one(const Call& c) { return c.n() == 1 && from_hive(c); }
+// MySQL reads the date and time of UNIX_TIMESTAMP(d) in the session's time zone, as the Hive
+// and Presto families do; the other targets count its seconds from UTC or have no such call.
+bool mysql_session_zone_epoch(const Call& c) {
+  constexpr DialectSet kSessionZoneTargets{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive,
+                                           D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena};
+  return c.n() == 1 && kMysqlFamily.contains(c.source()) && !kSessionZoneTargets.contains(c.target());
+}
+Result<ExprPtr> session_zone_epoch_noted(Call& c) {
+  return unkept(c.context, "UNIX_TIMESTAMP of a date and time in the session time zone", fn("UNIX_TIMESTAMP", c.take(1)));
+}
 // Within the Hive family TO_TIMESTAMP(x) already is the cast.
 bool hive_one_elsewhere(const Call& c) { return hive_one(c) && !kHive.contains(c.target()); }
 bool duckdb_one(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
@@ -350,6 +360,7 @@ constexpr CallRule kRules[] = {
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
+    others("UNIX_TIMESTAMP", mysql_session_zone_epoch, session_zone_epoch_noted),
     rename("UNIX_TIMESTAMP", kPrestoFamily, n_is<1>, "TO_UNIXTIME"),
     rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),

@@ -117,10 +117,57 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
   return operand && numeric_class_of(*operand) == NumericClass::Float;
 }
 
+// 2.5E0 or -2.5E0.
+bool is_exponent_literal(const Expression& e) {
+  const Expression* value = &e;
+  while (value && value->kind() == Kind::Neg) value = value->as<UnaryOp>().this_.get();
+  const auto text = value ? number_literal_text(*value) : std::nullopt;
+  return text && text->find_first_of("eE") != std::string_view::npos;
+}
+
+// MySQL and PostgreSQL round a float's tie to the even integer; the ROUND of SQLite and T-SQL
+// takes it away from zero. Only a value the source itself holds as a float is meant: a cast
+// to a float type, or in MySQL a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC).
+bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType target) {
+  using D = DialectType;
+  constexpr DialectSet kEvenFloatTies{D::MySQL, D::TiDB, D::PostgreSQL};
+  constexpr DialectSet kRoundsTiesAway{D::SQLite, D::TSQL, D::Fabric};
+  const Expression* operand = without_parens(cast.this_.get());
+  if (!kEvenFloatTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
+  if (is_cast_like(*operand)) return is_float_type(operand->as<Cast>().to);
+  return source != D::PostgreSQL && is_exponent_literal(*operand);
+}
+
+// MySQL's 2.5E0 is a float, whose tie it rounds to the even integer; PostgreSQL would read the
+// literal as a NUMERIC and round it away from zero.
+bool float_literal_read_as_numeric(const Cast& cast, DialectType source, DialectType target) {
+  using D = DialectType;
+  const Expression* operand = without_parens(cast.this_.get());
+  return (source == D::MySQL || source == D::TiDB) && target == D::PostgreSQL && is_integer_type(cast.to) && operand &&
+         is_exponent_literal(*operand);
+}
+
+ExprPtr rounded(ExprPtr x) {
+  RoundFunc round;
+  round.this_ = std::move(x);
+  round.decimals = make_number_text("0");
+  return make_node(Kind::Round, std::move(round));
+}
+
+// A tie (a fraction of exactly one half) goes to 2 * ROUND(x / 2), its even neighbour.
+ExprPtr rounded_half_to_even(ExprPtr x) {
+  ExprPtr whole = make_cast(copy_node(*x), DataType{DT::BigInt{}});
+  ExprPtr fraction = functions::fn("ABS", make_binary(Kind::Sub, copy_node(*x), std::move(whole)));
+  ExprPtr tie = make_binary(Kind::Eq, std::move(fraction), make_number_text("0.5"));
+  ExprPtr half = make_paren(make_binary(Kind::Div, copy_node(*x), make_number_text("2")));
+  ExprPtr even = make_binary(Kind::Mul, make_number_text("2"), rounded(std::move(half)));
+  return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
+}
+
 }  // namespace
 
 bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target) {
-  if (float_ties_cut_as_numeric(cast, source, target)) return true;
+  if (float_ties_cut_as_numeric(cast, source, target) || float_literal_read_as_numeric(cast, source, target)) return true;
   const FractionCut from = fraction_cut(source);
   const FractionCut to = fraction_cut(target);
   if (from == FractionCut::Unknown || to == FractionCut::Unknown) return false;
@@ -134,6 +181,10 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
     return node;
   }
+  if (float_literal_read_as_numeric(cast, source, target)) {
+    cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Double{}});
+    return node;
+  }
   if (!is_fraction_cast_across_rounding(cast, source, target)) return node;
   Expression* operand = cast.this_.get();
   while (operand->kind() == Kind::Paren) operand = operand->as<Paren>().this_.get();
@@ -142,10 +193,8 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     cast.this_ = truncation_in(fraction_cut(target), std::move(cast.this_));
     return node;
   }
-  RoundFunc round;
-  round.this_ = std::move(cast.this_);
-  round.decimals = make_number_text("0");
-  cast.this_ = make_node(Kind::Round, std::move(round));
+  const bool even_ties = float_ties_round_to_even(cast, source, target);
+  cast.this_ = even_ties ? rounded_half_to_even(std::move(cast.this_)) : rounded(std::move(cast.this_));
   return node;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dialect_families.h"
 #include "parser/expressions/date_parts.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
@@ -140,6 +141,9 @@ void normalize_amount(const Parser& p, ExprPtr& amount, std::optional<ast::Inter
       return;
     }
   }
+  // MySQL rounds a number amount (INTERVAL 1.5 DAY is two days) but reads a quoted one up to
+  // its first non-digit: the MySQL-like dialects keep the number.
+  if (p.options.dialect && kMySqlFamily.contains(*p.options.dialect)) return;
   if (const auto* n = std::get_if<ast::Literal::Number>(&literal->v); n && unit) amount = make_string_literal(n->value);
 }
 

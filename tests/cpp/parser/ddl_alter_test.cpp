@@ -243,7 +243,7 @@ TEST(AlterTableDialects, TiDBRedshiftClickHouseAndRawActions) {
       {TIDB, "ALTER TABLE t REMOVE TTL",
        "alter_table(actions=[{RemoveTiDBTtl={}}], name={name=t})"},
       {TIDB, "ALTER TABLE t TTL = created + INTERVAL 1 DAY",
-       "alter_table(actions=[{SetTiDBTableOption={option={kind={column=created, interval={'1', unit={type=simple, unit=Day}}, type=ttl}}}}], name={name=t})"},
+       "alter_table(actions=[{SetTiDBTableOption={option={kind={column=created, interval={1, unit={type=simple, unit=Day}}, type=ttl}}}}], name={name=t})"},
       {TIDB, "ALTER TABLE t /*T! FORCE SHARD_ROW_ID_BITS = 4 */",
        "Parse error at line 1, column 28: FORCE is only supported with AUTO_RANDOM_BASE in TiDB"},
       {TIDB, "ALTER TABLE t /*T! AUTO_RANDOM_BASE = 1 */ /*T! AUTO_RANDOM_BASE = 2 */ ADD a INT",

@@ -421,7 +421,7 @@ TEST(CreateTablePartitions, RangeListAndDynamic) {
       {DORIS, "CREATE TABLE t (d DATE) PARTITION BY RANGE (d) (FROM ('2020-01-01') TO ('2021-01-01') INTERVAL 7 WEEKS)",
        "create_table(columns=[{data_type=data_type(date), name=d}], name={name=t}, properties=[partition_by_range_property(create_expressions=partition_by_range_property_dynamic(end='2021-01-01', every=interval(7, unit={type=simple, unit=Day, use_plural=true}), start='2020-01-01'), partition_expressions=tuple([d]))])"},
       {SR, "CREATE TABLE t (d DATE) PARTITION BY RANGE (d) (START ('2020-01-01') END ('2021-01-01') EVERY (INTERVAL 1 MONTH))",
-       "create_table(columns=[{data_type=data_type(date), name=d}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition_by_range_property_dynamic(end='2021-01-01', every=interval('1', unit={type=simple, unit=Month}), start='2020-01-01', use_start_end=true)]), partition_expressions=tuple([d]))])"},
+       "create_table(columns=[{data_type=data_type(date), name=d}], name={name=t}, properties=[partition_by_range_property(create_expressions=tuple([partition_by_range_property_dynamic(end='2021-01-01', every=interval(1, unit={type=simple, unit=Month}), start='2020-01-01', use_start_end=true)]), partition_expressions=tuple([d]))])"},
   };
   expect_cases(cases);
 }
