@@ -235,6 +235,9 @@ OWN_FORMS = [
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
     ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
     ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
+    # A method named by a quoted name is a call after a dotted name too, as after one name.
+    ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
+    ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
 ]
 
 

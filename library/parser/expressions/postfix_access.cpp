@@ -173,9 +173,9 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Expected field name after dot"));
   const TT t = p.current_type();
   if (is_name_kind(t) || current_token_is_keyword(p)) {
-    const bool quoted = t == TT::QuotedIdentifier;
-    ast::Identifier field = identifier_from_token(p.tokens[p.index++], quoted);
-    if (quoted || !p.consume(TT::LParen)) {
+    // A quoted name before "(" is a method call, as after a single qualifier (a."b c"(1)).
+    ast::Identifier field = identifier_from_token(p.tokens[p.index++], t == TT::QuotedIdentifier);
+    if (!p.consume(TT::LParen)) {
       field.trailing_comments = previous_token_trailing_comments(p);
       return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
     }
