@@ -235,6 +235,12 @@ OWN_FORMS = [
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
     ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
     ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
+    # Each part of a star's dotted qualifier or EXCEPT name is quoted where it needs it; a string
+    # read as an EXCEPT name is quoted where it holds a blank.
+    ("duckdb", 'SELECT * EXCEPT (a."b c", "x y".z, "p.q") FROM t', 'SELECT * EXCLUDE (a."b c", "x y".z, "p.q") FROM t'),
+    ("postgres", 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t', 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t'),
+    ("bigquery", "SELECT * EXCEPT (a.`select`, `b c`) FROM t", "SELECT * EXCEPT (a.`select`, `b c`) FROM t"),
+    ("clickhouse", "SELECT * EXCEPT ('a b', 'c') FROM t", 'SELECT * EXCEPT ("a b", c) FROM t'),
     # A method named by a quoted name is a call after a dotted name too, as after one name.
     ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
     ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
@@ -395,6 +401,12 @@ DROPPED_TEXT = [
     # $ and a name with a blank between (once written $h$$h$, an empty dollar-quoted string)
     ("spark", "SELECT $ h$$h$"),
     ("databricks", "$\tI$$I$"),
+    # a quoted name holding a dot as one part of a star's dotted qualifier or EXCEPT name (once
+    # written a.b.c, three parts)
+    ("postgres", 'SELECT "a.b".c.* FROM t'),
+    ("postgres", 'SELECT a.b."c.d".* FROM t'),
+    ("duckdb", 'SELECT * EXCEPT (a."b.c") FROM t'),
+    ("duckdb", 'SELECT * EXCEPT ("a.b".c) FROM t'),
 ]
 
 
