@@ -241,6 +241,11 @@ OWN_FORMS = [
     ("postgres", 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t', 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t'),
     ("bigquery", "SELECT * EXCEPT (a.`select`, `b c`) FROM t", "SELECT * EXCEPT (a.`select`, `b c`) FROM t"),
     ("clickhouse", "SELECT * EXCEPT ('a b', 'c') FROM t", 'SELECT * EXCEPT ("a b", c) FROM t'),
+    # Table options kept as text keep the quotes of a quoted name, bare or in WITH (...).
+    ("datafusion", 'CREATE EXTERNAL TABLE t "a<b" E x `c d` AS SELECT 1',
+     'CREATE EXTERNAL TABLE t WITH ("a<b"=E, x=`c d`) AS SELECT 1'),
+    ("trino", """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])""",
+     """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
     # A method named by a quoted name is a call after a dotted name too, as after one name.
     ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
     ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
@@ -407,6 +412,9 @@ DROPPED_TEXT = [
     ("postgres", 'SELECT a.b."c.d".* FROM t'),
     ("duckdb", 'SELECT * EXCEPT (a."b.c") FROM t'),
     ("duckdb", 'SELECT * EXCEPT ("a.b".c) FROM t'),
+    # a statement that is no query after a table's bare options (once written WITH (a=b) AS LS x,
+    # which reads no statement there)
+    ("datafusion", "CREATE EXTERNAL TABLE t a b AS LS x"),
 ]
 
 

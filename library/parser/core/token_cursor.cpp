@@ -207,6 +207,10 @@ std::string token_source_text(const Parser& p, const SourceToken& token) {
   return p.source ? source_slice(p, token.span.start, token.span.end) : std::string(token.text_view());
 }
 
+std::string name_token_text(const Parser& p, const SourceToken& token) {
+  return token.token_type == TT::QuotedIdentifier ? token_source_text(p, token) : std::string(token.text_view());
+}
+
 namespace {
 
 // Whether the dialect's string literals read backslash escapes.

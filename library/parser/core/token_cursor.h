@@ -117,6 +117,8 @@ inline std::vector<std::string> previous_token_trailing_comments(const Parser& p
 std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end);
 // A token as written in the source (its text when the parser has no source).
 std::string token_source_text(const Parser& p, const SourceToken& token);
+// A name kept as text: a quoted one as written, which would otherwise read back as another name.
+std::string name_token_text(const Parser& p, const SourceToken& token);
 // The texts of tokens [start, end) with line breaks and spacing taken from their positions.
 std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end);
 // One line of SQL for tokens [start, end) with spacing by token type and upper-case keywords.
