@@ -246,6 +246,9 @@ OWN_FORMS = [
      'CREATE EXTERNAL TABLE t WITH ("a<b"=E, x=`c d`) AS SELECT 1'),
     ("trino", """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])""",
      """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
+    # A comment after the amount of an INTERVAL without a unit is written once.
+    ("spark", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t"),
+    ("vertica", "INTERVAL-p -- c", "INTERVAL -p /* c */"),
     # A method named by a quoted name is a call after a dotted name too, as after one name.
     ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
     ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
@@ -269,6 +272,8 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
 PRETTY_FORMS = [
     ("generic", "((+((a))))", "((((\n  a\n))))"),
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
+    # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
+    ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
 ]
 
 
@@ -412,6 +417,9 @@ DROPPED_TEXT = [
     ("postgres", 'SELECT a.b."c.d".* FROM t'),
     ("duckdb", 'SELECT * EXCEPT (a."b.c") FROM t'),
     ("duckdb", 'SELECT * EXCEPT ("a.b".c) FROM t'),
+    # a number starting with its own point as the field after a dot (once written a..4)
+    ("postgresql", "SELECT a. .4"),
+    ("druid", "lADD.\r.4A "),
     # a statement that is no query after a table's bare options (once written WITH (a=b) AS LS x,
     # which reads no statement there)
     ("datafusion", "CREATE EXTERNAL TABLE t a b AS LS x"),

@@ -124,6 +124,9 @@ Status generate_subscript(Generator& g, const ast::Subscript& s);
 Status generate_case(Generator& g, const ast::Case& c);
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l);
 Status generate_paren(Generator& g, const ast::Paren& p);
+// An expression in parentheses laid out as a parenthesized expression is, which is what the
+// parentheses read back as.
+Status write_parenthesized(Generator& g, const Expression* inner);
 
 // ---- Function calls ----
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg);

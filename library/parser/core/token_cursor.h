@@ -103,9 +103,10 @@ inline std::vector<std::string> current_token_comments(const Parser& p) {
   return p.current()->comments().items();
 }
 // A number that stands as a field after a dot (t.1); one with a type suffix (9s, read as
-// 9::SMALLINT) does not, as written back it reads as a cast.
+// 9::SMALLINT) does not, as written back it reads as a cast, nor one that starts with its own
+// point (a. .4), written a..4.
 inline bool at_field_number(const Parser& p) {
-  return p.at(TT::Number) && p.current_text().find("::") == std::string_view::npos;
+  return p.at(TT::Number) && !p.current_text().starts_with('.') && p.current_text().find("::") == std::string_view::npos;
 }
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
