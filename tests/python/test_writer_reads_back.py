@@ -452,6 +452,7 @@ FORMAT_FIXED_POINTS = [
     ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
     ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
     ("presto", "C::LINESTRING"),
+    ("trino", "SELECT ~ql -- " + "x" * 90),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
     # a short call holding a multi-line argument stays inline at its own level
