@@ -213,6 +213,9 @@ OWN_FORMS = [
     ("generic", "x[1] -- b", "x[1] /* b */"),
     ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
     ("generic", "-- c\na AND b", "a AND b /* c */"),
+    # A leading comment that reads like the one after the statement is a second comment.
+    ("postgres", "-- c\na + b -- c", "a + b /* c */ /* c */"),
+    ("generic", "-- c\na AND b -- c", "a AND b /* c */ /* c */"),
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
