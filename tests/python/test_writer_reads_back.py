@@ -428,6 +428,12 @@ DROPPED_TEXT = [
     # a number starting with its own point as the field after a dot (once written a..4)
     ("postgresql", "SELECT a. .4"),
     ("druid", "lADD.\r.4A "),
+    # an operator spelled in symbols where a name stands (once a column named ~~~, written bare,
+    # which reads back as GLOB where an operator may follow)
+    ("doris", "INSERT INTO ~~~ REGEXP_LIKE(~~~, b) GLOB ~~~"),
+    ("doris", "SELECT ~~~"),
+    ("postgresql", "SELECT ~~, !~~ FROM t"),
+    ("duckdb", "SELECT x.~~ FROM t"),
     # a statement that is no query after a table's bare options (once written WITH (a=b) AS LS x,
     # which reads no statement there)
     ("datafusion", "CREATE EXTERNAL TABLE t a b AS LS x"),

@@ -157,7 +157,13 @@ Result<std::string> consume_token_text(Parser& p) {
   return std::string(p.tokens[p.index++].text_view());
 }
 
-bool current_token_is_keyword(const Parser& p) noexcept { return !p.at_end() && tokens::is_keyword_type(p.current_type()); }
+// Operators spelled in symbols share the kinds of their keywords (~~ is LIKE, ~~~ is GLOB): they
+// are no words, and as a name would be written bare and read back as the operator.
+bool current_token_is_keyword(const Parser& p) noexcept {
+  if (p.at_end() || !tokens::is_keyword_type(p.current_type())) return false;
+  const std::string_view text = p.current_text();
+  return text.empty() || std::string_view("~!/").find(text.front()) == std::string_view::npos;
+}
 
 bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept {
   for (std::string_view w : words)
