@@ -193,6 +193,11 @@ OWN_FORMS = [
     ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
     ("clickhouse", "CREATE TABLE s (t r('' $$a\\.$$, \"a\"\"b\", `c\"d`), u V($x$b'c$x$))",
      "CREATE TABLE s (t r('' 'a\\\\.', `a\"b`, `c\"d`), u V('b''c'))"),
+    # A quoted name kept in statement text is quoted as its dialect reads a name: in back-ticks
+    # where double quotes make a string, with its backslashes escaped where names read escapes.
+    ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
+    ("bigquery", "CREATE THING x `a\\`b`, `c\\\\d`", "CREATE THING x `a\\`b`, `c\\\\d`"),
+    ("clickhouse", 'CREATE THING x `a\\\\b`, `c"d`, `e\\\\`', 'CREATE THING x "a\\\\b", `c"d`, "e\\\\"'),
     # A quoted name that ends like a sort direction or a prefix length is all name; only an
     # index column kept as text puts those after the quotes.
     ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),
@@ -208,6 +213,9 @@ OWN_FORMS = [
     ("generic", "x[1] -- b", "x[1] /* b */"),
     ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
     ("generic", "-- c\na AND b", "a AND b /* c */"),
+    # A leading comment that reads like the one after the statement is a second comment.
+    ("postgres", "-- c\na + b -- c", "a + b /* c */ /* c */"),
+    ("generic", "-- c\na AND b -- c", "a AND b /* c */ /* c */"),
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
@@ -235,6 +243,23 @@ OWN_FORMS = [
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
     ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
     ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
+    # Each part of a star's dotted qualifier or EXCEPT name is quoted where it needs it; a string
+    # read as an EXCEPT name is quoted where it holds a blank.
+    ("duckdb", 'SELECT * EXCEPT (a."b c", "x y".z, "p.q") FROM t', 'SELECT * EXCLUDE (a."b c", "x y".z, "p.q") FROM t'),
+    ("postgres", 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t', 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t'),
+    ("bigquery", "SELECT * EXCEPT (a.`select`, `b c`) FROM t", "SELECT * EXCEPT (a.`select`, `b c`) FROM t"),
+    ("clickhouse", "SELECT * EXCEPT ('a b', 'c') FROM t", 'SELECT * EXCEPT ("a b", c) FROM t'),
+    # Table options kept as text keep the quotes of a quoted name, bare or in WITH (...).
+    ("datafusion", 'CREATE EXTERNAL TABLE t "a<b" E x `c d` AS SELECT 1',
+     'CREATE EXTERNAL TABLE t WITH ("a<b"=E, x=`c d`) AS SELECT 1'),
+    ("trino", """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])""",
+     """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
+    # A comment after the amount of an INTERVAL without a unit is written once.
+    ("spark", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t"),
+    ("vertica", "INTERVAL-p -- c", "INTERVAL -p /* c */"),
+    # A method named by a quoted name is a call after a dotted name too, as after one name.
+    ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
+    ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
 ]
 
 
@@ -255,6 +280,8 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
 PRETTY_FORMS = [
     ("generic", "((+((a))))", "((((\n  a\n))))"),
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
+    # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
+    ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
 ]
 
 
@@ -392,6 +419,24 @@ DROPPED_TEXT = [
     # $ and a name with a blank between (once written $h$$h$, an empty dollar-quoted string)
     ("spark", "SELECT $ h$$h$"),
     ("databricks", "$\tI$$I$"),
+    # a quoted name holding a dot as one part of a star's dotted qualifier or EXCEPT name (once
+    # written a.b.c, three parts)
+    ("postgres", 'SELECT "a.b".c.* FROM t'),
+    ("postgres", 'SELECT a.b."c.d".* FROM t'),
+    ("duckdb", 'SELECT * EXCEPT (a."b.c") FROM t'),
+    ("duckdb", 'SELECT * EXCEPT ("a.b".c) FROM t'),
+    # a number starting with its own point as the field after a dot (once written a..4)
+    ("postgresql", "SELECT a. .4"),
+    ("druid", "lADD.\r.4A "),
+    # an operator spelled in symbols where a name stands (once a column named ~~~, written bare,
+    # which reads back as GLOB where an operator may follow)
+    ("doris", "INSERT INTO ~~~ REGEXP_LIKE(~~~, b) GLOB ~~~"),
+    ("doris", "SELECT ~~~"),
+    ("postgresql", "SELECT ~~, !~~ FROM t"),
+    ("duckdb", "SELECT x.~~ FROM t"),
+    # a statement that is no query after a table's bare options (once written WITH (a=b) AS LS x,
+    # which reads no statement there)
+    ("datafusion", "CREATE EXTERNAL TABLE t a b AS LS x"),
 ]
 
 
@@ -421,6 +466,7 @@ FORMAT_FIXED_POINTS = [
     ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
     ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
     ("presto", "C::LINESTRING"),
+    ("trino", "SELECT ~ql -- " + "x" * 90),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
     # a short call holding a multi-line argument stays inline at its own level

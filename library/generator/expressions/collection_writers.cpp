@@ -287,28 +287,33 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
   return generate_child(g, *l.body);
 }
 
+Status write_parenthesized(Generator& g, const Expression* inner) {
+  // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
+  // "((" reads back as nested subqueries, which are written that way, so only the innermost
+  // pair opens a block.
+  const bool block = g.pretty() && !(inner && inner->kind() == Kind::Paren);
+  g.write('(');
+  if (block) {
+    g.write_newline();
+    ++g.indent_level;
+    g.write_indent();
+  }
+  if (inner)
+    if (auto s = generate_child(g, *inner); !s) return s;
+  if (block) {
+    g.write_newline();
+    --g.indent_level;
+    g.write_indent();
+  }
+  g.write(')');
+  return {};
+}
+
 Status generate_paren(Generator& g, const ast::Paren& p) {
   if (p.this_ && p.this_->kind() == Kind::JoinedTable) {
     if (auto s = generate_child(g, *p.this_); !s) return s;
-  } else {
-    // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
-    // "((" reads back as nested subqueries, which are written that way, so only the innermost
-    // pair opens a block.
-    const bool block = g.pretty() && !(p.this_ && p.this_->kind() == Kind::Paren);
-    g.write('(');
-    if (block) {
-      g.write_newline();
-      ++g.indent_level;
-      g.write_indent();
-    }
-    if (p.this_)
-      if (auto s = generate_child(g, *p.this_); !s) return s;
-    if (block) {
-      g.write_newline();
-      --g.indent_level;
-      g.write_indent();
-    }
-    g.write(')');
+  } else if (auto s = write_parenthesized(g, p.this_.get()); !s) {
+    return s;
   }
   write_trailing_comments(g, p.trailing_comments);
   return {};

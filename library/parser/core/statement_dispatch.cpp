@@ -381,9 +381,8 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   if (at_clause_keyword(p)) return expression;
   // The statement keeps the comments around the expression that no node on its edges holds
   // (a leading comment may have moved to the right operand of AND or OR).
-  drop_comments_held_by(*expression, trailing);
   drop_comments_held_at_left_edge(*expression, leading);
-  drop_comments_held_by(*expression, leading);
+  drop_comments_held_once(*expression, trailing, leading);
   trailing.insert(trailing.end(), leading.begin(), leading.end());
   return trailing.empty() ? std::move(expression) : make_annotated(std::move(expression), std::move(trailing));
 }
