@@ -23,4 +23,7 @@ std::pair<std::optional<std::string>, std::string> split_dollar_string_tag(std::
 // or padding (the caller validates and pads to a multiple of the group).
 std::string binary_digits_to_hex(std::string_view digits, std::size_t group);
 
+// Two lowercase hex digits for each byte of `bytes`.
+std::string bytes_to_hex(std::string_view bytes);
+
 }  // namespace trelvane::tokens

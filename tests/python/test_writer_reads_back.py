@@ -8,6 +8,8 @@ import re
 
 import pytest
 
+from engines import servers
+
 CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus"
 # Corpus folders that are not named for their dialect.
 FOLDER_DIALECTS = {"mssql": "tsql"}
@@ -102,6 +104,10 @@ OWN_FORMS = [
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
+    # A byte string's escapes are read in single quotes as in double quotes: its text is its
+    # value, which the writer escapes again.
+    ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
+     "SELECT b'a\\\\b', b'A', b'\\'', b'\\x0a', b'\\x0a', b'\\\\z'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -283,6 +289,8 @@ FOREIGN_FORMS = [
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
+    # ... and escapes in b'...' are decoded before that.
+    ("bigquery", "SELECT b'a\\\\b\\n\\''", "spark", "SELECT X'615c620a27'"),
     # A bare column named like an operator word would read as the operator.
     ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
     ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
@@ -305,6 +313,17 @@ FOREIGN_FORMS = [
 def test_foreign_trees_read_back_in_the_target(m, source, sql, target, written):
     assert m.parse_one(sql, read=source).sql(dialect=target) == written
     assert m.parse_one(written, read=target).sql(dialect=target) == written
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="postgres")[0])
+    assert [bytes(value) for value in cursor.fetchone()] == [b"a\\b\n'\x01", b"A"]
 
 
 # The same dialect's own columns keep their types.

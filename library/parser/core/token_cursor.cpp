@@ -242,7 +242,8 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
                         : '"');
     case TT::BitString: return quoted("B", text, '\'');
     case TT::HexString: return quoted("X", text, '\'');
-    case TT::ByteString: return quoted("b", text, '\'');
+    // A byte string's text is its decoded value, escaped again as a string's is.
+    case TT::ByteString: return "b" + render_string_value(p, text);
     case TT::NationalString: return quoted("N", text, '\'');
     // The text of E'...' starts with its prefix letter and a colon (E:...).
     case TT::EscapeString:
