@@ -3,6 +3,7 @@ gives the same text: over every statement of the SQL corpus written in every dia
 the forms each dialect writes in a shape of its own."""
 
 import collections
+import itertools
 import pathlib
 import re
 
@@ -286,6 +287,9 @@ FOREIGN_FORMS = [
     # DuckDB reads ^ as a power and has only the call for the exclusive or.
     ("mysql", "SELECT a ^ b ^ c FROM t", "duckdb", "SELECT XOR(XOR(a, b), c) FROM t"),
     ("mysql", "SELECT a ^ (b & c) FROM t", "duckdb", "SELECT XOR(a, (b & c)) FROM t"),
+    # A longer run nests its calls balanced.
+    ("mysql", "SELECT a ^ b ^ c ^ d ^ e FROM t", "duckdb", "SELECT XOR(XOR(XOR(a, b), c), XOR(d, e)) FROM t"),
+    ("mysql", "SELECT a | b | c | d FROM t", "presto", "SELECT BITWISE_OR(BITWISE_OR(a, b), BITWISE_OR(c, d)) FROM t"),
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
@@ -344,6 +348,15 @@ def test_nested_struct_types_read_back(m, dialect, depth):
     sql = "SELECT CAST(x AS " + "STRUCT<a " * depth + "INT" + ">" * depth + ")"
     written = m.parse_one(sql, read="bigquery").sql(dialect=dialect)
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("dialect, operator", [("duckdb", "^"), ("trino", "&"), ("presto", "^")])
+def test_long_runs_of_an_operator_written_as_calls_read_back_within_the_limits(m, dialect, operator):
+    # A run of 300 nests its calls nine deep, not 299 deep past the limit of 64.
+    sql = "SELECT " + f" {operator} ".join(f"a{i}" for i in range(300)) + " FROM t"
+    written = m.parse_one(sql, read="mysql").sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    assert max(itertools.accumulate(1 if c == "(" else -1 if c == ")" else 0 for c in written)) == 9
 
 
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
