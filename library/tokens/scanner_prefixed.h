@@ -170,6 +170,8 @@ void Scanner<kChars, kParser>::scan_dollar_string() {
   advance_to(end);
   std::string content = piece(begin, end);
   if (end < n_) advance_plain(2);
+  // A body holding a NUL follows an empty tag and its NUL, so that its own NUL ends no tag.
+  if (content.find('\0') != std::string::npos) content.insert(content.begin(), '\0');
   push_owned(TokenType::DollarString, std::move(content));
 }
 

@@ -242,6 +242,12 @@ OWN_FORMS = [
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
     ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
     ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
+    # Statement text kept as written writes a quoted name in back-ticks where double quotes hold
+    # a string, and keeps a NUL inside $$...$$ in the body.
+    ("hive", "CREATE ``", "CREATE ``"),
+    ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
+    ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
+    ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
 ]
 
 
@@ -262,6 +268,10 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
 PRETTY_FORMS = [
     ("generic", "((+((a))))", "((((\n  a\n))))"),
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
+    # A tuple of one reads back as the parentheses it is written as, and is laid out as those.
+    ("vertica", "C=('',)", "C = (\n  ''\n)"),
+    ("hana", "SELECT F((n,))", "SELECT\n  F((\n    n\n  ))\nFROM SYS.DUMMY"),
+    ("spark", "SELECT ((1,))", "SELECT\n  ((\n    1\n  ))"),
 ]
 
 

@@ -23,6 +23,33 @@ Result<std::size_t> measured_length(const Generator& g, const std::vector<const 
   return total;
 }
 
+// A tuple of one is written as parentheses around its item, which is what it reads back as.
+bool written_as_paren(const Expression* e) {
+  return e && (e->kind() == Kind::Paren || (e->kind() == Kind::Tuple && e->as<ast::Tuple>().expressions.size() == 1));
+}
+
+Status write_parenthesized(Generator& g, const Expression* inner) {
+  // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
+  // "((" reads back as nested subqueries, which are written that way, so only the innermost
+  // pair opens a block.
+  const bool block = g.pretty() && !written_as_paren(inner);
+  g.write('(');
+  if (block) {
+    g.write_newline();
+    ++g.indent_level;
+    g.write_indent();
+  }
+  if (inner)
+    if (auto s = generate_child(g, *inner); !s) return s;
+  if (block) {
+    g.write_newline();
+    --g.indent_level;
+    g.write_indent();
+  }
+  g.write(')');
+  return {};
+}
+
 }  // namespace
 
 Status generate_array(Generator& g, const ast::Array& a) {
@@ -51,6 +78,7 @@ Status generate_tuple(Generator& g, const ast::Tuple& t) {
     g.write_space();
     return generate_child(g, *items[1]);
   }
+  if (items.size() == 1) return write_parenthesized(g, items[0].get());
   bool broken = false;
   if (g.pretty() && items.size() >= 2) {
     std::vector<const Expression*> parts;
@@ -290,25 +318,8 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
 Status generate_paren(Generator& g, const ast::Paren& p) {
   if (p.this_ && p.this_->kind() == Kind::JoinedTable) {
     if (auto s = generate_child(g, *p.this_); !s) return s;
-  } else {
-    // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
-    // "((" reads back as nested subqueries, which are written that way, so only the innermost
-    // pair opens a block.
-    const bool block = g.pretty() && !(p.this_ && p.this_->kind() == Kind::Paren);
-    g.write('(');
-    if (block) {
-      g.write_newline();
-      ++g.indent_level;
-      g.write_indent();
-    }
-    if (p.this_)
-      if (auto s = generate_child(g, *p.this_); !s) return s;
-    if (block) {
-      g.write_newline();
-      --g.indent_level;
-      g.write_indent();
-    }
-    g.write(')');
+  } else if (auto s = write_parenthesized(g, p.this_.get()); !s) {
+    return s;
   }
   write_trailing_comments(g, p.trailing_comments);
   return {};

@@ -216,6 +216,11 @@ bool reads_backslash_escapes(const Parser& p) {
   return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
 }
 
+// Whether the dialect reads a double-quoted text as a string, not as a name.
+bool reads_double_quoted_strings(const Parser& p) {
+  return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->quotes.contains("\"");
+}
+
 }  // namespace
 
 std::string render_string_value(const Parser& p, std::string_view value) {
@@ -233,11 +238,12 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
   switch (token.token_type) {
     case TT::String: return render_string_value(p, text);
     // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
-    // quote takes back-ticks there.
+    // quote takes back-ticks there, as every name does where double quotes hold a string.
     case TT::QuotedIdentifier:
       return quoted("", text,
                     p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) ||
-                            (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos)
+                            (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos) ||
+                            reads_double_quoted_strings(p)
                         ? '`'
                         : '"');
     case TT::BitString: return quoted("B", text, '\'');
