@@ -248,6 +248,8 @@ OWN_FORMS = [
     ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
     ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
     ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
+    # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
+    ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
 ]
 
 
