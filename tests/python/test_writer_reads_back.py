@@ -302,6 +302,11 @@ FOREIGN_FORMS = [
     # A longer run nests its calls balanced.
     ("mysql", "SELECT a ^ b ^ c ^ d ^ e FROM t", "duckdb", "SELECT XOR(XOR(XOR(a, b), c), XOR(d, e)) FROM t"),
     ("mysql", "SELECT a | b | c | d FROM t", "presto", "SELECT BITWISE_OR(BITWISE_OR(a, b), BITWISE_OR(c, d)) FROM t"),
+    # A call name HANA read in quotes is written as the target writes a quoted call name, which
+    # is what the target reads back; HANA keeps its quotes.
+    ("hana", 'SELECT "a.b"(1), "x"(2), "a"."b"(3)', "postgres", 'SELECT `a.b`(1), X(2), "a"."b"(3)'),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "bigquery", "SELECT `a.b`(1), x(2)"),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "hana", 'SELECT "a.b"(1), "x"(2) FROM SYS.DUMMY'),
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),

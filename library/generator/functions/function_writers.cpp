@@ -160,6 +160,12 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   return {};
 }
 
+// HANA keeps a quoted call name as a name of one part; other targets read that name back as a
+// call's own quoted name, so they write it as one.
+bool only_call_name(const ast::Function& f) {
+  return f.qualified_name.size() == 1 && f.qualified_name[0].name == f.name && f.qualified_name[0].quoted == f.quoted;
+}
+
 }  // namespace
 
 Status generate_function(Generator& g, const ast::Function& f) {
@@ -171,7 +177,7 @@ Status generate_function(Generator& g, const ast::Function& f) {
           SqlError::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica"));
   }
   if (f.source_dialect == D::HANA && !g.target_is(D::HANA)) return generate_hana_source_call(g, f);
-  if (!f.qualified_name.empty()) return write_qualified_call(g, f);
+  if (!f.qualified_name.empty() && !(only_call_name(f) && !g.target_is(D::HANA))) return write_qualified_call(g, f);
   if (f.on_error) {
     if (g.target_is(D::HANA) && !f.quoted && is_plain_dotted_name(f.name)) return write_call_with_error_clause(g, f);
     return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
