@@ -248,6 +248,11 @@ OWN_FORMS = [
     ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
     ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
     ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
+    # A quoted name a SET assigns keeps its quotes.
+    ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
+    ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
+    # A dotted call name that needs quotes takes the back-ticks it reads back in.
+    ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
 ]
@@ -347,6 +352,15 @@ def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):
     assert [bytes(value) for value in cursor.fetchone()] == [b"a\\b\n'\x01", b"A"]
 
 
+@pytest.mark.parametrize("dialect, written", [
+    ("oracle", "SELECT CAST(f AS DOUBLE PRECISION)"), ("sqlite", "SELECT CAST(f AS REAL)"),
+    ("tsql", "SELECT CAST(f AS FLOAT)"), ("duckdb", "SELECT CAST(f AS DOUBLE)"),
+])
+def test_a_float64_type_name_is_written_as_the_double_type_it_reads_back_as(m, dialect, written):
+    assert m.parse_one("SELECT CAST(f AS FLOAT64)", read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 # The same dialect's own columns keep their types.
 OWN_TYPES = [
     ("tidb", "CREATE TABLE t (z DATETIME, x TIMESTAMP)"),
@@ -441,6 +455,10 @@ DROPPED_TEXT = [
     # $ and a name with a blank between (once written $h$$h$, an empty dollar-quoted string)
     ("spark", "SELECT $ h$$h$"),
     ("databricks", "$\tI$$I$"),
+    # a string as the name a SET assigns (once written as its bare text, or as nothing)
+    ("trino", "SET $$"),
+    ("trino", "SET $$a b$$ = 1"),
+    ("mysql", "SET 'a' = 1"),
 ]
 
 

@@ -128,7 +128,8 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   const std::string_view upper = key.text();
   if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
     if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
-  } else if (f.name.find('.') != std::string::npos && !ordinality && f.quoted) {
+  } else if (f.name.find('.') != std::string::npos && !ordinality && (f.quoted || !plain)) {
+    // A dotted name that needs quotes reads back quoted: it takes the back-ticks of one.
     write_quoted_identifier(g, f.name, U'`', U'`');
   } else if (!plain) {
     write_quoted_identifier(g, head, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
