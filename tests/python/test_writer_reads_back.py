@@ -137,6 +137,7 @@ OWN_FORMS = [
     ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
+    ("databricks", "SELECT x:[], x:a[][0].b", "SELECT x:[], x:a[][0].b"),
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
@@ -475,6 +476,15 @@ def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
     sql = "SELECT POWER(" + "x" * 50 + ", " + "y" * 50 + "), a ~ " + "z" * 90 + " FROM t"
     written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
     assert "\n    " + "x" * 50 + ",\n" in written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
+
+
+@pytest.mark.parametrize("dialect", ["generic", "hana", "postgres", "datafusion"])
+def test_pretty_variadic_calls_wider_than_the_line_read_back_as_written(m, dialect):
+    # COALESCE and GREATEST break their arguments as the calls they read back as do.
+    sql = "SELECT COALESCE(" + "a" * 45 + ", " + "b" * 45 + "), GREATEST(x, y) FROM t"
+    written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
+    assert "\n    " + "a" * 45 + ",\n" in written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
 
 

@@ -19,12 +19,12 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
   return CallWriter(g, name).arg(&a).arg(&b).close();
 }
 
+// Pretty text breaks the arguments as it does for the call known only by name, which is what
+// COALESCE(...) and the like read back as.
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args) {
   g.write_function_name(name);
   g.write('(');
-  if (auto s = generate_list(g, args); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter::after_head(g).args(args).close();
 }
 
 namespace {
