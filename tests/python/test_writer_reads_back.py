@@ -252,6 +252,8 @@ OWN_FORMS = [
     # A quoted name a SET assigns keeps its quotes.
     ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
     ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
+    # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
+    ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
     # A dotted call name that needs quotes takes the back-ticks it reads back in.
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
