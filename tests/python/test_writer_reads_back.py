@@ -218,6 +218,8 @@ OWN_FORMS = [
     ("generic", "-- c\na AND b", "a AND b /* c */"),
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
+    ("spark", "x -> y -- c", "x -> y /* c */"),
+    ("duckdb", "SELECT (x, z) -> y /* c */ FROM t", "SELECT (x, z) -> y /* c */ FROM t"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
     ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
