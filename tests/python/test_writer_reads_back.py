@@ -170,6 +170,8 @@ OWN_FORMS = [
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
     ("hana", "+Use", '"Use"'),
+    ("exasol", "+REPLACE + a", '"REPLACE" + a'),
+    ("postgres", "+update", '"update"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.1E FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
