@@ -3,10 +3,13 @@ gives the same text: over every statement of the SQL corpus written in every dia
 the forms each dialect writes in a shape of its own."""
 
 import collections
+import itertools
 import pathlib
 import re
 
 import pytest
+
+from engines import servers
 
 CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus"
 # Corpus folders that are not named for their dialect.
@@ -102,6 +105,10 @@ OWN_FORMS = [
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
+    # A byte string's escapes are read in single quotes as in double quotes: its text is its
+    # value, which the writer escapes again.
+    ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
+     "SELECT b'a\\\\b', b'A', b'\\'', b'\\x0a', b'\\x0a', b'\\\\z'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -130,6 +137,7 @@ OWN_FORMS = [
     ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
+    ("databricks", "SELECT x:[], x:a[][0].b", "SELECT x:[], x:a[][0].b"),
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
@@ -162,6 +170,8 @@ OWN_FORMS = [
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
     ("hana", "+Use", '"Use"'),
+    ("exasol", "+REPLACE + a", '"REPLACE" + a'),
+    ("postgres", "+update", '"update"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.1E FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
@@ -218,6 +228,8 @@ OWN_FORMS = [
     ("generic", "-- c\na AND b -- c", "a AND b /* c */ /* c */"),
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
+    ("spark", "x -> y -- c", "x -> y /* c */"),
+    ("duckdb", "SELECT (x, z) -> y /* c */ FROM t", "SELECT (x, z) -> y /* c */ FROM t"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
     ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
@@ -260,6 +272,21 @@ OWN_FORMS = [
     # A method named by a quoted name is a call after a dotted name too, as after one name.
     ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
     ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
+    # Statement text kept as written writes a quoted name in back-ticks where double quotes hold
+    # a string, and keeps a NUL inside $$...$$ in the body.
+    ("hive", "CREATE ``", "CREATE ``"),
+    ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
+    ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
+    ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
+    # A quoted name a SET assigns keeps its quotes.
+    ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
+    ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
+    # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
+    ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
+    # A dotted call name that needs quotes takes the back-ticks it reads back in.
+    ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
+    # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
+    ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
 ]
 
 
@@ -282,6 +309,10 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
     # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
     ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
+    # A tuple of one reads back as the parentheses it is written as, and is laid out as those.
+    ("vertica", "C=('',)", "C = (\n  ''\n)"),
+    ("hana", "SELECT F((n,))", "SELECT\n  F((\n    n\n  ))\nFROM SYS.DUMMY"),
+    ("spark", "SELECT ((1,))", "SELECT\n  ((\n    1\n  ))"),
 ]
 
 
@@ -307,9 +338,19 @@ FOREIGN_FORMS = [
     # DuckDB reads ^ as a power and has only the call for the exclusive or.
     ("mysql", "SELECT a ^ b ^ c FROM t", "duckdb", "SELECT XOR(XOR(a, b), c) FROM t"),
     ("mysql", "SELECT a ^ (b & c) FROM t", "duckdb", "SELECT XOR(a, (b & c)) FROM t"),
+    # A longer run nests its calls balanced.
+    ("mysql", "SELECT a ^ b ^ c ^ d ^ e FROM t", "duckdb", "SELECT XOR(XOR(XOR(a, b), c), XOR(d, e)) FROM t"),
+    ("mysql", "SELECT a | b | c | d FROM t", "presto", "SELECT BITWISE_OR(BITWISE_OR(a, b), BITWISE_OR(c, d)) FROM t"),
+    # A call name HANA read in quotes is written as the target writes a quoted call name, which
+    # is what the target reads back; HANA keeps its quotes.
+    ("hana", 'SELECT "a.b"(1), "x"(2), "a"."b"(3)', "postgres", 'SELECT `a.b`(1), X(2), "a"."b"(3)'),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "bigquery", "SELECT `a.b`(1), x(2)"),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "hana", 'SELECT "a.b"(1), "x"(2) FROM SYS.DUMMY'),
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
+    # ... and escapes in b'...' are decoded before that.
+    ("bigquery", "SELECT b'a\\\\b\\n\\''", "spark", "SELECT X'615c620a27'"),
     # A bare column named like an operator word would read as the operator.
     ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
     ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
@@ -334,6 +375,26 @@ def test_foreign_trees_read_back_in_the_target(m, source, sql, target, written):
     assert m.parse_one(written, read=target).sql(dialect=target) == written
 
 
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="postgres")[0])
+    assert [bytes(value) for value in cursor.fetchone()] == [b"a\\b\n'\x01", b"A"]
+
+
+@pytest.mark.parametrize("dialect, written", [
+    ("oracle", "SELECT CAST(f AS DOUBLE PRECISION)"), ("sqlite", "SELECT CAST(f AS REAL)"),
+    ("tsql", "SELECT CAST(f AS FLOAT)"), ("duckdb", "SELECT CAST(f AS DOUBLE)"),
+])
+def test_a_float64_type_name_is_written_as_the_double_type_it_reads_back_as(m, dialect, written):
+    assert m.parse_one("SELECT CAST(f AS FLOAT64)", read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 # The same dialect's own columns keep their types.
 OWN_TYPES = [
     ("tidb", "CREATE TABLE t (z DATETIME, x TIMESTAMP)"),
@@ -352,6 +413,15 @@ def test_nested_struct_types_read_back(m, dialect, depth):
     sql = "SELECT CAST(x AS " + "STRUCT<a " * depth + "INT" + ">" * depth + ")"
     written = m.parse_one(sql, read="bigquery").sql(dialect=dialect)
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("dialect, operator", [("duckdb", "^"), ("trino", "&"), ("presto", "^")])
+def test_long_runs_of_an_operator_written_as_calls_read_back_within_the_limits(m, dialect, operator):
+    # A run of 300 nests its calls nine deep, not 299 deep past the limit of 64.
+    sql = "SELECT " + f" {operator} ".join(f"a{i}" for i in range(300)) + " FROM t"
+    written = m.parse_one(sql, read="mysql").sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    assert max(itertools.accumulate(1 if c == "(" else -1 if c == ")" else 0 for c in written)) == 9
 
 
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
@@ -437,6 +507,10 @@ DROPPED_TEXT = [
     # a statement that is no query after a table's bare options (once written WITH (a=b) AS LS x,
     # which reads no statement there)
     ("datafusion", "CREATE EXTERNAL TABLE t a b AS LS x"),
+    # a string as the name a SET assigns (once written as its bare text, or as nothing)
+    ("trino", "SET $$"),
+    ("trino", "SET $$a b$$ = 1"),
+    ("mysql", "SET 'a' = 1"),
 ]
 
 
@@ -453,6 +527,15 @@ def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
     sql = "SELECT POWER(" + "x" * 50 + ", " + "y" * 50 + "), a ~ " + "z" * 90 + " FROM t"
     written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
     assert "\n    " + "x" * 50 + ",\n" in written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
+
+
+@pytest.mark.parametrize("dialect", ["generic", "hana", "postgres", "datafusion"])
+def test_pretty_variadic_calls_wider_than_the_line_read_back_as_written(m, dialect):
+    # COALESCE and GREATEST break their arguments as the calls they read back as do.
+    sql = "SELECT COALESCE(" + "a" * 45 + ", " + "b" * 45 + "), GREATEST(x, y) FROM t"
+    written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
+    assert "\n    " + "a" * 45 + ",\n" in written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
 
 

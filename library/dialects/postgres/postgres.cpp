@@ -12,6 +12,7 @@
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "tokens/token_text.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -30,11 +31,11 @@ Args args(A&&... a) {
 
 // ---- literals, comparisons, joins ---------------------------------------------------------
 
+// The bytes in BYTEA's hex input form, which holds any byte, a backslash or a quote alike.
 Result<ExprPtr> byte_string(ExprPtr n) {
   auto* bytes = std::get_if<Literal::ByteString>(&n->as<Literal>().v);
   if (!bytes) return n;
-  ExprPtr escaped = make_node(Kind::Literal, Literal{Literal::EscapeString{std::move(bytes->value)}});
-  return make_cast(std::move(escaped), DataType{DT::VarBinary{}});
+  return make_cast(make_string_literal("\\x" + tokens::bytes_to_hex(bytes->value)), DataType{DT::VarBinary{}});
 }
 
 Result<ExprPtr> comparison(ExprPtr n) {

@@ -318,6 +318,9 @@ bool is_statement_word(std::string_view word) noexcept {
       if (word_equals(word, row.word)) return true;
   for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE", "END"})
     if (word_equals(word, other)) return true;
+  // The words the first table dispatches by token, where a dialect reads them as names too.
+  for (std::string_view keyword : {"ALTER", "CREATE", "DELETE", "DROP", "FROM", "INSERT", "REPLACE", "SELECT", "UPDATE", "WITH"})
+    if (word_equals(word, keyword)) return true;
   return false;
 }
 

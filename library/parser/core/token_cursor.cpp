@@ -226,6 +226,11 @@ bool reads_backslash_escapes(const Parser& p) {
   return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
 }
 
+// Whether the dialect reads a double-quoted text as a string, not as a name.
+bool reads_double_quoted_strings(const Parser& p) {
+  return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->quotes.contains("\"");
+}
+
 }  // namespace
 
 std::string render_string_value(const Parser& p, std::string_view value) {
@@ -246,9 +251,10 @@ namespace {
 std::string render_quoted_name(const Parser& p, std::string_view text) {
   const tokens::TokenizerConfig* config = p.options.dialect ? builtin_dialect(*p.options.dialect).tokenizer_config.get() : nullptr;
   // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
-  // quote takes back-ticks there.
+  // quote takes back-ticks there, as every name does where double quotes hold a string.
   const bool backtick = (config && !config->identifier_quotes.contains(U'"')) ||
-                        (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos);
+                        (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos) ||
+                        reads_double_quoted_strings(p);
   const char quote = backtick ? '`' : '"';
   if (!config || !config->identifier_escapes) return quoted("", text, quote);
   std::string out(1, quote);
@@ -268,7 +274,8 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::QuotedIdentifier: return render_quoted_name(p, text);
     case TT::BitString: return quoted("B", text, '\'');
     case TT::HexString: return quoted("X", text, '\'');
-    case TT::ByteString: return quoted("b", text, '\'');
+    // A byte string's text is its decoded value, escaped again as a string's is.
+    case TT::ByteString: return "b" + render_string_value(p, text);
     case TT::NationalString: return quoted("N", text, '\'');
     // The text of E'...' starts with its prefix letter and a colon (E:...).
     case TT::EscapeString:
