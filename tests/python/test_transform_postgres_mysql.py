@@ -593,12 +593,14 @@ def test_strftime_formats_on_mariadb(m, mariadb):
 def test_mysql_date_texts_on_postgres(m, postgres):
     sql = ("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i'), TIMESTAMPDIFF(DAY, '2024-01-01', '2024-03-05'), "
            "TIMESTAMPDIFF(MINUTE, '2024-01-01 10:00', '2024-01-01 07:30'), CAST(DATE_ADD('2024-01-31', INTERVAL 1 MONTH) AS DATE), "
-           "CAST(DATE_SUB('2024-03-01', INTERVAL 1 DAY) AS DATE), UNIX_TIMESTAMP('2024-01-01')")
+           "CAST(DATE_SUB('2024-03-01', INTERVAL 1 DAY) AS DATE)")
     cursor = postgres.cursor()
     cursor.execute(m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
-    *texts, epoch = cursor.fetchone()
-    assert [str(v) for v in texts] == ["2024-03-03 14:05", "64", "-150", "2024-02-29", "2024-02-29"]
-    assert epoch == 1704067200
+    assert [str(v) for v in cursor.fetchone()] == ["2024-03-03 14:05", "64", "-150", "2024-02-29", "2024-02-29"]
+    # MySQL reads the text in its session time zone, PostgreSQL in UTC: the same value where
+    # the session is at UTC, with a note.
+    cursor.execute(m.transpile("SELECT UNIX_TIMESTAMP('2024-01-01')", "mysql", "postgres", unsupported_level="ignore")[0])
+    assert cursor.fetchone()[0] == 1704067200
     cursor.execute(m.transpile("SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), "
                                "EXTRACT(DAY FROM '2024-03-03 10:00'), MONTH('2024-03-03')", "mysql", "postgres",
                                unsupported_level="raise")[0])
