@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string>
 
 #include "errors.h"
@@ -118,11 +119,20 @@ std::expected<ast::ExprPtr, std::string> decode_ast_item(PyObject* item) {
 
 }  // namespace
 
-std::optional<Dialect> resolve_dialect_argument(std::string_view name) {
+const Dialect& shared_builtin_dialect(DialectType type) {
+  static std::array<std::once_flag, kDialectCount> once;
+  static std::array<std::optional<Dialect>, kDialectCount> dialects;
+  const auto i = static_cast<std::size_t>(type);
+  std::call_once(once[i], [&] { dialects[i] = builtin_dialect(type); });
+  return *dialects[i];
+}
+
+DialectArgument resolve_dialect_argument(std::string_view name) {
+  if (std::optional<DialectType> type = find_dialect_name(name)) return DialectArgument(shared_builtin_dialect(*type));
   Result<Dialect> dialect = resolve_dialect(name);
-  if (dialect) return std::move(*dialect);
+  if (dialect) return DialectArgument(std::make_unique<const Dialect>(std::move(*dialect)));
   raise_error(PyExc_ValueError, "Unknown dialect: " + std::string(name));
-  return std::nullopt;
+  return {};
 }
 
 bool check_error_level_name(std::optional<std::string_view> level) {

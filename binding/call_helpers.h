@@ -7,6 +7,7 @@
 #include "py_ref.h"
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,31 @@
 
 namespace trelvane::py {
 
+// A dialect named by an argument. A built-in dialect is one kept for the life of the process,
+// so a call copies no configuration handles: their reference counts are shared by every
+// thread. A custom dialect is owned by the call. Empty when the name was unknown.
+class DialectArgument {
+ public:
+  DialectArgument() noexcept = default;
+  explicit DialectArgument(const Dialect& builtin) noexcept : dialect_(&builtin) {}
+  explicit DialectArgument(std::unique_ptr<const Dialect> custom) noexcept
+      : owned_(std::move(custom)), dialect_(owned_.get()) {}
+
+  explicit operator bool() const noexcept { return dialect_ != nullptr; }
+  const Dialect& operator*() const noexcept { return *dialect_; }
+  const Dialect* operator->() const noexcept { return dialect_; }
+
+ private:
+  std::unique_ptr<const Dialect> owned_;
+  const Dialect* dialect_ = nullptr;
+};
+
+// The built-in dialect of an id, built on first use and kept for the life of the process.
+const Dialect& shared_builtin_dialect(DialectType type);
+
 // Built-in names and aliases in any ASCII case, then custom dialects. An unknown name raises
 // ValueError "Unknown dialect: {}" with the name exactly as passed.
-std::optional<Dialect> resolve_dialect_argument(std::string_view name);
+DialectArgument resolve_dialect_argument(std::string_view name);
 
 // Accepts "ignore", "warn", "raise" and "immediate" in any ASCII case (absent passes);
 // otherwise ValueError "Unsupported error_level: {}" with the lowered text. The level has no

@@ -14,7 +14,7 @@ namespace {
 using SqlSignature = FunctionSignature<"sql(dialect=None, *, pretty=False)">;
 
 PyObject* sql_text(PyObject* self, std::string_view dialect_name, bool pretty) {
-  std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+  DialectArgument dialect = resolve_dialect_argument(dialect_name);
   if (!dialect) return nullptr;
   const ast::Expression& node = *reinterpret_cast<ExpressionObject*>(self)->node;
   auto text = pretty ? generate_pretty(*dialect, node) : generate_with_dialect(*dialect, node);
