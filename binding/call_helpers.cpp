@@ -102,19 +102,14 @@ bool read_guard_limit(PyObject* value, std::optional<std::uint64_t>& limit) {
 
 // ---- ast argument ----
 
-ast::ExprPtr copy_tree(const ast::Expression& node) {
-  // ExprPtr's copy clones the subtree; the alias only lends it the node and never frees it.
-  struct Alias {
-    ast::ExprPtr ptr;
-    ~Alias() { ptr.release(); }
-  } alias{ast::ExprPtr(const_cast<ast::Expression*>(&node))};
-  return alias.ptr;
-}
-
-std::expected<ast::ExprPtr, std::string> decode_ast_item(PyObject* item) {
-  if (is_expression(item)) return copy_tree(*reinterpret_cast<ExpressionObject*>(item)->node);
+// A node object lends its own tree: immutable, and kept alive by the handle however long
+// the writing takes. A dict gives a tree of its own.
+std::expected<SharedTree, std::string> decode_ast_item(PyObject* item) {
+  if (is_expression(item)) return reinterpret_cast<ExpressionObject*>(item)->node;
   if (PyErr_Occurred()) return std::unexpected(take_error_text());
-  return read_expression_from_python(item);
+  auto tree = read_expression_from_python(item);
+  if (!tree) return std::unexpected(std::move(tree.error()));
+  return SharedTree(tree->release(), [](const ast::Expression* e) { ast::ExprPtr reclaimed(const_cast<ast::Expression*>(e)); });
 }
 
 }  // namespace
@@ -162,8 +157,8 @@ bool decode_complexity_guard_argument(PyObject* dict, std::optional<ComplexityGu
   return true;
 }
 
-std::optional<std::vector<ast::ExprPtr>> decode_ast_argument(PyObject* ast) {
-  std::vector<ast::ExprPtr> trees;
+std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast) {
+  std::vector<SharedTree> trees;
   if (is_expression(ast) || PyDict_Check(ast)) {
     auto tree = decode_ast_item(ast);
     if (!tree) {

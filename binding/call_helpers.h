@@ -59,12 +59,15 @@ bool check_error_level_name(std::optional<std::string_view> level);
 // for an unknown key or a negative or oversized number.
 bool decode_complexity_guard_argument(PyObject* dict, std::optional<ComplexityGuardOptions>& out);
 
-// The `ast` argument as trees: a node object gives a deep copy of its tree, a dict one tree
-// read from its interchange form, a list one tree per item (node objects or dicts). Raises
-// GenerateError "AST must be an Expression, a dict (single expression), or a list of
-// Expressions/dicts", "Failed to decode AST expression: {}" or "Failed to decode AST
+// A tree shared with node objects, or owned alone; either way immutable.
+using SharedTree = std::shared_ptr<const ast::Expression>;
+
+// The `ast` argument as trees: a node object gives its own tree, shared and not copied, a
+// dict one tree read from its interchange form, a list one tree per item (node objects or
+// dicts). Raises GenerateError "AST must be an Expression, a dict (single expression), or a
+// list of Expressions/dicts", "Failed to decode AST expression: {}" or "Failed to decode AST
 // expression list item: {}".
-std::optional<std::vector<ast::ExprPtr>> decode_ast_argument(PyObject* ast);
+std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast);
 
 // Reads one tree from a Python value in interchange form (normally a dict): the tree, or the
 // text of the conversion or read failure, with no Python exception left set. Defined by the

@@ -51,14 +51,17 @@ PyObject* fn_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
           return nullptr;
         DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
-        std::optional<std::vector<ast::ExprPtr>> trees = decode_ast_argument(ast);
+        std::optional<std::vector<SharedTree>> trees = decode_ast_argument(ast);
         if (!trees) return nullptr;
         auto texts = without_lock([&]() -> Result<std::vector<std::string>> {
           std::vector<std::string> out;
           out.reserve(trees->size());
-          for (ast::ExprPtr& tree : *trees) {
+          for (SharedTree& tree : *trees) {
             auto text = pretty ? generate_pretty(*dialect, *tree) : generate_with_dialect(*dialect, *tree);
-            if (!text) return std::unexpected(std::move(text.error()));
+            if (!text) {
+              trees->clear();  // the trees read from dicts are freed here too
+              return std::unexpected(std::move(text.error()));
+            }
             out.push_back(std::move(*text));
             tree = nullptr;  // each tree is dropped once written
           }

@@ -29,6 +29,18 @@ def parse_result(m, sql, dialect):
     return outcome(lambda: [(tree.to_dict(), tree.sql(dialect)) for tree in m.parse(sql, read=dialect)])
 
 
+def shared_trees(m):
+    """Trees every thread reads at once: written by Expression.sql and generate, also mixed
+    with their dict forms."""
+    out = []
+    for sql, dialect in CASES:
+        try:
+            out.append((m.parse(sql, read=dialect), dialect))
+        except m.ParseError:
+            pass
+    return out
+
+
 def calls(m):
     out = []
     for sql, dialect in CASES:
@@ -36,6 +48,9 @@ def calls(m):
         out.append(lambda sql=sql, dialect=dialect: outcome(lambda: m.parse_one(sql, read=dialect).to_dict()))
         out.append(lambda sql=sql, dialect=dialect: outcome(lambda: m.format_sql(sql, dialect=dialect)))
         out.append(lambda sql=sql, dialect=dialect: outcome(lambda: m.transpile(sql, read=dialect, write="bigquery")))
+    for trees, dialect in shared_trees(m):
+        out.append(lambda trees=trees, dialect=dialect: outcome(lambda: [t.sql(dialect, pretty=True) for t in trees]))
+        out.append(lambda trees=trees: outcome(lambda: m.generate(trees + [t.to_dict() for t in trees], "postgres")))
     return out
 
 
