@@ -115,10 +115,11 @@ std::expected<SharedTree, std::string> decode_ast_item(PyObject* item) {
 }  // namespace
 
 const Dialect& shared_builtin_dialect(DialectType type) {
+  // Never destroyed: a daemon thread may still be parsing with one while the process exits.
   static std::array<std::once_flag, kDialectCount> once;
-  static std::array<std::optional<Dialect>, kDialectCount> dialects;
+  static std::array<const Dialect*, kDialectCount> dialects{};
   const auto i = static_cast<std::size_t>(type);
-  std::call_once(once[i], [&] { dialects[i] = builtin_dialect(type); });
+  std::call_once(once[i], [&] { dialects[i] = new Dialect(builtin_dialect(type)); });
   return *dialects[i];
 }
 

@@ -79,7 +79,8 @@ std::expected<ast::ExprPtr, std::string> read_expression_from_python(PyObject* v
 class ReleasedLock {
  public:
   ReleasedLock() noexcept : state_(PyEval_SaveThread()) {}
-  ~ReleasedLock() { PyEval_RestoreThread(state_); }
+  // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
+  ~ReleasedLock() noexcept(false) { PyEval_RestoreThread(state_); }
   ReleasedLock(const ReleasedLock&) = delete;
   ReleasedLock& operator=(const ReleasedLock&) = delete;
 

@@ -104,3 +104,29 @@ def test_trees_outlive_their_thread_and_drop_on_another(m, keep):
         assert node.to_dict() == (expected if keep == "root" else first)
     handed.clear()
     assert m.parse_one(WIDE).to_dict() == expected
+
+
+def test_process_exits_cleanly_while_daemon_threads_still_work(m):
+    # Threads still working without the lock when the interpreter ends are ended by it as they
+    # ask for the lock back: that must end the thread, not the process.
+    import os
+    import subprocess
+    import sys
+
+    program = (
+        "import threading, time, _trelvane_sql as m\n"
+        f"sql = {WIDE!r}\n"
+        "def work(dialect):\n"
+        "    while True:\n"
+        "        tree = m.parse_one(sql, read=dialect)\n"
+        "        m.format_sql(sql, dialect=dialect)\n"
+        "        tree.sql(dialect)\n"
+        "for d in ['spark', 'postgres', 'duckdb', 'tsql']:\n"
+        "    threading.Thread(target=work, args=(d,), daemon=True).start()\n"
+        "time.sleep(0.3)\n"
+        "print('done')\n"
+    )
+    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
+    for _ in range(3):
+        done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+        assert (done.returncode, done.stdout, done.stderr) == (0, "done\n", "")
