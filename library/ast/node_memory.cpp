@@ -10,8 +10,8 @@
 namespace trelvane::ast::node_memory {
 namespace {
 
-constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClassCount = 256;                    // blocks up to 4 KiB (a Select) are kept
+constexpr std::size_t kGranule = kAlignment;
+constexpr std::size_t kClassCount = 512;                    // blocks up to 4 KiB (a Select) are kept
 constexpr std::size_t kMaxKeptBytes = std::size_t{4} << 20;  // per thread; the rest goes back to its slab
 
 // Blocks of the kept sizes are cut one after the other from 64 KiB slabs, so a node costs its
@@ -20,11 +20,11 @@ constexpr std::size_t kMaxKeptBytes = std::size_t{4} << 20;  // per thread; the 
 constexpr std::size_t kSlabBytes = std::size_t{64} << 10;
 constexpr std::uint32_t kCutting = std::uint32_t{1} << 31;  // held while a thread still cuts from the slab
 
-struct alignas(kGranule) Slab {
+struct alignas(16) Slab {
   // Blocks cut from the slab and not come back to it, plus kCutting while it is being cut from.
   std::atomic<std::uint32_t> live{kCutting};
 };
-static_assert(sizeof(Slab) == kGranule);
+static_assert(sizeof(Slab) == 16);
 
 Slab* slab_of(void* block) noexcept {
   return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));

@@ -38,7 +38,7 @@ TEST(NodeMemory, BlocksOfEverySizeAreDisjointAndAligned) {
   for (int round = 0; round < 3; ++round)
     for (std::size_t bytes : {1, 8, 16, 17, 120, 832, 4095, 4096, 4097, 70000}) {
       auto* at = static_cast<unsigned char*>(node_memory::allocate(bytes));
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % 16, 0u) << bytes;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % node_memory::kAlignment, 0u) << bytes;
       std::memset(at, static_cast<int>(held.size() & 0xFF), bytes);
       held.push_back({at, bytes});
     }
