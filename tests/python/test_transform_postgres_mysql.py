@@ -600,6 +600,27 @@ def test_whole_units_elapsed_on_mariadb(m, mariadb):
     assert list(cursor.fetchone()) == [n for *_, n in ELAPSED_SPANS]
 
 
+# Weekday and month names and the ISO week and its year: MariaDB runs MySQL's format, PostgreSQL
+# the transpiled one and DuckDB's strftime form of it. 2021-01-03 falls in the 53rd week of 2020.
+NAMED_FORMAT = "SELECT DATE_FORMAT(CAST('2021-01-03 10:00:00' AS DATETIME), '%W %a %M %b %v %x')"
+NAMED_VALUE = "Sunday Sun January Jan 53 2020"
+
+
+def test_names_and_iso_weeks_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute(NAMED_FORMAT)
+    assert cursor.fetchone()[0] == NAMED_VALUE
+
+
+def test_names_and_iso_weeks_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(NAMED_FORMAT, "mysql", "postgres", unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == NAMED_VALUE
+    cursor.execute(m.transpile("SELECT STRFTIME(CAST('2021-01-03' AS TIMESTAMP), '%A %a %B %b %V %G')", "duckdb",
+                               "postgres", unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == NAMED_VALUE
+
+
 # Java date patterns of Spark, Hive, Databricks and Drill read on MariaDB as they read.
 def test_java_pattern_parsing_on_mariadb(m, mariadb):
     sql = ("SELECT TO_DATE('05/03/2024', 'dd/MM/yyyy'), TO_TIMESTAMP('05/03/2024 14:11:12.345', 'dd/MM/yyyy HH:mm:ss.SSS'), "
