@@ -144,7 +144,8 @@ MYSQL = [
     ("snowflake", "SELECT CURRENT_TIMESTAMP(3), CURTIME(3), JSON_EXTRACT_PATH_TEXT(j, '$.a')",
      "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
     ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
-     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), STR_TO_DATE(s)"),
+     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), DATE(s)"),
+    ("drill", "SELECT TO_DATE(s), TO_DATE('2024-01-05')", "SELECT DATE(s), DATE('2024-01-05')"),
     ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%Y')",
      "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y')"),
     ("mysql", "SELECT 'x' MEMBER OF(doc->'$.tags'), 'x' MEMBER OF(doc->>'$.tags'), 'x' MEMBER OF(doc)",
@@ -598,6 +599,15 @@ def test_whole_units_elapsed_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     cursor.execute(ELAPSED)
     assert list(cursor.fetchone()) == [n for *_, n in ELAPSED_SPANS]
+
+
+# TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB.
+def test_one_argument_to_date_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    for source in ("drill", "snowflake"):
+        cursor.execute(m.transpile("SELECT TO_DATE(s) FROM (SELECT '2024-01-05' AS s) AS t", source, "mysql",
+                                   unsupported_level="raise")[0])
+        assert str(cursor.fetchone()[0]) == "2024-01-05", source
 
 
 # Weekday and month names and the ISO week and its year: MariaDB runs MySQL's format, PostgreSQL
