@@ -357,6 +357,14 @@ FORMATS = [
     # strftime's ISO year and week are PostgreSQL's IYYY and IW.
     ("duckdb", "postgres", "SELECT STRFTIME(d, '%G-%V %u %A %b')", "SELECT TO_CHAR(d, 'IYYY-IW ID FMDay Mon')"),
     ("duckdb", "redshift", "SELECT STRFTIME(d, '%G-%V')", "SELECT TO_CHAR(d, 'IYYY-IW')"),
+    # A generic DATE_FORMAT with percent directives reads them as MySQL does.
+    ("generic", "redshift", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), DATE_FORMAT(d, 'yyyy-MM')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d, 'YYYY-MM')"),
+    ("generic", "postgres", "SELECT DATE_FORMAT('2024-01-02', '%M %Y')",
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'FMMonth YYYY')"),
+    # Dremio's TO_CHAR takes no text.
+    ("mysql", "dremio", "SELECT DATE_FORMAT('2024-01-02', '%Y-%m'), DATE_FORMAT(d, '%Y')",
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'YYYY-MM'), TO_CHAR(d, 'YYYY')"),
     # MySQL's Monday weeks of four days from 0 and its Sunday weeks from 1 have no strftime form.
     ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%Y %u')",
      "!Unsupported: a DATE_FORMAT format with %u is not supported in duckdb", "raise"),

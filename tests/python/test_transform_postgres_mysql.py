@@ -601,6 +601,14 @@ def test_whole_units_elapsed_on_mariadb(m, mariadb):
     assert list(cursor.fetchone()) == [n for *_, n in ELAPSED_SPANS]
 
 
+# A generic DATE_FORMAT reads MySQL's specifiers on PostgreSQL too.
+def test_generic_date_format_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i %M')", "generic", "postgres",
+                               unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == "2024-03-03 14:05 March"
+
+
 # TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB.
 def test_one_argument_to_date_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()

@@ -133,7 +133,15 @@ Result<ExprPtr> presto_format_presto(Call& c) {
 
 std::string mysql_to_strftime(std::string_view text) { return convert_format(text, kMysqlToStrftime); }
 bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
-bool from_mysql_literal(const Call& c) { return from_mysql(c) && is_plain_string(c.arg(2)); }
+// A generic DATE_FORMAT with percent directives reads them as MySQL does, as the MySQL targets
+// keep it.
+bool generic_percent_literal(const Call& c) {
+  const auto text = c.n() >= 2 && c.source() == D::Generic ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && text->find('%') != std::string_view::npos;
+}
+bool from_mysql_literal(const Call& c) {
+  return (from_mysql(c) && is_plain_string(c.arg(2))) || generic_percent_literal(c);
+}
 Result<ExprPtr> mysql_format_postgres(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
   if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
