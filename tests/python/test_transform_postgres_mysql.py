@@ -146,6 +146,7 @@ MYSQL = [
     ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
      "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), DATE(s)"),
     ("drill", "SELECT TO_DATE(s), TO_DATE('2024-01-05')", "SELECT DATE(s), DATE('2024-01-05')"),
+    ("snowflake", "SELECT TO_TIMESTAMP(s)", "SELECT TIMESTAMP(s)"),
     ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%Y')",
      "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y')"),
     ("mysql", "SELECT 'x' MEMBER OF(doc->'$.tags'), 'x' MEMBER OF(doc->>'$.tags'), 'x' MEMBER OF(doc)",
@@ -609,13 +610,17 @@ def test_generic_date_format_on_postgres(m, postgres):
     assert cursor.fetchone()[0] == "2024-03-03 14:05 March"
 
 
-# TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB.
+# TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB; Snowflake's
+# TO_TIMESTAMP of a text the timestamp.
 def test_one_argument_to_date_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     for source in ("drill", "snowflake"):
         cursor.execute(m.transpile("SELECT TO_DATE(s) FROM (SELECT '2024-01-05' AS s) AS t", source, "mysql",
                                    unsupported_level="raise")[0])
         assert str(cursor.fetchone()[0]) == "2024-01-05", source
+    cursor.execute(m.transpile("SELECT TO_TIMESTAMP(s) FROM (SELECT '2024-01-05 10:20:30' AS s) AS t", "snowflake",
+                               "mysql", unsupported_level="raise")[0])
+    assert str(cursor.fetchone()[0]) == "2024-01-05 10:20:30"
 
 
 # Weekday and month names and the ISO week and its year: MariaDB runs MySQL's format, PostgreSQL
