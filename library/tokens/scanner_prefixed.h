@@ -169,6 +169,9 @@ void Scanner<kChars, kParser>::scan_dollar_string() {
   advance_to(end);
   std::string content = piece(begin, end);
   if (end < n_) advance_plain(2);
+  // The text of a tagged string holds its tag before a NUL: a NUL in the body of an untagged
+  // one follows an empty tag, or its text before the NUL would read as a tag.
+  if (content.find('\0') != std::string::npos) content.insert(content.begin(), '\0');
   push_owned(TokenType::DollarString, std::move(content));
 }
 

@@ -183,6 +183,9 @@ OWN_FORMS = [
     ("spark", "-- q\n''.s", "''.s /* q */"),
     ("postgres", "SELECT ''.s -- q\n, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1",
      "SELECT ''.s /* q */, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1"),
+    # A NUL in an untagged dollar-quoted string is part of its value, not the end of a tag.
+    ("postgres", "SELECT $$a\x00b$$", "SELECT 'a\x00b'"),
+    ("exasol", "LIST $$a\x00b$$, $x$c\x00d$x$", "LIST $$a\x00b$$, $x$c\x00d$x$"),
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
