@@ -257,6 +257,9 @@ OWN_FORMS = [
      'CREATE EXTERNAL TABLE t WITH ("a<b"=E, x=`c d`) AS SELECT 1'),
     ("trino", """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])""",
      """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
+    # A comment after the body of a lambda is written once.
+    ("generic", "a -> b -- c", "a -> b /* c */"),
+    ("duckdb", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) -- d\nFROM t", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) /* d */ FROM t"),
     # A comment after the amount of an INTERVAL without a unit is written once.
     ("spark", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t"),
     ("vertica", "INTERVAL-p -- c", "INTERVAL -p /* c */"),

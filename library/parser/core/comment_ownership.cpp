@@ -48,6 +48,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::In>(node); p && p->is_field && !p->expressions.empty()) return &p->expressions.back();
   if (auto* p = payload_if<ast::Operator>(node)) return &p->expression;  // @@ y, a OPERATOR(+) b
   if (auto* p = payload_if<ast::Interval>(node); p && !p->unit) return &p->this_;  // INTERVAL -a
+  if (auto* p = payload_if<ast::LambdaExpr>(node)) return &p->body;  // x -> body
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
