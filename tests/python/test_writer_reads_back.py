@@ -201,6 +201,8 @@ OWN_FORMS = [
     ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
     ("bigquery", "CREATE THING x `a\\`b`, `c\\\\d`", "CREATE THING x `a\\`b`, `c\\\\d`"),
     ("clickhouse", 'CREATE THING x `a\\\\b`, `c"d`, `e\\\\`', 'CREATE THING x "a\\\\b", `c"d`, "e\\\\"'),
+    # ... and keeps apart from a quoted token it touched, where its quotes would glue them into one.
+    ("clickhouse", 'CREATE THING x `\'`""', 'CREATE THING x "\'" ""'),
     # A quoted name that ends like a sort direction or a prefix length is all name; only an
     # index column kept as text puts those after the quotes.
     ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),
