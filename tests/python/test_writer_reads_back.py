@@ -243,6 +243,8 @@ OWN_FORMS = [
     ("databricks", "SELECT c::MULTILINESTRING, CAST(c AS POINT)",
      "SELECT CAST(c AS GEOMETRY(MULTILINESTRING)), CAST(c AS GEOMETRY(POINT))"),
     # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
+    ("datafusion", 'SET "a b" 1, "\tc" = 2', 'SET "a b" = 1, "\tc" = 2'),
+    ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
     ("datafusion", 'SELECT * EXCEPT ("=x", "a b", y) FROM t', 'SELECT * EXCEPT ("=x", "a b", y) FROM t'),
     ("duckdb", 'SELECT * REPLACE (1 AS "a b") FROM t', 'SELECT * REPLACE (1 AS "a b") FROM t'),
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),

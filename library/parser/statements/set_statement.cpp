@@ -59,6 +59,9 @@ Result<ExprPtr> parse_set_target(Parser& p) {
   if (p.consume(TT::DAt)) return identifier_node("@" + TRY(consume_token_text(p)));
   if (p.consume(TT::AtAt)) return identifier_node("@@" + TRY(parse_dotted_continuation(p, TRY(consume_token_text(p)))));
   if (p.at(TT::LParen)) return parse_target_tuple(p);
+  // A quoted name keeps its quotes: written bare, "a b" would read as a and b.
+  if (p.at(TT::QuotedIdentifier) && !p.peek_is(1, TT::Dot) && !p.peek_is(1, TT::Colon))
+    return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], true));
   std::string name = TRY(parse_dotted_continuation(p, TRY(consume_token_text(p))));
   while (p.at(TT::Colon) && !p.peek_is(1, TT::Eq)) {
     ++p.index;
