@@ -193,6 +193,9 @@ OWN_FORMS = [
     ("spark", "-- q\n''.s", "''.s /* q */"),
     ("postgres", "SELECT ''.s -- q\n, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1",
      "SELECT ''.s /* q */, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1"),
+    # A NUL in an untagged dollar-quoted string is part of its value, not the end of a tag.
+    ("postgres", "SELECT $$a\x00b$$", "SELECT 'a\x00b'"),
+    ("exasol", "LIST $$a\x00b$$, $x$c\x00d$x$", "LIST $$a\x00b$$, $x$c\x00d$x$"),
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
@@ -208,6 +211,8 @@ OWN_FORMS = [
     ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
     ("bigquery", "CREATE THING x `a\\`b`, `c\\\\d`", "CREATE THING x `a\\`b`, `c\\\\d`"),
     ("clickhouse", 'CREATE THING x `a\\\\b`, `c"d`, `e\\\\`', 'CREATE THING x "a\\\\b", `c"d`, "e\\\\"'),
+    # ... and keeps apart from a quoted token it touched, where its quotes would glue them into one.
+    ("clickhouse", 'CREATE THING x `\'`""', 'CREATE THING x "\'" ""'),
     # A quoted name that ends like a sort direction or a prefix length is all name; only an
     # index column kept as text puts those after the quotes.
     ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),
@@ -250,6 +255,8 @@ OWN_FORMS = [
     ("databricks", "SELECT c::MULTILINESTRING, CAST(c AS POINT)",
      "SELECT CAST(c AS GEOMETRY(MULTILINESTRING)), CAST(c AS GEOMETRY(POINT))"),
     # Quoted names in a star's EXCEPT, REPLACE and RENAME lists and in statements keep their quotes.
+    ("datafusion", 'SET "a b" 1, "\tc" = 2', 'SET "a b" = 1, "\tc" = 2'),
+    ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
     ("datafusion", 'SELECT * EXCEPT ("=x", "a b", y) FROM t', 'SELECT * EXCEPT ("=x", "a b", y) FROM t'),
     ("duckdb", 'SELECT * REPLACE (1 AS "a b") FROM t', 'SELECT * REPLACE (1 AS "a b") FROM t'),
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
@@ -266,6 +273,9 @@ OWN_FORMS = [
      'CREATE EXTERNAL TABLE t WITH ("a<b"=E, x=`c d`) AS SELECT 1'),
     ("trino", """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])""",
      """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
+    # A comment after the body of a lambda is written once.
+    ("generic", "a -> b -- c", "a -> b /* c */"),
+    ("duckdb", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) -- d\nFROM t", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) /* d */ FROM t"),
     # A comment after the amount of an INTERVAL without a unit is written once.
     ("spark", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t"),
     ("vertica", "INTERVAL-p -- c", "INTERVAL -p /* c */"),

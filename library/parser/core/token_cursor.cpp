@@ -352,7 +352,11 @@ std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end
         out += ' ';
       }
     }
-    out += render_quoted_token(p, t);
+    const std::string piece = render_quoted_token(p, t);
+    // Quoted tokens that touched, written in other quotes, would read as one: `'`"" as "'""".
+    if (!out.empty() && !piece.empty() && out.back() == piece.front() && std::string_view("'\"`").find(piece.front()) != std::string_view::npos)
+      out += ' ';
+    out += piece;
   }
   return out;
 }
