@@ -252,6 +252,9 @@ OWN_FORMS = [
     ("hive", "CREATE ``", "CREATE ``"),
     ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
     ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
+    # ... and a byte string in double quotes where b'...' holds bits.
+    ("spark", 'CREATE THING x b"a\\\\b", b"c"', 'CREATE THING x b"a\\\\b", b"c"'),
+    ("bigquery", 'CREATE THING x b"a\\\\b", b\'c\'', "CREATE THING x b'a\\\\b', b'c'"),
     ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
     # A quoted name a SET assigns keeps its quotes.
     ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
