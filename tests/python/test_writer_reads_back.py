@@ -261,6 +261,8 @@ OWN_FORMS = [
     ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
     # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
     ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
+    # TOP written as LIMIT is written as a LIMIT count is.
+    ("snowflake", "SELECT TOP 09 a FROM t", "SELECT a FROM t LIMIT 9"),
     # A dotted call name that needs quotes takes the back-ticks it reads back in.
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
