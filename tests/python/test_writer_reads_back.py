@@ -137,7 +137,7 @@ OWN_FORMS = [
     ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
-    ("databricks", "SELECT x:[], x:a[][0].b", "SELECT x:[], x:a[][0].b"),
+    ("databricks", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]"),
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
