@@ -604,13 +604,8 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::BitwiseNot: {
       const auto& op = PAYLOAD(UnaryOp);
-      if (g.target_in(dialects({D::Trino, D::Presto}))) {
-        g.write_keyword("BITWISE_NOT");
-        g.write('(');
-        if (auto s = generate_optional_child(g, op.this_); !s) return s;
-        g.write(')');
-        return {};
-      }
+      // As a call, laid out in pretty text as the call it reads back as.
+      if (g.target_in(dialects({D::Trino, D::Presto}))) return CallWriter(g, "BITWISE_NOT").arg(op.this_).close();
       return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "~") : Status{};
     }
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
