@@ -123,6 +123,7 @@ OWN_FORMS = [
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
+    ("spark", "--\n select a /**/", "SELECT a"),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
     ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
