@@ -123,6 +123,7 @@ OWN_FORMS = [
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
+    ("spark", "--\n select a /**/", "SELECT a"),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
     ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
@@ -137,7 +138,7 @@ OWN_FORMS = [
     ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
-    ("databricks", "SELECT x:[], x:a[][0].b", "SELECT x:[], x:a[][0].b"),
+    ("databricks", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]"),
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
@@ -287,12 +288,17 @@ OWN_FORMS = [
     ("hive", "CREATE ``", "CREATE ``"),
     ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
     ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
+    # ... and a byte string in double quotes where b'...' holds bits.
+    ("spark", 'CREATE THING x b"a\\\\b", b"c"', 'CREATE THING x b"a\\\\b", b"c"'),
+    ("bigquery", 'CREATE THING x b"a\\\\b", b\'c\'', "CREATE THING x b'a\\\\b', b'c'"),
     ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
     # A quoted name a SET assigns keeps its quotes.
     ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
     ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
     # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
     ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
+    # TOP written as LIMIT is written as a LIMIT count is.
+    ("snowflake", "SELECT TOP 09 a FROM t", "SELECT a FROM t LIMIT 9"),
     # A dotted call name that needs quotes takes the back-ticks it reads back in.
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.

@@ -140,9 +140,9 @@ bool well_formed_subscripts(std::string_view t) {
     const bool quoted = inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') &&
                         inside.back() == inside.front() &&
                         inside.substr(1, inside.size() - 2).find(inside.front()) == std::string_view::npos;
-    // An empty [] is read too, as the subscript it is.
+    // An empty [] and a bare name [k] are read too, as the subscripts they are.
     const bool index = inside == "*" || std::all_of(inside.begin(), inside.end(), ascii_digit);
-    if (!quoted && !index) return false;
+    if (!quoted && !index && !simple_path_name(inside)) return false;
     t.remove_prefix(close + 1);
   }
   return true;

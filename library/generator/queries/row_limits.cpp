@@ -331,8 +331,9 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     g.write_separator();
     g.write_keyword("LIMIT");
     g.write_space();
+    // Written as a LIMIT count is, which is what it reads back as (TOP 09 as LIMIT 9).
     if (s.top->this_)
-      if (auto r = generate_child(g, *s.top->this_); !r) return r;
+      if (auto r = generate_limit_count(g, *s.top->this_); !r) return r;
   }
   if (p.fetch_as_limit) {
     g.write_separator();

@@ -231,6 +231,16 @@ bool reads_double_quoted_strings(const Parser& p) {
   return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->quotes.contains("\"");
 }
 
+// b"...": a backslash and a double quote take a backslash, as the reader decodes them.
+std::string render_double_quoted_bytes(std::string_view value) {
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
 }  // namespace
 
 std::string render_string_value(const Parser& p, std::string_view value) {
@@ -274,8 +284,12 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::QuotedIdentifier: return render_quoted_name(p, text);
     case TT::BitString: return quoted("B", text, '\'');
     case TT::HexString: return quoted("X", text, '\'');
-    // A byte string's text is its decoded value, escaped again as a string's is.
-    case TT::ByteString: return "b" + render_string_value(p, text);
+    // A byte string's text is its decoded value, escaped again as a string's is; where b'...'
+    // holds bits it is written in double quotes.
+    case TT::ByteString:
+      return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->b_prefix_bytes
+                 ? "b" + render_string_value(p, text)
+                 : "b" + render_double_quoted_bytes(text);
     case TT::NationalString: return quoted("N", text, '\'');
     // The text of E'...' starts with its prefix letter and a colon (E:...).
     case TT::EscapeString:

@@ -39,8 +39,8 @@ TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
   const Named cases[] = {
       {"select", D::Snowflake, "\"select\""}, {"set", D::Hive, "`set`"},   {"having", D::TSQL, "[having]"},
       {"having", D::ClickHouse, "\"having\""}, {"from", D::Spark, "`from`"},
-      // ClickHouse reads JOIN and FROM as names.
-      {"join", D::ClickHouse, "join"},         {"from", D::ClickHouse, "from"},
+      // ClickHouse reads JOIN and FROM as names, but FROM opening the text starts a query.
+      {"join", D::ClickHouse, "join"},         {"from", D::ClickHouse, "\"from\""},
   };
   for (const Named& c : cases) EXPECT_EQ(sql(*quoted_column(c.name), c.dialect), c.expected) << c.name;
   ast::Column qualified;
