@@ -131,7 +131,6 @@ Result<ExprPtr> presto_format_presto(Call& c) {
 // MySQL's percent tokens: %i is the minute and %M the month name, so a strftime target
 // gets %B for the month name before %i becomes %M.
 constexpr FormatStep kMonthNameToStrftime[] = {{"%M", "%B"}};
-constexpr FormatStep kMonthNameToPostgres[] = {{"%B", "FMMonth"}};
 std::string mysql_to_strftime(std::string_view text) {
   return convert_format(convert_format(text, kMonthNameToStrftime), kMysqlToStrftime);
 }
@@ -141,8 +140,7 @@ Result<ExprPtr> mysql_format_postgres(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
   if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
     return std::unexpected(std::move(noted.error()));
-  const std::string strftime = mysql_to_strftime(format);
-  std::string text = convert_format(convert_format(strftime, kStrftimeToPostgres), kMonthNameToPostgres);
+  std::string text = gen::convert_mysql_format_to_postgres(format);
   // MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(std::move(text)));
 }
