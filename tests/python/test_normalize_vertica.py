@@ -27,6 +27,15 @@ FUNCTIONS = [
     ("vertica", "postgres", "SELECT TIMESTAMPADD(hour, n, ts) FROM t", "SELECT ts + INTERVAL '1 HOUR' * n FROM t"),
     ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL 3 DAY FROM t"),
     ("vertica", "postgres", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t"),
+    # Teradata adds an interval its default two digits hold; the Trino family takes the unit first.
+    ("vertica", "teradata", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(quarter, 2, ts), TIMESTAMPADD(hour, 99, ts) FROM t",
+     "SELECT ts + INTERVAL '3' DAY, ts + INTERVAL '6' MONTH, ts + INTERVAL '99' HOUR FROM t"),
+    ("vertica", "teradata", "SELECT TIMESTAMPADD(week, 15, ts) FROM t",
+     "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
+    ("vertica", "teradata", "SELECT TIMESTAMPADD(day, n, ts) FROM t",
+     "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
+    ("vertica", "athena", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(hour, n, ts) FROM t",
+     "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), ts) FROM t"),
     # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.
     ("vertica", "duckdb", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
      "SELECT DATE_DIFF('month', CAST('2024-01-31' AS DATE), CAST('2024-02-01' AS DATE))"),
