@@ -43,6 +43,12 @@ FUNCTIONS = [
      "SELECT MIN(DATE(ts, '1 MONTH'), DATE(ts, 'start of month', '1 MONTH', '+1 month', '-1 day')) FROM t"),
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(millisecond, 1, ts) FROM t",
      "!Unsupported: date arithmetic in MILLISECOND units is not supported in sqlite", "raise"),
+    # BigQuery's DATE_ADD takes a DATE: a civil time stamp or a zoned one is added to by its own call.
+    ("vertica", "bigquery",
+     "SELECT TIMESTAMPADD(day, 3, CAST(ts AS DATE)), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)), "
+     "TIMESTAMPADD(minute, n, CAST(ts AS TIMESTAMPTZ)) FROM t",
+     "SELECT DATE_ADD(CAST(ts AS DATE), INTERVAL 3 DAY), DATETIME_ADD(CAST(ts AS DATETIME), INTERVAL 2 HOUR), "
+     "TIMESTAMP_ADD(CAST(ts AS TIMESTAMP), INTERVAL n MINUTE) FROM t"),
     ("vertica", "athena", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(hour, n, ts) FROM t",
      "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), ts) FROM t"),
     # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.
