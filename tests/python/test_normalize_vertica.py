@@ -3,6 +3,8 @@
 which no unsupported level lifts. Then Vertica's boundary-counting DATEDIFF runs on
 PostgreSQL against hand-computed values."""
 
+import sqlite3
+
 import pytest
 
 import _trelvane_sql as m
@@ -27,6 +29,28 @@ FUNCTIONS = [
     ("vertica", "postgres", "SELECT TIMESTAMPADD(hour, n, ts) FROM t", "SELECT ts + INTERVAL '1 HOUR' * n FROM t"),
     ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL 3 DAY FROM t"),
     ("vertica", "postgres", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t"),
+    # Teradata adds an interval its default two digits hold; the Trino family takes the unit first.
+    ("vertica", "teradata", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(quarter, 2, ts), TIMESTAMPADD(hour, 99, ts) FROM t",
+     "SELECT ts + INTERVAL '3' DAY, ts + INTERVAL '6' MONTH, ts + INTERVAL '99' HOUR FROM t"),
+    ("vertica", "teradata", "SELECT TIMESTAMPADD(week, 15, ts) FROM t",
+     "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
+    ("vertica", "teradata", "SELECT TIMESTAMPADD(day, n, ts) FROM t",
+     "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
+    # SQLite adds with a modifier, a month stopping at the month's last day; it has no milliseconds.
+    ("vertica", "sqlite", "SELECT TIMESTAMPADD(day, n, ts), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)) FROM t",
+     "SELECT DATE(ts, CAST(n AS TEXT) || ' DAY'), DATETIME(DATETIME(ts), '2 HOUR') FROM t"),
+    ("vertica", "sqlite", "SELECT TIMESTAMPADD(month, 1, ts) FROM t",
+     "SELECT MIN(DATE(ts, '1 MONTH'), DATE(ts, 'start of month', '1 MONTH', '+1 month', '-1 day')) FROM t"),
+    ("vertica", "sqlite", "SELECT TIMESTAMPADD(millisecond, 1, ts) FROM t",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in sqlite", "raise"),
+    # BigQuery's DATE_ADD takes a DATE: a civil time stamp or a zoned one is added to by its own call.
+    ("vertica", "bigquery",
+     "SELECT TIMESTAMPADD(day, 3, CAST(ts AS DATE)), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)), "
+     "TIMESTAMPADD(minute, n, CAST(ts AS TIMESTAMPTZ)) FROM t",
+     "SELECT DATE_ADD(CAST(ts AS DATE), INTERVAL 3 DAY), DATETIME_ADD(CAST(ts AS DATETIME), INTERVAL 2 HOUR), "
+     "TIMESTAMP_ADD(CAST(ts AS TIMESTAMP), INTERVAL n MINUTE) FROM t"),
+    ("vertica", "athena", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(hour, n, ts) FROM t",
+     "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), ts) FROM t"),
     # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.
     ("vertica", "duckdb", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
      "SELECT DATE_DIFF('month', CAST('2024-01-31' AS DATE), CAST('2024-02-01' AS DATE))"),
@@ -212,3 +236,21 @@ def test_boundary_differences_on_postgres(postgres, call, expected):
     cursor = postgres.cursor()
     cursor.execute(m.transpile(f"SELECT {call}", "vertica", "postgres")[0])
     assert cursor.fetchone()[0] == expected
+
+
+# A late hour into the next day, a month and a quarter that end past the shorter month's last
+# day, and weeks over February of a leap year.
+SQLITE_STEPS = [
+    ("TIMESTAMPADD(HOUR, 5, CAST('2024-01-31 22:00:00' AS TIMESTAMP))", "2024-02-01 03:00:00"),
+    ("TIMESTAMPADD(DAY, 1, CAST('2024-02-28 10:30:00' AS TIMESTAMP))", "2024-02-29 10:30:00"),
+    ("TIMESTAMPADD(MONTH, 1, CAST('2024-01-31' AS DATE))", "2024-02-29"),
+    ("TIMESTAMPADD(QUARTER, 1, CAST('2023-11-30' AS DATE))", "2024-02-29"),
+    ("TIMESTAMPADD(WEEK, 2, CAST('2024-02-20' AS DATE))", "2024-03-05"),
+]
+
+
+def test_vertica_timestampadd_runs_on_sqlite():
+    cursor = sqlite3.connect(":memory:").cursor()
+    for step, value in SQLITE_STEPS:
+        cursor.execute(m.transpile(f"SELECT {step}", "vertica", "sqlite")[0])
+        assert cursor.fetchone()[0] == value, step

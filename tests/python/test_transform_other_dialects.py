@@ -343,7 +343,7 @@ NOTED = [
     ("generic", "dremio", "SELECT TIME_TO_STR(d, '%Y %W')", "SELECT TO_CHAR(d, 'YYYY %W')", "a strftime format with %W"),
     ("mysql", "dremio", "SELECT DATE_FORMAT(d, '%u %Y')", "SELECT TO_CHAR(d, 'ID YYYY')", "a DATE_FORMAT format with %u"),
     ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%U %Y')", "SELECT TO_CHAR(d, '%U YYYY')", "a DATE_FORMAT format with %U"),
-    ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%u')", "SELECT TO_CHAR(d, 'ID')", "a DATE_FORMAT format with %u"),
+    ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%u')", "SELECT TO_CHAR(d, '%u')", "a DATE_FORMAT format with %u"),
     # Java pattern letters without a MySQL specifier: a week of the year, a zone name.
     ("spark", "mysql", "SELECT TO_DATE(s, 'yyyy ww')", "SELECT STR_TO_DATE(s, '%Y ww')", "a date pattern with ww"),
     ("drill", "mysql", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm z')", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i z')",

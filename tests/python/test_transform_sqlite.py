@@ -39,7 +39,7 @@ SQLITE = [
     ("generic", "SELECT COUNT_IF(x), a ILIKE 'x%' ESCAPE '!', TRY_CAST(a AS INT)",
      "SELECT SUM(IIF(x, 1, 0)), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
     ("generic", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d), EXTRACT(QUARTER FROM d), EXTRACT(EPOCH FROM d)",
-     "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), EXTRACT(QUARTER FROM d), "
+     "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, "
      "CAST(STRFTIME('%s', d) AS REAL)"),
     ("generic", "SELECT DATE '2024-01-31'", "SELECT '2024-01-31'"),
     ("snowflake", "SELECT IFF(a, 1, 2), LTRIM(s, 'x'), RANDOM(), NVL(a, b)",

@@ -182,6 +182,11 @@ OWN_FORMS = [
     ("postgres", "SELECT a / 5 /* c */, a * 2 -- d\n, a % 3 /* e */ FROM t",
      "SELECT a / 5 /* c */, a * 2 /* d */, a % 3 /* e */ FROM t"),
     ("bigquery", "/* c */ i / 5", "i / 5 /* c */"),
+    # BigQuery reads only its own long part names, and a week part with its first weekday.
+    ("bigquery", "SELECT EXTRACT(DAYOFWEEK FROM d), EXTRACT(DAYOFYEAR FROM d), EXTRACT(ISOWEEK FROM d), "
+     "EXTRACT(WEEK(MONDAY) FROM d), EXTRACT(ISOYEAR FROM d), EXTRACT(QUARTER FROM d)",
+     "SELECT EXTRACT(DAYOFWEEK FROM d), EXTRACT(DAYOFYEAR FROM d), EXTRACT(ISOWEEK FROM d), "
+     "EXTRACT(WEEK(MONDAY) FROM d), EXTRACT(ISOYEAR FROM d), EXTRACT(QUARTER FROM d)"),
     # A comment after the right side of a IN b or of an operator read as a two-argument node is
     # written once, not again by the select item around it.
     ("clickhouse", "SELECT a IN b /* S */, c NOT IN d -- T\nFROM t WHERE x IN y /* U */",
@@ -374,6 +379,7 @@ FOREIGN_FORMS = [
     ("generic", "SELECT +DIV FROM t", "spark", "SELECT `DIV` FROM t"),
     ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
+    ("postgres", "SELECT EXTRACT(DOY FROM d)", "bigquery", "SELECT EXTRACT(DAYOFYEAR FROM d)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),
     ("postgres", "(SELECT a FROM t) UNION SELECT b FROM u", "sqlite", "SELECT * FROM (SELECT a FROM t) UNION SELECT b FROM u"),
     ("postgres", "SELECT a FROM t WHERE x > (SELECT 1) UNION SELECT 2", "sqlite",

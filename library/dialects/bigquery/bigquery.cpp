@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "parser/core/parse_entry.h"
@@ -465,7 +466,26 @@ constexpr KindRow kBigQueryKinds[] = {
 
 // Casts and types in BigQuery's names, only when BigQuery is the target: as the source its
 // types stay those the reader gave, for the target's writer to name.
+// BigQuery's DATE_ADD takes a DATE only: a value cast to DATETIME or TIMESTAMP is added to by
+// that type's own call.
+ExprPtr typed_date_add(ExprPtr n) {
+  auto& add = n->as<ast::DateAddFunc>();
+  if (!add.this_ || !add.interval || add.this_->kind() != Kind::Cast) return n;
+  const T& to = add.this_->as<ast::Cast>().to;
+  const auto* stamp = std::get_if<T::Timestamp>(&to.v);
+  std::string name;
+  if (custom_named(to, {"datetime"}) || (stamp && !stamp->timezone)) name = "DATETIME";
+  else if (custom_named(to, {"timestamp"}) || stamp) name = "TIMESTAMP";
+  else return n;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(add.this_));
+  args.push_back(make_interval(std::move(add.interval), add.unit));
+  return make_function_expr(name + (n->kind() == Kind::DateSub ? "_SUB" : "_ADD"), std::move(args));
+}
+
 constexpr KindRow kBigQueryTargetKinds[] = {
+    {Kind::DateAdd, typed_date_add},
+    {Kind::DateSub, typed_date_add},
     {Kind::Cast, mapped_cast},
     {Kind::TryCast, mapped_safe_cast},
     {Kind::SafeCast, mapped_safe_cast},

@@ -11,10 +11,12 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/named_rules.h"
 #include "dialects/sqlite/sqlite_dates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "normalization/functions/date_arithmetic.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -293,6 +295,30 @@ Result<ExprPtr> extract_node(ExprPtr n) {
   return sqlite_extract_expr(e.field, std::move(e.this_));
 }
 
+// A value cast to a time stamp (DATETIME(x) once SQLite's cast is written) keeps its time of day.
+bool holds_time(const Expression& x) {
+  if (x.kind() == Kind::Cast) return std::holds_alternative<DataType::Timestamp>(x.as<Cast>().to.v);
+  return is_function_named(x, "DATETIME");
+}
+
+// A typed date addition as DATE or DATETIME with a modifier, as SQLite's date calls add.
+Result<ExprPtr> date_add_node(ExprPtr n) {
+  auto& add = n->as<DateAddFunc>();
+  if (!add.this_ || !add.interval) return n;
+  ExprPtr amount = copy_node(*add.interval);
+  if (n->kind() == Kind::DateSub) amount = negated_amount(std::move(amount));
+  std::vector<std::string> notes;
+  const normalization::NormalizationContext context{DialectType::Generic, DialectType::SQLite, false, &notes};
+  auto built = normalization::functions::sqlite_date_add(copy_node(*add.this_), std::move(amount), unit_word(add.unit),
+                                                         context, holds_time(*add.this_));
+  if (!built) return std::unexpected(std::move(built.error()));
+  // The shared builder words its notes whole; the note channel adds the target itself.
+  constexpr std::string_view kSuffix = " is not supported in sqlite";
+  for (std::string_view note : notes) note_unsupported(note.substr(0, note.size() - kSuffix.size()));
+  if (!*built) return n;
+  return std::move(*built);
+}
+
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
 // Seconds since 1970 as SQLite's date-time text. DATETIME drops the fraction of a second: %f
@@ -347,6 +373,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Least, least_node},             {Kind::Trim, trim_node},
     {Kind::Substring, substring_node},     {Kind::DateTrunc, date_trunc_node},
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
+    {Kind::DateAdd, date_add_node},        {Kind::DateSub, date_add_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
     {Kind::Pragma, pragma_node},           {Kind::UnixToTime, unix_to_time_node},
     {Kind::AtTimeZone, at_time_zone_node},

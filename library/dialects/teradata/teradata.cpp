@@ -1,10 +1,13 @@
 #include "dialects/teradata/teradata.h"
 
+#include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -117,11 +120,30 @@ ExprPtr count_if_to_sum(ExprPtr node) {
   return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
+// Teradata has no DATE_ADD: a typed addition is d + INTERVAL 'n' UNIT. Its intervals hold two
+// digits by default, so a literal amount past 99 units, or one that is no literal, is noted.
+ExprPtr teradata_date_step(ExprPtr node) {
+  auto& add = node->as<ast::DateAddFunc>();
+  const auto text = add.interval ? number_literal_text(*add.interval) : std::nullopt;
+  const std::int64_t factor = add.unit == ast::IntervalUnit::Quarter ? 3 : add.unit == ast::IntervalUnit::Week ? 7 : 1;
+  std::int64_t n = -1;
+  if (text && std::from_chars(text->data(), text->data() + text->size(), n).ptr != text->data() + text->size()) n = -1;
+  if (n < 0 || n * factor > 99) {
+    note_unsupported("date arithmetic by other than a whole literal of 0 to 99 units");
+    return node;
+  }
+  if (ExprPtr interval = date_step_as_interval(node->kind(), add, true)) return interval;
+  note_unsupported("date arithmetic in units finer than seconds");
+  return node;
+}
+
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
 };
 
 constexpr KindRow kTeradataKinds[] = {
+    {Kind::DateAdd, teradata_date_step},
+    {Kind::DateSub, teradata_date_step},
     {Kind::IfFunc, conditional_to_case},
     {Kind::Coalesce, coalesce_without_original_name},
     {Kind::IfNull, null_default_to_coalesce},

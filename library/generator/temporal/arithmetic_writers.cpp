@@ -36,7 +36,7 @@ Status write_date_add_sub(Generator& g, const Expression& e) {
     write_string_literal(g, amount);
     return {};
   }
-  if (g.target_in(dialects({D::Trino, D::Presto}))) {
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
     CallWriter call(g, name);
     call.string_arg(g.cfg().uppercase_keywords ? interval_unit_name(d.unit) : ascii_lowered(interval_unit_name(d.unit)));
     if (d.interval && is_integer_expression(*d.interval)) call.arg(d.interval);
@@ -126,12 +126,13 @@ std::string date_part_name(const Generator& g, const F& field) {
   static constexpr std::string_view kNames[] = {
       "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "", "", "WEEK", "",
       "QUARTER", "EPOCH", "TIMEZONE", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "DATE", "TIME", ""};
-  const bool snowflake_or_duckdb = g.target_in(dialects({D::Snowflake, D::DuckDB}));
+  // BigQuery reads only the long names of these two parts.
+  const bool long_names = g.target_in(dialects({D::Snowflake, D::DuckDB, D::BigQuery}));
   std::string_view name;
   if (std::holds_alternative<F::DayOfWeek>(field.v))
-    name = snowflake_or_duckdb ? "DAYOFWEEK" : g.target_in(dialects({D::TSQL, D::Fabric})) ? "WEEKDAY" : "DOW";
+    name = long_names ? "DAYOFWEEK" : g.target_in(dialects({D::TSQL, D::Fabric})) ? "WEEKDAY" : "DOW";
   else if (std::holds_alternative<F::DayOfYear>(field.v))
-    name = snowflake_or_duckdb ? "DAYOFYEAR" : "DOY";
+    name = long_names ? "DAYOFYEAR" : "DOY";
   else
     name = kNames[field.v.index()];
   return g.cfg().uppercase_keywords ? std::string(name) : ascii_lowered(name);

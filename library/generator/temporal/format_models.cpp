@@ -66,6 +66,14 @@ constexpr TokenTable kMysql = table(
      {'R', "%H:%i"}, {'X', "%T"}, {'c', "%a %b %e %T %Y"}, {'V', "%v"}, {'G', "%x"}},
     {{'d', "%e"}, {'m', "%c"}, {'H', "%k"}, {'I', "%l"}}, Unlisted::PercentWithNext);
 
+// MySQL's specifiers as TO_CHAR elements; FM keeps names and unpadded numbers unpadded.
+constexpr TokenTable kMysqlToPostgres = table(
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'c', "FMMM"}, {'d', "DD"}, {'e', "FMDD"}, {'D', "FMDDth"},
+     {'H', "HH24"}, {'k', "FMHH24"}, {'h', "HH12"}, {'I', "HH12"}, {'l', "FMHH12"}, {'i', "MI"}, {'S', "SS"},
+     {'s', "SS"}, {'f', "US"}, {'p', "AM"}, {'r', "HH12:MI:SS AM"}, {'T', "HH24:MI:SS"}, {'j', "DDD"},
+     {'a', "Dy"}, {'W', "FMDay"}, {'b', "Mon"}, {'M', "FMMonth"}, {'v', "IW"}, {'x', "IYYY"}},
+    {}, Unlisted::PercentWithNext);
+
 // Java patterns: one letter for an unpadded number, two for a padded one.
 constexpr TokenTable java_table(bool padded) {
   TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'M', "m"}, {'S', "s"},
@@ -192,6 +200,7 @@ std::string convert_model(std::string_view model, const ModelRow (&rows)[N]) {
 
 std::string convert_format_to_oracle(std::string_view format) { return convert_strftime(format, kOracle); }
 std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
+std::string convert_mysql_format_to_postgres(std::string_view format) { return convert_strftime(format, kMysqlToPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
 std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
 // The first directive of `format` whose letter is in `letters`.
@@ -209,8 +218,10 @@ std::optional<std::string> directive_without_postgres_form(std::string_view form
 std::optional<std::string> directive_without_oracle_form(std::string_view format) {
   return first_directive_of(format, "UWu");
 }
+// Weeks from the first Sunday or Monday, their years, the weekday from 0 and a percent sign
+// have no element.
 std::optional<std::string> mysql_directive_without_postgres_form(std::string_view format) {
-  return first_directive_of(format, "UuVX");
+  return first_directive_of(format, "UuVXw%");
 }
 // %u counts Monday weeks of four days or more from 0, %V and %X Sunday weeks from 1 with their
 // year; strftime's %U is MySQL's own.

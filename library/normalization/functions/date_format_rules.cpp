@@ -146,8 +146,7 @@ Result<ExprPtr> mysql_format_postgres(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
   if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
     return std::unexpected(std::move(noted.error()));
-  const std::string strftime = mysql_to_strftime(format);
-  std::string text = convert_format(strftime, kStrftimeToPostgres);
+  std::string text = gen::convert_mysql_format_to_postgres(format);
   // MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(std::move(text)));
 }

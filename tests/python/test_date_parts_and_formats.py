@@ -1,0 +1,76 @@
+"""Date parts and date formats written in each target's own spelling: the exact text, and where
+the target runs here, the values the source gives."""
+
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+# Every MySQL directive with a TO_CHAR element, in one format.
+MYSQL_FORMAT = "%W %a %M %b %D %e %c %Y-%m-%d %y %H:%i:%s %k %l %h %I %p %r %T %j %f %v %x"
+
+WRITTEN = [
+    ("mysql", "postgres", f"SELECT DATE_FORMAT(d, '{MYSQL_FORMAT}')",
+     "SELECT TO_CHAR(d, 'FMDay Dy FMMonth Mon FMDDth FMDD FMMM YYYY-MM-DD YY HH24:MI:SS FMHH24 FMHH12 HH12 HH12 "
+     "AM HH12:MI:SS AM HH24:MI:SS DDD US IW IYYY')"),
+    # Weeks from a first Sunday or Monday and the weekday from 0 have no element.
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%w')",
+     "!Unsupported: a DATE_FORMAT format with %w is not supported in postgresql", "raise"),
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%U')",
+     "!Unsupported: a DATE_FORMAT format with %U is not supported in postgresql", "raise"),
+    # SQLite's quarter is counted from its month.
+    ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
+    ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
+]
+
+
+def test_date_parts_and_formats_written_for_targets():
+    check(WRITTEN)
+
+
+# A Monday in ISO week 1 of its year, a Sunday in the previous ISO year, the 2nd, 3rd, 11th and
+# 22nd of months, an afternoon and a morning.
+DAYS = ["2024-01-01 13:05:09.250000", "2023-01-01 00:00:00", "2024-03-02 09:30:00", "2022-10-03 23:59:59",
+        "2021-07-11 12:00:00", "2020-12-22 00:01:02"]
+QUARTERS = [1, 1, 1, 4, 3, 4]
+
+
+def formatted(m, cursor, target, day):
+    sql = f"SELECT DATE_FORMAT(CAST('{day}' AS DATETIME(6)), '{MYSQL_FORMAT}')"
+    cursor.execute(m.transpile(sql, "mysql", target)[0])
+    return cursor.fetchone()[0]
+
+
+def quarters(m, cursor, source, target, cast):
+    out = []
+    for day in DAYS:
+        cursor.execute(m.transpile(f"SELECT EXTRACT(QUARTER FROM CAST('{day}' AS {cast}))", source, target)[0])
+        out.append(int(cursor.fetchone()[0]))
+    return out
+
+
+def test_quarter_on_sqlite(m):
+    assert quarters(m, sqlite3.connect(":memory:").cursor(), "postgres", "sqlite", "TIMESTAMP") == QUARTERS
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):
+    on_postgres = [formatted(m, postgres.cursor(), "postgres", day) for day in DAYS]
+    on_mysql = [formatted(m, mariadb.cursor(), "mysql", day) for day in DAYS]
+    assert on_postgres == on_mysql
+    assert on_postgres[0].startswith("Monday Mon January Jan 1st 1 1 2024-01-01 24 13:05:09 13 1 01 01 PM")
+
+
+def test_quarter_on_postgres(m, postgres):
+    assert quarters(m, postgres.cursor(), "postgres", "postgres", "TIMESTAMP") == QUARTERS
