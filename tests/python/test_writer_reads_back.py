@@ -492,6 +492,9 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
 # Input the reader used to accept while dropping or misreading text: now a parse error.
 DROPPED_TEXT = [
     ("generic", "SELECT TOP 10"),
+    # an empty argument between two commas (once read as f(a, b), moving the later arguments)
+    ("generic", "SELECT SUBSTR(s,, 3)"),
+    ("clickhouse", "SELECT xp(p,,1)"),
     ("oracle", "SELECT TOP 10  LIMIT 10"),
     ("clickhouse", "SELECT URL, COUNT(*) AS  (*) DESC LIMIT 10"),
     # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)

@@ -826,9 +826,8 @@ Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
     }
     if (at_call_settings(p)) break;
     args.push_back(TRY(parse_function_argument(p)));
+    // f(a,,b) is refused: read as f(a, b) it would move every later argument by one.
     if (!p.consume(TT::Comma)) break;
-    while (p.consume(TT::Comma)) {
-    }
   }
   if (at_call_settings(p)) args.push_back(TRY(parse_call_settings(p)));
   return args;

@@ -267,7 +267,7 @@ TEST(ExpressionParser, NamesCallsAndQualifiedNames) {
       {G, "f(DISTINCT x)", "function([x], distinct=true, name=f)"},
       {G, "f(*, x)", "function([star(), x], name=f)"},
       {G, "f(* EXCLUDE (a))", "function([star(except=[a])], name=f)"},
-      {G, "f(a, , b)", "function([a, b], name=f)"},
+      {G, "f(a, , b)", "Parse error at line 1, column 7: Unexpected token: Comma"},
       {G, "f(a,)", "Parse error at line 1, column 6: Unexpected token: RParen"},
       {G, "f(x -> x + 1)", "function([lambda(body=add(x, 1), parameters=[x])], name=f)"},
       {G, "f(x => 1)", "function([named_argument(name=x, separator=DArrow, value=1)], name=f)"},

@@ -78,7 +78,7 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {G, "SELECT a window FROM t"}, {DUCK, "SELECT x: 1 + 2"}, {G, "SELECT * FROM t a"}, {G, "SELECT * FROM t \"a\""},
     {G, "SELECT * FROM t a (x, y)"}, {G, "SELECT * FROM t array"}, {PG, "SELECT * FROM t timeseries"},
     {G, "SELECT * FROM a POSITIONAL"}, {SF, "SELECT * FROM t1 ASOF JOIN t2 offset MATCH_CONDITION (t1.ts >= t2.ts)"},
-    {G, "f()"}, {G, "f(DISTINCT x)"}, {G, "f(*, x)"}, {G, "f(* EXCLUDE (a))"}, {G, "f(a, , b)"}, {G, "f(x -> x + 1)"},
+    {G, "f()"}, {G, "f(DISTINCT x)"}, {G, "f(*, x)"}, {G, "f(* EXCLUDE (a))"}, {G, "f(x -> x + 1)"},
     {G, "f(x => 1)"}, {G, "f('a' /* c */)"}, {G, "f(a /* c */)"}, {G, "sum(x)"}, {G, "typeof(a, b, c)"},
     {G, "Array_Size(a, 1)"}, {G, "count_if(c > 1)"}, {G, "my_udf(1)"}, {PG, "x::INT::TEXT"},
     {PG, "a::DECIMAL(10, 2) + 1"}, {PG, "-x::INT"}, {PG, "x NOTNULL"}, {G, "CAST(x AS INTEGER)"},
