@@ -185,7 +185,10 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
-       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_bounded_text_cast(std::move(n), char_is_unpadded); });
+       const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
+         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_decimal_is_whole);
+       });
      }},
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
