@@ -177,11 +177,13 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
      }},
+    // A split unnested in FROM as T-SQL's STRING_SPLIT rows.
     {[](const Ctx& c) { return source_is(c, {D::BigQuery, D::Trino, D::Presto, D::Athena}) && kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
+    // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
@@ -190,6 +192,7 @@ constexpr StageStep kStageSteps[] = {
          return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_decimal_is_whole);
        });
      }},
+    // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
     // 16. Normalization.
