@@ -692,9 +692,8 @@ PyObject* fn_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
         options.strict_syntax = strict_syntax;
         options.semantic = semantic_rules;
         if (!decode_complexity_guard_argument(guard_dict, options.complexity_guard)) return nullptr;
-        std::string text(sql);
         const DialectType type = dialect->dialect_type;
-        ValidationResult result = without_lock([&] { return validation::validate_sql(text, type, options); });
+        ValidationResult result = without_lock([&] { return validation::validate_sql(sql, type, options); });
         return new_result(std::move(result));
       },
       nullptr);
@@ -739,9 +738,8 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
           options.function_catalog = std::make_shared<const FunctionCatalogIndex>(std::move(*index));
         }
         if (!decode_complexity_guard_argument(guard_dict, options.complexity_guard)) return nullptr;
-        std::string text(sql);
         ValidationResult result =
-            without_lock([&] { return validation::run_schema_validation(text, type, schema_ptr, options); });
+            without_lock([&] { return validation::run_schema_validation(sql, type, schema_ptr, options); });
         return new_result(std::move(result));
       },
       nullptr);

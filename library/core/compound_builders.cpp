@@ -1,5 +1,7 @@
 #include "core/compound_builders.h"
 
+#include "core/node_builders.h"
+
 namespace trelvane {
 
 using namespace ast;
@@ -45,6 +47,21 @@ ExprPtr make_boolean(bool value) { return make_node(Kind::Boolean, BooleanLitera
 ExprPtr make_number_text(std::string text) { return make_node(Kind::Literal, Literal{Literal::Number{std::move(text)}}); }
 
 ExprPtr make_star() { return make_node(Kind::Star, Star{}); }
+
+ExprPtr make_named_argument(std::string name, ExprPtr value, NamedArgSeparator separator) {
+  NamedArgument argument;
+  argument.name = make_identifier(std::move(name));
+  argument.value_ = std::move(value);
+  argument.separator = separator;
+  return make_node(Kind::NamedArgument, std::move(argument));
+}
+
+ExprPtr make_flatten_call(ExprPtr value, bool outer) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_named_argument("INPUT", std::move(value), NamedArgSeparator::DArrow));
+  if (outer) args.push_back(make_named_argument("OUTER", make_boolean(true), NamedArgSeparator::DArrow));
+  return make_function_expr("FLATTEN", std::move(args));
+}
 
 ExprPtr make_cast(ExprPtr operand, DataType type) {
   Cast c;

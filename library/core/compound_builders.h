@@ -28,6 +28,10 @@ ast::ExprPtr make_boolean(bool value);
 // A number literal with the given decimal text.
 ast::ExprPtr make_number_text(std::string text);
 ast::ExprPtr make_star();
+// name => value, name := value, ...: a named argument with the given separator.
+ast::ExprPtr make_named_argument(std::string name, ast::ExprPtr value, ast::NamedArgSeparator separator);
+// FLATTEN(INPUT => value[, OUTER => TRUE]): OUTER keeps a row for an empty or NULL array.
+ast::ExprPtr make_flatten_call(ast::ExprPtr value, bool outer);
 // CAST(operand AS type), written in the CAST(...) form.
 ast::ExprPtr make_cast(ast::ExprPtr operand, ast::DataType type);
 // A searched CASE (no operand); `otherwise` may be absent.

@@ -1,5 +1,6 @@
 #include "dialects/date_steps.h"
 
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,13 @@ std::optional<ast::IntervalUnit> simple_unit(const ast::Interval& interval) {
   const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->v);
   if (!simple) return std::nullopt;
   return simple->unit;
+}
+
+std::optional<std::int64_t> integer_text(std::string_view text) {
+  std::int64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
 }
 
 }  // namespace
@@ -73,6 +81,26 @@ ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add) {
   args.push_back(std::move(add.interval));
   args.push_back(std::move(add.this_));
   return make_function_expr(std::string(name), std::move(args));
+}
+
+ast::ExprPtr date_step_as_interval(Kind kind, ast::DateAddFunc& add, bool literal_only) {
+  using U = ast::IntervalUnit;
+  if (!add.this_ || !add.interval || add.unit > U::Second) return nullptr;
+  const std::int64_t factor = add.unit == U::Quarter ? 3 : add.unit == U::Week ? 7 : 1;
+  const U unit = add.unit == U::Quarter ? U::Month : add.unit == U::Week ? U::Day : add.unit;
+  const auto text = number_literal_text(*add.interval);
+  const auto whole = text ? integer_text(*text) : std::nullopt;
+  ast::ExprPtr amount;
+  if (whole) amount = make_string_literal(std::to_string(*whole * factor));
+  else if (text && factor == 1) amount = make_string_literal(std::string(*text));
+  else if (literal_only) return nullptr;
+  else if (factor == 1) amount = make_paren(std::move(add.interval));
+  else amount = make_paren(make_binary(Kind::Mul, parenthesize_compound(std::move(add.interval)), make_number_literal(factor)));
+  ast::Interval interval;
+  interval.this_ = std::move(amount);
+  interval.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  return make_binary(kind == Kind::DateSub ? Kind::Sub : Kind::Add, std::move(add.this_),
+                     make_node(Kind::Interval, std::move(interval)));
 }
 
 }  // namespace trelvane::dialects

@@ -31,4 +31,11 @@ std::string_view unit_word(ast::IntervalUnit unit) noexcept;
 // Vertica's TIMESTAMPADD.
 ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add);
 
+// A DateAdd or DateSub node as date + INTERVAL 'n' UNIT or date - INTERVAL 'n' UNIT, its fields
+// moved out, for the Hive family, whose DATE_ADD takes days only and whose intervals know no
+// quarter or week: a whole number of those becomes months or days. Another amount is put in
+// parentheses (INTERVAL (n) HOUR) unless `literal_only`, which gives null for it; a unit finer
+// than seconds gives null.
+ast::ExprPtr date_step_as_interval(ast::Kind kind, ast::DateAddFunc& add, bool literal_only);
+
 }  // namespace trelvane::dialects

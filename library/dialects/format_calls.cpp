@@ -22,10 +22,20 @@ std::string format_model_to_java(std::string_view format) {
   return strftime_to_java(nf::convert_format(ascii_uppercase(format), nf::kFormatModelToStrftime));
 }
 
+namespace {
+
+void note_gap(FormatGap gap, std::string_view format, PercentFormat from) {
+  if (const auto missing = gap ? gap(format) : std::nullopt)
+    note_unsupported((from == PercentFormat::Mysql ? "a DATE_FORMAT format with " : "a strftime format with ") + *missing);
+}
+
+}  // namespace
+
 ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target, PercentFormat from,
-                                   FormatConverter convert) {
+                                   FormatConverter convert, FormatGap gap) {
   if (call.args.size() < 2) return nullptr;
   if (auto format = plain_string_literal_text(*call.args[1])) {
+    note_gap(gap, *format, from);
     std::string text = from == PercentFormat::Mysql ? mysql_format_as_strftime(*format) : std::string(*format);
     call.args[1] = make_string_literal(convert ? convert(text) : std::move(text));
   } else if (convert || from == PercentFormat::Mysql) {
@@ -34,9 +44,10 @@ ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target,
   return make_function_expr(std::string(target), std::move(call.args));
 }
 
-ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert) {
+ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert, FormatGap gap) {
   auto& t = node->as<ast::TimeToStr>();
   if (t.culture || t.zone) note_unsupported("TIME_TO_STR with a culture or zone");
+  note_gap(gap, t.format, PercentFormat::Strftime);
   std::vector<ast::ExprPtr> args;
   args.push_back(std::move(t.this_));
   args.push_back(make_string_literal(convert ? convert(t.format) : std::move(t.format)));

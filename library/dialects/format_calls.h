@@ -3,6 +3,7 @@
 // texts are converted by the writers' token tables, so each target's table exists once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,19 +14,22 @@ namespace trelvane::dialects {
 
 enum class PercentFormat { Strftime, Mysql };
 using FormatConverter = std::string (*)(std::string_view strftime_format);
+// The first directive of a format that the target's elements cannot count as the source does.
+using FormatGap = std::optional<std::string> (*)(std::string_view format);
 
 // A MySQL format's minute and second directives (%i, %s) and %T as strftime's.
 std::string mysql_format_as_strftime(std::string_view format);
 
 // target(value, format, further arguments) from a call (value, format, ...): a literal format
 // goes through `convert` (after MySQL's directives are read as strftime's); any other format
-// is kept, and noted when the target reads its tokens otherwise (`convert` given). Null
-// (call kept) with fewer than two arguments.
+// is kept, and noted when the target reads its tokens otherwise (`convert` given). A directive
+// `gap` finds in the literal is noted. Null (call kept) with fewer than two arguments.
 ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target, PercentFormat from,
-                                   FormatConverter convert);
+                                   FormatConverter convert, FormatGap gap = nullptr);
 
 // A TIME_TO_STR node (its format written with strftime directives) as target(value, format).
-ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert);
+ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert,
+                              FormatGap gap = nullptr);
 
 // Java patterns (yyyy-MM-dd HH:mm:ss), as Drill's and Hive's formatting calls read them.
 std::string strftime_to_java(std::string_view format);

@@ -26,25 +26,32 @@ using D = DialectType;
 
 // ---- date parts for targets without YEAR(), MONTH(), DAY() ... ----------------------------
 
+// Targets whose date parts are read only through EXTRACT; those without QUARTER() besides.
+constexpr DialectSet kExtractOnlyTargets{D::PostgreSQL, D::CockroachDB, D::BigQuery, D::Oracle};
+constexpr DialectSet kQuarterExtractTargets{D::PostgreSQL, D::CockroachDB, D::Redshift, D::BigQuery, D::TSQL, D::Fabric};
+
 struct DatePart {
   Kind kind;
   DateTimeField field;
   std::string_view strftime_format;
+  const DialectSet& extract_targets;
 };
 
 const DatePart* date_part_of(Kind kind) {
   static const DatePart kDateParts[] = {
-      {Kind::Year, {DateTimeField::Year{}}, "%Y"},     {Kind::Month, {DateTimeField::Month{}}, "%m"},
-      {Kind::Day, {DateTimeField::Day{}}, "%d"},       {Kind::Hour, {DateTimeField::Hour{}}, "%H"},
-      {Kind::Minute, {DateTimeField::Minute{}}, "%M"}, {Kind::Second, {DateTimeField::Second{}}, "%S"},
+      {Kind::Year, {DateTimeField::Year{}}, "%Y", kExtractOnlyTargets},
+      {Kind::Month, {DateTimeField::Month{}}, "%m", kExtractOnlyTargets},
+      {Kind::Day, {DateTimeField::Day{}}, "%d", kExtractOnlyTargets},
+      {Kind::Hour, {DateTimeField::Hour{}}, "%H", kExtractOnlyTargets},
+      {Kind::Minute, {DateTimeField::Minute{}}, "%M", kExtractOnlyTargets},
+      {Kind::Second, {DateTimeField::Second{}}, "%S", kExtractOnlyTargets},
+      // SQLite's quarter is counted from its month.
+      {Kind::Quarter, {DateTimeField::Quarter{}}, "%m", kQuarterExtractTargets},
   };
   for (const DatePart& part : kDateParts)
     if (part.kind == kind) return &part;
   return nullptr;
 }
-
-// Targets whose date parts are read only through EXTRACT.
-constexpr DialectSet kExtractOnlyTargets{D::PostgreSQL, D::CockroachDB, D::BigQuery, D::Oracle};
 
 // YEAR(x) and its siblings where the target has no such function: EXTRACT(YEAR FROM x), and
 // for SQLite CAST(STRFTIME('%Y', x) AS INTEGER).
@@ -57,9 +64,12 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(make_string_literal(std::string(part->strftime_format)));
     args.push_back(std::move(operand));
     node = make_cast(make_function_expr("STRFTIME", std::move(args)), DataType{DataType::Int{}});
+    if (part->kind == Kind::Quarter)
+      node = make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
+                         make_number_literal(3));
     return true;
   }
-  if (!kExtractOnlyTargets.contains(context.target)) {
+  if (!part->extract_targets.contains(context.target)) {
     node->as<UnaryFunc>().this_ = std::move(operand);
     return false;
   }
@@ -905,7 +915,8 @@ bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& co
 }
 
 bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& context) {
-  if (context.target == D::SQLite || kExtractOnlyTargets.contains(context.target))
+  if (context.target == D::SQLite || kExtractOnlyTargets.contains(context.target) ||
+      kQuarterExtractTargets.contains(context.target))
     if (date_part_for_target(node, context)) return true;
   if (context.source != context.target && node->kind() == Kind::Literal &&
       timestamp_literal_for_target(node, context))

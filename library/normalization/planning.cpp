@@ -319,8 +319,30 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
   return p.s == D::SQLite && p.t == D::MySQL && !f.args.empty() ? scalar(7) : std::nullopt;
 }
 
+// MySQL's date names that other targets spell their own way.
+Plan mysql_date_name(const Function&, const Pair& p) {
+  return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
+}
+
+// SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
+Plan sqlite_value_call(const Function& f, const Pair& p) {
+  return p.s == D::SQLite && p.target({D::PostgreSQL, D::MySQL, D::DuckDB}) && !f.args.empty() ? scalar(7) : std::nullopt;
+}
+// PostgreSQL's AGE has no equal outside it and DuckDB.
+Plan postgres_age_call(const Function&, const Pair& p) {
+  return kPostgresFamily.contains(p.s) && !kPostgresFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
+
 constexpr NameRule kOwnRules[] = {
     {"DATE", sqlite_date_call},
+    {"TIME", sqlite_value_call},
+    {"JULIANDAY", sqlite_value_call},
+    {"AGE", postgres_age_call},
+    {"WEEKDAY", mysql_date_name},
+    {"WEEK", mysql_date_name},
+    {"YEARWEEK", mysql_date_name},
+    {"DAYNAME", mysql_date_name},
+    {"MAKEDATE", mysql_date_name},
     {"DATETIME", sqlite_date_call},
     {"SEQUENCE",
      [](const Function&, const Pair& p) {

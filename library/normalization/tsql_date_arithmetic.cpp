@@ -408,14 +408,24 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, con
   if (!op.left || !op.right) return nullptr;
   const Expression* value = op.left.get();
   const Expression* amount = op.right.get();
-  if (node.kind() == Kind::Add && is_day_count(*value) && is_oracle_date_operand(*amount)) std::swap(value, amount);
-  if (!is_oracle_date_operand(*value) || !is_day_count(*amount)) return nullptr;
-  ExprPtr days = copy_node(*amount);
+  const auto days_of = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
+  if (node.kind() == Kind::Add && days_of(*value) && is_oracle_date_operand(*amount)) std::swap(value, amount);
+  if (!is_oracle_date_operand(*value) || !days_of(*amount)) return nullptr;
+  // SQLite would cut 1/24 to 0: a quotient adds its seconds, read exactly.
+  const bool quotient = dialects::is_day_quotient(*amount);
+  ExprPtr days;
+  if (quotient) {
+    const auto seconds = dialects::day_quotient_seconds(*amount);
+    if (!seconds) return unkept(context, "Oracle date plus a quotient of days that is no whole number of seconds", nullptr);
+    days = make_number_literal(*seconds);
+  } else {
+    days = copy_node(*amount);
+  }
   if (node.kind() == Kind::Sub) days = dialects::negated_amount(std::move(days));
   // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
   if (is_function_named(*value, "DATETIME") && value->as<Function>().args.size() == 1)
     value = value->as<Function>().args.front().get();
-  return functions::sqlite_date_add(copy_node(*value), std::move(days), "DAY", context, true);
+  return functions::sqlite_date_add(copy_node(*value), std::move(days), quotient ? "SECOND" : "DAY", context, true);
 }
 
 }  // namespace

@@ -82,6 +82,15 @@ std::string map_case(std::string_view text, Map map) {
   return out;
 }
 
+// ASCII and not in the quotes strip_identifier_quotes removes.
+bool is_plain_name(std::string_view text) {
+  if (text.size() > 1) {
+    const char close = text.front() == '"' ? '"' : text.front() == '`' ? '`' : text.front() == '[' ? ']' : '\0';
+    if (close && text.back() == close) return false;
+  }
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool lowers_quoted(DialectType d) {
   switch (d) {
     case DialectType::BigQuery: case DialectType::DuckDB: case DialectType::SQLite: case DialectType::Hive:
@@ -132,6 +141,13 @@ std::pair<std::string, bool> strip_identifier_quotes(std::string_view text) {
 std::string normalize_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case,
                                       bool enabled) {
   if (!enabled) return std::string(text);
+  if (is_plain_name(text)) {
+    // The usual name: unquoted ASCII, whose letters alone change case.
+    std::string out(text);
+    if (dialect == DialectType::Snowflake) for (char& c : out) c = ascii_upper(c);
+    else if (dialect != DialectType::BigQuery || !keep_bigquery_case) for (char& c : out) c = ascii_lower(c);
+    return out;
+  }
   auto [name, quoted] = strip_identifier_quotes(text);
   if (quoted) return lowers_quoted(dialect) ? unicode_lower(name) : name;
   if (dialect == DialectType::Snowflake) return unicode_upper(name);

@@ -6,6 +6,7 @@
 
 #include "dialects/dialect.h"
 #include "parser/core/parse_entry.h"
+#include "core/text_case.h"
 #include "semantic/names.h"
 
 namespace trelvane::semantic {
@@ -257,6 +258,23 @@ const IndexedTable* SchemaIndex::find_table(std::string_view name) const {
   return resolve_path(join(split_name(name), SIZE_MAX), name, nullptr);
 }
 
+void SchemaIndex::append_normalized_part(std::string& path, std::string_view part) const {
+  const DialectType dialect = resolution_dialect();
+  const bool plain = std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+                     (part.empty() || (part.front() != '"' && part.front() != '`' && part.front() != '['));
+  if (!plain) {
+    path += normalize_name_part(part, true);
+    return;
+  }
+  // Unquoted ASCII: only its letters change, as normalize_name_part changes them.
+  const std::size_t at = path.size();
+  path += part;
+  if (dialect == DialectType::Snowflake)
+    for (std::size_t i = at; i < path.size(); ++i) path[i] = ascii_upper(path[i]);
+  else if (dialect != DialectType::BigQuery)
+    for (std::size_t i = at; i < path.size(); ++i) path[i] = ascii_lower(path[i]);
+}
+
 const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
   if (tables_.empty()) return nullptr;
   // The reference's parts as written, joined, then split and normalized as any dotted name.
@@ -267,7 +285,7 @@ const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
       auto dot = part.find('.', from);
       if (!first) path += '.';
       first = false;
-      path += normalize_name_part(part.substr(from, dot == std::string_view::npos ? dot : dot - from), true);
+      append_normalized_part(path, part.substr(from, dot == std::string_view::npos ? dot : dot - from));
       if (dot == std::string_view::npos) return;
       from = dot + 1;
     }

@@ -121,6 +121,8 @@ class SchemaIndex {
   Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
 
  private:
+  // Appends a name part as normalize_name_part gives it, keeping BigQuery's case.
+  void append_normalized_part(std::string& path, std::string_view part) const;
   const IndexedTable* resolve_path(const std::string& path, std::string_view name, std::string* error) const;
 
   std::optional<DialectType> dialect_;

@@ -7,6 +7,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "core/thread_kept.h"
 #include "semantic/level_walk.h"
 
 namespace trelvane::semantic {
@@ -30,6 +31,7 @@ Scope new_child_scope(const Scope& parent, const ast::Expression* node, ScopeTyp
   child.can_be_correlated = parent.can_be_correlated || type == ScopeType::Subquery;
   child.scope_type = type;
   child.level_only = parent.level_only;
+  child.no_expression_subqueries = parent.no_expression_subqueries;
   return child;
 }
 
@@ -196,11 +198,21 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
   }
 }
 
+// What add_expression_subqueries fills and empties again, kept by the thread. The queries a
+// SELECT names are listed before any is walked, so that the walks of the SELECTs inside them
+// reuse the same storage; each call lists its queries after those of the calls around it.
+struct SubqueryStorage {
+  std::vector<const ast::Expression*> sources, children, queries;
+  LevelWalk walk;
+};
+
 // The expression subqueries of a SELECT, each made a Subquery scope once, in the order of the
 // SELECT's fields and, within one, of the walk. FROM items, join tables, LATERAL VIEWs and
 // CTE definitions are sources, handled by the source rules.
 void add_expression_subqueries(const ast::Expression& node, const ast::Select& select, Scope& scope) {
-  std::vector<const ast::Expression*> sources;
+  SubqueryStorage& kept = thread_kept<SubqueryStorage>();
+  std::vector<const ast::Expression*>& sources = kept.sources;
+  sources.clear();
   if (select.from)
     for (const ast::ExprPtr& item : select.from->expressions) sources.push_back(item.get());
   for (const ast::Join& join : select.joins) sources.push_back(join.this_.get());
@@ -210,13 +222,13 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
     sources.push_back(select.with->search.get());
   }
   std::sort(sources.begin(), sources.end());
-  std::vector<const ast::Expression*> children;
-  push_children(node, children);
-  LevelWalk walk;
-  for (const ast::Expression* child : children) {
+  kept.children.clear();
+  push_children(node, kept.children);
+  const std::size_t first = kept.queries.size();
+  for (const ast::Expression* child : kept.children) {
     if (std::binary_search(sources.begin(), sources.end(), child)) continue;
-    walk.restart(*child);
-    while (const ast::Expression* n = walk.next()) {
+    kept.walk.restart(*child);
+    while (const ast::Expression* n = kept.walk.next()) {
       const ast::Expression* query = nullptr;
       switch (n->kind()) {
         case K::Subquery:
@@ -229,12 +241,17 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
         default: break;
       }
       // Each query is the child of the one node naming it, so none is met twice.
-      if (!query) continue;
-      Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
-      walk_child(*query, sub);
-      scope.subquery_scopes.push_back(std::move(sub));
+      if (query) kept.queries.push_back(query);
     }
   }
+  const std::size_t end = kept.queries.size();
+  for (std::size_t i = first; i < end; ++i) {
+    const ast::Expression* query = kept.queries[i];
+    Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
+    walk_child(*query, sub);
+    scope.subquery_scopes.push_back(std::move(sub));
+  }
+  kept.queries.resize(first);
 }
 
 void collect_post_order(const Scope& scope, std::vector<const Scope*>& out) {
@@ -342,6 +359,7 @@ const ScopeSource* CteSources::find(std::string_view name) const {
 }
 
 const ScopeSource* CteSources::find_ignoring_case(std::string_view name) const {
+  if (!layer_) return nullptr;
   if (const ScopeSource* exact = find(name)) return exact;
   // The outermost layer holds the earliest definitions.
   std::vector<std::pair<const Layer*, std::size_t>> chain;
@@ -377,9 +395,10 @@ void CteSources::insert(const std::string& name, const ScopeSource& source) {
   visible_ = layer.entries.size();
 }
 
-Scope build_scope(const ast::Expression& expression) {
+Scope build_scope(const ast::Expression& expression, bool expression_subqueries) {
   Scope root;
   root.expression = &expression;
+  root.no_expression_subqueries = !expression_subqueries;
   walk_scope_node(expression, root);
   return root;
 }
@@ -450,7 +469,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
         for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
       for (const ast::Join& join : select.joins) add(join.this_.get());
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
-      if (!scope.level_only) add_expression_subqueries(*node, select, scope);
+      if (!scope.level_only && !scope.no_expression_subqueries) add_expression_subqueries(*node, select, scope);
       return;
     }
     default:

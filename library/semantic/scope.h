@@ -118,6 +118,7 @@ struct Scope {
   bool can_be_correlated = false;
   bool is_lateral = false;
   bool level_only = false;  // child scopes were left empty (see build_level_scope)
+  bool no_expression_subqueries = false;  // the statement holds none: they are not looked for
   ScopeType scope_type = ScopeType::Root;
 };
 
@@ -132,8 +133,10 @@ decltype(auto) visit_set_operation(const ast::Expression& node, F&& f) {
   }
 }
 
-// The scope tree of a statement; kinds without scope rules give an empty root scope.
-Scope build_scope(const ast::Expression& expression);
+// The scope tree of a statement; kinds without scope rules give an empty root scope. A caller
+// that knows the statement holds no expression subquery (a subquery without alias, IN, EXISTS,
+// ANY or ALL of a query) may say so, and its levels are not searched for them.
+Scope build_scope(const ast::Expression& expression, bool expression_subqueries = true);
 
 // The scope of one query level: its sources and CTEs are registered, but the scopes below it
 // (CTE bodies, derived tables, subqueries, set operands) are left empty, so checks that visit

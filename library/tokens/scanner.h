@@ -184,7 +184,7 @@ class Scanner {
   // --- prefixed, raw and dollar-quoted strings (scanner_prefixed.h)
   std::optional<bool> scan_prefixed_string(char32_t letter, std::size_t word_begin);
   bool scan_prefixed_single_quoted(TokenType type, std::string prefix_text, bool backslashes);
-  bool scan_prefixed_double_quoted(TokenType type);
+  bool scan_prefixed_decoded(TokenType type, char32_t quote);
   void scan_prefixed_escape(std::string& out);
   bool scan_raw_string(char32_t quote);
   bool scan_raw_triple_body(char32_t quote);

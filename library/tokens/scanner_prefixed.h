@@ -24,14 +24,15 @@ std::optional<bool> Scanner<kChars, kParser>::scan_prefixed_string(char32_t lett
     // string's (MySQL's N'a\0b' holds a NUL), so its value round-trips.
     case 'N':
       return quote == '\'' ? scan_single_quoted_string(TokenType::NationalString)
-                           : scan_prefixed_double_quoted(TokenType::NationalString);
+                           : scan_prefixed_decoded(TokenType::NationalString, quote);
+    // A byte string's text is its value: escapes are decoded here, in either quotes, and the
+    // writer and the transforms that rebuild it as a binary cast escape that value again.
     case 'B':
-      if (quote == '"') return scan_prefixed_double_quoted(TokenType::ByteString);
-      return scan_prefixed_single_quoted(config_.b_prefix_bytes ? TokenType::ByteString : TokenType::BitString, {},
-                                         settings_.backslash_escapes);
+      if (quote == '"' || config_.b_prefix_bytes) return scan_prefixed_decoded(TokenType::ByteString, quote);
+      return scan_prefixed_single_quoted(TokenType::BitString, {}, settings_.backslash_escapes);
     case 'X':
       return quote == '\'' ? scan_prefixed_single_quoted(TokenType::HexString, {}, settings_.backslash_escapes)
-                           : scan_prefixed_double_quoted(TokenType::HexString);
+                           : scan_prefixed_decoded(TokenType::HexString, quote);
     case 'E':
       // E before a double-quoted string is the word E; escape strings take single quotes only.
       if (quote == '"') return std::nullopt;
@@ -62,21 +63,21 @@ bool Scanner<kChars, kParser>::scan_prefixed_single_quoted(TokenType type, std::
 }
 
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_prefixed_double_quoted(TokenType type) {
+bool Scanner<kChars, kParser>::scan_prefixed_decoded(TokenType type, char32_t quote) {
   advance_plain(1);
   std::string content;
-  const bool closed = read_quoted('"', content, [&](std::string& out) {
+  const bool closed = read_quoted(quote, content, [&](std::string& out) {
     if (!settings_.backslash_escapes || peek(1) == kNone) return false;
     scan_prefixed_escape(out);
     return true;
   });
-  if (!closed) return fail("Unterminated double-quoted string");
+  if (!closed) return fail(quote == '"' ? "Unterminated double-quoted string" : "Unterminated string");
   push_owned(type, std::move(content));
   return true;
 }
 
-// At a backslash with a unit after it, in a prefixed double-quoted string: a short set of
-// escapes; any other unit keeps its backslash.
+// At a backslash with a unit after it, in a prefixed string read decoded (double-quoted, or a
+// byte string): a short set of escapes; any other unit keeps its backslash.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::scan_prefixed_escape(std::string& out) {
   const char32_t e = peek(1);
@@ -169,6 +170,8 @@ void Scanner<kChars, kParser>::scan_dollar_string() {
   advance_to(end);
   std::string content = piece(begin, end);
   if (end < n_) advance_plain(2);
+  // A body holding a NUL follows an empty tag and its NUL, so that its own NUL ends no tag.
+  if (content.find('\0') != std::string::npos) content.insert(content.begin(), '\0');
   push_owned(TokenType::DollarString, std::move(content));
 }
 

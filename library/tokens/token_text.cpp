@@ -48,4 +48,16 @@ std::string binary_digits_to_hex(std::string_view digits, std::size_t group) {
   return out;
 }
 
+std::string bytes_to_hex(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+  return out;
+}
+
 }  // namespace trelvane::tokens

@@ -89,7 +89,11 @@ Result<std::vector<Ordered>> window_ordering(const Select& select, const std::ve
                                              D dialect) {
   std::vector<Ordered> items;
   if (!select.order_by) {
-    for (const ExprPtr& key : keys) items.push_back(Ordered{.this_ = key});
+    for (const ExprPtr& key : keys) {
+      Ordered item;
+      item.this_ = key;
+      items.push_back(std::move(item));
+    }
     return items;
   }
   for (const Ordered& term : select.order_by->expressions) {

@@ -1,7 +1,9 @@
 #include "transpile/source_rewrites.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
@@ -175,6 +178,57 @@ ExprPtr day_fraction_in_seconds(ExprPtr days) {
   return make_binary(Kind::Mul, std::move(days), make_number_literal(kDaySeconds));
 }
 
+ExprPtr call_of_two(std::string name, ExprPtr a, ExprPtr b) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
+std::optional<std::int64_t> integer_literal(const Expression& value) {
+  const auto text = number_literal_text(value);
+  std::int64_t n = 0;
+  if (!text || text->empty()) return std::nullopt;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), n);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return n;
+}
+
+// Teradata's interval literals hold two digits of days by default, and SECOND alone two digits
+// of seconds: whole seconds within 99 days are written as DAY TO SECOND ('0 12:00:00'); what
+// does not fit is noted and left in the standard form.
+ExprPtr teradata_day_to_second(const Expression& amount, IntervalUnit unit) {
+  constexpr std::int64_t kMaxDays = 99;
+  const auto n = integer_literal(amount);
+  if (!n || *n < 0 || (unit == IntervalUnit::Day ? *n : *n / 86400) > kMaxDays) {
+    dialects::note_unsupported("Oracle date plus a number of days Teradata's default interval precision cannot hold");
+    return nullptr;
+  }
+  if (unit == IntervalUnit::Day) return nullptr;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld %02lld:%02lld:%02lld", static_cast<long long>(*n / 86400),
+                static_cast<long long>(*n % 86400 / 3600), static_cast<long long>(*n % 3600 / 60),
+                static_cast<long long>(*n % 60));
+  Interval span;
+  span.this_ = make_string_literal(text);
+  span.unit = IntervalUnitSpec{IntervalUnitSpec::Span{IntervalSpan{IntervalUnit::Day, IntervalUnit::Second}}};
+  return make_node(Kind::Interval, std::move(span));
+}
+
+// date + INTERVAL '2' DAY: the standard quantity is a text.
+ExprPtr interval_addition(Kind op, ExprPtr date, ExprPtr amount, IntervalUnit unit, DialectType target) {
+  if (target == DialectType::Teradata)
+    if (ExprPtr span = teradata_day_to_second(*amount, unit)) return make_binary(op, std::move(date), std::move(span));
+  if (const auto number = number_literal_text(*amount)) amount = make_string_literal(std::string(*number));
+  return make_binary(op, std::move(date), dialects::make_interval(std::move(amount), unit));
+}
+
+// T-SQL's DATEADD cuts its number to an integer, so seconds must be a whole literal.
+void note_cut_seconds(const Expression& amount, IntervalUnit unit, DialectType target) {
+  if (kTsqlFamily.contains(target) && unit == IntervalUnit::Second && !integer_literal(amount))
+    dialects::note_unsupported("Oracle date plus a fraction of a day that is no whole number of seconds");
+}
+
 }  // namespace
 
 // Oracle's date ± n adds n days (a fraction as hours, minutes and seconds) and keeps the time of
@@ -184,20 +238,33 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return node;
-  if (node->kind() == Kind::Add && is_day_count(*op.left) && is_oracle_date_operand(*op.right))
-    std::swap(op.left, op.right);
-  if (!is_oracle_date_operand(*op.left) || !is_day_count(*op.right)) return node;
+  const auto days = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
+  if (node->kind() == Kind::Add && days(*op.left) && is_oracle_date_operand(*op.right)) std::swap(op.left, op.right);
+  if (!is_oracle_date_operand(*op.left) || !days(*op.right)) return node;
   const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
-  ExprPtr amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
-  const IntervalUnit unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
-  if (!kTypedDayAddition.contains(target)) {
-    // INTERVAL '2' DAY: the standard quantity is a text.
-    if (const auto number = number_literal_text(*amount)) amount = make_string_literal(std::string(*number));
-    return make_binary(node->kind(), std::move(op.left), dialects::make_interval(std::move(amount), unit));
+  ExprPtr amount;
+  if (dialects::is_day_quotient(*op.right)) {
+    const auto seconds = dialects::day_quotient_seconds(*op.right);
+    if (!seconds) {
+      dialects::note_unsupported("Oracle date plus a quotient of days that is no whole number of seconds");
+      return node;
+    }
+    amount = make_number_literal(*seconds);
+  } else {
+    amount = whole ? std::move(op.right) : day_fraction_in_seconds(std::move(op.right));
   }
+  const IntervalUnit unit = whole ? IntervalUnit::Day : IntervalUnit::Second;
+  note_cut_seconds(*amount, unit, target);
+  if (node->kind() == Kind::Sub && (kTypedDayAddition.contains(target) || target == DialectType::HANA))
+    amount = dialects::negated_amount(std::move(amount));
+  // HANA writes no typed addition: it adds through ADD_DAYS and ADD_SECONDS.
+  if (target == DialectType::HANA)
+    return call_of_two(whole ? "ADD_DAYS" : "ADD_SECONDS", std::move(op.left), std::move(amount));
+  if (!kTypedDayAddition.contains(target))
+    return interval_addition(node->kind(), std::move(op.left), std::move(amount), unit, target);
   DateAddFunc add;
   add.this_ = std::move(op.left);
-  add.interval = node->kind() == Kind::Sub ? dialects::negated_amount(std::move(amount)) : std::move(amount);
+  add.interval = std::move(amount);
   add.unit = unit;
   return make_node(Kind::DateAdd, std::move(add));
 }

@@ -172,8 +172,7 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); });
      }},
-    // HANA adds days with ADD_DAYS only; its date + n is left as written.
-    {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite, D::HANA}); },
+    {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
      }},

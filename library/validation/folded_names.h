@@ -33,13 +33,20 @@ namespace folding_words {
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kEach = 0x0101010101010101ull;
 
-inline std::uint64_t load(const char* text, std::size_t size) noexcept {
+// The word of `text` at offset `i`. The last word of a text of eight characters or more is
+// read as the text's last eight characters, shifted down past those of the word before.
+inline std::uint64_t load(std::string_view text, std::size_t i) noexcept {
   std::uint64_t word = 0;
-  if (size >= 8) {
-    std::memcpy(&word, text, 8);
+  const std::size_t rest = text.size() - i;
+  if (rest >= 8) {
+    std::memcpy(&word, text.data() + i, 8);
     return word;
   }
-  for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  if (text.size() >= 8) {
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    return word >> (8 * (8 - rest));
+  }
+  for (std::size_t k = 0; k < rest; ++k) word |= std::uint64_t{static_cast<unsigned char>(text[i + k])} << (8 * k);
   return word;
 }
 
@@ -68,9 +75,25 @@ constexpr std::size_t finish(std::uint64_t hash, std::size_t size) noexcept {
 inline std::size_t folded_text_hash(std::string_view folded) noexcept {
   std::uint64_t hash = 0;
   for (std::size_t i = 0; i < folded.size(); i += 8)
-    hash = folding_words::mix(hash, folding_words::load(folded.data() + i, folded.size() - i));
+    hash = folding_words::mix(hash, folding_words::load(folded, i));
   return folding_words::finish(hash, folded.size());
 }
+
+// The words of a folded text that is short enough to be compared a word at a time; most
+// names are. A longer text has none and is compared character by character.
+struct FoldedWords {
+  static constexpr std::size_t kMax = 4;
+  std::uint64_t words[kMax] = {};
+  std::uint8_t count = 0;  // 0 for a text longer than kMax words (or empty)
+
+  static FoldedWords of(std::string_view folded) noexcept {
+    FoldedWords out;
+    if (folded.size() > kMax * 8) return out;
+    for (std::size_t i = 0; i < folded.size(); i += 8)
+      out.words[out.count++] = folding_words::load(folded, i);
+    return out;
+  }
+};
 
 // One written name, ready to be compared with folded texts.
 class FoldedName {
@@ -81,15 +104,19 @@ class FoldedName {
   FoldedName& operator=(const FoldedName&) = delete;
 
   std::size_t hash() const noexcept { return hash_; }
+  // Whether `folded`, with `words` its words, is this name's folded text.
+  bool matches(std::string_view folded, const FoldedWords& words) const noexcept {
+    if (folded.size() != name_.size()) return false;
+    if (!words.count || !words_.count) return matches(folded);
+    for (std::uint8_t i = 0; i < words.count; ++i)
+      if (words.words[i] != words_.words[i]) return false;
+    return true;
+  }
   // Whether `folded` is this name's folded text.
   bool matches(std::string_view folded) const noexcept {
     if (folded.size() != name_.size()) return false;
-    for (std::size_t i = 0; i < folded.size(); i += 8) {
-      const std::size_t rest = folded.size() - i;
-      if (folding_words::fold(folding_words::load(name_.data() + i, rest), folding_) !=
-          folding_words::load(folded.data() + i, rest))
-        return false;
-    }
+    for (std::size_t i = 0; i < folded.size(); i += 8)
+      if (folding_words::fold(folding_words::load(name_, i), folding_) != folding_words::load(folded, i)) return false;
     return true;
   }
   std::string text() const;
@@ -98,6 +125,7 @@ class FoldedName {
   std::string_view name_;  // ASCII, or else the folded text in `storage_`
   Folding folding_;
   std::size_t hash_ = 0;
+  FoldedWords words_;  // of the folded text
   std::string storage_;
 };
 
@@ -114,20 +142,28 @@ class FoldedNameMap {
       Entry& entry = entries_[slots_[i] - 1];
       if (entry.hash == hash && entry.key == folded) return entry.value;
     }
-    entries_.push_back({std::move(folded), hash, std::move(value)});
+    const FoldedWords words = FoldedWords::of(folded);
+    entries_.push_back({std::move(folded), hash, words, std::move(value)});
     slots_[i] = static_cast<std::uint32_t>(entries_.size());
     return entries_.back().value;
   }
-  // Empties the map, keeping its storage.
+  // Empties the map, keeping its storage; only the slots in use are visited, so a map that
+  // once grew large stays cheap to empty.
   void clear() noexcept {
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      // Slots emptied before may lie on the way to this entry's slot.
+      std::size_t i = entries_[e].hash & (slots_.size() - 1);
+      while (slots_[i] != e + 1) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = 0;
+    }
     entries_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
   }
-  const V* find(const FoldedName& name) const noexcept {
+  // Inlined: a reference is looked up in every source of its level.
+  [[gnu::always_inline]] const V* find(const FoldedName& name) const noexcept {
     if (entries_.empty()) return nullptr;
     for (std::size_t i = name.hash() & (slots_.size() - 1); slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
       const Entry& entry = entries_[slots_[i] - 1];
-      if (entry.hash == name.hash() && name.matches(entry.key)) return &entry.value;
+      if (entry.hash == name.hash() && name.matches(entry.key, entry.words)) return &entry.value;
     }
     return nullptr;
   }
@@ -139,6 +175,7 @@ class FoldedNameMap {
   struct Entry {
     std::string key;
     std::size_t hash;
+    FoldedWords words;
     V value;
   };
   void grow() {

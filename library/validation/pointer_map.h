@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,13 @@ class PointerMap {
   }
 
   std::size_t size() const noexcept { return size_; }
+  // Empties the map. A table grown large is let go, so that emptying it stays cheap.
+  void clear() noexcept {
+    constexpr std::size_t kKeptSlots = 4096;
+    if (slots_.size() > kKeptSlots) slots_ = {};
+    else if (size_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{});
+    size_ = 0;
+  }
 
  private:
   struct Slot {

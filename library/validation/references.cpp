@@ -11,6 +11,7 @@
 #include "traversal/children.h"
 #include "traversal/walks.h"
 #include "validation/schema_checks.h"
+#include "core/thread_kept.h"
 #include "validation/type_families.h"
 #include "validation/validate.h"
 
@@ -47,6 +48,12 @@ using semantic::Scope;
 using semantic::unicode_lower;
 
 bool is_query(K kind) { return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except; }
+
+// A name in lower case: ASCII in place, else through the Unicode mapping.
+std::string lowered_name(std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? ascii_lowercase(name) : unicode_lower(name);
+}
 
 const ast::OptionalSpan& column_span(const ast::Column& column) {
   return column.name.span.has_value() ? column.name.span : column.span;
@@ -110,11 +117,37 @@ std::pair<const Level*, const LevelSource*> search_qualified(std::string_view qu
 
 enum class AliasMode { ColumnOnly, AliasFirst, ColumnFirst };
 
+// The part of a level being walked.
+enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Order, Other };
+
+// A SELECT-list alias that the level's later items and clauses may name.
+struct ListAlias {
+  std::string name;  // folded
+  const ast::Alias* alias;
+  std::size_t item;
+  bool typed = false;
+  TypeFamily family = TypeFamily::Unknown;
+};
+
+// What the walks of every level fill and empty again. A thread keeps it from one statement to
+// the next, so that checking a query allocates only where it outgrows the queries before it.
+struct ReferenceStorage {
+  FoldedNameMap<int> output_counts;  // how often the level names each folded output
+  std::vector<std::string> using_names;
+  // The list's aliases, when the dialect lets them be named and every source's columns are known.
+  std::vector<ListAlias> list_aliases;
+  std::vector<std::pair<const ast::Expression*, Part>> roots;
+  semantic::LevelWalk walk;
+  std::vector<std::pair<const ast::Column*, AliasMode>> order_columns;
+  std::vector<std::pair<const ast::Expression*, AliasMode>> order_stack;
+  std::vector<const ast::Expression*> kids;
+};
+
 class ReferenceWalk {
  public:
-  ReferenceWalk(const ReferenceInputs& in, StatementModel& model, AliasBindingMap& bindings)
+  ReferenceWalk(const ReferenceInputs& in, StatementModel& model, AliasBindingMap& bindings, ReferenceStorage& storage)
       : in_(in), model_(model), bindings_(bindings), dialect_(in.settings.dialect),
-        alias_clauses_(alias_clauses(in.settings.dialect)) {}
+        alias_clauses_(alias_clauses(in.settings.dialect)), s_(storage) {}
 
   void statement(ast::Expression& root, std::vector<ValidationErrorInfo>& out, semantic::Scope* tree);
 
@@ -142,37 +175,22 @@ class ReferenceWalk {
   StatementModel& model_;
   AliasBindingMap& bindings_;
   DialectType dialect_;
-  // How often the level being checked names each folded output; its USING names.
   int output_count(const FoldedName& name) const {
-    const int* count = output_counts_.find(name);
+    const int* count = s_.output_counts.find(name);
     return count ? *count : 0;
   }
-  void count_output(std::string name) { ++output_counts_.try_emplace(std::move(name), 0); }
-  // The SELECT-list aliases of the level that its later items and clauses may name, when the
-  // dialect lets them and every source's columns are known; the part of the level being walked.
-  struct ListAlias {
-    std::string name;  // folded
-    const ast::Alias* alias;
-    std::size_t item;
-    bool typed = false;
-    TypeFamily family = TypeFamily::Unknown;
-  };
-  enum class Part : std::uint8_t { Item, Where, GroupBy, Having, Qualify, Order, Other };
+  void count_output(std::string name) { ++s_.output_counts.try_emplace(std::move(name), 0); }
   void note_list_aliases(const ast::Select& select, const LevelChain& levels);
   bool bind_list_alias(const ast::Column& column, const FoldedName& name);
   AliasClauses alias_clauses_;
-  std::vector<ListAlias> list_aliases_;
   Part part_ = Part::Other;
   std::size_t item_ = 0;
-  FoldedNameMap<int> output_counts_;
-  std::vector<std::string> using_names_;
+  // The SELECT whose columns are being checked, and whether its list's aliases are noted.
+  const ast::Select* noting_select_ = nullptr;
+  const LevelChain* noting_levels_ = nullptr;
+  bool aliases_noted_ = true;
   bool has_enclosing_ = false;
-  // Storage the walks of every level reuse.
-  std::vector<std::pair<const ast::Expression*, Part>> roots_;
-  semantic::LevelWalk walk_;
-  std::vector<std::pair<const ast::Column*, AliasMode>> order_columns_;
-  std::vector<std::pair<const ast::Expression*, AliasMode>> order_stack_;
-  std::vector<const ast::Expression*> kids_;
+  ReferenceStorage& s_;
 };
 
 Level& ReferenceWalk::make_level(const Scope& scope) {
@@ -183,8 +201,8 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
                                    [](const auto& entry) { return entry.second.kind == semantic::SourceKind::Cte; });
   TextSet referenced;
   if (has_cte && level.node) {
-    walk_.restart(*level.node);
-    while (const ast::Expression* node = walk_.next()) {
+    s_.walk.restart(*level.node);
+    while (const ast::Expression* node = s_.walk.next()) {
       if (node->kind() != K::Table) continue;
       const auto& table = node->as<ast::TableRef>();
       referenced.insert(table.alias ? table.alias->name : table.name.name);
@@ -199,15 +217,20 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
 }
 
 void ReferenceWalk::check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const {
-  for (const std::string& key : semantic::table_reference_keys(table))
-    if (in_.tables.contains(key)) return;
+  // Without a schema the reference has one key, its name: looked up without a list of keys.
+  if (!table.schema) {
+    if (in_.tables.contains(lowered_name(table.name.name))) return;
+  } else {
+    for (const std::string& key : semantic::table_reference_keys(table))
+      if (in_.tables.contains(key)) return;
+  }
   out.push_back(positioned(finding("E200", {semantic::table_name_parts(table)}), table.name.span));
 }
 
 void ReferenceWalk::check_tables(const Scope& scope, const Level& level, std::vector<ValidationErrorInfo>& out) {
   if (!level.node) return;
-  walk_.restart(*level.node);
-  while (const ast::Expression* node = walk_.next()) {
+  s_.walk.restart(*level.node);
+  while (const ast::Expression* node = s_.walk.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
     if (!is_cte_name(scope, table)) check_table(table, out);
@@ -270,7 +293,7 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   // Messages name the column in lower case whatever the folding.
   auto lower = [&] { return unicode_lower(column.name.name); };
   bool fallback = false;
-  if (mode != AliasMode::ColumnOnly && !column.table && !output_counts_.empty()) {
+  if (mode != AliasMode::ColumnOnly && !column.table && !s_.output_counts.empty()) {
     if (output_count(target) == 1) {
       if (mode == AliasMode::AliasFirst) return;
       fallback = true;
@@ -282,7 +305,7 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
       if (search.origin && in_.settings.check_types) model_.column_origins.insert_or_assign(&column, *search.origin);
       if (in_.settings.check_references && search.count >= 2) {
         const std::string n = lower();
-        if (std::find(using_names_.begin(), using_names_.end(), n) == using_names_.end())
+        if (std::find(s_.using_names.begin(), s_.using_names.end(), n) == s_.using_names.end())
           out.push_back(positioned(finding("E221", {n, std::to_string(search.count)}), column_span(column)));
       }
       return;
@@ -320,19 +343,19 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
 }
 
 void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChain& levels) {
-  list_aliases_.clear();
+  s_.list_aliases.clear();
   if (!alias_clauses_.any()) return;
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     const ast::Expression& item = *select.expressions[i];
     if (item.kind() != K::Alias) continue;
     const auto& alias = item.as<ast::Alias>();
-    list_aliases_.push_back({fold_name(alias.alias.name, alias.alias.quoted, dialect_), &alias, i});
+    s_.list_aliases.push_back({fold_name(alias.alias.name, alias.alias.quoted, dialect_), &alias, i});
   }
-  if (list_aliases_.empty()) return;
+  if (s_.list_aliases.empty()) return;
   for (const Level* level : levels)
     for (const LevelSource& source : level->sources)
       if (source.facts->incomplete()) {
-        list_aliases_.clear();
+        s_.list_aliases.clear();
         return;
       }
 }
@@ -340,7 +363,6 @@ void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChai
 // A reference no source provides, in a part of the level that may name the list's aliases:
 // bound to the one alias of its name the part sees (an item sees those of earlier items).
 bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName& name) {
-  if (list_aliases_.empty()) return false;
   switch (part_) {
     case Part::Item: if (!alias_clauses_.later_items) return false; break;
     case Part::Where: if (!alias_clauses_.where) return false; break;
@@ -350,10 +372,15 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
     case Part::Order:
     case Part::Other: return false;
   }
+  if (!aliases_noted_) {
+    note_list_aliases(*noting_select_, *noting_levels_);
+    aliases_noted_ = true;
+  }
+  if (s_.list_aliases.empty()) return false;
   const std::optional<SpanKey> key = span_key(column);
   if (!key) return false;
   ListAlias* bound = nullptr;
-  for (ListAlias& alias : list_aliases_) {
+  for (ListAlias& alias : s_.list_aliases) {
     if (part_ == Part::Item && alias.item >= item_) break;
     if (!name.matches(alias.name)) continue;
     if (bound) return false;  // two aliases of the name: none is meant
@@ -381,25 +408,18 @@ bool ReferenceWalk::bind_list_alias(const ast::Column& column, const FoldedName&
 void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const LevelChain& levels,
                                   std::vector<ValidationErrorInfo>& out) {
   const auto& select = level.node->as<ast::Select>();
-  output_counts_.clear();
-  for (const ast::ExprPtr& item : select.expressions) {
-    if (item->kind() == K::Star || (item->kind() == K::Column && item->as<ast::Column>().name.name == "*")) {
-      output_counts_.clear();
-      break;
-    }
-    if (item->kind() == K::Alias)
-      count_output(fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, dialect_));
-    if (item->kind() == K::Column)
-      count_output(fold_name(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, dialect_));
-  }
-  using_names_.clear();
+  s_.using_names.clear();
   for (const ast::Join& join : select.joins)
-    for (const ast::Identifier& id : join.using_) using_names_.push_back(unicode_lower(id.name));
-  note_list_aliases(select, levels);
+    for (const ast::Identifier& id : join.using_) s_.using_names.push_back(unicode_lower(id.name));
+  // The list's aliases are noted when a reference first needs them.
+  s_.list_aliases.clear();
+  aliases_noted_ = false;
+  noting_select_ = &select;
+  noting_levels_ = &levels;
   // The main pass: the tables of the whole level, its columns but those of ORDER BY.
   const std::size_t first_finding = out.size();
   std::vector<ValidationErrorInfo> tables;
-  auto& roots = roots_;
+  auto& roots = s_.roots;
   roots.clear();
   for (const ast::ExprPtr& e : select.expressions) roots.emplace_back(e.get(), Part::Item);
   if (select.from)
@@ -425,8 +445,8 @@ void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const 
     if (is_query(kind) || kind == K::Cte || (kind == K::Subquery && root->as<ast::Subquery>().alias)) continue;
     part_ = part;
     item_ = i;
-    walk_.restart(*root);
-    while (const ast::Expression* node = walk_.next()) {
+    s_.walk.restart(*root);
+    while (const ast::Expression* node = s_.walk.next()) {
       if (node->kind() == K::Column && part != Part::Order) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
       if (node->kind() == K::Table && !is_cte_name(scope, node->as<ast::TableRef>())) check_table(node->as<ast::TableRef>(), tables);
     }
@@ -435,12 +455,24 @@ void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const 
              std::make_move_iterator(tables.end()));
   part_ = Part::Other;
   if (!select.order_by) return;
+  // Only ORDER BY may name an output before a column: the outputs are counted for it.
+  s_.output_counts.clear();
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (item->kind() == K::Star || (item->kind() == K::Column && item->as<ast::Column>().name.name == "*")) {
+      s_.output_counts.clear();
+      break;
+    }
+    if (item->kind() == K::Alias)
+      count_output(fold_name(item->as<ast::Alias>().alias.name, item->as<ast::Alias>().alias.quoted, dialect_));
+    if (item->kind() == K::Column)
+      count_output(fold_name(item->as<ast::Column>().name.name, item->as<ast::Column>().name.quoted, dialect_));
+  }
   const AliasMode nested = dialect_ == DT::BigQuery || dialect_ == DT::Snowflake ? AliasMode::AliasFirst
                            : dialect_ == DT::DuckDB                              ? AliasMode::ColumnFirst
                                                                                  : AliasMode::ColumnOnly;
-  auto& found = order_columns_;
-  auto& stack = order_stack_;
-  auto& kids = kids_;
+  auto& found = s_.order_columns;
+  auto& stack = s_.order_stack;
+  auto& kids = s_.kids;
   for (const ast::Ordered& ordered : select.order_by->expressions) {
     if (!ordered.this_) continue;
     found.clear();
@@ -460,8 +492,8 @@ void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const 
       }
       if (mode == AliasMode::ColumnOnly || kind == K::WindowFunction || kind == K::WithinGroup || kind == K::Filter ||
           is_aggregate_function(*node)) {
-        walk_.restart(*node);
-        while (const ast::Expression* n = walk_.next())
+        s_.walk.restart(*node);
+        while (const ast::Expression* n = s_.walk.next())
           if (n->kind() == K::Column) found.emplace_back(&n->as<ast::Column>(), AliasMode::ColumnOnly);
         continue;
       }
@@ -648,7 +680,7 @@ void bind_statement_pseudo_tables(ast::Expression& statement) {
 void check_statement_references(ast::ExprPtr& statement, const ReferenceInputs& inputs, StatementModel& model,
                                 AliasBindingMap& bindings, std::vector<ValidationErrorInfo>& out, semantic::Scope* tree) {
   if (!statement) return;
-  ReferenceWalk(inputs, model, bindings).statement(*statement, out, tree);
+  ReferenceWalk(inputs, model, bindings, thread_kept<ReferenceStorage>()).statement(*statement, out, tree);
 }
 
 }  // namespace trelvane::validation

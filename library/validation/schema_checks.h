@@ -95,7 +95,7 @@ class SourceFactsCache {
   const TableFacts& tables_;
   DialectType dialect_;
   PointerMap<const SourceFacts*> by_source_;
-  std::deque<SourceFacts> computed_;
+  std::vector<std::unique_ptr<SourceFacts>> computed_;  // allocated one by one: their addresses are kept
 };
 
 // The facts of every table of the index.
@@ -160,6 +160,14 @@ struct StatementModel {
   PointerMap<const Level*> level_of;          // SELECT node -> level
   PointerMap<ColumnOrigin> column_origins;    // column node -> where it resolved
   PointerMap<semantic::TypeFamily> alias_families;  // column bound to a SELECT-list alias -> its type
+
+  void clear() noexcept {
+    scopes.clear();
+    levels.clear();
+    level_of.clear();
+    column_origins.clear();
+    alias_families.clear();
+  }
 };
 
 // What the stages need to know of a statement's shape, found in one walk: its nodes and its
@@ -170,8 +178,10 @@ struct StatementCensus {
   bool lambda = false;
   bool set_operation = false;
   bool star = false;
+  bool expression_subquery = false;  // a subquery without alias, IN, EXISTS, ANY or ALL of a query
 };
-StatementCensus take_census(const ast::Expression& statement);
+// Fills `census` (emptied first) from the statement.
+void take_census(const ast::Expression& statement, StatementCensus& census);
 
 // ---- stages ------------------------------------------------------------------------------
 

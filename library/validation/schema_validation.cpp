@@ -7,6 +7,7 @@
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "validation/schema_checks.h"
+#include "core/thread_kept.h"
 #include "validation/type_families.h"
 #include "validation/validate.h"
 
@@ -81,13 +82,16 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     out.insert(out.end(), findings.begin(), findings.end());
   }
   SourceFactsCache facts(prepared->index, prepared->table_facts, dialect);
+  // The census and the model are kept from one statement to the next.
+  StatementCensus& census = thread_kept<StatementCensus>();
+  StatementModel& model = thread_kept<StatementModel>();
   for (ast::ExprPtr& statement : syntax.statements) {
     // Binding replaces only column references: the census's SELECTs stay where they are.
-    const StatementCensus census = take_census(*statement);
+    take_census(*statement, census);
     // The statement's scope tree serves the semantic rules and the reference checks.
     std::optional<semantic::Scope> tree;
     if (options.semantic && !census.lambda)
-      tree.emplace(semantic::build_scope(*statement));
+      tree.emplace(semantic::build_scope(*statement, census.expression_subquery));
     if (options.semantic) {
       auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts,
                                                 tree ? &*tree : nullptr);
@@ -95,7 +99,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     }
     bind_statement_pseudo_tables(*statement);
     if (census.lambda) statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
-    StatementModel model;
+    model.clear();
     ExpressionTypes types(model, dialect);
     AliasBindingMap bindings;
     const ReferenceInputs inputs{prepared->tables, prepared->index, settings, facts, options.check_types ? &types : nullptr};
@@ -115,6 +119,9 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
     }
     if (options.check_references) check_join_conditions(census, prepared->tables, prepared->index, links, model, out);
   }
+  // The list of a very large statement's nodes is not kept for the next one.
+  constexpr std::size_t kKeptNodes = std::size_t{1} << 16;
+  if (census.nodes.capacity() > kKeptNodes) census.nodes = {};
   result.valid = compute_valid(result.errors);
   return result;
 }

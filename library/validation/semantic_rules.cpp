@@ -14,6 +14,7 @@
 #include "semantic/names.h"
 #include "semantic/scope.h"
 #include "validation/schema_checks.h"
+#include "core/thread_kept.h"
 #include "validation/validate.h"
 
 namespace trelvane::validation {
@@ -101,11 +102,33 @@ struct PlacementEntry {
   bool window_function;
 };
 
+// What the rules fill and empty again for each SELECT. A thread keeps it from one statement
+// to the next, so that checking a query allocates only where it outgrows the queries before it.
+struct SelectStorage {
+  Level level;
+  AliasMap aliases;
+  // The lengths of the aliases' names, a bit each (the last for all longer ones): a name of
+  // another length is none of them, as normalizing keeps a name's length.
+  std::uint64_t alias_lengths = 0;
+  bool may_be_alias(std::size_t length) const noexcept { return alias_lengths >> std::min<std::size_t>(length, 63) & 1; }
+  // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far (of the
+  // statement's nodes: emptied for each statement).
+  std::vector<std::pair<std::size_t, const ast::Expression*>> grouped_by_hash;
+  PointerMap<std::size_t> hashes;
+  std::vector<PlacementEntry> entries;
+  std::vector<const ast::Expression*> nodes;
+  std::vector<const ast::Expression*> hash_order, hash_kids;
+  std::vector<const ast::Expression*> grouped, grouping_work;
+  std::vector<GroupingKey> keys;
+  std::vector<std::optional<std::string>> source_keys;  // by source of the level
+  PointerMap<const semantic::Scope*> scopes;
+};
+
 class SelectRules {
  public:
   SelectRules(DT dialect, const semantic::ValidationSchema* schema, SourceFactsCache& facts,
-              std::vector<ValidationErrorInfo>& out)
-      : dialect_(dialect), clauses_(alias_clauses(dialect)), schema_(schema), facts_(facts), out_(out) {}
+              std::vector<ValidationErrorInfo>& out, SelectStorage& storage)
+      : dialect_(dialect), clauses_(alias_clauses(dialect)), schema_(schema), facts_(facts), out_(out), s_(storage) {}
 
   // `tree` is the SELECT's scope in the statement's scope tree, when it has one.
   void check(const ast::Expression& node, const semantic::Scope* tree);
@@ -120,9 +143,11 @@ class SelectRules {
   }
   bool contains_aggregate(const ast::Expression& root);
   GroupingKey grouping_key(const ast::Column& column);
-  const std::string& single_source_name() {
-    if (!single_source_name_) single_source_name_ = identifier_key(*level_.sources.front().name, dialect_);
-    return *single_source_name_;
+  // The key of the level's source at `index`, made when first asked.
+  const std::string& source_key(std::size_t index) {
+    std::optional<std::string>& key = s_.source_keys[index];
+    if (!key) key = identifier_key(*s_.level.sources[index].name, dialect_);
+    return *key;
   }
   void ungrouped(const ast::Select& select);
   void check_grouped_root(const ast::Expression* root, bool alias_refs, const std::vector<const ast::Expression*>& grouped,
@@ -132,9 +157,9 @@ class SelectRules {
   bool is_grouped(const ast::Expression& node, const std::vector<const ast::Expression*>& grouped);
   bool exempt_by_primary_key(const ast::Select& select, const std::vector<GroupingKey>& keys) const;
   void push_children(const ast::Expression& node) {
-    const std::size_t first = nodes_.size();
-    semantic::push_children(node, nodes_);
-    std::reverse(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end());
+    const std::size_t first = s_.nodes.size();
+    semantic::push_children(node, s_.nodes);
+    std::reverse(s_.nodes.begin() + static_cast<std::ptrdiff_t>(first), s_.nodes.end());
   }
   ValidationErrorInfo at(std::string_view key, const ast::Expression& node) const {
     ValidationErrorInfo info = make_finding(key, {});
@@ -148,22 +173,13 @@ class SelectRules {
   SourceFactsCache& facts_;
   std::vector<ValidationErrorInfo>& out_;
   // Per SELECT.
-  Level level_;
   bool complete_ = true;
   // What the noted placements met: an aggregate, or a misplaced window they did not enter
   // (which may hold one), so that an ungrouped level is told without walking it again.
   bool noting_ = false;
   bool aggregate_seen_ = false;
   bool window_unentered_ = false;
-  std::optional<std::string> single_source_name_;  // the key of a level's only source, once asked
-  AliasMap aliases_;
-  // A wide GROUP BY: its expressions by subtree hash, and the hashes known so far.
-  std::vector<std::pair<std::size_t, const ast::Expression*>> grouped_by_hash_;
-  PointerMap<std::size_t> hashes_;
-  // Reused stacks.
-  std::vector<PlacementEntry> entries_;
-  std::vector<const ast::Expression*> nodes_;
-  std::vector<const ast::Expression*> hash_order_, hash_kids_;
+  SelectStorage& s_;
 };
 
 bool provides(const Level& level, const std::string& name) {
@@ -173,18 +189,20 @@ bool provides(const Level& level, const std::string& name) {
 
 void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed, bool windows_allowed,
                             const AliasMap& aliases) {
-  entries_.assign(1, {&root, false, false, false});
+  s_.entries.assign(1, {&root, false, false, false});
   std::set<std::tuple<std::string, bool, bool>> expanded;
-  while (!entries_.empty()) {
-    PlacementEntry e = entries_.back();
-    entries_.pop_back();
+  while (!s_.entries.empty()) {
+    PlacementEntry e = s_.entries.back();
+    s_.entries.pop_back();
     const ast::Expression* node = e.node;
     if (kNestedQueries.contains(node->kind())) continue;
-    if (node->kind() == K::Column && !node->as<ast::Column>().table && !aliases.empty()) {
+    // The only map of aliases given is the SELECT's own, or an empty one.
+    if (node->kind() == K::Column && !node->as<ast::Column>().table && !aliases.empty() &&
+        s_.may_be_alias(node->as<ast::Column>().name.name.size())) {
       std::string name = normalize_identifier_text(node->as<ast::Column>().name, dialect_);
       if (auto it = aliases.find(name); it != aliases.end()) {
         if (!expanded.emplace(std::move(name), e.in_aggregate, e.in_window).second) continue;
-        entries_.push_back({it->second, e.in_aggregate, e.in_window, false});
+        s_.entries.push_back({it->second, e.in_aggregate, e.in_window, false});
         continue;
       }
     }
@@ -197,12 +215,12 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
       }
       // The windowed function first, then the window's other parts.
       const auto& window = node->as<ast::WindowFunction>();
-      const std::size_t first = nodes_.size();
-      semantic::push_children(*node, nodes_);
-      for (std::size_t i = nodes_.size(); i > first; --i)
-        if (nodes_[i - 1] != window.this_.get()) entries_.push_back({nodes_[i - 1], false, true, false});
-      if (window.this_) entries_.push_back({window.this_.get(), false, true, true});
-      nodes_.resize(first);
+      const std::size_t first = s_.nodes.size();
+      semantic::push_children(*node, s_.nodes);
+      for (std::size_t i = s_.nodes.size(); i > first; --i)
+        if (s_.nodes[i - 1] != window.this_.get()) s_.entries.push_back({s_.nodes[i - 1], false, true, false});
+      if (window.this_) s_.entries.push_back({window.this_.get(), false, true, true});
+      s_.nodes.resize(first);
       continue;
     }
     const bool aggregate = kAggregates.contains(node->kind()) && !e.window_function;
@@ -211,28 +229,35 @@ void SelectRules::placement(const ast::Expression& root, bool aggregates_allowed
       out_.push_back(at("E231", *node));
       continue;
     }
-    const std::size_t first = nodes_.size();
-    semantic::push_children(*node, nodes_);
-    for (std::size_t i = nodes_.size(); i > first; --i)
-      entries_.push_back({nodes_[i - 1], e.in_aggregate || aggregate, e.in_window, false});
-    nodes_.resize(first);
+    // Children that would be passed over are not taken: nested queries, and leaves but a
+    // column that may name an alias.
+    auto passed_over = [&](const ast::Expression* child) {
+      const K kind = child->kind();
+      if (kind == K::Column) return aliases.empty() || child->as<ast::Column>().table.has_value();
+      return is_leaf(kind) || kNestedQueries.contains(kind);
+    };
+    const std::size_t first = s_.nodes.size();
+    semantic::push_children(*node, s_.nodes);
+    for (std::size_t i = s_.nodes.size(); i > first; --i)
+      if (!passed_over(s_.nodes[i - 1])) s_.entries.push_back({s_.nodes[i - 1], e.in_aggregate || aggregate, e.in_window, false});
+    s_.nodes.resize(first);
   }
 }
 
 bool SelectRules::contains_aggregate(const ast::Expression& root) {
-  entries_.assign(1, {&root, false, false, false});
-  while (!entries_.empty()) {
-    PlacementEntry e = entries_.back();
-    entries_.pop_back();
+  s_.entries.assign(1, {&root, false, false, false});
+  while (!s_.entries.empty()) {
+    PlacementEntry e = s_.entries.back();
+    s_.entries.pop_back();
     const ast::Expression* node = e.node;
     if (kNestedQueries.contains(node->kind())) continue;
     if (!e.window_function && kAggregates.contains(node->kind())) return true;
     if (is_leaf(node->kind())) continue;
     const ast::Expression* fn = node->kind() == K::WindowFunction ? node->as<ast::WindowFunction>().this_.get() : nullptr;
-    const std::size_t first = nodes_.size();
-    semantic::push_children(*node, nodes_);
-    for (std::size_t i = first; i < nodes_.size(); ++i) entries_.push_back({nodes_[i], false, false, nodes_[i] == fn});
-    nodes_.resize(first);
+    const std::size_t first = s_.nodes.size();
+    semantic::push_children(*node, s_.nodes);
+    for (std::size_t i = first; i < s_.nodes.size(); ++i) s_.entries.push_back({s_.nodes[i], false, false, s_.nodes[i] == fn});
+    s_.nodes.resize(first);
   }
   return false;
 }
@@ -243,16 +268,17 @@ GroupingKey SelectRules::grouping_key(const ast::Column& column) {
     key.table = normalize_identifier_text(*column.table, dialect_);
     return key;
   }
-  std::string asked = column.name.name;
+  std::string quoted;
   if (column.name.quoted) {
-    asked = "\"";
-    for (char c : column.name.name) asked += c == '"' ? std::string("\"\"") : std::string(1, c);
-    asked += "\"";
+    quoted = "\"";
+    for (char c : column.name.name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
   }
-  if (const LevelSource* source = attribute_column(level_.sources, normalize_identifier_name(asked, dialect_, false)))
-    key.table = identifier_key(*source->name, dialect_);
-  else if (level_.sources.size() == 1)
-    key.table = single_source_name();
+  const std::string form = normalize_identifier_name(column.name.quoted ? quoted : column.name.name, dialect_, false);
+  if (const LevelSource* source = attribute_column(s_.level.sources, form))
+    key.table = source_key(static_cast<std::size_t>(source - s_.level.sources.data()));
+  else if (s_.level.sources.size() == 1)
+    key.table = source_key(0);
   return key;
 }
 
@@ -261,7 +287,7 @@ bool SelectRules::exempt_by_primary_key(const ast::Select& select, const std::ve
   // a CTE of the table's name is not the table.
   if (dialect_ != DT::PostgreSQL || !schema_ || !select.joins.empty() || !select.from ||
       select.from->expressions.size() != 1 || select.from->expressions.front()->kind() != K::Table ||
-      level_.sources.size() != 1 || level_.sources.front().source->kind != semantic::SourceKind::Table)
+      s_.level.sources.size() != 1 || s_.level.sources.front().source->kind != semantic::SourceKind::Table)
     return false;
   const std::string& table_name = select.from->expressions.front()->as<ast::TableRef>().name.name;
   for (const semantic::SchemaTable& table : schema_->tables) {
@@ -282,38 +308,38 @@ bool SelectRules::exempt_by_primary_key(const ast::Select& select, const std::ve
 // the children in field order), so that a wide GROUP BY is matched without comparing every
 // node with every grouping expression.
 std::size_t SelectRules::subtree_hash(const ast::Expression& root) {
-  if (const std::size_t* known = hashes_.find(&root)) return *known;
+  if (const std::size_t* known = s_.hashes.find(&root)) return *known;
   // Pre-order, then hashed last first: a node's children come before it.
-  hash_order_.assign(1, &root);
-  for (std::size_t i = 0; i < hash_order_.size(); ++i) semantic::push_children(*hash_order_[i], hash_order_);
-  for (auto it = hash_order_.rbegin(); it != hash_order_.rend(); ++it) {
+  s_.hash_order.assign(1, &root);
+  for (std::size_t i = 0; i < s_.hash_order.size(); ++i) semantic::push_children(*s_.hash_order[i], s_.hash_order);
+  for (auto it = s_.hash_order.rbegin(); it != s_.hash_order.rend(); ++it) {
     const ast::Expression& node = **it;
     std::size_t hash = static_cast<std::size_t>(node.kind()) * 0x9E3779B97F4A7C15ull;
     auto mix = [&](std::size_t part) { hash = (hash ^ part) * 0x100000001B3ull; };
     if (node.kind() == K::Column) mix(std::hash<std::string_view>{}(node.as<ast::Column>().name.name));
     if (auto text = any_literal_text(node)) mix(std::hash<std::string_view>{}(*text));
-    hash_kids_.clear();
-    semantic::push_children(node, hash_kids_);
-    for (const ast::Expression* kid : hash_kids_) mix(*hashes_.find(kid));
-    hashes_.try_emplace(&node, hash);
+    s_.hash_kids.clear();
+    semantic::push_children(node, s_.hash_kids);
+    for (const ast::Expression* kid : s_.hash_kids) mix(*s_.hashes.find(kid));
+    s_.hashes.try_emplace(&node, hash);
   }
-  return *hashes_.find(&root);
+  return *s_.hashes.find(&root);
 }
 
 void SelectRules::index_grouped(const std::vector<const ast::Expression*>& grouped) {
-  grouped_by_hash_.clear();
+  s_.grouped_by_hash.clear();
   constexpr std::size_t kCompareDirectly = 8;  // few grouping expressions are compared one by one
   if (grouped.size() <= kCompareDirectly) return;
-  for (const ast::Expression* g : grouped) grouped_by_hash_.emplace_back(subtree_hash(*g), g);
-  std::sort(grouped_by_hash_.begin(), grouped_by_hash_.end());
+  for (const ast::Expression* g : grouped) s_.grouped_by_hash.emplace_back(subtree_hash(*g), g);
+  std::sort(s_.grouped_by_hash.begin(), s_.grouped_by_hash.end());
 }
 
 bool SelectRules::is_grouped(const ast::Expression& node, const std::vector<const ast::Expression*>& grouped) {
-  if (grouped_by_hash_.empty())
+  if (s_.grouped_by_hash.empty())
     return std::any_of(grouped.begin(), grouped.end(), [&](const ast::Expression* g) { return *g == node; });
   const std::size_t hash = subtree_hash(node);
-  auto it = std::lower_bound(grouped_by_hash_.begin(), grouped_by_hash_.end(), std::pair{hash, static_cast<const ast::Expression*>(nullptr)});
-  for (; it != grouped_by_hash_.end() && it->first == hash; ++it)
+  auto it = std::lower_bound(s_.grouped_by_hash.begin(), s_.grouped_by_hash.end(), std::pair{hash, static_cast<const ast::Expression*>(nullptr)});
+  for (; it != s_.grouped_by_hash.end() && it->first == hash; ++it)
     if (*it->second == node) return true;
   return false;
 }
@@ -322,34 +348,34 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
                                      const std::vector<const ast::Expression*>& grouped,
                                      const std::vector<GroupingKey>& keys, bool lenient) {
   if (root->kind() == K::Alias && root->as<ast::Alias>().this_) root = root->as<ast::Alias>().this_.get();
-  nodes_.assign(1, root);
+  s_.nodes.assign(1, root);
   TextSet expanded;
-  while (!nodes_.empty()) {
-    const ast::Expression* n = nodes_.back();
-    nodes_.pop_back();
+  while (!s_.nodes.empty()) {
+    const ast::Expression* n = s_.nodes.back();
+    s_.nodes.pop_back();
     if (kNestedQueries.contains(n->kind()) || kAggregates.contains(n->kind())) continue;
     if (is_grouped(*n, grouped)) continue;
     if (n->kind() == K::WindowFunction) {
       const auto& window = n->as<ast::WindowFunction>();
-      if (window.this_) semantic::push_children(*window.this_, nodes_);
-      const std::size_t first = nodes_.size();
-      semantic::push_children(*n, nodes_);
-      nodes_.erase(std::remove(nodes_.begin() + static_cast<std::ptrdiff_t>(first), nodes_.end(), window.this_.get()),
-                   nodes_.end());
+      if (window.this_) semantic::push_children(*window.this_, s_.nodes);
+      const std::size_t first = s_.nodes.size();
+      semantic::push_children(*n, s_.nodes);
+      s_.nodes.erase(std::remove(s_.nodes.begin() + static_cast<std::ptrdiff_t>(first), s_.nodes.end(), window.this_.get()),
+                   s_.nodes.end());
       continue;
     }
     if (n->kind() == K::Column) {
       const auto& column = n->as<ast::Column>();
       if (std::find(keys.begin(), keys.end(), grouping_key(column)) != keys.end()) continue;
-      if (alias_refs && !column.table) {
+      if (alias_refs && !column.table && s_.may_be_alias(column.name.name.size())) {
         std::string name = normalize_identifier_text(column.name, dialect_);
-        if (auto it = aliases_.find(name); it != aliases_.end()) {
-          if (expanded.insert(std::move(name)).second) nodes_.push_back(it->second);
+        if (auto it = s_.aliases.find(name); it != s_.aliases.end()) {
+          if (expanded.insert(std::move(name)).second) s_.nodes.push_back(it->second);
           continue;
         }
       }
       out_.push_back(at(lenient ? "W002" : "E230", *n));
-      nodes_.clear();
+      s_.nodes.clear();
       return;
     }
     if (!is_leaf(n->kind())) push_children(*n);
@@ -370,8 +396,10 @@ void SelectRules::ungrouped(const ast::Select& select) {
                                               [&](const ast::Ordered& o) { return o.this_ && contains_aggregate(*o.this_); }));
   }
   if (!grouped) return;
-  std::vector<const ast::Expression*> grouped_exprs;
-  std::vector<const ast::Expression*> work;
+  std::vector<const ast::Expression*>& grouped_exprs = s_.grouped;
+  std::vector<const ast::Expression*>& work = s_.grouping_work;
+  grouped_exprs.clear();
+  work.clear();
   if (select.group_by)
     for (const ast::ExprPtr& e : select.group_by->expressions) work.push_back(e.get());
   for (std::size_t i = 0; i < work.size(); ++i) {
@@ -381,15 +409,17 @@ void SelectRules::ungrouped(const ast::Select& select) {
         e = select.expressions[*n - 1].get();
         if (e->kind() == K::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
       }
-    } else if (e->kind() == K::Column && !e->as<ast::Column>().table) {
-      if (auto it = aliases_.find(normalize_identifier_text(e->as<ast::Column>().name, dialect_)); it != aliases_.end())
+    } else if (e->kind() == K::Column && !e->as<ast::Column>().table &&
+               s_.may_be_alias(e->as<ast::Column>().name.name.size())) {
+      if (auto it = s_.aliases.find(normalize_identifier_text(e->as<ast::Column>().name, dialect_)); it != s_.aliases.end())
         e = it->second;
     }
     grouped_exprs.push_back(e);
     if (e->kind() == K::Cube || e->kind() == K::Rollup || e->kind() == K::GroupingSets || e->kind() == K::Tuple)
       semantic::push_children(*e, work);
   }
-  std::vector<GroupingKey> keys;
+  std::vector<GroupingKey>& keys = s_.keys;
+  keys.clear();
   for (const ast::Expression* e : grouped_exprs)
     if (e->kind() == K::Column) keys.push_back(grouping_key(e->as<ast::Column>()));
   if (exempt_by_primary_key(select, keys)) return;
@@ -415,21 +445,22 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
   if (!tree) own.emplace(semantic::build_level_query_scope(node));
   else if (select.with) own.emplace(semantic::build_query_scope(*tree));
   const semantic::Scope& scope = own ? *own : *tree;
-  level_.node = &node;
-  level_.sources.clear();
-  single_source_name_.reset();
+  s_.level.node = &node;
+  s_.level.sources.clear();
   complete_ = true;
   aggregate_seen_ = window_unentered_ = false;
   for (const auto& [name, source] : scope.sources) {
     const SourceFacts& facts = facts_.facts(scope, source);
-    level_.sources.push_back({&name, &source, &facts});
+    s_.level.sources.push_back({&name, &source, &facts});
     complete_ = complete_ && !facts.incomplete();
   }
+  s_.source_keys.assign(s_.level.sources.size(), std::nullopt);
   // Projections: placement, then the alias map of the names later clauses may use.
-  aliases_.clear();
+  s_.aliases.clear();
+  s_.alias_lengths = 0;
   TextSet ambiguous;
   const AliasMap none;
-  auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? aliases_ : none; };
+  auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? s_.aliases : none; };
   for (const ast::ExprPtr& item : select.expressions) {
     noted_placement(*item, true, aliases_if(clauses_.later_items));
     if (item->kind() != K::Alias) continue;
@@ -438,12 +469,14 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
     if (alias.this_ && alias.this_->kind() == K::Column && !alias.this_->as<ast::Column>().table &&
         normalize_identifier_text(alias.this_->as<ast::Column>().name, dialect_) == name)
       continue;
-    if (provides(level_, name) || ambiguous.contains(name)) continue;
-    if (aliases_.erase(name)) {
+    if (provides(s_.level, name) || ambiguous.contains(name)) continue;
+    if (s_.aliases.erase(name)) {
       ambiguous.insert(std::move(name));
       continue;
     }
-    if (alias.this_) aliases_.emplace(std::move(name), alias.this_.get());
+    if (!alias.this_) continue;
+    s_.alias_lengths |= std::uint64_t{1} << std::min<std::size_t>(name.size(), 63);
+    s_.aliases.emplace(std::move(name), alias.this_.get());
   }
   if (select.prewhere) placement(*select.prewhere, false, false, aliases_if(clauses_.where));
   if (select.where_clause && select.where_clause->this_)
@@ -493,11 +526,13 @@ void check_selects(const ast::Expression& statement, const std::vector<const ast
                    const semantic::Scope* tree = nullptr) {
   std::optional<semantic::Scope> own;
   if (!tree) tree = &own.emplace(semantic::build_scope(statement));
-  PointerMap<const semantic::Scope*> scopes;
-  index_select_scopes(*tree, scopes);
-  SelectRules rules(dialect, schema, facts, out);
+  SelectStorage& storage = thread_kept<SelectStorage>();
+  storage.scopes.clear();
+  storage.hashes.clear();
+  index_select_scopes(*tree, storage.scopes);
+  SelectRules rules(dialect, schema, facts, out, storage);
   for (const ast::Expression* select : selects) {
-    const semantic::Scope* const* scope = scopes.find(select);
+    const semantic::Scope* const* scope = storage.scopes.find(select);
     rules.check(*select, scope ? *scope : nullptr);
   }
 }
@@ -515,16 +550,21 @@ std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression
   if (census.lambda) {
     ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_of(statement), dialect);
     SourceFactsCache own(facts.index(), facts.tables(), dialect);
-    check_selects(*bound, take_census(*bound).selects, dialect, schema, own, out);
+    StatementCensus census_of_bound;
+    take_census(*bound, census_of_bound);
+    check_selects(*bound, census_of_bound.selects, dialect, schema, own, out);
     return out;
   }
   check_selects(statement, census.selects, dialect, schema, facts, out, tree);
   return out;
 }
 
-StatementCensus take_census(const ast::Expression& statement) {
-  StatementCensus census;
-  semantic::TreeWalk walk(statement);
+void take_census(const ast::Expression& statement, StatementCensus& census) {
+  census.nodes.clear();
+  census.selects.clear();
+  census.lambda = census.set_operation = census.star = census.expression_subquery = false;
+  semantic::TreeWalk& walk = thread_kept<semantic::TreeWalk>();
+  walk.restart(statement);
   while (const ast::Expression* node = walk.next()) {
     census.nodes.push_back(node);
     switch (node->kind()) {
@@ -532,10 +572,12 @@ StatementCensus take_census(const ast::Expression& statement) {
       case K::Lambda: census.lambda = true; break;
       case K::Union: case K::Intersect: case K::Except: census.set_operation = true; break;
       case K::Star: census.star = true; break;
+      case K::Subquery: census.expression_subquery |= !node->as<ast::Subquery>().alias; break;
+      case K::In: census.expression_subquery |= node->as<ast::In>().query != nullptr; break;
+      case K::Exists: case K::Any: case K::All: census.expression_subquery = true; break;
       default: break;
     }
   }
-  return census;
 }
 
 std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& statement, DialectType dialect,
@@ -543,7 +585,9 @@ std::vector<ValidationErrorInfo> check_semantic_rules(const ast::Expression& sta
   semantic::SchemaIndex index = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
   const SourceFactsCache::TableFacts tables = prepare_table_facts(index, dialect);
   SourceFactsCache facts(index, tables, dialect);
-  return check_semantic_rules_with(statement, take_census(statement), dialect, schema, facts);
+  StatementCensus census;
+  take_census(statement, census);
+  return check_semantic_rules_with(statement, census, dialect, schema, facts);
 }
 
 }  // namespace trelvane::validation

@@ -109,17 +109,21 @@ Folding name_folding(DialectType d, bool quoted) noexcept {
 
 FoldedName::FoldedName(std::string_view name, bool quoted, DialectType d) : name_(name), folding_(name_folding(d, quoted)) {
   std::uint64_t hash = 0;
+  const bool short_name = name.size() <= FoldedWords::kMax * 8;
   for (std::size_t i = 0; i < name.size(); i += 8) {
-    const std::uint64_t word = folding_words::load(name.data() + i, name.size() - i);
+    const std::uint64_t word = folding_words::load(name, i);
     if (word & folding_words::kHighBits) {
       // Outside ASCII the Unicode mapping decides, and may change the length.
       storage_ = fold_name(name, quoted, d);
       name_ = storage_;
       folding_ = Folding::Keep;
       hash_ = folded_text_hash(storage_);
+      words_ = FoldedWords::of(storage_);
       return;
     }
-    hash = folding_words::mix(hash, folding_words::fold(word, folding_));
+    const std::uint64_t folded = folding_words::fold(word, folding_);
+    if (short_name) words_.words[words_.count++] = folded;
+    hash = folding_words::mix(hash, folded);
   }
   hash_ = folding_words::finish(hash, name.size());
 }
@@ -210,7 +214,8 @@ const SourceFacts& SourceFactsCache::facts(const semantic::Scope& scope, const s
     facts = prepared != tables_.end() ? &prepared->second : &unknown_facts();
   } else {
     auto columns = semantic::compute_source_columns(semantic::SourceContext{scope, index_, dialect_}, source);
-    SourceFacts& made = computed_.emplace_back(make_source_facts(std::move(columns), &source, dialect_));
+    SourceFacts& made =
+        *computed_.emplace_back(std::make_unique<SourceFacts>(make_source_facts(std::move(columns), &source, dialect_)));
     if (node && node->kind() == K::Table)
       if (const semantic::IndexedTable* table = index_.find_table(node->as<ast::TableRef>()))
         if (auto prepared = tables_.find(table); prepared != tables_.end()) made.families = prepared->second.families;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/kind_set.h"
 #include "core/text_case.h"
 #include "semantic/level_walk.h"
 #include "semantic/output_names.h"
@@ -75,13 +76,18 @@ bool fits(F target, F value) {
   }
 }
 
+// Leaves, which make up most of a statement and which no rule checks.
+constexpr KindSet kWithoutRule{K::Column, K::Literal, K::Identifier, K::Null, K::Boolean, K::Star, K::Table};
+
 class TypeChecks {
  public:
   TypeChecks(const TableColumnMap& map, const CheckSettings& settings, const FunctionCatalogIndex* catalog,
              ExpressionTypes& types, std::vector<ValidationErrorInfo>& out)
       : map_(map), settings_(settings), catalog_(catalog), types_(types), out_(out) {}
 
-  void node(const ast::Expression& n) { kind_rule(n); }
+  void node(const ast::Expression& n) {
+    if (!kWithoutRule.contains(n.kind())) kind_rule(n);
+  }
 
  private:
   F family(const ast::ExprPtr& e) { return e ? types_.family(*e) : F::Unknown; }

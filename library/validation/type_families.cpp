@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -257,14 +258,24 @@ std::optional<TypeFamily> coerce_families(std::optional<TypeFamily> a, std::opti
 
 TypeFamily ExpressionTypes::family(const ast::Expression& node) {
   if (const ast::DataType* stored = inferred_type_of(node)) return family_of_data_type(*stored);
-  return typed(node).value_or(F::Unknown);
+  return typed(node, true).value_or(F::Unknown);
 }
 
-std::optional<TypeFamily> ExpressionTypes::typed(const ast::Expression& node) {
+// The kinds typed_uncached types from their parts; every other kind has its kind's family.
+constexpr KindSet kTypedFromParts{
+    K::Alias, K::Paren, K::Annotated, K::WindowFunction, K::Neg, K::Sign, K::Min, K::Max, K::Cast, K::TryCast,
+    K::SafeCast, K::Add, K::Sub, K::Mul, K::Mod, K::Div, K::Case, K::Coalesce, K::Greatest, K::Least, K::IfFunc,
+    K::Nvl2, K::Sum, K::SumIf, K::Floor, K::Ceil, K::Array, K::ArrayFunc, K::ArrayTransform, K::Struct, K::Map,
+    K::MapFromEntries, K::ArrayFilter, K::GenerateSeries, K::Subquery, K::Function,
+};
+
+std::optional<TypeFamily> ExpressionTypes::typed(const ast::Expression& node, bool stored_checked) {
   if (node.kind() == K::Column) return typed_column(node.as<ast::Column>());
   if (node.kind() == K::Literal) return literal_family(node.as<ast::Literal>());
+  // A family read from the kind costs less than keeping it.
+  if (!kTypedFromParts.contains(node.kind())) return typed_uncached(node, stored_checked);
   if (const auto* found = memo_.find(&node)) return *found;
-  std::optional<TypeFamily> result = with_stack_growth([&] { return typed_uncached(node); });
+  std::optional<TypeFamily> result = with_stack_growth([&] { return typed_uncached(node, stored_checked); });
   memo_.insert_or_assign(&node, result);
   return result;
 }
@@ -320,8 +331,9 @@ std::optional<TypeFamily> ExpressionTypes::fold_list(const std::vector<ast::Expr
   return result;
 }
 
-std::optional<TypeFamily> ExpressionTypes::typed_uncached(const ast::Expression& node) {
-  if (const ast::DataType* stored = inferred_type_of(node)) return family_of_data_type(*stored);
+std::optional<TypeFamily> ExpressionTypes::typed_uncached(const ast::Expression& node, bool stored_checked) {
+  if (!stored_checked)
+    if (const ast::DataType* stored = inferred_type_of(node)) return family_of_data_type(*stored);
   auto inner = [&](const ast::ExprPtr& e) -> std::optional<TypeFamily> { return e ? typed(*e) : std::nullopt; };
   switch (node.kind()) {
     case K::Alias: return inner(node.as<ast::Alias>().this_);

@@ -49,8 +49,9 @@ class ExpressionTypes {
   }
 
  private:
-  std::optional<TypeFamily> typed(const ast::Expression& node);
-  std::optional<TypeFamily> typed_uncached(const ast::Expression& node);
+  // `stored_checked`: the node is known to carry no stored type.
+  std::optional<TypeFamily> typed(const ast::Expression& node, bool stored_checked = false);
+  std::optional<TypeFamily> typed_uncached(const ast::Expression& node, bool stored_checked);
   std::optional<TypeFamily> typed_column(const ast::Column& column);
   std::optional<TypeFamily> column_family(const SourceFacts& facts, std::uint32_t position);
   std::optional<TypeFamily> fold(std::initializer_list<const ast::Expression*> nodes);

@@ -6,6 +6,7 @@
 
 #include "core/node_classification.h"
 #include "core/text_case.h"
+#include "core/thread_kept.h"
 #include "dialects/dialect.h"
 #include "parser/core/parse_entry.h"
 #include "parser/functions/function_registry.h"
@@ -94,7 +95,10 @@ std::string_view dialect_display_name(DialectType dialect) noexcept { return kDi
 SyntaxOutcome validate_syntax(std::string_view sql, DialectType dialect, const std::optional<ComplexityGuardOptions>& guard,
                               bool strict_syntax) {
   SyntaxOutcome outcome;
-  auto parsed = parse_sql_with_guard(builtin_dialect(dialect), sql, guard ? *guard : default_guard_options_for(dialect));
+  // The thread keeps each dialect it validated in, rather than making it again for every call.
+  std::optional<Dialect>& kept = thread_kept<std::array<std::optional<Dialect>, kDialectCount>>()[static_cast<std::size_t>(dialect)];
+  if (!kept) kept = builtin_dialect(dialect);
+  auto parsed = parse_sql_with_guard(*kept, sql, guard ? *guard : default_guard_options_for(dialect));
   if (!parsed) {
     outcome.failed = single_finding(syntax_finding(parsed.error()));
     return outcome;

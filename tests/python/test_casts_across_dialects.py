@@ -133,6 +133,42 @@ CASTS = [
     ("oracle", "mysql", "SELECT SYSDATE + 0.1, SYSDATE + 0.0000001 FROM t",
      "SELECT DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 8640 SECOND), "
      "DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 0.0000001 * 86400 SECOND) FROM t"),
+    # A quotient of two integers Oracle divides exactly: its whole seconds, not a cut to 0.
+    ("oracle", "tsql", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440, 1/3 + CAST(d AS DATE), n / 2 + 1 FROM t",
+     "SELECT DATEADD(SECOND, 3600, GETDATE()), DATEADD(SECOND, -60, CAST(d AS DATETIME2(0))), "
+     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), n / 2 + 1 FROM t"),
+    ("oracle", "sqlite", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440 FROM t",
+     "SELECT DATETIME(CURRENT_TIMESTAMP, '3600 SECOND'), DATETIME(d, '-60 SECOND') FROM t"),
+    ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1/7 FROM t",
+     "!Unsupported: Oracle date plus a quotient of days that is no whole number of seconds is not supported in sqlite",
+     "raise"),
+    ("oracle", "spark", "SELECT CAST(d AS DATE) + 1/7 FROM t",
+     "!Unsupported: Oracle date plus a quotient of days that is no whole number of seconds is not supported in spark",
+     "raise"),
+    # HANA adds through ADD_DAYS and ADD_SECONDS.
+    ("oracle", "hana", "SELECT CAST(d AS DATE) + 1, 2 + CAST(d AS DATE), CAST(d AS DATE) - 2, CAST(d AS DATE) - 1.25 FROM t",
+     "SELECT ADD_DAYS(CAST(d AS TIMESTAMP(0)), 1), ADD_DAYS(CAST(d AS TIMESTAMP(0)), 2), "
+     "ADD_DAYS(CAST(d AS TIMESTAMP(0)), -2), ADD_SECONDS(CAST(d AS TIMESTAMP(0)), -108000) FROM t"),
+    # Teradata's default precision holds two digits of days, and of seconds alone: a fraction is
+    # written DAY TO SECOND; more than 99 days does not fit.
+    ("oracle", "teradata", "SELECT CAST(d AS DATE) + 99.5, CAST(d AS DATE) - 1.25, CAST(d AS DATE) + 99 FROM t",
+     "SELECT CAST(d AS TIMESTAMP(0)) + INTERVAL '99 12:00:00' DAY TO SECOND, "
+     "CAST(d AS TIMESTAMP(0)) - INTERVAL '1 06:00:00' DAY TO SECOND, CAST(d AS TIMESTAMP(0)) + INTERVAL '99' DAY FROM t"),
+    ("oracle", "teradata", "SELECT CAST(d AS DATE) + 100 FROM t",
+     "!Unsupported: Oracle date plus a number of days Teradata's default interval precision cannot hold "
+     "is not supported in teradata", "raise"),
+    ("oracle", "teradata", "SELECT CAST(d AS DATE) + 99.0000001 FROM t",
+     "!Unsupported: Oracle date plus a number of days Teradata's default interval precision cannot hold "
+     "is not supported in teradata", "raise"),
+    # T-SQL's DATEADD cuts its number to an integer: seconds that are no whole literal are noted.
+    ("oracle", "tsql", "SELECT CAST(d AS DATE) - 0.5 FROM t",
+     "SELECT DATEADD(SECOND, -43200, CAST(d AS DATETIME2(0))) FROM t", "raise"),
+    ("oracle", "tsql", "SELECT SYSDATE + 0.0000001 FROM t",
+     "!Unsupported: Oracle date plus a fraction of a day that is no whole number of seconds is not supported in tsql",
+     "raise"),
+    ("oracle", "fabric", "SELECT CAST(d AS DATE) + CAST(n AS DECIMAL(5, 2)) FROM t",
+     "!Unsupported: Oracle date plus a fraction of a day that is no whole number of seconds is not supported in fabric",
+     "raise"),
 ]
 
 
@@ -188,9 +224,11 @@ POSTGRES_TIE_VALUES = [2, -4, 3]
 CONVERTS = "SELECT CONVERT('abcdef', CHAR(3)), CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)"
 CONVERT_VALUES = ["abc", 42, -8]
 ORACLE_DAYS = ("SELECT CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 1, CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) - 2, "
-               "CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 0.5")
+               "CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 0.5, CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) + 1/24, "
+               "CAST(TIMESTAMP '2024-03-05 13:45:10' AS DATE) - 1/3")
 ORACLE_DAY_MOMENTS = [datetime.datetime(2024, 3, 6, 13, 45, 10), datetime.datetime(2024, 3, 3, 13, 45, 10),
-                      datetime.datetime(2024, 3, 6, 1, 45, 10)]
+                      datetime.datetime(2024, 3, 6, 1, 45, 10), datetime.datetime(2024, 3, 5, 14, 45, 10),
+                      datetime.datetime(2024, 3, 5, 5, 45, 10)]
 
 
 def run(m, cursor, sql, source, target):
@@ -214,7 +252,7 @@ def test_casts_on_sqlite(m):
     # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
     assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
     assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
-        "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10"]
+        "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10", "2024-03-05 14:45:10", "2024-03-05 05:45:10"]
 
 
 @pytest.fixture(scope="module")

@@ -656,15 +656,16 @@ def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, sour
     assert value == expected, text
 
 
-# A typed format node reaches the Presto family's DATE_FORMAT converted; a directive without a
-# MySQL specifier is reported, a doubled percent is no directive.
-def test_written_strftime_formats_report_missing_directives(m):
+# A typed format node reaches the DATE_FORMAT of the Presto family and MySQL converted; a
+# directive without a MySQL specifier is reported, a doubled percent is no directive.
+@pytest.mark.parametrize("target", ["presto", "mysql"])
+def test_written_strftime_formats_report_missing_directives(m, target):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        assert m.transpile("SELECT TIME_TO_STR(ts, '%%Y %u %M')", "generic", "presto") == ["SELECT DATE_FORMAT(ts, '%%Y %u %i')"]
-    assert [str(w.message) for w in caught] == ["a strftime format with %u is not supported in presto"]
+        assert m.transpile("SELECT TIME_TO_STR(ts, '%%Y %u %M')", "generic", target) == ["SELECT DATE_FORMAT(ts, '%%Y %u %i')"]
+    assert [str(w.message) for w in caught] == [f"a strftime format with %u is not supported in {target}"]
     with pytest.raises(m.GenerateError, match="a strftime format with %u"):
-        m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "presto", unsupported_level="raise")
+        m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", target, unsupported_level="raise")
 
 
 # Week numbers from the first Sunday or Monday have no PostgreSQL or Oracle element.

@@ -64,6 +64,8 @@ KINDS = [
         "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMPTZ), CAST(z AS BLOB(16)), CAST(w AS REAL)",
     ),
     ("postgres", "duckdb", "SELECT CAST(x AS JSONB), CAST(b AS BYTEA)", "SELECT CAST(x AS JSON), CAST(b AS BLOB)"),
+    # A byte string's bytes in hex, which holds a backslash, a quote or a control byte alike.
+    ("bigquery", "duckdb", "SELECT b'a\\\\b\\n\\'', b\"\"", "SELECT UNHEX('615c620a27'), UNHEX('')"),
     (
         "generic",
         "duckdb",

@@ -60,10 +60,13 @@ SMALL_DIALECTS = [
      "SELECT REPEATED_CONTAINS(a, 1), TO_CHAR(d, 'yyyy-MM-dd HH:mm'), CURRENT_TIMESTAMP"),
     # Drill's one-argument TO_TIMESTAMP converts seconds since 1970; with a format it parses text
     ("drill", "mysql", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(a + 1), TO_TIMESTAMP(s, 'yyyy')",
-     "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), STR_TO_DATE(s, 'yyyy')"),
+     "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), TIMESTAMP(STR_TO_DATE(s, '%Y'))"),
     ("drill", "postgres", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
+    # TiDB's STR_TO_DATE reads MySQL's specifiers.
+    ("spark", "tidb", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm'), TO_DATE(s, 'dd/MM/yyyy'), TO_DATE(s)",
+     "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i'), STR_TO_DATE(s, '%d/%m/%Y'), DATE(s)"),
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
-     "SELECT CAST(STRFTIME('%M', DATETIME(t, 'unixepoch')) AS INTEGER)"),
+     "SELECT CAST(STRFTIME('%M', RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', t, 'unixepoch'), '0'), '.')) AS INTEGER)"),
     ("drill", "drill", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
     ("drill", "athena", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("drill", "trino", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
@@ -328,6 +331,18 @@ NOTED = [
     ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)", "a conversion from this epoch scale"),
     ("snowflake", "mysql", "SELECT DATEDIFF(MILLISECOND, a, b)", "SELECT TIMESTAMPDIFF(MILLISECOND, a, b)",
      "DATEDIFF in MILLISECOND units"),
+    # Directives the target's format has no element for: strftime's Monday weeks and ISO
+    # weekday on MySQL; week numbers that WW, counting from January 1st, does not give.
+    ("duckdb", "mysql", "SELECT STRFTIME(d, '%Y %u')", "SELECT DATE_FORMAT(d, '%Y %u')", "a strftime format with %u"),
+    ("duckdb", "dremio", "SELECT STRFTIME(d, '%U')", "SELECT TO_CHAR(d, '%U')", "a strftime format with %U"),
+    ("generic", "dremio", "SELECT TIME_TO_STR(d, '%Y %W')", "SELECT TO_CHAR(d, 'YYYY %W')", "a strftime format with %W"),
+    ("mysql", "dremio", "SELECT DATE_FORMAT(d, '%u %Y')", "SELECT TO_CHAR(d, 'ID YYYY')", "a DATE_FORMAT format with %u"),
+    ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%U %Y')", "SELECT TO_CHAR(d, '%U YYYY')", "a DATE_FORMAT format with %U"),
+    ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%u')", "SELECT TO_CHAR(d, 'ID')", "a DATE_FORMAT format with %u"),
+    # Java pattern letters without a MySQL specifier: a week of the year, a zone name.
+    ("spark", "mysql", "SELECT TO_DATE(s, 'yyyy ww')", "SELECT STR_TO_DATE(s, '%Y ww')", "a date pattern with ww"),
+    ("drill", "mysql", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm z')", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i z')",
+     "a date pattern with z"),
 ]
 
 

@@ -74,6 +74,22 @@ POSTGRES = [
     # %u is the ISO weekday, Monday 1.
     ("sqlite", "SELECT STRFTIME('%u', x)", "SELECT TO_CHAR(x, 'ID')"),
     ("generic", "SELECT TIME_TO_STR(x, '%u %Y')", "SELECT TO_CHAR(x, 'ID YYYY')"),
+    # MySQL reads a date from text; TO_CHAR of an untyped text is ambiguous on PostgreSQL.
+    ("mysql", "SELECT DATE_FORMAT('2024-03-03', '%Y-%m-%d'), DATE_FORMAT(d, '%Y')",
+     "SELECT TO_CHAR(CAST('2024-03-03' AS TIMESTAMP), 'YYYY-MM-DD'), TO_CHAR(d, 'YYYY')"),
+    # The same for the date functions PostgreSQL lacks: the other operand would type the text.
+    ("mysql", "SELECT TIMESTAMPDIFF(DAY, '2024-01-01', d), DATE_ADD('2024-01-31', INTERVAL 1 MONTH), "
+              "DATE_SUB('2024-03-01', INTERVAL 1 DAY), UNIX_TIMESTAMP('2024-01-01')",
+     "SELECT CAST(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400 AS BIGINT), "
+     "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
+     "EXTRACT(EPOCH FROM CAST('2024-01-01' AS TIMESTAMP))"),
+    ("mysql", "SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), EXTRACT(DAY FROM '2024-03-03')",
+     "SELECT EXTRACT(YEAR FROM CAST('2024-03-03' AS TIMESTAMP)), (EXTRACT(DOW FROM CAST('2024-03-03' AS TIMESTAMP)) + 1), "
+     "CAST(DATE_TRUNC('month', CAST('2024-02-03' AS TIMESTAMP)) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE), "
+     "EXTRACT(DAY FROM CAST('2024-03-03' AS TIMESTAMP))"),
+    ("tsql", "SELECT DATEDIFF(day, '2024-01-01 23:59', '2024-01-02')",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', CAST('2024-01-02' AS TIMESTAMP)) - "
+     "DATE_TRUNC('DAY', CAST('2024-01-01 23:59' AS TIMESTAMP))) / 86400 AS BIGINT)"),
 ]
 
 MYSQL = [
@@ -171,6 +187,18 @@ MYSQL = [
     # EXTRACT has no unit for these: their own calls, the ISO weekday counted from Monday 1.
     ("postgres", "SELECT EXTRACT(DOY FROM x), EXTRACT(EPOCH FROM x), EXTRACT(ISODOW FROM x) * 2",
      "SELECT DAYOFYEAR(x), UNIX_TIMESTAMP(x), (WEEKDAY(x) + 1) * 2"),
+    # MySQL has no STRFTIME: DATE_FORMAT with its specifiers (%W the weekday's name, %M the
+    # month's, %e an unpadded day, %x and %v the ISO year and week), also for the typed node.
+    ("duckdb", "SELECT STRFTIME(d, '%A %B %-d %G %V %I:%M %p')", "SELECT DATE_FORMAT(d, '%W %M %e %x %v %I:%i %p')"),
+    ("generic", "SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M:%S')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %T')"),
+    # Java date patterns parsed by STR_TO_DATE in MySQL's specifiers; TO_DATE keeps only the
+    # day and TO_TIMESTAMP is a timestamp whatever fields the pattern names.
+    ("spark", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm:ss'), TO_TIMESTAMP(s, 'dd/MM/yyyy'), TO_DATE(s, 'dd/MM/yyyy HH:mm')",
+     "SELECT STR_TO_DATE(s, '%Y-%m-%d %T'), TIMESTAMP(STR_TO_DATE(s, '%d/%m/%Y')), DATE(STR_TO_DATE(s, '%d/%m/%Y %H:%i'))"),
+    ("hive", "SELECT TO_DATE(s), TO_TIMESTAMP(s, 'yyyy-MM-dd''T''HH:mm:ss.SSS'), TO_DATE(s, 'MMM d, yyyy EEEE')",
+     "SELECT DATE(s), STR_TO_DATE(s, '%Y-%m-%dT%T.%f'), STR_TO_DATE(s, '%b %d, %Y %W')"),
+    ("drill", "SELECT TO_DATE(s, 'yyyy/MM/dd'), TO_TIMESTAMP(s, 'yyyy-MM-dd hh:mm a')",
+     "SELECT STR_TO_DATE(s, '%Y/%m/%d'), STR_TO_DATE(s, '%Y-%m-%d %I:%i %p')"),
 ]
 
 
@@ -547,3 +575,42 @@ def test_iso_weekday_format_on_postgres(m, postgres):
     cursor = postgres.cursor()
     cursor.execute(m.transpile(sql, "sqlite", "postgres", unsupported_level="raise")[0])
     assert list(cursor.fetchone()) == ["7", "1"]
+
+
+# DuckDB's STRFTIME and the typed format node give on MariaDB the text DuckDB gives
+# (2024-03-03 is a Sunday in ISO week 9).
+def test_strftime_formats_on_mariadb(m, mariadb):
+    value = "CAST('2024-03-03 14:05:09' AS TIMESTAMP)"
+    cursor = mariadb.cursor()
+    for source, sql in [("duckdb", f"SELECT STRFTIME({value}, '%A %B %-d %G %V %I:%M %p %j')"),
+                        ("generic", f"SELECT TIME_TO_STR({value}, '%Y-%m-%d %H:%M:%S %a %b')")]:
+        cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
+        assert cursor.fetchone()[0] == {"duckdb": "Sunday March 3 2024 09 02:05 PM 063",
+                                        "generic": "2024-03-03 14:05:09 Sun Mar"}[source]
+
+
+# Date texts of MySQL's date functions run on PostgreSQL as MySQL reads them.
+def test_mysql_date_texts_on_postgres(m, postgres):
+    sql = ("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i'), TIMESTAMPDIFF(DAY, '2024-01-01', '2024-03-05'), "
+           "TIMESTAMPDIFF(MINUTE, '2024-01-01 10:00', '2024-01-01 07:30'), CAST(DATE_ADD('2024-01-31', INTERVAL 1 MONTH) AS DATE), "
+           "CAST(DATE_SUB('2024-03-01', INTERVAL 1 DAY) AS DATE), UNIX_TIMESTAMP('2024-01-01')")
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
+    *texts, epoch = cursor.fetchone()
+    assert [str(v) for v in texts] == ["2024-03-03 14:05", "64", "-150", "2024-02-29", "2024-02-29"]
+    assert epoch == 1704067200
+    cursor.execute(m.transpile("SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), "
+                               "EXTRACT(DAY FROM '2024-03-03 10:00'), MONTH('2024-03-03')", "mysql", "postgres",
+                               unsupported_level="raise")[0])
+    assert [str(v) for v in cursor.fetchone()] == ["2024", "1", "2024-02-29", "3", "3"]
+
+
+# Java date patterns of Spark, Hive, Databricks and Drill read on MariaDB as they read.
+def test_java_pattern_parsing_on_mariadb(m, mariadb):
+    sql = ("SELECT TO_DATE('05/03/2024', 'dd/MM/yyyy'), TO_TIMESTAMP('05/03/2024 14:11:12.345', 'dd/MM/yyyy HH:mm:ss.SSS'), "
+           "TO_DATE('Mar 5, 2024 10:07 PM', 'MMM d, yyyy hh:mm a'), TO_TIMESTAMP('2024-03-05', 'yyyy-MM-dd')")
+    cursor = mariadb.cursor()
+    for source in ("spark", "hive", "databricks", "drill"):
+        cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
+        assert [str(v) for v in cursor.fetchone()] == [
+            "2024-03-05", "2024-03-05 14:11:12.345000", "2024-03-05", "2024-03-05 00:00:00"], source

@@ -127,6 +127,24 @@ INTERVAL_CALLS = [
      "SELECT d + INTERVAL '1' MONTH, d - INTERVAL '7' DAY, DATE_ADD(d, 2)"),
     ("mysql", "databricks", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 2 HOUR)",
      "SELECT d + INTERVAL '1' MONTH, d - INTERVAL '2' HOUR"),
+    # A typed addition from elsewhere likewise: a quarter as months and a week as days, which
+    # the intervals lack; an amount that is no number in the call Spark reads, in parentheses
+    # on Hive.
+    ("vertica", "spark", "SELECT TIMESTAMPADD(hour, 1, d), TIMESTAMPADD(quarter, 2, d), TIMESTAMPADD(week, n, d)",
+     "SELECT d + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, DATE_ADD(WEEK, n, d)"),
+    ("bigquery", "spark", "SELECT DATE_SUB(d, INTERVAL n DAY), DATE_SUB(d, INTERVAL 3 DAY)",
+     "SELECT DATE_ADD(d, -n), d - INTERVAL '3' DAY"),
+    ("vertica", "hive", "SELECT TIMESTAMPADD(hour, 1, d), TIMESTAMPADD(quarter, 2, d), TIMESTAMPADD(week, n, d), "
+     "TIMESTAMPADD(minute, n + 1, d)",
+     "SELECT d + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, d + INTERVAL (n * 7) DAY, d + INTERVAL (n + 1) MINUTE"),
+    ("bigquery", "hive", "SELECT DATE_SUB(d, INTERVAL n DAY), DATETIME_ADD(d, INTERVAL 2 HOUR)",
+     "SELECT d - INTERVAL (n) DAY, d + INTERVAL '2' HOUR"),
+    # Databricks subtracts in the unit given, a compound amount negated whole.
+    ("bigquery", "databricks", "SELECT DATE_SUB(d, INTERVAL 2 HOUR), DATE_SUB(d, INTERVAL n MONTH), "
+     "DATE_SUB(d, INTERVAL x + 1 DAY)",
+     "SELECT DATE_ADD(HOUR, -2, d), DATE_ADD(MONTH, -n, d), DATE_ADD(d, -(x + 1))"),
+    ("vertica", "hive", "SELECT TIMESTAMPADD(millisecond, 5, d)",
+     "!Unsupported: date arithmetic in units finer than seconds is not supported in hive", "raise"),
 ]
 
 

@@ -72,6 +72,10 @@ SQLITE = [
     # Spark's / yields a fraction, also of decimals SQLite holds as integers.
     ("spark", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4))",
      "SELECT CAST(CAST(ROUND(a, 4) AS DECIMAL(15, 4)) AS REAL) / CAST(ROUND(b, 4) AS DECIMAL(15, 4))"),
+    # TO_TIMESTAMP of seconds keeps their fraction, to the millisecond; whole seconds read as
+    # DATETIME writes them.
+    ("postgres", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(1700000000)",
+     "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
 ]
 
 
@@ -160,9 +164,14 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("hive", "SELECT FLOOR_HOUR('2013-07-14 10:05:31')", "2013-07-14 10:00:00"),
         ("drill", "SELECT TO_TIMESTAMP(1373000000)", "2013-07-05 04:53:20"),
         ("bigquery", "SELECT BYTE_LENGTH('d\u00e9j\u00e0')", 6),
-        ("bigquery", "SELECT TIMESTAMP_MILLIS(1373000000500)", "2013-07-05 04:53:20"),
+        ("bigquery", "SELECT TIMESTAMP_MILLIS(1373000000500)", "2013-07-05 04:53:20.5"),
+        ("drill", "SELECT TO_TIMESTAMP(1373000000.25)", "2013-07-05 04:53:20.25"),
         ("spark", "SELECT CAST(3 AS DECIMAL(15, 4)) / CAST(2 AS DECIMAL(15, 4))", 1.5),
         ("spark", "SELECT 7 / 2", 3.5),
+        ("postgres", "SELECT TO_TIMESTAMP(1700000000.5)", "2023-11-14 22:13:20.5"),
+        ("duckdb", "SELECT TO_TIMESTAMP(x) FROM (SELECT 1700000000.123 AS x) AS t", "2023-11-14 22:13:20.123"),
+        ("duckdb", "SELECT TO_TIMESTAMP(x) FROM (SELECT 1700000010 AS x) AS t", "2023-11-14 22:13:30"),
+        ("postgres", "SELECT TO_TIMESTAMP(-0.25)", "1969-12-31 23:59:59.75"),
     ]:
         (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

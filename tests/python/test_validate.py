@@ -167,6 +167,27 @@ def test_reference_checks(sql, kwargs, expected):
     assert result.valid == all(f[2] == "warning" for f in expected)
 
 
+# Each form of expression subquery is a level of its own, checked against its FROM items and
+# seeing the enclosing level's: a statement holding only one form still has it looked for.
+@pytest.mark.parametrize(
+    "sql, expected",
+    [
+        ("SELECT a FROM t WHERE a = (SELECT u.zz FROM u WHERE u.id = t.id)", ("E201", "Unknown column 'zz' in table 'u'", 36)),
+        ("SELECT a FROM t WHERE a IN (SELECT zz FROM u WHERE u.id = t.id)", ("E201", "Unknown column 'zz' in table 'u'", 35)),
+        ("SELECT a FROM t WHERE EXISTS (SELECT zz FROM u WHERE u.id = t.id)", ("E201", "Unknown column 'zz' in table 'u'", 37)),
+        ("SELECT a FROM t WHERE a > ANY (SELECT zz FROM u WHERE u.id = t.id)", ("E201", "Unknown column 'zz' in table 'u'", 38)),
+        ("SELECT a FROM t WHERE a < ALL (SELECT zz FROM u WHERE u.id = t.id)", ("E201", "Unknown column 'zz' in table 'u'", 38)),
+        (
+            "SELECT a FROM t WHERE a IN (1, 2) AND id = (SELECT MAX(id) FROM u WHERE u.a = t.zz)",
+            ("E201", "Unknown column 'zz' in table 't'", 80),
+        ),
+    ],
+)
+def test_expression_subqueries_are_levels(sql, expected):
+    result = m.validate_with_schema(sql, SCHEMA, "postgres", check_references=True, check_types=True, semantic=True)
+    assert {(e.code, e.message, e.start) for e in result.errors} == {expected}
+
+
 # Tables of every type family the checks compare; x is declared without a type.
 TYPED = {
     "tables": [

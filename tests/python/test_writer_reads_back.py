@@ -3,10 +3,13 @@ gives the same text: over every statement of the SQL corpus written in every dia
 the forms each dialect writes in a shape of its own."""
 
 import collections
+import itertools
 import pathlib
 import re
 
 import pytest
+
+from engines import servers
 
 CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus"
 # Corpus folders that are not named for their dialect.
@@ -102,6 +105,10 @@ OWN_FORMS = [
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
+    # A byte string's escapes are read in single quotes as in double quotes: its text is its
+    # value, which the writer escapes again.
+    ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
+     "SELECT b'a\\\\b', b'A', b'\\'', b'\\x0a', b'\\x0a', b'\\\\z'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -130,6 +137,7 @@ OWN_FORMS = [
     ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
+    ("databricks", "SELECT x:[], x:a[][0].b", "SELECT x:[], x:a[][0].b"),
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
@@ -162,6 +170,8 @@ OWN_FORMS = [
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
     ("hana", "+Use", '"Use"'),
+    ("exasol", "+REPLACE + a", '"REPLACE" + a'),
+    ("postgres", "+update", '"update"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
     ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.1E FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
@@ -193,6 +203,11 @@ OWN_FORMS = [
     ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
     ("clickhouse", "CREATE TABLE s (t r('' $$a\\.$$, \"a\"\"b\", `c\"d`), u V($x$b'c$x$))",
      "CREATE TABLE s (t r('' 'a\\\\.', `a\"b`, `c\"d`), u V('b''c'))"),
+    # A quoted name kept in statement text is quoted as its dialect reads a name: in back-ticks
+    # where double quotes make a string, with its backslashes escaped where names read escapes.
+    ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
+    ("bigquery", "CREATE THING x `a\\`b`, `c\\\\d`", "CREATE THING x `a\\`b`, `c\\\\d`"),
+    ("clickhouse", 'CREATE THING x `a\\\\b`, `c"d`, `e\\\\`', 'CREATE THING x "a\\\\b", `c"d`, "e\\\\"'),
     # A quoted name that ends like a sort direction or a prefix length is all name; only an
     # index column kept as text puts those after the quotes.
     ("postgres", 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t', 'SELECT "a ASC", "b DESC", "f(1)", "g(2) DESC" FROM t'),
@@ -208,8 +223,13 @@ OWN_FORMS = [
     ("generic", "x[1] -- b", "x[1] /* b */"),
     ("generic", "-- a\n1 -- b", "1 /* b */ /* a */"),
     ("generic", "-- c\na AND b", "a AND b /* c */"),
+    # A leading comment that reads like the one after the statement is a second comment.
+    ("postgres", "-- c\na + b -- c", "a + b /* c */ /* c */"),
+    ("generic", "-- c\na AND b -- c", "a AND b /* c */ /* c */"),
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
+    ("spark", "x -> y -- c", "x -> y /* c */"),
+    ("duckdb", "SELECT (x, z) -> y /* c */ FROM t", "SELECT (x, z) -> y /* c */ FROM t"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
     ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
@@ -235,6 +255,38 @@ OWN_FORMS = [
     ("snowflake", 'SELECT * RENAME ("a b" AS "c d") FROM t', 'SELECT * RENAME ("a b" AS "c d") FROM t'),
     ("postgres", 'CREATE DATABASE "a b"', 'CREATE DATABASE "a b"'),
     ("postgres", 'CREATE SCHEMA x AUTHORIZATION "a b"', 'CREATE SCHEMA x AUTHORIZATION "a b"'),
+    # Each part of a star's dotted qualifier or EXCEPT name is quoted where it needs it; a string
+    # read as an EXCEPT name is quoted where it holds a blank.
+    ("duckdb", 'SELECT * EXCEPT (a."b c", "x y".z, "p.q") FROM t', 'SELECT * EXCLUDE (a."b c", "x y".z, "p.q") FROM t'),
+    ("postgres", 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t', 'SELECT "a b".c.*, x."a b".*, "d.e".* FROM t'),
+    ("bigquery", "SELECT * EXCEPT (a.`select`, `b c`) FROM t", "SELECT * EXCEPT (a.`select`, `b c`) FROM t"),
+    ("clickhouse", "SELECT * EXCEPT ('a b', 'c') FROM t", 'SELECT * EXCEPT ("a b", c) FROM t'),
+    # Table options kept as text keep the quotes of a quoted name, bare or in WITH (...).
+    ("datafusion", 'CREATE EXTERNAL TABLE t "a<b" E x `c d` AS SELECT 1',
+     'CREATE EXTERNAL TABLE t WITH ("a<b"=E, x=`c d`) AS SELECT 1'),
+    ("trino", """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])""",
+     """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
+    # A comment after the amount of an INTERVAL without a unit is written once.
+    ("spark", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t"),
+    ("vertica", "INTERVAL-p -- c", "INTERVAL -p /* c */"),
+    # A method named by a quoted name is a call after a dotted name too, as after one name.
+    ("clickhouse", "SELECT A.A.@I(*), K.E.L#(I)", 'SELECT A.A."@I"(*), K.E."L#"(I)'),
+    ("postgres", 'SELECT a.b."c d"(1), a."c d"(1)', 'SELECT a.b."c d"(1), a."c d"(1)'),
+    # Statement text kept as written writes a quoted name in back-ticks where double quotes hold
+    # a string, and keeps a NUL inside $$...$$ in the body.
+    ("hive", "CREATE ``", "CREATE ``"),
+    ("bigquery", 'CREATE ` `, "a"', "CREATE ` `, 'a'"),
+    ("redshift", "rm($$a\x00b$$)", "RM($$a\x00b$$)"),
+    ("snowflake", "CREATE~$$\x00$$", "CREATE ~$$\x00$$"),
+    # A quoted name a SET assigns keeps its quotes.
+    ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
+    ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
+    # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
+    ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
+    # A dotted call name that needs quotes takes the back-ticks it reads back in.
+    ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
+    # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
+    ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
 ]
 
 
@@ -255,6 +307,12 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
 PRETTY_FORMS = [
     ("generic", "((+((a))))", "((((\n  a\n))))"),
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
+    # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
+    ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
+    # A tuple of one reads back as the parentheses it is written as, and is laid out as those.
+    ("vertica", "C=('',)", "C = (\n  ''\n)"),
+    ("hana", "SELECT F((n,))", "SELECT\n  F((\n    n\n  ))\nFROM SYS.DUMMY"),
+    ("spark", "SELECT ((1,))", "SELECT\n  ((\n    1\n  ))"),
 ]
 
 
@@ -280,9 +338,19 @@ FOREIGN_FORMS = [
     # DuckDB reads ^ as a power and has only the call for the exclusive or.
     ("mysql", "SELECT a ^ b ^ c FROM t", "duckdb", "SELECT XOR(XOR(a, b), c) FROM t"),
     ("mysql", "SELECT a ^ (b & c) FROM t", "duckdb", "SELECT XOR(a, (b & c)) FROM t"),
+    # A longer run nests its calls balanced.
+    ("mysql", "SELECT a ^ b ^ c ^ d ^ e FROM t", "duckdb", "SELECT XOR(XOR(XOR(a, b), c), XOR(d, e)) FROM t"),
+    ("mysql", "SELECT a | b | c | d FROM t", "presto", "SELECT BITWISE_OR(BITWISE_OR(a, b), BITWISE_OR(c, d)) FROM t"),
+    # A call name HANA read in quotes is written as the target writes a quoted call name, which
+    # is what the target reads back; HANA keeps its quotes.
+    ("hana", 'SELECT "a.b"(1), "x"(2), "a"."b"(3)', "postgres", 'SELECT `a.b`(1), X(2), "a"."b"(3)'),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "bigquery", "SELECT `a.b`(1), x(2)"),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "hana", 'SELECT "a.b"(1), "x"(2) FROM SYS.DUMMY'),
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
+    # ... and escapes in b'...' are decoded before that.
+    ("bigquery", "SELECT b'a\\\\b\\n\\''", "spark", "SELECT X'615c620a27'"),
     # A bare column named like an operator word would read as the operator.
     ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
     ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
@@ -307,6 +375,26 @@ def test_foreign_trees_read_back_in_the_target(m, source, sql, target, written):
     assert m.parse_one(written, read=target).sql(dialect=target) == written
 
 
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="postgres")[0])
+    assert [bytes(value) for value in cursor.fetchone()] == [b"a\\b\n'\x01", b"A"]
+
+
+@pytest.mark.parametrize("dialect, written", [
+    ("oracle", "SELECT CAST(f AS DOUBLE PRECISION)"), ("sqlite", "SELECT CAST(f AS REAL)"),
+    ("tsql", "SELECT CAST(f AS FLOAT)"), ("duckdb", "SELECT CAST(f AS DOUBLE)"),
+])
+def test_a_float64_type_name_is_written_as_the_double_type_it_reads_back_as(m, dialect, written):
+    assert m.parse_one("SELECT CAST(f AS FLOAT64)", read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 # The same dialect's own columns keep their types.
 OWN_TYPES = [
     ("tidb", "CREATE TABLE t (z DATETIME, x TIMESTAMP)"),
@@ -325,6 +413,15 @@ def test_nested_struct_types_read_back(m, dialect, depth):
     sql = "SELECT CAST(x AS " + "STRUCT<a " * depth + "INT" + ">" * depth + ")"
     written = m.parse_one(sql, read="bigquery").sql(dialect=dialect)
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("dialect, operator", [("duckdb", "^"), ("trino", "&"), ("presto", "^")])
+def test_long_runs_of_an_operator_written_as_calls_read_back_within_the_limits(m, dialect, operator):
+    # A run of 300 nests its calls nine deep, not 299 deep past the limit of 64.
+    sql = "SELECT " + f" {operator} ".join(f"a{i}" for i in range(300)) + " FROM t"
+    written = m.parse_one(sql, read="mysql").sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    assert max(itertools.accumulate(1 if c == "(" else -1 if c == ")" else 0 for c in written)) == 9
 
 
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
@@ -392,6 +489,28 @@ DROPPED_TEXT = [
     # $ and a name with a blank between (once written $h$$h$, an empty dollar-quoted string)
     ("spark", "SELECT $ h$$h$"),
     ("databricks", "$\tI$$I$"),
+    # a quoted name holding a dot as one part of a star's dotted qualifier or EXCEPT name (once
+    # written a.b.c, three parts)
+    ("postgres", 'SELECT "a.b".c.* FROM t'),
+    ("postgres", 'SELECT a.b."c.d".* FROM t'),
+    ("duckdb", 'SELECT * EXCEPT (a."b.c") FROM t'),
+    ("duckdb", 'SELECT * EXCEPT ("a.b".c) FROM t'),
+    # a number starting with its own point as the field after a dot (once written a..4)
+    ("postgresql", "SELECT a. .4"),
+    ("druid", "lADD.\r.4A "),
+    # an operator spelled in symbols where a name stands (once a column named ~~~, written bare,
+    # which reads back as GLOB where an operator may follow)
+    ("doris", "INSERT INTO ~~~ REGEXP_LIKE(~~~, b) GLOB ~~~"),
+    ("doris", "SELECT ~~~"),
+    ("postgresql", "SELECT ~~, !~~ FROM t"),
+    ("duckdb", "SELECT x.~~ FROM t"),
+    # a statement that is no query after a table's bare options (once written WITH (a=b) AS LS x,
+    # which reads no statement there)
+    ("datafusion", "CREATE EXTERNAL TABLE t a b AS LS x"),
+    # a string as the name a SET assigns (once written as its bare text, or as nothing)
+    ("trino", "SET $$"),
+    ("trino", "SET $$a b$$ = 1"),
+    ("mysql", "SET 'a' = 1"),
 ]
 
 
@@ -411,6 +530,15 @@ def test_pretty_calls_wider_than_the_line_read_back_as_written(m, dialect):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
 
 
+@pytest.mark.parametrize("dialect", ["generic", "hana", "postgres", "datafusion"])
+def test_pretty_variadic_calls_wider_than_the_line_read_back_as_written(m, dialect):
+    # COALESCE and GREATEST break their arguments as the calls they read back as do.
+    sql = "SELECT COALESCE(" + "a" * 45 + ", " + "b" * 45 + "), GREATEST(x, y) FROM t"
+    written = m.parse_one(sql, read="postgres").sql(dialect=dialect, pretty=True)
+    assert "\n    " + "a" * 45 + ",\n" in written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=True) == written
+
+
 # Formatted text formats to itself: (dialect, input) for forms whose first layout once differed
 # from the layout of what it reads back as.
 FORMAT_FIXED_POINTS = [
@@ -421,6 +549,7 @@ FORMAT_FIXED_POINTS = [
     ("trino", "SELECT a & '" + "b" * 44 + "' & '" + "c" * 44 + "'"),
     ("presto", "SELECT " + "a" * 50 + " << " + "b" * 50),
     ("presto", "C::LINESTRING"),
+    ("trino", "SELECT ~ql -- " + "x" * 90),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
     # a short call holding a multi-line argument stays inline at its own level

@@ -67,9 +67,9 @@ def test_formatting_converts_the_format_for_each_target():
                 ("snowflake", "TO_CHAR(t, 'yyyy-mm-DD hh24:mi:ss')"),
                 ("clickhouse", "formatDateTime(t, '%Y-%m-%d %H:%M:%S')"),
                 # MySQL-style specifiers: %M would be the month's name there.
-                ("trino presto athena doris starrocks", "DATE_FORMAT(t, '%Y-%m-%d %T')"),
+                ("trino presto athena mysql singlestore tidb doris starrocks", "DATE_FORMAT(t, '%Y-%m-%d %T')"),
                 ("duckdb", "STRFTIME(t, '%Y-%m-%d %H:%M:%S')"), ("bigquery", "FORMAT_DATE('%Y-%m-%d %H:%M:%S', t)"),
-                ("generic mysql sqlite teradata vertica dremio", "TIME_TO_STR(t, '%Y-%m-%d %H:%M:%S')"),
+                ("generic sqlite teradata vertica dremio", "TIME_TO_STR(t, '%Y-%m-%d %H:%M:%S')"),
                 ("hana", refused("time_to_str requires a verified conversion to HANA semantics", "hana")))
           + forms(time_to_str("%Y", culture=s("de")), ("tsql", "FORMAT(t, 'yyyy', 'de')"))
           + forms(time_to_str("%-d/%-m/%Y %p %-y %%Y %"), ("tsql", "FORMAT(t, 'd/M/yyyy %p %-y %yyyy %')"))

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/spark/spark.h"
 #include "dialects/transform_rules.h"
 
@@ -233,11 +234,11 @@ ExprPtr integer_string_as_number(ExprPtr amount) {
   return make_number_text(std::string(*text));
 }
 
+// The negated amount added, in the unit of the subtraction.
 ExprPtr date_sub_node(ExprPtr node) {
   auto& sub = node->as<ast::DateAddFunc>();
-  ast::UnaryOp negated;
-  negated.this_ = integer_string_as_number(std::move(sub.interval));
-  return make_function_expr("DATE_ADD", list_of(std::move(sub.this_), make_node(Kind::Neg, std::move(negated))));
+  sub.interval = negated_amount(integer_string_as_number(std::move(sub.interval)));
+  return date_add_node(make_node(Kind::DateAdd, std::move(sub)));
 }
 
 ExprPtr databricks_aggregate(ExprPtr node) {

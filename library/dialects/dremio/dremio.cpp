@@ -13,12 +13,15 @@ namespace {
 
 using ast::Kind;
 
-// Dremio's TO_CHAR reads format models (YYYY-MM-DD HH24:MI:SS).
+// Dremio's TO_CHAR reads format models (YYYY-MM-DD HH24:MI:SS), whose WW counts weeks from
+// January 1st as neither %U nor %W does.
 ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_postgres);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_postgres,
+                               gen::directive_without_postgres_form);
 }
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_postgres);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_postgres,
+                               gen::mysql_directive_without_postgres_form);
 }
 
 constexpr CallRow kDremioCalls[] = {
@@ -60,7 +63,9 @@ ExprPtr dremio_aggregate(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
-ExprPtr time_to_str(ExprPtr node) { return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_postgres); }
+ExprPtr time_to_str(ExprPtr node) {
+  return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_form);
+}
 
 constexpr KindRow kDremioKinds[] = {
     {Kind::TimeToStr, time_to_str},

@@ -413,13 +413,6 @@ ExprPtr table(Args& a) {
   return std::move(x);
 }
 
-ExprPtr struct_field(const char* name, ExprPtr value) {
-  NamedArgument n;
-  n.name = make_identifier(name);
-  n.value_ = std::move(value);
-  n.separator = NamedArgSeparator::ColonEq;
-  return node_of(Kind::NamedArgument, std::move(n));
-}
 ExprPtr subscript(ExprPtr of, ExprPtr index) {
   Subscript s;
   s.this_ = std::move(of);
@@ -435,8 +428,9 @@ ExprPtr map_cat(Args& a) {
   VarArgFunc value;
   value.expressions.push_back(subscript(copy(second), make_column("__k")));
   value.expressions.push_back(subscript(copy(first), make_column("__k")));
-  ExprPtr entry = lambda("__k", fn("STRUCT_PACK", struct_field("key", make_column("__k")),
-                                   struct_field("value", node_of(Kind::Coalesce, std::move(value)))));
+  constexpr auto kColonEq = NamedArgSeparator::ColonEq;
+  ExprPtr entry = lambda("__k", fn("STRUCT_PACK", make_named_argument("key", make_column("__k"), kColonEq),
+                                   make_named_argument("value", node_of(Kind::Coalesce, std::move(value)), kColonEq)));
   DotAccess field;
   field.this_ = make_column("__x");
   field.field = make_identifier("value");
@@ -917,7 +911,7 @@ bool is_empty_object(const Expression& e) {
 }
 ExprPtr object_insert(Args& a) {
   auto key = plain_string_text(a[1].get());
-  ExprPtr field = struct_field(key ? std::string(*key).c_str() : "key", std::move(a[2]));
+  ExprPtr field = make_named_argument(key ? std::string(*key) : "key", std::move(a[2]), NamedArgSeparator::ColonEq);
   if (is_empty_object(*a[0])) return fn("STRUCT_PACK", std::move(field));
   return fn("STRUCT_INSERT", std::move(a[0]), std::move(field));
 }

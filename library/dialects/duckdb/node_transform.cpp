@@ -7,6 +7,7 @@
 #include "dialects/transform_notes.h"
 #include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
+#include "tokens/token_text.h"
 
 namespace trelvane::duckdb {
 namespace {
@@ -169,10 +170,7 @@ Result<ExprPtr> as_call(const char* name, BinaryFunc& f) {
 ExprPtr literal(ExprPtr node) {
   const Literal& l = node->as<Literal>();
   if (auto* hex = std::get_if<Literal::HexString>(&l.v)) return fn("UNHEX", str(hex->value));
-  if (auto* bytes = std::get_if<Literal::ByteString>(&l.v)) {
-    Literal escaped{Literal::EscapeString{bytes->value}};
-    return cast_to(make_node(Kind::Literal, std::move(escaped)), DataType{DataType::VarBinary{}});
-  }
+  if (auto* bytes = std::get_if<Literal::ByteString>(&l.v)) return fn("UNHEX", str(tokens::bytes_to_hex(bytes->value)));
   return node;
 }
 

@@ -5,7 +5,9 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/date_steps.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -110,7 +112,17 @@ ExprPtr hive_source_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+// Hive's DATE_ADD takes days: a typed addition becomes d + INTERVAL 'n' UNIT, an amount that is
+// no number in parentheses; a unit finer than seconds, which Hive's intervals lack, is noted.
+ExprPtr hive_date_step(ExprPtr node) {
+  if (ExprPtr interval = date_step_as_interval(node->kind(), node->as<ast::DateAddFunc>(), false)) return interval;
+  note_unsupported("date arithmetic in units finer than seconds");
+  return node;
+}
+
 constexpr KindRow kHiveKinds[] = {
+    {Kind::DateAdd, hive_date_step},
+    {Kind::DateSub, hive_date_step},
     {Kind::ILike, ilike_to_lowered_like},
     {Kind::Concat, concat_operator_to_call},
     {Kind::Function, hive_function},

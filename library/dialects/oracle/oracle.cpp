@@ -283,6 +283,37 @@ bool is_oracle_date_valued(const ast::Expression& node) {
   }
 }
 
+namespace {
+
+std::optional<std::int64_t> integer_of(const ast::Expression& node) {
+  const auto text = number_literal_text(node);
+  std::int64_t n = 0;
+  if (!text || text->empty()) return std::nullopt;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), n);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+bool is_day_quotient(const ast::Expression& node) {
+  if (node.kind() != Kind::Div) return false;
+  const auto& q = node.as<ast::BinaryOp>();
+  return q.left && q.right && integer_of(*q.left) && integer_of(*q.right);
+}
+
+std::optional<std::int64_t> day_quotient_seconds(const ast::Expression& node) {
+  constexpr std::int64_t kDaySeconds = 86400;
+  if (!is_day_quotient(node)) return std::nullopt;
+  const auto& q = node.as<ast::BinaryOp>();
+  const std::int64_t days = *integer_of(*q.left);
+  const std::int64_t divisor = *integer_of(*q.right);
+  if (divisor == 0 || days > INT64_MAX / kDaySeconds || days < INT64_MIN / kDaySeconds) return std::nullopt;
+  const std::int64_t scaled = days * kDaySeconds;
+  if (scaled % divisor != 0) return std::nullopt;
+  return scaled / divisor;
+}
+
 Result<ExprPtr> transform_oracle_node(ExprPtr node) {
   static const KindTable table{kOracleKinds};
   return table.apply(std::move(node));

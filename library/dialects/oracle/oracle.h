@@ -3,6 +3,9 @@
 // argument order, TRUNC with a unit, TO_CHAR with format models and LISTAGG.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "ast/expression.h"
 #include "core/sql_error.h"
 
@@ -13,5 +16,10 @@ Result<ast::ExprPtr> transform_oracle_node(ast::ExprPtr node);
 // A date or timestamp by construction: CURRENT_DATE and its kin, SYSDATE, SYSTIMESTAMP,
 // TO_DATE and TO_TIMESTAMP.
 bool is_oracle_date_valued(const ast::Expression& node);
+
+// a / b of two integer literals, a number of days as SYSDATE + 1/24 adds them: Oracle divides
+// exactly. Its days in whole seconds; absent where it holds a fraction of a second.
+bool is_day_quotient(const ast::Expression& node);
+std::optional<std::int64_t> day_quotient_seconds(const ast::Expression& node);
 
 }  // namespace trelvane::dialects

@@ -5,6 +5,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "dialects/transform_helpers.h"
 
 namespace trelvane::dialects {
@@ -68,6 +69,9 @@ std::string_view postgres_unit_word(U unit) {
 }
 
 ExprPtr cast_to_plain_timestamp(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::Timestamp{}}); }
+ExprPtr timestamp_of_text(ExprPtr x) {
+  return plain_string_literal_text(*x) ? cast_to_plain_timestamp(std::move(x)) : std::move(x);
+}
 ExprPtr cast_to_bigint(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::BigInt{}}); }
 
 ExprPtr age_of_pair(const Expression& left, const Expression& right) {

@@ -11,6 +11,10 @@
 namespace trelvane::dialects {
 
 ast::ExprPtr cast_to_plain_timestamp(ast::ExprPtr x);
+// A string literal cast so, any other operand as it is: the date and time calls and nodes
+// PostgreSQL receives from other dialects read a text as a date, where PostgreSQL would type
+// an untyped text by the other operand or find no single reading of it.
+ast::ExprPtr timestamp_of_text(ast::ExprPtr x);
 ast::ExprPtr cast_to_bigint(ast::ExprPtr x);
 ast::ExprPtr age_of_pair(const ast::Expression& left, const ast::Expression& right);
 // The unit's word as PostgreSQL's INTERVAL and DATE_TRUNC read it.

@@ -12,6 +12,7 @@
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "tokens/token_text.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -30,11 +31,11 @@ Args args(A&&... a) {
 
 // ---- literals, comparisons, joins ---------------------------------------------------------
 
+// The bytes in BYTEA's hex input form, which holds any byte, a backslash or a quote alike.
 Result<ExprPtr> byte_string(ExprPtr n) {
   auto* bytes = std::get_if<Literal::ByteString>(&n->as<Literal>().v);
   if (!bytes) return n;
-  ExprPtr escaped = make_node(Kind::Literal, Literal{Literal::EscapeString{std::move(bytes->value)}});
-  return make_cast(std::move(escaped), DataType{DT::VarBinary{}});
+  return make_cast(make_string_literal("\\x" + tokens::bytes_to_hex(bytes->value)), DataType{DT::VarBinary{}});
 }
 
 Result<ExprPtr> comparison(ExprPtr n) {
@@ -164,8 +165,16 @@ Result<ExprPtr> time_to_unix(ExprPtr n) {
   return call("DATE_PART", args(make_string_literal("epoch"), std::move(n->as<UnaryFunc>().this_)));
 }
 
+// YEAR('2024-01-01'), EXTRACT(MONTH FROM '2024-01-01') and their kind read the text as a date.
+Result<ExprPtr> date_part_of_text(ExprPtr n) {
+  ExprPtr& x = n->kind() == Kind::Extract ? n->as<ExtractFunc>().this_ : n->as<UnaryFunc>().this_;
+  x = timestamp_of_text(std::move(x));
+  return n;
+}
+
 Result<ExprPtr> last_day(ExprPtr n) {
-  ExprPtr month_start = call("DATE_TRUNC", args(make_string_literal("month"), std::move(n->as<LastDayFunc>().this_)));
+  ExprPtr month_start =
+      call("DATE_TRUNC", args(make_string_literal("month"), timestamp_of_text(std::move(n->as<LastDayFunc>().this_))));
   ExprPtr next_month = make_binary(Kind::Add, std::move(month_start), make_interval(make_string_literal("1"), IntervalUnit::Month));
   ExprPtr last = make_binary(Kind::Sub, std::move(next_month), make_interval(make_string_literal("1"), IntervalUnit::Day));
   ExprPtr cast = make_cast(std::move(last), DataType{DT::Date{}});
@@ -341,6 +350,19 @@ constexpr KindRule kKindRules[] = {
     {Kind::UnixToTime, unix_to_time},
     {Kind::TimeToUnix, time_to_unix},
     {Kind::LastDay, last_day},
+    {Kind::Extract, date_part_of_text},
+    {Kind::Year, date_part_of_text},
+    {Kind::Month, date_part_of_text},
+    {Kind::Day, date_part_of_text},
+    {Kind::Hour, date_part_of_text},
+    {Kind::Minute, date_part_of_text},
+    {Kind::Second, date_part_of_text},
+    {Kind::DayOfWeek, date_part_of_text},
+    {Kind::DayOfWeekIso, date_part_of_text},
+    {Kind::DayOfMonth, date_part_of_text},
+    {Kind::DayOfYear, date_part_of_text},
+    {Kind::WeekOfYear, date_part_of_text},
+    {Kind::Quarter, date_part_of_text},
     {Kind::MakeTimestamp, make_timestamp},
     {Kind::TimeFromParts, time_from_parts},
     {Kind::TimestampTrunc, timestamp_trunc},

@@ -136,7 +136,10 @@ Result<ExprPtr> dateadd(ExprPtr n) {
 Result<ExprPtr> datediff_by_unit(ExprPtr n) {
   Args& a = args_of(n);
   const Counted counted = is_call_named(*n, "TIMESTAMPDIFF") ? Counted::Elapsed : Counted::Boundaries;
-  if (const auto unit = unit_of_word(unit_word(*a[0]))) return expand_date_diff_by_unit(*a[2], *a[1], *unit, counted);
+  if (const auto unit = unit_of_word(unit_word(*a[0]))) {
+    const ExprPtr start = timestamp_of_text(std::move(a[1]));
+    return expand_date_diff_by_unit(*timestamp_of_text(std::move(a[2])), *start, *unit, counted);
+  }
   Args args;
   args.push_back(cast_to_plain_timestamp(std::move(a[2])));
   args.push_back(cast_to_plain_timestamp(std::move(a[1])));
@@ -147,7 +150,7 @@ Result<ExprPtr> unix_timestamp(ExprPtr n) {
   Args& a = args_of(n);
   Args args;
   args.push_back(make_string_literal("epoch"));
-  args.push_back(a.empty() ? make_node(Kind::CurrentTimestamp, CurrentTimestamp{}) : std::move(a[0]));
+  args.push_back(a.empty() ? make_node(Kind::CurrentTimestamp, CurrentTimestamp{}) : timestamp_of_text(std::move(a[0])));
   return make_function_expr("DATE_PART", std::move(args));
 }
 

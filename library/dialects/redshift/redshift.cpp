@@ -85,11 +85,13 @@ ExprPtr strftime_call(ast::Function& call, const CallRow&) {
   if (call.args.size() < 2) return nullptr;
   call.args.resize(2);
   if (is_percent_format(*call.args[0]) && !is_percent_format(*call.args[1])) std::swap(call.args[0], call.args[1]);
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_postgres);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_postgres,
+                               gen::directive_without_postgres_form);
 }
 
 ExprPtr date_format_call(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_postgres);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_postgres,
+                               gen::mysql_directive_without_postgres_form);
 }
 
 bool is_plain_key(std::string_view key) {

@@ -21,22 +21,6 @@ constexpr std::array<std::string_view, 6> kColumns = {"seq", "key", "path", "ind
 constexpr std::size_t kValue = 4;
 constexpr std::string_view kTableAlias = "_t0";
 
-ExprPtr named_argument(std::string name, ExprPtr value) {
-  ast::NamedArgument argument;
-  argument.name = make_identifier(std::move(name));
-  argument.value_ = std::move(value);
-  argument.separator = ast::NamedArgSeparator::DArrow;
-  return make_node(Kind::NamedArgument, std::move(argument));
-}
-
-// FLATTEN(INPUT => value[, OUTER => TRUE]): OUTER keeps a row for an empty array.
-ExprPtr flatten_call(ExprPtr value, bool outer) {
-  std::vector<ExprPtr> args;
-  args.push_back(named_argument("INPUT", std::move(value)));
-  if (outer) args.push_back(named_argument("OUTER", make_boolean(true)));
-  return make_function_expr("FLATTEN", std::move(args));
-}
-
 bool is_flatten_table(const ast::Alias& alias) {
   return alias.this_ && alias.this_->kind() == Kind::TableFromRows && alias.alias.name == kTableAlias &&
          !alias.alias.quoted && alias.column_aliases.size() == kColumns.size() &&
@@ -53,7 +37,7 @@ ExprPtr view_as_lateral(ast::LateralView& view) {
     return nullptr;
   ExprPtr array = pos ? std::move(view.this_->as<ast::Function>().args.front()) : std::move(view.this_->as<ast::UnaryFunc>().this_);
   ast::Lateral lateral;
-  lateral.this_ = flatten_call(std::move(array), view.outer || generator.kind() == Kind::ExplodeOuter);
+  lateral.this_ = make_flatten_call(std::move(array), view.outer || generator.kind() == Kind::ExplodeOuter);
   for (std::string_view column : kColumns) lateral.column_aliases.push_back(upper_name(column));
   if (!view.column_aliases.empty()) {
     lateral.column_aliases[kValue] = std::move(view.column_aliases.back().name);
@@ -84,7 +68,7 @@ ExprPtr unnest_to_flatten(ExprPtr node) {
     return node;
   }
   ast::TableFromRows table;
-  table.this_ = flatten_call(std::move(unnest.this_), false);
+  table.this_ = make_flatten_call(std::move(unnest.this_), false);
   ast::Alias alias;
   alias.this_ = make_node(Kind::TableFromRows, std::move(table));
   alias.alias = make_identifier(std::string(kTableAlias));
@@ -114,7 +98,7 @@ ExprPtr lateral_flatten(ExprPtr node) {
   if (kind == Kind::Explode || kind == Kind::ExplodeOuter) {
     if (lateral.column_aliases.size() > 1) return node;
     std::string value = lateral.column_aliases.empty() ? "VALUE" : std::move(lateral.column_aliases.front());
-    lateral.this_ = flatten_call(std::move(lateral.this_->as<ast::UnaryFunc>().this_), kind == Kind::ExplodeOuter);
+    lateral.this_ = make_flatten_call(std::move(lateral.this_->as<ast::UnaryFunc>().this_), kind == Kind::ExplodeOuter);
     lateral.column_aliases.clear();
     for (std::string_view column : kColumns) lateral.column_aliases.push_back(upper_name(column));
     lateral.column_aliases[kValue] = std::move(value);

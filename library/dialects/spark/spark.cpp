@@ -6,6 +6,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/date_steps.h"
 #include "dialects/json_path_text.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -240,7 +241,24 @@ ExprPtr name_struct_fields(ExprPtr node) {
   return node;
 }
 
+// Spark's DATE_ADD(d, n) takes days: a typed addition becomes d + INTERVAL 'n' UNIT; for an
+// amount that is no number, DATE_ADD(d, n) of days and DATE_ADD(UNIT, n, d), Spark's
+// TIMESTAMPADD, of other units (the forms Spark's calls read back as).
+ExprPtr spark_date_step(ExprPtr node) {
+  auto& add = node->as<ast::DateAddFunc>();
+  if (ExprPtr interval = date_step_as_interval(node->kind(), add, true)) return interval;
+  if (!add.this_ || !add.interval) return node;
+  if (node->kind() == Kind::DateSub) add.interval = negated_amount(std::move(add.interval));
+  if (add.unit != ast::IntervalUnit::Day) return unit_first_date_add("DATE_ADD", add);
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(add.this_));
+  args.push_back(std::move(add.interval));
+  return make_function_expr("DATE_ADD", std::move(args));
+}
+
 constexpr KindRow kSparkKinds[] = {
+    {Kind::DateAdd, spark_date_step},
+    {Kind::DateSub, spark_date_step},
     {Kind::Cast, cast_with_spark_type},
     {Kind::TryCast, cast_with_spark_type},
     {Kind::SafeCast, cast_with_spark_type},

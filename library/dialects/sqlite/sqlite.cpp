@@ -295,11 +295,18 @@ Result<ExprPtr> extract_node(ExprPtr n) {
 
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
-// Seconds since 1970 as SQLite's date-time text.
+// Seconds since 1970 as SQLite's date-time text. DATETIME drops the fraction of a second: %f
+// keeps milliseconds, and its trailing zeros go so that a whole second reads as DATETIME's.
 Result<ExprPtr> unix_to_time_node(ExprPtr n) {
   ExprPtr seconds = unix_seconds(n->as<UnixToTime>());
   if (!seconds) return n;
-  return call("DATETIME", present_args(std::move(seconds), make_string_literal("unixepoch")));
+  const auto digits = number_literal_text(*seconds);
+  if (digits && digits->find_first_not_of("0123456789") == std::string_view::npos)
+    return call("DATETIME", present_args(std::move(seconds), make_string_literal("unixepoch")));
+  ExprPtr text = call("STRFTIME", present_args(make_string_literal("%Y-%m-%d %H:%M:%f"), std::move(seconds),
+                                               make_string_literal("unixepoch")));
+  ExprPtr no_zeros = call("RTRIM", present_args(std::move(text), make_string_literal("0")));
+  return call("RTRIM", present_args(std::move(no_zeros), make_string_literal(".")));
 }
 
 Result<ExprPtr> create_table_node(ExprPtr n) {

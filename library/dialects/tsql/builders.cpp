@@ -9,6 +9,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/stack_growth.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/tsql/tsql.h"
 #include "transforms/boolean_conditions.h"
 #include "transpile/postgres_text_functions.h"
@@ -25,7 +26,7 @@ ast::DataType custom(std::string name) { return ast::DataType{ast::DataType::Cus
 ExprPtr number(std::uint64_t value) { return make_number_text(std::to_string(value)); }
 
 ExprPtr lower_convert_with_style(ExprPtr value, ast::DataType type) {
-  return ast::make_node(Kind::Lower, ast::UnaryFunc{convert_with_style(std::move(type), std::move(value))});
+  return make_unary_func(Kind::Lower, convert_with_style(std::move(type), std::move(value)));
 }
 
 bool is_cast_kind(Kind kind) noexcept { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }

@@ -52,8 +52,8 @@ ExprPtr concat_to_add(ExprPtr node) { return ast::make_node(Kind::Add, std::move
 ExprPtr ilike_to_lower_like(ExprPtr node) {
   auto& like = payload<ast::LikeOp>(node);
   ast::LikeOp out;
-  out.left = ast::make_node(Kind::Lower, ast::UnaryFunc{std::move(like.left)});
-  out.right = ast::make_node(Kind::Lower, ast::UnaryFunc{std::move(like.right)});
+  out.left = make_unary_func(Kind::Lower, std::move(like.left));
+  out.right = make_unary_func(Kind::Lower, std::move(like.right));
   out.escape = std::move(like.escape);
   out.quantifier = std::move(like.quantifier);
   return ast::make_node(Kind::Like, std::move(out));
@@ -63,7 +63,7 @@ ExprPtr not_in_to_not(ExprPtr node) {
   auto& in = payload<ast::In>(node);
   if (!in.not_) return node;
   in.not_ = false;
-  return ast::make_node(Kind::Not, ast::UnaryOp{std::move(node)});
+  return make_not(std::move(node));
 }
 
 template <std::string_view const& Name>

@@ -140,7 +140,8 @@ bool well_formed_subscripts(std::string_view t) {
     const bool quoted = inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') &&
                         inside.back() == inside.front() &&
                         inside.substr(1, inside.size() - 2).find(inside.front()) == std::string_view::npos;
-    const bool index = !inside.empty() && (inside == "*" || std::all_of(inside.begin(), inside.end(), ascii_digit));
+    // An empty [] is read too, as the subscript it is.
+    const bool index = inside == "*" || std::all_of(inside.begin(), inside.end(), ascii_digit);
     if (!quoted && !index) return false;
     t.remove_prefix(close + 1);
   }

@@ -57,6 +57,14 @@ class CallWriter {
     for (const ExprPtr& item : items) arg(item);
     return *this;
   }
+  // An argument that `write(generator)` writes, giving a Status.
+  template <class Write>
+  CallWriter& written_by(Write&& write) {
+    if (!status_) return *this;
+    separate();
+    status_ = write(g_);
+    return *this;
+  }
   // A text argument as a string literal of the target.
   CallWriter& string_arg(std::string_view text) {
     if (!status_) return *this;

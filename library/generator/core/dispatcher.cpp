@@ -1,5 +1,8 @@
 // The dispatcher: refuses what a target cannot express with a verified meaning, then routes
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
+#include <span>
+#include <vector>
+
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
 #include "generator/core/call_writer.h"
@@ -147,14 +150,51 @@ Status write_shift(Generator& g, const ast::BinaryOp& op, bool left) {
   return CallWriter(g, fn).arg(op.left).arg(op.right).close();
 }
 
+bool without_comments(const ast::BinaryOp& op) {
+  return op.left_comments.empty() && op.operator_comments.empty() && op.trailing_comments.empty();
+}
+
+// The operands of a run of `k` nodes without comments, left to right, whatever its shape.
+std::vector<const Expression*> run_operands(const ast::BinaryOp& top, Kind k) {
+  std::vector<const Expression*> operands;
+  std::vector<const Expression*> pending{top.right.get(), top.left.get()};
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    const auto* op = e && e->kind() == k ? &e->as<ast::BinaryOp>() : nullptr;
+    if (op && without_comments(*op)) {
+      pending.push_back(op->right.get());
+      pending.push_back(op->left.get());
+    } else {
+      operands.push_back(e);
+    }
+  }
+  return operands;
+}
+
+Status write_balanced_calls(Generator& g, std::string_view name, std::span<const Expression* const> operands) {
+  if (operands.size() == 1) return operands.front() ? generate_child(g, *operands.front()) : Status{};
+  const std::size_t half = (operands.size() + 1) / 2;
+  auto write = [name](std::span<const Expression* const> part) {
+    return [name, part](Generator& w) { return write_balanced_calls(w, name, part); };
+  };
+  return CallWriter(g, name).written_by(write(operands.first(half))).written_by(write(operands.subspan(half))).close();
+}
+
+// An associative operator written as a call of two arguments nests its run of operands
+// balanced, a ^ b ^ c ^ d as XOR(XOR(a, b), XOR(c, d)), so a long run stays within the
+// reader's limit of nested calls.
+Status write_bitwise_call(Generator& g, std::string_view name, const ast::BinaryOp& op, Kind k) {
+  if (!without_comments(op)) return CallWriter(g, name).arg(op.left).arg(op.right).close();
+  return write_balanced_calls(g, name, run_operands(op, k));
+}
+
 Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
   if (g.target_in(dialects({D::Trino, D::Presto})))
-    return CallWriter(g, k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR")
-        .arg(op.left)
-        .arg(op.right)
-        .close();
+    return write_bitwise_call(
+        g, k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR", op, k);
   // DuckDB reads ^ as a power and has no exclusive-or operator, only the call.
-  if (k == Kind::BitwiseXor && g.target_is(D::DuckDB)) return CallWriter(g, "XOR").arg(op.left).arg(op.right).close();
+  if (k == Kind::BitwiseXor && g.target_is(D::DuckDB)) return write_bitwise_call(g, "XOR", op, k);
   const auto spelling = binary_operator_spelling(g, k);
   return generate_binary_operator(g, op, spelling->text, spelling->cls);
 }
@@ -564,13 +604,8 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::BitwiseNot: {
       const auto& op = PAYLOAD(UnaryOp);
-      if (g.target_in(dialects({D::Trino, D::Presto}))) {
-        g.write_keyword("BITWISE_NOT");
-        g.write('(');
-        if (auto s = generate_optional_child(g, op.this_); !s) return s;
-        g.write(')');
-        return {};
-      }
+      // Broken over lines as the call it reads back as.
+      if (g.target_in(dialects({D::Trino, D::Presto}))) return CallWriter(g, "BITWISE_NOT").arg(op.this_).close();
       return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "~") : Status{};
     }
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));

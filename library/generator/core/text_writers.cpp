@@ -313,6 +313,27 @@ Status generate_identifier_list(Generator& g, const std::vector<ast::Identifier>
   return {};
 }
 
+Status generate_name_path(Generator& g, const ast::Identifier& id) {
+  if (id.quoted || id.name.find('.') == std::string::npos) return generate_name(g, id);
+  std::string_view rest = id.name;
+  for (std::size_t dot = rest.find('.');; dot = rest.find('.')) {
+    if (auto s = generate_name(g, ast::Identifier{std::string(rest.substr(0, dot)), false, {}, {}}); !s) return s;
+    if (dot == std::string_view::npos) break;
+    g.write('.');
+    rest.remove_prefix(dot + 1);
+  }
+  write_trailing_comments(g, id.trailing_comments);
+  return {};
+}
+
+Status generate_name_path_list(Generator& g, const std::vector<ast::Identifier>& ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = generate_name_path(g, ids[i]); !s) return s;
+  }
+  return {};
+}
+
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids) {
   if (ids.empty()) return {};
   g.write('(');

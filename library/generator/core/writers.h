@@ -38,6 +38,10 @@ void write_alias_identifier(Generator& g, const ast::Identifier& id);
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids);
 // Identifiers separated by ", ".
 Status generate_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids);
+// A star's qualifier or EXCEPT name, one identifier holding a dotted path (t.a): each part is
+// quoted on its own where it needs it ("a b".c); a name read in quotes is one part.
+Status generate_name_path(Generator& g, const ast::Identifier& id);
+Status generate_name_path_list(Generator& g, const std::vector<ast::Identifier>& ids);
 
 // ---- References ----
 // Whether the target reads "@name" as one variable or parameter. Elsewhere it means something
@@ -120,6 +124,9 @@ Status generate_subscript(Generator& g, const ast::Subscript& s);
 Status generate_case(Generator& g, const ast::Case& c);
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l);
 Status generate_paren(Generator& g, const ast::Paren& p);
+// An expression in parentheses laid out as a parenthesized expression is, which is what the
+// parentheses read back as.
+Status write_parenthesized(Generator& g, const Expression* inner);
 
 // ---- Function calls ----
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg);

@@ -23,6 +23,39 @@ Result<std::size_t> measured_length(const Generator& g, const std::vector<const 
   return total;
 }
 
+// ClickHouse keeps a tuple of one as (x,), which it reads as a tuple and (x) as x itself.
+bool keeps_tuple_of_one(const Generator& g) { return g.target_is(D::ClickHouse); }
+
+// Elsewhere a tuple of one is written as parentheses around its item, which is what it reads
+// back as.
+bool written_as_paren(const Generator& g, const Expression* e) {
+  if (!e) return false;
+  if (e->kind() == Kind::Tuple) return e->as<ast::Tuple>().expressions.size() == 1 && !keeps_tuple_of_one(g);
+  return e->kind() == Kind::Paren;
+}
+
+Status write_parenthesized(Generator& g, const Expression* inner) {
+  // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
+  // "((" reads back as nested subqueries, which are written that way, so only the innermost
+  // pair opens a block.
+  const bool block = g.pretty() && !written_as_paren(g, inner);
+  g.write('(');
+  if (block) {
+    g.write_newline();
+    ++g.indent_level;
+    g.write_indent();
+  }
+  if (inner)
+    if (auto s = generate_child(g, *inner); !s) return s;
+  if (block) {
+    g.write_newline();
+    --g.indent_level;
+    g.write_indent();
+  }
+  g.write(')');
+  return {};
+}
+
 }  // namespace
 
 Status generate_array(Generator& g, const ast::Array& a) {
@@ -51,6 +84,7 @@ Status generate_tuple(Generator& g, const ast::Tuple& t) {
     g.write_space();
     return generate_child(g, *items[1]);
   }
+  if (items.size() == 1 && !keeps_tuple_of_one(g)) return write_parenthesized(g, items[0].get());
   bool broken = false;
   if (g.pretty() && items.size() >= 2) {
     std::vector<const Expression*> parts;
@@ -62,7 +96,7 @@ Status generate_tuple(Generator& g, const ast::Tuple& t) {
   if (!broken) {
     g.write('(');
     if (auto s = generate_list(g, items); !s) return s;
-    g.write(')');
+    g.write(items.size() == 1 ? ",)" : ")");
     return {};
   }
   g.write('(');
@@ -287,28 +321,33 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
   return generate_child(g, *l.body);
 }
 
+Status write_parenthesized(Generator& g, const Expression* inner) {
+  // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
+  // "((" reads back as nested subqueries, which are written that way, so only the innermost
+  // pair opens a block.
+  const bool block = g.pretty() && !(inner && inner->kind() == Kind::Paren);
+  g.write('(');
+  if (block) {
+    g.write_newline();
+    ++g.indent_level;
+    g.write_indent();
+  }
+  if (inner)
+    if (auto s = generate_child(g, *inner); !s) return s;
+  if (block) {
+    g.write_newline();
+    --g.indent_level;
+    g.write_indent();
+  }
+  g.write(')');
+  return {};
+}
+
 Status generate_paren(Generator& g, const ast::Paren& p) {
   if (p.this_ && p.this_->kind() == Kind::JoinedTable) {
     if (auto s = generate_child(g, *p.this_); !s) return s;
-  } else {
-    // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
-    // "((" reads back as nested subqueries, which are written that way, so only the innermost
-    // pair opens a block.
-    const bool block = g.pretty() && !(p.this_ && p.this_->kind() == Kind::Paren);
-    g.write('(');
-    if (block) {
-      g.write_newline();
-      ++g.indent_level;
-      g.write_indent();
-    }
-    if (p.this_)
-      if (auto s = generate_child(g, *p.this_); !s) return s;
-    if (block) {
-      g.write_newline();
-      --g.indent_level;
-      g.write_indent();
-    }
-    g.write(')');
+  } else if (auto s = write_parenthesized(g, p.this_.get()); !s) {
+    return s;
   }
   write_trailing_comments(g, p.trailing_comments);
   return {};

@@ -58,6 +58,14 @@ std::string_view pick(const Generator& g, std::string_view fallback, std::initia
   return fallback;
 }
 
+// The target's name of a double-precision float.
+std::string_view double_spelling(const Generator& g) {
+  return pick(g, "DOUBLE", {{dialects({D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize}), "DOUBLE PRECISION"},
+                            {dialects({D::BigQuery}), "FLOAT64"},
+                            {dialects({D::SQLite}), "REAL"},
+                            {dialects({D::TSQL, D::Fabric}), "FLOAT"}});
+}
+
 bool is_plain_identifier(std::string_view name) {
   if (name.empty() || !(ascii_alpha(name[0]) || name[0] == '_')) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
@@ -618,7 +626,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (b == "BOOL") return in({D::BigQuery}) ? raw : dropped("BOOLEAN");
   if (b == "INT64") return in({D::BigQuery}) ? raw : dropped("BIGINT");
   if (b == "BYTES") return in({D::BigQuery}) ? raw : in({D::Hive, D::Spark, D::Databricks}) ? dropped("BINARY") : dropped("VARBINARY");
-  if (b == "FLOAT64") return in({D::BigQuery}) ? raw : dropped("DOUBLE");
+  // Spelled as the double type is, which is what the target reads back.
+  if (b == "FLOAT64") return in({D::BigQuery}) ? raw : dropped(double_spelling(g));
   if (b == "NCHAR" || b == "NVARCHAR") {
     const bool n = b == "NCHAR";
     if (in({D::BigQuery, D::Hive})) return dropped("STRING");
@@ -891,10 +900,7 @@ Status write_data_type(Generator& g, const DT& t) {
             write_params(g, v.precision, v.precision ? v.scale : std::nullopt);
         } else if constexpr (std::is_same_v<V, DT::Double>) {
           if (ch) return write_nullable_wrapper(g, "Float64"), Status{};
-          g.write_keyword(pick(g, "DOUBLE", {{dialects({D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize}), "DOUBLE PRECISION"},
-                                             {dialects({D::BigQuery}), "FLOAT64"},
-                                             {dialects({D::SQLite}), "REAL"},
-                                             {dialects({D::TSQL, D::Fabric}), "FLOAT"}}));
+          g.write_keyword(double_spelling(g));
           write_params(g, v.precision, v.precision ? v.scale : std::nullopt);
         } else if constexpr (std::is_same_v<V, DT::Decimal>) {
           return write_decimal(g, v);

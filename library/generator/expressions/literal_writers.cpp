@@ -4,6 +4,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "tokens/token_text.h"
 
 namespace trelvane::gen {
 
@@ -126,11 +127,7 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // Spark reads b'...' as bits; its binary literal is X'...' with two hex digits a byte.
 void write_hex_bytes(Generator& g, std::string_view text) {
   g.write("X'");
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    g.write(kHexDigits[byte >> 4]);
-    g.write(kHexDigits[byte & 0xF]);
-  }
+  g.write(tokens::bytes_to_hex(text));
   g.write('\'');
 }
 

@@ -265,7 +265,7 @@ Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text,
   if (star_form) {
     g.write_space_keyword("EXCEPT");
     g.write(" (");
-    if (auto s = generate_identifier_list(g, *star->except); !s) return s;
+    if (auto s = generate_name_path_list(g, *star->except); !s) return s;
     g.write(')');
   }
   return {};

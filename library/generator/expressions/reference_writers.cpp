@@ -101,14 +101,14 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
 
 Status generate_star(Generator& g, const ast::Star& s) {
   if (s.table) {
-    if (auto r = generate_identifier(g, *s.table); !r) return r;
+    if (auto r = generate_name_path(g, *s.table); !r) return r;
     g.write('.');
   }
   g.write('*');
   if (s.except && !s.except->empty()) {
     g.write_space_keyword(g.cfg().star_except_keyword);
     g.write(" (");
-    if (auto r = generate_identifier_list(g, *s.except); !r) return r;
+    if (auto r = generate_name_path_list(g, *s.except); !r) return r;
     g.write(')');
   }
   if (s.replace && !s.replace->empty()) {

@@ -65,9 +65,7 @@ bool positional_rows(const Generator&, const ast::Function& f) {
 Status write_factorial(Generator& g, const ast::Function& f) {
   const Kind k = f.args[0]->kind();
   const bool bare = k == Kind::Literal || k == Kind::Identifier || k == Kind::Column || k == Kind::Paren;
-  if (!bare) g.write('(');
-  if (auto s = generate_child(g, *f.args[0]); !s) return s;
-  if (!bare) g.write(')');
+  if (auto s = bare ? generate_child(g, *f.args[0]) : write_parenthesized(g, f.args[0].get()); !s) return s;
   g.write('!');
   return {};
 }

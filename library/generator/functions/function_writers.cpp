@@ -19,12 +19,12 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
   return CallWriter(g, name).arg(&a).arg(&b).close();
 }
 
+// Pretty text breaks the arguments as it does for the call known only by name, which is what
+// COALESCE(...) and the like read back as.
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args) {
   g.write_function_name(name);
   g.write('(');
-  if (auto s = generate_list(g, args); !s) return s;
-  g.write(')');
-  return {};
+  return CallWriter::after_head(g).args(args).close();
 }
 
 namespace {
@@ -128,7 +128,8 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   const std::string_view upper = key.text();
   if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
     if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
-  } else if (f.name.find('.') != std::string::npos && !ordinality && f.quoted) {
+  } else if (f.name.find('.') != std::string::npos && !ordinality && (f.quoted || !plain)) {
+    // A dotted name that needs quotes reads back quoted: it takes the back-ticks of one.
     write_quoted_identifier(g, f.name, U'`', U'`');
   } else if (!plain) {
     write_quoted_identifier(g, head, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
@@ -160,6 +161,12 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   return {};
 }
 
+// HANA keeps a quoted call name as a name of one part; other targets read that name back as a
+// call's own quoted name, so they write it as one.
+bool only_call_name(const ast::Function& f) {
+  return f.qualified_name.size() == 1 && f.qualified_name[0].name == f.name && f.qualified_name[0].quoted == f.quoted;
+}
+
 }  // namespace
 
 Status generate_function(Generator& g, const ast::Function& f) {
@@ -171,7 +178,7 @@ Status generate_function(Generator& g, const ast::Function& f) {
           SqlError::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica"));
   }
   if (f.source_dialect == D::HANA && !g.target_is(D::HANA)) return generate_hana_source_call(g, f);
-  if (!f.qualified_name.empty()) return write_qualified_call(g, f);
+  if (!f.qualified_name.empty() && !(only_call_name(f) && !g.target_is(D::HANA))) return write_qualified_call(g, f);
   if (f.on_error) {
     if (g.target_is(D::HANA) && !f.quoted && is_plain_dotted_name(f.name)) return write_call_with_error_clause(g, f);
     return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));

@@ -209,6 +209,9 @@ std::optional<std::string> directive_without_postgres_form(std::string_view form
 std::optional<std::string> directive_without_oracle_form(std::string_view format) {
   return first_directive_of(format, "UWu");
 }
+std::optional<std::string> mysql_directive_without_postgres_form(std::string_view format) {
+  return first_directive_of(format, "Uu");
+}
 std::optional<std::string> directive_without_mysql_form(std::string_view format) {
   // Directives MySQL reads as strftime does; the others it knows are in its token table.
   constexpr std::string_view kShared = "YymdHISfpjabwUTrekl";

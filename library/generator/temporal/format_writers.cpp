@@ -39,7 +39,7 @@ Status write_time_to_str(Generator& g, const Expression& e) {
         .arg(t.this_)
         .string_arg(has_percent(f) ? f : convert_snowflake_format_to_strftime(f))
         .close();
-  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks}))) {
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks}))) {
     if (const auto missing = directive_without_mysql_form(f))
       if (auto s = report_unsupported(g, "a strftime format with " + *missing + " is not supported in " +
                                              target_dialect_name(g));

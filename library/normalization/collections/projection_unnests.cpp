@@ -106,20 +106,9 @@ ExprPtr make_column_reference(const std::string& name, const std::string& table,
   return functions::identifier(name);
 }
 
-ExprPtr named_argument(const char* name, ExprPtr value) {
-  NamedArgument a;
-  a.name = make_identifier(name);
-  a.value_ = std::move(value);
-  a.separator = NamedArgSeparator::DArrow;
-  return make_node(Kind::NamedArgument, std::move(a));
-}
-
 // TABLE(FLATTEN(INPUT => value)); with `outer`, an empty or NULL value gives one row of NULLs.
 ExprPtr flatten_table(ExprPtr value, bool outer = false) {
-  std::vector<ExprPtr> args;
-  args.push_back(named_argument("INPUT", std::move(value)));
-  if (outer) args.push_back(named_argument("OUTER", make_boolean(true)));
-  return fn("TABLE", fn_list("FLATTEN", std::move(args)));
+  return fn("TABLE", make_flatten_call(std::move(value), outer));
 }
 
 Join cross_join(ExprPtr source) {

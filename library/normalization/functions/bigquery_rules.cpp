@@ -156,7 +156,7 @@ Result<ExprPtr> timestamp_arithmetic(Call& c) {
   ExprPtr t = c.take(1);
   auto [value, unit] = interval_split(c.take(2));
   const std::string u(unit_name(unit));
-  auto negated = [](ExprPtr v) { return bin(Kind::Mul, std::move(v), make_node(Kind::Neg, UnaryOp{num(1)})); };
+  auto times_minus_one = [](ExprPtr v) { return bin(Kind::Mul, std::move(v), negated(num(1))); };
   const Kind op = sub ? Kind::DateSub : Kind::DateAdd;
   switch (c.target()) {
     case D::MySQL:
@@ -164,7 +164,7 @@ Result<ExprPtr> timestamp_arithmetic(Call& c) {
       return date_add_node(op, std::move(t), std::move(value), unit);
     case D::Snowflake: {
       TimestampAdd add;
-      add.this_ = sub ? negated(std::move(value)) : std::move(value);
+      add.this_ = sub ? times_minus_one(std::move(value)) : std::move(value);
       add.expression = timestamp_string(std::move(t));
       add.unit = u;
       return make_node(Kind::TimestampAdd, std::move(add));
@@ -176,7 +176,7 @@ Result<ExprPtr> timestamp_arithmetic(Call& c) {
     case D::Databricks:
       if (sub) {
         if (c.target() == D::Databricks || (!datetime && !timestamp))
-          return fn("TIMESTAMPADD", identifier(u), negated(std::move(value)), std::move(t));
+          return fn("TIMESTAMPADD", identifier(u), times_minus_one(std::move(value)), std::move(t));
         if (timestamp) t = timestamp_string(std::move(t));
         return bin(Kind::Sub, std::move(t), interval(std::move(value), unit));
       }

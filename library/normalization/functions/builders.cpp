@@ -52,6 +52,9 @@ ExprPtr interval_text(std::string text) {
 
 DataType timestamp_type() { return DataType{DataType::Timestamp{}}; }
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
+ExprPtr text_as_timestamp(ExprPtr operand) {
+  return is_plain_string(operand.get()) ? cast_to(std::move(operand), timestamp_type()) : std::move(operand);
+}
 
 bool is_plain_string(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
 bool is_number(const Expression* e) { return e && is_literal_of<Literal::Number>(*e); }

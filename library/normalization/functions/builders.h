@@ -47,6 +47,9 @@ ExprPtr interval_text(std::string text);
 
 ast::DataType timestamp_type();
 ast::DataType custom_type(std::string name);
+// A string literal cast to TIMESTAMP, else the operand: a date function that reads its date
+// from text is written for a target that types an untyped text by the other operand.
+ExprPtr text_as_timestamp(ExprPtr operand);
 
 // Argument readers.
 bool is_plain_string(const ast::Expression* e);

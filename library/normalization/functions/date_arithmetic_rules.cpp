@@ -249,7 +249,7 @@ Result<ExprPtr> mysql_interval_postgres(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   ExprPtr amount = split ? std::move(split->first) : c.copy(2);
   const std::string_view unit = unit_name(split ? split->second : U::Day);
-  return add_interval_text(c.take(1), std::move(amount), unit);
+  return add_interval_text(text_as_timestamp(c.take(1)), std::move(amount), unit);
 }
 Result<ExprPtr> mysql_interval_sqlite(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
@@ -280,7 +280,7 @@ std::optional<std::pair<ExprPtr, U>> negated_interval(const Call& c) {
 Result<ExprPtr> mysql_sub_postgres(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  return add_interval_text(c.take(1), std::move(split->first), unit_name(split->second));
+  return add_interval_text(text_as_timestamp(c.take(1)), std::move(split->first), unit_name(split->second));
 }
 Result<ExprPtr> mysql_sub_hive(Call& c) {
   auto split = negated_interval(c);

@@ -24,6 +24,12 @@ ExprPtr converted(ExprPtr format, FormatTable table) {
   return format;
 }
 
+// Notes `what` and the directive a target has no form for, when there is one.
+Result<void> note_missing(const Call& c, std::string_view what, const std::optional<std::string>& missing) {
+  if (!missing) return {};
+  return note_unkept(c.context, std::string(what) + *missing);
+}
+
 // ---- STRFTIME / STRPTIME (strftime tokens) ----------------------------------------------
 
 std::size_t strftime_value(const Call& c) { return c.source() == D::SQLite ? 2 : 1; }
@@ -71,6 +77,9 @@ bool strftime_for_mysql(const Call& c) {
   auto text = c.n() == 2 ? plain_string_text(c.arg(strftime_format(c))) : std::nullopt;
   return text && percent_format_of(*text, "YmdHMSTjw%");
 }
+// DuckDB's STRFTIME reads strftime's directives; SQLite's %f, %s and %J mean other things, so
+// its calls with other directives are kept.
+bool strftime_of_duckdb(const Call& c) { return c.n() == 2 && (c.source() == D::DuckDB || c.source() == D::Generic); }
 
 // Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. A directive
 // with none there (the week of a year from Monday, the ISO weekday, the epoch seconds, the
@@ -129,9 +138,13 @@ std::string mysql_to_strftime(std::string_view text) {
 bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
 bool from_mysql_literal(const Call& c) { return from_mysql(c) && is_plain_string(c.arg(2)); }
 Result<ExprPtr> mysql_format_postgres(Call& c) {
-  const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  const std::string strftime = mysql_to_strftime(format);
   std::string text = convert_format(convert_format(strftime, kStrftimeToPostgres), kMonthNameToPostgres);
-  return fn("TO_CHAR", c.take(1), str(std::move(text)));
+  // MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
+  return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(std::move(text)));
 }
 Result<ExprPtr> mysql_format_duckdb(Call& c) {
   return fn("STRFTIME", c.take(1), str(mysql_to_strftime(*plain_string_text(c.arg(2)))));
@@ -263,6 +276,33 @@ Result<ExprPtr> str_to_date_mysql(Call& c) {
   return fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
 }
 
+// TO_DATE and TO_TIMESTAMP with a Java pattern (yyyy-MM-dd HH:mm:ss) of the Hive family or
+// Drill, read by letter runs into MySQL's specifiers. A letter run without a specifier (a week
+// number, a zone name) or a directive MySQL lacks is noted. TO_DATE is a date, TO_TIMESTAMP a
+// timestamp, whichever fields the pattern names.
+bool java_pattern_parse(const Call& c) {
+  return c.n() == 2 && is_plain_string(c.arg(2)) && (kHive.contains(c.source()) || c.source() == D::Drill);
+}
+bool names_time_of_day(std::string_view strftime) {
+  for (std::string_view token : {"%H", "%I", "%M", "%S", "%f", "%p", "%-H", "%-I", "%-M", "%-S"})
+    if (strftime.find(token) != std::string_view::npos) return true;
+  return false;
+}
+Result<ExprPtr> java_pattern_str_to_date(Call& c) {
+  const std::string_view pattern = *plain_string_text(c.arg(2));
+  const std::string strftime = java_pattern_to_strftime(pattern, false);
+  if (auto noted = note_missing(c, "a date pattern with ", java_letters_without_strftime_form(pattern)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_mysql_form(strftime)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  ExprPtr parsed = fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+  // STR_TO_DATE gives a DATETIME exactly when the format names a time of day.
+  const bool date = c.key == "TO_DATE";
+  if (date == names_time_of_day(strftime)) return fn(date ? "DATE" : "TIMESTAMP", std::move(parsed));
+  return parsed;
+}
+bool hive_one_arg(const Call& c) { return c.n() == 1 && kHive.contains(c.source()); }
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -270,6 +310,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kHive, n_is<2>, strftime_hive),
     row("STRFTIME", kPrestoFamily, n_is<2>, strftime_mysql_tokens),
     row("STRFTIME", kMysqlFamily, strftime_for_mysql, strftime_mysql_tokens),
+    row("STRFTIME", kMysqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
@@ -300,6 +341,8 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
+    row("TO_DATE", {D::MySQL, D::TiDB}, hive_one_arg, date_call),
+    row("TO_DATE", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
@@ -311,6 +354,7 @@ constexpr CallRule kRules[] = {
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
+    row("TO_TIMESTAMP", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
 };
 
 }  // namespace

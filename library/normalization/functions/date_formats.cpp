@@ -1,5 +1,7 @@
 #include "normalization/functions/date_formats.h"
 
+#include "generator/core/text_util.h"
+
 namespace trelvane::normalization::functions {
 
 std::string convert_format(std::string_view text, FormatTable steps) {
@@ -158,10 +160,9 @@ std::string_view run_specifier(char letter, std::size_t length, bool unpadded_si
   return {};
 }
 
-}  // namespace
-
-std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single) {
-  std::string out;
+// The pattern read run by run into `out`; returns the first letter run without a specifier.
+std::optional<std::string> scan_java_pattern(std::string_view text, bool unpadded_single, std::string& out) {
+  std::optional<std::string> unconverted;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (c == '\'') {
@@ -191,11 +192,25 @@ std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single
     if (std::string_view specifier = run_specifier(c, j - i, unpadded_single); !specifier.empty()) {
       out += specifier;
     } else {
+      if (!unconverted && ascii_alpha(c)) unconverted = std::string(text.substr(i, j - i));
       for (std::size_t k = i; k < j; ++k) out += text[k] == '%' ? "%%" : std::string_view(&text[k], 1);
     }
     i = j;
   }
+  return unconverted;
+}
+
+}  // namespace
+
+std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single) {
+  std::string out;
+  scan_java_pattern(text, unpadded_single, out);
   return out;
+}
+
+std::optional<std::string> java_letters_without_strftime_form(std::string_view text) {
+  std::string out;
+  return scan_java_pattern(text, false, out);
 }
 
 }  // namespace trelvane::normalization::functions

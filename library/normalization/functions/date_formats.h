@@ -3,6 +3,7 @@
 // table of whole-text replacements; each table below is one direction between two families.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,5 +56,7 @@ std::string java_pattern_to_mysql(std::string_view text);
 // when `unpadded_single` is set, as formatting writes it), S (%f), a (%p), E (%a, EEEE %A).
 // Quoted text is literal text ('' a quote); a % in it is written %%.
 std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single);
+// The first run of pattern letters that has no strftime specifier there (w, Q, z ...), if any.
+std::optional<std::string> java_letters_without_strftime_form(std::string_view text);
 
 }  // namespace trelvane::normalization::functions

@@ -1,6 +1,8 @@
 // Date parts and truncation: DATEPART / DATE_PART, DATENAME, MONTHNAME, DATETRUNC, TOMONDAY,
-// LAST_DAY, EPOCH_MS and MAKE_DATE.
+// LAST_DAY, EPOCH_MS and MAKE_DATE; MySQL's WEEKDAY, WEEK, YEARWEEK, DAYNAME and MAKEDATE.
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -91,6 +93,199 @@ Result<ExprPtr> datename_tsql(Call& c) {
 }
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
+// ---- MySQL's date names: WEEKDAY, WEEK, YEARWEEK, MONTHNAME and DAYNAME ----------------
+
+constexpr DialectSet kMysqlDateNameTargets{D::SQLite,    D::PostgreSQL, D::DuckDB, D::TSQL,       D::Fabric,
+                                           D::BigQuery,  D::Snowflake,  D::Spark,  D::Databricks, D::Trino,
+                                           D::Presto,    D::Athena};
+
+constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
+
+bool from_mysql(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 1; }
+// WEEK's mode 0 (the default): weeks begin on Sunday, the days before the first one are week 0.
+bool mysql_week_zero(const Call& c) {
+  if (!kMysqlSources.contains(c.source())) return false;
+  if (c.n() == 1) return true;
+  return c.n() == 2 && integer_value(c.arg(2)) == 0;
+}
+bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+
+ExprPtr int_cast(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Int{}}); }
+ExprPtr sqlite_int_field(std::string_view format, ExprPtr x) { return int_cast(fn("STRFTIME", str(std::string(format)), std::move(x))); }
+ExprPtr extract_part(std::string part, ExprPtr x) {
+  ExtractFunc extract;
+  extract.field = DateTimeField{DateTimeField::Custom{std::move(part)}};
+  extract.this_ = std::move(x);
+  return make_node(Kind::Extract, std::move(extract));
+}
+ExprPtr mod7(ExprPtr x) { return bin(Kind::Mod, std::move(x), num(7)); }
+
+// Each target's own calls for the day of the year, the weekday from Sunday 0 and the ISO
+// weekday (Monday 1): the week number and WEEKDAY are computed from them.
+struct DayNumbers {
+  DialectSet targets;
+  ExprPtr (*day_of_year)(ExprPtr);
+  ExprPtr (*from_sunday)(ExprPtr);
+  ExprPtr (*iso_weekday)(ExprPtr);
+  bool divides_integers;  // `/` of two integers cuts the fraction
+};
+const DayNumbers kDayNumbers[] = {
+    {{D::SQLite}, [](ExprPtr x) { return sqlite_int_field("%j", std::move(x)); },
+     [](ExprPtr x) { return sqlite_int_field("%w", std::move(x)); },
+     [](ExprPtr x) { return bin(Kind::Add, mod7(make_paren(bin(Kind::Add, sqlite_int_field("%w", std::move(x)), num(6)))), num(1)); },
+     true},
+    {{D::PostgreSQL}, [](ExprPtr x) { return int_cast(extract_part("DOY", std::move(x))); },
+     [](ExprPtr x) { return int_cast(extract_part("DOW", std::move(x))); },
+     [](ExprPtr x) { return int_cast(extract_part("ISODOW", std::move(x))); }, true},
+    {{D::TSQL, D::Fabric}, [](ExprPtr x) { return extract_part("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return mod7(extract_part("ISODOW", std::move(x))); },
+     [](ExprPtr x) { return extract_part("ISODOW", std::move(x)); }, true},
+    {{D::BigQuery}, [](ExprPtr x) { return extract_part("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return bin(Kind::Sub, extract_part("DAYOFWEEK", std::move(x)), num(1)); },
+     [](ExprPtr x) { return bin(Kind::Add, fn("MOD", bin(Kind::Add, extract_part("DAYOFWEEK", std::move(x)), num(5)), num(7)), num(1)); },
+     false},
+    {{D::Snowflake}, [](ExprPtr x) { return fn("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return fn("MOD", fn("DAYOFWEEKISO", std::move(x)), num(7)); },
+     [](ExprPtr x) { return fn("DAYOFWEEKISO", std::move(x)); }, false},
+    {{D::DuckDB}, [](ExprPtr x) { return fn("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return mod7(fn("ISODOW", std::move(x))); },
+     [](ExprPtr x) { return fn("ISODOW", std::move(x)); }, false},
+    {{D::Spark, D::Databricks}, [](ExprPtr x) { return fn("DAYOFYEAR", std::move(x)); },
+     [](ExprPtr x) { return bin(Kind::Sub, fn("DAYOFWEEK", std::move(x)), num(1)); },
+     [](ExprPtr x) { return bin(Kind::Add, fn("WEEKDAY", std::move(x)), num(1)); }, false},
+    {kPrestoFamily, [](ExprPtr x) { return fn("DAY_OF_YEAR", std::move(x)); },
+     [](ExprPtr x) { return mod7(fn("DAY_OF_WEEK", std::move(x))); },
+     [](ExprPtr x) { return fn("DAY_OF_WEEK", std::move(x)); }, true},
+};
+const DayNumbers& day_numbers(D target) {
+  for (const DayNumbers& row : kDayNumbers)
+    if (row.targets.contains(target)) return row;
+  return kDayNumbers[0];
+}
+
+// Monday 0 to Sunday 6: the ISO weekday less one.
+Result<ExprPtr> weekday_from_iso(Call& c) {
+  return make_paren(bin(Kind::Sub, day_numbers(c.target()).iso_weekday(c.take(1)), num(1)));
+}
+
+Result<ExprPtr> week_strftime_duckdb(Call& c) { return int_cast(fn("STRFTIME", c.take(1), str("%U"))); }
+// Week 1 begins on the year's first Sunday: (day of year + 6 - weekday from Sunday 0) / 7, cut.
+Result<ExprPtr> week_from_day_numbers(Call& c) {
+  const DayNumbers& row = day_numbers(c.target());
+  ExprPtr x = c.take(1);
+  ExprPtr day = row.day_of_year(copy_node(*x));
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, std::move(day), num(6)), row.from_sunday(std::move(x)));
+  ExprPtr weeks = bin(Kind::Div, make_paren(std::move(days)), num(7));
+  return row.divides_integers ? make_paren(std::move(weeks)) : int_cast(fn("FLOOR", std::move(weeks)));
+}
+
+constexpr std::string_view kMonthNames = "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
+constexpr std::string_view kDayNames = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
+bool month(const Call& c) { return c.key == "MONTHNAME"; }
+// SQLite names no month or day: the name is cut from a list of names nine wide, by the month
+// (1 to 12) or the weekday (Sunday 0).
+Result<ExprPtr> name_sqlite(Call& c) {
+  const bool of_month = month(c);
+  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", c.take(1)), num(9));
+  ExprPtr start = of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
+  return fn("RTRIM", fn("SUBSTRING", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
+}
+Result<ExprPtr> name_postgres(Call& c) { return fn("TO_CHAR", c.take(1), str(month(c) ? "FMMonth" : "FMDay")); }
+Result<ExprPtr> name_duckdb(Call& c) { return fn("STRFTIME", c.take(1), str(month(c) ? "%B" : "%A")); }
+// T-SQL reads DATENAME back as its FORMAT (names in the session's language, as DATENAME's).
+Result<ExprPtr> name_tsql(Call& c) {
+  return fn("FORMAT", cast_to(c.take(1), custom_type("DATETIME2")), str(month(c) ? "MMMM" : "dddd"));
+}
+Result<ExprPtr> name_fabric(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
+Result<ExprPtr> name_bigquery(Call& c) {
+  return fn("FORMAT_DATE", str(month(c) ? "%B" : "%A"), cast_to(c.take(1), DataType{DataType::Date{}}));
+}
+Result<ExprPtr> name_spark(Call& c) {
+  return fn("DATE_FORMAT", cast_to(c.take(1), timestamp_type()), str(month(c) ? "MMMM" : "EEEE"));
+}
+Result<ExprPtr> name_presto(Call& c) { return fn("DATE_FORMAT", c.take(1), str(month(c) ? "%M" : "%W")); }
+Result<ExprPtr> month_name_snowflake(Call& c) { return fn("TO_CHAR", c.take(1), str("MMMM")); }
+// Snowflake's DAYNAME gives three letters: the full name by the ISO weekday.
+Result<ExprPtr> day_name_snowflake(Call& c) {
+  std::vector<ExprPtr> args;
+  args.push_back(fn("DAYOFWEEKISO", c.take(1)));
+  constexpr std::string_view kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  for (std::size_t i = 0; i < std::size(kDays); ++i) {
+    args.push_back(num(static_cast<std::int64_t>(i + 1)));
+    args.push_back(str(std::string(kDays[i])));
+  }
+  return fn_list("DECODE", std::move(args));
+}
+
+// YEARWEEK's week begins on Sunday and belongs to the year of that Sunday: year * 100 + the
+// Sunday's week, (its day of the year + 6) / 7.
+Result<ExprPtr> yearweek_sqlite(Call& c) {
+  ExprPtr sunday = fn("DATE", c.take(1), str("-6 days"), str("weekday 0"));
+  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, sqlite_int_field("%j", copy_node(*sunday)), num(6))), num(7));
+  return bin(Kind::Add, bin(Kind::Mul, sqlite_int_field("%Y", std::move(sunday)), num(100)), std::move(week));
+}
+Result<ExprPtr> yearweek_postgres(Call& c) {
+  ExprPtr x = c.take(1);
+  ExprPtr back = int_cast(extract_part("DOW", copy_node(*x)));
+  ExprPtr sunday = make_paren(bin(Kind::Sub, cast_to(std::move(x), DataType{DataType::Date{}}), std::move(back)));
+  ExprPtr day = int_cast(extract_part("DOY", copy_node(*sunday)));
+  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, std::move(day), num(6))), num(7));
+  return bin(Kind::Add, bin(Kind::Mul, int_cast(extract_part("YEAR", std::move(sunday))), num(100)), std::move(week));
+}
+
+// ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
+
+ExprPtr sqlite_date_text(std::string format, std::vector<ExprPtr> parts) {
+  parts.insert(parts.begin(), str(std::move(format)));
+  return fn_list("PRINTF", std::move(parts));
+}
+Result<ExprPtr> make_date_sqlite(Call& c) { return fn("DATE", sqlite_date_text("%04d-%02d-%02d", c.take_all())); }
+Result<ExprPtr> make_date_mysql(Call& c) {
+  return fn("STR_TO_DATE", fn("CONCAT_WS", str("-"), c.take(1), c.take(2), c.take(3)), str("%Y-%m-%d"));
+}
+Result<ExprPtr> make_date_snowflake(Call& c) { return fn_list("DATE_FROM_PARTS", c.take_all()); }
+
+// January 1 of the year, in the target's own call.
+ExprPtr new_year(D target, ExprPtr year) {
+  switch (target) {
+    case D::TSQL: case D::Fabric: return fn("DATEFROMPARTS", std::move(year), num(1), num(1));
+    case D::BigQuery: return fn("DATE", std::move(year), num(1), num(1));
+    case D::Snowflake: return fn("DATE_FROM_PARTS", std::move(year), num(1), num(1));
+    default: return fn("MAKE_DATE", std::move(year), num(1), num(1));
+  }
+}
+// The year's day n, from January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+Result<ExprPtr> makedate_call(Call& c) {
+  ExprPtr day = c.take(2);
+  ExprPtr positive = bin(Kind::Gt, copy_node(*day), num(0));
+  ExprPtr later = bin(Kind::Sub, std::move(day), num(1));
+  ExprPtr date;
+  switch (c.target()) {
+    case D::SQLite: {
+      std::vector<ExprPtr> year;
+      year.push_back(c.take(1));
+      date = fn("DATE", sqlite_date_text("%04d-01-01", std::move(year)), fn("PRINTF", str("%+d days"), std::move(later)));
+      break;
+    }
+    case D::TSQL: case D::Fabric: case D::Snowflake:
+      date = fn("DATEADD", identifier("DAY"), std::move(later), new_year(c.target(), c.take(1)));
+      break;
+    case D::BigQuery: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), interval(make_paren(std::move(later)), IntervalUnit::Day)); break;
+    case D::Spark: case D::Databricks: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), std::move(later)); break;
+    default: date = bin(Kind::Add, new_year(c.target(), c.take(1)), make_paren(std::move(later))); break;
+  }
+  return case_when(std::move(positive), std::move(date), nullptr);
+}
+constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::BigQuery,
+                                      D::Snowflake, D::Spark, D::Databricks};
+bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+
+#define MYSQL_NAME_ROWS(NAME)                                                                             \
+  row(NAME, {D::SQLite}, from_mysql, name_sqlite), row(NAME, {D::PostgreSQL}, from_mysql, name_postgres),      \
+      row(NAME, {D::DuckDB}, from_mysql, name_duckdb), row(NAME, {D::TSQL}, from_mysql, name_tsql),            \
+      row(NAME, {D::Fabric}, from_mysql, name_fabric), row(NAME, {D::BigQuery}, from_mysql, name_bigquery),    \
+      row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), row(NAME, kPrestoFamily, from_mysql, name_presto)
+
 // ---- truncation --------------------------------------------------------------------------
 
 std::string trunc_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
@@ -132,6 +327,18 @@ constexpr CallRule kRules[] = {
     row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),
     row("DATENAME", {D::TSQL}, names_a_part, datename_tsql),
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
+    MYSQL_NAME_ROWS("MONTHNAME"),
+    row("MONTHNAME", {D::Snowflake}, from_mysql, month_name_snowflake),
+    MYSQL_NAME_ROWS("DAYNAME"),
+    row("DAYNAME", {D::Snowflake}, from_mysql, day_name_snowflake),
+    kept("WEEKDAY", {D::Spark, D::Databricks}),
+    row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
+    row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
+    row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
+    kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
+    row("YEARWEEK", {D::SQLite}, from_mysql, yearweek_sqlite),
+    row("YEARWEEK", {D::PostgreSQL}, from_mysql, yearweek_postgres),
+    kept_noted("YEARWEEK", kMysqlDateNameTargets, from_mysql, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
@@ -151,8 +358,15 @@ constexpr CallRule kRules[] = {
     row("EPOCH_MS", {D::Spark, D::Databricks}, n_is<1>, timestamp_millis),
     others("EPOCH_MS", n_is<1>, epoch_ms),
     row("MAKE_DATE", {D::BigQuery}, n_is<3>, date_of_parts),
+    row("MAKE_DATE", {D::SQLite}, n_is<3>, make_date_sqlite),
+    row("MAKE_DATE", {D::MySQL}, n_is<3>, make_date_mysql),
+    row("MAKE_DATE", {D::Snowflake}, n_is<3>, make_date_snowflake),
+    kept_noted("MAKE_DATE", kPrestoFamily, n_is<3>, "MAKE_DATE, a date from its parts"),
+    row("MAKEDATE", kMakedateTargets, from_mysql_pair, makedate_call),
+    kept_noted("MAKEDATE", kMysqlDateNameTargets, from_mysql_pair, "MySQL's MAKEDATE"),
 };
 #undef DATE_PART_ROWS
+#undef MYSQL_NAME_ROWS
 
 }  // namespace
 

@@ -82,7 +82,7 @@ Result<ExprPtr> session_zone_epoch_noted(Call& c) {
 bool hive_one_elsewhere(const Call& c) { return hive_one(c) && !kHive.contains(c.target()); }
 bool duckdb_one(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
 // TO_TIMESTAMP(seconds) of DuckDB and PostgreSQL as the conversion node, for targets whose
-// TO_TIMESTAMP parses text (HANA) or that have none (MySQL).
+// TO_TIMESTAMP parses text (HANA) or that have none (MySQL, SQLite).
 bool epoch_seconds_one(const Call& c) { return c.n() == 1 && (c.source() == D::DuckDB || c.source() == D::PostgreSQL); }
 Result<ExprPtr> seconds_since_epoch(Call& c) {
   UnixToTime u;
@@ -278,7 +278,65 @@ Result<ExprPtr> sqlite_date_mysql(Call& c) {
   return cast_to(std::move(value), custom_type("DATETIME"));
 }
 
+// ---- SQLite's TIME and JULIANDAY of a value ----------------------------------------------
+
+// One value, not 'now' (the current UTC time) and without modifiers: the others are noted.
+Result<ExprPtr> sqlite_value_call(Call& c, ExprPtr (*build)(ExprPtr)) {
+  const auto text = plain_string_text(c.arg(1));
+  if (c.n() != 1 || (text && ascii_iequals(*text, "now")))
+    return unkept(c.context, "SQLite's " + std::string(c.key) + " of 'now' or with modifiers", std::move(c.node));
+  return build(c.take(1));
+}
+ExprPtr as_timestamp(ExprPtr x) { return cast_to(std::move(x), timestamp_type()); }
+// TIME gives the time of day as text, whole seconds.
+Result<ExprPtr> sqlite_time_postgres(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) { return fn("TO_CHAR", as_timestamp(std::move(x)), str("HH24:MI:SS")); });
+}
+Result<ExprPtr> sqlite_time_mysql(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) { return fn("DATE_FORMAT", std::move(x), str("%H:%i:%s")); });
+}
+Result<ExprPtr> sqlite_time_duckdb(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) { return fn("STRFTIME", as_timestamp(std::move(x)), str("%H:%M:%S")); });
+}
+// JULIANDAY counts days from noon of 4714 BC (proleptic Gregorian), the fraction of the day
+// included: 1970-01-01 is day 2440587.5.
+ExprPtr julian_of_epoch_seconds(ExprPtr seconds) {
+  return bin(Kind::Add, bin(Kind::Div, std::move(seconds), num(86400)), num_text("2440587.5"));
+}
+Result<ExprPtr> julianday_postgres(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) {
+    ExtractFunc epoch;
+    epoch.field = DateTimeField{DateTimeField::Epoch{}};
+    epoch.this_ = as_timestamp(std::move(x));
+    return julian_of_epoch_seconds(make_node(Kind::Extract, std::move(epoch)));
+  });
+}
+Result<ExprPtr> julianday_duckdb(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) { return julian_of_epoch_seconds(fn("EPOCH", as_timestamp(std::move(x)))); });
+}
+// MySQL's day number (TO_DAYS) is 1721059.5 days behind; the seconds of the day divided as a double.
+Result<ExprPtr> julianday_mysql(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) {
+    ExprPtr day = bin(Kind::Div, fn("TIME_TO_SEC", fn("TIME", copy_node(*x))), num_text("86400E0"));
+    return bin(Kind::Add, bin(Kind::Add, fn("TO_DAYS", std::move(x)), std::move(day)), num_text("1721059.5"));
+  });
+}
+bool from_sqlite(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
+
+// PostgreSQL's AGE is an interval of years, months and days: only DuckDB's counts the same.
+bool from_postgres(const Call& c) { return kPostgresFamily.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
+
 constexpr CallRule kRules[] = {
+    row("TIME", {D::PostgreSQL}, from_sqlite, sqlite_time_postgres),
+    row("TIME", {D::MySQL}, from_sqlite, sqlite_time_mysql),
+    row("TIME", {D::DuckDB}, from_sqlite, sqlite_time_duckdb),
+    row("JULIANDAY", {D::PostgreSQL}, from_sqlite, julianday_postgres),
+    row("JULIANDAY", {D::MySQL}, from_sqlite, julianday_mysql),
+    row("JULIANDAY", {D::DuckDB}, from_sqlite, julianday_duckdb),
+    kept("AGE", {D::DuckDB}),
+    kept_noted("AGE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks,
+                       D::Hive, D::Trino, D::Presto, D::Athena},
+               from_postgres, "PostgreSQL's AGE, an interval of years, months and days"),
     row("DATE", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     row("DATETIME", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     kept("TO_DAYS", kMysqlFamily),
@@ -289,7 +347,7 @@ constexpr CallRule kRules[] = {
     others("TO_TIMESTAMP", hive_one_elsewhere, timestamp_cast),
     rename("TO_TIMESTAMP", {D::BigQuery}, duckdb_one, "TIMESTAMP_SECONDS"),
     rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),
-    row("TO_TIMESTAMP", {D::HANA, D::MySQL}, epoch_seconds_one, seconds_since_epoch),
+    row("TO_TIMESTAMP", {D::HANA, D::MySQL, D::SQLite}, epoch_seconds_one, seconds_since_epoch),
     row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
     others("STR_TO_TIME", literal_format_two, str_to_time_node),
     // DuckDB's STRPTIME reads the same strftime layout from a column too.

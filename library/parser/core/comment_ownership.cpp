@@ -47,6 +47,8 @@ auto* right_edge_child(N& node) {
   // a IN b: the list without parentheses ends with its last item.
   if (auto* p = payload_if<ast::In>(node); p && p->is_field && !p->expressions.empty()) return &p->expressions.back();
   if (auto* p = payload_if<ast::Operator>(node)) return &p->expression;  // @@ y, a OPERATOR(+) b
+  if (auto* p = payload_if<ast::Interval>(node); p && !p->unit) return &p->this_;  // INTERVAL -a
+  if (auto* p = payload_if<ast::LambdaExpr>(node)) return &p->body;  // x -> body
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
@@ -77,6 +79,23 @@ void drop_comments_held_along(const ast::Expression& node, std::vector<std::stri
 
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments) {
   drop_comments_held_along(node, comments, [](const ast::Expression& e) { return right_edge_child(e); });
+}
+
+void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second) {
+  std::vector<std::string> held;
+  for (const ast::Expression* at = &node; at;) {
+    if (const auto* own = own_trailing_comments(*at)) held.insert(held.end(), own->begin(), own->end());
+    const ExprPtr* child = right_edge_child(*at);
+    at = child ? child->get() : nullptr;
+  }
+  const auto cancel = [&](const std::string& c) {
+    const auto it = std::ranges::find(held, c);
+    if (it == held.end()) return false;
+    held.erase(it);
+    return true;
+  };
+  std::erase_if(first, cancel);
+  std::erase_if(second, cancel);
 }
 
 void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments) {

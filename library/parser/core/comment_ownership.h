@@ -16,6 +16,10 @@ namespace trelvane::parser {
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments);
 void drop_comments_held_by(const ast::Expression& node, ast::CommentList& comments);
 
+// The same for two lists in turn, each comment held cancelling one comment only: a statement's
+// leading comment that reads like the one after it is a second comment, not a copy of it.
+void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second);
+
 // The same for the nodes on the left edge of `node` (the nodes that start with its first token),
 // where the leading comments of a comparison's first operand are kept.
 void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments);

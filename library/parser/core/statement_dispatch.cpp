@@ -318,6 +318,9 @@ bool is_statement_word(std::string_view word) noexcept {
       if (word_equals(word, row.word)) return true;
   for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE", "END"})
     if (word_equals(word, other)) return true;
+  // The words the first table dispatches by token, where a dialect reads them as names too.
+  for (std::string_view keyword : {"ALTER", "CREATE", "DELETE", "DROP", "FROM", "INSERT", "REPLACE", "SELECT", "UPDATE", "WITH"})
+    if (word_equals(word, keyword)) return true;
   return false;
 }
 
@@ -381,9 +384,8 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   if (at_clause_keyword(p)) return expression;
   // The statement keeps the comments around the expression that no node on its edges holds
   // (a leading comment may have moved to the right operand of AND or OR).
-  drop_comments_held_by(*expression, trailing);
   drop_comments_held_at_left_edge(*expression, leading);
-  drop_comments_held_by(*expression, leading);
+  drop_comments_held_once(*expression, trailing, leading);
   trailing.insert(trailing.end(), leading.begin(), leading.end());
   return trailing.empty() ? std::move(expression) : make_annotated(std::move(expression), std::move(trailing));
 }

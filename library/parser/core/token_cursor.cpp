@@ -157,7 +157,13 @@ Result<std::string> consume_token_text(Parser& p) {
   return std::string(p.tokens[p.index++].text_view());
 }
 
-bool current_token_is_keyword(const Parser& p) noexcept { return !p.at_end() && tokens::is_keyword_type(p.current_type()); }
+// Operators spelled in symbols share the kinds of their keywords (~~ is LIKE, ~~~ is GLOB): they
+// are no words, and as a name would be written bare and read back as the operator.
+bool current_token_is_keyword(const Parser& p) noexcept {
+  if (p.at_end() || !tokens::is_keyword_type(p.current_type())) return false;
+  const std::string_view text = p.current_text();
+  return text.empty() || std::string_view("~!/").find(text.front()) == std::string_view::npos;
+}
 
 bool match_any_keyword_text(Parser& p, std::initializer_list<std::string_view> words) noexcept {
   for (std::string_view w : words)
@@ -207,6 +213,10 @@ std::string token_source_text(const Parser& p, const SourceToken& token) {
   return p.source ? source_slice(p, token.span.start, token.span.end) : std::string(token.text_view());
 }
 
+std::string name_token_text(const Parser& p, const SourceToken& token) {
+  return token.token_type == TT::QuotedIdentifier ? token_source_text(p, token) : std::string(token.text_view());
+}
+
 namespace {
 
 // Whether the dialect's string literals read backslash escapes.
@@ -214,6 +224,11 @@ bool reads_backslash_escapes(const Parser& p) {
   if (!p.options.dialect) return false;
   const auto config = builtin_dialect(*p.options.dialect).tokenizer_config;
   return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
+}
+
+// Whether the dialect reads a double-quoted text as a string, not as a name.
+bool reads_double_quoted_strings(const Parser& p) {
+  return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->quotes.contains("\"");
 }
 
 }  // namespace
@@ -228,21 +243,39 @@ std::string render_string_value(const Parser& p, std::string_view value) {
   return quoted("", doubled, '\'');
 }
 
+namespace {
+
+// A quoted name as its dialect reads one: in double quotes unless those make a string there
+// (Spark, BigQuery, the MySQL family), with a backslash before a backslash or the closing quote
+// where names read backslash escapes (BigQuery, ClickHouse).
+std::string render_quoted_name(const Parser& p, std::string_view text) {
+  const tokens::TokenizerConfig* config = p.options.dialect ? builtin_dialect(*p.options.dialect).tokenizer_config.get() : nullptr;
+  // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
+  // quote takes back-ticks there, as every name does where double quotes hold a string.
+  const bool backtick = (config && !config->identifier_quotes.contains(U'"')) ||
+                        (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos) ||
+                        reads_double_quoted_strings(p);
+  const char quote = backtick ? '`' : '"';
+  if (!config || !config->identifier_escapes) return quoted("", text, quote);
+  std::string out(1, quote);
+  for (char c : text) {
+    if (c == '\\' || c == quote) out += '\\';
+    out += c;
+  }
+  return out + quote;
+}
+
+}  // namespace
+
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
   const std::string_view text = token.text_view();
   switch (token.token_type) {
     case TT::String: return render_string_value(p, text);
-    // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
-    // quote takes back-ticks there.
-    case TT::QuotedIdentifier:
-      return quoted("", text,
-                    p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore) ||
-                            (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos)
-                        ? '`'
-                        : '"');
+    case TT::QuotedIdentifier: return render_quoted_name(p, text);
     case TT::BitString: return quoted("B", text, '\'');
     case TT::HexString: return quoted("X", text, '\'');
-    case TT::ByteString: return quoted("b", text, '\'');
+    // A byte string's text is its decoded value, escaped again as a string's is.
+    case TT::ByteString: return "b" + render_string_value(p, text);
     case TT::NationalString: return quoted("N", text, '\'');
     // The text of E'...' starts with its prefix letter and a colon (E:...).
     case TT::EscapeString:

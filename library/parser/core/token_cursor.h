@@ -103,9 +103,10 @@ inline std::vector<std::string> current_token_comments(const Parser& p) {
   return p.current()->comments().items();
 }
 // A number that stands as a field after a dot (t.1); one with a type suffix (9s, read as
-// 9::SMALLINT) does not, as written back it reads as a cast.
+// 9::SMALLINT) does not, as written back it reads as a cast, nor one that starts with its own
+// point (a. .4), written a..4.
 inline bool at_field_number(const Parser& p) {
-  return p.at(TT::Number) && p.current_text().find("::") == std::string_view::npos;
+  return p.at(TT::Number) && !p.current_text().starts_with('.') && p.current_text().find("::") == std::string_view::npos;
 }
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
@@ -117,6 +118,8 @@ inline std::vector<std::string> previous_token_trailing_comments(const Parser& p
 std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end);
 // A token as written in the source (its text when the parser has no source).
 std::string token_source_text(const Parser& p, const SourceToken& token);
+// A name kept as text: a quoted one as written, which would otherwise read back as another name.
+std::string name_token_text(const Parser& p, const SourceToken& token);
 // The texts of tokens [start, end) with line breaks and spacing taken from their positions.
 std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end);
 // One line of SQL for tokens [start, end) with spacing by token type and upper-case keywords.

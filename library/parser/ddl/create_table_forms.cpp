@@ -350,12 +350,12 @@ Form parse_option_pair_form(Parser& p, CreateTableState& state) {
   ast::CreateTable& table = state.table;
   while (!p.at_end() && !p.at(TT::As) && !p.at(TT::Semicolon) &&
          (is_name_kind(p.current_type()) || p.at(TT::Warehouse) || is_unreserved_keyword_token(p))) {
-    std::string key(p.tokens[p.index++].text_view());
+    std::string key = name_token_text(p, p.tokens[p.index++]);
     std::optional<std::string> value;
     if (!p.at_end() && is_name_kind(p.current_type())) {
-      value = std::string(p.tokens[p.index++].text_view());
+      value = name_token_text(p, p.tokens[p.index++]);
     } else if (p.consume(TT::Eq)) {
-      if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) value = std::string(p.tokens[p.index++].text_view());
+      if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) value = name_token_text(p, p.tokens[p.index++]);
       else if (p.at(TT::String)) value = single_quoted(p.tokens[p.index++].text_view());
       else break;
     } else if (is_unreserved_keyword_token(p)) {
@@ -363,7 +363,8 @@ Form parse_option_pair_form(Parser& p, CreateTableState& state) {
     }
     if (value) table.with_properties.emplace_back(std::move(key), std::move(*value));
   }
-  if (p.consume(TT::As)) table.as_select = TRY(parse_statement(p));
+  // Written back as WITH (...) AS: the same query as after any other clause.
+  if (p.at(TT::As)) return parse_as_form(p, state);
   return finished(state);
 }
 

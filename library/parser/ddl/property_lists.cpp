@@ -8,8 +8,13 @@
 namespace trelvane::parser {
 namespace {
 
-std::string token_value_text(const SourceToken& t) {
-  return is_string_literal_kind(t.token_type) ? single_quoted(t.text_view()) : std::string(t.text_view());
+std::string token_value_text(const Parser& p, const SourceToken& t) {
+  return is_string_literal_kind(t.token_type) ? single_quoted(t.text_view()) : name_token_text(p, t);
+}
+
+Result<std::string> name_text(Parser& p) {
+  if (p.at(TT::QuotedIdentifier)) return name_token_text(p, p.tokens[p.index++]);
+  return parse_name(p);
 }
 
 // ( tokens ) as text: a blank before every token but punctuation and after "(".
@@ -25,7 +30,7 @@ Result<std::string> parenthesized_group_text(Parser& p) {
     if (t == TT::RParen) --depth;
     const bool punctuation = t == TT::LParen || t == TT::RParen || t == TT::Comma;
     if (!punctuation && previous != TT::LParen && previous != TT::RParen) text += ' ';
-    text += token_value_text(p.tokens[p.index++]);
+    text += token_value_text(p, p.tokens[p.index++]);
     previous = t;
   }
   TRY(expect_token(p, TT::RParen));
@@ -44,7 +49,7 @@ Result<std::string> array_value_text(Parser& p) {
     }
     const TT t = p.current_type();
     if (t != TT::String && !is_name_kind(t)) break;
-    text += token_value_text(p.tokens[p.index++]);
+    text += token_value_text(p, p.tokens[p.index++]);
     first = false;
   }
   TRY(expect_token(p, TT::RBracket));
@@ -53,10 +58,10 @@ Result<std::string> array_value_text(Parser& p) {
 
 Result<std::string> property_value_text(Parser& p) {
   if (p.at(TT::LParen)) return parenthesized_group_text(p);
-  if (!p.at_end() && is_string_literal_kind(p.current_type())) return token_value_text(p.tokens[p.index++]);
+  if (!p.at_end() && is_string_literal_kind(p.current_type())) return token_value_text(p, p.tokens[p.index++]);
   if (check_word(p, "ARRAY") && p.peek_is(1, TT::LBracket)) return array_value_text(p);
   if (p.at(TT::Number)) return std::string(p.tokens[p.index++].text_view());
-  return parse_name(p);
+  return name_text(p);
 }
 
 }  // namespace
@@ -65,7 +70,7 @@ Result<TextPairs> parse_property_text_pairs(Parser& p) {
   TRY(expect_token(p, TT::LParen));
   TextPairs pairs;
   while (!p.at(TT::RParen)) {
-    std::string name = TRY(parse_name(p));
+    std::string name = TRY(name_text(p));
     if (word_equals(name, "PARTITIONED") && p.consume(TT::By)) name = "PARTITIONED_BY";
     TRY(expect_token(p, TT::Eq));
     pairs.emplace_back(std::move(name), TRY(property_value_text(p)));

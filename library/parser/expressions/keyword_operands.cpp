@@ -372,7 +372,7 @@ Result<ExprPtr> parse_non_name_keyword_form(Parser& p) {
     return make_column(std::move(name), identifier_from_token(keyword, false));
   }
   // LEFT.x and the other qualifier keywords before a dot are tables, not columns.
-  if (tokens::is_keyword_type(t) && !is_unreserved_keyword_token(p) && !(is_qualifier_keyword(t) && p.peek_is(1, TT::Dot))) {
+  if (current_token_is_keyword(p) && !is_unreserved_keyword_token(p) && !(is_qualifier_keyword(t) && p.peek_is(1, TT::Dot))) {
     const SourceToken* next = p.peek();
     const TT n = next ? next->token_type : TT::Eof;
     if (!(n == TT::String || n == TT::Number || is_name_kind(n) || n == TT::LParen)) {

@@ -131,7 +131,25 @@ std::optional<ast::Identifier> star_qualifier(const ast::Expression& left) {
   return qualifier;
 }
 
+// A qualifier of several parts is kept as one dotted name, where a quoted part holding a dot
+// would read back as more parts.
+bool quoted_part_holds_dot(const ast::Identifier& part) { return part.quoted && part.name.find('.') != std::string::npos; }
+
+bool dotted_path_hides_a_dot(const ast::Expression& e) {
+  if (e.kind() == Kind::Column) {
+    const ast::Column& c = e.as<ast::Column>();
+    return c.table && (quoted_part_holds_dot(*c.table) || quoted_part_holds_dot(c.name));
+  }
+  if (e.kind() != Kind::Dot) return false;
+  const ast::DotAccess& d = e.as<ast::DotAccess>();
+  return quoted_part_holds_dot(d.field) || (d.this_ && (d.this_->kind() == Kind::Identifier
+                                                            ? quoted_part_holds_dot(d.this_->as<ast::Identifier>())
+                                                            : dotted_path_hides_a_dot(*d.this_)));
+}
+
 Result<ExprPtr> parse_qualified_star(Parser& p, ExprPtr left) {
+  if (dotted_path_hides_a_dot(*left))
+    return std::unexpected(make_parse_error(p, "A quoted name holding a dot cannot be one part of a star's qualifier"));
   ++p.index;  // the star
   std::optional<ast::Identifier> qualifier = star_qualifier(*left);
   if (!qualifier) return ast::make_node(Kind::Dot, ast::DotAccess{std::move(left), make_identifier("*"), {}});
@@ -173,9 +191,9 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Expected field name after dot"));
   const TT t = p.current_type();
   if (is_name_kind(t) || current_token_is_keyword(p)) {
-    const bool quoted = t == TT::QuotedIdentifier;
-    ast::Identifier field = identifier_from_token(p.tokens[p.index++], quoted);
-    if (quoted || !p.consume(TT::LParen)) {
+    // A quoted name before "(" is a method call, as after a single qualifier (a."b c"(1)).
+    ast::Identifier field = identifier_from_token(p.tokens[p.index++], t == TT::QuotedIdentifier);
+    if (!p.consume(TT::LParen)) {
       field.trailing_comments = previous_token_trailing_comments(p);
       return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
     }

@@ -90,7 +90,8 @@ bool at_clickhouse_extract_function(const Parser& p) {
   const SourceToken* next = p.peek();
   if (!operand || !next) return false;
   const TT n = next->token_type;
-  return n == TT::LParen || n == TT::LBracket || n == TT::Comma || is_word_kind(n);
+  // An alias after the first argument, with AS or without, is the call's too.
+  return n == TT::LParen || n == TT::LBracket || n == TT::Comma || n == TT::As || is_word_kind(n);
 }
 
 // EXTRACT('a', b) with a string that is not a field before FROM is an ordinary call.

@@ -957,8 +957,13 @@ Result<std::vector<ast::Identifier>> parse_star_except_names(Parser& p) {
       std::string text = TRY(star_exclude_name(p));
       const bool dotted = p.consume(TT::Dot);
       if (dotted) {
+        // The two names are kept as one dotted name: a dot inside either would read back as a third.
+        const bool second_quoted = p.at(TT::QuotedIdentifier);
+        std::string second = is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
+        if ((quoted && text.find('.') != std::string::npos) || (second_quoted && second.find('.') != std::string::npos))
+          return std::unexpected(make_parse_error(p, "A quoted name holding a dot cannot be one part of a name in a star's EXCEPT list"));
         text += '.';
-        text += is_unreserved_keyword_token(p) ? std::string(p.tokens[p.index++].text_view()) : TRY(expect_name_text(p));
+        text += second;
       }
       ast::Identifier id = make_identifier(std::move(text));
       id.quoted = quoted && !dotted;

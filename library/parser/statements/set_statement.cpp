@@ -59,11 +59,18 @@ Result<ExprPtr> parse_set_target(Parser& p) {
   if (p.consume(TT::DAt)) return identifier_node("@" + TRY(consume_token_text(p)));
   if (p.consume(TT::AtAt)) return identifier_node("@@" + TRY(parse_dotted_continuation(p, TRY(consume_token_text(p)))));
   if (p.at(TT::LParen)) return parse_target_tuple(p);
+  // A string names nothing here: its text without its quotes would read back as other words.
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  if (!p.at_end() && is_quoted_kind(p.current_type()) && !quoted)
+    return std::unexpected(make_parse_error(p, "Expected a name to set, not a string"));
+  const std::size_t start = p.index;
   std::string name = TRY(parse_dotted_continuation(p, TRY(consume_token_text(p))));
   while (p.at(TT::Colon) && !p.peek_is(1, TT::Eq)) {
     ++p.index;
     name += ":" + TRY(continuation_text(p));
   }
+  // A quoted name alone keeps its quotes.
+  if (quoted && p.index == start + 1) return ast::make_node(Kind::Identifier, make_quoted_identifier(std::move(name)));
   return identifier_node(std::move(name));
 }
 

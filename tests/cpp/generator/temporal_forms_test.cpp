@@ -146,7 +146,7 @@ TEST(FormattingDates, FormatsPerTarget) {
                                           {D::Trino, "DATE_FORMAT(t, '%Y-%m-%d')"},
                                           {D::DuckDB, "STRFTIME(t, '%Y-%m-%d')"},
                                           {D::BigQuery, "FORMAT_DATE('%Y-%m-%d', t)"},
-                                          {D::MySQL, "TIME_TO_STR(t, '%Y-%m-%d')"}});
+                                          {D::MySQL, "DATE_FORMAT(t, '%Y-%m-%d')"}});
   expect_forms(*time_to_str("%Y-%m-%d %H:%M:%S", str("de-de")), {{D::TSQL, "FORMAT(t, 'yyyy-MM-dd HH:mm:ss', 'de-de')"}});
   expect_forms(*time_to_str("YYYY-MM-DD"), {{D::Snowflake, "TO_CHAR(t, 'YYYY-MM-DD')"}});
   EXPECT_EQ(sql(*time_to_str("%Y-%m-%d"), lower_keywords(D::ClickHouse)), "formatDateTime(t, '%Y-%m-%d')");

@@ -56,8 +56,8 @@ TEST(PostfixOperators, DotAfterAnOperand) {
       {G, "(t).*", "dot(paren(t), field=*)"},
       {CH, "f(x).-1", "dot(function([x], name=f), field=-1)"},
       {CH, "f(x).^a", "dot(function([x], name=f), field=^a)"},
-      // A quoted name is never a method: the "(" is left over.
-      {G, "F(x).\"g\"(1)", "Parse error at line 1, column 10: Invalid expression / Unexpected token"},
+      // A quoted name before "(" is a method, as the writer quotes a method name that needs it.
+      {G, "F(x).\"g\"(1)", "method_call(function([x], name=F), [1], method=\"g\")"},
       {G, "F(x).", "Parse error at line 1, column 6: Expected field name after dot"},
       {G, "F(x).(1)", "Parse error at line 1, column 7: Expected field name after dot"},
       // Written back as 10.x the field would read as part of the number.

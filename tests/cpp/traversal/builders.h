@@ -32,7 +32,11 @@ inline ExprPtr binary(Kind kind, ExprPtr left, ExprPtr right) {
   return ast::make_node(kind, std::move(op));
 }
 
-inline ExprPtr unary(Kind kind, ExprPtr operand) { return ast::make_node(kind, ast::UnaryFunc{std::move(operand)}); }
+inline ExprPtr unary(Kind kind, ExprPtr operand) {
+  ast::UnaryFunc f;
+  f.this_ = std::move(operand);
+  return ast::make_node(kind, std::move(f));
+}
 
 inline ExprPtr paren(ExprPtr inner) {
   ast::Paren p;

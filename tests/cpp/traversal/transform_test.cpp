@@ -202,7 +202,10 @@ TEST(TransformTree, EveryChildIsRewritten) {
     return n;
   };
   ast::RoundFunc round;
-  round.this_ = ast::make_node(Kind::Nvl, ast::BinaryFunc{column("a"), column("b")});
+  ast::BinaryFunc nvl;
+  nvl.this_ = column("a");
+  nvl.expression = column("b");
+  round.this_ = ast::make_node(Kind::Nvl, std::move(nvl));
   Result<ExprPtr> rounded = transform_tree(ast::make_node(Kind::Round, std::move(round)), rename);
   ASSERT_TRUE(rounded);
   EXPECT_EQ(describe(*(*rounded)->as<ast::RoundFunc>().this_), "function COALESCE");

@@ -1,0 +1,79 @@
+"""SQLite's TIME and JULIANDAY and PostgreSQL's AGE on other targets: the exact text, notes
+where no form keeps the value, and SQLite's own values given back by PostgreSQL and MariaDB."""
+
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+CALLS = "SELECT TIME(d), JULIANDAY(d) FROM t"
+
+WRITTEN = [
+    ("sqlite", "postgres", CALLS,
+     "SELECT TO_CHAR(CAST(d AS TIMESTAMP), 'HH24:MI:SS'), EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 "
+     "FROM t"),
+    # MySQL's day number, TO_DAYS, starts 1721059.5 days later; the seconds divide as a double.
+    ("sqlite", "mysql", CALLS,
+     "SELECT DATE_FORMAT(d, '%T'), TO_DAYS(d) + TIME_TO_SEC(TIME(d)) / 86400E0 + 1721059.5 FROM t"),
+    ("sqlite", "duckdb", CALLS,
+     "SELECT STRFTIME(CAST(d AS TIMESTAMP), '%H:%M:%S'), EPOCH(CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 FROM t"),
+    # 'now' (in UTC) and modifiers are noted.
+    ("sqlite", "postgres", "SELECT TIME('now')",
+     "!Unsupported: SQLite's TIME of 'now' or with modifiers is not supported in postgresql", "raise"),
+    ("sqlite", "mysql", "SELECT JULIANDAY(d, '+1 day')",
+     "!Unsupported: SQLite's JULIANDAY of 'now' or with modifiers is not supported in mysql", "raise"),
+    # AGE's years, months and days have an equal in DuckDB only.
+    ("postgres", "duckdb", "SELECT AGE(a, b), AGE(a)", "SELECT AGE(a, b), AGE(a)"),
+    ("postgres", "mysql", "SELECT AGE(a, b)",
+     "!Unsupported: PostgreSQL's AGE, an interval of years, months and days is not supported in mysql", "raise"),
+    ("postgres", "snowflake", "SELECT AGE(a)",
+     "!Unsupported: PostgreSQL's AGE, an interval of years, months and days is not supported in snowflake", "raise"),
+]
+
+
+def test_date_calls_written_for_targets():
+    check(WRITTEN)
+
+
+# Midnight, a time with seconds, the epoch and a day long before it.
+MOMENTS = ["2024-03-05 00:00:00", "2024-03-05 13:45:10", "1970-01-01 00:00:00", "1601-12-31 06:00:00"]
+ON_MOMENT = "SELECT TIME(d), JULIANDAY(d) FROM (SELECT '{}' AS d) AS t"
+
+
+def sqlite_values():
+    cursor = sqlite3.connect(":memory:").cursor()
+    return [tuple(cursor.execute(ON_MOMENT.format(moment)).fetchone()) for moment in MOMENTS]
+
+
+def values_on(m, cursor, target):
+    found = []
+    for moment in MOMENTS:
+        cursor.execute(m.transpile(ON_MOMENT.format(moment), "sqlite", target)[0])
+        time, day = cursor.fetchone()
+        found.append((time, day))
+    return found
+
+
+def same_values(found, expected):
+    assert [time for time, _ in found] == [time for time, _ in expected]
+    assert [float(day) for _, day in found] == pytest.approx([day for _, day in expected], abs=1e-6)
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_sqlite_time_and_julian_day_on_postgres(m, postgres):
+    same_values(values_on(m, postgres.cursor(), "postgres"), sqlite_values())
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_sqlite_time_and_julian_day_on_mariadb(m, mariadb):
+    same_values(values_on(m, mariadb.cursor(), "mysql"), sqlite_values())

@@ -1,0 +1,165 @@
+"""MySQL's date names (QUARTER, WEEKDAY, WEEK, MONTHNAME, DAYNAME, YEARWEEK, MAKEDATE) and the
+date of its parts, MAKE_DATE, on targets that spell them otherwise: the exact text, and where the
+target runs here, the values the source gives (MariaDB runs MySQL's own as the reference)."""
+
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t"
+
+WRITTEN = [
+    ("mysql", "sqlite", NAMES,
+     "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, ((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7 + 1 - 1), "
+     "((CAST(STRFTIME('%j', d) AS INTEGER) + 6 - CAST(STRFTIME('%w', d) AS INTEGER)) / 7), RTRIM(SUBSTRING('January  February March    April    May      June     July     "
+     "August   SeptemberOctober  November December ', CAST(STRFTIME('%m', d) AS INTEGER) * 9 - 8, 9)), "
+     "RTRIM(SUBSTRING('Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ', "
+     "CAST(STRFTIME('%w', d) AS INTEGER) * 9 + 1, 9)) FROM t"),
+    ("mysql", "postgres", NAMES,
+     "SELECT EXTRACT(QUARTER FROM d), (CAST(EXTRACT(ISODOW FROM d) AS INT) - 1), "
+     "((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7), "
+     "TO_CHAR(d, 'FMMonth'), TO_CHAR(d, 'FMDay') FROM t"),
+    ("mysql", "duckdb", NAMES,
+     "SELECT QUARTER(d), (ISODOW(d) - 1), CAST(STRFTIME(d, '%U') AS INT), STRFTIME(d, '%B'), STRFTIME(d, '%A') FROM t"),
+    # T-SQL's weekday follows SET DATEFIRST: the ISO weekday is counted from it.
+    ("mysql", "tsql", NAMES,
+     "SELECT DATEPART(QUARTER, d), ((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) - 1), "
+     "((DATEPART(DAYOFYEAR, d) + 6 - (((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) / 7), "
+     "FORMAT(CAST(d AS DATETIME2), 'MMMM'), FORMAT(CAST(d AS DATETIME2), 'dddd') FROM t"),
+    ("mysql", "fabric", "SELECT MONTHNAME(d), DAYNAME(d)", "SELECT DATENAME(MONTH, d), DATENAME(WEEKDAY, d)"),
+    ("mysql", "bigquery", NAMES,
+     "SELECT EXTRACT(QUARTER FROM d), (MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7) + 1 - 1), "
+     "CAST(FLOOR((EXTRACT(DAYOFYEAR FROM d) + 6 - (EXTRACT(DAYOFWEEK FROM d) - 1)) / 7) AS INT64), "
+     "FORMAT_DATE('%B', CAST(d AS DATE)), FORMAT_DATE('%A', CAST(d AS DATE)) FROM t"),
+    ("mysql", "spark", NAMES,
+     "SELECT QUARTER(d), WEEKDAY(d), CAST(FLOOR((DAYOFYEAR(d) + 6 - (DAYOFWEEK(d) - 1)) / 7) AS INT), "
+     "DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM'), DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEEE') FROM t"),
+    ("mysql", "trino", NAMES,
+     "SELECT QUARTER(d), (DAY_OF_WEEK(d) - 1), ((DAY_OF_YEAR(d) + 6 - DAY_OF_WEEK(d) % 7) / 7), "
+     "DATE_FORMAT(d, '%M'), DATE_FORMAT(d, '%W') FROM t"),
+    # Snowflake's DAYNAME and MONTHNAME give three letters; its weekday numbers follow a session
+    # setting, the ISO ones do not.
+    ("mysql", "snowflake", NAMES,
+     "SELECT QUARTER(d), (DAYOFWEEKISO(d) - 1), CAST(FLOOR((DAYOFYEAR(d) + 6 - DAYOFWEEKISO(d) % 7) / 7) AS INT), "
+     "TO_CHAR(d, 'MMMM'), DECODE(DAYOFWEEKISO(d), 1, 'Monday', 2, 'Tuesday', 3, 'Wednesday', 4, 'Thursday', "
+     "5, 'Friday', 6, 'Saturday', 7, 'Sunday') FROM t"),
+    # YEARWEEK's week belongs to the year of its Sunday.
+    ("mysql", "sqlite", "SELECT YEARWEEK(d)",
+     "SELECT CAST(STRFTIME('%Y', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) * 100 + "
+     "(CAST(STRFTIME('%j', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) + 6) / 7"),
+    ("mysql", "postgres", "SELECT YEARWEEK(d)",
+     "SELECT CAST(EXTRACT(YEAR FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) * 100 + "
+     "(CAST(EXTRACT(DOY FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) + 6) / 7"),
+    ("mysql", "trino", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in trino", "raise"),
+    # Only WEEK's default mode has a form.
+    ("mysql", "postgres", "SELECT WEEK(d, 0)",
+     "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),
+    ("mysql", "postgres", "SELECT WEEK(d, 3)",
+     "!Unsupported: MySQL's WEEK in a mode other than 0 is not supported in postgresql", "raise"),
+    # The year's day n is January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+    ("mysql", "sqlite", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', y), PRINTF('%+d days', n - 1)) END"),
+    ("mysql", "postgres", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN MAKE_DATE(y, 1, 1) + (n - 1) END"),
+    ("mysql", "tsql", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATEFROMPARTS(y, 1, 1)) END"),
+    ("mysql", "bigquery", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATE_ADD(DATE(y, 1, 1), INTERVAL (n - 1) DAY) END"),
+    ("mysql", "snowflake", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATE_FROM_PARTS(y, 1, 1)) END"),
+    ("mysql", "spark", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN DATE_ADD(MAKE_DATE(y, 1, 1), n - 1) END"),
+    ("mysql", "trino", "SELECT MAKEDATE(y, n)", "!Unsupported: MySQL's MAKEDATE is not supported in trino", "raise"),
+    ("postgres", "sqlite", "SELECT MAKE_DATE(y, m, d)", "SELECT DATE(PRINTF('%04d-%02d-%02d', y, m, d))"),
+    ("postgres", "mysql", "SELECT MAKE_DATE(y, m, d)", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, d), '%Y-%m-%d')"),
+    ("postgres", "snowflake", "SELECT MAKE_DATE(y, m, d)", "SELECT DATE_FROM_PARTS(y, m, d)"),
+    ("postgres", "trino", "SELECT MAKE_DATE(y, m, d)",
+     "!Unsupported: MAKE_DATE, a date from its parts is not supported in trino", "raise"),
+    # MySQL's own target keeps them (MONTHNAME is its DATE_FORMAT).
+    ("mysql", "mysql", NAMES, "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), DATE_FORMAT(d, '%M'), DAYNAME(d) FROM t"),
+]
+
+
+def test_mysql_date_names_written_for_targets():
+    check(WRITTEN)
+
+
+# A Monday, Sundays opening a week 1 and (2024) following a week 0, a Saturday and a Tuesday at
+# the years' ends.
+DAYS = ["2024-01-01", "2024-01-07", "2023-01-01", "2022-12-31", "2024-12-31"]
+VALUES = [
+    (1, 0, 0, "January", "Monday"),
+    (1, 6, 1, "January", "Sunday"),
+    (1, 6, 1, "January", "Sunday"),
+    (4, 5, 52, "December", "Saturday"),
+    (4, 1, 52, "December", "Tuesday"),
+]
+ON_DAYS = NAMES.replace(" FROM t", " FROM (SELECT CAST(? AS DATE) AS d) AS t")
+
+
+# The year of the week is that of its Sunday: 2024-01-01 is in 2023's week 53.
+YEARWEEKS = [202353, 202401, 202301, 202252, 202452]
+
+
+def run(m, cursor, target, day, sql=ON_DAYS):
+    cursor.execute(m.transpile(sql.replace("?", f"'{day}'"), "mysql", target)[0])
+    return tuple(int(v) if not isinstance(v, str) else v for v in cursor.fetchone())
+
+
+def yearweeks(m, cursor, target):
+    return [run(m, cursor, target, day, "SELECT YEARWEEK(CAST(? AS DATE))")[0] for day in DAYS]
+
+
+def test_mysql_date_names_on_sqlite(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    assert [run(m, cursor, "sqlite", day) for day in DAYS] == VALUES
+    assert yearweeks(m, cursor, "sqlite") == YEARWEEKS
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_mysql_date_names_on_postgres(m, postgres):
+    assert [run(m, postgres.cursor(), "postgres", day) for day in DAYS] == VALUES
+    assert yearweeks(m, postgres.cursor(), "postgres") == YEARWEEKS
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_mysql_date_names_are_mysqls_values(m, mariadb):
+    assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
+    assert yearweeks(m, mariadb.cursor(), "mysql") == YEARWEEKS
+
+
+# MAKEDATE's day 1, a day past February of a leap year, the last of a year, and a day 0.
+MAKEDATES = "SELECT MAKEDATE(2024, 1), MAKEDATE(2024, 60), MAKEDATE(2023, 365), MAKEDATE(2024, 0)"
+MAKEDATE_VALUES = ["2024-01-01", "2024-02-29", "2023-12-31", None]
+MAKE_DATES = "SELECT MAKE_DATE(2024, 2, 29), MAKE_DATE(987, 12, 5)"
+MAKE_DATE_VALUES = ["2024-02-29", "0987-12-05"]
+
+
+def dates(m, cursor, sql, source, target):
+    cursor.execute(m.transpile(sql, source, target)[0])
+    return [None if v is None else str(v) for v in cursor.fetchone()]
+
+
+def test_dates_of_parts_on_sqlite(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    assert dates(m, cursor, MAKEDATES, "mysql", "sqlite") == MAKEDATE_VALUES
+    assert dates(m, cursor, MAKE_DATES, "postgres", "sqlite") == MAKE_DATE_VALUES
+
+
+def test_dates_of_parts_on_postgres(m, postgres):
+    assert dates(m, postgres.cursor(), MAKEDATES, "mysql", "postgres") == MAKEDATE_VALUES
+    assert dates(m, postgres.cursor(), MAKE_DATES, "postgres", "postgres") == MAKE_DATE_VALUES
+
+
+def test_dates_of_parts_on_mariadb(m, mariadb):
+    assert dates(m, mariadb.cursor(), MAKEDATES, "mysql", "mysql") == MAKEDATE_VALUES
+    assert dates(m, mariadb.cursor(), MAKE_DATES, "postgres", "mysql") == MAKE_DATE_VALUES
