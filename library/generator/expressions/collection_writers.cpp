@@ -34,28 +34,6 @@ bool written_as_paren(const Generator& g, const Expression* e) {
   return e->kind() == Kind::Paren;
 }
 
-Status write_parenthesized(Generator& g, const Expression* inner) {
-  // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
-  // "((" reads back as nested subqueries, which are written that way, so only the innermost
-  // pair opens a block.
-  const bool block = g.pretty() && !written_as_paren(g, inner);
-  g.write('(');
-  if (block) {
-    g.write_newline();
-    ++g.indent_level;
-    g.write_indent();
-  }
-  if (inner)
-    if (auto s = generate_child(g, *inner); !s) return s;
-  if (block) {
-    g.write_newline();
-    --g.indent_level;
-    g.write_indent();
-  }
-  g.write(')');
-  return {};
-}
-
 }  // namespace
 
 Status generate_array(Generator& g, const ast::Array& a) {
@@ -325,7 +303,7 @@ Status write_parenthesized(Generator& g, const Expression* inner) {
   // Parentheses around parentheses stay on one line in pretty mode: at a statement's start
   // "((" reads back as nested subqueries, which are written that way, so only the innermost
   // pair opens a block.
-  const bool block = g.pretty() && !(inner && inner->kind() == Kind::Paren);
+  const bool block = g.pretty() && !written_as_paren(g, inner);
   g.write('(');
   if (block) {
     g.write_newline();
