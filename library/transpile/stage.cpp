@@ -194,6 +194,9 @@ constexpr StageStep kStageSteps[] = {
     // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
+    // MySQL reads no unit inside an INTERVAL's text.
+    {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

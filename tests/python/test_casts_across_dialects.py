@@ -136,7 +136,7 @@ CASTS = [
     # A quotient of two integers Oracle divides exactly: its whole seconds, not a cut to 0.
     ("oracle", "tsql", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440, 1/3 + CAST(d AS DATE), n / 2 + 1 FROM t",
      "SELECT DATEADD(SECOND, 3600, GETDATE()), DATEADD(SECOND, -60, CAST(d AS DATETIME2(0))), "
-     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), n / 2 + 1 FROM t"),
+     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), CAST(n AS FLOAT) / 2 + 1 FROM t"),
     ("oracle", "sqlite", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440 FROM t",
      "SELECT DATETIME(CURRENT_TIMESTAMP, '3600 SECOND'), DATETIME(d, '-60 SECOND') FROM t"),
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1/7 FROM t",
