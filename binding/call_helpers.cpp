@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string>
 
 #include "errors.h"
@@ -101,28 +102,33 @@ bool read_guard_limit(PyObject* value, std::optional<std::uint64_t>& limit) {
 
 // ---- ast argument ----
 
-ast::ExprPtr copy_tree(const ast::Expression& node) {
-  // ExprPtr's copy clones the subtree; the alias only lends it the node and never frees it.
-  struct Alias {
-    ast::ExprPtr ptr;
-    ~Alias() { ptr.release(); }
-  } alias{ast::ExprPtr(const_cast<ast::Expression*>(&node))};
-  return alias.ptr;
-}
-
-std::expected<ast::ExprPtr, std::string> decode_ast_item(PyObject* item) {
-  if (is_expression(item)) return copy_tree(*reinterpret_cast<ExpressionObject*>(item)->node);
+// A node object lends its own tree: immutable, and kept alive by the handle however long
+// the writing takes. A dict gives a tree of its own.
+std::expected<SharedTree, std::string> decode_ast_item(PyObject* item) {
+  if (is_expression(item)) return reinterpret_cast<ExpressionObject*>(item)->node;
   if (PyErr_Occurred()) return std::unexpected(take_error_text());
-  return read_expression_from_python(item);
+  auto tree = read_expression_from_python(item);
+  if (!tree) return std::unexpected(std::move(tree.error()));
+  return SharedTree(tree->release(), [](const ast::Expression* e) { ast::ExprPtr reclaimed(const_cast<ast::Expression*>(e)); });
 }
 
 }  // namespace
 
-std::optional<Dialect> resolve_dialect_argument(std::string_view name) {
+const Dialect& shared_builtin_dialect(DialectType type) {
+  // Never destroyed: a daemon thread may still be parsing with one while the process exits.
+  static std::array<std::once_flag, kDialectCount> once;
+  static std::array<const Dialect*, kDialectCount> dialects{};
+  const auto i = static_cast<std::size_t>(type);
+  std::call_once(once[i], [&] { dialects[i] = new Dialect(builtin_dialect(type)); });
+  return *dialects[i];
+}
+
+DialectArgument resolve_dialect_argument(std::string_view name) {
+  if (std::optional<DialectType> type = find_dialect_name(name)) return DialectArgument(shared_builtin_dialect(*type));
   Result<Dialect> dialect = resolve_dialect(name);
-  if (dialect) return std::move(*dialect);
+  if (dialect) return DialectArgument(std::make_unique<const Dialect>(std::move(*dialect)));
   raise_error(PyExc_ValueError, "Unknown dialect: " + std::string(name));
-  return std::nullopt;
+  return {};
 }
 
 bool check_error_level_name(std::optional<std::string_view> level) {
@@ -152,8 +158,8 @@ bool decode_complexity_guard_argument(PyObject* dict, std::optional<ComplexityGu
   return true;
 }
 
-std::optional<std::vector<ast::ExprPtr>> decode_ast_argument(PyObject* ast) {
-  std::vector<ast::ExprPtr> trees;
+std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast) {
+  std::vector<SharedTree> trees;
   if (is_expression(ast) || PyDict_Check(ast)) {
     auto tree = decode_ast_item(ast);
     if (!tree) {

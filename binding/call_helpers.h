@@ -7,6 +7,7 @@
 #include "py_ref.h"
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,31 @@
 
 namespace trelvane::py {
 
+// A dialect named by an argument. A built-in dialect is one kept for the life of the process,
+// so a call copies no configuration handles: their reference counts are shared by every
+// thread. A custom dialect is owned by the call. Empty when the name was unknown.
+class DialectArgument {
+ public:
+  DialectArgument() noexcept = default;
+  explicit DialectArgument(const Dialect& builtin) noexcept : dialect_(&builtin) {}
+  explicit DialectArgument(std::unique_ptr<const Dialect> custom) noexcept
+      : owned_(std::move(custom)), dialect_(owned_.get()) {}
+
+  explicit operator bool() const noexcept { return dialect_ != nullptr; }
+  const Dialect& operator*() const noexcept { return *dialect_; }
+  const Dialect* operator->() const noexcept { return dialect_; }
+
+ private:
+  std::unique_ptr<const Dialect> owned_;
+  const Dialect* dialect_ = nullptr;
+};
+
+// The built-in dialect of an id, built on first use and kept for the life of the process.
+const Dialect& shared_builtin_dialect(DialectType type);
+
 // Built-in names and aliases in any ASCII case, then custom dialects. An unknown name raises
 // ValueError "Unknown dialect: {}" with the name exactly as passed.
-std::optional<Dialect> resolve_dialect_argument(std::string_view name);
+DialectArgument resolve_dialect_argument(std::string_view name);
 
 // Accepts "ignore", "warn", "raise" and "immediate" in any ASCII case (absent passes);
 // otherwise ValueError "Unsupported error_level: {}" with the lowered text. The level has no
@@ -36,12 +59,15 @@ bool check_error_level_name(std::optional<std::string_view> level);
 // for an unknown key or a negative or oversized number.
 bool decode_complexity_guard_argument(PyObject* dict, std::optional<ComplexityGuardOptions>& out);
 
-// The `ast` argument as trees: a node object gives a deep copy of its tree, a dict one tree
-// read from its interchange form, a list one tree per item (node objects or dicts). Raises
-// GenerateError "AST must be an Expression, a dict (single expression), or a list of
-// Expressions/dicts", "Failed to decode AST expression: {}" or "Failed to decode AST
+// A tree shared with node objects, or owned alone; either way immutable.
+using SharedTree = std::shared_ptr<const ast::Expression>;
+
+// The `ast` argument as trees: a node object gives its own tree, shared and not copied, a
+// dict one tree read from its interchange form, a list one tree per item (node objects or
+// dicts). Raises GenerateError "AST must be an Expression, a dict (single expression), or a
+// list of Expressions/dicts", "Failed to decode AST expression: {}" or "Failed to decode AST
 // expression list item: {}".
-std::optional<std::vector<ast::ExprPtr>> decode_ast_argument(PyObject* ast);
+std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast);
 
 // Reads one tree from a Python value in interchange form (normally a dict): the tree, or the
 // text of the conversion or read failure, with no Python exception left set. Defined by the
@@ -53,7 +79,8 @@ std::expected<ast::ExprPtr, std::string> read_expression_from_python(PyObject* v
 class ReleasedLock {
  public:
   ReleasedLock() noexcept : state_(PyEval_SaveThread()) {}
-  ~ReleasedLock() { PyEval_RestoreThread(state_); }
+  // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
+  ~ReleasedLock() noexcept(false) { PyEval_RestoreThread(state_); }
   ReleasedLock(const ReleasedLock&) = delete;
   ReleasedLock& operator=(const ReleasedLock&) = delete;
 

@@ -144,23 +144,9 @@ PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* p
   return node_to_python(std::shared_ptr<const ast::Expression>(as_node(owner)->node, &node), parent, arg_key);
 }
 
-namespace {
-
-// Below this many nodes a tree frees as fast as it is set aside.
-constexpr std::uint64_t kReleaseFrom = 64;
-
-void free_tree(const ast::Expression* e) noexcept {
-  ast::ExprPtr reclaimed(const_cast<ast::Expression*>(e));  // frees with stack growth
-}
-
-}  // namespace
-
 PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes) {
-  std::shared_ptr<const ast::Expression> owner =
-      nodes >= kReleaseFrom
-          ? std::shared_ptr<const ast::Expression>(tree.release(),
-                                                   [nodes](const ast::Expression* e) { release_tree(e, nodes); })
-          : std::shared_ptr<const ast::Expression>(tree.release(), free_tree);
+  std::shared_ptr<const ast::Expression> owner(tree.release(),
+                                               [nodes](const ast::Expression* e) { release_tree(e, nodes); });
   return node_to_python(std::move(owner));
 }
 

@@ -32,9 +32,9 @@ bool is_expression(PyObject* o);
 // A new node object for `node`, which must point into the tree that `owner` keeps alive.
 PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* parent = nullptr,
                          const char* arg_key = nullptr);
-// A new node object owning a tree of its own. A tree of about `nodes` nodes or more (a count
-// the caller knows, such as the nodes a parse built) is freed without the interpreter lock
-// when its last node object dies (see tree_release.h).
+// A new node object owning a tree of its own, of about `nodes` nodes when the caller knows
+// (such as the nodes a parse built). The tree is freed without the interpreter lock after its
+// last node object dies (see tree_release.h).
 PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes = 0);
 // A new node object for a node inside the tree of the node object `owner`, sharing that tree.
 PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent = nullptr,

@@ -1,5 +1,6 @@
 // Expression.sql(dialect=None, *, pretty=False) and str(expression): the node's SQL text.
-// Both keep the interpreter lock: they read the receiver's tree in place.
+// The text is written without the interpreter lock: the tree is immutable and the receiver,
+// held by the caller for the whole call, keeps it alive.
 #include "args.h"
 #include "call_helpers.h"
 #include "errors.h"
@@ -14,10 +15,10 @@ namespace {
 using SqlSignature = FunctionSignature<"sql(dialect=None, *, pretty=False)">;
 
 PyObject* sql_text(PyObject* self, std::string_view dialect_name, bool pretty) {
-  std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+  DialectArgument dialect = resolve_dialect_argument(dialect_name);
   if (!dialect) return nullptr;
   const ast::Expression& node = *reinterpret_cast<ExpressionObject*>(self)->node;
-  auto text = pretty ? generate_pretty(*dialect, node) : generate_with_dialect(*dialect, node);
+  auto text = without_lock([&] { return pretty ? generate_pretty(*dialect, node) : generate_with_dialect(*dialect, node); });
   if (!text) return python_error_for_generate(text.error());
   return PyUnicode_DecodeUTF8(text->data(), static_cast<Py_ssize_t>(text->size()), nullptr);
 }

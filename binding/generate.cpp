@@ -28,6 +28,18 @@ PyObject* texts_to_list(const std::vector<std::string>& texts) {
   return list.release();
 }
 
+std::string join_statements(const std::vector<std::string>& texts) {
+  std::size_t size = 0;
+  for (const std::string& text : texts) size += text.size() + 2;
+  std::string joined;
+  joined.reserve(size);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) joined += ";\n";
+    joined += texts[i];
+  }
+  return joined;
+}
+
 PyObject* fn_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded(
       [&]() -> PyObject* {
@@ -37,16 +49,19 @@ PyObject* fn_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
         bool pretty = false;
         if (!in.bound() || !in.object("ast", ast) || !in.text("dialect", dialect_name) || !in.flag("pretty", pretty))
           return nullptr;
-        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
-        std::optional<std::vector<ast::ExprPtr>> trees = decode_ast_argument(ast);
+        std::optional<std::vector<SharedTree>> trees = decode_ast_argument(ast);
         if (!trees) return nullptr;
         auto texts = without_lock([&]() -> Result<std::vector<std::string>> {
           std::vector<std::string> out;
           out.reserve(trees->size());
-          for (ast::ExprPtr& tree : *trees) {
+          for (SharedTree& tree : *trees) {
             auto text = pretty ? generate_pretty(*dialect, *tree) : generate_with_dialect(*dialect, *tree);
-            if (!text) return std::unexpected(std::move(text.error()));
+            if (!text) {
+              trees->clear();  // the trees read from dicts are freed here too
+              return std::unexpected(std::move(text.error()));
+            }
             out.push_back(std::move(*text));
             tree = nullptr;  // each tree is dropped once written
           }
@@ -68,19 +83,19 @@ PyObject* fn_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
             !in.count("max_input_bytes", max_input_bytes) || !in.count("max_tokens", max_tokens) ||
             !in.count("max_ast_nodes", max_ast_nodes) || !in.count("max_set_op_chain", max_set_op_chain))
           return nullptr;
-        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         // None takes the default: a format limit cannot be switched off.
         const FormatGuardOptions limits{max_input_bytes.value_or(16777216), max_tokens.value_or(1000000),
                                         max_ast_nodes.value_or(1000000), max_set_op_chain.value_or(256)};
-        auto texts = without_lock([&] { return format_sql_text(sql, *dialect, limits); });
-        if (!texts) return python_error_for_transpile(texts.error());
-        std::string joined;
-        for (std::size_t i = 0; i < texts->size(); ++i) {
-          if (i > 0) joined += ";\n";
-          joined += (*texts)[i];
-        }
-        return PyUnicode_DecodeUTF8(joined.data(), static_cast<Py_ssize_t>(joined.size()), nullptr);
+        // The statements are joined (and their texts freed) while the lock is away.
+        auto joined = without_lock([&]() -> Result<std::string> {
+          auto texts = format_sql_text(sql, *dialect, limits);
+          if (!texts) return std::unexpected(std::move(texts.error()));
+          return join_statements(*texts);
+        });
+        if (!joined) return python_error_for_transpile(joined.error());
+        return PyUnicode_DecodeUTF8(joined->data(), static_cast<Py_ssize_t>(joined->size()), nullptr);
       },
       nullptr);
 }

@@ -4,6 +4,8 @@
 
 #include "py_ref.h"
 
+#include <cxxabi.h>
+
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -22,10 +24,14 @@ inline void raise_current_cpp_exception() noexcept {
   }
 }
 
+// The one unwinding that passes: the interpreter ends a thread that asks for the lock back
+// while it exits, and that must reach the thread's start.
 template <class F>
-auto guarded(F&& body, decltype(body()) on_error) noexcept -> decltype(body()) {
+auto guarded(F&& body, decltype(body()) on_error) -> decltype(body()) {
   try {
     return body();
+  } catch (abi::__forced_unwind&) {
+    throw;
   } catch (...) {
     if (!PyErr_Occurred()) raise_current_cpp_exception();
     return on_error;

@@ -22,7 +22,7 @@ using ParseDataTypeSignature =
 
 struct ParseArguments {
   std::string_view sql;
-  Dialect dialect;
+  DialectType dialect;  // a custom dialect parses as its base
   std::optional<ComplexityGuardOptions> guard;
 };
 
@@ -36,11 +36,11 @@ std::optional<ParseArguments> read_parse_arguments(ArgumentReader& in, ReadInto&
   if (!in.bound() || !in.text("sql", sql) || !in.text("read", read) || !in.text("dialect", dialect_name) || !read_into() ||
       !in.text("error_level", error_level) || !in.dict("complexity_guard", guard_dict))
     return std::nullopt;
-  std::optional<Dialect> dialect = resolve_dialect_argument(read ? *read : dialect_name ? *dialect_name : "generic");
+  DialectArgument dialect = resolve_dialect_argument(read ? *read : dialect_name ? *dialect_name : "generic");
   if (!dialect || !check_error_level_name(error_level)) return std::nullopt;
   std::optional<ComplexityGuardOptions> guard;
   if (!decode_complexity_guard_argument(guard_dict, guard)) return std::nullopt;
-  return ParseArguments{sql, std::move(*dialect), guard};
+  return ParseArguments{sql, dialect->dialect_type, guard};
 }
 
 struct ParsedStatements {
@@ -51,18 +51,18 @@ struct ParsedStatements {
 // The statements of the text, parsed without the interpreter lock: the defaults (ClickHouse
 // nests deeper) when no guard was given, the given guard as it is otherwise.
 ParsedStatements parse_statements_guarded(const ParseArguments& a) {
-  const DialectType type = a.dialect.dialect_type;
+  const DialectType type = a.dialect;
+  const Dialect& dialect = shared_builtin_dialect(type);
   return without_lock([&] {
     const std::uint64_t before = ast::nodes_built;
-    auto statements =
-        parse_sql_with_guard(builtin_dialect(type), a.sql, a.guard ? *a.guard : default_guard_options_for(type));
+    auto statements = parse_sql_with_guard(dialect, a.sql, a.guard ? *a.guard : default_guard_options_for(type));
     return ParsedStatements{std::move(statements), ast::nodes_built - before};
   });
 }
 
 // One data type as a DataType node object, parsed without the interpreter lock.
 PyObject* parse_data_type_object(const ParseArguments& a) {
-  const DialectType type = a.dialect.dialect_type;
+  const DialectType type = a.dialect;
   auto data_type = without_lock([&] { return parse_data_type(a.sql, type, a.guard); });
   if (!data_type) return python_error_for_parse(data_type.error());
   return tree_to_python(ast::make_node(ast::Kind::DataType, std::move(*data_type)));

@@ -134,7 +134,7 @@ PyObject* fn_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
         ArgumentReader in(TokenizeSignature::parameters, args, nargs, kwnames);
         std::string_view sql, dialect_name = "generic";
         if (!in.bound() || !in.text("sql", sql) || !in.text("dialect", dialect_name)) return nullptr;
-        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         // The parser's tokens: texts are views of one copy of the text, not a string each, which
         // halves the memory held while the dicts are built. No nesting spans are read here.

@@ -79,10 +79,10 @@ PyObject* fn_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
         if (!decode_complexity_guard_argument(guard_dict, guard) || !check_error_level_name(error_level)) return nullptr;
         transpile::TranspileOptions options;
         if (!read_unsupported_level(unsupported_level, options.unsupported_level)) return nullptr;
-        std::optional<Dialect> read_dialect = resolve_dialect_argument(read ? *read : "generic");
+        DialectArgument read_dialect = resolve_dialect_argument(read ? *read : "generic");
         if (!read_dialect) return nullptr;
         std::string_view write_name = write ? *write : (identity && read ? *read : "generic");
-        std::optional<Dialect> write_dialect = resolve_dialect_argument(write_name);
+        DialectArgument write_dialect = resolve_dialect_argument(write_name);
         if (!write_dialect) return nullptr;
         if (guard) options.complexity_guard = *guard;
         options.max_unsupported = max_unsupported.value_or(3);

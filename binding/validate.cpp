@@ -686,7 +686,7 @@ PyObject* fn_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
             !in.flag("strict_syntax", strict_syntax) || !in.flag("semantic", semantic_rules) ||
             !in.dict("complexity_guard", guard_dict))
           return nullptr;
-        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         validation::ValidateOptions options;
         options.strict_syntax = strict_syntax;
@@ -714,7 +714,7 @@ PyObject* fn_validate_with_schema(PyObject*, PyObject* const* args, Py_ssize_t n
             !in.flag("semantic", options.semantic) || !in.flag("strict_syntax", options.strict_syntax) ||
             !in.dict("complexity_guard", guard_dict) || !in.dict("function_catalog", catalog_dict))
           return nullptr;
-        std::optional<Dialect> dialect = resolve_dialect_argument(dialect_name);
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         const DialectType type = dialect->dialect_type;
         static SchemaReadCache* read_cache = new SchemaReadCache();  // lives as long as the module

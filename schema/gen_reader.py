@@ -77,7 +77,8 @@ class ReaderEmitter:
             if inner.name == "span":
                 return "OptSpanR"
             if self.tree.out_of_line(inner, owner, field):
-                return f"OptBoxR<{self.unboxed_reader(inner.name)}>"
+                nested = inner.name in self.s.records or inner.name in self.s.enums
+                return f"OptBoxR<{self.unboxed_reader(inner.name) if nested else self.reader(inner, owner)}>"
             return f"OptR<{self.reader(inner, owner)}>"
         if n == "list":
             return f"ListR<{self.reader(t.args[0], owner)}>"

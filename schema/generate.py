@@ -29,8 +29,11 @@ NS = "::trelvane::ast::"
 # These two are out of line wherever they stand; a record's own optional fields are out of
 # line when their record is larger than OUT_OF_LINE_ABOVE bytes (a field says `store=` to
 # decide otherwise), since a record pays for an inline optional whether it is set or not.
+# In a record larger than LARGE_RECORD_ABOVE bytes (a Select, a table, a statement), where most
+# optional clauses are absent, every optional text, list or record is out of line.
 OUT_OF_LINE_OPTIONALS = {"DataType", "VerticaSelectExtensions"}
 OUT_OF_LINE_ABOVE = 24
+LARGE_RECORD_ABOVE = 128
 
 
 def is_comment_list(t: Type, field: Field | None) -> bool:
@@ -73,8 +76,10 @@ def member_name(f: Field) -> str:
 
 
 class Emitter:
-    def __init__(self, schema: Schema):
+    def __init__(self, schema: Schema, large_records: bool = True):
         self.s = schema
+        # sizes without the large-record rule, which decide where that rule applies
+        self._inline = Emitter(schema, large_records=False) if large_records else None
         # types that hold one of the named types by value, and the edges that need a Box
         self.order: list[str] = []
         self.boxed: dict[str, set[str]] = {}
@@ -165,11 +170,14 @@ class Emitter:
             return False
         if inner.name in OUT_OF_LINE_OPTIONALS:
             return True
-        if field is None or not self._is_nested(inner.name):
+        nested = self._is_nested(inner.name)
+        if field is None or not (nested or inner.name in ("text", "list")):
             return False
         if field.store is not None:
             return field.store == "boxed"
-        return self.size_of(inner)[0] > OUT_OF_LINE_ABOVE
+        if nested and self.size_of(inner)[0] > OUT_OF_LINE_ABOVE:
+            return True
+        return self._inline is not None and self._inline.size_of(Type(owner))[0] > LARGE_RECORD_ABOVE
 
     def _is_nested(self, name: str) -> bool:
         return name in self.s.records or (name in self.s.enums and self.s.enums[name].has_data)
@@ -239,7 +247,7 @@ class Emitter:
             if inner.name == "span":
                 return NS + "OptionalSpan"
             if self.out_of_line(inner, owner, field):
-                return f"{NS}OptionalBox<{NS}{inner.name}>"
+                return f"{NS}OptionalBox<{self.cpp_type(inner, owner)}>"
             return f"std::optional<{self.cpp_type(inner, owner)}>"
         if n == "list":
             if is_comment_list(t, field):

@@ -54,7 +54,7 @@ class Field:
     cpp: str | None = None
     where: str = ""
     missing: str | None = None  # as written; see `missing_class`
-    store: str | None = None  # `inline` or `boxed` for an optional record; else the size decides
+    store: str | None = None  # `inline` or `boxed` for an optional record, text or list; else sizes decide
 
     @property
     def missing_class(self) -> str:

@@ -195,11 +195,19 @@ class OptionalBox {
     return value_ && other ? *value_ == *other : has_value() == other.has_value();
   }
   bool operator==(const T& value) const { return value_ && *value_ == value; }
+  // A value T compares with (`box == "text"`), as std::optional compares it.
+  template <class U>
+    requires(!std::is_same_v<U, OptionalBox> && !std::is_same_v<U, T> && !std::is_same_v<U, std::optional<T>> &&
+             !std::is_same_v<U, std::nullopt_t> && requires(const T& t, const U& u) { t == u; })
+  bool operator==(const U& value) const {
+    return value_ && *value_ == value;
+  }
   bool operator==(std::nullopt_t) const noexcept { return !value_; }
 
  private:
   template <class... Args>
   static T* make(Args&&... args) {
+    static_assert(alignof(T) <= node_memory::kAlignment);
     void* block = node_memory::allocate(sizeof(T));
     try {
       return ::new (block) T(std::forward<Args>(args)...);
@@ -291,7 +299,7 @@ static_assert(sizeof(Expression) == Expression::kPayloadOffset);
 // allocation; the payload type must be the kind's.
 template <class P, class... Args>
 ExprPtr emplace_node(Kind kind, Args&&... args) {
-  static_assert(alignof(P) <= Expression::kPayloadOffset);
+  static_assert(alignof(P) <= Expression::kPayloadOffset && alignof(P) <= node_memory::kAlignment);
   if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<P>::value)
     throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
   void* memory = node_memory::allocate(Expression::kPayloadOffset + sizeof(P));

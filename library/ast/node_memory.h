@@ -7,7 +7,10 @@
 
 namespace trelvane::ast::node_memory {
 
-// A block of at least `bytes`, aligned for any node.
+// Blocks are aligned to 8 bytes, which every node and tree record needs at most.
+inline constexpr std::size_t kAlignment = 8;
+
+// A block of at least `bytes`, aligned to kAlignment.
 void* allocate(std::size_t bytes);
 // Gives back a block from `allocate` of the same `bytes`; any thread may give it back.
 void release(void* block, std::size_t bytes) noexcept;

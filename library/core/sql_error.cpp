@@ -11,6 +11,7 @@ namespace trelvane {
 // Errors come and go in bursts while a parse tries alternatives: they take blocks from the
 // thread's node cache rather than from malloc.
 ErrorHandle::ErrorHandle(SqlError error) {
+  static_assert(alignof(SqlError) <= ast::node_memory::kAlignment);
   void* block = ast::node_memory::allocate(sizeof(SqlError));
   error_.reset(::new (block) SqlError(std::move(error)));
 }

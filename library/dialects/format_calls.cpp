@@ -54,4 +54,9 @@ ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, Format
   return make_function_expr(std::string(target), std::move(args));
 }
 
+ast::ExprPtr mysql_date_format_of(ast::ExprPtr time_to_str) {
+  return time_to_str_call(std::move(time_to_str), "DATE_FORMAT", gen::convert_format_to_mysql,
+                          gen::directive_without_mysql_form);
+}
+
 }  // namespace trelvane::dialects

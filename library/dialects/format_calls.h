@@ -31,6 +31,10 @@ ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target,
 ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert,
                               FormatGap gap = nullptr);
 
+// A TIME_TO_STR node as the MySQL family's DATE_FORMAT in its specifiers; a directive they
+// have no form for is noted.
+ast::ExprPtr mysql_date_format_of(ast::ExprPtr time_to_str);
+
 // Java patterns (yyyy-MM-dd HH:mm:ss), as Drill's and Hive's formatting calls read them.
 std::string strftime_to_java(std::string_view format);
 // A format model (YYYY-MM-DD HH24:MI:SS, in either case) or a strftime format as a Java

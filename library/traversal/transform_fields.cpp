@@ -49,7 +49,7 @@ Result<void> historical_data(ast::OptionalBox<ast::HistoricalData>& when, Rewrit
   return transform_record_or_drop(when, K::HistoricalData, rewrite);
 }
 
-Result<void> changes(std::optional<ast::Changes>& changes, RewriteFn rewrite) {
+Result<void> changes(ast::OptionalBox<ast::Changes>& changes, RewriteFn rewrite) {
   return transform_record_or_drop(changes, K::Changes, rewrite);
 }
 

@@ -348,6 +348,35 @@ FORMATS = [
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), DATE_FORMAT(d, '%M %Y')",
      "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d, 'FMMonth YYYY')"),
     ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%d/%m/%Y %H:%i')", "SELECT STRFTIME(d, '%d/%m/%Y %H:%M')"),
+    # MySQL's %W is the weekday's name, %v and %x the ISO week and its year; its %U is strftime's.
+    ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%W %M %v-%x %U %a')", "SELECT STRFTIME(d, '%A %B %V-%G %U %a')"),
+    ("mysql", "bigquery", "SELECT DATE_FORMAT(d, '%W, %x-%v')", "SELECT FORMAT_DATE('%A, %G-%V', d)"),
+    ("trino", "duckdb", "SELECT DATE_FORMAT(d, '%W %M %i')", "SELECT STRFTIME(d, '%A %B %M')"),
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%W %a %x-%v')", "SELECT TO_CHAR(d, 'FMDay Dy IYYY-IW')"),
+    ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%W %M')", "SELECT TO_CHAR(d, 'FMDay FMMonth')"),
+    # strftime's ISO year and week are PostgreSQL's IYYY and IW.
+    ("duckdb", "postgres", "SELECT STRFTIME(d, '%G-%V %u %A %b')", "SELECT TO_CHAR(d, 'IYYY-IW ID FMDay Mon')"),
+    ("duckdb", "redshift", "SELECT STRFTIME(d, '%G-%V')", "SELECT TO_CHAR(d, 'IYYY-IW')"),
+    # A generic DATE_FORMAT with percent directives reads them as MySQL does.
+    ("generic", "redshift", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), DATE_FORMAT(d, 'yyyy-MM')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d, 'YYYY-MM')"),
+    ("generic", "postgres", "SELECT DATE_FORMAT('2024-01-02', '%M %Y')",
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'FMMonth YYYY')"),
+    # Dremio's TO_CHAR takes no text.
+    ("mysql", "dremio", "SELECT DATE_FORMAT('2024-01-02', '%Y-%m'), DATE_FORMAT(d, '%Y')",
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'YYYY-MM'), TO_CHAR(d, 'YYYY')"),
+    # MySQL's Monday weeks of four days from 0 and its Sunday weeks from 1 have no strftime form.
+    ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%Y %u')",
+     "!Unsupported: a DATE_FORMAT format with %u is not supported in duckdb", "raise"),
+    ("mysql", "bigquery", "SELECT DATE_FORMAT(d, '%X-%V')",
+     "!Unsupported: a DATE_FORMAT format with %X is not supported in bigquery", "raise"),
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%V')",
+     "!Unsupported: a DATE_FORMAT format with %V is not supported in postgresql", "raise"),
+    # SQLite has no DATE_FORMAT and its STRFTIME no weekday names.
+    ("mysql", "sqlite", "SELECT DATE_FORMAT(d, '%Y %W')",
+     "!Unsupported: a DATE_FORMAT format with %W is not supported in sqlite", "raise"),
+    ("trino", "sqlite", "SELECT DATE_FORMAT(d, '%u')",
+     "!Unsupported: a DATE_FORMAT format with %u is not supported in sqlite", "raise"),
     ("mysql", "spark", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss')"),
     ("mysql", "trino", "SELECT STR_TO_DATE(s, '%Y-%m-%d'), STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
      "SELECT CAST(DATE_PARSE(s, '%Y-%m-%d') AS DATE), DATE_PARSE(s, '%Y-%m-%d %H:%i')"),
@@ -657,14 +686,15 @@ def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, sour
 
 
 # A typed format node reaches the DATE_FORMAT of the Presto family and MySQL converted; a
-# directive without a MySQL specifier is reported, a doubled percent is no directive.
-@pytest.mark.parametrize("target", ["presto", "mysql"])
-def test_written_strftime_formats_report_missing_directives(m, target):
+# directive without a MySQL specifier is reported (by the MySQL transform while transpiling,
+# by the writer for Presto), a doubled percent is no directive.
+@pytest.mark.parametrize("target, error", [("presto", "GenerateError"), ("mysql", "TranspileError")])
+def test_written_strftime_formats_report_missing_directives(m, target, error):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile("SELECT TIME_TO_STR(ts, '%%Y %u %M')", "generic", target) == ["SELECT DATE_FORMAT(ts, '%%Y %u %i')"]
     assert [str(w.message) for w in caught] == [f"a strftime format with %u is not supported in {target}"]
-    with pytest.raises(m.GenerateError, match="a strftime format with %u"):
+    with pytest.raises(getattr(m, error), match="a strftime format with %u"):
         m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", target, unsupported_level="raise")
 
 

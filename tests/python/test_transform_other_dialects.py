@@ -334,6 +334,11 @@ NOTED = [
     # Directives the target's format has no element for: strftime's Monday weeks and ISO
     # weekday on MySQL; week numbers that WW, counting from January 1st, does not give.
     ("duckdb", "mysql", "SELECT STRFTIME(d, '%Y %u')", "SELECT DATE_FORMAT(d, '%Y %u')", "a strftime format with %u"),
+    # The typed format node is noted while transpiling, as the calls are, on every MySQL-family target.
+    *((("generic", target, "SELECT TIME_TO_STR(d, '%Y %W')", "SELECT DATE_FORMAT(d, '%Y %W')",
+        "a strftime format with %W") for target in ("mysql", "singlestore", "tidb", "doris", "starrocks"))),
+    ("generic", "mysql", "SELECT TIME_TO_STR(d, '%H:%M:%S %z')", "SELECT DATE_FORMAT(d, '%T %z')",
+     "a strftime format with %z"),
     ("duckdb", "dremio", "SELECT STRFTIME(d, '%U')", "SELECT TO_CHAR(d, '%U')", "a strftime format with %U"),
     ("generic", "dremio", "SELECT TIME_TO_STR(d, '%Y %W')", "SELECT TO_CHAR(d, 'YYYY %W')", "a strftime format with %W"),
     ("mysql", "dremio", "SELECT DATE_FORMAT(d, '%u %Y')", "SELECT TO_CHAR(d, 'ID YYYY')", "a DATE_FORMAT format with %u"),

@@ -37,7 +37,7 @@ POSTGRES = [
      "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     # A unit with no whole-unit form is the AGE of the two timestamps.
     ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
-    ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(EXTRACT(EPOCH FROM b - a) / 3600 AS BIGINT)"),
+    ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
     ("snowflake", "SELECT COUNT_IF(x), VARIANCE(x), DATEDIFF(day, a, b)",
      "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), VAR_SAMP(x), "
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
@@ -80,7 +80,7 @@ POSTGRES = [
     # The same for the date functions PostgreSQL lacks: the other operand would type the text.
     ("mysql", "SELECT TIMESTAMPDIFF(DAY, '2024-01-01', d), DATE_ADD('2024-01-31', INTERVAL 1 MONTH), "
               "DATE_SUB('2024-03-01', INTERVAL 1 DAY), UNIX_TIMESTAMP('2024-01-01')",
-     "SELECT CAST(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400 AS BIGINT), "
+     "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
      "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
      "EXTRACT(EPOCH FROM CAST('2024-01-01' AS TIMESTAMP))"),
     ("mysql", "SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), EXTRACT(DAY FROM '2024-03-03')",
@@ -151,7 +151,9 @@ MYSQL = [
     ("snowflake", "SELECT CURRENT_TIMESTAMP(3), CURTIME(3), JSON_EXTRACT_PATH_TEXT(j, '$.a')",
      "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
     ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
-     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), STR_TO_DATE(s)"),
+     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), DATE(s)"),
+    ("drill", "SELECT TO_DATE(s), TO_DATE('2024-01-05')", "SELECT DATE(s), DATE('2024-01-05')"),
+    ("snowflake", "SELECT TO_TIMESTAMP(s)", "SELECT TIMESTAMP(s)"),
     ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%Y')",
      "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y')"),
     ("mysql", "SELECT 'x' MEMBER OF(doc->'$.tags'), 'x' MEMBER OF(doc->>'$.tags'), 'x' MEMBER OF(doc)",
@@ -210,6 +212,10 @@ POSTGRES.append(("mysql", "SELECT DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2
                           "d + INTERVAL '-9.5' MINUTE, d + INTERVAL 9.5 MONTH, d + INTERVAL -1.5 DAY",
                  "SELECT d + INTERVAL '2 DAY', d - INTERVAL '2 HOUR', d + INTERVAL '2.5 SECOND', "
                  "d + INTERVAL '-9 MINUTE', d + INTERVAL '10 MONTH', d + INTERVAL '1 DAY' * -2"))
+# MySQL's TIMESTAMPDIFF counts whole units: the fraction is cut toward zero, not rounded.
+POSTGRES.append(("mysql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(QUARTER, a, b)",
+                 "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT), "
+                 "CAST(TRUNC(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3) AS BIGINT)"))
 
 # Oracle divides its NUMBERs as decimals, whole ones too.
 POSTGRES.append(("oracle", "SELECT 7 / 2, a / b, CAST(a AS NUMBER(5)) / b, 7.5 / 2 FROM t",
@@ -619,6 +625,80 @@ def test_mysql_date_texts_on_postgres(m, postgres):
                                "EXTRACT(DAY FROM '2024-03-03 10:00'), MONTH('2024-03-03')", "mysql", "postgres",
                                unsupported_level="raise")[0])
     assert [str(v) for v in cursor.fetchone()] == ["2024", "1", "2024-02-29", "3", "3"]
+
+
+# Whole units elapsed with a fraction left over, forward and back: MariaDB runs the source,
+# PostgreSQL the transpiled form, and both give MySQL's count.
+ELAPSED_SPANS = [
+    ("HOUR", "2024-01-01 00:00:00", "2024-01-01 02:30:00", 2),
+    ("HOUR", "2024-01-01 02:30:00", "2024-01-01 00:00:00", -2),
+    ("MINUTE", "2024-01-01 00:00:00", "2024-01-01 00:01:59", 1),
+    ("MINUTE", "2024-01-01 00:01:59", "2024-01-01 00:00:00", -1),
+    ("SECOND", "2024-01-01 00:00:00", "2024-01-01 00:00:02.600", 2),
+    ("SECOND", "2024-01-01 00:00:02.600", "2024-01-01 00:00:00", -2),
+    ("MICROSECOND", "2024-01-01 00:00:00", "2024-01-01 00:00:00.000002", 2),
+    ("DAY", "2024-01-01 00:00:00", "2024-01-02 23:00:00", 1),
+    ("WEEK", "2024-01-01 00:00:00", "2024-01-12 00:00:00", 1),
+    ("WEEK", "2024-01-12 00:00:00", "2024-01-01 00:00:00", -1),
+    ("QUARTER", "2024-01-01 00:00:00", "2024-03-01 00:00:00", 0),
+    ("QUARTER", "2024-06-01 00:00:00", "2024-01-01 00:00:00", -1),
+]
+ELAPSED = "SELECT " + ", ".join(f"TIMESTAMPDIFF({unit}, TIMESTAMP '{a}', TIMESTAMP '{b}')"
+                                for unit, a, b, _ in ELAPSED_SPANS)
+
+
+def test_whole_units_elapsed_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(ELAPSED, "mysql", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [n for *_, n in ELAPSED_SPANS]
+
+
+def test_whole_units_elapsed_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute(ELAPSED)
+    assert list(cursor.fetchone()) == [n for *_, n in ELAPSED_SPANS]
+
+
+# A generic DATE_FORMAT reads MySQL's specifiers on PostgreSQL too.
+def test_generic_date_format_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT DATE_FORMAT('2024-03-03 14:05:09', '%Y-%m-%d %H:%i %M')", "generic", "postgres",
+                               unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == "2024-03-03 14:05 March"
+
+
+# TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB; Snowflake's
+# TO_TIMESTAMP of a text the timestamp.
+def test_one_argument_to_date_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    for source in ("drill", "snowflake"):
+        cursor.execute(m.transpile("SELECT TO_DATE(s) FROM (SELECT '2024-01-05' AS s) AS t", source, "mysql",
+                                   unsupported_level="raise")[0])
+        assert str(cursor.fetchone()[0]) == "2024-01-05", source
+    cursor.execute(m.transpile("SELECT TO_TIMESTAMP(s) FROM (SELECT '2024-01-05 10:20:30' AS s) AS t", "snowflake",
+                               "mysql", unsupported_level="raise")[0])
+    assert str(cursor.fetchone()[0]) == "2024-01-05 10:20:30"
+
+
+# Weekday and month names and the ISO week and its year: MariaDB runs MySQL's format, PostgreSQL
+# the transpiled one and DuckDB's strftime form of it. 2021-01-03 falls in the 53rd week of 2020.
+NAMED_FORMAT = "SELECT DATE_FORMAT(CAST('2021-01-03 10:00:00' AS DATETIME), '%W %a %M %b %v %x')"
+NAMED_VALUE = "Sunday Sun January Jan 53 2020"
+
+
+def test_names_and_iso_weeks_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute(NAMED_FORMAT)
+    assert cursor.fetchone()[0] == NAMED_VALUE
+
+
+def test_names_and_iso_weeks_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(NAMED_FORMAT, "mysql", "postgres", unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == NAMED_VALUE
+    cursor.execute(m.transpile("SELECT STRFTIME(CAST('2021-01-03' AS TIMESTAMP), '%A %a %B %b %V %G')", "duckdb",
+                               "postgres", unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == NAMED_VALUE
 
 
 # Java date patterns of Spark, Hive, Databricks and Drill read on MariaDB as they read.

@@ -76,6 +76,8 @@ SQLITE = [
     # DATETIME writes them.
     ("postgres", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(1700000000)",
      "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
+    ("mysql", "SELECT FROM_UNIXTIME(x), FROM_UNIXTIME(1700000000)",
+     "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
 ]
 
 
@@ -172,6 +174,8 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("duckdb", "SELECT TO_TIMESTAMP(x) FROM (SELECT 1700000000.123 AS x) AS t", "2023-11-14 22:13:20.123"),
         ("duckdb", "SELECT TO_TIMESTAMP(x) FROM (SELECT 1700000010 AS x) AS t", "2023-11-14 22:13:30"),
         ("postgres", "SELECT TO_TIMESTAMP(-0.25)", "1969-12-31 23:59:59.75"),
+        ("mysql", "SELECT FROM_UNIXTIME(x) FROM (SELECT 1700000010 AS x) AS t", "2023-11-14 22:13:30"),
+        ("mysql", "SELECT FROM_UNIXTIME(1700000000.5)", "2023-11-14 22:13:20.5"),
     ]:
         (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "dialects/format_calls.h"
 #include "generator/temporal/format_models.h"
 #include "dialects/transform_notes.h"
@@ -19,7 +21,10 @@ ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
   return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_postgres,
                                gen::directive_without_postgres_form);
 }
+// MySQL reads a date from a text; Dremio's TO_CHAR takes none.
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
+  if (!call.args.empty() && plain_string_literal_text(*call.args[0]))
+    call.args[0] = make_cast(std::move(call.args[0]), ast::DataType{ast::DataType::Timestamp{}});
   return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_postgres,
                                gen::mysql_directive_without_postgres_form);
 }

@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/format_calls.h"
 #include "dialects/json_path_text.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/mysql/mysql_group_concat.h"
@@ -298,6 +299,7 @@ ExprPtr random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
 
 // Seconds since 1970 as a DATETIME.
 ExprPtr unix_to_time(ExprPtr n) { return epoch_seconds_call(std::move(n), "FROM_UNIXTIME"); }
+ExprPtr time_to_str(ExprPtr n) { return mysql_date_format_of(std::move(n)); }
 ExprPtr session_user(ExprPtr) { return make_function_expr("SESSION_USER", {}); }
 
 ExprPtr null_safe_neq(ExprPtr n) {
@@ -424,6 +426,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Stuff, stuff},
     {Kind::UnixToTime, unix_to_time},
     {Kind::Extract, extract},
+    {Kind::TimeToStr, time_to_str},
 };
 
 }  // namespace

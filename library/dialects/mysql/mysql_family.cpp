@@ -7,6 +7,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/format_calls.h"
 #include "dialects/mysql/mysql.h"
 #include "dialects/named_rules.h"
 #include "dialects/string_aggregates.h"
@@ -186,6 +187,7 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::StrPosition: return rules.variant == Variant::TiDB ? locate_call(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
+    case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
     default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));
   }
 }

@@ -32,6 +32,8 @@ constexpr char kUpper[] = "UPPER";
 constexpr char kLower[] = "LOWER";
 constexpr char kRegexpLike[] = "REGEXP_LIKE";
 constexpr char kStrToDate[] = "STR_TO_DATE";
+constexpr char kDate[] = "DATE";
+constexpr char kTimestamp[] = "TIMESTAMP";
 constexpr char kLocate[] = "LOCATE";
 constexpr char kSchema[] = "SCHEMA";
 constexpr char kDayOfWeek[] = "DAYOFWEEK";
@@ -319,6 +321,9 @@ constexpr NamedRule kRules[] = {
     at_least("TRUNCATE", 1, trunc_call),
     at_least("RANDOM", 0, random),
     at_least("REGEXP", 2, rename<kRegexpLike>),
+    // STR_TO_DATE needs its format; a date text alone is read by DATE or TIMESTAMP.
+    exactly("TO_DATE", 1, rename<kDate>),
+    exactly("TO_TIMESTAMP", 1, rename<kTimestamp>),
     at_least("TO_DATE", 0, rename<kStrToDate>),
     at_least("CURTIME", 0, curtime),
     exactly("POSITION", 2, rename<kLocate>),

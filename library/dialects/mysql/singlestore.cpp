@@ -6,6 +6,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 
@@ -185,6 +186,7 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::TryCast:
     case Kind::SafeCast: return make_node(Kind::TryCast, std::move(node->as<Cast>()));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
+    case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);

@@ -81,6 +81,27 @@ ExprPtr age_of_pair(const Expression& left, const Expression& right) {
   return make_function_expr("AGE", std::move(args));
 }
 
+namespace {
+
+// The difference in the unit, a fraction where the span holds one.
+ExprPtr units_between(const Expression& left, const Expression& right, U unit) {
+  for (const EpochScale& scale : kEpochScales) {
+    if (scale.unit != unit) continue;
+    ExprPtr seconds = extract("epoch", subtract_pair(left, right));
+    if (scale.op != Kind::Paren) seconds = make_binary(scale.op, std::move(seconds), num(scale.factor));
+    return seconds;
+  }
+  return calendar_difference(left, right, unit);
+}
+
+ExprPtr toward_zero(ExprPtr x) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(x));
+  return make_function_expr("TRUNC", std::move(args));
+}
+
+}  // namespace
+
 ExprPtr expand_date_diff_by_unit(const Expression& left, const Expression& right, U unit, Counted counted) {
   // The values cut to the unit's start: whole units between them are the boundaries crossed.
   // PostgreSQL cuts to no finer unit than microseconds.
@@ -91,17 +112,10 @@ ExprPtr expand_date_diff_by_unit(const Expression& left, const Expression& right
       args.push_back(copy_node(x));
       return make_function_expr("DATE_TRUNC", std::move(args));
     };
-    ExprPtr cut_left = cut(left);
-    ExprPtr cut_right = cut(right);
-    return expand_date_diff_by_unit(*cut_left, *cut_right, unit, Counted::Elapsed);
+    return cast_to_bigint(units_between(*cut(left), *cut(right), unit));
   }
-  for (const EpochScale& scale : kEpochScales) {
-    if (scale.unit != unit) continue;
-    ExprPtr seconds = extract("epoch", subtract_pair(left, right));
-    if (scale.op != Kind::Paren) seconds = make_binary(scale.op, std::move(seconds), num(scale.factor));
-    return cast_to_bigint(std::move(seconds));
-  }
-  return cast_to_bigint(calendar_difference(left, right, unit));
+  // A cast to BIGINT rounds; whole units elapsed drop the fraction, forward and back.
+  return cast_to_bigint(toward_zero(units_between(left, right, unit)));
 }
 
 }  // namespace trelvane::dialects

@@ -105,7 +105,7 @@ Status write_json_extract(Generator& g, const Expression& e) {
   } else {
     call.arg(j.path);
   }
-  for (const std::optional<std::string>* clause : {&j.wrapper_option, &j.quotes_option}) {
+  for (const auto* clause : {&j.wrapper_option, &j.quotes_option}) {
     if (!*clause || call.failed()) continue;
     g.write_space();
     if (auto s = write_stored_keyword(g, **clause, "JSON clause"); !s) return s;

@@ -236,7 +236,7 @@ Status write_alter_view_action(Generator& g, const ast::AlterViewAction& a) {
 
 Status generate_alter_view(Generator& g, const ast::AlterView& v) {
   g.write_keyword("ALTER");
-  const std::pair<const std::optional<std::string>*, std::string_view> prefixes[] = {
+  const std::pair<const ast::OptionalBox<std::string>*, std::string_view> prefixes[] = {
       {&v.algorithm, "ALGORITHM"}, {&v.definer, "DEFINER"}, {&v.sql_security, "SQL SECURITY"}};
   for (const auto& [text, keyword] : prefixes) {
     if (!*text) continue;

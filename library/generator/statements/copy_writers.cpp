@@ -337,7 +337,7 @@ Status generate_load_data(Generator& g, const ast::LoadData& l) {
     }
     g.write(')');
   }
-  const std::pair<const std::optional<std::string>*, std::string_view> classes[] = {
+  const std::pair<const ast::OptionalBox<std::string>*, std::string_view> classes[] = {
       {&l.input_format, "INPUTFORMAT"}, {&l.serde, "SERDE"}};
   for (const auto& [text, keyword] : classes) {
     if (!*text) continue;

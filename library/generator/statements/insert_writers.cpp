@@ -53,7 +53,7 @@ Status write_values_rows(Generator& g, const std::vector<std::vector<ExprPtr>>& 
 Status write_row_format(Generator& g, const ast::RowFormat& r) {
   g.write_space_keyword("ROW FORMAT");
   if (r.delimited) g.write_space_keyword("DELIMITED");
-  const std::pair<const std::optional<std::string>*, std::string_view> parts[] = {
+  const std::pair<const ast::OptionalBox<std::string>*, std::string_view> parts[] = {
       {&r.fields_terminated_by, "FIELDS TERMINATED BY"},
       {&r.collection_items_terminated_by, "COLLECTION ITEMS TERMINATED BY"},
       {&r.map_keys_terminated_by, "MAP KEYS TERMINATED BY"},

@@ -45,7 +45,7 @@ constexpr TokenTable kOracle = table(
 constexpr TokenTable kPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
      {'f', "US"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"}, {'B', "TMMonth"}, {'u', "ID"},
-     {'Z', "TZ"}, {'z', "OF"}},
+     {'G', "IYYY"}, {'V', "IW"}, {'Z', "TZ"}, {'z', "OF"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus);
 
 constexpr TokenTable kSnowflake = table(
@@ -210,7 +210,12 @@ std::optional<std::string> directive_without_oracle_form(std::string_view format
   return first_directive_of(format, "UWu");
 }
 std::optional<std::string> mysql_directive_without_postgres_form(std::string_view format) {
-  return first_directive_of(format, "Uu");
+  return first_directive_of(format, "UuVX");
+}
+// %u counts Monday weeks of four days or more from 0, %V and %X Sunday weeks from 1 with their
+// year; strftime's %U is MySQL's own.
+std::optional<std::string> mysql_directive_without_strftime_form(std::string_view format) {
+  return first_directive_of(format, "uVX");
 }
 std::optional<std::string> directive_without_mysql_form(std::string_view format) {
   // Directives MySQL reads as strftime does; the others it knows are in its token table.

@@ -18,9 +18,11 @@ std::string convert_format_to_postgres(std::string_view format);
 std::optional<std::string> directive_without_postgres_form(std::string_view format);
 // The same for Oracle, which has no ISO weekday (%u) either.
 std::optional<std::string> directive_without_oracle_form(std::string_view format);
-// MySQL's week numbers in a DATE_FORMAT format (%U from Sunday, %u from Monday), which the
-// PostgreSQL elements count otherwise.
+// MySQL's week numbers in a DATE_FORMAT format (%U, %V and %X from Sunday, %u from Monday),
+// which the PostgreSQL elements count otherwise.
 std::optional<std::string> mysql_directive_without_postgres_form(std::string_view format);
+// The same for strftime (DuckDB, BigQuery), which shares %U and has %V and %G for %v and %x.
+std::optional<std::string> mysql_directive_without_strftime_form(std::string_view format);
 // Snowflake's lower-case format model.
 std::string convert_format_to_snowflake(std::string_view format);
 std::string convert_format_to_exasol(std::string_view format);

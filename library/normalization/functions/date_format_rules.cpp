@@ -68,11 +68,14 @@ Result<ExprPtr> strftime_hive(Call& c) {
 }
 // Directives strftime and MySQL's DATE_FORMAT read alike once %M and %S are renamed; others
 // (%s the epoch, %f, %W, %e, ...) count differently and keep the call.
-bool percent_format_of(std::string_view format, std::string_view letters) {
+// The first directive whose letter is not in `letters`, if any.
+std::optional<std::string> directive_outside(std::string_view format, std::string_view letters) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos) return false;
-  return true;
+    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos)
+      return std::string(format.substr(at, 2));
+  return std::nullopt;
 }
+bool percent_format_of(std::string_view format, std::string_view letters) { return !directive_outside(format, letters); }
 bool strftime_for_mysql(const Call& c) {
   auto text = c.n() == 2 ? plain_string_text(c.arg(strftime_format(c))) : std::nullopt;
   return text && percent_format_of(*text, "YmdHMSTjw%");
@@ -128,40 +131,55 @@ Result<ExprPtr> presto_format_presto(Call& c) {
   return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kCollapseMysqlTime));
 }
 
-// MySQL's percent tokens: %i is the minute and %M the month name, so a strftime target
-// gets %B for the month name before %i becomes %M.
-constexpr FormatStep kMonthNameToStrftime[] = {{"%M", "%B"}};
-constexpr FormatStep kMonthNameToPostgres[] = {{"%B", "FMMonth"}};
-std::string mysql_to_strftime(std::string_view text) {
-  return convert_format(convert_format(text, kMonthNameToStrftime), kMysqlToStrftime);
-}
+std::string mysql_to_strftime(std::string_view text) { return convert_format(text, kMysqlToStrftime); }
 bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
-bool from_mysql_literal(const Call& c) { return from_mysql(c) && is_plain_string(c.arg(2)); }
+// A generic DATE_FORMAT with percent directives reads them as MySQL does, as the MySQL targets
+// keep it.
+bool generic_percent_literal(const Call& c) {
+  const auto text = c.n() >= 2 && c.source() == D::Generic ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && text->find('%') != std::string_view::npos;
+}
+bool from_mysql_literal(const Call& c) {
+  return (from_mysql(c) && is_plain_string(c.arg(2))) || generic_percent_literal(c);
+}
 Result<ExprPtr> mysql_format_postgres(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
   if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
     return std::unexpected(std::move(noted.error()));
   const std::string strftime = mysql_to_strftime(format);
-  std::string text = convert_format(convert_format(strftime, kStrftimeToPostgres), kMonthNameToPostgres);
+  std::string text = convert_format(strftime, kStrftimeToPostgres);
   // MySQL reads a date from text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(std::move(text)));
 }
+Result<void> note_mysql_weeks(const Call& c) {
+  return note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_strftime_form(*plain_string_text(c.arg(2))));
+}
 Result<ExprPtr> mysql_format_duckdb(Call& c) {
+  if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
   return fn("STRFTIME", c.take(1), str(mysql_to_strftime(*plain_string_text(c.arg(2)))));
 }
 Result<ExprPtr> mysql_format_bigquery(Call& c) {
+  if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
   const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
   return fn("FORMAT_DATE", str(convert_format(strftime, kStrftimeToBigQuery)), c.take(1));
 }
 // SQLite's STRFTIME takes the format first and has no names of months or weekdays, no
-// unpadded fields, no 12-hour clock and no microseconds (%W and %f mean other things there):
-// a MySQL format with any of those keeps the call.
+// unpadded fields, no 12-hour clock, no microseconds and none of MySQL's week counts (%W and
+// %f mean other things there): a MySQL format with any of those keeps the call, noted.
+constexpr std::string_view kSqliteReadsMysql = "YmdHisSTjw%";
+bool mysql_literal(const Call& c) { return from_mysql_literal(c) || from_presto_literal(c); }
 bool mysql_format_sqlite_reads(const Call& c) {
-  return (from_mysql_literal(c) || from_presto_literal(c)) && percent_format_of(*plain_string_text(c.arg(2)), "YmdHisSTjw%");
+  return mysql_literal(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
 }
 Result<ExprPtr> mysql_format_sqlite(Call& c) {
   ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
   return fn("STRFTIME", std::move(f), c.take(1));
+}
+Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
+  const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
+  if (auto noted = note_missing(c, "a DATE_FORMAT format with ", missing); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return keep_call(c);
 }
 Result<ExprPtr> mysql_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
 
@@ -323,6 +341,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", kHive, from_presto_literal, presto_format_hive),
     row("DATE_FORMAT", kPrestoFamily, from_presto_literal, presto_format_presto),
     row("DATE_FORMAT", {D::SQLite}, mysql_format_sqlite_reads, mysql_format_sqlite),
+    row("DATE_FORMAT", {D::SQLite}, mysql_literal, mysql_format_sqlite_lacks),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),

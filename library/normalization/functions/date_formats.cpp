@@ -27,7 +27,8 @@ constexpr FormatStep kStrftimeToPostgresSteps[] = {
     {"%Y", "YYYY"},    {"%m", "MM"},     {"%d", "DD"},       {"%H", "HH24"},       {"%M", "MI"},
     {"%S", "SS"},      {"%y", "YY"},     {"%-m", "FMMM"},    {"%-d", "FMDD"},      {"%-H", "FMHH24"},
     {"%-I", "FMHH12"}, {"%I", "HH12"},   {"%p", "AM"},       {"%F", "YYYY-MM-DD"}, {"%T", "HH24:MI:SS"},
-    {"%u", "ID"},
+    {"%u", "ID"},      {"%G", "IYYY"},   {"%V", "IW"},       {"%A", "FMDay"},      {"%a", "Dy"},
+    {"%B", "FMMonth"}, {"%b", "Mon"},
 };
 constexpr FormatStep kStrftimeToJavaSteps[] = {
     {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"},  {"%H", "HH"},  {"%M", "mm"},  {"%S", "ss"},         {"%f", "SSSSSS"},
@@ -42,7 +43,11 @@ constexpr FormatStep kStrftimeToJavaParseSteps[] = {
 constexpr FormatStep kStrftimeToBigQuerySteps[] = {
     {"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"},
 };
-constexpr FormatStep kMysqlToStrftimeSteps[] = {{"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}};
+// MySQL's %M and %W name the month and the weekday: they become %B and %A before %i takes %M.
+// %v and %x are the ISO week and its year; MySQL's other week counts have no strftime twin.
+constexpr FormatStep kMysqlToStrftimeSteps[] = {
+    {"%M", "%B"}, {"%W", "%A"}, {"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}, {"%v", "%V"}, {"%x", "%G"},
+};
 constexpr FormatStep kCollapseMysqlTimeSteps[] = {{"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}};
 constexpr FormatStep kMysqlToBigQuerySteps[] = {
     {"%Y-%m-%d", "%F"}, {"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}, {"%i", "%M"}, {"%s", "%S"},

@@ -355,6 +355,7 @@ constexpr CallRule kRules[] = {
 
     rename("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB}, n_is<1>, "TO_TIMESTAMP"),
     row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, redshift_from_seconds),
+    row("FROM_UNIXTIME", {D::SQLite}, n_is<1>, seconds_since_epoch),
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),

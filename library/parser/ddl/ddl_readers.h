@@ -174,7 +174,7 @@ Result<std::vector<ExprPtr>> parse_identifier_list_in_parens(Parser& p);
 Result<ExprPtr> parse_optional_identifier_list(Parser& p);
 // The trailing Doris/StarRocks key, distribution and PROPERTIES, the Snowflake row access policy
 // and WITH (SYSTEM_VERSIONING = ...).
-Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p, std::optional<ast::RollupProperty>& rollup);
+Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p, ast::OptionalBox<ast::RollupProperty>& rollup);
 // The Doris or StarRocks data-model key (UNIQUE, DUPLICATE or PRIMARY KEY); null otherwise.
 Result<ExprPtr> parse_data_model_key(Parser& p);
 // ROLLUP ( index [(columns)], ... ); nothing without the word.

@@ -114,7 +114,7 @@ Result<std::optional<ast::RollupProperty>> parse_rollup_clause(Parser& p) {
   return rollup;
 }
 
-Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p, std::optional<ast::RollupProperty>& rollup) {
+Result<std::vector<ExprPtr>> parse_doris_table_options(Parser& p, ast::OptionalBox<ast::RollupProperty>& rollup) {
   std::vector<ExprPtr> properties;
   if (p.is(DialectType::Snowflake))
     if (auto policy = parse_row_access_policy(p)) properties.push_back(make_raw("WITH " + *policy));

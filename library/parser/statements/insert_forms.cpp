@@ -33,7 +33,7 @@ Result<ExprPtr> parse_branch_insert(Parser& p) {
 struct RowFormatClause {
   std::string_view word;
   std::string_view optional_words[2];
-  std::optional<std::string> ast::RowFormat::*field;
+  ast::OptionalBox<std::string> ast::RowFormat::*field;
 };
 
 constexpr RowFormatClause kRowFormatClauses[] = {

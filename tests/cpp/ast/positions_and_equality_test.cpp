@@ -1,4 +1,5 @@
-// Trees keep source positions compactly yet exactly, and compare without them.
+// Trees keep source positions and rarely set clauses compactly yet exactly, and compare
+// without positions.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,6 +76,54 @@ TEST(StructuralEquality, IgnoresPositionsOnly) {
       "SELECT a, u.b AS c FROM s.t WHERE x = 'v'",
   };
   for (const char* sql : different) EXPECT_FALSE(*base == *tree(sql)) << sql;
+}
+
+// A query's rarely set clauses (texts, lists and records held out of line) read back, copy and
+// compare as wholly as the clauses held in place.
+TEST(OutOfLineClauses, ReadBackCopyAndCompareWhole) {
+  struct Case {
+    DialectType dialect;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {DialectType::PostgreSQL, "SELECT DISTINCT ON (a) a FROM t WINDOW w AS (PARTITION BY a)"},
+      {DialectType::Spark, "SELECT a FROM t DISTRIBUTE BY a SORT BY a"},
+      {DialectType::Spark, "SELECT a FROM t CLUSTER BY a"},
+      {DialectType::ClickHouse, "SELECT a FROM t LIMIT 1 BY a SETTINGS max_threads = 1"},
+      {DialectType::Snowflake, "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1"},
+      {DialectType::TSQL, "SELECT TOP 1 a FROM t OPTION (RECOMPILE)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto statements = parse_sql(c.sql, c.dialect);
+    ASSERT_TRUE(statements);
+    const ExprPtr& tree = statements->front();
+    const InterchangeValue written = encode_expression(*tree);
+    auto read = read_expression(written);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(**read == *tree);
+    EXPECT_EQ(compact_text(encode_expression(**read)), compact_text(written));
+    ExprPtr copy = tree;
+    ASSERT_TRUE(copy == tree);
+    copy->as<Select>().exclude.emplace().push_back(column("z"));
+    EXPECT_FALSE(copy == tree);
+    EXPECT_FALSE(tree->as<Select>().exclude.has_value());
+  }
+}
+
+TEST(OutOfLineClauses, TextClausesCompareAndAssignLikeOptionals) {
+  Select s;
+  EXPECT_TRUE(s.kind == std::nullopt);
+  s.kind = "ALL";
+  EXPECT_TRUE(s.kind == "ALL");
+  EXPECT_FALSE(s.kind == "DISTINCT");
+  Select t = s;
+  t.kind = std::optional<std::string>("DISTINCT");
+  EXPECT_EQ(*s.kind, "ALL");
+  EXPECT_EQ(std::optional<std::string>(t.kind), "DISTINCT");
+  t.kind.reset();
+  EXPECT_FALSE(s == t);
+  EXPECT_EQ(t.kind.value_or("none"), "none");
 }
 
 }  // namespace

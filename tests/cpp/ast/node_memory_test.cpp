@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ast/node_memory.h"
+#include "tree_builders.h"
+
+namespace trelvane::ast {
+namespace {
+
+using namespace testing;
+
+ExprPtr or_chain(int terms) {
+  ExprPtr tree = column("a");
+  for (int i = 1; i < terms; ++i) tree = binary(Kind::Or, std::move(tree), column("a"));
+  return tree;
+}
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(NodeMemory, BlocksOfEverySizeAreDisjointAndAligned) {
+  struct Held {
+    unsigned char* at;
+    std::size_t bytes;
+  };
+  std::vector<Held> held;
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t bytes : {1, 8, 16, 17, 120, 832, 4095, 4096, 4097, 70000}) {
+      auto* at = static_cast<unsigned char*>(node_memory::allocate(bytes));
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % node_memory::kAlignment, 0u) << bytes;
+      std::memset(at, static_cast<int>(held.size() & 0xFF), bytes);
+      held.push_back({at, bytes});
+    }
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    for (std::size_t b = 0; b < held[i].bytes; ++b)
+      ASSERT_EQ(held[i].at[b], static_cast<unsigned char>(i & 0xFF)) << "block " << i << " byte " << b;
+    node_memory::release(held[i].at, held[i].bytes);
+  }
+}
+
+TEST(NodeMemory, TreesOutliveTheThreadThatBuiltThem) {
+  ExprPtr built_there;
+  std::thread worker([&] { built_there = or_chain(20000); });
+  worker.join();
+  ExprPtr built_here = or_chain(20000);
+  EXPECT_TRUE(built_there == built_here);
+  built_there = nullptr;
+  // Blocks freed here are cut again for the next tree.
+  EXPECT_TRUE(or_chain(20000) == built_here);
+}
+
+TEST(NodeMemory, FreedTreesGiveTheirMemoryBack) {
+  const std::size_t before = resident_bytes();
+  {
+    std::vector<ExprPtr> trees;
+    for (int i = 0; i < 40; ++i) trees.push_back(or_chain(20000));  // about 150 MB of nodes
+  }
+  // What stays is the thread's cache of freed blocks (a few MB), not the trees.
+  EXPECT_LT(resident_bytes(), before + (std::size_t{32} << 20));
+}
+
+}  // namespace
+}  // namespace trelvane::ast

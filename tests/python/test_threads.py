@@ -1,0 +1,132 @@
+"""Calls running on several threads at once give exactly what they give on one thread."""
+import threading
+
+import pytest
+
+WIDE = "SELECT " + ", ".join(f"a{i} + b{i} * 2" for i in range(120)) + " FROM t WHERE x IN (1, 2, 3)"
+
+# Small and large trees, several dialects, and inputs that fail in the parser and the guard.
+CASES = [
+    ("SELECT 1", "generic"),
+    ("SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY 2 DESC LIMIT 5", "postgres"),
+    ("WITH c AS (SELECT x FROM u) SELECT TOP 3 * FROM c; SELECT 2", "tsql"),
+    ("SELECT `a` FROM db.t LATERAL VIEW EXPLODE(arr) e AS v", "spark"),
+    (WIDE, "duckdb"),
+    ("SELECT a FROM t WHERE", "mysql"),
+    ("SELECT " + "(" * 400 + "1" + ")" * 400, "sqlite"),
+    ("SELECT " + "(" * 1000 + "1" + ")" * 1000, "sqlite"),
+]
+
+
+def outcome(call):
+    try:
+        return ("ok", call())
+    except Exception as error:  # the error itself is part of what must not change
+        return (type(error).__name__, str(error))
+
+
+def parse_result(m, sql, dialect):
+    return outcome(lambda: [(tree.to_dict(), tree.sql(dialect)) for tree in m.parse(sql, read=dialect)])
+
+
+def shared_trees(m):
+    """Trees every thread reads at once: written by Expression.sql and generate, also mixed
+    with their dict forms."""
+    out = []
+    for sql, dialect in CASES:
+        try:
+            out.append((m.parse(sql, read=dialect), dialect))
+        except m.ParseError:
+            pass
+    return out
+
+
+def calls(m):
+    out = []
+    for sql, dialect in CASES:
+        out.append(lambda sql=sql, dialect=dialect: parse_result(m, sql, dialect))
+        out.append(lambda sql=sql, dialect=dialect: outcome(lambda: m.parse_one(sql, read=dialect).to_dict()))
+        out.append(lambda sql=sql, dialect=dialect: outcome(lambda: m.format_sql(sql, dialect=dialect)))
+        out.append(lambda sql=sql, dialect=dialect: outcome(lambda: m.transpile(sql, read=dialect, write="bigquery")))
+    for trees, dialect in shared_trees(m):
+        out.append(lambda trees=trees, dialect=dialect: outcome(lambda: [t.sql(dialect, pretty=True) for t in trees]))
+        out.append(lambda trees=trees: outcome(lambda: m.generate(trees + [t.to_dict() for t in trees], "postgres")))
+    return out
+
+
+def run_together(work, threads, rounds):
+    """Each thread runs every call `rounds` times, starting together; the results per thread."""
+    start = threading.Barrier(threads)
+    results = [None] * threads
+
+    def run(i):
+        start.wait()
+        seen = []
+        for _ in range(rounds):
+            seen.append([call() for call in work])
+        results[i] = seen
+
+    pool = [threading.Thread(target=run, args=(i,)) for i in range(threads)]
+    for t in pool:
+        t.start()
+    for t in pool:
+        t.join()
+    return results
+
+
+def test_threads_at_once_give_the_results_of_one_thread(m):
+    work = calls(m)
+    expected = [call() for call in work]
+    assert {kind for kind, _ in expected} >= {"ok", "ParseError"}  # both paths are exercised
+    for seen in run_together(work, threads=8, rounds=6):
+        assert seen == [expected] * 6
+
+
+@pytest.mark.parametrize("keep", ["root", "child"])
+def test_trees_outlive_their_thread_and_drop_on_another(m, keep):
+    # A node object made on one thread and dropped on another frees its tree correctly, the
+    # tree kept alive by a child node object alone as well.
+    expected = m.parse_one(WIDE).to_dict()
+    handed = []
+
+    def make():
+        for _ in range(20):
+            tree = m.parse_one(WIDE)
+            handed.append(tree if keep == "root" else tree.args["expressions"][0])
+
+    workers = [threading.Thread(target=make) for _ in range(4)]
+    for t in workers:
+        t.start()
+    for t in workers:
+        t.join()
+    first = m.parse_one(WIDE).args["expressions"][0].to_dict()
+    for node in handed:
+        assert node.to_dict() == (expected if keep == "root" else first)
+    handed.clear()
+    assert m.parse_one(WIDE).to_dict() == expected
+
+
+def test_process_exits_cleanly_while_daemon_threads_still_work(m):
+    # Threads still working without the lock when the interpreter ends are ended by it as they
+    # ask for the lock back: that must end the thread, not the process.
+    import os
+    import subprocess
+    import sys
+
+    program = (
+        "import threading, time, _trelvane_sql as m\n"
+        f"sql = {WIDE!r}\n"
+        "def work(dialect):\n"
+        "    while True:\n"
+        "        tree = m.parse_one(sql, read=dialect)\n"
+        "        m.format_sql(sql, dialect=dialect)\n"
+        "        tree.sql(dialect)\n"
+        "for d in ['spark', 'postgres', 'duckdb', 'tsql']:\n"
+        "    threading.Thread(target=work, args=(d,), daemon=True).start()\n"
+        "time.sleep(0.3)\n"
+        "print('done')\n"
+    )
+    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
+    for _ in range(3):
+        done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+        assert (done.returncode, done.stdout, done.stderr) == (0, "done\n", "")
