@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -789,6 +790,31 @@ bool generic_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// Oracle's `/` divides its NUMBERs as decimals; these targets truncate a quotient of integers.
+// Trino's decimal quotient keeps only its operands' scale, so it divides as a double.
+std::optional<DataType> oracle_quotient_type(D target) {
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}.contains(target))
+    return DataType{DataType::Decimal{}};
+  if (DialectSet{D::Trino, D::Presto, D::Athena, D::Teradata, D::Drill}.contains(target)) return DataType{DataType::Double{}};
+  if (kTsqlFamily.contains(target)) return DataType{DataType::Float{}};
+  return std::nullopt;
+}
+
+bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
+  if (context.source != D::Oracle || node->kind() != Kind::Div) return false;
+  auto& d = node->as<BinaryOp>();
+  if (!d.left || !d.right) return false;
+  auto fractional = [](const Expression& e) {
+    const NumericClass c = division_operand_class(e);
+    return c == NumericClass::Float || c == NumericClass::Decimal;
+  };
+  if (fractional(*d.left) || fractional(*d.right)) return false;
+  auto type = oracle_quotient_type(context.target);
+  if (!type) return false;
+  d.left = make_cast(std::move(d.left), std::move(*type));
+  return true;
+}
+
 // Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
 // and truncates only with DIV.
 constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
@@ -885,6 +911,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     return true;
   }
   if (generic_division(node, context)) return true;
+  if (oracle_division(node, context)) return true;
   if (truncating_division(node, context)) return true;
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {
     node = make_node(Kind::CreateSchema, make_create_schema(node->as<CreateDatabase>().name.name));

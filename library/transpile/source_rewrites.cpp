@@ -320,4 +320,33 @@ ExprPtr mysql_interval_number_as_text(ExprPtr node) {
   amount = make_string_literal(rounded ? std::move(*rounded) : std::string(*number));
   return node;
 }
+
+namespace {
+
+bool is_whole_number_text(std::string_view text) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+ExprPtr interval_text_as_mysql_unit(ExprPtr node) {
+  if (node->kind() != Kind::Interval) return node;
+  auto& interval = node->as<Interval>();
+  if (interval.unit || !interval.this_) return node;
+  const auto text = plain_string_literal_text(*interval.this_);
+  if (!text) return node;
+  auto split = normalization::interval_from_text(*text);
+  const auto amount = split ? number_literal_text(*split->first) : std::nullopt;
+  // MySQL has no millisecond or nanosecond unit, and rounds a fraction to a whole unit.
+  if (!amount || !is_whole_number_text(*amount) || split->second == IntervalUnit::Millisecond ||
+      split->second == IntervalUnit::Nanosecond) {
+    dialects::note_unsupported("INTERVAL '" + std::string(*text) + "' of several units or a fraction");
+    return node;
+  }
+  interval.this_ = std::move(split->first);
+  interval.unit = IntervalUnitSpec{IntervalUnitSpec::Simple{split->second, false}};
+  return node;
+}
+
 }  // namespace trelvane::transpile

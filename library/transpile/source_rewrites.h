@@ -22,6 +22,9 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 ast::ExprPtr oracle_date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // A MySQL INTERVAL's number amount as the text other dialects read, rounded as MySQL rounds it.
 ast::ExprPtr mysql_interval_number_as_text(ast::ExprPtr node);
+// An INTERVAL whose text names its unit ('2 hours') as MySQL writes it (INTERVAL 2 HOUR); a text
+// of several units or a fraction, which one MySQL INTERVAL cannot say, is noted.
+ast::ExprPtr interval_text_as_mysql_unit(ast::ExprPtr node);
 // A quoted identifier, or a quoted column name without qualifier, as a string literal.
 ast::ExprPtr quoted_name_to_string(ast::ExprPtr node);
 

@@ -176,18 +176,27 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
      }},
+    // A split unnested in FROM as T-SQL's STRING_SPLIT rows.
     {[](const Ctx& c) { return source_is(c, {D::BigQuery, D::Trino, D::Presto, D::Athena}) && kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
+    // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
-       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_bounded_text_cast(std::move(n), char_is_unpadded); });
+       const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
+         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_decimal_is_whole);
+       });
      }},
+    // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
+    // MySQL reads no unit inside an INTERVAL's text.
+    {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

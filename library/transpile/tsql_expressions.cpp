@@ -253,8 +253,8 @@ ExprPtr count_to_count_big(ExprPtr node) {
 
 namespace {
 
-// The text and separator of a split, as a call or a typed node; none for another node.
-std::optional<std::vector<ExprPtr>> split_parts(ast::Expression& split) {
+// The text and separator of a split, as a call or a typed node.
+std::vector<ExprPtr> split_parts(ast::Expression& split) {
   std::vector<ExprPtr> parts;
   if (split.kind() == Kind::Split) {
     auto& typed = split.as<ast::SplitFunc>();
@@ -262,30 +262,36 @@ std::optional<std::vector<ExprPtr>> split_parts(ast::Expression& split) {
     parts.push_back(std::move(typed.delimiter));
     return parts;
   }
-  if (!is_function_named(split, "SPLIT")) return std::nullopt;
   parts = std::move(split.as<ast::Function>().args);
   if (parts.size() == 1) parts.push_back(make_string_literal(","));
   return parts;
 }
 
-// UNNEST(SPLIT(s[, sep])) with nothing else asked of it, and a one-character literal separator
-// (the only kind STRING_SPLIT takes): the split's text and separator.
+// A split, as a call of one or two arguments or as a typed node, whose separator is left out
+// (a comma) or a one-character literal, the only kind STRING_SPLIT takes.
+bool is_one_character_split(const ast::Expression& split) {
+  const ast::Expression* separator = nullptr;
+  if (split.kind() == Kind::Split) {
+    separator = split.as<ast::SplitFunc>().delimiter.get();
+    if (!separator) return false;
+  } else if (is_function_named(split, "SPLIT")) {
+    const auto& args = split.as<ast::Function>().args;
+    if (args.empty() || args.size() > 2) return false;
+    if (args.size() == 2) separator = args[1].get();
+  } else {
+    return false;
+  }
+  const auto text = separator ? plain_string_literal_text(*separator) : std::optional<std::string_view>(",");
+  return text && text->size() == 1;
+}
+
+// UNNEST(SPLIT(s[, sep])) with nothing else asked of it: the split's text and separator.
 std::optional<std::vector<ExprPtr>> split_unnest_arguments(ast::Expression& source) {
   if (source.kind() != Kind::Unnest) return std::nullopt;
   auto& unnest = source.as<ast::UnnestFunc>();
-  if (!unnest.this_ || !unnest.expressions.empty() || unnest.with_ordinality || unnest.alias || unnest.offset_alias)
+  if (!unnest.this_ || !unnest.expressions.empty() || unnest.with_ordinality || unnest.alias || unnest.offset_alias ||
+      !is_one_character_split(*unnest.this_))
     return std::nullopt;
-  const ast::Expression& split = *unnest.this_;
-  const ast::Expression* separator = nullptr;
-  if (split.kind() == Kind::Split) separator = split.as<ast::SplitFunc>().delimiter.get();
-  else if (is_function_named(split, "SPLIT") && split.as<ast::Function>().args.size() == 2)
-    separator = split.as<ast::Function>().args[1].get();
-  else if (!is_function_named(split, "SPLIT") || split.as<ast::Function>().args.size() != 1)
-    return std::nullopt;
-  if (separator) {
-    const auto text = plain_string_literal_text(*separator);
-    if (!text || text->size() != 1) return std::nullopt;
-  }
   return split_parts(*unnest.this_);
 }
 

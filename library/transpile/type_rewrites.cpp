@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/tsql/tsql.h"
+#include "normalization/numeric_class.h"
 #include "transpile/string_literals.h"
 
 namespace trelvane::transpile {
@@ -98,6 +101,37 @@ ExprPtr sqlite_bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   args.push_back(make_number_literal(1));
   args.push_back(make_number_literal(static_cast<std::int64_t>(*length)));
   return make_function_expr("SUBSTR", std::move(args));
+}
+
+// SQLite keeps no scale either: a cast to DECIMAL(p, s), or Oracle's NUMBER(p, s), rounds to
+// s places first, a tie away from zero as those casts do. DECIMAL(p) has the scale 0, and so
+// has a bare DECIMAL where the source gives it a default precision (MySQL, T-SQL, Oracle). A
+// whole number needs no rounding.
+ExprPtr sqlite_scaled_decimal_cast(ExprPtr node, bool bare_decimal_is_whole) {
+  if (node->kind() != Kind::Cast) return node;
+  Cast& cast = node->as<Cast>();
+  auto scale_of = [&](std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
+    return scale ? scale : precision || bare_decimal_is_whole ? std::optional<std::uint32_t>(0) : std::nullopt;
+  };
+  std::optional<std::uint32_t> scale;
+  if (const auto* decimal = std::get_if<DT::Decimal>(&cast.to.v)) scale = scale_of(decimal->precision, decimal->scale);
+  // T-SQL's own reading spells its DECIMAL(p, s) as the custom NUMERIC(p, s).
+  if (const auto* custom = std::get_if<DT::Custom>(&cast.to.v)) {
+    const dialects::tsql::TypeParameters parts = dialects::tsql::split_type_parameters(custom->name);
+    if (name_in(ascii_uppercase(parts.base), {"NUMERIC", "DECIMAL"})) scale = scale_of(parts.first, parts.second);
+  }
+  if (const auto* oracle = std::get_if<DT::Oracle>(&cast.to.v))
+    if (const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v); number && number->scale >= 0)
+      scale = static_cast<std::uint32_t>(number->scale.value_or(0));
+    else if (number && number->precision && !number->scale)
+      scale = 0;
+  if (!scale || !cast.this_ || normalization::numeric_class_of(*cast.this_) == normalization::NumericClass::Integer)
+    return node;
+  RoundFunc round;
+  round.this_ = std::move(cast.this_);
+  round.decimals = make_number_literal(static_cast<std::int64_t>(*scale));
+  cast.this_ = make_node(Kind::Round, std::move(round));
+  return node;
 }
 
 }  // namespace trelvane::transpile

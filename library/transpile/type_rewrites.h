@@ -21,6 +21,10 @@ ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 // CAST(x AS VARCHAR(n)), and CHAR(n) where it pads nothing, as SUBSTR(CAST(x AS TEXT), 1, n).
 ast::ExprPtr sqlite_bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
 
+// CAST(x AS DECIMAL(p, s)) as CAST(ROUND(x, s) AS DECIMAL(p, s)); a bare DECIMAL rounds to a
+// whole number when `bare_decimal_is_whole`.
+ast::ExprPtr sqlite_scaled_decimal_cast(ast::ExprPtr node, bool bare_decimal_is_whole);
+
 // The SQLite type of a PostgreSQL type: BIT as INT; character, JSON, UUID and zoned time
 // types as TEXT; every other type as it is.
 ast::DataType sqlite_type_for_postgres(ast::DataType type);

@@ -43,6 +43,12 @@ CASTS = [
     ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
     ("mysql", "sqlite", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT SUBSTR(CAST(x AS TEXT), 1, 10), CAST(x AS TEXT)"),
     ("tsql", "sqlite", "SELECT CAST(x AS VARCHAR(4))", "SELECT SUBSTR(CAST(x AS TEXT), 1, 4)"),
+    # SQLite keeps no scale: the value is rounded to it; a bare DECIMAL has the scale 0 in MySQL, not in PostgreSQL.
+    ("mysql", "sqlite", "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS DECIMAL(5)), CAST(x AS DECIMAL)",
+     "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS DECIMAL(5)), CAST(ROUND(x, 0) AS DECIMAL)"),
+    ("postgres", "sqlite", "SELECT CAST(x AS NUMERIC(5, 1)), CAST(x AS NUMERIC)",
+     "SELECT CAST(ROUND(x, 1) AS DECIMAL(5, 1)), CAST(x AS DECIMAL)"),
+    ("tsql", "sqlite", "SELECT CAST(x AS DECIMAL(5, 2))", "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2))"),
     ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
     # Oracle's DATE is a date and time of day: each target's date-and-time type.
     ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
@@ -64,7 +70,7 @@ CASTS = [
      "CAST(x AS FLOAT), CAST(x AS DOUBLE) FROM t"),
     # A whole-number NUMBER rounds a fraction where the target's integer cast truncates it.
     ("oracle", "sqlite", ORACLE_NUMBERS,
-     "SELECT CAST(x AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS INT), CAST(ROUND(x, 0) AS BIGINT), "
+     "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS INT), CAST(ROUND(x, 0) AS BIGINT), "
      "CAST(x AS DOUBLE PRECISION), CAST(x AS FLOAT), CAST(x AS DOUBLE) FROM t"),
     ("oracle", "postgres", ORACLE_NUMBERS,
      "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DOUBLE PRECISION), "
@@ -130,7 +136,7 @@ CASTS = [
     # A quotient of two integers Oracle divides exactly: its whole seconds, not a cut to 0.
     ("oracle", "tsql", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440, 1/3 + CAST(d AS DATE), n / 2 + 1 FROM t",
      "SELECT DATEADD(SECOND, 3600, GETDATE()), DATEADD(SECOND, -60, CAST(d AS DATETIME2(0))), "
-     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), n / 2 + 1 FROM t"),
+     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), CAST(n AS FLOAT) / 2 + 1 FROM t"),
     ("oracle", "sqlite", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440 FROM t",
      "SELECT DATETIME(CURRENT_TIMESTAMP, '3600 SECOND'), DATETIME(d, '-60 SECOND') FROM t"),
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1/7 FROM t",
@@ -202,6 +208,8 @@ ORACLE_WHOLE_NUMBERS = "SELECT CAST(2.5 AS NUMBER(5)), CAST(-2.5 AS NUMBER(5)), 
 ORACLE_WHOLE_NUMBER_VALUES = [3, -3, 7]
 ORACLE_FRACTIONS = "SELECT CAST(1.235 AS NUMBER(5, 2)), CAST('7.5' AS NUMBER(3, 0))"
 ORACLE_FRACTION_VALUES = [decimal.Decimal("1.24"), 8]
+DECIMALS = "SELECT CAST(1.235 AS DECIMAL(5, 2)), CAST(-2.5 AS DECIMAL(5)), CAST('7.5' AS DECIMAL), CAST(12 AS DECIMAL(4, 1))"
+DECIMAL_VALUES = [decimal.Decimal("1.24"), -3, 8, 12]
 
 
 # MySQL rounds a float's tie to the even integer, a decimal's away from zero.
@@ -237,6 +245,9 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
     assert run(m, connection.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "sqlite") == ORACLE_WHOLE_NUMBER_VALUES
+    # SQLite holds no decimal: the same values as floats.
+    assert run(m, connection.cursor(), ORACLE_FRACTIONS, "oracle", "sqlite") == [1.24, 8]
+    assert run(m, connection.cursor(), DECIMALS, "mysql", "sqlite") == [1.24, -3, 8, 12]
     assert run(m, connection.cursor(), MYSQL_TIES, "mysql", "sqlite") == MYSQL_TIE_VALUES
     # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
     assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
@@ -278,4 +289,5 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS
     assert run(m, mariadb.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "mysql") == ORACLE_WHOLE_NUMBER_VALUES
     assert run(m, mariadb.cursor(), ORACLE_FRACTIONS, "oracle", "mysql") == ORACLE_FRACTION_VALUES
+    assert run(m, mariadb.cursor(), DECIMALS, "mysql", "mysql") == DECIMAL_VALUES
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES

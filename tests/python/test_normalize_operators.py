@@ -33,12 +33,14 @@ DIVISION = [
      "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), x / 2.0, CAST(a AS DOUBLE PRECISION) / b, "
      "CAST(a AS DECIMAL(5, 2)) / b FROM t"),
     ("hive", "sqlite", "SELECT CAST(a AS DECIMAL(5, 2)) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, a / b FROM t",
-     "SELECT CAST(CAST(a AS DECIMAL(5, 2)) AS REAL) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, CAST(a AS REAL) / b FROM t"),
+     "SELECT CAST(CAST(ROUND(a, 2) AS DECIMAL(5, 2)) AS REAL) / CAST(ROUND(b, 2) AS DECIMAL(5, 2)), 2.0 / 3.0, "
+     "CAST(a AS REAL) / b FROM t"),
     ("spark", "mysql", "SELECT a / b FROM t", "SELECT a / b FROM t"),
     # SQLite holds a decimal of integral value as an integer: two such decimals from any other
     # source divide as fractions, an integer division stays whole.
     ("postgres", "sqlite", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t",
-     "SELECT CAST(CAST(a AS DECIMAL(15, 4)) AS REAL) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t"),
+     "SELECT CAST(CAST(ROUND(a, 4) AS DECIMAL(15, 4)) AS REAL) / CAST(ROUND(b, 4) AS DECIMAL(15, 4)), a / b, "
+     "2.0 / CAST(b AS DECIMAL) FROM t"),
     ("sqlite", "sqlite", "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t",
      "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t"),
     ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),

@@ -93,6 +93,9 @@ POSTGRES = [
 ]
 
 MYSQL = [
+    # MySQL reads no unit inside an interval's text.
+    ("postgres", "SELECT d + INTERVAL '1 day', d - INTERVAL '2 hours', d + INTERVAL '-3 weeks', INTERVAL '3' DAY",
+     "SELECT d + INTERVAL 1 DAY, d - INTERVAL 2 HOUR, d + INTERVAL -3 WEEK, INTERVAL '3' DAY"),
     # MySQL's own INTERVAL amount keeps the number or the text it was: it rounds the one and cuts the other.
     ("mysql", "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY",
      "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY"),
@@ -214,6 +217,10 @@ POSTGRES.append(("mysql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(QUART
                  "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT), "
                  "CAST(TRUNC(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3) AS BIGINT)"))
 
+# Oracle divides its NUMBERs as decimals, whole ones too.
+POSTGRES.append(("oracle", "SELECT 7 / 2, a / b, CAST(a AS NUMBER(5)) / b, 7.5 / 2 FROM t",
+                 "SELECT CAST(7 AS DECIMAL) / 2, CAST(a AS DECIMAL) / b, CAST(CAST(a AS INT) AS DECIMAL) / b, 7.5 / 2 FROM t"))
+
 # DATE_PART's unit is written as the field keyword EXTRACT reads back (EPOCH).
 POSTGRES.append(("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",
                  "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP), EXTRACT(EPOCH FROM d)"))
@@ -285,6 +292,13 @@ MYSQL_NOTED = [
     ("sqlite", "mysql", "SELECT DATETIME(x, 'unixepoch'), DATE(x, m)", "SELECT DATETIME(x, 'unixepoch'), DATE(x, m)"),
     ("sqlite", "mysql", "SELECT DATETIME(x, '+1.5 days')",
      "!Unsupported: the SQLite date modifier '+1.5 days' is not supported in mysql", "raise"),
+    # One MySQL INTERVAL holds one whole amount of one unit.
+    ("postgres", "mysql", "SELECT d + INTERVAL '1 day 2 hours'",
+     "!Unsupported: INTERVAL '1 day 2 hours' of several units or a fraction is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT d + INTERVAL '1.5 days'",
+     "!Unsupported: INTERVAL '1.5 days' of several units or a fraction is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT d + INTERVAL '5 milliseconds'",
+     "!Unsupported: INTERVAL '5 milliseconds' of several units or a fraction is not supported in mysql", "raise"),
     ("postgres", "mysql", "SELECT a FROM t GROUP BY x, ROLLUP (a)",
      "!Unsupported: GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items is not supported in mysql",
      "raise"),
@@ -696,3 +710,23 @@ def test_java_pattern_parsing_on_mariadb(m, mariadb):
         cursor.execute(m.transpile(sql, source, "mysql", unsupported_level="raise")[0])
         assert [str(v) for v in cursor.fetchone()] == [
             "2024-03-05", "2024-03-05 14:11:12.345000", "2024-03-05", "2024-03-05 00:00:00"], source
+
+
+# PostgreSQL's interval texts run on MariaDB as the same steps.
+def test_postgres_interval_texts_on_mariadb(m, mariadb):
+    sql = ("SELECT CAST('2024-01-31 00:00:00' AS TIMESTAMP) + INTERVAL '1 day', "
+           "CAST('2024-01-01 00:00:00' AS TIMESTAMP) - INTERVAL '2 hours', "
+           "CAST('2024-01-31 00:00:00' AS TIMESTAMP) + INTERVAL '-3 weeks'")
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
+    assert [str(v) for v in cursor.fetchone()] == ["2024-02-01 00:00:00", "2023-12-31 22:00:00", "2024-01-10 00:00:00"]
+
+
+ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2"
+
+
+def test_oracle_quotients_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(ORACLE_QUOTIENTS, "oracle", "postgres", unsupported_level="raise")[0])
+    assert [float(v) for v in cursor.fetchone()] == [3.5, -3.5, 2.25, 7.0]
+

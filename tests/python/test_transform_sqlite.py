@@ -71,7 +71,7 @@ SQLITE = [
     ("hive", "SELECT FLOOR_MINUTE(t)", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t)"),
     # Spark's / yields a fraction, also of decimals SQLite holds as integers.
     ("spark", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4))",
-     "SELECT CAST(CAST(a AS DECIMAL(15, 4)) AS REAL) / CAST(b AS DECIMAL(15, 4))"),
+     "SELECT CAST(CAST(ROUND(a, 4) AS DECIMAL(15, 4)) AS REAL) / CAST(ROUND(b, 4) AS DECIMAL(15, 4))"),
     # TO_TIMESTAMP of seconds keeps their fraction, to the millisecond; whole seconds read as
     # DATETIME writes them.
     ("postgres", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(1700000000)",

@@ -53,6 +53,9 @@ NAMED_CALLS = [
     # An unknown argument count keeps the call as written, its spelling included.
     ("SELECT length(x), Length(x, y), substr(s, 2)", "SELECT LEN(x), LENGTH(x, y), SUBSTRING(s, 2)"),
     ("SELECT date_add(d, 3), date_add(day, 3, d)", "SELECT DATEADD(DAY, 3, d), DATEADD(DAY, 3, d)"),
+    # MySQL's interval names the unit; DATE_SUB negates the amount.
+    ("SELECT date_add(d, INTERVAL 2 HOUR), date_sub(d, INTERVAL 3 MINUTE), date_sub(d, INTERVAL n + 1 MONTH)",
+     "SELECT DATEADD(HOUR, 2, d), DATEADD(MINUTE, -3, d), DATEADD(MONTH, -(n + 1), d)"),
     ("SELECT date_trunc(month, '2024-05-17'), date_trunc(month, c)",
      "SELECT DATETRUNC(MONTH, CAST('2024-05-17' AS DATETIME2)), DATETRUNC(MONTH, c)"),
     ("SELECT clock_timestamp(), clock_timestamp(1), parse_json(s)", "SELECT SYSDATETIME(), CLOCK_TIMESTAMP(1), s"),
@@ -341,3 +344,22 @@ STATISTICS_READ = [
 
 def test_statistics_read_from_tsql():
     check(STATISTICS_READ)
+
+
+# OPENJSON's rows are key, value and type, which neither the element's nor its position's name
+# reaches.
+UNNEST_NAMES = [
+    ("mysql", "fabric", "SELECT DATE_ADD(d, INTERVAL 2 HOUR), d + INTERVAL 2 HOUR FROM t",
+     "SELECT DATEADD(HOUR, 2, d), DATEADD(HOUR, 2, d) FROM t"),
+    ("bigquery", "tsql", "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
+     "!Unsupported: UNNEST with named elements or positions is not supported in tsql", "raise"),
+    ("bigquery", "fabric", "SELECT x FROM UNNEST(arr) AS x WITH OFFSET",
+     "!Unsupported: UNNEST with named elements or positions is not supported in fabric", "raise"),
+    ("postgres", "tsql", "SELECT x, o FROM t CROSS JOIN UNNEST(t.arr) WITH ORDINALITY AS u(x, o)",
+     "!Unsupported: UNNEST with named elements or positions is not supported in tsql", "raise"),
+    ("bigquery", "tsql", "SELECT value FROM t, UNNEST(t.arr)", "SELECT value FROM t CROSS APPLY OPENJSON(t.arr)", "raise"),
+]
+
+
+def test_unnest_names_and_interval_steps():
+    check(UNNEST_NAMES)

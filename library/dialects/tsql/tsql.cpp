@@ -15,6 +15,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/unit_argument.h"
@@ -198,7 +199,12 @@ ExprPtr md5_hashbytes(ExprPtr node) {
 
 ExprPtr array_to_string_agg(ExprPtr node) { return fn("STRING_AGG", std::move(payload<ast::ArrayJoinFunc>(node).this_)); }
 
-ExprPtr unnest_to_openjson(ExprPtr node) { return fn("OPENJSON", std::move(payload<ast::UnnestFunc>(node).this_)); }
+// OPENJSON's rows are key, value and type: an element's or a position's name would not name them.
+ExprPtr unnest_to_openjson(ExprPtr node) {
+  auto& unnest = payload<ast::UnnestFunc>(node);
+  if (unnest.offset_alias || unnest.with_ordinality || unnest.alias) note_unsupported("UNNEST with named elements or positions");
+  return fn("OPENJSON", std::move(unnest.this_));
+}
 
 ExprPtr json_query_node(ExprPtr node) {
   auto& json = payload<ast::JsonExtractFunc>(node);
@@ -406,8 +412,12 @@ ExprPtr current_date_call(std::string_view, ast::Function&) { return current_dat
 ExprPtr current_time_call(std::string_view, ast::Function&) { return current_time(nullptr); }
 ExprPtr getdate(std::string_view, ast::Function&) { return getdate_call(); }
 
-ExprPtr date_add_day(std::string_view, ast::Function& call) {
-  return fn("DATEADD", identifier("DAY"), std::move(call.args[1]), std::move(call.args[0]));
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_ADD(d, n) (days) as DATEADD(unit, n, d);
+// DATE_SUB negates the amount. A compound unit (DAY_HOUR) stays as read.
+ExprPtr date_step(std::string_view target, ast::Function& call) {
+  std::optional<dialects::DateStep> step = dialects::read_date_step(call, target == "SUB");
+  if (!step) return nullptr;
+  return fn("DATEADD", unit_identifier(step->unit), std::move(step->amount), std::move(step->date));
 }
 
 ExprPtr with_unit_argument(std::string_view target, ast::Function& call) {
@@ -508,7 +518,8 @@ constexpr CallRow kCallRows[] = {
     {"CURRENT_TIMESTAMP", 0, kAny, getdate},
     {"LOCALTIMESTAMP", 0, kAny, getdate},
     {"NOW", 0, kAny, getdate},
-    {"DATE_ADD", 2, 2, date_add_day},
+    {"DATE_ADD", 2, 2, date_step, "ADD"},
+    {"DATE_SUB", 2, 2, date_step, "SUB"},
     {"DATE_ADD", 0, kAny, with_unit_argument, "DATEADD"},
     {"DATEADD", 0, kAny, with_unit_argument, "DATEADD"},
     {"DATEDIFF", 0, kAny, with_unit_argument, "DATEDIFF"},
