@@ -120,11 +120,12 @@ ExprPtr sqlite_scaled_decimal_cast(ExprPtr node, bool bare_decimal_is_whole) {
     const dialects::tsql::TypeParameters parts = dialects::tsql::split_type_parameters(custom->name);
     if (name_in(ascii_uppercase(parts.base), {"NUMERIC", "DECIMAL"})) scale = scale_of(parts.first, parts.second);
   }
-  if (const auto* oracle = std::get_if<DT::Oracle>(&cast.to.v))
+  if (const auto* oracle = std::get_if<DT::Oracle>(&cast.to.v)) {
     if (const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v); number && number->scale >= 0)
       scale = static_cast<std::uint32_t>(number->scale.value_or(0));
     else if (number && number->precision && !number->scale)
       scale = 0;
+  }
   if (!scale || !cast.this_ || normalization::numeric_class_of(*cast.this_) == normalization::NumericClass::Integer)
     return node;
   RoundFunc round;
