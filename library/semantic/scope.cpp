@@ -237,7 +237,11 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
         case K::In: query = n->as<ast::In>().query.get(); break;
         case K::Exists: query = n->as<ast::Exists>().this_.get(); break;
         case K::Any:
-        case K::All: query = n->as<ast::QuantifiedExpr>().subquery.get(); break;
+        case K::All:
+          // A parenthesized query there is a Subquery node, met on its own below.
+          query = n->as<ast::QuantifiedExpr>().subquery.get();
+          if (query && query->kind() == K::Subquery) query = nullptr;
+          break;
         default: break;
       }
       // Each query is the child of the one node naming it, so none is met twice.

@@ -185,7 +185,7 @@ def test_reference_checks(sql, kwargs, expected):
 )
 def test_expression_subqueries_are_levels(sql, expected):
     result = m.validate_with_schema(sql, SCHEMA, "postgres", check_references=True, check_types=True, semantic=True)
-    assert {(e.code, e.message, e.start) for e in result.errors} == {expected}
+    assert [(e.code, e.message, e.start) for e in result.errors] == [expected]
 
 
 # Tables of every type family the checks compare; x is declared without a type.
