@@ -49,12 +49,6 @@ using semantic::unicode_lower;
 
 bool is_query(K kind) { return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except; }
 
-// A name in lower case: ASCII in place, else through the Unicode mapping.
-std::string lowered_name(std::string_view name) {
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? ascii_lowercase(name) : unicode_lower(name);
-}
-
 const ast::OptionalSpan& column_span(const ast::Column& column) {
   return column.name.span.has_value() ? column.name.span : column.span;
 }
@@ -219,7 +213,7 @@ Level& ReferenceWalk::make_level(const Scope& scope) {
 void ReferenceWalk::check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const {
   // Without a schema the reference has one key, its name: looked up without a list of keys.
   if (!table.schema) {
-    if (in_.tables.contains(lowered_name(table.name.name))) return;
+    if (in_.tables.contains(unicode_lower(table.name.name))) return;
   } else {
     for (const std::string& key : semantic::table_reference_keys(table))
       if (in_.tables.contains(key)) return;

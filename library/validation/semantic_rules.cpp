@@ -107,6 +107,8 @@ struct PlacementEntry {
 struct SelectStorage {
   Level level;
   AliasMap aliases;
+  const AliasMap no_aliases;  // for the clauses that may not name them
+  TextSet ambiguous;          // alias names given twice
   // The lengths of the aliases' names, a bit each (the last for all longer ones): a name of
   // another length is none of them, as normalizing keeps a name's length.
   std::uint64_t alias_lengths = 0;
@@ -458,8 +460,9 @@ void SelectRules::check(const ast::Expression& node, const semantic::Scope* tree
   // Projections: placement, then the alias map of the names later clauses may use.
   s_.aliases.clear();
   s_.alias_lengths = 0;
-  TextSet ambiguous;
-  const AliasMap none;
+  TextSet& ambiguous = s_.ambiguous;
+  ambiguous.clear();
+  const AliasMap& none = s_.no_aliases;
   auto aliases_if = [&](bool allowed) -> const AliasMap& { return complete_ && allowed ? s_.aliases : none; };
   for (const ast::ExprPtr& item : select.expressions) {
     noted_placement(*item, true, aliases_if(clauses_.later_items));

@@ -136,15 +136,11 @@ std::string FoldedName::text() const {
 
 std::string fold_name(std::string_view name, bool quoted, DialectType d) {
   const Folding folding = name_folding(d, quoted);
-  std::string out(name);
-  if (folding == Folding::Keep) return out;
+  if (folding == Folding::Keep) return std::string(name);
   // Names are nearly always ASCII: mapped in place; others take the Unicode mapping.
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return folding == Folding::Upper ? semantic::unicode_upper(name) : unicode_lower(name);
-    c = fold_char(c, folding);
-  }
-  return out;
+  if (!std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return folding == Folding::Upper ? semantic::unicode_upper(name) : unicode_lower(name);
+  return folding == Folding::Upper ? ascii_uppercase(name) : ascii_lowercase(name);
 }
 
 TableColumnMap build_table_column_map(const semantic::ValidationSchema& schema) {
