@@ -72,7 +72,8 @@ Status write_argument_pair(Generator& g, const ExprPtr& a, const ExprPtr& b) {
 
 // A stored spelling wins over the call name where the target keeps it (COALESCE read as NVL
 // and the like); a spelling that is no name is not written.
-std::string_view stored_or_call_name(const Generator& g, Kind k, const std::optional<std::string>& stored) {
+template <class Stored>
+std::string_view stored_or_call_name(const Generator& g, Kind k, const Stored& stored) {
   return written_name_or(stored, call_name(g, k));
 }
 

@@ -80,7 +80,7 @@ void write_plain_or_quoted_name(Generator& g, std::string_view text) {
   else write_quoted_identifier(g, text, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
 }
 
-std::string_view written_name_or(const std::optional<std::string>& stored, std::string_view canonical) {
+std::string_view written_name_or(const std::string* stored, std::string_view canonical) {
   return stored && is_plain_dotted_name(*stored) ? std::string_view(*stored) : canonical;
 }
 

@@ -55,7 +55,13 @@ Status write_stored_name(Generator& g, std::string_view text);
 // words as they are, anything else as one quoted identifier.
 void write_plain_or_quoted_name(Generator& g, std::string_view text);
 // The stored spelling of a built-in function's name when it is dotted plain words, else
-// `canonical`: a spelling that is no name cannot reach the output.
-std::string_view written_name_or(const std::optional<std::string>& stored, std::string_view canonical);
+// `canonical`: a spelling that is no name cannot reach the output. The view points into the
+// stored text itself, so an optional or a box is taken as it is: a converted copy would die
+// before the view is used.
+std::string_view written_name_or(const std::string* stored, std::string_view canonical);
+template <class Stored>
+std::string_view written_name_or(const Stored& stored, std::string_view canonical) {
+  return written_name_or(stored ? &*stored : nullptr, canonical);
+}
 
 }  // namespace trelvane::gen
