@@ -16,6 +16,7 @@
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "normalization/integer_text.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
@@ -187,11 +188,7 @@ ExprPtr call_of_two(std::string name, ExprPtr a, ExprPtr b) {
 
 std::optional<std::int64_t> integer_literal(const Expression& value) {
   const auto text = number_literal_text(value);
-  std::int64_t n = 0;
-  if (!text || text->empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), n);
-  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-  return n;
+  return text ? normalization::signed_integer_text(*text) : std::nullopt;
 }
 
 // Teradata's interval literals hold two digits of days by default, and SECOND alone two digits

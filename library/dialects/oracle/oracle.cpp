@@ -11,6 +11,7 @@
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
+#include "normalization/integer_text.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -287,11 +288,7 @@ namespace {
 
 std::optional<std::int64_t> integer_of(const ast::Expression& node) {
   const auto text = number_literal_text(node);
-  std::int64_t n = 0;
-  if (!text || text->empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), n);
-  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-  return n;
+  return text ? normalization::signed_integer_text(*text) : std::nullopt;
 }
 
 }  // namespace
