@@ -791,12 +791,15 @@ bool generic_division(ExprPtr& node, const NormalizationContext& context) {
 }
 
 // Oracle's `/` divides its NUMBERs as decimals; these targets truncate a quotient of integers.
-// Trino's decimal quotient keeps only its operands' scale, so it divides as a double.
+// Trino's decimal quotient keeps only its operands' scale, and SQLite has no decimals, so they
+// divide as doubles.
 std::optional<DataType> oracle_quotient_type(D target) {
   if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}.contains(target))
     return DataType{DataType::Decimal{}};
-  if (DialectSet{D::Trino, D::Presto, D::Athena, D::Teradata, D::Drill}.contains(target)) return DataType{DataType::Double{}};
-  if (kTsqlFamily.contains(target)) return DataType{DataType::Float{}};
+  if (DialectSet{D::Trino, D::Presto, D::Athena, D::Teradata, D::Drill, D::SQLite}.contains(target))
+    return DataType{DataType::Double{}};
+  // A FLOAT would change the digits; eighteen whole digits keep twenty decimals in the quotient.
+  if (kTsqlFamily.contains(target)) return DataType{DataType::Decimal{38, 20}};
   return std::nullopt;
 }
 

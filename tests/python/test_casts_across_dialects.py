@@ -136,7 +136,13 @@ CASTS = [
     # A quotient of two integers Oracle divides exactly: its whole seconds, not a cut to 0.
     ("oracle", "tsql", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440, 1/3 + CAST(d AS DATE), n / 2 + 1 FROM t",
      "SELECT DATEADD(SECOND, 3600, GETDATE()), DATEADD(SECOND, -60, CAST(d AS DATETIME2(0))), "
-     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), CAST(n AS FLOAT) / 2 + 1 FROM t"),
+     "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), CAST(n AS NUMERIC(38, 20)) / 2 + 1 FROM t"),
+    # The quotient keeps decimal digits, which a FLOAT would change.
+    ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
+     "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+    # SQLite, which has no decimals, divides as doubles, a day's quotient still as its seconds.
+    ("oracle", "sqlite", "SELECT 7 / 2, a / b, 7.5 / 2, SYSDATE + 1/24 FROM t",
+     "SELECT CAST(7 AS REAL) / 2, CAST(a AS REAL) / b, 7.5 / 2, DATETIME(CURRENT_TIMESTAMP, '3600 SECOND') FROM t"),
     ("oracle", "sqlite", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440 FROM t",
      "SELECT DATETIME(CURRENT_TIMESTAMP, '3600 SECOND'), DATETIME(d, '-60 SECOND') FROM t"),
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1/7 FROM t",
@@ -201,6 +207,9 @@ MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
 QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 / 2 AS INT64), CAST(-5 / 2 AS INT64) "
              "FROM (SELECT 11 AS x, 4 AS y) AS t")
 QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
+# Oracle divides whole numbers as decimals.
+ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
+ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
 
 
 # Oracle rounds to a NUMBER's scale, a tie away from zero, a text as its number.
@@ -241,6 +250,7 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
+    assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]

@@ -293,17 +293,31 @@ std::optional<std::int64_t> integer_of(const ast::Expression& node) {
 
 }  // namespace
 
+namespace {
+
+// The dividend as written: the target's rule for Oracle's `/` may have cast it to a fractional type.
+std::optional<std::int64_t> dividend_of(const ast::Expression& node) {
+  if (node.kind() != Kind::Cast) return integer_of(node);
+  const auto& cast = node.as<ast::Cast>();
+  const bool fractional = std::holds_alternative<ast::DataType::Double>(cast.to.v) ||
+                          std::holds_alternative<ast::DataType::Decimal>(cast.to.v) ||
+                          std::holds_alternative<ast::DataType::Float>(cast.to.v);
+  return fractional && cast.this_ ? integer_of(*cast.this_) : std::nullopt;
+}
+
+}  // namespace
+
 bool is_day_quotient(const ast::Expression& node) {
   if (node.kind() != Kind::Div) return false;
   const auto& q = node.as<ast::BinaryOp>();
-  return q.left && q.right && integer_of(*q.left) && integer_of(*q.right);
+  return q.left && q.right && dividend_of(*q.left) && integer_of(*q.right);
 }
 
 std::optional<std::int64_t> day_quotient_seconds(const ast::Expression& node) {
   constexpr std::int64_t kDaySeconds = 86400;
   if (!is_day_quotient(node)) return std::nullopt;
   const auto& q = node.as<ast::BinaryOp>();
-  const std::int64_t days = *integer_of(*q.left);
+  const std::int64_t days = *dividend_of(*q.left);
   const std::int64_t divisor = *integer_of(*q.right);
   if (divisor == 0 || days > INT64_MAX / kDaySeconds || days < INT64_MIN / kDaySeconds) return std::nullopt;
   const std::int64_t scaled = days * kDaySeconds;

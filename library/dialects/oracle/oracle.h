@@ -17,8 +17,9 @@ Result<ast::ExprPtr> transform_oracle_node(ast::ExprPtr node);
 // TO_DATE and TO_TIMESTAMP.
 bool is_oracle_date_valued(const ast::Expression& node);
 
-// a / b of two integer literals, a number of days as SYSDATE + 1/24 adds them: Oracle divides
-// exactly. Its days in whole seconds; absent where it holds a fraction of a second.
+// a / b of two integer literals (the dividend perhaps cast to a fractional type), a number of days
+// as SYSDATE + 1/24 adds them: Oracle divides exactly. Its days in whole seconds; absent where it
+// holds a fraction of a second.
 bool is_day_quotient(const ast::Expression& node);
 std::optional<std::int64_t> day_quotient_seconds(const ast::Expression& node);
 
