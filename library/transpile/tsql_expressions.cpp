@@ -314,6 +314,46 @@ void split_unnest_source(ExprPtr& item, bool alias_names_element) {
 
 }  // namespace
 
+namespace {
+
+// An UNNEST of one array named by its alias, asked for nothing else.
+bool is_named_array_unnest(const ast::Alias& alias) {
+  if (alias.alias.name.empty() || alias.column_aliases.size() > 1 || !alias.this_ || alias.this_->kind() != Kind::Unnest)
+    return false;
+  const auto& unnest = alias.this_->as<ast::UnnestFunc>();
+  return unnest.this_ && unnest.expressions.empty() && !unnest.with_ordinality && !unnest.alias && !unnest.offset_alias;
+}
+
+// OPENJSON's rows are key, value and type: the element's name, the alias's column or else the
+// alias itself, is given to value in a derived table, lateral to read the items before it.
+void name_unnest_element(ExprPtr& item, bool after_others) {
+  if (item->kind() != Kind::Alias || !is_named_array_unnest(item->as<ast::Alias>())) return;
+  auto& alias = item->as<ast::Alias>();
+  ast::Alias element;
+  element.this_ = make_column("value");
+  element.alias = alias.column_aliases.empty() ? alias.alias : std::move(alias.column_aliases.front());
+  element.alias_explicit_as = true;
+  alias.column_aliases.clear();
+  Select rows;
+  rows.expressions.push_back(make_node(Kind::Alias, std::move(element)));
+  rows.from.emplace();
+  rows.from->expressions.push_back(std::move(alias.this_));
+  alias.this_ = make_subquery(make_node(Kind::Select, std::move(rows)));
+  alias.this_->as<ast::Subquery>().lateral = after_others;
+}
+
+}  // namespace
+
+ExprPtr unnest_element_as_openjson_value(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  auto& select = node->as<ast::Select>();
+  if (select.from)
+    for (ExprPtr& item : select.from->expressions) name_unnest_element(item, &item != &select.from->expressions.front());
+  for (ast::Join& join : select.joins)
+    if (join.this_) name_unnest_element(join.this_, true);
+  return node;
+}
+
 ExprPtr split_unnest_to_string_split(ExprPtr node, bool alias_names_element) {
   if (node->kind() != Kind::Select) return node;
   auto& select = node->as<ast::Select>();

@@ -31,6 +31,10 @@ ast::ExprPtr count_to_count_big(ast::ExprPtr node);
 // rows, the element named by the alias's column (or by the alias itself, where it names it).
 ast::ExprPtr split_unnest_to_string_split(ast::ExprPtr node, bool alias_names_element);
 
+// FROM and join sources UNNEST(arr) AS u(x) or AS x as a derived table whose column x is
+// OPENJSON's value, the element, where OPENJSON's own rows would name key, value and type.
+ast::ExprPtr unnest_element_as_openjson_value(ast::ExprPtr node);
+
 // A FETCH WITH TIES as TOP (n) WITH TIES; none for any other FETCH.
 std::optional<ast::Top> fetch_with_ties_to_top(const ast::Fetch& fetch);
 // The unit name (WEEK .. MILLISECOND) and positive count of a DATE_BIN stride.

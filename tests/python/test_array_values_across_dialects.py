@@ -74,9 +74,9 @@ SPLITS = [
      "SELECT v FROM t CROSS APPLY STRING_SPLIT(t.s, ',') AS u(v)"),
     ("bigquery", "tsql", "SELECT v FROM UNNEST(SPLIT(s, '::')) AS v",
      "!Unsupported: splitting a text into an array is not supported in tsql", "raise"),
-    # An array's OPENJSON reads the items before it through APPLY too.
+    # An array's OPENJSON reads the items before it through APPLY too, its value named as the element.
     ("bigquery", "tsql", "SELECT v FROM t CROSS JOIN UNNEST(t.arr) AS v, UNNEST(t.b)",
-     "SELECT v FROM t CROSS APPLY OPENJSON(t.arr) AS v CROSS APPLY OPENJSON(t.b)"),
+     "SELECT v FROM t CROSS APPLY (SELECT value AS v FROM OPENJSON(t.arr)) AS v CROSS APPLY OPENJSON(t.b)"),
     ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "!Unsupported: splitting a text into an array is not supported in tsql",
      "raise"),
     # PostgreSQL has no SPLIT: its STRING_TO_ARRAY splits by a literal separator.

@@ -358,6 +358,16 @@ UNNEST_NAMES = [
     ("postgres", "tsql", "SELECT x, o FROM t CROSS JOIN UNNEST(t.arr) WITH ORDINALITY AS u(x, o)",
      "!Unsupported: UNNEST with named elements or positions is not supported in tsql", "raise"),
     ("bigquery", "tsql", "SELECT value FROM t, UNNEST(t.arr)", "SELECT value FROM t CROSS APPLY OPENJSON(t.arr)", "raise"),
+    # The element's name, the alias's column or else the alias, goes to OPENJSON's value.
+    ("postgres", "tsql", "SELECT u.x FROM t CROSS JOIN UNNEST(t.arr) AS u(x)",
+     "SELECT u.x FROM t CROSS APPLY (SELECT value AS x FROM OPENJSON(t.arr)) AS u", "raise"),
+    ("postgres", "fabric", "SELECT x FROM UNNEST(arr) AS u(x)", "SELECT x FROM (SELECT value AS x FROM OPENJSON(arr)) AS u",
+     "raise"),
+    ("bigquery", "tsql", "SELECT x FROM t, UNNEST(t.arr) AS x",
+     "SELECT x FROM t CROSS APPLY (SELECT value AS x FROM OPENJSON(t.arr)) AS x", "raise"),
+    ("bigquery", "tsql", "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE",
+     "SELECT x FROM t OUTER APPLY (SELECT value AS x FROM OPENJSON(t.arr)) AS x", "raise"),
+    ("postgres", "tsql", "SELECT u FROM UNNEST(arr) AS u", "SELECT u FROM (SELECT value AS u FROM OPENJSON(arr)) AS u", "raise"),
 ]
 
 
