@@ -143,13 +143,6 @@ ExprPtr if_call(ExprPtr n) {
 
 ExprPtr nvl_to_ifnull(ExprPtr n) { return make_node(Kind::IfNull, std::move(n->as<ast::BinaryFunc>())); }
 
-// BigQuery's SPLIT of an empty delimiter is not a split into characters: ',' is its default.
-ExprPtr split_default_delimiter(ExprPtr n) {
-  auto& p = n->as<ast::SplitFunc>();
-  if (p.delimiter && plain_string_literal_text(*p.delimiter) == "") p.delimiter = make_string_literal(",");
-  return n;
-}
-
 ExprPtr mod_without_paren(ExprPtr n) {
   auto& p = n->as<ast::BinaryFunc>();
   if (p.this_->kind() == Kind::Paren) p.this_ = std::move(p.this_->as<ast::Paren>().this_);
@@ -443,7 +436,6 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::ListAgg, bigquery_string_agg},
     {Kind::WithinGroup, bigquery_string_agg},
     {Kind::ILike, ilike_to_lowered_like},
-    {Kind::Split, split_default_delimiter},
     {Kind::ModFunc, mod_without_paren},
     {Kind::Random, random_to_rand},
     {Kind::DateDiff, date_diff},
