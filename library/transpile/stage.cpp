@@ -87,6 +87,8 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
 }
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
+constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
+bool is_comparison(const ast::Expression& node) noexcept { return kComparisonKinds.contains(node.kind()); }
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
@@ -184,6 +186,13 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return !kTsqlFamily.contains(c.source()) && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), unnest_element_as_openjson_value); }},
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       if (!s) return Result<ExprPtr>(std::move(s));
+       auto compared = traversal::walk_if(postgres_char_projections(std::move(s)), kComparisonKinds, is_comparison,
+                                          postgres_char_comparison);
+       return compared ? walk_kind<Kind::Cast>(std::move(*compared), postgres_char_cast) : compared;
+     }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {

@@ -1,5 +1,6 @@
 #include "transpile/type_rewrites.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -101,6 +102,70 @@ ExprPtr sqlite_bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   args.push_back(make_number_literal(1));
   args.push_back(make_number_literal(static_cast<std::int64_t>(*length)));
   return make_function_expr("SUBSTR", std::move(args));
+}
+
+namespace {
+
+// The length of a cast to PostgreSQL's blank-padded CHAR(n); a bare CHAR holds one character.
+std::optional<std::uint32_t> padded_char_length(const Expression& node) {
+  if (node.kind() != Kind::Cast || !node.as<Cast>().this_) return std::nullopt;
+  const auto* fixed = std::get_if<DT::Char>(&node.as<Cast>().to.v);
+  return fixed ? std::optional<std::uint32_t>(fixed->length.value_or(1)) : std::nullopt;
+}
+
+// SUBSTR(CAST(x AS TEXT) || 'n blanks', 1, n), the padded value, or, as text reads it with its
+// trailing blanks gone, RTRIM(SUBSTR(CAST(x AS TEXT), 1, n)).
+ExprPtr char_cast_as_text(ExprPtr cast, std::uint32_t length, bool padded) {
+  cast->as<Cast>().to = DataType{DT::Text{}};
+  if (padded) {
+    DPipe pipe;
+    pipe.this_ = std::move(cast);
+    pipe.expression = make_string_literal(std::string(length, ' '));
+    cast = make_node(Kind::DPipe, std::move(pipe));
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(cast));
+  args.push_back(make_number_literal(1));
+  args.push_back(make_number_literal(static_cast<std::int64_t>(length)));
+  ExprPtr cut = make_function_expr("SUBSTR", std::move(args));
+  if (padded) return cut;
+  std::vector<ExprPtr> trimmed;
+  trimmed.push_back(std::move(cut));
+  return make_function_expr("RTRIM", std::move(trimmed));
+}
+
+// A literal compared with a CHAR(n) is one too: its trailing blanks do not count.
+void trim_compared_literal(ExprPtr& literal) {
+  const auto text = plain_string_literal_text(*literal);
+  if (!text) return;
+  const std::size_t end = text->find_last_not_of(' ');
+  literal = make_string_literal(std::string(text->substr(0, end == std::string_view::npos ? 0 : end + 1)));
+}
+
+}  // namespace
+
+ExprPtr postgres_char_projections(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  for (ExprPtr& item : node->as<Select>().expressions) {
+    ExprPtr& value = item->kind() == Kind::Alias && item->as<Alias>().this_ ? item->as<Alias>().this_ : item;
+    if (const auto length = padded_char_length(*value)) value = char_cast_as_text(std::move(value), *length, true);
+  }
+  return node;
+}
+
+ExprPtr postgres_char_comparison(ExprPtr node) {
+  constexpr Kind kComparisons[] = {Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
+  if (std::ranges::find(kComparisons, node->kind()) == std::end(kComparisons)) return node;
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return node;
+  if (padded_char_length(*op.left)) trim_compared_literal(op.right);
+  if (padded_char_length(*op.right)) trim_compared_literal(op.left);
+  return node;
+}
+
+ExprPtr postgres_char_cast(ExprPtr node) {
+  const auto length = padded_char_length(*node);
+  return length ? char_cast_as_text(std::move(node), *length, false) : node;
 }
 
 // SQLite keeps no scale either: a cast to DECIMAL(p, s), or Oracle's NUMBER(p, s), rounds to

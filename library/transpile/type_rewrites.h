@@ -21,6 +21,13 @@ ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 // CAST(x AS VARCHAR(n)), and CHAR(n) where it pads nothing, as SUBSTR(CAST(x AS TEXT), 1, n).
 ast::ExprPtr sqlite_bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
 
+// PostgreSQL's blank-padded CHAR(n) on SQLite, which keeps no length: a cast the statement's
+// SELECT returns as its value padded to n, any other as the text it reads as, trailing blanks
+// gone; a literal it is compared with loses its own (the comparison, before the casts).
+ast::ExprPtr postgres_char_projections(ast::ExprPtr node);
+ast::ExprPtr postgres_char_comparison(ast::ExprPtr node);
+ast::ExprPtr postgres_char_cast(ast::ExprPtr node);
+
 // CAST(x AS DECIMAL(p, s)) as CAST(ROUND(x, s) AS DECIMAL(p, s)); a bare DECIMAL rounds to a
 // whole number when `bare_decimal_is_whole`.
 ast::ExprPtr sqlite_scaled_decimal_cast(ast::ExprPtr node, bool bare_decimal_is_whole);

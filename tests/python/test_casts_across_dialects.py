@@ -140,6 +140,13 @@ CASTS = [
     # The quotient keeps decimal digits, which a FLOAT would change.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
      "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+    # PostgreSQL's CHAR(n) pads to n where the statement returns it and reads as its text without
+    # trailing blanks elsewhere, a literal compared with it too.
+    ("postgres", "sqlite", "SELECT CAST(a AS CHAR(3)) AS c, a::char, CAST(a AS CHAR(4)) = 'ab  ' FROM t",
+     "SELECT SUBSTR(CAST(a AS TEXT) || '   ', 1, 3) AS c, SUBSTR(CAST(a AS TEXT) || ' ', 1, 1), "
+     "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
+    ("postgres", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2",
+     "SELECT x FROM (SELECT RTRIM(SUBSTR(CAST(a AS TEXT), 1, 2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2"),
     # SQLite, which has no decimals, divides as doubles, a day's quotient still as its seconds.
     ("oracle", "sqlite", "SELECT 7 / 2, a / b, 7.5 / 2, SYSDATE + 1/24 FROM t",
      "SELECT CAST(7 AS REAL) / 2, CAST(a AS REAL) / b, 7.5 / 2, DATETIME(CURRENT_TIMESTAMP, '3600 SECOND') FROM t"),
@@ -207,6 +214,12 @@ MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
 QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 / 2 AS INT64), CAST(-5 / 2 AS INT64) "
              "FROM (SELECT 11 AS x, 4 AS y) AS t")
 QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
+# PostgreSQL's CHAR(n) is padded, cut, and compared without its trailing blanks.
+POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST('abc' AS CHAR), CAST(NULL AS CHAR(2)), "
+                  "CAST('ab' AS CHAR(4)) = 'ab', CAST('ab' AS CHAR(4)) = 'ab  ', CAST('ab' AS CHAR(3)) = CAST('ab ' AS CHAR(5)), "
+                  "CAST('b' AS CHAR(3)) > 'b ', LENGTH(CAST('ab' AS CHAR(5))), CAST('ab' AS CHAR(5)) || 'x', "
+                  "CAST('ab ' AS CHAR(4)) = CAST('ab' AS VARCHAR(4))")
+POSTGRES_CHAR_VALUES = ["ab   ", "abc", "a", None, True, True, True, False, 2, "abx", True]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
@@ -251,6 +264,7 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
+    assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
@@ -280,6 +294,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), ORACLE_WHOLE_NUMBERS, "oracle", "postgres") == ORACLE_WHOLE_NUMBER_VALUES
     assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_CHARS, "postgres", "postgres") == POSTGRES_CHAR_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
