@@ -573,6 +573,7 @@ bool select_as_struct_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+
 constexpr InlineRule kSourceRules[] = {
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},

@@ -1,10 +1,12 @@
 #include "transpile/stage.h"
 
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
+#include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
@@ -89,6 +91,10 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
 constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
 bool is_comparison(const ast::Expression& node) noexcept { return kComparisonKinds.contains(node.kind()); }
+constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
+bool is_round(const ast::Expression& node) noexcept {
+  return node.kind() == Kind::Round || is_function_named(node, "ROUND");
+}
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
@@ -186,6 +192,12 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return !kTsqlFamily.contains(c.source()) && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), unnest_element_as_openjson_value); }},
+    // MySQL rounds a float's tie to the even neighbour, SQLite away from zero: read before the
+    // division rule casts a decimal quotient to REAL, which would then pass for a float.
+    {[](const Ctx& c) { return source_is(c, {D::MySQL, D::TiDB}) && c.target() == D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::mysql_float_round_half_even);
+     }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));

@@ -140,6 +140,16 @@ CASTS = [
     # The quotient keeps decimal digits, which a FLOAT would change.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
      "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+    # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
+    # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
+    ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
+     "SELECT CASE WHEN ABS(2.5E0 - ROUND(2.5E0, 0)) = 0.5 THEN 2 * ROUND((CAST(2.5E0 AS REAL) / 2), 0) "
+     "ELSE ROUND(2.5E0, 0) END, CAST(CASE WHEN ABS(x * 1E0 * 100 - ROUND(x * 1E0 * 100, 0)) = 0.5 "
+     "THEN 2 * ROUND((CAST(x * 1E0 * 100 AS REAL) / 2), 0) ELSE ROUND(x * 1E0 * 100, 0) END AS REAL) / 100, "
+     "ROUND(2.5), ROUND(x, 1), ROUND(CAST(x AS REAL) / y, 2) FROM t"),
+    ("mysql", "sqlite", "SELECT ROUND(2.5E0, n) FROM t",
+     "!Unsupported: MySQL ROUND of a float to places that are no whole number literal within 15 is not supported in sqlite",
+     "raise"),
     # PostgreSQL's CHAR(n) pads to n where the statement returns it and reads as its text without
     # trailing blanks elsewhere, a literal compared with it too.
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(3)) AS c, a::char, CAST(a AS CHAR(4)) = 'ab  ' FROM t",
@@ -214,6 +224,11 @@ MOMENT = datetime.datetime(2024, 3, 5, 13, 45, 10)
 QUOTIENTS = ("SELECT CAST(7 / 2 AS INT64), 7 / 2, CAST(x / y AS INT64), CAST(5 / 2 AS INT64), CAST(-5 / 2 AS INT64) "
              "FROM (SELECT 11 AS x, 4 AS y) AS t")
 QUOTIENT_VALUES = [4, 3.5, 3, 3, -3]
+# MySQL's float ties go to the even neighbour, its decimal ties (a quotient's too) away from zero.
+MYSQL_FLOAT_ROUNDS = ("SELECT ROUND(2.5E0), ROUND(3.5E0), ROUND(-2.5E0), ROUND(0.5E0), ROUND(0.125E0, 2), ROUND(1.15E0, 1), "
+                      "ROUND(2.675E0, 2), ROUND(25E0, -1), ROUND(15E0, -1), ROUND(2.5), ROUND(CAST(0.25 AS DOUBLE), 1), "
+                      "ROUND(5 / 2)")
+MYSQL_FLOAT_ROUND_VALUES = [2, 4, -2, 0, 0.12, 1.2, 2.68, 20, 20, 3, 0.2, 3]
 # PostgreSQL's CHAR(n) is padded, cut, and compared without its trailing blanks.
 POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST('abc' AS CHAR), CAST(NULL AS CHAR(2)), "
                   "CAST('ab' AS CHAR(4)) = 'ab', CAST('ab' AS CHAR(4)) = 'ab  ', CAST('ab' AS CHAR(3)) = CAST('ab ' AS CHAR(5)), "
@@ -265,6 +280,7 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
+    assert run(m, connection.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "sqlite") == MYSQL_FLOAT_ROUND_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
@@ -316,3 +332,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), ORACLE_FRACTIONS, "oracle", "mysql") == ORACLE_FRACTION_VALUES
     assert run(m, mariadb.cursor(), DECIMALS, "mysql", "mysql") == DECIMAL_VALUES
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
+    assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES

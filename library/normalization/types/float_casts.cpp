@@ -6,8 +6,11 @@
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::types {
@@ -164,7 +167,70 @@ ExprPtr rounded_half_to_even(ExprPtr x) {
   return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
 }
 
+// MySQL's own floats: a literal such as 2.5E0, a cast to a float type, arithmetic with one.
+bool is_mysql_float(const Expression* e) {
+  e = without_parens(e);
+  while (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
+  if (!e) return false;
+  switch (e->kind()) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod: {
+      const auto& op = e->as<BinaryOp>();
+      return with_stack_growth([&] { return is_mysql_float(op.left.get()) || is_mysql_float(op.right.get()); });
+    }
+    default: break;
+  }
+  if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
+  return is_exponent_literal(*e);
+}
+
+// The same without a cast, which a MySQL source's cast rule would round again: a tie is what
+// lies a half from its ROUND.
+ExprPtr rint(ExprPtr x) {
+  ExprPtr distance = functions::fn("ABS", make_binary(Kind::Sub, copy_node(*x), rounded(copy_node(*x))));
+  ExprPtr tie = make_binary(Kind::Eq, std::move(distance), make_number_text("0.5"));
+  ExprPtr half = make_paren(make_binary(Kind::Div, copy_node(*x), make_number_text("2")));
+  ExprPtr even = make_binary(Kind::Mul, make_number_text("2"), rounded(std::move(half)));
+  return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
+}
+
 }  // namespace
+
+ExprPtr mysql_float_round_half_even(ExprPtr node) {
+  constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
+  ExprPtr* value = nullptr;
+  const Expression* digits = nullptr;
+  if (node->kind() == Kind::Round) {
+    value = &node->as<RoundFunc>().this_;
+    digits = node->as<RoundFunc>().decimals.get();
+  } else if (is_function_named(*node, "ROUND") && node->as<Function>().qualified_name.empty()) {
+    auto& args = node->as<Function>().args;
+    if (args.empty() || args.size() > 2) return node;
+    value = &args[0];
+    if (args.size() == 2) digits = args[1].get();
+  }
+  if (!value || !is_mysql_float(value->get())) return node;
+  const bool negated = digits && digits->kind() == Kind::Neg;
+  if (negated) digits = without_parens(digits->as<UnaryOp>().this_.get());
+  const auto text = !digits ? std::optional<std::string_view>("0") : number_literal_text(*digits);
+  auto places = text ? signed_integer_text(*text) : std::nullopt;
+  if (places && negated) places = -*places;
+  if (!places || *places > kMaxPlaces || *places < -kMaxPlaces) {
+    dialects::note_unsupported("MySQL ROUND of a float to places that are no whole number literal within 15");
+    return node;
+  }
+  if (*places == 0) return rint(std::move(*value));
+  std::int64_t scale = 1;
+  for (std::int64_t i = 0; i < (*places < 0 ? -*places : *places); ++i) scale *= 10;
+  // x * 10^d to a whole number, then back: MySQL's steps, each a double's operation.
+  const Kind there = *places > 0 ? Kind::Mul : Kind::Div;
+  const Kind back = *places > 0 ? Kind::Div : Kind::Mul;
+  ExprPtr scaled = make_binary(there, std::move(*value), make_number_text(std::to_string(scale)));
+  return make_binary(back, rint(std::move(scaled)), make_number_text(std::to_string(scale)));
+}
 
 bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target) {
   if (float_ties_cut_as_numeric(cast, source, target) || float_literal_read_as_numeric(cast, source, target)) return true;

@@ -17,6 +17,11 @@ bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source,
 // truncation where the source truncates, ROUND(x, 0) where it rounds.
 ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
 
+// MySQL's ROUND of a float to d places, x * 10^d rounded with a tie to the even neighbour and
+// scaled back, for targets whose ROUND takes a tie away from zero; places that are no whole
+// number literal are noted. Any other ROUND is left as it is.
+ast::ExprPtr mysql_float_round_half_even(ast::ExprPtr round);
+
 // CHAR or VARCHAR, also as a field of a STRUCT at any depth.
 bool contains_char_type(const ast::DataType& type);
 // CHAR and VARCHAR (in STRUCT fields too) as the custom type STRING.
