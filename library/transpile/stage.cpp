@@ -90,7 +90,6 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
 constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
-bool is_comparison(const ast::Expression& node) noexcept { return kComparisonKinds.contains(node.kind()); }
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
   return node.kind() == Kind::Round || is_function_named(node, "ROUND");
@@ -191,7 +190,11 @@ constexpr StageStep kStageSteps[] = {
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
     {[](const Ctx& c) { return !kTsqlFamily.contains(c.source()) && kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), unnest_element_as_openjson_value); }},
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       // The census's kinds tell a tree without UNNEST, most of them, before any SELECT is read.
+       if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;
+       return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
+     }},
     // MySQL rounds a float's tie to the even neighbour, SQLite away from zero: read before the
     // division rule casts a decimal quotient to REAL, which would then pass for a float.
     {[](const Ctx& c) { return source_is(c, {D::MySQL, D::TiDB}) && c.target() == D::SQLite; },
@@ -201,9 +204,10 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
-       auto compared = traversal::walk_if(postgres_char_projections(std::move(s)), kComparisonKinds, is_comparison,
-                                          postgres_char_comparison);
-       return compared ? walk_kind<Kind::Cast>(std::move(*compared), postgres_char_cast) : compared;
+       auto compared = traversal::walk_if(postgres_char_projections(std::move(s)), kComparisonKinds,
+                                          compares_postgres_char, postgres_char_comparison);
+       if (!compared) return compared;
+       return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, postgres_char_cast);
      }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },

@@ -344,6 +344,14 @@ void name_unnest_element(ExprPtr& item, bool after_others) {
 
 }  // namespace
 
+bool has_named_unnest_source(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const auto& select = node.as<ast::Select>();
+  auto named = [](const ExprPtr& item) { return item && item->kind() == Kind::Alias && is_named_array_unnest(item->as<ast::Alias>()); };
+  return (select.from && std::ranges::any_of(select.from->expressions, named)) ||
+         std::ranges::any_of(select.joins, [&](const ast::Join& join) { return named(join.this_); });
+}
+
 ExprPtr unnest_element_as_openjson_value(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   auto& select = node->as<ast::Select>();

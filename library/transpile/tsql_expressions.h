@@ -34,6 +34,8 @@ ast::ExprPtr split_unnest_to_string_split(ast::ExprPtr node, bool alias_names_el
 // FROM and join sources UNNEST(arr) AS u(x) or AS x as a derived table whose column x is
 // OPENJSON's value, the element, where OPENJSON's own rows would name key, value and type.
 ast::ExprPtr unnest_element_as_openjson_value(ast::ExprPtr node);
+// A SELECT with such a source, which the rewrite would change.
+bool has_named_unnest_source(const ast::Expression& node);
 
 // A FETCH WITH TIES as TOP (n) WITH TIES; none for any other FETCH.
 std::optional<ast::Top> fetch_with_ties_to_top(const ast::Fetch& fetch);

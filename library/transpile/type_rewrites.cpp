@@ -144,6 +144,15 @@ void trim_compared_literal(ExprPtr& literal) {
 
 }  // namespace
 
+bool is_postgres_char_cast(const Expression& node) { return padded_char_length(node).has_value(); }
+
+bool compares_postgres_char(const Expression& node) {
+  constexpr Kind kComparisons[] = {Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
+  if (std::ranges::find(kComparisons, node.kind()) == std::end(kComparisons)) return false;
+  const auto& op = node.as<BinaryOp>();
+  return op.left && op.right && (padded_char_length(*op.left) || padded_char_length(*op.right));
+}
+
 ExprPtr postgres_char_projections(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   for (ExprPtr& item : node->as<Select>().expressions) {
@@ -154,10 +163,8 @@ ExprPtr postgres_char_projections(ExprPtr node) {
 }
 
 ExprPtr postgres_char_comparison(ExprPtr node) {
-  constexpr Kind kComparisons[] = {Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
-  if (std::ranges::find(kComparisons, node->kind()) == std::end(kComparisons)) return node;
+  if (!compares_postgres_char(*node)) return node;
   auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return node;
   if (padded_char_length(*op.left)) trim_compared_literal(op.right);
   if (padded_char_length(*op.right)) trim_compared_literal(op.left);
   return node;
