@@ -327,7 +327,7 @@ bool is_named_array_unnest(const ast::Alias& alias) {
 // OPENJSON's rows are key, value and type: the element's name, the alias's column or else the
 // alias itself, is given to value in a derived table, lateral to read the items before it.
 void name_unnest_element(ExprPtr& item, bool after_others) {
-  if (item->kind() != Kind::Alias || !is_named_array_unnest(item->as<ast::Alias>())) return;
+  if (!item || item->kind() != Kind::Alias || !is_named_array_unnest(item->as<ast::Alias>())) return;
   auto& alias = item->as<ast::Alias>();
   ast::Alias element;
   element.this_ = make_column("value");

@@ -156,6 +156,7 @@ bool compares_postgres_char(const Expression& node) {
 ExprPtr postgres_char_projections(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   for (ExprPtr& item : node->as<Select>().expressions) {
+    if (!item) continue;
     ExprPtr& value = item->kind() == Kind::Alias && item->as<Alias>().this_ ? item->as<Alias>().this_ : item;
     if (const auto length = padded_char_length(*value)) value = char_cast_as_text(std::move(value), *length, true);
   }
