@@ -310,14 +310,14 @@ def test_mysql_truncations_without_a_form():
 
 
 # PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
-# Monday. A doubled percent is no directive.
+# Monday. A doubled percent is no directive but the one percent sign it stands for.
 POSTGRES_NOTED = [
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)",
      "!Unsupported: a strftime format with %U is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%Y %W', x)",
      "!Unsupported: a strftime format with %W is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)", "SELECT TO_CHAR(x, '%U')"),
-    ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%%U')", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%\"U\"')", "raise"),
 ]
 
 

@@ -51,8 +51,8 @@ Result<ExprPtr> strftime_postgres(Call& c) {
   if (const auto missing = text ? gen::directive_without_postgres_form(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
-  ExprPtr f = c.take(strftime_format(c));
-  return fn("TO_CHAR", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToPostgres));
+  ExprPtr f = text ? str(convert_format(quote_literal_letters(*text), kStrftimeToPostgres)) : c.take(strftime_format(c));
+  return fn("TO_CHAR", c.take(strftime_value(c)), std::move(f));
 }
 Result<ExprPtr> strftime_bigquery(Call& c) {
   ExprPtr f = c.take(strftime_format(c));
@@ -93,7 +93,8 @@ ExprPtr mysql_directives(ExprPtr format) {
 }
 Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value, std::size_t format) {
   const auto text = plain_string_text(c.arg(format));
-  if (const auto missing = text ? gen::directive_without_mysql_form(*text) : std::nullopt)
+  const auto gap = kPrestoFamily.contains(c.target()) ? gen::directive_without_presto_form : gen::directive_without_mysql_form;
+  if (const auto missing = text ? gap(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
   ExprPtr f = c.take(format);
@@ -236,7 +237,7 @@ constexpr FormatStep kMysqlTimeLetters[] = {{"%i", "%M"}, {"%s", "%S"}};
 Result<ExprPtr> str_to_date_postgres(Call& c) {
   ExprPtr f = c.take(2);
   if (auto text = plain_string_text(f.get()))
-    f = str(convert_format(convert_format(*text, kMysqlTimeLetters), kPercentToOracle));
+    f = str(convert_format(convert_format(quote_literal_letters(*text), kMysqlTimeLetters), kPercentToOracle));
   return cast_to(fn("TO_DATE", c.take(1), std::move(f)), timestamp_type());
 }
 
