@@ -57,6 +57,22 @@ WRITTEN = [
     ("duckdb", "oracle", "SELECT STRFTIME(d, '%-I')", "!Unsupported: a strftime format with %-I is not supported in oracle",
      "raise"),
     ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d.%m')", "SELECT TO_CHAR(d, 'FMDD.MM')", "raise"),
+    # MySQL's DATE_FORMAT of a text reaches DuckDB's STRFTIME on a timestamp, its unpadded and
+    # 12-hour fields in DuckDB's spelling.
+    ("mysql", "duckdb", "SELECT DATE_FORMAT('2024-01-02', '%Y %i')", "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y %M')"),
+    ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%e/%c %k:%i %r')", "SELECT STRFTIME(d, '%-d/%-m %-H:%M %I:%M:%S %p')"),
+    # STR_TO_DATE is TRY_STRPTIME there (NULL where the text does not match, as MySQL gives),
+    # a date without a time of day, a time without a date.
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i:%s')", "SELECT TRY_STRPTIME(s, '%Y-%m-%d %H:%M:%S')"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%M %e, %Y')", "SELECT CAST(TRY_STRPTIME(s, '%B %-d, %Y') AS DATE)"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%H:%i')", "SELECT CAST(TRY_STRPTIME(s, '%H:%M') AS TIME)"),
+    ("tidb", "duckdb", "SELECT STR_TO_DATE(s, '%d/%m/%Y %T')", "SELECT TRY_STRPTIME(s, '%d/%m/%Y %H:%M:%S')"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%D %M %Y')",
+     "!Unsupported: a STR_TO_DATE format with %D is not supported in duckdb", "raise"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%X %V')",
+     "!Unsupported: a STR_TO_DATE format with %X is not supported in duckdb", "raise"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, f)",
+     "!Unsupported: STR_TO_DATE with a format that is not a literal is not supported in duckdb", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
