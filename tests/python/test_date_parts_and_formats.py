@@ -51,7 +51,15 @@ WRITTEN = [
      "raise"),
     # MySQL counts %U and %w as strftime does.
     ("duckdb", "mysql", "SELECT STRFTIME(d, '%U %w')", "SELECT DATE_FORMAT(d, '%U %w')", "raise"),
-    # Oracle's elements lack the ISO weekday, the 12-hour clock's unpadded hour and the zone.
+    # Oracle has the 12-hour clock, the ISO week and its year; it lacks the ISO weekday, the
+    # unpadded 12-hour clock and the zone, and MySQL's other week counts and unpadded fields.
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%I %p %G-%V')", "SELECT TO_CHAR(d, 'HH12 AM IYYY-IW')", "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s %p %v %x')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS AM IW IYYY')", "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%u')", "!Unsupported: a DATE_FORMAT format with %u is not supported in oracle",
+     "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%e')", "!Unsupported: a DATE_FORMAT format with %e is not supported in oracle",
+     "raise"),
     ("generic", "oracle", "SELECT TIME_TO_STR(d, '%Y %z')", "!Unsupported: a strftime format with %z is not supported in oracle",
      "raise"),
     ("duckdb", "oracle", "SELECT STRFTIME(d, '%-I')", "!Unsupported: a strftime format with %-I is not supported in oracle",

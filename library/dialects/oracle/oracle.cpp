@@ -164,8 +164,13 @@ ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
   return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_oracle,
                                gen::directive_without_oracle_form);
 }
+// MySQL's directives are read as strftime's first, so the one noted is the one left as written.
+std::optional<std::string> mysql_directive_without_oracle_form(std::string_view format) {
+  return gen::directive_without_oracle_form(mysql_format_as_strftime(format));
+}
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_oracle);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_oracle,
+                               mysql_directive_without_oracle_form);
 }
 
 // LISTAGG(value, separator): GROUP_CONCAT's default separator is a comma, STRING_AGG has one.

@@ -45,8 +45,9 @@ constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_li
 }
 
 constexpr TokenTable kOracle = table(
-    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'M', "MI"}, {'S', "SS"}, {'f', "US"},
-     {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}},
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
+     {'f', "US"}, {'p', "AM"}, {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}, {'G', "IYYY"},
+     {'V', "IW"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone, false,
     LiteralText::QuotedLetters);
 
