@@ -34,6 +34,16 @@ WRITTEN = [
     ("generic", "oracle", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
     ("mysql", "postgres", "SELECT STR_TO_DATE(s, 'day %d of %m, %Y')",
      "SELECT CAST(TO_DATE(s, '\"day\" DD \"of\" MM, YYYY') AS TIMESTAMP)"),
+    ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%Y year %d at %H:%i %%')",
+     "SELECT TO_CHAR(d, 'yyyy \"year\" DD \"at\" hh24:mi %')"),
+    # Snowflake counts FF alone in nanoseconds and has no unpadded fields, weekday names or week
+    # counts to format with.
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%Y-%m-%d %I:%M:%S.%f %p')",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD hh12:mi:ss.ff6 am')", "raise"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%-d')",
+     "!Unsupported: a strftime format with %-d is not supported in snowflake", "raise"),
+    ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%W')",
+     "!Unsupported: a DATE_FORMAT format with %W is not supported in snowflake", "raise"),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the

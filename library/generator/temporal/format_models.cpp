@@ -58,8 +58,11 @@ constexpr TokenTable kPostgres = table(
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus,
     false, LiteralText::QuotedLetters);
 
+// Snowflake's FF alone counts nanoseconds. It has no unpadded fields: parsing reads them with
+// the padded ones.
 constexpr TokenTable kSnowflake = table(
-    {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'M', "mi"}, {'S', "ss"}, {'f', "ff"}},
+    {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'I', "hh12"}, {'M', "mi"}, {'S', "ss"},
+     {'f', "ff6"}, {'p', "am"}},
     {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone, false, LiteralText::QuotedLetters);
 
 constexpr TokenTable kExasol = table(
@@ -245,17 +248,29 @@ std::optional<std::string> first_directive_of(std::string_view format, std::stri
 std::optional<std::string> directive_without_postgres_form(std::string_view format) {
   return first_directive_of(format, "UW");
 }
-std::optional<std::string> directive_without_oracle_form(std::string_view format) {
+namespace {
+
+// The first directive `t` has no element for; a doubled percent is none.
+std::optional<std::string> directive_outside(std::string_view format, const TokenTable& t) {
   for (std::size_t i = 0; i + 1 < format.size(); ++i) {
     if (format[i] != '%') continue;
     const char next = format[++i];
     if (next == '%') continue;
     const bool unpadded = next == '-' && i + 1 < format.size();
-    const std::string_view e = unpadded ? element(kOracle.unpadded, format[i + 1]) : element(kOracle.plain, next);
+    const std::string_view e = unpadded ? element(t.unpadded, format[i + 1]) : element(t.plain, next);
     if (e.empty()) return std::string(format.substr(i - 1, unpadded ? 3 : 2));
     if (unpadded) ++i;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> directive_without_oracle_form(std::string_view format) { return directive_outside(format, kOracle); }
+std::optional<std::string> directive_without_snowflake_form(std::string_view format) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (format.substr(at + 1, 1) == "-") return std::string(format.substr(at, 3));
+  return directive_outside(format, kSnowflake);
 }
 // Weeks from the first Sunday or Monday, their years, the weekday from 0 and a percent sign
 // have no element.

@@ -29,6 +29,9 @@ std::string convert_mysql_format_to_postgres(std::string_view format);
 std::optional<std::string> mysql_directive_without_strftime_form(std::string_view format);
 // Snowflake's lower-case format model.
 std::string convert_format_to_snowflake(std::string_view format);
+// The first directive Snowflake's elements lack when formatting (names, unpadded fields,
+// weeks ...), if any.
+std::optional<std::string> directive_without_snowflake_form(std::string_view format);
 std::string convert_format_to_exasol(std::string_view format);
 // MySQL's specifiers (%i for minutes, %M for the month's name, %T for a whole time of day), as
 // the Presto family reads them.
