@@ -701,7 +701,7 @@ def test_written_strftime_formats_report_missing_directives(m, target):
 # Week numbers from the first Sunday or Monday have no PostgreSQL or Oracle element; they are
 # noted while transpiling. A doubled percent is the one it stands for and the letter after it
 # literal text.
-@pytest.mark.parametrize("target", ["postgres", "redshift", "oracle"])
+@pytest.mark.parametrize("target", ["postgres", "redshift", "materialize", "oracle"])
 def test_written_strftime_week_numbers_are_reported(m, target):
     with pytest.raises(m.TranspileError, match="a strftime format with %U"):
         m.transpile("SELECT TIME_TO_STR(ts, '%Y %U')", "generic", target, unsupported_level="raise")
