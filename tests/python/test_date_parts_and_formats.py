@@ -20,6 +20,77 @@ WRITTEN = [
      "!Unsupported: a DATE_FORMAT format with %w is not supported in postgresql", "raise"),
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%U')",
      "!Unsupported: a DATE_FORMAT format with %U is not supported in postgresql", "raise"),
+    # Literal words are quoted in format models, which would read their letters as fields; a
+    # doubled percent is one percent sign there.
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%Y year, %d day')", "SELECT TO_CHAR(d, 'YYYY \"year\", DD \"day\"')"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%Y year')", "SELECT TO_CHAR(d, 'YYYY \"year\"')"),
+    ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%Y year')", "SELECT TO_CHAR(d, 'YYYY \"year\"')"),
+    ("duckdb", "postgres", "SELECT STRFTIME(d, 'at %H on %d %%')", "SELECT TO_CHAR(d, '\"at\" HH24 \"on\" DD %')"),
+    ("duckdb", "redshift", "SELECT STRFTIME(d, 'at %H')", "SELECT TO_CHAR(d, '\"at\" HH24')"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, 'at %H')", "SELECT TO_CHAR(d, '\"at\" HH24')"),
+    ("duckdb", "dremio", "SELECT STRFTIME(d, 'at %H')", "SELECT TO_CHAR(d, '\"at\" HH24')"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" yyyy')"),
+    ("generic", "postgres", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
+    ("generic", "oracle", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, 'day %d of %m, %Y')",
+     "SELECT CAST(TO_DATE(s, '\"day\" DD \"of\" MM, YYYY') AS TIMESTAMP)"),
+    ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%Y year %d at %H:%i %%')",
+     "SELECT TO_CHAR(d, 'yyyy \"year\" DD \"at\" hh24:mi %')"),
+    # Snowflake counts FF alone in nanoseconds and has no unpadded fields, weekday names or week
+    # counts to format with.
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%Y-%m-%d %I:%M:%S.%f %p')",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD hh12:mi:ss.ff6 am')", "raise"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%-d')",
+     "!Unsupported: a strftime format with %-d is not supported in snowflake", "raise"),
+    ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%W')",
+     "!Unsupported: a DATE_FORMAT format with %W is not supported in snowflake", "raise"),
+    # A model without directives is the target's own and stays as written.
+    ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
+    # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
+    # Sunday weeks and the numbered weekday, which Presto refuses, are noted while transpiling.
+    *((("generic", target, "SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M at %A')",
+        "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i at %W')") for target in ("presto", "trino", "athena"))),
+    ("generic", "trino", "SELECT TIME_TO_STR(d, '%U')", "!Unsupported: a strftime format with %U is not supported in trino",
+     "raise"),
+    ("generic", "athena", "SELECT TIME_TO_STR(d, '%w')", "SELECT DATE_FORMAT(d, '%w')"),
+    ("generic", "athena", "SELECT TIME_TO_STR(d, '%w')",
+     "!Unsupported: a strftime format with %w is not supported in athena", "raise"),
+    ("duckdb", "trino", "SELECT STRFTIME(d, '%w')", "!Unsupported: a strftime format with %w is not supported in trino",
+     "raise"),
+    ("duckdb", "presto", "SELECT STRPTIME(s, '%U')", "!Unsupported: a strftime format with %U is not supported in presto",
+     "raise"),
+    # MySQL counts %U and %w as strftime does.
+    ("duckdb", "mysql", "SELECT STRFTIME(d, '%U %w')", "SELECT DATE_FORMAT(d, '%U %w')", "raise"),
+    # Oracle has the 12-hour clock, the ISO week and its year; it lacks the ISO weekday, the
+    # unpadded 12-hour clock and the zone, and MySQL's other week counts and unpadded fields.
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%I %p %G-%V')", "SELECT TO_CHAR(d, 'HH12 AM IYYY-IW')", "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s %p %v %x')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS AM IW IYYY')", "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%u')", "!Unsupported: a DATE_FORMAT format with %u is not supported in oracle",
+     "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%e')", "!Unsupported: a DATE_FORMAT format with %e is not supported in oracle",
+     "raise"),
+    ("generic", "oracle", "SELECT TIME_TO_STR(d, '%Y %z')", "!Unsupported: a strftime format with %z is not supported in oracle",
+     "raise"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-I')", "!Unsupported: a strftime format with %-I is not supported in oracle",
+     "raise"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d.%m')", "SELECT TO_CHAR(d, 'FMDD.MM')", "raise"),
+    # MySQL's DATE_FORMAT of a text reaches DuckDB's STRFTIME on a timestamp, its unpadded and
+    # 12-hour fields in DuckDB's spelling.
+    ("mysql", "duckdb", "SELECT DATE_FORMAT('2024-01-02', '%Y %i')", "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y %M')"),
+    ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%e/%c %k:%i %r')", "SELECT STRFTIME(d, '%-d/%-m %-H:%M %I:%M:%S %p')"),
+    # STR_TO_DATE is TRY_STRPTIME there (NULL where the text does not match, as MySQL gives),
+    # a date without a time of day, a time without a date.
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i:%s')", "SELECT TRY_STRPTIME(s, '%Y-%m-%d %H:%M:%S')"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%M %e, %Y')", "SELECT CAST(TRY_STRPTIME(s, '%B %-d, %Y') AS DATE)"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%H:%i')", "SELECT CAST(TRY_STRPTIME(s, '%H:%M') AS TIME)"),
+    ("tidb", "duckdb", "SELECT STR_TO_DATE(s, '%d/%m/%Y %T')", "SELECT TRY_STRPTIME(s, '%d/%m/%Y %H:%M:%S')"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%D %M %Y')",
+     "!Unsupported: a STR_TO_DATE format with %D is not supported in duckdb", "raise"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, '%X %V')",
+     "!Unsupported: a STR_TO_DATE format with %X is not supported in duckdb", "raise"),
+    ("mysql", "duckdb", "SELECT STR_TO_DATE(s, f)",
+     "!Unsupported: STR_TO_DATE with a format that is not a literal is not supported in duckdb", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
@@ -74,3 +145,21 @@ def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):
 
 def test_quarter_on_postgres(m, postgres):
     assert quarters(m, postgres.cursor(), "postgres", "postgres", "TIMESTAMP") == QUARTERS
+
+
+# Words in a format reach PostgreSQL's TO_CHAR and TO_DATE as literal text.
+WORDED_DAY = "2024-03-02 09:30:00"
+
+
+def test_literal_words_in_formats_on_postgres(m, postgres, mariadb):
+    def value(cursor, sql):
+        cursor.execute(sql)
+        return cursor.fetchone()[0]
+
+    strftime = f"SELECT STRFTIME(CAST('{WORDED_DAY}' AS TIMESTAMP), 'at %H on %d, year %Y %%')"
+    assert value(postgres.cursor(), m.transpile(strftime, "duckdb", "postgres")[0]) == "at 09 on 02, year 2024 %"
+    mysql = f"SELECT DATE_FORMAT(CAST('{WORDED_DAY}' AS DATETIME), '%Y year, %d day of %M at %H:%i')"
+    on_postgres = value(postgres.cursor(), m.transpile(mysql, "mysql", "postgres", unsupported_level="raise")[0])
+    assert on_postgres == value(mariadb.cursor(), mysql) == "2024 year, 02 day of March at 09:30"
+    parse = "SELECT STR_TO_DATE('day 02 of 03, 2024', 'day %d of %m, %Y')"
+    assert value(postgres.cursor(), m.transpile(parse, "mysql", "postgres")[0]).date() == value(mariadb.cursor(), parse)

@@ -686,30 +686,32 @@ def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, sour
 
 
 # A typed format node reaches the DATE_FORMAT of the Presto family and MySQL converted; a
-# directive without a MySQL specifier is reported (by the MySQL transform while transpiling,
-# by the writer for Presto), a doubled percent is no directive.
-@pytest.mark.parametrize("target, error", [("presto", "GenerateError"), ("mysql", "TranspileError")])
-def test_written_strftime_formats_report_missing_directives(m, target, error):
+# directive without a MySQL specifier is noted while transpiling, a doubled percent is no
+# directive.
+@pytest.mark.parametrize("target", ["presto", "mysql"])
+def test_written_strftime_formats_report_missing_directives(m, target):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile("SELECT TIME_TO_STR(ts, '%%Y %u %M')", "generic", target) == ["SELECT DATE_FORMAT(ts, '%%Y %u %i')"]
     assert [str(w.message) for w in caught] == [f"a strftime format with %u is not supported in {target}"]
-    with pytest.raises(getattr(m, error), match="a strftime format with %u"):
+    with pytest.raises(m.TranspileError, match="a strftime format with %u"):
         m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", target, unsupported_level="raise")
 
 
-# Week numbers from the first Sunday or Monday have no PostgreSQL or Oracle element.
-@pytest.mark.parametrize("target", ["postgres", "oracle"])
+# Week numbers from the first Sunday or Monday have no PostgreSQL or Oracle element; they are
+# noted while transpiling. A doubled percent is the one it stands for and the letter after it
+# literal text.
+@pytest.mark.parametrize("target", ["postgres", "redshift", "materialize", "oracle"])
 def test_written_strftime_week_numbers_are_reported(m, target):
-    with pytest.raises(m.GenerateError, match="a strftime format with %U"):
+    with pytest.raises(m.TranspileError, match="a strftime format with %U"):
         m.transpile("SELECT TIME_TO_STR(ts, '%Y %U')", "generic", target, unsupported_level="raise")
     assert m.transpile("SELECT TIME_TO_STR(ts, '%%U %Y')", "generic", target, unsupported_level="raise") == [
-        "SELECT TO_CHAR(ts, '%%U YYYY')"]
+        "SELECT TO_CHAR(ts, '%\"U\" YYYY')"]
 
 
 # The ISO weekday is ID on PostgreSQL; Oracle has no element for it.
 def test_written_iso_weekday():
     assert m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "postgres", unsupported_level="raise") == [
         "SELECT TO_CHAR(ts, 'ID')"]
-    with pytest.raises(m.GenerateError, match="a strftime format with %u is not supported in oracle"):
+    with pytest.raises(m.TranspileError, match="a strftime format with %u is not supported in oracle"):
         m.transpile("SELECT TIME_TO_STR(ts, '%u')", "generic", "oracle", unsupported_level="raise")

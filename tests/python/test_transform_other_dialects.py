@@ -65,6 +65,13 @@ SMALL_DIALECTS = [
     # TiDB's STR_TO_DATE reads MySQL's specifiers.
     ("spark", "tidb", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm'), TO_DATE(s, 'dd/MM/yyyy'), TO_DATE(s)",
      "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i'), STR_TO_DATE(s, '%d/%m/%Y'), DATE(s)"),
+    # TiDB has no TO_DATE or TO_TIMESTAMP: a text alone is read by DATE or TIMESTAMP, seconds
+    # since 1970 by FROM_UNIXTIME.
+    ("snowflake", "tidb", "SELECT TO_DATE(s), TO_TIMESTAMP(s)", "SELECT DATE(s), TIMESTAMP(s)"),
+    ("doris", "tidb", "SELECT TO_DATE(d)", "SELECT DATE(d)"),
+    ("tidb", "tidb", "SELECT TO_DATE(s), TO_DATE(s, '%Y')", "SELECT DATE(s), STR_TO_DATE(s, '%Y')"),
+    ("postgres", "tidb", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
+    ("duckdb", "tidb", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",
      "SELECT CAST(STRFTIME('%M', RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', t, 'unixepoch'), '0'), '.')) AS INTEGER)"),
     ("drill", "drill", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),

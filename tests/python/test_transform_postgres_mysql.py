@@ -310,14 +310,14 @@ def test_mysql_truncations_without_a_form():
 
 
 # PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
-# Monday. A doubled percent is no directive.
+# Monday. A doubled percent is no directive but the one percent sign it stands for.
 POSTGRES_NOTED = [
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)",
      "!Unsupported: a strftime format with %U is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%Y %W', x)",
      "!Unsupported: a strftime format with %W is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)", "SELECT TO_CHAR(x, '%U')"),
-    ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%%U')", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%\"U\"')", "raise"),
 ]
 
 
@@ -667,16 +667,17 @@ def test_generic_date_format_on_postgres(m, postgres):
     assert cursor.fetchone()[0] == "2024-03-03 14:05 March"
 
 
-# TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB; Snowflake's
-# TO_TIMESTAMP of a text the timestamp.
-def test_one_argument_to_date_on_mariadb(m, mariadb):
+# TO_DATE of a date text alone, from Drill and Snowflake, is the date on MariaDB, written for
+# MySQL and for TiDB; Snowflake's TO_TIMESTAMP of a text the timestamp.
+@pytest.mark.parametrize("target", ["mysql", "tidb"])
+def test_one_argument_to_date_on_mariadb(m, mariadb, target):
     cursor = mariadb.cursor()
     for source in ("drill", "snowflake"):
-        cursor.execute(m.transpile("SELECT TO_DATE(s) FROM (SELECT '2024-01-05' AS s) AS t", source, "mysql",
+        cursor.execute(m.transpile("SELECT TO_DATE(s) FROM (SELECT '2024-01-05' AS s) AS t", source, target,
                                    unsupported_level="raise")[0])
         assert str(cursor.fetchone()[0]) == "2024-01-05", source
     cursor.execute(m.transpile("SELECT TO_TIMESTAMP(s) FROM (SELECT '2024-01-05 10:20:30' AS s) AS t", "snowflake",
-                               "mysql", unsupported_level="raise")[0])
+                               target, unsupported_level="raise")[0])
     assert str(cursor.fetchone()[0]) == "2024-01-05 10:20:30"
 
 

@@ -26,6 +26,8 @@ constexpr char kLength[] = "LENGTH";
 constexpr char kInstr[] = "INSTR";
 constexpr char kGroupConcat[] = "GROUP_CONCAT";
 constexpr char kStrToDate[] = "STR_TO_DATE";
+constexpr char kDate[] = "DATE";
+constexpr char kTimestamp[] = "TIMESTAMP";
 constexpr char kRegexp[] = "REGEXP";
 constexpr char kJsonExtract[] = "JSON_EXTRACT";
 constexpr char kCollectList[] = "COLLECT_LIST";
@@ -58,7 +60,10 @@ constexpr NamedRule kSharedRules[] = {
     exactly("GET_JSON_OBJECT", 2, rename<kJsonExtract>),
 };
 
+// TiDB has neither TO_DATE nor TO_TIMESTAMP; a date text alone is read by DATE or TIMESTAMP.
 constexpr NamedRule kTidbRules[] = {
+    exactly("TO_DATE", 1, rename<kDate>),
+    exactly("TO_TIMESTAMP", 1, rename<kTimestamp>),
     at_least("TO_DATE", 2, rename<kStrToDate>),
 };
 

@@ -161,10 +161,16 @@ ExprPtr charindex_call(ast::Function& call, const CallRow&) {
 }
 
 ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_oracle);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_oracle,
+                               gen::directive_without_oracle_form);
+}
+// MySQL's directives are read as strftime's first, so the one noted is the one left as written.
+std::optional<std::string> mysql_directive_without_oracle_form(std::string_view format) {
+  return gen::directive_without_oracle_form(mysql_format_as_strftime(format));
 }
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_oracle);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_oracle,
+                               mysql_directive_without_oracle_form);
 }
 
 // LISTAGG(value, separator): GROUP_CONCAT's default separator is a comma, STRING_AGG has one.
@@ -251,7 +257,12 @@ ExprPtr oracle_aggregate(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+ExprPtr time_to_str(ExprPtr node) {
+  return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_oracle, gen::directive_without_oracle_form);
+}
+
 constexpr KindRow kOracleKinds[] = {
+    {Kind::TimeToStr, time_to_str},
     {Kind::IfFunc, conditional_to_case},
     {Kind::Random, random_to_dbms_random},
     {Kind::Rand, random_to_dbms_random},

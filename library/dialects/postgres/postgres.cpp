@@ -7,11 +7,13 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/format_calls.h"
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/postgres/postgres_functions.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "generator/temporal/format_models.h"
 #include "tokens/token_text.h"
 
 namespace trelvane::dialects {
@@ -160,6 +162,9 @@ Result<ExprPtr> to_timestamp(ExprPtr n) {
 
 // TO_TIMESTAMP takes seconds: milliseconds and the like are divided down, not read as seconds.
 Result<ExprPtr> unix_to_time(ExprPtr n) { return epoch_seconds_call(std::move(n), "TO_TIMESTAMP"); }
+Result<ExprPtr> time_to_str(ExprPtr n) {
+  return time_to_str_call(std::move(n), "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_form);
+}
 
 Result<ExprPtr> time_to_unix(ExprPtr n) {
   return call("DATE_PART", args(make_string_literal("epoch"), std::move(n->as<UnaryFunc>().this_)));
@@ -348,6 +353,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ToDate, to_date},
     {Kind::ToTimestamp, to_timestamp},
     {Kind::UnixToTime, unix_to_time},
+    {Kind::TimeToStr, time_to_str},
     {Kind::TimeToUnix, time_to_unix},
     {Kind::LastDay, last_day},
     {Kind::Extract, date_part_of_text},

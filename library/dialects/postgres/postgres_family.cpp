@@ -6,11 +6,13 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "generator/temporal/format_models.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -116,7 +118,12 @@ Result<ExprPtr> transform_risingwave_node(ExprPtr node) {
   return transform_with(rules, std::move(node));
 }
 
-Result<ExprPtr> transform_materialize_node(ExprPtr node) { return transform_risingwave_node(std::move(node)); }
+// Materialize formats with PostgreSQL's TO_CHAR elements.
+Result<ExprPtr> transform_materialize_node(ExprPtr node) {
+  if (node->kind() == Kind::TimeToStr)
+    return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_form);
+  return transform_risingwave_node(std::move(node));
+}
 
 Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {
   static const std::vector<NamedRule> rows = joined(kCockroachRules);

@@ -7,11 +7,13 @@
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "dialects/format_calls.h"
 #include "dialects/presto/presto_family.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
+#include "generator/temporal/format_models.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -229,9 +231,13 @@ constexpr AggregateRow kPrestoAggregates[] = {
 
 // Seconds since 1970 as FROM_UNIXTIME, which Athena and Dune have too.
 ExprPtr unix_to_from_unixtime(ExprPtr node) { return epoch_seconds_call(std::move(node), "FROM_UNIXTIME"); }
+ExprPtr time_to_str(ExprPtr node) {
+  return time_to_str_call(std::move(node), "DATE_FORMAT", gen::convert_format_to_mysql, gen::directive_without_presto_form);
+}
 
 constexpr KindRow kFamilyKinds[] = {
     {Kind::UnixToTime, unix_to_from_unixtime},
+    {Kind::TimeToStr, time_to_str},
     {Kind::ILike, ilike_to_lowered_like},
     {Kind::IfNull, null_default_to_coalesce},
     {Kind::Nvl, null_default_to_coalesce},

@@ -266,7 +266,12 @@ ExprPtr length_as_len(ExprPtr node) {
   return fresh("LEN", std::move(args));
 }
 
+ExprPtr time_to_str(ExprPtr node) {
+  return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_form);
+}
+
 constexpr KindRow kRedshiftKinds[] = {
+    {Kind::TimeToStr, time_to_str},
     {Kind::IfFunc, conditional_to_case},
     {Kind::Select, top_to_limit},
     {Kind::IfNull, null_default_to_coalesce},

@@ -10,6 +10,8 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "dialects/format_calls.h"
+#include "generator/temporal/format_models.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -130,6 +132,10 @@ ExprPtr unix_to_time(ExprPtr node) {
   return call("TO_TIMESTAMP", std::move(args));
 }
 
+ExprPtr time_to_str(ExprPtr node) {
+  return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_snowflake, gen::directive_without_snowflake_form);
+}
+
 struct CalendarPart {
   Kind kind;
   std::string_view name;
@@ -144,7 +150,7 @@ constexpr CalendarPart kCalendarParts[] = {
 // The kinds the switch below names.
 constexpr KindSet kOwnRuleKinds{Kind::Literal,      Kind::DateAdd,       Kind::DateSub,      Kind::DateDiff,
                                 Kind::Extract,      Kind::TimestampAdd,  Kind::TimestampDiff, Kind::FromTimeZone,
-                                Kind::UnixToTime};
+                                Kind::UnixToTime,   Kind::TimeToStr};
 
 }  // namespace
 
@@ -166,6 +172,7 @@ ExprPtr date_kind_for_snowflake(ExprPtr node) {
     case Kind::TimestampDiff: return timestamp_arith<TimestampDiff>(std::move(node), "TIMESTAMPDIFF");
     case Kind::FromTimeZone: return from_time_zone(std::move(node));
     case Kind::UnixToTime: return unix_to_time(std::move(node));
+    case Kind::TimeToStr: return time_to_str(std::move(node));
     default: break;
   }
   for (const CalendarPart& row : kCalendarParts)

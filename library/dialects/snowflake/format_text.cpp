@@ -34,7 +34,7 @@ struct Specifier {
   std::string_view output;
 };
 
-// %w, the weekday number, has no element and stays as written.
+// The others (%w the weekday number, %W its name, the week counts ...) have no element.
 constexpr Specifier kMySqlSpecifiers[] = {
     {'Y', "yyyy"}, {'y', "yy"}, {'M', "mmmm"}, {'b', "mon"}, {'m', "mm"}, {'d', "DD"}, {'a', "DY"},
     {'H', "hh24"}, {'i', "mi"}, {'S', "ss"},   {'s', "ss"},  {'f', "ff"}, {'T', "hh24:mi:ss"},
@@ -80,18 +80,40 @@ ast::ExprPtr normalize_format_argument(ast::ExprPtr argument) {
   return text ? make_string_literal(normalize_snowflake_format(*text)) : std::move(argument);
 }
 
+namespace {
+
+std::string_view mysql_specifier_element(char letter) {
+  for (const Specifier& s : kMySqlSpecifiers)
+    if (s.letter == letter) return s.output;
+  return {};
+}
+
+}  // namespace
+
+// Literal letters are quoted, which the model would otherwise read as elements, and a doubled
+// percent is the one it stands for. A text without specifiers (a Java pattern) stays as written.
 std::string mysql_format_to_snowflake(std::string_view text) {
+  if (text.find('%') == std::string_view::npos) return std::string(text);
+  const auto letter_at = [&](std::size_t i) { return (text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'); };
   std::string out;
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '%' || at + 1 == text.size()) {
-      out.push_back(text[at]);
+    const char c = text[at];
+    if (letter_at(at)) {
+      std::size_t end = at;
+      while (end < text.size() && letter_at(end)) ++end;
+      out.append("\"").append(text.substr(at, end - at)).append("\"");
+      at = end - 1;
+      continue;
+    }
+    if (c != '%' || at + 1 == text.size()) {
+      out.push_back(c);
       continue;
     }
     const char letter = text[++at];
-    std::string_view output;
-    for (const Specifier& s : kMySqlSpecifiers)
-      if (s.letter == letter) output = s.output;
-    if (output.empty()) {
+    const std::string_view output = mysql_specifier_element(letter);
+    if (letter == '%') {
+      out.push_back('%');
+    } else if (output.empty()) {
       out.push_back('%');
       out.push_back(letter);
     } else {
@@ -99,6 +121,13 @@ std::string mysql_format_to_snowflake(std::string_view text) {
     }
   }
   return out;
+}
+
+std::optional<std::string> mysql_directive_without_snowflake_form(std::string_view text) {
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 2))
+    if (at + 1 < text.size() && text[at + 1] != '%' && mysql_specifier_element(text[at + 1]).empty())
+      return std::string(text.substr(at, 2));
+  return std::nullopt;
 }
 
 }  // namespace trelvane::dialects::snowflake

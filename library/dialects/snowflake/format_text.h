@@ -2,6 +2,7 @@
 // MySQL specifiers of DATE_FORMAT turned into the same elements.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,7 @@ std::string normalize_snowflake_format(std::string_view format);
 // A string literal with its text normalized; any other expression as it came.
 ast::ExprPtr normalize_format_argument(ast::ExprPtr argument);
 std::string mysql_format_to_snowflake(std::string_view format);
+// The first MySQL specifier no element counts alike, if any.
+std::optional<std::string> mysql_directive_without_snowflake_form(std::string_view format);
 
 }  // namespace trelvane::dialects::snowflake

@@ -505,7 +505,11 @@ ExprPtr date_format(Call& c) {
   if (!c.for_snowflake) return nullptr;
   if (c.n() >= 1 && is_string(c.arg(0))) c.args()[0] = cast_to(c.take(0), DataType{DataType::Timestamp{}});
   if (c.n() >= 2)
-    if (auto text = plain_string_literal_text(c.arg(1))) c.args()[1] = make_string_literal(mysql_format_to_snowflake(*text));
+    if (auto text = plain_string_literal_text(c.arg(1))) {
+      if (const auto missing = mysql_directive_without_snowflake_form(*text))
+        note_unsupported("a DATE_FORMAT format with " + *missing);
+      c.args()[1] = make_string_literal(mysql_format_to_snowflake(*text));
+    }
   return call("TO_CHAR", std::move(c.args()));
 }
 

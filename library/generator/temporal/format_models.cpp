@@ -17,6 +17,11 @@ enum class Unlisted : std::uint8_t {
   PercentWithNextTwoAfterMinus,  // the same, and "%-" keeps the character after it too
 };
 
+// Format models read letters anywhere as fields (the "y" of "year" as a year digit), so in a
+// format with directives a run of literal letters is written in double quotes there, and a
+// doubled percent as the one it stands for. A text without directives is a model already.
+enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters };
+
 using Row = std::pair<char, std::string_view>;
 
 // Directive letters to the target's elements: `plain` for %x, `unpadded` for %-x.
@@ -25,32 +30,40 @@ struct TokenTable {
   std::array<std::string_view, 128> unpadded{};
   Unlisted unlisted = Unlisted::PercentAlone;
   bool backslash_escapes = false;  // a backslash keeps the character after it unconverted
+  LiteralText literal = LiteralText::AsWritten;
 };
 
 constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_list<Row> unpadded, Unlisted unlisted,
-                           bool backslash_escapes = false) {
+                           bool backslash_escapes = false, LiteralText literal = LiteralText::AsWritten) {
   TokenTable t;
   for (const Row& r : plain) t.plain[static_cast<unsigned char>(r.first)] = r.second;
   for (const Row& r : unpadded) t.unpadded[static_cast<unsigned char>(r.first)] = r.second;
   t.unlisted = unlisted;
   t.backslash_escapes = backslash_escapes;
+  t.literal = literal;
   return t;
 }
 
 constexpr TokenTable kOracle = table(
-    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'M', "MI"}, {'S', "SS"}, {'f', "US"},
-     {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}},
-    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone);
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
+     {'f', "US"}, {'p', "AM"}, {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}, {'G', "IYYY"},
+     {'V', "IW"}},
+    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone, false,
+    LiteralText::QuotedLetters);
 
 constexpr TokenTable kPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
      {'f', "US"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"}, {'B', "TMMonth"}, {'u', "ID"},
      {'G', "IYYY"}, {'V', "IW"}, {'Z', "TZ"}, {'z', "OF"}},
-    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus);
+    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus,
+    false, LiteralText::QuotedLetters);
 
+// Snowflake's FF alone counts nanoseconds. It has no unpadded fields: parsing reads them with
+// the padded ones.
 constexpr TokenTable kSnowflake = table(
-    {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'M', "mi"}, {'S', "ss"}, {'f', "ff"}},
-    {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone);
+    {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'I', "hh12"}, {'M', "mi"}, {'S', "ss"},
+     {'f', "ff6"}, {'p', "am"}},
+    {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone, false, LiteralText::QuotedLetters);
 
 constexpr TokenTable kExasol = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"}, {'S', "SS"},
@@ -72,7 +85,7 @@ constexpr TokenTable kMysqlToPostgres = table(
      {'H', "HH24"}, {'k', "FMHH24"}, {'h', "HH12"}, {'I', "HH12"}, {'l', "FMHH12"}, {'i', "MI"}, {'S', "SS"},
      {'s', "SS"}, {'f', "US"}, {'p', "AM"}, {'r', "HH12:MI:SS AM"}, {'T', "HH24:MI:SS"}, {'j', "DDD"},
      {'a', "Dy"}, {'W', "FMDay"}, {'b', "Mon"}, {'M', "FMMonth"}, {'v', "IW"}, {'x', "IYYY"}},
-    {}, Unlisted::PercentWithNext);
+    {}, Unlisted::PercentWithNext, false, LiteralText::QuotedLetters);
 
 // Java patterns: one letter for an unpadded number, two for a padded one.
 constexpr TokenTable java_table(bool padded) {
@@ -111,12 +124,27 @@ std::size_t char_length(std::string_view text, std::size_t i) {
   return next - i;
 }
 
+// The run of ASCII letters at `i`, in double quotes.
+std::size_t append_quoted_letters(std::string& out, std::string_view format, std::size_t i) {
+  std::size_t end = i;
+  while (end < format.size() && ascii_alpha(format[end])) ++end;
+  out.push_back('"');
+  out.append(format.substr(i, end - i));
+  out.push_back('"');
+  return end;
+}
+
 std::string convert_strftime(std::string_view format, const TokenTable& t) {
+  const bool quote = t.literal == LiteralText::QuotedLetters && format.find('%') != std::string_view::npos;
   std::string out;
   out.reserve(format.size() + 8);
   std::size_t i = 0;
   while (i < format.size()) {
     const char c = format[i];
+    if (quote && ascii_alpha(c)) {
+      i = append_quoted_letters(out, format, i);
+      continue;
+    }
     if (c == '\\' && t.backslash_escapes) {
       const std::size_t n = i + 1 < format.size() ? 1 + char_length(format, i + 1) : 1;
       out.append(format.substr(i, n));
@@ -130,6 +158,11 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     const char next = format[i + 1];
+    if (quote && next == '%') {
+      out.push_back('%');
+      i += 2;
+      continue;
+    }
     if (next == '-' && i + 2 < format.size()) {
       if (std::string_view e = element(t.unpadded, format[i + 2]); !e.empty()) {
         out.append(e);
@@ -211,12 +244,33 @@ std::optional<std::string> first_directive_of(std::string_view format, std::stri
   return std::nullopt;
 }
 // WW starts week 1 on January 1st whatever its weekday; %U and %W start it on the first
-// Sunday or Monday, so no element counts as they do. Oracle has no ISO weekday either.
+// Sunday or Monday, so no element counts as they do.
 std::optional<std::string> directive_without_postgres_form(std::string_view format) {
   return first_directive_of(format, "UW");
 }
-std::optional<std::string> directive_without_oracle_form(std::string_view format) {
-  return first_directive_of(format, "UWu");
+namespace {
+
+// The first directive `t` has no element for; a doubled percent is none.
+std::optional<std::string> directive_outside(std::string_view format, const TokenTable& t) {
+  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    const char next = format[++i];
+    if (next == '%') continue;
+    const bool unpadded = next == '-' && i + 1 < format.size();
+    const std::string_view e = unpadded ? element(t.unpadded, format[i + 1]) : element(t.plain, next);
+    if (e.empty()) return std::string(format.substr(i - 1, unpadded ? 3 : 2));
+    if (unpadded) ++i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> directive_without_oracle_form(std::string_view format) { return directive_outside(format, kOracle); }
+std::optional<std::string> directive_without_snowflake_form(std::string_view format) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (format.substr(at + 1, 1) == "-") return std::string(format.substr(at, 3));
+  return directive_outside(format, kSnowflake);
 }
 // Weeks from the first Sunday or Monday, their years, the weekday from 0 and a percent sign
 // have no element.
@@ -244,6 +298,13 @@ std::optional<std::string> directive_without_mysql_form(std::string_view format)
       return std::string(format.substr(i - 1, 2));
   }
   return std::nullopt;
+}
+
+// Presto's DATE_FORMAT and DATE_PARSE refuse the Sunday weeks and the numbered weekday that
+// MySQL shares with strftime.
+std::optional<std::string> directive_without_presto_form(std::string_view format) {
+  if (auto missing = directive_without_mysql_form(format)) return missing;
+  return first_directive_of(format, "Uw");
 }
 
 std::string convert_format_to_mysql(std::string_view format) {

@@ -16,7 +16,8 @@ std::string convert_format_to_oracle(std::string_view format);
 std::string convert_format_to_postgres(std::string_view format);
 // The first week-of-year directive (%U, %W) those elements cannot count, if any.
 std::optional<std::string> directive_without_postgres_form(std::string_view format);
-// The same for Oracle, which has no ISO weekday (%u) either.
+// The first directive Oracle's elements lack (the ISO weekday and week, the 12-hour clock,
+// the zone ...), if any.
 std::optional<std::string> directive_without_oracle_form(std::string_view format);
 // MySQL's directives in a DATE_FORMAT format that no PostgreSQL element counts alike (%U and %u
 // weeks, their years, %w from 0, %%).
@@ -28,12 +29,17 @@ std::string convert_mysql_format_to_postgres(std::string_view format);
 std::optional<std::string> mysql_directive_without_strftime_form(std::string_view format);
 // Snowflake's lower-case format model.
 std::string convert_format_to_snowflake(std::string_view format);
+// The first directive Snowflake's elements lack when formatting (names, unpadded fields,
+// weeks ...), if any.
+std::optional<std::string> directive_without_snowflake_form(std::string_view format);
 std::string convert_format_to_exasol(std::string_view format);
 // MySQL's specifiers (%i for minutes, %M for the month's name, %T for a whole time of day), as
 // the Presto family reads them.
 std::string convert_format_to_mysql(std::string_view format);
 // The first strftime directive those specifiers have no form for (%W, %u, %s, %z ...), if any.
 std::optional<std::string> directive_without_mysql_form(std::string_view format);
+// The same for the Presto family, which also refuses %U and %w.
+std::optional<std::string> directive_without_presto_form(std::string_view format);
 // Java date patterns; `padded` selects two-letter numeric fields (dd) over one-letter ones (d).
 std::string convert_format_to_java(std::string_view format, bool padded);
 std::string convert_format_to_teradata(std::string_view format);

@@ -51,8 +51,8 @@ Result<ExprPtr> strftime_postgres(Call& c) {
   if (const auto missing = text ? gen::directive_without_postgres_form(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
-  ExprPtr f = c.take(strftime_format(c));
-  return fn("TO_CHAR", c.take(strftime_value(c)), converted(std::move(f), kStrftimeToPostgres));
+  ExprPtr f = text ? str(convert_format(quote_literal_letters(*text), kStrftimeToPostgres)) : c.take(strftime_format(c));
+  return fn("TO_CHAR", c.take(strftime_value(c)), std::move(f));
 }
 Result<ExprPtr> strftime_bigquery(Call& c) {
   ExprPtr f = c.take(strftime_format(c));
@@ -93,7 +93,8 @@ ExprPtr mysql_directives(ExprPtr format) {
 }
 Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value, std::size_t format) {
   const auto text = plain_string_text(c.arg(format));
-  if (const auto missing = text ? gen::directive_without_mysql_form(*text) : std::nullopt)
+  const auto gap = kPrestoFamily.contains(c.target()) ? gen::directive_without_presto_form : gen::directive_without_mysql_form;
+  if (const auto missing = text ? gap(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
   ExprPtr f = c.take(format);
@@ -153,9 +154,16 @@ Result<ExprPtr> mysql_format_postgres(Call& c) {
 Result<void> note_mysql_weeks(const Call& c) {
   return note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_strftime_form(*plain_string_text(c.arg(2))));
 }
+// MySQL's unpadded fields and 12-hour forms, which DuckDB spells otherwise, after the
+// directives strftime shares.
+constexpr FormatStep kMysqlToDuckdbSteps[] = {
+    {"%e", "%-d"}, {"%c", "%-m"}, {"%k", "%-H"}, {"%l", "%-I"}, {"%h", "%I"}, {"%r", "%I:%M:%S %p"},
+};
+std::string mysql_to_duckdb(std::string_view text) { return convert_format(mysql_to_strftime(text), kMysqlToDuckdbSteps); }
+// MySQL reads a date from text; DuckDB's STRFTIME takes a date or timestamp only.
 Result<ExprPtr> mysql_format_duckdb(Call& c) {
   if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
-  return fn("STRFTIME", c.take(1), str(mysql_to_strftime(*plain_string_text(c.arg(2)))));
+  return fn("STRFTIME", text_as_timestamp(c.take(1)), str(mysql_to_duckdb(*plain_string_text(c.arg(2)))));
 }
 Result<ExprPtr> mysql_format_bigquery(Call& c) {
   if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
@@ -236,8 +244,33 @@ constexpr FormatStep kMysqlTimeLetters[] = {{"%i", "%M"}, {"%s", "%S"}};
 Result<ExprPtr> str_to_date_postgres(Call& c) {
   ExprPtr f = c.take(2);
   if (auto text = plain_string_text(f.get()))
-    f = str(convert_format(convert_format(*text, kMysqlTimeLetters), kPercentToOracle));
+    f = str(convert_format(convert_format(quote_literal_letters(*text), kMysqlTimeLetters), kPercentToOracle));
   return cast_to(fn("TO_DATE", c.take(1), std::move(f)), timestamp_type());
+}
+
+// DuckDB parses with STRPTIME, which fails where MySQL gives NULL (TRY_STRPTIME does not),
+// into a timestamp: a format without a time of day gives MySQL's DATE, one without a date its
+// TIME. MySQL's week counts and ordinal days have no DuckDB directive to parse by.
+constexpr std::string_view kDuckdbParsesMysql = "YymcdeHkIhliSsfprTjabMW%";
+bool has_directive_in(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
+  return false;
+}
+Result<ExprPtr> str_to_date_duckdb(Call& c) {
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a STR_TO_DATE format with ", directive_outside(format, kDuckdbParsesMysql)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  const bool time_of_day = has_directive_in(format, "HkIhliSsfprT");
+  const bool date = !time_of_day || has_directive_in(format, "YymcdejabMW");
+  ExprPtr parsed = fn("TRY_STRPTIME", c.take(1), str(mysql_to_duckdb(format)));
+  if (time_of_day && date) return parsed;
+  return cast_to(std::move(parsed), date ? DataType{DataType::Date{}} : DataType{DataType::Time{}});
+}
+Result<ExprPtr> str_to_date_unread(Call& c) {
+  if (auto noted = note_unkept(c.context, "STR_TO_DATE with a format that is not a literal"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return keep_call(c);
 }
 
 // ---- TO_DATE -----------------------------------------------------------------------------
@@ -355,6 +388,8 @@ constexpr CallRule kRules[] = {
     row("STR_TO_DATE", {D::Trino, D::Presto}, time_format, date_parse),
     row("STR_TO_DATE", {D::Trino, D::Presto}, n_is<2>, date_parse_as_date),
     row("STR_TO_DATE", {D::PostgreSQL, D::Redshift}, n_is<2>, str_to_date_postgres),
+    row("STR_TO_DATE", {D::DuckDB}, literal_second, str_to_date_duckdb),
+    row("STR_TO_DATE", {D::DuckDB}, n_is<2>, str_to_date_unread),
 
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),

@@ -21,6 +21,30 @@ std::string convert_format(std::string_view text, FormatTable steps) {
   return current;
 }
 
+std::string quote_literal_letters(std::string_view format) {
+  if (format.find('%') == std::string_view::npos) return std::string(format);
+  std::string out;
+  out.reserve(format.size() + 8);
+  for (std::size_t i = 0; i < format.size();) {
+    if (format.substr(i, 2) == "%%") {
+      out.push_back('%');
+      i += 2;
+    } else if (format[i] == '%' && i + 1 < format.size()) {
+      const std::size_t n = format[i + 1] == '-' && i + 2 < format.size() ? 3 : 2;
+      out.append(format.substr(i, n));
+      i += n;
+    } else if (ascii_alpha(format[i])) {
+      std::size_t end = i;
+      while (end < format.size() && ascii_alpha(format[end])) ++end;
+      out.append("\"").append(format.substr(i, end - i)).append("\"");
+      i = end;
+    } else {
+      out.push_back(format[i++]);
+    }
+  }
+  return out;
+}
+
 namespace {
 
 constexpr FormatStep kStrftimeToPostgresSteps[] = {

@@ -19,6 +19,10 @@ using FormatTable = std::span<const FormatStep>;
 // Each step replaces every non-overlapping occurrence, left to right, in the text the
 // previous step left; replaced text is not scanned again by the same step.
 std::string convert_format(std::string_view text, FormatTable steps);
+// A percent format with each run of literal letters in double quotes, as format models (TO_CHAR,
+// TO_DATE) need them so that they do not read the letters as fields, and a doubled percent as
+// one. A text without directives is a model already and stays as it is.
+std::string quote_literal_letters(std::string_view format);
 
 // strftime tokens to ...
 extern const FormatTable kStrftimeToPostgres;

@@ -82,7 +82,7 @@ Result<ExprPtr> session_zone_epoch_noted(Call& c) {
 bool hive_one_elsewhere(const Call& c) { return hive_one(c) && !kHive.contains(c.target()); }
 bool duckdb_one(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
 // TO_TIMESTAMP(seconds) of DuckDB and PostgreSQL as the conversion node, for targets whose
-// TO_TIMESTAMP parses text (HANA) or that have none (MySQL, SQLite).
+// TO_TIMESTAMP parses text (HANA) or that have none (MySQL, TiDB, SQLite).
 bool epoch_seconds_one(const Call& c) { return c.n() == 1 && (c.source() == D::DuckDB || c.source() == D::PostgreSQL); }
 Result<ExprPtr> seconds_since_epoch(Call& c) {
   UnixToTime u;
@@ -347,7 +347,7 @@ constexpr CallRule kRules[] = {
     others("TO_TIMESTAMP", hive_one_elsewhere, timestamp_cast),
     rename("TO_TIMESTAMP", {D::BigQuery}, duckdb_one, "TIMESTAMP_SECONDS"),
     rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),
-    row("TO_TIMESTAMP", {D::HANA, D::MySQL, D::SQLite}, epoch_seconds_one, seconds_since_epoch),
+    row("TO_TIMESTAMP", {D::HANA, D::MySQL, D::TiDB, D::SQLite}, epoch_seconds_one, seconds_since_epoch),
     row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
     others("STR_TO_TIME", literal_format_two, str_to_time_node),
     // DuckDB's STRPTIME reads the same strftime layout from a column too.

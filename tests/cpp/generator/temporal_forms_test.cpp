@@ -35,10 +35,14 @@ TEST(FormatModels, StrftimeDirectivesPerTarget) {
       {convert_format_to_exasol, "%-d/%-m/%Y", "%-d/%-m/YYYY"},
       {convert_format_to_teradata, "%-d/%-m/%Y", "%-d/%-m/YYYY"},
       {convert_format_to_postgres, "%a %B %p", "TMDy TMMonth %p"},
-      {convert_format_to_snowflake, "%j", "%j"},
-      // Unlisted directives: the percent sign alone, or with the next character.
-      {convert_format_to_oracle, "%%Y", "%YYYY"},
-      {convert_format_to_postgres, "%%Y", "%%Y"},
+      // Unlisted directives: the percent sign alone, or with the next character. Format models
+      // quote literal letters and write a doubled percent as one; a text without directives is
+      // a model already.
+      {convert_format_to_snowflake, "%j", "%\"j\""},
+      {convert_format_to_oracle, "%%Y", "%\"Y\""},
+      {convert_format_to_postgres, "%%Y", "%\"Y\""},
+      {convert_format_to_postgres, "at %H, %Y A.D.", "\"at\" HH24, YYYY \"A\".\"D\"."},
+      {convert_format_to_postgres, "YYYY-MM", "YYYY-MM"},
       {convert_format_to_postgres, "%-x%-", "%-x%-"},
       {convert_format_to_exasol, "%-%Y", "%-YYYY"},
       {convert_format_to_oracle, "100%", "100%"},
