@@ -345,7 +345,7 @@ ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceTok
     fill_identifier(column.table.emplace(), *table, table_quoted);
     span.start = table->span.start;
   }
-  column.span = span;  // packed once
+  column.span = span;  // stored once: each store packs the span
   if (!token.trailing_comments().empty()) column.trailing_comments = token.trailing_comments().items();
   return node;
 }

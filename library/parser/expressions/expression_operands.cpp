@@ -244,8 +244,8 @@ ast::DataType numeric_suffix_type(std::string_view name) {
 
 namespace {
 
-// A literal of a token's text, filled in the node's own storage: literals are the commonest
-// nodes after columns, and a record built apart would be moved in with its text.
+// A literal of a token's text, filled in the node's own storage: a record built apart would be
+// moved in with its text, and nearly every statement has literals.
 template <class Alternative>
 ExprPtr token_literal(std::string_view text) {
   ExprPtr node = ast::emplace_node<ast::Literal>(Kind::Literal);
