@@ -134,13 +134,12 @@ std::optional<std::size_t> Scanner<kChars, kParser>::numeric_suffix_length() con
 // Number texts are source ranges unless separators are stripped.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_number(TokenType type, std::size_t begin, std::size_t end) {
-  if (config_.strip_number_underscores) {
+  // The units are searched first: most numbers have no separator, and their text stays a range.
+  if (config_.strip_number_underscores && std::find(units_ + begin, units_ + end, Unit{'_'}) != units_ + end) {
     std::string text = piece(begin, end);
-    if (text.find('_') != std::string::npos) {
-      std::erase(text, '_');
-      push_owned(type, std::move(text));
-      return;
-    }
+    std::erase(text, '_');
+    push_owned(type, std::move(text));
+    return;
   }
   if (type == TokenType::Number) {
     push_range(type, begin, end);

@@ -340,11 +340,12 @@ ExprPtr make_token_column(const SourceToken& token, bool quoted, const SourceTok
   ExprPtr node = ast::emplace_node<ast::Column>(Kind::Column);
   ast::Column& column = node->as<ast::Column>();
   fill_identifier(column.name, token, quoted);
-  column.span = token.span;
+  ast::Span span = token.span;
   if (table) {
     fill_identifier(column.table.emplace(), *table, table_quoted);
-    column.span->start = table->span.start;
+    span.start = table->span.start;
   }
+  column.span = span;  // stored once: each store packs the span
   if (!token.trailing_comments().empty()) column.trailing_comments = token.trailing_comments().items();
   return node;
 }

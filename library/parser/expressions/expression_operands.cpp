@@ -244,6 +244,15 @@ ast::DataType numeric_suffix_type(std::string_view name) {
 
 namespace {
 
+// A literal of a token's text, filled in the node's own storage: a record built apart would be
+// moved in with its text, and nearly every statement has literals.
+template <class Alternative>
+ExprPtr token_literal(std::string_view text) {
+  ExprPtr node = ast::emplace_node<ast::Literal>(Kind::Literal);
+  node->as<ast::Literal>().v.emplace<Alternative>().value.append(text);
+  return node;
+}
+
 ExprPtr parse_number_token(Parser& p) {
   const SourceToken& t = p.tokens[p.index++];
   const std::string_view text = t.text_view();
@@ -264,11 +273,11 @@ ExprPtr parse_number_token(Parser& p) {
   }
   if (const auto colons = text.find("::"); colons != std::string_view::npos)
     return make_cast(make_number_literal(std::string(text.substr(0, colons))), numeric_suffix_type(text.substr(colons + 2)));
-  return make_number_literal(std::string(text));
+  return token_literal<ast::Literal::Number>(text);
 }
 
 ExprPtr string_literal_with_comments(const SourceToken& t) {
-  ExprPtr literal = make_string_literal(std::string(t.text_view()));
+  ExprPtr literal = token_literal<ast::Literal::String>(t.text_view());
   return t.trailing_comments().empty() ? std::move(literal) : make_annotated(std::move(literal), t.trailing_comments());
 }
 

@@ -1,6 +1,7 @@
 // The operator levels: ternary and assignment, the boolean chain, NOT, and the arithmetic and
 // bitwise levels down to the unary prefixes.
 #include <algorithm>
+#include <limits>
 
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
@@ -427,21 +428,25 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
   return parse_unary_operand(p);
 }
 
+// simple_operand_end at the cursor when a caller has it already; kEndNotKnown when not.
+constexpr std::size_t kEndNotKnown = std::numeric_limits<std::size_t>::max();
+
 // Each keeps one result object and replaces it only when a level acts, so that an operand
 // passes the levels without being moved out and back in.
-[[gnu::always_inline]] inline Result<ExprPtr> operand_through(Parser& p, OperandLevel last) {
+[[gnu::always_inline]] inline Result<ExprPtr> operand_through(Parser& p, OperandLevel last,
+                                                              std::size_t known_end = kEndNotKnown) {
   const std::size_t start = p.index;
-  const std::size_t simple_end = simple_operand_end(p);
+  const std::size_t simple_end = known_end == kEndNotKnown ? simple_operand_end(p) : known_end;
   Result<ExprPtr> e = simple_end ? parse_simple_operand(p, simple_end) : unary_level(p);
   if (e && last != OperandLevel::Unary && may_continue_operand(p)) e = continue_operand(p, std::move(*e), last, start);
   return e;
 }
 
 
-[[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p) {
+[[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p, std::size_t known_end = kEndNotKnown) {
   if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
   if (!p.at_end() && !p.current()->comments().empty()) return parse_operand_with_predicates(p);
-  Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr);
+  Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr, known_end);
   if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
   return e;
 }
@@ -456,8 +461,8 @@ Result<ExprPtr> parse_boolean_levels(Parser& p, ExprPtr e) {
   return parse_or_operators(p, std::move(e));
 }
 
-[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_chain(Parser& p) {
-  Result<ExprPtr> e = operator_expression(p);
+[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_chain(Parser& p, std::size_t known_end = kEndNotKnown) {
+  Result<ExprPtr> e = operator_expression(p, known_end);
   // Most operands end at a comma, AS or FROM: the boolean levels would only pass them back.
   // An AND or OR node still goes through them, since they rebalance it.
   if (e && (kBooleanOperators.contains(p.current_type()) || (*e)->kind() == Kind::And || (*e)->kind() == Kind::Or))
@@ -504,8 +509,9 @@ bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
 }  // namespace
 
 Result<ExprPtr> parse_ternary_expression(Parser& p) {
-  if (const std::size_t end = simple_operand_end(p); simple_operand_closes(p, end)) return parse_simple_operand(p, end);
-  Result<ExprPtr> left = parse_boolean_chain(p);
+  const std::size_t end = simple_operand_end(p);
+  if (simple_operand_closes(p, end)) return parse_simple_operand(p, end);
+  Result<ExprPtr> left = parse_boolean_chain(p, end);
   if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
   return left;
 }

@@ -1,5 +1,6 @@
 #include "parser/expressions/postgres_operators.h"
 
+#include <algorithm>
 #include <array>
 
 #include "parser/core/token_cursor.h"
@@ -25,12 +26,18 @@ bool is_operator_text(std::string_view text) noexcept {
 template <std::size_t N>
 std::optional<OperatorRun> run_at(const Parser& p, const std::array<std::string_view, N>& runs) noexcept {
   std::optional<OperatorRun> found;
-  std::string text;
-  for (std::size_t i = p.index; i < p.token_count && text.size() < 3; ++i) {
+  // Every run is at most three characters: a longer spelling matches none.
+  std::array<char, 3> spelled{};
+  std::size_t length = 0;
+  for (std::size_t i = p.index; i < p.token_count && length < spelled.size(); ++i) {
     const SourceToken& t = p.tokens[i];
-    if (is_quoted_kind(t.token_type) || !is_operator_text(t.text_view())) break;
+    const std::string_view piece = t.text_view();
+    if (is_quoted_kind(t.token_type) || !is_operator_text(piece)) break;
     if (i > p.index && t.span.start != p.tokens[i - 1].span.end) break;
-    text += t.text_view();
+    if (length + piece.size() > spelled.size()) break;
+    std::ranges::copy(piece, spelled.begin() + static_cast<std::ptrdiff_t>(length));
+    length += piece.size();
+    const std::string_view text(spelled.data(), length);
     for (std::string_view run : runs)
       if (text == run) found = OperatorRun{run, i + 1 - p.index};
   }

@@ -414,10 +414,13 @@ bool is_niladic_function_name(std::string_view name, NameCase match) noexcept { 
 bool is_aggregate_function_name(std::string_view name, NameCase match) noexcept { return kAggregates.contains(name, match); }
 bool is_duckdb_extra_aggregate(std::string_view name, NameCase match) noexcept { return kDuckDbAggregates.contains(name, match); }
 
-std::string_view canonical_function_name(std::string_view name) noexcept {
+const CanonicalFunctionSpec* canonical_function_spec(std::string_view name) noexcept {
   const auto* alias = kAliases.find(name);
-  const std::string_view candidate = alias ? alias->value : name;
-  const auto* spec = kSpecs.find(candidate);
+  return kSpecs.find(alias ? alias->value : name);
+}
+
+std::string_view canonical_function_name(std::string_view name) noexcept {
+  const auto* spec = canonical_function_spec(name);
   return spec ? spec->name : name;
 }
 

@@ -271,9 +271,9 @@ Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view cano
 }
 
 Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, std::string_view upper,
-                                            std::string_view canonical, bool quoted) {
-  const CanonicalFunctionSpec* spec = lookup_canonical_function_spec(canonical);
+                                            const CanonicalFunctionSpec* spec, bool quoted) {
   if (!spec) return ExprPtr{};
+  const std::string_view canonical = spec->name;
   switch (spec->kind) {
     case TypedParseKind::SimpleUnary:
       if (const UnarySpec* unary = kUnaryIndex.find(canonical)) return parse_unary_family(p, *unary, name, upper);

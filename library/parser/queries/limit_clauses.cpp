@@ -37,13 +37,28 @@ bool at_fetch_count_start(const Parser& p) {
   }
 }
 
+// A bare number before a clause boundary (LIMIT 10, LIMIT 10 OFFSET 5) is read whole by the
+// single operand, and no PERCENT follows it: that attempt would only be undone. Near the depth
+// limit the attempt is still made, so that it records the same failure.
+bool at_lone_count(const Parser& p) noexcept {
+  if (!p.at(TT::Number) || !p.current()->comments().empty() || !p.current()->trailing_comments().empty() ||
+      !depth_guard_admits(p, 8))
+    return false;
+  switch (p.peek() ? p.peek()->token_type : TT::Eof) {
+    case TT::Eof: case TT::Comma: case TT::Offset: case TT::RParen: case TT::Semicolon: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Result<LimitValue> parse_limit_percent(Parser& p) {
   // A single operand settles LIMIT 10 PERCENT, where a full expression would read 10 % ...
   const std::size_t start = p.index;
-  if (auto operand = parse_unary_expression(p); operand && consume_percent(p)) return LimitValue{std::move(*operand), true};
-  p.index = start;
+  if (!at_lone_count(p)) {
+    if (auto operand = parse_unary_expression(p); operand && consume_percent(p)) return LimitValue{std::move(*operand), true};
+    p.index = start;
+  }
   ExprPtr value = TRY(parse_expression(p));
   const bool percent = consume_percent(p);
   return LimitValue{std::move(value), percent};

@@ -16,6 +16,12 @@ TEST(SelectLimit, ValuesPercentAndOffsets) {
       {G, "SELECT a OFFSET 2 LIMIT 3", "select([a], limit={3}, offset={2})"},
       {G, "SELECT a LIMIT 3 OFFSET 2 ROWS", "select([a], limit={3}, offset={2, rows=true})"},
       {G, "SELECT a\n-- keep\nLIMIT 1", "select([a], limit={1, comments=[ keep]})"},
+      // A bare count before a clause boundary, and one whose comment the clause takes.
+      {G, "(SELECT a LIMIT 3) UNION SELECT b", "union(subquery(select([a], limit={3})), select([b]))"},
+      {G, "SELECT a LIMIT 4;", "select([a], limit={4})"},
+      {G, "SELECT a LIMIT 2 /* c */ OFFSET 1", "select([a], limit={2, comments=[/* c */]}, offset={1})"},
+      {G, "SELECT a LIMIT 7 PERCENT OFFSET 2", "select([a], limit={7, percent=true}, offset={2})"},
+      {G, "SELECT a LIMIT 10 % 3, 4", "select([a], limit={4}, offset={mod(10, 3)})"},
       // LIMIT offset, count has no PERCENT form: the percent is not dropped but refused.
       {G, "SELECT a LIMIT 5 PERCENT, 10", "Parse error at line 1, column 29: Invalid LIMIT offset/count combination"},
       // The ties LIMIT n WITH TIES keeps are those of FETCH FIRST n ROWS WITH TIES.
