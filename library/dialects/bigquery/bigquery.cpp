@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
@@ -622,6 +623,22 @@ ExprPtr parse_with_format(ast::Function& c, const CallRow& row) {
   return make_function_expr(std::string(row.target), std::move(c.args));
 }
 
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB of a step finer than a day give a date and
+// time, which BigQuery's DATE_ADD cannot: DATETIME_ADD of the value as a DATETIME.
+ExprPtr interval_step_call(ast::Function& c, const CallRow& row) {
+  const bool sub = row.target == "DATE_SUB";
+  const std::optional<U> unit = interval_step_unit(c);
+  const bool finer_than_day = unit && *unit > U::Day;
+  if (ExprPtr step = finer_than_day ? interval_step_node(c, sub, true) : nullptr) return typed_date_add(std::move(step));
+  return sub ? nullptr : rename_call(c, row);
+}
+
+// As the source, BigQuery's own DATE_ADD and DATE_SUB keep their rules elsewhere.
+constexpr CallRow kBigQueryTargetCalls[] = {
+    {"DATE_ADD", interval_step_call, "DATE_ADD"},
+    {"DATE_SUB", interval_step_call, "DATE_SUB"},
+};
+
 constexpr CallRow kBigQueryCalls[] = {
     {"SHA", rename_call, "SHA1"},
     {"MD5", rename_call, "MD5"},
@@ -709,7 +726,7 @@ std::vector<ExprPtr> shorten_strftime_formats(std::vector<ExprPtr> args) {
 }
 
 ExprPtr rewrite_bigquery_function(ast::Function c) {
-  static const CallTable table{kBigQueryCalls};
+  static const CallTable table{kBigQueryCalls, kBigQueryTargetCalls};
   return table.apply(std::move(c));
 }
 
