@@ -35,3 +35,24 @@ DATE_STEPS = [
 
 def test_mysql_date_steps_on_targets_without_them():
     check(DATE_STEPS)
+
+
+# PostgreSQL's ISODOW counts from Monday 1, which BigQuery's DAYOFWEEK (Sunday 1) is counted
+# over to; its WEEK is the ISO week, BigQuery's ISOWEEK (BigQuery's WEEK starts on Sunday).
+# BigQuery has no % operator: the remainder is MOD.
+BIGQUERY_WEEKS = [
+    ("postgres", "bigquery", "SELECT EXTRACT(ISODOW FROM d), EXTRACT(WEEK FROM d), EXTRACT(DOW FROM d) FROM t",
+     "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1), EXTRACT(ISOWEEK FROM d), (EXTRACT(DAYOFWEEK FROM d) - 1) "
+     "FROM t"),
+    ("duckdb", "bigquery", "SELECT EXTRACT(WEEK FROM d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
+    # BigQuery's own WEEK, and targets that read ISODOW, keep the part.
+    ("bigquery", "bigquery", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)",
+     "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)"),
+    ("postgres", "duckdb", "SELECT EXTRACT(ISODOW FROM d), EXTRACT(WEEK FROM d)",
+     "SELECT EXTRACT(ISODOW FROM d), EXTRACT(WEEK FROM d)"),
+    ("postgres", "bigquery", "SELECT a % b, (a + 1) % 7 % c", "SELECT MOD(a, b), MOD(MOD(a + 1, 7), c)"),
+]
+
+
+def test_iso_weekdays_and_weeks_on_bigquery():
+    check(BIGQUERY_WEEKS)

@@ -484,7 +484,20 @@ ExprPtr typed_date_add(ExprPtr n) {
   return make_function_expr(name + (n->kind() == Kind::DateSub ? "_SUB" : "_ADD"), std::move(args));
 }
 
+// BigQuery has no % operator: a remainder is MOD(a, b). One with comments beside its operator
+// keeps the operator rather than losing them.
+ExprPtr remainder_as_mod(ExprPtr n) {
+  auto& op = n->as<ast::BinaryOp>();
+  if (!op.left || !op.right || !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty())
+    return n;
+  ast::BinaryFunc mod;
+  mod.this_ = std::move(op.left);
+  mod.expression = std::move(op.right);
+  return mod_without_paren(make_node(Kind::ModFunc, std::move(mod)));
+}
+
 constexpr KindRow kBigQueryTargetKinds[] = {
+    {Kind::Mod, remainder_as_mod},
     {Kind::DateAdd, typed_date_add},
     {Kind::DateSub, typed_date_add},
     {Kind::Cast, mapped_cast},
