@@ -109,6 +109,13 @@ bool mysql_week_zero(const Call& c) {
   return c.n() == 2 && integer_value(c.arg(2)) == 0;
 }
 bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+// YEARWEEK's modes 0 (the default) and 2 both count weeks from the Sunday on or before the day.
+bool mysql_yearweek_from_sunday(const Call& c) {
+  if (!kMysqlSources.contains(c.source())) return false;
+  if (c.n() == 1) return true;
+  const auto mode = c.n() == 2 ? integer_value(c.arg(2)) : std::nullopt;
+  return mode == 0 || mode == 2;
+}
 
 ExprPtr int_cast(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Int{}}); }
 ExprPtr sqlite_int_field(std::string_view format, ExprPtr x) { return int_cast(fn("STRFTIME", str(std::string(format)), std::move(x))); }
@@ -233,6 +240,23 @@ Result<ExprPtr> yearweek_postgres(Call& c) {
   return bin(Kind::Add, bin(Kind::Mul, int_cast(extract_part("YEAR", std::move(sunday))), num(100)), std::move(week));
 }
 
+// The same from the target's own day numbers, the Sunday found by a typed addition of days.
+Result<ExprPtr> yearweek_from_day_numbers(Call& c) {
+  const DayNumbers& row = day_numbers(c.target());
+  ExprPtr x = cast_to(c.take(1), DataType{DataType::Date{}});
+  DateAddFunc back;
+  back.this_ = copy_node(*x);
+  back.interval = negated(make_paren(row.from_sunday(std::move(x))));
+  back.unit = IntervalUnit::Day;
+  ExprPtr sunday = make_node(Kind::DateAdd, std::move(back));
+  ExprPtr weeks = bin(Kind::Div, make_paren(bin(Kind::Add, row.day_of_year(copy_node(*sunday)), num(6))), num(7));
+  ExprPtr week = row.divides_integers ? make_paren(std::move(weeks)) : int_cast(fn("FLOOR", std::move(weeks)));
+  ExtractFunc year;
+  year.field = DateTimeField{DateTimeField::Year{}};
+  year.this_ = std::move(sunday);
+  return bin(Kind::Add, bin(Kind::Mul, make_node(Kind::Extract, std::move(year)), num(100)), std::move(week));
+}
+
 // ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
 
 ExprPtr sqlite_date_text(std::string format, std::vector<ExprPtr> parts) {
@@ -336,8 +360,11 @@ constexpr CallRule kRules[] = {
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
-    row("YEARWEEK", {D::SQLite}, from_mysql, yearweek_sqlite),
-    row("YEARWEEK", {D::PostgreSQL}, from_mysql, yearweek_postgres),
+    row("YEARWEEK", {D::SQLite}, mysql_yearweek_from_sunday, yearweek_sqlite),
+    row("YEARWEEK", {D::PostgreSQL}, mysql_yearweek_from_sunday, yearweek_postgres),
+    row("YEARWEEK", {D::DuckDB, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks},
+        mysql_yearweek_from_sunday, yearweek_from_day_numbers),
+    kept_noted("YEARWEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 or 2"),
     kept_noted("YEARWEEK", kMysqlDateNameTargets, from_mysql, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
