@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -176,6 +177,11 @@ struct NameRule {
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
+  // Another dialect's week has a Snowflake form that no session setting moves.
+  const auto unit = plain_string_literal_text(*f.args[0]);
+  if (p.t == D::Snowflake && unit && (kIsoWeekDialects.contains(p.s) || kTsqlFamily.contains(p.s)) &&
+      functions::is_week_unit_name(ascii_uppercase(*unit)))
+    return scalar(7);
   return p.s != D::Snowflake && p.t == D::Snowflake && is_string_literal(f.args[0].get()) ? temporal(6) : std::nullopt;
 }
 Plan snowflake_clock_to_clickhouse(const Function& f, const Pair& p) {

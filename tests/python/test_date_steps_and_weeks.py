@@ -56,3 +56,21 @@ BIGQUERY_WEEKS = [
 
 def test_iso_weekdays_and_weeks_on_bigquery():
     check(BIGQUERY_WEEKS)
+
+
+# Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY: an ISO week
+# (Redshift's and PostgreSQL's) is WEEKISO, and T-SQL's week, from January 1 with each Sunday
+# opening the next (DATEFIRST at its default), is counted from January 1's weekday.
+SNOWFLAKE_WEEKS = [
+    ("redshift", "snowflake", "SELECT DATEPART(week, d), DATE_PART('w', d), EXTRACT(WEEK FROM d), DATEPART(day, d)",
+     "SELECT WEEKISO(d), WEEKISO(d), WEEKISO(d), DATE_PART(DAY, d)"),
+    ("postgres", "snowflake", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT WEEKISO(d), WEEKISO(d)"),
+    ("tsql", "snowflake", "SELECT DATEPART(wk, d), DATEPART(iso_week, d)",
+     "SELECT CAST(FLOOR((DAYOFYEAR(d) + DAYOFWEEKISO(DATE_TRUNC('YEAR', d)) % 7 - 1) / 7) AS INT) + 1, "
+     "DATE_PART(WEEKISO, d)"),
+    ("snowflake", "snowflake", "SELECT DATE_PART(WEEK, d)", "SELECT DATE_PART(WEEK, d)"),
+]
+
+
+def test_other_dialects_weeks_on_snowflake():
+    check(SNOWFLAKE_WEEKS)

@@ -73,6 +73,21 @@ Result<ExprPtr> date_part_text_unit(Call& c) {
 }
 Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", c.take(1), c.take(2)); }
 
+// Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY; WEEKISO does not.
+// An ISO week is WEEKISO; T-SQL's week (DATEFIRST at its default, Sunday) counts from January 1,
+// each Sunday opening the next: (day of year + January 1's weekday from Sunday 0 - 1) / 7 + 1.
+bool names_week(const Call& c) { return is_week_unit_name(canonical_upper_name(c.arg(1))); }
+bool iso_week_part(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
+bool tsql_week_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()) && names_week(c); }
+Result<ExprPtr> week_iso_snowflake(Call& c) { return fn("WEEKISO", c.take(2)); }
+Result<ExprPtr> tsql_week_snowflake(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year_day = fn("MOD", fn("DAYOFWEEKISO", fn("DATE_TRUNC", str("YEAR"), copy_node(*x))), num(7));
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, fn("DAYOFYEAR", std::move(x)), std::move(new_year_day)), num(1));
+  ExprPtr weeks = fn("FLOOR", bin(Kind::Div, make_paren(std::move(days)), num(7)));
+  return bin(Kind::Add, cast_to(std::move(weeks), DataType{DataType::Int{}}), num(1));
+}
+
 // ---- DATENAME / MONTHNAME ----------------------------------------------------------------
 
 enum class NamePart { None, Month, Weekday };
@@ -346,6 +361,10 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
       others(NAME, n_is<2>, date_part_call)
 
 constexpr CallRule kRules[] = {
+    row("DATEPART", {D::Snowflake}, iso_week_part, week_iso_snowflake),
+    row("DATE_PART", {D::Snowflake}, iso_week_part, week_iso_snowflake),
+    row("DATEPART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
+    row("DATE_PART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
     row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),

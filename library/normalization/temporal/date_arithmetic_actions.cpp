@@ -294,14 +294,11 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
 // EXTRACT(ISODOW), which BigQuery has no part for: its DAYOFWEEK counted over.
 constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery};
 
-// EXTRACT(WEEK) counts ISO weeks in these sources; BigQuery's WEEK counts weeks from Sundays,
-// its ISOWEEK as they do.
-constexpr DialectSet kIsoWeekSources{D::PostgreSQL, D::Redshift, D::DuckDB,     D::Materialize,
-                                     D::RisingWave, D::Trino,    D::Presto,     D::Athena};
-
+// An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
+// Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not).
 bool iso_week_unwritten(const Expression& node, D source, D target) {
-  return target == D::BigQuery && kIsoWeekSources.contains(source) && node.kind() == Kind::Extract &&
-         std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
+  return (target == D::BigQuery || target == D::Snowflake) && kIsoWeekDialects.contains(source) &&
+         node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
@@ -324,6 +321,7 @@ bool numbers_weekdays_differently(const Function& call, D source, D target) {
 Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context) {
   if (day_of_call_unwritten(*node, context.target)) return day_of_as_extract(std::move(node), context.target);
   if (iso_week_unwritten(*node, context.source, context.target)) {
+    if (context.target == D::Snowflake) return fn("WEEKISO", std::move(node->as<ExtractFunc>().this_));
     node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{"ISOWEEK"}};
     return node;
   }
