@@ -916,6 +916,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
     case Kind::Interval: {
       const auto& i = node.as<Interval>();
+      // MySQL's DAY_HOUR and the other compound units read their amount's text in MySQL's way.
+      const bool compound = i.unit && std::holds_alternative<IntervalUnitSpec::Span>(i.unit->v);
+      if (compound && kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t)) return scalar(11);
       return p.target({D::PostgreSQL, D::Snowflake, D::Redshift}) && i.unit && is_string_literal(i.this_.get())
                  ? scalar(11) : std::nullopt;
     }

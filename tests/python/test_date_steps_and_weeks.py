@@ -1,6 +1,9 @@
 """MySQL's date steps and the week numbers of several dialects on targets that spell them
 otherwise: the exact text, and the values where an engine runs it."""
 
+import pytest
+
+from engines import servers
 from transpiled import check
 
 STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"
@@ -74,3 +77,52 @@ SNOWFLAKE_WEEKS = [
 
 def test_other_dialects_weeks_on_snowflake():
     check(SNOWFLAKE_WEEKS)
+
+
+# MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
+# name, not as an alias after the interval; MySQL's dialects write them back as one word, and
+# elsewhere they are noted: MySQL fills the fields from the right ('2' DAY_HOUR is two hours)
+# with any punctuation between them, as no other dialect reads the text.
+COMPOUND_UNITS = [
+    ("mysql", "mysql",
+     "SELECT d + INTERVAL 1 DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), d - INTERVAL '1-2' YEAR_MONTH",
+     "SELECT d + INTERVAL 1 DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), d - INTERVAL '1-2' YEAR_MONTH"),
+    ("mysql", "tidb", "SELECT DATE_SUB(d, INTERVAL '1.5' SECOND_MICROSECOND) AS x",
+     "SELECT DATE_SUB(d, INTERVAL '1.5' SECOND_MICROSECOND) AS x"),
+    ("mysql", "postgres", "SELECT d + INTERVAL '1 2' DAY_HOUR",
+     "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in postgresql", "raise"),
+    ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND)",
+     "!Unsupported: MySQL's compound interval unit MINUTE_SECOND is not supported in postgresql", "raise"),
+    ("mysql", "tsql", "SELECT DATE_ADD(d, INTERVAL '1 2' DAY_HOUR)",
+     "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in tsql", "raise"),
+    ("mysql", "trino", "SELECT DATE_SUB(d, INTERVAL x HOUR_MINUTE)",
+     "!Unsupported: MySQL's compound interval unit HOUR_MINUTE is not supported in trino", "raise"),
+    # Outside MySQL's dialects the word is a name, and the standard span stays as it was.
+    ("postgres", "postgres", "SELECT INTERVAL '1 2' DAY TO HOUR, 1 AS day_hour",
+     "SELECT INTERVAL '1 2' DAY TO HOUR, 1 AS day_hour"),
+]
+
+
+def test_mysql_compound_interval_units():
+    check(COMPOUND_UNITS)
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+# A short text fills the fields from the right; a whole one gives every field.
+MYSQL_STEPS = [
+    ("DATE_ADD('2024-01-01', INTERVAL '1 2' DAY_HOUR)", "2024-01-02 02:00:00"),
+    ("DATE_ADD('2024-01-01', INTERVAL 5 DAY_HOUR)", "2024-01-01 05:00:00"),
+    ("CAST('2024-01-01 10:00:00' AS DATETIME) - INTERVAL '1:30' MINUTE_SECOND", "2024-01-01 09:58:30"),
+    ("DATE_SUB('2024-03-31', INTERVAL '1-1' YEAR_MONTH)", "2023-02-28"),
+]
+
+
+def test_mysql_compound_units_keep_mysqls_values(m, mariadb):
+    cursor = mariadb.cursor()
+    for step, value in MYSQL_STEPS:
+        cursor.execute(m.transpile(f"SELECT {step}", "mysql", "mysql")[0])
+        assert str(cursor.fetchone()[0]) == value, step
