@@ -421,6 +421,10 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
+       const auto unit = plain_string_literal_text(*f.args[0]);
+       if (p.t == D::Snowflake && kIsoWeekDialects.contains(p.s) && unit && functions::is_week_unit_name(ascii_uppercase(*unit)))
+         return scalar(7);
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},

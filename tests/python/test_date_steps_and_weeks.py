@@ -62,7 +62,7 @@ def test_iso_weekdays_and_weeks_on_bigquery():
 
 
 # Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY: an ISO week
-# (Redshift's and PostgreSQL's) is WEEKISO, and T-SQL's week, from January 1 with each Sunday
+# (Redshift's and PostgreSQL's, from Monday) is WEEKISO, and T-SQL's week, from January 1 with each Sunday
 # opening the next (DATEFIRST at its default), is counted from January 1's weekday.
 SNOWFLAKE_WEEKS = [
     ("redshift", "snowflake", "SELECT DATEPART(week, d), DATE_PART('w', d), EXTRACT(WEEK FROM d), DATEPART(day, d)",
@@ -72,6 +72,12 @@ SNOWFLAKE_WEEKS = [
      "SELECT CAST(FLOOR((DAYOFYEAR(d) + DAYOFWEEKISO(DATE_TRUNC('YEAR', d)) % 7 - 1) / 7) AS INT) + 1, "
      "DATE_PART(WEEKISO, d)"),
     ("snowflake", "snowflake", "SELECT DATE_PART(WEEK, d)", "SELECT DATE_PART(WEEK, d)"),
+    # A week truncated to its Monday is counted back by the ISO weekday, which WEEK_START does
+    # not move; other units keep DATE_TRUNC.
+    ("redshift", "snowflake", "SELECT DATE_TRUNC('week', d), DATE_TRUNC('month', d)",
+     "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(d), DATE_TRUNC('DAY', d)), DATE_TRUNC('month', d)"),
+    ("postgres", "snowflake", "SELECT DATE_TRUNC('WEEK', ts)",
+     "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(ts), DATE_TRUNC('DAY', ts))"),
 ]
 
 

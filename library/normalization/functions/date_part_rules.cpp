@@ -88,6 +88,14 @@ Result<ExprPtr> tsql_week_snowflake(Call& c) {
   return bin(Kind::Add, cast_to(std::move(weeks), DataType{DataType::Int{}}), num(1));
 }
 
+// The Monday starting the week: the day less its ISO weekday less one.
+bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
+Result<ExprPtr> monday_week_snowflake(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr back = bin(Kind::Sub, num(1), fn("DAYOFWEEKISO", copy_node(*x)));
+  return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
+}
+
 // ---- DATENAME / MONTHNAME ----------------------------------------------------------------
 
 enum class NamePart { None, Month, Weekday };
@@ -365,6 +373,7 @@ constexpr CallRule kRules[] = {
     row("DATE_PART", {D::Snowflake}, iso_week_part, week_iso_snowflake),
     row("DATEPART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_PART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
+    row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
     row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),
