@@ -31,6 +31,11 @@ inline constexpr DialectSet kPostgresDescendants{DialectType::PostgreSQL, Dialec
                                                  DialectType::CockroachDB};
 inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto, DialectType::Athena};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
+// The dialects whose EXTRACT(WEEK) and DATE_PART(week) count ISO weeks (from Monday, week 1
+// holding January 4).
+inline constexpr DialectSet kIsoWeekDialects{DialectType::PostgreSQL, DialectType::Redshift,    DialectType::DuckDB,
+                                             DialectType::Materialize, DialectType::RisingWave, DialectType::Trino,
+                                             DialectType::Presto,      DialectType::Athena};
 // MySQL and the dialects that read its INTERVAL amounts as it does.
 inline constexpr DialectSet kMySqlFamily{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                          DialectType::Doris, DialectType::StarRocks};

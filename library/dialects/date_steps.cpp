@@ -3,11 +3,13 @@
 #include <charconv>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
@@ -42,6 +44,14 @@ std::optional<std::int64_t> integer_text(std::string_view text) {
   return n;
 }
 
+// A cast to TIMESTAMP or DATETIME (MySQL's, kept by its name).
+bool is_timestamp_cast(const ast::Expression& node) {
+  if (node.kind() != Kind::Cast) return false;
+  const auto& to = node.as<ast::Cast>().to.v;
+  const auto* custom = std::get_if<ast::DataType::Custom>(&to);
+  return std::holds_alternative<ast::DataType::Timestamp>(to) || (custom && ascii_iequals(custom->name, "DATETIME"));
+}
+
 }  // namespace
 
 std::optional<DateStep> read_date_step(ast::Function& call, bool subtract) {
@@ -65,6 +75,24 @@ std::optional<DateStep> read_date_step(ast::Function& call, bool subtract) {
   }
   if (subtract) step->amount = negated_amount(std::move(step->amount));
   return step;
+}
+
+std::optional<ast::IntervalUnit> interval_step_unit(const ast::Function& call) {
+  if (call.args.size() != 2 || call.args[1]->kind() != Kind::Interval) return std::nullopt;
+  return simple_unit(call.args[1]->as<ast::Interval>());
+}
+
+ast::ExprPtr interval_step_node(ast::Function& call, bool subtract, bool keep_sub) {
+  if (!interval_step_unit(call)) return nullptr;
+  std::optional<DateStep> step = read_date_step(call, subtract && !keep_sub);
+  if (!step) return nullptr;
+  ast::DateAddFunc add;
+  if (step->unit > ast::IntervalUnit::Day && !is_timestamp_cast(*step->date))
+    step->date = make_cast(std::move(step->date), ast::DataType{ast::DataType::Timestamp{}});
+  add.this_ = std::move(step->date);
+  add.interval = std::move(step->amount);
+  add.unit = step->unit;
+  return make_node(subtract && keep_sub ? Kind::DateSub : Kind::DateAdd, std::move(add));
 }
 
 ast::ExprPtr negated_amount(ast::ExprPtr amount) {

@@ -21,6 +21,15 @@ struct DateStep {
 // arguments have none of the shapes above or the unit is not a plain word.
 std::optional<DateStep> read_date_step(ast::Function& call, bool subtract);
 
+// MySQL's DATE_ADD(d, INTERVAL n unit) as the typed DateAdd node, for the targets whose own
+// rule spells that node; DATE_SUB as DateSub when `keep_sub`, else DateAdd of the negated
+// amount. A step finer than a day gives MySQL a date and time, so a value not cast to a
+// timestamp is cast to one. Null (the call untouched) for another shape.
+ast::ExprPtr interval_step_node(ast::Function& call, bool subtract, bool keep_sub);
+
+// The unit of MySQL's DATE_ADD(d, INTERVAL n unit); absent for another shape.
+std::optional<ast::IntervalUnit> interval_step_unit(const ast::Function& call);
+
 // -amount, a compound amount in parentheses.
 ast::ExprPtr negated_amount(ast::ExprPtr amount);
 

@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -176,6 +177,11 @@ struct NameRule {
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
+  // Another dialect's week has a Snowflake form that no session setting moves.
+  const auto unit = plain_string_literal_text(*f.args[0]);
+  if (p.t == D::Snowflake && unit && (kIsoWeekDialects.contains(p.s) || kTsqlFamily.contains(p.s)) &&
+      functions::is_week_unit_name(ascii_uppercase(*unit)))
+    return scalar(7);
   return p.s != D::Snowflake && p.t == D::Snowflake && is_string_literal(f.args[0].get()) ? temporal(6) : std::nullopt;
 }
 Plan snowflake_clock_to_clickhouse(const Function& f, const Pair& p) {
@@ -415,6 +421,10 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
+       const auto unit = plain_string_literal_text(*f.args[0]);
+       if (p.t == D::Snowflake && kIsoWeekDialects.contains(p.s) && unit && functions::is_week_unit_name(ascii_uppercase(*unit)))
+         return scalar(7);
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},
@@ -910,6 +920,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
     case Kind::Interval: {
       const auto& i = node.as<Interval>();
+      // MySQL's DAY_HOUR and the other compound units read their amount's text in MySQL's way.
+      const bool compound = i.unit && std::holds_alternative<IntervalUnitSpec::Span>(i.unit->v);
+      if (compound && kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t)) return scalar(11);
       return p.target({D::PostgreSQL, D::Snowflake, D::Redshift}) && i.unit && is_string_literal(i.this_.get())
                  ? scalar(11) : std::nullopt;
     }

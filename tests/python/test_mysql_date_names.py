@@ -54,6 +54,32 @@ WRITTEN = [
      "SELECT CAST(EXTRACT(YEAR FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) * 100 + "
      "(CAST(EXTRACT(DOY FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) + 6) / 7"),
     ("mysql", "trino", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in trino", "raise"),
+    # Elsewhere the Sunday is the day less its weekday from Sunday 0, in the target's own numbers.
+    ("mysql", "duckdb", "SELECT YEARWEEK(d)",
+     "SELECT EXTRACT(YEAR FROM CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY) + 6) / 7) AS INT)"),
+    ("mysql", "tsql", "SELECT YEARWEEK(d)",
+     "SELECT DATEPART(YEAR, DATEADD(DAY, -((((DATEPART(WEEKDAY, CAST(d AS DATE)) + @@DATEFIRST - 2) % 7) + 1) % 7), "
+     "CAST(d AS DATE))) * 100 + ((DATEPART(DAYOFYEAR, DATEADD(DAY, -((((DATEPART(WEEKDAY, CAST(d AS DATE)) + "
+     "@@DATEFIRST - 2) % 7) + 1) % 7), CAST(d AS DATE))) + 6) / 7)"),
+    ("mysql", "bigquery", "SELECT YEARWEEK(d)",
+     "SELECT EXTRACT(YEAR FROM DATE_ADD(CAST(d AS DATE), INTERVAL -(EXTRACT(DAYOFWEEK FROM CAST(d AS DATE)) - 1) DAY)) "
+     "* 100 + CAST(FLOOR((EXTRACT(DAYOFYEAR FROM DATE_ADD(CAST(d AS DATE), INTERVAL -(EXTRACT(DAYOFWEEK FROM "
+     "CAST(d AS DATE)) - 1) DAY)) + 6) / 7) AS INT64)"),
+    ("mysql", "snowflake", "SELECT YEARWEEK(d)",
+     "SELECT DATE_PART(YEAR, DATEADD(DAY, -(DAYOFWEEKISO(CAST(d AS DATE)) % 7), CAST(d AS DATE))) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(DATEADD(DAY, -(DAYOFWEEKISO(CAST(d AS DATE)) % 7), CAST(d AS DATE))) + 6) / 7) AS INT)"),
+    ("mysql", "spark", "SELECT YEARWEEK(d)",
+     "SELECT EXTRACT(year FROM DATE_ADD(CAST(d AS DATE), -(DAYOFWEEK(CAST(d AS DATE)) - 1))) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(DATE_ADD(CAST(d AS DATE), -(DAYOFWEEK(CAST(d AS DATE)) - 1))) + 6) / 7) AS INT)"),
+    # Mode 2 counts as 0 does; the weeks from Monday of the other modes are noted.
+    ("mysql", "sqlite", "SELECT YEARWEEK(d, 2)",
+     "SELECT CAST(STRFTIME('%Y', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) * 100 + "
+     "(CAST(STRFTIME('%j', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) + 6) / 7"),
+    ("mysql", "postgres", "SELECT YEARWEEK(d, 1)",
+     "!Unsupported: MySQL's YEARWEEK in a mode other than 0 or 2 is not supported in postgresql", "raise"),
+    ("mysql", "snowflake", "SELECT YEARWEEK(d, m)",
+     "!Unsupported: MySQL's YEARWEEK in a mode other than 0 or 2 is not supported in snowflake", "raise"),
     # Only WEEK's default mode has a form.
     ("mysql", "postgres", "SELECT WEEK(d, 0)",
      "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),
@@ -108,7 +134,11 @@ def run(m, cursor, target, day, sql=ON_DAYS):
 
 
 def yearweeks(m, cursor, target):
-    return [run(m, cursor, target, day, "SELECT YEARWEEK(CAST(? AS DATE))")[0] for day in DAYS]
+    by_mode = {}
+    for call in ["YEARWEEK(CAST(? AS DATE))", "YEARWEEK(CAST(? AS DATE), 2)"]:
+        by_mode[call] = [run(m, cursor, target, day, f"SELECT {call}")[0] for day in DAYS]
+    assert len(set(map(tuple, by_mode.values()))) == 1, by_mode
+    return next(iter(by_mode.values()))
 
 
 def test_mysql_date_names_on_sqlite(m):

@@ -39,6 +39,8 @@ FUNCTIONS = [
     # SQLite adds with a modifier, a month stopping at the month's last day; it has no milliseconds.
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(day, n, ts), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)) FROM t",
      "SELECT DATE(ts, CAST(n AS TEXT) || ' DAY'), DATETIME(DATETIME(ts), '2 HOUR') FROM t"),
+    ("vertica", "sqlite", "SELECT TIMESTAMPADD(day, 2, '2024-01-01 10:30:00')",
+     "SELECT DATETIME('2024-01-01 10:30:00', '2 DAY')"),
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(month, 1, ts) FROM t",
      "SELECT MIN(DATE(ts, '1 MONTH'), DATE(ts, 'start of month', '1 MONTH', '+1 month', '-1 day')) FROM t"),
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(millisecond, 1, ts) FROM t",
@@ -246,6 +248,10 @@ SQLITE_STEPS = [
     ("TIMESTAMPADD(MONTH, 1, CAST('2024-01-31' AS DATE))", "2024-02-29"),
     ("TIMESTAMPADD(QUARTER, 1, CAST('2023-11-30' AS DATE))", "2024-02-29"),
     ("TIMESTAMPADD(WEEK, 2, CAST('2024-02-20' AS DATE))", "2024-03-05"),
+    # A text with a time of day keeps it, also where the month stops at its last day.
+    ("TIMESTAMPADD(DAY, 2, '2024-01-01 10:30:00')", "2024-01-03 10:30:00"),
+    ("TIMESTAMPADD(MONTH, 1, '2024-01-31 10:30:00')", "2024-02-29 10:30:00"),
+    ("TIMESTAMPADD(DAY, 2, '2024-01-01')", "2024-01-03"),
 ]
 
 

@@ -78,6 +78,9 @@ SQLITE = [
      "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
     ("mysql", "SELECT FROM_UNIXTIME(x), FROM_UNIXTIME(1700000000)",
      "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
+    # With a format, the seconds' date and time formatted; a format in a column stays a call.
+    ("mysql", "SELECT FROM_UNIXTIME(x, '%Y-%m-%d %H:%i:%s'), FROM_UNIXTIME(x, f)",
+     "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', x, 'unixepoch'), FROM_UNIXTIME(x, f)"),
 ]
 
 
@@ -91,6 +94,8 @@ REFUSED = [
     ("spark", "SELECT STDDEV_SAMP(x), 1 FROM t", DEVIATION),
     ("spark", "SELECT VARIANCE(x) FROM t", DEVIATION),
     ("mysql", "SELECT STD(x) FROM t", DEVIATION),
+    # SQLite's STRFTIME has no weekday names.
+    ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),
 ]
 
 
@@ -176,6 +181,8 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("postgres", "SELECT TO_TIMESTAMP(-0.25)", "1969-12-31 23:59:59.75"),
         ("mysql", "SELECT FROM_UNIXTIME(x) FROM (SELECT 1700000010 AS x) AS t", "2023-11-14 22:13:30"),
         ("mysql", "SELECT FROM_UNIXTIME(1700000000.5)", "2023-11-14 22:13:20.5"),
+        ("mysql", "SELECT FROM_UNIXTIME(1700000010.75, '%Y-%m-%d %H:%i:%s %j %w')", "2023-11-14 22:13:30 318 2"),
+        ("mysql", "SELECT FROM_UNIXTIME(x, '%T') FROM (SELECT 86399 AS x) AS t", "23:59:59"),
     ]:
         (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
@@ -475,7 +476,20 @@ ExprPtr typed_date_add(ExprPtr n) {
   return make_function_expr(name + (n->kind() == Kind::DateSub ? "_SUB" : "_ADD"), std::move(args));
 }
 
+// BigQuery has no % operator: a remainder is MOD(a, b). One with comments beside its operator
+// keeps the operator rather than losing them.
+ExprPtr remainder_as_mod(ExprPtr n) {
+  auto& op = n->as<ast::BinaryOp>();
+  if (!op.left || !op.right || !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty())
+    return n;
+  ast::BinaryFunc mod;
+  mod.this_ = std::move(op.left);
+  mod.expression = std::move(op.right);
+  return mod_without_paren(make_node(Kind::ModFunc, std::move(mod)));
+}
+
 constexpr KindRow kBigQueryTargetKinds[] = {
+    {Kind::Mod, remainder_as_mod},
     {Kind::DateAdd, typed_date_add},
     {Kind::DateSub, typed_date_add},
     {Kind::Cast, mapped_cast},
@@ -614,6 +628,22 @@ ExprPtr parse_with_format(ast::Function& c, const CallRow& row) {
   return make_function_expr(std::string(row.target), std::move(c.args));
 }
 
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB of a step finer than a day give a date and
+// time, which BigQuery's DATE_ADD cannot: DATETIME_ADD of the value as a DATETIME.
+ExprPtr interval_step_call(ast::Function& c, const CallRow& row) {
+  const bool sub = row.target == "DATE_SUB";
+  const std::optional<U> unit = interval_step_unit(c);
+  const bool finer_than_day = unit && *unit > U::Day;
+  if (ExprPtr step = finer_than_day ? interval_step_node(c, sub, true) : nullptr) return typed_date_add(std::move(step));
+  return sub ? nullptr : rename_call(c, row);
+}
+
+// As the source, BigQuery's own DATE_ADD and DATE_SUB keep their rules elsewhere.
+constexpr CallRow kBigQueryTargetCalls[] = {
+    {"DATE_ADD", interval_step_call, "DATE_ADD"},
+    {"DATE_SUB", interval_step_call, "DATE_SUB"},
+};
+
 constexpr CallRow kBigQueryCalls[] = {
     {"SHA", rename_call, "SHA1"},
     {"MD5", rename_call, "MD5"},
@@ -701,7 +731,7 @@ std::vector<ExprPtr> shorten_strftime_formats(std::vector<ExprPtr> args) {
 }
 
 ExprPtr rewrite_bigquery_function(ast::Function c) {
-  static const CallTable table{kBigQueryCalls};
+  static const CallTable table{kBigQueryCalls, kBigQueryTargetCalls};
   return table.apply(std::move(c));
 }
 

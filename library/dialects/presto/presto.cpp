@@ -7,6 +7,7 @@
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/presto/presto_family.h"
 #include "dialects/string_aggregates.h"
@@ -90,6 +91,12 @@ ExprPtr distinct_array_agg(ast::Function& call, const CallRow&) {
   return make_function_expr("ARRAY_DISTINCT", std::move(args));
 }
 
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as DATE_ADD('unit', n, d); there is no
+// DATE_SUB.
+ExprPtr interval_step_call(ast::Function& call, const CallRow& row) {
+  return interval_step_node(call, row.target == "SUB", false);
+}
+
 constexpr CallRow kFamilyCalls[] = {
     {"NVL", coalesce_of_pair},
     {"IFNULL", coalesce_of_pair},
@@ -108,6 +115,8 @@ constexpr CallRow kFamilyCalls[] = {
     {"STRFTIME", format_value_first},
     {"COLLECT_LIST", rename_with_args, "ARRAY_AGG"},
     {"GET_JSON_OBJECT", rename_with_count, "JSON_EXTRACT_SCALAR", 2},
+    {"DATE_ADD", interval_step_call},
+    {"DATE_SUB", interval_step_call, "SUB"},
 };
 
 constexpr CallRow kCollectionCalls[] = {

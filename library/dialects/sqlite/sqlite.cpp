@@ -295,9 +295,11 @@ Result<ExprPtr> extract_node(ExprPtr n) {
   return sqlite_extract_expr(e.field, std::move(e.this_));
 }
 
-// A value cast to a time stamp (DATETIME(x) once SQLite's cast is written) keeps its time of day.
+// A value cast to a time stamp (DATETIME(x) once SQLite's cast is written), or a text with a
+// time of day after its date, keeps its time of day.
 bool holds_time(const Expression& x) {
   if (x.kind() == Kind::Cast) return std::holds_alternative<DataType::Timestamp>(x.as<Cast>().to.v);
+  if (const auto text = plain_string_literal_text(x)) return text->size() > std::string_view("YYYY-MM-DD").size();
   return is_function_named(x, "DATETIME");
 }
 

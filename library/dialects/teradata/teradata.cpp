@@ -82,6 +82,15 @@ ExprPtr date_format_call(ast::Function& call, const CallRow&) {
   return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_teradata);
 }
 
+ExprPtr teradata_date_step(ExprPtr node);
+
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as the typed step Teradata writes as
+// interval arithmetic.
+ExprPtr interval_step_call(ast::Function& call, const CallRow& row) {
+  ExprPtr step = interval_step_node(call, row.target == "SUB", true);
+  return step ? teradata_date_step(std::move(step)) : nullptr;
+}
+
 constexpr CallRow kTeradataCalls[] = {
     {"NVL", coalesce_of_pair},
     {"IFNULL", coalesce_of_pair},
@@ -99,6 +108,8 @@ constexpr CallRow kTeradataCalls[] = {
     {"CHARINDEX", instr_call, "SWAP"},
     {"STRFTIME", strftime_call},
     {"DATE_FORMAT", date_format_call},
+    {"DATE_ADD", interval_step_call},
+    {"DATE_SUB", interval_step_call, "SUB"},
 };
 
 ExprPtr teradata_function(ExprPtr node) {

@@ -489,8 +489,13 @@ Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& sp
     write_interval_unit(g, simple->unit, simple->use_plural && g.cfg().interval_plural_units);
   } else if (const auto* span = std::get_if<U::Span>(&spec.v)) {
     write_interval_unit(g, span->value.this_, false);
-    g.write_space_keyword("TO");
-    g.write_space();
+    // MySQL names a span in one word, DAY_HOUR.
+    if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks}))) {
+      g.write("_");
+    } else {
+      g.write_space_keyword("TO");
+      g.write_space();
+    }
     write_interval_unit(g, span->value.expression, false);
   } else if (const auto* expr_span = std::get_if<U::ExprSpan>(&spec.v)) {
     if (expr_span->value.this_)

@@ -105,6 +105,8 @@ std::string_view expand_unit_abbreviation(std::string_view u) {
   return u;
 }
 
+bool is_week_unit_name(std::string_view u) { return u == "WEEK" || u == "WEEKS" || u == "W" || u == "WK" || u == "WW"; }
+
 namespace {
 constexpr std::string_view kUnitNames[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
                                            "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};

@@ -242,8 +242,12 @@ Result<ExprPtr> days_sqlite(Call& c) {
 Result<ExprPtr> days_rebuilt(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
 
 // DATE_ADD(date, INTERVAL n unit) of MySQL.
+// A compound unit (DAY_HOUR) is noted on the interval itself and keeps the call.
 bool mysql_interval(const Call& c) {
-  return c.n() == 2 && (c.source() == D::MySQL || c.source() == D::SingleStore) && c.arg(2)->kind() == Kind::Interval;
+  if (c.n() != 2 || (c.source() != D::MySQL && c.source() != D::SingleStore) || c.arg(2)->kind() != Kind::Interval)
+    return false;
+  const auto& unit = c.arg(2)->as<Interval>().unit;
+  return !unit || !std::holds_alternative<IntervalUnitSpec::Span>(unit->v);
 }
 Result<ExprPtr> mysql_interval_postgres(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));

@@ -182,9 +182,19 @@ Result<ExprPtr> mysql_format_sqlite(Call& c) {
   ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
   return fn("STRFTIME", std::move(f), c.take(1));
 }
+// MySQL's FROM_UNIXTIME(seconds, format) formats the seconds' date and time, which STRFTIME
+// reads from seconds with the 'unixepoch' modifier.
+bool epoch_format(const Call& c) { return c.n() == 2 && from_mysql_literal(c); }
+bool epoch_format_sqlite_reads(const Call& c) {
+  return epoch_format(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
+}
+Result<ExprPtr> epoch_format_sqlite(Call& c) {
+  ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
+  return fn("STRFTIME", std::move(f), c.take(1), str("unixepoch"));
+}
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
   const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
-  if (auto noted = note_missing(c, "a DATE_FORMAT format with ", missing); !noted)
+  if (auto noted = note_missing(c, "a " + ascii_uppercase(c.function().name) + " format with ", missing); !noted)
     return std::unexpected(std::move(noted.error()));
   return keep_call(c);
 }
@@ -374,6 +384,8 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", kPrestoFamily, from_presto_literal, presto_format_presto),
     row("DATE_FORMAT", {D::SQLite}, mysql_format_sqlite_reads, mysql_format_sqlite),
     row("DATE_FORMAT", {D::SQLite}, mysql_literal, mysql_format_sqlite_lacks),
+    row("FROM_UNIXTIME", {D::SQLite}, epoch_format_sqlite_reads, epoch_format_sqlite),
+    row("FROM_UNIXTIME", {D::SQLite}, epoch_format, mysql_format_sqlite_lacks),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),

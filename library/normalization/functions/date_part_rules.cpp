@@ -73,6 +73,29 @@ Result<ExprPtr> date_part_text_unit(Call& c) {
 }
 Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", c.take(1), c.take(2)); }
 
+// Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY; WEEKISO does not.
+// An ISO week is WEEKISO; T-SQL's week (DATEFIRST at its default, Sunday) counts from January 1,
+// each Sunday opening the next: (day of year + January 1's weekday from Sunday 0 - 1) / 7 + 1.
+bool names_week(const Call& c) { return is_week_unit_name(canonical_upper_name(c.arg(1))); }
+bool iso_week_part(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
+bool tsql_week_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()) && names_week(c); }
+Result<ExprPtr> week_iso_snowflake(Call& c) { return fn("WEEKISO", c.take(2)); }
+Result<ExprPtr> tsql_week_snowflake(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year_day = fn("MOD", fn("DAYOFWEEKISO", fn("DATE_TRUNC", str("YEAR"), copy_node(*x))), num(7));
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, fn("DAYOFYEAR", std::move(x)), std::move(new_year_day)), num(1));
+  ExprPtr weeks = fn("FLOOR", bin(Kind::Div, make_paren(std::move(days)), num(7)));
+  return bin(Kind::Add, cast_to(std::move(weeks), DataType{DataType::Int{}}), num(1));
+}
+
+// The Monday starting the week: the day less its ISO weekday less one.
+bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
+Result<ExprPtr> monday_week_snowflake(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr back = bin(Kind::Sub, num(1), fn("DAYOFWEEKISO", copy_node(*x)));
+  return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
+}
+
 // ---- DATENAME / MONTHNAME ----------------------------------------------------------------
 
 enum class NamePart { None, Month, Weekday };
@@ -109,6 +132,13 @@ bool mysql_week_zero(const Call& c) {
   return c.n() == 2 && integer_value(c.arg(2)) == 0;
 }
 bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+// YEARWEEK's modes 0 (the default) and 2 both count weeks from the Sunday on or before the day.
+bool mysql_yearweek_from_sunday(const Call& c) {
+  if (!kMysqlSources.contains(c.source())) return false;
+  if (c.n() == 1) return true;
+  const auto mode = c.n() == 2 ? integer_value(c.arg(2)) : std::nullopt;
+  return mode == 0 || mode == 2;
+}
 
 ExprPtr int_cast(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Int{}}); }
 ExprPtr sqlite_int_field(std::string_view format, ExprPtr x) { return int_cast(fn("STRFTIME", str(std::string(format)), std::move(x))); }
@@ -233,6 +263,23 @@ Result<ExprPtr> yearweek_postgres(Call& c) {
   return bin(Kind::Add, bin(Kind::Mul, int_cast(extract_part("YEAR", std::move(sunday))), num(100)), std::move(week));
 }
 
+// The same from the target's own day numbers, the Sunday found by a typed addition of days.
+Result<ExprPtr> yearweek_from_day_numbers(Call& c) {
+  const DayNumbers& row = day_numbers(c.target());
+  ExprPtr x = cast_to(c.take(1), DataType{DataType::Date{}});
+  DateAddFunc back;
+  back.this_ = copy_node(*x);
+  back.interval = negated(make_paren(row.from_sunday(std::move(x))));
+  back.unit = IntervalUnit::Day;
+  ExprPtr sunday = make_node(Kind::DateAdd, std::move(back));
+  ExprPtr weeks = bin(Kind::Div, make_paren(bin(Kind::Add, row.day_of_year(copy_node(*sunday)), num(6))), num(7));
+  ExprPtr week = row.divides_integers ? make_paren(std::move(weeks)) : int_cast(fn("FLOOR", std::move(weeks)));
+  ExtractFunc year;
+  year.field = DateTimeField{DateTimeField::Year{}};
+  year.this_ = std::move(sunday);
+  return bin(Kind::Add, bin(Kind::Mul, make_node(Kind::Extract, std::move(year)), num(100)), std::move(week));
+}
+
 // ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
 
 ExprPtr sqlite_date_text(std::string format, std::vector<ExprPtr> parts) {
@@ -322,6 +369,11 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
       others(NAME, n_is<2>, date_part_call)
 
 constexpr CallRule kRules[] = {
+    row("DATEPART", {D::Snowflake}, iso_week_part, week_iso_snowflake),
+    row("DATE_PART", {D::Snowflake}, iso_week_part, week_iso_snowflake),
+    row("DATEPART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
+    row("DATE_PART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
+    row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
     row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),
@@ -336,8 +388,11 @@ constexpr CallRule kRules[] = {
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
-    row("YEARWEEK", {D::SQLite}, from_mysql, yearweek_sqlite),
-    row("YEARWEEK", {D::PostgreSQL}, from_mysql, yearweek_postgres),
+    row("YEARWEEK", {D::SQLite}, mysql_yearweek_from_sunday, yearweek_sqlite),
+    row("YEARWEEK", {D::PostgreSQL}, mysql_yearweek_from_sunday, yearweek_postgres),
+    row("YEARWEEK", {D::DuckDB, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks},
+        mysql_yearweek_from_sunday, yearweek_from_day_numbers),
+    kept_noted("YEARWEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 or 2"),
     kept_noted("YEARWEEK", kMysqlDateNameTargets, from_mysql, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),

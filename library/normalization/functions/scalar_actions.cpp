@@ -291,9 +291,21 @@ Result<ExprPtr> current_user_node_call(ExprPtr node, const NormalizationContext&
   return node->kind() == Kind::CurrentUser ? fn("CURRENT_USER") : std::move(node);
 }
 
-Result<ExprPtr> fold_interval_unit(ExprPtr node, const NormalizationContext&) {
+// MySQL's '1 2' DAY_HOUR fills its fields from the right ('2' alone is two hours) and takes
+// any punctuation between them: no other dialect reads the text alike.
+Result<ExprPtr> compound_interval_noted(ExprPtr node, const IntervalSpan& span, const NormalizationContext& context) {
+  if (!kMySqlFamily.contains(context.source) || kMySqlFamily.contains(context.target)) return node;
+  const std::string unit = std::string(unit_name(span.this_)) + "_" + std::string(unit_name(span.expression));
+  if (auto noted = note_unkept(context, "MySQL's compound interval unit " + unit); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return node;
+}
+
+Result<ExprPtr> fold_interval_unit(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Interval) return node;
   auto& i = node->as<Interval>();
+  if (const auto* span = i.unit ? std::get_if<IntervalUnitSpec::Span>(&i.unit->v) : nullptr)
+    return compound_interval_noted(std::move(node), span->value, context);
   if (!i.this_ || !is_plain_string(i.this_.get()) || !i.unit) return node;
   const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&i.unit->v);
   if (!simple) return node;

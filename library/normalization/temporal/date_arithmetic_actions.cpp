@@ -228,11 +228,18 @@ Weekdays call_numbering(const Function& f, D source) {
   return Weekdays::Unknown;
 }
 
+bool is_custom_extract(const Expression& node, std::string_view part) {
+  if (node.kind() != Kind::Extract) return false;
+  const auto* custom = std::get_if<DateTimeField::Custom>(&node.as<ExtractFunc>().field.v);
+  return custom && ascii_iequals(custom->value, part);
+}
+
 std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
   switch (node.kind()) {
     case Kind::DayOfWeek: return WeekdayOf{&node.as<UnaryFunc>().this_, weekday_numbering(source)};
     case Kind::DayOfWeekIso: return WeekdayOf{&node.as<UnaryFunc>().this_, Weekdays::Iso};
     case Kind::Extract:
+      if (is_custom_extract(node, "ISODOW")) return WeekdayOf{&node.as<ExtractFunc>().this_, Weekdays::Iso};
       if (!std::holds_alternative<DateTimeField::DayOfWeek>(node.as<ExtractFunc>().field.v)) return std::nullopt;
       return WeekdayOf{&node.as<ExtractFunc>().this_, weekday_numbering(source)};
     case Kind::Function: {
@@ -284,9 +291,20 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
   return from != Weekdays::Unknown && own != Weekdays::Unknown && (own != from || !form_written);
 }
 
+// EXTRACT(ISODOW), which BigQuery has no part for: its DAYOFWEEK counted over.
+constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery};
+
+// An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
+// Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not).
+bool iso_week_unwritten(const Expression& node, D source, D target) {
+  return (target == D::BigQuery || target == D::Snowflake) && kIsoWeekDialects.contains(source) &&
+         node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
+}
+
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
   if (source == target) return false;
-  if (day_of_call_unwritten(node, target)) return true;
+  if (day_of_call_unwritten(node, target) || iso_week_unwritten(node, source, target)) return true;
+  if (is_custom_extract(node, "ISODOW")) return kNoIsoWeekdayExtract.contains(target) && node.as<ExtractFunc>().this_;
   auto of = weekday_of(const_cast<Expression&>(node), source);
   return of && *of->value && renumbering_needed(of->numbering, target_writes_form(node, target), target);
 }
@@ -302,6 +320,11 @@ bool numbers_weekdays_differently(const Function& call, D source, D target) {
 // has no call for it.
 Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context) {
   if (day_of_call_unwritten(*node, context.target)) return day_of_as_extract(std::move(node), context.target);
+  if (iso_week_unwritten(*node, context.source, context.target)) {
+    if (context.target == D::Snowflake) return fn("WEEKISO", std::move(node->as<ExtractFunc>().this_));
+    node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{"ISOWEEK"}};
+    return node;
+  }
   if (!numbers_weekdays_differently(*node, context.source, context.target)) return node;
   auto of = weekday_of(*node, context.source);
   TargetWeekday own = target_weekday(std::move(*of->value), context.target, of->numbering);

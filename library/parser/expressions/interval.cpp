@@ -33,7 +33,39 @@ bool token_ends_interval(const Parser& p) noexcept {
   return p.at_end() || std::ranges::find(kIntervalEnders, p.current_type()) != kIntervalEnders.end();
 }
 
+// MySQL's compound units name the span of fields the amount's text holds: '1 2' DAY_HOUR.
+struct CompoundUnit {
+  std::string_view word;
+  ast::IntervalUnit first;
+  ast::IntervalUnit last;
+};
+using IU = ast::IntervalUnit;
+constexpr CompoundUnit kCompoundUnits[] = {
+    {"YEAR_MONTH", IU::Year, IU::Month},           {"DAY_HOUR", IU::Day, IU::Hour},
+    {"DAY_MINUTE", IU::Day, IU::Minute},           {"DAY_SECOND", IU::Day, IU::Second},
+    {"DAY_MICROSECOND", IU::Day, IU::Microsecond}, {"HOUR_MINUTE", IU::Hour, IU::Minute},
+    {"HOUR_SECOND", IU::Hour, IU::Second},         {"HOUR_MICROSECOND", IU::Hour, IU::Microsecond},
+    {"MINUTE_SECOND", IU::Minute, IU::Second},     {"MINUTE_MICROSECOND", IU::Minute, IU::Microsecond},
+    {"SECOND_MICROSECOND", IU::Second, IU::Microsecond},
+};
+
+const CompoundUnit* compound_unit_at(const Parser& p) {
+  if (!p.options.dialect || !kMySqlFamily.contains(*p.options.dialect) || p.at_end() || p.at(TT::Eof)) return nullptr;
+  const std::string upper = ascii_upper(p.current_text());
+  for (const CompoundUnit& unit : kCompoundUnits)
+    if (unit.word == upper) return &unit;
+  return nullptr;
+}
+
+std::optional<ast::IntervalUnitSpec> parse_compound_unit(Parser& p) {
+  const CompoundUnit* unit = compound_unit_at(p);
+  if (!unit) return std::nullopt;
+  ++p.index;
+  return ast::IntervalUnitSpec{ast::IntervalUnitSpec::Span{ast::IntervalSpan{unit->first, unit->last}}};
+}
+
 bool at_interval_unit_word(const Parser& p) {
+  if (compound_unit_at(p)) return true;
   return !p.at_end() && !p.at(TT::Eof) && parse_interval_unit_name(ascii_upper(p.current_text())).has_value();
 }
 
@@ -77,6 +109,7 @@ Result<ast::IntervalUnitSpec> parse_expression_unit(Parser& p) {
 
 // A unit word, optionally TO a unit word or a unit expression; absent without a unit word.
 Result<std::optional<ast::IntervalUnitSpec>> parse_word_unit(Parser& p) {
+  if (auto compound = parse_compound_unit(p)) return compound;
   const auto first = parse_interval_unit_token(p);
   if (!first) return std::nullopt;
   const std::size_t to = p.index;

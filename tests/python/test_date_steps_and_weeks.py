@@ -1,0 +1,134 @@
+"""MySQL's date steps and the week numbers of several dialects on targets that spell them
+otherwise: the exact text, and the values where an engine runs it."""
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"
+
+# DATE_ADD(d, INTERVAL ...) is no call Teradata, Trino or Athena has; a step finer than a day
+# gives MySQL a date and time, which a DATE cannot take there (nor BigQuery's DATE_ADD).
+DATE_STEPS = [
+    ("mysql", "teradata", STEPS,
+     "SELECT d + INTERVAL '2' DAY, d - INTERVAL '3' MONTH, CAST(d AS TIMESTAMP) + INTERVAL '2' HOUR FROM t"),
+    ("mysql", "athena", STEPS,
+     "SELECT DATE_ADD('DAY', 2, d), DATE_ADD('MONTH', -3, d), DATE_ADD('HOUR', 2, CAST(d AS TIMESTAMP)) FROM t"),
+    ("mysql", "trino", STEPS,
+     "SELECT DATE_ADD('DAY', 2, d), DATE_ADD('MONTH', -3, d), DATE_ADD('HOUR', 2, CAST(d AS TIMESTAMP)) FROM t"),
+    ("mysql", "bigquery", STEPS,
+     "SELECT DATE_ADD(d, INTERVAL '2' DAY), DATE_SUB(d, INTERVAL '3' MONTH), "
+     "DATETIME_ADD(CAST(d AS DATETIME), INTERVAL 2 HOUR) FROM t"),
+    # A value already cast to a date and time is not cast again; a column amount is a BIGINT.
+    ("mysql", "bigquery", "SELECT DATE_SUB(CAST(d AS DATETIME), INTERVAL n MINUTE)",
+     "SELECT DATETIME_SUB(CAST(d AS DATETIME), INTERVAL n MINUTE)"),
+    ("mysql", "athena", "SELECT DATE_SUB(CAST(d AS DATETIME), INTERVAL n + 1 MINUTE)",
+     "SELECT DATE_ADD('MINUTE', CAST(-(n + 1) AS BIGINT), CAST(d AS TIMESTAMP))"),
+    # Teradata's intervals hold two digits: a larger or unknown amount is noted.
+    ("mysql", "teradata", "SELECT DATE_ADD(d, INTERVAL 2 WEEK), DATE_SUB(d, INTERVAL 1 QUARTER)",
+     "SELECT d + INTERVAL '14' DAY, d - INTERVAL '3' MONTH"),
+    ("mysql", "teradata", "SELECT DATE_ADD(d, INTERVAL n DAY)",
+     "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata",
+     "raise"),
+    # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
+    ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
+]
+
+
+def test_mysql_date_steps_on_targets_without_them():
+    check(DATE_STEPS)
+
+
+# PostgreSQL's ISODOW counts from Monday 1, which BigQuery's DAYOFWEEK (Sunday 1) is counted
+# over to; its WEEK is the ISO week, BigQuery's ISOWEEK (BigQuery's WEEK starts on Sunday).
+# BigQuery has no % operator: the remainder is MOD.
+BIGQUERY_WEEKS = [
+    ("postgres", "bigquery", "SELECT EXTRACT(ISODOW FROM d), EXTRACT(WEEK FROM d), EXTRACT(DOW FROM d) FROM t",
+     "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1), EXTRACT(ISOWEEK FROM d), (EXTRACT(DAYOFWEEK FROM d) - 1) "
+     "FROM t"),
+    ("duckdb", "bigquery", "SELECT EXTRACT(WEEK FROM d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
+    # BigQuery's own WEEK, and targets that read ISODOW, keep the part.
+    ("bigquery", "bigquery", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)",
+     "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)"),
+    ("postgres", "duckdb", "SELECT EXTRACT(ISODOW FROM d), EXTRACT(WEEK FROM d)",
+     "SELECT EXTRACT(ISODOW FROM d), EXTRACT(WEEK FROM d)"),
+    ("postgres", "bigquery", "SELECT a % b, (a + 1) % 7 % c", "SELECT MOD(a, b), MOD(MOD(a + 1, 7), c)"),
+]
+
+
+def test_iso_weekdays_and_weeks_on_bigquery():
+    check(BIGQUERY_WEEKS)
+
+
+# Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY: an ISO week
+# (Redshift's and PostgreSQL's, from Monday) is WEEKISO, and T-SQL's week, from January 1 with each Sunday
+# opening the next (DATEFIRST at its default), is counted from January 1's weekday.
+SNOWFLAKE_WEEKS = [
+    ("redshift", "snowflake", "SELECT DATEPART(week, d), DATE_PART('w', d), EXTRACT(WEEK FROM d), DATEPART(day, d)",
+     "SELECT WEEKISO(d), WEEKISO(d), WEEKISO(d), DATE_PART(DAY, d)"),
+    ("postgres", "snowflake", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT WEEKISO(d), WEEKISO(d)"),
+    ("tsql", "snowflake", "SELECT DATEPART(wk, d), DATEPART(iso_week, d)",
+     "SELECT CAST(FLOOR((DAYOFYEAR(d) + DAYOFWEEKISO(DATE_TRUNC('YEAR', d)) % 7 - 1) / 7) AS INT) + 1, "
+     "DATE_PART(WEEKISO, d)"),
+    ("snowflake", "snowflake", "SELECT DATE_PART(WEEK, d)", "SELECT DATE_PART(WEEK, d)"),
+    # A week truncated to its Monday is counted back by the ISO weekday, which WEEK_START does
+    # not move; other units keep DATE_TRUNC.
+    ("redshift", "snowflake", "SELECT DATE_TRUNC('week', d), DATE_TRUNC('month', d)",
+     "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(d), DATE_TRUNC('DAY', d)), DATE_TRUNC('month', d)"),
+    ("postgres", "snowflake", "SELECT DATE_TRUNC('WEEK', ts)",
+     "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(ts), DATE_TRUNC('DAY', ts))"),
+]
+
+
+def test_other_dialects_weeks_on_snowflake():
+    check(SNOWFLAKE_WEEKS)
+
+
+# MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
+# name, not as an alias after the interval; MySQL's dialects write them back as one word, and
+# elsewhere they are noted: MySQL fills the fields from the right ('2' DAY_HOUR is two hours)
+# with any punctuation between them, as no other dialect reads the text.
+COMPOUND_UNITS = [
+    ("mysql", "mysql",
+     "SELECT d + INTERVAL 1 DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), d - INTERVAL '1-2' YEAR_MONTH",
+     "SELECT d + INTERVAL 1 DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), d - INTERVAL '1-2' YEAR_MONTH"),
+    ("mysql", "tidb", "SELECT DATE_SUB(d, INTERVAL '1.5' SECOND_MICROSECOND) AS x",
+     "SELECT DATE_SUB(d, INTERVAL '1.5' SECOND_MICROSECOND) AS x"),
+    ("mysql", "postgres", "SELECT d + INTERVAL '1 2' DAY_HOUR",
+     "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in postgresql", "raise"),
+    ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND)",
+     "!Unsupported: MySQL's compound interval unit MINUTE_SECOND is not supported in postgresql", "raise"),
+    ("mysql", "tsql", "SELECT DATE_ADD(d, INTERVAL '1 2' DAY_HOUR)",
+     "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in tsql", "raise"),
+    ("mysql", "trino", "SELECT DATE_SUB(d, INTERVAL x HOUR_MINUTE)",
+     "!Unsupported: MySQL's compound interval unit HOUR_MINUTE is not supported in trino", "raise"),
+    # Outside MySQL's dialects the word is a name, and the standard span stays as it was.
+    ("postgres", "postgres", "SELECT INTERVAL '1 2' DAY TO HOUR, 1 AS day_hour",
+     "SELECT INTERVAL '1 2' DAY TO HOUR, 1 AS day_hour"),
+]
+
+
+def test_mysql_compound_interval_units():
+    check(COMPOUND_UNITS)
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+# A short text fills the fields from the right; a whole one gives every field.
+MYSQL_STEPS = [
+    ("DATE_ADD('2024-01-01', INTERVAL '1 2' DAY_HOUR)", "2024-01-02 02:00:00"),
+    ("DATE_ADD('2024-01-01', INTERVAL 5 DAY_HOUR)", "2024-01-01 05:00:00"),
+    ("CAST('2024-01-01 10:00:00' AS DATETIME) - INTERVAL '1:30' MINUTE_SECOND", "2024-01-01 09:58:30"),
+    ("DATE_SUB('2024-03-31', INTERVAL '1-1' YEAR_MONTH)", "2023-02-28"),
+]
+
+
+def test_mysql_compound_units_keep_mysqls_values(m, mariadb):
+    cursor = mariadb.cursor()
+    for step, value in MYSQL_STEPS:
+        cursor.execute(m.transpile(f"SELECT {step}", "mysql", "mysql")[0])
+        assert str(cursor.fetchone()[0]) == value, step
