@@ -308,6 +308,9 @@ OWN_FORMS = [
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
+    # INTERVAL + x is a column named interval plus x, also before an alias.
+    ("hive", "INTERVAL +i0 x", "INTERVAL + i0 AS x"),
+    ("hive", "SELECT INTERVAL + i0 AS x, INTERVAL + i0 DAY AS y", "SELECT INTERVAL + i0 AS x, INTERVAL i0 DAY AS y"),
 ]
 
 

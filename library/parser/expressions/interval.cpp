@@ -151,9 +151,12 @@ void normalize_amount(const Parser& p, ExprPtr& amount, std::optional<ast::Inter
 Result<ExprPtr> parse_interval_amount(Parser& p) {
   if (p.at(TT::String)) return make_string_literal(std::string(p.tokens[p.index++].text_view()));
   if (token_ends_interval(p)) return ExprPtr{};
+  // INTERVAL + x is a column named interval plus x, with an alias after it too: the reader
+  // drops the unary plus, so an interval of x would be written INTERVAL x.
+  const bool after_plus = p.at(TT::Plus);
   ExprPtr amount = TRY(parse_operand_through(p, OperandLevel::Additive));
   // INTERVAL x FROM t: x is the alias of a column named interval.
-  if (is_unqualified_bare_name(*amount) && !at_interval_unit_word(p) && !p.at(TT::As)) return ExprPtr{};
+  if (is_unqualified_bare_name(*amount) && !at_interval_unit_word(p) && (after_plus || !p.at(TT::As))) return ExprPtr{};
   return amount;
 }
 
