@@ -308,6 +308,10 @@ OWN_FORMS = [
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
+    # A comment before AS and an equal one after the name are two comments; one after AS is
+    # written after the name.
+    ("generic", "SELECT a /* c */ AS b /* c */, t.a /* c */ d /* c */", "SELECT a /* c */ AS b /* c */, t.a /* c */ AS d /* c */"),
+    ("postgres", "SELECT a AS /* d */ b, a /* c */ AS /* c */ e FROM t", "SELECT a AS b /* d */, a /* c */ AS e /* c */ FROM t"),
     # INTERVAL + x is a column named interval plus x, also before an alias.
     ("hive", "INTERVAL +i0 x", "INTERVAL + i0 AS x"),
     ("hive", "SELECT INTERVAL + i0 AS x, INTERVAL + i0 DAY AS y", "SELECT INTERVAL + i0 AS x, INTERVAL i0 DAY AS y"),
