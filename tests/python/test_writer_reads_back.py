@@ -300,6 +300,10 @@ OWN_FORMS = [
     # A quoted name a SET assigns keeps its quotes.
     ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
     ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
+    # ... also where it is named like a keyword form of SET (NAMES, TRANSACTION, COLLATE).
+    ("generic", 'SET "NAMES" = 1', 'SET "NAMES" = 1'),
+    ("postgres", 'SET "TRANSACTION" = 1, "COLLATE" = 2, x = "ON"', 'SET "TRANSACTION" = 1, "COLLATE" = 2, x = "ON"'),
+    ("mysql", "SET `NAMES` = 1", "SET `NAMES` = 1"),
     # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
     ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
     # TOP written as LIMIT is written as a LIMIT count is.
