@@ -109,6 +109,9 @@ OWN_FORMS = [
     # value, which the writer escapes again.
     ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
      "SELECT b'a\\\\b', b'A', b'\\'', b'\\x0a', b'\\x0a', b'\\\\z'"),
+    # ... its escapes of one letter and of three octal digits too.
+    ("bigquery", "SELECT b'\\a\\v\\f\\b\\?\\`', b'\\101\\x4', b\"\\X41\\0\"",
+     "SELECT b'\\x07\\x0b\\x0c\\x08?`', b'A\\x04', b'A\\x00'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -328,6 +331,20 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# A byte string holds its value as text, so an escape of a byte past ASCII, which no text
+# holds, is refused, as is BigQuery's \u, which names a character, not a byte.
+@pytest.mark.parametrize("dialect, sql, message", [
+    ("bigquery", "SELECT b'\\xff'", "escape \\xff of a byte past ASCII"),
+    ("bigquery", "SELECT b'a\\200'", "escape \\200 of a byte past ASCII"),
+    ("bigquery", "SELECT b\"\\x80\"", "escape \\x80 of a byte past ASCII"),
+    ("bigquery", "SELECT b'\\u0041'", "no \\u or \\U escape"),
+    ("spark", 'SELECT b"\\xC0"', "escape \\xc0 of a byte past ASCII"),
+])
+def test_byte_escapes_no_text_holds_are_refused(m, dialect, sql, message):
+    with pytest.raises(m.TrelvaneError, match=re.escape(message)):
+        m.parse_one(sql, read=dialect)
 
 
 def test_leading_comment_of_an_expression_statement_stays_with_it(m):
