@@ -335,6 +335,13 @@ def test_own_forms_read_back(m, dialect, sql, written):
 
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
+def test_hint_in_statement_text_is_not_glued_to_its_neighbours(m):
+    # Its words written bare would join the names around it (CREATE xab): the text keeps the
+    # hint, which the writer refuses inside a statement kept as text.
+    with pytest.raises(m.GenerateError, match=re.escape('"CREATE x/*+ a */b"')):
+        m.parse_one("CREATE x/*+a*/b", read="clickhouse").sql(dialect="clickhouse")
+
+
 @pytest.mark.parametrize("dialect, sql, message", [
     ("bigquery", "SELECT b'\\xff'", "escape \\xff of a byte past ASCII"),
     ("bigquery", "SELECT b'a\\200'", "escape \\200 of a byte past ASCII"),

@@ -300,6 +300,8 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::UnicodeString: return quoted("U&", text, '\'');
     // $1 keeps only its digits as text; "?" is its own text.
     case TT::Parameter: return text == "?" ? std::string(text) : "$" + std::string(text);
+    // A hint keeps its comment marks, or its words would glue to the tokens around it.
+    case TT::Hint: return "/*+ " + trim_white_space(std::string(text)) + " */";
     case TT::TripleDoubleQuotedString: return "\"\"\"" + std::string(text) + "\"\"\"";
     case TT::TripleSingleQuotedString: return "'''" + std::string(text) + "'''";
     case TT::DollarString:
