@@ -208,6 +208,12 @@ OWN_FORMS = [
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
+    # ClickHouse keeps a statement as text by what that statement holds, not by what follows it
+    # in the input: ",SELECT" is no text of its own because a later statement ends in a comma.
+    ("clickhouse", ";,", ","),
+    # ... and the comments after that text stay after it, each of them.
+    ("clickhouse", ",-- c\n-- c\n;", ", /* c */ /* c */"),
+    ("clickhouse", ", /* c */", ", /* c */"),
     # A string kept inside text read as written (a type's arguments, statement text) keeps its
     # quotes and, where the dialect reads backslash escapes, its backslashes.
     ("postgres", "CREATE TABLE s (t r('a''b', \"c d\", 1))", "CREATE TABLE s (t r('a''b', \"c d\", 1))"),
@@ -335,6 +341,14 @@ def test_own_forms_read_back(m, dialect, sql, written):
 
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
+@pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/"])
+def test_clickhouse_statement_text_is_kept_by_its_own_tokens(m, sql):
+    # What made an earlier statement text was a comma or "*/" later in the input, or text after
+    # a semicolon inside unclosed parentheses: read alone, that text is refused.
+    with pytest.raises(m.ParseError):
+        m.parse(sql, read="clickhouse")
+
+
 def test_hint_in_statement_text_is_not_glued_to_its_neighbours(m):
     # Its words written bare would join the names around it (CREATE xab): the text keeps the
     # hint, which the writer refuses inside a statement kept as text.
