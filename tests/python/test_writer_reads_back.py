@@ -214,6 +214,8 @@ OWN_FORMS = [
     # ... and the comments after that text stay after it, each of them.
     ("clickhouse", ",-- c\n-- c\n;", ", /* c */ /* c */"),
     ("clickhouse", ", /* c */", ", /* c */"),
+    # A ClickHouse CTE named by its expression's text takes quotes where that text is no word.
+    ("clickhouse", "WITH 1, a+b, x SELECT 1", 'WITH 1 AS "1", a + b AS "a+b", x AS x SELECT 1'),
     # A string kept inside text read as written (a type's arguments, statement text) keeps its
     # quotes and, where the dialect reads backslash escapes, its backslashes.
     ("postgres", "CREATE TABLE s (t r('a''b', \"c d\", 1))", "CREATE TABLE s (t r('a''b', \"c d\", 1))"),
