@@ -332,6 +332,9 @@ OWN_FORMS = [
     # INTERVAL + x is a column named interval plus x, also before an alias.
     ("hive", "INTERVAL +i0 x", "INTERVAL + i0 AS x"),
     ("hive", "SELECT INTERVAL + i0 AS x, INTERVAL + i0 DAY AS y", "SELECT INTERVAL + i0 AS x, INTERVAL i0 DAY AS y"),
+    ("hive", "INTERVAL +SELECT", "INTERVAL + `SELECT`"),
+    # An empty comment after an empty SELECT leaves no blank before it.
+    ("postgres", "SELECT --", "SELECT"),
 ]
 
 
