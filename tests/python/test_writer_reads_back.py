@@ -315,6 +315,8 @@ OWN_FORMS = [
     ("generic", 'SET "NAMES" = 1', 'SET "NAMES" = 1'),
     ("postgres", 'SET "TRANSACTION" = 1, "COLLATE" = 2, x = "ON"', 'SET "TRANSACTION" = 1, "COLLATE" = 2, x = "ON"'),
     ("mysql", "SET `NAMES` = 1", "SET `NAMES` = 1"),
+    ("postgres", 'SET "NAMES" ON, "x" OFF', 'SET "NAMES" = ON, "x" = OFF'),
+    ("tsql", 'SET "NOCOUNT" ON', "SET [NOCOUNT] ON"),
     # HANA keeps a quoted call name in FROM as in a select list; quotes make no special form.
     ("hana", 'SELECT a FROM "f"(1) AS x, "unnest"(y), "g"(2).b', 'SELECT a FROM "f"(1) AS x, "unnest"(y), "g"(2).b'),
     # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
