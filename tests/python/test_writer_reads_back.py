@@ -635,6 +635,9 @@ FORMAT_FIXED_POINTS = [
     ("trino", "SELECT ~ql -- " + "x" * 90),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
+    # the ORDER BY (SELECT NULL) T-SQL needs before OFFSET or FETCH is laid out as that clause
+    ("tsql", "SELECT a FROM t FETCH NEXT 10 ROWS ONLY"),
+    ("fabric", "SELECT a FROM t OFFSET 5 ROWS"),
     # a short call holding a multi-line argument stays inline at its own level
     ("oracle", "SELECT (SELECT 1) ~ b"),
 ]
