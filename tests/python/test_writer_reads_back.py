@@ -223,6 +223,9 @@ OWN_FORMS = [
     ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
     ("clickhouse", "CREATE TABLE s (t r('' $$a\\.$$, \"a\"\"b\", `c\"d`), u V($x$b'c$x$))",
      "CREATE TABLE s (t r('' 'a\\\\.', `a\"b`, `c\"d`), u V('b''c'))"),
+    # ... and a raw string holding a quote takes the other quote or three of them, since a raw
+    # string reads no doubled quote.
+    ("bigquery", "CREATE THING x r'''a'b''', r'c\"d', r\"e''f\"", "CREATE THING x r\"a'b\", r'c\"d', r\"e''f\""),
     # A quoted name kept in statement text is quoted as its dialect reads a name: in back-ticks
     # where double quotes make a string, with its backslashes escaped where names read escapes.
     ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
