@@ -35,6 +35,9 @@ constexpr bool is_hex_digit(char32_t c) noexcept {
 constexpr unsigned hex_value(char32_t c) noexcept {
   return is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
+constexpr bool is_octal_digit(char32_t c) noexcept { return c >= '0' && c <= '7'; }
+// Two lower-case hex digits of a byte's code: "ff".
+inline std::string hex_pair(unsigned code) { return {"0123456789abcdef"[(code >> 4) & 0xF], "0123456789abcdef"[code & 0xF]}; }
 constexpr char32_t ascii_upper(char32_t c) noexcept { return (c >= 'a' && c <= 'z') ? c - 0x20 : c; }
 
 // ASCII letters, digits, "#", "$", "@" and "_".
@@ -185,7 +188,8 @@ class Scanner {
   std::optional<bool> scan_prefixed_string(char32_t letter, std::size_t word_begin);
   bool scan_prefixed_single_quoted(TokenType type, std::string prefix_text, bool backslashes);
   bool scan_prefixed_decoded(TokenType type, char32_t quote);
-  void scan_prefixed_escape(std::string& out);
+  bool scan_prefixed_escape(std::string& out, bool bytes);
+  bool scan_byte_escape(std::string& out);
   bool scan_raw_string(char32_t quote);
   bool scan_raw_triple_body(char32_t quote);
   std::size_t dollar_tag_end(std::size_t from) const noexcept;

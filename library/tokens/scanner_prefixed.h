@@ -66,21 +66,25 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_prefixed_decoded(TokenType type, char32_t quote) {
   advance_plain(1);
   std::string content;
+  bool refused = false;
   const bool closed = read_quoted(quote, content, [&](std::string& out) {
-    if (!settings_.backslash_escapes || peek(1) == kNone) return false;
-    scan_prefixed_escape(out);
+    if (refused || !settings_.backslash_escapes || peek(1) == kNone) return false;
+    refused = !scan_prefixed_escape(out, type == TokenType::ByteString);
     return true;
   });
+  if (refused) return false;
   if (!closed) return fail(quote == '"' ? "Unterminated double-quoted string" : "Unterminated string");
   push_owned(type, std::move(content));
   return true;
 }
 
 // At a backslash with a unit after it, in a prefixed string read decoded (double-quoted, or a
-// byte string): a short set of escapes; any other unit keeps its backslash.
+// byte string): a short set of escapes; any other unit keeps its backslash. False, with the
+// error set, at an escape a byte string cannot hold.
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::scan_prefixed_escape(std::string& out) {
+bool Scanner<kChars, kParser>::scan_prefixed_escape(std::string& out, bool bytes) {
   const char32_t e = peek(1);
+  if (bytes && config_.b_prefix_bytes) return scan_byte_escape(out);
   switch (e) {
     case '"':
     case '\'':
@@ -98,8 +102,10 @@ void Scanner<kChars, kParser>::scan_prefixed_escape(std::string& out) {
           code = code * 16 + hex_value(peek());
           advance_plain(1);
         }
+        // The tree holds a byte string's value as text: a byte past ASCII is no character of it.
+        if (bytes && code >= 0x80) return fail("A byte string cannot hold the escape \\x" + hex_pair(code) + " of a byte past ASCII");
         append_utf8(out, code);
-        return;
+        return true;
       }
       [[fallthrough]];
     default:
@@ -107,9 +113,50 @@ void Scanner<kChars, kParser>::scan_prefixed_escape(std::string& out) {
       advance_plain(1);
       put(out, e);
       advance();
-      return;
+      return true;
   }
   advance_plain(2);
+  return true;
+}
+
+// At a backslash in a BigQuery byte string: its escapes of one letter, three octal digits and
+// \xhh; \u and \U name characters, not bytes. Any other unit keeps its backslash.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_byte_escape(std::string& out) {
+  const char32_t e = peek(1);
+  constexpr std::string_view kLetters = "abfnrtv";
+  constexpr std::string_view kValues = "\a\b\f\n\r\t\v";
+  unsigned code = 0;
+  std::size_t length = 2;
+  if (e < 0x80 && kLetters.find(static_cast<char>(e)) != std::string_view::npos) {
+    code = static_cast<unsigned char>(kValues[kLetters.find(static_cast<char>(e))]);
+  } else if (e == '\\' || e == '\'' || e == '"' || e == '?' || e == '`') {
+    code = e;
+  } else if (is_octal_digit(e) && is_octal_digit(peek(2)) && is_octal_digit(peek(3))) {
+    code = (e - '0') * 64 + (peek(2) - '0') * 8 + (peek(3) - '0');
+    length = 4;
+  } else if ((e == 'x' || e == 'X') && is_hex_digit(peek(2))) {
+    code = hex_value(peek(2));
+    length = 3;
+    if (is_hex_digit(peek(3))) {
+      code = code * 16 + hex_value(peek(3));
+      length = 4;
+    }
+  } else if (e == '0') {
+    code = 0;
+  } else if (e == 'u' || e == 'U') {
+    return fail("A byte string takes no \\u or \\U escape: those name characters, not bytes");
+  } else {
+    out.push_back('\\');
+    advance_plain(1);
+    put(out, e);
+    advance();
+    return true;
+  }
+  if (code >= 0x80) return fail("A byte string cannot hold the escape " + piece(pos_, pos_ + length) + " of a byte past ASCII");
+  out.push_back(static_cast<char>(code));
+  advance_plain(length);
+  return true;
 }
 
 template <bool kChars, bool kParser>

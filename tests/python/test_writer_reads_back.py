@@ -109,6 +109,9 @@ OWN_FORMS = [
     # value, which the writer escapes again.
     ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
      "SELECT b'a\\\\b', b'A', b'\\'', b'\\x0a', b'\\x0a', b'\\\\z'"),
+    # ... its escapes of one letter and of three octal digits too.
+    ("bigquery", "SELECT b'\\a\\v\\f\\b\\?\\`', b'\\101\\x4', b\"\\X41\\0\"",
+     "SELECT b'\\x07\\x0b\\x0c\\x08?`', b'A\\x04', b'A\\x00'"),
     ("duckdb", "SELECT {'a': 1, 'b': {'c': 2}}", "SELECT {'a': 1, 'b': {'c': 2}}"),
     ("hana", "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t",
      "SELECT LENGTH(a), ABS(b), UPPER(c), COALESCE(a, b), STDDEV_SAMP(a), CONCAT(a, b) FROM t"),
@@ -205,6 +208,14 @@ OWN_FORMS = [
     # A tagged dollar-quoted string in statement text kept as written keeps its tag.
     ("postgres", "CREATE THING x $e$a$$b$e$, $$c$$", "CREATE THING x $e$a$$b$e$, $$c$$"),
     ("snowflake", "CREATE THING x $END$$$END$", "CREATE THING x $END$$$END$"),
+    # ClickHouse keeps a statement as text by what that statement holds, not by what follows it
+    # in the input: ",SELECT" is no text of its own because a later statement ends in a comma.
+    ("clickhouse", ";,", ","),
+    # ... and the comments after that text stay after it, each of them.
+    ("clickhouse", ",-- c\n-- c\n;", ", /* c */ /* c */"),
+    ("clickhouse", ", /* c */", ", /* c */"),
+    # A ClickHouse CTE named by its expression's text takes quotes where that text is no word.
+    ("clickhouse", "WITH 1, a+b, x SELECT 1", 'WITH 1 AS "1", a + b AS "a+b", x AS x SELECT 1'),
     # A string kept inside text read as written (a type's arguments, statement text) keeps its
     # quotes and, where the dialect reads backslash escapes, its backslashes.
     ("postgres", "CREATE TABLE s (t r('a''b', \"c d\", 1))", "CREATE TABLE s (t r('a''b', \"c d\", 1))"),
@@ -212,6 +223,9 @@ OWN_FORMS = [
     ("mysql", "CREATE THING x 'a\\\\b', 'c\\'d'", "CREATE THING x 'a\\\\b', 'c''d'"),
     ("clickhouse", "CREATE TABLE s (t r('' $$a\\.$$, \"a\"\"b\", `c\"d`), u V($x$b'c$x$))",
      "CREATE TABLE s (t r('' 'a\\\\.', `a\"b`, `c\"d`), u V('b''c'))"),
+    # ... and a raw string holding a quote takes the other quote or three of them, since a raw
+    # string reads no doubled quote.
+    ("bigquery", "CREATE THING x r'''a'b''', r'c\"d', r\"e''f\"", "CREATE THING x r\"a'b\", r'c\"d', r\"e''f\""),
     # A quoted name kept in statement text is quoted as its dialect reads a name: in back-ticks
     # where double quotes make a string, with its backslashes escaped where names read escapes.
     ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
@@ -300,6 +314,14 @@ OWN_FORMS = [
     # A quoted name a SET assigns keeps its quotes.
     ("trino", 'SET "a b" = 1, c = 2', 'SET "a b" = 1, c = 2'),
     ("mysql", "SET `a b` = 1", "SET `a b` = 1"),
+    # ... also where it is named like a keyword form of SET (NAMES, TRANSACTION, COLLATE).
+    ("generic", 'SET "NAMES" = 1', 'SET "NAMES" = 1'),
+    ("postgres", 'SET "TRANSACTION" = 1, "COLLATE" = 2, x = "ON"', 'SET "TRANSACTION" = 1, "COLLATE" = 2, x = "ON"'),
+    ("mysql", "SET `NAMES` = 1", "SET `NAMES` = 1"),
+    ("postgres", 'SET "NAMES" ON, "x" OFF', 'SET "NAMES" = ON, "x" = OFF'),
+    ("tsql", 'SET "NOCOUNT" ON', "SET [NOCOUNT] ON"),
+    # HANA keeps a quoted call name in FROM as in a select list; quotes make no special form.
+    ("hana", 'SELECT a FROM "f"(1) AS x, "unnest"(y), "g"(2).b', 'SELECT a FROM "f"(1) AS x, "unnest"(y), "g"(2).b'),
     # ClickHouse reads (x,) as a tuple and (x) as x: a tuple of one keeps its comma there.
     ("clickhouse", "SELECT (1,), ((a,),), f((b,))", "SELECT (1,), ((a,),), f((b,))"),
     # TOP written as LIMIT is written as a LIMIT count is.
@@ -308,6 +330,16 @@ OWN_FORMS = [
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
+    # A comment before AS and an equal one after the name are two comments; one after AS is
+    # written after the name.
+    ("generic", "SELECT a /* c */ AS b /* c */, t.a /* c */ d /* c */", "SELECT a /* c */ AS b /* c */, t.a /* c */ AS d /* c */"),
+    ("postgres", "SELECT a AS /* d */ b, a /* c */ AS /* c */ e FROM t", "SELECT a AS b /* d */, a /* c */ AS e /* c */ FROM t"),
+    # INTERVAL + x is a column named interval plus x, also before an alias.
+    ("hive", "INTERVAL +i0 x", "INTERVAL + i0 AS x"),
+    ("hive", "SELECT INTERVAL + i0 AS x, INTERVAL + i0 DAY AS y", "SELECT INTERVAL + i0 AS x, INTERVAL i0 DAY AS y"),
+    ("hive", "INTERVAL +SELECT", "INTERVAL + `SELECT`"),
+    # An empty comment after an empty SELECT leaves no blank before it.
+    ("postgres", "SELECT --", "SELECT"),
 ]
 
 
@@ -315,6 +347,35 @@ OWN_FORMS = [
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# A byte string holds its value as text, so an escape of a byte past ASCII, which no text
+# holds, is refused, as is BigQuery's \u, which names a character, not a byte.
+@pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/"])
+def test_clickhouse_statement_text_is_kept_by_its_own_tokens(m, sql):
+    # What made an earlier statement text was a comma or "*/" later in the input, or text after
+    # a semicolon inside unclosed parentheses: read alone, that text is refused.
+    with pytest.raises(m.ParseError):
+        m.parse(sql, read="clickhouse")
+
+
+def test_hint_in_statement_text_is_not_glued_to_its_neighbours(m):
+    # Its words written bare would join the names around it (CREATE xab): the text keeps the
+    # hint, which the writer refuses inside a statement kept as text.
+    with pytest.raises(m.GenerateError, match=re.escape('"CREATE x/*+ a */b"')):
+        m.parse_one("CREATE x/*+a*/b", read="clickhouse").sql(dialect="clickhouse")
+
+
+@pytest.mark.parametrize("dialect, sql, message", [
+    ("bigquery", "SELECT b'\\xff'", "escape \\xff of a byte past ASCII"),
+    ("bigquery", "SELECT b'a\\200'", "escape \\200 of a byte past ASCII"),
+    ("bigquery", "SELECT b\"\\x80\"", "escape \\x80 of a byte past ASCII"),
+    ("bigquery", "SELECT b'\\u0041'", "no \\u or \\U escape"),
+    ("spark", 'SELECT b"\\xC0"', "escape \\xc0 of a byte past ASCII"),
+])
+def test_byte_escapes_no_text_holds_are_refused(m, dialect, sql, message):
+    with pytest.raises(m.TrelvaneError, match=re.escape(message)):
+        m.parse_one(sql, read=dialect)
 
 
 def test_leading_comment_of_an_expression_statement_stays_with_it(m):
@@ -577,6 +638,9 @@ FORMAT_FIXED_POINTS = [
     ("trino", "SELECT ~ql -- " + "x" * 90),
     # HANA's FROM SYS.DUMMY for a query without FROM is a clause line of its own
     ("hana", "SELECT a, b"),
+    # the ORDER BY (SELECT NULL) T-SQL needs before OFFSET or FETCH is laid out as that clause
+    ("tsql", "SELECT a FROM t FETCH NEXT 10 ROWS ONLY"),
+    ("fabric", "SELECT a FROM t OFFSET 5 ROWS"),
     # a short call holding a multi-line argument stays inline at its own level
     ("oracle", "SELECT (SELECT 1) ~ b"),
 ]

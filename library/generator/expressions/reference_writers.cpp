@@ -161,11 +161,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;
-      // The column keeps a comment before AS that the alias does not hold itself.
-      for (const std::string& comment : col->trailing_comments)
-        if (std::ranges::find(a.pre_alias_comments, comment) == a.pre_alias_comments.end() &&
-            std::ranges::find(a.trailing_comments, comment) == a.trailing_comments.end())
-          write_trailing_comments(g, {comment});
+      write_trailing_comments(g, col->trailing_comments);
     } else if (auto s = generate_child(g, *a.this_); !s) {
       return s;
     }

@@ -3,6 +3,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
+#include "generator/queries/query_rewrites.h"
 
 namespace trelvane::gen {
 
@@ -283,13 +284,12 @@ Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan
 Status write_replacement_order_by(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
   // T-SQL has no OFFSET/FETCH without ORDER BY. A query with its own OFFSET gets only the
   // ORDER BY, so that one OFFSET is written.
-  if (!g.target_in(kTsqlFamily)) return {};
-  if (s.offset) {
+  if (!g.target_in(kTsqlFamily) || !(s.offset || (s.fetch && !p.fetch_to_top))) return {};
+  // Written as the clause it reads back as, laid out as that one in pretty text.
+  if (auto r = generate_sort_clause(g, "ORDER BY", order_by_select_null().expressions); !r) return r;
+  if (!s.offset) {
     g.write_separator();
-    g.write_keyword("ORDER BY (SELECT NULL)");
-  } else if (s.fetch && !p.fetch_to_top) {
-    g.write_separator();
-    g.write_keyword("ORDER BY (SELECT NULL) OFFSET 0 ROWS");
+    g.write_keyword("OFFSET 0 ROWS");
   }
   return {};
 }

@@ -421,8 +421,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
   }
   for (const std::string& c : s.post_select_comments) {
     if (is_executable_comment(g, c)) continue;
+    const std::size_t before = g.output.size();
     write_comment(g, c);
-    g.write_space();
+    if (g.output.size() > before) g.write_space();
   }
   g.write_keyword("SELECT");
   // An executable comment runs where it stands: SELECT /*!40001 SQL_NO_CACHE */ stays after SELECT.

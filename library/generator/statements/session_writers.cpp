@@ -14,9 +14,10 @@ const ast::Identifier* as_identifier(const ExprPtr& e) {
   return e && e->kind() == Kind::Identifier ? &e->as<ast::Identifier>() : nullptr;
 }
 
-// ON, OFF and DEFAULT as values are keywords; anything else is the value's own text.
+// ON, OFF and DEFAULT as values are keywords; anything else, a quoted name too, is the value's
+// own text.
 Status generate_set_value(Generator& g, const ExprPtr& value) {
-  if (const ast::Identifier* id = as_identifier(value)) {
+  if (const ast::Identifier* id = as_identifier(value); id && !id->quoted) {
     if (id->name == "ON" || id->name == "OFF" || id->name == "DEFAULT") {
       g.write_keyword(id->name);
       return {};
@@ -33,10 +34,11 @@ Status write_variable_name(Generator& g, const ExprPtr& name) {
   return write_stored_text(g, id->name, "SET variable name");
 }
 
-// The special forms of SET; false when the name is none of them.
+// The special forms of SET; false when the name is none of them. A quoted name (SET "NAMES" = 1)
+// is a variable, never the keyword form.
 std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& item) {
   const ast::Identifier* name = as_identifier(item.name);
-  if (!name) return std::nullopt;
+  if (!name || name->quoted) return std::nullopt;
   const std::string& n = name->name;
   if (n == "SESSION AUTHORIZATION" || n == "CHARACTER SET" || n == "NAMES" || n == "COLLATE") {
     g.write_keyword(n);

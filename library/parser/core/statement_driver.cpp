@@ -119,12 +119,14 @@ std::size_t skip_to_statement_end(Parser& p) {
 
 bool contains(std::string_view text, std::string_view piece) noexcept { return text.find(piece) != std::string_view::npos; }
 
-// Whether the source text holds `pattern` as written over a run of whole tokens: a piece of a
-// string, a quoted name or a comment never matches.
-bool source_has_token_run(const Parser& p, std::string_view pattern) {
+// Whether the source text of the tokens [from, to) holds `pattern` as written over a run of
+// whole tokens: a piece of a string, a quoted name or a comment never matches.
+bool source_has_token_run(const Parser& p, std::string_view pattern, std::size_t from = 0,
+                          std::size_t to = std::string_view::npos) {
   if (!p.source) return false;
-  for (std::size_t i = 0; i < p.token_count; ++i) {
-    for (std::size_t j = i; j < p.token_count && !is_quoted_kind(p.tokens[j].token_type); ++j) {
+  to = std::min(to, p.token_count);
+  for (std::size_t i = from; i < to; ++i) {
+    for (std::size_t j = i; j < to && !is_quoted_kind(p.tokens[j].token_type); ++j) {
       const std::string run = source_slice(p, p.tokens[i].span.start, p.tokens[j].span.end);
       if (run.size() < pattern.size() && pattern.starts_with(run)) continue;
       if (run == pattern) return true;
@@ -139,25 +141,27 @@ bool expected_identifier_at(const Parser& p, std::string_view message, TT type) 
   return contains(message, "Expected identifier, got ") && p.current_or_last() && p.current_or_last()->token_type == type;
 }
 
-// Statement shapes ClickHouse accepts but this parser does not model: keep them as text.
-bool clickhouse_fallback_applies(const Parser& p, std::size_t start, const SqlError& error) {
+// Statement shapes ClickHouse accepts but this parser does not model: keep the statement's
+// tokens [start, end) as text. Its own last token decides, not the input's: the text alone
+// must read back the same way.
+bool clickhouse_fallback_applies(const Parser& p, std::size_t start, std::size_t end, const SqlError& error) {
   const std::string m = error.display();
   const TT first = p.tokens[start].token_type;
-  const TT last = p.tokens.back().token_type;
+  const TT last = p.tokens[end - 1].token_type;
   if (contains(m, "Unexpected token: Comma") && last == TT::Comma) return true;
   if (contains(m, "Expected table name or subquery") && first == TT::Select) return true;
-  if (contains(m, "Unexpected token: Slash") && source_has_token_run(p, "*/")) return true;
+  if (contains(m, "Unexpected token: Slash") && source_has_token_run(p, "*/", start, end)) return true;
   if (first == TT::With && (expected_identifier_at(p, m, TT::LParen) || contains(m, "Unexpected end of input") ||
                             expected_identifier_at(p, m, TT::Comma)))
     return true;
   const bool statement_start = start == 0 || p.tokens[start - 1].token_type == TT::Semicolon;
   if (!statement_start || first != TT::Select) return false;
+  const auto has = [&](std::string_view pattern) { return source_has_token_run(p, pattern, start, end); };
   return (contains(m, "Expected RParen, got LParen") &&
-          (source_has_token_run(p, "PREWHERE (SELECT") ||
-           (source_has_token_run(p, "EXCEPT ALL SELECT") && source_has_token_run(p, ")(c0)")))) ||
-         (contains(m, "Expected RParen, got Var") && source_has_token_run(p, "PREWHERE murmurHash3_64")) ||
-         (contains(m, "Expected SELECT or ( after (") && source_has_token_run(p, "accurateCastOrNull((SELECT")) ||
-         (contains(m, "Expected RParen, got Select") && source_has_token_run(p, "AS MATERIALIZED"));
+          (has("PREWHERE (SELECT") || (has("EXCEPT ALL SELECT") && has(")(c0)")))) ||
+         (contains(m, "Expected RParen, got Var") && has("PREWHERE murmurHash3_64")) ||
+         (contains(m, "Expected SELECT or ( after (") && has("accurateCastOrNull((SELECT")) ||
+         (contains(m, "Expected RParen, got Select") && has("AS MATERIALIZED"));
 }
 
 // HANA refuses trees that keep any statement as raw text.
@@ -317,15 +321,26 @@ Result<ExprPtr> parse_statement(Parser& p) {
   }
   const SqlError& error = result.error();
   if (is_guard_error(error) || p.guard_state->failure()) return result;
-  if (p.is(DialectType::ClickHouse) && start < p.tokens.size() && clickhouse_fallback_applies(p, start, error)) {
-    p.index = start;
+  if (p.is(DialectType::ClickHouse)) {
+    // The statement's text starts after the semicolons before it; the error's position is
+    // looked at before the cursor moves to the text's end.
+    const std::size_t failed_at = p.index;
+    for (p.index = start; !p.at_end() && p.at(TT::Semicolon);) ++p.index;
+    const std::size_t from = p.index;
     const std::size_t end = skip_to_statement_end(p);
+    const bool closed_by_paren = p.at(TT::RParen);
+    p.index = failed_at;
     // Text kept inside parentheses must end at their own ")": where the input ends first, the
     // parser would close them itself, and the text written back with that ")" reads as
     // another tree.
     const bool nested = start > 0 && p.tokens[start - 1].token_type != TT::Semicolon;
-    if (!nested || p.at(TT::RParen)) return raw_command_of(p, start, end);
-    p.index = start;
+    if (from < end && clickhouse_fallback_applies(p, from, end, error) && (!nested || closed_by_paren)) {
+      p.index = end;
+      // The comments after the text's last token are the statement's, not part of its text.
+      ExprPtr command = raw_command_of(p, from, end);
+      const std::vector<std::string> after = p.tokens[end - 1].trailing_comments();
+      return after.empty() ? std::move(command) : make_annotated(std::move(command), after);
+    }
   }
   return result;
 }

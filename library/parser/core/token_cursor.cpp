@@ -67,6 +67,20 @@ std::string quoted(std::string_view prefix, std::string_view text, char quote) {
   return out;
 }
 
+// A raw string reads no doubled quote: one that holds a quote takes the other quote or three
+// of them, as long as its text cannot end them early.
+std::string raw_string_text(std::string_view text) {
+  for (char quote : {'\'', '"'}) {
+    const std::string one(1, quote);
+    if (text.find(quote) == std::string_view::npos) return "r" + one + std::string(text) + one;
+  }
+  for (char quote : {'\'', '"'}) {
+    const std::string three(3, quote);
+    if (text.find(three) == std::string_view::npos && !text.ends_with(quote)) return "r" + three + std::string(text) + three;
+  }
+  return quoted("r", text, '\'');
+}
+
 // Unicode White_Space.
 bool is_unicode_space(char32_t c) noexcept {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
@@ -296,10 +310,12 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
       if (text.size() >= 2 && (text[0] == 'E' || text[0] == 'e') && text[1] == ':')
         return escape_string_literal(text[0], text.substr(2));
       return escape_string_literal('E', text);
-    case TT::RawString: return quoted("r", text, '\'');
+    case TT::RawString: return raw_string_text(text);
     case TT::UnicodeString: return quoted("U&", text, '\'');
     // $1 keeps only its digits as text; "?" is its own text.
     case TT::Parameter: return text == "?" ? std::string(text) : "$" + std::string(text);
+    // A hint keeps its comment marks, or its words would glue to the tokens around it.
+    case TT::Hint: return "/*+ " + trim_white_space(std::string(text)) + " */";
     case TT::TripleDoubleQuotedString: return "\"\"\"" + std::string(text) + "\"\"\"";
     case TT::TripleSingleQuotedString: return "'''" + std::string(text) + "'''";
     case TT::DollarString:

@@ -83,9 +83,9 @@ ExprPtr make_interval_unit_var(ast::IntervalUnit unit) {
   return ast::make_node(Kind::Var, ast::Var{std::string(interval_unit_canonical_name(unit))});
 }
 
-bool is_unqualified_bare_name(const ast::Expression& e) noexcept {
-  if (const auto* id = e.try_as<ast::Identifier>()) return !id->quoted;
-  if (const auto* column = e.try_as<ast::Column>()) return !column->table && !column->name.quoted;
+bool is_unqualified_name(const ast::Expression& e, bool quoted_too) noexcept {
+  if (const auto* id = e.try_as<ast::Identifier>()) return quoted_too || !id->quoted;
+  if (const auto* column = e.try_as<ast::Column>()) return !column->table && (quoted_too || !column->name.quoted);
   return false;
 }
 
@@ -184,9 +184,13 @@ void normalize_amount(const Parser& p, ExprPtr& amount, std::optional<ast::Inter
 Result<ExprPtr> parse_interval_amount(Parser& p) {
   if (p.at(TT::String)) return make_string_literal(std::string(p.tokens[p.index++].text_view()));
   if (token_ends_interval(p)) return ExprPtr{};
+  // INTERVAL + x is a column named interval plus x, with an alias after it too and x quoted
+  // too: the reader drops the unary plus, so an interval of x would be written INTERVAL x.
+  const bool after_plus = p.at(TT::Plus);
   ExprPtr amount = TRY(parse_operand_through(p, OperandLevel::Additive));
+  if (after_plus && is_unqualified_name(*amount, true) && !at_interval_unit_word(p)) return ExprPtr{};
   // INTERVAL x FROM t: x is the alias of a column named interval.
-  if (is_unqualified_bare_name(*amount) && !at_interval_unit_word(p) && !p.at(TT::As)) return ExprPtr{};
+  if (is_unqualified_name(*amount, false) && !at_interval_unit_word(p) && !p.at(TT::As)) return ExprPtr{};
   return amount;
 }
 

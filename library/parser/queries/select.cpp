@@ -331,8 +331,8 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   }
   const bool string_name = p.at(TT::String) && string_alias_dialect(p, true);
   alias.alias = string_name ? identifier_from_token(p.tokens[p.index++], true) : TRY(parse_identifier(p));
-  std::vector<std::string> comments;
-  if (p.is(DialectType::DuckDB) && string_name) comments = std::move(a);
+  // A comment after AS is written after the name, where it reads back.
+  std::vector<std::string> comments = std::move(a);
   const auto name_comments = copy_trailing(p);
   comments.insert(comments.end(), name_comments.begin(), name_comments.end());
   if (!p.pending_comments.empty()) {

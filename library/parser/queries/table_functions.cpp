@@ -126,7 +126,23 @@ Result<ExprPtr> parse_call_member_name(Parser& p, ExprPtr call) {
   return ast::make_node(Kind::Table, std::move(table));
 }
 
+// A quoted name is a call by that name as written, never one of the special forms; HANA keeps
+// the part as it does for a qualified name. ClickHouse reads a quoted name as the bare one.
+Result<ExprPtr> parse_quoted_table_function(Parser& p, ast::Identifier name) {
+  std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
+  ExprPtr call = make_call(name.name, std::move(args), previous_token_trailing_comments(p));
+  auto& f = call->as<ast::Function>();
+  f.quoted = true;
+  if (p.is(DialectType::HANA)) {
+    name.trailing_comments.clear();
+    f.qualified_name.push_back(std::move(name));
+  }
+  if (!p.consume(TT::Dot)) return call;
+  return parse_call_member_name(p, std::move(call));
+}
+
 Result<ExprPtr> parse_one_part_table_function(Parser& p, ast::Identifier name) {
+  if (name.quoted && !p.is(DialectType::ClickHouse)) return parse_quoted_table_function(p, std::move(name));
   const std::string upper = ascii_upper(name.name);
   if (auto special = parse_special_table_function(p, name.name, upper)) return std::move(*special);
   if (upper == "UNNEST") return parse_unnest_table_function(p);

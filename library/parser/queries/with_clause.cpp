@@ -21,6 +21,12 @@ ExprPtr identifier_node(std::string name) { return ast::make_node(Kind::Identifi
 
 // --- ClickHouse expression form: WITH expr AS name ---
 
+bool is_bare_word(std::string_view text) noexcept {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (text.empty() || !letter(text.front())) return false;
+  return std::ranges::all_of(text, [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
 // name AS [[NOT] MATERIALIZED] (SELECT|WITH ...: the standard form, whatever else follows. So is
 // name -> body: read as an expression it would leave the CTE without a usable name.
 bool clickhouse_standard_form_ahead(const Parser& p) noexcept {
@@ -62,6 +68,8 @@ Result<std::optional<ast::Cte>> try_parse_expression_cte(Parser& p) {
     const ast::Span& from = p.tokens[start].span;
     const ast::Span& to = p.tokens[p.index - 1].span;
     cte.alias = make_identifier(p.source ? source_slice(p, from.start, to.end) : join_token_texts(p, start, p.index));
+    // A name that is no bare word (1, a+b, f(x)) is written after AS in quotes, where it reads back.
+    cte.alias.quoted = !is_bare_word(cte.alias.name);
     cte.this_ = std::move(expression);
   } else {
     p.index = start;

@@ -134,12 +134,17 @@ Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind
     }
     return make_item(std::move(name), std::move(value), std::move(kind));
   }
-  if (at_on_or_off(p)) {
+  const bool quoted_name = name->kind() == Kind::Identifier && name->as<ast::Identifier>().quoted;
+  if (at_on_or_off(p) && !quoted_name) {
     // SET NOCOUNT ON names the item after both words.
     std::string word(p.tokens[p.index++].text_view());
     if (name->kind() == Kind::Identifier) word = name->as<ast::Identifier>().name + " " + word;
     return make_item(identifier_node(std::move(word)), identifier_node(""), std::move(kind));
   }
+  // A quoted name keeps its quotes: ON or OFF is its value.
+  if (at_on_or_off(p))
+    return make_item(std::move(name), ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false)),
+                     std::move(kind), true);
   return make_item(std::move(name), TRY(parse_expression(p)), std::move(kind), true);
 }
 
