@@ -105,6 +105,10 @@ OWN_FORMS = [
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
+    # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.
+    ("hive", 'SELECT B"a\\\\b", b""', "SELECT x'615c62', x''"),
+    ("mysql", 'SELECT b"ab"', "SELECT x'6162'"),
+    ("starrocks", 'SELECT B"ab"', "SELECT x'6162'"),
     # A byte string's escapes are read in single quotes as in double quotes: its text is its
     # value, which the writer escapes again.
     ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
