@@ -450,6 +450,23 @@ def test_long_runs_of_an_operator_written_as_calls_read_back_within_the_limits(m
     assert max(itertools.accumulate(1 if c == "(" else -1 if c == ")" else 0 for c in written)) == 9
 
 
+@pytest.mark.parametrize("dialect", ["mysql", "oracle", "starrocks", "duckdb"])
+def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_are_refused(m, dialect):
+    # (a ~ b) ~ c is no (a ~ b) ~ (c ~ d): a run cannot be rebalanced, so past the limit of 64
+    # nested calls it is refused; up to it, it reads back. An infix target takes any run.
+    def run(n):
+        return m.parse_one("SELECT " + " ~ ".join(f"a{i}" for i in range(n + 1)) + " FROM t", read="postgres")
+
+    written = run(64).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    with pytest.raises(m.GenerateError, match="A run of 65 regular expression matches nested as calls"):
+        run(65).sql(dialect=dialect)
+    with pytest.raises(m.GenerateError, match="A run of 65 regular expression matches"):
+        m.parse_one("SELECT " + "(" * 64 + "a" + "".join(f" ~ b{i})" for i in range(64)) + " ~ c", read="postgres").sql(
+            dialect=dialect)
+    assert run(300).sql(dialect="hive").count("RLIKE") == 300
+
+
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
     # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
     # nested calls is refused by that limit, and read back with the limits lifted.
