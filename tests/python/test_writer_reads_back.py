@@ -392,6 +392,11 @@ FOREIGN_FORMS = [
      "SELECT * FROM (SELECT a FROM t) EXCEPT SELECT b FROM u"),
     ("postgres", "SELECT a FROM t WHERE a NOT IN (SELECT b FROM u)", "sqlite",
      "SELECT a FROM t WHERE NOT a IN (SELECT b FROM u)"),
+    # A partition by columns of the table is their expression there.
+    ("hive", "CREATE TABLE t (a INT, b INT) PARTITIONED BY (a, b)", "clickhouse",
+     "CREATE TABLE t (a Int32, b Int32) PARTITION BY (a, b)"),
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "clickhouse", "CREATE TABLE t (a Int32) PARTITION BY (a,)"),
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "teradata", "CREATE TABLE t (a INT) PARTITION BY (a)"),
 ]
 
 
@@ -500,6 +505,11 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
 
 REFUSED = [
     ("hana", "SELECT CAST(x AS ARRAY<ARRAY<INT>>)", "An ARRAY of ARRAY type is not supported in hana"),
+    # ClickHouse and Teradata partition by expressions: a column defined there has no form.
+    ("clickhouse", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING)",
+     "A partition column defined in PARTITIONED BY is not supported in clickhouse"),
+    ("teradata", "CREATE TABLE t (a INT) PARTITIONED BY (a, b INT)",
+     "A partition column defined in PARTITIONED BY is not supported in teradata"),
 ]
 
 
