@@ -310,6 +310,9 @@ OWN_FORMS = [
     ("snowflake", "SELECT TOP 09 a FROM t", "SELECT a FROM t LIMIT 9"),
     # A dotted call name that needs quotes takes the back-ticks it reads back in.
     ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
+    # A quoted call name that ends in WITH ORDINALITY is all name.
+    ("clickhouse", 'SELECT "9.M WITH ORDINALITY"(x)', "SELECT `9.M WITH ORDINALITY`(x)"),
+    ("postgres", 'SELECT "a WITH ORDINALITY"(x)', 'SELECT "a WITH ORDINALITY"(x)'),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
 ]
