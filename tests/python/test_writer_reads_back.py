@@ -149,6 +149,10 @@ OWN_FORMS = [
     # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
     ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
+    # ... with arguments after it too, and in the quotes the dialect reads a name in.
+    ("clickhouse", 'SELECT CAST(x AS "9"(1)), CAST(y AS "a""b"(2, 3))', 'SELECT CAST(x AS "9"(1)), CAST(y AS "a""b"(2, 3))'),
+    ("spark", "SELECT CAST(x AS `b c`(1)), CAST(y AS `d`)", "SELECT CAST(x AS `b c`(1)), CAST(y AS `d`)"),
+    ("mysql", "SELECT CAST(x AS `a(b`(1))", "SELECT CAST(x AS `a(b`(1))"),
     # The alias of a statement that is one expression owns the comment before it, once.
     ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
     # Statement text kept as written keeps the indentation of a line that starts with a
