@@ -313,7 +313,7 @@ OWN_FORMS = [
     # TOP written as LIMIT is written as a LIMIT count is.
     ("snowflake", "SELECT TOP 09 a FROM t", "SELECT a FROM t LIMIT 9"),
     # A dotted call name that needs quotes takes the back-ticks it reads back in.
-    ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
+    ("clickhouse", "SELECT 4.U(h), \"92.M\"(x), `9.M`(y)", "SELECT `4.U`(h), `92.M`(x), `9.M`(y)"),
     # A quoted call name that ends in WITH ORDINALITY is all name.
     ("clickhouse", 'SELECT "9.M WITH ORDINALITY"(x)', "SELECT `9.M WITH ORDINALITY`(x)"),
     ("postgres", 'SELECT "a WITH ORDINALITY"(x)', 'SELECT "a WITH ORDINALITY"(x)'),
