@@ -105,6 +105,10 @@ OWN_FORMS = [
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
+    # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.
+    ("hive", 'SELECT B"a\\\\b", b""', "SELECT x'615c62', x''"),
+    ("mysql", 'SELECT b"ab"', "SELECT x'6162'"),
+    ("starrocks", 'SELECT B"ab"', "SELECT x'6162'"),
     # A byte string's escapes are read in single quotes as in double quotes: its text is its
     # value, which the writer escapes again.
     ("bigquery", "SELECT b'a\\\\b', b'\\x41', b'\\'', b'\\n', b\"\\n\", b'\\z'",
@@ -148,6 +152,10 @@ OWN_FORMS = [
     # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
     ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
+    # ... with arguments after it too, and in the quotes the dialect reads a name in.
+    ("clickhouse", 'SELECT CAST(x AS "9"(1)), CAST(y AS "a""b"(2, 3))', 'SELECT CAST(x AS "9"(1)), CAST(y AS "a""b"(2, 3))'),
+    ("spark", "SELECT CAST(x AS `b c`(1)), CAST(y AS `d`)", "SELECT CAST(x AS `b c`(1)), CAST(y AS `d`)"),
+    ("mysql", "SELECT CAST(x AS `a(b`(1))", "SELECT CAST(x AS `a(b`(1))"),
     # The alias of a statement that is one expression owns the comment before it, once.
     ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
     # Statement text kept as written keeps the indentation of a line that starts with a
@@ -327,7 +335,10 @@ OWN_FORMS = [
     # TOP written as LIMIT is written as a LIMIT count is.
     ("snowflake", "SELECT TOP 09 a FROM t", "SELECT a FROM t LIMIT 9"),
     # A dotted call name that needs quotes takes the back-ticks it reads back in.
-    ("clickhouse", "SELECT 4.U(h)", "SELECT `4.U`(h)"),
+    ("clickhouse", "SELECT 4.U(h), \"92.M\"(x), `9.M`(y)", "SELECT `4.U`(h), `92.M`(x), `9.M`(y)"),
+    # A quoted call name that ends in WITH ORDINALITY is all name.
+    ("clickhouse", 'SELECT "9.M WITH ORDINALITY"(x)', "SELECT `9.M WITH ORDINALITY`(x)"),
+    ("postgres", 'SELECT "a WITH ORDINALITY"(x)', 'SELECT "a WITH ORDINALITY"(x)'),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
     # A comment before AS and an equal one after the name are two comments; one after AS is
@@ -449,6 +460,11 @@ FOREIGN_FORMS = [
      "SELECT * FROM (SELECT a FROM t) EXCEPT SELECT b FROM u"),
     ("postgres", "SELECT a FROM t WHERE a NOT IN (SELECT b FROM u)", "sqlite",
      "SELECT a FROM t WHERE NOT a IN (SELECT b FROM u)"),
+    # A partition by columns of the table is their expression there.
+    ("hive", "CREATE TABLE t (a INT, b INT) PARTITIONED BY (a, b)", "clickhouse",
+     "CREATE TABLE t (a Int32, b Int32) PARTITION BY (a, b)"),
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "clickhouse", "CREATE TABLE t (a Int32) PARTITION BY (a,)"),
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "teradata", "CREATE TABLE t (a INT) PARTITION BY (a)"),
 ]
 
 
@@ -507,6 +523,23 @@ def test_long_runs_of_an_operator_written_as_calls_read_back_within_the_limits(m
     assert max(itertools.accumulate(1 if c == "(" else -1 if c == ")" else 0 for c in written)) == 9
 
 
+@pytest.mark.parametrize("dialect", ["mysql", "oracle", "starrocks", "duckdb"])
+def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_are_refused(m, dialect):
+    # (a ~ b) ~ c is no (a ~ b) ~ (c ~ d): a run cannot be rebalanced, so past the limit of 64
+    # nested calls it is refused; up to it, it reads back. An infix target takes any run.
+    def run(n):
+        return m.parse_one("SELECT " + " ~ ".join(f"a{i}" for i in range(n + 1)) + " FROM t", read="postgres")
+
+    written = run(64).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    with pytest.raises(m.GenerateError, match="A run of 65 regular expression matches nested as calls"):
+        run(65).sql(dialect=dialect)
+    with pytest.raises(m.GenerateError, match="A run of 65 regular expression matches"):
+        m.parse_one("SELECT " + "(" * 64 + "a" + "".join(f" ~ b{i})" for i in range(64)) + " ~ c", read="postgres").sql(
+            dialect=dialect)
+    assert run(300).sql(dialect="hive").count("RLIKE") == 300
+
+
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
     # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
     # nested calls is refused by that limit, and read back with the limits lifted.
@@ -540,6 +573,11 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
 
 REFUSED = [
     ("hana", "SELECT CAST(x AS ARRAY<ARRAY<INT>>)", "An ARRAY of ARRAY type is not supported in hana"),
+    # ClickHouse and Teradata partition by expressions: a column defined there has no form.
+    ("clickhouse", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING)",
+     "A partition column defined in PARTITIONED BY is not supported in clickhouse"),
+    ("teradata", "CREATE TABLE t (a INT) PARTITIONED BY (a, b INT)",
+     "A partition column defined in PARTITIONED BY is not supported in teradata"),
 ]
 
 

@@ -153,6 +153,23 @@ std::string_view comment_body(std::string_view text) {
 
 }  // namespace
 
+void open_parenthesized(Generator& g, bool block) {
+  g.write('(');
+  if (!block) return;
+  g.write_newline();
+  ++g.indent_level;
+  g.write_indent();
+}
+
+void close_parenthesized(Generator& g, bool block) {
+  if (block) {
+    g.write_newline();
+    --g.indent_level;
+    g.write_indent();
+  }
+  g.write(')');
+}
+
 void write_comment(Generator& g, std::string_view text) {
   text = comment_body(text);
   if (is_blank_text(text)) return;

@@ -19,6 +19,10 @@ bool string_literals_use_backslash(const Generator& g);
 std::string_view string_literal_escape(const Generator& g, char c);
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
 void write_comment(Generator& g, std::string_view text);
+// "(" and, for a block (pretty text), a line break one level deeper; closing ends the block on
+// a line of its own before ")". Every parenthesized block is laid out this way.
+void open_parenthesized(Generator& g, bool block);
+void close_parenthesized(Generator& g, bool block);
 // A MySQL-family /*! ... */ or TiDB /*T! ... */ comment that the target engine runs: written
 // without a blank after "/*", and only where its text belongs.
 bool is_executable_comment(const Generator& g, std::string_view text) noexcept;

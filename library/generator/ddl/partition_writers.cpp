@@ -242,8 +242,21 @@ Status generate_partitioned_by_bucket(Generator& g, const ast::PartitionedByBuck
   return {};
 }
 
+bool defines_partition_columns(const ast::PartitionedByProperty& p) {
+  if (!p.this_) return false;
+  if (p.this_->kind() == Kind::ColumnDef) return true;
+  if (p.this_->kind() != Kind::Tuple) return false;
+  const auto& items = p.this_->as<ast::Tuple>().expressions;
+  return std::ranges::any_of(items, [](const ExprPtr& e) { return e && e->kind() == Kind::ColumnDef; });
+}
+
 Status generate_partitioned_by_property(Generator& g, const ast::PartitionedByProperty& p) {
-  g.write_keyword(g.target_in(dialects({D::ClickHouse, D::Teradata})) ? "PARTITION BY " : "PARTITIONED BY ");
+  // ClickHouse and Teradata partition by expressions of the table's own columns: a partition
+  // column defined there (Hive's PARTITIONED BY (b STRING)) has no form they read.
+  const bool by_expression = g.target_in(dialects({D::ClickHouse, D::Teradata}));
+  if (by_expression && defines_partition_columns(p))
+    return std::unexpected(unsupported_in_target(g, "A partition column defined in PARTITIONED BY"));
+  g.write_keyword(by_expression ? "PARTITION BY " : "PARTITIONED BY ");
   if (!(g.pretty() && p.this_ && p.this_->kind() == Kind::Tuple)) return generate_optional_child(g, p.this_);
   g.write('(');
   g.write_newline();

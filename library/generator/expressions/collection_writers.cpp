@@ -304,20 +304,10 @@ Status write_parenthesized(Generator& g, const Expression* inner) {
   // "((" reads back as nested subqueries, which are written that way, so only the innermost
   // pair opens a block.
   const bool block = g.pretty() && !written_as_paren(g, inner);
-  g.write('(');
-  if (block) {
-    g.write_newline();
-    ++g.indent_level;
-    g.write_indent();
-  }
+  open_parenthesized(g, block);
   if (inner)
     if (auto s = generate_child(g, *inner); !s) return s;
-  if (block) {
-    g.write_newline();
-    --g.indent_level;
-    g.write_indent();
-  }
-  g.write(')');
+  close_parenthesized(g, block);
   return {};
 }
 

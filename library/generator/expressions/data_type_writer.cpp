@@ -688,7 +688,24 @@ std::optional<DT> unbounded_type_of(const Generator& g, std::string_view upper) 
   return std::nullopt;
 }
 
+// The end of the double-quoted name that opens `name` ("a""b"), or npos.
+std::size_t quoted_name_end(std::string_view name) {
+  if (!name.starts_with('"')) return std::string_view::npos;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] != '"') continue;
+    if (i + 1 < name.size() && name[i + 1] == '"') ++i;
+    else return i + 1;
+  }
+  return std::string_view::npos;
+}
+
 void write_custom_type(Generator& g, const std::string& name) {
+  // A name read in quotes takes the quotes the target reads a name in, its arguments after it.
+  if (const std::size_t end = quoted_name_end(name); end != std::string_view::npos) {
+    write_type_field_name(g, std::string_view(name).substr(0, end));
+    g.write(std::string_view(name).substr(end));
+    return;
+  }
   const std::string upper = ascii_uppered(name);
   const auto paren = name.find('(');
   const std::string base = paren == std::string::npos ? upper : upper.substr(0, paren);

@@ -124,15 +124,21 @@ Status write_hex_number(Generator& g, std::string_view text) {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Spark reads b'...' as bits; its binary literal is X'...' with two hex digits a byte.
+std::string_view hex_string_opening(const Generator& g) {
+  return g.target_in(dialects({D::Spark, D::Databricks, D::Teradata})) ? "X'" : "x'";
+}
+
+// Spark, Hive and MySQL read b'...' as bits (only b"..." as bytes); their binary literal is
+// x'...' with two hex digits a byte, written as their hex strings are.
 void write_hex_bytes(Generator& g, std::string_view text) {
-  g.write("X'");
+  g.write(hex_string_opening(g));
   g.write(tokens::bytes_to_hex(text));
   g.write('\'');
 }
 
 void write_byte_string(Generator& g, std::string_view text) {
-  if (g.target_in(dialects({D::Spark, D::Databricks}))) return write_hex_bytes(g, text);
+  if (g.target_in(dialects({D::Spark, D::Databricks, D::Hive, D::MySQL, D::StarRocks})))
+    return write_hex_bytes(g, text);
   g.write("b'");
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
@@ -276,7 +282,7 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
         } else if constexpr (std::is_same_v<V, L::HexString>) {
           if (!digits_only(v.value, true)) return std::unexpected(unsafe_text_error("hex string", v.value));
           const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
-          g.write(tsql ? "0x" : g.target_in(dialects({D::Spark, D::Databricks, D::Teradata})) ? "X'" : "x'");
+          g.write(tsql ? "0x" : hex_string_opening(g));
           g.write(v.value);
           if (!tsql) g.write('\'');
         } else if constexpr (std::is_same_v<V, L::HexNumber>) {

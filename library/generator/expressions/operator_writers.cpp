@@ -363,19 +363,9 @@ namespace {
 
 // "(" query ")", broken over indented lines in pretty mode.
 Status write_query_block(Generator& g, const Expression& query, bool pretty_layout) {
-  g.write('(');
-  if (pretty_layout) {
-    g.write_newline();
-    ++g.indent_level;
-    g.write_indent();
-  }
+  open_parenthesized(g, pretty_layout);
   if (auto s = generate_child(g, query); !s) return s;
-  if (pretty_layout) {
-    g.write_newline();
-    --g.indent_level;
-    g.write_indent();
-  }
-  g.write(')');
+  close_parenthesized(g, pretty_layout);
   return {};
 }
 

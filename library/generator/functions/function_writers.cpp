@@ -118,8 +118,9 @@ bool is_call_phrase(std::string_view name) {
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
   if (f.name.empty()) return std::unexpected(SqlError::generate("a function without a name cannot be written"));
   constexpr std::string_view kOrdinality = " WITH ORDINALITY";
+  // Only a bare name holds the words after the call; a quoted name is all name.
   const bool ordinality =
-      f.name.size() >= kOrdinality.size() &&
+      !f.quoted && f.name.size() >= kOrdinality.size() &&
       ascii_iequals(std::string_view(f.name).substr(f.name.size() - kOrdinality.size()), kOrdinality);
   const std::string_view head = std::string_view(f.name).substr(0, f.name.size() - (ordinality ? kOrdinality.size() : 0));
   const bool identifier_call = g.target_is(D::Snowflake) && ascii_istarts_with(f.name, "IDENTIFIER(");

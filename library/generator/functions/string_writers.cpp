@@ -91,19 +91,48 @@ Status write_infix(Generator& g, const ExprPtr& left, std::string_view op, const
   return generate_optional_child(g, right);
 }
 
-Status write_regexp_like(Generator& g, const Expression& e) {
-  const auto& r = e.as<ast::RegexpFunc>();
-  if (!r.flags) {
-    // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
-    if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
-    if (g.target_is(D::ClickHouse)) return CallWriter::verbatim(g, "match").arg(r.this_).arg(r.pattern).close();
-    if (g.target_is(D::Exasol) || g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::SingleStore}))) {
-      if (auto s = generate_optional_child(g, r.this_); !s) return s;
-      g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : "RLIKE");
-      g.write_space();
-      return generate_optional_child(g, r.pattern);
+bool writes_infix_match(const Generator& g, const ast::RegexpFunc& r) {
+  return !r.flags && g.target_in(dialects({D::PostgreSQL, D::DataFusion, D::Exasol, D::Hive, D::Spark, D::Databricks,
+                                           D::SingleStore}));
+}
+
+// How deep the calls of a run of matches nest, each the subject of the next: (a ~ b) ~ c
+// written as calls holds two. A match is no associative operator, so a run cannot be
+// rebalanced as an operator's calls are.
+std::size_t subject_call_depth(const Generator& g, const ast::RegexpFunc& r) {
+  std::size_t depth = 1;
+  for (const Expression* subject = r.this_.get(); subject;) {
+    if (subject->kind() == Kind::Paren) {
+      subject = subject->as<ast::Paren>().this_.get();
+    } else if (subject->kind() == Kind::RegexpLike) {
+      const auto& inner = subject->as<ast::RegexpFunc>();
+      depth += writes_infix_match(g, inner) ? 0 : 1;
+      subject = inner.this_.get();
+    } else {
+      break;
     }
   }
+  return depth;
+}
+
+Status write_regexp_like(Generator& g, const Expression& e) {
+  const auto& r = e.as<ast::RegexpFunc>();
+  if (writes_infix_match(g, r)) {
+    // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
+    if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
+    if (auto s = generate_optional_child(g, r.this_); !s) return s;
+    g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : "RLIKE");
+    g.write_space();
+    return generate_optional_child(g, r.pattern);
+  }
+  // Written as calls, a long run nests past the target reader's limit of nested calls: refused
+  // rather than written as text that does not read back.
+  const auto limit = default_guard_options_for(g.cfg().target_dialect.value_or(D::Generic)).max_function_call_depth;
+  if (const std::size_t depth = subject_call_depth(g, r); limit && depth > *limit)
+    return std::unexpected(unsupported_in_target(g, "A run of " + std::to_string(depth) +
+                                                        " regular expression matches nested as calls past the limit of " +
+                                                        std::to_string(*limit) + " nested calls"));
+  if (!r.flags && g.target_is(D::ClickHouse)) return CallWriter::verbatim(g, "match").arg(r.this_).arg(r.pattern).close();
   return CallWriter(g, g.target_is(D::StarRocks) ? "REGEXP" : "REGEXP_LIKE").arg(r.this_).arg(r.pattern).arg(r.flags).close();
 }
 

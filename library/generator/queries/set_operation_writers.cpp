@@ -281,14 +281,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
                           (is_query_node(*inner->as<ast::Paren>().this_) ||
                            inner->as<ast::Paren>().this_->kind() == Kind::Subquery);
   const bool pretty_block = g.pretty() && inner && (is_query_node(*inner) || inner->kind() == Kind::Merge);
-  if (!own_parens) {
-    g.write('(');
-    if (pretty_block) {
-      g.write_newline();
-      ++g.indent_level;
-      g.write_indent();
-    }
-  }
+  if (!own_parens) open_parenthesized(g, pretty_block);
   if (inner)
     if (auto r = generate_child(g, *inner); !r) return r;
   auto write_order_and_limits = [&]() -> Status {
@@ -301,14 +294,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   };
   if (s.modifiers_inside)
     if (auto r = write_order_and_limits(); !r) return r;
-  if (!own_parens) {
-    if (pretty_block) {
-      g.write_newline();
-      --g.indent_level;
-      g.write_indent();
-    }
-    g.write(')');
-  }
+  if (!own_parens) close_parenthesized(g, pretty_block);
   if (!s.modifiers_inside) {
     if (auto r = write_order_and_limits(); !r) return r;
     if (s.distribute_by) {
@@ -375,12 +361,8 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
     }
     g.write_space_keyword("AS");
     if (c.materialized) g.write_space_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
-    g.write(" (");
-    if (g.pretty()) {
-      g.write_newline();
-      ++g.indent_level;
-      g.write_indent();
-    }
+    g.write_space();
+    open_parenthesized(g, g.pretty());
     if (g.target_in(dialects({D::Spark, D::Databricks})) && c.this_ && c.this_->kind() == Kind::Values) {
       g.write_keyword("SELECT");
       g.write(" * ");
@@ -389,12 +371,7 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
     }
     if (c.this_)
       if (auto s = generate_child(g, *c.this_); !s) return s;
-    if (g.pretty()) {
-      g.write_newline();
-      --g.indent_level;
-      g.write_indent();
-    }
-    g.write(')');
+    close_parenthesized(g, g.pretty());
   }
   if (w.search) {
     g.write_space();

@@ -203,8 +203,11 @@ Result<DataType> parse_data_type_core(Parser& p) {
   }
   if (auto oracle = TRY(parse_oracle_data_type(p, upper))) return std::move(*oracle);
   DataType type = TRY(parse_named_data_type(p, std::move(upper), std::move(name)));
-  if (auto* custom = std::get_if<DataType::Custom>(&type.v); custom && quoted_name && custom->name == *quoted_name)
-    custom->name = double_quoted_name(custom->name);
+  // ... with its arguments after it too: "a b"(1) is the name a b and (1).
+  if (auto* custom = std::get_if<DataType::Custom>(&type.v);
+      custom && quoted_name && custom->name.starts_with(*quoted_name) &&
+      (custom->name.size() == quoted_name->size() || custom->name[quoted_name->size()] == '('))
+    custom->name = double_quoted_name(*quoted_name) + custom->name.substr(quoted_name->size());
   return parse_data_type_suffixes(p, std::move(type));
 }
 
