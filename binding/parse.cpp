@@ -48,22 +48,23 @@ struct ParsedStatements {
   std::uint64_t nodes;  // built by the parse, all statements together
 };
 
-// The statements of the text, parsed without the interpreter lock: the defaults (ClickHouse
-// nests deeper) when no guard was given, the given guard as it is otherwise.
+// The statements of the text, parsed without the interpreter lock unless the text is short:
+// the defaults (ClickHouse nests deeper) when no guard was given, the given guard as it is
+// otherwise.
 ParsedStatements parse_statements_guarded(const ParseArguments& a) {
   const DialectType type = a.dialect;
   const Dialect& dialect = shared_builtin_dialect(type);
-  return without_lock([&] {
+  return work_on_input(a.sql.size(), [&] {
     const std::uint64_t before = ast::nodes_built;
     auto statements = parse_sql_with_guard(dialect, a.sql, a.guard ? *a.guard : default_guard_options_for(type));
     return ParsedStatements{std::move(statements), ast::nodes_built - before};
   });
 }
 
-// One data type as a DataType node object, parsed without the interpreter lock.
+// One data type as a DataType node object, parsed without the interpreter lock unless it is short.
 PyObject* parse_data_type_object(const ParseArguments& a) {
   const DialectType type = a.dialect;
-  auto data_type = without_lock([&] { return parse_data_type(a.sql, type, a.guard); });
+  auto data_type = work_on_input(a.sql.size(), [&] { return parse_data_type(a.sql, type, a.guard); });
   if (!data_type) return python_error_for_parse(data_type.error());
   return tree_to_python(ast::make_node(ast::Kind::DataType, std::move(*data_type)));
 }

@@ -1,6 +1,6 @@
 #include "tree_release.h"
 
-#include "py_ref.h"
+#include "lock_handover.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ void free_without_lock(const ast::Expression* tree) noexcept {
   PyThreadState* state = PyEval_SaveThread();
   free_now(tree);
   waiting.free_all();
-  PyEval_RestoreThread(state);
+  take_lock_back(state);
 }
 
 }  // namespace

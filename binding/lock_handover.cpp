@@ -1,0 +1,53 @@
+// Python 3.11 only tells whether the lock is taken through its runtime state (lock_state.c).
+#include "lock_handover.h"
+
+#include <atomic>
+#include <chrono>
+
+#include <sched.h>
+
+extern "C" int trelvane_interpreter_lock_taken(void);
+
+namespace trelvane::py {
+namespace {
+
+// Longer than a few holds by other threads; a lock held longer (Python code running) is
+// waited for asleep. Past the first microseconds the holder may have lost its processor to
+// other work on the machine, so the waiting thread gives its own up between looks.
+constexpr auto kAwakeWait = std::chrono::microseconds(50);
+constexpr auto kSpinOnly = std::chrono::microseconds(3);
+
+// Set while one returning thread asks for a free lock: the others keep waiting awake rather
+// than all asking at once, when all but one would be put to sleep.
+std::atomic<bool> asking{false};
+
+bool lock_free() noexcept { return !trelvane_interpreter_lock_taken() && !asking.load(std::memory_order_relaxed); }
+
+// Waits until the lock is free and this thread is the one to ask; false when the wait ran out.
+bool wait_for_turn() noexcept {
+  const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+  for (;;) {
+    if (lock_free() && !asking.exchange(true, std::memory_order_acquire)) return true;
+    for (int i = 0; i < 32 && !lock_free(); ++i) __builtin_ia32_pause();
+    if (lock_free()) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return false;
+    if (until - now < kAwakeWait - kSpinOnly) sched_yield();
+  }
+}
+
+struct Turn {
+  bool held;
+  ~Turn() {
+    if (held) asking.store(false, std::memory_order_release);
+  }
+};
+
+}  // namespace
+
+void take_lock_back(PyThreadState* state) {
+  Turn turn{wait_for_turn()};
+  PyEval_RestoreThread(state);
+}
+
+}  // namespace trelvane::py
