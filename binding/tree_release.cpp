@@ -28,7 +28,8 @@ struct Waiting {
   }
   ~Waiting() { free_all(); }
 };
-thread_local Waiting waiting;
+// Initial-exec: reached on every call, and the general model looks the slot up each time.
+thread_local Waiting waiting [[gnu::tls_model("initial-exec")]];
 
 void free_without_lock(const ast::Expression* tree) noexcept {
   PyThreadState* state = PyEval_SaveThread();
