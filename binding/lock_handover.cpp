@@ -6,6 +6,7 @@
 
 #include <sched.h>
 
+extern "C" void trelvane_check_interpreter_lock_state(void);
 extern "C" int trelvane_interpreter_lock_taken(void);
 
 namespace trelvane::py {
@@ -44,6 +45,8 @@ struct Turn {
 };
 
 }  // namespace
+
+void check_lock_state() noexcept { trelvane_check_interpreter_lock_state(); }
 
 void take_lock_back(PyThreadState* state) {
   Turn turn{wait_for_turn()};

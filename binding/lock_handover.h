@@ -9,6 +9,10 @@
 
 namespace trelvane::py {
 
+// Learns whether this interpreter's lock can be watched without taking it. Called with the
+// lock held, when the module is set up.
+void check_lock_state() noexcept;
+
 // PyEval_RestoreThread(state), after waiting awake for the lock to come free. Unwinds (not
 // noexcept) when the exiting interpreter ends the thread here.
 void take_lock_back(PyThreadState* state);
