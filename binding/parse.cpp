@@ -78,8 +78,11 @@ PyObject* fn_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         if (!statements) return python_error_for_parse(statements.error());
         Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(statements->size())));
         if (!list) return nullptr;
+        // Each tree counts as its share of the nodes, so that dropped trees of one text do not
+        // each count as all of it and get freed sooner, at a hand-over of the lock each time.
+        const std::uint64_t share = statements->empty() ? 0 : nodes / statements->size() + 1;
         for (std::size_t i = 0; i < statements->size(); ++i) {
-          PyObject* node = tree_to_python(std::move((*statements)[i]), nodes);
+          PyObject* node = tree_to_python(std::move((*statements)[i]), share);
           if (!node) return nullptr;
           PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
         }
