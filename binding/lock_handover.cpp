@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
+#include <pthread.h>
 #include <sched.h>
 
 extern "C" void trelvane_check_interpreter_lock_state(void);
@@ -22,6 +24,14 @@ constexpr auto kSpinOnly = std::chrono::microseconds(3);
 // than all asking at once, when all but one would be put to sleep.
 std::atomic<bool> asking{false};
 
+void pause_briefly() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 bool lock_free() noexcept { return !trelvane_interpreter_lock_taken() && !asking.load(std::memory_order_relaxed); }
 
 // Waits until the lock is free and this thread is the one to ask; false when the wait ran out.
@@ -29,7 +39,7 @@ bool wait_for_turn() noexcept {
   const auto until = std::chrono::steady_clock::now() + kAwakeWait;
   for (;;) {
     if (lock_free() && !asking.exchange(true, std::memory_order_acquire)) return true;
-    for (int i = 0; i < 32 && !lock_free(); ++i) __builtin_ia32_pause();
+    for (int i = 0; i < 32 && !lock_free(); ++i) pause_briefly();
     if (lock_free()) continue;
     const auto now = std::chrono::steady_clock::now();
     if (now >= until) return false;
@@ -46,7 +56,12 @@ struct Turn {
 
 }  // namespace
 
-void check_lock_state() noexcept { trelvane_check_interpreter_lock_state(); }
+void check_lock_state() noexcept {
+  trelvane_check_interpreter_lock_state();
+  // A process forked while a thread was asking would otherwise keep its turn taken for ever.
+  static std::once_flag registered;
+  std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, [] { asking.store(false); }); });
+}
 
 void take_lock_back(PyThreadState* state) {
   Turn turn{wait_for_turn()};
