@@ -10,7 +10,8 @@ Prints:
   (PostgreSQL), the best of interleaved rounds (targets 11 and 5.5);
 - the throughput of 8 threads against one for parse and format_sql over the TPC-DS statements
   (target at least 6x each), with the share of the 8 threads' time spent running, waiting for
-  a processor (a busy machine) and asleep (waiting for a lock, mostly the interpreter's);
+  a processor (a busy machine) and asleep (waiting for a lock, mostly the interpreter's), and
+  how often a call went to sleep: unlike the throughput, that count hardly moves with the load;
 - with --parser-bench, the C++ figures of that program as well.
 """
 import gc
@@ -95,6 +96,19 @@ def per_query_microseconds(queries, dialect, rounds=15):
     return best
 
 
+def sleeps(thread_id):
+    """How many times a thread has gone to sleep so far (waiting for a lock or for input), or
+    None off Linux."""
+    try:
+        with open(f"/proc/self/task/{thread_id}/status") as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
 def scheduler_seconds(thread_id):
     """(running, waiting for a processor) seconds of a thread so far, or None off Linux."""
     try:
@@ -106,23 +120,27 @@ def scheduler_seconds(thread_id):
 
 
 def throughput(work, threads, seconds=1.5):
-    """Calls of `work` per second over all threads, each thread calling it in a loop, and the
-    threads' shares of time running, waiting for a processor and asleep (None where unknown)."""
+    """Calls of `work` per second over all threads, each thread calling it in a loop, the
+    threads' shares of time running, waiting for a processor and asleep, and the times they
+    went to sleep per call of `work` (None where unknown)."""
     counts = [0] * threads
     shares = [None] * threads
+    slept = [None] * threads
     stop = threading.Event()
     go = threading.Barrier(threads + 1)
 
     def run(i):
         thread_id = threading.get_native_id()
         go.wait()
-        before, start = scheduler_seconds(thread_id), time.perf_counter()
+        before, start, asleep_before = scheduler_seconds(thread_id), time.perf_counter(), sleeps(thread_id)
         n = 0
         while not stop.is_set():
             work()
             n += 1
-        after, wall = scheduler_seconds(thread_id), time.perf_counter() - start
+        after, wall, asleep_after = scheduler_seconds(thread_id), time.perf_counter() - start, sleeps(thread_id)
         counts[i] = n
+        if asleep_before is not None and asleep_after is not None:
+            slept[i] = asleep_after - asleep_before
         if before and after:
             shares[i] = ((after[0] - before[0]) / wall, (after[1] - before[1]) / wall)
 
@@ -136,26 +154,30 @@ def throughput(work, threads, seconds=1.5):
     for t in pool:
         t.join()
     rate = sum(counts) / (time.perf_counter() - start)
+    per_call = None if None in slept else sum(slept) / max(1, sum(counts))
     if None in shares:
-        return rate, None
+        return rate, None, per_call
     running = sum(s[0] for s in shares) / threads
     waiting = sum(s[1] for s in shares) / threads
-    return rate, (running, waiting, max(0.0, 1 - running - waiting))
+    return rate, (running, waiting, max(0.0, 1 - running - waiting)), per_call
 
 
 def scaling(work, threads=8, rounds=3):
-    """The best throughput of `threads` threads over the best of one, and the time shares of
-    the best many-thread round."""
+    """The best throughput of `threads` threads over the best of one, and the time shares and
+    sleeps per call of `work` of the best many-thread round."""
     one = max(throughput(work, 1)[0] for _ in range(rounds))
-    many, shares = max((throughput(work, threads) for _ in range(rounds)), key=lambda r: r[0])
-    return many / one, shares
+    many, shares, slept = max((throughput(work, threads) for _ in range(rounds)), key=lambda r: r[0])
+    return many / one, shares, slept
 
 
-def scaling_line(label, work):
-    ratio, shares = scaling(work)
+def scaling_line(label, work, calls):
+    """`calls`: the module calls one run of `work` makes."""
+    ratio, shares, slept = scaling(work)
     line = f"8 threads / 1 thread, {label} (TPC-DS) {ratio:5.2f}x  (target >= 6)"
     if shares:
         line += "  time running {:.0%}, waiting for a processor {:.0%}, asleep {:.0%}".format(*shares)
+    if slept is not None:
+        line += f", {slept / calls:.2f} sleeps per call"
     return line
 
 
@@ -182,8 +204,8 @@ def main():
     h, c = tpch(), clickbench()
     print(f"parse_one TPC-H (Spark, {len(h)} queries)      {per_query_microseconds(h, 'spark'):7.2f} us/query  (target <= 11)")
     print(f"parse_one ClickBench (PostgreSQL, {len(c)} queries) {per_query_microseconds(c, 'postgres'):7.2f} us/query  (target <= 5.5)")
-    print(scaling_line("parse     ", parse_set))
-    print(scaling_line("format_sql", format_set))
+    print(scaling_line("parse     ", parse_set, len(ds)))
+    print(scaling_line("format_sql", format_set, len(ds)))
     if parser_bench:
         sys.stdout.flush()
         subprocess.run([parser_bench], check=True)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -23,6 +24,28 @@ std::string lower_ascii(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+// The built-in name this thread resolved last, as it was passed: calls name the same
+// dialect again and again, and folding the name's case and searching for it costs more than
+// reading all the other arguments. Built-in names never change meaning, so nothing goes stale.
+struct LastBuiltinName {
+  std::array<char, 24> text;
+  std::size_t size = 0;
+  DialectType type = DialectType::Generic;  // what the empty name means
+};
+thread_local LastBuiltinName last_builtin_name [[gnu::tls_model("initial-exec")]];
+
+std::optional<DialectType> find_builtin_name(std::string_view name) {
+  LastBuiltinName& last = last_builtin_name;
+  if (name.size() == last.size && std::equal(name.begin(), name.end(), last.text.begin())) return last.type;
+  std::optional<DialectType> type = find_dialect_name(name);
+  if (type && name.size() <= last.text.size()) {
+    std::copy(name.begin(), name.end(), last.text.begin());
+    last.size = name.size();
+    last.type = *type;
+  }
+  return type;
 }
 
 // ---- complexity guard ----
@@ -117,14 +140,15 @@ std::expected<SharedTree, std::string> decode_ast_item(PyObject* item) {
 const Dialect& shared_builtin_dialect(DialectType type) {
   // Never destroyed: a daemon thread may still be parsing with one while the process exits.
   static std::array<std::once_flag, kDialectCount> once;
-  static std::array<const Dialect*, kDialectCount> dialects{};
+  static std::array<std::atomic<const Dialect*>, kDialectCount> dialects{};
   const auto i = static_cast<std::size_t>(type);
-  std::call_once(once[i], [&] { dialects[i] = new Dialect(builtin_dialect(type)); });
-  return *dialects[i];
+  if (const Dialect* built = dialects[i].load(std::memory_order_acquire)) return *built;
+  std::call_once(once[i], [&] { dialects[i].store(new Dialect(builtin_dialect(type)), std::memory_order_release); });
+  return *dialects[i].load(std::memory_order_acquire);
 }
 
 DialectArgument resolve_dialect_argument(std::string_view name) {
-  if (std::optional<DialectType> type = find_dialect_name(name)) return DialectArgument(shared_builtin_dialect(*type));
+  if (std::optional<DialectType> type = find_builtin_name(name)) return DialectArgument(shared_builtin_dialect(*type));
   Result<Dialect> dialect = resolve_dialect(name);
   if (dialect) return DialectArgument(std::make_unique<const Dialect>(std::move(*dialect)));
   raise_error(PyExc_ValueError, "Unknown dialect: " + std::string(name));

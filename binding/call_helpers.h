@@ -17,6 +17,7 @@
 #include "ast/expression.h"
 #include "core/guard.h"
 #include "dialects/dialect.h"
+#include "lock_handover.h"
 #include "tree_release.h"
 
 namespace trelvane::py {
@@ -80,7 +81,7 @@ class ReleasedLock {
  public:
   ReleasedLock() noexcept : state_(PyEval_SaveThread()) {}
   // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
-  ~ReleasedLock() noexcept(false) { PyEval_RestoreThread(state_); }
+  ~ReleasedLock() noexcept(false) { take_lock_back(state_); }
   ReleasedLock(const ReleasedLock&) = delete;
   ReleasedLock& operator=(const ReleasedLock&) = delete;
 
@@ -111,6 +112,18 @@ decltype(auto) without_lock(F&& work) {
   ReleasedLock released;
   free_released_trees();
   return std::forward<F>(work)();
+}
+
+// Inputs shorter than this are worked on with the lock held: their work takes less time
+// than handing the lock over and taking it back.
+inline constexpr std::size_t kLockedWorkBytes = 24;
+
+// Runs core work on an input of `bytes` bytes, without the interpreter lock unless the input
+// is short (see kLockedWorkBytes).
+template <class F>
+decltype(auto) work_on_input(std::size_t bytes, F&& work) {
+  if (bytes < kLockedWorkBytes) return std::forward<F>(work)();
+  return without_lock(std::forward<F>(work));
 }
 
 }  // namespace trelvane::py

@@ -22,25 +22,23 @@ using ParseDataTypeSignature =
 
 struct ParseArguments {
   std::string_view sql;
-  DialectType dialect;  // a custom dialect parses as its base
+  DialectType dialect = DialectType::Generic;  // a custom dialect parses as its base
   std::optional<ComplexityGuardOptions> guard;
 };
 
 // The parameters both functions share, read in signature order; `into` sits between the
-// dialects and `error_level` in parse_one.
+// dialects and `error_level` in parse_one. Filled in place: the guard limits are not small.
 template <class ReadInto>
-std::optional<ParseArguments> read_parse_arguments(ArgumentReader& in, ReadInto&& read_into) {
-  std::string_view sql;
+bool read_parse_arguments(ArgumentReader& in, ReadInto&& read_into, ParseArguments& a) {
   std::optional<std::string_view> read, dialect_name, error_level;
   PyObject* guard_dict = nullptr;
-  if (!in.bound() || !in.text("sql", sql) || !in.text("read", read) || !in.text("dialect", dialect_name) || !read_into() ||
-      !in.text("error_level", error_level) || !in.dict("complexity_guard", guard_dict))
-    return std::nullopt;
+  if (!in.bound() || !in.text("sql", a.sql) || !in.text("read", read) || !in.text("dialect", dialect_name) ||
+      !read_into() || !in.text("error_level", error_level) || !in.dict("complexity_guard", guard_dict))
+    return false;
   DialectArgument dialect = resolve_dialect_argument(read ? *read : dialect_name ? *dialect_name : "generic");
-  if (!dialect || !check_error_level_name(error_level)) return std::nullopt;
-  std::optional<ComplexityGuardOptions> guard;
-  if (!decode_complexity_guard_argument(guard_dict, guard)) return std::nullopt;
-  return ParseArguments{sql, dialect->dialect_type, guard};
+  if (!dialect || !check_error_level_name(error_level)) return false;
+  a.dialect = dialect->dialect_type;
+  return decode_complexity_guard_argument(guard_dict, a.guard);
 }
 
 struct ParsedStatements {
@@ -48,22 +46,24 @@ struct ParsedStatements {
   std::uint64_t nodes;  // built by the parse, all statements together
 };
 
-// The statements of the text, parsed without the interpreter lock: the defaults (ClickHouse
-// nests deeper) when no guard was given, the given guard as it is otherwise.
+// The statements of the text, parsed without the interpreter lock unless the text is short:
+// the defaults (ClickHouse nests deeper) when no guard was given, the given guard as it is
+// otherwise.
 ParsedStatements parse_statements_guarded(const ParseArguments& a) {
   const DialectType type = a.dialect;
   const Dialect& dialect = shared_builtin_dialect(type);
-  return without_lock([&] {
+  return work_on_input(a.sql.size(), [&] {
     const std::uint64_t before = ast::nodes_built;
-    auto statements = parse_sql_with_guard(dialect, a.sql, a.guard ? *a.guard : default_guard_options_for(type));
+    auto statements = a.guard ? parse_sql_with_guard(dialect, a.sql, *a.guard)
+                              : parse_sql_with_guard(dialect, a.sql, default_guard_options_for(type));
     return ParsedStatements{std::move(statements), ast::nodes_built - before};
   });
 }
 
-// One data type as a DataType node object, parsed without the interpreter lock.
+// One data type as a DataType node object, parsed without the interpreter lock unless it is short.
 PyObject* parse_data_type_object(const ParseArguments& a) {
   const DialectType type = a.dialect;
-  auto data_type = without_lock([&] { return parse_data_type(a.sql, type, a.guard); });
+  auto data_type = work_on_input(a.sql.size(), [&] { return parse_data_type(a.sql, type, a.guard); });
   if (!data_type) return python_error_for_parse(data_type.error());
   return tree_to_python(ast::make_node(ast::Kind::DataType, std::move(*data_type)));
 }
@@ -72,14 +72,17 @@ PyObject* fn_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(ParseSignature::parameters, args, nargs, kwnames);
-        std::optional<ParseArguments> a = read_parse_arguments(in, [] { return true; });
-        if (!a) return nullptr;
-        auto [statements, nodes] = parse_statements_guarded(*a);
+        ParseArguments a;
+        if (!read_parse_arguments(in, [] { return true; }, a)) return nullptr;
+        auto [statements, nodes] = parse_statements_guarded(a);
         if (!statements) return python_error_for_parse(statements.error());
         Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(statements->size())));
         if (!list) return nullptr;
+        // Each tree counts as its share of the nodes, so that dropped trees of one text do not
+        // each count as all of it and get freed sooner, at a hand-over of the lock each time.
+        const std::uint64_t share = statements->empty() ? 0 : nodes / statements->size() + 1;
         for (std::size_t i = 0; i < statements->size(); ++i) {
-          PyObject* node = tree_to_python(std::move((*statements)[i]), nodes);
+          PyObject* node = tree_to_python(std::move((*statements)[i]), share);
           if (!node) return nullptr;
           PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
         }
@@ -93,8 +96,8 @@ PyObject* fn_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
       [&]() -> PyObject* {
         ArgumentReader in(ParseOneSignature::parameters, args, nargs, kwnames);
         PyObject* into = nullptr;
-        std::optional<ParseArguments> a = read_parse_arguments(in, [&] { return in.object("into", into); });
-        if (!a) return nullptr;
+        ParseArguments a;
+        if (!read_parse_arguments(in, [&] { return in.object("into", into); }, a)) return nullptr;
         if (into) {
           PyTypeObject* data_type = node_kind_type(ast::Kind::DataType);
           if (!data_type) return nullptr;
@@ -102,9 +105,9 @@ PyObject* fn_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
             PyErr_SetString(PyExc_NotImplementedError, "parse_one(into=...) only supports trelvane_sql.DataType");
             return nullptr;
           }
-          return parse_data_type_object(*a);
+          return parse_data_type_object(a);
         }
-        auto [statements, nodes] = parse_statements_guarded(*a);
+        auto [statements, nodes] = parse_statements_guarded(a);
         if (!statements) return python_error_for_parse(statements.error());
         if (statements->size() != 1)
           return raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(statements->size()));
@@ -117,9 +120,9 @@ PyObject* fn_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs,
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(ParseDataTypeSignature::parameters, args, nargs, kwnames);
-        std::optional<ParseArguments> a = read_parse_arguments(in, [] { return true; });
-        if (!a) return nullptr;
-        return parse_data_type_object(*a);
+        ParseArguments a;
+        if (!read_parse_arguments(in, [] { return true; }, a)) return nullptr;
+        return parse_data_type_object(a);
       },
       nullptr);
 }

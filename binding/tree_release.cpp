@@ -1,6 +1,6 @@
 #include "tree_release.h"
 
-#include "py_ref.h"
+#include "lock_handover.h"
 
 #include <vector>
 
@@ -28,13 +28,14 @@ struct Waiting {
   }
   ~Waiting() { free_all(); }
 };
-thread_local Waiting waiting;
+// Initial-exec: reached on every call, and the general model looks the slot up each time.
+thread_local Waiting waiting [[gnu::tls_model("initial-exec")]];
 
 void free_without_lock(const ast::Expression* tree) noexcept {
   PyThreadState* state = PyEval_SaveThread();
   free_now(tree);
   waiting.free_all();
-  PyEval_RestoreThread(state);
+  take_lock_back(state);
 }
 
 }  // namespace

@@ -166,6 +166,20 @@ class TestErrorLevel:
             parse("SELECT 1", "nope", error_level="bad")
 
 
+def test_each_call_reads_its_own_dialect_name(m):
+    # Names of one length, cases, the empty name and an unknown one in a row on one thread:
+    # every call takes the dialect it names, whatever the call before named.
+    names = ["tsql", "hive", "tsql", "TSQL", "Hive", "", "postgres", "nope", "tsql", "hive", "Tsql"]
+    quoted = {"tsql": "[a]", "hive": "`a`", "": '"a"', "postgres": '"a"'}
+    seen = []
+    for name in names:
+        try:
+            seen.append(m.format_sql("SELECT `a` FROM t", dialect=name).split()[1])
+        except ValueError as error:
+            seen.append(str(error))
+    assert seen == [quoted.get(name.lower(), "Unknown dialect: nope") for name in names]
+
+
 class TestComplexityGuard:
     KEYS = "`maxParserDepth`, `maxInputBytes`, `maxTokens`, `maxAstNodes`, `maxAstDepth`, `maxParenthesisDepth`, `maxFunctionCallDepth`"
 

@@ -1,13 +1,21 @@
 """Calls running on several threads at once give exactly what they give on one thread."""
+import resource
 import threading
 
 import pytest
 
 WIDE = "SELECT " + ", ".join(f"a{i} + b{i} * 2" for i in range(120)) + " FROM t WHERE x IN (1, 2, 3)"
+# Short enough to be parsed with the interpreter lock held, where the others are parsed without it.
+SHORT = "SELECT a + 1 FROM t"
 
-# Small and large trees, several dialects, and inputs that fail in the parser and the guard.
+# Small and large trees, several dialects, and inputs that fail in the parser and the guard;
+# short texts (parsed with the lock held) among them, also several statements and a failure.
 CASES = [
     ("SELECT 1", "generic"),
+    (SHORT, "generic"),
+    ("SELECT 1; SELECT 2", "mysql"),
+    ("SELECT", "postgres"),
+    ("INT", "tsql"),
     ("SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY 2 DESC LIMIT 5", "postgres"),
     ("WITH c AS (SELECT x FROM u) SELECT TOP 3 * FROM c; SELECT 2", "tsql"),
     ("SELECT `a` FROM db.t LATERAL VIEW EXPLODE(arr) e AS v", "spark"),
@@ -82,28 +90,46 @@ def test_threads_at_once_give_the_results_of_one_thread(m):
         assert seen == [expected] * 6
 
 
+@pytest.mark.parametrize("sql", [WIDE, SHORT], ids=["wide", "short"])
 @pytest.mark.parametrize("keep", ["root", "child"])
-def test_trees_outlive_their_thread_and_drop_on_another(m, keep):
+def test_trees_outlive_their_thread_and_drop_on_another(m, keep, sql):
     # A node object made on one thread and dropped on another frees its tree correctly, the
     # tree kept alive by a child node object alone as well.
-    expected = m.parse_one(WIDE).to_dict()
+    expected = m.parse_one(sql).to_dict()
     handed = []
 
     def make():
-        for _ in range(20):
-            tree = m.parse_one(WIDE)
-            handed.append(tree if keep == "root" else tree.args["expressions"][0])
+        for i in range(300):  # more trees than wait to be freed at once
+            tree = m.parse_one(sql)
+            if i % 15 == 0:
+                handed.append(tree if keep == "root" else tree.args["expressions"][0])
 
     workers = [threading.Thread(target=make) for _ in range(4)]
     for t in workers:
         t.start()
     for t in workers:
         t.join()
-    first = m.parse_one(WIDE).args["expressions"][0].to_dict()
+    first = m.parse_one(sql).args["expressions"][0].to_dict()
+    assert len(handed) == 80
     for node in handed:
         assert node.to_dict() == (expected if keep == "root" else first)
     handed.clear()
-    assert m.parse_one(WIDE).to_dict() == expected
+    assert m.parse_one(sql).to_dict() == expected
+
+
+def test_dropped_short_trees_are_freed(m):
+    # Trees of texts parsed with the lock held wait to be freed like the others; they must
+    # not pile up when no call ever releases the lock.
+    def resident():
+        with open("/proc/self/statm") as f:
+            return int(f.read().split()[1]) * resource.getpagesize()
+
+    for _ in range(20_000):
+        m.parse_one(SHORT)
+    before = resident()
+    for _ in range(200_000):
+        m.parse_one(SHORT)
+    assert resident() - before < 8 << 20
 
 
 def test_process_exits_cleanly_while_daemon_threads_still_work(m):
