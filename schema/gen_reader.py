@@ -163,7 +163,8 @@ class ReaderEmitter:
         if v.value is None:
             select = f"[](void* p) -> void* {{ {alt}; return p; }}"
             return [], f"{{{name}, VariantShape::Unit, {select}, nullptr, nullptr, VariantSpec::Wraps::Nothing}}"
-        boxed = v.value.name in self.tree.boxed.get(e.name, ())
+        boxed_by_name = v.value.name in self.tree.boxed.get(e.name, ())
+        boxed = boxed_by_name or v.store == "boxed"
         value = f"{alt}.value"
         select = f"[](void* p) -> void* {{ return &{'*' if boxed else ''}{value}; }}"
         reader = self.reader(v.value, e.name)
@@ -176,7 +177,7 @@ class ReaderEmitter:
                     f"*static_cast<{reader}::Cpp*>(d), v, r, TupleTexts{{{cpp_string(text)}, "
                     f"{cpp_string(text + ' with ' + str(count) + (' element' if count == 1 else ' elements'))}}}); }}")
             return [], f"{{{name}, VariantShape::Tuple, {select}, {read}, nullptr, VariantSpec::Wraps::Nothing}}"
-        inner = reader[len("BoxR<"):-1] if boxed else reader
+        inner = reader[len("BoxR<"):-1] if boxed_by_name else reader
         read = f"[](void* d, const Value& v, Reader& r) {{ return {inner}::read(*static_cast<{inner}::Cpp*>(d), v, r); }}"
         record, wraps = "nullptr", "Nothing"
         if e.form == "internal":

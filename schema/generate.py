@@ -40,6 +40,11 @@ def is_comment_list(t: Type, field: Field | None) -> bool:
     """A record's comment field: nearly always empty, so held as one pointer (ast::CommentList)."""
     return field is not None and field.name.endswith("comments") and t.args[0].name == "text"
 
+
+def is_list_box(t: Type, field: Field | None) -> bool:
+    """A list the field holds as one pointer while empty (ast::ListBox)."""
+    return field is not None and (field.store == "boxed" or is_comment_list(t, field))
+
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
     "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
@@ -194,7 +199,7 @@ class Emitter:
         if n in self.SCALAR_SIZES:
             return self.SCALAR_SIZES[n]
         if n == "list":
-            return (8, 8) if is_comment_list(t, field) else (24, 8)
+            return (8, 8) if is_list_box(t, field) else (24, 8)
         if n == "opt":
             inner = t.args[0]
             if inner.name == "node":
@@ -223,7 +228,7 @@ class Emitter:
             return (1, 1)
         alts = []
         for v in e.variants:
-            members = [self.size_of(v.value, n)] if v.value is not None else []
+            members = [(8, 8) if v.store == "boxed" else self.size_of(v.value, n)] if v.value is not None else []
             members += [self.size_of(f.type, n) for f in v.fields or []]
             alts.append(_layout(members) if members else (1, 1))
         size = max(a[0] for a in alts)
@@ -252,6 +257,8 @@ class Emitter:
         if n == "list":
             if is_comment_list(t, field):
                 return NS + "CommentList"
+            if is_list_box(t, field):
+                return f"{NS}ListBox<{self.cpp_type(t.args[0], owner)}>"
             return f"std::vector<{self.cpp_type(t.args[0], owner)}>"
         if n == "tuple":
             return "std::tuple<" + ", ".join(self.cpp_type(a, owner) for a in t.args) + ">"
@@ -367,7 +374,7 @@ class Emitter:
         for v in e.variants:
             out.append(f"struct {e.name}_{v.name} {{")
             if v.value is not None:
-                out.append(f"  {self.cpp_type(v.value, e.name)} value{'' if self._holds_named(v.value) else '{}'};")
+                out.append(f"  {self.variant_value_type(e, v)} value{'' if self._holds_named(v.value) else '{}'};")
             out += self._field_decls(v.fields or [], e.name, "  ")
             out.append(f"  bool operator==(const {e.name}_{v.name}&) const = default;")
             out.append("};")
@@ -383,6 +390,12 @@ class Emitter:
         out.append("};")
         out.append("")
         return out
+
+    def variant_value_type(self, e: Enum, v) -> str:
+        """A variant's value, out of line when the variant says so: a rare large variant would
+        otherwise size every value of the enumeration."""
+        cpp = self.cpp_type(v.value, e.name)
+        return f"{NS}Box<{cpp}>" if v.store == "boxed" else cpp
 
     def _default_variant(self, e: Enum) -> int:
         """The variant a default-built value holds: one that holds no nested record or
@@ -491,7 +504,7 @@ class Emitter:
                 if v.value.name == "node":
                     out.append(f"write_entry_fields(sink, {acc}.value);")
                 else:
-                    out.append(f"write_fields(sink, {self._deref(e, v.value, acc + '.value')});")
+                    out.append(f"write_fields(sink, {self._deref(e, v, acc + '.value')});")
             elif v.fields:
                 out += self._struct_fields(v.fields, acc)
             out.append("sink.end_object();")
@@ -509,8 +522,8 @@ class Emitter:
         out.append("sink.end_object();")
         return out
 
-    def _deref(self, e: Enum, t: Type, acc: str) -> str:
-        return f"*{acc}" if t.name in self.boxed.get(e.name, ()) else acc
+    def _deref(self, e: Enum, v, acc: str) -> str:
+        return f"*{acc}" if v.store == "boxed" or v.value.name in self.boxed.get(e.name, ()) else acc
 
     def payload_ops(self, name: str) -> list[str]:
         i = self.type_id[name]

@@ -82,6 +82,7 @@ class Variant:
     value: Type | None = None          # newtype payload
     fields: list[Field] | None = None  # struct payload (possibly empty)
     where: str = ""
+    store: str | None = None           # `boxed`: the value is held out of line
 
     @property
     def is_unit(self) -> bool:
@@ -203,8 +204,8 @@ def _parse_field(body: str, where: str) -> Field:
     if store is not None and store not in STORE_CHOICES:
         raise SchemaError(f"{where}: store={store} is not one of {sorted(STORE_CHOICES)}")
     field_type = parse_type(type_text, where)
-    if store is not None and field_type.name != "opt":
-        raise SchemaError(f"{where}: store= on field {name}, which is not optional ({field_type})")
+    if store is not None and field_type.name != "opt" and (field_type.name, store) != ("list", "boxed"):
+        raise SchemaError(f"{where}: store={store} on field {name}, which is not optional ({field_type})")
     return Field(name, field_type, omit, opts.get("default"), opts.get("cpp"), where, missing, store)
 
 
@@ -225,10 +226,13 @@ def _parse_variant(body: str, where: str) -> Variant:
     name_part, opts = _split_options(head)
     if not re.fullmatch(r"[A-Za-z]\w*", name_part):
         raise SchemaError(f"{where}: bad variant name {name_part!r}")
-    unknown = set(opts) - {"key", "name"}
+    unknown = set(opts) - {"key", "name", "store"}
     if unknown:
         raise SchemaError(f"{where}: unknown variant option(s) {sorted(unknown)}")
-    return Variant(name_part, opts.get("key"), opts.get("name"), value, [] if empty_struct else None, where)
+    store = opts.get("store")
+    if store is not None and (store != "boxed" or value is None):
+        raise SchemaError(f"{where}: store={store} on variant {name_part}: only a variant's value can be boxed")
+    return Variant(name_part, opts.get("key"), opts.get("name"), value, [] if empty_struct else None, where, store)
 
 
 def parse_files(paths: list[Path]) -> Schema:

@@ -185,8 +185,9 @@ class OptionalBox {
   T value_or(U&& fallback) const {
     return value_ ? *value_ : static_cast<T>(std::forward<U>(fallback));
   }
+  // A copy, asked for by name: an implicit one made where a `const std::optional<T>&` is
+  // taken would be a temporary that views into the value outlive.
   std::optional<T> to_optional() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
-  operator std::optional<T>() const { return to_optional(); }
 
   bool operator==(const OptionalBox& other) const {
     return value_ && other.value_ ? *value_ == *other.value_ : value_ == other.value_;

@@ -255,8 +255,8 @@ void reserve_capped(std::vector<T>& out, std::size_t n) {
 template <class D>
 struct ListR {
   using Cpp = std::vector<typename D::Cpp>;
-  // A comment field reads into the vector it stands for; an empty one keeps no vector.
-  static bool read(CommentList& out, const Value& v, Reader& r) {
+  // A list held as one pointer reads into the vector it stands for; an empty one keeps none.
+  static bool read(ListBox<typename D::Cpp>& out, const Value& v, Reader& r) {
     const bool ok = read(out.storage(), v, r);
     if (out.empty()) out.clear();
     return ok;

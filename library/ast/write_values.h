@@ -22,11 +22,6 @@ inline void write_value(InterchangeSink& sink, std::uint32_t v) { sink.unsigned_
 inline void write_value(InterchangeSink& sink, std::uint8_t v) { sink.unsigned_integer(v); }
 inline void write_value(InterchangeSink& sink, double v) { sink.floating(v); }
 inline void write_value(InterchangeSink& sink, DialectType v) { sink.text(dialect_name(v)); }
-inline void write_value(InterchangeSink& sink, const CommentList& v) {
-  sink.begin_array();
-  for (const std::string& item : v) sink.text(item);
-  sink.end_array();
-}
 
 void write_value(InterchangeSink& sink, const Span& v);
 inline void write_value(InterchangeSink& sink, const OptionalSpan& v) {
@@ -47,6 +42,8 @@ template <class T>
 void write_value(InterchangeSink& sink, const OptionalBox<T>& v);
 template <class T>
 void write_value(InterchangeSink& sink, const std::vector<T>& v);
+template <class T>
+void write_value(InterchangeSink& sink, const ListBox<T>& v);
 template <class... T>
 void write_value(InterchangeSink& sink, const std::tuple<T...>& v);
 template <class T>
@@ -76,6 +73,11 @@ void write_value(InterchangeSink& sink, const std::vector<T>& v) {
   sink.begin_array();
   for (const auto& item : v) write_value(sink, item);
   sink.end_array();
+}
+
+template <class T>
+void write_value(InterchangeSink& sink, const ListBox<T>& v) {
+  write_value(sink, v.items());
 }
 
 template <class... T>

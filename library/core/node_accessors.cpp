@@ -117,7 +117,7 @@ std::string_view literal_value(const Literal& literal) {
   return std::visit(
       [](const auto& l) -> std::string_view {
         if constexpr (std::is_same_v<std::decay_t<decltype(l)>, Literal::TripleQuotedString>)
-          return std::get<0>(l.value);
+          return std::get<0>(*l.value);
         else
           return l.value;
       },

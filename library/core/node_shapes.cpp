@@ -69,7 +69,7 @@ std::optional<std::string_view> string_kind_literal_text(const Expression& node)
       [](const auto& l) -> std::optional<std::string_view> {
         using L = std::decay_t<decltype(l)>;
         if constexpr (std::is_same_v<L, Literal::TripleQuotedString>)
-          return std::string_view(std::get<0>(l.value));
+          return std::string_view(std::get<0>(*l.value));
         else if constexpr (std::is_same_v<L, Literal::String> || std::is_same_v<L, Literal::NationalString> ||
                            std::is_same_v<L, Literal::EscapeString> || std::is_same_v<L, Literal::DollarString> ||
                            std::is_same_v<L, Literal::RawString>)

@@ -28,7 +28,7 @@ struct LiteralTextVisitor {
   std::string operator()(const Literal::Timestamp& l) const { return quoted("TIMESTAMP '", l.value, "'"); }
   std::string operator()(const Literal::Datetime& l) const { return quoted("DATETIME '", l.value, "'"); }
   std::string operator()(const Literal::TripleQuotedString& l) const {
-    const auto& [text, quote] = l.value;
+    const auto& [text, quote] = *l.value;
     std::string fence = quote + quote + quote;
     return fence + text + fence;
   }

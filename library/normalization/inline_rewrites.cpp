@@ -459,7 +459,7 @@ std::optional<LateralView> lateral_view_of(Join& join) {
   }
   if (alias) {
     view.table_alias.emplace(std::move(alias->alias));
-    view.column_aliases = std::move(alias->column_aliases);
+    view.column_aliases = alias->column_aliases.take();
   }
   return view;
 }

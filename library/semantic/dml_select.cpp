@@ -107,7 +107,7 @@ class Builder {
       for (auto& e : update.from_clause->expressions) from_item(e);
     joins(update.table_joins);
     joins(update.from_joins);
-    clause<ast::OptionalBox<ast::Where>>(update.where_clause, &ast::Select::where_clause);
+    clause<std::optional<ast::Where>>(update.where_clause, &ast::Select::where_clause);
     clause<ast::OptionalBox<ast::OrderBy>>(update.order_by, &ast::Select::order_by);
     clause<ast::OptionalBox<ast::With>>(update.with, &ast::Select::with);
   }
@@ -121,7 +121,7 @@ class Builder {
     for (const ast::TableRef& t : del.using_) aliased = aliased || (t.alias && t.alias->name == del.table.name.name);
     if (!aliased) made_table(std::move(table));
     for (const ast::TableRef& t : del.using_) made_table(t);
-    clause<ast::OptionalBox<ast::Where>>(del.where_clause, &ast::Select::where_clause);
+    clause<std::optional<ast::Where>>(del.where_clause, &ast::Select::where_clause);
     clause<ast::OptionalBox<ast::OrderBy>>(del.order_by, &ast::Select::order_by);
     clause<ast::OptionalBox<ast::With>>(del.with, &ast::Select::with);
   }

@@ -68,7 +68,7 @@ std::optional<SetOpAlignmentMode> alignment_mode(const ast::Expression& node, Di
     return std::nullopt;
   }
   if (dialect != DialectType::BigQuery) return std::nullopt;
-  auto is = [](const std::optional<std::string>& text, std::string_view word) { return text && ascii_iequals(*text, word); };
+  auto is = [](const auto& text, std::string_view word) { return text && ascii_iequals(*text, word); };
   if (is(op.side, "FULL")) return SetOpAlignmentMode::Full;
   if (is(op.side, "LEFT")) return SetOpAlignmentMode::Left;
   if (!op.side && is(op.kind, "OUTER")) return SetOpAlignmentMode::Full;
@@ -139,8 +139,8 @@ NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
         if (!inner) return message("query output columns cannot be determined statically");
         NamesOrError names = with_stack_growth([&] { return query_outputs(*inner, dialect); });
         if (auto* list = std::get_if<Names>(&names)) {
-          relabel(*list, node->kind() == K::Subquery ? node->as<ast::Subquery>().column_aliases
-                         : node->kind() == K::Alias  ? node->as<ast::Alias>().column_aliases
+          relabel(*list, node->kind() == K::Subquery ? node->as<ast::Subquery>().column_aliases.items()
+                         : node->kind() == K::Alias  ? node->as<ast::Alias>().column_aliases.items()
                                                      : node->as<ast::Cte>().columns);
         }
         return names;

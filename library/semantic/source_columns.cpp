@@ -111,7 +111,7 @@ std::optional<std::string> literal_value_text(const ast::Literal& literal) {
     if constexpr (std::is_same_v<std::decay_t<decltype(v.value)>, std::string>) {
       return v.value;
     } else {
-      return std::get<0>(v.value);
+      return std::get<0>(*v.value);
     }
   }, literal.v);
 }

@@ -23,10 +23,10 @@ const ast::Identifier* find_in(const std::vector<ast::Identifier>& list, std::st
 
 const std::vector<ast::Identifier>* column_alias_list(const ast::Expression& node) {
   switch (node.kind()) {
-    case K::Table: return &node.as<ast::TableRef>().column_aliases;
-    case K::Subquery: return &node.as<ast::Subquery>().column_aliases;
+    case K::Table: return &node.as<ast::TableRef>().column_aliases.items();
+    case K::Subquery: return &node.as<ast::Subquery>().column_aliases.items();
     case K::Values: return &node.as<ast::Values>().column_aliases;
-    case K::Alias: return &node.as<ast::Alias>().column_aliases;
+    case K::Alias: return &node.as<ast::Alias>().column_aliases.items();
     default: return nullptr;
   }
 }

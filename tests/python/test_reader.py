@@ -120,6 +120,12 @@ QUERIES = [
     ("SELECT a, b + 1 AS c FROM t WHERE x > 2 ORDER BY a DESC LIMIT 3", "generic"),
     ("SELECT CAST(x AS VARCHAR(10)), INTERVAL '1' DAY FROM s.t AS u JOIN v ON u.id = v.id", "postgresql"),
     ("SELECT COUNT(*) FROM hits WHERE URL LIKE '%google%'", "clickhouse"),
+    # values a tree keeps out of line while they are rare
+    ("SELECT \"\"\"it's\"\"\", '''q''' FROM t", "bigquery"),
+    ("SELECT x FROM t LATERAL VIEW EXPLODE(a) v AS x, y", "spark"),
+    ("SELECT * FROM t AS u (a, b) JOIN (SELECT 1) AS s (c) ON u.a = s.c", "postgresql"),
+    ("SELECT a FROM t WITH (NOLOCK) FOR XML AUTO", "tsql"),
+    ("SELECT a FROM t PARTITION (p0, p1) FOR UPDATE", "mysql"),
 ]
 
 

@@ -25,7 +25,7 @@ std::string literal_alias(const ast::Literal& literal) {
         else if constexpr (std::is_same_v<V, ast::Literal::BitString>) return "b" + v.value;
         else if constexpr (std::is_same_v<V, ast::Literal::ByteString>) return "b'" + v.value + "'";
         else if constexpr (std::is_same_v<V, ast::Literal::NationalString>) return "N'" + v.value + "'";
-        else if constexpr (std::is_same_v<V, ast::Literal::TripleQuotedString>) return std::get<0>(v.value);
+        else if constexpr (std::is_same_v<V, ast::Literal::TripleQuotedString>) return std::get<0>(*v.value);
         else return v.value;
       },
       literal.v);

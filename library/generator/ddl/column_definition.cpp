@@ -41,7 +41,7 @@ Status write_keyword_child(Generator& g, std::string_view keyword, const ExprPtr
   return generate_optional_child(g, e);
 }
 
-Status write_constraint_name(Generator& g, const std::optional<std::string>& name) {
+Status write_constraint_name(Generator& g, const ast::OptionalBox<std::string>& name) {
   if (!name) return {};
   g.write_space_keyword("CONSTRAINT");
   g.write_space();

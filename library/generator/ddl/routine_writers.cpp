@@ -503,7 +503,8 @@ Status generate_create_procedure(Generator& g, const ast::CreateProcedure& p) {
 }
 
 Status write_drop_routine(Generator& g, std::string_view keyword, const ast::TableRef& name,
-                          const std::optional<std::vector<ast::DataType>>& parameters, bool if_exists, bool cascade) {
+                          const ast::OptionalBox<std::vector<ast::DataType>>& parameters, bool if_exists,
+                          bool cascade) {
   g.write_keyword(keyword);
   if (if_exists) g.write_space_keyword("IF EXISTS");
   g.write_space();

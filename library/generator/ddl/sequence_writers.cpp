@@ -69,7 +69,7 @@ Status write_sequence_item(Generator& g, const ast::CreateSequence& c, SK kind) 
     case SK::Shard: {
       const bool scale = kind == SK::Scale;
       g.write_space_keyword(scale ? "SCALE" : "SHARD");
-      const std::optional<std::string>& modifier = scale ? c.scale_modifier : c.shard_modifier;
+      const ast::OptionalBox<std::string>& modifier = scale ? c.scale_modifier : c.shard_modifier;
       if (!modifier || modifier->empty()) return {};
       g.write_space();
       return write_stored_keyword(g, *modifier, "sequence modifier");

@@ -312,7 +312,7 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           else if (g.target_is(D::DuckDB)) write_cast_form(g, v.value, "TIMESTAMP");
           else write_typed_literal(g, "DATETIME", v.value);
         } else if constexpr (std::is_same_v<V, L::TripleQuotedString>) {
-          const auto& [text, quote] = v.value;
+          const auto& [text, quote] = *v.value;
           if (g.target_in(kTripleQuotesAsString)) {
             write_string_literal(g, text);
           } else {

@@ -108,13 +108,13 @@ Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& item
 
 namespace {
 
-void write_frame_word(Generator& g, std::string_view word, const std::optional<std::string>& stored) {
+void write_frame_word(Generator& g, std::string_view word, const ast::OptionalBox<std::string>& stored) {
   if (g.cfg().lowercase_frame_units) g.write_lowered(word);
   else if (stored && is_plain_phrase(*stored)) g.write(*stored);
   else g.write_keyword(word);
 }
 
-Status write_frame_bound(Generator& g, const ast::WindowFrameBound& b, const std::optional<std::string>& side) {
+Status write_frame_bound(Generator& g, const ast::WindowFrameBound& b, const ast::OptionalBox<std::string>& side) {
   using B = ast::WindowFrameBound;
   return std::visit(
       [&]<class V>(const V& v) -> Status {

@@ -26,7 +26,7 @@ Status write_privileges(Generator& g, const std::vector<ast::Privilege>& privile
 }
 
 // The PostgreSQL family names a routine securable in capitals when its kind is stored so.
-Status write_securable(Generator& g, const std::optional<std::string>& kind, const ast::Identifier& securable,
+Status write_securable(Generator& g, const ast::OptionalBox<std::string>& kind, const ast::Identifier& securable,
                        const std::vector<std::string>& params) {
   g.write_keyword(" ON ");
   if (kind) {

@@ -150,7 +150,7 @@ ExplainForm explain_form(const Generator& g) {
   return ExplainForm::Explain;
 }
 
-bool is_analyze(const std::optional<std::string>& style) { return style && ascii_uppered(*style) == "ANALYZE"; }
+bool is_analyze(const ast::OptionalBox<std::string>& style) { return style && ascii_uppered(*style) == "ANALYZE"; }
 
 // PostgreSQL's parenthesized option list (ANALYZE, VERBOSE, FORMAT JSON, ...).
 constexpr DialectSet kExplainOptionList = dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave});

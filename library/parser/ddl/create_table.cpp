@@ -14,7 +14,7 @@ namespace {
 // The modifiers that make the option-pair forms apply (any modifier in Teradata).
 constexpr std::string_view kKindModifiers[] = {"HYBRID", "DYNAMIC", "ICEBERG", "EXTERNAL", "UNLOGGED", "DICTIONARY", "MATERIALIZED"};
 
-bool is_kind_modifier(const Parser& p, const std::optional<std::string>& modifier) {
+bool is_kind_modifier(const Parser& p, const ast::OptionalBox<std::string>& modifier) {
   if (!modifier) return false;
   if (p.is(DialectType::Teradata)) return true;
   return std::ranges::find(kKindModifiers, *modifier) != std::end(kKindModifiers);

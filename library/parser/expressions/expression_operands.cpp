@@ -285,6 +285,9 @@ Result<ExprPtr> parse_literal_token(Parser& p) {
   const SourceToken& t = p.tokens[p.index];
   auto text = [&] { return std::string(t.text_view()); };
   auto literal = [&](auto variant) { return ast::make_node(Kind::Literal, ast::Literal{std::move(variant)}); };
+  auto triple_quoted = [&](std::string quote) {
+    return literal(ast::Literal::TripleQuotedString{std::tuple{text(), std::move(quote)}});
+  };
   ExprPtr result;
   switch (t.token_type) {
     case TT::String: {
@@ -317,8 +320,8 @@ Result<ExprPtr> parse_literal_token(Parser& p) {
       ++p.index;
       switch (t.token_type) {
         case TT::DollarString: result = literal(ast::Literal::DollarString{text()}); break;
-        case TT::TripleDoubleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text(), "\""}}); break;
-        case TT::TripleSingleQuotedString: result = literal(ast::Literal::TripleQuotedString{{text(), "'"}}); break;
+        case TT::TripleDoubleQuotedString: result = triple_quoted("\""); break;
+        case TT::TripleSingleQuotedString: result = triple_quoted("'"); break;
         case TT::BitString: result = literal(ast::Literal::BitString{text()}); break;
         case TT::HexString: result = literal(ast::Literal::HexString{text()}); break;
         case TT::ByteString: result = literal(ast::Literal::ByteString{text()}); break;

@@ -48,7 +48,7 @@ bool at_top_clause(const Parser& p) noexcept { return p.at(TT::Top) && !p.peek_i
 constexpr std::string_view kOperationModifiers[] = {"SQL_NO_CACHE",     "HIGH_PRIORITY",     "STRAIGHT_JOIN",      "SQL_BIG_RESULT",
                                                     "SQL_SMALL_RESULT", "SQL_BUFFER_RESULT", "SQL_CALC_FOUND_ROWS"};
 
-void parse_operation_modifiers(Parser& p, std::vector<std::string>& out) {
+void parse_operation_modifiers(Parser& p, ast::ListBox<std::string>& out) {
   if (!p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore, DialectType::TiDB)) return;
   for (;;) {
     if (p.consume(TT::StraightJoin)) {

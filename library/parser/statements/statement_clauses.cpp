@@ -16,7 +16,8 @@ Result<ExprPtr> try_parse_dml_top(Parser& p) {
   return count;
 }
 
-Result<void> parse_where_or_current_of(Parser& p, ast::OptionalBox<ast::Where>& where, ast::OptionalBox<ast::Identifier>& cursor) {
+Result<void> parse_where_or_current_of(Parser& p, std::optional<ast::Where>& where,
+                                       ast::OptionalBox<ast::Identifier>& cursor) {
   if (match_keyword_sequence(p, {"CURRENT", "OF"})) {
     cursor = TRY(parse_identifier(p));
     return {};

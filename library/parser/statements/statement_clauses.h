@@ -33,7 +33,8 @@ ExprPtr assignment(ExprPtr target, ExprPtr value);
 // without TOP (nothing consumed). TOP ... PERCENT has no place in the tree and is an error.
 Result<ExprPtr> try_parse_dml_top(Parser& p);
 // After WHERE: the condition, or the cursor of a positioned UPDATE or DELETE (CURRENT OF c).
-Result<void> parse_where_or_current_of(Parser& p, ast::OptionalBox<ast::Where>& where, ast::OptionalBox<ast::Identifier>& cursor);
+Result<void> parse_where_or_current_of(Parser& p, std::optional<ast::Where>& where,
+                                       ast::OptionalBox<ast::Identifier>& cursor);
 // The targets after RETURNING ... INTO: one target, or a Tuple of several.
 Result<ExprPtr> parse_returning_targets(Parser& p);
 // RETURNING's items after the keyword; with Oracle's INTO targets the list holds one Returning node.

@@ -73,7 +73,7 @@ ExprPtr ordered(bool nulls_auto) {
 }
 
 ExprPtr triple_quoted() {
-  return make_node(Kind::Literal, Literal{Literal::TripleQuotedString{{"s", "\""}}});
+  return make_node(Kind::Literal, Literal{Literal::TripleQuotedString{std::tuple<std::string, std::string>{"s", "\""}}});
 }
 
 ExprPtr insert_rows() {

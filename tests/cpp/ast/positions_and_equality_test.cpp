@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "ast/interchange.h"
 #include "ast/interchange_reader.h"
@@ -92,6 +95,11 @@ TEST(OutOfLineClauses, ReadBackCopyAndCompareWhole) {
       {DialectType::ClickHouse, "SELECT a FROM t LIMIT 1 BY a SETTINGS max_threads = 1"},
       {DialectType::Snowflake, "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1"},
       {DialectType::TSQL, "SELECT TOP 1 a FROM t OPTION (RECOMPILE)"},
+      {DialectType::TSQL, "SELECT a FROM t WITH (NOLOCK) FOR XML AUTO"},
+      {DialectType::MySQL, "SELECT a FROM t PARTITION (p0, p1) FOR UPDATE"},
+      {DialectType::Spark, "SELECT x FROM t LATERAL VIEW EXPLODE(a) v AS x, y"},
+      {DialectType::PostgreSQL, "SELECT * FROM t AS u (a, b) JOIN (SELECT 1) AS s (c) ON u.a = s.c"},
+      {DialectType::BigQuery, R"(SELECT """it's""", '''q''' FROM t)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -120,10 +128,33 @@ TEST(OutOfLineClauses, TextClausesCompareAndAssignLikeOptionals) {
   Select t = s;
   t.kind = std::optional<std::string>("DISTINCT");
   EXPECT_EQ(*s.kind, "ALL");
-  EXPECT_EQ(std::optional<std::string>(t.kind), "DISTINCT");
+  EXPECT_EQ(t.kind.to_optional(), "DISTINCT");
   t.kind.reset();
   EXPECT_FALSE(s == t);
   EXPECT_EQ(t.kind.value_or("none"), "none");
+}
+
+// A copy into a temporary optional, which views into the value would outlive, is asked for by name.
+static_assert(!std::is_convertible_v<const OptionalBox<std::string>&, std::optional<std::string>>);
+
+TEST(OutOfLineLists, EditsOnAnEmptyListActAsOnAVector) {
+  ListBox<std::string> list;
+  EXPECT_TRUE(list.begin() == list.end());
+  list.insert(list.begin(), "b");
+  list.insert(list.begin(), "a");
+  EXPECT_EQ(list.items(), (std::vector<std::string>{"a", "b"}));
+  ListBox<std::string> copy = list;
+  EXPECT_EQ(erase_if(list, [](const std::string&) { return true; }), 2u);
+  EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(list == std::vector<std::string>{});
+  EXPECT_EQ(copy.size(), 2u);
+  list.resize(1);
+  EXPECT_EQ(list.items(), std::vector<std::string>{""});
+  list.resize(0);
+  list.push_back("c");
+  EXPECT_EQ(list.take(), std::vector<std::string>{"c"});
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(list == copy);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ void expect_tree_round_trip(const ExprPtr& tree) {
 TEST(RoundTrip, HandBuiltTreesReadBackEqual) {
   Case c;
   c.whens.emplace_back(column("a"), number("1"));
-  c.else_ = make_node(Kind::Literal, Literal{Literal::TripleQuotedString{{"s", "\""}}});
+  c.else_ = make_node(Kind::Literal, Literal{Literal::TripleQuotedString{std::tuple<std::string, std::string>{"s", "\""}}});
   Cast cast;
   cast.this_ = make_node(Kind::Case, std::move(c));
   cast.to = DataType{DataType::Array{DataType{DataType::VarChar{10, true}}, 2}};
