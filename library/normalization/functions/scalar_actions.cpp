@@ -291,10 +291,12 @@ Result<ExprPtr> current_user_node_call(ExprPtr node, const NormalizationContext&
   return node->kind() == Kind::CurrentUser ? fn("CURRENT_USER") : std::move(node);
 }
 
-// The fields of a MySQL compound unit, first to last: YEAR_MONTH, or DAY to SECOND.
+// The fields of a MySQL compound unit, first to last: YEAR_MONTH, or DAY to SECOND; none for
+// another span.
 std::vector<IntervalUnit> compound_fields(const IntervalSpan& span) {
   if (span.this_ == IntervalUnit::Year && span.expression == IntervalUnit::Month) return {IntervalUnit::Year, IntervalUnit::Month};
   std::vector<IntervalUnit> fields;
+  if (span.this_ < IntervalUnit::Day) return fields;
   for (auto u = static_cast<int>(span.this_); u <= static_cast<int>(span.expression); ++u) fields.push_back(static_cast<IntervalUnit>(u));
   return fields;
 }
