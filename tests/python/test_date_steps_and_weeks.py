@@ -86,19 +86,27 @@ def test_other_dialects_weeks_on_snowflake():
 
 
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
-# name, not as an alias after the interval; MySQL's dialects write them back as one word, and
-# elsewhere they are noted: MySQL fills the fields from the right ('2' DAY_HOUR is two hours)
-# with any punctuation between them, as no other dialect reads the text.
+# name, not as an alias after the interval; MySQL's dialects write them back as one word.
+# MySQL fills the fields from the right ('2' DAY_HOUR is two hours) with any punctuation between
+# them: PostgreSQL gets each field spelled out, and elsewhere, as no other dialect reads the text
+# alike, they are noted, as are a sign and a fraction of a second.
 COMPOUND_UNITS = [
     ("mysql", "mysql",
      "SELECT d + INTERVAL 1 DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), d - INTERVAL '1-2' YEAR_MONTH",
      "SELECT d + INTERVAL 1 DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), d - INTERVAL '1-2' YEAR_MONTH"),
     ("mysql", "tidb", "SELECT DATE_SUB(d, INTERVAL '1.5' SECOND_MICROSECOND) AS x",
      "SELECT DATE_SUB(d, INTERVAL '1.5' SECOND_MICROSECOND) AS x"),
-    ("mysql", "postgres", "SELECT d + INTERVAL '1 2' DAY_HOUR",
+    ("mysql", "postgres",
+     "SELECT d + INTERVAL '1 2' DAY_HOUR, DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND), DATE_SUB(d, INTERVAL 5 DAY_SECOND)",
+     "SELECT d + INTERVAL '1 DAY 2 HOUR', d + INTERVAL '1 MINUTE 2 SECOND', d + INTERVAL '-5 SECOND'", "raise"),
+    ("mysql", "postgres", "SELECT d - INTERVAL '1-2' YEAR_MONTH, DATE_ADD('2024-01-01', INTERVAL '1 2:3' DAY_MINUTE)",
+     "SELECT d - INTERVAL '1 YEAR 2 MONTH', CAST('2024-01-01' AS TIMESTAMP) + INTERVAL '1 DAY 2 HOUR 3 MINUTE'", "raise"),
+    ("mysql", "postgres", "SELECT d + INTERVAL '-1 2' DAY_HOUR",
      "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in postgresql", "raise"),
-    ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL '1:2' MINUTE_SECOND)",
-     "!Unsupported: MySQL's compound interval unit MINUTE_SECOND is not supported in postgresql", "raise"),
+    ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL '1.5' SECOND_MICROSECOND)",
+     "!Unsupported: MySQL's compound interval unit SECOND_MICROSECOND is not supported in postgresql", "raise"),
+    ("mysql", "postgres", "SELECT d + INTERVAL '1 2 3' DAY_HOUR",
+     "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in postgresql", "raise"),
     ("mysql", "tsql", "SELECT DATE_ADD(d, INTERVAL '1 2' DAY_HOUR)",
      "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in tsql", "raise"),
     ("mysql", "trino", "SELECT DATE_SUB(d, INTERVAL x HOUR_MINUTE)",
@@ -122,13 +130,29 @@ def mariadb():
 MYSQL_STEPS = [
     ("DATE_ADD('2024-01-01', INTERVAL '1 2' DAY_HOUR)", "2024-01-02 02:00:00"),
     ("DATE_ADD('2024-01-01', INTERVAL 5 DAY_HOUR)", "2024-01-01 05:00:00"),
+    ("DATE_ADD('2024-01-01', INTERVAL 1.5 DAY_HOUR)", "2024-01-02 05:00:00"),
     ("CAST('2024-01-01 10:00:00' AS DATETIME) - INTERVAL '1:30' MINUTE_SECOND", "2024-01-01 09:58:30"),
     ("DATE_SUB('2024-03-31', INTERVAL '1-1' YEAR_MONTH)", "2023-02-28"),
 ]
 
 
+def values_on(m, cursor, target):
+    found = []
+    for step, _ in MYSQL_STEPS:
+        cursor.execute(m.transpile(f"SELECT {step}", "mysql", target)[0])
+        # PostgreSQL's sum is a time stamp where MySQL gives a date at midnight.
+        found.append(str(cursor.fetchone()[0]).removesuffix(" 00:00:00"))
+    return found
+
+
 def test_mysql_compound_units_keep_mysqls_values(m, mariadb):
-    cursor = mariadb.cursor()
-    for step, value in MYSQL_STEPS:
-        cursor.execute(m.transpile(f"SELECT {step}", "mysql", "mysql")[0])
-        assert str(cursor.fetchone()[0]) == value, step
+    assert values_on(m, mariadb.cursor(), "mysql") == [value for _, value in MYSQL_STEPS]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+def test_mysql_compound_units_on_postgres(m, postgres):
+    assert values_on(m, postgres.cursor(), "postgres") == [value for _, value in MYSQL_STEPS]

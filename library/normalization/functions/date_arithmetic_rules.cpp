@@ -242,7 +242,7 @@ Result<ExprPtr> days_sqlite(Call& c) {
 Result<ExprPtr> days_rebuilt(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
 
 // DATE_ADD(date, INTERVAL n unit) of MySQL.
-// A compound unit (DAY_HOUR) is noted on the interval itself and keeps the call.
+// A compound unit (DAY_HOUR) is spelled or noted on the interval itself and keeps the call.
 bool mysql_interval(const Call& c) {
   if (c.n() != 2 || (c.source() != D::MySQL && c.source() != D::SingleStore) || c.arg(2)->kind() != Kind::Interval)
     return false;
@@ -268,6 +268,17 @@ Result<ExprPtr> mysql_interval_hive(Call& c) {
   return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second), c.context);
 }
 Result<ExprPtr> mysql_interval_other(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
+// A compound unit already spelled as PostgreSQL's text of several fields ('1 DAY 2 HOUR'),
+// its date read as a time stamp as for a single unit.
+bool mysql_spelled_interval(const Call& c) {
+  if (!mysql_interval(c) || c.arg(2)->as<Interval>().unit) return false;
+  const auto text = literal_amount_text(c.arg(2)->as<Interval>().this_.get());
+  return text && std::ranges::count(*text, ' ') > 1;
+}
+Result<ExprPtr> spelled_interval_postgres(Call& c) {
+  const Kind op = c.key == "DATE_SUB" ? Kind::Sub : Kind::Add;
+  return bin(op, text_as_timestamp(c.take(1)), c.take(2));
+}
 
 // DATE_SUB(date, INTERVAL n unit) of MySQL where the target has no such call: an addition of
 // the negated amount.
@@ -877,6 +888,7 @@ constexpr CallRule kRules[] = {
     row("DATE_ADD", {D::Doris, D::StarRocks, D::Drill}, hive_days, days_interval_call),
     row("DATE_ADD", {D::SQLite}, hive_days, days_sqlite),
     others("DATE_ADD", hive_days, days_rebuilt),
+    row("DATE_ADD", {D::PostgreSQL}, mysql_spelled_interval, spelled_interval_postgres),
     row("DATE_ADD", {D::PostgreSQL}, mysql_interval, mysql_interval_postgres),
     row("DATE_ADD", {D::SQLite}, mysql_interval, mysql_interval_sqlite),
     row("DATE_ADD", {D::Hive}, mysql_interval, mysql_interval_hive),
@@ -900,6 +912,7 @@ constexpr CallRule kRules[] = {
     row("DATE_SUB", {D::PostgreSQL}, hive_sub, sub_postgres),
     row("DATE_SUB", {D::SQLite}, hive_sub, sub_sqlite),
     others("DATE_SUB", hive_sub, sub_rebuilt),
+    row("DATE_SUB", {D::PostgreSQL}, mysql_spelled_interval, spelled_interval_postgres),
     row("DATE_SUB", {D::PostgreSQL}, mysql_interval, mysql_sub_postgres),
     row("DATE_SUB", {D::Hive}, mysql_interval, mysql_sub_hive),
     row("DATE_SUB", {D::SQLite}, mysql_interval, mysql_sub_sqlite),

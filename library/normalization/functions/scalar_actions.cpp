@@ -291,10 +291,46 @@ Result<ExprPtr> current_user_node_call(ExprPtr node, const NormalizationContext&
   return node->kind() == Kind::CurrentUser ? fn("CURRENT_USER") : std::move(node);
 }
 
+// The fields of a MySQL compound unit, first to last: YEAR_MONTH, or DAY to SECOND; none for
+// another span.
+std::vector<IntervalUnit> compound_fields(const IntervalSpan& span) {
+  if (span.this_ == IntervalUnit::Year && span.expression == IntervalUnit::Month) return {IntervalUnit::Year, IntervalUnit::Month};
+  std::vector<IntervalUnit> fields;
+  if (span.this_ < IntervalUnit::Day) return fields;
+  for (auto u = static_cast<int>(span.this_); u <= static_cast<int>(span.expression); ++u) fields.push_back(static_cast<IntervalUnit>(u));
+  return fields;
+}
+
+// MySQL's text of a compound unit as PostgreSQL's '1 DAY 2 HOUR': runs of digits split by any
+// other characters, a short text filling the fields from the right. A sign, a fraction of a
+// second or more runs than fields has none.
+std::optional<std::string> compound_text(const Interval& interval, const IntervalSpan& span) {
+  const auto text = interval.this_ ? literal_amount_text(interval.this_.get()) : std::nullopt;
+  if (!text || text->starts_with('-') || span.expression > IntervalUnit::Second) return std::nullopt;
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < text->size();) {
+    const std::size_t start = text->find_first_of("0123456789", i);
+    if (start == std::string::npos) break;
+    const std::size_t end = std::min(text->find_first_not_of("0123456789", start), text->size());
+    runs.push_back(text->substr(start, end - start));
+    i = end;
+  }
+  const std::vector<IntervalUnit> fields = compound_fields(span);
+  if (runs.empty() || runs.size() > fields.size()) return std::nullopt;
+  std::string folded;
+  const std::size_t skipped = fields.size() - runs.size();
+  for (std::size_t k = 0; k < runs.size(); ++k)
+    folded += (k ? " " : "") + runs[k] + " " + std::string(unit_name(fields[skipped + k]));
+  return folded;
+}
+
 // MySQL's '1 2' DAY_HOUR fills its fields from the right ('2' alone is two hours) and takes
-// any punctuation between them: no other dialect reads the text alike.
+// any punctuation between them: PostgreSQL gets the fields spelled out, other dialects read
+// such a text otherwise and it is noted.
 Result<ExprPtr> compound_interval_noted(ExprPtr node, const IntervalSpan& span, const NormalizationContext& context) {
   if (!kMySqlFamily.contains(context.source) || kMySqlFamily.contains(context.target)) return node;
+  if (context.target == D::PostgreSQL)
+    if (auto text = compound_text(node->as<Interval>(), span)) return interval_text(std::move(*text));
   const std::string unit = std::string(unit_name(span.this_)) + "_" + std::string(unit_name(span.expression));
   if (auto noted = note_unkept(context, "MySQL's compound interval unit " + unit); !noted)
     return std::unexpected(std::move(noted.error()));
