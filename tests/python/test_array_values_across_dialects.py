@@ -93,6 +93,16 @@ SPLITS = [
     ("bigquery", "duckdb", "SELECT SPLIT(s, ',')", "SELECT STR_SPLIT(s, ',')"),
     # Spark splits by a regular expression: BigQuery's literal separator is quoted as one.
     ("bigquery", "spark", "SELECT SPLIT(s, '.')", "SELECT SPLIT(s, CONCAT('\\\\Q', '.', '\\\\E'))"),
+    # By '' the Hive family's empty pattern would add a last, empty element; a pattern that matches
+    # between characters but not at the end gives the characters, and [''] for ''.
+    ("bigquery", "spark", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '(?!\\\\z)')"),
+    ("bigquery", "hive", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '(?!\\\\z)')"),
+    ("bigquery", "databricks", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '(?!\\\\z)')"),
+    # Snowflake's SPLIT by '' gives [s]: the characters are the matches of any one of them.
+    ("bigquery", "snowflake", "SELECT SPLIT(s, ''), SPLIT(s, ',')",
+     "SELECT CASE WHEN s = '' THEN [''] ELSE REGEXP_SUBSTR_ALL(s, '.', 1, 1, 's') END, SPLIT(s, ',')"),
+    ("bigquery", "tsql", "SELECT SPLIT(s, '')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
 ]
 
 

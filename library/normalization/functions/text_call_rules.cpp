@@ -62,6 +62,20 @@ ExprPtr one_empty_text() {
   elements.push_back(str(""));
   return array_of(std::move(elements));
 }
+// BigQuery's split by '' gives the characters, and [''] for ''.
+bool bigquery_character_split(const Call& c) {
+  const auto separator = c.n() == 2 ? plain_string_text(c.arg(2)) : std::nullopt;
+  return separator && separator->empty() && c.source() == D::BigQuery;
+}
+// A regular expression that matches between characters but not at the end: the Hive family's
+// split by an empty pattern would give a last, empty element.
+Result<ExprPtr> characters_by_regexp(Call& c) { return fn("SPLIT", c.take(1), str("(?!\\z)")); }
+// Snowflake's SPLIT by '' gives [s]: its characters are the matches of any one character.
+Result<ExprPtr> snowflake_characters(Call& c) {
+  ExprPtr empty = bin(Kind::Eq, c.copy(1), str(""));
+  ExprPtr characters = fn("REGEXP_SUBSTR_ALL", c.take(1), str("."), num(1), num(1), str("s"));
+  return case_when(std::move(empty), one_empty_text(), std::move(characters));
+}
 // A literal separator as the regular expression that matches it.
 std::string escaped_pattern(std::string_view separator) {
   std::string pattern;
@@ -295,6 +309,8 @@ Result<ExprPtr> regexp_substr_from_position(Call& c) {
 
 constexpr CallRule kRules[] = {
     row("SPLIT", {D::TSQL, D::Fabric}, array_split, tsql_string_to_array),
+    row("SPLIT", kHive, bigquery_character_split, characters_by_regexp),
+    row("SPLIT", {D::Snowflake}, bigquery_character_split, snowflake_characters),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
     row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
     rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),
