@@ -201,6 +201,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::mysql_float_round_half_even);
      }},
+    {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_negative_places_round);
+     }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));

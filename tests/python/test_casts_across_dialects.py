@@ -148,8 +148,20 @@ CASTS = [
      "THEN 2 * ROUND((CAST(x * 1E0 * 100 AS REAL) / 2), 0) ELSE ROUND(x * 1E0 * 100, 0) END AS REAL) / 100, "
      "ROUND(2.5), ROUND(x, 1), ROUND(CAST(x AS REAL) / y, 2) FROM t"),
     ("mysql", "sqlite", "SELECT ROUND(2.5E0, n) FROM t",
-     "!Unsupported: MySQL ROUND of a float to places that are no whole number literal within 15 is not supported in sqlite",
+     "!Unsupported: MySQL ROUND of a float to places that are no whole number literal within 15; ROUND to places that "
+     "are no whole number literal, which SQLite reads as 0 when negative is not supported in sqlite",
      "raise"),
+    # SQLite's ROUND reads negative places as 0: x / 10^d is rounded and scaled back, divided as
+    # REALs so no integer division cuts it; places known only when the query runs are noted.
+    ("postgres", "sqlite", "SELECT ROUND(25, -1), ROUND(x, - 2), ROUND(x, 2), ROUND(x) FROM t",
+     "SELECT ROUND(25 / 1e1, 0) * 1e1, ROUND(x / 1e2, 0) * 1e2, ROUND(x, 2), ROUND(x) FROM t"),
+    ("mysql", "sqlite", "SELECT ROUND(25, -1), ROUND(2.5E0, -1) FROM t",
+     "SELECT ROUND(CAST(25 AS REAL) / 1e1, 0) * 1e1, CASE WHEN ABS(CAST(2.5E0 AS REAL) / 10 - ROUND(CAST(2.5E0 AS REAL) "
+     "/ 10, 0)) = 0.5 THEN 2 * ROUND((CAST(CAST(2.5E0 AS REAL) / 10 AS REAL) / 2), 0) ELSE ROUND(CAST(2.5E0 AS REAL) "
+     "/ 10, 0) END * 10 FROM t"),
+    ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
+     "!Unsupported: ROUND to places that are no whole number literal, which SQLite reads as 0 when negative "
+     "is not supported in sqlite", "raise"),
     # PostgreSQL's CHAR(n) pads to n where the statement returns it and reads as its text without
     # trailing blanks elsewhere, a literal compared with it too.
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(3)) AS c, a::char, CAST(a AS CHAR(4)) = 'ab  ' FROM t",
@@ -229,6 +241,10 @@ MYSQL_FLOAT_ROUNDS = ("SELECT ROUND(2.5E0), ROUND(3.5E0), ROUND(-2.5E0), ROUND(0
                       "ROUND(2.675E0, 2), ROUND(25E0, -1), ROUND(15E0, -1), ROUND(2.5), ROUND(CAST(0.25 AS DOUBLE), 1), "
                       "ROUND(5 / 2)")
 MYSQL_FLOAT_ROUND_VALUES = [2, 4, -2, 0, 0.12, 1.2, 2.68, 20, 20, 3, 0.2, 3]
+# Rounding to places left of the point, ties away from zero in every source.
+NEGATIVE_PLACES = ("SELECT ROUND(25, -1), ROUND(-25, -1), ROUND(1234.5, -2), ROUND(15, -1), ROUND(x, -1), "
+                   "ROUND(x, -3) FROM (SELECT 44 AS x) AS t")
+NEGATIVE_PLACE_VALUES = [30, -30, 1200, 20, 40, 0]
 # PostgreSQL's CHAR(n) is padded, cut, and compared without its trailing blanks.
 POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST('abc' AS CHAR), CAST(NULL AS CHAR(2)), "
                   "CAST('ab' AS CHAR(4)) = 'ab', CAST('ab' AS CHAR(4)) = 'ab  ', CAST('ab' AS CHAR(3)) = CAST('ab ' AS CHAR(5)), "
@@ -281,6 +297,8 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
     assert run(m, connection.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "sqlite") == MYSQL_FLOAT_ROUND_VALUES
+    for source in ("mysql", "postgres", "oracle"):
+        assert run(m, connection.cursor(), NEGATIVE_PLACES, source, "sqlite") == NEGATIVE_PLACE_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
@@ -311,6 +329,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_CHARS, "postgres", "postgres") == POSTGRES_CHAR_VALUES
+    assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -333,3 +352,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), DECIMALS, "mysql", "mysql") == DECIMAL_VALUES
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
     assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES
+    assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES
