@@ -179,6 +179,18 @@ CASTS = [
      "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
     ("postgres", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2",
      "SELECT x FROM (SELECT RTRIM(SUBSTR(CAST(a AS TEXT), 1, 2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2"),
+    # Out of a subquery, a set operation's branch or COALESCE the value may be returned or read as
+    # text, and its type may be another branch's or argument's: its blanks are noted.
+    *[("postgres", "sqlite", sql, "!Unsupported: PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
+       "operation or COALESCE is not supported in sqlite", "raise") for sql in (
+        "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
+        "WITH c AS (SELECT CAST(a AS CHAR(3)) AS x FROM t) SELECT x FROM c",
+        "SELECT b FROM u UNION SELECT CAST(a AS CHAR(3)) FROM t",
+        "SELECT COALESCE(CAST(a AS CHAR(3)), 'x') FROM t",
+        "SELECT NULLIF(y, a::char) AS n FROM t")],
+    ("postgres", "sqlite", "SELECT CAST(a AS CHAR(2)) FROM t WHERE COALESCE(CAST(b AS CHAR(2)), '') = 'a'",
+     "SELECT SUBSTR(CAST(a AS TEXT) || '  ', 1, 2) FROM t WHERE COALESCE(RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)), '') = 'a'",
+     "raise"),
     # SQLite, which has no decimals, divides as doubles, a day's quotient still as its seconds.
     ("oracle", "sqlite", "SELECT 7 / 2, a / b, 7.5 / 2, SYSDATE + 1/24 FROM t",
      "SELECT CAST(7 AS REAL) / 2, CAST(a AS REAL) / b, 7.5 / 2, DATETIME(CURRENT_TIMESTAMP, '3600 SECOND') FROM t"),
