@@ -201,9 +201,16 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::mysql_float_round_half_even);
      }},
+    {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_negative_places_round);
+     }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
+       if (loses_postgres_char_padding(*s))
+         dialects::note_unsupported("PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
+                                    "operation or COALESCE");
        auto compared = traversal::walk_if(postgres_char_projections(std::move(s)), kComparisonKinds,
                                           compares_postgres_char, postgres_char_comparison);
        if (!compared) return compared;

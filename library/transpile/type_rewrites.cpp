@@ -11,6 +11,7 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/numeric_class.h"
 #include "transpile/string_literals.h"
+#include "traversal/walks.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -151,6 +152,40 @@ bool compares_postgres_char(const Expression& node) {
   if (std::ranges::find(kComparisons, node.kind()) == std::end(kComparisons)) return false;
   const auto& op = node.as<BinaryOp>();
   return op.left && op.right && (padded_char_length(*op.left) || padded_char_length(*op.right));
+}
+
+namespace {
+
+// The value of a projection item, under its alias.
+const Expression* projected_value(const Expression& item) {
+  return item.kind() == Kind::Alias && item.as<Alias>().this_ ? item.as<Alias>().this_.get() : &item;
+}
+bool projects_char(const Expression& select) {
+  return std::ranges::any_of(select.as<Select>().expressions, [](const ExprPtr& item) {
+    return item && padded_char_length(*projected_value(*item));
+  });
+}
+// COALESCE and its kin take their type from all their arguments: a CHAR(n) among them keeps its
+// blanks only when every other one is a CHAR too.
+bool chooses_among_char(const Expression& value) {
+  constexpr KindSet kChoices{Kind::Coalesce, Kind::NullIf, Kind::Nullif, Kind::Greatest, Kind::Least, Kind::Case};
+  if (!kChoices.contains(value.kind()) && !is_call_named_any(value, {"COALESCE", "NULLIF", "GREATEST", "LEAST"}))
+    return false;
+  return std::ranges::any_of(traversal::direct_children(value), [](const Expression* e) {
+    return e && padded_char_length(*e);
+  });
+}
+
+}  // namespace
+
+bool loses_postgres_char_padding(const Expression& statement) {
+  const Expression* returned = statement.kind() == Kind::Select ? &statement : nullptr;
+  if (returned && std::ranges::any_of(returned->as<Select>().expressions, [](const ExprPtr& item) {
+        return item && chooses_among_char(*projected_value(*item));
+      }))
+    return true;
+  return traversal::any_node_of(statement, KindSet{Kind::Select},
+                                [&](const Expression& select) { return &select != returned && projects_char(select); });
 }
 
 ExprPtr postgres_char_projections(ExprPtr node) {

@@ -26,6 +26,9 @@ ast::ExprPtr sqlite_bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
 // gone; a literal it is compared with loses its own (the comparison, before the casts).
 bool is_postgres_char_cast(const ast::Expression& node);
 bool compares_postgres_char(const ast::Expression& node);
+// A CHAR(n) whose blanks the statement may return other than from its own projection: out of a
+// subquery (a derived table, say) or a set operation's branch, or chosen by COALESCE and its kin.
+bool loses_postgres_char_padding(const ast::Expression& statement);
 ast::ExprPtr postgres_char_projections(ast::ExprPtr node);
 ast::ExprPtr postgres_char_comparison(ast::ExprPtr node);
 ast::ExprPtr postgres_char_cast(ast::ExprPtr node);

@@ -93,6 +93,22 @@ SPLITS = [
     ("bigquery", "duckdb", "SELECT SPLIT(s, ',')", "SELECT STR_SPLIT(s, ',')"),
     # Spark splits by a regular expression: BigQuery's literal separator is quoted as one.
     ("bigquery", "spark", "SELECT SPLIT(s, '.')", "SELECT SPLIT(s, CONCAT('\\\\Q', '.', '\\\\E'))"),
+    # By '' the Hive family's empty pattern would add a last, empty element; a pattern that matches
+    # after each code point but the last gives the characters, and [''] for ''.
+    ("bigquery", "spark", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '(?s)(?<=.)(?!\\\\z)')"),
+    ("bigquery", "hive", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '(?s)(?<=.)(?!\\\\z)')"),
+    ("bigquery", "databricks", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '(?s)(?<=.)(?!\\\\z)')"),
+    ("bigquery", "spark", "SELECT SPLIT(s, sep)",
+     "SELECT CASE WHEN sep = '' THEN SPLIT(s, '(?s)(?<=.)(?!\\\\z)') ELSE SPLIT(s, CONCAT('\\\\Q', sep, '\\\\E')) END"),
+    # Snowflake's SPLIT by '' gives [s]: the characters are the matches of any one of them.
+    ("bigquery", "snowflake", "SELECT SPLIT(s, ''), SPLIT(s, ',')",
+     "SELECT CASE WHEN s = '' THEN [''] ELSE REGEXP_SUBSTR_ALL(s, '.', 1, 1, 's') END, SPLIT(s, ',')"),
+    # A separator known only when the query runs may be '' as well.
+    ("bigquery", "snowflake", "SELECT SPLIT(s, sep), SPLIT(s, NULL)",
+     "SELECT CASE WHEN sep = '' THEN CASE WHEN s = '' THEN [''] ELSE REGEXP_SUBSTR_ALL(s, '.', 1, 1, 's') END "
+     "ELSE SPLIT(s, sep) END, SPLIT(s, NULL)"),
+    ("bigquery", "tsql", "SELECT SPLIT(s, '')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
 ]
 
 

@@ -140,6 +140,16 @@ CASTS = [
     # The quotient keeps decimal digits, which a FLOAT would change.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
      "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+    # DECIMAL(38, 20) holds 18 whole digits, Oracle's NUMBER 38 and more: a dividend of 10^18 errors
+    # on T-SQL where Oracle gives its quotient, so one not known to stay below is noted.
+    ("oracle", "tsql", "SELECT 999999999999999999 / 7, -5 / 3 FROM t",
+     "SELECT CAST(999999999999999999 AS NUMERIC(38, 20)) / 7, CAST(-5 AS NUMERIC(38, 20)) / 3 FROM t", "raise"),
+    ("oracle", "tsql", "SELECT 1000000000000000000 / 7 FROM t",
+     "!Unsupported: Oracle quotient of a dividend that may reach 10^18, past the 18 whole digits of T-SQL's "
+     "DECIMAL(38, 20) is not supported in tsql", "raise"),
+    ("oracle", "fabric", "SELECT a / b FROM t",
+     "!Unsupported: Oracle quotient of a dividend that may reach 10^18, past the 18 whole digits of T-SQL's "
+     "DECIMAL(38, 20) is not supported in fabric", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
     # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
@@ -148,8 +158,20 @@ CASTS = [
      "THEN 2 * ROUND((CAST(x * 1E0 * 100 AS REAL) / 2), 0) ELSE ROUND(x * 1E0 * 100, 0) END AS REAL) / 100, "
      "ROUND(2.5), ROUND(x, 1), ROUND(CAST(x AS REAL) / y, 2) FROM t"),
     ("mysql", "sqlite", "SELECT ROUND(2.5E0, n) FROM t",
-     "!Unsupported: MySQL ROUND of a float to places that are no whole number literal within 15 is not supported in sqlite",
+     "!Unsupported: MySQL ROUND of a float to places that are no whole number literal within 15; ROUND to places that "
+     "are no whole number literal, which SQLite reads as 0 when negative is not supported in sqlite",
      "raise"),
+    # SQLite's ROUND reads negative places as 0: x / 10^d is rounded and scaled back, divided as
+    # REALs so no integer division cuts it; places known only when the query runs are noted.
+    ("postgres", "sqlite", "SELECT ROUND(25, -1), ROUND(x, - 2), ROUND(x, 2), ROUND(x) FROM t",
+     "SELECT ROUND(25 / 1e1, 0) * 1e1, ROUND(x / 1e2, 0) * 1e2, ROUND(x, 2), ROUND(x) FROM t"),
+    ("mysql", "sqlite", "SELECT ROUND(25, -1), ROUND(2.5E0, -1) FROM t",
+     "SELECT ROUND(CAST(25 AS REAL) / 1e1, 0) * 1e1, CASE WHEN ABS(CAST(2.5E0 AS REAL) / 10 - ROUND(CAST(2.5E0 AS REAL) "
+     "/ 10, 0)) = 0.5 THEN 2 * ROUND((CAST(CAST(2.5E0 AS REAL) / 10 AS REAL) / 2), 0) ELSE ROUND(CAST(2.5E0 AS REAL) "
+     "/ 10, 0) END * 10 FROM t"),
+    ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
+     "!Unsupported: ROUND to places that are no whole number literal, which SQLite reads as 0 when negative "
+     "is not supported in sqlite", "raise"),
     # PostgreSQL's CHAR(n) pads to n where the statement returns it and reads as its text without
     # trailing blanks elsewhere, a literal compared with it too.
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(3)) AS c, a::char, CAST(a AS CHAR(4)) = 'ab  ' FROM t",
@@ -157,6 +179,18 @@ CASTS = [
      "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
     ("postgres", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2",
      "SELECT x FROM (SELECT RTRIM(SUBSTR(CAST(a AS TEXT), 1, 2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2"),
+    # Out of a subquery, a set operation's branch or COALESCE the value may be returned or read as
+    # text, and its type may be another branch's or argument's: its blanks are noted.
+    *[("postgres", "sqlite", sql, "!Unsupported: PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
+       "operation or COALESCE is not supported in sqlite", "raise") for sql in (
+        "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
+        "WITH c AS (SELECT CAST(a AS CHAR(3)) AS x FROM t) SELECT x FROM c",
+        "SELECT b FROM u UNION SELECT CAST(a AS CHAR(3)) FROM t",
+        "SELECT COALESCE(CAST(a AS CHAR(3)), 'x') FROM t",
+        "SELECT NULLIF(y, a::char) AS n FROM t")],
+    ("postgres", "sqlite", "SELECT CAST(a AS CHAR(2)) FROM t WHERE COALESCE(CAST(b AS CHAR(2)), '') = 'a'",
+     "SELECT SUBSTR(CAST(a AS TEXT) || '  ', 1, 2) FROM t WHERE COALESCE(RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)), '') = 'a'",
+     "raise"),
     # SQLite, which has no decimals, divides as doubles, a day's quotient still as its seconds.
     ("oracle", "sqlite", "SELECT 7 / 2, a / b, 7.5 / 2, SYSDATE + 1/24 FROM t",
      "SELECT CAST(7 AS REAL) / 2, CAST(a AS REAL) / b, 7.5 / 2, DATETIME(CURRENT_TIMESTAMP, '3600 SECOND') FROM t"),
@@ -229,6 +263,10 @@ MYSQL_FLOAT_ROUNDS = ("SELECT ROUND(2.5E0), ROUND(3.5E0), ROUND(-2.5E0), ROUND(0
                       "ROUND(2.675E0, 2), ROUND(25E0, -1), ROUND(15E0, -1), ROUND(2.5), ROUND(CAST(0.25 AS DOUBLE), 1), "
                       "ROUND(5 / 2)")
 MYSQL_FLOAT_ROUND_VALUES = [2, 4, -2, 0, 0.12, 1.2, 2.68, 20, 20, 3, 0.2, 3]
+# Rounding to places left of the point, ties away from zero in every source.
+NEGATIVE_PLACES = ("SELECT ROUND(25, -1), ROUND(-25, -1), ROUND(1234.5, -2), ROUND(15, -1), ROUND(x, -1), "
+                   "ROUND(x, -3) FROM (SELECT 44 AS x) AS t")
+NEGATIVE_PLACE_VALUES = [30, -30, 1200, 20, 40, 0]
 # PostgreSQL's CHAR(n) is padded, cut, and compared without its trailing blanks.
 POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST('abc' AS CHAR), CAST(NULL AS CHAR(2)), "
                   "CAST('ab' AS CHAR(4)) = 'ab', CAST('ab' AS CHAR(4)) = 'ab  ', CAST('ab' AS CHAR(3)) = CAST('ab ' AS CHAR(5)), "
@@ -281,6 +319,8 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
     assert run(m, connection.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "sqlite") == MYSQL_FLOAT_ROUND_VALUES
+    for source in ("mysql", "postgres", "oracle"):
+        assert run(m, connection.cursor(), NEGATIVE_PLACES, source, "sqlite") == NEGATIVE_PLACE_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
@@ -311,6 +351,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_CHARS, "postgres", "postgres") == POSTGRES_CHAR_VALUES
+    assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -333,3 +374,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), DECIMALS, "mysql", "mysql") == DECIMAL_VALUES
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
     assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES
+    assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES

@@ -62,6 +62,37 @@ ExprPtr one_empty_text() {
   elements.push_back(str(""));
   return array_of(std::move(elements));
 }
+// BigQuery's split by '' gives the characters, and [''] for ''.
+bool bigquery_character_split(const Call& c) {
+  const auto separator = c.n() == 2 ? plain_string_text(c.arg(2)) : std::nullopt;
+  return separator && separator->empty() && c.source() == D::BigQuery;
+}
+// A regular expression that matches after each character but the last: the Hive family's split
+// by an empty pattern would give a last, empty element, and one between any two UTF-16 units
+// would cut a character outside the Basic Multilingual Plane in two.
+ExprPtr characters_by_regexp_of(ExprPtr text) { return fn("SPLIT", std::move(text), str("(?s)(?<=.)(?!\\z)")); }
+Result<ExprPtr> characters_by_regexp(Call& c) { return characters_by_regexp_of(c.take(1)); }
+// Snowflake's SPLIT by '' gives [s]: its characters are the matches of any one character.
+ExprPtr snowflake_characters_of(ExprPtr text) {
+  ExprPtr empty = bin(Kind::Eq, copy_node(*text), str(""));
+  ExprPtr characters = fn("REGEXP_SUBSTR_ALL", std::move(text), str("."), num(1), num(1), str("s"));
+  return case_when(std::move(empty), one_empty_text(), std::move(characters));
+}
+Result<ExprPtr> snowflake_characters(Call& c) { return snowflake_characters_of(c.take(1)); }
+// A separator known only when the query runs may be '' too.
+bool bigquery_split_by_value(const Call& c) {
+  return c.n() == 2 && c.source() == D::BigQuery && !plain_string_text(c.arg(2)) && c.arg(2)->kind() != Kind::Null;
+}
+Result<ExprPtr> hive_split_by_value(Call& c) {
+  ExprPtr empty = bin(Kind::Eq, c.copy(2), str(""));
+  ExprPtr characters = characters_by_regexp_of(c.copy(1));
+  return case_when(std::move(empty), std::move(characters), fn("SPLIT", c.take(1), quoted_separator(c.take(2))));
+}
+Result<ExprPtr> snowflake_split_by_value(Call& c) {
+  ExprPtr empty = bin(Kind::Eq, c.copy(2), str(""));
+  ExprPtr characters = snowflake_characters_of(c.copy(1));
+  return case_when(std::move(empty), std::move(characters), fn("SPLIT", c.take(1), c.take(2)));
+}
 // A literal separator as the regular expression that matches it.
 std::string escaped_pattern(std::string_view separator) {
   std::string pattern;
@@ -295,6 +326,10 @@ Result<ExprPtr> regexp_substr_from_position(Call& c) {
 
 constexpr CallRule kRules[] = {
     row("SPLIT", {D::TSQL, D::Fabric}, array_split, tsql_string_to_array),
+    row("SPLIT", kHive, bigquery_character_split, characters_by_regexp),
+    row("SPLIT", kHive, bigquery_split_by_value, hive_split_by_value),
+    row("SPLIT", {D::Snowflake}, bigquery_character_split, snowflake_characters),
+    row("SPLIT", {D::Snowflake}, bigquery_split_by_value, snowflake_split_by_value),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
     row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
     rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),

@@ -197,27 +197,56 @@ ExprPtr rint(ExprPtr x) {
   return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
 }
 
-}  // namespace
-
-ExprPtr mysql_float_round_half_even(ExprPtr node) {
-  constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
+// The value and the places of ROUND(x) or ROUND(x, d), as a node or an unqualified call.
+struct RoundParts {
   ExprPtr* value = nullptr;
   const Expression* digits = nullptr;
-  if (node->kind() == Kind::Round) {
-    value = &node->as<RoundFunc>().this_;
-    digits = node->as<RoundFunc>().decimals.get();
-  } else if (is_function_named(*node, "ROUND") && node->as<Function>().qualified_name.empty()) {
-    auto& args = node->as<Function>().args;
-    if (args.empty() || args.size() > 2) return node;
-    value = &args[0];
-    if (args.size() == 2) digits = args[1].get();
-  }
-  if (!value || !is_mysql_float(value->get())) return node;
+};
+RoundParts round_parts(ExprPtr& node) {
+  if (node->kind() == Kind::Round) return {&node->as<RoundFunc>().this_, node->as<RoundFunc>().decimals.get()};
+  if (!is_function_named(*node, "ROUND") || !node->as<Function>().qualified_name.empty()) return {};
+  auto& args = node->as<Function>().args;
+  if (args.empty() || args.size() > 2) return {};
+  return {&args[0], args.size() == 2 ? args[1].get() : nullptr};
+}
+
+// Places written as a whole number literal, -d included; none places count as 0.
+std::optional<std::int64_t> literal_places(const Expression* digits) {
   const bool negated = digits && digits->kind() == Kind::Neg;
   if (negated) digits = without_parens(digits->as<UnaryOp>().this_.get());
   const auto text = !digits ? std::optional<std::string_view>("0") : number_literal_text(*digits);
   auto places = text ? signed_integer_text(*text) : std::nullopt;
   if (places && negated) places = -*places;
+  return places;
+}
+
+}  // namespace
+
+ExprPtr sqlite_negative_places_round(ExprPtr node) {
+  constexpr std::int64_t kMaxPlaces = 308;  // beyond, a double's 1e-d is no number
+  auto [value, digits] = round_parts(node);
+  if (!value || !digits) return node;
+  const auto places = literal_places(digits);
+  if (!places) {
+    dialects::note_unsupported("ROUND to places that are no whole number literal, which SQLite reads as 0 when negative");
+    return node;
+  }
+  if (*places >= 0) return node;
+  if (*places < -kMaxPlaces) {
+    dialects::note_unsupported("ROUND to more than 308 places left of the point");
+    return node;
+  }
+  // x / 10^d to a whole number and back, the divisor a REAL so no integer division cuts it.
+  const std::string scale = "1e" + std::to_string(-*places);
+  ExprPtr scaled = make_binary(Kind::Div, std::move(*value), make_number_text(scale));
+  return make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
+}
+
+ExprPtr mysql_float_round_half_even(ExprPtr node) {
+  constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
+  auto [value, digits] = round_parts(node);
+  if (!value || !is_mysql_float(value->get())) return node;
+  const auto places = literal_places(digits);
   if (!places || *places > kMaxPlaces || *places < -kMaxPlaces) {
     dialects::note_unsupported("MySQL ROUND of a float to places that are no whole number literal within 15");
     return node;

@@ -21,6 +21,9 @@ ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, 
 // scaled back, for targets whose ROUND takes a tie away from zero; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr mysql_float_round_half_even(ast::ExprPtr round);
+// ROUND(x, -d) as ROUND(x / 10^d) * 10^d, as SQLite's ROUND reads negative places as 0; places
+// that are no whole number literal are noted. Any other ROUND is left as it is.
+ast::ExprPtr sqlite_negative_places_round(ast::ExprPtr round);
 
 // CHAR or VARCHAR, also as a field of a STRUCT at any depth.
 bool contains_char_type(const ast::DataType& type);
