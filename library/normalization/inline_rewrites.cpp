@@ -13,9 +13,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
-#include "dialects/transform_notes.h"
 #include "normalization/collections/projection_unnests.h"
-#include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
@@ -806,16 +804,6 @@ std::optional<DataType> oracle_quotient_type(D target) {
   return std::nullopt;
 }
 
-// An integer literal of at most 18 digits, whose quotient DECIMAL(38, 20) holds.
-bool below_tsql_quotient_bound(const Expression& dividend) {
-  constexpr std::int64_t kBound = 1'000'000'000'000'000'000;
-  const Expression* e = without_parens(&dividend);
-  if (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
-  const auto text = e ? number_literal_text(*e) : std::nullopt;
-  const auto value = text ? signed_integer_text(*text) : std::nullopt;
-  return value && *value < kBound && *value > -kBound;
-}
-
 bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
   if (context.source != D::Oracle || node->kind() != Kind::Div) return false;
   auto& d = node->as<BinaryOp>();
@@ -827,9 +815,6 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
   if (fractional(*d.left) || fractional(*d.right)) return false;
   auto type = oracle_quotient_type(context.target);
   if (!type) return false;
-  if (kTsqlFamily.contains(context.target) && !below_tsql_quotient_bound(*d.left))
-    dialects::note_unsupported("Oracle quotient of a dividend that may reach 10^18, past the 18 whole digits of T-SQL's "
-                               "DECIMAL(38, 20)");
   d.left = make_cast(std::move(d.left), std::move(*type));
   return true;
 }

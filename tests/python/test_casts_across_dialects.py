@@ -140,16 +140,6 @@ CASTS = [
     # The quotient keeps decimal digits, which a FLOAT would change.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
      "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
-    # DECIMAL(38, 20) holds 18 whole digits, Oracle's NUMBER 38 and more: a dividend of 10^18 errors
-    # on T-SQL where Oracle gives its quotient, so one not known to stay below is noted.
-    ("oracle", "tsql", "SELECT 999999999999999999 / 7, -5 / 3 FROM t",
-     "SELECT CAST(999999999999999999 AS NUMERIC(38, 20)) / 7, CAST(-5 AS NUMERIC(38, 20)) / 3 FROM t", "raise"),
-    ("oracle", "tsql", "SELECT 1000000000000000000 / 7 FROM t",
-     "!Unsupported: Oracle quotient of a dividend that may reach 10^18, past the 18 whole digits of T-SQL's "
-     "DECIMAL(38, 20) is not supported in tsql", "raise"),
-    ("oracle", "fabric", "SELECT a / b FROM t",
-     "!Unsupported: Oracle quotient of a dividend that may reach 10^18, past the 18 whole digits of T-SQL's "
-     "DECIMAL(38, 20) is not supported in fabric", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
     # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
