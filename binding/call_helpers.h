@@ -17,7 +17,6 @@
 #include "ast/expression.h"
 #include "core/guard.h"
 #include "dialects/dialect.h"
-#include "lock_handover.h"
 #include "tree_release.h"
 
 namespace trelvane::py {
@@ -81,7 +80,7 @@ class ReleasedLock {
  public:
   ReleasedLock() noexcept : state_(PyEval_SaveThread()) {}
   // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
-  ~ReleasedLock() noexcept(false) { take_lock_back(state_); }
+  ~ReleasedLock() noexcept(false) { PyEval_RestoreThread(state_); }
   ReleasedLock(const ReleasedLock&) = delete;
   ReleasedLock& operator=(const ReleasedLock&) = delete;
 

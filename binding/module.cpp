@@ -6,7 +6,6 @@
 #include "expression_object.h"
 #include "functions.h"
 #include "guard.h"
-#include "lock_handover.h"
 
 namespace trelvane::py {
 namespace {
@@ -107,7 +106,6 @@ int module_exec(PyObject* module) {
         }
         if (module_add(module, "ValidationResult", validation_result_class()) < 0) return -1;
         if (module_add(module, "ValidationErrorInfo", validation_error_info_class()) < 0) return -1;
-        check_lock_state();
         return module_add(module, "__version__", PyUnicode_FromString(kVersion));
       },
       -1);

@@ -1,6 +1,6 @@
 #include "tree_release.h"
 
-#include "lock_handover.h"
+#include "py_ref.h"
 
 #include <vector>
 
@@ -35,7 +35,7 @@ void free_without_lock(const ast::Expression* tree) noexcept {
   PyThreadState* state = PyEval_SaveThread();
   free_now(tree);
   waiting.free_all();
-  take_lock_back(state);
+  PyEval_RestoreThread(state);
 }
 
 }  // namespace
