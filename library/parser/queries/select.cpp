@@ -641,6 +641,8 @@ Result<ExprPtr> parse_select(Parser& p) {
   if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
   TRY_VOID(parse_window_and_distribution_clauses(p, select));
   select.order_by = TRY(parse_order_by_clause(p));
+  // Past a Vertica MATCH clause the block still has its combination check below.
+  if (!select.vertica && select_block_stops(p)) return stopped_select(p, std::move(node));
   TRY_VOID(parse_select_limit_and_offset(p, select));
   if (p.consume(TT::Fetch)) {
     const bool limited = select.limit || select.fetch;
