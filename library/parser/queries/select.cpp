@@ -13,6 +13,7 @@
 #include "parser/queries/set_operations.h"
 #include "parser/queries/table_suffixes.h"
 #include "core/node_accessors.h"
+#include "core/node_classification.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 
@@ -593,12 +594,29 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   return {};
 }
 
+namespace {
+
+// A query block that stops here, as most do after a clause or two, reads none of the clauses
+// after it: each reader would only look at the token and pass; the source dialect is still set.
+bool select_block_stops(const Parser& p) noexcept {
+  return p.at_end() || p.at(TT::RParen) || p.at(TT::Semicolon);
+}
+
+ExprPtr stopped_select(const Parser& p, ExprPtr node) {
+  ast::Select& select = node->as<ast::Select>();
+  select.source_dialect = select_source_dialect(p.options.dialect, select);
+  return node;
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_select(Parser& p) {
   // Built in place: the record is large, and a SELECT is made once per query block.
   ExprPtr node = ast::emplace_node<ast::Select>(Kind::Select);
   ast::Select& select = node->as<ast::Select>();
   TRY_VOID(parse_select_head(p, select));
   if (p.consume(TT::From)) select.from = ast::From{TRY(parse_from_items(p))};
+  if (select_block_stops(p)) return stopped_select(p, std::move(node));
   select.joins = TRY(parse_joins(p));
   // A PIVOT after the joins pivots the joined rows; its source is the last join's.
   while (!select.joins.empty() && (p.at(TT::Pivot) || p.at(TT::Unpivot))) {
@@ -609,9 +627,11 @@ Result<ExprPtr> parse_select(Parser& p) {
   select.lateral_views = TRY(parse_lateral_views(p));
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
+  if (select_block_stops(p)) return stopped_select(p, std::move(node));
   if (auto series = TRY(parse_vertica_timeseries(p))) vertica_extensions(select).timeseries.emplace(std::move(*series));
   select.connect = TRY(parse_hierarchical_clause(p));
   select.group_by = TRY(parse_group_by_clause(p));
+  if (select_block_stops(p)) return stopped_select(p, std::move(node));
   if (p.at(TT::Having)) {
     std::vector<std::string> comments = p.current()->comments();
     ++p.index;
@@ -621,6 +641,8 @@ Result<ExprPtr> parse_select(Parser& p) {
   if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
   TRY_VOID(parse_window_and_distribution_clauses(p, select));
   select.order_by = TRY(parse_order_by_clause(p));
+  // Past a Vertica MATCH clause the block still has its combination check below.
+  if (!select.vertica && select_block_stops(p)) return stopped_select(p, std::move(node));
   TRY_VOID(parse_select_limit_and_offset(p, select));
   if (p.consume(TT::Fetch)) {
     const bool limited = select.limit || select.fetch;

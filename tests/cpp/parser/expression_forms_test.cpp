@@ -141,6 +141,8 @@ TEST(VerticaEventSeries, MatchClauseAndPatterns) {
       {VE, "SELECT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e) ROWS MATCH LAST EVENT)", "Parse error at line 1, column 85: Expected FIRST EVENT or ALL EVENTS"},
       {VE, "SELECT DISTINCT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e))", "Parse error at line 1, column 79: MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"},
       {VE, "SELECT a FROM t GROUP BY a MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e))", "Parse error at line 1, column 81: MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"},
+      // The check still runs when the query ends right after a later clause.
+      {VE, "SELECT DISTINCT a FROM t MATCH (ORDER BY t DEFINE e AS x > 0 PATTERN p AS (e)) ORDER BY a", "Parse error at line 1, column 90: MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"},
   };
   expect_cases(cases);
 }

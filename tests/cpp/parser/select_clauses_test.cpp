@@ -177,6 +177,26 @@ TEST(SelectClauses, ClausesTogetherInTheirFixedOrder) {
   expect_cases(kClauseOrder);
 }
 
+// An inner block that ends at its closing parenthesis leaves the clauses after it to the outer
+// query, whose own clauses (and HANA-only marking) are still read.
+constexpr ParseCase kBlockEnds[] = {
+    {G, "SELECT * FROM (SELECT a FROM t) AS s WHERE a > 1 GROUP BY a ORDER BY a LIMIT 2",
+     "select([star()], from={[subquery(select([a], from={[table(name=t)]}), alias=s, alias_explicit_as=true, alias_keyword=AS)]}, "
+     "group_by={[a]}, limit={2}, order_by={[{a}]}, where_clause={gt(a, 1)})"},
+    {G, "(SELECT a FROM t WHERE a > 1) ORDER BY a LIMIT 2",
+     "subquery(select([a], from={[table(name=t)]}, where_clause={gt(a, 1)}), limit={2}, order_by={[{a}]})"},
+    {G, "SELECT a FROM t WHERE a IN (SELECT b FROM u GROUP BY b) ORDER BY a",
+     "select([a], from={[table(name=t)]}, order_by={[{a}]}, where_clause={in(a, query=select([b], from={[table(name=u)]}, group_by={[b]}))})"},
+    {G, "SELECT a FROM t WHERE a > 1; SELECT b FROM u GROUP BY b",
+     "select([a], from={[table(name=t)]}, where_clause={gt(a, 1)}) ; select([b], from={[table(name=u)]}, group_by={[b]})"},
+    {HANA, "SELECT a FROM (SELECT a FROM t) FOR UPDATE IGNORE LOCKED",
+     "select([a], from={[subquery(select([a], from={[table(name=t)]}))]}, locks=[{ignore_locked=true, update=TRUE}], source_dialect=hana)"},
+};
+
+TEST(SelectClauses, BlockEndingAtParenthesisLeavesLaterClausesToTheOuterQuery) {
+  expect_cases(kBlockEnds);
+}
+
 TEST(SelectClauses, DepthLimitReachesConnectByOperandsAndGenerators) {
   ComplexityGuardOptions options{};
   options.max_parser_depth = 2;
