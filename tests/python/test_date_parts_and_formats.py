@@ -74,7 +74,17 @@ WRITTEN = [
      "raise"),
     ("duckdb", "oracle", "SELECT STRFTIME(d, '%-I')", "!Unsupported: a strftime format with %-I is not supported in oracle",
      "raise"),
-    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d.%m')", "SELECT TO_CHAR(d, 'FMDD.MM')", "raise"),
+    # Oracle's FM switches fill mode for all that follows, so a padded field after an unpadded
+    # one turns it off again; Month and Day are padded to the longest name unless it is on,
+    # and FF6 gives the microseconds.
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d.%m')", "SELECT TO_CHAR(d, 'FMDD.FMMM')", "raise"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d/%-m %Y')", "SELECT TO_CHAR(d, 'FMDD/MM FMYYYY')", "raise"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%d/%-m %p %-H')", "SELECT TO_CHAR(d, 'DD/FMMM AM HH24')", "raise"),
+    ("generic", "oracle", "SELECT TIME_TO_STR(d, '%A, %B %d %H:%M:%S.%f')",
+     "SELECT TO_CHAR(d, 'FMDay, Month FMDD HH24:MI:SS.FF6')", "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%M %Y %f')", "SELECT TO_CHAR(d, 'FMMonth FMYYYY FF6')", "raise"),
+    ("generic", "oracle", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S.%f')",
+     "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS.FF6')", "raise"),
     # MySQL's DATE_FORMAT of a text reaches DuckDB's STRFTIME on a timestamp, its unpadded and
     # 12-hour fields in DuckDB's spelling.
     ("mysql", "duckdb", "SELECT DATE_FORMAT('2024-01-02', '%Y %i')", "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y %M')"),

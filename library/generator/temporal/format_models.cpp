@@ -31,6 +31,7 @@ struct TokenTable {
   Unlisted unlisted = Unlisted::PercentAlone;
   bool backslash_escapes = false;  // a backslash keeps the character after it unconverted
   LiteralText literal = LiteralText::AsWritten;
+  bool fill_toggles = false;  // FM flips fill mode for all that follows (Oracle)
 };
 
 constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_list<Row> unpadded, Unlisted unlisted,
@@ -50,6 +51,18 @@ constexpr TokenTable kOracle = table(
      {'V', "IW"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone, false,
     LiteralText::QuotedLetters);
+
+// Oracle reads FM as a switch, pads Month and Day names to the longest name and has FF6, not
+// US, for microseconds.
+constexpr TokenTable oracle_text_table() {
+  TokenTable t = kOracle;
+  for (const Row& r : {Row{'f', "FF6"}, Row{'A', "FMDay"}, Row{'B', "FMMonth"}})
+    t.plain[static_cast<unsigned char>(r.first)] = r.second;
+  t.fill_toggles = true;
+  return t;
+}
+
+constexpr TokenTable kOracleText = oracle_text_table();
 
 constexpr TokenTable kPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
@@ -134,10 +147,25 @@ std::size_t append_quoted_letters(std::string& out, std::string_view format, std
   return end;
 }
 
+// An element written where FM switches fill mode: FM goes before each element that wants the
+// other mode than the one in force. AM and the short names are as wide in either.
+void append_toggled(std::string& out, std::string_view e, bool& fill) {
+  const bool wants = e.starts_with("FM");
+  if (wants) e.remove_prefix(2);
+  const bool either = !wants && (e == "AM" || e == "Mon" || e == "Dy");
+  if (!either && wants != fill) {
+    out.append("FM");
+    fill = wants;
+  }
+  out.append(e);
+}
+
 std::string convert_strftime(std::string_view format, const TokenTable& t) {
   const bool quote = t.literal == LiteralText::QuotedLetters && format.find('%') != std::string_view::npos;
   std::string out;
   out.reserve(format.size() + 8);
+  bool fill = false;
+  auto append = [&](std::string_view e) { t.fill_toggles ? append_toggled(out, e, fill) : void(out.append(e)); };
   std::size_t i = 0;
   while (i < format.size()) {
     const char c = format[i];
@@ -165,13 +193,13 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
     }
     if (next == '-' && i + 2 < format.size()) {
       if (std::string_view e = element(t.unpadded, format[i + 2]); !e.empty()) {
-        out.append(e);
+        append(e);
         i += 3;
         continue;
       }
     }
     if (std::string_view e = element(t.plain, next); !e.empty()) {
-      out.append(e);
+      append(e);
       i += 2;
       continue;
     }
@@ -232,6 +260,7 @@ std::string convert_model(std::string_view model, const ModelRow (&rows)[N]) {
 }  // namespace
 
 std::string convert_format_to_oracle(std::string_view format) { return convert_strftime(format, kOracle); }
+std::string oracle_format_model(std::string_view format) { return convert_strftime(format, kOracleText); }
 std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
 std::string convert_mysql_format_to_postgres(std::string_view format) { return convert_strftime(format, kMysqlToPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
@@ -266,7 +295,9 @@ std::optional<std::string> directive_outside(std::string_view format, const Toke
 
 }  // namespace
 
-std::optional<std::string> directive_without_oracle_form(std::string_view format) { return directive_outside(format, kOracle); }
+std::optional<std::string> directive_without_oracle_form(std::string_view format) {
+  return directive_outside(format, kOracleText);
+}
 std::optional<std::string> directive_without_snowflake_form(std::string_view format) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (format.substr(at + 1, 1) == "-") return std::string(format.substr(at, 3));

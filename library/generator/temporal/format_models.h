@@ -10,8 +10,11 @@
 
 namespace trelvane::gen {
 
-// PostgreSQL, Redshift, Materialize and Oracle: FM for unpadded numbers, Day and Mon names.
+// PostgreSQL, Redshift and Exasol: FM for each unpadded number, Day and Mon names.
 std::string convert_format_to_oracle(std::string_view format);
+// Oracle's own models, where FM switches fill mode on and off, FMMonth and FMDay are names
+// without padding and FF6 counts microseconds.
+std::string oracle_format_model(std::string_view format);
 // The same targets with TM-prefixed names and more directives.
 std::string convert_format_to_postgres(std::string_view format);
 // The first week-of-year directive (%U, %W) those elements cannot count, if any.

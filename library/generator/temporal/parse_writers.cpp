@@ -217,7 +217,9 @@ bool literal_year_outside_date_range(std::string_view date, std::string_view for
 Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
   const std::string& f = s.format;
   if (g.target_in(dialects({D::TSQL, D::Fabric}))) return write_tsql_conversion(g, s.this_, f, "DATETIME2");
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::Oracle})))
+  if (g.target_is(D::Oracle))
+    return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, has_percent(f) ? oracle_format_model(f) : f);
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize})))
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_,
                                   has_percent(f) ? convert_format_to_oracle(f) : convert_format_to_postgres(f));
   if (g.target_is(D::MySQL)) return write_str_to_time_call(g, "STR_TO_DATE", s.this_, mysql_format(f));
