@@ -1,6 +1,7 @@
 """Date parts and date formats written in each target's own spelling: the exact text, and where
 the target runs here, the values the source gives."""
 
+import datetime
 import sqlite3
 
 import pytest
@@ -32,8 +33,17 @@ WRITTEN = [
     ("generic", "snowflake", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" yyyy')"),
     ("generic", "postgres", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
     ("generic", "oracle", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
-    ("mysql", "postgres", "SELECT STR_TO_DATE(s, 'day %d of %m, %Y')",
-     "SELECT CAST(TO_DATE(s, '\"day\" DD \"of\" MM, YYYY') AS TIMESTAMP)"),
+    # STR_TO_DATE gives a DATE for a format without a time of day (%M is the month's name, %i
+    # the minutes), a TIME for one without a date; TO_DATE would drop a time of day.
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, 'day %d of %m, %Y')", "SELECT TO_DATE(s, '\"day\" DD \"of\" MM, YYYY')"),
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, '%d %M %Y %H:%i:%s')",
+     "SELECT CAST(TO_TIMESTAMP(s, 'DD FMMonth YYYY HH24:MI:SS') AS TIMESTAMP)", "raise"),
+    ("mysql", "redshift", "SELECT STR_TO_DATE(s, '%H:%i')", "SELECT CAST(TO_TIMESTAMP(s, 'HH24:MI') AS TIME)", "raise"),
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, '%U %Y')",
+     "!Unsupported: a STR_TO_DATE format with %U is not supported in postgresql", "raise"),
+    ("mysql", "presto", "SELECT STR_TO_DATE(s, '%M %d %Y')", "SELECT CAST(DATE_PARSE(s, '%M %d %Y') AS DATE)"),
+    ("mysql", "trino", "SELECT STR_TO_DATE(s, '%d %H:%i')", "SELECT DATE_PARSE(s, '%d %H:%i')"),
+    ("mysql", "trino", "SELECT STR_TO_DATE(s, '%H:%i:%s')", "SELECT CAST(DATE_PARSE(s, '%H:%i:%s') AS TIME)"),
     ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%Y year %d at %H:%i %%')",
      "SELECT TO_CHAR(d, 'yyyy \"year\" DD \"at\" hh24:mi %')"),
     # Snowflake counts FF alone in nanoseconds and has no unpadded fields, weekday names or week
@@ -172,4 +182,22 @@ def test_literal_words_in_formats_on_postgres(m, postgres, mariadb):
     on_postgres = value(postgres.cursor(), m.transpile(mysql, "mysql", "postgres", unsupported_level="raise")[0])
     assert on_postgres == value(mariadb.cursor(), mysql) == "2024 year, 02 day of March at 09:30"
     parse = "SELECT STR_TO_DATE('day 02 of 03, 2024', 'day %d of %m, %Y')"
-    assert value(postgres.cursor(), m.transpile(parse, "mysql", "postgres")[0]).date() == value(mariadb.cursor(), parse)
+    assert value(postgres.cursor(), m.transpile(parse, "mysql", "postgres")[0]) == value(mariadb.cursor(), parse)
+
+
+# STR_TO_DATE's value and type (a date, a date and time, a time of day) on PostgreSQL.
+PARSED = [("02 March 2024", "%d %M %Y"), ("02 March 2024 09:30:15", "%d %M %Y %H:%i:%s"), ("9:05", "%k:%i"),
+          ("3/2/24 09:30 PM", "%c/%e/%y %h:%i %p")]
+
+
+def test_str_to_date_on_postgres_gives_mysqls_value(m, postgres, mariadb):
+    def value(cursor, sql):
+        cursor.execute(sql)
+        v = cursor.fetchone()[0]
+        # The MariaDB driver gives a TIME as the time since midnight.
+        return (datetime.datetime.min + v).time() if isinstance(v, datetime.timedelta) else v
+
+    for text, fmt in PARSED:
+        sql = f"SELECT STR_TO_DATE('{text}', '{fmt}')"
+        on_postgres = value(postgres.cursor(), m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
+        assert on_postgres == value(mariadb.cursor(), sql), sql
