@@ -95,6 +95,25 @@ WRITTEN = [
     ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%M %Y %f')", "SELECT TO_CHAR(d, 'FMMonth FMYYYY FF6')", "raise"),
     ("generic", "oracle", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S.%f')",
      "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS.FF6')", "raise"),
+    # .NET's FORMAT strings read some letters as fields (the t of "at" as AM/PM) and a lone
+    # letter as a standard format (d the short date); they have no day of the year.
+    *(((source, target, f"SELECT {call}(d, 'at %H, %I:%M %p %a %b %-d.%-m %f')",
+        "SELECT FORMAT(d, 'a\\t HH, hh:mm tt ddd MMM d.M ffffff')", "raise")
+       for source, call in (("duckdb", "STRFTIME"), ("generic", "TIME_TO_STR")) for target in ("tsql", "fabric"))),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, '%-d')", "SELECT FORMAT(d, '%d')", "raise"),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, CONCAT('%Y', s))", "SELECT FORMAT(d, CONCAT('yyyy', s))", "raise"),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",
+     "raise"),
+    ("generic", "fabric", "SELECT TIME_TO_STR(d, '%Y %j')",
+     "!Unsupported: a strftime format with %j is not supported in fabric", "raise"),
+    # CONVERT parses only its numbered layouts; another format is noted while transpiling.
+    ("generic", "tsql", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S')", "SELECT CONVERT(DATETIME2, s, 120)", "raise"),
+    ("generic", "tsql", "SELECT STR_TO_TIME(s, '%d %H')", "SELECT CAST(s AS DATETIME2)"),
+    ("generic", "fabric", "SELECT STR_TO_TIME(s, '%d %H')",
+     "!Unsupported: parsing with the format '%d %H', which CONVERT has no style for, is not supported in fabric", "raise"),
+    ("postgres", "tsql", "SELECT TO_DATE(s, 'DD Mon')",
+     "!Unsupported: parsing with the format '%d Mon', which CONVERT has no style for, is not supported in tsql", "raise"),
+    ("postgres", "tsql", "SELECT TO_DATE(s, 'DD/MM/YYYY')", "SELECT CONVERT(DATE, s, 103)", "raise"),
     # MySQL's DATE_FORMAT of a text reaches DuckDB's STRFTIME on a timestamp, its unpadded and
     # 12-hour fields in DuckDB's spelling.
     ("mysql", "duckdb", "SELECT DATE_FORMAT('2024-01-02', '%Y %i')", "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y %M')"),

@@ -20,7 +20,9 @@ enum class Unlisted : std::uint8_t {
 // Format models read letters anywhere as fields (the "y" of "year" as a year digit), so in a
 // format with directives a run of literal letters is written in double quotes there, and a
 // doubled percent as the one it stands for. A text without directives is a model already.
-enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters };
+// .NET reads some letters anywhere as fields (the t of "at" as AM/PM): those get a backslash.
+enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters, EscapedFields };
+constexpr std::string_view kDotnetFieldChars = "\"'FHKMdfghmstyz";
 
 using Row = std::pair<char, std::string_view>;
 
@@ -120,10 +122,12 @@ constexpr TokenTable kTeradata = table(
      {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
     {}, Unlisted::PercentAlone);
 
+// .NET has no day of the year. A backslash there already keeps the next character literal.
 constexpr TokenTable kDotnet = table(
     {{'A', "dddd"}, {'B', "MMMM"}, {'H', "HH"}, {'I', "hh"}, {'M', "mm"}, {'S', "ss"}, {'Y', "yyyy"}, {'a', "ddd"},
-     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'j', "DDD"}, {'m', "MM"}, {'y', "yy"}},
-    {{'H', "H"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone);
+     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'m', "MM"}, {'y', "yy"}, {'p', "tt"}},
+    {{'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone, true,
+    LiteralText::EscapedFields);
 
 std::string_view element(const std::array<std::string_view, 128>& elements, char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -161,7 +165,9 @@ void append_toggled(std::string& out, std::string_view e, bool& fill) {
 }
 
 std::string convert_strftime(std::string_view format, const TokenTable& t) {
-  const bool quote = t.literal == LiteralText::QuotedLetters && format.find('%') != std::string_view::npos;
+  const bool directives = format.find('%') != std::string_view::npos;
+  const bool quote = t.literal == LiteralText::QuotedLetters && directives;
+  const bool escape = t.literal == LiteralText::EscapedFields && directives;
   std::string out;
   out.reserve(format.size() + 8);
   bool fill = false;
@@ -180,6 +186,7 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     if (c != '%' || i + 1 == format.size()) {
+      if (escape && kDotnetFieldChars.find(c) != std::string_view::npos) out.push_back('\\');
       const std::size_t n = char_length(format, i);
       out.append(format.substr(i, n));
       i += n;
@@ -295,6 +302,7 @@ std::optional<std::string> directive_outside(std::string_view format, const Toke
 
 }  // namespace
 
+std::optional<std::string> directive_without_dotnet_form(std::string_view format) { return directive_outside(format, kDotnet); }
 std::optional<std::string> directive_without_oracle_form(std::string_view format) {
   return directive_outside(format, kOracleText);
 }
@@ -349,7 +357,12 @@ std::string convert_format_to_java(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);
 }
 std::string convert_format_to_teradata(std::string_view format) { return convert_strftime(format, kTeradata); }
-std::string convert_format_to_dotnet(std::string_view format) { return convert_strftime(format, kDotnet); }
+// A one-letter .NET format is a standard one (d the short date); % makes it the field.
+std::string convert_format_to_dotnet(std::string_view format) {
+  std::string out = convert_strftime(format, kDotnet);
+  if (out.size() == 1 && ascii_alpha(out[0])) out.insert(0, "%");
+  return out;
+}
 
 std::string convert_snowflake_format_to_strftime(std::string_view model) { return convert_model(model, kModelToStrftime); }
 std::string convert_snowflake_format_to_java(std::string_view model) { return convert_model(model, kModelToJava); }

@@ -48,6 +48,9 @@ std::string convert_format_to_java(std::string_view format, bool padded);
 std::string convert_format_to_teradata(std::string_view format);
 // .NET format strings of T-SQL and Fabric FORMAT().
 std::string convert_format_to_dotnet(std::string_view format);
+// The first directive those format strings have no field for (the day of the year, weeks,
+// the zone ...), if any.
+std::optional<std::string> directive_without_dotnet_form(std::string_view format);
 
 // A lower-case format model (yyyy-mm-DD hh24:mi:ss) back to strftime-style text or to Java.
 std::string convert_snowflake_format_to_strftime(std::string_view model);

@@ -36,14 +36,18 @@ std::size_t strftime_value(const Call& c) { return c.source() == D::SQLite ? 2 :
 std::size_t strftime_format(const Call& c) { return c.source() == D::SQLite ? 1 : 2; }
 
 // A format built by CONCAT keeps its literal pieces converted.
-ExprPtr strftime_format_to_java(const Expression& format) {
-  if (auto text = plain_string_text(&format)) return str(convert_format(*text, kStrftimeToJava));
+using TextConversion = std::string (*)(std::string_view);
+ExprPtr format_pieces_converted(const Expression& format, TextConversion convert) {
+  if (auto text = plain_string_text(&format)) return str(convert(*text));
   if (format.kind() == Kind::Function && ascii_iequals(format.as<Function>().name, "concat")) {
     std::vector<ExprPtr> parts;
-    for (const ExprPtr& a : format.as<Function>().args) parts.push_back(strftime_format_to_java(*a));
+    for (const ExprPtr& a : format.as<Function>().args) parts.push_back(format_pieces_converted(*a, convert));
     return fn_list("CONCAT", std::move(parts));
   }
   return copy_node(format);
+}
+ExprPtr strftime_format_to_java(const Expression& format) {
+  return format_pieces_converted(format, [](std::string_view t) { return convert_format(t, kStrftimeToJava); });
 }
 
 Result<ExprPtr> strftime_postgres(Call& c) {
@@ -103,8 +107,14 @@ Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value
 Result<ExprPtr> strftime_mysql_tokens(Call& c) {
   return in_mysql_directives(c, "DATE_FORMAT", strftime_value(c), strftime_format(c));
 }
+// FORMAT reads .NET strings: AM/PM as tt, literal words quoted; a directive with no field
+// there is noted.
 Result<ExprPtr> strftime_tsql(Call& c) {
-  ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
+  const Expression& format = *c.arg(strftime_format(c));
+  if (const auto text = plain_string_text(&format))
+    if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_dotnet_form(*text)); !noted)
+      return std::unexpected(std::move(noted.error()));
+  ExprPtr f = format_pieces_converted(format, gen::convert_format_to_dotnet);
   return fn("FORMAT", c.take(strftime_value(c)), std::move(f));
 }
 
