@@ -106,6 +106,11 @@ WRITTEN = [
      "raise"),
     ("generic", "fabric", "SELECT TIME_TO_STR(d, '%Y %j')",
      "!Unsupported: a strftime format with %j is not supported in fabric", "raise"),
+    # RisingWave and CockroachDB format with PostgreSQL's TO_CHAR elements, as Materialize does.
+    *((("generic", target, "SELECT TIME_TO_STR(d, '%Y-%m-%d at %-d %B')",
+        "SELECT TO_CHAR(d, 'YYYY-MM-DD \"at\" FMDD TMMonth')", "raise") for target in ("risingwave", "cockroachdb"))),
+    ("generic", "cockroachdb", "SELECT TIME_TO_STR(d, '%U')",
+     "!Unsupported: a strftime format with %U is not supported in cockroachdb", "raise"),
     # CONVERT parses only its numbered layouts; another format is noted while transpiling.
     ("generic", "tsql", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S')", "SELECT CONVERT(DATETIME2, s, 120)", "raise"),
     ("generic", "tsql", "SELECT STR_TO_TIME(s, '%d %H')", "SELECT CAST(s AS DATETIME2)"),
