@@ -119,6 +119,9 @@ WRITTEN = [
     ("postgres", "tsql", "SELECT TO_DATE(s, 'DD Mon')",
      "!Unsupported: parsing with the format '%d Mon', which CONVERT has no style for, is not supported in tsql", "raise"),
     ("postgres", "tsql", "SELECT TO_DATE(s, 'DD/MM/YYYY')", "SELECT CONVERT(DATE, s, 103)", "raise"),
+    ("generic", "fabric", "SELECT STR_TO_DATE(s, '%d/%m/%Y')", "SELECT CAST(CONVERT(DATETIME2, s, 103) AS DATE)", "raise"),
+    ("generic", "tsql", "SELECT STR_TO_DATE(s, '%d %H')",
+     "!Unsupported: parsing with the format '%d %H', which CONVERT has no style for, is not supported in tsql", "raise"),
     # MySQL's DATE_FORMAT of a text reaches DuckDB's STRFTIME on a timestamp, its unpadded and
     # 12-hour fields in DuckDB's spelling.
     ("mysql", "duckdb", "SELECT DATE_FORMAT('2024-01-02', '%Y %i')", "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y %M')"),
