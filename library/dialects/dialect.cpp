@@ -91,7 +91,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::MySQL, dialects::transform_mysql_node, identity},
     {DialectType::SQLite, dialects::transform_sqlite_node, identity},
     {DialectType::RisingWave, dialects::transform_risingwave_node, identity},
-    {DialectType::Materialize, dialects::transform_materialize_node, identity},
+    {DialectType::Materialize, dialects::transform_risingwave_node, identity},
     {DialectType::CockroachDB, dialects::transform_cockroachdb_node, identity},
     {DialectType::TiDB, dialects::transform_tidb_node, identity},
     {DialectType::Doris, dialects::transform_doris_node, identity},

@@ -1,6 +1,7 @@
 """Date parts and date formats written in each target's own spelling: the exact text, and where
 the target runs here, the values the source gives."""
 
+import datetime
 import sqlite3
 
 import pytest
@@ -32,8 +33,17 @@ WRITTEN = [
     ("generic", "snowflake", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" yyyy')"),
     ("generic", "postgres", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
     ("generic", "oracle", "SELECT TIME_TO_STR(d, 'week of %Y')", "SELECT TO_CHAR(d, '\"week\" \"of\" YYYY')"),
-    ("mysql", "postgres", "SELECT STR_TO_DATE(s, 'day %d of %m, %Y')",
-     "SELECT CAST(TO_DATE(s, '\"day\" DD \"of\" MM, YYYY') AS TIMESTAMP)"),
+    # STR_TO_DATE gives a DATE for a format without a time of day (%M is the month's name, %i
+    # the minutes), a TIME for one without a date; TO_DATE would drop a time of day.
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, 'day %d of %m, %Y')", "SELECT TO_DATE(s, '\"day\" DD \"of\" MM, YYYY')"),
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, '%d %M %Y %H:%i:%s')",
+     "SELECT CAST(TO_TIMESTAMP(s, 'DD FMMonth YYYY HH24:MI:SS') AS TIMESTAMP)", "raise"),
+    ("mysql", "redshift", "SELECT STR_TO_DATE(s, '%H:%i')", "SELECT CAST(TO_TIMESTAMP(s, 'HH24:MI') AS TIME)", "raise"),
+    ("mysql", "postgres", "SELECT STR_TO_DATE(s, '%U %Y')",
+     "!Unsupported: a STR_TO_DATE format with %U is not supported in postgresql", "raise"),
+    ("mysql", "presto", "SELECT STR_TO_DATE(s, '%M %d %Y')", "SELECT CAST(DATE_PARSE(s, '%M %d %Y') AS DATE)"),
+    ("mysql", "trino", "SELECT STR_TO_DATE(s, '%d %H:%i')", "SELECT DATE_PARSE(s, '%d %H:%i')"),
+    ("mysql", "trino", "SELECT STR_TO_DATE(s, '%H:%i:%s')", "SELECT CAST(DATE_PARSE(s, '%H:%i:%s') AS TIME)"),
     ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%Y year %d at %H:%i %%')",
      "SELECT TO_CHAR(d, 'yyyy \"year\" DD \"at\" hh24:mi %')"),
     # Snowflake counts FF alone in nanoseconds and has no unpadded fields, weekday names or week
@@ -74,7 +84,44 @@ WRITTEN = [
      "raise"),
     ("duckdb", "oracle", "SELECT STRFTIME(d, '%-I')", "!Unsupported: a strftime format with %-I is not supported in oracle",
      "raise"),
-    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d.%m')", "SELECT TO_CHAR(d, 'FMDD.MM')", "raise"),
+    # Oracle's FM switches fill mode for all that follows, so a padded field after an unpadded
+    # one turns it off again; Month and Day are padded to the longest name unless it is on,
+    # and FF6 gives the microseconds.
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d.%m')", "SELECT TO_CHAR(d, 'FMDD.FMMM')", "raise"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%-d/%-m %Y')", "SELECT TO_CHAR(d, 'FMDD/MM FMYYYY')", "raise"),
+    ("duckdb", "oracle", "SELECT STRFTIME(d, '%d/%-m %p %-H')", "SELECT TO_CHAR(d, 'DD/FMMM AM HH24')", "raise"),
+    ("generic", "oracle", "SELECT TIME_TO_STR(d, '%A, %B %d %H:%M:%S.%f')",
+     "SELECT TO_CHAR(d, 'FMDay, Month FMDD HH24:MI:SS.FF6')", "raise"),
+    ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%M %Y %f')", "SELECT TO_CHAR(d, 'FMMonth FMYYYY FF6')", "raise"),
+    ("generic", "oracle", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S.%f')",
+     "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS.FF6')", "raise"),
+    # .NET's FORMAT strings read some letters as fields (the t of "at" as AM/PM) and a lone
+    # letter as a standard format (d the short date); they have no day of the year.
+    *(((source, target, f"SELECT {call}(d, 'at %H, %I:%M %p %a %b %-d.%-m %f')",
+        "SELECT FORMAT(d, 'a\\t HH, hh:mm tt ddd MMM d.M ffffff')", "raise")
+       for source, call in (("duckdb", "STRFTIME"), ("generic", "TIME_TO_STR")) for target in ("tsql", "fabric"))),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, '%-d')", "SELECT FORMAT(d, '%d')", "raise"),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, CONCAT('%Y', s))", "SELECT FORMAT(d, CONCAT('yyyy', s))", "raise"),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",
+     "raise"),
+    ("generic", "fabric", "SELECT TIME_TO_STR(d, '%Y %j')",
+     "!Unsupported: a strftime format with %j is not supported in fabric", "raise"),
+    # RisingWave and CockroachDB format with PostgreSQL's TO_CHAR elements, as Materialize does.
+    *((("generic", target, "SELECT TIME_TO_STR(d, '%Y-%m-%d at %-d %B')",
+        "SELECT TO_CHAR(d, 'YYYY-MM-DD \"at\" FMDD TMMonth')", "raise") for target in ("risingwave", "cockroachdb"))),
+    ("generic", "cockroachdb", "SELECT TIME_TO_STR(d, '%U')",
+     "!Unsupported: a strftime format with %U is not supported in cockroachdb", "raise"),
+    # CONVERT parses only its numbered layouts; another format is noted while transpiling.
+    ("generic", "tsql", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S')", "SELECT CONVERT(DATETIME2, s, 120)", "raise"),
+    ("generic", "tsql", "SELECT STR_TO_TIME(s, '%d %H')", "SELECT CAST(s AS DATETIME2)"),
+    ("generic", "fabric", "SELECT STR_TO_TIME(s, '%d %H')",
+     "!Unsupported: parsing with the format '%d %H', which CONVERT has no style for, is not supported in fabric", "raise"),
+    ("postgres", "tsql", "SELECT TO_DATE(s, 'DD Mon')",
+     "!Unsupported: parsing with the format '%d Mon', which CONVERT has no style for, is not supported in tsql", "raise"),
+    ("postgres", "tsql", "SELECT TO_DATE(s, 'DD/MM/YYYY')", "SELECT CONVERT(DATE, s, 103)", "raise"),
+    ("generic", "fabric", "SELECT STR_TO_DATE(s, '%d/%m/%Y')", "SELECT CAST(CONVERT(DATETIME2, s, 103) AS DATE)", "raise"),
+    ("generic", "tsql", "SELECT STR_TO_DATE(s, '%d %H')",
+     "!Unsupported: parsing with the format '%d %H', which CONVERT has no style for, is not supported in tsql", "raise"),
     # MySQL's DATE_FORMAT of a text reaches DuckDB's STRFTIME on a timestamp, its unpadded and
     # 12-hour fields in DuckDB's spelling.
     ("mysql", "duckdb", "SELECT DATE_FORMAT('2024-01-02', '%Y %i')", "SELECT STRFTIME(CAST('2024-01-02' AS TIMESTAMP), '%Y %M')"),
@@ -162,4 +209,22 @@ def test_literal_words_in_formats_on_postgres(m, postgres, mariadb):
     on_postgres = value(postgres.cursor(), m.transpile(mysql, "mysql", "postgres", unsupported_level="raise")[0])
     assert on_postgres == value(mariadb.cursor(), mysql) == "2024 year, 02 day of March at 09:30"
     parse = "SELECT STR_TO_DATE('day 02 of 03, 2024', 'day %d of %m, %Y')"
-    assert value(postgres.cursor(), m.transpile(parse, "mysql", "postgres")[0]).date() == value(mariadb.cursor(), parse)
+    assert value(postgres.cursor(), m.transpile(parse, "mysql", "postgres")[0]) == value(mariadb.cursor(), parse)
+
+
+# STR_TO_DATE's value and type (a date, a date and time, a time of day) on PostgreSQL.
+PARSED = [("02 March 2024", "%d %M %Y"), ("02 March 2024 09:30:15", "%d %M %Y %H:%i:%s"), ("9:05", "%k:%i"),
+          ("3/2/24 09:30 PM", "%c/%e/%y %h:%i %p")]
+
+
+def test_str_to_date_on_postgres_gives_mysqls_value(m, postgres, mariadb):
+    def value(cursor, sql):
+        cursor.execute(sql)
+        v = cursor.fetchone()[0]
+        # The MariaDB driver gives a TIME as the time since midnight.
+        return (datetime.datetime.min + v).time() if isinstance(v, datetime.timedelta) else v
+
+    for text, fmt in PARSED:
+        sql = f"SELECT STR_TO_DATE('{text}', '{fmt}')"
+        on_postgres = value(postgres.cursor(), m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
+        assert on_postgres == value(mariadb.cursor(), sql), sql

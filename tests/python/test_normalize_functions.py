@@ -381,7 +381,7 @@ FORMATS = [
     ("mysql", "trino", "SELECT STR_TO_DATE(s, '%Y-%m-%d'), STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
      "SELECT CAST(DATE_PARSE(s, '%Y-%m-%d') AS DATE), DATE_PARSE(s, '%Y-%m-%d %H:%i')"),
     ("mysql", "postgres", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i')",
-     "SELECT CAST(TO_DATE(s, 'YYYY-MM-DD HH24:MI') AS TIMESTAMP)"),
+     "SELECT CAST(TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI') AS TIMESTAMP)"),
     ("hive", "duckdb", "SELECT TO_DATE(s, 'dd/MM/yyyy'), TO_DATE('2020-01-01')",
      "SELECT CAST(CAST(TRY_STRPTIME(s, '%d/%m/%Y') AS TIMESTAMP) AS DATE), TRY_CAST('2020-01-01' AS DATE)"),
     ("hive", "trino", "SELECT TO_DATE(s, 'dd/MM/yyyy')", "SELECT CAST(DATE_PARSE(s, '%d/%m/%Y') AS DATE)"),

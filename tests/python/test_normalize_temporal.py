@@ -170,13 +170,14 @@ DATE_STRINGS = [
     ("generic", "hive", "SELECT STR_TO_DATE(x, '%d/%m/%Y')",
      "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'd/M/yyyy')) AS DATE)"),
     ("generic", "mysql", "SELECT STR_TO_DATE(x, f)", "SELECT STR_TO_DATE(x, f)"),
-    # PostgreSQL's cast reads only ISO text: the format goes to TO_DATE. The Trino family keeps a
-    # parsed time of day.
+    # PostgreSQL's cast reads only ISO text: the format goes to TO_DATE, or to TO_TIMESTAMP where
+    # it names a time of day, which TO_DATE drops. The Trino family keeps a parsed time of day,
+    # its minutes as %i (%M is the month's name there).
     ("generic", "postgres", "SELECT STR_TO_DATE(x, '%Y-%m-%d'), STR_TO_DATE(x, '%d/%m/%Y %H:%M:%S')",
-     "SELECT CAST(TO_DATE(x, 'YYYY-MM-DD') AS TIMESTAMP), CAST(TO_DATE(x, 'DD/MM/YYYY HH24:MI:SS') AS TIMESTAMP)"),
+     "SELECT TO_DATE(x, 'YYYY-MM-DD'), CAST(TO_TIMESTAMP(x, 'DD/MM/YYYY HH24:MI:SS') AS TIMESTAMP)"),
     ("generic", "redshift", "SELECT STR_TO_DATE(x, f)", "SELECT CAST(TO_DATE(x, f) AS TIMESTAMP)"),
     ("generic", "trino", "SELECT STR_TO_DATE(x, '%Y-%m-%d %H:%M:%S'), STR_TO_DATE(x, '%d/%m/%Y')",
-     "SELECT DATE_PARSE(x, '%Y-%m-%d %H:%M:%S'), CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)"),
+     "SELECT DATE_PARSE(x, '%Y-%m-%d %T'), CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)"),
 ]
 
 EPOCHS_AND_DATE_INTEGERS = [

@@ -72,7 +72,7 @@ def test_formatting_converts_the_format_for_each_target():
                 ("generic sqlite teradata vertica dremio", "TIME_TO_STR(t, '%Y-%m-%d %H:%M:%S')"),
                 ("hana", refused("time_to_str requires a verified conversion to HANA semantics", "hana")))
           + forms(time_to_str("%Y", culture=s("de")), ("tsql", "FORMAT(t, 'yyyy', 'de')"))
-          + forms(time_to_str("%-d/%-m/%Y %p %-y %%Y %"), ("tsql", "FORMAT(t, 'd/M/yyyy %p %-y %yyyy %')"))
+          + forms(time_to_str("%-d/%-m/%Y %p %-y %%Y %"), ("tsql", "FORMAT(t, 'd/M/yyyy tt %-\\y %yyyy %')"))
           + forms(time_to_str("YYYY-MM-DD"), ("snowflake", "TO_CHAR(t, 'YYYY-MM-DD')"))
           + forms(time_to_str("yyyy-mm-DD"), ("clickhouse", "formatDateTime(t, '%Y-%m-%d')"))
           + forms(time_to_str("%Y' --"), ("postgresql", "TO_CHAR(t, 'YYYY'' --')"))

@@ -161,7 +161,7 @@ ExprPtr charindex_call(ast::Function& call, const CallRow&) {
 }
 
 ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_oracle,
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::oracle_format_model,
                                gen::directive_without_oracle_form);
 }
 // MySQL's directives are read as strftime's first, so the one noted is the one left as written.
@@ -169,7 +169,7 @@ std::optional<std::string> mysql_directive_without_oracle_form(std::string_view 
   return gen::directive_without_oracle_form(mysql_format_as_strftime(format));
 }
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_oracle,
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::oracle_format_model,
                                mysql_directive_without_oracle_form);
 }
 
@@ -258,7 +258,7 @@ ExprPtr oracle_aggregate(ExprPtr node) {
 }
 
 ExprPtr time_to_str(ExprPtr node) {
-  return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_oracle, gen::directive_without_oracle_form);
+  return time_to_str_call(std::move(node), "TO_CHAR", gen::oracle_format_model, gen::directive_without_oracle_form);
 }
 
 constexpr KindRow kOracleKinds[] = {

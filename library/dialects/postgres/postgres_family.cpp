@@ -96,6 +96,10 @@ Result<ExprPtr> shared_node(ExprPtr node) {
     case Kind::Position: return position_with_start(std::move(node));
     // TO_TIMESTAMP takes seconds: milliseconds and the like are divided down.
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "TO_TIMESTAMP");
+    // They format with PostgreSQL's TO_CHAR elements.
+    case Kind::TimeToStr:
+      return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_postgres,
+                              gen::directive_without_postgres_form);
     default: return transform_postgres_interval_node(std::move(node));
   }
 }
@@ -116,13 +120,6 @@ std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
 Result<ExprPtr> transform_risingwave_node(ExprPtr node) {
   static const NamedRules rules(kSharedRules);
   return transform_with(rules, std::move(node));
-}
-
-// Materialize formats with PostgreSQL's TO_CHAR elements.
-Result<ExprPtr> transform_materialize_node(ExprPtr node) {
-  if (node->kind() == Kind::TimeToStr)
-    return time_to_str_call(std::move(node), "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_form);
-  return transform_risingwave_node(std::move(node));
 }
 
 Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {

@@ -8,7 +8,6 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_risingwave_node(ast::ExprPtr node);
-Result<ast::ExprPtr> transform_materialize_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_cockroachdb_node(ast::ExprPtr node);
 
 }  // namespace trelvane::dialects

@@ -13,6 +13,8 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/tsql/tsql.h"
+#include "dialects/transform_notes.h"
+#include "generator/temporal/parse_writers.h"
 #include "transpile/postgres_text_functions.h"
 
 namespace trelvane::dialects::tsql {
@@ -176,7 +178,25 @@ bool is_numeric_value(const ast::Expression& node) {
   return cast && transpile::is_numeric_data_type(e->as<ast::Cast>().to);
 }
 
+// CONVERT reads only its numbered layouts: a parse in another format is noted and read by a
+// plain CAST, which takes ISO text.
+ExprPtr cast_unread_format(ExprPtr value, std::string_view format, ast::DataType type) {
+  note_unsupported("parsing with the format '" + std::string(format) + "', which CONVERT has no style for,");
+  return make_cast(std::move(value), std::move(type));
+}
+
 }  // namespace
+
+ExprPtr str_to_time_in_style(ExprPtr node) {
+  auto& parse = node->as<ast::StrToTime>();
+  if (gen::tsql_convert_style(parse.format)) return node;
+  return cast_unread_format(std::move(parse.this_), parse.format, ast::DataType{ast::DataType::Custom{"DATETIME2"}});
+}
+ExprPtr str_to_date_in_style(ExprPtr node) {
+  auto& parse = node->as<ast::StrToDate>();
+  if (!parse.format || gen::tsql_convert_style(*parse.format)) return node;
+  return cast_unread_format(std::move(parse.this_), *parse.format, ast::DataType{ast::DataType::Date{}});
+}
 
 std::string format_model_to_strftime(std::string_view model) {
   std::string out;
@@ -194,7 +214,8 @@ std::string format_model_to_strftime(std::string_view model) {
 ExprPtr to_date_with_format(ExprPtr value, ExprPtr format) {
   auto text = string_literal_text(*format);
   if (!text) return fallback_call("TO_DATE", std::move(value), std::move(format));
-  return ast::make_node(Kind::StrToDate, ast::StrToDate{std::move(value), format_model_to_strftime(*text), nullptr});
+  return str_to_date_in_style(
+      ast::make_node(Kind::StrToDate, ast::StrToDate{std::move(value), format_model_to_strftime(*text), nullptr}));
 }
 
 ExprPtr to_timestamp_with_format(ExprPtr value, ExprPtr format) {
@@ -204,7 +225,7 @@ ExprPtr to_timestamp_with_format(ExprPtr value, ExprPtr format) {
   node.this_ = std::move(value);
   node.format = format_model_to_strftime(*text);
   node.target_type = ast::make_node(Kind::DataType, ast::DataType{ast::DataType::Custom{"DATETIME2"}});
-  return ast::make_node(Kind::StrToTime, std::move(node));
+  return str_to_time_in_style(ast::make_node(Kind::StrToTime, std::move(node)));
 }
 
 ExprPtr to_char_with_format(ExprPtr value, ExprPtr format) {

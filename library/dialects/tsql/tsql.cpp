@@ -19,6 +19,7 @@
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/unit_argument.h"
+#include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
 
@@ -89,6 +90,13 @@ ExprPtr repeat_to_replicate(ExprPtr node) {
 }
 
 ExprPtr ceil_to_ceiling(ExprPtr node) { return fn("CEILING", std::move(payload<ast::CeilFunc>(node).this_)); }
+
+// FORMAT's .NET strings have no field for some directives (the day of the year, weeks).
+ExprPtr time_to_str_noted(ExprPtr node) {
+  if (const auto missing = gen::directive_without_dotnet_form(payload<ast::TimeToStr>(node).format))
+    note_unsupported("a strftime format with " + *missing);
+  return node;
+}
 
 ExprPtr current_date(ExprPtr) { return current_date_time_cast(ast::DataType{ast::DataType::Date{}}); }
 ExprPtr current_time(ExprPtr) { return current_date_time_cast(ast::DataType{ast::DataType::Time{}}); }
@@ -328,6 +336,9 @@ constexpr KindRow kKindRows[] = {
     {Kind::SHA1Digest, sha1_hashbytes},
     {Kind::MD5Digest, md5_hashbytes},
     {Kind::UnixToTime, unix_seconds_dateadd},
+    {Kind::TimeToStr, time_to_str_noted},
+    {Kind::StrToTime, str_to_time_in_style},
+    {Kind::StrToDate, str_to_date_in_style},
     {Kind::ArrayToString, array_to_string_agg},
     {Kind::Unnest, unnest_to_openjson},
     {Kind::Explode, unary_call<kOpenJson>},

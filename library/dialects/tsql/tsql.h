@@ -36,6 +36,9 @@ TypeParameters split_type_parameters(std::string_view text);
 
 // PostgreSQL and Oracle date format models (YYYY-MM-DD, FMMonth ...) as %-codes.
 std::string format_model_to_strftime(std::string_view model);
+// Parses CONVERT has a style for; any other is noted and becomes a CAST.
+ast::ExprPtr str_to_time_in_style(ast::ExprPtr node);
+ast::ExprPtr str_to_date_in_style(ast::ExprPtr node);
 ast::ExprPtr to_date_with_format(ast::ExprPtr value, ast::ExprPtr format);
 ast::ExprPtr to_timestamp_with_format(ast::ExprPtr value, ast::ExprPtr format);
 ast::ExprPtr to_char_with_format(ast::ExprPtr value, ast::ExprPtr format);

@@ -20,7 +20,9 @@ enum class Unlisted : std::uint8_t {
 // Format models read letters anywhere as fields (the "y" of "year" as a year digit), so in a
 // format with directives a run of literal letters is written in double quotes there, and a
 // doubled percent as the one it stands for. A text without directives is a model already.
-enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters };
+// .NET reads some letters anywhere as fields (the t of "at" as AM/PM): those get a backslash.
+enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters, EscapedFields };
+constexpr std::string_view kDotnetFieldChars = "\"'FHKMdfghmstyz";
 
 using Row = std::pair<char, std::string_view>;
 
@@ -31,6 +33,7 @@ struct TokenTable {
   Unlisted unlisted = Unlisted::PercentAlone;
   bool backslash_escapes = false;  // a backslash keeps the character after it unconverted
   LiteralText literal = LiteralText::AsWritten;
+  bool fill_toggles = false;  // FM flips fill mode for all that follows (Oracle)
 };
 
 constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_list<Row> unpadded, Unlisted unlisted,
@@ -50,6 +53,18 @@ constexpr TokenTable kOracle = table(
      {'V', "IW"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone, false,
     LiteralText::QuotedLetters);
+
+// Oracle reads FM as a switch, pads Month and Day names to the longest name and has FF6, not
+// US, for microseconds.
+constexpr TokenTable oracle_text_table() {
+  TokenTable t = kOracle;
+  for (const Row& r : {Row{'f', "FF6"}, Row{'A', "FMDay"}, Row{'B', "FMMonth"}})
+    t.plain[static_cast<unsigned char>(r.first)] = r.second;
+  t.fill_toggles = true;
+  return t;
+}
+
+constexpr TokenTable kOracleText = oracle_text_table();
 
 constexpr TokenTable kPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
@@ -107,10 +122,12 @@ constexpr TokenTable kTeradata = table(
      {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
     {}, Unlisted::PercentAlone);
 
+// .NET has no day of the year. A backslash there already keeps the next character literal.
 constexpr TokenTable kDotnet = table(
     {{'A', "dddd"}, {'B', "MMMM"}, {'H', "HH"}, {'I', "hh"}, {'M', "mm"}, {'S', "ss"}, {'Y', "yyyy"}, {'a', "ddd"},
-     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'j', "DDD"}, {'m', "MM"}, {'y', "yy"}},
-    {{'H', "H"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone);
+     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'m', "MM"}, {'y', "yy"}, {'p', "tt"}},
+    {{'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone, true,
+    LiteralText::EscapedFields);
 
 std::string_view element(const std::array<std::string_view, 128>& elements, char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -134,10 +151,27 @@ std::size_t append_quoted_letters(std::string& out, std::string_view format, std
   return end;
 }
 
+// An element written where FM switches fill mode: FM goes before each element that wants the
+// other mode than the one in force. AM and the short names are as wide in either.
+void append_toggled(std::string& out, std::string_view e, bool& fill) {
+  const bool wants = e.starts_with("FM");
+  if (wants) e.remove_prefix(2);
+  const bool either = !wants && (e == "AM" || e == "Mon" || e == "Dy");
+  if (!either && wants != fill) {
+    out.append("FM");
+    fill = wants;
+  }
+  out.append(e);
+}
+
 std::string convert_strftime(std::string_view format, const TokenTable& t) {
-  const bool quote = t.literal == LiteralText::QuotedLetters && format.find('%') != std::string_view::npos;
+  const bool directives = format.find('%') != std::string_view::npos;
+  const bool quote = t.literal == LiteralText::QuotedLetters && directives;
+  const bool escape = t.literal == LiteralText::EscapedFields && directives;
   std::string out;
   out.reserve(format.size() + 8);
+  bool fill = false;
+  auto append = [&](std::string_view e) { t.fill_toggles ? append_toggled(out, e, fill) : void(out.append(e)); };
   std::size_t i = 0;
   while (i < format.size()) {
     const char c = format[i];
@@ -152,6 +186,7 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     if (c != '%' || i + 1 == format.size()) {
+      if (escape && kDotnetFieldChars.find(c) != std::string_view::npos) out.push_back('\\');
       const std::size_t n = char_length(format, i);
       out.append(format.substr(i, n));
       i += n;
@@ -165,13 +200,13 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
     }
     if (next == '-' && i + 2 < format.size()) {
       if (std::string_view e = element(t.unpadded, format[i + 2]); !e.empty()) {
-        out.append(e);
+        append(e);
         i += 3;
         continue;
       }
     }
     if (std::string_view e = element(t.plain, next); !e.empty()) {
-      out.append(e);
+      append(e);
       i += 2;
       continue;
     }
@@ -232,6 +267,7 @@ std::string convert_model(std::string_view model, const ModelRow (&rows)[N]) {
 }  // namespace
 
 std::string convert_format_to_oracle(std::string_view format) { return convert_strftime(format, kOracle); }
+std::string oracle_format_model(std::string_view format) { return convert_strftime(format, kOracleText); }
 std::string convert_format_to_postgres(std::string_view format) { return convert_strftime(format, kPostgres); }
 std::string convert_mysql_format_to_postgres(std::string_view format) { return convert_strftime(format, kMysqlToPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
@@ -266,7 +302,10 @@ std::optional<std::string> directive_outside(std::string_view format, const Toke
 
 }  // namespace
 
-std::optional<std::string> directive_without_oracle_form(std::string_view format) { return directive_outside(format, kOracle); }
+std::optional<std::string> directive_without_dotnet_form(std::string_view format) { return directive_outside(format, kDotnet); }
+std::optional<std::string> directive_without_oracle_form(std::string_view format) {
+  return directive_outside(format, kOracleText);
+}
 std::optional<std::string> directive_without_snowflake_form(std::string_view format) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (format.substr(at + 1, 1) == "-") return std::string(format.substr(at, 3));
@@ -318,7 +357,12 @@ std::string convert_format_to_java(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);
 }
 std::string convert_format_to_teradata(std::string_view format) { return convert_strftime(format, kTeradata); }
-std::string convert_format_to_dotnet(std::string_view format) { return convert_strftime(format, kDotnet); }
+// A one-letter .NET format is a standard one (d the short date); % makes it the field.
+std::string convert_format_to_dotnet(std::string_view format) {
+  std::string out = convert_strftime(format, kDotnet);
+  if (out.size() == 1 && ascii_alpha(out[0])) out.insert(0, "%");
+  return out;
+}
 
 std::string convert_snowflake_format_to_strftime(std::string_view model) { return convert_model(model, kModelToStrftime); }
 std::string convert_snowflake_format_to_java(std::string_view model) { return convert_model(model, kModelToJava); }

@@ -10,8 +10,11 @@
 
 namespace trelvane::gen {
 
-// PostgreSQL, Redshift, Materialize and Oracle: FM for unpadded numbers, Day and Mon names.
+// PostgreSQL, Redshift and Exasol: FM for each unpadded number, Day and Mon names.
 std::string convert_format_to_oracle(std::string_view format);
+// Oracle's own models, where FM switches fill mode on and off, FMMonth and FMDay are names
+// without padding and FF6 counts microseconds.
+std::string oracle_format_model(std::string_view format);
 // The same targets with TM-prefixed names and more directives.
 std::string convert_format_to_postgres(std::string_view format);
 // The first week-of-year directive (%U, %W) those elements cannot count, if any.
@@ -45,6 +48,9 @@ std::string convert_format_to_java(std::string_view format, bool padded);
 std::string convert_format_to_teradata(std::string_view format);
 // .NET format strings of T-SQL and Fabric FORMAT().
 std::string convert_format_to_dotnet(std::string_view format);
+// The first directive those format strings have no field for (the day of the year, weeks,
+// the zone ...), if any.
+std::optional<std::string> directive_without_dotnet_form(std::string_view format);
 
 // A lower-case format model (yyyy-mm-DD hh24:mi:ss) back to strftime-style text or to Java.
 std::string convert_snowflake_format_to_strftime(std::string_view model);

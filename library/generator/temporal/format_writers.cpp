@@ -26,7 +26,7 @@ Status write_time_to_str(Generator& g, const Expression& e) {
                                              target_dialect_name(g));
           !s)
         return s;
-    return call("TO_CHAR", convert_format_to_postgres(f));
+    return call("TO_CHAR", g.target_is(D::Oracle) ? oracle_format_model(f) : convert_format_to_postgres(f));
   }
   if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return call("DATE_FORMAT", convert_format_to_java(f, true));
   if (g.target_is(D::Drill)) return call("TO_CHAR", convert_format_to_java(f, true));

@@ -38,11 +38,6 @@ constexpr ConvertStyle kConvertStyles[] = {
     {"%Y-%m-%dT%H:%M:%S", 126},              {"%Y-%m-%dT%H:%M:%S.%f", 126},
 };
 
-std::optional<int> convert_style(std::string_view format) {
-  for (const ConvertStyle& s : kConvertStyles)
-    if (s.format == format) return s.style;
-  return std::nullopt;
-}
 
 // The first n characters of a text.
 std::string prefix_chars(std::string_view text, std::size_t n) {
@@ -68,7 +63,7 @@ Status write_tsql_conversion(Generator& g, const ExprPtr& value, const std::opti
     return call.close();
   };
   if (!format) return cast();
-  const auto style = convert_style(*format);
+  const auto style = tsql_convert_style(*format);
   if (!style) {
     const std::string message =
         "T-SQL/Fabric " + std::string(type) + " parsing format '" + *format + "' has no CONVERT style mapping";
@@ -166,6 +161,12 @@ constexpr KindWriterRow kRows[] = {
 
 // MySQL, Trino and Presto spell several directives differently (%i for minutes, %e for an
 // unpadded day).
+std::optional<int> tsql_convert_style(std::string_view format) {
+  for (const ConvertStyle& s : kConvertStyles)
+    if (s.format == format) return s.style;
+  return std::nullopt;
+}
+
 std::string mysql_format(std::string_view format) { return convert_format_to_mysql(strftime_text(format)); }
 
 constinit const std::span<const KindWriterRow> kTemporalParseWriters{kRows};
@@ -217,7 +218,9 @@ bool literal_year_outside_date_range(std::string_view date, std::string_view for
 Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
   const std::string& f = s.format;
   if (g.target_in(dialects({D::TSQL, D::Fabric}))) return write_tsql_conversion(g, s.this_, f, "DATETIME2");
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::Oracle})))
+  if (g.target_is(D::Oracle))
+    return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, has_percent(f) ? oracle_format_model(f) : f);
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize})))
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_,
                                   has_percent(f) ? convert_format_to_oracle(f) : convert_format_to_postgres(f));
   if (g.target_is(D::MySQL)) return write_str_to_time_call(g, "STR_TO_DATE", s.this_, mysql_format(f));

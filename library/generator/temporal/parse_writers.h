@@ -13,6 +13,9 @@ namespace trelvane::gen {
 // The target's text for parsing `this` with `format` into a timestamp.
 Status generate_str_to_time(Generator& g, const ast::StrToTime& s);
 
+// The number of T-SQL's CONVERT style that reads `format`, if one does.
+std::optional<int> tsql_convert_style(std::string_view format);
+
 // A format as MySQL's STR_TO_DATE reads it (%e, %c and %T for the common shapes).
 std::string mysql_format(std::string_view format);
 

@@ -36,14 +36,18 @@ std::size_t strftime_value(const Call& c) { return c.source() == D::SQLite ? 2 :
 std::size_t strftime_format(const Call& c) { return c.source() == D::SQLite ? 1 : 2; }
 
 // A format built by CONCAT keeps its literal pieces converted.
-ExprPtr strftime_format_to_java(const Expression& format) {
-  if (auto text = plain_string_text(&format)) return str(convert_format(*text, kStrftimeToJava));
+using TextConversion = std::string (*)(std::string_view);
+ExprPtr format_pieces_converted(const Expression& format, TextConversion convert) {
+  if (auto text = plain_string_text(&format)) return str(convert(*text));
   if (format.kind() == Kind::Function && ascii_iequals(format.as<Function>().name, "concat")) {
     std::vector<ExprPtr> parts;
-    for (const ExprPtr& a : format.as<Function>().args) parts.push_back(strftime_format_to_java(*a));
+    for (const ExprPtr& a : format.as<Function>().args) parts.push_back(format_pieces_converted(*a, convert));
     return fn_list("CONCAT", std::move(parts));
   }
   return copy_node(format);
+}
+ExprPtr strftime_format_to_java(const Expression& format) {
+  return format_pieces_converted(format, [](std::string_view t) { return convert_format(t, kStrftimeToJava); });
 }
 
 Result<ExprPtr> strftime_postgres(Call& c) {
@@ -103,8 +107,14 @@ Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value
 Result<ExprPtr> strftime_mysql_tokens(Call& c) {
   return in_mysql_directives(c, "DATE_FORMAT", strftime_value(c), strftime_format(c));
 }
+// FORMAT reads .NET strings: AM/PM as tt, literal words quoted; a directive with no field
+// there is noted.
 Result<ExprPtr> strftime_tsql(Call& c) {
-  ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
+  const Expression& format = *c.arg(strftime_format(c));
+  if (const auto text = plain_string_text(&format))
+    if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_dotnet_form(*text)); !noted)
+      return std::unexpected(std::move(noted.error()));
+  ExprPtr f = format_pieces_converted(format, gen::convert_format_to_dotnet);
   return fn("FORMAT", c.take(strftime_value(c)), std::move(f));
 }
 
@@ -236,46 +246,62 @@ Result<ExprPtr> java_format_presto(Call& c) {
 
 // ---- STR_TO_DATE -------------------------------------------------------------------------
 
-bool has_time_token(const Call& c) {
-  auto text = plain_string_text(c.arg(2));
-  if (!text) return false;
-  for (std::string_view token : {"%H", "%T", "%M", "%S", "%I", "%p"})
-    if (text->find(token) != std::string_view::npos) return true;
+bool has_directive_in(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
   return false;
 }
-bool time_format(const Call& c) { return c.n() == 2 && has_time_token(c); }
-Result<ExprPtr> date_parse(Call& c) { return fn("DATE_PARSE", c.take(1), c.take(2)); }
+// MySQL's STR_TO_DATE gives a DATETIME where its format names a date and a time of day (%M is
+// the month's name, %i the minutes), a DATE where it names no time of day, a TIME where it
+// names no date: that type, none for a DATETIME.
+std::optional<DataType> mysql_parse_type(std::string_view format) {
+  const bool time_of_day = has_directive_in(format, "HkIhliSsfprT");
+  const bool date = !time_of_day || has_directive_in(format, "YymcdejabMWDUuVvXxw");
+  if (time_of_day && date) return std::nullopt;
+  return date ? DataType{DataType::Date{}} : DataType{DataType::Time{}};
+}
+bool is_date(const std::optional<DataType>& type) { return type && std::holds_alternative<DataType::Date>(type->v); }
+// `parsed`, a timestamp, cast to the type STR_TO_DATE gives for `format`.
+ExprPtr as_mysql_parses(ExprPtr parsed, std::string_view format) {
+  auto type = mysql_parse_type(format);
+  return type ? cast_to(std::move(parsed), std::move(*type)) : parsed;
+}
+// STR_TO_DATE's literal format in MySQL's specifiers: a generic call writes strftime's.
+std::string mysql_parse_format(const Call& c) {
+  const std::string_view text = *plain_string_text(c.arg(2));
+  return kMysqlFamily.contains(c.source()) ? std::string(text) : gen::convert_format_to_mysql(text);
+}
+// Presto's DATE_PARSE reads MySQL's specifiers.
+Result<ExprPtr> date_parse_as_parsed(Call& c) {
+  const std::string format = mysql_parse_format(c);
+  return as_mysql_parses(fn("DATE_PARSE", c.take(1), str(format)), format);
+}
 Result<ExprPtr> date_parse_as_date(Call& c) {
   return cast_to(fn("DATE_PARSE", c.take(1), c.take(2)), DataType{DataType::Date{}});
 }
-// MySQL's %i (minutes) and %s (seconds) join the strftime tokens before the Oracle-style
-// conversion, so TO_DATE reads minutes as MI rather than months.
-constexpr FormatStep kMysqlTimeLetters[] = {{"%i", "%M"}, {"%s", "%S"}};
+// TO_DATE drops a time of day, so a format with one is read by TO_TIMESTAMP; the format's
+// specifiers become the TO_CHAR elements that read them.
 Result<ExprPtr> str_to_date_postgres(Call& c) {
-  ExprPtr f = c.take(2);
-  if (auto text = plain_string_text(f.get()))
-    f = str(convert_format(convert_format(quote_literal_letters(*text), kMysqlTimeLetters), kPercentToOracle));
-  return cast_to(fn("TO_DATE", c.take(1), std::move(f)), timestamp_type());
+  if (!is_plain_string(c.arg(2))) return cast_to(fn("TO_DATE", c.take(1), c.take(2)), timestamp_type());
+  const std::string format = mysql_parse_format(c);
+  if (auto noted = note_missing(c, "a STR_TO_DATE format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  auto type = mysql_parse_type(format);
+  ExprPtr f = str(gen::convert_mysql_format_to_postgres(format));
+  if (is_date(type)) return fn("TO_DATE", c.take(1), std::move(f));
+  // TO_TIMESTAMP gives a TIMESTAMPTZ.
+  return cast_to(fn("TO_TIMESTAMP", c.take(1), std::move(f)), type ? std::move(*type) : timestamp_type());
 }
 
 // DuckDB parses with STRPTIME, which fails where MySQL gives NULL (TRY_STRPTIME does not),
 // into a timestamp: a format without a time of day gives MySQL's DATE, one without a date its
 // TIME. MySQL's week counts and ordinal days have no DuckDB directive to parse by.
 constexpr std::string_view kDuckdbParsesMysql = "YymcdeHkIhliSsfprTjabMW%";
-bool has_directive_in(std::string_view format, std::string_view letters) {
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
-  return false;
-}
 Result<ExprPtr> str_to_date_duckdb(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
   if (auto noted = note_missing(c, "a STR_TO_DATE format with ", directive_outside(format, kDuckdbParsesMysql)); !noted)
     return std::unexpected(std::move(noted.error()));
-  const bool time_of_day = has_directive_in(format, "HkIhliSsfprT");
-  const bool date = !time_of_day || has_directive_in(format, "YymcdejabMW");
-  ExprPtr parsed = fn("TRY_STRPTIME", c.take(1), str(mysql_to_duckdb(format)));
-  if (time_of_day && date) return parsed;
-  return cast_to(std::move(parsed), date ? DataType{DataType::Date{}} : DataType{DataType::Time{}});
+  return as_mysql_parses(fn("TRY_STRPTIME", c.take(1), str(mysql_to_duckdb(format))), format);
 }
 Result<ExprPtr> str_to_date_unread(Call& c) {
   if (auto noted = note_unkept(c.context, "STR_TO_DATE with a format that is not a literal"); !noted)
@@ -397,7 +423,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::DuckDB}, other_source, java_format_duckdb),
     row("DATE_FORMAT", kPrestoFamily, other_source, java_format_presto),
 
-    row("STR_TO_DATE", {D::Trino, D::Presto}, time_format, date_parse),
+    row("STR_TO_DATE", {D::Trino, D::Presto}, literal_second, date_parse_as_parsed),
     row("STR_TO_DATE", {D::Trino, D::Presto}, n_is<2>, date_parse_as_date),
     row("STR_TO_DATE", {D::PostgreSQL, D::Redshift}, n_is<2>, str_to_date_postgres),
     row("STR_TO_DATE", {D::DuckDB}, literal_second, str_to_date_duckdb),

@@ -84,9 +84,6 @@ constexpr FormatStep kMysqlToJavaUnpaddedSteps[] = {
     {"%Y", "yyyy"}, {"%m", "M"}, {"%d", "d"}, {"%H", "H"},    {"%i", "m"},        {"%S", "s"},
     {"%s", "s"},    {"%y", "yy"}, {"%T", "H:m:s"}, {"%F", "yyyy-M-d"}, {"%M", "MMMM"},
 };
-constexpr FormatStep kPercentToOracleSteps[] = {
-    {"%Y", "YYYY"}, {"%m", "MM"}, {"%d", "DD"}, {"%H", "HH24"}, {"%M", "MI"}, {"%S", "SS"},
-};
 constexpr FormatStep kJavaToOracleSteps[] = {
     {"yyyy", "YYYY"}, {"MM", "MM"}, {"dd", "DD"}, {"HH", "HH24"}, {"mm", "MI"}, {"ss", "SS"}, {"yy", "YY"},
 };
@@ -131,7 +128,6 @@ const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};
 const FormatTable kMysqlToBigQuery{kMysqlToBigQuerySteps};
 const FormatTable kMysqlToJava{kMysqlToJavaSteps};
 const FormatTable kMysqlToJavaUnpadded{kMysqlToJavaUnpaddedSteps};
-const FormatTable kPercentToOracle{kPercentToOracleSteps};
 const FormatTable kJavaToOracle{kJavaToOracleSteps};
 const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
 const FormatTable kStyleToMysql{kStyleToMysqlSteps};

@@ -35,7 +35,6 @@ extern const FormatTable kCollapseMysqlTime;
 extern const FormatTable kMysqlToBigQuery;
 extern const FormatTable kMysqlToJava;
 extern const FormatTable kMysqlToJavaUnpadded;
-extern const FormatTable kPercentToOracle;
 // Java letter patterns (and T-SQL style patterns) to ...
 extern const FormatTable kJavaToOracle;
 extern const FormatTable kStyleToStrftime;

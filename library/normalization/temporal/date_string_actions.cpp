@@ -6,6 +6,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "generator/temporal/format_models.h"
+#include "generator/temporal/parse_writers.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/executors.h"
@@ -236,6 +237,12 @@ Executed str_to_date_for_target(ExprPtr node, const NormalizationContext& contex
   if (!format) return fn("STR_TO_DATE", std::move(x), std::move(f));
   const std::string text(*format);
   if (is_default_format(text)) return parse_default_format(std::move(x), std::move(f), text, context.target);
+  // CONVERT reads only its numbered layouts; a plain CAST takes ISO text.
+  if ((context.target == D::TSQL || context.target == D::Fabric) && !gen::tsql_convert_style(text)) {
+    if (auto noted = note_unkept(context, "parsing with the format '" + text + "', which CONVERT has no style for,"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return cast_to(std::move(x), date_type());
+  }
   return parse_with_format(std::move(x), text, context.target);
 }
 

@@ -49,7 +49,7 @@ TEST(FormatModels, StrftimeDirectivesPerTarget) {
       {convert_format_to_oracle, "", ""},
       {java_padded, "\\%Y 'T' %H", "\\%Y 'T' HH"},
       {convert_format_to_oracle, "%Y年%m月", "YYYY年MM月"},
-      {convert_format_to_dotnet, "%-d/%-m/%Y %p %-y %%Y %", "d/M/yyyy %p %-y %yyyy %"},
+      {convert_format_to_dotnet, "%-d/%-m/%Y %p %-y %%Y %", "d/M/yyyy tt %-\\y %yyyy %"},
       {convert_snowflake_format_to_strftime, "yyyy-mm-DD hh24:mi:ss.ff3", "%Y-%m-%d %H:%M:%S.%f"},
       {convert_snowflake_format_to_java, "yyyy-mm-DD hh24:mi:ss.ff3", "yyyy-M-d H:m:s.SSS"},
       {convert_snowflake_format_to_strftime, "YYYY-MM dd", "YYYY-MM dd"},
