@@ -10,6 +10,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -38,7 +39,11 @@ struct DatePart {
   const DialectSet& extract_targets;
 };
 
+// Every node comes here: the kinds rule out most before the table is read.
+constexpr KindSet kDatePartKinds{Kind::Year, Kind::Month, Kind::Day, Kind::Hour, Kind::Minute, Kind::Second, Kind::Quarter};
+
 const DatePart* date_part_of(Kind kind) {
+  if (!kDatePartKinds.contains(kind)) return nullptr;
   static const DatePart kDateParts[] = {
       {Kind::Year, {DateTimeField::Year{}}, "%Y", kExtractOnlyTargets},
       {Kind::Month, {DateTimeField::Month{}}, "%m", kExtractOnlyTargets},

@@ -8,6 +8,7 @@
 #include "core/node_accessors.h"
 #include "core/node_classification.h"
 #include "dialects/expression_walk.h"
+#include "dialects/spark/spark.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/grouping_and_like.h"
@@ -137,6 +138,24 @@ constexpr Chain kChains[] = {
     {D::Fabric, kFabric},       {D::Vertica, kVertica},
 };
 
+// The built-in per-node transforms that act on nodes of a few kinds only: the walk offers
+// them just those nodes, and a tree without any is not walked.
+using Plain = Result<ExprPtr> (*)(ExprPtr);
+struct KindedTransform {
+  Plain transform;
+  const KindSet& (*kinds)();
+};
+constexpr KindedTransform kKindedTransforms[] = {
+    {dialects::transform_spark_node, dialects::spark_transform_kinds},
+};
+
+const KindSet* kinds_acted_on(const Plain* transform) {
+  if (!transform) return nullptr;
+  for (const KindedTransform& row : kKindedTransforms)
+    if (row.transform == *transform) return &row.kinds();
+  return nullptr;
+}
+
 std::span<const StatementPass> chain_of(D dialect) {
   for (const Chain& chain : kChains)
     if (chain.dialect == dialect) return chain.passes;
@@ -166,15 +185,18 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
   // Nodes that record the dialect they were read in, and schema-qualified calls of user
   // functions, keep their form; their children are still transformed. The built-in transforms
   // are plain functions, called without the wrapper on every node.
-  using Plain = Result<ExprPtr> (*)(ExprPtr);
   const Plain* plain = transform.target<Plain>();
   auto step = [&](ExprPtr node) -> Result<ExprPtr> {
     if (source_dialect_of(*node)) return node;
     if (node->kind() == ast::Kind::Function && !node->as<ast::Function>().qualified_name.empty()) return node;
     return plain ? (*plain)(std::move(node)) : transform(std::move(node));
   };
-  if (dialect.transforms_expressions_only) return dialects::walk_expressions(std::move(*chained), step);
-  return traversal::walk(std::move(*chained), step);
+  if (!dialect.transforms_expressions_only) return traversal::walk(std::move(*chained), step);
+  if (const KindSet* kinds = kinds_acted_on(plain)) {
+    if (!*chained || !traversal::tree_may_hold(**chained, *kinds)) return chained;
+    return dialects::walk_expressions_of(std::move(*chained), *kinds, step);
+  }
+  return dialects::walk_expressions(std::move(*chained), step);
 }
 
 }  // namespace trelvane::transpile

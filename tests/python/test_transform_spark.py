@@ -150,3 +150,25 @@ INTERVAL_CALLS = [
 
 def test_interval_calls():
     check(INTERVAL_CALLS)
+
+
+# Spark's rules as the source act on a node wherever it stands: in a join condition, an
+# ORDER BY item, a window, a CTE or a subquery it is written as it is at the top.
+SOURCE_EXPRESSIONS = ["a || b", "IFNULL(a, b)", "CAST(a AS VARCHAR)", "DATE_ADD(d, 3)", "RAND()"]
+PLACES = [
+    "SELECT 1 FROM t JOIN u ON {} = 1",
+    "SELECT 1 FROM t ORDER BY {}",
+    "SELECT SUM(x) OVER (PARTITION BY {}) FROM t",
+    "WITH c AS (SELECT {} AS v FROM t) SELECT v FROM c",
+    "SELECT 1 FROM t WHERE x IN (SELECT {} FROM u)",
+    "SELECT STRUCT({} AS f) FROM t",
+]
+
+
+@pytest.mark.parametrize("write", ["tsql", "postgres", "mysql"])
+@pytest.mark.parametrize("expression", SOURCE_EXPRESSIONS)
+def test_spark_source_rules_reach_every_place(m, expression, write):
+    top = one(m, f"SELECT {expression} FROM t", "spark", write)
+    written = top.removeprefix("SELECT ").removesuffix(" FROM t")
+    for place in PLACES:
+        assert written in one(m, place.format(expression), "spark", write), place

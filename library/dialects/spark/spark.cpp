@@ -277,6 +277,15 @@ constexpr KindRow kSparkKinds[] = {
 
 }  // namespace
 
+const KindSet& spark_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set{};
+    for (const KindRow& row : kSparkKinds) set.add(row.kind);
+    return set;
+  }();
+  return kinds;
+}
+
 ExprPtr get_path_call(ast::Function& call, const CallRow&) {
   if (call.args.size() != 2) return nullptr;
   if (auto path = plain_string_literal_text(*call.args[1]))

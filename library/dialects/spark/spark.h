@@ -6,6 +6,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
@@ -15,6 +16,8 @@ struct CallRow;
 ast::ExprPtr get_path_call(ast::Function& call, const CallRow& row);
 
 Result<ast::ExprPtr> transform_spark_node(ast::ExprPtr node);
+// The kinds `transform_spark_node` acts on: it hands every other node back as it came.
+const KindSet& spark_transform_kinds();
 ast::ExprPtr rewrite_spark_function(ast::Function call);
 // Cast targets: VARCHAR / CHAR without a length and TEXT become STRING, inside structs too.
 ast::DataType map_spark_data_type(ast::DataType type);
