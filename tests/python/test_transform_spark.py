@@ -172,3 +172,25 @@ def test_spark_source_rules_reach_every_place(m, expression, write):
     written = top.removeprefix("SELECT ").removesuffix(" FROM t")
     for place in PLACES:
         assert written in one(m, place.format(expression), "spark", write), place
+
+
+# Spark's string type read as the source is the target's text type, not a type named STRING
+# (SQLite reads CAST(x AS STRING) with numeric affinity: '01' became 1).
+SPARK_STRINGS_ELSEWHERE = [
+    ("postgres", "SELECT CAST(x AS TEXT), CAST(c AS TEXT), CAST(s AS STRUCT<a TEXT>) FROM t"),
+    ("sqlite", "SELECT CAST(x AS TEXT), CAST(c AS TEXT), CAST(s AS STRUCT<a TEXT>) FROM t"),
+    ("spark", "SELECT CAST(x AS STRING), CAST(c AS STRING), CAST(s AS STRUCT<a: STRING>) FROM t"),
+]
+
+
+@pytest.mark.parametrize("write,expected", SPARK_STRINGS_ELSEWHERE)
+def test_spark_string_types_reach_other_targets_as_their_text(m, write, expected):
+    sql = "SELECT CAST(x AS VARCHAR), CAST(c AS CHAR), CAST(s AS STRUCT<a: VARCHAR>) FROM t"
+    assert one(m, sql, "spark", write) == expected
+
+
+def test_spark_varchar_cast_keeps_leading_zeros_on_sqlite(m):
+    import sqlite3
+
+    (sql,) = m.transpile("SELECT CAST('01' AS VARCHAR)", read="spark", write="sqlite")
+    assert sqlite3.connect(":memory:").execute(sql).fetchone() == ("01",)

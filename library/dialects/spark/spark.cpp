@@ -306,10 +306,9 @@ std::vector<ExprPtr> alias_struct_fields(std::vector<ExprPtr> args, std::size_t 
 
 ast::DataType map_spark_data_type(ast::DataType type) {
   using T = ast::DataType;
-  const auto string_type = [] { return T{T::Custom{"STRING"}}; };
+  const auto string_type = [] { return T{T::Text{}}; };
   if (const auto* c = std::get_if<T::Char>(&type.v); c && !c->length) return string_type();
   if (const auto* v = std::get_if<T::VarChar>(&type.v); v && !v->length) return string_type();
-  if (std::holds_alternative<T::Text>(type.v)) return string_type();
   if (auto* s = std::get_if<T::Struct>(&type.v))
     for (ast::StructField& field : s->fields) field.data_type = map_spark_data_type(std::move(field.data_type));
   return type;
