@@ -103,6 +103,9 @@ OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
     ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
+    # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
+    ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
+    ("hive", "SELECT :`9a`", "SELECT :`9a`"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.

@@ -424,6 +424,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
     case S::Colon:
       g.write(':');
       if (p.index) g.write_number(*p.index);
+      // A name led by a digit, written bare, reads back as :9 AS a.
+      else if (p.name && ascii_digit(p.name->front()))
+        write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
       else if (p.name) g.write(*p.name);
       break;
     case S::At:
