@@ -106,6 +106,9 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # A column named interval before AS is the column, not an interval of a column named AS.
+    ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
+    ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.

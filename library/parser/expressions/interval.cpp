@@ -21,7 +21,7 @@ struct UnitWord {
 // Tokens after INTERVAL that make it a name: interval = 1, (interval), interval::text.
 constexpr auto kIntervalNameFollowers = std::to_array<TT>({
     TT::RParen, TT::Comma, TT::DColon, TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Eq, TT::Neq, TT::And, TT::Or,
-    TT::Between, TT::Else, TT::End, TT::ILike, TT::In, TT::Is, TT::Like, TT::Then, TT::When,
+    TT::As, TT::Between, TT::Else, TT::End, TT::ILike, TT::In, TT::Is, TT::Like, TT::Then, TT::When,
 });
 
 constexpr auto kIntervalEnders = std::to_array<TT>({
