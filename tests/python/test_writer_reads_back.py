@@ -687,6 +687,10 @@ FORMAT_FIXED_POINTS = [
     ("fabric", "SELECT a FROM t OFFSET 5 ROWS"),
     # a short call holding a multi-line argument stays inline at its own level
     ("oracle", "SELECT (SELECT 1) ~ b"),
+    # parentheses the writer adds around an operand are laid out as the ones they read back as
+    ("teradata", "SELECT a ** b ** c"),
+    ("tsql", "SELECT MOD(a + b, c)"),
+    ("postgres", "SELECT MOD(a + b, c)"),
 ]
 
 

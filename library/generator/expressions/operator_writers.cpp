@@ -84,9 +84,9 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   if (op.left) {
     const PrecedenceClass left_cls = operand_class(op.left->kind());
     const bool paren = ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls);
-    if (paren) g.write('(');
+    if (paren) open_parenthesized(g, g.pretty());
     if (auto s = write_left_operand(g, *op.left, op.left_comments.empty()); !s) return s;
-    if (paren) g.write(')');
+    if (paren) close_parenthesized(g, g.pretty());
   }
   write_trailing_comments(g, op.left_comments);
   if (!nested && breaks_connective_line(g, text)) {
@@ -100,13 +100,13 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   g.write_space();
   if (op.right) {
     const bool paren = ranked && operand_needs_parentheses(cls, *op.right, true);
-    if (paren) g.write('(');
+    if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
       if (auto s = write_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op)); !s) return s;
     } else if (auto s = generate_child(g, *op.right); !s) {
       return s;
     }
-    if (paren) g.write(')');
+    if (paren) close_parenthesized(g, g.pretty());
   }
   write_trailing_comments(g, op.trailing_comments);
   return {};
@@ -139,10 +139,8 @@ std::optional<std::vector<const Expression*>> flatten_connective_chain(const ast
 Status generate_connective_operand(Generator& g, bool is_or, const Expression& operand, bool later) {
   bool paren = operand_needs_parentheses(is_or ? PrecedenceClass::Or : PrecedenceClass::And, operand, later);
   if (is_or && operand.kind() == Kind::And && g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse)) paren = true;
-  if (paren) g.write('(');
-  if (auto s = generate_child(g, operand); !s) return s;
-  if (paren) g.write(')');
-  return {};
+  if (paren) return write_parenthesized(g, &operand);
+  return generate_child(g, operand);
 }
 
 }  // namespace

@@ -58,12 +58,8 @@ Status write_arithmetic_operand(Generator& g, const ExprPtr& operand) {
   if (!operand) return {};
   switch (operand->kind()) {
     case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::ModFunc:
-    case Kind::Power: {
-      g.write('(');
-      if (auto s = generate_child(g, *operand); !s) return s;
-      g.write(')');
-      return {};
-    }
+    case Kind::Power:
+      return write_parenthesized(g, operand.get());
     default:
       return generate_child(g, *operand);
   }
@@ -90,11 +86,8 @@ Status write_mod_func(Generator& g, const Expression& e) {
 }
 
 Status write_xor_operand(Generator& g, const Expression& operand, bool right) {
-  const bool paren = operand_needs_parentheses(PrecedenceClass::Xor, operand, right);
-  if (paren) g.write('(');
-  if (auto s = generate_child(g, operand); !s) return s;
-  if (paren) g.write(')');
-  return {};
+  if (operand_needs_parentheses(PrecedenceClass::Xor, operand, right)) return write_parenthesized(g, &operand);
+  return generate_child(g, operand);
 }
 
 Status write_xor(Generator& g, const Expression& e) {
