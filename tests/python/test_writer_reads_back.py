@@ -6,6 +6,7 @@ import collections
 import itertools
 import pathlib
 import re
+import sqlite3
 
 import pytest
 
@@ -357,6 +358,13 @@ OWN_FORMS = [
     ("hive", "INTERVAL +SELECT", "INTERVAL + `SELECT`"),
     # An empty comment after an empty SELECT leaves no blank before it.
     ("postgres", "SELECT --", "SELECT"),
+    # A quoted call name keeps its quotes: bare, it reads as a keyword form (CAST(a), NOT (b))
+    # or, where quoted names keep their case, names another function.
+    ("clickhouse", 'SELECT "CAST"(a), `not`(b), "f"(1)', 'SELECT "CAST"(a), "not"(b), "f"(1)'),
+    ("snowflake", 'SELECT "f"(1), "Foo"(x), "CAST"(a)', 'SELECT "f"(1), "Foo"(x), "CAST"(a)'),
+    ("oracle", 'SELECT "f"(1) FROM t', 'SELECT "f"(1) FROM t'),
+    ("postgres", 'SELECT "Foo"(x), "f"(1)', 'SELECT "Foo"(x), "f"(1)'),
+    ("mysql", "SELECT `CAST`(a)", "SELECT `CAST`(a)"),
 ]
 
 
@@ -374,6 +382,21 @@ def test_clickhouse_statement_text_is_kept_by_its_own_tokens(m, sql):
     # a semicolon inside unclosed parentheses: read alone, that text is refused.
     with pytest.raises(m.ParseError):
         m.parse(sql, read="clickhouse")
+
+
+@pytest.mark.parametrize("sql, kept_as_text", [
+    # The forms in a later statement no longer make an earlier WITH statement text ...
+    ("WITH a AS (SELECT 1) SELECT *  FROM a; SELECT (b) || (c)", [False, False]),
+    ("WITH a AS (SELECT 1) SELECT * FROM a; SELECT d::Date + (INTERVAL 1 DAY)", [False, False]),
+    # ... and a WITH statement after another one is judged by its own text.
+    ("SELECT 1; WITH a AS (SELECT 1) SELECT (b) || (c) FROM a", [False, True]),
+])
+def test_clickhouse_with_statement_is_kept_as_text_by_its_own_text(m, sql, kept_as_text):
+    trees = m.parse(sql, read="clickhouse")
+    assert ["Command" in repr(tree) for tree in trees] == kept_as_text
+    for tree in trees:
+        written = tree.sql(dialect="clickhouse")
+        assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
 def test_hint_in_statement_text_is_not_glued_to_its_neighbours(m):
@@ -442,14 +465,28 @@ FOREIGN_FORMS = [
     ("mysql", "SELECT a | b | c | d FROM t", "presto", "SELECT BITWISE_OR(BITWISE_OR(a, b), BITWISE_OR(c, d)) FROM t"),
     # A call name HANA read in quotes is written as the target writes a quoted call name, which
     # is what the target reads back; HANA keeps its quotes.
-    ("hana", 'SELECT "a.b"(1), "x"(2), "a"."b"(3)', "postgres", 'SELECT `a.b`(1), X(2), "a"."b"(3)'),
-    ("hana", 'SELECT "a.b"(1), "x"(2)', "bigquery", "SELECT `a.b`(1), x(2)"),
+    ("hana", 'SELECT "a.b"(1), "x"(2), "a"."b"(3)', "postgres", 'SELECT `a.b`(1), "x"(2), "a"."b"(3)'),
+    ("hana", 'SELECT "a.b"(1), "x"(2)', "bigquery", "SELECT `a.b`(1), `x`(2)"),
+    # ... and so is a quoted call name read in any dialect.
+    ("snowflake", 'SELECT "f"(1), "CAST"(a)', "tsql", "SELECT [f](1), [CAST](a)"),
+    ("postgres", 'SELECT "Foo"(x)', "mysql", "SELECT `Foo`(x)"),
     ("hana", 'SELECT "a.b"(1), "x"(2)', "hana", 'SELECT "a.b"(1), "x"(2) FROM SYS.DUMMY'),
     # Spark reads b'...' as bits: its bytes are written X'...'.
     ("bigquery", "SELECT b'ab'", "spark", "SELECT X'6162'"),
     ("bigquery", "SELECT b'é'", "databricks", "SELECT X'c3a9'"),
     # ... and escapes in b'...' are decoded before that.
     ("bigquery", "SELECT b'a\\\\b\\n\\''", "spark", "SELECT X'615c620a27'"),
+    # Elsewhere b'...' is bits too: each target gets its own form of the bytes.
+    ("bigquery", "SELECT b'a\\x01'", "tidb", "SELECT x'6101'"),
+    ("bigquery", "SELECT b'a\\x01'", "sqlite", "SELECT x'6101'"),
+    ("bigquery", "SELECT b'a\\x01'", "trino", "SELECT x'6101'"),
+    ("bigquery", "SELECT b'a\\x01'", "clickhouse", "SELECT x'6101'"),
+    ("bigquery", "SELECT b'a\\x01'", "tsql", "SELECT 0x6101"),
+    ("bigquery", "SELECT b'a\\x01'", "postgres", "SELECT CAST('\\x6101' AS BYTEA)"),
+    ("bigquery", "SELECT b'a\\x01'", "duckdb", "SELECT UNHEX('6101')"),
+    ("bigquery", "SELECT b'a\\x01'", "oracle", "SELECT HEXTORAW('6101')"),
+    ("bigquery", "SELECT b'a\\x01'", "redshift", "SELECT FROM_HEX('6101')"),
+    ("bigquery", "SELECT b'a\\x01'", "snowflake", "SELECT TO_BINARY('6101', 'HEX')"),
     # A bare column named like an operator word would read as the operator.
     ("generic", "SELECT +NOT FROM t", "solr", "SELECT `NOT` FROM t"),
     ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
@@ -478,6 +515,20 @@ FOREIGN_FORMS = [
 def test_foreign_trees_read_back_in_the_target(m, source, sql, target, written):
     assert m.parse_one(sql, read=source).sql(dialect=target) == written
     assert m.parse_one(written, read=target).sql(dialect=target) == written
+
+
+def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
+    tree = m.parse_one("CREATE TABLE t (a INT) PARTITIONED BY (a)", read="hive")
+    written = tree.sql(dialect="clickhouse", pretty=True)
+    assert written.endswith("PARTITION BY (a,)")
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
+    two = m.parse_one("CREATE TABLE t (a INT, b INT) PARTITIONED BY (a, b)", read="hive")
+    assert two.sql(dialect="clickhouse", pretty=True).endswith("PARTITION BY (\n  a,\n  b\n)")
+
+
+def test_byte_strings_keep_their_bytes_on_sqlite(m):
+    sql = m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="sqlite")[0]
+    assert sqlite3.connect(":memory:").execute(sql).fetchone() == (b"a\\b\n'\x01", b"A")
 
 
 @pytest.fixture(scope="module")
@@ -584,6 +635,8 @@ REFUSED = [
      "A partition column defined in PARTITIONED BY is not supported in clickhouse"),
     ("teradata", "CREATE TABLE t (a INT) PARTITIONED BY (a, b INT)",
      "A partition column defined in PARTITIONED BY is not supported in teradata"),
+    # Exasol has no form for bytes.
+    ("exasol", 'SELECT b"ab"', "A byte string is not supported in exasol"),
 ]
 
 

@@ -266,7 +266,7 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows = []
     rows += forms(call("FACTORIAL", n), ("vertica", "n!"), ("generic", "FACTORIAL(n)"))
     rows += forms(call("factorial", binary("add", a, b)), ("vertica", "(a + b)!"))
-    rows += forms(call("FACTORIAL", n, quoted=True), ("vertica", "FACTORIAL(n)"))
+    rows += forms(call("FACTORIAL", n, quoted=True), ("vertica", '"FACTORIAL"(n)'))
     rows += forms(call("FACTORIAL", a, b), ("vertica", "FACTORIAL(a, b)"))
     rows += forms(call("ARRAY_CONSTRUCT_COMPACT"), ("duckdb", "LIST_FILTER([], _u -> NOT _u IS NULL)"), ("snowflake", "ARRAY_CONSTRUCT_COMPACT()"))
     rows += forms(call("TO_VARIANT", pair), ("snowflake", "TO_VARIANT(ARRAY_CONSTRUCT(1, 2))"))
@@ -308,7 +308,7 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("TIMESTAMPDIFF", var("DAY"), a, b, source_dialect="mysql"), ("vertica", refused("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica")))
     rows += forms(call("TIMESTAMPDIFF", var("DAY"), a, b, source_dialect="postgresql"), ("vertica", "TIMESTAMPDIFF(DAY, a, b)"))
     rows += forms(call("date_add", a, b), ("hana", refused("date_add requires a verified conversion to HANA semantics", "hana")))
-    rows += forms(call("date_add", a, b, quoted=True), ("hana", "date_add(a, b)"))
+    rows += forms(call("date_add", a, b, quoted=True), ("hana", '"date_add"(a, b)'))
     rows += forms(call("GROUPING", a, b), ("tsql fabric", "GROUPING_ID(a, b)"), ("generic", "GROUPING(a, b)"))
     rows += forms(call("GROUPING", a), ("tsql", "GROUPING(a)"))
     rows += forms(call("CURRENT_USER", no_parens=True), ("snowflake hive spark databricks", "CURRENT_USER()"), ("postgresql", "CURRENT_USER"))

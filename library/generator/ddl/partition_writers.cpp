@@ -250,6 +250,13 @@ bool defines_partition_columns(const ast::PartitionedByProperty& p) {
   return std::ranges::any_of(items, [](const ExprPtr& e) { return e && e->kind() == Kind::ColumnDef; });
 }
 
+// Pretty partition columns go one a line; ClickHouse keeps a tuple of one as its tuple's own
+// (a,), which its lines would lose.
+bool laid_out_in_lines(const Generator& g, const Expression* columns) {
+  if (!g.pretty() || !columns || columns->kind() != Kind::Tuple) return false;
+  return columns->as<ast::Tuple>().expressions.size() != 1 || !g.target_is(D::ClickHouse);
+}
+
 Status generate_partitioned_by_property(Generator& g, const ast::PartitionedByProperty& p) {
   // ClickHouse and Teradata partition by expressions of the table's own columns: a partition
   // column defined there (Hive's PARTITIONED BY (b STRING)) has no form they read.
@@ -257,7 +264,7 @@ Status generate_partitioned_by_property(Generator& g, const ast::PartitionedByPr
   if (by_expression && defines_partition_columns(p))
     return std::unexpected(unsupported_in_target(g, "A partition column defined in PARTITIONED BY"));
   g.write_keyword(by_expression ? "PARTITION BY " : "PARTITIONED BY ");
-  if (!(g.pretty() && p.this_ && p.this_->kind() == Kind::Tuple)) return generate_optional_child(g, p.this_);
+  if (!laid_out_in_lines(g, p.this_.get())) return generate_optional_child(g, p.this_);
   g.write('(');
   g.write_newline();
   if (auto s = write_indented_lines(g, p.this_->as<ast::Tuple>().expressions,

@@ -128,17 +128,14 @@ std::string_view hex_string_opening(const Generator& g) {
   return g.target_in(dialects({D::Spark, D::Databricks, D::Teradata})) ? "X'" : "x'";
 }
 
-// Spark, Hive and MySQL read b'...' as bits (only b"..." as bytes); their binary literal is
-// x'...' with two hex digits a byte, written as their hex strings are.
 void write_hex_bytes(Generator& g, std::string_view text) {
   g.write(hex_string_opening(g));
   g.write(tokens::bytes_to_hex(text));
   g.write('\'');
 }
 
-void write_byte_string(Generator& g, std::string_view text) {
-  if (g.target_in(dialects({D::Spark, D::Databricks, D::Hive, D::MySQL, D::StarRocks})))
-    return write_hex_bytes(g, text);
+// BigQuery's own b'...', which only BigQuery reads as bytes.
+void write_escaped_byte_string(Generator& g, std::string_view text) {
   g.write("b'");
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
@@ -156,6 +153,44 @@ void write_byte_string(Generator& g, std::string_view text) {
     }
   }
   g.write('\'');
+}
+
+// The hex digits of the bytes passed to the call that makes them bytes: NAME('digits'suffix).
+void write_hex_call(Generator& g, std::string_view name, std::string_view text, std::string_view suffix = {}) {
+  g.write_function_name(name);
+  write_quoted_verbatim(g, "('", tokens::bytes_to_hex(text), "'");
+  g.write(suffix);
+  g.write(')');
+}
+
+// Elsewhere b'...' is read as bits: each target gets the form it reads as the same bytes, its
+// hex string where that holds bytes (x'...', T-SQL's 0x...), and the refusal where it has no
+// form for bytes.
+Status write_byte_string(Generator& g, std::string_view text) {
+  constexpr DialectSet kByteaCast = dialects({D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB});
+  constexpr DialectSet kNoBytes = dialects({D::Exasol, D::Druid, D::Solr, D::Tableau, D::Drill, D::Dremio});
+  if (g.target_is(D::BigQuery)) {
+    write_escaped_byte_string(g, text);
+  } else if (g.target_in(kNoBytes)) {
+    return std::unexpected(unsupported_in_target(g, "A byte string"));
+  } else if (g.target_in(dialects({D::TSQL, D::Fabric}))) {
+    g.write("0x");
+    g.write(tokens::bytes_to_hex(text));
+  } else if (g.target_in(kByteaCast)) {
+    // BYTEA's hex input form; x'...' is a bit string there.
+    write_quoted_verbatim(g, "CAST('", "\\x" + tokens::bytes_to_hex(text), "' AS BYTEA)");
+  } else if (g.target_is(D::DuckDB)) {
+    write_hex_call(g, "UNHEX", text);
+  } else if (g.target_is(D::Oracle)) {
+    write_hex_call(g, "HEXTORAW", text);
+  } else if (g.target_is(D::Redshift)) {
+    write_hex_call(g, "FROM_HEX", text);
+  } else if (g.target_is(D::Snowflake)) {
+    write_hex_call(g, "TO_BINARY", text, ", 'HEX'");
+  } else {
+    write_hex_bytes(g, text);
+  }
+  return {};
 }
 
 constexpr std::string_view kTimeZoneRegions[] = {"africa/", "america/", "antarctica/", "arctic/", "asia/",
@@ -291,7 +326,7 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           if (!digits_only(v.value, false)) return std::unexpected(unsafe_text_error("bit string", v.value));
           write_quoted_verbatim(g, "B'", v.value, "'");
         } else if constexpr (std::is_same_v<V, L::ByteString>) {
-          write_byte_string(g, v.value);
+          return write_byte_string(g, v.value);
         } else if constexpr (std::is_same_v<V, L::NationalString>) {
           const bool national = !g.has_target() || g.target_in(dialects({D::MySQL, D::TSQL, D::Oracle}));
           write_quoted_verbatim(g, national ? "N'" : "'", v.value, "'");

@@ -46,7 +46,6 @@ Status write_renamed(Generator& g, std::string_view name, const Args& args) { re
 
 // ---- conditions beyond the argument count ----
 
-bool unquoted(const Generator&, const ast::Function& f) { return !f.quoted && f.args[0]; }
 bool array_argument(const Generator&, const ast::Function& f) {
   return f.args[0] && (f.args[0]->kind() == Kind::Array || f.args[0]->kind() == Kind::ArrayFunc);
 }
@@ -372,7 +371,7 @@ constexpr auto kRules = [] {
       rule("DATE_TRUNC", dialects({D::ClickHouse}), 2, 2, write_clickhouse_date_trunc),
       rule("DATE_TRUNC", dialects({D::Redshift}), 2, 2, write_redshift_date_trunc, first_present),
       rule("DATE_TRUNC", kTsql, 2, 2, write_tsql_datetrunc, both_present),
-      rule("FACTORIAL", dialects({D::Vertica}), 1, 1, write_factorial, unquoted),
+      rule("FACTORIAL", dialects({D::Vertica}), 1, 1, write_factorial, first_present),
       rule("GENERATOR", dialects({D::Snowflake}), 1, kAny, write_generator, positional_rows),
       rule("LIST", dialects({D::Snowflake}), 1, 1, write_array_agg, no_query_argument),
       rule("LIST_DISTINCT", dialects({D::Snowflake}), 1, 1, write_list_distinct),

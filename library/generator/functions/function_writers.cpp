@@ -127,7 +127,8 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   const bool plain = is_plain_dotted_name(head) || is_call_phrase(head) ||
                      (ascii_istarts_with(f.name, "IDENTIFIER(") && is_self_contained_fragment(g, f.name));
   const std::string_view upper = key.text();
-  if (g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && f.quoted) {
+  if (f.quoted && f.name.find('.') == std::string::npos) {
+    // Bare, the name would change case where quoted names keep theirs, or read as a keyword form.
     if (auto s = generate_identifier(g, ast::Identifier{f.name, true, {}, {}}); !s) return s;
   } else if (f.name.find('.') != std::string::npos && !ordinality && (f.quoted || !plain)) {
     // A dotted name that needs quotes reads back quoted: it takes the back-ticks of one.
@@ -186,7 +187,9 @@ Status generate_function(Generator& g, const ast::Function& f) {
   }
   if (g.target_is(D::HANA) && !f.quoted && hana_refuses_call(key))
     return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
-  if (auto written = write_call_by_rule(g, f, key)) return *written;
+  // A quoted name is the user's own function, whatever known function it is spelt like.
+  if (!f.quoted)
+    if (auto written = write_call_by_rule(g, f, key)) return *written;
   return write_generic_call(g, f, key);
 }
 

@@ -164,6 +164,21 @@ bool clickhouse_fallback_applies(const Parser& p, std::size_t start, std::size_t
          (contains(m, "Expected RParen, got Select") && has("AS MATERIALIZED"));
 }
 
+// A WITH statement ClickHouse writes with forms this parser does not model, judged by its own
+// tokens to the semicolon or the ")" closing a parenthesis opened before it: the text alone
+// must be kept the same way.
+bool clickhouse_with_kept_as_text(const Parser& p) {
+  if (!p.source) return false;
+  std::size_t end = p.index;
+  for (std::size_t depth = 0; end < p.token_count && p.tokens[end].token_type != TT::Semicolon; ++end) {
+    if (p.tokens[end].token_type == TT::LParen) ++depth;
+    if (p.tokens[end].token_type == TT::RParen && depth-- == 0) break;
+  }
+  const std::uint64_t start = p.tokens[p.index].span.start;
+  return source_slice(p, start, start + 5) == "WITH " &&
+         (source_has_token_run(p, "::Date + (INTERVAL", p.index, end) || source_has_token_run(p, ") || (", p.index, end));
+}
+
 // HANA refuses trees that keep any statement as raw text.
 bool contains_raw_statement(const ast::Expression& root) {
   std::vector<const ast::Expression*> work{&root};
@@ -213,11 +228,9 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Unexpected end of input"));
   if (p.is(DialectType::Vertica))
     if (ExprPtr statement = TRY(try_parse_vertica_statement_prefix(p))) return statement;
-  if (p.is(DialectType::ClickHouse) && p.at(TT::With) && p.source) {
-    const std::string& text = *p.source;
-    if (text.size() > 4 && text.starts_with("WITH ") &&
-        (source_has_token_run(p, "::Date + (INTERVAL") || source_has_token_run(p, ") || (")))
-      return collect_raw_statement(p, p.index);
+  if (p.is(DialectType::ClickHouse) && p.at(TT::With) && clickhouse_with_kept_as_text(p)) {
+    const std::size_t start = p.index;
+    return raw_command_of(p, start, skip_to_statement_end(p));
   }
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_statement(p);

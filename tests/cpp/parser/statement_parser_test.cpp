@@ -72,7 +72,7 @@ TEST(StatementEntry, ClickHouseWithTemplatesStayRaw) {
       {CH, "WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
        "command(WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY))"},
       {CH, " WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
-       "select([add(cast(x, double_colon_syntax=true, to=data_type(date)), paren(interval('1', unit={type=simple, unit=Day})))], with={ctes=[{select([1]), alias=x, alias_first=true}]})"},
+       "command(WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY))"},
       {CH, "with x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY)",
        "select([add(cast(x, double_colon_syntax=true, to=data_type(date)), paren(interval('1', unit={type=simple, unit=Day})))], with={ctes=[{select([1]), alias=x, alias_first=true}]})"},
   };
