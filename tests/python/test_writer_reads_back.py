@@ -744,6 +744,7 @@ FORMAT_FIXED_POINTS = [
     ("teradata", "SELECT a ** b ** c"),
     ("tsql", "SELECT MOD(a + b, c)"),
     ("postgres", "SELECT MOD(a + b, c)"),
+    ("duckdb", "SELECT REGEXP_LIKE(INTERVAL (~s - u), e)"),
 ]
 
 

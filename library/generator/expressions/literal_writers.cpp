@@ -578,9 +578,7 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
   }
   if (amount) {
     const bool paren = needs_amount_parentheses(g, *amount, i.unit.has_value());
-    if (paren) g.write('(');
-    if (auto s = generate_child(g, *amount); !s) return s;
-    if (paren) g.write(')');
+    if (auto s = paren ? write_parenthesized(g, amount) : generate_child(g, *amount); !s) return s;
   }
   if (i.unit) {
     g.write_space();
