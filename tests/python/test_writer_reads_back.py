@@ -110,6 +110,9 @@ OWN_FORMS = [
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
+    # "((" at a statement's start is nested queries unless an expression goes on after them.
+    ("vertica", "((a!)!)! + b", "((a!)!)! + b"),
+    ("generic", "((a) + 1) + b", "((a) + 1) + b"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.

@@ -358,6 +358,31 @@ Result<ExprPtr> parse_statement(Parser& p) {
   return result;
 }
 
+namespace {
+
+Result<ExprPtr> parse_nested_parenthesized_query(Parser& p) {
+  ++p.index;
+  ExprPtr inner = TRY(parse_statement(p));
+  inner = TRY(parse_set_operations(p, std::move(inner)));
+  TRY(expect_token(p, TT::RParen));
+  ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+  if (!p.at(TT::As)) return parse_query_tail_clauses(p, std::move(query));
+  return parse_alias_name_after_as(p, std::move(query));
+}
+
+Result<ExprPtr> parse_parenthesized_expression_statement(Parser& p) {
+  ExprPtr expression = TRY(parse_expression(p));
+  if (!p.at(TT::As)) return expression;
+  if (p.peek_is(1, TT::LParen)) return parse_column_aliases_after_as(p, std::move(expression));
+  return parse_alias_name_after_as(p, std::move(expression));
+}
+
+bool statement_goes_on(const Parser& p) noexcept {
+  return !(p.at_end() || p.at(TT::Eof) || p.at(TT::Semicolon) || p.at(TT::RParen));
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
   if (starts_parenthesized_query(p)) {
     ++p.index;
@@ -366,19 +391,18 @@ Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
     ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
     return parse_query_tail_clauses(p, std::move(query));
   }
-  if (p.peek_is(1, TT::LParen)) {
-    ++p.index;
-    ExprPtr inner = TRY(parse_statement(p));
-    inner = TRY(parse_set_operations(p, std::move(inner)));
-    TRY(expect_token(p, TT::RParen));
-    ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
-    if (!p.at(TT::As)) return parse_query_tail_clauses(p, std::move(query));
-    return parse_alias_name_after_as(p, std::move(query));
-  }
-  ExprPtr expression = TRY(parse_expression(p));
-  if (!p.at(TT::As)) return expression;
-  if (p.peek_is(1, TT::LParen)) return parse_column_aliases_after_as(p, std::move(expression));
-  return parse_alias_name_after_as(p, std::move(expression));
+  if (!p.peek_is(1, TT::LParen)) return parse_parenthesized_expression_statement(p);
+  // "((" opens nested queries, unless that reading fails or stops where an expression goes
+  // on: ((a)) + b is an expression.
+  const std::size_t start = p.index;
+  Result<ExprPtr> query = parse_nested_parenthesized_query(p);
+  if (query && !statement_goes_on(p)) return query;
+  const std::size_t after_query = p.index;
+  p.index = start;
+  Result<ExprPtr> expression = parse_parenthesized_expression_statement(p);
+  if (expression && !statement_goes_on(p)) return expression;
+  p.index = after_query;
+  return query;
 }
 
 Result<ExprPtr> parse_hinted_statement(Parser& p) {
