@@ -748,6 +748,9 @@ FORMAT_FIXED_POINTS = [
     ("tsql", "SELECT MOD(a + b, c)"),
     ("postgres", "SELECT MOD(a + b, c)"),
     ("duckdb", "SELECT REGEXP_LIKE(INTERVAL (~s - u), e)"),
+    # a field read from a number ending in a point keeps a blank before the next point
+    ("generic", "tt.40.\n.l"),
+    ("spark", "SELECT tt.40. .l"),
 ]
 
 
