@@ -4,6 +4,8 @@ import threading
 
 import pytest
 
+from conftest import UNDER_ADDRESS_SANITIZER
+
 WIDE = "SELECT " + ", ".join(f"a{i} + b{i} * 2" for i in range(120)) + " FROM t WHERE x IN (1, 2, 3)"
 # Short enough to be parsed with the interpreter lock held, where the others are parsed without it.
 SHORT = "SELECT a + 1 FROM t"
@@ -117,6 +119,7 @@ def test_trees_outlive_their_thread_and_drop_on_another(m, keep, sql):
     assert m.parse_one(sql).to_dict() == expected
 
 
+@pytest.mark.skipif(UNDER_ADDRESS_SANITIZER, reason="the sanitizer runtime holds freed memory in its quarantine")
 def test_dropped_short_trees_are_freed(m):
     # Trees of texts parsed with the lock held wait to be freed like the others; they must
     # not pile up when no call ever releases the lock.
