@@ -17,6 +17,7 @@
 #include "ast/expression.h"
 #include "core/guard.h"
 #include "dialects/dialect.h"
+#include "lock_handover.h"
 #include "tree_release.h"
 
 namespace trelvane::py {
@@ -78,9 +79,9 @@ std::expected<ast::ExprPtr, std::string> read_expression_from_python(PyObject* v
 // when an exception leaves the region. No Python object may be touched inside.
 class ReleasedLock {
  public:
-  ReleasedLock() noexcept : state_(PyEval_SaveThread()) {}
+  ReleasedLock() noexcept : state_(give_lock_up()) {}
   // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
-  ~ReleasedLock() noexcept(false) { PyEval_RestoreThread(state_); }
+  ~ReleasedLock() noexcept(false) { take_lock_back(state_); }
   ReleasedLock(const ReleasedLock&) = delete;
   ReleasedLock& operator=(const ReleasedLock&) = delete;
 

@@ -1,6 +1,7 @@
 """Calls running on several threads at once give exactly what they give on one thread."""
 import resource
 import threading
+import time
 
 import pytest
 
@@ -133,6 +134,36 @@ def test_dropped_short_trees_are_freed(m):
     for _ in range(200_000):
         m.parse_one(SHORT)
     assert resident() - before < 8 << 20
+
+
+def test_calls_go_on_beside_threads_that_run_python_or_sleep(m):
+    # Threads taking the lock back wait for each other awake; that must neither stall them nor
+    # the others when the lock is held by pure Python code, or given up outside the module.
+    expected = m.parse_one(WIDE).to_dict()
+    stop = threading.Event()
+    seen = []
+
+    def spin():
+        while not stop.is_set():
+            pass
+
+    def nap():
+        while not stop.is_set():
+            m.parse_one(WIDE)
+            time.sleep(0.001)
+
+    def parse():
+        seen.append([m.parse_one(WIDE).to_dict() for _ in range(40)])
+
+    others = [threading.Thread(target=f, daemon=True) for f in (spin, nap, nap)]
+    workers = [threading.Thread(target=parse, daemon=True) for _ in range(6)]
+    for t in others + workers:
+        t.start()
+    for t in workers:
+        t.join(60)
+    stop.set()
+    assert not any(t.is_alive() for t in workers)
+    assert seen == [[expected] * 40] * 6
 
 
 def test_process_exits_cleanly_while_daemon_threads_still_work(m):

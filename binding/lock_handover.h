@@ -1,0 +1,16 @@
+// Giving the interpreter lock up around core work and taking it back. Calls that work without
+// the lock hold it for a few microseconds of each call; a thread that finds it taken sleeps
+// in the interpreter until woken, and waking costs more than the hold. So a thread about to
+// take the lock back waits first, briefly and awake, for another of this module's threads to
+// give it up, and takes it then, when taking it does not sleep.
+#pragma once
+
+#include "py_ref.h"
+
+namespace trelvane::py {
+
+PyThreadState* give_lock_up() noexcept;
+// Not noexcept: a thread the exiting interpreter ends here unwinds through it.
+void take_lock_back(PyThreadState* state);
+
+}  // namespace trelvane::py
