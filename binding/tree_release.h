@@ -1,7 +1,9 @@
 // Freeing parsed trees without the interpreter lock. The last node object of a tree dies in a
 // deallocation, with the lock held; freeing a large tree there would keep every other thread
-// waiting. Such a tree is set aside instead and freed the next time this thread works without
-// the lock, so no extra hand-over of the lock is needed.
+// waiting, and giving the lock up there would cost a hand-over of it. A small tree is set aside
+// instead and freed the next time this thread works without the lock, so its blocks come back
+// to this thread for the trees it builds next. A large tree, or a pile of set-aside trees, goes
+// to a freeing thread of the module's own, which touches no Python object.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 
 namespace trelvane::py {
 
-// Frees `tree` (the root of a tree of about `nodes` nodes) now or later on this thread; never
-// with the lock held for more than a small tree's worth of work.
+// Frees `tree` (the root of a tree of about `nodes` nodes) now or later; never with the lock
+// held for more than a small tree's worth of work, unless the freeing thread falls behind.
 void release_tree(const ast::Expression* tree, std::uint64_t nodes) noexcept;
 
 // Frees the trees this thread set aside. Called without the interpreter lock.

@@ -10,6 +10,8 @@ from conftest import UNDER_ADDRESS_SANITIZER
 WIDE = "SELECT " + ", ".join(f"a{i} + b{i} * 2" for i in range(120)) + " FROM t WHERE x IN (1, 2, 3)"
 # Short enough to be parsed with the interpreter lock held, where the others are parsed without it.
 SHORT = "SELECT a + 1 FROM t"
+# A tree too large to wait on its thread to be freed: it goes to the module's freeing thread.
+LARGE = "SELECT " + ", ".join(f"a{i} + {i}" for i in range(40_000)) + " FROM t"
 
 # Small and large trees, several dialects, and inputs that fail in the parser and the guard;
 # short texts (parsed with the lock held) among them, also several statements and a failure.
@@ -120,20 +122,40 @@ def test_trees_outlive_their_thread_and_drop_on_another(m, keep, sql):
     assert m.parse_one(sql).to_dict() == expected
 
 
+def resident():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * resource.getpagesize()
+
+
 @pytest.mark.skipif(UNDER_ADDRESS_SANITIZER, reason="the sanitizer runtime holds freed memory in its quarantine")
 def test_dropped_short_trees_are_freed(m):
     # Trees of texts parsed with the lock held wait to be freed like the others; they must
     # not pile up when no call ever releases the lock.
-    def resident():
-        with open("/proc/self/statm") as f:
-            return int(f.read().split()[1]) * resource.getpagesize()
-
     for _ in range(20_000):
         m.parse_one(SHORT)
     before = resident()
     for _ in range(200_000):
         m.parse_one(SHORT)
     assert resident() - before < 8 << 20
+
+
+@pytest.mark.skipif(UNDER_ADDRESS_SANITIZER, reason="the sanitizer runtime holds freed memory in its quarantine")
+@pytest.mark.parametrize("threads", [1, 4])
+def test_dropped_large_trees_are_freed(m, threads):
+    # Each tree takes about 13 MB; those freed by the freeing thread must come back, also when
+    # several threads drop them faster than one thread frees them.
+    def drop(rounds):
+        for _ in range(rounds):
+            m.parse_one(LARGE)
+
+    drop(5)
+    before = resident()
+    pool = [threading.Thread(target=drop, args=(40 // threads,)) for _ in range(threads)]
+    for t in pool:
+        t.start()
+    for t in pool:
+        t.join()
+    assert resident() - before < 96 << 20
 
 
 def test_calls_go_on_beside_threads_that_run_python_or_sleep(m):
@@ -164,6 +186,39 @@ def test_calls_go_on_beside_threads_that_run_python_or_sleep(m):
     stop.set()
     assert not any(t.is_alive() for t in workers)
     assert seen == [[expected] * 40] * 6
+
+
+def test_trees_dropped_at_exit_and_in_a_forked_child_are_freed_cleanly(m):
+    # The freeing thread is the module's own: the interpreter neither waits for it nor ends
+    # it, and a forked child has none, though the parent's may have been waiting for work.
+    import os
+    import subprocess
+    import sys
+
+    program = (
+        "import os, threading, _trelvane_sql as m\n"
+        "LARGE = 'SELECT ' + ', '.join(f'a{i} + {i}' for i in range(40_000)) + ' FROM t'\n"
+        "def resident():\n"
+        "    with open('/proc/self/statm') as f:\n"
+        "        return int(f.read().split()[1]) * os.sysconf('SC_PAGE_SIZE')\n"
+        "def drop():\n"
+        "    while True:\n"
+        "        m.parse_one(LARGE)\n"
+        "threading.Thread(target=drop, daemon=True).start()\n"
+        "kept = [m.parse_one(LARGE) for _ in range(3)]\n"
+        "m.parse_one(LARGE)\n"
+        "pid = os.fork()\n"
+        "if pid == 0:\n"
+        "    before = resident()\n"
+        "    for _ in range(20):\n"
+        "        m.parse_one(LARGE)\n"
+        f"    os._exit(0 if {UNDER_ADDRESS_SANITIZER} or resident() - before < 96 << 20 else 3)\n"
+        "print(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))\n"
+    )
+    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
+    for _ in range(3):
+        done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+        assert (done.returncode, done.stdout, done.stderr) == (0, "0\n", "")
 
 
 def test_process_exits_cleanly_while_daemon_threads_still_work(m):
