@@ -10,8 +10,10 @@ Prints:
   (PostgreSQL), the best of interleaved rounds (targets 11 and 5.5);
 - the throughput of 8 threads against one for parse and format_sql over the TPC-DS statements
   (target at least 6x each), with the share of the 8 threads' time spent running, waiting for
-  a processor (a busy machine) and asleep (waiting for a lock, mostly the interpreter's), and
-  how often a call went to sleep: unlike the throughput, that count hardly moves with the load;
+  a processor (a busy machine) and asleep (waiting for a lock, mostly the interpreter's), how
+  often a call went to sleep, and the processor time per call against one thread's (waiting
+  for the lock awake costs processor time): unlike the throughput, these two hardly move with
+  the load;
 - with --parser-bench, the C++ figures of that program as well.
 """
 import gc
@@ -121,8 +123,8 @@ def scheduler_seconds(thread_id):
 
 def throughput(work, threads, seconds=1.5):
     """Calls of `work` per second over all threads, each thread calling it in a loop, the
-    threads' shares of time running, waiting for a processor and asleep, and the times they
-    went to sleep per call of `work` (None where unknown)."""
+    threads' shares of time running, waiting for a processor and asleep, the times they went
+    to sleep per call of `work` and the processor seconds per call (None where unknown)."""
     counts = [0] * threads
     shares = [None] * threads
     slept = [None] * threads
@@ -142,7 +144,7 @@ def throughput(work, threads, seconds=1.5):
         if asleep_before is not None and asleep_after is not None:
             slept[i] = asleep_after - asleep_before
         if before and after:
-            shares[i] = ((after[0] - before[0]) / wall, (after[1] - before[1]) / wall)
+            shares[i] = (after[0] - before[0], after[1] - before[1], wall)
 
     pool = [threading.Thread(target=run, args=(i,)) for i in range(threads)]
     for t in pool:
@@ -154,30 +156,37 @@ def throughput(work, threads, seconds=1.5):
     for t in pool:
         t.join()
     rate = sum(counts) / (time.perf_counter() - start)
-    per_call = None if None in slept else sum(slept) / max(1, sum(counts))
+    calls = max(1, sum(counts))
+    per_call = None if None in slept else sum(slept) / calls
     if None in shares:
-        return rate, None, per_call
-    running = sum(s[0] for s in shares) / threads
-    waiting = sum(s[1] for s in shares) / threads
-    return rate, (running, waiting, max(0.0, 1 - running - waiting)), per_call
+        return rate, None, per_call, None
+    running = sum(s[0] / s[2] for s in shares) / threads
+    waiting = sum(s[1] / s[2] for s in shares) / threads
+    processor = sum(s[0] for s in shares) / calls
+    return rate, (running, waiting, max(0.0, 1 - running - waiting)), per_call, processor
 
 
 def scaling(work, threads=8, rounds=3):
-    """The best throughput of `threads` threads over the best of one, and the time shares and
-    sleeps per call of `work` of the best many-thread round."""
-    one = max(throughput(work, 1)[0] for _ in range(rounds))
-    many, shares, slept = max((throughput(work, threads) for _ in range(rounds)), key=lambda r: r[0])
-    return many / one, shares, slept
+    """The best throughput of `threads` threads over the best of one, the time shares and
+    sleeps per call of `work` of the best many-thread round, and its processor time per call
+    over the best one-thread round's."""
+    ones = [throughput(work, 1) for _ in range(rounds)]
+    one = max(ones, key=lambda r: r[0])
+    many = max((throughput(work, threads) for _ in range(rounds)), key=lambda r: r[0])
+    processor = many[3] / one[3] if many[3] and one[3] else None
+    return many[0] / one[0], many[1], many[2], processor
 
 
 def scaling_line(label, work, calls):
     """`calls`: the module calls one run of `work` makes."""
-    ratio, shares, slept = scaling(work)
+    ratio, shares, slept, processor = scaling(work)
     line = f"8 threads / 1 thread, {label} (TPC-DS) {ratio:5.2f}x  (target >= 6)"
     if shares:
         line += "  time running {:.0%}, waiting for a processor {:.0%}, asleep {:.0%}".format(*shares)
     if slept is not None:
         line += f", {slept / calls:.2f} sleeps per call"
+    if processor is not None:
+        line += f", processor time per call {processor:.2f}x one thread's"
     return line
 
 
