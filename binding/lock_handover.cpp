@@ -27,6 +27,15 @@ std::int64_t now_ns() noexcept {
   return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
+// Tells the processor this is a wait loop, so that it yields to its other hardware thread.
+void relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 void wait_for_turn() noexcept {
   const std::int64_t start = now_ns();
   for (;;) {
@@ -40,7 +49,7 @@ void wait_for_turn() noexcept {
       continue;
     }
     if (now - start > kMaxWaitNs) return;
-    for (int i = 0; i < 16; ++i) __builtin_ia32_pause();
+    for (int i = 0; i < 16; ++i) relax();
   }
 }
 
