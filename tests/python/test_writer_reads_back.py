@@ -438,6 +438,15 @@ PRETTY_FORMS = [
     ("vertica", "C=('',)", "C = (\n  ''\n)"),
     ("hana", "SELECT F((n,))", "SELECT\n  F((\n    n\n  ))\nFROM SYS.DUMMY"),
     ("spark", "SELECT ((1,))", "SELECT\n  ((\n    1\n  ))"),
+    # A parenthesized source that is no query reads back as parentheses around an expression.
+    ("clickhouse", "SELECT * FROM (@(a))", "SELECT\n  *\nFROM (\n  ABS((\n    a\n  ))\n)"),
+    ("clickhouse", "SELECT * FROM (((@(a))))", "SELECT\n  *\nFROM (((\n  ABS((\n    a\n  ))\n)))"),
+    ("clickhouse", "SELECT * FROM (1) AS t", "SELECT\n  *\nFROM (\n  1\n) AS t"),
+    # Calls the writer spells for a node read otherwise break their arguments as those calls do.
+    ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
+     "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),
+    ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
+     "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
 ]
 
 

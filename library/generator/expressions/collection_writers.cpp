@@ -26,15 +26,26 @@ Result<std::size_t> measured_length(const Generator& g, const std::vector<const 
 // ClickHouse keeps a tuple of one as (x,), which it reads as a tuple and (x) as x itself.
 bool keeps_tuple_of_one(const Generator& g) { return g.target_is(D::ClickHouse); }
 
+}  // namespace
+
+bool holds_parenthesized_expression(const ast::Subquery& s) {
+  const Expression* inner = s.this_.get();
+  if (!inner || s.lateral || is_query_node(*inner)) return false;
+  switch (inner->kind()) {
+    // Statements and VALUES in parentheses read back as the subquery they are.
+    case Kind::Merge: case Kind::Subquery: case Kind::Values: case Kind::Command: return false;
+    default: return true;
+  }
+}
+
 // Elsewhere a tuple of one is written as parentheses around its item, which is what it reads
 // back as.
 bool written_as_paren(const Generator& g, const Expression* e) {
   if (!e) return false;
   if (e->kind() == Kind::Tuple) return e->as<ast::Tuple>().expressions.size() == 1 && !keeps_tuple_of_one(g);
+  if (e->kind() == Kind::Subquery) return holds_parenthesized_expression(e->as<ast::Subquery>());
   return e->kind() == Kind::Paren;
 }
-
-}  // namespace
 
 Status generate_array(Generator& g, const ast::Array& a) {
   constexpr DialectSet kPropagates =
