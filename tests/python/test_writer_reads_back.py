@@ -427,6 +427,21 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
     assert (first.sql(dialect="spark"), second.sql(dialect="spark")) == ("x AS d /* c */", "SELECT a AS b")
 
 
+# A comment between the last clause and the row limit is held once, by the limit, which is
+# where it is written and read back; FETCH's own comments are kept with it too.
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("spark", "SELECT a AS b /* c */ LIMIT 1", "SELECT a AS b LIMIT 1 /* c */"),
+    ("spark", "SELECT COUNT(*) AS n -- c\nLIMIT k", "SELECT COUNT(*) AS n LIMIT k /* c */"),
+    ("spark", "SELECT a b -- c\n-- d\nFETCH FIRST 2 ROWS ONLY", "SELECT a AS b LIMIT 2 /* c */ /* d */"),
+    ("postgres", "SELECT a FROM t AS u /* c */ FETCH NEXT 1 /* d */ ROWS ONLY",
+     "SELECT a FROM t AS u FETCH NEXT 1 /* c */ /* d */ ROWS ONLY"),
+    ("postgres", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY"),
+])
+def test_comment_before_a_row_limit_is_written_once(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
