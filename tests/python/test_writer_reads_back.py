@@ -427,6 +427,17 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
     assert (first.sql(dialect="spark"), second.sql(dialect="spark")) == ("x AS d /* c */", "SELECT a AS b")
 
 
+# "::" inside brackets reads as a cast: an empty stop before a step keeps its colons apart.
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("datafusion", "SELECT x[: :y]", "SELECT x[: :y]"),
+    ("duckdb", "SELECT x[1: :3], x[1:2:3], x[:2]", "SELECT x[1: :3], x[1:2:3], x[:2]"),
+    ("spark", "SELECT x[: :2] AS s", "SELECT x[: :2] AS s"),
+])
+def test_slice_with_a_step_and_no_stop_reads_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 # A comment between the last clause and the row limit is held once, by the limit, which is
 # where it is written and read back; FETCH's own comments are kept with it too.
 @pytest.mark.parametrize("dialect, sql, written", [

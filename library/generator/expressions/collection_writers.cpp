@@ -196,17 +196,27 @@ Status generate_array_slice(Generator& g, const ast::ArraySlice& s) {
   return {};
 }
 
+namespace {
+
+// ":" and the part after it: "::" reads as a cast, so an empty part before the step's colon and
+// a part that starts with a colon (a :name parameter) are kept apart from the colon by a blank.
+Status write_slice_part(Generator& g, const Expression* part, bool colon_follows) {
+  g.write(':');
+  const std::size_t at = g.output.size();
+  if (part)
+    if (auto r = generate_child(g, *part); !r) return r;
+  if (g.output.size() == at && colon_follows) g.write_space();
+  else if (g.output.size() > at && g.output[at] == ':') g.output.insert(at, 1, ' ');
+  return {};
+}
+
+}  // namespace
+
 Status generate_slice(Generator& g, const ast::Slice& s) {
   if (s.this_)
     if (auto r = generate_child(g, *s.this_); !r) return r;
-  g.write(':');
-  if (s.expression)
-    if (auto r = generate_child(g, *s.expression); !r) return r;
-  if (s.step) {
-    g.write(':');
-    if (auto r = generate_child(g, *s.step); !r) return r;
-  }
-  return {};
+  if (auto r = write_slice_part(g, s.expression.get(), s.step != nullptr); !r) return r;
+  return s.step ? write_slice_part(g, s.step.get(), false) : Status{};
 }
 
 Status generate_case(Generator& g, const ast::Case& c) {
