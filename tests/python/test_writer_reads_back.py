@@ -453,6 +453,13 @@ def test_comment_before_a_row_limit_is_written_once(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+def test_comment_after_an_interval_unit_read_as_a_call_is_written_once(m):
+    # The unit G() ends the interval: its comment is not held by the statement as well.
+    written = m.parse_one("SELECT a + INTERVAL 1 G() --c", read="clickhouse").sql(dialect="clickhouse")
+    assert written == "SELECT a + INTERVAL '1' G() /* c */"
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+
+
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
@@ -471,6 +478,7 @@ PRETTY_FORMS = [
     # Calls the writer spells for a node read otherwise break their arguments as those calls do.
     ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
      "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),
+    ("clickhouse", "SELECT a ~* (b + 1)", "SELECT\n  match(a, concat('(?i)', (\n    b + 1\n  )))"),
     ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
      "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
 ]
