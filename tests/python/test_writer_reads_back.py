@@ -427,6 +427,39 @@ def test_leading_comment_of_an_expression_statement_stays_with_it(m):
     assert (first.sql(dialect="spark"), second.sql(dialect="spark")) == ("x AS d /* c */", "SELECT a AS b")
 
 
+# "::" inside brackets reads as a cast: an empty stop before a step keeps its colons apart.
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("datafusion", "SELECT x[: :y]", "SELECT x[: :y]"),
+    ("duckdb", "SELECT x[1: :3], x[1:2:3], x[:2]", "SELECT x[1: :3], x[1:2:3], x[:2]"),
+    ("spark", "SELECT x[: :2] AS s", "SELECT x[: :2] AS s"),
+])
+def test_slice_with_a_step_and_no_stop_reads_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# A comment between the last clause and the row limit is held once, by the limit, which is
+# where it is written and read back; FETCH's own comments are kept with it too.
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("spark", "SELECT a AS b /* c */ LIMIT 1", "SELECT a AS b LIMIT 1 /* c */"),
+    ("spark", "SELECT COUNT(*) AS n -- c\nLIMIT k", "SELECT COUNT(*) AS n LIMIT k /* c */"),
+    ("spark", "SELECT a b -- c\n-- d\nFETCH FIRST 2 ROWS ONLY", "SELECT a AS b LIMIT 2 /* c */ /* d */"),
+    ("postgres", "SELECT a FROM t AS u /* c */ FETCH NEXT 1 /* d */ ROWS ONLY",
+     "SELECT a FROM t AS u FETCH NEXT 1 /* c */ /* d */ ROWS ONLY"),
+    ("postgres", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY"),
+])
+def test_comment_before_a_row_limit_is_written_once(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+def test_comment_after_an_interval_unit_read_as_a_call_is_written_once(m):
+    # The unit G() ends the interval: its comment is not held by the statement as well.
+    written = m.parse_one("SELECT a + INTERVAL 1 G() --c", read="clickhouse").sql(dialect="clickhouse")
+    assert written == "SELECT a + INTERVAL '1' G() /* c */"
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+
+
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
@@ -438,6 +471,16 @@ PRETTY_FORMS = [
     ("vertica", "C=('',)", "C = (\n  ''\n)"),
     ("hana", "SELECT F((n,))", "SELECT\n  F((\n    n\n  ))\nFROM SYS.DUMMY"),
     ("spark", "SELECT ((1,))", "SELECT\n  ((\n    1\n  ))"),
+    # A parenthesized source that is no query reads back as parentheses around an expression.
+    ("clickhouse", "SELECT * FROM (@(a))", "SELECT\n  *\nFROM (\n  ABS((\n    a\n  ))\n)"),
+    ("clickhouse", "SELECT * FROM (((@(a))))", "SELECT\n  *\nFROM (((\n  ABS((\n    a\n  ))\n)))"),
+    ("clickhouse", "SELECT * FROM (1) AS t", "SELECT\n  *\nFROM (\n  1\n) AS t"),
+    # Calls the writer spells for a node read otherwise break their arguments as those calls do.
+    ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
+     "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),
+    ("clickhouse", "SELECT a ~* (b + 1)", "SELECT\n  match(a, concat('(?i)', (\n    b + 1\n  )))"),
+    ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
+     "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
 ]
 
 

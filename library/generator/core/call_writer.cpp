@@ -28,7 +28,7 @@ Status CallWriter::lay_out_arguments() {
   struct Span {
     std::size_t start;
     std::size_t end;
-    const Expression* expression;  // set when one `arg` wrote the whole span
+    const Written* written;  // set when one `arg` or `written_by` wrote the whole span
     bool lines;
   };
   std::vector<Span> spans;
@@ -37,10 +37,8 @@ Status CallWriter::lay_out_arguments() {
   auto written = written_.begin();
   auto add_span = [&](std::size_t end) {
     while (written != written_.end() && written->start < from) ++written;
-    const Expression* e = written != written_.end() && written->start == from && written->end == end
-                              ? written->expression
-                              : nullptr;
-    spans.push_back({from, end, e, std::string_view(out).substr(from, end - from).find('\n') != std::string_view::npos});
+    const Written* w = written != written_.end() && written->start == from && written->end == end ? &*written : nullptr;
+    spans.push_back({from, end, w, std::string_view(out).substr(from, end - from).find('\n') != std::string_view::npos});
   };
   for (const std::size_t at : separators_) {
     add_span(at);
@@ -56,11 +54,11 @@ Status CallWriter::lay_out_arguments() {
       continue;
     }
     any_lines = true;
-    if (!span.expression) {
+    if (!span.written || !span.written->expression) {
       width += one_line_length(std::string_view(out).substr(span.start, span.end - span.start));
       continue;
     }
-    auto length = compact_length(g_, *span.expression);
+    auto length = compact_length(g_, *span.written->expression);
     if (!length) return std::unexpected(std::move(length.error()));
     width += *length;
   }
@@ -92,12 +90,13 @@ Status CallWriter::lay_out_arguments() {
   // Such a call is short, so writing it again costs little; its notes are kept once.
   for (std::size_t i = 0; i < spans.size(); ++i) {
     if (i > 0) g_.write(", ");
-    if (!spans[i].lines || !spans[i].expression) {
+    const Written* w = spans[i].written;
+    if (!spans[i].lines || !w) {
       g_.write(text_of(spans[i]));
       continue;
     }
     const std::size_t notes = g_.unsupported_messages.size();
-    if (auto s = generate_child(g_, *spans[i].expression); !s) return s;
+    if (auto s = w->expression ? generate_child(g_, *w->expression) : w->write(g_); !s) return s;
     g_.unsupported_messages.resize(notes);
   }
   return {};

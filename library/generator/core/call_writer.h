@@ -3,6 +3,7 @@
 // the call: nothing more is written (no closing parenthesis) and `close` returns that error.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +43,7 @@ class CallWriter {
     separate();
     const std::size_t start = g_.output.size();
     status_ = generate_child(g_, *e);
-    if (status_) written_.push_back({start, g_.output.size(), e});
+    if (status_) written_.push_back({start, g_.output.size(), e, {}});
     return *this;
   }
   CallWriter& arg(const ExprPtr& e) { return arg(e.get()); }
@@ -57,12 +58,15 @@ class CallWriter {
     for (const ExprPtr& item : items) arg(item);
     return *this;
   }
-  // An argument that `write(generator)` writes, giving a Status.
+  // An argument that `write(generator)` writes, giving a Status; written again at the call's
+  // level when the call stays inline.
   template <class Write>
   CallWriter& written_by(Write&& write) {
     if (!status_) return *this;
     separate();
+    const std::size_t start = g_.output.size();
     status_ = write(g_);
+    if (status_) written_.push_back({start, g_.output.size(), nullptr, std::forward<Write>(write)});
     return *this;
   }
   // A text argument as a string literal of the target.
@@ -134,11 +138,12 @@ class CallWriter {
 
  private:
   explicit CallWriter(Generator& g) : g_(g), open_(g.output.size()) { raise_indent(); }
-  // One argument written by `arg` alone, from `start` to `end` of the output.
+  // One argument written by `arg` or `written_by` alone, from `start` to `end` of the output.
   struct Written {
     std::size_t start;
     std::size_t end;
     const Expression* expression;
+    std::function<Status(Generator&)> write;
   };
   void separate() {
     if (!first_) {

@@ -131,6 +131,11 @@ Status generate_paren(Generator& g, const ast::Paren& p);
 // An expression in parentheses laid out as a parenthesized expression is, which is what the
 // parentheses read back as.
 Status write_parenthesized(Generator& g, const Expression* inner);
+// A subquery of an expression (FROM (1), ClickHouse's FROM (@(a))) may read back as parentheses
+// around it, so pretty text lays it out as those.
+bool holds_parenthesized_expression(const ast::Subquery& s);
+// Whether `e` is written as a pair of parentheses, inside which another pair stays on its line.
+bool written_as_paren(const Generator& g, const Expression* e);
 
 // ---- Function calls ----
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg);

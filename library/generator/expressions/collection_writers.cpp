@@ -26,15 +26,26 @@ Result<std::size_t> measured_length(const Generator& g, const std::vector<const 
 // ClickHouse keeps a tuple of one as (x,), which it reads as a tuple and (x) as x itself.
 bool keeps_tuple_of_one(const Generator& g) { return g.target_is(D::ClickHouse); }
 
+}  // namespace
+
+bool holds_parenthesized_expression(const ast::Subquery& s) {
+  const Expression* inner = s.this_.get();
+  if (!inner || s.lateral || is_query_node(*inner)) return false;
+  switch (inner->kind()) {
+    // Statements and VALUES in parentheses read back as the subquery they are.
+    case Kind::Merge: case Kind::Subquery: case Kind::Values: case Kind::Command: return false;
+    default: return true;
+  }
+}
+
 // Elsewhere a tuple of one is written as parentheses around its item, which is what it reads
 // back as.
 bool written_as_paren(const Generator& g, const Expression* e) {
   if (!e) return false;
   if (e->kind() == Kind::Tuple) return e->as<ast::Tuple>().expressions.size() == 1 && !keeps_tuple_of_one(g);
+  if (e->kind() == Kind::Subquery) return holds_parenthesized_expression(e->as<ast::Subquery>());
   return e->kind() == Kind::Paren;
 }
-
-}  // namespace
 
 Status generate_array(Generator& g, const ast::Array& a) {
   constexpr DialectSet kPropagates =
@@ -185,17 +196,27 @@ Status generate_array_slice(Generator& g, const ast::ArraySlice& s) {
   return {};
 }
 
+namespace {
+
+// ":" and the part after it: "::" reads as a cast, so an empty part before the step's colon and
+// a part that starts with a colon (a :name parameter) are kept apart from the colon by a blank.
+Status write_slice_part(Generator& g, const Expression* part, bool colon_follows) {
+  g.write(':');
+  const std::size_t at = g.output.size();
+  if (part)
+    if (auto r = generate_child(g, *part); !r) return r;
+  if (g.output.size() == at && colon_follows) g.write_space();
+  else if (g.output.size() > at && g.output[at] == ':') g.output.insert(at, 1, ' ');
+  return {};
+}
+
+}  // namespace
+
 Status generate_slice(Generator& g, const ast::Slice& s) {
   if (s.this_)
     if (auto r = generate_child(g, *s.this_); !r) return r;
-  g.write(':');
-  if (s.expression)
-    if (auto r = generate_child(g, *s.expression); !r) return r;
-  if (s.step) {
-    g.write(':');
-    if (auto r = generate_child(g, *s.step); !r) return r;
-  }
-  return {};
+  if (auto r = write_slice_part(g, s.expression.get(), s.step != nullptr); !r) return r;
+  return s.step ? write_slice_part(g, s.step.get(), false) : Status{};
 }
 
 Status generate_case(Generator& g, const ast::Case& c) {

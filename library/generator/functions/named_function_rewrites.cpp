@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format_tokens.h"
+#include "generator/core/call_writer.h"
 #include "generator/functions/date_parts.h"
 #include "generator/core/text_util.h"
 
@@ -335,7 +336,6 @@ Status generate_struct_call(Generator& g, const ast::Function& f) {
     }
     return {};
   };
-  auto value = [&](const RecordField& field, std::size_t) { return write_struct_value(g, field); };
   if (g.target_is(D::Snowflake)) {
     g.write_keyword("OBJECT_CONSTRUCT");
     g.write('(');
@@ -366,10 +366,10 @@ Status generate_struct_call(Generator& g, const ast::Function& f) {
     g.write_keyword("CAST");
     g.write('(');
   }
-  g.write_keyword("ROW");
-  g.write('(');
-  if (auto s = each(", ", value); !s) return s;
-  g.write(')');
+  // Laid out in pretty text as the ROW call it reads back as.
+  CallWriter row(g, "ROW");
+  for (const RecordField& field : fields) row.arg(*field.value);
+  if (auto s = row.close(); !s) return s;
   if (!typed) return {};
   g.write_space_keyword("AS");
   g.write_space();

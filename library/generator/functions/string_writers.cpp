@@ -147,9 +147,8 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
   }
   if (r.flag) {
     CallWriter call(g, "REGEXP_LIKE");
-    call.arg(r.this_).arg(r.expression).raw_arg("");
-    call.keyword("CONCAT").raw("('i', ").child(r.flag).raw(")");
-    return call.close();
+    call.arg(r.this_).arg(r.expression);
+    return call.written_by([&](Generator& w) { return CallWriter(w, "CONCAT").string_arg("i").arg(r.flag).close(); }).close();
   }
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::DataFusion}))) return write_infix(g, r.this_, " ~* ", r.expression);
   if (g.target_is(D::ClickHouse)) {
@@ -160,7 +159,10 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
       const auto& text = std::get<ast::Literal::String>(r.expression->as<ast::Literal>().v).value;
       return call.string_arg("(?i)" + text).close();
     }
-    return call.raw_arg("concat('(?i)', ").child(r.expression).raw(")").close();
+    // The inner call is laid out in pretty text as the concat call it reads back as.
+    return call
+        .written_by([&](Generator& w) { return CallWriter::verbatim(w, "concat").string_arg("(?i)").arg(r.expression).close(); })
+        .close();
   }
   // No reader takes an infix REGEXP_ILIKE: elsewhere the test is a call with the "i" flag.
   CallWriter call(g, g.target_is(D::DuckDB) ? "REGEXP_MATCHES" : "REGEXP_LIKE");

@@ -280,7 +280,8 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   const bool own_parens = inner && inner->kind() == Kind::Paren && inner->as<ast::Paren>().this_ &&
                           (is_query_node(*inner->as<ast::Paren>().this_) ||
                            inner->as<ast::Paren>().this_->kind() == Kind::Subquery);
-  const bool pretty_block = g.pretty() && inner && (is_query_node(*inner) || inner->kind() == Kind::Merge);
+  const bool pretty_block = g.pretty() && inner && (is_query_node(*inner) || inner->kind() == Kind::Merge ||
+                                                    (holds_parenthesized_expression(s) && !written_as_paren(g, inner)));
   if (!own_parens) open_parenthesized(g, pretty_block);
   if (inner)
     if (auto r = generate_child(g, *inner); !r) return r;

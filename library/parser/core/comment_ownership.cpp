@@ -19,6 +19,7 @@ auto* own_trailing_comments(N& node) {
   if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Annotated>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Column>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Alias>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Identifier>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Paren>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Cast>(node)) return &p->trailing_comments;
@@ -47,7 +48,11 @@ auto* right_edge_child(N& node) {
   // a IN b: the list without parentheses ends with its last item.
   if (auto* p = payload_if<ast::In>(node); p && p->is_field && !p->expressions.empty()) return &p->expressions.back();
   if (auto* p = payload_if<ast::Operator>(node)) return &p->expression;  // @@ y, a OPERATOR(+) b
-  if (auto* p = payload_if<ast::Interval>(node); p && !p->unit) return &p->this_;  // INTERVAL -a
+  if (auto* p = payload_if<ast::Interval>(node)) {
+    if (!p->unit) return &p->this_;  // INTERVAL -a
+    // INTERVAL 1 f(): the unit read as an expression ends the interval.
+    if (auto* unit = std::get_if<ast::IntervalUnitSpec::Expr>(&p->unit->v)) return &unit->value;
+  }
   if (auto* p = payload_if<ast::LambdaExpr>(node)) return &p->body;  // x -> body
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }

@@ -64,7 +64,7 @@ Result<LimitValue> parse_limit_percent(Parser& p) {
   return LimitValue{std::move(value), percent};
 }
 
-Result<ast::Fetch> parse_fetch_clause(Parser& p) {
+Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before) {
   ast::Fetch fetch;
   if (p.consume(TT::Next)) {
     fetch.direction = "NEXT";
@@ -77,7 +77,8 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p) {
     // A comment after the count stays with it.
     std::vector<std::string> after = previous_token_trailing_comments(p);
     drop_comments_held_by(*fetch.count, after);
-    if (!after.empty()) fetch.count = make_annotated(std::move(fetch.count), std::move(after));
+    before.insert(before.end(), after.begin(), after.end());
+    if (!before.empty()) fetch.count = make_annotated(std::move(fetch.count), std::move(before));
   }
   fetch.percent = p.consume(TT::Percent);
   fetch.rows = p.consume(TT::Row) || p.consume(TT::Rows);

@@ -17,7 +17,9 @@ struct LimitValue {
 // After LIMIT: the value and whether PERCENT (or a clause-ending %) followed it.
 Result<LimitValue> parse_limit_percent(Parser& p);
 // After FETCH: direction, count, PERCENT, ROW(S), ONLY, WITH TIES.
-Result<ast::Fetch> parse_fetch_clause(Parser& p);
+// The cursor after FETCH; `before` are the comments read before FETCH, which the count keeps
+// after it, where the writer puts them.
+Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before = {});
 
 struct LimitOffsetFetch {
   std::optional<ast::Limit> limit;

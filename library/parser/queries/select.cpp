@@ -519,6 +519,10 @@ ExprPtr* expression_before_limit(ast::Select& select) {
   return last(select.expressions);
 }
 
+void append_comments(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
 // ClickHouse LIMIT n BY columns, the cursor after BY.
 Result<void> parse_limit_by(Parser& p, ast::Select& select) {
   if (p.at_end() || p.at(TT::Semicolon) || p.at(TT::RParen))
@@ -547,8 +551,7 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   if (p.at(TT::Limit)) {
     std::vector<std::string> comments = previous_token_trailing_comments(p);
     if (ExprPtr* before = expression_before_limit(select)) take_comments_from_right_edge(*before, comments);
-    const std::vector<std::string>& own = p.current()->comments();
-    comments.insert(comments.end(), own.begin(), own.end());
+    append_comments(comments, p.current()->comments());
     ++p.index;
     LimitValue limit = TRY(parse_limit_percent(p));
     if (p.consume(TT::Comma)) {
@@ -644,9 +647,16 @@ Result<ExprPtr> parse_select(Parser& p) {
   // Past a Vertica MATCH clause the block still has its combination check below.
   if (!select.vertica && select_block_stops(p)) return stopped_select(p, std::move(node));
   TRY_VOID(parse_select_limit_and_offset(p, select));
-  if (p.consume(TT::Fetch)) {
+  if (p.at(TT::Fetch)) {
     const bool limited = select.limit || select.fetch;
-    select.fetch = TRY(parse_fetch_clause(p));
+    std::vector<std::string> held = previous_token_trailing_comments(p);
+    std::vector<std::string> comments = held;
+    append_comments(comments, p.current()->comments());
+    ++p.index;
+    select.fetch = TRY(parse_fetch_clause(p, std::move(comments)));
+    // Held by the count, they leave the clause before; without a count they stay there.
+    if (ExprPtr* before = expression_before_limit(select); before && select.fetch->count)
+      take_comments_from_right_edge(*before, held);
     if (limited) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
   // One row limit per query: a TOP beside LIMIT or FETCH has no single meaning.
