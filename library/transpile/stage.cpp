@@ -210,7 +210,7 @@ constexpr StageStep kStageSteps[] = {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))
          dialects::note_unsupported("PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
-                                    "operation or COALESCE");
+                                    "operation, COALESCE or CASE");
        auto compared = traversal::walk_if(postgres_char_projections(std::move(s)), kComparisonKinds,
                                           compares_postgres_char, postgres_char_comparison);
        if (!compared) return compared;

@@ -169,15 +169,24 @@ CASTS = [
      "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
     ("postgres", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2",
      "SELECT x FROM (SELECT RTRIM(SUBSTR(CAST(a AS TEXT), 1, 2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2"),
-    # Out of a subquery, a set operation's branch or COALESCE the value may be returned or read as
-    # text, and its type may be another branch's or argument's: its blanks are noted.
+    # Out of a subquery, a set operation's branch, COALESCE or CASE the value may be returned or
+    # read as text, and its type may be another branch's or argument's: its blanks are noted.
     *[("postgres", "sqlite", sql, "!Unsupported: PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
-       "operation or COALESCE is not supported in sqlite", "raise") for sql in (
+       "operation, COALESCE or CASE is not supported in sqlite", "raise") for sql in (
         "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
         "WITH c AS (SELECT CAST(a AS CHAR(3)) AS x FROM t) SELECT x FROM c",
         "SELECT b FROM u UNION SELECT CAST(a AS CHAR(3)) FROM t",
         "SELECT COALESCE(CAST(a AS CHAR(3)), 'x') FROM t",
-        "SELECT NULLIF(y, a::char) AS n FROM t")],
+        "SELECT NULLIF(y, a::char) AS n FROM t",
+        "SELECT CASE WHEN p THEN CAST(a AS CHAR(3)) ELSE 'x' END FROM t",
+        "SELECT CASE a WHEN 1 THEN 'y' ELSE CAST(a AS CHAR(3)) END AS c FROM t",
+        "SELECT x FROM (SELECT COALESCE(CAST(a AS CHAR(3)), b) AS x FROM t) AS s")],
+    # The values of an IN, EXISTS or ANY query are only compared, where trailing blanks do not count.
+    ("postgres", "sqlite", "SELECT a FROM t WHERE a IN (SELECT CAST(b AS CHAR(3)) FROM u UNION SELECT c::char FROM v) "
+     "AND EXISTS (SELECT CAST(b AS CHAR(2)) FROM u)",
+     "SELECT a FROM t WHERE a IN (SELECT RTRIM(SUBSTR(CAST(b AS TEXT), 1, 3)) FROM u UNION SELECT "
+     "RTRIM(SUBSTR(CAST(c AS TEXT), 1, 1)) FROM v) AND EXISTS(SELECT RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)) FROM u)",
+     "raise"),
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(2)) FROM t WHERE COALESCE(CAST(b AS CHAR(2)), '') = 'a'",
      "SELECT SUBSTR(CAST(a AS TEXT) || '  ', 1, 2) FROM t WHERE COALESCE(RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)), '') = 'a'",
      "raise"),
@@ -263,6 +272,9 @@ POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST
                   "CAST('b' AS CHAR(3)) > 'b ', LENGTH(CAST('ab' AS CHAR(5))), CAST('ab' AS CHAR(5)) || 'x', "
                   "CAST('ab ' AS CHAR(4)) = CAST('ab' AS VARCHAR(4))")
 POSTGRES_CHAR_VALUES = ["ab   ", "abc", "a", None, True, True, True, False, 2, "abx", True]
+POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELECT CAST(x AS CHAR(1))) "
+                           "FROM (SELECT 'ab' AS x) AS t")
+POSTGRES_COMPARED_CHAR_VALUES = [True, False]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
@@ -308,6 +320,7 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
+    assert run(m, connection.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "sqlite") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, connection.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "sqlite") == MYSQL_FLOAT_ROUND_VALUES
     for source in ("mysql", "postgres", "oracle"):
         assert run(m, connection.cursor(), NEGATIVE_PLACES, source, "sqlite") == NEGATIVE_PLACE_VALUES
@@ -341,6 +354,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_CHARS, "postgres", "postgres") == POSTGRES_CHAR_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "postgres") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
