@@ -603,14 +603,10 @@ constexpr InlineRule kSourceRules[] = {
      },
      sha256_as_bytes},
     {Kind::Function,
-     [](const NormalizationContext& c) {
-       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
-     },
+     [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_call_with_length},
     {Kind::Round,
-     [](const NormalizationContext& c) {
-       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
-     },
+     [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_with_length},
     {Kind::Log,
      [](const NormalizationContext& c) {

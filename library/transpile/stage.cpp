@@ -195,11 +195,14 @@ constexpr StageStep kStageSteps[] = {
        if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
      }},
-    // MySQL rounds a float's tie to the even neighbour, SQLite away from zero: read before the
-    // division rule casts a decimal quotient to REAL, which would then pass for a float.
-    {[](const Ctx& c) { return source_is(c, {D::MySQL, D::TiDB}) && c.target() == D::SQLite; },
-     [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::mysql_float_round_half_even);
+    // MySQL and PostgreSQL round a float's tie to the even neighbour, SQLite and T-SQL away from
+    // zero: read before the division rule casts a decimal quotient to REAL, which would then
+    // pass for a float.
+    {[](const Ctx& c) { return normalization::types::float_round_ties_differ(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
+         return normalization::types::float_round_half_even(std::move(n), c.source());
+       });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {

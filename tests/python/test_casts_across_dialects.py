@@ -159,6 +159,19 @@ CASTS = [
      "SELECT ROUND(CAST(25 AS REAL) / 1e1, 0) * 1e1, CASE WHEN ABS(CAST(2.5E0 AS REAL) / 10 - ROUND(CAST(2.5E0 AS REAL) "
      "/ 10, 0)) = 0.5 THEN 2 * ROUND((CAST(CAST(2.5E0 AS REAL) / 10 AS REAL) / 2), 0) ELSE ROUND(CAST(2.5E0 AS REAL) "
      "/ 10, 0) END * 10 FROM t"),
+    # PostgreSQL's ROUND of a float (it has none to places) takes a tie to the even neighbour, as
+    # MySQL's to any places; SQLite and T-SQL take it away from zero. T-SQL's ROUND needs its length.
+    ("postgres", "sqlite", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x, 1), ROUND(2.5E0) FROM t",
+     "SELECT CASE WHEN ABS(CAST(x AS REAL) - ROUND(CAST(x AS REAL), 0)) = 0.5 THEN 2 * ROUND((CAST(x AS REAL) / 2), 0) "
+     "ELSE ROUND(CAST(x AS REAL), 0) END, ROUND(x, 1), ROUND(2.5E0) FROM t", "raise"),
+    ("postgres", "tsql", "SELECT ROUND(x::real), ROUND(x, 2) FROM t",
+     "SELECT CASE WHEN ABS(CAST(x AS REAL) - ROUND(CAST(x AS REAL), 0)) = 0.5 THEN 2 * ROUND((CAST(x AS REAL) / 2), 0) "
+     "ELSE ROUND(CAST(x AS REAL), 0) END, ROUND(x, 2) FROM t", "raise"),
+    ("mysql", "tsql", "SELECT ROUND(CAST(x AS DOUBLE), 1), ROUND(2.5) FROM t",
+     "SELECT CAST(CASE WHEN ABS(CAST(x AS FLOAT) * 10 - ROUND(CAST(x AS FLOAT) * 10, 0)) = 0.5 THEN 2 * "
+     "ROUND((CAST(CAST(x AS FLOAT) * 10 AS FLOAT) / NULLIF(2, 0)), 0) ELSE ROUND(CAST(x AS FLOAT) * 10, 0) END AS FLOAT) "
+     "/ NULLIF(10, 0), ROUND(2.5, 0) FROM t", "raise"),
+    ("spark", "tsql", "SELECT ROUND(x), ROUND(x, 1) FROM t", "SELECT ROUND(x, 0), ROUND(x, 1) FROM t"),
     ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
      "!Unsupported: ROUND to places that are no whole number literal, which SQLite reads as 0 when negative "
      "is not supported in sqlite", "raise"),
@@ -262,6 +275,13 @@ MYSQL_FLOAT_ROUNDS = ("SELECT ROUND(2.5E0), ROUND(3.5E0), ROUND(-2.5E0), ROUND(0
                       "ROUND(2.675E0, 2), ROUND(25E0, -1), ROUND(15E0, -1), ROUND(2.5), ROUND(CAST(0.25 AS DOUBLE), 1), "
                       "ROUND(5 / 2)")
 MYSQL_FLOAT_ROUND_VALUES = [2, 4, -2, 0, 0.12, 1.2, 2.68, 20, 20, 3, 0.2, 3]
+# PostgreSQL's float ties go to the even neighbour, its NUMERIC's (2.5E0 is one) away from zero.
+POSTGRES_FLOAT_ROUNDS = ("SELECT ROUND(CAST(2.5 AS DOUBLE PRECISION)), ROUND(CAST(-3.5 AS FLOAT8)), ROUND(CAST(0.5 AS REAL)), "
+                         "ROUND(CAST(2.6 AS DOUBLE PRECISION) * 1), ROUND(2.5E0), ROUND(2.5, 0)")
+POSTGRES_FLOAT_ROUND_VALUES = [2, -4, 0, 3, 3, 3]
+# A column of unknown type is left to SQLite's ROUND, which takes a decimal's tie away from zero too.
+UNKNOWN_ROUNDS = "SELECT ROUND(x, 2), ROUND(y), ROUND(z, 1) FROM (SELECT 2.675 AS x, -2.5 AS y, 1234567.25 AS z) AS t"
+UNKNOWN_ROUND_VALUES = [2.68, -3, 1234567.3]
 # Rounding to places left of the point, ties away from zero in every source.
 NEGATIVE_PLACES = ("SELECT ROUND(25, -1), ROUND(-25, -1), ROUND(1234.5, -2), ROUND(15, -1), ROUND(x, -1), "
                    "ROUND(x, -3) FROM (SELECT 44 AS x) AS t")
@@ -320,10 +340,13 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
+    assert run(m, connection.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "sqlite") == POSTGRES_FLOAT_ROUND_VALUES
     assert run(m, connection.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "sqlite") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, connection.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "sqlite") == MYSQL_FLOAT_ROUND_VALUES
     for source in ("mysql", "postgres", "oracle"):
         assert run(m, connection.cursor(), NEGATIVE_PLACES, source, "sqlite") == NEGATIVE_PLACE_VALUES
+    for source in ("mysql", "postgres"):
+        assert [float(v) for v in run(m, connection.cursor(), UNKNOWN_ROUNDS, source, "sqlite")] == UNKNOWN_ROUND_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
@@ -354,8 +377,10 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_CHARS, "postgres", "postgres") == POSTGRES_CHAR_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "postgres") == POSTGRES_FLOAT_ROUND_VALUES
     assert run(m, postgres.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "postgres") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -379,3 +404,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
     assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES
     assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, mariadb.cursor(), UNKNOWN_ROUNDS, "mysql", "mysql")] == UNKNOWN_ROUND_VALUES
