@@ -137,9 +137,15 @@ CASTS = [
     ("oracle", "tsql", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440, 1/3 + CAST(d AS DATE), n / 2 + 1 FROM t",
      "SELECT DATEADD(SECOND, 3600, GETDATE()), DATEADD(SECOND, -60, CAST(d AS DATETIME2(0))), "
      "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), CAST(n AS NUMERIC(38, 20)) / 2 + 1 FROM t"),
-    # The quotient keeps decimal digits, which a FLOAT would change.
+    # The quotient keeps decimal digits, which a FLOAT would change: as many as the 38 digits
+    # leave beside the dividend's whole part, eighteen digits where its size is unknown.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
-     "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+     "SELECT CAST(1 AS DECIMAL(38, 37)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+    ("oracle", "tsql", "SELECT -7 / 2, 100 / x, 0 / x, 12345678901234567890123456789012345678 / 3, "
+     "123456789012345678901234567890123456789 / 3 FROM t",
+     "SELECT CAST(-7 AS NUMERIC(38, 37)) / 2, CAST(100 AS NUMERIC(38, 35)) / x, CAST(0 AS NUMERIC(38, 37)) / x, "
+     "CAST(12345678901234567890123456789012345678 AS NUMERIC(38, 0)) / 3, "
+     "CAST(123456789012345678901234567890123456789 AS NUMERIC(38, 20)) / 3 FROM t", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
     # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
