@@ -89,7 +89,7 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
 }
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
-constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
+constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::In, Kind::Between};
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
   return node.kind() == Kind::Round || is_function_named(node, "ROUND");

@@ -138,19 +138,36 @@ void trim_compared_literal(ExprPtr& literal) {
 
 bool is_postgres_char_cast(const Expression& node) { return padded_char_length(node).has_value(); }
 
-bool compares_postgres_char(const Expression& node) {
-  constexpr Kind kComparisons[] = {Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
-  if (std::ranges::find(kComparisons, node.kind()) == std::end(kComparisons)) return false;
-  const auto& op = node.as<BinaryOp>();
-  return op.left && op.right && (padded_char_length(*op.left) || padded_char_length(*op.right));
-}
-
 namespace {
 
 // The value of a projection item, under its alias.
 const Expression* projected_value(const Expression& item) {
   return item.kind() == Kind::Alias && item.as<Alias>().this_ ? item.as<Alias>().this_.get() : &item;
 }
+// The query of an IN whose one value is a CHAR(n).
+bool is_char_query(const Expression* query) {
+  if (!query || query->kind() != Kind::Select) return false;
+  const auto& items = query->as<Select>().expressions;
+  return items.size() == 1 && items.front() && padded_char_length(*projected_value(*items.front()));
+}
+
+}  // namespace
+
+bool compares_postgres_char(const Expression& node) {
+  const auto is_char = [](const ExprPtr& e) { return e && padded_char_length(*e); };
+  switch (node.kind()) {
+    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: {
+      const auto& op = node.as<BinaryOp>();
+      return op.left && op.right && (is_char(op.left) || is_char(op.right));
+    }
+    case Kind::In: return is_char(node.as<In>().this_) || is_char_query(node.as<In>().query.get());
+    case Kind::Between: return is_char(node.as<Between>().this_);
+    default: return false;
+  }
+}
+
+namespace {
+
 // COALESCE and its kin take their type from all their arguments, CASE from all its results: a
 // CHAR(n) among them keeps its blanks only when every other one is a CHAR too.
 bool chooses_among_char(const Expression& value) {
@@ -222,10 +239,28 @@ ExprPtr postgres_char_projections(ExprPtr node) {
 
 ExprPtr postgres_char_comparison(ExprPtr node) {
   if (!compares_postgres_char(*node)) return node;
-  auto& op = node->as<BinaryOp>();
-  if (padded_char_length(*op.left)) trim_compared_literal(op.right);
-  if (padded_char_length(*op.right)) trim_compared_literal(op.left);
-  return node;
+  switch (node->kind()) {
+    case Kind::In: {
+      auto& in = node->as<In>();
+      if (is_char_query(in.query.get())) trim_compared_literal(in.this_);
+      if (in.this_ && padded_char_length(*in.this_))
+        for (ExprPtr& value : in.expressions)
+          if (value) trim_compared_literal(value);
+      return node;
+    }
+    case Kind::Between: {
+      auto& between = node->as<Between>();
+      if (between.low) trim_compared_literal(between.low);
+      if (between.high) trim_compared_literal(between.high);
+      return node;
+    }
+    default: {
+      auto& op = node->as<BinaryOp>();
+      if (padded_char_length(*op.left)) trim_compared_literal(op.right);
+      if (padded_char_length(*op.right)) trim_compared_literal(op.left);
+      return node;
+    }
+  }
 }
 
 ExprPtr postgres_char_cast(ExprPtr node) {

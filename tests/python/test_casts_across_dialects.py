@@ -200,6 +200,12 @@ CASTS = [
         "SELECT CASE WHEN p THEN CAST(a AS CHAR(3)) ELSE 'x' END FROM t",
         "SELECT CASE a WHEN 1 THEN 'y' ELSE CAST(a AS CHAR(3)) END AS c FROM t",
         "SELECT x FROM (SELECT COALESCE(CAST(a AS CHAR(3)), b) AS x FROM t) AS s")],
+    # A literal compared with one by IN or BETWEEN loses its trailing blanks too.
+    ("postgres", "sqlite", "SELECT a FROM t WHERE CAST(a AS CHAR(3)) IN ('ab ', 'c') AND 'x ' IN "
+     "(SELECT CAST(b AS CHAR(2)) FROM u) AND CAST(a AS CHAR(3)) BETWEEN 'a ' AND 'b '",
+     "SELECT a FROM t WHERE RTRIM(SUBSTR(CAST(a AS TEXT), 1, 3)) IN ('ab', 'c') AND 'x' IN "
+     "(SELECT RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)) FROM u) AND RTRIM(SUBSTR(CAST(a AS TEXT), 1, 3)) BETWEEN 'a' AND 'b'",
+     "raise"),
     # The values of an IN, EXISTS or ANY query are only compared, where trailing blanks do not count.
     ("postgres", "sqlite", "SELECT a FROM t WHERE a IN (SELECT CAST(b AS CHAR(3)) FROM u UNION SELECT c::char FROM v) "
      "AND EXISTS (SELECT CAST(b AS CHAR(2)) FROM u)",
@@ -298,9 +304,10 @@ POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST
                   "CAST('b' AS CHAR(3)) > 'b ', LENGTH(CAST('ab' AS CHAR(5))), CAST('ab' AS CHAR(5)) || 'x', "
                   "CAST('ab ' AS CHAR(4)) = CAST('ab' AS VARCHAR(4))")
 POSTGRES_CHAR_VALUES = ["ab   ", "abc", "a", None, True, True, True, False, 2, "abx", True]
-POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELECT CAST(x AS CHAR(1))) "
-                           "FROM (SELECT 'ab' AS x) AS t")
-POSTGRES_COMPARED_CHAR_VALUES = [True, False]
+POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELECT CAST(x AS CHAR(1))), "
+                           "'ab ' IN (SELECT CAST(x AS CHAR(4))), CAST(x AS CHAR(3)) IN ('ab  ', 'c'), "
+                           "CAST(x AS CHAR(3)) BETWEEN 'ab ' AND 'ab  ' FROM (SELECT 'ab' AS x) AS t")
+POSTGRES_COMPARED_CHAR_VALUES = [True, False, True, True, True]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
