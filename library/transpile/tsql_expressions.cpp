@@ -229,10 +229,7 @@ ExprPtr trim_to_ltrim_rtrim(ExprPtr node) {
   auto& trim = node->as<TrimFunc>();
   if (trim.characters) trim.characters = strip_string_literal_casts(std::move(trim.characters));
   if (trim.characters && trim.position != TrimPosition::Both) {
-    std::vector<ExprPtr> args;
-    args.push_back(std::move(trim.this_));
-    args.push_back(std::move(trim.characters));
-    return make_function_expr(trim.position == TrimPosition::Leading ? "LTRIM" : "RTRIM", std::move(args));
+    return fn(trim.position == TrimPosition::Leading ? "LTRIM" : "RTRIM", std::move(trim.this_), std::move(trim.characters));
   }
   if (trim.position_explicit && trim.characters) {
     trim.sql_standard_syntax = true;
