@@ -603,14 +603,10 @@ constexpr InlineRule kSourceRules[] = {
      },
      sha256_as_bytes},
     {Kind::Function,
-     [](const NormalizationContext& c) {
-       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
-     },
+     [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_call_with_length},
     {Kind::Round,
-     [](const NormalizationContext& c) {
-       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
-     },
+     [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_with_length},
     {Kind::Log,
      [](const NormalizationContext& c) {
@@ -796,16 +792,33 @@ bool generic_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// The digits of a whole number literal, negated or not, without leading zeros: at most 38.
+std::optional<std::uint32_t> whole_literal_digits(const Expression& e) {
+  const Expression* value = e.kind() == Kind::Neg ? e.as<UnaryOp>().this_.get() : &e;
+  auto text = value ? number_literal_text(*value) : std::nullopt;
+  if (text && text->starts_with('-')) text->remove_prefix(1);
+  if (!text || text->empty() || !std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::size_t first = std::min(text->find_first_not_of('0'), text->size() - 1);
+  const std::size_t digits = text->size() - first;
+  return digits <= 38 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(digits)) : std::nullopt;
+}
+
 // Oracle's `/` divides its NUMBERs as decimals; these targets truncate a quotient of integers.
 // Trino's decimal quotient keeps only its operands' scale, and SQLite has no decimals, so they
 // divide as doubles.
-std::optional<DataType> oracle_quotient_type(D target) {
+std::optional<DataType> oracle_quotient_type(D target, const Expression& dividend) {
   if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}.contains(target))
     return DataType{DataType::Decimal{}};
   if (DialectSet{D::Trino, D::Presto, D::Athena, D::Teradata, D::Drill, D::SQLite}.contains(target))
     return DataType{DataType::Double{}};
-  // A FLOAT would change the digits; eighteen whole digits keep twenty decimals in the quotient.
-  if (kTsqlFamily.contains(target)) return DataType{DataType::Decimal{38, 20}};
+  // A FLOAT would change the digits. T-SQL's quotient by an integer keeps the dividend's scale
+  // of 38 digits, the rest holding its whole part: eighteen for a value of unknown size, a
+  // literal's own digits.
+  if (kTsqlFamily.contains(target)) {
+    const std::uint32_t whole = whole_literal_digits(dividend).value_or(18);
+    return DataType{DataType::Decimal{38, 38 - whole}};
+  }
   return std::nullopt;
 }
 
@@ -818,7 +831,7 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
     return c == NumericClass::Float || c == NumericClass::Decimal;
   };
   if (fractional(*d.left) || fractional(*d.right)) return false;
-  auto type = oracle_quotient_type(context.target);
+  auto type = oracle_quotient_type(context.target, *d.left);
   if (!type) return false;
   d.left = make_cast(std::move(d.left), std::move(*type));
   return true;

@@ -16,6 +16,7 @@
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
@@ -28,6 +29,7 @@ namespace trelvane::transpile {
 namespace {
 
 using namespace ast;
+using normalization::functions::fn;
 
 Result<void> rewrite_default(ExprPtr& slot) {
   if (!slot) return {};
@@ -107,10 +109,7 @@ ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node) {
   if (!op.left || !op.right || normalization::temporal_class_of(*op.left) != TemporalClass::Date ||
       normalization::temporal_class_of(*op.right) != TemporalClass::Date)
     return node;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(op.left));
-  args.push_back(std::move(op.right));
-  return make_function_expr("DATEDIFF", std::move(args));
+  return fn("DATEDIFF", std::move(op.left), std::move(op.right));
 }
 
 // DATE ± n adds days here; MySQL and SQLite would add to the digits or the text: it becomes the
@@ -121,10 +120,8 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
   const auto days = op.left && op.right ? number_literal_text(*op.right) : std::nullopt;
   if (!days || normalization::temporal_class_of(*op.left) != normalization::TemporalClass::Date) return node;
   if (target == DialectType::SQLite) {
-    std::vector<ExprPtr> args;
-    args.push_back(std::move(op.left));
-    args.push_back(make_string_literal((node->kind() == Kind::Sub ? "-" : "") + std::string(*days) + " DAY"));
-    return make_function_expr("DATE", std::move(args));
+    ExprPtr step = make_string_literal((node->kind() == Kind::Sub ? "-" : "") + std::string(*days) + " DAY");
+    return fn("DATE", std::move(op.left), std::move(step));
   }
   DateAddFunc add;
   add.this_ = std::move(op.left);
@@ -177,13 +174,6 @@ ExprPtr day_fraction_in_seconds(ExprPtr days) {
       return make_number_literal(static_cast<std::int64_t>(seconds));
   }
   return make_binary(Kind::Mul, std::move(days), make_number_literal(kDaySeconds));
-}
-
-ExprPtr call_of_two(std::string name, ExprPtr a, ExprPtr b) {
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(a));
-  args.push_back(std::move(b));
-  return make_function_expr(std::move(name), std::move(args));
 }
 
 std::optional<std::int64_t> integer_literal(const Expression& value) {
@@ -256,7 +246,7 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
     amount = dialects::negated_amount(std::move(amount));
   // HANA writes no typed addition: it adds through ADD_DAYS and ADD_SECONDS.
   if (target == DialectType::HANA)
-    return call_of_two(whole ? "ADD_DAYS" : "ADD_SECONDS", std::move(op.left), std::move(amount));
+    return fn(whole ? "ADD_DAYS" : "ADD_SECONDS", std::move(op.left), std::move(amount));
   if (!kTypedDayAddition.contains(target))
     return interval_addition(node->kind(), std::move(op.left), std::move(amount), unit, target);
   DateAddFunc add;

@@ -89,7 +89,7 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
 }
 
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
-constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
+constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::In, Kind::Between};
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
   return node.kind() == Kind::Round || is_function_named(node, "ROUND");
@@ -195,11 +195,14 @@ constexpr StageStep kStageSteps[] = {
        if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
      }},
-    // MySQL rounds a float's tie to the even neighbour, SQLite away from zero: read before the
-    // division rule casts a decimal quotient to REAL, which would then pass for a float.
-    {[](const Ctx& c) { return source_is(c, {D::MySQL, D::TiDB}) && c.target() == D::SQLite; },
-     [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::mysql_float_round_half_even);
+    // MySQL and PostgreSQL round a float's tie to the even neighbour, SQLite and T-SQL away from
+    // zero: read before the division rule casts a decimal quotient to REAL, which would then
+    // pass for a float.
+    {[](const Ctx& c) { return normalization::types::float_round_ties_differ(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
+         return normalization::types::float_round_half_even(std::move(n), c.source());
+       });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {
@@ -210,7 +213,7 @@ constexpr StageStep kStageSteps[] = {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))
          dialects::note_unsupported("PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
-                                    "operation or COALESCE");
+                                    "operation, COALESCE or CASE");
        auto compared = traversal::walk_if(postgres_char_projections(std::move(s)), kComparisonKinds,
                                           compares_postgres_char, postgres_char_comparison);
        if (!compared) return compared;

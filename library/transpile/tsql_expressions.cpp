@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/functions/builders.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/string_literals.h"
 
@@ -16,6 +17,7 @@ namespace trelvane::transpile {
 namespace {
 
 using namespace ast;
+using normalization::functions::fn;
 
 // CASE WHEN a <= b THEN a ELSE b END (LEAST) or with >= (GREATEST).
 ExprPtr two_way_case(Kind comparison, const ExprPtr& a, const ExprPtr& b) {
@@ -227,10 +229,7 @@ ExprPtr trim_to_ltrim_rtrim(ExprPtr node) {
   auto& trim = node->as<TrimFunc>();
   if (trim.characters) trim.characters = strip_string_literal_casts(std::move(trim.characters));
   if (trim.characters && trim.position != TrimPosition::Both) {
-    std::vector<ExprPtr> args;
-    args.push_back(std::move(trim.this_));
-    args.push_back(std::move(trim.characters));
-    return make_function_expr(trim.position == TrimPosition::Leading ? "LTRIM" : "RTRIM", std::move(args));
+    return fn(trim.position == TrimPosition::Leading ? "LTRIM" : "RTRIM", std::move(trim.this_), std::move(trim.characters));
   }
   if (trim.position_explicit && trim.characters) {
     trim.sql_standard_syntax = true;
@@ -267,43 +266,99 @@ std::vector<ExprPtr> split_parts(ast::Expression& split) {
   return parts;
 }
 
-// A split, as a call of one or two arguments or as a typed node, whose separator is left out
-// (a comma) or a one-character literal, the only kind STRING_SPLIT takes.
-bool is_one_character_split(const ast::Expression& split) {
+// The literal separator of a split, as a call of one or two arguments or as a typed node: a
+// comma where it is left out.
+std::optional<std::string_view> split_separator(const ast::Expression& split) {
   const ast::Expression* separator = nullptr;
   if (split.kind() == Kind::Split) {
     separator = split.as<ast::SplitFunc>().delimiter.get();
-    if (!separator) return false;
+    if (!separator) return std::nullopt;
   } else if (is_function_named(split, "SPLIT")) {
     const auto& args = split.as<ast::Function>().args;
-    if (args.empty() || args.size() > 2) return false;
+    if (args.empty() || args.size() > 2) return std::nullopt;
     if (args.size() == 2) separator = args[1].get();
   } else {
-    return false;
+    return std::nullopt;
   }
-  const auto text = separator ? plain_string_literal_text(*separator) : std::optional<std::string_view>(",");
-  return text && text->size() == 1;
+  return separator ? plain_string_literal_text(*separator) : std::optional<std::string_view>(",");
 }
 
-// UNNEST(SPLIT(s[, sep])) with nothing else asked of it: the split's text and separator.
-std::optional<std::vector<ExprPtr>> split_unnest_arguments(ast::Expression& source) {
-  if (source.kind() != Kind::Unnest) return std::nullopt;
+// UNNEST(SPLIT(s[, sep])) of a literal separator with nothing else asked of it: the split.
+ast::Expression* unnested_split(ast::Expression& source) {
+  if (source.kind() != Kind::Unnest) return nullptr;
   auto& unnest = source.as<ast::UnnestFunc>();
   if (!unnest.this_ || !unnest.expressions.empty() || unnest.with_ordinality || unnest.alias || unnest.offset_alias ||
-      !is_one_character_split(*unnest.this_))
-    return std::nullopt;
-  return split_parts(*unnest.this_);
+      !split_separator(*unnest.this_))
+    return nullptr;
+  return unnest.this_.get();
+}
+
+// BigQuery's split by '' as the rows of its characters: for each position of a series over
+// the text's length, the character starting there. T-SQL's LEN leaves out trailing blanks
+// (LEN(s + '.') - 1 counts them); '' gives one row of '' and NULL none. Outside a collation of
+// supplementary characters a character past the Basic Multilingual Plane takes two positions,
+// a high surrogate and a low one: the high one takes both, the low one gives no row.
+ExprPtr characters_of(const ExprPtr& text, std::string element) {
+  constexpr std::string_view kPosition = "_position";
+  auto unit_at = [&] {
+    return fn("UNICODE", fn("SUBSTRING", copy_node(*text), make_column(std::string(kPosition)), make_number_literal(1)));
+  };
+  auto surrogate = [](ExprPtr unit, std::int64_t low, bool not_) {
+    Between range;
+    range.this_ = std::move(unit);
+    range.low = make_number_literal(low);
+    range.high = make_number_literal(low + 1023);
+    range.not_ = not_;
+    return make_node(Kind::Between, std::move(range));
+  };
+  ExprPtr width = fn("IIF", surrogate(unit_at(), 0xD800, false), make_number_literal(2), make_number_literal(1));
+  Select rows;
+  rows.expressions.push_back(
+      make_alias(fn("SUBSTRING", copy_node(*text), make_column(std::string(kPosition)), std::move(width)), std::move(element)));
+  auto length = [&] { return fn("LEN", make_binary(Kind::Add, copy_node(*text), make_string_literal("."))); };
+  CaseBranches ends;
+  ends.emplace_back(make_binary(Kind::Gt, length(), make_number_literal(1)),
+                    make_binary(Kind::Sub, length(), make_number_literal(1)));
+  IsNull missing;
+  missing.this_ = copy_node(*text);
+  ends.emplace_back(make_node(Kind::IsNull, std::move(missing)), make_number_literal(0));
+  // The step is given: from 1 to 0 the default step would count down.
+  ExprPtr series = make_alias(fn("GENERATE_SERIES", make_number_literal(1), make_case(std::move(ends), make_number_literal(1)),
+                                   make_number_literal(1)),
+                              "_split");
+  series->as<ast::Alias>().column_aliases.push_back(make_identifier(std::string(kPosition)));
+  rows.from.emplace();
+  rows.from->expressions.push_back(std::move(series));
+  rows.where_clause = Where{surrogate(fn("ISNULL", unit_at(), make_number_literal(0)), 0xDC00, true)};
+  return make_subquery(make_node(Kind::Select, std::move(rows)));
 }
 
 // STRING_SPLIT's one column is value: the UNNEST's name for its element becomes that column's
-// name, the alias itself when it names the element (BigQuery), else its column alias.
-void split_unnest_source(ExprPtr& item, bool alias_names_element) {
+// name, the alias itself when it names the element (BigQuery), else its column alias. BigQuery's
+// split by '' is the rows of the characters, a derived table lateral to what it reads.
+void split_unnest_source(ExprPtr& item, bool alias_names_element, bool after_others) {
   ast::Alias* alias = item->kind() == Kind::Alias ? &item->as<ast::Alias>() : nullptr;
   ast::Expression* source = alias ? alias->this_.get() : item.get();
-  if (!source) return;
-  auto split = split_unnest_arguments(*source);
+  ast::Expression* split = source ? unnested_split(*source) : nullptr;
   if (!split) return;
-  ExprPtr rows = make_function_expr("STRING_SPLIT", std::move(*split));
+  const std::string_view separator = *split_separator(*split);
+  if (separator.empty() && alias_names_element) {
+    std::vector<ExprPtr> parts = split_parts(*split);
+    std::string element = !alias                          ? "value"
+                          : alias->column_aliases.empty() ? alias->alias.name
+                                                          : alias->column_aliases.front().name;
+    ExprPtr rows = characters_of(parts.front(), std::move(element));
+    rows->as<ast::Subquery>().lateral = after_others;
+    if (!alias) {
+      item = make_alias(std::move(rows), "_split");
+      return;
+    }
+    alias->column_aliases.clear();
+    alias->this_ = std::move(rows);
+    return;
+  }
+  if (separator.size() != 1) return;
+  ExprPtr rows = make_function_expr("STRING_SPLIT", split_parts(*split));
   if (!alias) {
     item = std::move(rows);
     return;
@@ -366,9 +421,10 @@ ExprPtr split_unnest_to_string_split(ExprPtr node, bool alias_names_element) {
   if (node->kind() != Kind::Select) return node;
   auto& select = node->as<ast::Select>();
   if (select.from)
-    for (ExprPtr& item : select.from->expressions) split_unnest_source(item, alias_names_element);
+    for (ExprPtr& item : select.from->expressions)
+      split_unnest_source(item, alias_names_element, &item != &select.from->expressions.front());
   for (ast::Join& join : select.joins)
-    if (join.this_) split_unnest_source(join.this_, alias_names_element);
+    if (join.this_) split_unnest_source(join.this_, alias_names_element, true);
   return node;
 }
 

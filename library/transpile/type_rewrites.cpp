@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/tsql/tsql.h"
+#include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 #include "transpile/string_literals.h"
 #include "traversal/walks.h"
@@ -18,6 +18,8 @@ namespace {
 
 using namespace ast;
 using DT = DataType;
+using normalization::functions::fn;
+using normalization::functions::num;
 
 bool is_cast_kind(Kind kind) { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }
 
@@ -98,11 +100,7 @@ ExprPtr sqlite_bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   const std::optional<std::uint32_t> length = varchar ? varchar->length : fixed ? fixed->length : std::nullopt;
   if (!length) return node;
   cast.to = DataType{DT::Text{}};
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(node));
-  args.push_back(make_number_literal(1));
-  args.push_back(make_number_literal(static_cast<std::int64_t>(*length)));
-  return make_function_expr("SUBSTR", std::move(args));
+  return fn("SUBSTR", std::move(node), num(1), num(*length));
 }
 
 namespace {
@@ -124,15 +122,8 @@ ExprPtr char_cast_as_text(ExprPtr cast, std::uint32_t length, bool padded) {
     pipe.expression = make_string_literal(std::string(length, ' '));
     cast = make_node(Kind::DPipe, std::move(pipe));
   }
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(cast));
-  args.push_back(make_number_literal(1));
-  args.push_back(make_number_literal(static_cast<std::int64_t>(length)));
-  ExprPtr cut = make_function_expr("SUBSTR", std::move(args));
-  if (padded) return cut;
-  std::vector<ExprPtr> trimmed;
-  trimmed.push_back(std::move(cut));
-  return make_function_expr("RTRIM", std::move(trimmed));
+  ExprPtr cut = fn("SUBSTR", std::move(cast), num(1), num(length));
+  return padded ? std::move(cut) : fn("RTRIM", std::move(cut));
 }
 
 // A literal compared with a CHAR(n) is one too: its trailing blanks do not count.
@@ -147,45 +138,93 @@ void trim_compared_literal(ExprPtr& literal) {
 
 bool is_postgres_char_cast(const Expression& node) { return padded_char_length(node).has_value(); }
 
-bool compares_postgres_char(const Expression& node) {
-  constexpr Kind kComparisons[] = {Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
-  if (std::ranges::find(kComparisons, node.kind()) == std::end(kComparisons)) return false;
-  const auto& op = node.as<BinaryOp>();
-  return op.left && op.right && (padded_char_length(*op.left) || padded_char_length(*op.right));
-}
-
 namespace {
 
 // The value of a projection item, under its alias.
 const Expression* projected_value(const Expression& item) {
   return item.kind() == Kind::Alias && item.as<Alias>().this_ ? item.as<Alias>().this_.get() : &item;
 }
-bool projects_char(const Expression& select) {
-  return std::ranges::any_of(select.as<Select>().expressions, [](const ExprPtr& item) {
-    return item && padded_char_length(*projected_value(*item));
-  });
+// The query of an IN whose one value is a CHAR(n).
+bool is_char_query(const Expression* query) {
+  if (!query || query->kind() != Kind::Select) return false;
+  const auto& items = query->as<Select>().expressions;
+  return items.size() == 1 && items.front() && padded_char_length(*projected_value(*items.front()));
 }
-// COALESCE and its kin take their type from all their arguments: a CHAR(n) among them keeps its
-// blanks only when every other one is a CHAR too.
+
+}  // namespace
+
+bool compares_postgres_char(const Expression& node) {
+  const auto is_char = [](const ExprPtr& e) { return e && padded_char_length(*e); };
+  switch (node.kind()) {
+    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: {
+      const auto& op = node.as<BinaryOp>();
+      return op.left && op.right && (is_char(op.left) || is_char(op.right));
+    }
+    case Kind::In: return is_char(node.as<In>().this_) || is_char_query(node.as<In>().query.get());
+    case Kind::Between: return is_char(node.as<Between>().this_);
+    default: return false;
+  }
+}
+
+namespace {
+
+// COALESCE and its kin take their type from all their arguments, CASE from all its results: a
+// CHAR(n) among them keeps its blanks only when every other one is a CHAR too.
 bool chooses_among_char(const Expression& value) {
-  constexpr KindSet kChoices{Kind::Coalesce, Kind::NullIf, Kind::Nullif, Kind::Greatest, Kind::Least, Kind::Case};
+  const auto is_char = [](const Expression* e) { return e && padded_char_length(*e); };
+  if (value.kind() == Kind::Case) {
+    const Case& choice = value.as<Case>();
+    return is_char(choice.else_.get()) ||
+           std::ranges::any_of(choice.whens, [&](const auto& when) { return is_char(std::get<1>(when).get()); });
+  }
+  constexpr KindSet kChoices{Kind::Coalesce, Kind::NullIf, Kind::Nullif, Kind::Greatest, Kind::Least};
   if (!kChoices.contains(value.kind()) && !is_call_named_any(value, {"COALESCE", "NULLIF", "GREATEST", "LEAST"}))
     return false;
-  return std::ranges::any_of(traversal::direct_children(value), [](const Expression* e) {
-    return e && padded_char_length(*e);
+  return std::ranges::any_of(traversal::direct_children(value), is_char);
+}
+bool projects_char(const Expression& select, bool returned) {
+  return std::ranges::any_of(select.as<Select>().expressions, [&](const ExprPtr& item) {
+    const Expression* value = item ? projected_value(*item) : nullptr;
+    return value && ((!returned && padded_char_length(*value)) || chooses_among_char(*value));
   });
+}
+
+// The queries of IN, EXISTS, ANY and ALL, and their set operations' branches: their values are
+// compared, where a CHAR(n)'s trailing blanks do not count, and never returned.
+void add_compared_query(const Expression* query, std::vector<const Expression*>& compared) {
+  if (!query) return;
+  compared.push_back(query);
+  const auto add_branches = [&](const auto& set_operation) {
+    add_compared_query(set_operation.left.get(), compared);
+    add_compared_query(set_operation.right.get(), compared);
+  };
+  switch (query->kind()) {
+    case Kind::Subquery: return add_compared_query(query->as<Subquery>().this_.get(), compared);
+    case Kind::Union: return add_branches(query->as<Union>());
+    case Kind::Intersect: return add_branches(query->as<Intersect>());
+    case Kind::Except: return add_branches(query->as<Except>());
+    default: return;
+  }
+}
+std::vector<const Expression*> compared_queries(const Expression& statement) {
+  std::vector<const Expression*> compared;
+  traversal::any_node_of(statement, KindSet{Kind::In, Kind::Exists, Kind::Any, Kind::All}, [&](const Expression& e) {
+    const Expression* query = e.kind() == Kind::In       ? e.as<In>().query.get()
+                              : e.kind() == Kind::Exists ? e.as<Exists>().this_.get()
+                                                         : e.as<QuantifiedExpr>().subquery.get();
+    add_compared_query(query, compared);
+    return false;
+  });
+  return compared;
 }
 
 }  // namespace
 
 bool loses_postgres_char_padding(const Expression& statement) {
-  const Expression* returned = statement.kind() == Kind::Select ? &statement : nullptr;
-  if (returned && std::ranges::any_of(returned->as<Select>().expressions, [](const ExprPtr& item) {
-        return item && chooses_among_char(*projected_value(*item));
-      }))
-    return true;
-  return traversal::any_node_of(statement, KindSet{Kind::Select},
-                                [&](const Expression& select) { return &select != returned && projects_char(select); });
+  const std::vector<const Expression*> compared = compared_queries(statement);
+  return traversal::any_node_of(statement, KindSet{Kind::Select}, [&](const Expression& select) {
+    return std::ranges::find(compared, &select) == compared.end() && projects_char(select, &select == &statement);
+  });
 }
 
 ExprPtr postgres_char_projections(ExprPtr node) {
@@ -200,10 +239,28 @@ ExprPtr postgres_char_projections(ExprPtr node) {
 
 ExprPtr postgres_char_comparison(ExprPtr node) {
   if (!compares_postgres_char(*node)) return node;
-  auto& op = node->as<BinaryOp>();
-  if (padded_char_length(*op.left)) trim_compared_literal(op.right);
-  if (padded_char_length(*op.right)) trim_compared_literal(op.left);
-  return node;
+  switch (node->kind()) {
+    case Kind::In: {
+      auto& in = node->as<In>();
+      if (is_char_query(in.query.get())) trim_compared_literal(in.this_);
+      if (in.this_ && padded_char_length(*in.this_))
+        for (ExprPtr& value : in.expressions)
+          if (value) trim_compared_literal(value);
+      return node;
+    }
+    case Kind::Between: {
+      auto& between = node->as<Between>();
+      if (between.low) trim_compared_literal(between.low);
+      if (between.high) trim_compared_literal(between.high);
+      return node;
+    }
+    default: {
+      auto& op = node->as<BinaryOp>();
+      if (padded_char_length(*op.left)) trim_compared_literal(op.right);
+      if (padded_char_length(*op.right)) trim_compared_literal(op.left);
+      return node;
+    }
+  }
 }
 
 ExprPtr postgres_char_cast(ExprPtr node) {
@@ -238,7 +295,7 @@ ExprPtr sqlite_scaled_decimal_cast(ExprPtr node, bool bare_decimal_is_whole) {
     return node;
   RoundFunc round;
   round.this_ = std::move(cast.this_);
-  round.decimals = make_number_literal(static_cast<std::int64_t>(*scale));
+  round.decimals = num(*scale);
   cast.this_ = make_node(Kind::Round, std::move(round));
   return node;
 }

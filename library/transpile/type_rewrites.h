@@ -23,7 +23,8 @@ ast::ExprPtr sqlite_bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
 
 // PostgreSQL's blank-padded CHAR(n) on SQLite, which keeps no length: a cast the statement's
 // SELECT returns as its value padded to n, any other as the text it reads as, trailing blanks
-// gone; a literal it is compared with loses its own (the comparison, before the casts).
+// gone; a literal it is compared with (by =, <, IN or BETWEEN) loses its own (the
+// comparison, before the casts).
 bool is_postgres_char_cast(const ast::Expression& node);
 bool compares_postgres_char(const ast::Expression& node);
 // A CHAR(n) whose blanks the statement may return other than from its own projection: out of a

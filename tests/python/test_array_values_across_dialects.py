@@ -74,6 +74,21 @@ SPLITS = [
      "SELECT v FROM t CROSS APPLY STRING_SPLIT(t.s, ',') AS u(v)"),
     ("bigquery", "tsql", "SELECT v FROM UNNEST(SPLIT(s, '::')) AS v",
      "!Unsupported: splitting a text into an array is not supported in tsql", "raise"),
+    # BigQuery's split by '' is the rows of the characters: a position for each, the trailing
+    # blanks LEN leaves out counted, one row of '' for '' and none for NULL, and a character
+    # past the Basic Multilingual Plane taken whole at its high surrogate.
+    ("bigquery", "tsql", "SELECT v FROM t, UNNEST(SPLIT(t.s, '')) AS v",
+     "SELECT v FROM t CROSS APPLY (SELECT SUBSTRING(t.s, _position, IIF(UNICODE(SUBSTRING(t.s, _position, 1)) "
+     "BETWEEN 55296 AND 56319, 2, 1)) AS v FROM GENERATE_SERIES(1, CASE WHEN LEN(t.s + '.') > 1 THEN "
+     "LEN(t.s + '.') - 1 WHEN t.s IS NULL THEN 0 ELSE 1 END, 1) AS _split(_position) WHERE "
+     "ISNULL(UNICODE(SUBSTRING(t.s, _position, 1)), 0) NOT BETWEEN 56320 AND 57343) AS v", "raise"),
+    ("bigquery", "fabric", "SELECT * FROM UNNEST(SPLIT('ab', ''))",
+     "SELECT * FROM (SELECT SUBSTRING('ab', _position, IIF(UNICODE(SUBSTRING('ab', _position, 1)) "
+     "BETWEEN 55296 AND 56319, 2, 1)) AS value FROM GENERATE_SERIES(1, CASE WHEN LEN('ab' + '.') > 1 THEN "
+     "LEN('ab' + '.') - 1 WHEN 'ab' IS NULL THEN 0 ELSE 1 END, 1) AS _split(_position) WHERE "
+     "ISNULL(UNICODE(SUBSTRING('ab', _position, 1)), 0) NOT BETWEEN 56320 AND 57343) AS _split", "raise"),
+    ("bigquery", "tsql", "SELECT SPLIT(s, '')", "!Unsupported: splitting a text into an array is not supported in tsql",
+     "raise"),
     # An array's OPENJSON reads the items before it through APPLY too, its value named as the element.
     ("bigquery", "tsql", "SELECT v FROM t CROSS JOIN UNNEST(t.arr) AS v, UNNEST(t.b)",
      "SELECT v FROM t CROSS APPLY (SELECT value AS v FROM OPENJSON(t.arr)) AS v CROSS APPLY OPENJSON(t.b)"),

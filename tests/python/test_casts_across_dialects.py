@@ -137,9 +137,15 @@ CASTS = [
     ("oracle", "tsql", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440, 1/3 + CAST(d AS DATE), n / 2 + 1 FROM t",
      "SELECT DATEADD(SECOND, 3600, GETDATE()), DATEADD(SECOND, -60, CAST(d AS DATETIME2(0))), "
      "DATEADD(SECOND, 28800, CAST(d AS DATETIME2(0))), CAST(n AS NUMERIC(38, 20)) / 2 + 1 FROM t"),
-    # The quotient keeps decimal digits, which a FLOAT would change.
+    # The quotient keeps decimal digits, which a FLOAT would change: as many as the 38 digits
+    # leave beside the dividend's whole part, eighteen digits where its size is unknown.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
-     "SELECT CAST(1 AS DECIMAL(38, 20)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+     "SELECT CAST(1 AS DECIMAL(38, 37)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+    ("oracle", "tsql", "SELECT -7 / 2, 100 / x, 0 / x, 12345678901234567890123456789012345678 / 3, "
+     "123456789012345678901234567890123456789 / 3 FROM t",
+     "SELECT CAST(-7 AS NUMERIC(38, 37)) / 2, CAST(100 AS NUMERIC(38, 35)) / x, CAST(0 AS NUMERIC(38, 37)) / x, "
+     "CAST(12345678901234567890123456789012345678 AS NUMERIC(38, 0)) / 3, "
+     "CAST(123456789012345678901234567890123456789 AS NUMERIC(38, 20)) / 3 FROM t", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
     # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
@@ -159,6 +165,19 @@ CASTS = [
      "SELECT ROUND(CAST(25 AS REAL) / 1e1, 0) * 1e1, CASE WHEN ABS(CAST(2.5E0 AS REAL) / 10 - ROUND(CAST(2.5E0 AS REAL) "
      "/ 10, 0)) = 0.5 THEN 2 * ROUND((CAST(CAST(2.5E0 AS REAL) / 10 AS REAL) / 2), 0) ELSE ROUND(CAST(2.5E0 AS REAL) "
      "/ 10, 0) END * 10 FROM t"),
+    # PostgreSQL's ROUND of a float (it has none to places) takes a tie to the even neighbour, as
+    # MySQL's to any places; SQLite and T-SQL take it away from zero. T-SQL's ROUND needs its length.
+    ("postgres", "sqlite", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x, 1), ROUND(2.5E0) FROM t",
+     "SELECT CASE WHEN ABS(CAST(x AS REAL) - ROUND(CAST(x AS REAL), 0)) = 0.5 THEN 2 * ROUND((CAST(x AS REAL) / 2), 0) "
+     "ELSE ROUND(CAST(x AS REAL), 0) END, ROUND(x, 1), ROUND(2.5E0) FROM t", "raise"),
+    ("postgres", "tsql", "SELECT ROUND(x::real), ROUND(x, 2) FROM t",
+     "SELECT CASE WHEN ABS(CAST(x AS REAL) - ROUND(CAST(x AS REAL), 0)) = 0.5 THEN 2 * ROUND((CAST(x AS REAL) / 2), 0) "
+     "ELSE ROUND(CAST(x AS REAL), 0) END, ROUND(x, 2) FROM t", "raise"),
+    ("mysql", "tsql", "SELECT ROUND(CAST(x AS DOUBLE), 1), ROUND(2.5) FROM t",
+     "SELECT CAST(CASE WHEN ABS(CAST(x AS FLOAT) * 10 - ROUND(CAST(x AS FLOAT) * 10, 0)) = 0.5 THEN 2 * "
+     "ROUND((CAST(CAST(x AS FLOAT) * 10 AS FLOAT) / NULLIF(2, 0)), 0) ELSE ROUND(CAST(x AS FLOAT) * 10, 0) END AS FLOAT) "
+     "/ NULLIF(10, 0), ROUND(2.5, 0) FROM t", "raise"),
+    ("spark", "tsql", "SELECT ROUND(x), ROUND(x, 1) FROM t", "SELECT ROUND(x, 0), ROUND(x, 1) FROM t"),
     ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
      "!Unsupported: ROUND to places that are no whole number literal, which SQLite reads as 0 when negative "
      "is not supported in sqlite", "raise"),
@@ -169,15 +188,30 @@ CASTS = [
      "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
     ("postgres", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2",
      "SELECT x FROM (SELECT RTRIM(SUBSTR(CAST(a AS TEXT), 1, 2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2"),
-    # Out of a subquery, a set operation's branch or COALESCE the value may be returned or read as
-    # text, and its type may be another branch's or argument's: its blanks are noted.
+    # Out of a subquery, a set operation's branch, COALESCE or CASE the value may be returned or
+    # read as text, and its type may be another branch's or argument's: its blanks are noted.
     *[("postgres", "sqlite", sql, "!Unsupported: PostgreSQL CHAR(n) blanks of a value returned from a subquery, a set "
-       "operation or COALESCE is not supported in sqlite", "raise") for sql in (
+       "operation, COALESCE or CASE is not supported in sqlite", "raise") for sql in (
         "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
         "WITH c AS (SELECT CAST(a AS CHAR(3)) AS x FROM t) SELECT x FROM c",
         "SELECT b FROM u UNION SELECT CAST(a AS CHAR(3)) FROM t",
         "SELECT COALESCE(CAST(a AS CHAR(3)), 'x') FROM t",
-        "SELECT NULLIF(y, a::char) AS n FROM t")],
+        "SELECT NULLIF(y, a::char) AS n FROM t",
+        "SELECT CASE WHEN p THEN CAST(a AS CHAR(3)) ELSE 'x' END FROM t",
+        "SELECT CASE a WHEN 1 THEN 'y' ELSE CAST(a AS CHAR(3)) END AS c FROM t",
+        "SELECT x FROM (SELECT COALESCE(CAST(a AS CHAR(3)), b) AS x FROM t) AS s")],
+    # A literal compared with one by IN or BETWEEN loses its trailing blanks too.
+    ("postgres", "sqlite", "SELECT a FROM t WHERE CAST(a AS CHAR(3)) IN ('ab ', 'c') AND 'x ' IN "
+     "(SELECT CAST(b AS CHAR(2)) FROM u) AND CAST(a AS CHAR(3)) BETWEEN 'a ' AND 'b '",
+     "SELECT a FROM t WHERE RTRIM(SUBSTR(CAST(a AS TEXT), 1, 3)) IN ('ab', 'c') AND 'x' IN "
+     "(SELECT RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)) FROM u) AND RTRIM(SUBSTR(CAST(a AS TEXT), 1, 3)) BETWEEN 'a' AND 'b'",
+     "raise"),
+    # The values of an IN, EXISTS or ANY query are only compared, where trailing blanks do not count.
+    ("postgres", "sqlite", "SELECT a FROM t WHERE a IN (SELECT CAST(b AS CHAR(3)) FROM u UNION SELECT c::char FROM v) "
+     "AND EXISTS (SELECT CAST(b AS CHAR(2)) FROM u)",
+     "SELECT a FROM t WHERE a IN (SELECT RTRIM(SUBSTR(CAST(b AS TEXT), 1, 3)) FROM u UNION SELECT "
+     "RTRIM(SUBSTR(CAST(c AS TEXT), 1, 1)) FROM v) AND EXISTS(SELECT RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)) FROM u)",
+     "raise"),
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(2)) FROM t WHERE COALESCE(CAST(b AS CHAR(2)), '') = 'a'",
      "SELECT SUBSTR(CAST(a AS TEXT) || '  ', 1, 2) FROM t WHERE COALESCE(RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)), '') = 'a'",
      "raise"),
@@ -253,6 +287,13 @@ MYSQL_FLOAT_ROUNDS = ("SELECT ROUND(2.5E0), ROUND(3.5E0), ROUND(-2.5E0), ROUND(0
                       "ROUND(2.675E0, 2), ROUND(25E0, -1), ROUND(15E0, -1), ROUND(2.5), ROUND(CAST(0.25 AS DOUBLE), 1), "
                       "ROUND(5 / 2)")
 MYSQL_FLOAT_ROUND_VALUES = [2, 4, -2, 0, 0.12, 1.2, 2.68, 20, 20, 3, 0.2, 3]
+# PostgreSQL's float ties go to the even neighbour, its NUMERIC's (2.5E0 is one) away from zero.
+POSTGRES_FLOAT_ROUNDS = ("SELECT ROUND(CAST(2.5 AS DOUBLE PRECISION)), ROUND(CAST(-3.5 AS FLOAT8)), ROUND(CAST(0.5 AS REAL)), "
+                         "ROUND(CAST(2.6 AS DOUBLE PRECISION) * 1), ROUND(2.5E0), ROUND(2.5, 0)")
+POSTGRES_FLOAT_ROUND_VALUES = [2, -4, 0, 3, 3, 3]
+# A column of unknown type is left to SQLite's ROUND, which takes a decimal's tie away from zero too.
+UNKNOWN_ROUNDS = "SELECT ROUND(x, 2), ROUND(y), ROUND(z, 1) FROM (SELECT 2.675 AS x, -2.5 AS y, 1234567.25 AS z) AS t"
+UNKNOWN_ROUND_VALUES = [2.68, -3, 1234567.3]
 # Rounding to places left of the point, ties away from zero in every source.
 NEGATIVE_PLACES = ("SELECT ROUND(25, -1), ROUND(-25, -1), ROUND(1234.5, -2), ROUND(15, -1), ROUND(x, -1), "
                    "ROUND(x, -3) FROM (SELECT 44 AS x) AS t")
@@ -263,6 +304,10 @@ POSTGRES_CHARS = ("SELECT CAST('ab' AS CHAR(5)), CAST('abcdef' AS CHAR(3)), CAST
                   "CAST('b' AS CHAR(3)) > 'b ', LENGTH(CAST('ab' AS CHAR(5))), CAST('ab' AS CHAR(5)) || 'x', "
                   "CAST('ab ' AS CHAR(4)) = CAST('ab' AS VARCHAR(4))")
 POSTGRES_CHAR_VALUES = ["ab   ", "abc", "a", None, True, True, True, False, 2, "abx", True]
+POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELECT CAST(x AS CHAR(1))), "
+                           "'ab ' IN (SELECT CAST(x AS CHAR(4))), CAST(x AS CHAR(3)) IN ('ab  ', 'c'), "
+                           "CAST(x AS CHAR(3)) BETWEEN 'ab ' AND 'ab  ' FROM (SELECT 'ab' AS x) AS t")
+POSTGRES_COMPARED_CHAR_VALUES = [True, False, True, True, True]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
@@ -308,9 +353,13 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
+    assert run(m, connection.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "sqlite") == POSTGRES_FLOAT_ROUND_VALUES
+    assert run(m, connection.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "sqlite") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, connection.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "sqlite") == MYSQL_FLOAT_ROUND_VALUES
     for source in ("mysql", "postgres", "oracle"):
         assert run(m, connection.cursor(), NEGATIVE_PLACES, source, "sqlite") == NEGATIVE_PLACE_VALUES
+    for source in ("mysql", "postgres"):
+        assert [float(v) for v in run(m, connection.cursor(), UNKNOWN_ROUNDS, source, "sqlite")] == UNKNOWN_ROUND_VALUES
     assert run(m, connection.cursor(), TEXTS, "mysql", "sqlite") == TEXT_VALUES
     assert run(m, connection.cursor(), CONVERTS, "mysql", "sqlite") == CONVERT_VALUES
     assert run(m, connection.cursor(), "SELECT CAST('abcdef' AS VARCHAR(2))", "postgres", "sqlite") == ["ab"]
@@ -341,7 +390,10 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), MYSQL_TIES, "mysql", "postgres") == MYSQL_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_TIES, "postgres", "postgres") == POSTGRES_TIE_VALUES
     assert run(m, postgres.cursor(), POSTGRES_CHARS, "postgres", "postgres") == POSTGRES_CHAR_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "postgres") == POSTGRES_FLOAT_ROUND_VALUES
+    assert run(m, postgres.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "postgres") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
 
@@ -365,3 +417,4 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
     assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES
     assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, mariadb.cursor(), UNKNOWN_ROUNDS, "mysql", "mysql")] == UNKNOWN_ROUND_VALUES

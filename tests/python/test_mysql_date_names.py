@@ -53,7 +53,10 @@ WRITTEN = [
     ("mysql", "postgres", "SELECT YEARWEEK(d)",
      "SELECT CAST(EXTRACT(YEAR FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) * 100 + "
      "(CAST(EXTRACT(DOY FROM (CAST(d AS DATE) - CAST(EXTRACT(DOW FROM d) AS INT))) AS INT) + 6) / 7"),
-    ("mysql", "trino", "SELECT YEARWEEK(d)", "!Unsupported: MySQL's YEARWEEK is not supported in trino", "raise"),
+    ("mysql", "trino", "SELECT YEARWEEK(d)",
+     "SELECT EXTRACT(YEAR FROM DATE_ADD('DAY', CAST(-(DAY_OF_WEEK(CAST(d AS DATE)) % 7) AS BIGINT), CAST(d AS DATE))) "
+     "* 100 + ((DAY_OF_YEAR(DATE_ADD('DAY', CAST(-(DAY_OF_WEEK(CAST(d AS DATE)) % 7) AS BIGINT), CAST(d AS DATE))) "
+     "+ 6) / 7)", "raise"),
     # Elsewhere the Sunday is the day less its weekday from Sunday 0, in the target's own numbers.
     ("mysql", "duckdb", "SELECT YEARWEEK(d)",
      "SELECT EXTRACT(YEAR FROM CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY) * 100 + "
@@ -72,14 +75,27 @@ WRITTEN = [
     ("mysql", "spark", "SELECT YEARWEEK(d)",
      "SELECT EXTRACT(year FROM DATE_ADD(CAST(d AS DATE), -(DAYOFWEEK(CAST(d AS DATE)) - 1))) * 100 + "
      "CAST(FLOOR((DAYOFYEAR(DATE_ADD(CAST(d AS DATE), -(DAYOFWEEK(CAST(d AS DATE)) - 1))) + 6) / 7) AS INT)"),
-    # Mode 2 counts as 0 does; the weeks from Monday of the other modes are noted.
+    # Mode 2 counts as 0 does. Weeks from Monday (odd modes) take the Monday; where week 1 is the
+    # first with four days in the year (1, 3, 4, 6) the week's fourth day tells its year and number.
     ("mysql", "sqlite", "SELECT YEARWEEK(d, 2)",
      "SELECT CAST(STRFTIME('%Y', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) * 100 + "
      "(CAST(STRFTIME('%j', DATE(d, '-6 days', 'weekday 0')) AS INTEGER) + 6) / 7"),
+    ("mysql", "sqlite", "SELECT YEARWEEK(d, 3), YEARWEEK(d, 4)",
+     "SELECT CAST(STRFTIME('%Y', DATE(d, '-6 days', 'weekday 1', '+3 days')) AS INTEGER) * 100 + "
+     "(CAST(STRFTIME('%j', DATE(d, '-6 days', 'weekday 1', '+3 days')) AS INTEGER) + 6) / 7, "
+     "CAST(STRFTIME('%Y', DATE(d, '-6 days', 'weekday 0', '+3 days')) AS INTEGER) * 100 + "
+     "(CAST(STRFTIME('%j', DATE(d, '-6 days', 'weekday 0', '+3 days')) AS INTEGER) + 6) / 7"),
     ("mysql", "postgres", "SELECT YEARWEEK(d, 1)",
-     "!Unsupported: MySQL's YEARWEEK in a mode other than 0 or 2 is not supported in postgresql", "raise"),
-    ("mysql", "snowflake", "SELECT YEARWEEK(d, m)",
-     "!Unsupported: MySQL's YEARWEEK in a mode other than 0 or 2 is not supported in snowflake", "raise"),
+     "SELECT CAST(EXTRACT(YEAR FROM (CAST(d AS DATE) - (CAST(EXTRACT(ISODOW FROM d) AS INT) - 1) + 3)) AS INT) * 100 + "
+     "(CAST(EXTRACT(DOY FROM (CAST(d AS DATE) - (CAST(EXTRACT(ISODOW FROM d) AS INT) - 1) + 3)) AS INT) + 6) / 7"),
+    ("mysql", "snowflake", "SELECT YEARWEEK(d, 7)",
+     "SELECT DATE_PART(YEAR, DATEADD(DAY, -(DAYOFWEEKISO(CAST(d AS DATE)) - 1), CAST(d AS DATE))) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(DATEADD(DAY, -(DAYOFWEEKISO(CAST(d AS DATE)) - 1), CAST(d AS DATE))) + 6) / 7) AS INT)"),
+    ("mysql", "duckdb", "SELECT YEARWEEK(d, 6)",
+     "SELECT EXTRACT(YEAR FROM CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY) + 6) / 7) AS INT)"),
+    *[("mysql", "snowflake", sql, "!Unsupported: MySQL's YEARWEEK in a mode other than 0 to 7 is not supported in "
+       "snowflake", "raise") for sql in ("SELECT YEARWEEK(d, m)", "SELECT YEARWEEK(d, 8)")],
     # Only WEEK's default mode has a form.
     ("mysql", "postgres", "SELECT WEEK(d, 0)",
      "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),
@@ -128,6 +144,30 @@ ON_DAYS = NAMES.replace(" FROM t", " FROM (SELECT CAST(? AS DATE) AS d) AS t")
 YEARWEEKS = [202353, 202401, 202301, 202252, 202452]
 
 
+# YEARWEEK in each mode (0 to 7) at years' ends that begin on each weekday; MariaDB gives these.
+YEARWEEK_DAYS = ["2020-12-27", "2021-01-03", "2021-01-04", "2024-12-29", "2024-12-31", "2025-12-29", "2026-01-01",
+                 "2027-01-03", "2016-01-03"]
+YEARWEEKS_BY_MODE = [
+    [202052, 202101, 202101, 202452, 202452, 202552, 202552, 202701, 201601],
+    [202052, 202053, 202101, 202452, 202501, 202601, 202601, 202653, 201553],
+    [202052, 202101, 202101, 202452, 202452, 202552, 202552, 202701, 201601],
+    [202052, 202053, 202101, 202452, 202501, 202601, 202601, 202653, 201553],
+    [202053, 202101, 202101, 202501, 202501, 202553, 202553, 202701, 201601],
+    [202051, 202052, 202101, 202452, 202453, 202552, 202552, 202652, 201552],
+    [202053, 202101, 202101, 202501, 202501, 202553, 202553, 202701, 201601],
+    [202051, 202052, 202101, 202452, 202453, 202552, 202552, 202652, 201552],
+]
+
+
+def yearweeks_by_mode(m, cursor, target):
+    found = []
+    for mode in range(8):
+        sql = "SELECT " + ", ".join(f"YEARWEEK(CAST('{day}' AS DATE), {mode})" for day in YEARWEEK_DAYS)
+        cursor.execute(m.transpile(sql, "mysql", target, unsupported_level="raise")[0])
+        found.append([int(v) for v in cursor.fetchone()])
+    return found
+
+
 def run(m, cursor, target, day, sql=ON_DAYS):
     cursor.execute(m.transpile(sql.replace("?", f"'{day}'"), "mysql", target)[0])
     return tuple(int(v) if not isinstance(v, str) else v for v in cursor.fetchone())
@@ -145,6 +185,7 @@ def test_mysql_date_names_on_sqlite(m):
     cursor = sqlite3.connect(":memory:").cursor()
     assert [run(m, cursor, "sqlite", day) for day in DAYS] == VALUES
     assert yearweeks(m, cursor, "sqlite") == YEARWEEKS
+    assert yearweeks_by_mode(m, cursor, "sqlite") == YEARWEEKS_BY_MODE
 
 
 @pytest.fixture(scope="module")
@@ -155,6 +196,7 @@ def postgres():
 def test_mysql_date_names_on_postgres(m, postgres):
     assert [run(m, postgres.cursor(), "postgres", day) for day in DAYS] == VALUES
     assert yearweeks(m, postgres.cursor(), "postgres") == YEARWEEKS
+    assert yearweeks_by_mode(m, postgres.cursor(), "postgres") == YEARWEEKS_BY_MODE
 
 
 @pytest.fixture(scope="module")
@@ -165,6 +207,7 @@ def mariadb():
 def test_mysql_date_names_are_mysqls_values(m, mariadb):
     assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
     assert yearweeks(m, mariadb.cursor(), "mysql") == YEARWEEKS
+    assert yearweeks_by_mode(m, mariadb.cursor(), "mysql") == YEARWEEKS_BY_MODE
 
 
 # MAKEDATE's day 1, a day past February of a leap year, the last of a year, and a day 0.

@@ -132,13 +132,23 @@ bool mysql_week_zero(const Call& c) {
   return c.n() == 2 && integer_value(c.arg(2)) == 0;
 }
 bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
-// YEARWEEK's modes 0 (the default) and 2 both count weeks from the Sunday on or before the day.
-bool mysql_yearweek_from_sunday(const Call& c) {
-  if (!kMysqlSources.contains(c.source())) return false;
-  if (c.n() == 1) return true;
-  const auto mode = c.n() == 2 ? integer_value(c.arg(2)) : std::nullopt;
-  return mode == 0 || mode == 2;
+// YEARWEEK's week by its mode (0, the default, to 7): the day it begins on, Sunday or Monday,
+// and the day of it whose year and day of the year tell the year and the week. Where week 1
+// holds the year's first Sunday or Monday (modes 0, 2, 5, 7) that is the week's first day;
+// where it is the first week with four days in the year (1, 3, 4, 6; 1 and 3 are ISO weeks),
+// its fourth. The modes of each pair differ only in WEEK's count, which YEARWEEK does not use.
+struct YearWeekMode {
+  bool monday;
+  bool fourth_day;
+};
+std::optional<YearWeekMode> yearweek_mode(const Call& c) {
+  if (!kMysqlSources.contains(c.source()) || c.n() > 2) return std::nullopt;
+  const auto mode = c.n() == 1 ? std::optional<std::int64_t>(0) : integer_value(c.arg(2));
+  if (!mode || *mode < 0 || *mode > 7) return std::nullopt;
+  const bool monday = (*mode & 1) != 0;
+  return YearWeekMode{monday, monday != ((*mode & 4) != 0)};
 }
+bool mysql_yearweek_mode(const Call& c) { return yearweek_mode(c).has_value(); }
 
 ExprPtr int_cast(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Int{}}); }
 ExprPtr sqlite_int_field(std::string_view format, ExprPtr x) { return int_cast(fn("STRFTIME", str(std::string(format)), std::move(x))); }
@@ -247,37 +257,57 @@ Result<ExprPtr> day_name_snowflake(Call& c) {
   return fn_list("DECODE", std::move(args));
 }
 
-// YEARWEEK's week begins on Sunday and belongs to the year of that Sunday: year * 100 + the
-// Sunday's week, (its day of the year + 6) / 7.
-Result<ExprPtr> yearweek_sqlite(Call& c) {
-  ExprPtr sunday = fn("DATE", c.take(1), str("-6 days"), str("weekday 0"));
-  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, sqlite_int_field("%j", copy_node(*sunday)), num(6))), num(7));
-  return bin(Kind::Add, bin(Kind::Mul, sqlite_int_field("%Y", std::move(sunday)), num(100)), std::move(week));
-}
-Result<ExprPtr> yearweek_postgres(Call& c) {
-  ExprPtr x = c.take(1);
-  ExprPtr back = int_cast(extract_part("DOW", copy_node(*x)));
-  ExprPtr sunday = make_paren(bin(Kind::Sub, cast_to(std::move(x), DataType{DataType::Date{}}), std::move(back)));
-  ExprPtr day = int_cast(extract_part("DOY", copy_node(*sunday)));
-  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, std::move(day), num(6))), num(7));
-  return bin(Kind::Add, bin(Kind::Mul, int_cast(extract_part("YEAR", std::move(sunday))), num(100)), std::move(week));
+// The year * 100 + the week: the week of the day that tells them is its day of the year + 6,
+// divided by 7 and cut (by FLOOR where `/` keeps a fraction).
+enum class WeekCut : std::uint8_t { Divided, DividedInParentheses, Floor };
+ExprPtr year_and_week(ExprPtr year, ExprPtr day_of_year, WeekCut cut) {
+  ExprPtr week = bin(Kind::Div, make_paren(bin(Kind::Add, std::move(day_of_year), num(6))), num(7));
+  if (cut == WeekCut::DividedInParentheses) week = make_paren(std::move(week));
+  if (cut == WeekCut::Floor) week = int_cast(fn("FLOOR", std::move(week)));
+  return bin(Kind::Add, bin(Kind::Mul, std::move(year), num(100)), std::move(week));
 }
 
-// The same from the target's own day numbers, the Sunday found by a typed addition of days.
+// SQLite's weekday modifier finds the week's first day on or after the day 6 days before.
+Result<ExprPtr> yearweek_sqlite(Call& c) {
+  const YearWeekMode mode = *yearweek_mode(c);
+  std::vector<ExprPtr> steps;
+  steps.push_back(c.take(1));
+  steps.push_back(str("-6 days"));
+  steps.push_back(str(mode.monday ? "weekday 1" : "weekday 0"));
+  if (mode.fourth_day) steps.push_back(str("+3 days"));
+  ExprPtr day = fn_list("DATE", std::move(steps));
+  ExprPtr day_of_year = sqlite_int_field("%j", copy_node(*day));
+  return year_and_week(sqlite_int_field("%Y", std::move(day)), std::move(day_of_year), WeekCut::Divided);
+}
+Result<ExprPtr> yearweek_postgres(Call& c) {
+  const YearWeekMode mode = *yearweek_mode(c);
+  ExprPtr x = c.take(1);
+  ExprPtr back = mode.monday ? make_paren(bin(Kind::Sub, int_cast(extract_part("ISODOW", copy_node(*x))), num(1)))
+                             : int_cast(extract_part("DOW", copy_node(*x)));
+  ExprPtr day = bin(Kind::Sub, cast_to(std::move(x), DataType{DataType::Date{}}), std::move(back));
+  if (mode.fourth_day) day = bin(Kind::Add, std::move(day), num(3));
+  day = make_paren(std::move(day));
+  ExprPtr day_of_year = int_cast(extract_part("DOY", copy_node(*day)));
+  return year_and_week(int_cast(extract_part("YEAR", std::move(day))), std::move(day_of_year), WeekCut::Divided);
+}
+
+// The same from the target's own day numbers, the day found by a typed addition of days.
 Result<ExprPtr> yearweek_from_day_numbers(Call& c) {
+  const YearWeekMode mode = *yearweek_mode(c);
   const DayNumbers& row = day_numbers(c.target());
   ExprPtr x = cast_to(c.take(1), DataType{DataType::Date{}});
-  DateAddFunc back;
-  back.this_ = copy_node(*x);
-  back.interval = negated(make_paren(row.from_sunday(std::move(x))));
-  back.unit = IntervalUnit::Day;
-  ExprPtr sunday = make_node(Kind::DateAdd, std::move(back));
-  ExprPtr weeks = bin(Kind::Div, make_paren(bin(Kind::Add, row.day_of_year(copy_node(*sunday)), num(6))), num(7));
-  ExprPtr week = row.divides_integers ? make_paren(std::move(weeks)) : int_cast(fn("FLOOR", std::move(weeks)));
+  ExprPtr back = mode.monday ? bin(Kind::Sub, row.iso_weekday(copy_node(*x)), num(1)) : row.from_sunday(copy_node(*x));
+  DateAddFunc add;
+  add.this_ = std::move(x);
+  add.interval = mode.fourth_day ? bin(Kind::Sub, num(3), make_paren(std::move(back))) : negated(make_paren(std::move(back)));
+  add.unit = IntervalUnit::Day;
+  ExprPtr day = make_node(Kind::DateAdd, std::move(add));
+  ExprPtr day_of_year = row.day_of_year(copy_node(*day));
   ExtractFunc year;
   year.field = DateTimeField{DateTimeField::Year{}};
-  year.this_ = std::move(sunday);
-  return bin(Kind::Add, bin(Kind::Mul, make_node(Kind::Extract, std::move(year)), num(100)), std::move(week));
+  year.this_ = std::move(day);
+  const WeekCut cut = row.divides_integers ? WeekCut::DividedInParentheses : WeekCut::Floor;
+  return year_and_week(make_node(Kind::Extract, std::move(year)), std::move(day_of_year), cut);
 }
 
 // ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
@@ -388,12 +418,12 @@ constexpr CallRule kRules[] = {
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
-    row("YEARWEEK", {D::SQLite}, mysql_yearweek_from_sunday, yearweek_sqlite),
-    row("YEARWEEK", {D::PostgreSQL}, mysql_yearweek_from_sunday, yearweek_postgres),
-    row("YEARWEEK", {D::DuckDB, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks},
-        mysql_yearweek_from_sunday, yearweek_from_day_numbers),
-    kept_noted("YEARWEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 or 2"),
-    kept_noted("YEARWEEK", kMysqlDateNameTargets, from_mysql, "MySQL's YEARWEEK"),
+    row("YEARWEEK", {D::SQLite}, mysql_yearweek_mode, yearweek_sqlite),
+    row("YEARWEEK", {D::PostgreSQL}, mysql_yearweek_mode, yearweek_postgres),
+    row("YEARWEEK", {D::DuckDB, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks, D::Trino,
+                     D::Presto, D::Athena},
+        mysql_yearweek_mode, yearweek_from_day_numbers),
+    kept_noted("YEARWEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 to 7"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),

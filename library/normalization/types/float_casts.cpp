@@ -129,12 +129,14 @@ bool is_exponent_literal(const Expression& e) {
 }
 
 // MySQL and PostgreSQL round a float's tie to the even integer; the ROUND of SQLite and T-SQL
-// takes it away from zero. Only a value the source itself holds as a float is meant: a cast
-// to a float type, or in MySQL a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC).
+// takes it away from zero.
+constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, DialectType::PostgreSQL};
+constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
+
+// Only a value the source itself holds as a float is meant: a cast to a float type, or in
+// MySQL a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC).
 bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType target) {
   using D = DialectType;
-  constexpr DialectSet kEvenFloatTies{D::MySQL, D::TiDB, D::PostgreSQL};
-  constexpr DialectSet kRoundsTiesAway{D::SQLite, D::TSQL, D::Fabric};
   const Expression* operand = without_parens(cast.this_.get());
   if (!kEvenFloatTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
   if (is_cast_like(*operand)) return is_float_type(operand->as<Cast>().to);
@@ -167,8 +169,9 @@ ExprPtr rounded_half_to_even(ExprPtr x) {
   return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
 }
 
-// MySQL's own floats: a literal such as 2.5E0, a cast to a float type, arithmetic with one.
-bool is_mysql_float(const Expression* e) {
+// A value the source holds as a float: a cast to a float type, arithmetic with one, and in
+// MySQL a literal such as 2.5E0.
+bool is_source_float(const Expression* e, bool exponent_is_float) {
   e = without_parens(e);
   while (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
   if (!e) return false;
@@ -179,12 +182,14 @@ bool is_mysql_float(const Expression* e) {
     case Kind::Div:
     case Kind::Mod: {
       const auto& op = e->as<BinaryOp>();
-      return with_stack_growth([&] { return is_mysql_float(op.left.get()) || is_mysql_float(op.right.get()); });
+      return with_stack_growth([&] {
+        return is_source_float(op.left.get(), exponent_is_float) || is_source_float(op.right.get(), exponent_is_float);
+      });
     }
     default: break;
   }
   if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
-  return is_exponent_literal(*e);
+  return exponent_is_float && is_exponent_literal(*e);
 }
 
 // The same without a cast, which a MySQL source's cast rule would round again: a tie is what
@@ -242,10 +247,19 @@ ExprPtr sqlite_negative_places_round(ExprPtr node) {
   return make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
 }
 
-ExprPtr mysql_float_round_half_even(ExprPtr node) {
+bool float_round_ties_differ(DialectType source, DialectType target) {
+  return kEvenFloatTies.contains(source) && kRoundsTiesAway.contains(target);
+}
+
+ExprPtr float_round_half_even(ExprPtr node, DialectType source) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
-  if (!value || !is_mysql_float(value->get())) return node;
+  // PostgreSQL has no ROUND of a float to places: a ROUND with places rounds a NUMERIC.
+  const bool mysql = source != DialectType::PostgreSQL;
+  if (!value || !*value || (!mysql && digits)) return node;
+  // A value of unknown type is left to the target's ROUND: as a decimal it rounds alike, and
+  // a note would refuse most ROUNDs of a column.
+  if (!is_source_float(value->get(), mysql)) return node;
   const auto places = literal_places(digits);
   if (!places || *places > kMaxPlaces || *places < -kMaxPlaces) {
     dialects::note_unsupported("MySQL ROUND of a float to places that are no whole number literal within 15");
