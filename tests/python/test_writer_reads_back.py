@@ -368,6 +368,18 @@ OWN_FORMS = [
     ("oracle", 'SELECT "f"(1) FROM t', 'SELECT "f"(1) FROM t'),
     ("postgres", 'SELECT "Foo"(x), "f"(1)', 'SELECT "Foo"(x), "f"(1)'),
     ("mysql", "SELECT `CAST`(a)", "SELECT `CAST`(a)"),
+    # An empty comment before a statement writes no blank before it.
+    ("clickhouse", "--\nCREATE EXTERNAL TABLE h", "CREATE EXTERNAL TABLE h ()"),
+    ("postgres", "/**/ CREATE TABLE t (a INT)", "CREATE TABLE t (a INT)"),
+    ("postgres", "/* */ WITH a AS (SELECT 1) SELECT 1", "WITH a AS (SELECT 1) SELECT 1"),
+    # Vertica reads INTERVAL ( as a precision: an amount written in parentheses takes a plus.
+    ("vertica", "INTERVAL+1-?N", "INTERVAL +(1 - ?) MINUTE"),
+    ("vertica", "SELECT INTERVAL +(a) DAY, INTERVAL +(1, 2) DAY, INTERVAL +(SELECT 1) DAY",
+     "SELECT INTERVAL +(a) DAY, INTERVAL +(1, 2) DAY, INTERVAL +(SELECT 1) DAY"),
+    # A literal added to an interval keeps parentheses, or it reads as a second interval.
+    ("trino", "SELECT INTERVAL '0' SECOND + $$a$$, x + INTERVAL '1' DAY + $$b$$ * 2, -INTERVAL '1' DAY + $$c$$",
+     "SELECT INTERVAL '0' SECOND + ('a'), x + INTERVAL '1' DAY + ('b' * 2), -INTERVAL '1' DAY + ('c')"),
+    ("trino", "SELECT INTERVAL '1' DAY + '2' HOUR, INTERVAL '1' DAY + 1", "SELECT INTERVAL '1' DAY + INTERVAL '2' HOUR, INTERVAL '1' DAY + INTERVAL 1"),
 ]
 
 

@@ -28,6 +28,8 @@ void close_parenthesized(Generator& g, bool block);
 bool is_executable_comment(const Generator& g, std::string_view text) noexcept;
 // Each comment as a blank and the comment.
 void write_each_comment(Generator& g, const std::vector<std::string>& comments);
+// Each comment, then a blank.
+void write_leading_comments(Generator& g, const std::vector<std::string>& comments);
 // Whether writing `comments` writes anything (an empty comment writes nothing).
 bool writes_a_comment(const std::vector<std::string>& comments);
 inline void write_trailing_comments(Generator& g, const std::vector<std::string>& comments) {
