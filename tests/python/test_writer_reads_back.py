@@ -643,6 +643,36 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
     assert not wrong
 
 
+# Type names each dialect reads as a type of its own family, and the typed literals written as
+# casts to them: the name the writer picks reads back as the same type. Known gaps: MySQL's
+# CAST writes a timestamp and a text type in its own spellings only where the tree holds
+# them as such; HANA and SingleStore have no spelling for some of these.
+TYPE_NAMES = ["LONGTEXT", "MEDIUMTEXT", "TINYBLOB", "LONGBLOB", "BLOB", "BINARY", "VARBINARY", "FLOAT64", "BIT",
+              "DATETIMEOFFSET", "DATETIMEOFFSET(3)", "DATETIME2(3)", "UNIQUEIDENTIFIER", "POINT", "POLYGON",
+              "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)"]
+TYPED_LITERALS = ["POLYGON 'x'", "POINT 'x'", "BIT 'x'", "UUID 'x'", "INET 'x'"]
+TYPE_GAPS = {("mysql", "DATETIMEOFFSET"), ("mysql", "DATETIMEOFFSET(3)"), ("mysql", "DATETIME2(3)"),
+             ("tidb", "DATETIME2(3)")}
+
+
+@pytest.mark.parametrize("sql", [f"SELECT CAST(x AS {name})" for name in TYPE_NAMES] +
+                         [f"CREATE TABLE t (c {name})" for name in TYPE_NAMES] +
+                         [f"SELECT {literal}" for literal in TYPED_LITERALS])
+def test_type_names_read_back_as_the_same_type_in_every_dialect(m, sql):
+    drifted = {}
+    for dialect in m.dialects():
+        if any(dialect == d and f"AS {name})" in sql for d, name in TYPE_GAPS):
+            continue
+        first = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+        try:
+            second = m.parse_one(first, read=dialect).sql(dialect=dialect)
+        except m.ParseError as error:
+            second = str(error)
+        if second != first:
+            drifted[dialect] = (first, second)
+    assert not drifted
+
+
 REFUSED = [
     ("hana", "SELECT CAST(x AS ARRAY<ARRAY<INT>>)", "An ARRAY of ARRAY type is not supported in hana"),
     # ClickHouse and Teradata partition by expressions: a column defined there has no form.
