@@ -380,6 +380,12 @@ OWN_FORMS = [
     ("trino", "SELECT INTERVAL '0' SECOND + $$a$$, x + INTERVAL '1' DAY + $$b$$ * 2, -INTERVAL '1' DAY + $$c$$",
      "SELECT INTERVAL '0' SECOND + ('a'), x + INTERVAL '1' DAY + ('b' * 2), -INTERVAL '1' DAY + ('c')"),
     ("trino", "SELECT INTERVAL '1' DAY + '2' HOUR, INTERVAL '1' DAY + 1", "SELECT INTERVAL '1' DAY + INTERVAL '2' HOUR, INTERVAL '1' DAY + INTERVAL 1"),
+    # SingleStore writes every cast as :>, whose type reads as CAST's does.
+    ("singlestore", "SELECT CAST(x AS STRING), CAST(y AS NUMBER), z :> GEOMETRY(POINT)",
+     "SELECT x :> STRING, y :> NUMBER, z :> GEOMETRY(POINT)"),
+    # MySQL's CAST spells text and timestamps in words of its own, for a name kept as written too.
+    ("mysql", "SELECT CAST(x AS NVARCHAR(10)), CAST(y AS SMALLDATETIME), CAST(z AS TIMESTAMPTZ), CAST(w AS STRING)",
+     "SELECT CAST(x AS CHAR(10)), CAST(y AS DATETIME), CAST(z AS DATETIME), CAST(w AS CHAR)"),
 ]
 
 
@@ -644,15 +650,13 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
 
 
 # Type names each dialect reads as a type of its own family, and the typed literals written as
-# casts to them: the name the writer picks reads back as the same type. Known gaps: MySQL's
-# CAST writes a timestamp and a text type in its own spellings only where the tree holds
-# them as such; HANA and SingleStore have no spelling for some of these.
+# casts to them: the name the writer picks reads back as the same type, also in a cast context
+# with words of its own (MySQL's CAST(x AS CHAR), CAST(x AS DATETIME)).
 TYPE_NAMES = ["LONGTEXT", "MEDIUMTEXT", "TINYBLOB", "LONGBLOB", "BLOB", "BINARY", "VARBINARY", "FLOAT64", "BIT",
-              "DATETIMEOFFSET", "DATETIMEOFFSET(3)", "DATETIME2(3)", "UNIQUEIDENTIFIER", "POINT", "POLYGON",
+              "DATETIMEOFFSET", "DATETIMEOFFSET(3)", "DATETIME2(3)", "SMALLDATETIME", "TIMESTAMPTZ", "TIMESTAMP_LTZ",
+              "UNIQUEIDENTIFIER", "NVARCHAR", "NVARCHAR(10)", "VARCHAR2(10)", "STRING", "POINT", "POLYGON",
               "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)"]
 TYPED_LITERALS = ["POLYGON 'x'", "POINT 'x'", "BIT 'x'", "UUID 'x'", "INET 'x'"]
-TYPE_GAPS = {("mysql", "DATETIMEOFFSET"), ("mysql", "DATETIMEOFFSET(3)"), ("mysql", "DATETIME2(3)"),
-             ("tidb", "DATETIME2(3)")}
 
 
 @pytest.mark.parametrize("sql", [f"SELECT CAST(x AS {name})" for name in TYPE_NAMES] +
@@ -661,8 +665,6 @@ TYPE_GAPS = {("mysql", "DATETIMEOFFSET"), ("mysql", "DATETIMEOFFSET(3)"), ("mysq
 def test_type_names_read_back_as_the_same_type_in_every_dialect(m, sql):
     drifted = {}
     for dialect in m.dialects():
-        if any(dialect == d and f"AS {name})" in sql for d, name in TYPE_GAPS):
-            continue
         first = m.parse_one(sql, read=dialect).sql(dialect=dialect)
         try:
             second = m.parse_one(first, read=dialect).sql(dialect=dialect)

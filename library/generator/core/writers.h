@@ -110,6 +110,9 @@ Status generate_safe_cast(Generator& g, const ast::Cast& c);
 Status generate_convert(Generator& g, const ast::ConvertFunc& c);
 Status generate_data_type(Generator& g, const ast::DataType& t);
 Status write_data_type(Generator& g, const ast::DataType& t);
+// The built-in type a type name kept as written is written as on the target (LONGTEXT as its
+// text type), for the targets without a table of their own for such names (the MySQL family).
+std::optional<ast::DataType> custom_type_written_as(const Generator& g, const std::string& name);
 Status check_data_type_mappable(const ast::DataType& t, DialectType target);
 Status generate_collation(Generator& g, const ast::CollationExpr& c);
 // Integer-valued by construction: integer literals and casts, + - * of such, MOD of one, and

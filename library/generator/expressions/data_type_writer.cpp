@@ -620,7 +620,7 @@ struct CustomRule {
   std::optional<DT> as = std::nullopt;
 };
 
-// The precision of a suffix "(n)", else absent.
+// The number of a suffix "(n)", else absent.
 std::optional<std::uint32_t> precision_suffix(std::string_view suffix) {
   if (suffix.size() < 3 || suffix.size() > 11 || suffix.front() != '(' || suffix.back() != ')') return std::nullopt;
   std::uint64_t n = 0;
@@ -639,12 +639,21 @@ CustomRule timestamp_with_suffix(std::string_view suffix, bool timezone) {
   return CustomRule{timezone ? "TIMESTAMPTZ" : "TIMESTAMP", true};
 }
 
-CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix) {
+// A VARCHAR name of another spelling as VARCHAR of its length, which the MySQL family writes
+// in words of its own (CHAR in a cast, TEXT without a length).
+CustomRule varchar_with_suffix(std::string_view suffix) {
+  if (suffix.empty()) return CustomRule{{}, false, DT{DT::VarChar{}}};
+  if (auto length = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::VarChar{length}}};
+  return CustomRule{"VARCHAR", true};
+}
+
+CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
   auto raw = CustomRule{{}, true};
   auto dropped = [](std::string_view n) { return CustomRule{n, false}; };
   auto kept = [](std::string_view n) { return CustomRule{n, true}; };
   auto as = [](DT type) { return CustomRule{{}, false, std::move(type)}; };
   const auto in = [&](std::initializer_list<D> ds) { return g.target_in(dialects(ds)); };
+  if (in({D::MySQL}) && (upper == "TIMESTAMPTZ" || upper == "TIMESTAMPLTZ")) return as(DT{DT::Timestamp{}});
   if (b == "BIT") return in({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL, D::Fabric}) ? raw : as(DT{DT::Boolean{}});
   if (b == "BOOL") return in({D::BigQuery}) ? raw : dropped("BOOLEAN");
   if (b == "INT64") return in({D::BigQuery}) ? raw : dropped("BIGINT");
@@ -657,12 +666,14 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
     if (in({D::TSQL, D::Fabric})) return raw;
     if (in({D::Oracle})) return kept(n ? "NCHAR" : "NVARCHAR2");
+    if (!n && in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
     return kept(n ? "CHAR" : "VARCHAR");
   }
   if (b == "VARCHAR2" || b == "NVARCHAR2") {
     if (in({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
     if (in({D::Oracle})) return raw;
+    if (in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
     return kept("VARCHAR");
   }
   if (b == "LONGTEXT" || b == "TINYTEXT" || b == "MEDIUMTEXT") {
@@ -714,6 +725,20 @@ std::size_t quoted_name_end(std::string_view name) {
   return std::string_view::npos;
 }
 
+struct CustomName {
+  std::string upper;
+  std::string base;         // upper-cased, before any "("
+  std::string_view suffix;  // from "(" on, as written
+};
+
+CustomName split_custom_name(const std::string& name) {
+  std::string upper = ascii_uppered(name);
+  const auto paren = name.find('(');
+  std::string base = paren == std::string::npos ? upper : upper.substr(0, paren);
+  const std::string_view suffix = paren == std::string::npos ? std::string_view() : std::string_view(name).substr(paren);
+  return CustomName{std::move(upper), std::move(base), suffix};
+}
+
 Status write_custom_type(Generator& g, const std::string& name) {
   // A name read in quotes takes the quotes the target reads a name in, its arguments after it.
   if (const std::size_t end = quoted_name_end(name); end != std::string_view::npos) {
@@ -721,16 +746,12 @@ Status write_custom_type(Generator& g, const std::string& name) {
     g.write(std::string_view(name).substr(end));
     return {};
   }
-  const std::string upper = ascii_uppered(name);
-  const auto paren = name.find('(');
-  const std::string base = paren == std::string::npos ? upper : upper.substr(0, paren);
-  const std::string_view suffix = paren == std::string::npos ? std::string_view() : std::string_view(name).substr(paren);
+  const auto [upper, base, suffix] = split_custom_name(name);
   auto keyword_with_suffix = [&](std::string_view kw) -> Status {
     g.write_keyword(kw);
     g.write(suffix);
     return {};
   };
-  if (g.target_is(D::MySQL) && (upper == "TIMESTAMPTZ" || upper == "TIMESTAMPLTZ")) return write_data_type(g, DT{DT::Timestamp{}});
   if (g.target_is(D::Snowflake)) {
     if (base == "TIMESTAMP_NTZ" || base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMPNTZ");
     if (base == "TIMESTAMP_LTZ" || base == "TIMESTAMPLTZ") return keyword_with_suffix("TIMESTAMPLTZ");
@@ -776,7 +797,7 @@ Status write_custom_type(Generator& g, const std::string& name) {
     g.write(name);
     return {};
   }
-  const CustomRule rule = general_custom_rule(g, base, suffix);
+  const CustomRule rule = general_custom_rule(g, base, suffix, upper);
   if (rule.as) return write_data_type(g, *rule.as);
   if (rule.name.empty()) {
     g.write(name);
@@ -871,6 +892,12 @@ Status write_vertica_simple(Generator& g, const DT& t, bool& done) {
 }
 
 }  // namespace
+
+std::optional<DT> custom_type_written_as(const Generator& g, const std::string& name) {
+  if (quoted_name_end(name) != std::string_view::npos) return std::nullopt;
+  const auto [upper, base, suffix] = split_custom_name(name);
+  return general_custom_rule(g, base, suffix, upper).as;
+}
 
 Status write_data_type(Generator& g, const DT& t) {
   if (g.target_is(D::Vertica)) {

@@ -142,7 +142,8 @@ Result<ExprPtr> parse_word_typed_literal(Parser& p, const std::string& upper) {
   if (std::holds_alternative<DataType::Custom>(type->v)) {
     const std::size_t value = p.index;
     p.index = start;
-    if (auto cast = parse_cast_target_type_guarded(p); cast && p.index == value) type = std::move(*cast);
+    auto cast = parse_data_type_guarded(p);
+    if (cast && p.index == value && !std::holds_alternative<DataType::Custom>(cast->v)) type = std::move(*cast);
     p.index = value;
   }
   ExprPtr literal = make_string_literal(std::string(p.tokens[p.index++].text_view()));
