@@ -655,7 +655,7 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
 TYPE_NAMES = ["LONGTEXT", "MEDIUMTEXT", "TINYBLOB", "LONGBLOB", "BLOB", "BINARY", "VARBINARY", "FLOAT64", "BIT",
               "DATETIMEOFFSET", "DATETIMEOFFSET(3)", "DATETIME2(3)", "SMALLDATETIME", "TIMESTAMPTZ", "TIMESTAMP_LTZ",
               "UNIQUEIDENTIFIER", "NVARCHAR", "NVARCHAR(10)", "VARCHAR2(10)", "STRING", "POINT", "POLYGON",
-              "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)"]
+              "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)", "GEOGRAPHY", "TIMETZ"]
 TYPED_LITERALS = ["POLYGON 'x'", "POINT 'x'", "BIT 'x'", "UUID 'x'", "INET 'x'"]
 
 
@@ -665,7 +665,10 @@ TYPED_LITERALS = ["POLYGON 'x'", "POINT 'x'", "BIT 'x'", "UUID 'x'", "INET 'x'"]
 def test_type_names_read_back_as_the_same_type_in_every_dialect(m, sql):
     drifted = {}
     for dialect in m.dialects():
-        first = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+        try:
+            first = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+        except m.GenerateError:
+            continue  # refused: nothing written
         try:
             second = m.parse_one(first, read=dialect).sql(dialect=dialect)
         except m.ParseError as error:
@@ -682,6 +685,8 @@ REFUSED = [
      "A partition column defined in PARTITIONED BY is not supported in clickhouse"),
     ("teradata", "CREATE TABLE t (a INT) PARTITIONED BY (a, b INT)",
      "A partition column defined in PARTITIONED BY is not supported in teradata"),
+    # HANA has no time with a time zone.
+    ("hana", "SELECT CAST(x AS TIMETZ)", "A TIME WITH TIME ZONE type is not supported in hana"),
     # Exasol has no form for bytes.
     ("exasol", 'SELECT b"ab"', "A byte string is not supported in exasol"),
 ]

@@ -816,7 +816,7 @@ void write_geo(Generator& g, std::string_view fallback, const std::optional<std:
     if (geography) {
       g.write(" SRID ");
       g.write_number(srid.value_or(4326));
-    } else if (subtype && srid) {
+    } else if (srid) {
       g.write(" SRID ");
       g.write_number(*srid);
     }
@@ -1074,6 +1074,8 @@ Status write_data_type(Generator& g, const DT& t) {
             const bool ts = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
             g.write_keyword(ts ? "TIMESTAMP" : "TIME");
             if (!ts) write_params(g, v.precision);
+          } else if (g.target_is(D::HANA)) {
+            return std::unexpected(unsupported_in_target(g, "A TIME WITH TIME ZONE type"));
           } else if (g.target_in(dialects({D::PostgreSQL, D::DuckDB}))) {
             g.write_keyword("TIMETZ");
             if (g.target_is(D::PostgreSQL)) write_params(g, v.precision);
