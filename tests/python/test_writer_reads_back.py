@@ -655,7 +655,7 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
 TYPE_NAMES = ["LONGTEXT", "MEDIUMTEXT", "TINYBLOB", "LONGBLOB", "BLOB", "BINARY", "VARBINARY", "FLOAT64", "BIT",
               "DATETIMEOFFSET", "DATETIMEOFFSET(3)", "DATETIME2(3)", "SMALLDATETIME", "TIMESTAMPTZ", "TIMESTAMP_LTZ",
               "UNIQUEIDENTIFIER", "NVARCHAR", "NVARCHAR(10)", "VARCHAR2(10)", "STRING", "POINT", "POLYGON",
-              "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)", "GEOGRAPHY", "TIMETZ"]
+              "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)", "GEOGRAPHY", "TIMETZ", "DateTime('UTC')"]
 TYPED_LITERALS = ["POLYGON 'x'", "POINT 'x'", "BIT 'x'", "UUID 'x'", "INET 'x'"]
 
 

@@ -686,6 +686,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   }
   if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
   if (b == "DATETIME") {
+    // DateTime('UTC') names a zone, which no TIMESTAMP reads: kept as written.
+    if (!suffix.empty() && !precision_suffix(suffix)) return raw;
     if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
             D::Fabric}))
       return kept("DATETIME");
