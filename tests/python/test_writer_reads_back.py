@@ -368,6 +368,24 @@ OWN_FORMS = [
     ("oracle", 'SELECT "f"(1) FROM t', 'SELECT "f"(1) FROM t'),
     ("postgres", 'SELECT "Foo"(x), "f"(1)', 'SELECT "Foo"(x), "f"(1)'),
     ("mysql", "SELECT `CAST`(a)", "SELECT `CAST`(a)"),
+    # An empty comment before a statement writes no blank before it.
+    ("clickhouse", "--\nCREATE EXTERNAL TABLE h", "CREATE EXTERNAL TABLE h ()"),
+    ("postgres", "/**/ CREATE TABLE t (a INT)", "CREATE TABLE t (a INT)"),
+    ("postgres", "/* */ WITH a AS (SELECT 1) SELECT 1", "WITH a AS (SELECT 1) SELECT 1"),
+    # Vertica reads INTERVAL ( as a precision: an amount written in parentheses takes a plus.
+    ("vertica", "INTERVAL+1-?N", "INTERVAL +(1 - ?) MINUTE"),
+    ("vertica", "SELECT INTERVAL +(a) DAY, INTERVAL +(1, 2) DAY, INTERVAL +(SELECT 1) DAY",
+     "SELECT INTERVAL +(a) DAY, INTERVAL +(1, 2) DAY, INTERVAL +(SELECT 1) DAY"),
+    # A literal added to an interval keeps parentheses, or it reads as a second interval.
+    ("trino", "SELECT INTERVAL '0' SECOND + $$a$$, x + INTERVAL '1' DAY + $$b$$ * 2, -INTERVAL '1' DAY + $$c$$",
+     "SELECT INTERVAL '0' SECOND + ('a'), x + INTERVAL '1' DAY + ('b' * 2), -INTERVAL '1' DAY + ('c')"),
+    ("trino", "SELECT INTERVAL '1' DAY + '2' HOUR, INTERVAL '1' DAY + 1", "SELECT INTERVAL '1' DAY + INTERVAL '2' HOUR, INTERVAL '1' DAY + INTERVAL 1"),
+    # SingleStore writes every cast as :>, whose type reads as CAST's does.
+    ("singlestore", "SELECT CAST(x AS STRING), CAST(y AS NUMBER), z :> GEOMETRY(POINT)",
+     "SELECT x :> STRING, y :> NUMBER, z :> GEOMETRY(POINT)"),
+    # MySQL's CAST spells text and timestamps in words of its own, for a name kept as written too.
+    ("mysql", "SELECT CAST(x AS NVARCHAR(10)), CAST(y AS SMALLDATETIME), CAST(z AS TIMESTAMPTZ), CAST(w AS STRING)",
+     "SELECT CAST(x AS CHAR(10)), CAST(y AS DATETIME), CAST(z AS DATETIME), CAST(w AS CHAR)"),
 ]
 
 
@@ -674,6 +692,35 @@ def test_string_literals_read_back_with_their_value_in_every_dialect(m, value, l
     assert not wrong
 
 
+# Type names each dialect reads as a type of its own family, and the typed literals written as
+# casts to them: the name the writer picks reads back as the same type, also in a cast context
+# with words of its own (MySQL's CAST(x AS CHAR), CAST(x AS DATETIME)).
+TYPE_NAMES = ["LONGTEXT", "MEDIUMTEXT", "TINYBLOB", "LONGBLOB", "BLOB", "BINARY", "VARBINARY", "FLOAT64", "BIT",
+              "DATETIMEOFFSET", "DATETIMEOFFSET(3)", "DATETIME2(3)", "SMALLDATETIME", "TIMESTAMPTZ", "TIMESTAMP_LTZ",
+              "UNIQUEIDENTIFIER", "NVARCHAR", "NVARCHAR(10)", "VARCHAR2(10)", "STRING", "POINT", "POLYGON",
+              "GEOMETRY(POINT)", "GEOMETRY(POLYGON, 4326)", "GEOGRAPHY", "TIMETZ", "DateTime('UTC')"]
+TYPED_LITERALS = ["POLYGON 'x'", "POINT 'x'", "BIT 'x'", "UUID 'x'", "INET 'x'"]
+
+
+@pytest.mark.parametrize("sql", [f"SELECT CAST(x AS {name})" for name in TYPE_NAMES] +
+                         [f"CREATE TABLE t (c {name})" for name in TYPE_NAMES] +
+                         [f"SELECT {literal}" for literal in TYPED_LITERALS])
+def test_type_names_read_back_as_the_same_type_in_every_dialect(m, sql):
+    drifted = {}
+    for dialect in m.dialects():
+        try:
+            first = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+        except m.GenerateError:
+            continue  # refused: nothing written
+        try:
+            second = m.parse_one(first, read=dialect).sql(dialect=dialect)
+        except m.ParseError as error:
+            second = str(error)
+        if second != first:
+            drifted[dialect] = (first, second)
+    assert not drifted
+
+
 REFUSED = [
     ("hana", "SELECT CAST(x AS ARRAY<ARRAY<INT>>)", "An ARRAY of ARRAY type is not supported in hana"),
     # ClickHouse and Teradata partition by expressions: a column defined there has no form.
@@ -681,6 +728,8 @@ REFUSED = [
      "A partition column defined in PARTITIONED BY is not supported in clickhouse"),
     ("teradata", "CREATE TABLE t (a INT) PARTITIONED BY (a, b INT)",
      "A partition column defined in PARTITIONED BY is not supported in teradata"),
+    # HANA has no time with a time zone.
+    ("hana", "SELECT CAST(x AS TIMETZ)", "A TIME WITH TIME ZONE type is not supported in hana"),
     # Exasol has no form for bytes.
     ("exasol", 'SELECT b"ab"', "A byte string is not supported in exasol"),
 ]

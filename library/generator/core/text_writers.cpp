@@ -197,6 +197,15 @@ void write_each_comment(Generator& g, const std::vector<std::string>& comments) 
   }
 }
 
+void write_leading_comments(Generator& g, const std::vector<std::string>& comments) {
+  for (const std::string& c : comments) {
+    // An empty comment writes nothing, not even the blank after it.
+    if (is_blank_text(comment_body(c))) continue;
+    write_comment(g, c);
+    g.write_space();
+  }
+}
+
 namespace {
 
 bool mysql_hex_shape(std::string_view name) {

@@ -28,6 +28,8 @@ void close_parenthesized(Generator& g, bool block);
 bool is_executable_comment(const Generator& g, std::string_view text) noexcept;
 // Each comment as a blank and the comment.
 void write_each_comment(Generator& g, const std::vector<std::string>& comments);
+// Each comment, then a blank.
+void write_leading_comments(Generator& g, const std::vector<std::string>& comments);
 // Whether writing `comments` writes anything (an empty comment writes nothing).
 bool writes_a_comment(const std::vector<std::string>& comments);
 inline void write_trailing_comments(Generator& g, const std::vector<std::string>& comments) {
@@ -108,6 +110,9 @@ Status generate_safe_cast(Generator& g, const ast::Cast& c);
 Status generate_convert(Generator& g, const ast::ConvertFunc& c);
 Status generate_data_type(Generator& g, const ast::DataType& t);
 Status write_data_type(Generator& g, const ast::DataType& t);
+// The built-in type a type name kept as written is written as on the target (LONGTEXT as its
+// text type), for the targets without a table of their own for such names (the MySQL family).
+std::optional<ast::DataType> custom_type_written_as(const Generator& g, const std::string& name);
 Status check_data_type_mappable(const ast::DataType& t, DialectType target);
 Status generate_collation(Generator& g, const ast::CollationExpr& c);
 // Integer-valued by construction: integer literals and casts, + - * of such, MOD of one, and

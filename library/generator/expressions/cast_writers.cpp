@@ -280,22 +280,38 @@ Status write_mysql_custom_cast_type(Generator& g, const DT::Custom& custom) {
   return write_cast_type(g, DT{custom});
 }
 
+// The MySQL family's CAST type, in the words only its cast context uses; a name written as
+// one of those types takes the same words.
+Status write_mysql_cast_type(Generator& g, const DT& to) {
+  if (const auto* vc = std::get_if<DT::VarChar>(&to.v)) {
+    g.write_keyword("CHAR");
+    if (vc->length) g.write('(' + std::to_string(*vc->length) + ')');
+    return {};
+  }
+  if (const auto* st = std::get_if<DT::String>(&to.v)) {
+    g.write_keyword("CHAR");
+    if (st->length) g.write('(' + std::to_string(*st->length) + ')');
+    return {};
+  }
+  if (std::holds_alternative<DT::Text>(to.v)) return g.write_keyword("CHAR"), Status{};
+  // A time zone has no word there: TIMESTAMP reads back as the plain timestamp.
+  if (const auto* ts = std::get_if<DT::Timestamp>(&to.v)) {
+    g.write_keyword("DATETIME");
+    if (ts->precision) g.write('(' + std::to_string(*ts->precision) + ')');
+    return {};
+  }
+  if (const auto* custom = std::get_if<DT::Custom>(&to.v)) {
+    if (auto builtin = custom_type_written_as(g, custom->name)) return write_mysql_cast_type(g, *builtin);
+    return write_mysql_custom_cast_type(g, *custom);
+  }
+  return write_cast_type(g, to);
+}
+
 // The type part of the general CAST form, with the words only a cast context uses.
 Status write_general_cast_type(Generator& g, const ast::Cast& c) {
   const DT& to = c.to;
   if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB}))) {
-    if (const auto* vc = std::get_if<DT::VarChar>(&to.v)) {
-      g.write_keyword("CHAR");
-      if (vc->length) g.write('(' + std::to_string(*vc->length) + ')');
-      return {};
-    }
-    if (std::holds_alternative<DT::Text>(to.v)) return g.write_keyword("CHAR"), Status{};
-    if (const auto* ts = std::get_if<DT::Timestamp>(&to.v); ts && !ts->timezone) {
-      g.write_keyword("DATETIME");
-      if (ts->precision) g.write('(' + std::to_string(*ts->precision) + ')');
-      return {};
-    }
-    if (const auto* custom = std::get_if<DT::Custom>(&to.v)) return write_mysql_custom_cast_type(g, *custom);
+    return write_mysql_cast_type(g, to);
   } else if (g.target_is(D::Snowflake)) {
     if (const auto* st = std::get_if<DT::String>(&to.v)) {
       g.write_keyword("VARCHAR");

@@ -615,19 +615,50 @@ void write_clickhouse_custom(Generator& g, std::string_view name, std::string_vi
 struct CustomRule {
   std::string_view name;  // empty: write the stored name unchanged
   bool keep_suffix;
+  // Set: the name is written as the target writes this type, the name the target reads back
+  // as that type (LONGTEXT as the target's text type, not a TEXT it reads as another).
+  std::optional<DT> as = std::nullopt;
 };
 
-CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix) {
+// The number of a suffix "(n)", else absent.
+std::optional<std::uint32_t> precision_suffix(std::string_view suffix) {
+  if (suffix.size() < 3 || suffix.size() > 11 || suffix.front() != '(' || suffix.back() != ')') return std::nullopt;
+  std::uint64_t n = 0;
+  for (char c : suffix.substr(1, suffix.size() - 2)) {
+    if (!ascii_digit(c)) return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (n > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(n);
+}
+
+// A timestamp name kept with its precision: as the target's timestamp of that precision.
+CustomRule timestamp_with_suffix(std::string_view suffix, bool timezone) {
+  if (suffix.empty()) return CustomRule{{}, false, DT{DT::Timestamp{.timezone = timezone}}};
+  if (auto precision = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::Timestamp{precision, timezone}}};
+  return CustomRule{timezone ? "TIMESTAMPTZ" : "TIMESTAMP", true};
+}
+
+// A VARCHAR name of another spelling as VARCHAR of its length, which the MySQL family writes
+// in words of its own (CHAR in a cast, TEXT without a length).
+CustomRule varchar_with_suffix(std::string_view suffix) {
+  if (suffix.empty()) return CustomRule{{}, false, DT{DT::VarChar{}}};
+  if (auto length = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::VarChar{length}}};
+  return CustomRule{"VARCHAR", true};
+}
+
+CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
   auto raw = CustomRule{{}, true};
   auto dropped = [](std::string_view n) { return CustomRule{n, false}; };
   auto kept = [](std::string_view n) { return CustomRule{n, true}; };
+  auto as = [](DT type) { return CustomRule{{}, false, std::move(type)}; };
   const auto in = [&](std::initializer_list<D> ds) { return g.target_in(dialects(ds)); };
-  if (b == "BIT") return in({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL, D::Fabric}) ? raw : dropped("BOOLEAN");
+  if (in({D::MySQL}) && (upper == "TIMESTAMPTZ" || upper == "TIMESTAMPLTZ")) return as(DT{DT::Timestamp{}});
+  if (b == "BIT") return in({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL, D::Fabric}) ? raw : as(DT{DT::Boolean{}});
   if (b == "BOOL") return in({D::BigQuery}) ? raw : dropped("BOOLEAN");
   if (b == "INT64") return in({D::BigQuery}) ? raw : dropped("BIGINT");
   if (b == "BYTES") return in({D::BigQuery}) ? raw : in({D::Hive, D::Spark, D::Databricks}) ? dropped("BINARY") : dropped("VARBINARY");
-  // Spelled as the double type is, which is what the target reads back.
-  if (b == "FLOAT64") return in({D::BigQuery}) ? raw : dropped(double_spelling(g));
+  if (b == "FLOAT64") return in({D::BigQuery}) ? raw : as(DT{DT::Double{}});
   if (b == "NCHAR" || b == "NVARCHAR") {
     const bool n = b == "NCHAR";
     if (in({D::BigQuery, D::Hive})) return dropped("STRING");
@@ -635,28 +666,28 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
     if (in({D::TSQL, D::Fabric})) return raw;
     if (in({D::Oracle})) return kept(n ? "NCHAR" : "NVARCHAR2");
+    if (!n && in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
     return kept(n ? "CHAR" : "VARCHAR");
   }
   if (b == "VARCHAR2" || b == "NVARCHAR2") {
     if (in({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
     if (in({D::Oracle})) return raw;
+    if (in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
     return kept("VARCHAR");
   }
   if (b == "LONGTEXT" || b == "TINYTEXT" || b == "MEDIUMTEXT") {
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return dropped(b);
-    if (in({D::BigQuery})) return dropped("STRING");
-    if (in({D::Snowflake, D::Trino, D::Presto, D::Redshift, D::Athena, D::Dremio})) return dropped("VARCHAR");
-    return dropped("TEXT");
+    return as(DT{DT::Text{}});
   }
   if (b == "LONGBLOB" || b == "TINYBLOB" || b == "MEDIUMBLOB") {
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return dropped(b);
-    if (in({D::BigQuery})) return dropped("BYTES");
-    if (in({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena, D::Dremio})) return dropped("VARBINARY");
-    return dropped("BLOB");
+    return as(DT{DT::Blob{}});
   }
   if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
   if (b == "DATETIME") {
+    // DateTime('UTC') names a zone, which no TIMESTAMP reads: kept as written.
+    if (!suffix.empty() && !precision_suffix(suffix)) return raw;
     if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
             D::Fabric}))
       return kept("DATETIME");
@@ -666,16 +697,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::TSQL, D::Fabric})) return raw;
     // Doris and StarRocks spell a timestamp DATETIME (their TIMESTAMP reads back as it).
     if (in({D::Doris, D::StarRocks})) return dropped("DATETIME");
-    return in({D::PostgreSQL, D::Redshift}) ? kept("TIMESTAMP") : dropped("TIMESTAMP");
+    return timestamp_with_suffix(in({D::PostgreSQL, D::Redshift}) ? suffix : "", false);
   }
   if (b == "DATETIMEOFFSET") {
     if (in({D::TSQL, D::Fabric})) return raw;
-    return in({D::PostgreSQL, D::Redshift}) ? kept("TIMESTAMPTZ") : dropped("TIMESTAMPTZ");
+    return timestamp_with_suffix(in({D::PostgreSQL, D::Redshift}) ? suffix : "", true);
   }
-  if (b == "UNIQUEIDENTIFIER") {
-    if (in({D::Hive, D::Spark, D::Databricks})) return dropped("STRING");
-    return in({D::TSQL, D::Fabric}) ? raw : dropped("UUID");
-  }
+  if (b == "UNIQUEIDENTIFIER") return in({D::TSQL, D::Fabric}) ? raw : as(DT{DT::Uuid{}});
   return raw;
 }
 
@@ -699,46 +727,57 @@ std::size_t quoted_name_end(std::string_view name) {
   return std::string_view::npos;
 }
 
-void write_custom_type(Generator& g, const std::string& name) {
+struct CustomName {
+  std::string upper;
+  std::string base;         // upper-cased, before any "("
+  std::string_view suffix;  // from "(" on, as written
+};
+
+CustomName split_custom_name(const std::string& name) {
+  std::string upper = ascii_uppered(name);
+  const auto paren = name.find('(');
+  std::string base = paren == std::string::npos ? upper : upper.substr(0, paren);
+  const std::string_view suffix = paren == std::string::npos ? std::string_view() : std::string_view(name).substr(paren);
+  return CustomName{std::move(upper), std::move(base), suffix};
+}
+
+Status write_custom_type(Generator& g, const std::string& name) {
   // A name read in quotes takes the quotes the target reads a name in, its arguments after it.
   if (const std::size_t end = quoted_name_end(name); end != std::string_view::npos) {
     write_type_field_name(g, std::string_view(name).substr(0, end));
     g.write(std::string_view(name).substr(end));
-    return;
+    return {};
   }
-  const std::string upper = ascii_uppered(name);
-  const auto paren = name.find('(');
-  const std::string base = paren == std::string::npos ? upper : upper.substr(0, paren);
-  const std::string_view suffix = paren == std::string::npos ? std::string_view() : std::string_view(name).substr(paren);
-  auto keyword_with_suffix = [&](std::string_view kw) {
+  const auto [upper, base, suffix] = split_custom_name(name);
+  auto keyword_with_suffix = [&](std::string_view kw) -> Status {
     g.write_keyword(kw);
     g.write(suffix);
+    return {};
   };
-  if (g.target_is(D::MySQL) && (upper == "TIMESTAMPTZ" || upper == "TIMESTAMPLTZ")) {
-    g.write_keyword("TIMESTAMP");
-    return;
-  }
   if (g.target_is(D::Snowflake)) {
     if (base == "TIMESTAMP_NTZ" || base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMPNTZ");
     if (base == "TIMESTAMP_LTZ" || base == "TIMESTAMPLTZ") return keyword_with_suffix("TIMESTAMPLTZ");
     if (base == "TIMESTAMP_TZ" || base == "TIMESTAMPTZ") return keyword_with_suffix("TIMESTAMPTZ");
     g.write(name);
-    return;
+    return {};
   }
   if (g.target_is(D::DuckDB) && upper == "DECFLOAT") {
     g.write_keyword("DECIMAL(38, 5)");
-    return;
+    return {};
   }
   if (g.target_is(D::TSQL) && upper == "VARIANT") {
     g.write_keyword("SQL_VARIANT");
-    return;
+    return {};
   }
-  if (g.target_is(D::ClickHouse)) return write_clickhouse_custom(g, name, base, suffix);
+  if (g.target_is(D::ClickHouse)) {
+    write_clickhouse_custom(g, name, base, suffix);
+    return {};
+  }
   if (g.target_is(D::Fabric)) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
     if (base == "NVARCHAR") return keyword_with_suffix("VARCHAR");
     g.write(name);
-    return;
+    return {};
   }
   if (g.target_is(D::Dremio) || g.target_is(D::Exasol)) {
     static constexpr std::pair<std::string_view, std::string_view> kDremio[] = {
@@ -754,19 +793,21 @@ void write_custom_type(Generator& g, const std::string& name) {
     for (const auto& [from, to] : rows) {
       if (upper == from) {
         g.write_keyword(to);
-        return;
+        return {};
       }
     }
     g.write(name);
-    return;
+    return {};
   }
-  const CustomRule rule = general_custom_rule(g, base, suffix);
+  const CustomRule rule = general_custom_rule(g, base, suffix, upper);
+  if (rule.as) return write_data_type(g, *rule.as);
   if (rule.name.empty()) {
     g.write(name);
-    return;
+    return {};
   }
   g.write_keyword(rule.name);
   if (rule.keep_suffix) g.write(suffix);
+  return {};
 }
 
 void write_geo(Generator& g, std::string_view fallback, const std::optional<std::string>& subtype,
@@ -777,7 +818,7 @@ void write_geo(Generator& g, std::string_view fallback, const std::optional<std:
     if (geography) {
       g.write(" SRID ");
       g.write_number(srid.value_or(4326));
-    } else if (subtype && srid) {
+    } else if (srid) {
       g.write(" SRID ");
       g.write_number(*srid);
     }
@@ -853,6 +894,12 @@ Status write_vertica_simple(Generator& g, const DT& t, bool& done) {
 }
 
 }  // namespace
+
+std::optional<DT> custom_type_written_as(const Generator& g, const std::string& name) {
+  if (quoted_name_end(name) != std::string_view::npos) return std::nullopt;
+  const auto [upper, base, suffix] = split_custom_name(name);
+  return general_custom_rule(g, base, suffix, upper).as;
+}
 
 Status write_data_type(Generator& g, const DT& t) {
   if (g.target_is(D::Vertica)) {
@@ -1006,7 +1053,7 @@ Status write_data_type(Generator& g, const DT& t) {
           else
             g.write_keyword(pick(g, "BLOB", {{dialects({D::PostgreSQL}), "BYTEA"},
                                              {dialects({D::BigQuery}), "BYTES"},
-                                             {dialects({D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), "VARBINARY"},
+                                             {dialects({D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), "VARBINARY"},
                                              {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
                                              {dialects({D::Redshift}), "VARBYTE"},
                                              {dialects({D::Exasol}), "VARCHAR"}}));
@@ -1014,7 +1061,7 @@ Status write_data_type(Generator& g, const DT& t) {
           constexpr DialectSet kBoolean = dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
                                                     D::Redshift, D::ClickHouse, D::Databricks, D::Dremio});
           if (g.target_in(kBoolean)) {
-            g.write_keyword("BOOLEAN");
+            return write_data_type(g, DT{DT::Boolean{}});
           } else {
             g.write_keyword("BIT");
             write_params(g, v.length);
@@ -1029,6 +1076,8 @@ Status write_data_type(Generator& g, const DT& t) {
             const bool ts = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
             g.write_keyword(ts ? "TIMESTAMP" : "TIME");
             if (!ts) write_params(g, v.precision);
+          } else if (g.target_is(D::HANA)) {
+            return std::unexpected(unsupported_in_target(g, "A TIME WITH TIME ZONE type"));
           } else if (g.target_in(dialects({D::PostgreSQL, D::DuckDB}))) {
             g.write_keyword("TIMETZ");
             if (g.target_is(D::PostgreSQL)) write_params(g, v.precision);
@@ -1191,7 +1240,7 @@ Status write_data_type(Generator& g, const DT& t) {
           // A type name is kept as its source text; it must read as whole tokens.
           if (!is_self_contained_fragment(g, v.name)) return std::unexpected(unsafe_text_error("type name", v.name));
           if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
-          write_custom_type(g, v.name);
+          return write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {
           write_geo(g, "GEOMETRY", v.subtype, v.srid, false);
         } else if constexpr (std::is_same_v<V, DT::Geography>) {

@@ -578,7 +578,10 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
   }
   if (amount) {
     const bool paren = needs_amount_parentheses(g, *amount, i.unit.has_value());
+    const std::size_t start = g.output.size();
     if (auto s = paren ? write_parenthesized(g, amount) : generate_child(g, *amount); !s) return s;
+    // Vertica reads INTERVAL ( as a precision; the reader drops a unary plus before the amount.
+    if (g.target_is(D::Vertica) && g.output.size() > start && g.output[start] == '(') g.output.insert(start, 1, '+');
   }
   if (i.unit) {
     g.write_space();

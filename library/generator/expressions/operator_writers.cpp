@@ -79,6 +79,28 @@ bool repeats_trailing_comments(const ast::BinaryOp& op) {
          op.right->as<ast::Column>().trailing_comments == op.trailing_comments;
 }
 
+bool ends_in_interval(const Expression* e) {
+  while (e && e->kind() != Kind::Interval) {
+    if (const auto* binary = e->try_as<ast::BinaryOp>()) e = binary->right.get();
+    else if (const auto* unary = e->try_as<ast::UnaryOp>()) e = unary->this_.get();
+    else return false;
+  }
+  return e != nullptr;
+}
+
+bool starts_with_literal(const Expression* e) {
+  while (e && e->kind() != Kind::Literal)
+    if (const auto* binary = e->try_as<ast::BinaryOp>()) e = binary->left.get();
+    else return false;
+  return e != nullptr;
+}
+
+// INTERVAL '1' DAY + '2' reads as a sum of two intervals: what is added to an interval keeps
+// parentheses where it opens with a literal, which most dialects write as a string or a number.
+bool reads_as_interval_sum(PrecedenceClass cls, const ast::BinaryOp& op) {
+  return cls == PrecedenceClass::Add && starts_with_literal(op.right.get()) && ends_in_interval(op.left.get());
+}
+
 Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
@@ -99,7 +121,7 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   write_trailing_comments(g, op.operator_comments);
   g.write_space();
   if (op.right) {
-    const bool paren = ranked && operand_needs_parentheses(cls, *op.right, true);
+    const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op);
     if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
       if (auto s = write_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op)); !s) return s;

@@ -409,12 +409,7 @@ Status generate_select(Generator& g, const ast::Select& s) {
   if (auto written = write_rewritten_select(g, s)) return *written;
   if (s.exclude && !s.exclude->empty() && !g.target_is(D::Redshift)) return write_exclude_as_derived_table(g, s);
 
-  // An empty comment writes nothing, and no blank after it.
-  for (const std::string& c : s.leading_comments) {
-    const std::size_t before = g.output.size();
-    write_comment(g, c);
-    if (g.output.size() > before) g.write_space();
-  }
+  write_leading_comments(g, s.leading_comments);
   if (s.with) {
     if (auto r = generate_with_clause(g, *s.with); !r) return r;
     g.write_separator();

@@ -332,10 +332,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
 }
 
 Status generate_with_clause(Generator& g, const ast::With& w) {
-  for (const std::string& c : w.leading_comments) {
-    write_comment(g, c);
-    g.write_space();
-  }
+  write_leading_comments(g, w.leading_comments);
   g.write_keyword("WITH");
   if (w.recursive && g.cfg().write_recursive_keyword) g.write_space_keyword("RECURSIVE");
   g.write_space();

@@ -76,13 +76,6 @@ Status write_dotted_name_text(Generator& g, const ast::Identifier& name, bool up
   return {};
 }
 
-void write_leading_comments(Generator& g, const std::vector<std::string>& comments) {
-  for (const std::string& c : comments) {
-    write_comment(g, c);
-    g.write_space();
-  }
-}
-
 Status write_parenthesized_list(Generator& g, const std::vector<ExprPtr>& items) {
   g.write('(');
   if (auto s = generate_list(g, items); !s) return s;

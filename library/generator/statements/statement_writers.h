@@ -40,8 +40,6 @@ Status generate_order_by(Generator& g, const ast::OrderBy& o);
 // as it is; `upper` raises the ASCII letters of the unquoted parts. A text that is no such list
 // of parts is written as one quoted name.
 Status write_dotted_name_text(Generator& g, const ast::Identifier& name, bool upper = false);
-// Each comment, then a blank.
-void write_leading_comments(Generator& g, const std::vector<std::string>& comments);
 // A tuple's items separated by `separator` (no parentheses), any other expression whole.
 Status write_tuple_elements(Generator& g, const Expression& e, std::string_view separator = ", ");
 // Values between parentheses: "(", items, ")".

@@ -66,7 +66,9 @@ Result<ExprPtr> parse_json_path_array(Parser& p) {
 
 Result<ExprPtr> parse_cast_operator(Parser& p, ExprPtr operand) {
   const TT op = p.tokens[p.index++].token_type;
-  ast::DataType to = TRY(parse_cast_target_type_guarded(p));
+  // SingleStore writes every cast as x :> T: T reads as CAST(x AS T) reads it.
+  const bool colon_gt = op == TT::ColonGt || op == TT::NColonGt;
+  ast::DataType to = TRY(colon_gt ? parse_data_type_guarded(p) : parse_cast_target_type_guarded(p));
   if (op == TT::ColonGt) return make_cast_node(Kind::Cast, std::move(operand), std::move(to), false);
   return make_cast_node(Kind::TryCast, std::move(operand), std::move(to), op == TT::QDColon);
 }

@@ -137,6 +137,15 @@ Result<ExprPtr> parse_word_typed_literal(Parser& p, const std::string& upper) {
     p.index = start;
     return ExprPtr{};
   }
+  // The literal is written as a cast: its type is the one CAST(x AS word) reads (POLYGON 'x'
+  // the spatial type, ClickHouse's BIT 'x' its BIT), or it reads back as another type.
+  if (std::holds_alternative<DataType::Custom>(type->v)) {
+    const std::size_t value = p.index;
+    p.index = start;
+    auto cast = parse_data_type_guarded(p);
+    if (cast && p.index == value && !std::holds_alternative<DataType::Custom>(cast->v)) type = std::move(*cast);
+    p.index = value;
+  }
   ExprPtr literal = make_string_literal(std::string(p.tokens[p.index++].text_view()));
   const bool json = std::holds_alternative<DataType::Json>(type->v) || std::holds_alternative<DataType::JsonB>(type->v) ||
                     upper == "JSON" || upper == "JSONB";

@@ -25,7 +25,7 @@ constexpr TypeGrammar kCast = TypeGrammar::CastTarget;
 enum class CastForm : std::uint8_t {
   Integer, Binary, Floating, Double, BinaryDouble, Decimal, Character, NationalCharacter, VarChar, NVarChar,
   VarBinary, Time, TimeTz, Timestamp, TimestampTz, TimestampLtz, TimestampNtz, Interval, Array, Map, Struct,
-  Row, Vector, Nullable, Signed, Spatial,
+  Row, Vector, Nullable, Signed, Spatial, Geometry,
 };
 
 struct CastName {
@@ -39,7 +39,7 @@ constexpr auto kCastForms = std::to_array<CastName>({
     {"BINARY_DOUBLE", CastForm::BinaryDouble}, {"BINARY_FLOAT", CastForm::Floating}, {"BPCHAR", CastForm::Character},
     {"CHAR", CastForm::Character}, {"CHARACTER", CastForm::Character}, {"DECIMAL", CastForm::Decimal},
     {"DOUBLE", CastForm::Double}, {"FLOAT", CastForm::Floating},
-    {"GEOMETRYCOLLECTION", CastForm::Spatial}, {"INT", CastForm::Integer},
+    {"GEOMETRY", CastForm::Geometry}, {"GEOMETRYCOLLECTION", CastForm::Spatial}, {"INT", CastForm::Integer},
     {"INTEGER", CastForm::Integer}, {"INTERVAL", CastForm::Interval},
     {"LINESTRING", CastForm::Spatial}, {"MAP", CastForm::Map}, {"MULTILINESTRING", CastForm::Spatial},
     {"MULTIPOINT", CastForm::Spatial}, {"MULTIPOLYGON", CastForm::Spatial},
@@ -166,6 +166,8 @@ Result<DataType> parse_cast_form(Parser& p, CastForm form, std::string upper) {
     case CastForm::Integer: return parse_integer_form(p, upper, kCast);
     // x::POINT reads as CAST(x AS POINT) does.
     case CastForm::Spatial: return parse_spatial_subtype(p, std::move(upper));
+    // x::GEOMETRY(POINT) reads as CAST(x AS GEOMETRY(POINT)) does.
+    case CastForm::Geometry: return parse_geometry_type(p, false);
     case CastForm::Binary: return DataType{DataType::Binary{TRY(parse_optional_length(p))}};
     case CastForm::Floating: return parse_floating_form(p, upper);
     case CastForm::Double: return parse_double_form(p);

@@ -32,6 +32,11 @@ Result<DataType> parse_spatial_subtype(Parser& p, std::string upper) {
 
 Result<SpatialParameters> parse_spatial_type_parameters(Parser& p) {
   SpatialParameters out;
+  // MySQL's GEOMETRY SRID 4326, as POINT SRID 4326.
+  if (match_word(p, "SRID")) {
+    out.srid = TRY(expect_type_parameter(p));
+    return out;
+  }
   if (!p.consume(TT::LParen)) return out;
   if (p.at(TT::Number)) {
     out.srid = TRY(expect_type_parameter(p));

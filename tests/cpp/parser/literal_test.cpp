@@ -58,7 +58,9 @@ TEST(TypedLiteral, TypeWordsBeforeStrings) {
       {PG, "SELECT JSONB '[]'", "select([parse_json('[]')])"},
       {PG, "SELECT INET 'x'::TEXT",
        "select([cast(cast('x', to={data_type=custom, name=INET}), double_colon_syntax=true, to=data_type(text))])"},
-      {VE, "SELECT UUID 'a'", "select([cast('a', to={data_type=custom, name=UUID})])"},
+      // The literal's type is the one CAST(x AS word) reads, so that the cast reads back.
+      {VE, "SELECT UUID 'a'", "select([cast('a', to=data_type(uuid))])"},
+      {CH, "SELECT POLYGON 'a'", "select([cast('a', to={data_type=geometry, subtype=POLYGON})])"},
   };
   expect_trees(reshaped);
 }
