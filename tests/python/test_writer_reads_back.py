@@ -368,7 +368,34 @@ OWN_FORMS = [
     ("oracle", 'SELECT "f"(1) FROM t', 'SELECT "f"(1) FROM t'),
     ("postgres", 'SELECT "Foo"(x), "f"(1)', 'SELECT "Foo"(x), "f"(1)'),
     ("mysql", "SELECT `CAST`(a)", "SELECT `CAST`(a)"),
+    # A quoted name is no keyword form and no typed function: EXTRACT and IF read as calls of
+    # those names, and UPPER stays quoted instead of being written bare.
+    ("postgres", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)', 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)'),
+    ("clickhouse", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)', 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)'),
+    ("bigquery", "SELECT `EXTRACT`(y), `if`(a), `upper`(x)", "SELECT `EXTRACT`(y), `if`(a), `upper`(x)"),
+    ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x)", "SELECT [EXTRACT](y), [if](a), [upper](x)"),
+    # A name opening with a double quote would open a triple-quoted string in double quotes.
+    ("hana", 'SELECT `"` AS zpS, `"b`(1) FROM t', 'SELECT `"` AS zpS, `"b`(1) FROM t'),
+    ("postgres", 'SELECT `"a"` AS b', 'SELECT `"a"` AS b'),
+    ("clickhouse", 'SELECT `"`', 'SELECT `"`'),
+    ("duckdb", 'SELECT """a"', 'SELECT """a"'),
+    # A name of lone parameter sigils is quoted: bare, it reads as a parameter's start.
+    ("risingwave", "019->%OREFERE", 'JSON_EXTRACT(019, "%") AS OREFERE'),
+    ("tidb", "M@R$>@#>CASE", "M@R$ > JSON_EXTRACT_PATH(`@`, `CASE`)"),
+    ("postgres", "SELECT a->% b", 'SELECT a -> "%" AS b'),
 ]
+
+
+@pytest.mark.parametrize("dialect, sql", [
+    ("postgres", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "coalesce"(a, b), "substring"(a, 1)'),
+    ("clickhouse", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "trim"(a), "sum"(1)(x)'),
+    ("bigquery", "SELECT `EXTRACT`(y), `if`(a), `upper`(x), `safe_divide`(a, b)"),
+    ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x), [left](a, 1)"),
+    ("hana", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x) FROM t'),
+])
+def test_quoted_call_names_read_back_as_the_same_tree(m, dialect, sql):
+    tree = m.parse_one(sql, read=dialect)
+    assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
 
 
 @pytest.mark.parametrize("dialect, sql, written", OWN_FORMS)
