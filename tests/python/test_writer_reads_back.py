@@ -383,6 +383,12 @@ OWN_FORMS = [
     ("risingwave", "019->%OREFERE", 'JSON_EXTRACT(019, "%") AS OREFERE'),
     ("tidb", "M@R$>@#>CASE", "M@R$ > JSON_EXTRACT_PATH(`@`, `CASE`)"),
     ("postgres", "SELECT a->% b", 'SELECT a -> "%" AS b'),
+    # A column named by a word that opens an expression (CASE, EXISTS, CAST) or by an operator
+    # word is quoted where no reserved word list would quote it.
+    ("spark", "SELECT a#>CASE, b#>CONNECT_BY_ROOT, c#>EXISTS, d#>CAST",
+     "SELECT JSON_EXTRACT_PATH(a, `CASE`), JSON_EXTRACT_PATH(b, `CONNECT_BY_ROOT`), "
+     "JSON_EXTRACT_PATH(c, `EXISTS`), JSON_EXTRACT_PATH(d, `CAST`)"),
+    ("generic", "SELECT a#>TRY_CAST, b#>LAMBDA", 'SELECT JSON_EXTRACT_PATH(a, "TRY_CAST"), JSON_EXTRACT_PATH(b, "LAMBDA")'),
 ]
 
 
