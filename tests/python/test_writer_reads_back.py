@@ -389,6 +389,11 @@ OWN_FORMS = [
      "SELECT JSON_EXTRACT_PATH(a, `CASE`), JSON_EXTRACT_PATH(b, `CONNECT_BY_ROOT`), "
      "JSON_EXTRACT_PATH(c, `EXISTS`), JSON_EXTRACT_PATH(d, `CAST`)"),
     ("generic", "SELECT a#>TRY_CAST, b#>LAMBDA", 'SELECT JSON_EXTRACT_PATH(a, "TRY_CAST"), JSON_EXTRACT_PATH(b, "LAMBDA")'),
+    # ... and one named TRUE, FALSE or NULL, which bare reads as that value (Oracle writes 1).
+    ("oracle", "SELECT a#>TRUE, b#>NULL", 'SELECT JSON_EXTRACT_PATH(a, "TRUE"), JSON_EXTRACT_PATH(b, "NULL")'),
+    # A quoted name standing alone is a column, not a call without parentheses.
+    ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
+    ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
 ]
 
 

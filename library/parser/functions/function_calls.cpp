@@ -1076,7 +1076,8 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   const std::string_view text = first.text_view();
   const bool quoted = first.token_type == TT::QuotedIdentifier;
   const bool bare = !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
-  if (bare && !(p.is(DialectType::HANA) && quoted)) {
+  // A quoted name standing alone is a column, never a call without parentheses.
+  if (bare && !quoted) {
     const bool hana_reserved = p.is(DialectType::HANA) && is_hana_reserved_name(text);
     const bool niladic = is_niladic_function_name(text, NameCase::AnyAscii) &&
                          !(p.is(DialectType::ClickHouse) && word_equals(text, "CURRENT_TIMESTAMP"));
