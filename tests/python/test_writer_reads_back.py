@@ -391,6 +391,10 @@ OWN_FORMS = [
     ("generic", "SELECT a#>TRY_CAST, b#>LAMBDA", 'SELECT JSON_EXTRACT_PATH(a, "TRY_CAST"), JSON_EXTRACT_PATH(b, "LAMBDA")'),
     # ... and one named TRUE, FALSE or NULL, which bare reads as that value (Oracle writes 1).
     ("oracle", "SELECT a#>TRUE, b#>NULL", 'SELECT JSON_EXTRACT_PATH(a, "TRUE"), JSON_EXTRACT_PATH(b, "NULL")'),
+    # An alias written without AS is quoted where its name would open an expression.
+    ("oracle", "SELECT CASE.a FROM t AS CASE", 'SELECT CASE.a FROM t "CASE"'),
+    # name -> text in triple quotes is a JSON path, as in single quotes, not a lambda.
+    ("spark", 'SELECT a->"""x""", b->""""""', "SELECT JSON_EXTRACT(a, 'x'), JSON_EXTRACT(b, '')"),
     # A quoted name standing alone is a column, not a call without parentheses.
     ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
     ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
