@@ -395,6 +395,8 @@ OWN_FORMS = [
     ("oracle", "SELECT CASE.a FROM t AS CASE", 'SELECT CASE.a FROM t "CASE"'),
     # name -> text in triple quotes is a JSON path, as in single quotes, not a lambda.
     ("spark", 'SELECT a->"""x""", b->""""""', "SELECT JSON_EXTRACT(a, 'x'), JSON_EXTRACT(b, '')"),
+    # ARRAY[...] after #> is the array of keys PostgreSQL writes for a path, not a column ARRAY.
+    ("postgres", "SELECT a#>'x', b #> ARRAY['x', 'y']", "SELECT a #> ARRAY['x'], b #> ARRAY['x', 'y']"),
     # A quoted name standing alone is a column, not a call without parentheses.
     ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
     ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),

@@ -118,6 +118,9 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p) {
     return make_cast_node(Kind::TryCast, make_number_literal(std::string(text.substr(0, colons))),
                           numeric_suffix_type(text.substr(colons + 2)), false);
   }
+  // ARRAY[...] is the array of keys the writer writes for a path, not a column named ARRAY.
+  if (t == TT::Var && word_equals(p.current_text(), "ARRAY") && p.peek_is(1, TT::LBracket))
+    return parse_bracket_postfix(p, TRY(parse_json_arrow_column(p, TRY(parse_identifier_strict(p)))));
   if (!p.at_end() && is_name_kind(t)) return parse_json_arrow_column(p, TRY(parse_identifier_strict(p)));
   if (is_unreserved_keyword_token(p)) return parse_json_arrow_column(p, make_identifier(std::string(p.tokens[p.index++].text_view())));
   const SourceToken* at = p.current_or_last();
