@@ -397,6 +397,9 @@ OWN_FORMS = [
     ("spark", 'SELECT a->"""x""", b->""""""', "SELECT JSON_EXTRACT(a, 'x'), JSON_EXTRACT(b, '')"),
     # ARRAY[...] after #> is the array of keys PostgreSQL writes for a path, not a column ARRAY.
     ("postgres", "SELECT a#>'x', b #> ARRAY['x', 'y']", "SELECT a #> ARRAY['x'], b #> ARRAY['x', 'y']"),
+    # A quoted name after LIMIT is its value, as a bare name is, not the select item's alias.
+    ("spark", "SELECT a LIMIT @10", "SELECT a LIMIT `@10`"),
+    ("hive", "SELECT a LIMIT `b`", "SELECT a LIMIT `b`"),
     # A quoted name standing alone is a column, not a call without parentheses.
     ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
     ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
