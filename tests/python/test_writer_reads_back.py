@@ -400,6 +400,11 @@ OWN_FORMS = [
     # A quoted name after LIMIT is its value, as a bare name is, not the select item's alias.
     ("spark", "SELECT a LIMIT @10", "SELECT a LIMIT `@10`"),
     ("hive", "SELECT a LIMIT `b`", "SELECT a LIMIT `b`"),
+    # A FETCH count may be a quoted name or a parameter, as the writer writes a LIMIT's.
+    ("oracle", 'SELECT a FROM t LIMIT ?', 'SELECT a FROM t FETCH FIRST ? ROWS ONLY'),
+    ("oracle", 'SELECT a FROM t LIMIT :x', 'SELECT a FROM t FETCH FIRST :x ROWS ONLY'),
+    ("oracle", 'SELECT a FROM t LIMIT "b"', 'SELECT a FROM t FETCH FIRST "b" ROWS ONLY'),
+    ("oracle", 'SELECT a FROM t LIMIT %(n)s', 'SELECT a FROM t FETCH FIRST %(n)s ROWS ONLY'),
     # A quoted name standing alone is a column, not a call without parentheses.
     ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
     ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
