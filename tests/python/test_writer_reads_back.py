@@ -386,7 +386,59 @@ OWN_FORMS = [
     # MySQL's CAST spells text and timestamps in words of its own, for a name kept as written too.
     ("mysql", "SELECT CAST(x AS NVARCHAR(10)), CAST(y AS SMALLDATETIME), CAST(z AS TIMESTAMPTZ), CAST(w AS STRING)",
      "SELECT CAST(x AS CHAR(10)), CAST(y AS DATETIME), CAST(z AS DATETIME), CAST(w AS CHAR)"),
+    # A quoted name is no keyword form and no typed function: EXTRACT and IF read as calls of
+    # those names, and UPPER stays quoted instead of being written bare.
+    ("postgres", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)', 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)'),
+    ("clickhouse", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)', 'SELECT "EXTRACT"(y), "if"(a), "upper"(x)'),
+    ("bigquery", "SELECT `EXTRACT`(y), `if`(a), `upper`(x)", "SELECT `EXTRACT`(y), `if`(a), `upper`(x)"),
+    ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x)", "SELECT [EXTRACT](y), [if](a), [upper](x)"),
+    # A name opening with a double quote would open a triple-quoted string in double quotes.
+    ("hana", 'SELECT `"` AS zpS, `"b`(1) FROM t', 'SELECT `"` AS zpS, `"b`(1) FROM t'),
+    ("postgres", 'SELECT `"a"` AS b', 'SELECT `"a"` AS b'),
+    ("clickhouse", 'SELECT `"`', 'SELECT `"`'),
+    ("duckdb", 'SELECT """a"', 'SELECT """a"'),
+    # A name of lone parameter sigils is quoted: bare, it reads as a parameter's start.
+    ("risingwave", "019->%OREFERE", 'JSON_EXTRACT(019, "%") AS OREFERE'),
+    ("tidb", "M@R$>@#>CASE", "M@R$ > JSON_EXTRACT_PATH(`@`, `CASE`)"),
+    ("postgres", "SELECT a->% b", 'SELECT a -> "%" AS b'),
+    # A column named by a word that opens an expression (CASE, EXISTS, CAST) or by an operator
+    # word is quoted where no reserved word list would quote it.
+    ("spark", "SELECT a#>CASE, b#>CONNECT_BY_ROOT, c#>EXISTS, d#>CAST",
+     "SELECT JSON_EXTRACT_PATH(a, `CASE`), JSON_EXTRACT_PATH(b, `CONNECT_BY_ROOT`), "
+     "JSON_EXTRACT_PATH(c, `EXISTS`), JSON_EXTRACT_PATH(d, `CAST`)"),
+    ("generic", "SELECT a#>TRY_CAST, b#>LAMBDA", 'SELECT JSON_EXTRACT_PATH(a, "TRY_CAST"), JSON_EXTRACT_PATH(b, "LAMBDA")'),
+    # ... and one named TRUE, FALSE or NULL, which bare reads as that value (Oracle writes 1).
+    ("oracle", "SELECT a#>TRUE, b#>NULL", 'SELECT JSON_EXTRACT_PATH(a, "TRUE"), JSON_EXTRACT_PATH(b, "NULL")'),
+    # An alias written without AS is quoted where its name would open an expression.
+    ("oracle", "SELECT CASE.a FROM t AS CASE", 'SELECT CASE.a FROM t "CASE"'),
+    # name -> text in triple quotes is a JSON path, as in single quotes, not a lambda.
+    ("spark", 'SELECT a->"""x""", b->""""""', "SELECT JSON_EXTRACT(a, 'x'), JSON_EXTRACT(b, '')"),
+    # ARRAY[...] after #> is the array of keys PostgreSQL writes for a path, not a column ARRAY.
+    ("postgres", "SELECT a#>'x', b #> ARRAY['x', 'y']", "SELECT a #> ARRAY['x'], b #> ARRAY['x', 'y']"),
+    # A quoted name after LIMIT is its value, as a bare name is, not the select item's alias.
+    ("spark", "SELECT a LIMIT @10", "SELECT a LIMIT `@10`"),
+    ("hive", "SELECT a LIMIT `b`", "SELECT a LIMIT `b`"),
+    # A FETCH count may be a quoted name or a parameter, as the writer writes a LIMIT's.
+    ("oracle", 'SELECT a FROM t LIMIT ?', 'SELECT a FROM t FETCH FIRST ? ROWS ONLY'),
+    ("oracle", 'SELECT a FROM t LIMIT :x', 'SELECT a FROM t FETCH FIRST :x ROWS ONLY'),
+    ("oracle", 'SELECT a FROM t LIMIT "b"', 'SELECT a FROM t FETCH FIRST "b" ROWS ONLY'),
+    ("oracle", 'SELECT a FROM t LIMIT %(n)s', 'SELECT a FROM t FETCH FIRST %(n)s ROWS ONLY'),
+    # A quoted name standing alone is a column, not a call without parentheses.
+    ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
+    ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
 ]
+
+
+@pytest.mark.parametrize("dialect, sql", [
+    ("postgres", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "coalesce"(a, b), "substring"(a, 1)'),
+    ("clickhouse", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "trim"(a), "sum"(1)(x)'),
+    ("bigquery", "SELECT `EXTRACT`(y), `if`(a), `upper`(x), `safe_divide`(a, b)"),
+    ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x), [left](a, 1)"),
+    ("hana", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x) FROM t'),
+])
+def test_quoted_call_names_read_back_as_the_same_tree(m, dialect, sql):
+    tree = m.parse_one(sql, read=dialect)
+    assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
 
 
 @pytest.mark.parametrize("dialect, sql, written", OWN_FORMS)

@@ -278,19 +278,40 @@ bool is_reserved_word(std::optional<DialectType> target, std::string_view name) 
   return merged(*set).contains(std::string_view(buf, name.size()));
 }
 
-bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name) {
-  const DialectType dialect = target.value_or(DialectType::Generic);
-  // Each dialect's keywords as its tokenizer has them, taken once.
-  static const auto keywords = [] {
+namespace {
+
+// Each dialect's tokenizer settings, taken once.
+const tokens::TokenizerConfig& tokenizer_of(std::optional<DialectType> target) {
+  static const auto configs = [] {
     std::array<std::shared_ptr<const tokens::TokenizerConfig>, kDialectCount> all;
     for (std::size_t i = 0; i < kDialectCount; ++i) all[i] = tokens::builtin_tokenizer_config(static_cast<DialectType>(i));
     return all;
   }();
-  const auto type = keywords[static_cast<std::size_t>(dialect)]->keywords.find_word(name);
+  return *configs[static_cast<std::size_t>(target.value_or(DialectType::Generic))];
+}
+
+}  // namespace
+
+bool reads_triple_double_quoted_strings(std::optional<DialectType> target) {
+  return tokenizer_of(target).quotes.contains("\"\"\"");
+}
+
+bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name) {
+  const DialectType dialect = target.value_or(DialectType::Generic);
+  // Every reader takes CONNECT_BY_ROOT as the operator on the operand after it.
+  if (ascii_iequals(name, "CONNECT_BY_ROOT")) return true;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
   // ClickHouse reads FROM as a name wherever an operand stands.
   if (!type || (dialect == DialectType::ClickHouse && *type == tokens::TokenType::From)) return false;
-  // Every reader takes an operand that reads as NOT as a negation; DIV reads as the operator.
-  if (*type == tokens::TokenType::Not || *type == tokens::TokenType::Div) return true;
+  using tokens::TokenType;
+  switch (*type) {
+    // Every reader takes an operand that reads as NOT as a negation; DIV reads as the operator;
+    // CASE, EXISTS, the casts and LAMBDA open expressions of their own.
+    case TokenType::Not: case TokenType::Div: case TokenType::Case: case TokenType::Exists: case TokenType::Cast:
+    case TokenType::TryCast: case TokenType::SafeCast: case TokenType::Lambda:
+      return true;
+    default: break;
+  }
   // Without a target no clause word is taken for a keyword here, as no name is reserved.
   return target && parser::is_clause_starter(dialect, *type);
 }

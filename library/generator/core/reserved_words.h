@@ -12,8 +12,12 @@ namespace trelvane::gen {
 // bytes, for targets without a reserved-word set, or without a target.
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader takes bare `name` as a keyword that starts a clause or a
-// statement (HAVING, WHERE, SET, DROP, ...) or as an operator word (NOT, and DIV where it is
-// one), so it cannot stand bare as a column everywhere.
+// statement (HAVING, WHERE, SET, DROP, ...), as an operator word (NOT, CONNECT_BY_ROOT, and
+// DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot
+// stand bare as a column everywhere.
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes three double quotes as the start of a string, so that a
+// double-quoted name whose text starts with a double quote does not read back as a name.
+bool reads_triple_double_quoted_strings(std::optional<DialectType> target);
 
 }  // namespace trelvane::gen

@@ -87,6 +87,12 @@ void write_string_literal(Generator& g, std::string_view text) {
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
   const bool backslash_rules = g.target_is(D::BigQuery) || g.target_is(D::ClickHouse);
+  // Four double quotes would open a triple-quoted string: such a name takes the back-ticks that
+  // every reader with those strings also takes for names.
+  if (open == U'"' && name.starts_with('"') && reads_triple_double_quoted_strings(g.cfg().target_dialect)) {
+    open = U'`';
+    close = U'`';
+  }
   append_code_point(g, open);
   for (std::size_t i = 0; i < name.size();) {
     const std::size_t start = i;
@@ -253,6 +259,11 @@ bool splits_bare(std::string_view name) {
   return false;
 }
 
+// A name of parameter sigils alone (@, %): bare, it reads as the start of a parameter.
+bool is_lone_sigil(std::string_view name) {
+  return !name.empty() && name.find_first_not_of("@%") == std::string_view::npos;
+}
+
 template <bool WholeName>
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
@@ -261,6 +272,7 @@ bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
   if (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || (WholeName && splits_bare(name)))) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
+  if (is_lone_sigil(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
 }
 

@@ -20,11 +20,11 @@ bool is_bool_or_null_word(std::string_view name) {
 // Column references written in place, without their comments and join marks.
 // A bare column named like a keyword that starts a clause (a, HAVING + b) or like an operator
 // word (NOT), or at the start of the text like a command word (rm + 1), would read as that
-// clause, operator or command; it takes quotes.
-// After a qualifier the name reads as a name.
+// clause, operator or command; it takes quotes, as does one named TRUE, FALSE or NULL, which
+// would read as that value. After a qualifier the name reads as a name.
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
-  return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) ||
+  return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
          (g.output.empty() && parser::is_statement_word(c.name.name));
 }
 

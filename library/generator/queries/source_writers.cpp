@@ -1,4 +1,5 @@
 // FROM sources: tables, samples, joins, VALUES, LATERAL and lateral views.
+#include "generator/core/reserved_words.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
@@ -159,6 +160,15 @@ bool table_alias_takes_as(const Generator& g, const ast::TableRef& t) {
   return t.name.name.starts_with('@') || t.alias_explicit_as || !g.has_target() || g.target_in(kAsTargets);
 }
 
+// Without AS before it, an alias named like a word that opens a clause or an expression (t CASE)
+// would read as that word: it takes quotes.
+Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
+  if (alias.quoted || !reads_as_keyword_not_name(g.cfg().target_dialect, alias.name)) return generate_name(g, alias);
+  ast::Identifier quoted = alias;
+  quoted.quoted = true;
+  return generate_name(g, quoted);
+}
+
 }  // namespace
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
@@ -221,7 +231,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
       g.write_keyword("AS");
       g.write_space();
     }
-    if (auto s = generate_name(g, *t.alias); !s) return s;
+    if (auto s = write_table_alias_name(g, *t.alias); !s) return s;
     if (g.cfg().supports_table_alias_columns)
       if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
   }

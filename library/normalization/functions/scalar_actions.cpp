@@ -403,7 +403,7 @@ Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& conte
       pipe.expression = std::move(pieces[i]);
       pattern = make_node(Kind::DPipe, std::move(pipe));
     }
-    return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_column("TRUE"));
+    return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_boolean(true));
   }
   if (kTsqlFamily.contains(t)) {
     Literal pattern;

@@ -110,7 +110,9 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p) {
     return ast::make_node(Kind::Paren, ast::Paren{std::move(inner), {}});
   }
   if (p.consume(TT::LBracket)) return parse_json_path_array(p);
-  if (p.at(TT::String)) return make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  // A key in triple quotes is the same text as in single quotes, as the writer writes it.
+  if (p.at(TT::String) || p.at(TT::TripleDoubleQuotedString) || p.at(TT::TripleSingleQuotedString))
+    return make_string_literal(std::string(p.tokens[p.index++].text_view()));
   if (p.at(TT::Number)) {
     const std::string_view text = p.tokens[p.index++].text_view();
     const std::size_t colons = text.find("::");
@@ -118,6 +120,9 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p) {
     return make_cast_node(Kind::TryCast, make_number_literal(std::string(text.substr(0, colons))),
                           numeric_suffix_type(text.substr(colons + 2)), false);
   }
+  // ARRAY[...] is the array of keys the writer writes for a path, not a column named ARRAY.
+  if (t == TT::Var && word_equals(p.current_text(), "ARRAY") && p.peek_is(1, TT::LBracket))
+    return parse_bracket_postfix(p, TRY(parse_json_arrow_column(p, TRY(parse_identifier_strict(p)))));
   if (!p.at_end() && is_name_kind(t)) return parse_json_arrow_column(p, TRY(parse_identifier_strict(p)));
   if (is_unreserved_keyword_token(p)) return parse_json_arrow_column(p, make_identifier(std::string(p.tokens[p.index++].text_view())));
   const SourceToken* at = p.current_or_last();

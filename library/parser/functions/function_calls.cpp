@@ -1076,7 +1076,8 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   const std::string_view text = first.text_view();
   const bool quoted = first.token_type == TT::QuotedIdentifier;
   const bool bare = !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
-  if (bare && !(p.is(DialectType::HANA) && quoted)) {
+  // A quoted name standing alone is a column, never a call without parentheses.
+  if (bare && !quoted) {
     const bool hana_reserved = p.is(DialectType::HANA) && is_hana_reserved_name(text);
     const bool niladic = is_niladic_function_name(text, NameCase::AnyAscii) &&
                          !(p.is(DialectType::ClickHouse) && word_equals(text, "CURRENT_TIMESTAMP"));
@@ -1121,7 +1122,10 @@ Result<ExprPtr> parse_function_call(Parser& p) {
     for (const auto& [word, kind] : kPseudocolumns)
       if (word_equals(text, word)) return ast::make_node(Kind::Pseudocolumn, ast::Pseudocolumn{kind});
   }
-  if (p.at(TT::Arrow) && !p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && !p.peek_is(1, TT::String)) {
+  // name -> 'text' (in any string quotes) is a JSON path, not a lambda.
+  const bool string_follows = p.peek_is(1, TT::String) || p.peek_is(1, TT::TripleDoubleQuotedString) ||
+                              p.peek_is(1, TT::TripleSingleQuotedString);
+  if (p.at(TT::Arrow) && !p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && !string_follows) {
     ++p.index;
     ExprPtr body = TRY(parse_expression(p));
     return make_lambda({identifier_from_token(first, quoted)}, std::move(body));

@@ -211,6 +211,9 @@ Result<ExprPtr> parse_time_to_time_str(Parser& p) {
 
 Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
   if (ExprPtr call = TRY(parse_dialect_function_form(p, name, upper, quoted))) return call;
+  // A quoted name is a name: its call is never a keyword form or a typed node, which would be
+  // written bare and read back as another call.
+  if (quoted) return parse_generic_function_call(p, name, true);
   const CanonicalFunctionSpec* spec = canonical_function_spec(upper);
   const std::string_view canonical = spec ? spec->name : upper;
   if (ExprPtr call = TRY(try_parse_one_argument_function(p, canonical))) return call;

@@ -30,9 +30,13 @@ bool consume_percent(Parser& p) {
   return true;
 }
 
+// A count, a name (bare or quoted) or a parameter (?, $1, :x, %s, %(x)s), as the writer writes them.
 bool at_fetch_count_start(const Parser& p) {
   switch (p.current_type()) {
-    case TT::LParen: case TT::Dash: case TT::Plus: case TT::DAt: case TT::Number: case TT::Var: return true;
+    case TT::LParen: case TT::Dash: case TT::Plus: case TT::DAt: case TT::Number: case TT::Var: case TT::QuotedIdentifier:
+    case TT::Parameter: case TT::Colon:
+      return true;
+    case TT::Percent: return p.peek_is(1, TT::LParen) || (p.peek_is(1, TT::Var) && p.peek()->text_view() == "s");
     default: return false;
   }
 }

@@ -257,7 +257,7 @@ bool limit_starts_clause(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
   if (!next) return false;
   switch (next->token_type) {
-    case TT::Parameter: case TT::Number: case TT::Var: case TT::All: case TT::LParen: return true;
+    case TT::Parameter: case TT::Number: case TT::Var: case TT::QuotedIdentifier: case TT::All: case TT::LParen: return true;
     default: return false;
   }
 }
