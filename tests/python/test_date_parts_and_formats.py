@@ -98,9 +98,14 @@ WRITTEN = [
     # .NET's FORMAT strings read some letters as fields (the t of "at" as AM/PM) and a lone
     # letter as a standard format (d the short date); they have no day of the year.
     *(((source, target, f"SELECT {call}(d, 'at %H, %I:%M %p %a %b %-d.%-m %f')",
-        "SELECT FORMAT(d, 'a\\t HH, hh:mm tt ddd MMM d.M ffffff')", "raise")
+        "SELECT FORMAT(d, 'a\\t HH, hh\\:mm tt ddd MMM d.M ffffff')", "raise")
        for source, call in (("duckdb", "STRFTIME"), ("generic", "TIME_TO_STR")) for target in ("tsql", "fabric"))),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%-d')", "SELECT FORMAT(d, '%d')", "raise"),
+    # .NET reads / and : as the culture's separators and % as a field prefix: each is escaped
+    # so every culture gives the text strftime gives.
+    ("duckdb", "tsql", "SELECT STRFTIME(d, '%d/%m/%Y %H:%M 100%%')", "SELECT FORMAT(d, 'dd\\/MM\\/yyyy HH\\:mm 100\\%')",
+     "raise"),
+    ("sqlite", "fabric", "SELECT STRFTIME('%Y/%m', d)", "SELECT FORMAT(d, 'yyyy\\/MM')", "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, CONCAT('%Y', s))", "SELECT FORMAT(d, CONCAT('yyyy', s))", "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",
      "raise"),
