@@ -48,6 +48,10 @@ BIGQUERY_WEEKS = [
      "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1), EXTRACT(ISOWEEK FROM d), (EXTRACT(DAYOFWEEK FROM d) - 1) "
      "FROM t"),
     ("duckdb", "bigquery", "SELECT EXTRACT(WEEK FROM d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
+    # BigQuery has no DATE_PART: a unit written in the query is EXTRACT's part, counted alike.
+    ("postgres", "bigquery", "SELECT DATE_PART('isodow', d), DATE_PART('week', d), DATE_PART('dow', d)",
+     "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1), EXTRACT(ISOWEEK FROM d), (EXTRACT(DAYOFWEEK FROM d) - 1)"),
+    ("snowflake", "bigquery", "SELECT DATE_PART(year, d)", "SELECT EXTRACT(YEAR FROM d)"),
     # BigQuery's own WEEK, and targets that read ISODOW, keep the part.
     ("bigquery", "bigquery", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)",
      "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)"),

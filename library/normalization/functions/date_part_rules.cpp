@@ -5,8 +5,10 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/temporal/executors.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -79,6 +81,19 @@ Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", c.take(1), c.ta
 bool names_week(const Call& c) { return is_week_unit_name(canonical_upper_name(c.arg(1))); }
 bool iso_week_part(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
 bool tsql_week_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()) && names_week(c); }
+// BigQuery has no DATE_PART: a unit known before the query runs is EXTRACT's part, a weekday
+// or ISO week counted as the source counts it. T-SQL's week has no such part.
+bool known_unit(const Call& c) {
+  const Expression* unit = c.arg(1);
+  return c.n() == 2 && (is_plain_string(unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
+         !tsql_week_part(c);
+}
+Result<ExprPtr> date_part_bigquery(Call& c) {
+  ExtractFunc extract;
+  extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
+  extract.this_ = c.take(2);
+  return temporal::day_of_week_for_target(make_node(Kind::Extract, std::move(extract)), c.context);
+}
 Result<ExprPtr> week_iso_snowflake(Call& c) { return fn("WEEKISO", c.take(2)); }
 Result<ExprPtr> tsql_week_snowflake(Call& c) {
   ExprPtr x = c.take(2);
@@ -364,6 +379,7 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 #define DATE_PART_ROWS(NAME)                                                       \
   row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),                \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
+      row(NAME, {D::BigQuery}, known_unit, date_part_bigquery),                    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)
