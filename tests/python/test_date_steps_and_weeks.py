@@ -31,6 +31,9 @@ DATE_STEPS = [
     ("mysql", "teradata", "SELECT DATE_ADD(d, INTERVAL n DAY)",
      "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata",
      "raise"),
+    # Redshift's step is DATEADD, also from the interval text PostgreSQL's family spells.
+    ("mysql", "redshift", STEPS, "SELECT DATEADD(DAY, 2, d), DATEADD(MONTH, -3, d), DATEADD(HOUR, 2, d) FROM t"),
+    ("mysql", "redshift", "SELECT DATE_SUB(d, INTERVAL n + 1 HOUR)", "SELECT DATEADD(HOUR, -(n + 1), d)"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]
