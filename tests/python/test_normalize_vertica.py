@@ -30,8 +30,10 @@ FUNCTIONS = [
     ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL 3 DAY FROM t"),
     ("vertica", "postgres", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t"),
     # Teradata adds an interval its default two digits hold; the Trino family takes the unit first.
+    # TIMESTAMPADD gives a timestamp, so a step finer than a day adds to the value cast to one,
+    # which a DATE cannot take there or on BigQuery.
     ("vertica", "teradata", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(quarter, 2, ts), TIMESTAMPADD(hour, 99, ts) FROM t",
-     "SELECT ts + INTERVAL '3' DAY, ts + INTERVAL '6' MONTH, ts + INTERVAL '99' HOUR FROM t"),
+     "SELECT ts + INTERVAL '3' DAY, ts + INTERVAL '6' MONTH, CAST(ts AS TIMESTAMP) + INTERVAL '99' HOUR FROM t"),
     ("vertica", "teradata", "SELECT TIMESTAMPADD(week, 15, ts) FROM t",
      "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
     ("vertica", "teradata", "SELECT TIMESTAMPADD(day, n, ts) FROM t",
@@ -51,8 +53,9 @@ FUNCTIONS = [
      "TIMESTAMPADD(minute, n, CAST(ts AS TIMESTAMPTZ)) FROM t",
      "SELECT DATE_ADD(CAST(ts AS DATE), INTERVAL 3 DAY), DATETIME_ADD(CAST(ts AS DATETIME), INTERVAL 2 HOUR), "
      "TIMESTAMP_ADD(CAST(ts AS TIMESTAMP), INTERVAL n MINUTE) FROM t"),
+    ("vertica", "bigquery", "SELECT TIMESTAMPADD(hour, 2, d)", "SELECT DATETIME_ADD(CAST(d AS DATETIME), INTERVAL 2 HOUR)"),
     ("vertica", "athena", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(hour, n, ts) FROM t",
-     "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), ts) FROM t"),
+     "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), CAST(ts AS TIMESTAMP)) FROM t"),
     # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.
     ("vertica", "duckdb", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
      "SELECT DATE_DIFF('month', CAST('2024-01-31' AS DATE), CAST('2024-02-01' AS DATE))"),
