@@ -35,6 +35,12 @@ ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise) {
   return make_case(std::move(branches), std::move(otherwise));
 }
 
+ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result) {
+  const auto text = literal_amount_text(seconds.get());
+  if (text && is_number(seconds.get()) && !text->starts_with('-')) return result;
+  return case_when(bin(Kind::Gte, std::move(seconds), num(0)), std::move(result), nullptr);
+}
+
 ExprPtr interval(ExprPtr value, IntervalUnit unit) {
   Interval i;
   i.this_ = std::move(value);

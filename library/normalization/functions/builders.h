@@ -41,6 +41,10 @@ ExprPtr is_null(ExprPtr operand);
 ExprPtr cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr try_cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise);
+// `result` where `seconds` is not negative, else NULL: MySQL's FROM_UNIXTIME is NULL before
+// 1970, where the other dialects count back from it. A literal known not to be negative needs
+// no test.
+ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result);
 // INTERVAL value UNIT, and INTERVAL 'text' without a unit.
 ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
 ExprPtr interval_text(std::string text);

@@ -200,7 +200,9 @@ bool epoch_format_sqlite_reads(const Call& c) {
 }
 Result<ExprPtr> epoch_format_sqlite(Call& c) {
   ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
-  return fn("STRFTIME", std::move(f), c.take(1), str("unixepoch"));
+  ExprPtr seconds = c.copy(1);
+  ExprPtr formatted = fn("STRFTIME", std::move(f), c.take(1), str("unixepoch"));
+  return from_mysql(c) ? null_before_epoch(std::move(seconds), std::move(formatted)) : std::move(formatted);
 }
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
   const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
