@@ -85,6 +85,16 @@ SNOWFLAKE_WEEKS = [
      "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(d), DATE_TRUNC('DAY', d)), DATE_TRUNC('month', d)"),
     ("postgres", "snowflake", "SELECT DATE_TRUNC('WEEK', ts)",
      "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(ts), DATE_TRUNC('DAY', ts))"),
+    # T-SQL's week starts on Sunday (DATEFIRST at its default), its ISO week on Monday; BigQuery's
+    # WEEK on Sunday and WEEK(day) on the day named: each counted back to that day.
+    ("tsql", "snowflake", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d), DATETRUNC(month, d)",
+     "SELECT DATEADD(DAY, -(DAYOFWEEKISO(d) % 7), DATE_TRUNC('DAY', d)), DATEADD(DAY, 1 - DAYOFWEEKISO(d), "
+     "DATE_TRUNC('DAY', d)), DATE_TRUNC('MONTH', d)"),
+    ("bigquery", "snowflake",
+     "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, ISOWEEK), TIMESTAMP_TRUNC(t, WEEK(WEDNESDAY))",
+     "SELECT DATEADD(DAY, -(DAYOFWEEKISO(d) % 7), DATE_TRUNC('DAY', d)), DATEADD(DAY, 1 - DAYOFWEEKISO(d), "
+     "DATE_TRUNC('DAY', d)), DATEADD(DAY, 1 - DAYOFWEEKISO(d), DATE_TRUNC('DAY', d)), "
+     "DATEADD(DAY, -((DAYOFWEEKISO(t) + 4) % 7), DATE_TRUNC('DAY', t))"),
 ]
 
 

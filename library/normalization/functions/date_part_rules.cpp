@@ -105,10 +105,18 @@ Result<ExprPtr> tsql_week_snowflake(Call& c) {
 
 // The Monday starting the week: the day less its ISO weekday less one.
 bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
-Result<ExprPtr> monday_week_snowflake(Call& c) {
-  ExprPtr x = c.take(2);
-  ExprPtr back = bin(Kind::Sub, num(1), fn("DAYOFWEEKISO", copy_node(*x)));
-  return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
+Result<ExprPtr> monday_week_snowflake(Call& c) { return snowflake_week_start(c.take(2), 1); }
+// T-SQL's week starts on Sunday (DATEFIRST at its default), its ISO week on Monday.
+bool tsql_iso_week(const Call& c) {
+  const std::string unit = canonical_upper_name(c.arg(1));
+  return unit == "ISO_WEEK" || unit == "ISOWK" || unit == "ISOWW";
+}
+bool tsql_week_trunc(const Call& c) {
+  return tsql_week_part(c) || (c.n() == 2 && kTsqlFamily.contains(c.source()) && tsql_iso_week(c));
+}
+Result<ExprPtr> tsql_week_start_snowflake(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  return snowflake_week_start(c.take(2), iso ? 1 : 7);
 }
 
 // ---- DATENAME / MONTHNAME ----------------------------------------------------------------
@@ -415,6 +423,7 @@ constexpr CallRule kRules[] = {
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
     row("DATETRUNC", {D::TSQL, D::Fabric}, n_is<2>, datetrunc_tsql),
     row("DATETRUNC", {D::ClickHouse}, n_is<2>, datetrunc_clickhouse),
+    row("DATETRUNC", {D::Snowflake}, tsql_week_trunc, tsql_week_start_snowflake),
     others("DATETRUNC", n_is<2>, datetrunc_other),
     row("TOMONDAY", {D::Doris}, n_is<1>, tomonday_doris),
     others("TOMONDAY", n_is<1>, tomonday_other),
