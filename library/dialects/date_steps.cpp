@@ -10,6 +10,7 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/postgres_interval.h"
 #include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
@@ -44,6 +45,15 @@ std::optional<std::int64_t> integer_text(std::string_view text) {
   return n;
 }
 
+// INTERVAL '2 DAY', as PostgreSQL's targets spell MySQL's INTERVAL 2 DAY: a whole amount and
+// its unit.
+std::optional<std::pair<ast::ExprPtr, ast::IntervalUnit>> whole_step_text(const ast::Interval& interval) {
+  const auto text = !interval.unit && interval.this_ ? plain_string_literal_text(*interval.this_) : std::nullopt;
+  auto read = text ? normalization::interval_from_text(*text) : std::nullopt;
+  if (!read || !integer_text(*number_literal_text(*read->first))) return std::nullopt;
+  return read;
+}
+
 // A cast to TIMESTAMP or DATETIME (MySQL's, kept by its name).
 bool is_timestamp_cast(const ast::Expression& node) {
   if (node.kind() != Kind::Cast) return false;
@@ -60,9 +70,13 @@ std::optional<DateStep> read_date_step(ast::Function& call, bool subtract) {
   if (a.size() == 2) {
     if (a[1]->kind() == Kind::Interval) {
       auto& interval = a[1]->as<ast::Interval>();
-      const std::optional<ast::IntervalUnit> unit = simple_unit(interval);
-      if (!unit) return std::nullopt;
-      step = DateStep{std::move(a[0]), amount_of(std::move(interval.this_)), *unit};
+      if (auto spelled = whole_step_text(interval)) {
+        step = DateStep{std::move(a[0]), std::move(spelled->first), spelled->second};
+      } else {
+        const std::optional<ast::IntervalUnit> unit = simple_unit(interval);
+        if (!unit) return std::nullopt;
+        step = DateStep{std::move(a[0]), amount_of(std::move(interval.this_)), *unit};
+      }
     } else {
       step = DateStep{std::move(a[0]), std::move(a[1]), ast::IntervalUnit::Day};
     }

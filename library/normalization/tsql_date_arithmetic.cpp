@@ -385,7 +385,8 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const
   const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
   return functions::sqlite_date_add(copy_node(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
                                     context,
-                                    holds_time_of_day(*value));
+                                    holds_time_of_day(*value) ? functions::SqliteTimeOfDay::Kept
+                                                              : functions::SqliteTimeOfDay::Dropped);
 }
 
 bool is_oracle_date_operand(const Expression& value) {
@@ -425,7 +426,8 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, con
   // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
   if (is_function_named(*value, "DATETIME") && value->as<Function>().args.size() == 1)
     value = value->as<Function>().args.front().get();
-  return functions::sqlite_date_add(copy_node(*value), std::move(days), quotient ? "SECOND" : "DAY", context, true);
+  return functions::sqlite_date_add(copy_node(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
+                                    functions::SqliteTimeOfDay::Kept);
 }
 
 }  // namespace

@@ -77,3 +77,19 @@ def mariadb():
 
 def test_sqlite_time_and_julian_day_on_mariadb(m, mariadb):
     same_values(values_on(m, mariadb.cursor(), "mysql"), sqlite_values())
+
+
+# MySQL's FROM_UNIXTIME is NULL before 1970 (PostgreSQL's TO_TIMESTAMP counts back from it) and
+# a time from the epoch on.
+SECONDS = [-10, -0.5, 0, 1700000010]
+
+
+def test_mysql_seconds_before_the_epoch_on_postgres(m, postgres, mariadb):
+    def nulls(cursor, target):
+        found = []
+        for x in SECONDS:
+            cursor.execute(m.transpile(f"SELECT FROM_UNIXTIME(x) IS NULL FROM (SELECT {x} AS x) AS t", "mysql", target)[0])
+            found.append(bool(cursor.fetchone()[0]))
+        return found
+
+    assert nulls(postgres.cursor(), "postgres") == nulls(mariadb.cursor(), "mysql") == [True, True, False, False]

@@ -98,9 +98,14 @@ WRITTEN = [
     # .NET's FORMAT strings read some letters as fields (the t of "at" as AM/PM) and a lone
     # letter as a standard format (d the short date); they have no day of the year.
     *(((source, target, f"SELECT {call}(d, 'at %H, %I:%M %p %a %b %-d.%-m %f')",
-        "SELECT FORMAT(d, 'a\\t HH, hh:mm tt ddd MMM d.M ffffff')", "raise")
+        "SELECT FORMAT(d, 'a\\t HH, hh\\:mm tt ddd MMM d.M ffffff')", "raise")
        for source, call in (("duckdb", "STRFTIME"), ("generic", "TIME_TO_STR")) for target in ("tsql", "fabric"))),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%-d')", "SELECT FORMAT(d, '%d')", "raise"),
+    # .NET reads / and : as the culture's separators and % as a field prefix: each is escaped
+    # so every culture gives the text strftime gives.
+    ("duckdb", "tsql", "SELECT STRFTIME(d, '%d/%m/%Y %H:%M 100%%')", "SELECT FORMAT(d, 'dd\\/MM\\/yyyy HH\\:mm 100\\%')",
+     "raise"),
+    ("sqlite", "fabric", "SELECT STRFTIME('%Y/%m', d)", "SELECT FORMAT(d, 'yyyy\\/MM')", "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, CONCAT('%Y', s))", "SELECT FORMAT(d, CONCAT('yyyy', s))", "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",
      "raise"),
@@ -138,6 +143,28 @@ WRITTEN = [
      "!Unsupported: a STR_TO_DATE format with %X is not supported in duckdb", "raise"),
     ("mysql", "duckdb", "SELECT STR_TO_DATE(s, f)",
      "!Unsupported: STR_TO_DATE with a format that is not a literal is not supported in duckdb", "raise"),
+    # Oracle and T-SQL have neither STRPTIME nor STR_TO_DATE: Oracle parses with a format model,
+    # TO_DATE where MySQL gives a date, TO_TIMESTAMP where it gives a date and time; T-SQL with
+    # CONVERT where one of its styles reads the format, a date or a time cast from its DATETIME2.
+    ("duckdb", "oracle", "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S'), STRPTIME(s, '%d %B %Y')",
+     "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS'), TO_TIMESTAMP(s, 'DD FMMonth FMYYYY')", "raise"),
+    ("mysql", "oracle", "SELECT STR_TO_DATE(s, '%Y-%m-%d'), STR_TO_DATE(s, '%d.%m.%Y %h:%i %p'), STR_TO_DATE(s, '%j/%Y')",
+     "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_TIMESTAMP(s, 'DD.MM.YYYY HH12:MI AM'), TO_DATE(s, 'DDD/YYYY')", "raise"),
+    ("duckdb", "tsql", "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S'), STRPTIME(s, '%d/%m/%Y')",
+     "SELECT CONVERT(DATETIME2, s, 120), CONVERT(DATETIME2, s, 103)", "raise"),
+    ("mysql", "fabric", "SELECT STR_TO_DATE(s, '%d/%m/%Y'), STR_TO_DATE(s, '%Y-%m-%d %T'), STR_TO_DATE(s, '%H:%i:%s')",
+     "SELECT CONVERT(DATE, s, 103), CONVERT(DATETIME2, s, 120), CAST(CONVERT(DATETIME2, s, 108) AS TIME(6))", "raise"),
+    # A format no style reads, a time of day Oracle has no type for, and a format in a column
+    # are noted.
+    ("mysql", "tsql", "SELECT STR_TO_DATE(s, '%M %e, %Y')",
+     "!Unsupported: parsing with the format '%B %-d, %Y', which CONVERT has no style for, is not supported in tsql",
+     "raise"),
+    ("mysql", "oracle", "SELECT STR_TO_DATE(s, '%H:%i')",
+     "!Unsupported: a STR_TO_DATE format without a date is not supported in oracle", "raise"),
+    ("mysql", "oracle", "SELECT STR_TO_DATE(s, '%D %M %Y')",
+     "!Unsupported: a STR_TO_DATE format with %D is not supported in oracle", "raise"),
+    ("duckdb", "fabric", "SELECT STRPTIME(s, f)",
+     "!Unsupported: STRPTIME with a format that is not a literal is not supported in fabric", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),

@@ -31,6 +31,9 @@ DATE_STEPS = [
     ("mysql", "teradata", "SELECT DATE_ADD(d, INTERVAL n DAY)",
      "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata",
      "raise"),
+    # Redshift's step is DATEADD, also from the interval text PostgreSQL's family spells.
+    ("mysql", "redshift", STEPS, "SELECT DATEADD(DAY, 2, d), DATEADD(MONTH, -3, d), DATEADD(HOUR, 2, d) FROM t"),
+    ("mysql", "redshift", "SELECT DATE_SUB(d, INTERVAL n + 1 HOUR)", "SELECT DATEADD(HOUR, -(n + 1), d)"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]
@@ -48,6 +51,10 @@ BIGQUERY_WEEKS = [
      "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1), EXTRACT(ISOWEEK FROM d), (EXTRACT(DAYOFWEEK FROM d) - 1) "
      "FROM t"),
     ("duckdb", "bigquery", "SELECT EXTRACT(WEEK FROM d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
+    # BigQuery has no DATE_PART: a unit written in the query is EXTRACT's part, counted alike.
+    ("postgres", "bigquery", "SELECT DATE_PART('isodow', d), DATE_PART('week', d), DATE_PART('dow', d)",
+     "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1), EXTRACT(ISOWEEK FROM d), (EXTRACT(DAYOFWEEK FROM d) - 1)"),
+    ("snowflake", "bigquery", "SELECT DATE_PART(year, d)", "SELECT EXTRACT(YEAR FROM d)"),
     # BigQuery's own WEEK, and targets that read ISODOW, keep the part.
     ("bigquery", "bigquery", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)",
      "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d)"),
@@ -78,6 +85,16 @@ SNOWFLAKE_WEEKS = [
      "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(d), DATE_TRUNC('DAY', d)), DATE_TRUNC('month', d)"),
     ("postgres", "snowflake", "SELECT DATE_TRUNC('WEEK', ts)",
      "SELECT DATEADD(DAY, 1 - DAYOFWEEKISO(ts), DATE_TRUNC('DAY', ts))"),
+    # T-SQL's week starts on Sunday (DATEFIRST at its default), its ISO week on Monday; BigQuery's
+    # WEEK on Sunday and WEEK(day) on the day named: each counted back to that day.
+    ("tsql", "snowflake", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d), DATETRUNC(month, d)",
+     "SELECT DATEADD(DAY, -(DAYOFWEEKISO(d) % 7), DATE_TRUNC('DAY', d)), DATEADD(DAY, 1 - DAYOFWEEKISO(d), "
+     "DATE_TRUNC('DAY', d)), DATE_TRUNC('MONTH', d)"),
+    ("bigquery", "snowflake",
+     "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, ISOWEEK), TIMESTAMP_TRUNC(t, WEEK(WEDNESDAY))",
+     "SELECT DATEADD(DAY, -(DAYOFWEEKISO(d) % 7), DATE_TRUNC('DAY', d)), DATEADD(DAY, 1 - DAYOFWEEKISO(d), "
+     "DATE_TRUNC('DAY', d)), DATEADD(DAY, 1 - DAYOFWEEKISO(d), DATE_TRUNC('DAY', d)), "
+     "DATEADD(DAY, -((DAYOFWEEKISO(t) + 4) % 7), DATE_TRUNC('DAY', t))"),
 ]
 
 

@@ -30,19 +30,29 @@ FUNCTIONS = [
     ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL 3 DAY FROM t"),
     ("vertica", "postgres", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t"),
     # Teradata adds an interval its default two digits hold; the Trino family takes the unit first.
+    # TIMESTAMPADD gives a timestamp, so a step finer than a day adds to the value cast to one,
+    # which a DATE cannot take there or on BigQuery.
     ("vertica", "teradata", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(quarter, 2, ts), TIMESTAMPADD(hour, 99, ts) FROM t",
-     "SELECT ts + INTERVAL '3' DAY, ts + INTERVAL '6' MONTH, ts + INTERVAL '99' HOUR FROM t"),
+     "SELECT ts + INTERVAL '3' DAY, ts + INTERVAL '6' MONTH, CAST(ts AS TIMESTAMP) + INTERVAL '99' HOUR FROM t"),
     ("vertica", "teradata", "SELECT TIMESTAMPADD(week, 15, ts) FROM t",
      "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
     ("vertica", "teradata", "SELECT TIMESTAMPADD(day, n, ts) FROM t",
      "!Unsupported: date arithmetic by other than a whole literal of 0 to 99 units is not supported in teradata", "raise"),
     # SQLite adds with a modifier, a month stopping at the month's last day; it has no milliseconds.
-    ("vertica", "sqlite", "SELECT TIMESTAMPADD(day, n, ts), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)) FROM t",
-     "SELECT DATE(ts, CAST(n AS TEXT) || ' DAY'), DATETIME(DATETIME(ts), '2 HOUR') FROM t"),
+    # A column of unknown type keeps the time of day its text holds, a date drops it.
+    ("vertica", "sqlite",
+     "SELECT TIMESTAMPADD(day, n, ts), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)), TIMESTAMPADD(day, 1, CAST(ts AS DATE)) "
+     "FROM t",
+     "SELECT STRFTIME(CASE WHEN LENGTH(ts) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, ts, CAST(n AS TEXT) || ' DAY'), "
+     "DATETIME(DATETIME(ts), '2 HOUR'), DATE(DATE(ts), '1 DAY') FROM t"),
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(day, 2, '2024-01-01 10:30:00')",
      "SELECT DATETIME('2024-01-01 10:30:00', '2 DAY')"),
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(month, 1, ts) FROM t",
-     "SELECT MIN(DATE(ts, '1 MONTH'), DATE(ts, 'start of month', '1 MONTH', '+1 month', '-1 day')) FROM t"),
+     "SELECT MIN(STRFTIME(CASE WHEN LENGTH(ts) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, ts, '1 MONTH'), "
+     "STRFTIME(CASE WHEN LENGTH(ts) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, ts, 'start of month', '1 MONTH', "
+     "'+1 month', '-1 day', '+' || TIME(ts))) FROM t"),
+    ("vertica", "sqlite", "SELECT TIMESTAMPADD(month, 1, CAST(ts AS DATE)) FROM t",
+     "SELECT MIN(DATE(DATE(ts), '1 MONTH'), DATE(DATE(ts), 'start of month', '1 MONTH', '+1 month', '-1 day')) FROM t"),
     ("vertica", "sqlite", "SELECT TIMESTAMPADD(millisecond, 1, ts) FROM t",
      "!Unsupported: date arithmetic in MILLISECOND units is not supported in sqlite", "raise"),
     # BigQuery's DATE_ADD takes a DATE: a civil time stamp or a zoned one is added to by its own call.
@@ -51,8 +61,9 @@ FUNCTIONS = [
      "TIMESTAMPADD(minute, n, CAST(ts AS TIMESTAMPTZ)) FROM t",
      "SELECT DATE_ADD(CAST(ts AS DATE), INTERVAL 3 DAY), DATETIME_ADD(CAST(ts AS DATETIME), INTERVAL 2 HOUR), "
      "TIMESTAMP_ADD(CAST(ts AS TIMESTAMP), INTERVAL n MINUTE) FROM t"),
+    ("vertica", "bigquery", "SELECT TIMESTAMPADD(hour, 2, d)", "SELECT DATETIME_ADD(CAST(d AS DATETIME), INTERVAL 2 HOUR)"),
     ("vertica", "athena", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(hour, n, ts) FROM t",
-     "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), ts) FROM t"),
+     "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), CAST(ts AS TIMESTAMP)) FROM t"),
     # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.
     ("vertica", "duckdb", "SELECT DATEDIFF('month', DATE '2024-01-31', DATE '2024-02-01')",
      "SELECT DATE_DIFF('month', CAST('2024-01-31' AS DATE), CAST('2024-02-01' AS DATE))"),
@@ -252,6 +263,11 @@ SQLITE_STEPS = [
     ("TIMESTAMPADD(DAY, 2, '2024-01-01 10:30:00')", "2024-01-03 10:30:00"),
     ("TIMESTAMPADD(MONTH, 1, '2024-01-31 10:30:00')", "2024-02-29 10:30:00"),
     ("TIMESTAMPADD(DAY, 2, '2024-01-01')", "2024-01-03"),
+    # A column of unknown type, holding a time of day or a date alone.
+    ("TIMESTAMPADD(DAY, 2, d) FROM (SELECT '2024-01-01 10:30:00' AS d) AS t", "2024-01-03 10:30:00"),
+    ("TIMESTAMPADD(DAY, 2, d) FROM (SELECT '2024-01-01' AS d) AS t", "2024-01-03"),
+    ("TIMESTAMPADD(MONTH, 1, d) FROM (SELECT '2024-01-31 10:30:00' AS d) AS t", "2024-02-29 10:30:00"),
+    ("TIMESTAMPADD(MONTH, 1, d) FROM (SELECT '2024-01-31' AS d) AS t", "2024-02-29"),
 ]
 
 

@@ -131,12 +131,13 @@ INTERVAL_CALLS = [
     # the intervals lack; an amount that is no number in the call Spark reads, in parentheses
     # on Hive.
     ("vertica", "spark", "SELECT TIMESTAMPADD(hour, 1, d), TIMESTAMPADD(quarter, 2, d), TIMESTAMPADD(week, n, d)",
-     "SELECT d + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, DATE_ADD(WEEK, n, d)"),
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, DATE_ADD(WEEK, n, d)"),
     ("bigquery", "spark", "SELECT DATE_SUB(d, INTERVAL n DAY), DATE_SUB(d, INTERVAL 3 DAY)",
      "SELECT DATE_ADD(d, -n), d - INTERVAL '3' DAY"),
     ("vertica", "hive", "SELECT TIMESTAMPADD(hour, 1, d), TIMESTAMPADD(quarter, 2, d), TIMESTAMPADD(week, n, d), "
      "TIMESTAMPADD(minute, n + 1, d)",
-     "SELECT d + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, d + INTERVAL (n * 7) DAY, d + INTERVAL (n + 1) MINUTE"),
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' HOUR, d + INTERVAL '6' MONTH, d + INTERVAL (n * 7) DAY, "
+     "CAST(d AS TIMESTAMP) + INTERVAL (n + 1) MINUTE"),
     ("bigquery", "hive", "SELECT DATE_SUB(d, INTERVAL n DAY), DATETIME_ADD(d, INTERVAL 2 HOUR)",
      "SELECT d - INTERVAL (n) DAY, d + INTERVAL '2' HOUR"),
     # Databricks subtracts in the unit given, a compound amount negated whole.

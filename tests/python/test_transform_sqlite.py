@@ -76,11 +76,13 @@ SQLITE = [
     # DATETIME writes them.
     ("postgres", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(1700000000)",
      "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
+    # MySQL's FROM_UNIXTIME is NULL before 1970.
     ("mysql", "SELECT FROM_UNIXTIME(x), FROM_UNIXTIME(1700000000)",
-     "SELECT RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.'), DATETIME(1700000000, 'unixepoch')"),
+     "SELECT CASE WHEN x >= 0 THEN RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', x, 'unixepoch'), '0'), '.') END, "
+     "DATETIME(1700000000, 'unixepoch')"),
     # With a format, the seconds' date and time formatted; a format in a column stays a call.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%Y-%m-%d %H:%i:%s'), FROM_UNIXTIME(x, f)",
-     "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', x, 'unixepoch'), FROM_UNIXTIME(x, f)"),
+     "SELECT CASE WHEN x >= 0 THEN STRFTIME('%Y-%m-%d %H:%M:%S', x, 'unixepoch') END, FROM_UNIXTIME(x, f)"),
 ]
 
 
@@ -183,6 +185,8 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
         ("mysql", "SELECT FROM_UNIXTIME(1700000000.5)", "2023-11-14 22:13:20.5"),
         ("mysql", "SELECT FROM_UNIXTIME(1700000010.75, '%Y-%m-%d %H:%i:%s %j %w')", "2023-11-14 22:13:30 318 2"),
         ("mysql", "SELECT FROM_UNIXTIME(x, '%T') FROM (SELECT 86399 AS x) AS t", "23:59:59"),
+        ("mysql", "SELECT FROM_UNIXTIME(x) FROM (SELECT -10 AS x) AS t", None),
+        ("mysql", "SELECT FROM_UNIXTIME(x, '%Y') FROM (SELECT -0.5 AS x) AS t", None),
     ]:
         (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text

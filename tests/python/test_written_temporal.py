@@ -60,7 +60,7 @@ def time_to_str(fmt, culture=None):
 
 
 def test_formatting_converts_the_format_for_each_target():
-    check(forms(time_to_str("%Y-%m-%d %H:%M:%S"), ("tsql fabric", "FORMAT(t, 'yyyy-MM-dd HH:mm:ss')"),
+    check(forms(time_to_str("%Y-%m-%d %H:%M:%S"), ("tsql fabric", "FORMAT(t, 'yyyy-MM-dd HH\\:mm\\:ss')"),
                 ("postgresql redshift materialize oracle", "TO_CHAR(t, 'YYYY-MM-DD HH24:MI:SS')"),
                 ("hive spark databricks", "DATE_FORMAT(t, 'yyyy-MM-dd HH:mm:ss')"),
                 ("drill", "TO_CHAR(t, 'yyyy-MM-dd HH:mm:ss')"), ("exasol", "TO_CHAR(t, 'YYYY-MM-DD HH:MI:SS')"),
@@ -72,7 +72,7 @@ def test_formatting_converts_the_format_for_each_target():
                 ("generic sqlite teradata vertica dremio", "TIME_TO_STR(t, '%Y-%m-%d %H:%M:%S')"),
                 ("hana", refused("time_to_str requires a verified conversion to HANA semantics", "hana")))
           + forms(time_to_str("%Y", culture=s("de")), ("tsql", "FORMAT(t, 'yyyy', 'de')"))
-          + forms(time_to_str("%-d/%-m/%Y %p %-y %%Y %"), ("tsql", "FORMAT(t, 'd/M/yyyy tt %-\\y %yyyy %')"))
+          + forms(time_to_str("%-d/%-m/%Y %p %-y %%Y %"), ("tsql", "FORMAT(t, 'd\\/M\\/yyyy tt %-\\y \\%Y \\%')"))
           + forms(time_to_str("YYYY-MM-DD"), ("snowflake", "TO_CHAR(t, 'YYYY-MM-DD')"))
           + forms(time_to_str("yyyy-mm-DD"), ("clickhouse", "formatDateTime(t, '%Y-%m-%d')"))
           + forms(time_to_str("%Y' --"), ("postgresql", "TO_CHAR(t, 'YYYY'' --')"))

@@ -62,10 +62,11 @@ ExprPtr listagg_call(ast::Function& call, const CallRow& row) {
 }
 
 // DATEADD(unit, amount, date) as Redshift takes it; MySQL's DATE_ADD(d, INTERVAL n unit) and
-// DATE_ADD(d, n) name the same step.
-ExprPtr dateadd_call(ast::Function& call, const CallRow&) {
-  if (call.args.size() == 3) return fresh("DATEADD", std::move(call.args));
-  std::optional<DateStep> step = read_date_step(call, false);
+// DATE_ADD(d, n) name the same step, DATE_SUB the step back.
+ExprPtr dateadd_call(ast::Function& call, const CallRow& row) {
+  const bool subtract = row.target == "SUB";
+  if (call.args.size() == 3 && !subtract) return fresh("DATEADD", std::move(call.args));
+  std::optional<DateStep> step = read_date_step(call, subtract);
   if (!step) return nullptr;
   std::vector<ExprPtr> args;
   args.push_back(unit_identifier(unit_word(step->unit)));
@@ -193,6 +194,7 @@ constexpr CallRow kRedshiftCalls[] = {
     {"STRING_AGG", listagg_call, ""},
     {"GROUP_CONCAT", listagg_call, ","},
     {"DATE_ADD", dateadd_call},
+    {"DATE_SUB", dateadd_call, "SUB"},
     {"DATE_DIFF", rename_call, "DATEDIFF"},
     {"STRFTIME", strftime_call},
     {"DATE_FORMAT", date_format_call},

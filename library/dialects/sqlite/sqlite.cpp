@@ -17,6 +17,7 @@
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/date_arithmetic.h"
+#include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -303,6 +304,17 @@ bool holds_time(const Expression& x) {
   return is_function_named(x, "DATETIME");
 }
 
+// A date (a date cast, DATE(x), date text) drops its time of day; a value of unknown type (a
+// column) keeps the one its text holds.
+normalization::functions::SqliteTimeOfDay time_of_day(const Expression& x) {
+  using T = normalization::functions::SqliteTimeOfDay;
+  const normalization::TemporalClass kind = normalization::temporal_class_of(x);
+  if (holds_time(x) || kind == normalization::TemporalClass::Timestamp) return T::Kept;
+  if (kind != normalization::TemporalClass::Unknown || is_function_named(x, "DATE") || plain_string_literal_text(x))
+    return T::Dropped;
+  return T::AsStored;
+}
+
 // A typed date addition as DATE or DATETIME with a modifier, as SQLite's date calls add.
 Result<ExprPtr> date_add_node(ExprPtr n) {
   auto& add = n->as<DateAddFunc>();
@@ -312,7 +324,7 @@ Result<ExprPtr> date_add_node(ExprPtr n) {
   std::vector<std::string> notes;
   const normalization::NormalizationContext context{DialectType::Generic, DialectType::SQLite, false, &notes};
   auto built = normalization::functions::sqlite_date_add(copy_node(*add.this_), std::move(amount), unit_word(add.unit),
-                                                         context, holds_time(*add.this_));
+                                                         context, time_of_day(*add.this_));
   if (!built) return std::unexpected(std::move(built.error()));
   // The shared builder words its notes whole; the note channel adds the target itself.
   constexpr std::string_view kSuffix = " is not supported in sqlite";

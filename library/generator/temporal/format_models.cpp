@@ -20,9 +20,10 @@ enum class Unlisted : std::uint8_t {
 // Format models read letters anywhere as fields (the "y" of "year" as a year digit), so in a
 // format with directives a run of literal letters is written in double quotes there, and a
 // doubled percent as the one it stands for. A text without directives is a model already.
-// .NET reads some letters anywhere as fields (the t of "at" as AM/PM): those get a backslash.
+// .NET reads some letters anywhere as fields (the t of "at" as AM/PM), / and : as the culture's
+// separators and % as a field prefix: those get a backslash.
 enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters, EscapedFields };
-constexpr std::string_view kDotnetFieldChars = "\"'FHKMdfghmstyz";
+constexpr std::string_view kDotnetFieldChars = "\"'%/:FHKMdfghmstyz";
 
 using Row = std::pair<char, std::string_view>;
 
@@ -193,8 +194,8 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     const char next = format[i + 1];
-    if (quote && next == '%') {
-      out.push_back('%');
+    if ((quote || escape) && next == '%') {
+      out.append(escape ? "\\%" : "%");
       i += 2;
       continue;
     }

@@ -345,10 +345,17 @@ bool writes_unit_first_trunc(D target, std::string_view u) {
   return kUnitFirstTrunc.contains(target) || (target == D::SQLite && !week_shift(u));
 }
 
+// Snowflake's WEEK follows the session's WEEK_START: a week is counted back to its first day.
+ExprPtr snowflake_week_trunc(ExprPtr x, std::int64_t first_day) {
+  return snowflake_week_start(std::move(x), first_day == 0 ? 7 : first_day);
+}
+
 Result<ExprPtr> date_trunc(Call& c) {
   const std::string u = canonical_upper_name(c.arg(2));
   if (c.target() == D::SQLite)
     if (auto first = week_start_day(u)) return sqlite_week_trunc(c.take(1), *first, false);
+  if (c.target() == D::Snowflake)
+    if (auto first = week_start_day(u)) return snowflake_week_trunc(c.take(1), *first);
   if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
   return unit_first_trunc(u, c.take(1));
 }
@@ -375,6 +382,8 @@ Result<ExprPtr> timestamp_trunc(Call& c) {
   if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
   if (c.target() == D::SQLite)
     if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
+  if (c.target() == D::Snowflake)
+    if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
   if (writes_unit_first_trunc(c.target(), u)) return unit_first_trunc(u, std::move(value));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }

@@ -35,6 +35,24 @@ ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise) {
   return make_case(std::move(branches), std::move(otherwise));
 }
 
+ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result) {
+  const auto text = literal_amount_text(seconds.get());
+  if (text && is_number(seconds.get()) && !text->starts_with('-')) return result;
+  return case_when(bin(Kind::Gte, std::move(seconds), num(0)), std::move(result), nullptr);
+}
+
+ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first) {
+  ExprPtr weekday = fn("DAYOFWEEKISO", copy_node(*x));
+  ExprPtr back;
+  if (first == 1) {
+    back = bin(Kind::Sub, num(1), std::move(weekday));
+  } else {
+    if (first != 7) weekday = bin(Kind::Add, std::move(weekday), num(7 - first));
+    back = negated(make_paren(fn("MOD", std::move(weekday), num(7))));
+  }
+  return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
+}
+
 ExprPtr interval(ExprPtr value, IntervalUnit unit) {
   Interval i;
   i.this_ = std::move(value);

@@ -41,6 +41,14 @@ ExprPtr is_null(ExprPtr operand);
 ExprPtr cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr try_cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise);
+// `result` where `seconds` is not negative, else NULL: MySQL's FROM_UNIXTIME is NULL before
+// 1970, where the other dialects count back from it. A literal known not to be negative needs
+// no test.
+ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result);
+// The first day of x's week on Snowflake, whose WEEK follows the session's WEEK_START: the
+// day counted back by its ISO weekday, which no setting moves, to `first` (Monday 1 ... Sunday
+// 7).
+ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first);
 // INTERVAL value UNIT, and INTERVAL 'text' without a unit.
 ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
 ExprPtr interval_text(std::string text);

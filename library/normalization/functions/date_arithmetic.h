@@ -2,6 +2,7 @@
 // of every source.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "ast/expression.h"
@@ -10,11 +11,17 @@
 
 namespace trelvane::normalization::functions {
 
-// DATE(date, 'n UNIT') or DATETIME(...) for units below a day or a value known to hold a time;
+// Whether a date addition keeps the value's time of day: not for a date, yes for a time
+// stamp, and for a value of unknown type (a column) as its text holds one when the query runs.
+enum class SqliteTimeOfDay : std::uint8_t { Dropped, Kept, AsStored };
+
+// DATE(date, 'n UNIT') or DATETIME(...) for units below a day or a value known to hold a time,
+// STRFTIME in the layout of either, chosen by the value's length, for one stored either way;
 // a null node where SQLite has no such modifier and the call is not strict (the caller keeps
 // its call), an error when it is.
 Result<ast::ExprPtr> sqlite_date_add(ast::ExprPtr date, ast::ExprPtr amount, std::string_view unit,
-                                     const NormalizationContext& context, bool keeps_time = false);
+                                     const NormalizationContext& context,
+                                     SqliteTimeOfDay time = SqliteTimeOfDay::Dropped);
 // ADD_MONTHS(date, n): the day kept, or the month's last day where the month is shorter; with
 // `month_end_to_month_end` (Oracle, Snowflake, Hive) a month's last day gives the last day.
 Result<ast::ExprPtr> sqlite_add_months(ast::ExprPtr date, ast::ExprPtr n, bool month_end_to_month_end,

@@ -67,8 +67,16 @@ Result<ExprPtr> hive_date_add(ExprPtr date, ExprPtr amount, std::string_view uni
 // SQLite adds with a modifier text: DATE(date, 'n DAY'), DATETIME for units below a day.
 // Weeks and quarters are no SQLite modifier and become days and months; an amount that is
 // not a literal is joined into the modifier text when the query runs.
+// STRFTIME(CASE WHEN LENGTH(x) > 10 THEN DATETIME's layout ELSE DATE's END, args...): a date
+// text ('2024-01-02') has ten characters, one with a time of day more.
+ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args) {
+  ExprPtr longer = bin(Kind::Gt, fn("LENGTH", copy_node(*x)), num(10));
+  args.insert(args.begin(), case_when(std::move(longer), str("%Y-%m-%d %H:%M:%S"), str("%Y-%m-%d")));
+  return fn_list("STRFTIME", std::move(args));
+}
+
 Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c,
-                                bool keeps_time) {
+                                SqliteTimeOfDay time) {
   std::int64_t scale = 1;
   std::string_view modifier = unit;
   if (unit == "WEEK") scale = 7, modifier = "DAY";
@@ -83,12 +91,20 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
     if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(modifier));
     return pipe(cast_to(std::move(n), DataType{DataType::Text{}}), str(" " + std::string(modifier)));
   };
+  const bool as_stored = !below_day && time == SqliteTimeOfDay::AsStored;
+  const bool keeps_time = time != SqliteTimeOfDay::Dropped;
   const char* function = below_day || keeps_time ? "DATETIME" : "DATE";
-  if (modifier != "MONTH") return fn(function, std::move(date), modifier_text(std::move(amount)));
+  auto dated = [&](std::vector<ExprPtr> args) {
+    return as_stored ? sqlite_as_stored(date, std::move(args)) : fn_list(function, std::move(args));
+  };
+  std::vector<ExprPtr> shifted_args;
+  shifted_args.push_back(copy_node(*date));
+  shifted_args.push_back(modifier_text(copy_node(*amount)));
+  ExprPtr shifted = dated(std::move(shifted_args));
+  if (modifier != "MONTH") return shifted;
   // SQLite carries a day past the month's end into the next month (January 31 plus one
   // month is March 2); the other dialects stop at the month's last day, which is the
   // smaller of the two dates.
-  ExprPtr shifted = fn(function, copy_node(*date), modifier_text(copy_node(*amount)));
   std::vector<ExprPtr> last_day_args;
   last_day_args.push_back(copy_node(*date));
   last_day_args.push_back(str("start of month"));
@@ -97,9 +113,9 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   last_day_args.push_back(str("-1 day"));
   // 'start of month' drops the time of day, which comes back as a '+HH:MM:SS' modifier.
   if (keeps_time) {
-    last_day_args.push_back(pipe(str("+"), fn("TIME", std::move(date))));
+    last_day_args.push_back(pipe(str("+"), fn("TIME", copy_node(*date))));
   }
-  ExprPtr last_day = fn_list(function, std::move(last_day_args));
+  ExprPtr last_day = dated(std::move(last_day_args));
   return fn("MIN", std::move(shifted), std::move(last_day));
 }
 

@@ -200,7 +200,9 @@ bool epoch_format_sqlite_reads(const Call& c) {
 }
 Result<ExprPtr> epoch_format_sqlite(Call& c) {
   ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
-  return fn("STRFTIME", std::move(f), c.take(1), str("unixepoch"));
+  ExprPtr seconds = c.copy(1);
+  ExprPtr formatted = fn("STRFTIME", std::move(f), c.take(1), str("unixepoch"));
+  return from_mysql(c) ? null_before_epoch(std::move(seconds), std::move(formatted)) : std::move(formatted);
 }
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
   const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
@@ -304,9 +306,60 @@ Result<ExprPtr> str_to_date_duckdb(Call& c) {
   return as_mysql_parses(fn("TRY_STRPTIME", c.take(1), str(mysql_to_duckdb(format))), format);
 }
 Result<ExprPtr> str_to_date_unread(Call& c) {
-  if (auto noted = note_unkept(c.context, "STR_TO_DATE with a format that is not a literal"); !noted)
+  if (auto noted = note_unkept(c.context, ascii_uppercase(c.function().name) + " with a format that is not a literal"); !noted)
     return std::unexpected(std::move(noted.error()));
   return keep_call(c);
+}
+
+// Oracle parses with format models, T-SQL with CONVERT's numbered styles, which the T-SQL
+// rules pick for the parse node's strftime format (a format no style reads is noted there).
+ExprPtr strftime_parse_node(ExprPtr text, std::string format) {
+  StrToTime parse;
+  parse.this_ = std::move(text);
+  parse.format = std::move(format);
+  return make_node(Kind::StrToTime, std::move(parse));
+}
+Result<ExprPtr> strptime_oracle(Call& c) {
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_oracle_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return fn("TO_TIMESTAMP", c.take(1), str(gen::oracle_format_model(format)));
+}
+Result<ExprPtr> strptime_tsql(Call& c) { return strftime_parse_node(c.take(1), std::string(*plain_string_text(c.arg(2)))); }
+
+// MySQL's STR_TO_DATE in strftime's directives; one with none (a week count, an ordinal day
+// with its suffix) is noted.
+Result<std::string> mysql_parse_as_strftime(const Call& c) {
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a STR_TO_DATE format with ", directive_outside(format, kDuckdbParsesMysql)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return mysql_to_duckdb(format);
+}
+// Oracle has no time of day without a date: TO_DATE for a date, TO_TIMESTAMP for both.
+Result<ExprPtr> str_to_date_oracle(Call& c) {
+  const std::string_view format = *plain_string_text(c.arg(2));
+  const auto type = mysql_parse_type(format);
+  if (type && !is_date(type)) {
+    if (auto noted = note_unkept(c.context, "a STR_TO_DATE format without a date"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return keep_call(c);
+  }
+  auto strftime = mysql_parse_as_strftime(c);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  if (!directive_outside(format, kDuckdbParsesMysql))
+    if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_oracle_form(*strftime)); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn(type ? "TO_DATE" : "TO_TIMESTAMP", c.take(1), str(gen::oracle_format_model(*strftime)));
+}
+Result<ExprPtr> str_to_date_tsql(Call& c) {
+  auto strftime = mysql_parse_as_strftime(c);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  const std::string format(*plain_string_text(c.arg(2)));
+  if (!is_date(mysql_parse_type(format))) return as_mysql_parses(strftime_parse_node(c.take(1), std::move(*strftime)), format);
+  StrToDate parse;
+  parse.this_ = c.take(1);
+  parse.format = std::move(*strftime);
+  return make_node(Kind::StrToDate, std::move(parse));
 }
 
 // ---- TO_DATE -----------------------------------------------------------------------------
@@ -403,6 +456,9 @@ constexpr CallRule kRules[] = {
     row("STRPTIME", {D::Hive}, literal_second, strptime_hive),
     row("STRPTIME", {D::Spark, D::Databricks}, n_is<2>, strptime_spark),
     row("STRPTIME", kPrestoFamily, n_is<2>, strptime_presto),
+    row("STRPTIME", {D::Oracle}, literal_second, strptime_oracle),
+    row("STRPTIME", {D::TSQL, D::Fabric}, literal_second, strptime_tsql),
+    row("STRPTIME", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
 
     row("DATE_FORMAT", {D::BigQuery}, from_presto, presto_format_bigquery),
     row("DATE_FORMAT", {D::DuckDB}, from_presto, presto_format_duckdb),
@@ -428,6 +484,9 @@ constexpr CallRule kRules[] = {
     row("STR_TO_DATE", {D::PostgreSQL, D::Redshift}, n_is<2>, str_to_date_postgres),
     row("STR_TO_DATE", {D::DuckDB}, literal_second, str_to_date_duckdb),
     row("STR_TO_DATE", {D::DuckDB}, n_is<2>, str_to_date_unread),
+    row("STR_TO_DATE", {D::Oracle}, literal_second, str_to_date_oracle),
+    row("STR_TO_DATE", {D::TSQL, D::Fabric}, literal_second, str_to_date_tsql),
+    row("STR_TO_DATE", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
 
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),

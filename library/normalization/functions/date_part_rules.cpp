@@ -5,8 +5,10 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/temporal/executors.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -79,6 +81,19 @@ Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", c.take(1), c.ta
 bool names_week(const Call& c) { return is_week_unit_name(canonical_upper_name(c.arg(1))); }
 bool iso_week_part(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
 bool tsql_week_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()) && names_week(c); }
+// BigQuery has no DATE_PART: a unit known before the query runs is EXTRACT's part, a weekday
+// or ISO week counted as the source counts it. T-SQL's week has no such part.
+bool known_unit(const Call& c) {
+  const Expression* unit = c.arg(1);
+  return c.n() == 2 && (is_plain_string(unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
+         !tsql_week_part(c);
+}
+Result<ExprPtr> date_part_bigquery(Call& c) {
+  ExtractFunc extract;
+  extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
+  extract.this_ = c.take(2);
+  return temporal::day_of_week_for_target(make_node(Kind::Extract, std::move(extract)), c.context);
+}
 Result<ExprPtr> week_iso_snowflake(Call& c) { return fn("WEEKISO", c.take(2)); }
 Result<ExprPtr> tsql_week_snowflake(Call& c) {
   ExprPtr x = c.take(2);
@@ -90,10 +105,18 @@ Result<ExprPtr> tsql_week_snowflake(Call& c) {
 
 // The Monday starting the week: the day less its ISO weekday less one.
 bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
-Result<ExprPtr> monday_week_snowflake(Call& c) {
-  ExprPtr x = c.take(2);
-  ExprPtr back = bin(Kind::Sub, num(1), fn("DAYOFWEEKISO", copy_node(*x)));
-  return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
+Result<ExprPtr> monday_week_snowflake(Call& c) { return snowflake_week_start(c.take(2), 1); }
+// T-SQL's week starts on Sunday (DATEFIRST at its default), its ISO week on Monday.
+bool tsql_iso_week(const Call& c) {
+  const std::string unit = canonical_upper_name(c.arg(1));
+  return unit == "ISO_WEEK" || unit == "ISOWK" || unit == "ISOWW";
+}
+bool tsql_week_trunc(const Call& c) {
+  return tsql_week_part(c) || (c.n() == 2 && kTsqlFamily.contains(c.source()) && tsql_iso_week(c));
+}
+Result<ExprPtr> tsql_week_start_snowflake(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  return snowflake_week_start(c.take(2), iso ? 1 : 7);
 }
 
 // ---- DATENAME / MONTHNAME ----------------------------------------------------------------
@@ -394,6 +417,7 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 #define DATE_PART_ROWS(NAME)                                                       \
   row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),                \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
+      row(NAME, {D::BigQuery}, known_unit, date_part_bigquery),                    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)
@@ -429,6 +453,7 @@ constexpr CallRule kRules[] = {
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
     row("DATETRUNC", {D::TSQL, D::Fabric}, n_is<2>, datetrunc_tsql),
     row("DATETRUNC", {D::ClickHouse}, n_is<2>, datetrunc_clickhouse),
+    row("DATETRUNC", {D::Snowflake}, tsql_week_trunc, tsql_week_start_snowflake),
     others("DATETRUNC", n_is<2>, datetrunc_other),
     row("TOMONDAY", {D::Doris}, n_is<1>, tomonday_doris),
     others("TOMONDAY", n_is<1>, tomonday_other),

@@ -116,6 +116,18 @@ ExprPtr epoch_plus_seconds(ExprPtr t) {
 Result<ExprPtr> redshift_from_seconds(Call& c) { return epoch_plus_seconds(c.take(1)); }
 Result<ExprPtr> presto_from_unixtime_for_spark(Call& c) { return cast_to(fn_list("FROM_UNIXTIME", c.take_all()), timestamp_type()); }
 bool presto_one(const Call& c) { return c.n() == 1 && from_presto(c); }
+// MySQL's FROM_UNIXTIME is NULL before 1970; the other dialects count back from it.
+bool mysql_epoch_elsewhere(const Call& c) {
+  return c.n() == 1 && kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target());
+}
+template <Builder build>
+Result<ExprPtr> mysql_epoch(Call& c) {
+  if (!mysql_epoch_elsewhere(c)) return build(c);
+  ExprPtr seconds = c.copy(1);
+  auto built = build(c);
+  if (!built) return built;
+  return null_before_epoch(std::move(seconds), std::move(*built));
+}
 // FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats.
 Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
   const D target = c.target();
@@ -353,10 +365,11 @@ constexpr CallRule kRules[] = {
     // DuckDB's STRPTIME reads the same strftime layout from a column too.
     rename("STR_TO_TIME", {D::DuckDB}, n_is<2>, "STRPTIME"),
 
-    rename("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB}, n_is<1>, "TO_TIMESTAMP"),
-    row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, redshift_from_seconds),
-    row("FROM_UNIXTIME", {D::SQLite}, n_is<1>, seconds_since_epoch),
+    {"FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB}, false, n_is<1>, mysql_epoch<call_with_all_arguments>, "TO_TIMESTAMP"},
+    row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, mysql_epoch<redshift_from_seconds>),
+    row("FROM_UNIXTIME", {D::SQLite}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
+    others("FROM_UNIXTIME", mysql_epoch_elsewhere, mysql_epoch<rebuilt_with_all_arguments>),
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),

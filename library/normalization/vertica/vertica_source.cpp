@@ -119,6 +119,20 @@ ExprPtr timestamp_add_interval(ExprPtr ts, ExprPtr amount, U unit) {
   return bin(Kind::Add, std::move(ts), bin(Kind::Mul, functions::interval(str("1"), unit), std::move(amount)));
 }
 
+// TIMESTAMPADD gives a timestamp: a step finer than a day, which a DATE cannot take on most
+// targets, adds to the value cast to one (as the target names it by now, DATETIME on some).
+// SQLite's addition picks DATETIME for such steps itself.
+bool cast_to_timestamp(const Expression& value) {
+  if (value.kind() != Kind::Cast) return false;
+  const auto& to = value.as<Cast>().to.v;
+  const auto* custom = std::get_if<DataType::Custom>(&to);
+  return std::holds_alternative<DataType::Timestamp>(to) || (custom && ascii_iequals(custom->name, "DATETIME"));
+}
+ExprPtr timestamp_operand(ExprPtr value, U unit, D target) {
+  if (unit <= U::Day || target == D::SQLite || cast_to_timestamp(*value)) return value;
+  return cast_to(std::move(value), DataType{DataType::Timestamp{}});
+}
+
 Result<ExprPtr> function_for_target(ExprPtr node, D target) {
   auto& f = node->as<Function>();
   if (f.quoted) return node;
@@ -163,7 +177,7 @@ Result<ExprPtr> function_for_target(ExprPtr node, D target) {
         if (!unit) return node;
         if (kPostgresLike.contains(target)) return timestamp_add_interval(std::move(args[2]), std::move(args[1]), *unit);
         DateAddFunc a;
-        a.this_ = std::move(args[2]);
+        a.this_ = timestamp_operand(std::move(args[2]), *unit, target);
         a.interval = std::move(args[1]);
         a.unit = *unit;
         return make_node(Kind::DateAdd, std::move(a));

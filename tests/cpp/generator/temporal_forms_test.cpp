@@ -49,7 +49,7 @@ TEST(FormatModels, StrftimeDirectivesPerTarget) {
       {convert_format_to_oracle, "", ""},
       {java_padded, "\\%Y 'T' %H", "\\%Y 'T' HH"},
       {convert_format_to_oracle, "%Y年%m月", "YYYY年MM月"},
-      {convert_format_to_dotnet, "%-d/%-m/%Y %p %-y %%Y %", "d/M/yyyy tt %-\\y %yyyy %"},
+      {convert_format_to_dotnet, "%-d/%-m/%Y %p %-y %%Y %", "d\\/M\\/yyyy tt %-\\y \\%Y \\%"},
       {convert_snowflake_format_to_strftime, "yyyy-mm-DD hh24:mi:ss.ff3", "%Y-%m-%d %H:%M:%S.%f"},
       {convert_snowflake_format_to_java, "yyyy-mm-DD hh24:mi:ss.ff3", "yyyy-M-d H:m:s.SSS"},
       {convert_snowflake_format_to_strftime, "YYYY-MM dd", "YYYY-MM dd"},
@@ -151,7 +151,7 @@ TEST(FormattingDates, FormatsPerTarget) {
                                           {D::DuckDB, "STRFTIME(t, '%Y-%m-%d')"},
                                           {D::BigQuery, "FORMAT_DATE('%Y-%m-%d', t)"},
                                           {D::MySQL, "DATE_FORMAT(t, '%Y-%m-%d')"}});
-  expect_forms(*time_to_str("%Y-%m-%d %H:%M:%S", str("de-de")), {{D::TSQL, "FORMAT(t, 'yyyy-MM-dd HH:mm:ss', 'de-de')"}});
+  expect_forms(*time_to_str("%Y-%m-%d %H:%M:%S", str("de-de")), {{D::TSQL, "FORMAT(t, 'yyyy-MM-dd HH\\:mm\\:ss', 'de-de')"}});
   expect_forms(*time_to_str("YYYY-MM-DD"), {{D::Snowflake, "TO_CHAR(t, 'YYYY-MM-DD')"}});
   EXPECT_EQ(sql(*time_to_str("%Y-%m-%d"), lower_keywords(D::ClickHouse)), "formatDateTime(t, '%Y-%m-%d')");
 
