@@ -291,3 +291,34 @@ def test_large_trees_dropped_anywhere_are_freed_safely(m):
     done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
     assert done.returncode == 0, done.stderr
     assert done.stdout == "SELECT 1\n"
+
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        ('SELECT a AS "B", c d, e AS f FROM t AS "X", u v, w AS y', "postgres",
+         [("B", True), ("d", False), ("f", False), ("X", True), ("v", False), ("y", False)]),
+        ("SELECT a AS `B`, c d FROM t AS `X`, u v", "mysql", [("B", True), ("d", False), ("X", True), ("v", False)]),
+        ("SELECT a AS [B], c d FROM t AS [X], u v", "tsql", [("B", True), ("d", False), ("X", True), ("v", False)]),
+    ],
+)
+def test_alias_names_keep_their_quoting_and_place(m, sql, dialect, expected):
+    # Every alias name, of a select item or a table, plain or quoted, with or without AS.
+    names = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            alias = node.get("alias")
+            if isinstance(alias, dict) and "name" in alias:
+                span = alias["span"]
+                names.append((alias["name"], alias["quoted"], sql[span["start"]:span["end"]]))
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    walk(m.parse_one(sql, read=dialect).to_dict())
+    assert [(name, quoted) for name, quoted, _ in names] == expected
+    assert all(written.strip('"`[]') == name for name, _, written in names)

@@ -294,12 +294,24 @@ bool string_alias_dialect(const Parser& p, bool explicit_as) noexcept {
 
 std::vector<std::string> copy_trailing(const Parser& p) { return previous_token_trailing_comments(p); }
 
+// An alias's name read into its place: a plain name token, the common case, is written there
+// directly rather than moved through a result.
+Result<void> read_alias_name(Parser& p, ast::Identifier& name) {
+  const TT t = p.current_type();
+  if (t == TT::Identifier || t == TT::Var || t == TT::QuotedIdentifier) {
+    fill_identifier(name, p.tokens[p.index++], t == TT::QuotedIdentifier);
+    return {};
+  }
+  name = TRY(parse_identifier(p));
+  return {};
+}
+
 Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t) {
   ast::Alias alias;
   if (p.at(TT::String) && string_alias_dialect(p, false)) {
-    alias.alias = identifier_from_token(p.tokens[p.index++], true);
+    fill_identifier(alias.alias, p.tokens[p.index++], true);
   } else {
-    alias.alias = TRY(parse_identifier(p));
+    TRY_VOID(read_alias_name(p, alias.alias));
   }
   alias.this_ = std::move(item);
   alias.pre_alias_comments = std::move(t);
@@ -331,7 +343,11 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     return ast::make_node(Kind::Alias, std::move(alias));
   }
   const bool string_name = p.at(TT::String) && string_alias_dialect(p, true);
-  alias.alias = string_name ? identifier_from_token(p.tokens[p.index++], true) : TRY(parse_identifier(p));
+  if (string_name) {
+    fill_identifier(alias.alias, p.tokens[p.index++], true);
+  } else {
+    TRY_VOID(read_alias_name(p, alias.alias));
+  }
   // A comment after AS is written after the name, where it reads back.
   std::vector<std::string> comments = std::move(a);
   const auto name_comments = copy_trailing(p);
