@@ -322,3 +322,37 @@ def test_alias_names_keep_their_quoting_and_place(m, sql, dialect, expected):
     walk(m.parse_one(sql, read=dialect).to_dict())
     assert [(name, quoted) for name, quoted, _ in names] == expected
     assert all(written.strip('"`[]') == name for name, _, written in names)
+
+
+@pytest.mark.parametrize(
+    "sql, name, quoted, schema, comments",
+    [
+        ('SELECT * FROM "T" -- c', "T", True, None, [" c"]),
+        ("SELECT * FROM t /* c */", "t", False, None, ["/* c */"]),
+        ("SELECT * FROM s.t", "t", False, "s", []),
+        ("INSERT INTO t (a) VALUES (1)", "t", False, None, []),
+    ],
+)
+def test_table_names_keep_their_parts_quoting_and_comments(m, sql, name, quoted, schema, comments):
+    def first_table(node):
+        if isinstance(node, dict):
+            if isinstance(node.get("table"), dict) and "catalog" in node["table"]:
+                return node["table"]
+            values = node.values()
+        elif isinstance(node, list):
+            values = node
+        else:
+            return None
+        return next((t for t in map(first_table, values) if t), None)
+
+    table = first_table(m.parse_one(sql, read="postgres").to_dict())
+    assert (table["name"]["name"], table["name"]["quoted"]) == (name, quoted)
+    assert (table["schema"] or {}).get("name") == schema
+    start, end = table["name"]["span"]["start"], table["name"]["span"]["end"]
+    assert sql[start:end].strip('"') == name
+    assert table["trailing_comments"] == comments
+
+
+def test_a_name_before_a_parenthesis_in_from_is_a_call(m):
+    assert m.parse_one("SELECT * FROM generate_series(1, 3)", read="postgres").sql("postgres") == (
+        "SELECT * FROM GENERATE_SERIES(1, 3)")
