@@ -356,3 +356,16 @@ def test_table_names_keep_their_parts_quoting_and_comments(m, sql, name, quoted,
 def test_a_name_before_a_parenthesis_in_from_is_a_call(m):
     assert m.parse_one("SELECT * FROM generate_series(1, 3)", read="postgres").sql("postgres") == (
         "SELECT * FROM GENERATE_SERIES(1, 3)")
+
+
+@pytest.mark.parametrize(
+    "sql, written",
+    [
+        ("SELECT a /* x */ AS b /* y */ FROM t", "SELECT a /* x */ AS b /* y */ FROM t"),
+        ("SELECT a AS /* x */ b, c d /* z */ FROM t", "SELECT a AS b /* x */, c AS d /* z */ FROM t"),
+        ("SELECT a FROM t AS u /* w */, v x /* q */", "SELECT a FROM t AS u /* w */, v AS x /* q */"),
+        ("SELECT a AS b -- e\nFROM t", "SELECT a AS b /* e */ FROM t"),
+    ],
+)
+def test_comments_around_aliases_are_kept(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written

@@ -314,8 +314,9 @@ Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     TRY_VOID(read_alias_name(p, alias.alias));
   }
   alias.this_ = std::move(item);
-  alias.pre_alias_comments = std::move(t);
-  alias.trailing_comments = copy_trailing(p);
+  // Most items have no comments: empty lists are left as they are rather than replaced.
+  if (!t.empty()) alias.pre_alias_comments = std::move(t);
+  if (std::vector<std::string> trailing = copy_trailing(p); !trailing.empty()) alias.trailing_comments = std::move(trailing);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 
@@ -325,7 +326,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
   std::vector<std::string> a = as.trailing_comments();
   alias.alias_explicit_as = true;
-  alias.pre_alias_comments = std::move(t);
+  if (!t.empty()) alias.pre_alias_comments = std::move(t);
   if (p.consume(TT::LParen)) {
     for (;;) {
       if (p.at_end()) break;
@@ -351,11 +352,11 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   // A comment after AS is written after the name, where it reads back.
   std::vector<std::string> comments = std::move(a);
   const auto name_comments = copy_trailing(p);
-  comments.insert(comments.end(), name_comments.begin(), name_comments.end());
+  if (!name_comments.empty()) comments.insert(comments.end(), name_comments.begin(), name_comments.end());
   if (!p.pending_comments.empty()) {
     auto pending = std::exchange(p.pending_comments, {});
     comments.insert(comments.end(), pending.begin(), pending.end());
-  } else {
+  } else if (!l.empty()) {
     comments.insert(comments.end(), l.begin(), l.end());
   }
   if (p.is(DialectType::DuckDB) && string_name && alias.alias.name.empty()) {
@@ -372,7 +373,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     TRY(expect_token(p, TT::RParen));
   }
   alias.this_ = std::move(item);
-  alias.trailing_comments = std::move(comments);
+  if (!comments.empty()) alias.trailing_comments = std::move(comments);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 

@@ -298,10 +298,11 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
       auto& t = factor->as<ast::TableRef>();
       // The writer puts a table's comments after its alias, where they are read back.
       const auto after_alias = previous_token_trailing_comments(p);
-      t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
+      if (!after_alias.empty()) t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
       t.alias = std::move(parts.alias);
       t.alias_explicit_as = parts.as || parts.keyword_token;
-      t.column_aliases = std::move(parts.columns);
+      // Most aliases name no columns: an empty list is left as it is rather than replaced.
+      if (!parts.columns.empty() || !t.column_aliases.empty()) t.column_aliases = std::move(parts.columns);
       return factor;
     }
     case Kind::Subquery: {
