@@ -291,3 +291,81 @@ def test_large_trees_dropped_anywhere_are_freed_safely(m):
     done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
     assert done.returncode == 0, done.stderr
     assert done.stdout == "SELECT 1\n"
+
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        ('SELECT a AS "B", c d, e AS f FROM t AS "X", u v, w AS y', "postgres",
+         [("B", True), ("d", False), ("f", False), ("X", True), ("v", False), ("y", False)]),
+        ("SELECT a AS `B`, c d FROM t AS `X`, u v", "mysql", [("B", True), ("d", False), ("X", True), ("v", False)]),
+        ("SELECT a AS [B], c d FROM t AS [X], u v", "tsql", [("B", True), ("d", False), ("X", True), ("v", False)]),
+    ],
+)
+def test_alias_names_keep_their_quoting_and_place(m, sql, dialect, expected):
+    # Every alias name, of a select item or a table, plain or quoted, with or without AS.
+    names = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            alias = node.get("alias")
+            if isinstance(alias, dict) and "name" in alias:
+                span = alias["span"]
+                names.append((alias["name"], alias["quoted"], sql[span["start"]:span["end"]]))
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    walk(m.parse_one(sql, read=dialect).to_dict())
+    assert [(name, quoted) for name, quoted, _ in names] == expected
+    assert all(written.strip('"`[]') == name for name, _, written in names)
+
+
+@pytest.mark.parametrize(
+    "sql, name, quoted, schema, comments",
+    [
+        ('SELECT * FROM "T" -- c', "T", True, None, [" c"]),
+        ("SELECT * FROM t /* c */", "t", False, None, ["/* c */"]),
+        ("SELECT * FROM s.t", "t", False, "s", []),
+        ("INSERT INTO t (a) VALUES (1)", "t", False, None, []),
+    ],
+)
+def test_table_names_keep_their_parts_quoting_and_comments(m, sql, name, quoted, schema, comments):
+    def first_table(node):
+        if isinstance(node, dict):
+            if isinstance(node.get("table"), dict) and "catalog" in node["table"]:
+                return node["table"]
+            values = node.values()
+        elif isinstance(node, list):
+            values = node
+        else:
+            return None
+        return next((t for t in map(first_table, values) if t), None)
+
+    table = first_table(m.parse_one(sql, read="postgres").to_dict())
+    assert (table["name"]["name"], table["name"]["quoted"]) == (name, quoted)
+    assert (table["schema"] or {}).get("name") == schema
+    start, end = table["name"]["span"]["start"], table["name"]["span"]["end"]
+    assert sql[start:end].strip('"') == name
+    assert table["trailing_comments"] == comments
+
+
+def test_a_name_before_a_parenthesis_in_from_is_a_call(m):
+    assert m.parse_one("SELECT * FROM generate_series(1, 3)", read="postgres").sql("postgres") == (
+        "SELECT * FROM GENERATE_SERIES(1, 3)")
+
+
+@pytest.mark.parametrize(
+    "sql, written",
+    [
+        ("SELECT a /* x */ AS b /* y */ FROM t", "SELECT a /* x */ AS b /* y */ FROM t"),
+        ("SELECT a AS /* x */ b, c d /* z */ FROM t", "SELECT a AS b /* x */, c AS d /* z */ FROM t"),
+        ("SELECT a FROM t AS u /* w */, v x /* q */", "SELECT a FROM t AS u /* w */, v AS x /* q */"),
+        ("SELECT a AS b -- e\nFROM t", "SELECT a AS b /* e */ FROM t"),
+    ],
+)
+def test_comments_around_aliases_are_kept(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written

@@ -243,6 +243,14 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
       return call_parts;
     }
   }
+  // A one-part name, the common case, is written into the table in place.
+  if (const TT t = p.current_type(); (t == TT::Identifier || t == TT::Var || t == TT::QuotedIdentifier) &&
+                                     !p.is(DialectType::BigQuery) && !p.peek_is(1, TT::Dot) &&
+                                     !(from_item && p.peek_is(1, TT::LParen))) {
+    fill_identifier(table.name, p.tokens[p.index++], t == TT::QuotedIdentifier);
+    table.trailing_comments = previous_token_trailing_comments(p);
+    return call_parts;
+  }
   ast::Identifier first = TRY(parse_table_name_part(p));
   if (at_call({&first})) return call_parts;
   if (!p.consume(TT::Dot)) {

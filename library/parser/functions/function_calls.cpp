@@ -224,7 +224,9 @@ Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vec
 
 Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical,
                                        Kind kind) {
-  ast::AggFunc agg;
+  // Built in its node: most calls end as this node, and it is not moved there at the end.
+  ExprPtr node = ast::emplace_node<ast::AggFunc>(kind);
+  ast::AggFunc& agg = node->as<ast::AggFunc>();
   agg.name = std::string(name);
   if (!p.consume(TT::All)) agg.distinct = p.consume(TT::Distinct);
   if (p.consume(TT::RParen)) {
@@ -233,7 +235,7 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
       agg.this_ = make_null();
       agg.filter = std::move(filter);
       agg.distinct = false;
-      return ast::make_node(kind, std::move(agg));
+      return node;
     }
     if (p.is(DialectType::ClickHouse)) return make_function_expr(std::string(name), {});
     return std::unexpected(make_parse_error(p, std::string(upper) + " cannot have zero arguments"));
@@ -247,7 +249,7 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
       ++p.index;
       agg.filter = TRY(parse_filter_clause(p));
       agg.ignore_nulls = true;
-      return ast::make_node(kind, std::move(agg));
+      return node;
     }
     std::vector<ExprPtr> args;
     args.push_back(std::move(agg.this_));
@@ -289,7 +291,7 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
   TRY(expect_token(p, TT::RParen));
   agg.filter = TRY(parse_filter_clause(p));
   if (!agg.ignore_nulls) agg.ignore_nulls = parse_trailing_null_treatment(p);
-  return ast::make_node(kind, std::move(agg));
+  return node;
 }
 
 Result<ExprPtr> parse_count(Parser& p, std::string_view name) {

@@ -391,7 +391,15 @@ constexpr NameIndex kAggregates(kAggregateNames);
 constexpr NameIndex kDuckDbAggregates(kDuckDbExtraAggregates);
 constexpr NameIndex kGroups(kTypedDispatchGroups);
 constexpr NameIndex kDispatch(kParserDispatchSpecs);
-constexpr NameIndex kSpecs(kCanonicalSpecs);
+constexpr auto specs_with_families() {
+  std::array<CanonicalFunctionSpec, std::size(kCanonicalSpecs)> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = kCanonicalSpecs[i];
+    if (const auto* group = kGroups.find(out[i].name)) out[i].family = group->value;
+  }
+  return out;
+}
+constexpr NameIndex kSpecs(specs_with_families());
 constexpr NameIndex kAliases(build_alias_map());
 constexpr NameIndex kHanaNames(kHanaFunctionNames);
 constexpr NameIndex kHanaLongNames(kHanaLongFunctionNames);
@@ -407,6 +415,14 @@ constexpr bool aliases_are_not_canonical() {
   return true;
 }
 static_assert(aliases_are_not_canonical(), "an alias is also a canonical name");
+
+// A family is reached through its name's spec: a name without one would never be asked for.
+constexpr bool families_are_canonical() {
+  for (const auto& group : kGroups.rows())
+    if (!kSpecs.contains(group.name)) return false;
+  return true;
+}
+static_assert(families_are_canonical(), "a family name is no canonical name");
 
 }  // namespace
 
@@ -425,11 +441,6 @@ std::string_view canonical_function_name(std::string_view name) noexcept {
 }
 
 const CanonicalFunctionSpec* lookup_canonical_function_spec(std::string_view name) noexcept { return kSpecs.find(name); }
-
-std::optional<TypedFunctionFamily> typed_dispatch_group(std::string_view name) noexcept {
-  const auto* e = kGroups.find(name);
-  return e ? std::optional(e->value) : std::nullopt;
-}
 
 std::optional<ParserDispatchKind> parser_dispatch_kind(std::string_view name) noexcept {
   const auto* e = kDispatch.find(name);

@@ -27,6 +27,9 @@ struct CanonicalFunctionSpec {
   std::string_view name;
   TypedParseKind kind;
   std::array<std::string_view, 4> alias_slots{};
+  // The family reader that takes the name, set by the registry when it builds its index, so
+  // that a call asks one table.
+  std::optional<TypedFunctionFamily> family{};
 
   constexpr std::span<const std::string_view> aliases() const noexcept {
     std::size_t n = 0;
@@ -52,7 +55,6 @@ std::string_view canonical_function_name(std::string_view name) noexcept;
 const CanonicalFunctionSpec* canonical_function_spec(std::string_view name) noexcept;
 // The registry entry whose canonical name is `name` (none for aliases).
 const CanonicalFunctionSpec* lookup_canonical_function_spec(std::string_view name) noexcept;
-std::optional<TypedFunctionFamily> typed_dispatch_group(std::string_view name) noexcept;
 std::optional<ParserDispatchKind> parser_dispatch_kind(std::string_view name) noexcept;
 bool is_hana_function_name(std::string_view name) noexcept;
 // The bitwise functions that ClickHouse call chains nest.

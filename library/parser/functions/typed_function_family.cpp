@@ -239,10 +239,10 @@ Result<ExprPtr> parse_count_if(Parser& p, std::string_view name) {
 
 // --- families with readers of their own ---
 
-Result<ExprPtr> parse_family_member(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical) {
-  const std::optional<TypedFunctionFamily> family = typed_dispatch_group(canonical);
-  if (!family) return ExprPtr{};
-  switch (*family) {
+Result<ExprPtr> parse_family_member(Parser& p, std::string_view name, std::string_view upper, const CanonicalFunctionSpec& spec) {
+  if (!spec.family) return ExprPtr{};
+  const std::string_view canonical = spec.name;
+  switch (*spec.family) {
     case TypedFunctionFamily::Aggregate:
       return parse_aggregate_function(p, name, upper, canonical);
     case TypedFunctionFamily::Translate:
@@ -292,7 +292,7 @@ Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, st
       if (ExprPtr node = TRY(parse_custom_syntax_function(p, {name, upper, canonical, quoted}))) return node;
       break;
   }
-  return parse_family_member(p, name, upper, canonical);
+  return parse_family_member(p, name, upper, *spec);
 }
 
 ExprPtr make_aggregate_function_node(std::string_view name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter) {

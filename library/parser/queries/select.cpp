@@ -294,16 +294,29 @@ bool string_alias_dialect(const Parser& p, bool explicit_as) noexcept {
 
 std::vector<std::string> copy_trailing(const Parser& p) { return previous_token_trailing_comments(p); }
 
+// An alias's name read into its place: a plain name token, the common case, is written there
+// directly rather than moved through a result.
+Result<void> read_alias_name(Parser& p, ast::Identifier& name) {
+  const TT t = p.current_type();
+  if (t == TT::Identifier || t == TT::Var || t == TT::QuotedIdentifier) {
+    fill_identifier(name, p.tokens[p.index++], t == TT::QuotedIdentifier);
+    return {};
+  }
+  name = TRY(parse_identifier(p));
+  return {};
+}
+
 Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t) {
   ast::Alias alias;
   if (p.at(TT::String) && string_alias_dialect(p, false)) {
-    alias.alias = identifier_from_token(p.tokens[p.index++], true);
+    fill_identifier(alias.alias, p.tokens[p.index++], true);
   } else {
-    alias.alias = TRY(parse_identifier(p));
+    TRY_VOID(read_alias_name(p, alias.alias));
   }
   alias.this_ = std::move(item);
-  alias.pre_alias_comments = std::move(t);
-  alias.trailing_comments = copy_trailing(p);
+  // Most items have no comments: empty lists are left as they are rather than replaced.
+  if (!t.empty()) alias.pre_alias_comments = std::move(t);
+  if (std::vector<std::string> trailing = copy_trailing(p); !trailing.empty()) alias.trailing_comments = std::move(trailing);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 
@@ -313,7 +326,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
   std::vector<std::string> a = as.trailing_comments();
   alias.alias_explicit_as = true;
-  alias.pre_alias_comments = std::move(t);
+  if (!t.empty()) alias.pre_alias_comments = std::move(t);
   if (p.consume(TT::LParen)) {
     for (;;) {
       if (p.at_end()) break;
@@ -331,15 +344,19 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     return ast::make_node(Kind::Alias, std::move(alias));
   }
   const bool string_name = p.at(TT::String) && string_alias_dialect(p, true);
-  alias.alias = string_name ? identifier_from_token(p.tokens[p.index++], true) : TRY(parse_identifier(p));
+  if (string_name) {
+    fill_identifier(alias.alias, p.tokens[p.index++], true);
+  } else {
+    TRY_VOID(read_alias_name(p, alias.alias));
+  }
   // A comment after AS is written after the name, where it reads back.
   std::vector<std::string> comments = std::move(a);
   const auto name_comments = copy_trailing(p);
-  comments.insert(comments.end(), name_comments.begin(), name_comments.end());
+  if (!name_comments.empty()) comments.insert(comments.end(), name_comments.begin(), name_comments.end());
   if (!p.pending_comments.empty()) {
     auto pending = std::exchange(p.pending_comments, {});
     comments.insert(comments.end(), pending.begin(), pending.end());
-  } else {
+  } else if (!l.empty()) {
     comments.insert(comments.end(), l.begin(), l.end());
   }
   if (p.is(DialectType::DuckDB) && string_name && alias.alias.name.empty()) {
@@ -356,7 +373,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     TRY(expect_token(p, TT::RParen));
   }
   alias.this_ = std::move(item);
-  alias.trailing_comments = std::move(comments);
+  if (!comments.empty()) alias.trailing_comments = std::move(comments);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 

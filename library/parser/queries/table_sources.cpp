@@ -298,10 +298,11 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
       auto& t = factor->as<ast::TableRef>();
       // The writer puts a table's comments after its alias, where they are read back.
       const auto after_alias = previous_token_trailing_comments(p);
-      t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
+      if (!after_alias.empty()) t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
       t.alias = std::move(parts.alias);
       t.alias_explicit_as = parts.as || parts.keyword_token;
-      t.column_aliases = std::move(parts.columns);
+      // Most aliases name no columns: an empty list is left as it is rather than replaced.
+      if (!parts.columns.empty() || !t.column_aliases.empty()) t.column_aliases = std::move(parts.columns);
       return factor;
     }
     case Kind::Subquery: {
@@ -401,7 +402,13 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
       alias.column_aliases = std::move(columns);
       return ast::make_node(Kind::Alias, std::move(alias));
     }
-    parts.alias = TRY(parse_alias_name(p));
+    const TT t = p.current_type();
+    if (t == TT::Identifier || t == TT::Var || t == TT::QuotedIdentifier) {
+      // The common plain name, written into its place rather than moved through a result.
+      fill_identifier(parts.alias, p.tokens[p.index++], t == TT::QuotedIdentifier);
+    } else {
+      parts.alias = TRY(parse_alias_name(p));
+    }
     if (p.consume(TT::LParen)) {
       if (at_column_definition_list(p)) return parse_typed_column_definitions(p, std::move(factor), std::move(parts.alias));
       parts.columns = TRY(parse_names_until_rparen(p, [&] { return parse_identifier(p); }));
@@ -411,7 +418,7 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
   if (!at_implicit_alias(p)) return factor;
   AliasParts parts;
   const SourceToken& name = p.tokens[p.index++];
-  parts.alias = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
+  fill_identifier(parts.alias, name, name.token_type == TT::QuotedIdentifier);
   parts.keyword_token = tokens::is_keyword_type(name.token_type);
   if (p.consume(TT::LParen)) {
     do parts.columns.push_back(TRY(parse_identifier(p)));

@@ -256,9 +256,11 @@ TEST(FunctionRegistry, CanonicalNamesSpecsAndSets) {
   ASSERT_NE(substring, nullptr);
   EXPECT_EQ(substring->kind, TypedParseKind::CustomSyntax);
   EXPECT_EQ(substring->aliases().size(), 1u);
+  EXPECT_FALSE(substring->family);
   EXPECT_TRUE(is_niladic_function_name("CURRENT_ROLE"));
   EXPECT_EQ(parser_dispatch_kind("CURRENT_ROLE"), ParserDispatchKind::NoArguments);
-  EXPECT_EQ(typed_dispatch_group("TRANSLATE"), TypedFunctionFamily::Translate);
+  EXPECT_EQ(canonical_function_spec("TRANSLATE")->family, TypedFunctionFamily::Translate);
+  EXPECT_EQ(canonical_function_spec("EVERY")->family, TypedFunctionFamily::Aggregate);  // an alias takes its name's family
   EXPECT_EQ(parser_dispatch_kind("TRANSLATE"), ParserDispatchKind::Translate);
   EXPECT_TRUE(is_aggregate_function_name("KURTOSIS"));
   EXPECT_EQ(parser_dispatch_kind("SKEW"), ParserDispatchKind::SingleArgumentAggregate);
