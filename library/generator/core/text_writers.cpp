@@ -310,7 +310,7 @@ void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const bool quote =
       id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name);
-  const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
+  const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name.str();
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&
                           c.identifier_quote_open == U'"' && text.find('"') != std::string::npos;
