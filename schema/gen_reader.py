@@ -16,7 +16,7 @@ from __future__ import annotations
 
 from pathlib import Path
 
-from generate import NS, Emitter, member_name, write_if_changed
+from generate import NS, Emitter, is_compact_text, member_name, write_if_changed
 from schema_model import SCALARS, Enum, Field, Record, Schema, SchemaError, Type
 
 PARTS = 8
@@ -66,6 +66,8 @@ class ReaderEmitter:
     def reader(self, t: Type, owner: str, field: Field | None = None) -> str:
         """The reader struct of a schema type, mirroring the C++ type the tree emitter gives it."""
         n = t.name
+        if is_compact_text(t, field):
+            return "NameTextR"
         if n in SCALAR_READERS:
             return SCALAR_READERS[n]
         if n in SCALARS:

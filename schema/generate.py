@@ -41,6 +41,11 @@ def is_comment_list(t: Type, field: Field | None) -> bool:
     return field is not None and field.name.endswith("comments") and t.args[0].name == "text"
 
 
+def is_compact_text(t: Type, field: Field | None) -> bool:
+    """A text the field holds as an ast::NameText (16 bytes, in place up to 15)."""
+    return field is not None and t.name == "text" and field.store == "compact"
+
+
 def is_list_box(t: Type, field: Field | None) -> bool:
     """A list the field holds as one pointer while empty (ast::ListBox)."""
     return field is not None and (field.store == "boxed" or is_comment_list(t, field))
@@ -196,6 +201,8 @@ class Emitter:
     def size_of(self, t: Type, owner: str | None = None, field: Field | None = None) -> tuple[int, int]:
         """(size, alignment) of the C++ type a schema type becomes."""
         n = t.name
+        if is_compact_text(t, field):
+            return (16, 8)
         if n in self.SCALAR_SIZES:
             return self.SCALAR_SIZES[n]
         if n == "list":
@@ -205,7 +212,7 @@ class Emitter:
             if inner.name == "node":
                 return (8, 8)
             if inner.name == "span":
-                return (16, 8)
+                return (8, 8)
             if owner is not None and self.out_of_line(inner, owner, field):
                 return (8, 8)
             size, align = self.size_of(inner)
@@ -237,6 +244,8 @@ class Emitter:
 
     def cpp_type(self, t: Type, owner: str, field: Field | None = None) -> str:
         n = t.name
+        if is_compact_text(t, field):
+            return NS + "NameText"
         if n in SCALAR_CPP:
             return SCALAR_CPP[n]
         if n == "node":
@@ -281,6 +290,7 @@ class Emitter:
             "#include <vector>",
             '#include "ast/comment_list.h"',
             '#include "ast/expression.h"',
+            '#include "ast/name_text.h"',
             "",
             "namespace trelvane::ast {",
             "",

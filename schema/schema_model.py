@@ -17,7 +17,9 @@ BUILTINS = SCALARS | {"node", "dialect", "span"}
 ENUM_FORMS = {"plain", "external", "internal", "adjacent"}
 OMIT_MARKS = {"absent", "empty", "false", "true"}
 MISSING_CLASSES = {"required", "optional", "default"}
-STORE_CHOICES = {"inline", "boxed"}
+STORE_CHOICES = {"inline", "boxed", "compact"}
+# The field types each `store=` choice applies to.
+STORE_PLACES = {("opt", "inline"), ("opt", "boxed"), ("list", "boxed"), ("text", "compact")}
 KIND_COUNT = 932
 
 
@@ -204,8 +206,8 @@ def _parse_field(body: str, where: str) -> Field:
     if store is not None and store not in STORE_CHOICES:
         raise SchemaError(f"{where}: store={store} is not one of {sorted(STORE_CHOICES)}")
     field_type = parse_type(type_text, where)
-    if store is not None and field_type.name != "opt" and (field_type.name, store) != ("list", "boxed"):
-        raise SchemaError(f"{where}: store={store} on field {name}, which is not optional ({field_type})")
+    if store is not None and (field_type.name, store) not in STORE_PLACES:
+        raise SchemaError(f"{where}: store={store} does not apply to field {name} ({field_type})")
     return Field(name, field_type, omit, opts.get("default"), opts.get("cpp"), where, missing, store)
 
 

@@ -12,6 +12,10 @@
 
 namespace trelvane::ast {
 
+// What an empty list hands out: built at compile time, so reading it costs no guard.
+template <class T>
+constinit const std::vector<T> empty_list_items{};
+
 template <class T>
 class ListBox {
  public:
@@ -38,7 +42,7 @@ class ListBox {
   ListBox& operator=(Items items) { return *this = ListBox(std::move(items)); }
   ListBox& operator=(std::initializer_list<T> items) { return *this = ListBox(items); }
 
-  const Items& items() const noexcept { return items_ ? *items_ : no_items(); }
+  const Items& items() const noexcept { return items_ ? *items_ : empty_list_items<T>; }
   operator const Items&() const noexcept { return items(); }
   // The vector itself, made when it is first needed, for code that fills or edits one in place.
   Items& storage() {
@@ -55,8 +59,8 @@ class ListBox {
 
   bool empty() const noexcept { return !items_ || items_->empty(); }
   size_type size() const noexcept { return items_ ? items_->size() : 0; }
-  const_iterator begin() const noexcept { return items().begin(); }
-  const_iterator end() const noexcept { return items().end(); }
+  const_iterator begin() const noexcept { return items_ ? items_->cbegin() : const_iterator{}; }
+  const_iterator end() const noexcept { return items_ ? items_->cend() : const_iterator{}; }
   const_iterator cbegin() const noexcept { return begin(); }
   const_iterator cend() const noexcept { return end(); }
   iterator begin() noexcept { return items_ ? items_->begin() : iterator{}; }
@@ -119,10 +123,6 @@ class ListBox {
   friend bool operator==(const ListBox& a, const Items& b) { return a.items() == b; }
 
  private:
-  static const Items& no_items() noexcept {
-    static const Items none;
-    return none;
-  }
   std::unique_ptr<Items> items_;
 };
 

@@ -382,6 +382,12 @@ bool TextR::read(std::string& out, const Value& v, Reader& r) {
   return true;
 }
 
+bool NameTextR::read(NameText& out, const Value& v, Reader& r) {
+  if (!v.is_string()) return r.invalid_type(v, "a string");
+  out = v.text();
+  return true;
+}
+
 bool CharR::read(std::string& out, const Value& v, Reader& r) {
   if (!v.is_string()) return r.invalid_type(v, "a character");
   const std::string_view s = v.text();

@@ -142,6 +142,10 @@ struct TextR {
   using Cpp = std::string;
   static bool read(std::string& out, const Value& v, Reader& r);
 };
+struct NameTextR {
+  using Cpp = NameText;
+  static bool read(NameText& out, const Value& v, Reader& r);
+};
 // A text of exactly one character (the quote of a triple-quoted string).
 struct CharR {
   using Cpp = std::string;

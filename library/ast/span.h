@@ -1,5 +1,5 @@
 // Source ranges. A token's `Span` keeps four 64-bit values; a tree keeps its optional spans
-// as `OptionalSpan`, four 32-bit values in 16 bytes, since every name of a tree carries one.
+// as `OptionalSpan`, one 64-bit word, since every name of a tree carries one.
 #pragma once
 
 #include <cstdint>
@@ -17,34 +17,26 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
-// An optional `Span` with std::optional's interface, stored as 32-bit values. Positions of
-// 4 GiB and more are kept whole in a record of their own, so every value reads back exactly.
+// An optional `Span` with std::optional's interface, packed into one word: a name's range is
+// short and starts early, on an early line or at a small column. A range that does not fit is
+// kept whole in a record of its own, so every value reads back exactly.
 // Reading gives a `Span` by value; writing through `->` stores the changed range back.
 class OptionalSpan {
  public:
   OptionalSpan() noexcept = default;
   OptionalSpan(std::nullopt_t) noexcept {}
-  OptionalSpan(const Span& span) { store(span); }
-  OptionalSpan(const std::optional<Span>& span) {
-    if (span) store(*span);
-  }
-  OptionalSpan(const OptionalSpan& other) {
-    if (other.has_value()) store(*other);
-  }
-  OptionalSpan(OptionalSpan&& other) noexcept : packed_(other.packed_), line_(other.line_), column_(other.column_) {
-    other.line_ = kAbsent;
-  }
+  OptionalSpan(const Span& span) : bits_(pack(span)) {}
+  OptionalSpan(const std::optional<Span>& span) : bits_(span ? pack(*span) : kAbsent) {}
+  OptionalSpan(const OptionalSpan& other) : bits_(other.has_value() ? pack(*other) : kAbsent) {}
+  OptionalSpan(OptionalSpan&& other) noexcept : bits_(std::exchange(other.bits_, kAbsent)) {}
   OptionalSpan& operator=(const OptionalSpan& other) {
-    if (this != &other) *this = other.has_value() ? OptionalSpan(*other) : OptionalSpan();
+    if (this != &other) *this = OptionalSpan(other);
     return *this;
   }
   OptionalSpan& operator=(OptionalSpan&& other) noexcept {
     if (this != &other) {
       reset();
-      packed_ = other.packed_;
-      line_ = other.line_;
-      column_ = other.column_;
-      other.line_ = kAbsent;
+      bits_ = std::exchange(other.bits_, kAbsent);
     }
     return *this;
   }
@@ -58,15 +50,18 @@ class OptionalSpan {
   }
   ~OptionalSpan() { reset(); }
 
-  bool has_value() const noexcept { return line_ != kAbsent; }
+  bool has_value() const noexcept { return bits_ != kAbsent; }
   explicit operator bool() const noexcept { return has_value(); }
   operator std::optional<Span>() const {
     return has_value() ? std::optional<Span>(**this) : std::nullopt;
   }
 
   Span operator*() const noexcept {
-    if (line_ == kWide) [[unlikely]] return *packed_.wide;
-    return Span{packed_.narrow.start, packed_.narrow.end, line_, column_};
+    if (!(bits_ & kPacked)) [[unlikely]] return *reinterpret_cast<const Span*>(bits_);
+    const Layout& l = kLayouts[(bits_ >> 1) & 1];
+    const std::uint64_t start = field(kStartShift, kStartBits);
+    const std::uint64_t line = field(kPlaceShift, l.line_bits);
+    return Span{start, start + field(kLengthShift, kLengthBits), line, field(kPlaceShift + l.line_bits, l.column_bits)};
   }
   Span value() const {
     if (!has_value()) throw std::bad_optional_access();
@@ -109,8 +104,8 @@ class OptionalSpan {
     return **this;
   }
   void reset() noexcept {
-    if (line_ == kWide) [[unlikely]] delete packed_.wide;
-    line_ = kAbsent;
+    if (bits_ != kAbsent && !(bits_ & kPacked)) [[unlikely]] delete reinterpret_cast<Span*>(bits_);
+    bits_ = kAbsent;
   }
 
   bool operator==(const OptionalSpan& other) const noexcept {
@@ -120,29 +115,40 @@ class OptionalSpan {
   bool operator==(std::nullopt_t) const noexcept { return !has_value(); }
 
  private:
-  static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
-  static constexpr std::uint32_t kWide = 0xFFFFFFFE;  // values below this are stored as they are
+  // The word is 0 when absent, the address of the whole range when it does not fit (heap
+  // records are aligned, so the low bit is clear), and otherwise: bit 0 set, bit 1 the layout,
+  // then the start, the length, and the line and column as the layout divides the rest.
+  static constexpr std::uint64_t kAbsent = 0;
+  static constexpr std::uint64_t kPacked = 1;
+  static constexpr unsigned kStartShift = 2, kStartBits = 28;
+  static constexpr unsigned kLengthShift = kStartShift + kStartBits, kLengthBits = 8;
+  static constexpr unsigned kPlaceShift = kLengthShift + kLengthBits;  // 26 bits for line and column
+  struct Layout {
+    unsigned line_bits, column_bits;
+  };
+  // Text laid out on many lines, and long lines of few.
+  static constexpr Layout kLayouts[2] = {{16, 10}, {8, 18}};
+  static_assert(kPlaceShift + 16 + 10 == 64 && kPlaceShift + 8 + 18 == 64);
 
-  void store(const Span& span) {
-    if (span.start < kWide && span.end < kWide && span.line < kWide && span.column < kWide) {
-      packed_.narrow = {static_cast<std::uint32_t>(span.start), static_cast<std::uint32_t>(span.end)};
-      line_ = static_cast<std::uint32_t>(span.line);
-      column_ = static_cast<std::uint32_t>(span.column);
-      return;
-    }
-    packed_.wide = new Span(span);
-    line_ = kWide;
+  static constexpr bool fits(std::uint64_t value, unsigned bits) noexcept { return value < (std::uint64_t{1} << bits); }
+  std::uint64_t field(unsigned shift, unsigned bits) const noexcept {
+    return (bits_ >> shift) & ((std::uint64_t{1} << bits) - 1);
   }
 
-  union Packed {
-    struct {
-      std::uint32_t start, end;
-    } narrow;
-    Span* wide;
-  } packed_{};
-  std::uint32_t line_ = kAbsent;
-  std::uint32_t column_ = 0;
+  static std::uint64_t pack(const Span& span) {
+    if (span.end >= span.start && fits(span.start, kStartBits) && fits(span.end - span.start, kLengthBits)) {
+      for (std::uint64_t layout = 0; layout < 2; ++layout) {
+        const Layout& l = kLayouts[layout];
+        if (fits(span.line, l.line_bits) && fits(span.column, l.column_bits))
+          return kPacked | layout << 1 | span.start << kStartShift | (span.end - span.start) << kLengthShift |
+                 span.line << kPlaceShift | span.column << (kPlaceShift + l.line_bits);
+      }
+    }
+    return reinterpret_cast<std::uint64_t>(new Span(span));
+  }
+
+  std::uint64_t bits_ = kAbsent;
 };
-static_assert(sizeof(OptionalSpan) == 16);
+static_assert(sizeof(OptionalSpan) == 8);
 
 }  // namespace trelvane::ast

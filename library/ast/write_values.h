@@ -10,10 +10,12 @@
 #include "ast/comment_list.h"
 #include "ast/expression.h"
 #include "ast/interchange_sink.h"
+#include "ast/name_text.h"
 
 namespace trelvane::ast {
 
 inline void write_value(InterchangeSink& sink, const std::string& v) { sink.text(v); }
+inline void write_value(InterchangeSink& sink, const NameText& v) { sink.text(v); }
 inline void write_value(InterchangeSink& sink, bool v) { sink.boolean(v); }
 inline void write_value(InterchangeSink& sink, std::int64_t v) { sink.signed_integer(v); }
 inline void write_value(InterchangeSink& sink, std::int32_t v) { sink.signed_integer(v); }

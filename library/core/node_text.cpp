@@ -103,7 +103,7 @@ class DebugSink final : public InterchangeSink {
 std::string literal_text(const Literal& literal) { return std::visit(LiteralTextVisitor{}, literal.v); }
 
 std::string identifier_text(const Identifier& identifier) {
-  return identifier.quoted ? quoted("\"", identifier.name, "\"") : identifier.name;
+  return identifier.quoted ? quoted("\"", identifier.name, "\"") : identifier.name.str();
 }
 
 std::string format_expression_brief(const Expression& node) {

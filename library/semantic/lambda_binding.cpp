@@ -34,9 +34,9 @@ CaseRule case_rule(DialectType d) {
 std::string normalized(const ast::Identifier& id, CaseRule rule) {
   switch (rule) {
     case CaseRule::Keep: return id.name;
-    case CaseRule::Upper: return id.quoted ? id.name : unicode_upper(id.name);
+    case CaseRule::Upper: return id.quoted ? id.name.str() : unicode_upper(id.name);
     case CaseRule::Insensitive: return unicode_lower(id.name);
-    case CaseRule::Lower: return id.quoted ? id.name : unicode_lower(id.name);
+    case CaseRule::Lower: return id.quoted ? id.name.str() : unicode_lower(id.name);
   }
   return id.name;
 }

@@ -165,9 +165,9 @@ std::string normalize_identifier_text(const ast::Identifier& identifier, Dialect
     case DialectType::DuckDB:
       return ascii_lowercase(identifier.name);
     case DialectType::Snowflake:
-      return identifier.quoted ? identifier.name : ascii_uppercase(identifier.name);
+      return identifier.quoted ? identifier.name.str() : ascii_uppercase(identifier.name);
     default:
-      return identifier.quoted ? identifier.name : ascii_lowercase(identifier.name);
+      return identifier.quoted ? identifier.name.str() : ascii_lowercase(identifier.name);
   }
 }
 

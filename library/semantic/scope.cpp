@@ -98,7 +98,7 @@ void add_derived_table_scope(const ast::Expression* node, Scope& scope) {
   scope.derived_table_scopes.push_back(std::move(child));
 }
 
-std::string alias_text(const ast::OptionalBox<ast::Identifier>& alias) { return alias ? alias->name : std::string(); }
+std::string alias_text(const ast::OptionalBox<ast::Identifier>& alias) { return alias ? alias->name.str() : std::string(); }
 
 std::optional<std::string> add_from_source(const ast::Expression* item, Scope& scope,
                                            const std::vector<std::string>& seen) {

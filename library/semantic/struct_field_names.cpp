@@ -18,19 +18,21 @@ bool has_alias_argument(const ast::Function& call) {
   return std::any_of(call.args.begin(), call.args.end(), [](const ast::ExprPtr& a) { return a && a->kind() == K::Alias; });
 }
 
+using FieldName = std::optional<std::string_view>;
+
 // The field names of a first element by position (null where a field has none), or none
 // when it gives no names under the rule.
-std::optional<std::vector<const std::string*>> first_field_names(const ast::Expression& first, const StructFieldNaming& rule) {
-  std::vector<const std::string*> names;
+std::optional<std::vector<FieldName>> first_field_names(const ast::Expression& first, const StructFieldNaming& rule) {
+  std::vector<FieldName> names;
   if (rule.literals && first.kind() == K::Struct) {
-    for (const auto& [name, value] : first.as<ast::Struct>().fields) names.push_back(name ? &*name : nullptr);
+    for (const auto& [name, value] : first.as<ast::Struct>().fields) names.push_back(name ? FieldName(*name) : std::nullopt);
   } else if (is_struct_call(first)) {
     for (const ast::ExprPtr& arg : first.as<ast::Function>().args)
-      names.push_back(arg && arg->kind() == K::Alias ? &arg->as<ast::Alias>().alias.name : nullptr);
+      names.push_back(arg && arg->kind() == K::Alias ? FieldName(arg->as<ast::Alias>().alias.name) : std::nullopt);
   } else {
     return std::nullopt;
   }
-  const auto named = [](const std::string* name) { return name != nullptr; };
+  const auto named = [](const FieldName& name) { return name.has_value(); };
   const bool usable = rule.all_named ? !names.empty() && std::all_of(names.begin(), names.end(), named)
                                      : std::any_of(names.begin(), names.end(), named);
   if (!usable) return std::nullopt;
@@ -42,9 +44,9 @@ std::optional<std::vector<const std::string*>> first_field_names(const ast::Expr
 std::optional<std::vector<ast::ExprPtr>> propagate_struct_field_names(const std::vector<ast::ExprPtr>& elements,
                                                                       const StructFieldNaming& rule) {
   if (elements.size() < 2 || !elements.front()) return std::nullopt;
-  const std::optional<std::vector<const std::string*>> field_names = first_field_names(*elements.front(), rule);
+  const std::optional<std::vector<FieldName>> field_names = first_field_names(*elements.front(), rule);
   if (!field_names) return std::nullopt;
-  const std::vector<const std::string*>& names = *field_names;
+  const std::vector<FieldName>& names = *field_names;
   std::vector<ast::ExprPtr> out{elements.front()};
   bool changed = false;
   for (std::size_t i = 1; i < elements.size(); ++i) {

@@ -276,7 +276,7 @@ GroupingKey SelectRules::grouping_key(const ast::Column& column) {
     for (char c : column.name.name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     quoted += "\"";
   }
-  const std::string form = normalize_identifier_name(column.name.quoted ? quoted : column.name.name, dialect_, false);
+  const std::string form = normalize_identifier_name(column.name.quoted ? quoted : column.name.name.str(), dialect_, false);
   if (const LevelSource* source = attribute_column(s_.level.sources, form))
     key.table = source_key(static_cast<std::size_t>(source - s_.level.sources.data()));
   else if (s_.level.sources.size() == 1)

@@ -43,7 +43,7 @@ ExprPtr view_as_lateral(ast::LateralView& view) {
     lateral.column_aliases[kValue] = std::move(view.column_aliases.back().name);
     if (pos) lateral.column_aliases[3] = std::move(view.column_aliases.front().name);
   }
-  lateral.alias = view.table_alias ? std::move(view.table_alias->name) : std::string("_flattened");
+  lateral.alias = view.table_alias ? view.table_alias->name.str() : std::string("_flattened");
   return make_node(Kind::Lateral, std::move(lateral));
 }
 

@@ -72,7 +72,7 @@ const std::vector<PartName>& part_names() {
 
 std::string_view unit_name_text(const Expression& unit) {
   switch (unit.kind()) {
-    case Kind::Column: return unit.as<Column>().table ? std::string_view{} : unit.as<Column>().name.name;
+    case Kind::Column: return unit.as<Column>().table ? std::string_view{} : unit.as<Column>().name.name.view();
     case Kind::Var: return unit.as<Var>().this_;
     case Kind::Identifier: return unit.as<Identifier>().name;
     case Kind::Literal:

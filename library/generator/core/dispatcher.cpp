@@ -618,7 +618,7 @@ Status dispatch(Generator& g, const Expression& e) {
       }
       // The PostgreSQL family reads a bare run of operator characters (a ## b, @-@ p) as the
       // operator it names; any other name keeps the OPERATOR(...) form.
-      const std::string* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
+      const ast::NameText* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
       if (bare && is_operator_run(*bare) && g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}))) {
         g.write(*bare);
       } else if (op.operator_) {

@@ -1,6 +1,7 @@
 // String literals, quoted names and comments: the only ways text copied from the tree reaches
 // the output between quotes, so no character of it can end the quoted token early.
 #include <algorithm>
+#include <array>
 
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
@@ -238,10 +239,21 @@ bool breaks_out_bare(const Generator& g, std::string_view name) {
 
 // The common bare name: ASCII letters, digits, underscores and dollar signs, a letter or
 // underscore first. It needs no further look.
+// The bytes a plain word goes on with: letters, digits, '_' and '$'. A table, since every
+// name written is checked byte by byte.
+constexpr std::array<bool, 256> kPlainWordBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    bytes[b] = ascii_alpha(c) || ascii_digit(c) || c == '_' || c == '$';
+  }
+  return bytes;
+}();
+
 bool is_plain_ascii_word(std::string_view name) {
   if (name.empty() || !(ascii_alpha(name.front()) || name.front() == '_')) return false;
   for (char c : name)
-    if (!ascii_alpha(c) && !ascii_digit(c) && c != '_' && c != '$') return false;
+    if (!kPlainWordBytes[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -265,9 +277,8 @@ bool is_lone_sigil(std::string_view name) {
 }
 
 template <bool WholeName>
-bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id) {
+bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name) {
   const GeneratorConfig& c = g.cfg();
-  const std::string_view name = id.name;
   if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
   if (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || (WholeName && splits_bare(name)))) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
@@ -294,8 +305,8 @@ std::size_t quoted_part_length(std::string_view name) {
 template <bool WholeName>
 Status write_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote = identifier_needs_quotes<WholeName>(g, id);
   const std::string_view name = id.name;
+  const bool quote = identifier_needs_quotes<WholeName>(g, id, name);
   // A column read in quotes is all name, even where it ends like a sort direction; a key
   // column list keeps its prefix lengths and directions in the name.
   const std::size_t head_len = quote && !(WholeName && id.quoted) ? quoted_part_length(name) : name.size();
@@ -331,7 +342,7 @@ void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const bool quote =
       id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name);
-  const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name;
+  const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name.str();
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&
                           c.identifier_quote_open == U'"' && text.find('"') != std::string::npos;

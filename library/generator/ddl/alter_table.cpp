@@ -204,7 +204,7 @@ Status write_drop_partition(Generator& g, const A::DropPartition& d) {
     const auto& spec = d.partitions[i];
     if (i > 0) g.write(',');
     g.write_space_keyword("PARTITION");
-    const std::string* only = spec.size() == 1 ? &std::get<0>(spec.front()).name : nullptr;
+    const ast::NameText* only = spec.size() == 1 ? &std::get<0>(spec.front()).name : nullptr;
     if (only && *only == "ALL") {
       g.write_space_keyword("ALL");
     } else if (only && *only == "__expr__") {

@@ -204,7 +204,7 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
     ExprPtr array = copy_node(*calls.first_array);
     const std::string n = std::to_string(found.size() + 2);
     std::string column = found.empty() ? "col" : "col_" + std::to_string(found.size() + 1);
-    std::string result = item->kind() == Kind::Alias ? item->as<Alias>().alias.name : std::move(column);
+    std::string result = item->kind() == Kind::Alias ? item->as<Alias>().alias.name.str() : std::move(column);
     found.push_back({i, std::move(array), std::move(result), "pos_" + n, "_u_" + n});
   }
   if (found.empty()) return false;

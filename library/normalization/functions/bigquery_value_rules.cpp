@@ -461,7 +461,7 @@ std::vector<Field> struct_fields(Call& c) {
     std::optional<std::string> name;
     if (target == D::Snowflake) name = "_" + std::to_string(i);
     else if (target == D::DuckDB)
-      name = a->kind() == Kind::Column ? a->as<Column>().name.name : "_" + std::to_string(i);
+      name = a->kind() == Kind::Column ? a->as<Column>().name.name.str() : "_" + std::to_string(i);
     fields.push_back({std::move(name), std::move(a)});
   }
   return fields;

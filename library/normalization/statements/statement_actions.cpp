@@ -17,7 +17,7 @@ using D = DialectType;
 using Executed = Result<ExprPtr>;
 
 void strip_temp_prefix(Identifier& name) {
-  const auto hashes = name.name.find_first_not_of('#');
+  const auto hashes = name.name.find_first_not_of("#");
   name.name.erase(0, hashes == std::string::npos ? name.name.size() : hashes);
 }
 
@@ -26,7 +26,7 @@ Executed set_variable_kind(ExprPtr node, const NormalizationContext&) {
   for (SetItem& item : node->as<SetStatement>().items) {
     if (item.kind) continue;
     if (item.name && item.name->kind() == Kind::Identifier) {
-      std::string& name = item.name->as<Identifier>().name;
+      auto& name = item.name->as<Identifier>().name;
       if (name.size() > 8 && name.starts_with("VARIABLE ")) name.erase(0, 9);
     }
     item.kind = "VARIABLE";
@@ -114,7 +114,7 @@ std::string bracketed(std::string_view name) { return "[" + doubled(name, ']') +
 // sp_rename names the old table as written, with brackets where it was quoted.
 std::string sp_rename_old_name(const TableRef& table) {
   const Identifier& name = table.name;
-  if (!table.schema) return name.quoted ? bracketed(name.name) : name.name;
+  if (!table.schema) return name.quoted ? bracketed(name.name) : name.name.str();
   if (name.quoted || table.schema->quoted) return bracketed(table.schema->name) + "." + bracketed(name.name);
   return table.schema->name + "." + name.name;
 }

@@ -47,7 +47,11 @@ void move_series_to_from(Select& select) {
   }
 }
 
-void strip_temp_prefix(std::string& name) { name.erase(0, std::min(name.find_first_not_of('#'), name.size())); }
+// A table name's text, kept in a std::string or in a name.
+template <class Text>
+void strip_temp_prefix(Text& name) {
+  name.erase(0, std::min(name.find_first_not_of("#"), name.size()));
+}
 
 std::string into_name(const SelectInto& into) {
   if (!into.this_) return {};

@@ -129,7 +129,7 @@ std::string option_value_text(const ast::Expression& value) {
     case Kind::Identifier: return value.as<ast::Identifier>().name;
     case Kind::Column: {
       const auto& column = value.as<ast::Column>();
-      auto part = [](const ast::Identifier& id) { return id.quoted ? doubled_quotes(id.name, '"') : id.name; };
+      auto part = [](const ast::Identifier& id) { return id.quoted ? doubled_quotes(id.name, '"') : id.name.str(); };
       return column.table ? part(*column.table) + "." + part(column.name) : part(column.name);
     }
     case Kind::Function: {

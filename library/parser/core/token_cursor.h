@@ -92,7 +92,7 @@ bool is_dash_name_continuation(const Parser& p) noexcept;
 // The identifier a name token spells; fill_identifier writes it into an empty identifier in
 // place (as the column builders do inside their nodes).
 inline void fill_identifier(ast::Identifier& id, const SourceToken& token, bool quoted) {
-  id.name.append(token.text_view());  // into the empty name: cheaper than a general assignment
+  id.name = token.text_view();
   id.quoted = quoted;
   id.span = token.span;
 }

@@ -211,7 +211,7 @@ Result<ast::Identifier> parse_collation_name(Parser& p) {
   ast::Identifier name = TRY(parse_identifier(p));
   while (p.consume(TT::Dot)) {
     ast::Identifier part = TRY(parse_identifier(p));
-    name.name += "." + (part.quoted ? "\"" + part.name + "\"" : part.name);
+    name.name += "." + (part.quoted ? "\"" + part.name + "\"" : part.name.str());
   }
   return name;
 }

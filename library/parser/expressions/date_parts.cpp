@@ -146,18 +146,19 @@ constexpr UnitArgumentRule kUnitArgumentRules[] = {
 };
 
 // The name of a bare word: an Identifier, an unqualified Column or a Var.
-const std::string* bare_word_name(const ast::Expression& e) noexcept {
-  if (const auto* id = e.try_as<ast::Identifier>()) return &id->name;
-  if (const auto* column = e.try_as<ast::Column>()) return column->table ? nullptr : &column->name.name;
-  if (const auto* var = e.try_as<ast::Var>()) return &var->this_;
-  return nullptr;
+std::optional<std::string_view> bare_word_name(const ast::Expression& e) noexcept {
+  if (const auto* id = e.try_as<ast::Identifier>()) return id->name.view();
+  if (const auto* column = e.try_as<ast::Column>())
+    return column->table ? std::nullopt : std::optional<std::string_view>(column->name.name);
+  if (const auto* var = e.try_as<ast::Var>()) return var->this_;
+  return std::nullopt;
 }
 
-const std::string* string_literal_text(const ast::Expression& e) noexcept {
+std::optional<std::string_view> string_literal_text(const ast::Expression& e) noexcept {
   const auto* literal = e.try_as<ast::Literal>();
-  if (!literal) return nullptr;
+  if (!literal) return std::nullopt;
   const auto* s = std::get_if<ast::Literal::String>(&literal->v);
-  return s ? &s->value : nullptr;
+  return s ? std::optional<std::string_view>(s->value) : std::nullopt;
 }
 
 bool is_character_type(const ast::DataType& type) {
@@ -173,10 +174,10 @@ bool is_character_type(const ast::DataType& type) {
 }
 
 // The text an argument names a unit with, if it is a form that can name one.
-const std::string* unit_text_of(const ast::Expression& e) {
-  if (const std::string* text = string_literal_text(e)) return text;
+std::optional<std::string_view> unit_text_of(const ast::Expression& e) {
+  if (auto text = string_literal_text(e)) return text;
   if (const auto* cast = e.try_as<ast::Cast>()) {
-    if (!cast->this_ || cast->format || cast->default_ || !is_character_type(cast->to)) return nullptr;
+    if (!cast->this_ || cast->format || cast->default_ || !is_character_type(cast->to)) return std::nullopt;
     return string_literal_text(*cast->this_);
   }
   return bare_word_name(e);
@@ -221,7 +222,7 @@ Result<ast::DateTimeField> parse_date_field_token(Parser& p) {
 }
 
 ExprPtr canonical_date_part_var(ExprPtr expression) {
-  const std::string* name = expression ? bare_word_name(*expression) : nullptr;
+  const std::optional<std::string_view> name = expression ? bare_word_name(*expression) : std::nullopt;
   if (!name || name->empty()) return expression;
   const std::string upper = ascii_upper(*name);
   const std::string_view* canonical = find_word(kDatePartAbbreviations, upper);
@@ -229,7 +230,7 @@ ExprPtr canonical_date_part_var(ExprPtr expression) {
 }
 
 std::optional<ast::IntervalUnit> interval_unit_from_expression(const ast::Expression& expression) {
-  const std::string* text = unit_text_of(expression);
+  const std::optional<std::string_view> text = unit_text_of(expression);
   if (!text) return std::nullopt;
   const std::string upper = ascii_upper(*text);
   const std::string_view* alias = find_word(kUnitArgumentAliases, upper);

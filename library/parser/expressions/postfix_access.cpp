@@ -232,7 +232,7 @@ std::string column_path_text(const ast::Expression& e) {
     case Kind::Identifier: return e.as<ast::Identifier>().name;
     case Kind::Column: {
       const ast::Column& c = e.as<ast::Column>();
-      return c.table ? c.table->name + "." + c.name.name : c.name.name;
+      return c.table ? c.table->name + "." + c.name.name : c.name.name.str();
     }
     case Kind::Dot: {
       const ast::DotAccess& d = e.as<ast::DotAccess>();

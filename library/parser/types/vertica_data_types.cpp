@@ -65,7 +65,7 @@ Result<DataType> parse_vertica_row(Parser& p) {
   do {
     ast::Identifier name = TRY(parse_identifier(p));
     ast::StructField field;
-    field.name = name.quoted ? double_quoted_name(name.name) : std::move(name.name);
+    field.name = name.quoted ? double_quoted_name(name.name) : name.name.str();
     field.data_type = TRY(parse_data_type_guarded(p));
     row.fields.push_back(std::move(field));
   } while (p.consume(TT::Comma));

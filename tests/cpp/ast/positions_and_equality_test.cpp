@@ -26,11 +26,19 @@ ExprPtr identifier_at(Span span) {
 
 TEST(OptionalSpan, PositionsOfAnySizeWriteAndReadBackExactly) {
   constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;
+  constexpr std::uint64_t kStarts = std::uint64_t{1} << 28;
   const Span spans[] = {
       {0, 0, 0, 0},
       {1, 2, 3, 4},
-      {0xFFFFFFFD, 0xFFFFFFFD, 0xFFFFFFFD, 0xFFFFFFFD},  // the largest values kept in 32 bits
-      {0xFFFFFFFE, 0xFFFFFFFF, 1, 2},                     // the first ones that are not
+      {kStarts - 256, kStarts - 1, 65535, 1023},  // the largest packed with many lines
+      {kStarts - 1, kStarts - 1, 255, 262143},    // and with long lines
+      {kStarts, kStarts + 1, 1, 2},               // the first ones kept whole
+      {10, 266, 1, 2},
+      {10, 20, 256, 1024},
+      {10, 20, 65536, 1},
+      {10, 20, 1, 262144},
+      {20, 10, 1, 2},  // an end before the start reads back as it was set
+      {0xFFFFFFFE, 0xFFFFFFFF, 1, 2},
       {kHuge, kHuge + 5, kHuge / 80, 17},
   };
   for (const Span& span : spans) {
@@ -47,6 +55,35 @@ TEST(OptionalSpan, PositionsOfAnySizeWriteAndReadBackExactly) {
     ASSERT_TRUE(read);
     EXPECT_EQ(*(*read)->as<Identifier>().span, span);
     EXPECT_EQ(compact_text(encode_expression(**read)), compact_text(written));
+  }
+}
+
+// A name's text is kept in place up to 15 bytes and in a block beyond; either way it reads,
+// changes, compares and writes out as the std::string it stands for.
+TEST(NameText, NamesOfAnyLengthReadChangeAndWriteBackExactly) {
+  const std::string texts[] = {"", "a", std::string(15, 'x'), std::string(16, 'y'), std::string(300, 'z'),
+                               std::string("nul\0inside", 10)};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    NameText name(text);
+    EXPECT_EQ(name.size(), text.size());
+    EXPECT_EQ(std::string(name), text);
+    EXPECT_EQ(name.c_str()[text.size()], '\0');
+    NameText copy = name;
+    NameText moved = std::move(copy);
+    EXPECT_EQ(moved, text);
+    EXPECT_TRUE(copy.empty());
+    moved += "_tail";
+    EXPECT_EQ(moved, text + "_tail");
+    EXPECT_EQ(name <=> moved, std::strong_ordering::less);
+    moved.resize(text.size());
+    EXPECT_EQ(moved, name);
+    Identifier id = ident("x");
+    id.name = text;
+    const InterchangeValue written = encode_expression(*make_node(Kind::Identifier, id));
+    auto read = read_expression(written);
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)->as<Identifier>().name, text);
   }
 }
 

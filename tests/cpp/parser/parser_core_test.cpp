@@ -181,7 +181,7 @@ TEST(NameReaders, KeywordsQuotingAndDialectForms) {
   auto identifier = [](std::string_view sql, DialectType d, auto reader) {
     Parser p = parser_for(sql, d);
     auto id = reader(p);
-    return id ? (id->quoted ? "\"" + id->name + "\"" : id->name) : id.error().message;
+    return id ? (id->quoted ? "\"" + id->name + "\"" : id->name.str()) : id.error().message;
   };
   constexpr DialectType G = DialectType::Generic;
   EXPECT_EQ(identifier("SELECT", G, parse_identifier), "SELECT");

@@ -16,7 +16,7 @@ struct Conversions {
   std::vector<std::string> calls;
   auto tagging(char tag) {
     return [this, tag](ExprPtr n) -> Result<ExprPtr> {
-      std::string& name = n->as<ast::Column>().name.name;
+      auto& name = n->as<ast::Column>().name.name;
       calls.push_back(std::string(1, tag) + ":" + name);
       if (name == "bad") return std::unexpected(SqlError::generate("bad"));
       name += tag;
