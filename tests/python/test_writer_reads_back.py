@@ -713,6 +713,25 @@ def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_a
     assert run(300).sql(dialect="hive").count("RLIKE") == 300
 
 
+@pytest.mark.parametrize("dialect, operation, limit", [
+    ("clickhouse", "q ? h(1)", 512), ("clickhouse", "q ? h(1) : 2", 512), ("clickhouse", "h(1) ** 2", 512),
+    ("postgres", "h(1) ^ 2", 64), ("duckdb", "h(1) ** 2", 64), ("mysql", "q OR h(1) ** 2", 64),
+])
+def test_operators_written_as_calls_count_as_calls_where_they_are_read(m, dialect, operation, limit):
+    # A ternary written IF(...) and a power written POWER(...) nest one call deeper than read:
+    # read at the limit they are refused by it, since the written text would be.
+    def nested(depth):
+        return "SELECT " + "f(" * depth + operation + ")" * depth
+
+    written = m.parse_one(nested(limit - 2), read=dialect).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    with pytest.raises(m.ParseError, match=f"E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value {limit + 1} "):
+        m.parse_one(nested(limit - 1), read=dialect)
+    written = m.parse_one("SELECT f(" + operation + ", " + "g(" * (limit - 1) + "1" + ")" * limit, read=dialect).sql(
+        dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
     # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
     # nested calls is refused by that limit, and read back with the limits lifted.

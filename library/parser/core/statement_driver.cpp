@@ -87,6 +87,75 @@ Result<void> precheck_from_tokens(const Parser& p) {
   return {};
 }
 
+// Operators written back as calls around their operands, one call level more than was read:
+// a power (** and, where it is one, ^) is written POWER(a, b) and a ClickHouse ternary IF(...).
+bool written_as_call(const Parser& p, TT type) {
+  if (type == TT::DStar) return true;
+  if (type == TT::Caret) return p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift);
+  return type == TT::Parameter && p.is(DialectType::ClickHouse);
+}
+
+// Each such operator counts as a call around the whole list item or parenthesis group it is
+// in, so what reads also reads once written; the extent is over-counted, never under.
+struct CallGroup {
+  bool call = false;
+  std::uint64_t item_operators = 0, item_depth = 0, depth = 0;  // depth: of its finished items
+  void end_item() {
+    depth = std::max(depth, item_operators + item_depth);
+    item_operators = item_depth = 0;
+  }
+};
+
+Result<void> precheck_operators_written_as_calls(const Parser& p) {
+  const ComplexityGuardOptions& g = p.options.guard;
+  if (!g.max_function_call_depth) return {};
+  if (std::ranges::none_of(p.tokens, [&](const SourceToken& t) { return written_as_call(p, t.token_type); })) return {};
+  std::vector<CallGroup> groups(1);
+  std::optional<TT> previous;
+  ast::Span last_operator;
+  auto close_group = [&] {
+    groups.back().end_item();
+    const std::uint64_t inner = groups.back().depth + (groups.back().call ? 1 : 0);
+    groups.pop_back();
+    groups.back().item_depth = std::max(groups.back().item_depth, inner);
+  };
+  auto end_statement = [&]() -> Result<void> {
+    while (groups.size() > 1) close_group();
+    groups.back().end_item();
+    const std::uint64_t depth = std::exchange(groups.back().depth, 0);
+    if (depth > *g.max_function_call_depth)
+      return std::unexpected(guard_error_at(GuardCode::FunctionNestingDepthExceeded, depth, *g.max_function_call_depth, last_operator));
+    return {};
+  };
+  for (const SourceToken& t : p.tokens) {
+    switch (t.token_type) {
+      case TT::LParen:
+        groups.push_back({previous && kCallNameTypes.contains(*previous)});
+        break;
+      case TT::DStar: case TT::Caret: case TT::Parameter:
+        if (!written_as_call(p, t.token_type)) break;
+        ++groups.back().item_operators;
+        last_operator = t.span;
+        break;
+      case TT::Comma:
+        if (groups.size() == 1) TRY_VOID(end_statement());
+        groups.back().end_item();
+        break;
+      case TT::Semicolon:
+        TRY_VOID(end_statement());
+        break;
+      case TT::RParen:
+        if (groups.size() > 1) close_group();
+        break;
+      default: break;
+    }
+    if (t.token_type != TT::Space && t.token_type != TT::Break && t.token_type != TT::BlockComment &&
+        t.token_type != TT::LineComment)
+      previous = t.token_type;
+  }
+  return end_statement();
+}
+
 // --- raw statements ---
 
 // The consumed tokens [start, end) as a Command: source text when kept, else joined texts.
@@ -292,6 +361,7 @@ Result<void> parse_all_guard_precheck(Parser& p) {
         s.column, s.start, s.end));
   }
   TRY_VOID(p.nesting_stats ? precheck_from_statistics(p, *p.nesting_stats) : precheck_from_tokens(p));
+  TRY_VOID(precheck_operators_written_as_calls(p));
   p.precheck_done = true;
   return {};
 }
