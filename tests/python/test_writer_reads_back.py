@@ -744,6 +744,24 @@ def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limit
     assert m.parse_one(written, read="duckdb", complexity_guard=NO_LIMITS).sql(dialect="duckdb") == written
 
 
+@pytest.mark.parametrize("dialect, written", [
+    ("duckdb", "BLOB"), ("sqlite", "BLOB"), ("oracle", "BLOB"), ("postgres", "BYTEA"), ("materialize", "BYTEA"),
+    ("redshift", "VARBYTE(3)"), ("tsql", "BINARY(3)"),
+])
+def test_sized_binary_types_are_written_with_a_length_only_where_the_target_has_one(m, dialect, written):
+    firsts = [m.parse_one(f"SELECT CAST(x AS {t}(3))", read=dialect).sql(dialect=dialect) for t in ["BINARY", "VARBINARY"]]
+    assert firsts[0] == f"SELECT CAST(x AS {written})"
+    for first in firsts:
+        assert m.parse_one(first, read=dialect).sql(dialect=dialect) == first
+    if "(" not in written:
+        # Padded to its length or cut at it in the source, the target's bytes are neither.
+        for sized in ["BINARY(3)", "VARBINARY(3)"]:
+            with pytest.raises(m.TrelvaneError, match="bytes have no length to be (padded to|cut at)"):
+                m.transpile(f"SELECT CAST(x AS {sized})", read="tsql", write=dialect, unsupported_level="raise")
+        assert m.transpile("SELECT CAST(x AS BINARY)", read="tsql", write=dialect, unsupported_level="raise") == [
+            f"SELECT CAST(x AS {written})"]
+
+
 STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
 
 
