@@ -878,6 +878,9 @@ DROPPED_TEXT = [
     ("trino", "SET $$"),
     ("trino", "SET $$a b$$ = 1"),
     ("mysql", "SET 'a' = 1"),
+    # a unary plus opening a source in parentheses, once dropped to leave a table name first
+    ("clickhouse", "SELECT * FROM (+$+8)"),
+    ("postgres", "SELECT * FROM (+a + 8)"),
 ]
 
 
