@@ -881,6 +881,10 @@ DROPPED_TEXT = [
     # a unary plus opening a source in parentheses, once dropped to leave a table name first
     ("clickhouse", "SELECT * FROM (+$+8)"),
     ("postgres", "SELECT * FROM (+a + 8)"),
+    # a lone @ as a bound in brackets, once read as no bound (x[:2]) or NULL (x[NULL])
+    ("datafusion", "SELECT x[@:2]"),
+    ("datafusion", "SELECT x[@]"),
+    ("datafusion", "SELECT x[1:@]"),
 ]
 
 
