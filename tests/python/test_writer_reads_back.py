@@ -732,6 +732,18 @@ def test_operators_written_as_calls_count_as_calls_where_they_are_read(m, dialec
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+@pytest.mark.parametrize("dialect, sql", [
+    ("duckdb", "SELECT " + " + ".join(f"c{i} ** 2" for i in range(70)) + " FROM t"),
+    ("postgres", "SELECT " + " * ".join(f"c{i} ^ 2" for i in range(70)) + " FROM t"),
+    ("redshift", "SELECT " + " AND ".join(f"c{i} ^ 2 = 1" for i in range(70)) + " FROM t"),
+])
+def test_powers_side_by_side_are_not_counted_as_nested(m, dialect, sql):
+    # Many powers joined by operators binding more loosely are siblings, written as calls side
+    # by side: the nesting limit does not refuse them.
+    written = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
     # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
     # nested calls is refused by that limit, and read back with the limits lifted.

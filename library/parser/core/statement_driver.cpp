@@ -95,16 +95,39 @@ bool written_as_call(const Parser& p, TT type) {
   return type == TT::Parameter && p.is(DialectType::ClickHouse);
 }
 
-// Each such operator counts as a call around the whole list item or parenthesis group it is
-// in, so what reads also reads once written; the extent is over-counted, never under.
+// Each ternary counts as a call around the whole list item or parenthesis group it is in; a
+// power only around the powers chained to it, since an operator binding more loosely (a ** 2 +
+// b ** 2) makes siblings of them. So what reads also reads once written; the extent is
+// over-counted, never under.
 struct CallGroup {
   bool call = false;
-  std::uint64_t item_operators = 0, item_depth = 0, depth = 0;  // depth: of its finished items
+  std::uint64_t item_ternaries = 0, power_chain = 0, item_powers = 0, item_depth = 0, depth = 0;  // depth: of its finished items
   void end_item() {
-    depth = std::max(depth, item_operators + item_depth);
-    item_operators = item_depth = 0;
+    depth = std::max(depth, item_ternaries + item_powers + item_depth);
+    item_ternaries = power_chain = item_powers = item_depth = 0;
   }
+  void power() { item_powers = std::max(item_powers, ++power_chain); }
 };
+
+// Binary operators binding more loosely than a power: after an operand they end its chain.
+bool ends_power_chain(TT type) {
+  switch (type) {
+    case TT::Plus: case TT::Dash: case TT::Star: case TT::Slash: case TT::Percent: case TT::Mod: case TT::Eq:
+    case TT::Neq: case TT::Lt: case TT::Lte: case TT::Gt: case TT::Gte: case TT::And: case TT::Or: case TT::DPipe:
+      return true;
+    default: return false;
+  }
+}
+
+// A token after which a binary operator is binary, not a sign.
+bool ends_operand(TT type) {
+  switch (type) {
+    case TT::Var: case TT::Number: case TT::String: case TT::Identifier: case TT::QuotedIdentifier: case TT::RParen:
+    case TT::RBracket:
+      return true;
+    default: return false;
+  }
+}
 
 Result<void> precheck_operators_written_as_calls(const Parser& p) {
   const ComplexityGuardOptions& g = p.options.guard;
@@ -134,7 +157,8 @@ Result<void> precheck_operators_written_as_calls(const Parser& p) {
         break;
       case TT::DStar: case TT::Caret: case TT::Parameter:
         if (!written_as_call(p, t.token_type)) break;
-        ++groups.back().item_operators;
+        if (t.token_type == TT::Parameter) ++groups.back().item_ternaries;
+        else groups.back().power();
         last_operator = t.span;
         break;
       case TT::Comma:
@@ -147,7 +171,9 @@ Result<void> precheck_operators_written_as_calls(const Parser& p) {
       case TT::RParen:
         if (groups.size() > 1) close_group();
         break;
-      default: break;
+      default:
+        if (ends_power_chain(t.token_type) && previous && ends_operand(*previous)) groups.back().power_chain = 0;
+        break;
     }
     if (t.token_type != TT::Space && t.token_type != TT::Break && t.token_type != TT::BlockComment &&
         t.token_type != TT::LineComment)
