@@ -61,7 +61,7 @@ KINDS = [
         "snowflake",
         "duckdb",
         "SELECT CAST(x AS TIMESTAMP_NTZ), CAST(y AS TIMESTAMP_LTZ), CAST(z AS BINARY(16)), CAST(w AS FLOAT4)",
-        "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMPTZ), CAST(z AS BLOB(16)), CAST(w AS REAL)",
+        "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMPTZ), CAST(z AS BLOB), CAST(w AS REAL)",
     ),
     ("postgres", "duckdb", "SELECT CAST(x AS JSONB), CAST(b AS BYTEA)", "SELECT CAST(x AS JSON), CAST(b AS BLOB)"),
     # A byte string's bytes in hex, which holds a backslash, a quote or a control byte alike.

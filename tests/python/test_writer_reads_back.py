@@ -713,6 +713,37 @@ def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_a
     assert run(300).sql(dialect="hive").count("RLIKE") == 300
 
 
+@pytest.mark.parametrize("dialect, operation, limit", [
+    ("clickhouse", "q ? h(1)", 512), ("clickhouse", "q ? h(1) : 2", 512), ("clickhouse", "h(1) ** 2", 512),
+    ("postgres", "h(1) ^ 2", 64), ("duckdb", "h(1) ** 2", 64), ("mysql", "q OR h(1) ** 2", 64),
+])
+def test_operators_written_as_calls_count_as_calls_where_they_are_read(m, dialect, operation, limit):
+    # A ternary written IF(...) and a power written POWER(...) nest one call deeper than read:
+    # read at the limit they are refused by it, since the written text would be.
+    def nested(depth):
+        return "SELECT " + "f(" * depth + operation + ")" * depth
+
+    written = m.parse_one(nested(limit - 2), read=dialect).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    with pytest.raises(m.ParseError, match=f"E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value {limit + 1} "):
+        m.parse_one(nested(limit - 1), read=dialect)
+    written = m.parse_one("SELECT f(" + operation + ", " + "g(" * (limit - 1) + "1" + ")" * limit, read=dialect).sql(
+        dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("dialect, sql", [
+    ("duckdb", "SELECT " + " + ".join(f"c{i} ** 2" for i in range(70)) + " FROM t"),
+    ("postgres", "SELECT " + " * ".join(f"c{i} ^ 2" for i in range(70)) + " FROM t"),
+    ("redshift", "SELECT " + " AND ".join(f"c{i} ^ 2 = 1" for i in range(70)) + " FROM t"),
+])
+def test_powers_side_by_side_are_not_counted_as_nested(m, dialect, sql):
+    # Many powers joined by operators binding more loosely are siblings, written as calls side
+    # by side: the nesting limit does not refuse them.
+    written = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
     # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
     # nested calls is refused by that limit, and read back with the limits lifted.
@@ -723,6 +754,24 @@ def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limit
     with pytest.raises(m.ParseError, match="E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED"):
         m.parse_one(written, read="duckdb")
     assert m.parse_one(written, read="duckdb", complexity_guard=NO_LIMITS).sql(dialect="duckdb") == written
+
+
+@pytest.mark.parametrize("dialect, written", [
+    ("duckdb", "BLOB"), ("sqlite", "BLOB"), ("oracle", "BLOB"), ("postgres", "BYTEA"), ("materialize", "BYTEA"),
+    ("redshift", "VARBYTE(3)"), ("tsql", "BINARY(3)"),
+])
+def test_sized_binary_types_are_written_with_a_length_only_where_the_target_has_one(m, dialect, written):
+    firsts = [m.parse_one(f"SELECT CAST(x AS {t}(3))", read=dialect).sql(dialect=dialect) for t in ["BINARY", "VARBINARY"]]
+    assert firsts[0] == f"SELECT CAST(x AS {written})"
+    for first in firsts:
+        assert m.parse_one(first, read=dialect).sql(dialect=dialect) == first
+    if "(" not in written:
+        # Padded to its length or cut at it in the source, the target's bytes are neither.
+        for sized in ["BINARY(3)", "VARBINARY(3)"]:
+            with pytest.raises(m.TrelvaneError, match="bytes have no length to be (padded to|cut at)"):
+                m.transpile(f"SELECT CAST(x AS {sized})", read="tsql", write=dialect, unsupported_level="raise")
+        assert m.transpile("SELECT CAST(x AS BINARY)", read="tsql", write=dialect, unsupported_level="raise") == [
+            f"SELECT CAST(x AS {written})"]
 
 
 STRING_VALUES = ["a\\", "x\\ny", "it's", "\\'", "tab\there", "line\nfeed", "%_"]
@@ -841,6 +890,13 @@ DROPPED_TEXT = [
     ("trino", "SET $$"),
     ("trino", "SET $$a b$$ = 1"),
     ("mysql", "SET 'a' = 1"),
+    # a unary plus opening a source in parentheses, once dropped to leave a table name first
+    ("clickhouse", "SELECT * FROM (+$+8)"),
+    ("postgres", "SELECT * FROM (+a + 8)"),
+    # a lone @ as a bound in brackets, once read as no bound (x[:2]) or NULL (x[NULL])
+    ("datafusion", "SELECT x[@:2]"),
+    ("datafusion", "SELECT x[@]"),
+    ("datafusion", "SELECT x[1:@]"),
 ]
 
 

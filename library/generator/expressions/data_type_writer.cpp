@@ -26,6 +26,15 @@ void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<st
   g.write(')');
 }
 
+// These targets' byte types take no length: it is left out, noted since their bytes are then
+// neither padded to it nor cut at it.
+Status write_binary_length(Generator& g, std::optional<std::uint32_t> length, std::string_view lost) {
+  if (!g.target_in(dialects({D::PostgreSQL, D::Materialize, D::DuckDB, D::SQLite, D::Oracle})))
+    return write_params(g, length), Status{};
+  if (!length) return {};
+  return report_unsupported(g, "The target's bytes have no length to be " + std::string(lost));
+}
+
 void write_nullable_wrapper(Generator& g, std::string_view name) {
   if (g.nullable_wrapping >= 0) {
     g.write("Nullable(");
@@ -1039,7 +1048,7 @@ Status write_data_type(Generator& g, const DT& t) {
                                              {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                              {dialects({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARBINARY"},
                                              {dialects({D::Redshift}), "VARBYTE"}}));
-          write_params(g, v.length);
+          return write_binary_length(g, v.length, "padded to");
         } else if constexpr (std::is_same_v<V, DT::VarBinary>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
           g.write_keyword(pick(g, "VARBINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
@@ -1047,7 +1056,7 @@ Status write_data_type(Generator& g, const DT& t) {
                                                 {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
                                                 {dialects({D::Redshift}), "VARBYTE"},
                                                 {dialects({D::Exasol}), "VARCHAR"}}));
-          if (!g.target_is(D::Exasol)) write_params(g, v.length);
+          if (!g.target_is(D::Exasol)) return write_binary_length(g, v.length, "cut at");
         } else if constexpr (std::is_same_v<V, DT::Blob>) {
           if (ch) g.write("Nullable(String)");
           else

@@ -87,6 +87,101 @@ Result<void> precheck_from_tokens(const Parser& p) {
   return {};
 }
 
+// Operators written back as calls around their operands, one call level more than was read:
+// a power (** and, where it is one, ^) is written POWER(a, b) and a ClickHouse ternary IF(...).
+bool written_as_call(const Parser& p, TT type) {
+  if (type == TT::DStar) return true;
+  if (type == TT::Caret) return p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift);
+  return type == TT::Parameter && p.is(DialectType::ClickHouse);
+}
+
+// Each ternary counts as a call around the whole list item or parenthesis group it is in; a
+// power only around the powers chained to it, since an operator binding more loosely (a ** 2 +
+// b ** 2) makes siblings of them. So what reads also reads once written; the extent is
+// over-counted, never under.
+struct CallGroup {
+  bool call = false;
+  std::uint64_t item_ternaries = 0, power_chain = 0, item_powers = 0, item_depth = 0, depth = 0;  // depth: of its finished items
+  void end_item() {
+    depth = std::max(depth, item_ternaries + item_powers + item_depth);
+    item_ternaries = power_chain = item_powers = item_depth = 0;
+  }
+  void power() { item_powers = std::max(item_powers, ++power_chain); }
+};
+
+// Binary operators binding more loosely than a power: after an operand they end its chain.
+bool ends_power_chain(TT type) {
+  switch (type) {
+    case TT::Plus: case TT::Dash: case TT::Star: case TT::Slash: case TT::Percent: case TT::Mod: case TT::Eq:
+    case TT::Neq: case TT::Lt: case TT::Lte: case TT::Gt: case TT::Gte: case TT::And: case TT::Or: case TT::DPipe:
+      return true;
+    default: return false;
+  }
+}
+
+// A token after which a binary operator is binary, not a sign.
+bool ends_operand(TT type) {
+  switch (type) {
+    case TT::Var: case TT::Number: case TT::String: case TT::Identifier: case TT::QuotedIdentifier: case TT::RParen:
+    case TT::RBracket:
+      return true;
+    default: return false;
+  }
+}
+
+Result<void> precheck_operators_written_as_calls(const Parser& p) {
+  const ComplexityGuardOptions& g = p.options.guard;
+  if (!g.max_function_call_depth) return {};
+  if (std::ranges::none_of(p.tokens, [&](const SourceToken& t) { return written_as_call(p, t.token_type); })) return {};
+  std::vector<CallGroup> groups(1);
+  std::optional<TT> previous;
+  ast::Span last_operator;
+  auto close_group = [&] {
+    groups.back().end_item();
+    const std::uint64_t inner = groups.back().depth + (groups.back().call ? 1 : 0);
+    groups.pop_back();
+    groups.back().item_depth = std::max(groups.back().item_depth, inner);
+  };
+  auto end_statement = [&]() -> Result<void> {
+    while (groups.size() > 1) close_group();
+    groups.back().end_item();
+    const std::uint64_t depth = std::exchange(groups.back().depth, 0);
+    if (depth > *g.max_function_call_depth)
+      return std::unexpected(guard_error_at(GuardCode::FunctionNestingDepthExceeded, depth, *g.max_function_call_depth, last_operator));
+    return {};
+  };
+  for (const SourceToken& t : p.tokens) {
+    switch (t.token_type) {
+      case TT::LParen:
+        groups.push_back({previous && kCallNameTypes.contains(*previous)});
+        break;
+      case TT::DStar: case TT::Caret: case TT::Parameter:
+        if (!written_as_call(p, t.token_type)) break;
+        if (t.token_type == TT::Parameter) ++groups.back().item_ternaries;
+        else groups.back().power();
+        last_operator = t.span;
+        break;
+      case TT::Comma:
+        if (groups.size() == 1) TRY_VOID(end_statement());
+        groups.back().end_item();
+        break;
+      case TT::Semicolon:
+        TRY_VOID(end_statement());
+        break;
+      case TT::RParen:
+        if (groups.size() > 1) close_group();
+        break;
+      default:
+        if (ends_power_chain(t.token_type) && previous && ends_operand(*previous)) groups.back().power_chain = 0;
+        break;
+    }
+    if (t.token_type != TT::Space && t.token_type != TT::Break && t.token_type != TT::BlockComment &&
+        t.token_type != TT::LineComment)
+      previous = t.token_type;
+  }
+  return end_statement();
+}
+
 // --- raw statements ---
 
 // The consumed tokens [start, end) as a Command: source text when kept, else joined texts.
@@ -292,6 +387,7 @@ Result<void> parse_all_guard_precheck(Parser& p) {
         s.column, s.start, s.end));
   }
   TRY_VOID(p.nesting_stats ? precheck_from_statistics(p, *p.nesting_stats) : precheck_from_tokens(p));
+  TRY_VOID(precheck_operators_written_as_calls(p));
   p.precheck_done = true;
   return {};
 }

@@ -63,8 +63,14 @@ Result<ExprPtr> parse_slice_bound(Parser& p) {
     return make_unary(Kind::Neg, make_number_literal("1"));
   }
   ++p.colon_path_off;
+  const std::size_t start = p.index;
   auto bound = try_parse_expression(p);
   --p.colon_path_off;
+  // A bound that fails after taking tokens (a lone @) is no empty bound: its text would be lost.
+  if (bound && !*bound && p.index != start) {
+    p.index = start;
+    return std::unexpected(make_parse_error(p, "Expected an expression as a bound in brackets"));
+  }
   return bound;
 }
 

@@ -170,6 +170,8 @@ Result<ExprPtr> parse_parenthesized_table_source(Parser& p) {
   if (!p.at_end() && is_name_kind(p.current_type())) return parse_parenthesized_table(p);
   if (p.at(TT::LParen)) return parse_nested_parenthesized_source(p);
   if (is_unreserved_keyword_token(p) || can_parse_as_name(p)) return parse_parenthesized_table(p);
+  // A unary plus is not kept: (+a + 8) would be written (a + 8), a table followed by junk.
+  if (p.at(TT::Plus)) return std::unexpected(make_parse_error(p, "A source in parentheses cannot start with a unary plus"));
   // (1) and other statements that start with no name.
   ExprPtr inner = TRY(parse_statement(p));
   TRY(expect_token(p, TT::RParen));
