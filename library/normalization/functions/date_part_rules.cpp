@@ -88,7 +88,13 @@ bool known_unit(const Call& c) {
   return c.n() == 2 && (is_plain_string(unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
          !tsql_week_part(c);
 }
-Result<ExprPtr> date_part_bigquery(Call& c) {
+// MySQL's EXTRACT has no weekday part: its own weekday call, counted as the source counts.
+bool weekday_unit(const Call& c) {
+  if (!known_unit(c)) return false;
+  const auto field = dialects::date_time_field_from_expr(*c.arg(1));
+  return std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+}
+Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
   extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
   extract.this_ = c.take(2);
@@ -416,8 +422,9 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
 #define DATE_PART_ROWS(NAME)                                                       \
   row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),                \
+      row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
-      row(NAME, {D::BigQuery}, known_unit, date_part_bigquery),                    \
+      row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)
