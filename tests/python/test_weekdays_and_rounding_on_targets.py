@@ -12,6 +12,9 @@ WRITTEN = [
     # MySQL's EXTRACT has no weekday part: PostgreSQL's DATE_PART('dow') is its DAYOFWEEK less one.
     ("postgres", "mysql", "SELECT DATE_PART('dow', d), DATE_PART('isodow', d) FROM t",
      "SELECT (DAYOFWEEK(d) - 1), (WEEKDAY(d) + 1) FROM t"),
+    # T-SQL's weekday counts from Sunday 1 as MySQL's does, Snowflake's from Sunday 0.
+    ("tsql", "mysql", "SELECT DATEPART(dw, d)", "SELECT DAYOFWEEK(d)"),
+    ("snowflake", "mysql", "SELECT DATE_PART(dow, d)", "SELECT (DAYOFWEEK(d) - 1)"),
     # The ISO weekday counts from Monday 1, not from Sunday.
     ("snowflake", "bigquery", "SELECT DATE_PART('dayofweek_iso', d) FROM t",
      "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1) FROM t"),

@@ -92,7 +92,7 @@ bool known_unit(const Call& c) {
 bool weekday_unit(const Call& c) {
   if (!known_unit(c)) return false;
   const auto field = dialects::date_time_field_from_expr(*c.arg(1));
-  return std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+  return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
 }
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
