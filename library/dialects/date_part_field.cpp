@@ -32,7 +32,7 @@ const Spelling kSpellings[] = {
     {"MILLISECOND", {F::Millisecond{}}},                        {"MILLISECONDS", {F::Millisecond{}}},
     {"US", {F::Microsecond{}}},  {"USEC", {F::Microsecond{}}},  {"MICROSECOND", {F::Microsecond{}}},
     {"MICROSECONDS", {F::Microsecond{}}},                       {"DW", {F::DayOfWeek{}}},
-    {"DOW", {F::DayOfWeek{}}},   {"DAYOFWEEK", {F::DayOfWeek{}}}, {"DAYOFWEEK_ISO", {F::DayOfWeek{}}},
+    {"DOW", {F::DayOfWeek{}}},   {"DAYOFWEEK", {F::DayOfWeek{}}}, {"DAYOFWEEK_ISO", {F::Custom{"ISODOW"}}},
     {"DOY", {F::DayOfYear{}}},   {"DAYOFYEAR", {F::DayOfYear{}}}, {"W", {F::Week{}}},
     {"WK", {F::Week{}}},         {"WOY", {F::Week{}}},          {"WEEK", {F::Week{}}},
     {"WEEKOFYEAR", {F::Week{}}}, {"Q", {F::Quarter{}}},         {"QTR", {F::Quarter{}}},

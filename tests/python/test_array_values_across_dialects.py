@@ -30,6 +30,15 @@ SERIES = [
     ("bigquery", "postgres", "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY(a, b)) AS d",
      "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES(a, b, INTERVAL '1 DAY') AS _t(value)) "
      "AS _unnested_generate_series"),
+    # T-SQL's GENERATE_SERIES is a row source of value; its step is written, as without one it
+    # counts down where BigQuery's series is empty. It counts no dates.
+    ("bigquery", "tsql", "SELECT x FROM UNNEST(GENERATE_ARRAY(1, 5, 2)) AS x",
+     "SELECT x FROM (SELECT value AS x FROM GENERATE_SERIES(1, 5, 2)) AS x"),
+    ("bigquery", "fabric", "SELECT x FROM t, UNNEST(GENERATE_ARRAY(5, t.n)) AS x",
+     "SELECT x FROM t CROSS APPLY (SELECT value AS x FROM GENERATE_SERIES(5, t.n, 1)) AS x"),
+    ("bigquery", "tsql", "SELECT * FROM UNNEST(GENERATE_ARRAY(5, 1))", "SELECT * FROM GENERATE_SERIES(5, 1, 1)"),
+    ("bigquery", "tsql", "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY(a, b)) AS d",
+     "!Unsupported: UNNEST of a series of dates or of one without its end is not supported in tsql", "raise"),
     # These targets' series are array values already.
     ("bigquery", "duckdb", "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1)",
      "SELECT GENERATE_SERIES(1, 10, 3), GENERATE_SERIES(5, 1)"),

@@ -93,3 +93,37 @@ def test_mysql_seconds_before_the_epoch_on_postgres(m, postgres, mariadb):
         return found
 
     assert nulls(postgres.cursor(), "postgres") == nulls(mariadb.cursor(), "mysql") == [True, True, False, False]
+
+
+# Additions built from calls to a column of unknown type keep the time of day its text holds,
+# and a date stays a date; MariaDB gives MySQL's own values.
+ADDITIONS = [
+    ("mysql", "SELECT DATE_ADD(d, INTERVAL 1 DAY), DATE_SUB(d, INTERVAL 1 MONTH), DATE_ADD(d, INTERVAL 1 MONTH) FROM t"),
+    ("snowflake", "SELECT DATEADD(day, 1, d), DATEADD(month, -1, d), DATEADD(month, 1, d) FROM t"),
+    ("tsql", "SELECT DATEADD(day, 1, d), DATEADD(month, -1, d), DATEADD(month, 1, d) FROM t"),
+]
+ADDED = {
+    "2024-01-31 10:20:30": ["2024-02-01 10:20:30", "2023-12-31 10:20:30", "2024-02-29 10:20:30"],
+    "2024-01-31": ["2024-02-01", "2023-12-31", "2024-02-29"],
+}
+
+
+def added(m, cursor, source, sql, target, stored):
+    on_value = sql.replace(" FROM t", f" FROM (SELECT '{stored}' AS d) AS t")
+    cursor.execute(m.transpile(on_value, source, target, unsupported_level="raise")[0])
+    return [str(v) for v in cursor.fetchone()]
+
+
+def test_call_additions_on_sqlite_keep_the_stored_time(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    for source, sql in ADDITIONS:
+        for stored, expected in ADDED.items():
+            assert added(m, cursor, source, sql, "sqlite", stored) == expected, (source, stored)
+
+
+def test_mysql_call_additions_are_mysqls_values(m, mariadb):
+    source, sql = ADDITIONS[0]
+    for stored, expected in ADDED.items():
+        # MariaDB writes a text's time with its (zero) microseconds.
+        found = [v.removesuffix(".000000") for v in added(m, mariadb.cursor(), source, sql, "mysql", stored)]
+        assert found == expected

@@ -96,6 +96,17 @@ WRITTEN = [
      "CAST(FLOOR((DAYOFYEAR(CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY) + 6) / 7) AS INT)"),
     *[("mysql", "snowflake", sql, "!Unsupported: MySQL's YEARWEEK in a mode other than 0 to 7 is not supported in "
        "snowflake", "raise") for sql in ("SELECT YEARWEEK(d, m)", "SELECT YEARWEEK(d, 8)")],
+    # Oracle's TRUNC to 'IW' is the ISO week's Monday in every territory; the Sunday before a day
+    # is the Monday after it less one.
+    ("mysql", "oracle", "SELECT YEARWEEK(d), YEARWEEK(d, 3) FROM t",
+     "SELECT EXTRACT(YEAR FROM (TRUNC(d + 1, 'IW') - 1)) * 100 + "
+     "TRUNC((TO_NUMBER(TO_CHAR((TRUNC(d + 1, 'IW') - 1), 'DDD')) + 6) / 7), "
+     "EXTRACT(YEAR FROM (TRUNC(d, 'IW') + 3)) * 100 + TRUNC((TO_NUMBER(TO_CHAR((TRUNC(d, 'IW') + 3), 'DDD')) + 6) / 7) "
+     "FROM t"),
+    ("mysql", "oracle", "SELECT YEARWEEK(d, 8)",
+     "!Unsupported: MySQL's YEARWEEK in a mode other than 0 to 7 is not supported in oracle", "raise"),
+    *[("mysql", target, "SELECT YEARWEEK(d)", f"!Unsupported: MySQL's YEARWEEK is not supported in {target}", "raise")
+      for target in ("redshift", "hive")],
     # Only WEEK's default mode has a form.
     ("mysql", "postgres", "SELECT WEEK(d, 0)",
      "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),

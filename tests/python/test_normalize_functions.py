@@ -219,8 +219,9 @@ DATE_ARITHMETIC = [
      "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
     ("snowflake", "sqlite", "SELECT DATE_ADD(month, 2, d), DATE_ADD(week, 2, d), DATEADD(day, n, d)",
-     "SELECT MIN(DATE(d, '2 MONTH'), DATE(d, 'start of month', '2 MONTH', '+1 month', '-1 day')), DATE(d, '14 DAY'), "
-     "DATE(d, CAST(n AS TEXT) || ' DAY')"),
+     # A column of unknown type keeps the time of day its text holds.
+     "SELECT MIN(STRFTIME(CASE WHEN LENGTH(d) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, d, '2 MONTH'), STRFTIME(CASE WHEN LENGTH(d) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, d, 'start of month', '2 MONTH', '+1 month', '-1 day', '+' || TIME(d))), "
+     "STRFTIME(CASE WHEN LENGTH(d) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, d, '14 DAY'), STRFTIME(CASE WHEN LENGTH(d) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, d, CAST(n AS TEXT) || ' DAY')"),
     # Read as T-SQL, the unit word is upper-cased by the T-SQL transform.
     ("tsql", "postgres", "SELECT DATEADD(day, 1)", "SELECT DATEADD(DAY, 1)"),
 ]

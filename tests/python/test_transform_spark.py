@@ -108,7 +108,7 @@ HIVE = [
     ("generic", "SELECT DATE_PART('year', d), DATE_PART(1, d)", "SELECT EXTRACT(year FROM d), DATE_PART(1, d)"),
     # Known spellings give their field, an unknown word its own name; a qualified column names no part.
     ("generic", "SELECT DATE_PART('dayofweek_iso', d), DATE_PART('timezone', d), DATE_PART(weird, d), DATE_PART(t.year, d)",
-     "SELECT EXTRACT(dow FROM d), EXTRACT(timezone_hour FROM d), EXTRACT(WEIRD FROM d), DATE_PART(t.year, d)"),
+     "SELECT EXTRACT(ISODOW FROM d), EXTRACT(timezone_hour FROM d), EXTRACT(WEIRD FROM d), DATE_PART(t.year, d)"),
     ("generic", "SELECT nvl(a, b)", "SELECT COALESCE(a, b)"),
     # A CAST without a type would not read back.
     ("generic", "SELECT TO_TIMESTAMP(s), TO_TIMESTAMP(s, f)", "SELECT CAST(s AS TIMESTAMP), TO_TIMESTAMP(s, f)"),

@@ -296,25 +296,6 @@ Result<ExprPtr> extract_node(ExprPtr n) {
   return sqlite_extract_expr(e.field, std::move(e.this_));
 }
 
-// A value cast to a time stamp (DATETIME(x) once SQLite's cast is written), or a text with a
-// time of day after its date, keeps its time of day.
-bool holds_time(const Expression& x) {
-  if (x.kind() == Kind::Cast) return std::holds_alternative<DataType::Timestamp>(x.as<Cast>().to.v);
-  if (const auto text = plain_string_literal_text(x)) return text->size() > std::string_view("YYYY-MM-DD").size();
-  return is_function_named(x, "DATETIME");
-}
-
-// A date (a date cast, DATE(x), date text) drops its time of day; a value of unknown type (a
-// column) keeps the one its text holds.
-normalization::functions::SqliteTimeOfDay time_of_day(const Expression& x) {
-  using T = normalization::functions::SqliteTimeOfDay;
-  const normalization::TemporalClass kind = normalization::temporal_class_of(x);
-  if (holds_time(x) || kind == normalization::TemporalClass::Timestamp) return T::Kept;
-  if (kind != normalization::TemporalClass::Unknown || is_function_named(x, "DATE") || plain_string_literal_text(x))
-    return T::Dropped;
-  return T::AsStored;
-}
-
 // A typed date addition as DATE or DATETIME with a modifier, as SQLite's date calls add.
 Result<ExprPtr> date_add_node(ExprPtr n) {
   auto& add = n->as<DateAddFunc>();
@@ -324,7 +305,7 @@ Result<ExprPtr> date_add_node(ExprPtr n) {
   std::vector<std::string> notes;
   const normalization::NormalizationContext context{DialectType::Generic, DialectType::SQLite, false, &notes};
   auto built = normalization::functions::sqlite_date_add(copy_node(*add.this_), std::move(amount), unit_word(add.unit),
-                                                         context, time_of_day(*add.this_));
+                                                         context, normalization::functions::sqlite_time_kept(*add.this_));
   if (!built) return std::unexpected(std::move(built.error()));
   // The shared builder words its notes whole; the note channel adds the target itself.
   constexpr std::string_view kSuffix = " is not supported in sqlite";

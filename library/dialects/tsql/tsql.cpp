@@ -207,10 +207,24 @@ ExprPtr md5_hashbytes(ExprPtr node) {
 
 ExprPtr array_to_string_agg(ExprPtr node) { return fn("STRING_AGG", std::move(payload<ast::ArrayJoinFunc>(node).this_)); }
 
+// T-SQL's GENERATE_SERIES is itself a row source of one column, value, and counts numbers
+// only. Without a step it counts down from a start past the stop, where the array is empty.
+ExprPtr series_rows(ExprPtr series) {
+  auto& s = series->as<ast::GenerateSeries>();
+  if (s.is_end_exclusive || (s.step && s.step->kind() == Kind::Interval) || (s.start && plain_string_literal_text(*s.start))) {
+    note_unsupported("UNNEST of a series of dates or of one without its end");
+    return series;
+  }
+  if (!s.step) s.step = make_number_text("1");
+  return series;
+}
+
 // OPENJSON's rows are key, value and type: an element's or a position's name would not name them.
 ExprPtr unnest_to_openjson(ExprPtr node) {
   auto& unnest = payload<ast::UnnestFunc>(node);
   if (unnest.offset_alias || unnest.with_ordinality || unnest.alias) note_unsupported("UNNEST with named elements or positions");
+  if (unnest.this_ && unnest.this_->kind() == Kind::GenerateSeries && unnest.expressions.empty())
+    return series_rows(std::move(unnest.this_));
   return fn("OPENJSON", std::move(unnest.this_));
 }
 

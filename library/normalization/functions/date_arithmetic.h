@@ -14,6 +14,10 @@ namespace trelvane::normalization::functions {
 // Whether a date addition keeps the value's time of day: not for a date, yes for a time
 // stamp, and for a value of unknown type (a column) as its text holds one when the query runs.
 enum class SqliteTimeOfDay : std::uint8_t { Dropped, Kept, AsStored };
+// A date (a date cast, DATE(x), date text) drops its time of day; a time stamp (a cast to one,
+// DATETIME(x), a text with a time after its date) keeps it; a value of unknown type (a column)
+// keeps the one its text holds.
+SqliteTimeOfDay sqlite_time_kept(const ast::Expression& x);
 
 // DATE(date, 'n UNIT') or DATETIME(...) for units below a day or a value known to hold a time,
 // STRFTIME in the layout of either, chosen by the value's length, for one stored either way;

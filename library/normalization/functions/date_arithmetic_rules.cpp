@@ -12,6 +12,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -73,6 +74,22 @@ ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args) {
   ExprPtr longer = bin(Kind::Gt, fn("LENGTH", copy_node(*x)), num(10));
   args.insert(args.begin(), case_when(std::move(longer), str("%Y-%m-%d %H:%M:%S"), str("%Y-%m-%d")));
   return fn_list("STRFTIME", std::move(args));
+}
+
+namespace {
+bool holds_time(const Expression& x) {
+  if (x.kind() == Kind::Cast) return std::holds_alternative<DataType::Timestamp>(x.as<Cast>().to.v);
+  if (const auto text = plain_string_literal_text(x)) return text->size() > std::string_view("YYYY-MM-DD").size();
+  return is_function_named(x, "DATETIME");
+}
+}  // namespace
+
+SqliteTimeOfDay sqlite_time_kept(const Expression& x) {
+  using T = SqliteTimeOfDay;
+  const TemporalClass kind = temporal_class_of(x);
+  if (holds_time(x) || kind == TemporalClass::Timestamp) return T::Kept;
+  if (kind != TemporalClass::Unknown || is_function_named(x, "DATE") || plain_string_literal_text(x)) return T::Dropped;
+  return T::AsStored;
 }
 
 Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c,
@@ -198,7 +215,7 @@ Result<ExprPtr> dateadd_tsql(Call& c) {
 }
 Result<ExprPtr> dateadd_sqlite(Call& c) {
   const std::string unit = dateadd_unit(c);
-  auto built = sqlite_date_add(c.copy(3), c.copy(2), unit, c.context);
+  auto built = sqlite_date_add(c.copy(3), c.copy(2), unit, c.context, sqlite_time_kept(*c.arg(3)));
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -274,7 +291,8 @@ Result<ExprPtr> mysql_interval_postgres(Call& c) {
 Result<ExprPtr> mysql_interval_sqlite(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   if (!split) return keep_call(c);
-  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context);
+  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context,
+                               sqlite_time_kept(*c.arg(1)));
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -321,7 +339,8 @@ Result<ExprPtr> mysql_sub_hive(Call& c) {
 Result<ExprPtr> mysql_sub_sqlite(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context);
+  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context,
+                               sqlite_time_kept(*c.arg(1)));
   if (!built || *built) return built;
   return keep_call(c);
 }
@@ -363,7 +382,7 @@ Result<ExprPtr> three_sqlite(Call& c) {
   const bool last = unit_last(c);
   const std::size_t date_at = last ? 1 : 3;
   const std::string unit = last ? ascii_uppercase(*plain_string_text(c.arg(3))) : canonical_upper_name(c.arg(1));
-  auto built = sqlite_date_add(c.copy(date_at), c.copy(2), unit, c.context);
+  auto built = sqlite_date_add(c.copy(date_at), c.copy(2), unit, c.context, sqlite_time_kept(*c.arg(date_at)));
   if (!built || *built) return built;
   return keep_call(c);
 }

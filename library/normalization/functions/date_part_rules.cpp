@@ -88,7 +88,13 @@ bool known_unit(const Call& c) {
   return c.n() == 2 && (is_plain_string(unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
          !tsql_week_part(c);
 }
-Result<ExprPtr> date_part_bigquery(Call& c) {
+// MySQL's EXTRACT has no weekday part: its own weekday call, counted as the source counts.
+bool weekday_unit(const Call& c) {
+  if (!known_unit(c)) return false;
+  const auto field = dialects::date_time_field_from_expr(*c.arg(1));
+  return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+}
+Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
   extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
   extract.this_ = c.take(2);
@@ -333,6 +339,24 @@ Result<ExprPtr> yearweek_from_day_numbers(Call& c) {
   return year_and_week(make_node(Kind::Extract, std::move(year)), std::move(day_of_year), cut);
 }
 
+// Oracle's TRUNC to 'IW' gives the Monday of the ISO week whatever the session's territory;
+// the Sunday before a day is the Monday after it less one.
+Result<ExprPtr> yearweek_oracle(Call& c) {
+  const YearWeekMode mode = *yearweek_mode(c);
+  ExprPtr x = c.take(1);
+  ExprPtr day = mode.monday ? fn("TRUNC", std::move(x), str("IW"))
+                            : bin(Kind::Sub, fn("TRUNC", bin(Kind::Add, std::move(x), num(1)), str("IW")), num(1));
+  if (mode.fourth_day) day = bin(Kind::Add, std::move(day), num(3));
+  day = make_paren(std::move(day));
+  ExprPtr day_of_year = fn("TO_NUMBER", fn("TO_CHAR", copy_node(*day), str("DDD")));
+  ExtractFunc year;
+  year.field = DateTimeField{DateTimeField::Year{}};
+  year.this_ = std::move(day);
+  ExprPtr week = fn("TRUNC", bin(Kind::Div, make_paren(bin(Kind::Add, std::move(day_of_year), num(6))), num(7)));
+  return bin(Kind::Add, bin(Kind::Mul, make_node(Kind::Extract, std::move(year)), num(100)), std::move(week));
+}
+bool mysql_yearweek(const Call& c) { return kMysqlSources.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
+
 // ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
 
 ExprPtr sqlite_date_text(std::string format, std::vector<ExprPtr> parts) {
@@ -416,8 +440,9 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
 #define DATE_PART_ROWS(NAME)                                                       \
   row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),                \
+      row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
-      row(NAME, {D::BigQuery}, known_unit, date_part_bigquery),                    \
+      row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)
@@ -448,6 +473,9 @@ constexpr CallRule kRules[] = {
                      D::Presto, D::Athena},
         mysql_yearweek_mode, yearweek_from_day_numbers),
     kept_noted("YEARWEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 to 7"),
+    row("YEARWEEK", {D::Oracle}, mysql_yearweek_mode, yearweek_oracle),
+    kept_noted("YEARWEEK", {D::Oracle}, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 to 7"),
+    kept_noted("YEARWEEK", {D::Redshift, D::Hive}, mysql_yearweek, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),

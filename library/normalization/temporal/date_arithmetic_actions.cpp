@@ -291,8 +291,8 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
   return from != Weekdays::Unknown && own != Weekdays::Unknown && (own != from || !form_written);
 }
 
-// EXTRACT(ISODOW), which BigQuery has no part for: its DAYOFWEEK counted over.
-constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery};
+// EXTRACT(ISODOW), which BigQuery and Hive have no part for: their DAYOFWEEK counted over.
+constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive};
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not).

@@ -247,8 +247,13 @@ ExprPtr sqlite_negative_places_round(ExprPtr node) {
   return make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
 }
 
+// The ROUND of a double takes a tie away from zero on these as well, though a cast need not.
+constexpr DialectSet kRoundCallTiesAway{
+    DialectType::SQLite, DialectType::TSQL, DialectType::Fabric, DialectType::DuckDB, DialectType::Snowflake, DialectType::BigQuery, DialectType::Spark, DialectType::Databricks,
+    DialectType::Hive, DialectType::Trino, DialectType::Presto, DialectType::Athena};
+
 bool float_round_ties_differ(DialectType source, DialectType target) {
-  return kEvenFloatTies.contains(source) && kRoundsTiesAway.contains(target);
+  return kEvenFloatTies.contains(source) && kRoundCallTiesAway.contains(target);
 }
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source) {

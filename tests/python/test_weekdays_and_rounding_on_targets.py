@@ -1,0 +1,80 @@
+"""Weekday parts and float rounding written for targets whose own calls count or round
+otherwise: the exact text, and the values where the target runs here."""
+
+import sqlite3
+
+import pytest
+
+from engines import servers
+from transpiled import check
+
+WRITTEN = [
+    # MySQL's EXTRACT has no weekday part: PostgreSQL's DATE_PART('dow') is its DAYOFWEEK less one.
+    ("postgres", "mysql", "SELECT DATE_PART('dow', d), DATE_PART('isodow', d) FROM t",
+     "SELECT (DAYOFWEEK(d) - 1), (WEEKDAY(d) + 1) FROM t"),
+    # T-SQL's weekday counts from Sunday 1 as MySQL's does, Snowflake's from Sunday 0.
+    ("tsql", "mysql", "SELECT DATEPART(dw, d)", "SELECT DAYOFWEEK(d)"),
+    ("snowflake", "mysql", "SELECT DATE_PART(dow, d)", "SELECT (DAYOFWEEK(d) - 1)"),
+    # The ISO weekday counts from Monday 1, not from Sunday.
+    ("snowflake", "bigquery", "SELECT DATE_PART('dayofweek_iso', d) FROM t",
+     "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1) FROM t"),
+    ("postgres", "hive", "SELECT EXTRACT(ISODOW FROM d) FROM t", "SELECT (((DAYOFWEEK(d) + 5) % 7) + 1) FROM t"),
+    # PostgreSQL and MySQL round a double's tie to the even neighbour; these targets' ROUND takes
+    # it away from zero.
+    *[("postgres", target, "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",
+       f"SELECT CASE WHEN ABS(CAST(x AS {double}) - ROUND(CAST(x AS {double}), 0)) = 0.5 "
+       f"THEN 2 * ROUND((CAST(x AS {double}) / 2), 0) ELSE ROUND(CAST(x AS {double}), 0) END, ROUND(x) FROM t")
+      for target, double in [("duckdb", "DOUBLE"), ("snowflake", "DOUBLE"), ("bigquery", "FLOAT64"),
+                             ("spark", "DOUBLE"), ("databricks", "DOUBLE"), ("hive", "DOUBLE"), ("trino", "DOUBLE"),
+                             ("presto", "DOUBLE"), ("athena", "DOUBLE")]],
+    ("mysql", "duckdb", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 1) FROM t",
+     "SELECT CASE WHEN ABS(2.5E0 - ROUND(2.5E0, 0)) = 0.5 THEN 2 * ROUND((2.5E0 / 2), 0) ELSE ROUND(2.5E0, 0) END, "
+     "CASE WHEN ABS(x * 1E0 * 10 - ROUND(x * 1E0 * 10, 0)) = 0.5 THEN 2 * ROUND((x * 1E0 * 10 / 2), 0) "
+     "ELSE ROUND(x * 1E0 * 10, 0) END / 10 FROM t"),
+    # MariaDB and ClickHouse round a double's tie to the even neighbour themselves.
+    ("postgres", "mysql", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS DOUBLE))"),
+    ("postgres", "clickhouse", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS Nullable(Float64)))"),
+]
+
+
+def test_weekdays_and_rounding_written_for_targets():
+    check(WRITTEN)
+
+
+# A Sunday, a Monday and a Saturday.
+DAYS = ["2024-01-07", "2024-01-08", "2024-01-13"]
+WEEKDAYS = [(0, 7), (1, 1), (6, 6)]
+WEEKDAY_SQL = "SELECT DATE_PART('dow', CAST('{day}' AS DATE)), DATE_PART('isodow', CAST('{day}' AS DATE))"
+
+
+def weekdays(m, cursor, target):
+    found = []
+    for day in DAYS:
+        cursor.execute(m.transpile(WEEKDAY_SQL.format(day=day), "postgres", target, unsupported_level="raise")[0])
+        found.append(tuple(int(v) for v in cursor.fetchone()))
+    return found
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    yield from servers.connection_or_skip("MariaDbServer")
+
+
+def test_postgres_weekdays_on_mariadb(m, postgres, mariadb):
+    assert weekdays(m, postgres.cursor(), "postgres") == WEEKDAYS
+    assert weekdays(m, mariadb.cursor(), "mysql") == WEEKDAYS
+
+
+# MariaDB's ROUND of a double keeps PostgreSQL's even ties, so it is written as it stands.
+ROUNDS = "SELECT ROUND(CAST(2.5 AS DOUBLE PRECISION)), ROUND(CAST(3.5 AS DOUBLE PRECISION)), ROUND(CAST(-0.5 AS DOUBLE PRECISION))"
+
+
+def test_postgres_float_ties_on_mariadb(m, postgres, mariadb):
+    for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
+        cursor.execute(m.transpile(ROUNDS, "postgres", target)[0])
+        assert [float(v) for v in cursor.fetchone()] == [2.0, 4.0, 0.0]
