@@ -34,6 +34,15 @@ DATE_STEPS = [
     # Redshift's step is DATEADD, also from the interval text PostgreSQL's family spells.
     ("mysql", "redshift", STEPS, "SELECT DATEADD(DAY, 2, d), DATEADD(MONTH, -3, d), DATEADD(HOUR, 2, d) FROM t"),
     ("mysql", "redshift", "SELECT DATE_SUB(d, INTERVAL n + 1 HOUR)", "SELECT DATEADD(HOUR, -(n + 1), d)"),
+    # DATEADD keeps only the whole part of its amount: a fraction of a second is counted in
+    # milliseconds or microseconds; one finer, or too many for an INT, is noted.
+    ("mysql", "tsql", "SELECT DATE_ADD(d, INTERVAL 1.5 SECOND), DATE_SUB(d, INTERVAL '0.000250' SECOND)",
+     "SELECT DATEADD(MILLISECOND, 1500, d), DATEADD(MICROSECOND, -250, d)", "raise"),
+    ("mysql", "fabric", "SELECT DATE_ADD(d, INTERVAL 0.25 SECOND), DATE_ADD(d, INTERVAL 3 SECOND)",
+     "SELECT DATEADD(MILLISECOND, 250, d), DATEADD(SECOND, 3, d)", "raise"),
+    *((("mysql", "tsql", f"SELECT DATE_ADD(d, INTERVAL {amount} SECOND)",
+        "!Unsupported: a DATEADD amount of seconds with a fraction is not supported in tsql", "raise")
+       for amount in ("0.0000001", "3000000.5"))),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]
