@@ -43,6 +43,19 @@ DATE_STEPS = [
     *((("mysql", "tsql", f"SELECT DATE_ADD(d, INTERVAL {amount} SECOND)",
         "!Unsupported: a DATEADD amount of seconds with a fraction is not supported in tsql", "raise")
        for amount in ("0.0000001", "3000000.5"))),
+    # Oracle has no DATE_ADD: days and finer add NUMTODSINTERVAL; ADD_MONTHS moves a month's
+    # last day to the other month's last day, so the day before, moved and one on, is kept
+    # when earlier (29 February 2024 and one month is 29 March).
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(day, 1, d), TIMESTAMPADD(week, 2, d), TIMESTAMPADD(SQL_TSI_HOUR, n, d)",
+     "SELECT d + NUMTODSINTERVAL(1, 'DAY'), d + NUMTODSINTERVAL(2 * 7, 'DAY'), "
+     "CAST(d AS TIMESTAMP) + NUMTODSINTERVAL(n, 'HOUR')", "raise"),
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(month, n + 1, d), TIMESTAMPADD(year, 1, d)",
+     "SELECT LEAST(ADD_MONTHS(d, n + 1), ADD_MONTHS(d - 1, n + 1) + 1), LEAST(ADD_MONTHS(d, 1 * 12), "
+     "ADD_MONTHS(d - 1, 1 * 12) + 1)", "raise"),
+    ("bigquery", "oracle", "SELECT DATE_SUB(d, INTERVAL 2 QUARTER)",
+     "SELECT LEAST(ADD_MONTHS(d, -2 * 3), ADD_MONTHS(d - 1, -2 * 3) + 1)", "raise"),
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(millisecond, 1, d)",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in oracle", "raise"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]
