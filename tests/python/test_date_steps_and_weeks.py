@@ -124,6 +124,19 @@ def test_other_dialects_weeks_on_snowflake():
     check(SNOWFLAKE_WEEKS)
 
 
+# DATE_TRUNC's week starts on Monday: T-SQL's Sunday week is the Monday week of the next day,
+# one day back; its ISO week is DATE_TRUNC's.
+TSQL_WEEKS = [
+    *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+        f"SELECT DATE_TRUNC('WEEK', d + INTERVAL {one}) - INTERVAL {one}, DATE_TRUNC('WEEK', d)", "raise")
+       for target, one in (("postgres", "'1 DAY'"), ("duckdb", "'1' DAY")))),
+]
+
+
+def test_tsql_weeks_on_monday_week_targets():
+    check(TSQL_WEEKS)
+
+
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
 # name, not as an alias after the interval; MySQL's dialects write them back as one word.
 # MySQL fills the fields from the right ('2' DAY_HOUR is two hours) with any punctuation between
@@ -195,3 +208,15 @@ def postgres():
 
 def test_mysql_compound_units_on_postgres(m, postgres):
     assert values_on(m, postgres.cursor(), "postgres") == [value for _, value in MYSQL_STEPS]
+
+
+def test_tsql_sunday_weeks_on_postgres(m, postgres):
+    # A Saturday, a Sunday, a Monday and a Sunday across a new year.
+    days = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
+    cursor = postgres.cursor()
+    starts = []
+    for day in days:
+        cursor.execute(m.transpile(f"SELECT DATETRUNC(week, CAST('{day}' AS DATETIME2))", "tsql", "postgres",
+                                   unsupported_level="raise")[0])
+        starts.append(str(cursor.fetchone()[0]))
+    assert starts == ["2023-12-31 00:00:00", "2024-01-07 00:00:00", "2024-01-07 00:00:00", "2023-12-31 00:00:00"]
