@@ -138,6 +138,9 @@ WRITTEN = [
      r"SELECT FORMAT(d, 'ddd d MMM yyyy h\:mm tt a\t ss.ffffff')", "raise"),
     ("spark", "tsql", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS')",
      "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in tsql", "raise"),
+    *(((source, "tsql", "SELECT DATE_FORMAT(d, f)",
+        "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in tsql", "raise")
+       for source in ("mysql", "spark"))),
     ("spark", "tsql", "SELECT DATE_FORMAT(d, 'Q')", "!Unsupported: a DATE_FORMAT pattern with Q is not supported in tsql",
      "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",

@@ -295,6 +295,7 @@ std::optional<std::string> fraction_other_than_micros(std::string_view text) {
   }
   return std::nullopt;
 }
+bool mysql_or_java_format(const Call& c) { return c.n() == 2 && (from_mysql(c) || hive_source(c)); }
 Result<ExprPtr> java_format_tsql(Call& c) {
   const std::string_view text = *plain_string_text(c.arg(2));
   auto missing = java_letters_without_strftime_form(text);
@@ -532,6 +533,7 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB, D::BigQuery}, from_mysql, str_to_date_unread),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_literal, mysql_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, java_literal, java_format_tsql),
+    row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_or_java_format, str_to_date_unread),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),
