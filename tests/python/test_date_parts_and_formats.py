@@ -107,6 +107,42 @@ WRITTEN = [
      "raise"),
     ("sqlite", "fabric", "SELECT STRFTIME('%Y/%m', d)", "SELECT FORMAT(d, 'yyyy\\/MM')", "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, CONCAT('%Y', s))", "SELECT FORMAT(d, CONCAT('yyyy', s))", "raise"),
+    # strftime reads a backslash and letters outside directives as themselves; .NET would read
+    # them as an escape and as fields.
+    ("sqlite", "tsql", r"SELECT STRFTIME('%Y\%m', d)", r"SELECT FORMAT(d, 'yyyy\\MM')", "raise"),
+    ("duckdb", "tsql", "SELECT STRFTIME(d, 'day')", r"SELECT FORMAT(d, '\da\y')", "raise"),
+    ("postgres", "tsql", r"""SELECT TO_CHAR(d, 'YYYY\MM "at" \"%')""", r"""SELECT FORMAT(d, 'yyyy\\MM a\t \"\%')""",
+     "raise"),
+    ("mysql", "postgres", "SELECT FROM_UNIXTIME(x, '%Y-%m-%d %H:%i:%s')",
+     "SELECT CASE WHEN x >= 0 THEN TO_CHAR(TO_TIMESTAMP(x), 'YYYY-MM-DD HH24:MI:SS') END", "raise"),
+    ("mysql", "duckdb", "SELECT FROM_UNIXTIME(1700000000, '%e %M %Y %H:%i')",
+     "SELECT STRFTIME(TO_TIMESTAMP(1700000000), '%-d %B %Y %H:%M')", "raise"),
+    ("mysql", "bigquery", "SELECT FROM_UNIXTIME(x, '%Y-%m-%d %H:%i:%s')",
+     "SELECT CASE WHEN x >= 0 THEN FORMAT_TIMESTAMP('%F %T', TIMESTAMP_SECONDS(x)) END", "raise"),
+    ("mysql", "postgres", "SELECT FROM_UNIXTIME(x, '%Y %U')",
+     "!Unsupported: a FROM_UNIXTIME format with %U is not supported in postgresql", "raise"),
+    *((("mysql", target, "SELECT FROM_UNIXTIME(x, f)",
+        f"!Unsupported: FROM_UNIXTIME with a format that is not a literal is not supported in {name}", "raise")
+       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery")))),
+    # MySQL's specifiers and Java's patterns reach FORMAT as .NET fields with literal text escaped.
+    *(((source, target, "SELECT DATE_FORMAT(d, '%d/%m/%Y %H:%i')", r"SELECT FORMAT(d, 'dd\/MM\/yyyy HH\:mm')", "raise")
+       for source in ("mysql", "presto") for target in ("tsql", "fabric"))),
+    ("mysql", "tsql", "SELECT DATE_FORMAT('2024-01-05', '%e %M %W %r %s %%')",
+     r"SELECT FORMAT(CAST('2024-01-05' AS DATETIME2), 'd MMMM dddd hh\:mm\:ss tt ss \%')", "raise"),
+    ("mysql", "tsql", "SELECT DATE_FORMAT(d, '%j')", "!Unsupported: a DATE_FORMAT format with %j is not supported in tsql",
+     "raise"),
+    ("mysql", "tsql", "SELECT DATE_FORMAT(d, '%U')", "!Unsupported: a DATE_FORMAT format with %U is not supported in tsql",
+     "raise"),
+    ("spark", "tsql", "SELECT DATE_FORMAT(d, 'dd/MM/yyyy HH:mm')", r"SELECT FORMAT(d, 'dd\/MM\/yyyy HH\:mm')", "raise"),
+    ("spark", "fabric", "SELECT DATE_FORMAT(d, 'EEE d MMM yyyy h:mm a ''at'' ss.SSSSSS')",
+     r"SELECT FORMAT(d, 'ddd d MMM yyyy h\:mm tt a\t ss.ffffff')", "raise"),
+    ("spark", "tsql", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS')",
+     "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in tsql", "raise"),
+    *(((source, "tsql", "SELECT DATE_FORMAT(d, f)",
+        "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in tsql", "raise")
+       for source in ("mysql", "spark"))),
+    ("spark", "tsql", "SELECT DATE_FORMAT(d, 'Q')", "!Unsupported: a DATE_FORMAT pattern with Q is not supported in tsql",
+     "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",
      "raise"),
     ("generic", "fabric", "SELECT TIME_TO_STR(d, '%Y %j')",
@@ -215,6 +251,30 @@ def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):
     on_mysql = [formatted(m, mariadb.cursor(), "mysql", day) for day in DAYS]
     assert on_postgres == on_mysql
     assert on_postgres[0].startswith("Monday Mon January Jan 1st 1 1 2024-01-01 24 13:05:09 13 1 01 01 PM")
+
+
+# MySQL's FROM_UNIXTIME(seconds, format) is the formatted text of the seconds' time, NULL before 1970.
+EPOCH_FORMAT = "%a %e %M %Y %H:%i:%s %p"
+
+
+def from_unixtime(m, cursor, target, seconds):
+    sql = f"SELECT FROM_UNIXTIME({seconds}, '{EPOCH_FORMAT}')"
+    cursor.execute(m.transpile(sql, "mysql", target, unsupported_level="raise")[0])
+    return cursor.fetchone()[0]
+
+
+def test_mysql_from_unixtime_with_a_format_on_postgres(m, postgres, mariadb):
+    on_postgres, on_mysql = postgres.cursor(), mariadb.cursor()
+    on_postgres.execute("SET TIME ZONE 'UTC'")
+    on_mysql.execute("SET time_zone = '+00:00'")
+    try:
+        seconds = [0, 1700000000, 951782400, -1]
+        texts = [from_unixtime(m, on_postgres, "postgres", s) for s in seconds]
+        assert texts == [from_unixtime(m, on_mysql, "mysql", s) for s in seconds]
+        assert texts[1:] == ["Tue 14 November 2023 22:13:20 PM", "Tue 29 February 2000 00:00:00 AM", None]
+    finally:
+        on_postgres.execute("RESET TIME ZONE")
+        on_mysql.execute("SET time_zone = DEFAULT")
 
 
 def test_quarter_on_postgres(m, postgres):

@@ -34,6 +34,28 @@ DATE_STEPS = [
     # Redshift's step is DATEADD, also from the interval text PostgreSQL's family spells.
     ("mysql", "redshift", STEPS, "SELECT DATEADD(DAY, 2, d), DATEADD(MONTH, -3, d), DATEADD(HOUR, 2, d) FROM t"),
     ("mysql", "redshift", "SELECT DATE_SUB(d, INTERVAL n + 1 HOUR)", "SELECT DATEADD(HOUR, -(n + 1), d)"),
+    # DATEADD keeps only the whole part of its amount: a fraction of a second is counted in
+    # milliseconds or microseconds; one finer, or too many for an INT, is noted.
+    ("mysql", "tsql", "SELECT DATE_ADD(d, INTERVAL 1.5 SECOND), DATE_SUB(d, INTERVAL '0.000250' SECOND)",
+     "SELECT DATEADD(MILLISECOND, 1500, d), DATEADD(MICROSECOND, -250, d)", "raise"),
+    ("mysql", "fabric", "SELECT DATE_ADD(d, INTERVAL 0.25 SECOND), DATE_ADD(d, INTERVAL 3 SECOND)",
+     "SELECT DATEADD(MILLISECOND, 250, d), DATEADD(SECOND, 3, d)", "raise"),
+    *((("mysql", "tsql", f"SELECT DATE_ADD(d, INTERVAL {amount} SECOND)",
+        "!Unsupported: a DATEADD amount of seconds with a fraction is not supported in tsql", "raise")
+       for amount in ("0.0000001", "3000000.5"))),
+    # Oracle has no DATE_ADD: days and finer add NUMTODSINTERVAL; ADD_MONTHS moves a month's
+    # last day to the other month's last day, so the day before, moved and one on, is kept
+    # when earlier (29 February 2024 and one month is 29 March).
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(day, 1, d), TIMESTAMPADD(week, 2, d), TIMESTAMPADD(SQL_TSI_HOUR, n, d)",
+     "SELECT d + NUMTODSINTERVAL(1, 'DAY'), d + NUMTODSINTERVAL(2 * 7, 'DAY'), "
+     "CAST(d AS TIMESTAMP) + NUMTODSINTERVAL(n, 'HOUR')", "raise"),
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(month, n + 1, d), TIMESTAMPADD(year, 1, d)",
+     "SELECT LEAST(ADD_MONTHS(d, n + 1), ADD_MONTHS(d - 1, n + 1) + 1), LEAST(ADD_MONTHS(d, 1 * 12), "
+     "ADD_MONTHS(d - 1, 1 * 12) + 1)", "raise"),
+    ("bigquery", "oracle", "SELECT DATE_SUB(d, INTERVAL 2 QUARTER)",
+     "SELECT LEAST(ADD_MONTHS(d, -2 * 3), ADD_MONTHS(d - 1, -2 * 3) + 1)", "raise"),
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(millisecond, 1, d)",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in oracle", "raise"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]
@@ -100,6 +122,19 @@ SNOWFLAKE_WEEKS = [
 
 def test_other_dialects_weeks_on_snowflake():
     check(SNOWFLAKE_WEEKS)
+
+
+# DATE_TRUNC's week starts on Monday: T-SQL's Sunday week is the Monday week of the next day,
+# one day back; its ISO week is DATE_TRUNC's.
+TSQL_WEEKS = [
+    *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+        f"SELECT DATE_TRUNC('WEEK', d + INTERVAL {one}) - INTERVAL {one}, DATE_TRUNC('WEEK', d)", "raise")
+       for target, one in (("postgres", "'1 DAY'"), ("duckdb", "'1' DAY")))),
+]
+
+
+def test_tsql_weeks_on_monday_week_targets():
+    check(TSQL_WEEKS)
 
 
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
@@ -173,3 +208,15 @@ def postgres():
 
 def test_mysql_compound_units_on_postgres(m, postgres):
     assert values_on(m, postgres.cursor(), "postgres") == [value for _, value in MYSQL_STEPS]
+
+
+def test_tsql_sunday_weeks_on_postgres(m, postgres):
+    # A Saturday, a Sunday, a Monday and a Sunday across a new year.
+    days = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
+    cursor = postgres.cursor()
+    starts = []
+    for day in days:
+        cursor.execute(m.transpile(f"SELECT DATETRUNC(week, CAST('{day}' AS DATETIME2))", "tsql", "postgres",
+                                   unsupported_level="raise")[0])
+        starts.append(str(cursor.fetchone()[0]))
+    assert starts == ["2023-12-31 00:00:00", "2024-01-07 00:00:00", "2024-01-07 00:00:00", "2023-12-31 00:00:00"]

@@ -5,7 +5,9 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
 #include "dialects/string_aggregates.h"
@@ -261,8 +263,55 @@ ExprPtr time_to_str(ExprPtr node) {
   return time_to_str_call(std::move(node), "TO_CHAR", gen::oracle_format_model, gen::directive_without_oracle_form);
 }
 
+// Oracle has no DATE_ADD. Days and finer add NUMTODSINTERVAL; months, quarters and years go
+// through ADD_MONTHS, which moves a month's last day to the other month's last day: the day
+// before, moved and one day on, is the earlier when it did. A finer unit is noted.
+std::vector<ExprPtr> pair_of(ExprPtr first, ExprPtr second) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(first));
+  args.push_back(std::move(second));
+  return args;
+}
+ExprPtr scaled(ExprPtr amount, std::int64_t by) {
+  if (by == 1) return amount;
+  return make_binary(Kind::Mul, parenthesize_compound(std::move(amount)), make_number_literal(by));
+}
+ExprPtr months_on(ExprPtr date, ExprPtr months) {
+  ExprPtr day_before = make_binary(Kind::Sub, copy_node(*date), make_number_literal(1));
+  ExprPtr moved_before = fresh("ADD_MONTHS", pair_of(std::move(day_before), copy_node(*months)));
+  ExprPtr next = make_binary(Kind::Add, std::move(moved_before), make_number_literal(1));
+  return fresh("LEAST", pair_of(fresh("ADD_MONTHS", pair_of(std::move(date), std::move(months))), std::move(next)));
+}
+ExprPtr date_step(ExprPtr node) {
+  auto& add = node->as<ast::DateAddFunc>();
+  if (!add.this_ || !add.interval || add.interval->kind() == Kind::Interval) return node;
+  using U = ast::IntervalUnit;
+  if (add.unit > U::Second) {
+    note_unsupported("date arithmetic in " + std::string(unit_word(add.unit)) + " units");
+    return node;
+  }
+  ExprPtr amount = node->kind() == Kind::DateSub ? negated_amount(std::move(add.interval)) : std::move(add.interval);
+  switch (add.unit) {
+    case U::Year: return months_on(std::move(add.this_), scaled(std::move(amount), 12));
+    case U::Quarter: return months_on(std::move(add.this_), scaled(std::move(amount), 3));
+    case U::Month: return months_on(std::move(add.this_), std::move(amount));
+    case U::Week: amount = scaled(std::move(amount), 7); [[fallthrough]];
+    case U::Day:
+    case U::Hour:
+    case U::Minute:
+    case U::Second: {
+      const std::string_view unit = add.unit == U::Week ? "DAY" : unit_word(add.unit);
+      ExprPtr step = fresh("NUMTODSINTERVAL", pair_of(std::move(amount), make_string_literal(std::string(unit))));
+      return make_binary(Kind::Add, std::move(add.this_), std::move(step));
+    }
+    default: return node;
+  }
+}
+
 constexpr KindRow kOracleKinds[] = {
     {Kind::TimeToStr, time_to_str},
+    {Kind::DateAdd, date_step},
+    {Kind::DateSub, date_step},
     {Kind::IfFunc, conditional_to_case},
     {Kind::Random, random_to_dbms_random},
     {Kind::Rand, random_to_dbms_random},

@@ -67,8 +67,6 @@ constexpr std::string_view kKnownElements[] = {
 };
 static_assert(std::size(kParseElements) == 34 && std::size(kFormatElements) == 33 && std::size(kKnownElements) == 107);
 
-constexpr std::string_view kEscapedChars = "\"%'/:FHKM\\dfghmstyz";
-
 bool starts_at(std::string_view text, std::size_t pos, std::string_view element) noexcept {
   return text.substr(pos).starts_with(element);
 }
@@ -81,8 +79,9 @@ const FormatElement* longest_match(std::span<const FormatElement> table, std::st
   return best;
 }
 
-void escape_format_literal_char(std::string& out, char c) {
-  if (kEscapedChars.find(c) != std::string_view::npos) out += '\\';
+// Literal text in strftime's terms; the .NET conversion escapes what FORMAT would read.
+void append_literal_char(std::string& out, char c) {
+  if (c == '%') out += '%';
   out += c;
 }
 
@@ -114,7 +113,7 @@ bool append_quoted(std::string_view t, std::size_t& pos, std::string& out) {
       return true;
     }
     if (c == '\\' && pos + 1 < t.size()) ++pos;
-    escape_format_literal_char(out, t[pos]);
+    append_literal_char(out, t[pos]);
     ++pos;
   }
   return false;
@@ -133,7 +132,7 @@ std::optional<FormatText> strftime_for_formatting(std::string_view t) {
     }
     if (c == '\\') {
       bool quote = pos + 1 < t.size() && t[pos + 1] == '"';
-      out.text += quote ? "\\\"" : "\\\\";
+      out.text += quote ? "\"" : "\\";
       pos += quote ? 2 : 1;
       continue;
     }
@@ -145,7 +144,7 @@ std::optional<FormatText> strftime_for_formatting(std::string_view t) {
     if (!modifier && best && known && *known > best->element.size()) return std::nullopt;
     if (!best) {
       if (!modifier && (known || starts_at(t, pos, "FX"))) return std::nullopt;
-      escape_format_literal_char(out.text, c);
+      append_literal_char(out.text, c);
       ++pos;
       continue;
     }

@@ -439,10 +439,35 @@ ExprPtr getdate(std::string_view, ast::Function&) { return getdate_call(); }
 
 // MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_ADD(d, n) (days) as DATEADD(unit, n, d);
 // DATE_SUB negates the amount. A compound unit (DAY_HOUR) stays as read.
+// DATEADD keeps only the whole part of its amount: a literal number of seconds with a fraction
+// is counted in milliseconds, or microseconds for more digits; one finer or too large for an
+// INT amount is noted.
+void whole_seconds(dialects::DateStep& step) {
+  if (step.unit != ast::IntervalUnit::Second) return;
+  auto text = plain_string_literal_text(*step.amount);
+  if (!text) text = number_literal_text(*step.amount);
+  const std::size_t dot = text ? text->find('.') : std::string_view::npos;
+  if (dot == std::string_view::npos) return;
+  const std::string_view whole = text->substr(0, dot), fraction = text->substr(dot + 1);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!std::ranges::all_of(whole, digit) || !std::ranges::all_of(fraction, digit)) return;
+  const std::size_t places = fraction.size() <= 3 ? 3 : 6;
+  std::string digits = std::string(whole) + std::string(fraction) + std::string(places - std::min(places, fraction.size()), '0');
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  if (fraction.size() > 6 || digits.size() > 9) {
+    note_unsupported("a DATEADD amount of seconds with a fraction");
+    return;
+  }
+  step.amount = make_number_text(std::move(digits));
+  step.unit = places == 3 ? ast::IntervalUnit::Millisecond : ast::IntervalUnit::Microsecond;
+}
+
 ExprPtr date_step(std::string_view target, ast::Function& call) {
-  std::optional<dialects::DateStep> step = dialects::read_date_step(call, target == "SUB");
+  std::optional<dialects::DateStep> step = dialects::read_date_step(call, false);
   if (!step) return nullptr;
-  return fn("DATEADD", unit_identifier(step->unit), std::move(step->amount), std::move(step->date));
+  whole_seconds(*step);
+  ExprPtr amount = target == "SUB" ? dialects::negated_amount(std::move(step->amount)) : std::move(step->amount);
+  return fn("DATEADD", unit_identifier(step->unit), std::move(amount), std::move(step->date));
 }
 
 ExprPtr with_unit_argument(std::string_view target, ast::Function& call) {

@@ -21,9 +21,9 @@ enum class Unlisted : std::uint8_t {
 // format with directives a run of literal letters is written in double quotes there, and a
 // doubled percent as the one it stands for. A text without directives is a model already.
 // .NET reads some letters anywhere as fields (the t of "at" as AM/PM), / and : as the culture's
-// separators and % as a field prefix: those get a backslash.
+// separators, % as a field prefix and a backslash as an escape: those get a backslash.
 enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters, EscapedFields };
-constexpr std::string_view kDotnetFieldChars = "\"'%/:FHKMdfghmstyz";
+constexpr std::string_view kDotnetFieldChars = "\"'%/:FHKM\\dfghmstyz";
 
 using Row = std::pair<char, std::string_view>;
 
@@ -123,11 +123,11 @@ constexpr TokenTable kTeradata = table(
      {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
     {}, Unlisted::PercentAlone);
 
-// .NET has no day of the year. A backslash there already keeps the next character literal.
+// .NET has no day of the year.
 constexpr TokenTable kDotnet = table(
     {{'A', "dddd"}, {'B', "MMMM"}, {'H', "HH"}, {'I', "hh"}, {'M', "mm"}, {'S', "ss"}, {'Y', "yyyy"}, {'a', "ddd"},
      {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'m', "MM"}, {'y', "yy"}, {'p', "tt"}},
-    {{'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone, true,
+    {{'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone, false,
     LiteralText::EscapedFields);
 
 std::string_view element(const std::array<std::string_view, 128>& elements, char c) {
@@ -168,7 +168,7 @@ void append_toggled(std::string& out, std::string_view e, bool& fill) {
 std::string convert_strftime(std::string_view format, const TokenTable& t) {
   const bool directives = format.find('%') != std::string_view::npos;
   const bool quote = t.literal == LiteralText::QuotedLetters && directives;
-  const bool escape = t.literal == LiteralText::EscapedFields && directives;
+  const bool escape = t.literal == LiteralText::EscapedFields;
   std::string out;
   out.reserve(format.size() + 8);
   bool fill = false;

@@ -204,6 +204,31 @@ Result<ExprPtr> epoch_format_sqlite(Call& c) {
   ExprPtr formatted = fn("STRFTIME", std::move(f), c.take(1), str("unixepoch"));
   return from_mysql(c) ? null_before_epoch(std::move(seconds), std::move(formatted)) : std::move(formatted);
 }
+// Elsewhere the seconds become a timestamp that is formatted; MySQL gives NULL before 1970.
+ExprPtr epoch_text(const Call& c, ExprPtr seconds, ExprPtr formatted) {
+  return from_mysql(c) ? null_before_epoch(std::move(seconds), std::move(formatted)) : std::move(formatted);
+}
+Result<ExprPtr> epoch_format_postgres(Call& c) {
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a FROM_UNIXTIME format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  ExprPtr seconds = c.copy(1);
+  ExprPtr text = fn("TO_CHAR", fn("TO_TIMESTAMP", c.take(1)), str(gen::convert_mysql_format_to_postgres(format)));
+  return epoch_text(c, std::move(seconds), std::move(text));
+}
+Result<ExprPtr> epoch_format_duckdb(Call& c) {
+  if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
+  ExprPtr seconds = c.copy(1);
+  ExprPtr text = fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), str(mysql_to_duckdb(*plain_string_text(c.arg(2)))));
+  return epoch_text(c, std::move(seconds), std::move(text));
+}
+Result<ExprPtr> epoch_format_bigquery(Call& c) {
+  if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
+  const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
+  ExprPtr seconds = c.copy(1);
+  ExprPtr text = fn("FORMAT_TIMESTAMP", str(convert_format(strftime, kStrftimeToBigQuery)), fn("TIMESTAMP_SECONDS", c.take(1)));
+  return epoch_text(c, std::move(seconds), std::move(text));
+}
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
   const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
   if (auto noted = note_missing(c, "a " + ascii_uppercase(c.function().name) + " format with ", missing); !noted)
@@ -244,6 +269,40 @@ Result<ExprPtr> java_format_presto(Call& c) {
   ExprPtr f = c.take(2);
   if (auto text = plain_string_text(f.get())) f = str(java_pattern_to_mysql(*text));
   return fn("DATE_FORMAT", hive_format_value(c), std::move(f));
+}
+
+// T-SQL's FORMAT reads .NET strings: MySQL's specifiers and Java's patterns reach them through
+// strftime's directives, with literal text escaped as for STRFTIME.
+Result<ExprPtr> dotnet_format(Call& c, std::string_view what, const std::string& strftime) {
+  if (auto noted = note_missing(c, what, gen::directive_without_dotnet_form(strftime)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return fn("FORMAT", text_as_timestamp(c.take(1)), str(gen::convert_format_to_dotnet(strftime)));
+}
+Result<ExprPtr> mysql_format_tsql(Call& c) {
+  if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
+  return dotnet_format(c, "a DATE_FORMAT format with ", mysql_to_duckdb(*plain_string_text(c.arg(2))));
+}
+bool java_literal(const Call& c) { return c.n() == 2 && hive_source(c) && is_plain_string(c.arg(2)); }
+// A run of S gives that many digits of the second; strftime's %f gives six.
+std::optional<std::string> fraction_other_than_micros(std::string_view text) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t j = i;
+    while (j < text.size() && text[j] == text[i]) ++j;
+    if (text[i] == '\'') quoted = quoted != ((j - i) % 2 == 1);
+    else if (!quoted && text[i] == 'S' && j - i != 6) return std::string(text.substr(i, j - i));
+    i = j;
+  }
+  return std::nullopt;
+}
+bool mysql_or_java_format(const Call& c) { return c.n() == 2 && (from_mysql(c) || hive_source(c)); }
+Result<ExprPtr> java_format_tsql(Call& c) {
+  const std::string_view text = *plain_string_text(c.arg(2));
+  auto missing = java_letters_without_strftime_form(text);
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", missing ? missing : fraction_other_than_micros(text));
+      !noted)
+    return std::unexpected(std::move(noted.error()));
+  return dotnet_format(c, "a DATE_FORMAT pattern with ", java_pattern_to_strftime(text, true));
 }
 
 // ---- STR_TO_DATE -------------------------------------------------------------------------
@@ -468,6 +527,13 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::SQLite}, mysql_literal, mysql_format_sqlite_lacks),
     row("FROM_UNIXTIME", {D::SQLite}, epoch_format_sqlite_reads, epoch_format_sqlite),
     row("FROM_UNIXTIME", {D::SQLite}, epoch_format, mysql_format_sqlite_lacks),
+    row("FROM_UNIXTIME", {D::PostgreSQL}, epoch_format, epoch_format_postgres),
+    row("FROM_UNIXTIME", {D::DuckDB}, epoch_format, epoch_format_duckdb),
+    row("FROM_UNIXTIME", {D::BigQuery}, epoch_format, epoch_format_bigquery),
+    row("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB, D::BigQuery}, from_mysql, str_to_date_unread),
+    row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_literal, mysql_format_tsql),
+    row("DATE_FORMAT", {D::TSQL, D::Fabric}, java_literal, java_format_tsql),
+    row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_or_java_format, str_to_date_unread),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),

@@ -425,6 +425,16 @@ Result<ExprPtr> datetrunc_tsql(Call& c) { return fn("DATETRUNC", identifier(trun
 Result<ExprPtr> datetrunc_clickhouse(Call& c) { return fn("dateTrunc", str(trunc_unit(c)), c.take(2)); }
 Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)); }
 
+// DATE_TRUNC's week starts on Monday, T-SQL's on Sunday: that is the Monday week of the next
+// day, one day back. T-SQL's ISO week is DATE_TRUNC's.
+Result<ExprPtr> tsql_week_start_from_monday(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  ExprPtr x = timestamp_string(c.take(2));
+  if (iso) return fn("DATE_TRUNC", str("WEEK"), std::move(x));
+  ExprPtr next_day = bin(Kind::Add, std::move(x), interval_text("1 DAY"));
+  return bin(Kind::Sub, fn("DATE_TRUNC", str("WEEK"), std::move(next_day)), interval_text("1 DAY"));
+}
+
 Result<ExprPtr> tomonday_doris(Call& c) { return fn("DATE_TRUNC", c.take(1), str("WEEK")); }
 Result<ExprPtr> tomonday_other(Call& c) { return fn("DATE_TRUNC", str("WEEK"), c.take(1)); }
 
@@ -477,6 +487,7 @@ constexpr CallRule kRules[] = {
     kept_noted("YEARWEEK", {D::Oracle}, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 to 7"),
     kept_noted("YEARWEEK", {D::Redshift, D::Hive}, mysql_yearweek, "MySQL's YEARWEEK"),
 
+    row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
     row("DATETRUNC", {D::TSQL, D::Fabric}, n_is<2>, datetrunc_tsql),

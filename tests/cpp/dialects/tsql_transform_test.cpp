@@ -30,10 +30,12 @@ std::optional<std::string> to_char_format(const char* model, ExprPtr value = col
   return out->as<TimeToStr>().format;
 }
 
-TEST(TsqlFormatModels, FormattingEscapesLiteralText) {
-  EXPECT_EQ(to_char_format("HH24:MI:SS"), "%H\\:%M\\:%S");
-  EXPECT_EQ(to_char_format("HH:MI"), "%I\\:%M");
-  EXPECT_EQ(to_char_format("DD \"de\" YYYY"), "%d \\de %Y");
+// Literal text stays as strftime reads it (a percent doubled); FORMAT's escapes come when written.
+TEST(TsqlFormatModels, FormattingKeepsLiteralTextForStrftime) {
+  EXPECT_EQ(to_char_format("HH24:MI:SS"), "%H:%M:%S");
+  EXPECT_EQ(to_char_format("HH:MI"), "%I:%M");
+  EXPECT_EQ(to_char_format("DD \"de\" YYYY"), "%d de %Y");
+  EXPECT_EQ(to_char_format("YYYY\\MM \"%\""), "%Y\\%m %%");
   EXPECT_EQ(to_char_format("FMMonth DD, YYYY"), "%B %d, %Y");
 }
 
