@@ -34,3 +34,18 @@ def isolated():
         return done.stdout
 
     return run
+
+
+# One server connection per test module for the engine checks; skipped where the engine cannot start.
+@pytest.fixture(scope="module")
+def postgres():
+    from engines import servers
+
+    yield from servers.connection_or_skip("PostgresServer")
+
+
+@pytest.fixture(scope="module")
+def mariadb():
+    from engines import servers
+
+    yield from servers.connection_or_skip("MariaDbServer")

@@ -7,7 +7,6 @@ import datetime
 
 import pytest
 
-from engines import servers
 from transpiled import check
 
 SERIES = [
@@ -147,11 +146,6 @@ def test_splits_give_arrays_or_are_refused():
 def test_a_split_for_tsql_warns_by_default(m):
     with pytest.warns(UserWarning, match="splitting a text into an array is not supported in tsql"):
         m.transpile("SELECT SPLIT(s, ',')", "bigquery", "tsql")
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
 
 
 def one_row(m, postgres, sql, source="bigquery"):

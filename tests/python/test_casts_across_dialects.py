@@ -9,7 +9,6 @@ import sqlite3
 
 import pytest
 
-from engines import servers
 from transpiled import check, written
 
 MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
@@ -374,11 +373,6 @@ def test_casts_on_sqlite(m):
         "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10", "2024-03-05 14:45:10", "2024-03-05 05:45:10"]
 
 
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
-
-
 def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), INTEGERS, "mysql", "postgres") == INTEGER_VALUES
     assert run(m, postgres.cursor(), TEXTS, "mysql", "postgres") == TEXT_VALUES
@@ -396,11 +390,6 @@ def test_casts_on_postgres(m, postgres):
     assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
-
-
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
 
 
 def test_casts_on_mariadb(m, mariadb):

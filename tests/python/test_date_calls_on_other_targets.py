@@ -5,7 +5,6 @@ import sqlite3
 
 import pytest
 
-from engines import servers
 from transpiled import check
 
 CALLS = "SELECT TIME(d), JULIANDAY(d) FROM t"
@@ -61,18 +60,8 @@ def same_values(found, expected):
     assert [float(day) for _, day in found] == pytest.approx([day for _, day in expected], abs=1e-6)
 
 
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
-
-
 def test_sqlite_time_and_julian_day_on_postgres(m, postgres):
     same_values(values_on(m, postgres.cursor(), "postgres"), sqlite_values())
-
-
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
 
 
 def test_sqlite_time_and_julian_day_on_mariadb(m, mariadb):

@@ -6,7 +6,6 @@ import sqlite3
 
 import pytest
 
-from engines import servers
 from transpiled import check
 
 # Every MySQL directive with a TO_CHAR element, in one format.
@@ -234,16 +233,6 @@ def quarters(m, cursor, source, target, cast):
 
 def test_quarter_on_sqlite(m):
     assert quarters(m, sqlite3.connect(":memory:").cursor(), "postgres", "sqlite", "TIMESTAMP") == QUARTERS
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
-
-
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
 
 
 def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):

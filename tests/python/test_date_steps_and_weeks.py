@@ -3,7 +3,6 @@ otherwise: the exact text, and the values where an engine runs it."""
 
 import pytest
 
-from engines import servers
 from transpiled import check
 
 STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"
@@ -173,11 +172,6 @@ def test_mysql_compound_interval_units():
     check(COMPOUND_UNITS)
 
 
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
-
-
 # A short text fills the fields from the right; a whole one gives every field.
 MYSQL_STEPS = [
     ("DATE_ADD('2024-01-01', INTERVAL '1 2' DAY_HOUR)", "2024-01-02 02:00:00"),
@@ -199,11 +193,6 @@ def values_on(m, cursor, target):
 
 def test_mysql_compound_units_keep_mysqls_values(m, mariadb):
     assert values_on(m, mariadb.cursor(), "mysql") == [value for _, value in MYSQL_STEPS]
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
 
 
 def test_mysql_compound_units_on_postgres(m, postgres):

@@ -6,7 +6,6 @@ import sqlite3
 
 import pytest
 
-from engines import servers
 from transpiled import check
 
 NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t"
@@ -199,20 +198,10 @@ def test_mysql_date_names_on_sqlite(m):
     assert yearweeks_by_mode(m, cursor, "sqlite") == YEARWEEKS_BY_MODE
 
 
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
-
-
 def test_mysql_date_names_on_postgres(m, postgres):
     assert [run(m, postgres.cursor(), "postgres", day) for day in DAYS] == VALUES
     assert yearweeks(m, postgres.cursor(), "postgres") == YEARWEEKS
     assert yearweeks_by_mode(m, postgres.cursor(), "postgres") == YEARWEEKS_BY_MODE
-
-
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
 
 
 def test_mysql_date_names_are_mysqls_values(m, mariadb):

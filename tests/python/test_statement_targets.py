@@ -6,7 +6,6 @@ warns, raise refuses), never dropped."""
 import warnings
 
 import pytest
-from engines import servers
 
 DIALECTS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "databricks", "doris", "dremio", "drill",
             "druid", "duckdb", "dune", "exasol", "fabric", "generic", "hana", "hive", "materialize", "mysql", "oracle",
@@ -342,11 +341,6 @@ def test_return_is_written_with_its_value(m, target):
     assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
 
 
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
-
-
 def test_text_casts_run_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     [sql] = m.transpile("SELECT CAST(12 AS VARCHAR(MAX)), CAST('abcdef' AS NVARCHAR(3)), CAST(1.5 AS TEXT)",
@@ -384,11 +378,6 @@ def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
     modifier["modifier"] = {"var": {"this": "IN BOOLEAN MODE) OR (1 = 1"}}
     with pytest.raises(m.GenerateError):
         m.generate(match, "mysql")
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
 
 
 def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):

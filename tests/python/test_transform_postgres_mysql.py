@@ -4,7 +4,6 @@ date arithmetic of other dialects, written the way the target reads them."""
 import pytest
 
 from transpiled import check
-from engines import servers
 
 POSTGRES = [
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
@@ -325,11 +324,6 @@ def test_postgres_week_numbers_without_a_form():
     check(POSTGRES_NOTED)
 
 
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
-
-
 # Snowflake's DATEDIFF counts the unit boundaries crossed: one each here, though less than a
 # whole unit passes.
 def test_datediff_counts_boundaries_on_mariadb(m, mariadb):
@@ -345,11 +339,6 @@ def test_datediff_counts_boundaries_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     cursor.execute(m.transpile(sql, "snowflake", "mysql", unsupported_level="raise")[0])
     assert list(cursor.fetchone()) == [1, 1, 1, 1, 1, 1, -2]
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
 
 
 # An interval of a computed amount, from DuckDB and BigQuery, runs on PostgreSQL as the shift.

@@ -5,7 +5,6 @@ import sqlite3
 
 import pytest
 
-from engines import servers
 from transpiled import check
 
 WRITTEN = [
@@ -53,16 +52,6 @@ def weekdays(m, cursor, target):
         cursor.execute(m.transpile(WEEKDAY_SQL.format(day=day), "postgres", target, unsupported_level="raise")[0])
         found.append(tuple(int(v) for v in cursor.fetchone()))
     return found
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
-
-
-@pytest.fixture(scope="module")
-def mariadb():
-    yield from servers.connection_or_skip("MariaDbServer")
 
 
 def test_postgres_weekdays_on_mariadb(m, postgres, mariadb):

@@ -10,7 +10,6 @@ import sqlite3
 
 import pytest
 
-from engines import servers
 
 CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus"
 # Corpus folders that are not named for their dialect.
@@ -645,11 +644,6 @@ def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
 def test_byte_strings_keep_their_bytes_on_sqlite(m):
     sql = m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="sqlite")[0]
     assert sqlite3.connect(":memory:").execute(sql).fetchone() == (b"a\\b\n'\x01", b"A")
-
-
-@pytest.fixture(scope="module")
-def postgres():
-    yield from servers.connection_or_skip("PostgresServer")
 
 
 def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):
