@@ -4,8 +4,6 @@ the target runs here, the values the source gives."""
 import datetime
 import sqlite3
 
-import pytest
-
 from transpiled import check
 
 # Every MySQL directive with a TO_CHAR element, in one format.

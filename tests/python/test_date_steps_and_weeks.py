@@ -1,8 +1,6 @@
 """MySQL's date steps and the week numbers of several dialects on targets that spell them
 otherwise: the exact text, and the values where an engine runs it."""
 
-import pytest
-
 from transpiled import check
 
 STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"

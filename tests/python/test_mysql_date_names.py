@@ -4,8 +4,6 @@ target runs here, the values the source gives (MariaDB runs MySQL's own as the r
 
 import sqlite3
 
-import pytest
-
 from transpiled import check
 
 NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t"

@@ -3,8 +3,6 @@ otherwise: the exact text, and the values where the target runs here."""
 
 import sqlite3
 
-import pytest
-
 from transpiled import check
 
 WRITTEN = [
