@@ -126,3 +126,14 @@ class TestTextsStayInsideTheirTokens:
         tree["select"]["expressions"][0]["cast"]["to"]["name"] = name
         with pytest.raises(m.GenerateError, match="type name"):
             m.generate(tree, "postgres")
+
+
+@pytest.mark.parametrize("dialect", ["generic", "hive", "spark", "snowflake"])
+def test_file_format_property_without_its_format_is_refused(m, dialect):
+    # Only a tree built by hand lacks the format; STORED AS, USING or FILE_FORMAT = alone
+    # does not read back.
+    tree = m.parse_one("CREATE TABLE t (a INT) STORED AS PARQUET", read="hive").to_dict()
+    prop = tree["create_table"]["properties"][0]["file_format_property"]
+    prop["this"] = None
+    with pytest.raises(m.GenerateError, match="file format property without its format"):
+        m.generate(tree, dialect)

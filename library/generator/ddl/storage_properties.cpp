@@ -126,6 +126,9 @@ Status note_data_source_for_hive(Generator& g, const ast::FileFormatProperty& f,
 
 // Hive's STORED AS, Spark's USING, or FILE_FORMAT = for the others.
 Status generate_file_format_property(Generator& g, const ast::FileFormatProperty& f) {
+  // Only a tree built by hand can lack both: STORED AS, USING or FILE_FORMAT = alone does not read.
+  if (!f.this_ && f.expressions.empty())
+    return std::unexpected(SqlError::generate("a file format property without its format cannot be written"));
   if (f.hive_format || g.target_is(D::Hive)) {
     g.write_keyword("STORED AS ");
     if (!f.this_) return {};
