@@ -360,6 +360,11 @@ OWN_FORMS = [
     ("hive", "INTERVAL +SELECT", "INTERVAL + `SELECT`"),
     # An empty comment after an empty SELECT leaves no blank before it.
     ("postgres", "SELECT --", "SELECT"),
+    # ClickHouse closes parentheses left open at the end; the last comment stays with its token
+    # instead of being copied to every parenthesis closed for it.
+    ("clickhouse", "SELECT f((a //c", "SELECT f((a /* c */))"),
+    ("clickhouse", "SELECT * FROM (SELECT a /*c*/", "SELECT * FROM (SELECT a /* c */)"),
+    ("clickhouse", "SELECT (a) /*c*/", "SELECT (a) /* c */"),
     # A quoted call name keeps its quotes: bare, it reads as a keyword form (CAST(a), NOT (b))
     # or, where quoted names keep their case, names another function.
     ("clickhouse", 'SELECT "CAST"(a), `not`(b), "f"(1)', 'SELECT "CAST"(a), "not"(b), "f"(1)'),

@@ -89,6 +89,9 @@ class Parser {
   std::vector<SourceToken> tokens;  // never holds an Eof token; fixed once the parser is built
   std::size_t token_count = 0;      // tokens.size(), kept apart: the cursor tests it for nearly every token
   std::size_t index = 0;
+  // Where a ClickHouse statement cut short was last closed by a ")" not in the source: the
+  // token before it keeps its comments, which that ")" does not take again.
+  std::size_t synthetic_close_index = SIZE_MAX;
   std::shared_ptr<const std::string> source;  // what shared-range token texts point into
   std::vector<std::string> pending_comments;
   std::optional<tokens::TokenNestingStats> nesting_stats;

@@ -147,6 +147,7 @@ Result<const SourceToken*> expect_token(Parser& p, TT type) {
       t.token_type = TT::RParen;
       return t;
     }();
+    p.synthetic_close_index = p.index;
     return &synthetic;
   }
   std::string message = "Expected ";

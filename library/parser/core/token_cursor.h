@@ -110,7 +110,7 @@ inline bool at_field_number(const Parser& p) {
 }
 inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
   const SourceToken* prev = p.previous();
-  if (!prev || prev->trailing_comments().empty()) return {};
+  if (!prev || prev->trailing_comments().empty() || p.synthetic_close_index == p.index) return {};
   return prev->trailing_comments().items();
 }
 
