@@ -137,3 +137,12 @@ def test_file_format_property_without_its_format_is_refused(m, dialect):
     prop["this"] = None
     with pytest.raises(m.GenerateError, match="file format property without its format"):
         m.generate(tree, dialect)
+
+
+@pytest.mark.parametrize("modifier", ["EXTE\x7fNAL", "EXTERNAL\x01", "GLOBAL\x00TEMPORARY"])
+def test_keyword_text_with_a_control_character_is_refused(m, modifier):
+    # No reader reads a control character outside quotes: written, the statement would not read.
+    tree = m.parse_one("CREATE EXTERNAL TABLE t (a INT)").to_dict()
+    tree["create_table"]["table_modifier"] = modifier
+    with pytest.raises(m.GenerateError, match="table modifier text"):
+        m.generate(tree, "generic")

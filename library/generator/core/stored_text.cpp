@@ -256,7 +256,11 @@ SqlError unsafe_text_error(std::string_view what, std::string_view text) {
 }
 
 Status write_stored_keyword(Generator& g, std::string_view text, std::string_view what) {
-  if (!is_self_contained_fragment(g, text)) return std::unexpected(unsafe_text_error(what, text));
+  // A control character is in no keyword, and no reader reads one outside quotes.
+  const bool control = std::ranges::any_of(text, [](unsigned char c) {
+    return c == 0x7f || (c < 0x20 && c != ' ' && c != '\t' && c != '\n' && c != '\r');
+  });
+  if (control || !is_self_contained_fragment(g, text)) return std::unexpected(unsafe_text_error(what, text));
   g.write_keyword(text);
   return {};
 }
