@@ -13,6 +13,7 @@
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
+#include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 
 namespace trelvane::dialects {
@@ -266,21 +267,16 @@ ExprPtr time_to_str(ExprPtr node) {
 // Oracle has no DATE_ADD. Days and finer add NUMTODSINTERVAL; months, quarters and years go
 // through ADD_MONTHS, which moves a month's last day to the other month's last day: the day
 // before, moved and one day on, is the earlier when it did. A finer unit is noted.
-std::vector<ExprPtr> pair_of(ExprPtr first, ExprPtr second) {
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(first));
-  args.push_back(std::move(second));
-  return args;
-}
 ExprPtr scaled(ExprPtr amount, std::int64_t by) {
   if (by == 1) return amount;
   return make_binary(Kind::Mul, parenthesize_compound(std::move(amount)), make_number_literal(by));
 }
 ExprPtr months_on(ExprPtr date, ExprPtr months) {
+  using normalization::functions::fn;
   ExprPtr day_before = make_binary(Kind::Sub, copy_node(*date), make_number_literal(1));
-  ExprPtr moved_before = fresh("ADD_MONTHS", pair_of(std::move(day_before), copy_node(*months)));
+  ExprPtr moved_before = fn("ADD_MONTHS", std::move(day_before), copy_node(*months));
   ExprPtr next = make_binary(Kind::Add, std::move(moved_before), make_number_literal(1));
-  return fresh("LEAST", pair_of(fresh("ADD_MONTHS", pair_of(std::move(date), std::move(months))), std::move(next)));
+  return fn("LEAST", fn("ADD_MONTHS", std::move(date), std::move(months)), std::move(next));
 }
 ExprPtr date_step(ExprPtr node) {
   auto& add = node->as<ast::DateAddFunc>();
@@ -301,7 +297,7 @@ ExprPtr date_step(ExprPtr node) {
     case U::Minute:
     case U::Second: {
       const std::string_view unit = add.unit == U::Week ? "DAY" : unit_word(add.unit);
-      ExprPtr step = fresh("NUMTODSINTERVAL", pair_of(std::move(amount), make_string_literal(std::string(unit))));
+      ExprPtr step = normalization::functions::fn("NUMTODSINTERVAL", std::move(amount), make_string_literal(std::string(unit)));
       return make_binary(Kind::Add, std::move(add.this_), std::move(step));
     }
     default: return node;
