@@ -120,7 +120,20 @@ WRITTEN = [
      "!Unsupported: a FROM_UNIXTIME format with %U is not supported in postgresql", "raise"),
     *((("mysql", target, "SELECT FROM_UNIXTIME(x, f)",
         f"!Unsupported: FROM_UNIXTIME with a format that is not a literal is not supported in {name}", "raise")
-       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery")))),
+       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery"),
+                            ("redshift", "redshift"), ("tsql", "tsql")))),
+    # Redshift has no TO_TIMESTAMP of a number, T-SQL no FROM_UNIXTIME: the seconds are added
+    # to 1970 there. T-SQL's DATEADD drops a fraction of a second, which %f would show.
+    ("mysql", "redshift", "SELECT FROM_UNIXTIME(x, '%Y-%m-%d %H:%i:%s')",
+     "SELECT CASE WHEN x >= 0 THEN TO_CHAR((TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND'), 'YYYY-MM-DD HH24:MI:SS') END",
+     "raise"),
+    ("mysql", "tsql", "SELECT FROM_UNIXTIME(x, '%e %M %Y %r')",
+     r"SELECT CASE WHEN x >= 0 THEN FORMAT(DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)), 'd MMMM yyyy hh\:mm\:ss tt') END",
+     "raise"),
+    ("mysql", "tsql", "SELECT FROM_UNIXTIME(x, '%s.%f')",
+     "!Unsupported: a FROM_UNIXTIME format with %f is not supported in tsql", "raise"),
+    ("mysql", "fabric", "SELECT FROM_UNIXTIME(x, '%U')",
+     "!Unsupported: a FROM_UNIXTIME format with %U is not supported in fabric", "raise"),
     # MySQL's specifiers and Java's patterns reach FORMAT as .NET fields with literal text escaped.
     *(((source, target, "SELECT DATE_FORMAT(d, '%d/%m/%Y %H:%i')", r"SELECT FORMAT(d, 'dd\/MM\/yyyy HH\:mm')", "raise")
        for source in ("mysql", "presto") for target in ("tsql", "fabric"))),
@@ -137,7 +150,29 @@ WRITTEN = [
      "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in tsql", "raise"),
     *(((source, "tsql", "SELECT DATE_FORMAT(d, f)",
         "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in tsql", "raise")
-       for source in ("mysql", "spark"))),
+       for source in ("mysql", "spark", "presto"))),
+    # Java patterns reach the MySQL family's DATE_FORMAT as its %-specifiers, quoted text as
+    # itself and a percent sign doubled.
+    *((("spark", target, "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss'), DATE_FORMAT(d, 'EEEE d MMM yy h:mm a ''at'' %')",
+        "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%W %e %b %y %l:%i %p at %%')", "raise")
+       for target in ("mysql", "singlestore", "doris"))),
+    ("spark", "mysql", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS')",
+     "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in mysql", "raise"),
+    ("spark", "mysql", "SELECT DATE_FORMAT(d, 'm')", "!Unsupported: a DATE_FORMAT pattern with %-M is not supported in mysql",
+     "raise"),
+    ("spark", "mysql", "SELECT DATE_FORMAT(d, f)",
+     "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in mysql", "raise"),
+    # BigQuery's format elements reach T-SQL's FORMAT as .NET fields, its shorthands spelled out;
+    # %e pads with a blank, which no .NET field does.
+    *((("bigquery", target, "SELECT FORMAT_DATE('%Y-%m-%d', d), FORMAT_DATETIME('%d/%m/%Y %T', d), "
+        "FORMAT_TIMESTAMP('%F %I:%M %p', d), FORMAT_DATE('%A %B %d', '2024-01-05')",
+        rf"SELECT FORMAT(d, 'yyyy-MM-dd'), FORMAT(d, 'dd\/MM\/yyyy HH\:mm\:ss'), FORMAT(d, 'yyyy-MM-dd hh\:mm tt'), "
+        f"FORMAT(CAST('2024-01-05' AS {cast}), 'dddd MMMM dd')", "raise")
+       for target, cast in (("tsql", "DATETIME2"), ("fabric", "DATETIME2(6)")))),
+    ("bigquery", "tsql", "SELECT FORMAT_DATE('%e', d)", "!Unsupported: a FORMAT_DATE format with %e is not supported in tsql",
+     "raise"),
+    ("bigquery", "tsql", "SELECT FORMAT_TIMESTAMP(f, d)",
+     "!Unsupported: FORMAT_TIMESTAMP with a format that is not a literal is not supported in tsql", "raise"),
     ("spark", "tsql", "SELECT DATE_FORMAT(d, 'Q')", "!Unsupported: a DATE_FORMAT pattern with Q is not supported in tsql",
      "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",
@@ -258,6 +293,8 @@ def test_mysql_from_unixtime_with_a_format_on_postgres(m, postgres, mariadb):
         seconds = [0, 1700000000, 951782400, -1]
         texts = [from_unixtime(m, on_postgres, "postgres", s) for s in seconds]
         assert texts == [from_unixtime(m, on_mysql, "mysql", s) for s in seconds]
+        # Redshift's epoch arithmetic reads on PostgreSQL as well.
+        assert texts == [from_unixtime(m, on_postgres, "redshift", s) for s in seconds]
         assert texts[1:] == ["Tue 14 November 2023 22:13:20 PM", "Tue 29 February 2000 00:00:00 AM", None]
     finally:
         on_postgres.execute("RESET TIME ZONE")
@@ -302,3 +339,11 @@ def test_str_to_date_on_postgres_gives_mysqls_value(m, postgres, mariadb):
         sql = f"SELECT STR_TO_DATE('{text}', '{fmt}')"
         on_postgres = value(postgres.cursor(), m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
         assert on_postgres == value(mariadb.cursor(), sql), sql
+
+
+# A Java pattern on MySQL's DATE_FORMAT gives the text Spark's gives.
+def test_java_pattern_on_mysql(m, mariadb):
+    sql = "SELECT DATE_FORMAT(CAST('2024-01-05 13:05:09' AS TIMESTAMP), 'EEEE d MMM yy h:mm a ''at'' yyyy-MM-dd HH:mm:ss %')"
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(sql, "spark", "mysql", unsupported_level="raise")[0])
+    assert cursor.fetchone()[0] == "Friday 5 Jan 24 1:05 PM at 2024-01-05 13:05:09 %"

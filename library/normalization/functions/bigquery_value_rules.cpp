@@ -4,6 +4,7 @@
 // STRUCT, array concatenation and series, JSON text and intervals from parts.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "generator/temporal/format_models.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
@@ -225,6 +226,26 @@ Result<ExprPtr> format_for_sqlite(Call& c) {
   return fn("STRFTIME", std::move(format), c.take(2));
 }
 bool sqlite_two(const Call& c) { return c.n() == 2 && c.target() == D::SQLite; }
+
+// T-SQL's FORMAT reads .NET strings: BigQuery's shorthands are spelled out into the elements
+// that have a .NET field (%e pads with a blank, which none does). An element without one, or
+// a format that is not a literal, is noted.
+constexpr FormatStep kShorthandsForDotnet[] = {
+    {"%T", "%H:%M:%S"}, {"%X", "%H:%M:%S"}, {"%R", "%H:%M"}, {"%F", "%Y-%m-%d"}, {"%D", "%m/%d/%y"}, {"%x", "%m/%d/%y"},
+};
+Result<ExprPtr> format_for_tsql(Call& c) {
+  const auto text = plain_string_text(c.arg(1));
+  if (!text) {
+    const std::string what = std::string(c.key) + " with a format that is not a literal";
+    return unkept(c.context, what, std::move(c.node));
+  }
+  const std::string format = convert_format(*text, kShorthandsForDotnet);
+  if (const auto missing = gen::directive_without_dotnet_form(format))
+    if (auto noted = note_unkept(c.context, "a " + std::string(c.key) + " format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn("FORMAT", text_as_timestamp(c.take(2)), str(gen::convert_format_to_dotnet(format)));
+}
+bool tsql_two(const Call& c) { return c.n() == 2 && (c.target() == D::TSQL || c.target() == D::Fabric); }
 
 Result<ExprPtr> format_date(Call& c) {
   ExprPtr format = c.take(1);
@@ -810,6 +831,9 @@ constexpr BigQueryRule kRules[] = {
     {"FORMAT_DATE", sqlite_two, format_for_sqlite},
     {"FORMAT_DATETIME", sqlite_two, format_for_sqlite},
     {"FORMAT_TIMESTAMP", sqlite_two, format_for_sqlite},
+    {"FORMAT_DATE", tsql_two, format_for_tsql},
+    {"FORMAT_DATETIME", tsql_two, format_for_tsql},
+    {"FORMAT_TIMESTAMP", tsql_two, format_for_tsql},
     {"FORMAT_DATE", two, format_date},
     {"FORMAT_DATETIME", two, format_datetime},
     {"FORMAT_TIMESTAMP", two, format_timestamp},

@@ -79,6 +79,11 @@ std::optional<std::string> directive_outside(std::string_view format, std::strin
       return std::string(format.substr(at, 2));
   return std::nullopt;
 }
+bool has_directive_in(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
+  return false;
+}
 bool percent_format_of(std::string_view format, std::string_view letters) { return !directive_outside(format, letters); }
 bool strftime_for_mysql(const Call& c) {
   auto text = c.n() == 2 ? plain_string_text(c.arg(strftime_format(c))) : std::nullopt;
@@ -162,7 +167,8 @@ Result<ExprPtr> mysql_format_postgres(Call& c) {
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(std::move(text)));
 }
 Result<void> note_mysql_weeks(const Call& c) {
-  return note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_strftime_form(*plain_string_text(c.arg(2))));
+  const std::string what = "a " + std::string(c.key) + " format with ";
+  return note_missing(c, what, gen::mysql_directive_without_strftime_form(*plain_string_text(c.arg(2))));
 }
 // MySQL's unpadded fields and 12-hour forms, which DuckDB spells otherwise, after the
 // directives strftime shares.
@@ -208,12 +214,20 @@ Result<ExprPtr> epoch_format_sqlite(Call& c) {
 ExprPtr epoch_text(const Call& c, ExprPtr seconds, ExprPtr formatted) {
   return from_mysql(c) ? null_before_epoch(std::move(seconds), std::move(formatted)) : std::move(formatted);
 }
+// Redshift's and T-SQL's time of the seconds: the conversion node, which each writes in its
+// own form (Redshift has no TO_TIMESTAMP of a number).
+ExprPtr seconds_time(Call& c) {
+  if (c.target() == D::PostgreSQL) return fn("TO_TIMESTAMP", c.take(1));
+  UnixToTime u;
+  u.this_ = c.take(1);
+  return make_node(Kind::UnixToTime, std::move(u));
+}
 Result<ExprPtr> epoch_format_postgres(Call& c) {
   const std::string_view format = *plain_string_text(c.arg(2));
   if (auto noted = note_missing(c, "a FROM_UNIXTIME format with ", gen::mysql_directive_without_postgres_form(format)); !noted)
     return std::unexpected(std::move(noted.error()));
   ExprPtr seconds = c.copy(1);
-  ExprPtr text = fn("TO_CHAR", fn("TO_TIMESTAMP", c.take(1)), str(gen::convert_mysql_format_to_postgres(format)));
+  ExprPtr text = fn("TO_CHAR", seconds_time(c), str(gen::convert_mysql_format_to_postgres(format)));
   return epoch_text(c, std::move(seconds), std::move(text));
 }
 Result<ExprPtr> epoch_format_duckdb(Call& c) {
@@ -273,14 +287,31 @@ Result<ExprPtr> java_format_presto(Call& c) {
 
 // T-SQL's FORMAT reads .NET strings: MySQL's specifiers and Java's patterns reach them through
 // strftime's directives, with literal text escaped as for STRFTIME.
-Result<ExprPtr> dotnet_format(Call& c, std::string_view what, const std::string& strftime) {
+Result<ExprPtr> dotnet_format_of(Call& c, std::string_view what, const std::string& strftime, ExprPtr value) {
   if (auto noted = note_missing(c, what, gen::directive_without_dotnet_form(strftime)); !noted)
     return std::unexpected(std::move(noted.error()));
-  return fn("FORMAT", text_as_timestamp(c.take(1)), str(gen::convert_format_to_dotnet(strftime)));
+  return fn("FORMAT", std::move(value), str(gen::convert_format_to_dotnet(strftime)));
+}
+Result<ExprPtr> dotnet_format(Call& c, std::string_view what, const std::string& strftime) {
+  return dotnet_format_of(c, what, strftime, text_as_timestamp(c.take(1)));
 }
 Result<ExprPtr> mysql_format_tsql(Call& c) {
   if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
   return dotnet_format(c, "a DATE_FORMAT format with ", mysql_to_duckdb(*plain_string_text(c.arg(2))));
+}
+// T-SQL's DATEADD counts whole seconds, so a fraction of the seconds MySQL would show in %f is
+// noted; Fabric's counts microseconds.
+Result<ExprPtr> epoch_format_tsql(Call& c) {
+  if (auto noted = note_mysql_weeks(c); !noted) return std::unexpected(std::move(noted.error()));
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (c.target() == D::TSQL && has_directive_in(format, "f"))
+    if (auto noted = note_unkept(c.context, "a FROM_UNIXTIME format with %f"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  const std::string strftime = mysql_to_duckdb(format);
+  ExprPtr seconds = c.copy(1);
+  auto text = dotnet_format_of(c, "a FROM_UNIXTIME format with ", strftime, seconds_time(c));
+  if (!text) return text;
+  return epoch_text(c, std::move(seconds), std::move(*text));
 }
 bool java_literal(const Call& c) { return c.n() == 2 && hive_source(c) && is_plain_string(c.arg(2)); }
 // A run of S gives that many digits of the second; strftime's %f gives six.
@@ -295,7 +326,8 @@ std::optional<std::string> fraction_other_than_micros(std::string_view text) {
   }
   return std::nullopt;
 }
-bool mysql_or_java_format(const Call& c) { return c.n() == 2 && (from_mysql(c) || hive_source(c)); }
+// MySQL's, Presto's and Java's format models are read from a literal only.
+bool source_format_model(const Call& c) { return c.n() == 2 && (from_mysql(c) || from_presto(c) || hive_source(c)); }
 Result<ExprPtr> java_format_tsql(Call& c) {
   const std::string_view text = *plain_string_text(c.arg(2));
   auto missing = java_letters_without_strftime_form(text);
@@ -304,14 +336,23 @@ Result<ExprPtr> java_format_tsql(Call& c) {
     return std::unexpected(std::move(noted.error()));
   return dotnet_format(c, "a DATE_FORMAT pattern with ", java_pattern_to_strftime(text, true));
 }
+// The MySQL family's DATE_FORMAT reads %-specifiers: a Java pattern reaches them through
+// strftime's directives; a letter run or directive with none there is noted.
+Result<ExprPtr> java_format_mysql(Call& c) {
+  const std::string_view pattern = *plain_string_text(c.arg(2));
+  auto missing = java_letters_without_strftime_form(pattern);
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", missing ? missing : fraction_other_than_micros(pattern));
+      !noted)
+    return std::unexpected(std::move(noted.error()));
+  const std::string strftime = java_pattern_to_strftime(pattern, true);
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", gen::directive_without_mysql_form(strftime)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return fn("DATE_FORMAT", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+}
+bool java_format(const Call& c) { return c.n() == 2 && hive_source(c); }
 
 // ---- STR_TO_DATE -------------------------------------------------------------------------
 
-bool has_directive_in(std::string_view format, std::string_view letters) {
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
-  return false;
-}
 // MySQL's STR_TO_DATE gives a DATETIME where its format names a date and a time of day (%M is
 // the month's name, %i the minutes), a DATE where it names no time of day, a TIME where it
 // names no date: that type, none for a DATETIME.
@@ -530,15 +571,20 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::PostgreSQL}, epoch_format, epoch_format_postgres),
     row("FROM_UNIXTIME", {D::DuckDB}, epoch_format, epoch_format_duckdb),
     row("FROM_UNIXTIME", {D::BigQuery}, epoch_format, epoch_format_bigquery),
-    row("FROM_UNIXTIME", {D::PostgreSQL, D::DuckDB, D::BigQuery}, from_mysql, str_to_date_unread),
+    row("FROM_UNIXTIME", {D::Redshift}, epoch_format, epoch_format_postgres),
+    row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, epoch_format, epoch_format_tsql),
+    row("FROM_UNIXTIME", {D::PostgreSQL, D::Redshift, D::DuckDB, D::BigQuery, D::TSQL, D::Fabric}, from_mysql,
+        str_to_date_unread),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_literal, mysql_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, java_literal, java_format_tsql),
-    row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_or_java_format, str_to_date_unread),
+    row("DATE_FORMAT", {D::TSQL, D::Fabric}, source_format_model, str_to_date_unread),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),
     row("DATE_FORMAT", {D::BigQuery}, from_mysql_literal, mysql_format_bigquery),
     row("DATE_FORMAT", kHive, from_mysql_literal, mysql_format_hive),
+    row("DATE_FORMAT", kMysqlFamily, java_literal, java_format_mysql),
+    row("DATE_FORMAT", kMysqlFamily, java_format, str_to_date_unread),
     row("DATE_FORMAT", {D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore}, nullptr, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, other_source, java_format_postgres),
     row("DATE_FORMAT", {D::BigQuery}, other_source, java_format_bigquery),
