@@ -40,13 +40,23 @@ const Spelling kSpellings[] = {
     {"EPOCH", {F::Epoch{}}},     {"EPOCH_SECOND", {F::Epoch{}}}, {"EPOCH_SECONDS", {F::Epoch{}}},
     {"TZH", {F::TimezoneHour{}}}, {"TIMEZONE", {F::TimezoneHour{}}}, {"TIMEZONE_HOUR", {F::TimezoneHour{}}},
     {"TZM", {F::TimezoneMinute{}}}, {"TIMEZONE_MINUTE", {F::TimezoneMinute{}}},
+    // The ISO weekday (Monday 1) by its other dialects' names.
+    {"DAYOFWEEKISO", {F::Custom{"ISODOW"}}}, {"DOW_ISO", {F::Custom{"ISODOW"}}}, {"DW_ISO", {F::Custom{"ISODOW"}}},
+    {"WEEKDAY_ISO", {F::Custom{"ISODOW"}}}, {"ISO_DOW", {F::Custom{"ISODOW"}}}, {"ISO_WEEKDAY", {F::Custom{"ISODOW"}}},
+    {"ISO_DAYOFWEEK", {F::Custom{"ISODOW"}}},
 };
+
+// An escape string's text as held: its prefix (E: or e:) and its escapes as written.
+std::optional<std::string_view> escape_string_text(const ast::Expression& part) {
+  if (!is_literal_of<ast::Literal::EscapeString>(part)) return std::nullopt;
+  std::string_view text = std::get<ast::Literal::EscapeString>(part.as<ast::Literal>().v).value;
+  if (text.starts_with("E:") || text.starts_with("e:")) text.remove_prefix(2);
+  return text;
+}
 
 std::optional<std::string_view> part_text(const ast::Expression& part) {
   switch (part.kind()) {
-    case ast::Kind::Literal:
-      if (is_literal_of<ast::Literal::String>(part)) return std::get<ast::Literal::String>(part.as<ast::Literal>().v).value;
-      return std::nullopt;
+    case ast::Kind::Literal: return part_string_text(part);
     case ast::Kind::Identifier: return part.as<ast::Identifier>().name;
     case ast::Kind::Column: {
       const auto& column = part.as<ast::Column>();
@@ -59,6 +69,20 @@ std::optional<std::string_view> part_text(const ast::Expression& part) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> part_string_text(const ast::Expression& part) {
+  if (is_literal_of<ast::Literal::String>(part)) return std::get<ast::Literal::String>(part.as<ast::Literal>().v).value;
+  if (is_literal_of<ast::Literal::NationalString>(part))
+    return std::get<ast::Literal::NationalString>(part.as<ast::Literal>().v).value;
+  const auto escaped = escape_string_text(part);
+  if (escaped && escaped->find('\\') == std::string_view::npos) return escaped;
+  return std::nullopt;
+}
+
+bool is_escaped_part_string(const ast::Expression& part) {
+  const auto escaped = escape_string_text(part);
+  return escaped && escaped->find('\\') != std::string_view::npos;
+}
 
 std::optional<ast::DateTimeField> date_time_field_from_expr(const ast::Expression& part) {
   const std::optional<std::string_view> text = part_text(part);

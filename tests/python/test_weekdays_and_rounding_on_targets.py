@@ -16,6 +16,18 @@ WRITTEN = [
     ("snowflake", "bigquery", "SELECT DATE_PART('dayofweek_iso', d) FROM t",
      "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1) FROM t"),
     ("postgres", "hive", "SELECT EXTRACT(ISODOW FROM d) FROM t", "SELECT (((DAYOFWEEK(d) + 5) % 7) + 1) FROM t"),
+    # Snowflake's names of it are PostgreSQL's ISODOW and MySQL's WEEKDAY from 0; Redshift's
+    # EXTRACT has no ISODOW, so it is counted from DOW.
+    *[("snowflake", target, "SELECT DATE_PART('dayofweek_iso', d), DATE_PART(dow_iso, d) FROM t", f"SELECT {iso}, {iso} FROM t")
+      for target, iso in [("postgres", "EXTRACT(ISODOW FROM d)"), ("mysql", "(WEEKDAY(d) + 1)"),
+                          ("redshift", "(((EXTRACT(DOW FROM d) + 6) % 7) + 1)")]],
+    ("postgres", "redshift", "SELECT EXTRACT(ISODOW FROM d) FROM t", "SELECT (((EXTRACT(DOW FROM d) + 6) % 7) + 1) FROM t"),
+    # A part named by a national or escape string is the part its text names; an escape string
+    # with a backslash is only known once read, so it is noted.
+    ("postgres", "mysql", "SELECT DATE_PART(E'year', d), DATE_PART(N'mm', d), DATE_PART(E'isodow', d) FROM t",
+     "SELECT EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), (WEEKDAY(d) + 1) FROM t"),
+    ("postgres", "mysql", r"SELECT DATE_PART(E'y\x65ar', d) FROM t",
+     "!Unsupported: a date part named by an escape string with a backslash is not supported in mysql", "raise"),
     # PostgreSQL and MySQL round a double's tie to the even neighbour; these targets' ROUND takes
     # it away from zero.
     *[("postgres", target, "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",
@@ -55,6 +67,20 @@ def weekdays(m, cursor, target):
 def test_postgres_weekdays_on_mariadb(m, postgres, mariadb):
     assert weekdays(m, postgres.cursor(), "postgres") == WEEKDAYS
     assert weekdays(m, mariadb.cursor(), "mysql") == WEEKDAYS
+    # Redshift's count from DOW reads on PostgreSQL as well.
+    assert weekdays(m, postgres.cursor(), "redshift") == WEEKDAYS
+
+
+# Snowflake's ISO weekday and a year named by an escape string, on each engine.
+def test_snowflake_iso_weekday_and_escaped_year_on_engines(m, postgres, mariadb):
+    def value(cursor, sql, source, target):
+        cursor.execute(m.transpile(sql, source, target, unsupported_level="raise")[0])
+        return int(cursor.fetchone()[0])
+
+    for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
+        iso = [value(cursor, f"SELECT DATE_PART('dayofweek_iso', CAST('{day}' AS DATE))", "snowflake", target) for day in DAYS]
+        assert iso == [7, 1, 6]
+        assert value(cursor, "SELECT DATE_PART(E'year', CAST('2024-01-07' AS DATE))", "postgres", target) == 2024
 
 
 # MariaDB's ROUND of a double keeps PostgreSQL's even ties, so it is written as it stands.

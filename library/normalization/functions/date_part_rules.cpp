@@ -24,9 +24,15 @@ bool is_string_type(const DataType& t) {
          std::holds_alternative<DataType::Text>(t.v) || std::holds_alternative<DataType::String>(t.v);
 }
 
+// The upper-case name of a unit; a national or escape string names one as a string does.
+std::string unit_upper_name(const Expression* a1) {
+  if (auto text = dialects::part_string_text(*a1)) return ascii_uppercase(*text);
+  return canonical_upper_name(a1);
+}
+
 // The unit as written: a string, a word, or a string cast to a character type.
 std::string raw_unit_text(const Expression* a1) {
-  if (auto text = plain_string_text(a1)) return std::string(*text);
+  if (auto text = dialects::part_string_text(*a1)) return std::string(*text);
   switch (a1->kind()) {
     case Kind::Identifier: return a1->as<Identifier>().name;
     case Kind::Column: return a1->as<Column>().name.name;
@@ -44,7 +50,7 @@ std::string raw_unit_text(const Expression* a1) {
 
 // The unit text: an abbreviation spelled out, a full name kept as the user wrote it.
 std::string date_part_unit(const Call& c) {
-  const std::string upper = canonical_upper_name(c.arg(1));
+  const std::string upper = unit_upper_name(c.arg(1));
   const std::string_view expanded = expand_unit_abbreviation(upper);
   if (expanded != upper && upper != "MS" && upper != "US" && upper != "MCS") return std::string(expanded);
   return raw_unit_text(c.arg(1));
@@ -78,21 +84,34 @@ Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", c.take(1), c.ta
 // Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY; WEEKISO does not.
 // An ISO week is WEEKISO; T-SQL's week (DATEFIRST at its default, Sunday) counts from January 1,
 // each Sunday opening the next: (day of year + January 1's weekday from Sunday 0 - 1) / 7 + 1.
-bool names_week(const Call& c) { return is_week_unit_name(canonical_upper_name(c.arg(1))); }
+bool names_week(const Call& c) { return is_week_unit_name(unit_upper_name(c.arg(1))); }
 bool iso_week_part(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
 bool tsql_week_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()) && names_week(c); }
 // BigQuery has no DATE_PART: a unit known before the query runs is EXTRACT's part, a weekday
 // or ISO week counted as the source counts it. T-SQL's week has no such part.
 bool known_unit(const Call& c) {
   const Expression* unit = c.arg(1);
-  return c.n() == 2 && (is_plain_string(unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
+  return c.n() == 2 && (dialects::part_string_text(*unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
          !tsql_week_part(c);
+}
+// A unit in an escape string with a backslash is only known once its escapes are read.
+bool escaped_unit(const Call& c) { return c.n() == 2 && dialects::is_escaped_part_string(*c.arg(1)); }
+bool iso_weekday_field(const DateTimeField& field) {
+  const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
+  return custom && custom->value == "ISODOW";
 }
 // MySQL's EXTRACT has no weekday part: its own weekday call, counted as the source counts.
 bool weekday_unit(const Call& c) {
   if (!known_unit(c)) return false;
   const auto field = dialects::date_time_field_from_expr(*c.arg(1));
-  return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+  return field && (std::holds_alternative<DateTimeField::DayOfWeek>(field->v) || iso_weekday_field(*field));
+}
+// The ISO weekday by any dialect's name is EXTRACT(ISODOW), or its count from DOW where EXTRACT
+// has no ISODOW.
+bool iso_weekday_unit(const Call& c) {
+  if (!known_unit(c)) return false;
+  const auto field = dialects::date_time_field_from_expr(*c.arg(1));
+  return field && iso_weekday_field(*field);
 }
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
@@ -449,11 +468,14 @@ Result<ExprPtr> epoch_ms(Call& c) { return fn("EPOCH_MS", c.take(1)); }
 Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
 #define DATE_PART_ROWS(NAME)                                                       \
-  row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),                \
+  kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric}, escaped_unit, \
+             "a date part named by an escape string with a backslash"),             \
+      row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
+      row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, iso_weekday_unit, date_part_as_extract), \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)
 

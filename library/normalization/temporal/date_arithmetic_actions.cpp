@@ -291,8 +291,9 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
   return from != Weekdays::Unknown && own != Weekdays::Unknown && (own != from || !form_written);
 }
 
-// EXTRACT(ISODOW), which BigQuery and Hive have no part for: their DAYOFWEEK counted over.
-constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive};
+// EXTRACT(ISODOW), which BigQuery, Hive and Redshift have no part for: their DAYOFWEEK or DOW
+// counted over.
+constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift};
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not).
