@@ -173,6 +173,8 @@ WRITTEN = [
      "raise"),
     ("bigquery", "tsql", "SELECT FORMAT_TIMESTAMP(f, d)",
      "!Unsupported: FORMAT_TIMESTAMP with a format that is not a literal is not supported in tsql", "raise"),
+    ("bigquery", "fabric", "SELECT FORMAT_TIMESTAMP('%H', d, 'America/New_York')",
+     "!Unsupported: BigQuery FORMAT_TIMESTAMP in a time zone is not supported in fabric", "raise"),
     ("spark", "tsql", "SELECT DATE_FORMAT(d, 'Q')", "!Unsupported: a DATE_FORMAT pattern with Q is not supported in tsql",
      "raise"),
     ("duckdb", "tsql", "SELECT STRFTIME(d, '%j')", "!Unsupported: a strftime format with %j is not supported in tsql",

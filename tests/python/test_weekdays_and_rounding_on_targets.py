@@ -26,8 +26,12 @@ WRITTEN = [
     # with a backslash is only known once read, so it is noted.
     ("postgres", "mysql", "SELECT DATE_PART(E'year', d), DATE_PART(N'mm', d), DATE_PART(E'isodow', d) FROM t",
      "SELECT EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), (WEEKDAY(d) + 1) FROM t"),
-    ("postgres", "mysql", r"SELECT DATE_PART(E'y\x65ar', d) FROM t",
-     "!Unsupported: a date part named by an escape string with a backslash is not supported in mysql", "raise"),
+    ("postgres", "tsql", "SELECT DATE_PART(E'year', d), DATE_PART(N'second', d) FROM t",
+     "SELECT CAST(DATEPART(year, d) AS FLOAT), CAST(DATEPART(SECOND, d) + DATEPART(MICROSECOND, d) / 1000000.0 AS FLOAT) "
+     "FROM t"),
+    *[("postgres", target, r"SELECT DATE_PART(E'y\x65ar', d) FROM t",
+       f"!Unsupported: a date part named by an escape string with a backslash is not supported in {target}", "raise")
+      for target in ("mysql", "tsql")],
     # PostgreSQL and MySQL round a double's tie to the even neighbour; these targets' ROUND takes
     # it away from zero.
     *[("postgres", target, "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",

@@ -246,6 +246,11 @@ Result<ExprPtr> format_for_tsql(Call& c) {
   return fn("FORMAT", text_as_timestamp(c.take(2)), str(gen::convert_format_to_dotnet(format)));
 }
 bool tsql_two(const Call& c) { return c.n() == 2 && (c.target() == D::TSQL || c.target() == D::Fabric); }
+// T-SQL names its zones otherwise (Windows names), so a zone of BigQuery's cannot be carried.
+bool tsql_zoned(const Call& c) { return c.n() == 3 && (c.target() == D::TSQL || c.target() == D::Fabric); }
+Result<ExprPtr> zoned_format_for_tsql(Call& c) {
+  return unkept(c.context, "BigQuery FORMAT_TIMESTAMP in a time zone", std::move(c.node));
+}
 
 Result<ExprPtr> format_date(Call& c) {
   ExprPtr format = c.take(1);
@@ -834,6 +839,7 @@ constexpr BigQueryRule kRules[] = {
     {"FORMAT_DATE", tsql_two, format_for_tsql},
     {"FORMAT_DATETIME", tsql_two, format_for_tsql},
     {"FORMAT_TIMESTAMP", tsql_two, format_for_tsql},
+    {"FORMAT_TIMESTAMP", tsql_zoned, zoned_format_for_tsql},
     {"FORMAT_DATE", two, format_date},
     {"FORMAT_DATETIME", two, format_datetime},
     {"FORMAT_TIMESTAMP", two, format_timestamp},
