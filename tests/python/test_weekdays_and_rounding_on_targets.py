@@ -32,6 +32,10 @@ WRITTEN = [
     *[("postgres", target, r"SELECT DATE_PART(E'y\x65ar', d) FROM t",
        f"!Unsupported: a date part named by an escape string with a backslash is not supported in {target}", "raise")
       for target in ("mysql", "tsql")],
+    # A part of no name is only known when the query runs; it is not read as DAY.
+    *[("snowflake", target, "SELECT DATE_PART(NULL, d) FROM t",
+       f"!Unsupported: a date part that is not a name (NULL, a number or an expression) is not supported in {target}",
+       "raise") for target in ("mysql", "tsql", "spark")],
     # PostgreSQL and MySQL round a double's tie to the even neighbour; these targets' ROUND takes
     # it away from zero.
     *[("postgres", target, "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",

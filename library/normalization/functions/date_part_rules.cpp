@@ -26,7 +26,7 @@ bool is_string_type(const DataType& t) {
 
 // The upper-case name of a unit; a national or escape string names one as a string does.
 std::string unit_upper_name(const Expression* a1) {
-  if (auto text = dialects::part_string_text(*a1)) return ascii_uppercase(*text);
+  if (auto text = a1 ? dialects::part_string_text(*a1) : std::nullopt) return ascii_uppercase(*text);
   return canonical_upper_name(a1);
 }
 
@@ -91,11 +91,25 @@ bool tsql_week_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c
 // or ISO week counted as the source counts it. T-SQL's week has no such part.
 bool known_unit(const Call& c) {
   const Expression* unit = c.arg(1);
-  return c.n() == 2 && (dialects::part_string_text(*unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier) &&
-         !tsql_week_part(c);
+  if (c.n() != 2 || !unit) return false;
+  const bool named = dialects::part_string_text(*unit) || unit->kind() == Kind::Var || unit->kind() == Kind::Identifier;
+  return named && !tsql_week_part(c);
 }
 // A unit in an escape string with a backslash is only known once its escapes are read.
-bool escaped_unit(const Call& c) { return c.n() == 2 && dialects::is_escaped_part_string(*c.arg(1)); }
+bool escaped_unit(const Call& c) { return c.n() == 2 && c.arg(1) && dialects::is_escaped_part_string(*c.arg(1)); }
+// A unit of no name (NULL, a number, an expression) is only known when the query runs; the
+// rules that read its name would read DAY.
+bool names_unit(const Expression& unit) {
+  switch (unit.kind()) {
+    case Kind::Identifier: case Kind::Column: case Kind::Var: case Kind::Function: return true;
+    case Kind::Cast: {
+      const auto& c = unit.as<Cast>();
+      return !c.format && !c.default_ && is_string_type(c.to) && plain_string_text(c.this_.get());
+    }
+    default: return dialects::part_string_text(unit) || dialects::is_escaped_part_string(unit);
+  }
+}
+bool unnamed_unit(const Call& c) { return c.n() == 2 && c.arg(1) && !names_unit(*c.arg(1)); }
 bool iso_weekday_field(const DateTimeField& field) {
   const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
   return custom && custom->value == "ISODOW";
@@ -470,6 +484,8 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 #define DATE_PART_ROWS(NAME)                                                       \
   kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric}, escaped_unit, \
              "a date part named by an escape string with a backslash"),             \
+      kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::TSQL, D::Fabric}, unnamed_unit, \
+                 "a date part that is not a name (NULL, a number or an expression)"), \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \

@@ -113,22 +113,24 @@ std::optional<std::string> trunc_unit_text(const Expression& unit) {
   return std::nullopt;
 }
 
-}  // namespace
-
 // T-SQL's DATEPART takes its part as a word, written from a plain string: a national or escape
 // string is read as the plain string of its text, and one whose escapes hide it is noted.
 Result<void> unit_as_plain_string(ExprPtr& unit, const NormalizationContext& context) {
-  if (dialects::is_escaped_part_string(*unit)) return note_unkept(context, "a date part named by an escape string with a backslash");
+  if (dialects::is_escaped_part_string(*unit))
+    return note_unkept(context, "a date part named by an escape string with a backslash");
   if (is_literal_of<Literal::String>(*unit)) return {};
   if (const auto text = dialects::part_string_text(*unit)) unit = str(std::string(*text));
   return {};
 }
 
+}  // namespace
+
 Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& context) {
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
   const bool datepart = is_datepart_call(*node);
   if (datepart)
-    if (auto noted = unit_as_plain_string(args_of(node)[0], context); !noted) return std::unexpected(std::move(noted.error()));
+    if (auto noted = unit_as_plain_string(args_of(node)[0], context); !noted)
+      return std::unexpected(std::move(noted.error()));
   auto extracted = sub_second_extract(*node);
   if (!extracted) return datepart ? cast_to(std::move(node), DataType{DataType::Double{}}) : std::move(node);
   ExprPtr sum = seconds_with_fraction(extracted->part, *extracted->value);
