@@ -94,6 +94,9 @@ bool weekday_unit(const Call& c) {
   const auto field = dialects::date_time_field_from_expr(*c.arg(1));
   return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
 }
+// T-SQL's weekday follows SET DATEFIRST: another dialect's weekday is counted over from the ISO
+// weekday, which does not.
+bool foreign_weekday_unit(const Call& c) { return !kTsqlFamily.contains(c.source()) && weekday_unit(c); }
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
   extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
@@ -453,6 +456,7 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \
+      row(NAME, {D::TSQL, D::Fabric}, foreign_weekday_unit, date_part_as_extract),    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
       others(NAME, n_is<2>, date_part_call)

@@ -4,6 +4,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/temporal/builders.h"
@@ -114,10 +115,25 @@ std::optional<std::string> trunc_unit_text(const Expression& unit) {
 
 }  // namespace
 
-Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext&) {
+// DATE_PART's weekday as EXTRACT's, which is counted over from T-SQL's DATEFIRST-free ISO weekday.
+bool is_weekday_datepart(const Expression& node) {
+  if (!is_datepart_call(node)) return false;
+  const auto field = dialects::date_time_field_from_expr(*node.as<Function>().args[0]);
+  return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+}
+
+Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& context) {
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
-  auto extracted = sub_second_extract(*node);
   const bool datepart = is_datepart_call(*node);
+  if (is_weekday_datepart(*node)) {
+    ExtractFunc weekday;
+    weekday.this_ = std::move(args_of(node)[1]);
+    weekday.field = DateTimeField{DateTimeField::DayOfWeek{}};
+    Executed counted = day_of_week_for_target(make_node(Kind::Extract, std::move(weekday)), context);
+    if (!counted) return counted;
+    return cast_to(std::move(*counted), DataType{DataType::Double{}});
+  }
+  auto extracted = sub_second_extract(*node);
   if (!extracted) return datepart ? cast_to(std::move(node), DataType{DataType::Double{}}) : std::move(node);
   ExprPtr sum = seconds_with_fraction(extracted->part, *extracted->value);
   return datepart ? cast_to(std::move(sum), DataType{DataType::Double{}}) : std::move(sum);
