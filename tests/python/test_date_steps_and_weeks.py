@@ -1,6 +1,8 @@
 """MySQL's date steps and the week numbers of several dialects on targets that spell them
 otherwise: the exact text, and the values where an engine runs it."""
 
+import sqlite3
+
 from transpiled import check
 
 STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"
@@ -127,6 +129,14 @@ TSQL_WEEKS = [
     *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
         f"SELECT DATE_TRUNC('WEEK', d + INTERVAL {one}) - INTERVAL {one}, DATE_TRUNC('WEEK', d)", "raise")
        for target, one in (("postgres", "'1 DAY'"), ("duckdb", "'1' DAY")))),
+    # MySQL's DAYOFWEEK and SQLite's 'weekday 0' count from Sunday; BigQuery's WEEK starts on
+    # Sunday, its ISOWEEK on Monday, and its DATE_TRUNC takes the value first.
+    ("tsql", "mysql", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY)", "raise"),
+    ("tsql", "sqlite", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT DATE(d, '-6 days', 'weekday 0'), DATE(d, '-6 days', 'weekday 1')", "raise"),
+    ("tsql", "bigquery", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d), DATETRUNC(month, d)",
+     "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), DATE_TRUNC(d, MONTH)", "raise"),
 ]
 
 
@@ -197,13 +207,27 @@ def test_mysql_compound_units_on_postgres(m, postgres):
     assert values_on(m, postgres.cursor(), "postgres") == [value for _, value in MYSQL_STEPS]
 
 
-def test_tsql_sunday_weeks_on_postgres(m, postgres):
-    # A Saturday, a Sunday, a Monday and a Sunday across a new year.
-    days = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
-    cursor = postgres.cursor()
+# A Saturday, a Sunday, a Monday and a Sunday across a new year: the Sunday and the Monday
+# starting each one's week.
+WEEK_DAYS = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
+SUNDAYS = ["2023-12-31", "2024-01-07", "2024-01-07", "2023-12-31"]
+MONDAYS = ["2024-01-01", "2024-01-01", "2024-01-08", "2023-12-25"]
+
+
+def week_starts(m, cursor, target, unit):
     starts = []
-    for day in days:
-        cursor.execute(m.transpile(f"SELECT DATETRUNC(week, CAST('{day}' AS DATETIME2))", "tsql", "postgres",
+    for day in WEEK_DAYS:
+        cursor.execute(m.transpile(f"SELECT DATETRUNC({unit}, CAST('{day}' AS DATETIME2))", "tsql", target,
                                    unsupported_level="raise")[0])
-        starts.append(str(cursor.fetchone()[0]))
-    assert starts == ["2023-12-31 00:00:00", "2024-01-07 00:00:00", "2024-01-07 00:00:00", "2023-12-31 00:00:00"]
+        starts.append(str(cursor.fetchone()[0]).removesuffix(" 00:00:00"))
+    return starts
+
+
+def test_tsql_sunday_weeks_on_postgres(m, postgres):
+    assert week_starts(m, postgres.cursor(), "postgres", "week") == SUNDAYS
+
+
+def test_tsql_weeks_on_sqlite_and_mariadb(m, mariadb):
+    for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (mariadb.cursor(), "mysql")):
+        assert week_starts(m, cursor, target, "week") == SUNDAYS, target
+        assert week_starts(m, cursor, target, "iso_week") == MONDAYS, target

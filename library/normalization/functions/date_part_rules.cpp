@@ -7,6 +7,7 @@
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/temporal/executors.h"
 
@@ -438,6 +439,24 @@ Result<ExprPtr> tsql_week_start_from_monday(Call& c) {
   return bin(Kind::Sub, fn("DATE_TRUNC", str("WEEK"), std::move(next_day)), interval_text("1 DAY"));
 }
 
+// T-SQL's Sunday week on targets whose own week starts on Monday; its ISO week is that one.
+Result<ExprPtr> tsql_week_start_mysql(Call& c) {
+  if (tsql_iso_week(c)) return fn("DATE_TRUNC", str("WEEK"), c.take(2));
+  ExprPtr x = c.take(2);
+  ExprPtr days = bin(Kind::Sub, fn("DAYOFWEEK", copy_node(*x)), num(1));
+  return fn("DATE_SUB", fn("DATE", std::move(x)), interval(make_paren(std::move(days)), IntervalUnit::Day));
+}
+// SQLite's 'weekday 0' moves on to the next Sunday, or stays on one: six days back first.
+Result<ExprPtr> tsql_week_start_sqlite(Call& c) {
+  if (tsql_iso_week(c)) return sqlite_truncated(c.take(2), "WEEK", c.context, nullptr);
+  return fn("DATE", c.take(2), str("-6 days"), str("weekday 0"));
+}
+// BigQuery's DATE_TRUNC takes the value first and a unit word, its WEEK starting on Sunday.
+Result<ExprPtr> datetrunc_bigquery(Call& c) {
+  const std::string unit = tsql_iso_week(c) ? "ISOWEEK" : trunc_unit(c);
+  return fn("DATE_TRUNC", c.take(2), identifier(unit));
+}
+
 Result<ExprPtr> tomonday_doris(Call& c) { return fn("DATE_TRUNC", c.take(1), str("WEEK")); }
 Result<ExprPtr> tomonday_other(Call& c) { return fn("DATE_TRUNC", str("WEEK"), c.take(1)); }
 
@@ -492,6 +511,9 @@ constexpr CallRule kRules[] = {
     kept_noted("YEARWEEK", {D::Redshift, D::Hive}, mysql_yearweek, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
+    row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
+    row("DATETRUNC", {D::SQLite}, tsql_week_trunc, tsql_week_start_sqlite),
+    row("DATETRUNC", {D::BigQuery}, n_is<2>, datetrunc_bigquery),
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
     row("DATETRUNC", {D::TSQL, D::Fabric}, n_is<2>, datetrunc_tsql),
