@@ -350,9 +350,13 @@ ExprPtr date_add_call(ast::Function& call, const CallRow& row) {
     return plus_interval(subtract ? Kind::Sub : Kind::Add, std::move(a[0]), std::move(a[1]));
   if (a.size() == 2)
     return make_binary(subtract ? Kind::Sub : Kind::Add, day_of(std::move(a[0])), parenthesize_compound(std::move(a[1])));
-  const auto unit = a.size() == 3 && !subtract ? parser::interval_unit_from_expression(*a[0]) : std::nullopt;
+  if (a.size() != 3 || subtract) {
+    note_unsupported(upper_name(call.name) + " of " + std::to_string(a.size()) + " arguments");
+    return nullptr;
+  }
+  const auto unit = parser::interval_unit_from_expression(*a[0]);
   if (!unit) {
-    note_unsupported(upper_name(call.name) + " of this shape");
+    note_unsupported(upper_name(call.name) + " by a unit Oracle has no step for");
     return nullptr;
   }
   if (!has_oracle_unit(*unit)) return nullptr;
