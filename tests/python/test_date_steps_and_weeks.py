@@ -89,6 +89,8 @@ ORACLE_STEPS = [
     ("tsql", "oracle", "SELECT DATEADD(dayofyear, 1, d)",
      "!Unsupported: DATEADD by a unit Oracle has no step for is not supported in oracle", "raise"),
     ("tsql", "oracle", "SELECT DATEADD(dayofyear, 1, d)", "SELECT DATEADD(DAYOFYEAR, 1, d)", "warn"),
+    ("tsql", "oracle", "SELECT DATEADD(day, 1.5, d)",
+     "!Unsupported: a DATEADD amount with a fraction is not supported in oracle", "raise"),
     ("mysql", "oracle", "SELECT DATE_ADD(d, INTERVAL 3 MONTH), d - INTERVAL 1 YEAR, d + INTERVAL n DAY, "
      "DATE_SUB(d, INTERVAL 2 DAY)",
      f"SELECT {months_on('d', 3)}, {months_on('d', -12)}, d + NUMTODSINTERVAL(n, 'DAY'), d - INTERVAL '2' DAY", "raise"),

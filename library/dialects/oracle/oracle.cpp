@@ -360,6 +360,11 @@ ExprPtr date_add_call(ast::Function& call, const CallRow& row) {
     return nullptr;
   }
   if (!has_oracle_unit(*unit)) return nullptr;
+  // DATEADD keeps the whole part of a fraction, which NUMTODSINTERVAL would add.
+  if (number_literal_text(*a[1]) && !whole_count(*a[1])) {
+    note_unsupported("a DATEADD amount with a fraction");
+    return nullptr;
+  }
   std::optional<DateStep> step = read_date_step(call, false);
   return stepped(std::move(step->date), std::move(step->amount), step->unit);
 }
