@@ -3,6 +3,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "dialects/expression_walk.h"
+#include "dialects/oracle/oracle.h"
 #include "dialects/transform_notes.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
@@ -306,6 +307,8 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
                                       c.nodes_bound());
      }},
+    {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
+     [](const Ctx&, ExprPtr s) { return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step); }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },

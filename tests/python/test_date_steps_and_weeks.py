@@ -1,6 +1,8 @@
 """MySQL's date steps and the week numbers of several dialects on targets that spell them
 otherwise: the exact text, and the values where an engine runs it."""
 
+import sqlite3
+
 from transpiled import check
 
 STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"
@@ -40,19 +42,6 @@ DATE_STEPS = [
     *((("mysql", "tsql", f"SELECT DATE_ADD(d, INTERVAL {amount} SECOND)",
         "!Unsupported: a DATEADD amount of seconds with a fraction is not supported in tsql", "raise")
        for amount in ("0.0000001", "3000000.5"))),
-    # Oracle has no DATE_ADD: days and finer add NUMTODSINTERVAL; ADD_MONTHS moves a month's
-    # last day to the other month's last day, so the day before, moved and one on, is kept
-    # when earlier (29 February 2024 and one month is 29 March).
-    ("vertica", "oracle", "SELECT TIMESTAMPADD(day, 1, d), TIMESTAMPADD(week, 2, d), TIMESTAMPADD(SQL_TSI_HOUR, n, d)",
-     "SELECT d + NUMTODSINTERVAL(1, 'DAY'), d + NUMTODSINTERVAL(2 * 7, 'DAY'), "
-     "CAST(d AS TIMESTAMP) + NUMTODSINTERVAL(n, 'HOUR')", "raise"),
-    ("vertica", "oracle", "SELECT TIMESTAMPADD(month, n + 1, d), TIMESTAMPADD(year, 1, d)",
-     "SELECT LEAST(ADD_MONTHS(d, n + 1), ADD_MONTHS(d - 1, n + 1) + 1), LEAST(ADD_MONTHS(d, 1 * 12), "
-     "ADD_MONTHS(d - 1, 1 * 12) + 1)", "raise"),
-    ("bigquery", "oracle", "SELECT DATE_SUB(d, INTERVAL 2 QUARTER)",
-     "SELECT LEAST(ADD_MONTHS(d, -2 * 3), ADD_MONTHS(d - 1, -2 * 3) + 1)", "raise"),
-    ("vertica", "oracle", "SELECT TIMESTAMPADD(millisecond, 1, d)",
-     "!Unsupported: date arithmetic in MILLISECOND units is not supported in oracle", "raise"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]
@@ -60,6 +49,61 @@ DATE_STEPS = [
 
 def test_mysql_date_steps_on_targets_without_them():
     check(DATE_STEPS)
+
+
+def months_on(d, n):
+    """Oracle's month step: ADD_MONTHS of the day, kept from moving past the day a month's end
+    would give, as days added to the value itself, which keeps its type and time of day."""
+    day = f"TRUNC({d}, 'DD')"
+    return f"{d} + NUMTODSINTERVAL(LEAST(ADD_MONTHS({day}, {n}), ADD_MONTHS({day} - 1, {n}) + 1) - {day}, 'DAY')"
+
+
+# Oracle has no DATE_ADD or DATEADD, no week or quarter interval, and an interval literal of two
+# digits at most: days and finer add an INTERVAL or NUMTODSINTERVAL; months go through
+# ADD_MONTHS, which would move a month's last day to the other month's last day (29 February
+# 2024 and one month is 29 March), and Oracle's own month sum raises past a month's end.
+ORACLE_STEPS = [
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(day, 1, d), TIMESTAMPADD(week, 2, d), TIMESTAMPADD(SQL_TSI_HOUR, n, d)",
+     "SELECT d + NUMTODSINTERVAL(1, 'DAY'), d + NUMTODSINTERVAL(14, 'DAY'), "
+     "CAST(d AS TIMESTAMP) + NUMTODSINTERVAL(n, 'HOUR')", "raise"),
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(month, n + 1, d), TIMESTAMPADD(year, 1, d)",
+     f"SELECT {months_on('d', 'n + 1')}, {months_on('d', 12)}", "raise"),
+    ("bigquery", "oracle", "SELECT DATE_SUB(d, INTERVAL 2 QUARTER)", f"SELECT {months_on('d', '-2 * 3')}", "raise"),
+    ("vertica", "oracle", "SELECT TIMESTAMPADD(millisecond, 1, d)",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in oracle", "raise"),
+    ("postgres", "oracle", "SELECT d + INTERVAL '1 day', d - INTERVAL '2 hours', INTERVAL '3 weeks', d + INTERVAL '100 days'",
+     "SELECT d + INTERVAL '1' DAY, d - INTERVAL '2' HOUR, INTERVAL '21' DAY, d + NUMTODSINTERVAL(100, 'DAY')", "raise"),
+    ("postgres", "oracle", "SELECT d + INTERVAL '1 month', d - INTERVAL '2 years', INTERVAL '2 years'",
+     f"SELECT {months_on('d', 1)}, {months_on('d', -24)}, INTERVAL '2' YEAR", "raise"),
+    ("postgres", "oracle", "SELECT d + INTERVAL '1 day 2 hours'",
+     "!Unsupported: an interval of several units written as one text is not supported in oracle", "raise"),
+    # The Hive family's DATE_ADD gives the date, whatever the time of day.
+    ("spark", "oracle", "SELECT DATE_ADD(d, 3), DATE_SUB(d, n + 1), DATE_ADD(d, INTERVAL 2 DAY)",
+     "SELECT TRUNC(d, 'DD') + 3, TRUNC(d, 'DD') - (n + 1), d + INTERVAL '2' DAY", "raise"),
+    *((source, "oracle", "SELECT DATEADD(day, 3, d), DATEADD(month, -1, d), DATEADD(week, n, d), DATEADD(qq, 1, d)",
+       f"SELECT d + NUMTODSINTERVAL(3, 'DAY'), {months_on('d', -1)}, d + NUMTODSINTERVAL(n * 7, 'DAY'), "
+       f"{months_on('d', 3)}", "raise")
+      for source in ("tsql", "snowflake")),
+    ("tsql", "oracle", "SELECT DATEADD(ms, 1, d)",
+     "!Unsupported: date arithmetic in MILLISECOND units is not supported in oracle", "raise"),
+    ("tsql", "oracle", "SELECT DATEADD(dayofyear, 1, d)",
+     "!Unsupported: DATEADD by a unit Oracle has no step for is not supported in oracle", "raise"),
+    ("tsql", "oracle", "SELECT DATEADD(dayofyear, 1, d)", "SELECT DATEADD(DAYOFYEAR, 1, d)", "warn"),
+    ("tsql", "oracle", "SELECT DATEADD(day, 1.5, d)",
+     "!Unsupported: a DATEADD amount with a fraction is not supported in oracle", "raise"),
+    ("mysql", "oracle", "SELECT DATE_ADD(d, INTERVAL 3 MONTH), d - INTERVAL 1 YEAR, d + INTERVAL n DAY, "
+     "DATE_SUB(d, INTERVAL 2 DAY)",
+     f"SELECT {months_on('d', 3)}, {months_on('d', -12)}, d + NUMTODSINTERVAL(n, 'DAY'), d - INTERVAL '2' DAY", "raise"),
+    # Oracle's own steps stay as written: its month sum past a month's end is its own error to raise.
+    ("oracle", "oracle", "SELECT d + INTERVAL '1' DAY, d + 1, INTERVAL '2' YEAR + INTERVAL '1' MONTH, d + INTERVAL '3' MONTH, "
+     "d - INTERVAL '1' YEAR",
+     "SELECT d + INTERVAL '1' DAY, d + 1, INTERVAL '2' YEAR + INTERVAL '1' MONTH, d + INTERVAL '3' MONTH, "
+     "d - INTERVAL '1' YEAR", "raise"),
+]
+
+
+def test_date_steps_on_oracle():
+    check(ORACLE_STEPS)
 
 
 # PostgreSQL's ISODOW counts from Monday 1, which BigQuery's DAYOFWEEK (Sunday 1) is counted
@@ -127,6 +171,14 @@ TSQL_WEEKS = [
     *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
         f"SELECT DATE_TRUNC('WEEK', d + INTERVAL {one}) - INTERVAL {one}, DATE_TRUNC('WEEK', d)", "raise")
        for target, one in (("postgres", "'1 DAY'"), ("duckdb", "'1' DAY")))),
+    # MySQL's DAYOFWEEK and SQLite's 'weekday 0' count from Sunday; BigQuery's WEEK starts on
+    # Sunday, its ISOWEEK on Monday, and its DATE_TRUNC takes the value first.
+    ("tsql", "mysql", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY)", "raise"),
+    ("tsql", "sqlite", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT DATE(d, '-6 days', 'weekday 0'), DATE(d, '-6 days', 'weekday 1')", "raise"),
+    ("tsql", "bigquery", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d), DATETRUNC(month, d)",
+     "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), DATE_TRUNC(d, MONTH)", "raise"),
 ]
 
 
@@ -197,13 +249,27 @@ def test_mysql_compound_units_on_postgres(m, postgres):
     assert values_on(m, postgres.cursor(), "postgres") == [value for _, value in MYSQL_STEPS]
 
 
-def test_tsql_sunday_weeks_on_postgres(m, postgres):
-    # A Saturday, a Sunday, a Monday and a Sunday across a new year.
-    days = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
-    cursor = postgres.cursor()
+# A Saturday, a Sunday, a Monday and a Sunday across a new year: the Sunday and the Monday
+# starting each one's week.
+WEEK_DAYS = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
+SUNDAYS = ["2023-12-31", "2024-01-07", "2024-01-07", "2023-12-31"]
+MONDAYS = ["2024-01-01", "2024-01-01", "2024-01-08", "2023-12-25"]
+
+
+def week_starts(m, cursor, target, unit):
     starts = []
-    for day in days:
-        cursor.execute(m.transpile(f"SELECT DATETRUNC(week, CAST('{day}' AS DATETIME2))", "tsql", "postgres",
+    for day in WEEK_DAYS:
+        cursor.execute(m.transpile(f"SELECT DATETRUNC({unit}, CAST('{day}' AS DATETIME2))", "tsql", target,
                                    unsupported_level="raise")[0])
-        starts.append(str(cursor.fetchone()[0]))
-    assert starts == ["2023-12-31 00:00:00", "2024-01-07 00:00:00", "2024-01-07 00:00:00", "2023-12-31 00:00:00"]
+        starts.append(str(cursor.fetchone()[0]).removesuffix(" 00:00:00"))
+    return starts
+
+
+def test_tsql_sunday_weeks_on_postgres(m, postgres):
+    assert week_starts(m, postgres.cursor(), "postgres", "week") == SUNDAYS
+
+
+def test_tsql_weeks_on_sqlite_and_mariadb(m, mariadb):
+    for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (mariadb.cursor(), "mysql")):
+        assert week_starts(m, cursor, target, "week") == SUNDAYS, target
+        assert week_starts(m, cursor, target, "iso_week") == MONDAYS, target

@@ -12,6 +12,14 @@ WRITTEN = [
     # T-SQL's weekday counts from Sunday 1 as MySQL's does, Snowflake's from Sunday 0.
     ("tsql", "mysql", "SELECT DATEPART(dw, d)", "SELECT DAYOFWEEK(d)"),
     ("snowflake", "mysql", "SELECT DATE_PART(dow, d)", "SELECT (DAYOFWEEK(d) - 1)"),
+    # T-SQL's DATEPART(WEEKDAY) follows SET DATEFIRST: a weekday from Sunday 0 is counted from
+    # the ISO weekday, which @@DATEFIRST corrects; PostgreSQL's DATE_PART stays a double.
+    ("postgres", "tsql", "SELECT DATE_PART('dow', d), EXTRACT(DOW FROM d)",
+     "SELECT CAST(((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) AS FLOAT), "
+     "((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7)", "raise"),
+    *((source, target, "SELECT DATE_PART(dow, d)", "SELECT ((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7)")
+      for source in ("snowflake", "duckdb", "redshift") for target in ("tsql", "fabric")),
+    ("tsql", "tsql", "SELECT DATEPART(dw, d)", "SELECT DATEPART(WEEKDAY, d)"),
     # The ISO weekday counts from Monday 1, not from Sunday.
     ("snowflake", "bigquery", "SELECT DATE_PART('dayofweek_iso', d) FROM t",
      "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1) FROM t"),

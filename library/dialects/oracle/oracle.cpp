@@ -11,10 +11,13 @@
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/postgres_interval.h"
+#include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -196,6 +199,165 @@ ExprPtr json_value_call(ast::Function& call, const CallRow& row) {
   return fresh("JSON_VALUE", std::move(call.args));
 }
 
+// Oracle has no DATE_ADD, no week or quarter interval, and an interval literal holds at most two
+// digits. Days and finer add NUMTODSINTERVAL, which keeps the value's type. Months go through
+// ADD_MONTHS, which moves a month's last day to the other month's last day and gives a DATE: the
+// earlier of the day moved and the day before moved and one on, counted as days from the value's
+// day and added to the value, keeps the steps of the dialects that stop at the month's end, the
+// time of day and the fractions of a TIMESTAMP. A finer unit is noted.
+using U = ast::IntervalUnit;
+using normalization::functions::fn;
+
+// A whole number written as a number or a text ('3'), as a number.
+std::optional<std::int64_t> whole_count(const ast::Expression& amount) {
+  auto text = number_literal_text(amount);
+  if (!text) text = plain_string_literal_text(amount);
+  return text ? normalization::signed_integer_text(*text) : std::nullopt;
+}
+ExprPtr count_of(ExprPtr amount) {
+  const auto n = whole_count(*amount);
+  return n ? make_number_literal(*n) : std::move(amount);
+}
+ExprPtr scaled(ExprPtr amount, std::int64_t by) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 40;
+  if (by == 1) return amount;
+  if (const auto n = whole_count(*amount); n && *n > -kLimit && *n < kLimit) return make_number_literal(*n * by);
+  return make_binary(Kind::Mul, parenthesize_compound(std::move(amount)), make_number_literal(by));
+}
+ExprPtr day_of(ExprPtr date) { return fn("TRUNC", std::move(date), make_string_literal("DD")); }
+ExprPtr months_on(ExprPtr date, ExprPtr months) {
+  ExprPtr day_before = make_binary(Kind::Sub, day_of(copy_node(*date)), make_number_literal(1));
+  ExprPtr next = make_binary(Kind::Add, fn("ADD_MONTHS", std::move(day_before), copy_node(*months)), make_number_literal(1));
+  ExprPtr moved = fn("LEAST", fn("ADD_MONTHS", day_of(copy_node(*date)), std::move(months)), std::move(next));
+  ExprPtr days = make_binary(Kind::Sub, std::move(moved), day_of(copy_node(*date)));
+  return make_binary(Kind::Add, std::move(date), fn("NUMTODSINTERVAL", std::move(days), make_string_literal("DAY")));
+}
+
+bool has_oracle_unit(U unit) {
+  if (unit <= U::Second) return true;
+  note_unsupported("date arithmetic in " + std::string(unit_word(unit)) + " units");
+  return false;
+}
+// A step in Oracle's units: weeks in days, quarters (and years unless `years`) in months; the
+// caller has checked the unit is not finer than seconds.
+std::pair<ExprPtr, U> oracle_step(ExprPtr amount, U unit, bool years = false) {
+  switch (unit) {
+    case U::Year: return years ? std::pair{std::move(amount), unit} : std::pair{scaled(std::move(amount), 12), U::Month};
+    case U::Quarter: return {scaled(std::move(amount), 3), U::Month};
+    case U::Week: return {scaled(std::move(amount), 7), U::Day};
+    default: return {std::move(amount), unit};
+  }
+}
+ExprPtr day_to_second(ExprPtr amount, U unit) {
+  return fn("NUMTODSINTERVAL", std::move(amount), make_string_literal(std::string(unit_word(unit))));
+}
+ExprPtr stepped(ExprPtr date, ExprPtr amount, U unit) {
+  auto [count, oracle_unit] = oracle_step(std::move(amount), unit);
+  if (oracle_unit == U::Month) return months_on(std::move(date), std::move(count));
+  return make_binary(Kind::Add, std::move(date), day_to_second(std::move(count), oracle_unit));
+}
+
+std::optional<U> simple_unit_of(const ast::Interval& interval) {
+  const auto* simple = interval.unit ? std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->v) : nullptr;
+  if (!simple || !interval.this_) return std::nullopt;
+  return simple->unit;
+}
+
+// An interval as Oracle reads one: PostgreSQL's text ('2 days') split into amount and unit, weeks
+// and quarters counted in days and months, and an amount other than a count of two digits
+// through NUMTODSINTERVAL or NUMTOYMINTERVAL.
+ExprPtr oracle_interval(ExprPtr node) {
+  auto& interval = node->as<ast::Interval>();
+  if (!interval.this_ || (interval.unit && !simple_unit_of(interval))) return node;
+  std::optional<std::pair<ExprPtr, U>> read;
+  if (interval.unit) {
+    read = std::pair{copy_node(*interval.this_), *simple_unit_of(interval)};
+  } else if (const auto text = plain_string_literal_text(*interval.this_)) {
+    read = normalization::interval_from_text(*text);
+  }
+  if (!read) {
+    note_unsupported("an interval of several units written as one text");
+    return node;
+  }
+  if (!has_oracle_unit(read->second)) return node;
+  auto [amount, unit] = oracle_step(count_of(std::move(read->first)), read->second, true);
+  const auto n = whole_count(*amount);
+  if (n && *n >= 0 && *n <= 99) return make_interval(make_string_literal(std::to_string(*n)), unit);
+  if (unit != U::Month && unit != U::Year) return day_to_second(std::move(amount), unit);
+  return fn("NUMTOYMINTERVAL", std::move(amount), make_string_literal(std::string(unit_word(unit))));
+}
+
+// The months of a year-to-month interval (a count of months or years, or NUMTOYMINTERVAL), moved
+// out; null for another.
+ExprPtr months_of(ast::Expression& interval) {
+  if (interval.kind() == Kind::Interval) {
+    auto& i = interval.as<ast::Interval>();
+    const std::optional<U> unit = simple_unit_of(i);
+    if (!unit || (*unit != U::Month && *unit != U::Year)) return nullptr;
+    return scaled(count_of(std::move(i.this_)), *unit == U::Year ? 12 : 1);
+  }
+  if (interval.kind() != Kind::Function) return nullptr;
+  auto& call = interval.as<ast::Function>();
+  if (upper_name(call.name) != "NUMTOYMINTERVAL" || call.args.size() != 2) return nullptr;
+  const auto unit = plain_string_literal_text(*call.args[1]);
+  if (!unit) return nullptr;
+  const std::string upper = upper_name(*unit);
+  if (upper != "MONTH" && upper != "YEAR") return nullptr;
+  return scaled(std::move(call.args[0]), upper == "YEAR" ? 12 : 1);
+}
+bool is_oracle_interval(const ast::Expression& node) {
+  if (node.kind() == Kind::Interval) return true;
+  if (node.kind() != Kind::Function) return false;
+  return name_in(upper_name(node.as<ast::Function>().name), {"NUMTODSINTERVAL", "NUMTOYMINTERVAL"});
+}
+
+ExprPtr months_step(Kind op, ExprPtr date, ExprPtr months) {
+  return months_on(std::move(date), op == Kind::Sub ? negated_amount(std::move(months)) : std::move(months));
+}
+// date + interval or date - interval; a step of months through ADD_MONTHS.
+ExprPtr plus_interval(Kind op, ExprPtr date, ExprPtr interval) {
+  if (ExprPtr months = months_of(*interval)) return months_step(op, std::move(date), std::move(months));
+  return make_binary(op, std::move(date), std::move(interval));
+}
+
+ExprPtr date_step(ExprPtr node) {
+  auto& add = node->as<ast::DateAddFunc>();
+  if (!add.this_ || !add.interval) return node;
+  const Kind op = node->kind() == Kind::DateSub ? Kind::Sub : Kind::Add;
+  if (is_oracle_interval(*add.interval)) return plus_interval(op, std::move(add.this_), std::move(add.interval));
+  if (!has_oracle_unit(add.unit)) return node;
+  ExprPtr amount = op == Kind::Sub ? negated_amount(std::move(add.interval)) : std::move(add.interval);
+  return stepped(std::move(add.this_), std::move(amount), add.unit);
+}
+
+// DATE_ADD(d, n) of the Hive family gives the date n days on; DATE_ADD(d, INTERVAL ...) as MySQL
+// writes it and DATEADD(unit, n, d) step the value; DATE_SUB and DATESUB step back.
+ExprPtr date_add_call(ast::Function& call, const CallRow& row) {
+  const bool subtract = row.target == "SUB";
+  auto& a = call.args;
+  if (a.size() == 2 && is_oracle_interval(*a[1]))
+    return plus_interval(subtract ? Kind::Sub : Kind::Add, std::move(a[0]), std::move(a[1]));
+  if (a.size() == 2)
+    return make_binary(subtract ? Kind::Sub : Kind::Add, day_of(std::move(a[0])), parenthesize_compound(std::move(a[1])));
+  if (a.size() != 3 || subtract) {
+    note_unsupported(upper_name(call.name) + " of " + std::to_string(a.size()) + " arguments");
+    return nullptr;
+  }
+  const auto unit = parser::interval_unit_from_expression(*a[0]);
+  if (!unit) {
+    note_unsupported(upper_name(call.name) + " by a unit Oracle has no step for");
+    return nullptr;
+  }
+  if (!has_oracle_unit(*unit)) return nullptr;
+  // DATEADD keeps the whole part of a fraction, which NUMTODSINTERVAL would add.
+  if (number_literal_text(*a[1]) && !whole_count(*a[1])) {
+    note_unsupported("a DATEADD amount with a fraction");
+    return nullptr;
+  }
+  std::optional<DateStep> step = read_date_step(call, false);
+  return stepped(std::move(step->date), std::move(step->amount), step->unit);
+}
+
 constexpr CallRow kOracleCalls[] = {
     {"NVL", nvl_call},
     {"IFNULL", nvl_call},
@@ -218,6 +380,10 @@ constexpr CallRow kOracleCalls[] = {
     {"STRPOS", instr_pair},
     {"POSITION", instr_pair, "SWAP"},
     {"CHARINDEX", charindex_call},
+    {"DATEADD", date_add_call},
+    {"DATE_ADD", date_add_call},
+    {"DATESUB", date_add_call, "SUB"},
+    {"DATE_SUB", date_add_call, "SUB"},
     {"STRFTIME", strftime_to_char},
     {"DATE_FORMAT", date_format_to_char},
     {"STRING_AGG", listagg_call, ""},
@@ -264,50 +430,11 @@ ExprPtr time_to_str(ExprPtr node) {
   return time_to_str_call(std::move(node), "TO_CHAR", gen::oracle_format_model, gen::directive_without_oracle_form);
 }
 
-// Oracle has no DATE_ADD. Days and finer add NUMTODSINTERVAL; months, quarters and years go
-// through ADD_MONTHS, which moves a month's last day to the other month's last day: the day
-// before, moved and one day on, is the earlier when it did. A finer unit is noted.
-ExprPtr scaled(ExprPtr amount, std::int64_t by) {
-  if (by == 1) return amount;
-  return make_binary(Kind::Mul, parenthesize_compound(std::move(amount)), make_number_literal(by));
-}
-ExprPtr months_on(ExprPtr date, ExprPtr months) {
-  using normalization::functions::fn;
-  ExprPtr day_before = make_binary(Kind::Sub, copy_node(*date), make_number_literal(1));
-  ExprPtr moved_before = fn("ADD_MONTHS", std::move(day_before), copy_node(*months));
-  ExprPtr next = make_binary(Kind::Add, std::move(moved_before), make_number_literal(1));
-  return fn("LEAST", fn("ADD_MONTHS", std::move(date), std::move(months)), std::move(next));
-}
-ExprPtr date_step(ExprPtr node) {
-  auto& add = node->as<ast::DateAddFunc>();
-  if (!add.this_ || !add.interval || add.interval->kind() == Kind::Interval) return node;
-  using U = ast::IntervalUnit;
-  if (add.unit > U::Second) {
-    note_unsupported("date arithmetic in " + std::string(unit_word(add.unit)) + " units");
-    return node;
-  }
-  ExprPtr amount = node->kind() == Kind::DateSub ? negated_amount(std::move(add.interval)) : std::move(add.interval);
-  switch (add.unit) {
-    case U::Year: return months_on(std::move(add.this_), scaled(std::move(amount), 12));
-    case U::Quarter: return months_on(std::move(add.this_), scaled(std::move(amount), 3));
-    case U::Month: return months_on(std::move(add.this_), std::move(amount));
-    case U::Week: amount = scaled(std::move(amount), 7); [[fallthrough]];
-    case U::Day:
-    case U::Hour:
-    case U::Minute:
-    case U::Second: {
-      const std::string_view unit = add.unit == U::Week ? "DAY" : unit_word(add.unit);
-      ExprPtr step = normalization::functions::fn("NUMTODSINTERVAL", std::move(amount), make_string_literal(std::string(unit)));
-      return make_binary(Kind::Add, std::move(add.this_), std::move(step));
-    }
-    default: return node;
-  }
-}
-
 constexpr KindRow kOracleKinds[] = {
     {Kind::TimeToStr, time_to_str},
     {Kind::DateAdd, date_step},
     {Kind::DateSub, date_step},
+    {Kind::Interval, oracle_interval},
     {Kind::IfFunc, conditional_to_case},
     {Kind::Random, random_to_dbms_random},
     {Kind::Rand, random_to_dbms_random},
@@ -327,6 +454,16 @@ constexpr KindRow kOracleKinds[] = {
 };
 
 }  // namespace
+
+ExprPtr oracle_month_step(ExprPtr node) {
+  auto& op = node->as<ast::BinaryOp>();
+  if (!op.left || !op.right) return node;
+  const bool left_interval = node->kind() == Kind::Add && is_oracle_interval(*op.left);
+  if (left_interval == is_oracle_interval(*op.right)) return node;
+  ExprPtr months = months_of(*(left_interval ? op.left : op.right));
+  if (!months) return node;
+  return months_step(node->kind(), std::move(left_interval ? op.right : op.left), std::move(months));
+}
 
 bool is_oracle_date_valued(const ast::Expression& node) {
   switch (node.kind()) {

@@ -7,6 +7,7 @@
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/temporal/executors.h"
 
@@ -127,6 +128,9 @@ bool iso_weekday_unit(const Call& c) {
   const auto field = dialects::date_time_field_from_expr(*c.arg(1));
   return field && iso_weekday_field(*field);
 }
+// T-SQL's weekday follows SET DATEFIRST: another dialect's weekday is counted over from the ISO
+// weekday, which does not.
+bool foreign_weekday_unit(const Call& c) { return !kTsqlFamily.contains(c.source()) && weekday_unit(c); }
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
   extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
@@ -468,6 +472,24 @@ Result<ExprPtr> tsql_week_start_from_monday(Call& c) {
   return bin(Kind::Sub, fn("DATE_TRUNC", str("WEEK"), std::move(next_day)), interval_text("1 DAY"));
 }
 
+// T-SQL's Sunday week on targets whose own week starts on Monday; its ISO week is that one.
+Result<ExprPtr> tsql_week_start_mysql(Call& c) {
+  if (tsql_iso_week(c)) return fn("DATE_TRUNC", str("WEEK"), c.take(2));
+  ExprPtr x = c.take(2);
+  ExprPtr days = bin(Kind::Sub, fn("DAYOFWEEK", copy_node(*x)), num(1));
+  return fn("DATE_SUB", fn("DATE", std::move(x)), interval(make_paren(std::move(days)), IntervalUnit::Day));
+}
+// SQLite's 'weekday 0' moves on to the next Sunday, or stays on one: six days back first.
+Result<ExprPtr> tsql_week_start_sqlite(Call& c) {
+  if (tsql_iso_week(c)) return sqlite_truncated(c.take(2), "WEEK", c.context, nullptr);
+  return fn("DATE", c.take(2), str("-6 days"), str("weekday 0"));
+}
+// BigQuery's DATE_TRUNC takes the value first and a unit word, its WEEK starting on Sunday.
+Result<ExprPtr> datetrunc_bigquery(Call& c) {
+  const std::string unit = tsql_iso_week(c) ? "ISOWEEK" : trunc_unit(c);
+  return fn("DATE_TRUNC", c.take(2), identifier(unit));
+}
+
 Result<ExprPtr> tomonday_doris(Call& c) { return fn("DATE_TRUNC", c.take(1), str("WEEK")); }
 Result<ExprPtr> tomonday_other(Call& c) { return fn("DATE_TRUNC", str("WEEK"), c.take(1)); }
 
@@ -490,6 +512,7 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \
+      row(NAME, {D::TSQL, D::Fabric}, foreign_weekday_unit, date_part_as_extract),    \
       row(NAME, {D::TSQL, D::Fabric}, n_is<2>, date_part_tsql),                    \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, iso_weekday_unit, date_part_as_extract), \
       row(NAME, {D::PostgreSQL, D::Redshift, D::DuckDB}, word_unit, date_part_text_unit), \
@@ -526,6 +549,9 @@ constexpr CallRule kRules[] = {
     kept_noted("YEARWEEK", {D::Redshift, D::Hive}, mysql_yearweek, "MySQL's YEARWEEK"),
 
     row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
+    row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
+    row("DATETRUNC", {D::SQLite}, tsql_week_trunc, tsql_week_start_sqlite),
+    row("DATETRUNC", {D::BigQuery}, n_is<2>, datetrunc_bigquery),
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),
     row("DATETRUNC", {D::TSQL, D::Fabric}, n_is<2>, datetrunc_tsql),

@@ -123,6 +123,13 @@ Result<void> unit_as_plain_string(ExprPtr& unit, const NormalizationContext& con
   return {};
 }
 
+// DATE_PART's weekday as EXTRACT's, which is counted over from T-SQL's DATEFIRST-free ISO weekday.
+bool is_weekday_datepart(const Expression& node) {
+  if (!is_datepart_call(node)) return false;
+  const auto field = dialects::date_time_field_from_expr(*node.as<Function>().args[0]);
+  return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+}
+
 }  // namespace
 
 Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& context) {
@@ -131,6 +138,14 @@ Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& cont
   if (datepart)
     if (auto noted = unit_as_plain_string(args_of(node)[0], context); !noted)
       return std::unexpected(std::move(noted.error()));
+  if (is_weekday_datepart(*node)) {
+    ExtractFunc weekday;
+    weekday.this_ = std::move(args_of(node)[1]);
+    weekday.field = DateTimeField{DateTimeField::DayOfWeek{}};
+    Executed counted = day_of_week_for_target(make_node(Kind::Extract, std::move(weekday)), context);
+    if (!counted) return counted;
+    return cast_to(std::move(*counted), DataType{DataType::Double{}});
+  }
   auto extracted = sub_second_extract(*node);
   if (!extracted) return datepart ? cast_to(std::move(node), DataType{DataType::Double{}}) : std::move(node);
   ExprPtr sum = seconds_with_fraction(extracted->part, *extracted->value);
