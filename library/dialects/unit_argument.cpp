@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ast/ast_records.h"
-#include "semantic/names.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 
@@ -11,7 +11,7 @@ namespace {
 
 ast::ExprPtr upper_identifier(std::string_view name, bool quoted, std::vector<std::string> comments) {
   ast::Identifier id;
-  id.name = semantic::unicode_upper(name);
+  id.name = upper_name(name);
   id.quoted = quoted;
   id.trailing_comments = std::move(comments);
   return ast::make_node(ast::Kind::Identifier, std::move(id));

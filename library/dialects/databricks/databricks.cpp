@@ -10,6 +10,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
+#include "dialects/unit_argument.h"
 #include "dialects/spark/spark.h"
 #include "dialects/transform_rules.h"
 
@@ -273,35 +274,7 @@ constexpr KindRow kDatabricksKinds[] = {
     {Kind::Function, databricks_function},
 };
 
-ExprPtr upper_identifier(std::string_view name, bool quoted, std::vector<std::string> comments) {
-  ast::Identifier word = make_identifier(upper_name(name));
-  word.quoted = quoted;
-  word.trailing_comments = std::move(comments);
-  return make_node(Kind::Identifier, std::move(word));
-}
-
 }  // namespace
-
-std::vector<ExprPtr> normalize_unit_argument(std::vector<ExprPtr> args) {
-  if (args.empty()) return args;
-  ExprPtr& first = args.front();
-  switch (first->kind()) {
-    case Kind::Var: first = upper_identifier(first->as<ast::Var>().this_, false, {}); break;
-    case Kind::Column: {
-      auto& column = first->as<ast::Column>();
-      if (column.table) break;
-      first = upper_identifier(column.name.name, column.name.quoted, std::move(column.name.trailing_comments));
-      break;
-    }
-    case Kind::Identifier: {
-      auto& word = first->as<ast::Identifier>();
-      first = upper_identifier(word.name, word.quoted, std::move(word.trailing_comments));
-      break;
-    }
-    default: break;
-  }
-  return args;
-}
 
 ExprPtr rewrite_databricks_function(ast::Function call) {
   static const CallTable table{kDatabricksCalls};
