@@ -322,10 +322,11 @@ ExprPtr characters_of(const ExprPtr& text, std::string element) {
   IsNull missing;
   missing.this_ = copy_node(*text);
   ends.emplace_back(make_node(Kind::IsNull, std::move(missing)), make_number_literal(0));
-  // The step is given: from 1 to 0 the default step would count down.
-  ExprPtr series = make_alias(fn("GENERATE_SERIES", make_number_literal(1), make_case(std::move(ends), make_number_literal(1)),
-                                   make_number_literal(1)),
-                              "_split");
+  // The step is given: from 1 to 0 the default step would count down. LEN of a MAX text is a
+  // BIGINT, and the series takes three numbers of one type: CONVERT, which the source's cast
+  // rules do not read as the source's own cast.
+  ExprPtr stop = fn("CONVERT", make_node(Kind::DataType, DataType{DataType::Int{}}), make_case(std::move(ends), make_number_literal(1)));
+  ExprPtr series = make_alias(fn("GENERATE_SERIES", make_number_literal(1), std::move(stop), make_number_literal(1)), "_split");
   series->as<ast::Alias>().column_aliases.push_back(make_identifier(std::string(kPosition)));
   rows.from.emplace();
   rows.from->expressions.push_back(std::move(series));
