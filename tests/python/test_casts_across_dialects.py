@@ -139,7 +139,15 @@ CASTS = [
     # The quotient keeps decimal digits, which a FLOAT would change: as many as the 38 digits
     # leave beside the dividend's whole part, eighteen digits where its size is unknown.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
-     "SELECT CAST(1 AS DECIMAL(38, 37)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+     "SELECT CAST(1 AS DECIMAL(38, 37)) / 10, CAST(a AS DECIMAL(38, 20)) / b, CAST(7.5 AS DECIMAL(38, 37)) / 2 FROM t"),
+    # T-SQL's decimal quotient has the scale its operands' digits give, six for a / 3.0 and
+    # twelve for 7.5 / 7: a decimal dividend is widened too, to what its whole part leaves.
+    # A double's quotient is a double.
+    ("oracle", "tsql", "SELECT a / 3.0, CAST(a AS NUMBER(10, 2)) / b, CAST(a AS NUMBER(3)) / 7, "
+     "-0.125 / b, a / 2.5E0 FROM t",
+     "SELECT CAST(a AS NUMERIC(38, 20)) / 3.0, CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / b, "
+     "CAST(CAST(ROUND(a, 0) AS INT) AS NUMERIC(38, 35)) / 7, CAST(-0.125 AS NUMERIC(38, 37)) / b, "
+     "a / 2.5E0 FROM t", "raise"),
     ("oracle", "tsql", "SELECT -7 / 2, 100 / x, 0 / x, 12345678901234567890123456789012345678 / 3, "
      "123456789012345678901234567890123456789 / 3 FROM t",
      "SELECT CAST(-7 AS NUMERIC(38, 37)) / 2, CAST(100 AS NUMERIC(38, 35)) / x, CAST(0 AS NUMERIC(38, 37)) / x, "
