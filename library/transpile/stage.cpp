@@ -205,8 +205,11 @@ constexpr StageStep kStageSteps[] = {
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
-     [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_negative_places_round);
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
+         using namespace normalization::types;
+         return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n)), c.source());
+       });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {

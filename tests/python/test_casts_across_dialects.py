@@ -185,6 +185,29 @@ CASTS = [
      "ROUND((CAST(CAST(x AS FLOAT) * 10 AS FLOAT) / NULLIF(2, 0)), 0) ELSE ROUND(CAST(x AS FLOAT) * 10, 0) END AS FLOAT) "
      "/ NULLIF(10, 0), ROUND(2.5, 0) FROM t", "raise"),
     ("spark", "tsql", "SELECT ROUND(x), ROUND(x, 1) FROM t", "SELECT ROUND(x, 0), ROUND(x, 1) FROM t"),
+    # PostgreSQL's ROUND to places takes only a NUMERIC; its ROUND(x) of a column may be of a
+    # double, whose tie it takes to the even neighbour: only the type would tell.
+    *[("postgres", target, "SELECT ROUND(x), ROUND(SUM(y)) FROM t",
+       f"!Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour, "
+       f"is not supported in {target}", "raise") for target in ("sqlite", "tsql", "duckdb")],
+    ("postgres", "sqlite", "SELECT ROUND(CAST(x AS INT)), ROUND(2.5), ROUND(x, 2) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 0) AS INTEGER)), ROUND(2.5), ROUND(x, 2) FROM t", "raise"),
+    # SQLite rounds the double nearest a decimal, and from thirteen digits it may take a tie
+    # (85744762168.2755 to 3 places) the wrong way: an exact decimal of so many digits is moved
+    # one binary place away from zero first. A literal's product is written exactly.
+    ("postgres", "sqlite", "SELECT ROUND(CAST(x AS NUMERIC(20, 6)), 3), ROUND(CAST(x AS DECIMAL(12, 4)), 3), "
+     "ROUND(-9408575813789.25, 1), ROUND(1234.5, 0), ROUND(x, 2), ROUND(CAST(x AS NUMERIC), 2) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) * 1.0000000000000002, 3), ROUND(CAST(ROUND(x, 4) AS "
+     "DECIMAL(12, 4)), 3), ROUND(-9408575813789.25 * 1.0000000000000002, 1), ROUND(1234.5, 0), ROUND(x, 2), "
+     "ROUND(CAST(x AS DECIMAL) * 1.0000000000000002, 2) FROM t", "raise"),
+    ("tsql", "sqlite", "SELECT ROUND(CAST(x AS DECIMAL(20, 6)), 3), ROUND(CAST(x AS NUMERIC(12, 4)), 3) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) * 1.0000000000000002, 3), ROUND(CAST(ROUND(x, 4) AS "
+     "DECIMAL(12, 4)), 3) FROM t"),
+    ("oracle", "sqlite", "SELECT ROUND(CAST(x AS NUMBER(20, 6)), 3), ROUND(CAST(x AS NUMBER(20)), 3) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) * 1.0000000000000002, 3), "
+     "ROUND(CAST(ROUND(x, 0) AS DECIMAL(20, 0)), 3) FROM t"),
+    # BigQuery's 9408575813789.25 is a FLOAT64.
+    ("bigquery", "sqlite", "SELECT ROUND(-9408575813789.25, 1)", "SELECT ROUND(-9408575813789.25, 1)"),
     ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
      "!Unsupported: ROUND to places that are no whole number literal, which SQLite reads as 0 when negative "
      "is not supported in sqlite", "raise"),
@@ -315,6 +338,11 @@ POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELEC
                            "'ab ' IN (SELECT CAST(x AS CHAR(4))), CAST(x AS CHAR(3)) IN ('ab  ', 'c'), "
                            "CAST(x AS CHAR(3)) BETWEEN 'ab ' AND 'ab  ' FROM (SELECT 'ab' AS x) AS t")
 POSTGRES_COMPARED_CHAR_VALUES = [True, False, True, True, True]
+# Ties of exact decimals of fourteen and fifteen digits, which SQLite's ROUND of their doubles misses.
+LONG_DECIMAL_TIES = ("SELECT ROUND(CAST(a AS DECIMAL(20, 6)), 3), ROUND(CAST(b AS DECIMAL(18, 3)), 2), "
+                     "ROUND(-9408575813789.25, 1), ROUND(9042716595.82845, 4), ROUND(CAST(c AS DECIMAL(12, 2)), 1) "
+                     "FROM (SELECT '85744762168.2755' AS a, '-943142421312.595' AS b, '1.25' AS c) AS t")
+LONG_DECIMAL_TIE_VALUES = [85744762168.276, -943142421312.60, -9408575813789.3, 9042716595.8285, 1.3]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
@@ -359,6 +387,8 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
+    for source in ("postgres", "mysql", "tsql"):
+        assert run(m, connection.cursor(), LONG_DECIMAL_TIES, source, "sqlite") == LONG_DECIMAL_TIE_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
     assert run(m, connection.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "sqlite") == POSTGRES_FLOAT_ROUND_VALUES
     assert run(m, connection.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "sqlite") == POSTGRES_COMPARED_CHAR_VALUES
@@ -395,6 +425,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "postgres") == POSTGRES_FLOAT_ROUND_VALUES
     assert run(m, postgres.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "postgres") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, postgres.cursor(), LONG_DECIMAL_TIES, "postgres", "postgres")] == LONG_DECIMAL_TIE_VALUES
     assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
@@ -414,4 +445,5 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
     assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES
     assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, mariadb.cursor(), LONG_DECIMAL_TIES, "mysql", "mysql")] == LONG_DECIMAL_TIE_VALUES
     assert [float(v) for v in run(m, mariadb.cursor(), UNKNOWN_ROUNDS, "mysql", "mysql")] == UNKNOWN_ROUND_VALUES
