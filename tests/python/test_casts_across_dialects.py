@@ -194,18 +194,19 @@ CASTS = [
      "SELECT ROUND(CAST(ROUND(x, 0) AS INTEGER)), ROUND(2.5), ROUND(x, 2) FROM t", "raise"),
     # SQLite rounds the double nearest a decimal, and from thirteen digits it may take a tie
     # (85744762168.2755 to 3 places) the wrong way: an exact decimal of so many digits is moved
-    # one binary place away from zero first. A literal's product is written exactly.
+    # one binary place away from zero first, where its digits to the places are fifteen at most.
     ("postgres", "sqlite", "SELECT ROUND(CAST(x AS NUMERIC(20, 6)), 3), ROUND(CAST(x AS DECIMAL(12, 4)), 3), "
-     "ROUND(-9408575813789.25, 1), ROUND(1234.5, 0), ROUND(x, 2), ROUND(CAST(x AS NUMERIC), 2) FROM t",
-     "SELECT ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) * 1.0000000000000002, 3), ROUND(CAST(ROUND(x, 4) AS "
-     "DECIMAL(12, 4)), 3), ROUND(-9408575813789.25 * 1.0000000000000002, 1), ROUND(1234.5, 0), ROUND(x, 2), "
-     "ROUND(CAST(x AS DECIMAL) * 1.0000000000000002, 2) FROM t", "raise"),
-    ("tsql", "sqlite", "SELECT ROUND(CAST(x AS DECIMAL(20, 6)), 3), ROUND(CAST(x AS NUMERIC(12, 4)), 3) FROM t",
-     "SELECT ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) * 1.0000000000000002, 3), ROUND(CAST(ROUND(x, 4) AS "
-     "DECIMAL(12, 4)), 3) FROM t"),
-    ("oracle", "sqlite", "SELECT ROUND(CAST(x AS NUMBER(20, 6)), 3), ROUND(CAST(x AS NUMBER(20)), 3) FROM t",
-     "SELECT ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) * 1.0000000000000002, 3), "
-     "ROUND(CAST(ROUND(x, 0) AS DECIMAL(20, 0)), 3) FROM t"),
+     "ROUND(-9408575813789.25, 1), ROUND(-9408575813789.25, 3), ROUND(1234.5, 0), ROUND(x, 2), "
+     "ROUND(CAST(x AS NUMERIC), 16) FROM t",
+     "SELECT CASE WHEN ABS(CAST(ROUND(x, 6) AS DECIMAL(20, 6))) < 1e12 THEN ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) "
+     "* 1.0000000000000002, 3) ELSE ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)), 3) END, ROUND(CAST(ROUND(x, 4) AS "
+     "DECIMAL(12, 4)), 3), ROUND(-9408575813789.25 * 1.0000000000000002, 1), ROUND(-9408575813789.25, 3), "
+     "ROUND(1234.5, 0), ROUND(x, 2), ROUND(CAST(x AS DECIMAL), 16) FROM t", "raise"),
+    ("tsql", "sqlite", "SELECT ROUND(CAST(x AS DECIMAL(20, 6)), 3) FROM t",
+     "SELECT CASE WHEN ABS(CAST(ROUND(x, 6) AS DECIMAL(20, 6))) < 1e12 THEN ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) "
+     "* 1.0000000000000002, 3) ELSE ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)), 3) END FROM t"),
+    ("oracle", "sqlite", "SELECT ROUND(CAST(x AS NUMBER(20)), 3) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 0) AS DECIMAL(20, 0)), 3) FROM t"),
     # BigQuery's 9408575813789.25 is a FLOAT64.
     ("bigquery", "sqlite", "SELECT ROUND(-9408575813789.25, 1)", "SELECT ROUND(-9408575813789.25, 1)"),
     ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
@@ -339,10 +340,12 @@ POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELEC
                            "CAST(x AS CHAR(3)) BETWEEN 'ab ' AND 'ab  ' FROM (SELECT 'ab' AS x) AS t")
 POSTGRES_COMPARED_CHAR_VALUES = [True, False, True, True, True]
 # Ties of exact decimals of fourteen and fifteen digits, which SQLite's ROUND of their doubles misses.
+# Past fifteen digits to the places the value is left as it is.
 LONG_DECIMAL_TIES = ("SELECT ROUND(CAST(a AS DECIMAL(20, 6)), 3), ROUND(CAST(b AS DECIMAL(18, 3)), 2), "
-                     "ROUND(-9408575813789.25, 1), ROUND(9042716595.82845, 4), ROUND(CAST(c AS DECIMAL(12, 2)), 1) "
-                     "FROM (SELECT '85744762168.2755' AS a, '-943142421312.595' AS b, '1.25' AS c) AS t")
-LONG_DECIMAL_TIE_VALUES = [85744762168.276, -943142421312.60, -9408575813789.3, 9042716595.8285, 1.3]
+                     "ROUND(-9408575813789.25, 1), ROUND(9042716595.82845, 4), ROUND(CAST(c AS DECIMAL(12, 2)), 1), "
+                     "ROUND(CAST(d AS DECIMAL(20, 6)), 14) "
+                     "FROM (SELECT '85744762168.2755' AS a, '-943142421312.595' AS b, '1.25' AS c, '860' AS d) AS t")
+LONG_DECIMAL_TIE_VALUES = [85744762168.276, -943142421312.60, -9408575813789.3, 9042716595.8285, 1.3, 860]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]

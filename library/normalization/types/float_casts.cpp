@@ -250,12 +250,27 @@ ExprPtr sqlite_negative_places_round(ExprPtr node) {
 
 namespace {
 
-// The significant digits of a number literal without an exponent, or none.
-std::optional<std::size_t> literal_digits(const Expression& e) {
+// The text of a number literal without an exponent, negated or not, or none.
+std::optional<std::string_view> plain_number_text(const Expression& e) {
   const Expression* value = &e;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
   auto text = value ? number_literal_text(*value) : std::nullopt;
   if (!text || text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  return text;
+}
+
+// The digits of such a literal's whole part, without leading zeros (none for 0.5).
+std::optional<std::int64_t> literal_whole_digits(const Expression& e) {
+  auto text = plain_number_text(e);
+  if (!text) return std::nullopt;
+  const std::string_view whole = text->substr(0, text->find('.'));
+  return static_cast<std::int64_t>(whole.size() - std::min(whole.find_first_not_of('0'), whole.size()));
+}
+
+// The significant digits of such a literal, or none.
+std::optional<std::size_t> literal_digits(const Expression& e) {
+  auto text = plain_number_text(e);
+  if (!text) return std::nullopt;
   std::string digits(*text);
   if (digits.find('.') != std::string::npos) digits.erase(digits.find_last_not_of('0') + 1);
   std::erase(digits, '.');
@@ -301,14 +316,24 @@ ExprPtr sqlite_decimal_tie_round(ExprPtr node, DialectType source) {
   // SQLite rounds the double nearest a decimal, and a tie such as 2.675 may lie below it. Its
   // ROUND moves a value away from zero first only while its estimate of the digits (the binary
   // exponent counted by thirds) stays below fifteen, which from thirteen digits may fail. One
-  // step of the last binary place more moves every tie of up to fifteen digits past its half,
-  // and no other value of so few digits lies as near a half.
+  // step of the last binary place more moves every tie past its half while the digits to the
+  // places are fifteen at most (below 1e(15 - d)); with more it would show in the result, and
+  // the double holds no such digits anyway.
+  constexpr std::int64_t kDoubleDigits = 15;
   auto [value, digits] = round_parts(node);
   if (!value || !*value || !is_long_exact_decimal(value->get(), source)) return node;
   const auto places = literal_places(digits);
-  if (!places || *places < 0) return node;
-  *value = make_binary(Kind::Mul, std::move(*value), make_number_text("1.0000000000000002"));
-  return node;
+  if (!places || *places < 0 || *places > kDoubleDigits) return node;
+  auto nudged = [](ExprPtr x) { return make_binary(Kind::Mul, std::move(x), make_number_text("1.0000000000000002")); };
+  if (const auto whole = literal_whole_digits(**value)) {
+    if (*whole + *places <= kDoubleDigits) *value = nudged(std::move(*value));
+    return node;
+  }
+  ExprPtr bound = make_number_text("1e" + std::to_string(kDoubleDigits - *places));
+  ExprPtr fits = make_binary(Kind::Lt, functions::fn("ABS", copy_node(**value)), std::move(bound));
+  ExprPtr plain = copy_node(*node);
+  *value = nudged(std::move(*value));
+  return functions::case_when(std::move(fits), std::move(node), std::move(plain));
 }
 
 // The ROUND of a double takes a tie away from zero on these as well, though a cast need not.
