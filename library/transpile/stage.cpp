@@ -303,6 +303,7 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -44,7 +44,21 @@ SERIES = [
      "SELECT * FROM GENERATE_SERIES(-2147483647, 2147483647, 3)"),
     # BigQuery adds a fractional step as a double; the series would count exact decimals.
     ("bigquery", "tsql", "SELECT x FROM UNNEST(GENERATE_ARRAY(0, 1, 0.1)) AS x",
-     "!Unsupported: UNNEST of a series of fractions is not supported in tsql", "raise"),
+     "!Unsupported: a series of fractions is not supported in tsql", "raise"),
+    # PostgreSQL's series in FROM counts by 1 where no step is given, and names its column by the
+    # alias's column, the alias or generate_series.
+    ("postgres", "tsql", "SELECT * FROM GENERATE_SERIES(5, 1), GENERATE_SERIES(1, 3, 2) AS s",
+     "SELECT * FROM GENERATE_SERIES(5, 1, 1) AS generate_series(generate_series), GENERATE_SERIES(1, 3, 2) AS s(s)",
+     "raise"),
+    ("postgres", "fabric", "SELECT g.i FROM t CROSS JOIN LATERAL GENERATE_SERIES(1, t.n) AS g(i)",
+     "SELECT g.i FROM t CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), CAST(1 AS BIGINT)) AS g(i)",
+     "raise"),
+    ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(CAST('2024-01-01' AS DATE), CAST('2024-02-01' AS DATE), "
+     "INTERVAL '1 day') AS x", "!Unsupported: GENERATE_SERIES of dates or times is not supported in tsql", "raise"),
+    ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(0, 1, 0.25) AS x",
+     "!Unsupported: a series of fractions is not supported in tsql", "raise"),
+    # T-SQL's own series is left as it counts.
+    ("tsql", "tsql", "SELECT value FROM GENERATE_SERIES(5, 1)", "SELECT value FROM GENERATE_SERIES(5, 1)"),
     # T-SQL holds an array as JSON text, which no query builds with its elements' types.
     ("bigquery", "tsql", "SELECT ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE x > 0) FROM t",
      "!Unsupported: ARRAY of a query is not supported in tsql", "raise"),
