@@ -792,16 +792,39 @@ bool generic_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
-// The digits of a whole number literal, negated or not, without leading zeros: at most 38.
-std::optional<std::uint32_t> whole_literal_digits(const Expression& e) {
+// The digits of a number literal's whole part, negated or not, without leading zeros: at most 38.
+std::optional<std::uint32_t> literal_whole_digits(const Expression& e) {
   const Expression* value = e.kind() == Kind::Neg ? e.as<UnaryOp>().this_.get() : &e;
   auto text = value ? number_literal_text(*value) : std::nullopt;
   if (text && text->starts_with('-')) text->remove_prefix(1);
+  if (text) *text = text->substr(0, text->find('.'));
   if (!text || text->empty() || !std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   const std::size_t first = std::min(text->find_first_not_of('0'), text->size() - 1);
   const std::size_t digits = text->size() - first;
   return digits <= 38 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(digits)) : std::nullopt;
+}
+
+// The whole digits a dividend holds: a literal's own, a bounded decimal cast's precision less
+// its scale, eighteen for a value of unknown size.
+std::optional<std::uint32_t> type_whole_digits(const DataType& type) {
+  std::optional<std::int64_t> precision, scale;
+  if (const auto* decimal = std::get_if<DataType::Decimal>(&type.v)) {
+    precision = decimal->precision;
+    scale = decimal->scale;
+  } else if (const auto* oracle = std::get_if<DataType::Oracle>(&type.v)) {
+    const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v);
+    if (number) precision = number->precision, scale = number->scale;
+  }
+  if (!precision || *precision > 38) return std::nullopt;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(*precision - scale.value_or(0), 0, 38));
+}
+
+std::uint32_t dividend_whole_digits(const Expression& dividend) {
+  if (auto digits = literal_whole_digits(dividend)) return *digits;
+  if (dividend.kind() == Kind::Cast)
+    if (auto digits = type_whole_digits(dividend.as<Cast>().to)) return *digits;
+  return 18;
 }
 
 // Oracle's `/` divides its NUMBERs as decimals; these targets truncate a quotient of integers.
@@ -813,24 +836,23 @@ std::optional<DataType> oracle_quotient_type(D target, const Expression& dividen
   if (DialectSet{D::Trino, D::Presto, D::Athena, D::Teradata, D::Drill, D::SQLite}.contains(target))
     return DataType{DataType::Double{}};
   // A FLOAT would change the digits. T-SQL's quotient by an integer keeps the dividend's scale
-  // of 38 digits, the rest holding its whole part: eighteen for a value of unknown size, a
-  // literal's own digits.
-  if (kTsqlFamily.contains(target)) {
-    const std::uint32_t whole = whole_literal_digits(dividend).value_or(18);
-    return DataType{DataType::Decimal{38, 38 - whole}};
-  }
+  // of 38 digits, the rest holding its whole part.
+  if (kTsqlFamily.contains(target)) return DataType{DataType::Decimal{38, 38 - dividend_whole_digits(dividend)}};
   return std::nullopt;
 }
 
+// T-SQL gives a decimal quotient the scale its operands' digits make, as few as six (7.5 / 7 has
+// twelve), where Oracle keeps 38 digits: a decimal dividend is widened as an integer is.
 bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
   if (context.source != D::Oracle || node->kind() != Kind::Div) return false;
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
-  auto fractional = [](const Expression& e) {
+  const bool widens_decimals = kTsqlFamily.contains(context.target);
+  auto keeps_quotient = [&](const Expression& e) {
     const NumericClass c = division_operand_class(e);
-    return c == NumericClass::Float || c == NumericClass::Decimal;
+    return c == NumericClass::Float || (c == NumericClass::Decimal && !widens_decimals);
   };
-  if (fractional(*d.left) || fractional(*d.right)) return false;
+  if (keeps_quotient(*d.left) || keeps_quotient(*d.right)) return false;
   auto type = oracle_quotient_type(context.target, *d.left);
   if (!type) return false;
   d.left = make_cast(std::move(d.left), std::move(*type));

@@ -206,8 +206,11 @@ constexpr StageStep kStageSteps[] = {
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
-     [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_negative_places_round);
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
+         using namespace normalization::types;
+         return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n)), c.source());
+       });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) {
@@ -301,6 +304,7 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

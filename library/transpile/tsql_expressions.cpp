@@ -9,6 +9,9 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "dialects/tsql/tsql.h"
+#include "normalization/numeric_class.h"
 #include "normalization/functions/builders.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/string_literals.h"
@@ -322,10 +325,11 @@ ExprPtr characters_of(const ExprPtr& text, std::string element) {
   IsNull missing;
   missing.this_ = copy_node(*text);
   ends.emplace_back(make_node(Kind::IsNull, std::move(missing)), make_number_literal(0));
-  // The step is given: from 1 to 0 the default step would count down.
-  ExprPtr series = make_alias(fn("GENERATE_SERIES", make_number_literal(1), make_case(std::move(ends), make_number_literal(1)),
-                                   make_number_literal(1)),
-                              "_split");
+  // The step is given: from 1 to 0 the default step would count down. LEN of a MAX text is a
+  // BIGINT, and the series takes three numbers of one type: CONVERT, which the source's cast
+  // rules do not read as the source's own cast.
+  ExprPtr stop = fn("CONVERT", make_node(Kind::DataType, DataType{DataType::Int{}}), make_case(std::move(ends), make_number_literal(1)));
+  ExprPtr series = make_alias(fn("GENERATE_SERIES", make_number_literal(1), std::move(stop), make_number_literal(1)), "_split");
   series->as<ast::Alias>().column_aliases.push_back(make_identifier(std::string(kPosition)));
   rows.from.emplace();
   rows.from->expressions.push_back(std::move(series));
@@ -414,6 +418,64 @@ ExprPtr unnest_element_as_openjson_value(ExprPtr node) {
     for (ExprPtr& item : select.from->expressions) name_unnest_element(item, &item != &select.from->expressions.front());
   for (ast::Join& join : select.joins)
     if (join.this_) name_unnest_element(join.this_, true);
+  return node;
+}
+
+namespace {
+
+// PostgreSQL's GENERATE_SERIES of two or three arguments as a FROM source, or none.
+ast::Function* series_call(ast::Expression* e) {
+  if (!e || !is_function_named(*e, "GENERATE_SERIES")) return nullptr;
+  auto& call = e->as<ast::Function>();
+  return call.qualified_name.empty() && (call.args.size() == 2 || call.args.size() == 3) ? &call : nullptr;
+}
+
+// A bound no number: a text, a value cast to another type than a number, an interval step.
+bool is_date_bound(const ExprPtr& bound) {
+  if (!bound) return false;
+  if (bound->kind() == Kind::Interval || plain_string_literal_text(*bound)) return true;
+  if (!is_cast_like(*bound)) return false;
+  const DataType& type = bound->as<Cast>().to;
+  return !std::holds_alternative<DataType::Unknown>(type.v) &&
+         normalization::numeric_class_of_type(type) == normalization::NumericClass::Unknown;
+}
+
+// The series' one column, value, takes the name PostgreSQL gives it: the column alias, else the
+// alias, else generate_series.
+void postgres_series_source(ExprPtr& item) {
+  constexpr std::string_view kColumn = "generate_series";
+  ast::Alias* alias = item->kind() == Kind::Alias ? &item->as<ast::Alias>() : nullptr;
+  ast::Expression* source = alias ? alias->this_.get() : item.get();
+  ast::Lateral* lateral = source && source->kind() == Kind::Lateral ? &source->as<ast::Lateral>() : nullptr;
+  ast::Function* call = series_call(lateral ? lateral->this_.get() : source);
+  if (!call) return;
+  if (std::ranges::any_of(call->args, is_date_bound)) {
+    dialects::note_unsupported("GENERATE_SERIES of dates or times");
+    return;
+  }
+  if (call->args.size() == 2) call->args.emplace_back();
+  dialects::tsql::keep_series_numbers(call->args[0], call->args[1], call->args[2]);
+  if (lateral && lateral->column_aliases.empty()) {
+    if (!lateral->alias) lateral->alias = std::string(kColumn);
+    lateral->column_aliases.push_back(*lateral->alias);
+  } else if (alias && !lateral && alias->column_aliases.empty()) {
+    alias->column_aliases.push_back(alias->alias);
+  } else if (!alias && !lateral) {
+    item = make_alias(std::move(item), std::string(kColumn));
+    item->as<ast::Alias>().column_aliases.push_back(make_identifier(std::string(kColumn)));
+  }
+}
+
+}  // namespace
+
+ExprPtr postgres_series_to_tsql(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  auto& select = node->as<ast::Select>();
+  if (select.from)
+    for (ExprPtr& item : select.from->expressions)
+      if (item) postgres_series_source(item);
+  for (ast::Join& join : select.joins)
+    if (join.this_) postgres_series_source(join.this_);
   return node;
 }
 

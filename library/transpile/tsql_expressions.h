@@ -30,6 +30,9 @@ ast::ExprPtr count_to_count_big(ast::ExprPtr node);
 // FROM and join sources UNNEST(SPLIT(s, sep)) of a one-character separator as STRING_SPLIT's
 // rows, the element named by the alias's column (or by the alias itself, where it names it).
 ast::ExprPtr split_unnest_to_string_split(ast::ExprPtr node, bool alias_names_element);
+// PostgreSQL's GENERATE_SERIES as a FROM source: its step written and its three numbers of one
+// type, as T-SQL's counts them, and its column named as PostgreSQL names it; dates are noted.
+ast::ExprPtr postgres_series_to_tsql(ast::ExprPtr node);
 
 // FROM and join sources UNNEST(arr) AS u(x) or AS x as a derived table whose column x is
 // OPENJSON's value, the element, where OPENJSON's own rows would name key, value and type.

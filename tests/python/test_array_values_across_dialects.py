@@ -33,9 +33,37 @@ SERIES = [
     # counts down where BigQuery's series is empty. It counts no dates.
     ("bigquery", "tsql", "SELECT x FROM UNNEST(GENERATE_ARRAY(1, 5, 2)) AS x",
      "SELECT x FROM (SELECT value AS x FROM GENERATE_SERIES(1, 5, 2)) AS x"),
+        ("bigquery", "tsql", "SELECT * FROM UNNEST(GENERATE_ARRAY(5, 1))", "SELECT * FROM GENERATE_SERIES(5, 1, 1)"),
+    # Its three numbers are of one type: other than INT literals, BigQuery's 64-bit integers.
     ("bigquery", "fabric", "SELECT x FROM t, UNNEST(GENERATE_ARRAY(5, t.n)) AS x",
-     "SELECT x FROM t CROSS APPLY (SELECT value AS x FROM GENERATE_SERIES(5, t.n, 1)) AS x"),
-    ("bigquery", "tsql", "SELECT * FROM UNNEST(GENERATE_ARRAY(5, 1))", "SELECT * FROM GENERATE_SERIES(5, 1, 1)"),
+     "SELECT x FROM t CROSS APPLY (SELECT value AS x FROM GENERATE_SERIES(CAST(5 AS BIGINT), CAST(t.n AS BIGINT), "
+     "CAST(1 AS BIGINT))) AS x", "raise"),
+    ("bigquery", "tsql", "SELECT * FROM UNNEST(GENERATE_ARRAY(-2147483648, 2147483647, 3))",
+     "SELECT * FROM GENERATE_SERIES(CAST(-2147483648 AS BIGINT), CAST(2147483647 AS BIGINT), CAST(3 AS BIGINT))"),
+    ("bigquery", "tsql", "SELECT * FROM UNNEST(GENERATE_ARRAY(-2147483647, 2147483647, 3))",
+     "SELECT * FROM GENERATE_SERIES(-2147483647, 2147483647, 3)"),
+    # BigQuery adds a fractional step as a double; the series would count exact decimals.
+    ("bigquery", "tsql", "SELECT x FROM UNNEST(GENERATE_ARRAY(0, 1, 0.1)) AS x",
+     "!Unsupported: a series of fractions is not supported in tsql", "raise"),
+    # PostgreSQL's series in FROM counts by 1 where no step is given, and names its column by the
+    # alias's column, the alias or generate_series.
+    ("postgres", "tsql", "SELECT * FROM GENERATE_SERIES(5, 1), GENERATE_SERIES(1, 3, 2) AS s",
+     "SELECT * FROM GENERATE_SERIES(5, 1, 1) AS generate_series(generate_series), GENERATE_SERIES(1, 3, 2) AS s(s)",
+     "raise"),
+    ("postgres", "fabric", "SELECT g.i FROM t CROSS JOIN LATERAL GENERATE_SERIES(1, t.n) AS g(i)",
+     "SELECT g.i FROM t CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), CAST(1 AS BIGINT)) AS g(i)",
+     "raise"),
+    ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(CAST('2024-01-01' AS DATE), CAST('2024-02-01' AS DATE), "
+     "INTERVAL '1 day') AS x", "!Unsupported: GENERATE_SERIES of dates or times is not supported in tsql", "raise"),
+    ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(0, 1, 0.25) AS x",
+     "!Unsupported: a series of fractions is not supported in tsql", "raise"),
+    # T-SQL's own series is left as it counts.
+    ("tsql", "tsql", "SELECT value FROM GENERATE_SERIES(5, 1)", "SELECT value FROM GENERATE_SERIES(5, 1)"),
+    # T-SQL holds an array as JSON text, which no query builds with its elements' types.
+    ("bigquery", "tsql", "SELECT ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE x > 0) FROM t",
+     "!Unsupported: ARRAY of a query is not supported in tsql", "raise"),
+    ("bigquery", "fabric", "SELECT ARRAY(SELECT a FROM u UNION ALL SELECT 1)",
+     "!Unsupported: ARRAY of a query is not supported in fabric", "raise"),
     ("bigquery", "tsql", "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY(a, b)) AS d",
      "!Unsupported: UNNEST of a series of dates or of one without its end is not supported in tsql", "raise"),
     # These targets' series are array values already.
@@ -84,16 +112,17 @@ SPLITS = [
      "!Unsupported: splitting a text into an array is not supported in tsql", "raise"),
     # BigQuery's split by '' is the rows of the characters: a position for each, the trailing
     # blanks LEN leaves out counted, one row of '' for '' and none for NULL, and a character
-    # past the Basic Multilingual Plane taken whole at its high surrogate.
+    # past the Basic Multilingual Plane taken whole at its high surrogate. LEN of a MAX text is a
+    # BIGINT: the series' stop is converted to the INT of its other two numbers.
     ("bigquery", "tsql", "SELECT v FROM t, UNNEST(SPLIT(t.s, '')) AS v",
      "SELECT v FROM t CROSS APPLY (SELECT SUBSTRING(t.s, _position, IIF(UNICODE(SUBSTRING(t.s, _position, 1)) "
-     "BETWEEN 55296 AND 56319, 2, 1)) AS v FROM GENERATE_SERIES(1, CASE WHEN LEN(t.s + '.') > 1 THEN "
-     "LEN(t.s + '.') - 1 WHEN t.s IS NULL THEN 0 ELSE 1 END, 1) AS _split(_position) WHERE "
+     "BETWEEN 55296 AND 56319, 2, 1)) AS v FROM GENERATE_SERIES(1, CONVERT(INTEGER, CASE WHEN LEN(t.s + '.') > 1 THEN "
+     "LEN(t.s + '.') - 1 WHEN t.s IS NULL THEN 0 ELSE 1 END), 1) AS _split(_position) WHERE "
      "ISNULL(UNICODE(SUBSTRING(t.s, _position, 1)), 0) NOT BETWEEN 56320 AND 57343) AS v", "raise"),
     ("bigquery", "fabric", "SELECT * FROM UNNEST(SPLIT('ab', ''))",
      "SELECT * FROM (SELECT SUBSTRING('ab', _position, IIF(UNICODE(SUBSTRING('ab', _position, 1)) "
-     "BETWEEN 55296 AND 56319, 2, 1)) AS value FROM GENERATE_SERIES(1, CASE WHEN LEN('ab' + '.') > 1 THEN "
-     "LEN('ab' + '.') - 1 WHEN 'ab' IS NULL THEN 0 ELSE 1 END, 1) AS _split(_position) WHERE "
+     "BETWEEN 55296 AND 56319, 2, 1)) AS value FROM GENERATE_SERIES(1, CONVERT(INT, CASE WHEN LEN('ab' + '.') > 1 THEN "
+     "LEN('ab' + '.') - 1 WHEN 'ab' IS NULL THEN 0 ELSE 1 END), 1) AS _split(_position) WHERE "
      "ISNULL(UNICODE(SUBSTRING('ab', _position, 1)), 0) NOT BETWEEN 56320 AND 57343) AS _split", "raise"),
     ("bigquery", "tsql", "SELECT SPLIT(s, '')", "!Unsupported: splitting a text into an array is not supported in tsql",
      "raise"),

@@ -139,7 +139,15 @@ CASTS = [
     # The quotient keeps decimal digits, which a FLOAT would change: as many as the 38 digits
     # leave beside the dividend's whole part, eighteen digits where its size is unknown.
     ("oracle", "fabric", "SELECT 1 / 10, a / b, 7.5 / 2 FROM t",
-     "SELECT CAST(1 AS DECIMAL(38, 37)) / 10, CAST(a AS DECIMAL(38, 20)) / b, 7.5 / 2 FROM t"),
+     "SELECT CAST(1 AS DECIMAL(38, 37)) / 10, CAST(a AS DECIMAL(38, 20)) / b, CAST(7.5 AS DECIMAL(38, 37)) / 2 FROM t"),
+    # T-SQL's decimal quotient has the scale its operands' digits give, six for a / 3.0 and
+    # twelve for 7.5 / 7: a decimal dividend is widened too, to what its whole part leaves.
+    # A double's quotient is a double.
+    ("oracle", "tsql", "SELECT a / 3.0, CAST(a AS NUMBER(10, 2)) / b, CAST(a AS NUMBER(3)) / 7, "
+     "-0.125 / b, a / 2.5E0 FROM t",
+     "SELECT CAST(a AS NUMERIC(38, 20)) / 3.0, CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / b, "
+     "CAST(CAST(ROUND(a, 0) AS INT) AS NUMERIC(38, 35)) / 7, CAST(-0.125 AS NUMERIC(38, 37)) / b, "
+     "a / 2.5E0 FROM t", "raise"),
     ("oracle", "tsql", "SELECT -7 / 2, 100 / x, 0 / x, 12345678901234567890123456789012345678 / 3, "
      "123456789012345678901234567890123456789 / 3 FROM t",
      "SELECT CAST(-7 AS NUMERIC(38, 37)) / 2, CAST(100 AS NUMERIC(38, 35)) / x, CAST(0 AS NUMERIC(38, 37)) / x, "
@@ -177,6 +185,30 @@ CASTS = [
      "ROUND((CAST(CAST(x AS FLOAT) * 10 AS FLOAT) / NULLIF(2, 0)), 0) ELSE ROUND(CAST(x AS FLOAT) * 10, 0) END AS FLOAT) "
      "/ NULLIF(10, 0), ROUND(2.5, 0) FROM t", "raise"),
     ("spark", "tsql", "SELECT ROUND(x), ROUND(x, 1) FROM t", "SELECT ROUND(x, 0), ROUND(x, 1) FROM t"),
+    # PostgreSQL's ROUND to places takes only a NUMERIC; its ROUND(x) of a column may be of a
+    # double, whose tie it takes to the even neighbour: only the type would tell.
+    *[("postgres", target, "SELECT ROUND(x), ROUND(SUM(y)) FROM t",
+       f"!Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour, "
+       f"is not supported in {target}", "raise") for target in ("sqlite", "tsql", "duckdb")],
+    ("postgres", "sqlite", "SELECT ROUND(CAST(x AS INT)), ROUND(2.5), ROUND(x, 2) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 0) AS INTEGER)), ROUND(2.5), ROUND(x, 2) FROM t", "raise"),
+    # SQLite rounds the double nearest a decimal, and from thirteen digits it may take a tie
+    # (85744762168.2755 to 3 places) the wrong way: an exact decimal of so many digits is moved
+    # one binary place away from zero first, where its digits to the places are fifteen at most.
+    ("postgres", "sqlite", "SELECT ROUND(CAST(x AS NUMERIC(20, 6)), 3), ROUND(CAST(x AS DECIMAL(12, 4)), 3), "
+     "ROUND(-9408575813789.25, 1), ROUND(-9408575813789.25, 3), ROUND(1234.5, 0), ROUND(x, 2), "
+     "ROUND(CAST(x AS NUMERIC), 16) FROM t",
+     "SELECT CASE WHEN ABS(CAST(ROUND(x, 6) AS DECIMAL(20, 6))) < 1e12 THEN ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) "
+     "* 1.0000000000000002, 3) ELSE ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)), 3) END, ROUND(CAST(ROUND(x, 4) AS "
+     "DECIMAL(12, 4)), 3), ROUND(-9408575813789.25 * 1.0000000000000002, 1), ROUND(-9408575813789.25, 3), "
+     "ROUND(1234.5, 0), ROUND(x, 2), ROUND(CAST(x AS DECIMAL), 16) FROM t", "raise"),
+    ("tsql", "sqlite", "SELECT ROUND(CAST(x AS DECIMAL(20, 6)), 3) FROM t",
+     "SELECT CASE WHEN ABS(CAST(ROUND(x, 6) AS DECIMAL(20, 6))) < 1e12 THEN ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)) "
+     "* 1.0000000000000002, 3) ELSE ROUND(CAST(ROUND(x, 6) AS DECIMAL(20, 6)), 3) END FROM t"),
+    ("oracle", "sqlite", "SELECT ROUND(CAST(x AS NUMBER(20)), 3) FROM t",
+     "SELECT ROUND(CAST(ROUND(x, 0) AS DECIMAL(20, 0)), 3) FROM t"),
+    # BigQuery's 9408575813789.25 is a FLOAT64.
+    ("bigquery", "sqlite", "SELECT ROUND(-9408575813789.25, 1)", "SELECT ROUND(-9408575813789.25, 1)"),
     ("oracle", "sqlite", "SELECT ROUND(x, n) FROM t",
      "!Unsupported: ROUND to places that are no whole number literal, which SQLite reads as 0 when negative "
      "is not supported in sqlite", "raise"),
@@ -307,6 +339,13 @@ POSTGRES_COMPARED_CHARS = ("SELECT x IN (SELECT CAST(x AS CHAR(4))), x IN (SELEC
                            "'ab ' IN (SELECT CAST(x AS CHAR(4))), CAST(x AS CHAR(3)) IN ('ab  ', 'c'), "
                            "CAST(x AS CHAR(3)) BETWEEN 'ab ' AND 'ab  ' FROM (SELECT 'ab' AS x) AS t")
 POSTGRES_COMPARED_CHAR_VALUES = [True, False, True, True, True]
+# Ties of exact decimals of fourteen and fifteen digits, which SQLite's ROUND of their doubles misses.
+# Past fifteen digits to the places the value is left as it is.
+LONG_DECIMAL_TIES = ("SELECT ROUND(CAST(a AS DECIMAL(20, 6)), 3), ROUND(CAST(b AS DECIMAL(18, 3)), 2), "
+                     "ROUND(-9408575813789.25, 1), ROUND(9042716595.82845, 4), ROUND(CAST(c AS DECIMAL(12, 2)), 1), "
+                     "ROUND(CAST(d AS DECIMAL(20, 6)), 14) "
+                     "FROM (SELECT '85744762168.2755' AS a, '-943142421312.595' AS b, '1.25' AS c, '860' AS d) AS t")
+LONG_DECIMAL_TIE_VALUES = [85744762168.276, -943142421312.60, -9408575813789.3, 9042716595.8285, 1.3, 860]
 # Oracle divides whole numbers as decimals.
 ORACLE_QUOTIENTS = "SELECT 7 / 2, -7 / 2, CAST(9 AS NUMBER(5)) / 4, 7 / 2 * 2, x / y FROM (SELECT 1 AS x, 8 AS y) t"
 ORACLE_QUOTIENT_VALUES = [3.5, -3.5, 2.25, 7, 0.125]
@@ -351,6 +390,8 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), ORACLE_DATE, "oracle", "sqlite") == [str(MOMENT)]
     assert run(m, connection.cursor(), QUOTIENTS, "bigquery", "sqlite") == QUOTIENT_VALUES
     assert run(m, connection.cursor(), ORACLE_QUOTIENTS, "oracle", "sqlite") == ORACLE_QUOTIENT_VALUES
+    for source in ("postgres", "mysql", "tsql"):
+        assert run(m, connection.cursor(), LONG_DECIMAL_TIES, source, "sqlite") == LONG_DECIMAL_TIE_VALUES
     assert run(m, connection.cursor(), POSTGRES_CHARS, "postgres", "sqlite") == POSTGRES_CHAR_VALUES
     assert run(m, connection.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "sqlite") == POSTGRES_FLOAT_ROUND_VALUES
     assert run(m, connection.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "sqlite") == POSTGRES_COMPARED_CHAR_VALUES
@@ -387,6 +428,7 @@ def test_casts_on_postgres(m, postgres):
     assert run(m, postgres.cursor(), POSTGRES_FLOAT_ROUNDS, "postgres", "postgres") == POSTGRES_FLOAT_ROUND_VALUES
     assert run(m, postgres.cursor(), POSTGRES_COMPARED_CHARS, "postgres", "postgres") == POSTGRES_COMPARED_CHAR_VALUES
     assert run(m, postgres.cursor(), NEGATIVE_PLACES, "postgres", "postgres") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, postgres.cursor(), LONG_DECIMAL_TIES, "postgres", "postgres")] == LONG_DECIMAL_TIE_VALUES
     assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
@@ -406,4 +448,5 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), MYSQL_TIES, "mysql", "mysql") == MYSQL_TIE_VALUES
     assert run(m, mariadb.cursor(), MYSQL_FLOAT_ROUNDS, "mysql", "mysql") == MYSQL_FLOAT_ROUND_VALUES
     assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES
+    assert [float(v) for v in run(m, mariadb.cursor(), LONG_DECIMAL_TIES, "mysql", "mysql")] == LONG_DECIMAL_TIE_VALUES
     assert [float(v) for v in run(m, mariadb.cursor(), UNKNOWN_ROUNDS, "mysql", "mysql")] == UNKNOWN_ROUND_VALUES

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -207,15 +208,14 @@ ExprPtr md5_hashbytes(ExprPtr node) {
 
 ExprPtr array_to_string_agg(ExprPtr node) { return fn("STRING_AGG", std::move(payload<ast::ArrayJoinFunc>(node).this_)); }
 
-// T-SQL's GENERATE_SERIES is itself a row source of one column, value, and counts numbers
-// only. Without a step it counts down from a start past the stop, where the array is empty.
+// OPENJSON's rows and GENERATE_SERIES's are a row source of one column, value.
 ExprPtr series_rows(ExprPtr series) {
   auto& s = series->as<ast::GenerateSeries>();
   if (s.is_end_exclusive || (s.step && s.step->kind() == Kind::Interval) || (s.start && plain_string_literal_text(*s.start))) {
     note_unsupported("UNNEST of a series of dates or of one without its end");
     return series;
   }
-  if (!s.step) s.step = make_number_text("1");
+  keep_series_numbers(s.start, s.end, s.step);
   return series;
 }
 
@@ -545,8 +545,18 @@ ExprPtr to_timestamp(std::string_view, ast::Function& call) {
 
 ExprPtr to_hex(std::string_view, ast::Function& call) { return to_hex_trimmed(std::move(call.args[0])); }
 
+// T-SQL holds an array as JSON text, and no query builds one that keeps its elements' types.
+ExprPtr array_of_query(std::string_view, ast::Function& call) {
+  const Kind kind = call.args[0]->kind();
+  if (kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except ||
+      kind == Kind::Subquery)
+    note_unsupported("ARRAY of a query");
+  return nullptr;
+}
+
 // Several rows of one name are tried in order; the first whose argument count fits decides.
 constexpr CallRow kCallRows[] = {
+    {"ARRAY", 1, 1, array_of_query},
     {"BIT_LENGTH", 1, 1, bit_length},
     {"BOOL_AND", 1, 1, bool_aggregate, "MIN"},
     {"BOOLAND_AGG", 1, 1, bool_aggregate, "MIN"},
@@ -697,6 +707,52 @@ ExprPtr map_tsql_data_type(ast::DataType type) {
       },
       type.v);
   return ast::make_node(Kind::DataType, std::move(out));
+}
+
+namespace {
+
+// The text of a number literal, negated or not, with its sign.
+std::optional<std::string> signed_number_text(const ast::Expression& e) {
+  const bool negated = e.kind() == Kind::Neg;
+  const ast::Expression* value = negated ? e.as<ast::UnaryOp>().this_.get() : &e;
+  auto text = value ? number_literal_text(*value) : std::nullopt;
+  if (!text) return std::nullopt;
+  return (negated ? "-" : "") + std::string(*text);
+}
+
+// A whole number literal T-SQL reads as an INT; a longer one it reads as a NUMERIC, which its
+// minus sign (read apart) keeps.
+bool is_int_literal(const ast::Expression& e) {
+  auto text = signed_number_text(e);
+  if (!text) return false;
+  std::string_view digits = *text;
+  if (digits.starts_with('-')) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 10 || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  return std::stoll(std::string(digits)) <= 2147483647LL;
+}
+
+bool is_fraction_literal(const ast::Expression& e) {
+  auto text = signed_number_text(e);
+  return text && text->find_first_of(".eE") != std::string::npos;
+}
+
+}  // namespace
+
+// T-SQL's GENERATE_SERIES counts numbers only, all three of one type. Without a step it counts
+// down from a start past the stop, where the source's series is empty. Other than INT
+// literals, the bounds are counted as 64-bit integers; a series of fractions would count exact
+// decimals where a source may add doubles.
+void keep_series_numbers(ExprPtr& start, ExprPtr& end, ExprPtr& step) {
+  if (!step) step = make_number_text("1");
+  std::array<ExprPtr*, 3> bounds{&start, &end, &step};
+  if (std::ranges::any_of(bounds, [](ExprPtr* b) { return *b && is_fraction_literal(**b); })) {
+    note_unsupported("a series of fractions");
+    return;
+  }
+  if (std::ranges::all_of(bounds, [](ExprPtr* b) { return *b && is_int_literal(**b); })) return;
+  for (ExprPtr* bound : bounds)
+    if (*bound) *bound = make_cast(std::move(*bound), ast::DataType{ast::DataType::BigInt{}});
 }
 
 ExprPtr rewrite_tsql_function(ast::Function call) {

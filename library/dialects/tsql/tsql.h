@@ -24,6 +24,9 @@ Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);
 ast::ExprPtr tsql_statistic_call(ast::ExprPtr node);
 // A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
 ast::ExprPtr rewrite_tsql_function(ast::Function call);
+// A series' bounds as GENERATE_SERIES counts them: the step written, the three of one type; a
+// series of fractions is noted.
+void keep_series_numbers(ast::ExprPtr& start, ast::ExprPtr& end, ast::ExprPtr& step);
 ast::ExprPtr map_tsql_data_type(ast::DataType type);
 
 struct TypeParameters {

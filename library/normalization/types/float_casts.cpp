@@ -1,6 +1,7 @@
 #include "normalization/types/float_casts.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -247,6 +248,94 @@ ExprPtr sqlite_negative_places_round(ExprPtr node) {
   return make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
 }
 
+namespace {
+
+// The text of a number literal without an exponent, negated or not, or none.
+std::optional<std::string_view> plain_number_text(const Expression& e) {
+  const Expression* value = &e;
+  while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  auto text = value ? number_literal_text(*value) : std::nullopt;
+  if (!text || text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  return text;
+}
+
+// The digits of such a literal's whole part, without leading zeros (none for 0.5).
+std::optional<std::int64_t> literal_whole_digits(const Expression& e) {
+  auto text = plain_number_text(e);
+  if (!text) return std::nullopt;
+  const std::string_view whole = text->substr(0, text->find('.'));
+  return static_cast<std::int64_t>(whole.size() - std::min(whole.find_first_not_of('0'), whole.size()));
+}
+
+// The significant digits of such a literal, or none.
+std::optional<std::size_t> literal_digits(const Expression& e) {
+  auto text = plain_number_text(e);
+  if (!text) return std::nullopt;
+  std::string digits(*text);
+  if (digits.find('.') != std::string::npos) digits.erase(digits.find_last_not_of('0') + 1);
+  std::erase(digits, '.');
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  return digits.size();
+}
+
+// Whether a type is an exact decimal of more than `digits` digits or of unbounded precision:
+// DECIMAL(p, s), T-SQL's own reading of it as the custom NUMERIC(p, s), Oracle's NUMBER(p, s).
+bool is_decimal_type_beyond(const DataType& type, std::uint32_t digits) {
+  if (const auto* decimal = std::get_if<DT::Decimal>(&type.v)) return !decimal->precision || *decimal->precision > digits;
+  if (const auto* custom = std::get_if<DT::Custom>(&type.v)) {
+    const std::string name = ascii_uppercase(custom->name);
+    const std::size_t open = std::min(name.find('('), name.size());
+    if (!name_in(std::string_view(name).substr(0, open), {"NUMERIC", "DECIMAL", "NUMBER"})) return false;
+    const std::size_t first = name.find_first_not_of(' ', open + 1);
+    std::uint32_t precision = 0;
+    const char* end = name.data() + name.size();
+    const bool bounded = first < name.size() && std::from_chars(name.data() + first, end, precision).ec == std::errc{};
+    return !bounded || precision > digits;
+  }
+  if (numeric_class_of_type(type) != NumericClass::Decimal) return false;
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  const auto* number = oracle ? std::get_if<OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  return number && (!number->precision || *number->precision > digits);
+}
+
+// An exact decimal that may hold thirteen digits or more: a literal as the source reads it
+// (BigQuery's 2.5 is a FLOAT64), or a cast to a decimal type of unknown or such precision.
+bool is_long_exact_decimal(const Expression* e, DialectType source) {
+  constexpr std::uint32_t kShortDigits = 12;
+  e = without_parens(e);
+  if (!e) return false;
+  if (is_cast_like(*e)) return is_decimal_type_beyond(e->as<Cast>().to, kShortDigits);
+  const auto digits = literal_digits(*e);
+  return source != DialectType::BigQuery && numeric_class_of(*e) == NumericClass::Decimal && digits &&
+         *digits > kShortDigits;
+}
+
+}  // namespace
+
+ExprPtr sqlite_decimal_tie_round(ExprPtr node, DialectType source) {
+  // SQLite rounds the double nearest a decimal, and a tie such as 2.675 may lie below it. Its
+  // ROUND moves a value away from zero first only while its estimate of the digits (the binary
+  // exponent counted by thirds) stays below fifteen, which from thirteen digits may fail. One
+  // step of the last binary place more moves every tie past its half while the digits to the
+  // places are fifteen at most (below 1e(15 - d)); with more it would show in the result, and
+  // the double holds no such digits anyway.
+  constexpr std::int64_t kDoubleDigits = 15;
+  auto [value, digits] = round_parts(node);
+  if (!value || !*value || !is_long_exact_decimal(value->get(), source)) return node;
+  const auto places = literal_places(digits);
+  if (!places || *places < 0 || *places > kDoubleDigits) return node;
+  auto nudged = [](ExprPtr x) { return make_binary(Kind::Mul, std::move(x), make_number_text("1.0000000000000002")); };
+  if (const auto whole = literal_whole_digits(**value)) {
+    if (*whole + *places <= kDoubleDigits) *value = nudged(std::move(*value));
+    return node;
+  }
+  ExprPtr bound = make_number_text("1e" + std::to_string(kDoubleDigits - *places));
+  ExprPtr fits = make_binary(Kind::Lt, functions::fn("ABS", copy_node(**value)), std::move(bound));
+  ExprPtr plain = copy_node(*node);
+  *value = nudged(std::move(*value));
+  return functions::case_when(std::move(fits), std::move(node), std::move(plain));
+}
+
 // The ROUND of a double takes a tie away from zero on these as well, though a cast need not.
 constexpr DialectSet kRoundCallTiesAway{
     DialectType::SQLite, DialectType::TSQL, DialectType::Fabric, DialectType::DuckDB, DialectType::Snowflake, DialectType::BigQuery, DialectType::Spark, DialectType::Databricks,
@@ -263,8 +352,13 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source) {
   const bool mysql = source != DialectType::PostgreSQL;
   if (!value || !*value || (!mysql && digits)) return node;
   // A value of unknown type is left to the target's ROUND: as a decimal it rounds alike, and
-  // a note would refuse most ROUNDs of a column.
-  if (!is_source_float(value->get(), mysql)) return node;
+  // a note would refuse most ROUNDs of a column. PostgreSQL's ROUND to places takes only a
+  // NUMERIC, but its ROUND(x) takes a double as well, which only the type tells.
+  if (!is_source_float(value->get(), mysql)) {
+    if (!mysql && numeric_class_of(**value) == NumericClass::Unknown)
+      dialects::note_unsupported("PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
+    return node;
+  }
   const auto places = literal_places(digits);
   if (!places || *places > kMaxPlaces || *places < -kMaxPlaces) {
     dialects::note_unsupported("MySQL ROUND of a float to places that are no whole number literal within 15");

@@ -27,6 +27,9 @@ ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source);
 // ROUND(x, -d) as ROUND(x / 10^d) * 10^d, as SQLite's ROUND reads negative places as 0; places
 // that are no whole number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_negative_places_round(ast::ExprPtr round);
+// ROUND(x, d) of an exact decimal of many digits, whose tie SQLite's ROUND of a double may miss,
+// with x moved one binary place away from zero. Any other ROUND is left as it is.
+ast::ExprPtr sqlite_decimal_tie_round(ast::ExprPtr round, DialectType source);
 
 // CHAR or VARCHAR, also as a field of a STRUCT at any depth.
 bool contains_char_type(const ast::DataType& type);
