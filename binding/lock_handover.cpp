@@ -73,8 +73,9 @@ void relax() noexcept {
 }
 
 #if defined(__linux__)
-// Sleeps until a claim is given up, `held` is no longer the claim, or `ns` pass.
-void sleep_while_claimed(std::int64_t held, std::int64_t ns) noexcept {
+// Sleeps until a claim is given up, `held` is no longer the claim, or `ns` pass; false where
+// the module has no wake-up of its own, and the thread queues for the lock in the interpreter.
+bool sleep_while_claimed(std::int64_t held, std::int64_t ns) noexcept {
   sleepers.fetch_add(1);
   const std::uint32_t seen = claims_given_up.load();
   if (claim.load() == held) {
@@ -82,6 +83,7 @@ void sleep_while_claimed(std::int64_t held, std::int64_t ns) noexcept {
     syscall(SYS_futex, &claims_given_up, FUTEX_WAIT_PRIVATE, seen, &timeout, nullptr, 0);
   }
   sleepers.fetch_sub(1);
+  return true;
 }
 
 void wake_a_sleeper() noexcept {
@@ -89,7 +91,7 @@ void wake_a_sleeper() noexcept {
   if (sleepers.load() != 0) syscall(SYS_futex, &claims_given_up, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 #else
-void sleep_while_claimed(std::int64_t, std::int64_t) noexcept { relax(); }
+bool sleep_while_claimed(std::int64_t, std::int64_t) noexcept { return false; }
 void wake_a_sleeper() noexcept {}
 #endif
 
@@ -112,7 +114,7 @@ std::int64_t wait_for_turn() noexcept {
       continue;
     }
     const std::int64_t until_stale = (held & 1) ? kMaxWaitNs - waited : (held >> 1) + kStaleHoldNs - now;
-    sleep_while_claimed(held, until_stale > 0 ? until_stale : 1'000);
+    if (!sleep_while_claimed(held, until_stale > 0 ? until_stale : 1'000)) return 0;
     awake_since = now_ns();
   }
 }
