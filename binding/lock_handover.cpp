@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -45,10 +46,13 @@ constexpr std::int64_t kStaleHoldNs = 20'000;
 // A thread waits awake this long (the holds of several threads); one still waiting then sleeps
 // until a claim is given up, rather than keep a processor busy waiting.
 constexpr std::int64_t kAwakeWaitNs = 50'000;
-// Past this a thread queues for the lock without a claim: a claim that is never given up
-// (its thread was ended while taking the lock, without unwinding) must not stall the others
-// for good.
-constexpr std::int64_t kMaxWaitNs = 10'000'000;
+// A thread taking the lock longer than this queues behind a holder outside the module (Python
+// code, another extension, a thread that left the claim set when it was ended): the others
+// then queue for the lock in the interpreter too, as they would without the module.
+constexpr std::int64_t kStaleTakingNs = 100'000;
+// A thread that lost the claim to the others for this long queues in the interpreter too,
+// rather than wait on for a turn that nothing promises it.
+constexpr std::int64_t kMaxWaitNs = 1'000'000;
 
 std::int64_t now_ns() noexcept {
   timespec t;
@@ -61,6 +65,11 @@ std::int64_t holding_claim(std::int64_t now) noexcept { return now << 1; }
 
 bool free_to_take(std::int64_t held, std::int64_t now) noexcept {
   return held == 0 || ((held & 1) == 0 && now - (held >> 1) > kStaleHoldNs);
+}
+
+// How long until `held` goes stale.
+std::int64_t time_left(std::int64_t held, std::int64_t now) noexcept {
+  return (held >> 1) + ((held & 1) ? kStaleTakingNs : kStaleHoldNs) - now;
 }
 
 // Tells the processor this is a wait loop, so that it yields to its other hardware thread.
@@ -107,14 +116,14 @@ std::int64_t wait_for_turn() noexcept {
       if (claim.compare_exchange_weak(held, mine, std::memory_order_acquire, std::memory_order_relaxed)) return mine;
       continue;
     }
-    const std::int64_t waited = now - start;
-    if (waited > kMaxWaitNs) return 0;
+    if (now - start > kMaxWaitNs) return 0;
+    const std::int64_t left = time_left(held, now);
+    if ((held & 1) && left < 0) return 0;
     if (now - awake_since < kAwakeWaitNs) {
       relax();
       continue;
     }
-    const std::int64_t until_stale = (held & 1) ? kMaxWaitNs - waited : (held >> 1) + kStaleHoldNs - now;
-    if (!sleep_while_claimed(held, until_stale > 0 ? until_stale : 1'000)) return 0;
+    if (!sleep_while_claimed(held, std::max<std::int64_t>(std::min(left, start + kMaxWaitNs - now), 1'000))) return 0;
     awake_since = now_ns();
   }
 }
