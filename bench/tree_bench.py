@@ -169,10 +169,14 @@ def throughput(work, threads, seconds=1.5):
 def scaling(work, threads=8, rounds=3):
     """The best throughput of `threads` threads over the best of one, the time shares and
     sleeps per call of `work` of the best many-thread round, and its processor time per call
-    over the best one-thread round's."""
-    ones = [throughput(work, 1) for _ in range(rounds)]
+    over the best one-thread round's. One-thread and many-thread rounds alternate, so that a
+    change in the machine's load tilts both alike."""
+    ones, manys = [], []
+    for _ in range(rounds):
+        ones.append(throughput(work, 1))
+        manys.append(throughput(work, threads))
     one = max(ones, key=lambda r: r[0])
-    many = max((throughput(work, threads) for _ in range(rounds)), key=lambda r: r[0])
+    many = max(manys, key=lambda r: r[0])
     processor = many[3] / one[3] if many[3] and one[3] else None
     return many[0] / one[0], many[1], many[2], processor
 

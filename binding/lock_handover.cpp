@@ -1,30 +1,75 @@
 #include "lock_handover.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
 
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace trelvane::py {
 namespace {
 
-// When the thread that took the lock back through here last did so (monotonic nanoseconds),
-// while it may still hold it; 0 once it gave the lock up. Nothing depends on it being right:
-// a thread that gave the lock up elsewhere (sleeping, reading a file) leaves it set, so a
-// claim older than any call's hold counts as given up.
+// Who holds the lock through this module, or is taking it: 0 when nobody; otherwise the
+// monotonic nanoseconds its holder took it (or began to take it), shifted left, with the low
+// bit set while it is still being taken. Nothing depends on it being right: a thread that gave
+// the lock up elsewhere (sleeping, reading a file) leaves it set, so a hold older than any
+// call's counts as given up.
 std::atomic<std::int64_t> claim{0};
 thread_local std::int64_t own_claim [[gnu::tls_model("initial-exec")]] = 0;
+// Bumped each time a claim is given up, for the threads asleep waiting for one.
+std::atomic<std::uint32_t> claims_given_up{0};
+std::atomic<std::uint32_t> sleepers{0};
 
-// A call holds the lock for a few microseconds; a claim older than this is taken to be a
-// thread that gave the lock up elsewhere, or holds it for Python code of its own.
-constexpr std::int64_t kStaleClaimNs = 20'000;
-// Past this a thread stops waiting awake and queues for the lock as the interpreter does: the
-// others hold it longer than waking up costs.
-constexpr std::int64_t kMaxWaitNs = 100'000;
+// A forked child has only the thread that forked: a claim of another thread would never be
+// given up there.
+[[maybe_unused]] const bool forgets_claims_in_child = [] {
+  pthread_atfork(nullptr, nullptr, [] {
+    claim.store(0);
+    own_claim = 0;
+    sleepers.store(0);
+  });
+  return true;
+}();
+
+// A call holds the lock for a few microseconds; a hold older than this is taken to be a
+// thread that gave the lock up elsewhere, or holds it for Python code of its own. One waiting
+// thread then queues for the lock as the interpreter does (which makes such a holder give it
+// up in time), while the others keep waiting for that one.
+constexpr std::int64_t kStaleHoldNs = 20'000;
+// A thread waits awake this long (the holds of several threads); one still waiting then sleeps
+// until a claim is given up, rather than keep a processor busy waiting.
+constexpr std::int64_t kAwakeWaitNs = 50'000;
+// A thread taking the lock longer than this queues behind a holder outside the module (Python
+// code, another extension, a thread that left the claim set when it was ended): the others
+// then queue for the lock in the interpreter too, as they would without the module.
+constexpr std::int64_t kStaleTakingNs = 100'000;
+// A thread that lost the claim to the others for this long queues in the interpreter too,
+// rather than wait on for a turn that nothing promises it.
+constexpr std::int64_t kMaxWaitNs = 1'000'000;
 
 std::int64_t now_ns() noexcept {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+std::int64_t taking_claim(std::int64_t now) noexcept { return now << 1 | 1; }
+std::int64_t holding_claim(std::int64_t now) noexcept { return now << 1; }
+
+bool free_to_take(std::int64_t held, std::int64_t now) noexcept {
+  return held == 0 || ((held & 1) == 0 && now - (held >> 1) > kStaleHoldNs);
+}
+
+// How long until `held` goes stale.
+std::int64_t time_left(std::int64_t held, std::int64_t now) noexcept {
+  return (held >> 1) + ((held & 1) ? kStaleTakingNs : kStaleHoldNs) - now;
 }
 
 // Tells the processor this is a wait loop, so that it yields to its other hardware thread.
@@ -36,22 +81,65 @@ void relax() noexcept {
 #endif
 }
 
-void wait_for_turn() noexcept {
+#if defined(__linux__)
+// Sleeps until a claim is given up, `held` is no longer the claim, or `ns` pass; false where
+// the module has no wake-up of its own, and the thread queues for the lock in the interpreter.
+bool sleep_while_claimed(std::int64_t held, std::int64_t ns) noexcept {
+  sleepers.fetch_add(1);
+  const std::uint32_t seen = claims_given_up.load();
+  if (claim.load() == held) {
+    const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    syscall(SYS_futex, &claims_given_up, FUTEX_WAIT_PRIVATE, seen, &timeout, nullptr, 0);
+  }
+  sleepers.fetch_sub(1);
+  return true;
+}
+
+void wake_a_sleeper() noexcept {
+  claims_given_up.fetch_add(1);
+  if (sleepers.load() != 0) syscall(SYS_futex, &claims_given_up, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+#else
+bool sleep_while_claimed(std::int64_t, std::int64_t) noexcept { return false; }
+void wake_a_sleeper() noexcept {}
+#endif
+
+// The claim this thread takes, or 0 when it queues for the lock without one.
+std::int64_t wait_for_turn() noexcept {
   const std::int64_t start = now_ns();
+  std::int64_t awake_since = start;  // woken, a thread waits awake again: the claim may be taken
   for (;;) {
     std::int64_t held = claim.load(std::memory_order_relaxed);
     const std::int64_t now = now_ns();
-    if (held == 0 || now - held > kStaleClaimNs) {
-      if (claim.compare_exchange_weak(held, now, std::memory_order_acquire, std::memory_order_relaxed)) {
-        own_claim = now;
-        return;
-      }
+    if (free_to_take(held, now)) {
+      const std::int64_t mine = taking_claim(now);
+      if (claim.compare_exchange_weak(held, mine, std::memory_order_acquire, std::memory_order_relaxed)) return mine;
       continue;
     }
-    if (now - start > kMaxWaitNs) return;
-    for (int i = 0; i < 16; ++i) relax();
+    if (now - start > kMaxWaitNs) return 0;
+    const std::int64_t left = time_left(held, now);
+    if ((held & 1) && left < 0) return 0;
+    if (now - awake_since < kAwakeWaitNs) {
+      relax();
+      continue;
+    }
+    if (!sleep_while_claimed(held, std::max<std::int64_t>(std::min(left, start + kMaxWaitNs - now), 1'000))) return 0;
+    awake_since = now_ns();
   }
 }
+
+void give_claim_up(std::int64_t mine) noexcept {
+  if (claim.compare_exchange_strong(mine, 0)) wake_a_sleeper();
+}
+
+// Gives a taking claim up if the thread ends while taking the lock.
+struct ClaimWhileTaking {
+  std::int64_t mine;
+  bool taken = false;
+  ~ClaimWhileTaking() {
+    if (!taken && mine) give_claim_up(mine);
+  }
+};
 
 }  // namespace
 
@@ -59,14 +147,19 @@ PyThreadState* give_lock_up() noexcept {
   PyThreadState* state = PyEval_SaveThread();
   if (std::int64_t mine = own_claim) {
     own_claim = 0;
-    claim.compare_exchange_strong(mine, 0, std::memory_order_release, std::memory_order_relaxed);
+    give_claim_up(mine);
   }
   return state;
 }
 
 void take_lock_back(PyThreadState* state) {
-  wait_for_turn();
+  ClaimWhileTaking taking{wait_for_turn()};
   PyEval_RestoreThread(state);
+  taking.taken = true;
+  // Held from now: the others wait for this thread's hold, not for its wait. Also set by a
+  // thread that queued without a claim, so that the others do not queue behind it as well.
+  own_claim = holding_claim(now_ns());
+  claim.store(own_claim, std::memory_order_relaxed);
 }
 
 }  // namespace trelvane::py

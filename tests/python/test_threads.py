@@ -245,3 +245,33 @@ def test_process_exits_cleanly_while_daemon_threads_still_work(m):
     for _ in range(3):
         done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
         assert (done.returncode, done.stdout, done.stderr) == (0, "done\n", "")
+
+
+def test_forked_children_call_on_while_the_parent_s_threads_wait_for_the_lock(m):
+    # The parent forks while its threads queue to take the lock back; a child has none of
+    # them, and its own calls must neither wait for them nor give other results.
+    import os
+    import subprocess
+    import sys
+
+    program = (
+        "import os, threading, _trelvane_sql as m\n"
+        f"sql = {WIDE!r}\n"
+        "expected = m.parse_one(sql).to_dict()\n"
+        "def work():\n"
+        "    while True:\n"
+        "        m.parse_one(sql)\n"
+        "for _ in range(6):\n"
+        "    threading.Thread(target=work, daemon=True).start()\n"
+        "codes = []\n"
+        "for _ in range(30):\n"
+        "    pid = os.fork()\n"
+        "    if pid == 0:\n"
+        "        ok = all(m.parse_one(sql).to_dict() == expected for _ in range(20))\n"
+        "        os._exit(0 if ok else 3)\n"
+        "    codes.append(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))\n"
+        "print(codes == [0] * 30)\n"
+    )
+    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
+    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+    assert (done.returncode, done.stdout, done.stderr) == (0, "True\n", "")
