@@ -227,7 +227,8 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   const std::uint64_t column_after = column();
   if constexpr (kParser) {
     // The parser path always follows the nesting; only parentheses change it. An Eof token
-    // (only a custom configuration makes one) is noted, so the parser looks for it only then.
+    // (only a custom configuration makes one) and the operators written back as calls are
+    // noted, so the parser looks for them only then.
     if (kNotedTypes.contains(type)) [[unlikely]] note_parenthesis_or_eof(type, column_after);
     previous_type_ = type;
   }
@@ -256,6 +257,10 @@ void Scanner<kChars, kParser>::note_parenthesis_or_eof(TokenType type, std::uint
     return;
   }
   if (type == TokenType::RParen) return nesting_.close();
+  if (type != TokenType::LParen) {
+    stats_->has_call_written_operator = true;
+    return;
+  }
   nesting_.open(previous_type_, [&] { return Span{token_start_, pos_, line_, column_after}; });
 }
 
