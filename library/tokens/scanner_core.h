@@ -209,6 +209,15 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
   }
 }
 
+// Punctuation of one unit, about a third of the tokens, is pushed out of the scanning loop:
+// the loop has spent the compiler's inlining budget, and the push there would call the list's
+// append; here all of it is inlined.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::push_single_unit(TokenType type) {
+  advance_plain(1);
+  push_range(type, token_start_, pos_);
+}
+
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
   if (raw_data_) note_raw_data_context(type, text);
