@@ -138,10 +138,12 @@ class Scanner {
   void put(std::string& out, char32_t c) const;
   void reserve_tokens(std::size_t count);
   [[gnu::always_inline]] inline void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
+  [[gnu::noinline]] void push_single_unit(TokenType type);
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
-  static constexpr TokenTypeSet kNotedTypes = {TokenType::LParen, TokenType::RParen, TokenType::Eof};
+  static constexpr TokenTypeSet kNotedTypes = {TokenType::LParen, TokenType::RParen, TokenType::Eof,
+                                               TokenType::DStar,  TokenType::Caret,  TokenType::Parameter};
   [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
   bool make_room();

@@ -209,6 +209,15 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
   }
 }
 
+// Punctuation of one unit, about a third of the tokens, is pushed out of the scanning loop:
+// the loop has spent the compiler's inlining budget, and the push there would call the list's
+// append; here all of it is inlined.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::push_single_unit(TokenType type) {
+  advance_plain(1);
+  push_range(type, token_start_, pos_);
+}
+
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
   if (raw_data_) note_raw_data_context(type, text);
@@ -227,7 +236,8 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   const std::uint64_t column_after = column();
   if constexpr (kParser) {
     // The parser path always follows the nesting; only parentheses change it. An Eof token
-    // (only a custom configuration makes one) is noted, so the parser looks for it only then.
+    // (only a custom configuration makes one) and the operators written back as calls are
+    // noted, so the parser looks for them only then.
     if (kNotedTypes.contains(type)) [[unlikely]] note_parenthesis_or_eof(type, column_after);
     previous_type_ = type;
   }
@@ -256,6 +266,10 @@ void Scanner<kChars, kParser>::note_parenthesis_or_eof(TokenType type, std::uint
     return;
   }
   if (type == TokenType::RParen) return nesting_.close();
+  if (type != TokenType::LParen) {
+    stats_->has_call_written_operator = true;
+    return;
+  }
   nesting_.open(previous_type_, [&] { return Span{token_start_, pos_, line_, column_after}; });
 }
 

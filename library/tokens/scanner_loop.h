@@ -191,8 +191,7 @@ bool Scanner<kChars, kParser>::scan_token() {
         if (start.single == TokenType::Eof) return scan_word();
         [[fallthrough]];
       case FastStart::SingleToken:
-        advance_plain(1);
-        push_range(start.single, token_start_, pos_);
+        push_single_unit(start.single);
         return true;
       case FastStart::Word:  // taken above
       case FastStart::General: break;

@@ -132,6 +132,7 @@ bool ends_operand(TT type) {
 Result<void> precheck_operators_written_as_calls(const Parser& p) {
   const ComplexityGuardOptions& g = p.options.guard;
   if (!g.max_function_call_depth) return {};
+  if (p.nesting_stats && !p.nesting_stats->has_call_written_operator) return {};
   if (std::ranges::none_of(p.tokens, [&](const SourceToken& t) { return written_as_call(p, t.token_type); })) return {};
   std::vector<CallGroup> groups(1);
   std::optional<TT> previous;

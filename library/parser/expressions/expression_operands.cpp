@@ -810,10 +810,19 @@ std::size_t simple_operand_end(const Parser& p) noexcept {
   return !name || reads_as_plain_column(p) ? end : 0;
 }
 
+namespace {
+
+// The literal level's own steps, without the forms tested before a literal. Out of line: its
+// frame is large, and the columns, the commoner simple operands, need none of it.
+[[gnu::noinline]] Result<ExprPtr> parse_simple_literal(Parser& p) {
+  return guarded_operand_and_casts(p, [&] { return parse_literal_token(p); });
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {
   if (is_name_kind(p.current_type())) return make_plain_column(p, end);
-  // The literal level's own steps, without the forms tested before a literal.
-  return guarded_operand_and_casts(p, [&] { return parse_literal_token(p); });
+  return parse_simple_literal(p);
 }
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {

@@ -31,10 +31,19 @@ constexpr Comparison kComparisons[] = {
     {TT::NullsafeEq, Kind::NullSafeEq, std::nullopt},
 };
 
+// Entry t: 1 + the index in kComparisons of the comparison of token kind t, 0 for none. Every
+// predicate operator asks, so the answer is one load rather than a walk of the list.
+constexpr auto kComparisonSlots = [] {
+  std::array<std::uint8_t, tokens::kTokenTypeCount> slots{};
+  for (std::size_t i = 0; i < std::size(kComparisons); ++i)
+    slots[static_cast<std::size_t>(kComparisons[i].token)] = static_cast<std::uint8_t>(i + 1);
+  return slots;
+}();
+
 const Comparison* comparison_at(const Parser& p) noexcept {
-  for (const Comparison& c : kComparisons)
-    if (p.at(c.token)) return &c;
-  return nullptr;
+  if (p.at_end()) return nullptr;
+  const std::uint8_t slot = kComparisonSlots[static_cast<std::size_t>(p.current_type())];
+  return slot ? &kComparisons[slot - 1] : nullptr;
 }
 
 Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp) {
