@@ -451,6 +451,24 @@ def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+# Each pair of parentheses around a query or source is one node of the tree: written, every
+# level reads back as the same tree.
+NESTED_PARENTHESES = [
+    ("clickhouse", "SELECT * FROM (((a, b)))"),
+    ("postgres", "SELECT * FROM ((a JOIN b ON x)) AS t"),
+    ("generic", "SELECT * FROM (((a) JOIN b ON x))"),
+    ("generic", "SELECT * FROM ((a, b) JOIN c ON x)"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", NESTED_PARENTHESES)
+def test_nested_parentheses_read_back_as_the_same_tree(m, dialect, sql):
+    tree = m.parse_one(sql, read=dialect)
+    written = tree.sql(dialect=dialect)
+    assert written == sql
+    assert m.parse_one(written, read=dialect) == tree
+
+
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
 @pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/"])
@@ -892,6 +910,10 @@ DROPPED_TEXT = [
     # a unary plus opening a source in parentheses, once dropped to leave a table name first
     ("clickhouse", "SELECT * FROM (+$+8)"),
     ("postgres", "SELECT * FROM (+a + 8)"),
+    # ... and a semicolon, once skipped to leave an expression written where a table is read
+    ("clickhouse", "SELECT * FROM ((;AU(RL8)(x)))"),
+    ("clickhouse", "FROM (;a - b)"),
+    ("generic", "SELECT * FROM (;SELECT 1)"),
     # a lone @ as a bound in brackets, once read as no bound (x[:2]) or NULL (x[NULL])
     ("datafusion", "SELECT x[@:2]"),
     ("datafusion", "SELECT x[@]"),
