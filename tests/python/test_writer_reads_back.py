@@ -112,6 +112,8 @@ OWN_FORMS = [
     # "((" at a statement's start is nested queries unless an expression goes on after them.
     ("vertica", "((a!)!)! + b", "((a!)!)! + b"),
     ("generic", "((a) + 1) + b", "((a) + 1) + b"),
+    # SOME's query is in parentheses of its own, as ANY's is (once written ANY(SELECT 1)).
+    ("postgres", "SELECT a = SOME (SELECT 1)", "SELECT a = ANY (SELECT 1)"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.
@@ -458,6 +460,8 @@ NESTED_PARENTHESES = [
     ("postgres", "SELECT * FROM ((a JOIN b ON x)) AS t"),
     ("generic", "SELECT * FROM (((a) JOIN b ON x))"),
     ("generic", "SELECT * FROM ((a, b) JOIN c ON x)"),
+    ("clickhouse", "SELECT a = ALL (((c))), b = ANY ((SELECT 1)), c = ANY (((SELECT 1)))"),
+    ("postgres", "SELECT a = ANY (SELECT 1), b < ALL (((SELECT 1) UNION (SELECT 2)))"),
 ]
 
 
