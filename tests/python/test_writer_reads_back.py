@@ -462,6 +462,9 @@ NESTED_PARENTHESES = [
     ("generic", "SELECT * FROM ((a, b) JOIN c ON x)"),
     ("clickhouse", "SELECT a = ALL (((c))), b = ANY ((SELECT 1)), c = ANY (((SELECT 1)))"),
     ("postgres", "SELECT a = ANY (SELECT 1), b < ALL (((SELECT 1) UNION (SELECT 2)))"),
+    # statement text kept inside parentheses ends at the one closing them
+    ("clickhouse", "SELECT a = ALL(SHOW TABLES), ((EXPLAIN SELECT 1)), b = ANY(EXISTS t)"),
+    ("clickhouse", "(EXPLAIN SELECT 1) UNION ALL SELECT 2"),
 ]
 
 
@@ -475,10 +478,12 @@ def test_nested_parentheses_read_back_as_the_same_tree(m, dialect, sql):
 
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
-@pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/"])
+@pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/",
+                                 "EXPLAIN SELECT 1)", "SHOW TABLES)"])
 def test_clickhouse_statement_text_is_kept_by_its_own_tokens(m, sql):
-    # What made an earlier statement text was a comma or "*/" later in the input, or text after
-    # a semicolon inside unclosed parentheses: read alone, that text is refused.
+    # What made an earlier statement text was a comma or "*/" later in the input, text after
+    # a semicolon inside unclosed parentheses, or a ")" that closes none the text opened:
+    # read alone, that text is refused.
     with pytest.raises(m.ParseError):
         m.parse(sql, read="clickhouse")
 
