@@ -465,6 +465,9 @@ NESTED_PARENTHESES = [
     # statement text kept inside parentheses ends at the one closing them
     ("clickhouse", "SELECT a = ALL(SHOW TABLES), ((EXPLAIN SELECT 1)), b = ANY(EXISTS t)"),
     ("clickhouse", "(EXPLAIN SELECT 1) UNION ALL SELECT 2"),
+    # an expression in parentheses written opening with a name reads back as that expression
+    ("clickhouse", 'SELECT * FROM ("UNION" - 1) CROSS JOIN ("@a" IN b)'),
+    ("postgres", "SELECT * FROM (a.b * 2 + F(x)) AS t, (A(1) - 1) AS u"),
 ]
 
 
@@ -474,6 +477,18 @@ def test_nested_parentheses_read_back_as_the_same_tree(m, dialect, sql):
     written = tree.sql(dialect=dialect)
     assert written == sql
     assert m.parse_one(written, read=dialect) == tree
+
+
+def test_deeply_nested_sources_opening_with_a_name_read_in_linear_time(m):
+    # Each level reads its table, finds an expression and reads it again: that must not read
+    # the levels inside it twice, or thirty levels take 2 ** 30 readings.
+    expression, call = "x", "x"
+    for _ in range(30):
+        expression = f"SELECT * FROM (a - ({expression}))"
+        call = f"SELECT * FROM (a(({call})) - 1)"
+    assert m.parse_one(expression, read="clickhouse").sql(dialect="clickhouse") == expression
+    with pytest.raises(m.ParseError):
+        m.parse_one(call, read="clickhouse")
 
 
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text

@@ -80,10 +80,36 @@ Result<ExprPtr> make_joined_table(Parser& p, ExprPtr left) {
   return ast::make_node(Kind::JoinedTable, std::move(joined));
 }
 
-// (t), (t AS x JOIN u ON ...): the joins stay inside the parentheses.
+// (1) and other statements that start with no table.
+Result<ExprPtr> parse_parenthesized_statement_rest(Parser& p) {
+  ExprPtr inner = TRY(parse_statement(p));
+  TRY(expect_token(p, TT::RParen));
+  return make_closed_subquery(std::move(inner), previous_token_trailing_comments(p));
+}
+
+// Whether tokens [from, to) hold no query, so reading them again reads no source in
+// parentheses again: retrying each level that holds another would take exponential time.
+bool holds_no_query(const Parser& p, std::size_t from, std::size_t to) noexcept {
+  for (std::size_t i = from; i < to; ++i)
+    switch (p.tokens[i].token_type) {
+      case TT::Select: case TT::With: case TT::From: case TT::Values: return false;
+      default: break;
+    }
+  return true;
+}
+
+// (t), (t AS x JOIN u ON ...): the joins stay inside the parentheses. A table that ends before
+// ")" opens an expression, (a - b), read as (1) is: the writer writes both alike.
 Result<ExprPtr> parse_parenthesized_table(Parser& p) {
+  const std::size_t start = p.index;
   ExprPtr source = TRY(parse_table_source_guarded(p));
   ExprPtr joined = TRY(make_joined_table(p, std::move(source)));
+  if (!p.at_end() && !p.at(TT::RParen) && joined->kind() != Kind::JoinedTable && holds_no_query(p, start, p.index)) {
+    const std::size_t table_end = p.index;
+    p.index = start;
+    if (auto statement = parse_parenthesized_statement_rest(p)) return statement;
+    p.index = table_end;
+  }
   TRY(expect_token(p, TT::RParen));
   if (joined->kind() == Kind::JoinedTable) return joined;
   return make_paren(std::move(joined));
@@ -178,10 +204,7 @@ Result<ExprPtr> parse_parenthesized_table_source(Parser& p) {
   if (p.at(TT::Plus)) return std::unexpected(make_parse_error(p, "A source in parentheses cannot start with a unary plus"));
   // Nor is a semicolon, which the statement reader skips: (;a - b) would be written (a - b).
   if (p.at(TT::Semicolon)) return std::unexpected(make_parse_error(p, "Unexpected token: Semicolon"));
-  // (1) and other statements that start with no name.
-  ExprPtr inner = TRY(parse_statement(p));
-  TRY(expect_token(p, TT::RParen));
-  return make_closed_subquery(std::move(inner), previous_token_trailing_comments(p));
+  return parse_parenthesized_statement_rest(p);
 }
 
 }  // namespace trelvane::parser
