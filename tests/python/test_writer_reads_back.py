@@ -464,6 +464,7 @@ NESTED_PARENTHESES = [
     ("postgres", "SELECT a = ANY (SELECT 1), b < ALL (((SELECT 1) UNION (SELECT 2)))"),
     # statement text kept inside parentheses ends at the one closing them
     ("clickhouse", "SELECT a = ALL(SHOW TABLES), ((EXPLAIN SELECT 1)), b = ANY(EXISTS t)"),
+    ("clickhouse", "SELECT a = ALL(USING x), b = ANY(RENAME f(y) z), c FROM (USING t)"),
     ("clickhouse", "(EXPLAIN SELECT 1) UNION ALL SELECT 2"),
     # an expression in parentheses written opening with a name reads back as that expression
     ("clickhouse", 'SELECT * FROM ("UNION" - 1) CROSS JOIN ("@a" IN b)'),
@@ -494,7 +495,7 @@ def test_deeply_nested_sources_opening_with_a_name_read_in_linear_time(m):
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
 @pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/",
-                                 "EXPLAIN SELECT 1)", "SHOW TABLES)"])
+                                 "EXPLAIN SELECT 1)", "SHOW TABLES)", "USING x)", "RENAME a TO b)"])
 def test_clickhouse_statement_text_is_kept_by_its_own_tokens(m, sql):
     # What made an earlier statement text was a comma or "*/" later in the input, text after
     # a semicolon inside unclosed parentheses, or a ")" that closes none the text opened:

@@ -21,11 +21,7 @@ namespace {
 
 using Handler = Result<ExprPtr> (*)(Parser&);
 
-// ClickHouse's text ends at the parenthesis closing the one it is read in, (EXPLAIN SELECT 1)
-// or = ALL (SHOW TABLES), which is written after it.
-Result<ExprPtr> raw_capture(Parser& p) {
-  return p.is(DialectType::ClickHouse) ? parse_raw_command(p) : collect_raw_statement(p, p.index);
-}
+Result<ExprPtr> raw_capture(Parser& p) { return collect_raw_statement(p, p.index); }
 
 bool update_before_semicolon(const Parser& p) noexcept {
   for (std::size_t i = p.index; i < p.tokens.size() && p.tokens[i].token_type != TT::Semicolon; ++i)
