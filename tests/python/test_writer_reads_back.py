@@ -112,6 +112,8 @@ OWN_FORMS = [
     # "((" at a statement's start is nested queries unless an expression goes on after them.
     ("vertica", "((a!)!)! + b", "((a!)!)! + b"),
     ("generic", "((a) + 1) + b", "((a) + 1) + b"),
+    # SOME's query is in parentheses of its own, as ANY's is (once written ANY(SELECT 1)).
+    ("postgres", "SELECT a = SOME (SELECT 1)", "SELECT a = ANY (SELECT 1)"),
     ("spark", 'SELECT b"a\'b", b""', "SELECT X'612762', X''"),
     ("databricks", 'SELECT b"\t"', "SELECT X'09'"),
     # Hive and MySQL read b'...' as bits too: their bytes are written as their hex strings are.
@@ -451,12 +453,53 @@ def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+# Each pair of parentheses around a query or source is one node of the tree: written, every
+# level reads back as the same tree.
+NESTED_PARENTHESES = [
+    ("clickhouse", "SELECT * FROM (((a, b)))"),
+    ("postgres", "SELECT * FROM ((a JOIN b ON x)) AS t"),
+    ("generic", "SELECT * FROM (((a) JOIN b ON x))"),
+    ("generic", "SELECT * FROM ((a, b) JOIN c ON x)"),
+    ("clickhouse", "SELECT a = ALL (((c))), b = ANY ((SELECT 1)), c = ANY (((SELECT 1)))"),
+    ("postgres", "SELECT a = ANY (SELECT 1), b < ALL (((SELECT 1) UNION (SELECT 2)))"),
+    # statement text kept inside parentheses ends at the one closing them
+    ("clickhouse", "SELECT a = ALL(SHOW TABLES), ((EXPLAIN SELECT 1)), b = ANY(EXISTS t)"),
+    ("clickhouse", "SELECT a = ALL(USING x), b = ANY(RENAME f(y) z), c FROM (USING t)"),
+    ("clickhouse", "(EXPLAIN SELECT 1) UNION ALL SELECT 2"),
+    # an expression in parentheses written opening with a name reads back as that expression
+    ("clickhouse", 'SELECT * FROM ("UNION" - 1) CROSS JOIN ("@a" IN b)'),
+    ("postgres", "SELECT * FROM (a.b * 2 + F(x)) AS t, (A(1) - 1) AS u"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", NESTED_PARENTHESES)
+def test_nested_parentheses_read_back_as_the_same_tree(m, dialect, sql):
+    tree = m.parse_one(sql, read=dialect)
+    written = tree.sql(dialect=dialect)
+    assert written == sql
+    assert m.parse_one(written, read=dialect) == tree
+
+
+def test_deeply_nested_sources_opening_with_a_name_read_in_linear_time(m):
+    # Each level reads its table, finds an expression and reads it again: that must not read
+    # the levels inside it twice, or thirty levels take 2 ** 30 readings.
+    expression, call = "x", "x"
+    for _ in range(30):
+        expression = f"SELECT * FROM (a - ({expression}))"
+        call = f"SELECT * FROM (a(({call})) - 1)"
+    assert m.parse_one(expression, read="clickhouse").sql(dialect="clickhouse") == expression
+    with pytest.raises(m.ParseError):
+        m.parse_one(call, read="clickhouse")
+
+
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
-@pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/"])
+@pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/",
+                                 "EXPLAIN SELECT 1)", "SHOW TABLES)", "USING x)", "RENAME a TO b)"])
 def test_clickhouse_statement_text_is_kept_by_its_own_tokens(m, sql):
-    # What made an earlier statement text was a comma or "*/" later in the input, or text after
-    # a semicolon inside unclosed parentheses: read alone, that text is refused.
+    # What made an earlier statement text was a comma or "*/" later in the input, text after
+    # a semicolon inside unclosed parentheses, or a ")" that closes none the text opened:
+    # read alone, that text is refused.
     with pytest.raises(m.ParseError):
         m.parse(sql, read="clickhouse")
 
@@ -892,6 +935,10 @@ DROPPED_TEXT = [
     # a unary plus opening a source in parentheses, once dropped to leave a table name first
     ("clickhouse", "SELECT * FROM (+$+8)"),
     ("postgres", "SELECT * FROM (+a + 8)"),
+    # ... and a semicolon, once skipped to leave an expression written where a table is read
+    ("clickhouse", "SELECT * FROM ((;AU(RL8)(x)))"),
+    ("clickhouse", "FROM (;a - b)"),
+    ("generic", "SELECT * FROM (;SELECT 1)"),
     # a lone @ as a bound in brackets, once read as no bound (x[:2]) or NULL (x[NULL])
     ("datafusion", "SELECT x[@:2]"),
     ("datafusion", "SELECT x[@]"),

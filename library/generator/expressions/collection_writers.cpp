@@ -333,11 +333,7 @@ Status write_parenthesized(Generator& g, const Expression* inner) {
 }
 
 Status generate_paren(Generator& g, const ast::Paren& p) {
-  if (p.this_ && p.this_->kind() == Kind::JoinedTable) {
-    if (auto s = generate_child(g, *p.this_); !s) return s;
-  } else if (auto s = write_parenthesized(g, p.this_.get()); !s) {
-    return s;
-  }
+  if (auto s = write_parenthesized(g, p.this_.get()); !s) return s;
   write_trailing_comments(g, p.trailing_comments);
   return {};
 }

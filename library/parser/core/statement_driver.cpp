@@ -193,13 +193,6 @@ ExprPtr command_from_range(const Parser& p, std::size_t start, std::size_t end, 
   return ast::make_node(Kind::Command, ast::Command{std::move(text)});
 }
 
-std::size_t skip_to_semicolon(Parser& p) {
-  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
-  return p.index;
-}
-
-ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end);
-
 // To the semicolon, or to the ")" that closes a parenthesis opened before the statement: a
 // statement kept as text inside (...) must leave the rest of the enclosing one to its parser.
 std::size_t skip_to_statement_end(Parser& p) {
@@ -210,6 +203,16 @@ std::size_t skip_to_statement_end(Parser& p) {
   }
   return p.index;
 }
+
+// ClickHouse's statement text ends at the parenthesis closing the one it is read in,
+// (EXPLAIN SELECT 1) or = ALL (SHOW TABLES), which is written after it.
+std::size_t skip_to_semicolon(Parser& p) {
+  if (p.is(DialectType::ClickHouse)) return skip_to_statement_end(p);
+  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
+  return p.index;
+}
+
+ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end);
 
 // --- ClickHouse raw fallback ---
 

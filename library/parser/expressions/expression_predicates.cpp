@@ -57,9 +57,11 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
     TRY(expect_token(p, TT::LParen));
     ExprPtr statement = TRY(parse_statement(p));
     TRY(expect_token(p, TT::RParen));
+    // The quantifier's parentheses around a query, or around a query already in parentheses,
+    // are a Subquery of their own, so each level is written back.
     const Kind k = statement->kind();
     const bool query = k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
-    if (quantifier != TT::Some && query) statement = make_subquery(std::move(statement));
+    if (query || k == Kind::Subquery) statement = make_subquery(std::move(statement));
     ast::QuantifiedExpr q;
     // The quantified form keeps no comment of its own: the left operand carries it.
     q.this_ = left_comments.empty() ? std::move(left) : make_annotated(std::move(left), std::move(left_comments));

@@ -80,10 +80,36 @@ Result<ExprPtr> make_joined_table(Parser& p, ExprPtr left) {
   return ast::make_node(Kind::JoinedTable, std::move(joined));
 }
 
-// (t), (t AS x JOIN u ON ...): the joins stay inside the parentheses.
+// (1) and other statements that start with no table.
+Result<ExprPtr> parse_parenthesized_statement_rest(Parser& p) {
+  ExprPtr inner = TRY(parse_statement(p));
+  TRY(expect_token(p, TT::RParen));
+  return make_closed_subquery(std::move(inner), previous_token_trailing_comments(p));
+}
+
+// Whether tokens [from, to) hold no query, so reading them again reads no source in
+// parentheses again: retrying each level that holds another would take exponential time.
+bool holds_no_query(const Parser& p, std::size_t from, std::size_t to) noexcept {
+  for (std::size_t i = from; i < to; ++i)
+    switch (p.tokens[i].token_type) {
+      case TT::Select: case TT::With: case TT::From: case TT::Values: return false;
+      default: break;
+    }
+  return true;
+}
+
+// (t), (t AS x JOIN u ON ...): the joins stay inside the parentheses. A table that ends before
+// ")" opens an expression, (a - b), read as (1) is: the writer writes both alike.
 Result<ExprPtr> parse_parenthesized_table(Parser& p) {
+  const std::size_t start = p.index;
   ExprPtr source = TRY(parse_table_source_guarded(p));
   ExprPtr joined = TRY(make_joined_table(p, std::move(source)));
+  if (!p.at_end() && !p.at(TT::RParen) && joined->kind() != Kind::JoinedTable && holds_no_query(p, start, p.index)) {
+    const std::size_t table_end = p.index;
+    p.index = start;
+    if (auto statement = parse_parenthesized_statement_rest(p)) return statement;
+    p.index = table_end;
+  }
   TRY(expect_token(p, TT::RParen));
   if (joined->kind() == Kind::JoinedTable) return joined;
   return make_paren(std::move(joined));
@@ -141,9 +167,11 @@ Result<ExprPtr> parse_inner_modifiers(Parser& p, ExprPtr source) {
   return ast::make_node(Kind::Subquery, std::move(sub));
 }
 
-// A subquery with its own modifiers or a set operation keeps its node; anything else is
-// marked as parenthesized.
-ExprPtr close_nested_source(ExprPtr source) {
+// A subquery with its own modifiers or a set operation keeps its node, as do joins read after
+// the nested source, whose node holds these parentheses; anything else is marked as
+// parenthesized.
+ExprPtr close_nested_source(ExprPtr source, bool joined_here) {
+  if (joined_here) return source;
   if (source->kind() == Kind::Subquery) {
     const auto& sub = source->as<ast::Subquery>();
     if (sub.order_by || sub.limit || sub.offset || (sub.this_ && is_set_operation(sub.this_))) return source;
@@ -155,10 +183,12 @@ Result<ExprPtr> parse_nested_parenthesized_source(Parser& p) {
   ExprPtr source = TRY(parse_table_source_guarded(p));
   source = TRY(parse_nested_alias(p, std::move(source)));
   if (p.is(DialectType::ClickHouse) && p.at(TT::Comma)) return parse_clickhouse_source_list(p, std::move(source));
+  const bool joins_follow = at_join_start(p);
   source = TRY(parse_nested_continuation(p, std::move(source)));
   source = TRY(parse_inner_modifiers(p, std::move(source)));
   TRY(expect_token(p, TT::RParen));
-  return close_nested_source(std::move(source));
+  const bool joined_here = joins_follow && source->kind() == Kind::JoinedTable;
+  return close_nested_source(std::move(source), joined_here);
 }
 
 }  // namespace
@@ -172,10 +202,9 @@ Result<ExprPtr> parse_parenthesized_table_source(Parser& p) {
   if (is_unreserved_keyword_token(p) || can_parse_as_name(p)) return parse_parenthesized_table(p);
   // A unary plus is not kept: (+a + 8) would be written (a + 8), a table followed by junk.
   if (p.at(TT::Plus)) return std::unexpected(make_parse_error(p, "A source in parentheses cannot start with a unary plus"));
-  // (1) and other statements that start with no name.
-  ExprPtr inner = TRY(parse_statement(p));
-  TRY(expect_token(p, TT::RParen));
-  return make_closed_subquery(std::move(inner), previous_token_trailing_comments(p));
+  // Nor is a semicolon, which the statement reader skips: (;a - b) would be written (a - b).
+  if (p.at(TT::Semicolon)) return std::unexpected(make_parse_error(p, "Unexpected token: Semicolon"));
+  return parse_parenthesized_statement_rest(p);
 }
 
 }  // namespace trelvane::parser

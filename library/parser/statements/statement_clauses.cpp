@@ -120,7 +120,11 @@ std::optional<std::string> try_parse_account_name(Parser& p) {
 
 Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
   const SourceToken* previous = p.previous();
-  while (!at_statement_end(p)) {
+  // ClickHouse's text ends at the ")" closing the parenthesis it is read in, = ALL (RENAME x).
+  const bool clickhouse = p.is(DialectType::ClickHouse);
+  for (std::size_t depth = 0; !at_statement_end(p);) {
+    if (clickhouse && p.at(TT::LParen)) ++depth;
+    if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
     const SourceToken* t = TRY(advance_token(p));
     if (!previous || previous->span.end < t->span.start) head += ' ';
     head += render_quoted_token(p, *t);

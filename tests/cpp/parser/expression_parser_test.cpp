@@ -88,7 +88,9 @@ TEST(ExpressionParser, ComparisonsAndQuantifiedComparisons) {
       {G, "a = b <> c", "neq(eq(a, b), c)"},
       {G, "a < b >= c IS NULL", "is_null(gte(lt(a, b), c))"},
       {G, "a = ANY (SELECT x FROM t)", "any(a, op=Eq, subquery=subquery(select([x], from={[table(name=t)]})))"},
-      {G, "a = SOME (SELECT x FROM t)", "any(a, op=Eq, subquery=select([x], from={[table(name=t)]}))"},
+      {G, "a = SOME (SELECT x FROM t)", "any(a, op=Eq, subquery=subquery(select([x], from={[table(name=t)]})))"},
+      // the quantifier's own parentheses are a level of their own around a parenthesized query
+      {G, "a = ANY ((SELECT x))", "any(a, op=Eq, subquery=subquery(subquery(select([x]))))"},
       {G, "a >= ALL (b)", "all(a, op=Gte, subquery=b)"},
       {G, "a = ANY b", "Parse error at line 1, column 10: Expected LParen, got Var ('b') near [a = ANY b]"},
       {G, "a = b /* c */", "eq(a, column(name=b, trailing_comments=[/* c */]))"},

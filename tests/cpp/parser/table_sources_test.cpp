@@ -102,7 +102,9 @@ TEST(ParenthesizedSources, NestedParentheses) {
       {G, "((SELECT 1))", "paren(subquery(select([1])))"},
       {G, "((SELECT 1) UNION SELECT 2)", "subquery(union(subquery(select([1])), select([2])))"},
       {G, "((SELECT 1) LIMIT 2 OFFSET 1)", "subquery(subquery(select([1])), limit={2}, modifiers_inside=true, offset={1})"},
-      {G, "((a) JOIN b ON TRUE)", "paren(joined_table(paren(table(name=a)), joins=[{table(name=b), kind=Inner, nesting_group=0, on=TRUE}]))"},
+      // The joins' node holds the parentheses they are read in; parentheses around it are a Paren.
+      {G, "((a) JOIN b ON TRUE)", "joined_table(paren(table(name=a)), joins=[{table(name=b), kind=Inner, nesting_group=0, on=TRUE}])"},
+      {G, "((a JOIN b ON TRUE))", "paren(joined_table(table(name=a), joins=[{table(name=b), kind=Inner, nesting_group=0, on=TRUE}]))"},
       {CH, "((SELECT 1), 2, 3)", "tuple([subquery(select([1])), 2, 3])"},
       {CH, "((SELECT 1), 2,)", "tuple([subquery(select([1])), 2])"},
   };
