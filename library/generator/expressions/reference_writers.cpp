@@ -5,7 +5,6 @@
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
-#include "parser/core/statement.h"
 
 namespace trelvane::gen {
 
@@ -25,7 +24,7 @@ bool is_bool_or_null_word(std::string_view name) {
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
-         (g.output.empty() && parser::is_statement_word(c.name.name));
+         (g.output.empty() && reads_as_statement_start(g.cfg().target_dialect, c.name.name));
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {
