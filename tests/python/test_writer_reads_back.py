@@ -965,6 +965,20 @@ def test_formatted_text_formats_to_itself(m, dialect, sql):
     assert m.format_sql(formatted, dialect) == formatted
 
 
+
+@pytest.mark.parametrize("sql", [
+    "SELECT " + "f(@(" * 40 + "x" + "))" * 40,  # an ABS call around each operand of a call read
+    "SELECT " + "(" * 510 + "a ~* b" + ")" * 510,  # a match of a concat: one tree level more
+])
+def test_formatted_text_past_the_readers_limits_is_refused(m, sql):
+    # Operators written as calls nest formatted text deeper than what was read: text its own
+    # reader would refuse does not format again, so the format is refused with the limit.
+    m.parse_one(sql, read="clickhouse")
+    with pytest.raises(m.GenerateError, match=r"E_GUARD_\w+: value \d+ exceeds .* when the formatted text is read"):
+        m.format_sql(sql, "clickhouse")
+    within = "SELECT " + "f(@(" * 30 + "x" + "))" * 30
+    assert m.format_sql(m.format_sql(within, "clickhouse"), "clickhouse") == m.format_sql(within, "clickhouse")
+
 STATEMENT_WORDS = ("BEGIN CHECK COMMENT COMMIT COPY DECLARE DESC DESCRIBE EXECUTE FETCH GRANT KILL LOAD MERGE "
                    "PRAGMA PUT REFRESH REVOKE ROLLBACK SAVEPOINT SET SETTINGS SHOW START SYSTEM UNCACHE USE").split()
 
