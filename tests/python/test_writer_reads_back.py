@@ -956,6 +956,9 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "+DESC b // c"),
     # an amount whose first word would leave INTERVAL a name keeps the plus it was read with
     ("clickhouse", "SELECT d <> INTERVAL +IS.2 + INTERVAL 'x', INTERVAL +IS(((a)))"),
+    # ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
+    ("clickhouse", "SELECT TOP 1 FROM"),
+    ("clickhouse", "SELECT DISTINCT +FROM ILIKE x, (+FROM ILIKE y), a.from, f(from) WHERE from"),
 ]
 
 
