@@ -959,6 +959,9 @@ FORMAT_FIXED_POINTS = [
     # ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
     ("clickhouse", "SELECT TOP 1 FROM"),
     ("clickhouse", "SELECT DISTINCT +FROM ILIKE x, (+FROM ILIKE y), a.from, f(from) WHERE from"),
+    # a comment before the LIMIT of a FROM-first query is the limit's, as after a SELECT body
+    ("clickhouse", "FROM hits ORDER BY e /* c */ LIMIT 10"),
+    ("duckdb", "FROM t SELECT a /* c */ LIMIT 10"),
 ]
 
 
