@@ -241,6 +241,10 @@ bool Scanner<kChars, kParser>::dot_may_start_number() const noexcept {
     case ']':
     case '_':
     case '`': return false;
+    // A word may end in $, # or @ (ClickHouse's $ alone): a point after it reaches into that name.
+    case '$':
+    case '#':
+    case '@': return tokens_.empty() || tokens_.back().token_type != TokenType::Var;
     default: return !is_alnum(before);
   }
 }

@@ -997,6 +997,18 @@ FORMAT_FIXED_POINTS = [
     # a field read from a number ending in a point keeps a blank before the next point
     ("generic", "tt.40.\n.l"),
     ("spark", "SELECT tt.40. .l"),
+    # a point and digits after a name ending in $ or @ reach into the name, not a number
+    ("clickhouse", "SELECT $ #c\n . 0.MN ** b, a@ . 2"),
+    # a bare column named like a word that opens a statement is quoted where it opens one
+    ("clickhouse", "+DESC b // c"),
+    # an amount whose first word would leave INTERVAL a name keeps the plus it was read with
+    ("clickhouse", "SELECT d <> INTERVAL +IS.2 + INTERVAL 'x', INTERVAL +IS(((a)))"),
+    # ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
+    ("clickhouse", "SELECT TOP 1 FROM"),
+    ("clickhouse", "SELECT DISTINCT +FROM ILIKE x, (+FROM ILIKE y), a.from, f(from) WHERE from"),
+    # a comment before the LIMIT of a FROM-first query is the limit's, as after a SELECT body
+    ("clickhouse", "FROM hits ORDER BY e /* c */ LIMIT 10"),
+    ("duckdb", "FROM t SELECT a /* c */ LIMIT 10"),
 ]
 
 
@@ -1004,3 +1016,31 @@ FORMAT_FIXED_POINTS = [
 def test_formatted_text_formats_to_itself(m, dialect, sql):
     formatted = m.format_sql(sql, dialect)
     assert m.format_sql(formatted, dialect) == formatted
+
+
+
+@pytest.mark.parametrize("sql", [
+    "SELECT " + "f(@(" * 40 + "x" + "))" * 40,  # an ABS call around each operand of a call read
+    "SELECT " + "(" * 510 + "a ~* b" + ")" * 510,  # a match of a concat: one tree level more
+])
+def test_formatted_text_past_the_readers_limits_is_refused(m, sql):
+    # Operators written as calls nest formatted text deeper than what was read: text its own
+    # reader would refuse does not format again, so the format is refused with the limit.
+    m.parse_one(sql, read="clickhouse")
+    with pytest.raises(m.GenerateError, match=r"E_GUARD_\w+: value \d+ exceeds .* when the formatted text is read"):
+        m.format_sql(sql, "clickhouse")
+    within = "SELECT " + "f(@(" * 30 + "x" + "))" * 30
+    assert m.format_sql(m.format_sql(within, "clickhouse"), "clickhouse") == m.format_sql(within, "clickhouse")
+
+STATEMENT_WORDS = ("BEGIN CHECK COMMENT COMMIT COPY DECLARE DESC DESCRIBE EXECUTE FETCH GRANT KILL LOAD MERGE "
+                   "PRAGMA PUT REFRESH REVOKE ROLLBACK SAVEPOINT SET SETTINGS SHOW START SYSTEM UNCACHE USE").split()
+
+
+@pytest.mark.parametrize("dialect", ["clickhouse", "generic", "postgres", "duckdb", "spark", "tsql", "hana"])
+def test_column_named_like_a_statement_word_opening_a_statement_reads_back_as_a_column(m, dialect):
+    # Read as a column after a plus, written first in a statement it would open that statement.
+    for word in STATEMENT_WORDS:
+        tree = m.parse_one(f"+{word} + 1", read="clickhouse")
+        written = tree.sql(dialect=dialect)
+        assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written, word
+    assert m.parse_one("+a + 1", read="clickhouse").sql(dialect="clickhouse") == "a + 1"

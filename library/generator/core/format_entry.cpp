@@ -1,4 +1,6 @@
 // Re-formatting: re-parse SQL text and pretty-print every statement, under four limits.
+#include <algorithm>
+
 #include "generator/core/generate_entries.h"
 #include "generator/core/text_util.h"
 #include "parser/core/statement.h"
@@ -39,6 +41,41 @@ std::optional<SqlError> check_set_op_chain(const std::vector<tokens::Token>& tok
   return std::nullopt;
 }
 
+parser::Parser parser_over(const Dialect& dialect, std::string_view sql, std::vector<tokens::Token> toks,
+                           const FormatGuardOptions& limits) {
+  parser::ParserOptions options;
+  options.guard = default_guard_options();
+  options.guard.max_input_bytes = limits.max_input_bytes;
+  options.guard.max_tokens = limits.max_tokens;
+  options.guard.max_ast_nodes = limits.max_ast_nodes;
+  options.dialect = dialect.dialect_type;
+  return parser::new_parser_with_source(std::move(toks), options, std::string(sql));
+}
+
+std::uint64_t parenthesis_depth(const std::vector<tokens::Token>& toks) {
+  std::uint64_t depth = 0, deepest = 0;
+  for (const tokens::Token& t : toks) {
+    if (t.token_type == TokenType::LParen) deepest = std::max(deepest, ++depth);
+    if (t.token_type == TokenType::RParen && depth) --depth;
+  }
+  return deepest;
+}
+
+// Operators written as calls (POWER, match, ABS) nest formatted text deeper than what was read.
+// Text the reader would refuse by its limits does not format again: its limit error is the
+// format's. Text whose parentheses nest no deeper than the limit of nested calls stays within
+// the limits, as a tree grows deeper than the one read only in calls and parentheses.
+std::optional<SqlError> refused_when_read(std::string_view text, const Dialect& dialect, const FormatGuardOptions& limits) {
+  const std::uint64_t calls = *default_guard_options().max_function_call_depth;
+  if (static_cast<std::uint64_t>(std::ranges::count(text, '(')) <= calls) return std::nullopt;
+  auto toks = tokens::tokenize_sql(*dialect.tokenizer_config, text);
+  if (!toks || parenthesis_depth(*toks) <= calls) return std::nullopt;
+  parser::Parser p = parser_over(dialect, text, std::move(*toks), limits);
+  auto statements = parser::parse_all_statements(p);
+  if (statements || !parser::is_guard_error(statements.error())) return std::nullopt;
+  return SqlError::generate(statements.error().message + " when the formatted text is read");
+}
+
 }  // namespace
 
 Result<std::vector<std::string>> format_sql_text(std::string_view sql, const Dialect& dialect,
@@ -51,13 +88,7 @@ Result<std::vector<std::string>> format_sql_text(std::string_view sql, const Dia
     return std::unexpected(guard_error(GuardCode::TokenBudgetExceeded, toks->size(), *limits.max_tokens));
   if (limits.max_set_op_chain)
     if (auto e = check_set_op_chain(*toks, *limits.max_set_op_chain)) return std::unexpected(std::move(*e));
-  parser::ParserOptions options;
-  options.guard = default_guard_options();
-  options.guard.max_input_bytes = limits.max_input_bytes;
-  options.guard.max_tokens = limits.max_tokens;
-  options.guard.max_ast_nodes = limits.max_ast_nodes;
-  options.dialect = dialect.dialect_type;
-  parser::Parser p = parser::new_parser_with_source(std::move(*toks), options, std::string(sql));
+  parser::Parser p = parser_over(dialect, sql, std::move(*toks), limits);
   auto statements = parser::parse_all_statements(p);
   if (!statements) return std::unexpected(std::move(statements.error()));
   std::vector<std::string> texts;
@@ -71,6 +102,7 @@ Result<std::vector<std::string>> format_sql_text(std::string_view sql, const Dia
   for (const ast::ExprPtr& statement : *statements) {
     auto text = generate_pretty(dialect, *statement);
     if (!text) return std::unexpected(std::move(text.error()));
+    if (auto refused = refused_when_read(*text, dialect, limits)) return std::unexpected(std::move(*refused));
     texts.push_back(std::move(*text));
   }
   return texts;

@@ -14,6 +14,10 @@
 #include "core/sql_error.h"
 #include "generator/core/generator_config.h"
 
+namespace trelvane::ast {
+struct Column;
+}  // namespace trelvane::ast
+
 namespace trelvane::gen {
 
 using ast::Expression;
@@ -51,6 +55,9 @@ class Generator {
   // Lower-cased columns whose single-column PRIMARY KEY CREATE TABLE writes on the column (SQLite).
   std::vector<std::string> inline_primary_key_columns;
   bool in_cast_type = false;
+  // A select item that is a bare column with another item after it: ClickHouse reads FROM
+  // there as the name it is.
+  const ast::Column* item_before_comma = nullptr;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }

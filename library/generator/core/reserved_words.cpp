@@ -8,6 +8,8 @@
 
 #include "generator/core/text_util.h"
 #include "parser/core/names.h"
+#include "parser/core/statement.h"
+#include "parser/expressions/interval.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
@@ -314,6 +316,17 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   }
   // Without a target no clause word is taken for a keyword here, as no name is reserved.
   return target && parser::is_clause_starter(dialect, *type);
+}
+
+bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
+  if (parser::is_statement_word(name)) return true;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  return type && parser::is_statement_keyword(target.value_or(DialectType::Generic), *type);
+}
+
+bool makes_interval_a_name(std::optional<DialectType> target, std::string_view word) {
+  const auto type = tokenizer_of(target).keywords.find_word(word);
+  return type && parser::is_interval_name_follower(*type);
 }
 
 }  // namespace trelvane::gen

@@ -16,6 +16,12 @@ bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
 // DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot
 // stand bare as a column everywhere.
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader, first in a statement, takes bare `name` as the word that opens
+// a statement (DESC, SHOW, RM, ...) rather than as a column.
+bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader, right after INTERVAL, takes `word` as an operator or clause
+// word that leaves INTERVAL a name (IS, AND, LIKE, ...), not as the start of the amount.
+bool makes_interval_a_name(std::optional<DialectType> target, std::string_view word);
 // True when `target`'s reader takes three double quotes as the start of a string, so that a
 // double-quoted name whose text starts with a double quote does not read back as a name.
 bool reads_triple_double_quoted_strings(std::optional<DialectType> target);

@@ -1,6 +1,8 @@
 // Literals, booleans, parameters and intervals in the target's spelling.
+#include <algorithm>
 #include <array>
 
+#include "generator/core/reserved_words.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
@@ -518,6 +520,18 @@ bool needs_amount_parentheses(const Generator& g, const Expression& amount, bool
   }
 }
 
+// The reader drops a unary plus before the amount, which keeps an amount read as one where
+// Vertica reads INTERVAL ( as a precision, and where its first word (IS, AND, LIKE) would
+// leave INTERVAL a name.
+bool amount_needs_plus(const Generator& g, std::size_t start) {
+  const std::string_view amount = std::string_view(g.output).substr(start);
+  if (amount.empty()) return false;
+  if (amount.front() == '(') return g.target_is(D::Vertica);
+  const auto word_char = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+  const std::size_t end = std::ranges::find_if_not(amount, word_char) - amount.begin();
+  return end > 0 && makes_interval_a_name(g.cfg().target_dialect, amount.substr(0, end));
+}
+
 }  // namespace
 
 std::string_view interval_unit_name(ast::IntervalUnit u) { return kUnitNames[static_cast<std::size_t>(u)]; }
@@ -580,8 +594,7 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
     const bool paren = needs_amount_parentheses(g, *amount, i.unit.has_value());
     const std::size_t start = g.output.size();
     if (auto s = paren ? write_parenthesized(g, amount) : generate_child(g, *amount); !s) return s;
-    // Vertica reads INTERVAL ( as a precision; the reader drops a unary plus before the amount.
-    if (g.target_is(D::Vertica) && g.output.size() > start && g.output[start] == '(') g.output.insert(start, 1, '+');
+    if (amount_needs_plus(g, start)) g.output.insert(start, 1, '+');
   }
   if (i.unit) {
     g.write_space();

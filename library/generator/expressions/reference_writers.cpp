@@ -1,11 +1,11 @@
 // Column references, stars, aliases, field access and WHERE.
 #include <algorithm>
+#include <cctype>
 
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
-#include "parser/core/statement.h"
 
 namespace trelvane::gen {
 
@@ -22,10 +22,29 @@ bool is_bool_or_null_word(std::string_view name) {
 // word (NOT), or at the start of the text like a command word (rm + 1), would read as that
 // clause, operator or command; it takes quotes, as does one named TRUE, FALSE or NULL, which
 // would read as that value. After a qualifier the name reads as a name.
+bool text_ends_with_word(std::string_view text, std::string_view word) {
+  if (text.size() < word.size() || !ascii_iequals(text.substr(text.size() - word.size()), word)) return false;
+  if (text.size() == word.size()) return true;
+  const char before = text[text.size() - word.size() - 1];
+  return !(std::isalnum(static_cast<unsigned char>(before)) || before == '_');
+}
+
+// ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
+// (SELECT FROM ILIKE x, (FROM ILIKE x)) other than a whole item with a comma after it: there
+// FROM opens a clause or a query.
+bool opens_clickhouse_item_as_from(const Generator& g, const ast::Column& c) {
+  if (!g.target_is(D::ClickHouse) || !ascii_iequals(c.name.name, "from") || g.item_before_comma == &c) return false;
+  std::string_view before = g.output;
+  while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.remove_suffix(1);
+  return before.ends_with(',') || before.ends_with('(') || text_ends_with_word(before, "SELECT") ||
+         text_ends_with_word(before, "DISTINCT");
+}
+
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
-         (g.output.empty() && parser::is_statement_word(c.name.name));
+         (g.output.empty() && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
+         opens_clickhouse_item_as_from(g, c);
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {

@@ -348,13 +348,35 @@ Status write_exclude_as_derived_table(Generator& g, const ast::Select& s) {
   return with_stack_growth([&] { return generate_select(g, outer); });
 }
 
+// Each item knows whether it is a bare column with another item after it (ClickHouse reads a
+// FROM there as a name; the column writer quotes it where it opens any other item).
+Status write_clickhouse_projections(Generator& g, const std::vector<ExprPtr>& items) {
+  auto write = [&](const ExprPtr& item) -> Status {
+    const bool before_comma = item && item->kind() == Kind::Column && &item != &items.back();
+    g.item_before_comma = before_comma ? &item->as<ast::Column>() : nullptr;
+    auto s = generate_optional_child(g, item);
+    g.item_before_comma = nullptr;
+    return s;
+  };
+  if (g.pretty()) {
+    g.write_newline();
+    return write_indented_lines(g, items, write);
+  }
+  g.write_space();
+  for (const ExprPtr& item : items) {
+    if (&item != &items.front()) g.write(", ");
+    if (auto s = write(item); !s) return s;
+  }
+  return {};
+}
+
 Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
   if (items.empty()) return {};
   // A sort key written in a select list (a DESC) reads back as an alias named DESC.
   for (const ExprPtr& item : items)
     if (item && item->kind() == Kind::Ordered)
       return std::unexpected(SqlError::generate("a sort key cannot be written as a select list item"));
-  return write_clause_items(g, items);
+  return g.target_is(D::ClickHouse) ? write_clickhouse_projections(g, items) : write_clause_items(g, items);
 }
 
 // Rewrites written in place of the query; none when the query is written as it stands.

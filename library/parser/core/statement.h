@@ -19,6 +19,9 @@ Result<ExprPtr> dispatch_statement(Parser& p);
 // A word that, as a statement's first plain word, may open a command in some dialect (RM,
 // CALL, VACUUM, ...) rather than an expression.
 bool is_statement_word(std::string_view word) noexcept;
+// A keyword token that, first in a statement, may open a statement in `dialect` (DESC, SHOW,
+// SET, ClickHouse's SYSTEM, ...) rather than an expression.
+bool is_statement_keyword(DialectType dialect, tokens::TokenType type) noexcept;
 // A statement that begins with "(", an optimizer hint, or an expression.
 Result<ExprPtr> parse_parenthesized_statement(Parser& p);
 Result<ExprPtr> parse_hinted_statement(Parser& p);

@@ -324,6 +324,23 @@ bool is_statement_word(std::string_view word) noexcept {
   return false;
 }
 
+bool is_statement_keyword(DialectType dialect, TT type) noexcept {
+  if (std::ranges::find(kKeywordRows, type, &KeywordRow::token) != std::end(kKeywordRows)) return true;
+  if (dialect == DialectType::ClickHouse && std::ranges::find(kClickHouseRawKeywords, type) != std::end(kClickHouseRawKeywords))
+    return true;
+  // The first keywords the dispatcher takes before its table, some only before some token.
+  static constexpr tokens::TokenTypeSet kOthers = {TT::End,   TT::Get,   TT::Truncate, TT::Using,
+                                                   TT::Pivot, TT::Unpivot, TT::Values};
+  if (kOthers.contains(type)) return true;
+  switch (type) {
+    case TT::Database: case TT::Lock: return dialect == DialectType::Teradata;
+    case TT::If: return dialect == DialectType::TSQL || dialect == DialectType::Fabric;
+    case TT::Rename: return dialect == DialectType::ClickHouse || dialect == DialectType::Teradata;
+    case TT::Exists: return dialect == DialectType::ClickHouse;
+    default: return false;
+  }
+}
+
 Result<ExprPtr> dispatch_statement(Parser& p) {
   while (p.consume(TT::Semicolon)) {
   }

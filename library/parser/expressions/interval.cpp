@@ -215,10 +215,14 @@ Result<ExprPtr> parse_interval_sum(Parser& p, ExprPtr interval) {
 
 bool interval_is_name(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
-  return next && std::ranges::find(kIntervalNameFollowers, next->token_type) != kIntervalNameFollowers.end();
+  return next && is_interval_name_follower(next->token_type);
 }
 
 }  // namespace
+
+bool is_interval_name_follower(TT type) noexcept {
+  return std::ranges::find(kIntervalNameFollowers, type) != kIntervalNameFollowers.end();
+}
 
 bool is_current_niladic_function(const Parser& p) noexcept {
   if (p.at_end() || p.at(TT::Eof)) return false;

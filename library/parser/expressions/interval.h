@@ -11,6 +11,8 @@ namespace trelvane::parser {
 Result<ExprPtr> parse_interval(Parser& p, bool expect_keyword);
 // parse_interval under one depth-guard level with stack growth.
 Result<ExprPtr> parse_interval_guarded(Parser& p, bool expect_keyword);
+// A token that, right after INTERVAL, makes INTERVAL a name (INTERVAL IS NULL, INTERVAL AND x).
+bool is_interval_name_follower(tokens::TokenType type) noexcept;
 // The current token begins a call, a niladic function value or a CAST.
 bool is_current_niladic_function(const Parser& p) noexcept;
 

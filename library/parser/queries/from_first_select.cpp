@@ -1,5 +1,6 @@
 // FROM-first queries (DuckDB style): FROM t [SELECT ...] [WHERE ...] ... with a clause set
 // shorter than the SELECT body's, read in one fixed order.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/ordering.h"
 #include "parser/queries/query_clauses.h"
@@ -18,7 +19,15 @@ Result<ast::GroupBy> parse_plain_group_by(Parser& p) {
   return group;
 }
 
-Result<void> parse_from_first_clauses(Parser& p, ast::Select& select) {
+// The clauses come in their own order here: the select list is read after the FROM items.
+ExprPtr* from_first_expression_before_limit(ast::Select& select, bool selected) {
+  if (select.order_by || select.having || select.group_by || select.where_clause) return expression_before_limit(select);
+  if (select.prewhere) return &select.prewhere;
+  if (selected) return &select.expressions.back();
+  return expression_before_limit(select);
+}
+
+Result<void> parse_from_first_clauses(Parser& p, ast::Select& select, bool selected) {
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
   if (p.consume(TT::Group)) {
@@ -30,7 +39,18 @@ Result<void> parse_from_first_clauses(Parser& p, ast::Select& select) {
     TRY(expect_token(p, TT::By));
     select.order_by = TRY(parse_order_by_items(p, false));
   }
-  if (p.consume(TT::Limit)) select.limit = ast::Limit{TRY(parse_expression(p)), false, {}};
+  if (p.at(TT::Limit)) {
+    // As after a SELECT body, the comments around LIMIT are its value's, where the writer puts them.
+    std::vector<std::string> comments = previous_token_trailing_comments(p);
+    if (ExprPtr* before = from_first_expression_before_limit(select, selected)) take_comments_from_right_edge(*before, comments);
+    const std::vector<std::string>& own = p.tokens[p.index++].comments();
+    comments.insert(comments.end(), own.begin(), own.end());
+    ExprPtr value = TRY(parse_expression(p));
+    std::vector<std::string> after = previous_token_trailing_comments(p);
+    drop_comments_held_by(*value, after);
+    comments.insert(comments.end(), after.begin(), after.end());
+    select.limit = ast::Limit{std::move(value), false, std::move(comments)};
+  }
   if (p.consume(TT::Offset)) {
     ast::Offset offset;
     offset.this_ = TRY(parse_expression(p));
@@ -47,14 +67,15 @@ Result<ExprPtr> parse_from_first_select(Parser& p) {
   ast::Select select;
   select.from = ast::From{TRY(parse_from_items(p))};
   select.joins = TRY(parse_joins(p));
-  if (p.consume(TT::Select)) {
+  const bool selected = p.consume(TT::Select);
+  if (selected) {
     select.expressions = TRY(parse_select_expressions(p));
     // FROM t SELECT with nothing selected would be written as a SELECT no engine reads.
     if (select.expressions.empty()) return std::unexpected(make_parse_error(p, "Expected expression after SELECT"));
   } else {
     select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
   }
-  TRY_VOID(parse_from_first_clauses(p, select));
+  TRY_VOID(parse_from_first_clauses(p, select, selected));
   return parse_set_operations(p, ast::make_node(Kind::Select, std::move(select)));
 }
 

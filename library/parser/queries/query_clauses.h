@@ -19,6 +19,8 @@ Result<ExprPtr> parse_table_source_guarded(Parser& p);
 // ClickHouse: APPLY (kept as an Apply around the item), EXCEPT, EXCLUDE and REPLACE after a
 // star or a COLUMNS(...) selection; any other item comes back unchanged.
 Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item);
+// The expression of the clause read last before LIMIT, which keeps no comment read before it.
+ExprPtr* expression_before_limit(ast::Select& select);
 // The current token starts a join; consumes nothing.
 bool at_join_keyword(const Parser& p) noexcept;
 
