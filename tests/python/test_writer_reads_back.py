@@ -151,7 +151,7 @@ OWN_FORMS = [
     ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
     ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
-    ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
+    ("datafusion", "SELECT x:y, c ** d, a <-> b", "SELECT get_path(x, 'y'), power(c, d), euclidean_distance(a, b)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
     ("databricks", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]"),
