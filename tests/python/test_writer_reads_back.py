@@ -646,6 +646,28 @@ def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
     assert two.sql(dialect="clickhouse", pretty=True).endswith("PARTITION BY (\n  a,\n  b\n)")
 
 
+# A negation written with NOT in front binds more loosely than the operator or predicate it
+# is the operand of: it is written in parentheses, or it would take the whole operation.
+@pytest.mark.parametrize("dialect, sql, written, pretty", [
+    ("redshift", "a !~ $b$ LIKE c", "(NOT REGEXP_LIKE(a, $b$)) LIKE c", False),
+    ("redshift", "a !~ b #- c", "(NOT REGEXP_LIKE(a, b)) #- c", False),
+    ("hana", "a !~ b LIKE c", "(\n  NOT REGEXP_LIKE(a, b)\n) LIKE c", True),
+    ("postgres", "SELECT a !~ b = c, a !~ b IS NULL, a !~ b IN (c)", "SELECT (NOT a ~ b) = c, (NOT a ~ b) IS NULL, (NOT a ~ b) IN (c)", False),
+    ("tsql", "SELECT a NOT LIKE b LIKE c", "SELECT (NOT a LIKE b) LIKE c", False),
+    ("generic", "SELECT a NOT IN (1) = c, a NOT BETWEEN 1 AND 2 = c", "SELECT (NOT a IN (1)) = c, (NOT a BETWEEN 1 AND 2) = c", False),
+    # NOT LIKE written apart from its subject, and NOT before AND, need none
+    ("postgres", "SELECT x NOT LIKE y = z, a !~ b AND c", "SELECT x NOT LIKE y = z, NOT a ~ b AND c", False),
+])
+def test_operand_opening_with_not_is_parenthesized(m, dialect, sql, written, pretty):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=pretty) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=pretty) == written
+
+
+def test_negated_in_compared_keeps_its_value_on_sqlite(m):
+    sql = m.transpile("SELECT 1 NOT IN (1) < 2", read="sqlite", write="sqlite")[0]
+    assert sqlite3.connect(":memory:").execute(sql).fetchone() == (1,)
+
+
 def test_byte_strings_keep_their_bytes_on_sqlite(m):
     sql = m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="sqlite")[0]
     assert sqlite3.connect(":memory:").execute(sql).fetchone() == (b"a\\b\n'\x01", b"A")

@@ -201,7 +201,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
-  if (auto s = generate_optional_child(g, p.this_); !s) return s;
+  if (auto s = generate_optional_operand(g, p.this_); !s) return s;
   g.write_space_keyword("IS");
   if (p.not_) g.write_space_keyword("NOT");
   g.write_space_keyword(word);
@@ -225,7 +225,7 @@ Status write_is_json(Generator& g, const ast::IsJson& j) {
 }
 
 Status write_infix_words(Generator& g, const ExprPtr& left, std::string_view words, const ExprPtr& right) {
-  if (auto s = generate_optional_child(g, left); !s) return s;
+  if (auto s = generate_optional_operand(g, left); !s) return s;
   g.write_space_keyword(words);
   g.write_space();
   return generate_optional_child(g, right);
