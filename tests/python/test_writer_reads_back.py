@@ -150,6 +150,11 @@ OWN_FORMS = [
     ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
     ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
     ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
+    # A lambda of one parameter whose body opens with a string keeps its parameter in
+    # parentheses, since name -> 'text' reads as a JSON path.
+    ("athena", "SELECT TRANSFORM(x, a -> $$y$$ || a), TRANSFORM(x, a -> 1)",
+     "SELECT TRANSFORM(x, (a) -> 'y' || a), TRANSFORM(x, a -> 1)"),
+    ("clickhouse", "SELECT arrayMap(a -> $$y$$, x)", "SELECT arrayMap((a) -> 'y', x)"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
     ("datafusion", "SELECT x:y, c ** d, a <-> b", "SELECT get_path(x, 'y'), power(c, d), euclidean_distance(a, b)"),
     # Databricks reads a bracketed key after a name with no dot between them.
