@@ -155,6 +155,11 @@ OWN_FORMS = [
     ("athena", "SELECT TRANSFORM(x, a -> $$y$$ || a), TRANSFORM(x, a -> 1)",
      "SELECT TRANSFORM(x, (a) -> 'y' || a), TRANSFORM(x, a -> 1)"),
     ("clickhouse", "SELECT arrayMap(a -> $$y$$, x)", "SELECT arrayMap((a) -> 'y', x)"),
+    # A call reads a star first in its parentheses as f(*) alone: an operation opening with a
+    # star that the target writes as a call is parenthesized there.
+    ("presto", "* + x ^ y ^ z", "BITWISE_XOR(BITWISE_XOR((* + x), y), z)"),
+    ("mysql", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
+    ("presto", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
     ("datafusion", "SELECT x:y, c ** d, a <-> b", "SELECT get_path(x, 'y'), power(c, d), euclidean_distance(a, b)"),
     # Databricks reads a bracketed key after a name with no dot between them.

@@ -174,7 +174,11 @@ std::vector<const Expression*> run_operands(const ast::BinaryOp& top, Kind k) {
 }
 
 Status write_balanced_calls(Generator& g, std::string_view name, std::span<const Expression* const> operands) {
-  if (operands.size() == 1) return operands.front() ? generate_child(g, *operands.front()) : Status{};
+  if (operands.size() == 1) {
+    const Expression* only = operands.front();
+    if (!only) return {};
+    return opens_with_star_operand(*only) ? write_parenthesized(g, only) : generate_child(g, *only);
+  }
   const std::size_t half = (operands.size() + 1) / 2;
   auto write = [name](std::span<const Expression* const> part) {
     return [name, part](Generator& w) { return write_balanced_calls(w, name, part); };
