@@ -638,6 +638,11 @@ FOREIGN_FORMS = [
      "CREATE TABLE t (a Int32, b Int32) PARTITION BY (a, b)"),
     ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "clickhouse", "CREATE TABLE t (a Int32) PARTITION BY (a,)"),
     ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "teradata", "CREATE TABLE t (a INT) PARTITION BY (a)"),
+    # Every reader takes a data source after USING, as Spark writes it; Hive's is STORED AS.
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET LOCATION 'x'", "generic", "CREATE TABLE t (a INT) USING PARQUET LOCATION 'x'"),
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET", "postgres", "CREATE TABLE t (a INT) USING PARQUET"),
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET", "snowflake", "CREATE TABLE t (a INT) USING PARQUET"),
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET", "hive", "CREATE TABLE t (a INT) STORED AS PARQUET"),
 ]
 
 
