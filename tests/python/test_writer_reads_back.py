@@ -160,6 +160,8 @@ OWN_FORMS = [
     ("presto", "* + x ^ y ^ z", "BITWISE_XOR(BITWISE_XOR((* + x), y), z)"),
     ("mysql", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
     ("presto", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)"),
+    # MySQL has no escape string: it gets the plain literal of what it reads the body as.
+    ("mysql", "SELECT E'a\\\x14b\\'c\\%\\n\x00'", "SELECT 'a\x14b''c%\\n\\0'"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
     ("datafusion", "SELECT x:y, c ** d, a <-> b", "SELECT get_path(x, 'y'), power(c, d), euclidean_distance(a, b)"),
     # Databricks reads a bracketed key after a name with no dot between them.
