@@ -160,6 +160,10 @@ OWN_FORMS = [
     ("presto", "* + x ^ y ^ z", "BITWISE_XOR(BITWISE_XOR((* + x), y), z)"),
     ("mysql", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
     ("presto", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)"),
+    # Statement text kept as written quotes a name opening with a double quote in back-ticks
+    # where three double quotes open a string.
+    ("tsql", 'CREATE `"""`', 'CREATE `"""`'),
+    ("postgres", 'CREATE `"x` "y"', 'CREATE `"x` "y"'),
     # MySQL has no escape string: it gets the plain literal of what it reads the body as.
     ("mysql", "SELECT E'a\\\x14b\\'c\\%\\n\x00'", "SELECT 'a\x14b''c%\\n\\0'"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
