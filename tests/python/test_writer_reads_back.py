@@ -152,8 +152,24 @@ OWN_FORMS = [
     ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
     ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
     ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
+    # A lambda of one parameter whose body opens with a string keeps its parameter in
+    # parentheses, since name -> 'text' reads as a JSON path.
+    ("athena", "SELECT TRANSFORM(x, a -> $$y$$ || a), TRANSFORM(x, a -> 1)",
+     "SELECT TRANSFORM(x, (a) -> 'y' || a), TRANSFORM(x, a -> 1)"),
+    ("clickhouse", "SELECT arrayMap(a -> $$y$$, x)", "SELECT arrayMap((a) -> 'y', x)"),
+    # A call reads a star first in its parentheses as f(*) alone: an operation opening with a
+    # star that the target writes as a call is parenthesized there.
+    ("presto", "* + x ^ y ^ z", "BITWISE_XOR(BITWISE_XOR((* + x), y), z)"),
+    ("mysql", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
+    ("presto", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)"),
+    # Statement text kept as written quotes a name opening with a double quote in back-ticks
+    # where three double quotes open a string.
+    ("tsql", 'CREATE `"""`', 'CREATE `"""`'),
+    ("postgres", 'CREATE `"x` "y"', 'CREATE `"x` "y"'),
+    # MySQL has no escape string: it gets the plain literal of what it reads the body as.
+    ("mysql", "SELECT E'a\\\x14b\\'c\\%\\n\x00'", "SELECT 'a\x14b''c%\\n\\0'"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
-    ("datafusion", "SELECT x:y, c ** d", "SELECT get_path(x, 'y'), power(c, d)"),
+    ("datafusion", "SELECT x:y, c ** d, a <-> b", "SELECT get_path(x, 'y'), power(c, d), euclidean_distance(a, b)"),
     # Databricks reads a bracketed key after a name with no dot between them.
     ("databricks", "SELECT x:a.2b, x:a.`b c`.d", 'SELECT x:a["2b"], x:a["b c"].d'),
     ("databricks", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]", "SELECT x:[], x:a[][0].b, x:a[k].b, x:[k]"),
@@ -671,6 +687,11 @@ FOREIGN_FORMS = [
      "CREATE TABLE t (a Int32, b Int32) PARTITION BY (a, b)"),
     ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "clickhouse", "CREATE TABLE t (a Int32) PARTITION BY (a,)"),
     ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (a)", "teradata", "CREATE TABLE t (a INT) PARTITION BY (a)"),
+    # Every reader takes a data source after USING, as Spark writes it; Hive's is STORED AS.
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET LOCATION 'x'", "generic", "CREATE TABLE t (a INT) USING PARQUET LOCATION 'x'"),
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET", "postgres", "CREATE TABLE t (a INT) USING PARQUET"),
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET", "snowflake", "CREATE TABLE t (a INT) USING PARQUET"),
+    ("spark", "CREATE TABLE t (a INT) USING PARQUET", "hive", "CREATE TABLE t (a INT) STORED AS PARQUET"),
 ]
 
 
@@ -687,6 +708,28 @@ def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
     two = m.parse_one("CREATE TABLE t (a INT, b INT) PARTITIONED BY (a, b)", read="hive")
     assert two.sql(dialect="clickhouse", pretty=True).endswith("PARTITION BY (\n  a,\n  b\n)")
+
+
+# A negation written with NOT in front binds more loosely than the operator or predicate it
+# is the operand of: it is written in parentheses, or it would take the whole operation.
+@pytest.mark.parametrize("dialect, sql, written, pretty", [
+    ("redshift", "a !~ $b$ LIKE c", "(NOT REGEXP_LIKE(a, $b$)) LIKE c", False),
+    ("redshift", "a !~ b #- c", "(NOT REGEXP_LIKE(a, b)) #- c", False),
+    ("hana", "a !~ b LIKE c", "(\n  NOT REGEXP_LIKE(a, b)\n) LIKE c", True),
+    ("postgres", "SELECT a !~ b = c, a !~ b IS NULL, a !~ b IN (c)", "SELECT (NOT a ~ b) = c, (NOT a ~ b) IS NULL, (NOT a ~ b) IN (c)", False),
+    ("tsql", "SELECT a NOT LIKE b LIKE c", "SELECT (NOT a LIKE b) LIKE c", False),
+    ("generic", "SELECT a NOT IN (1) = c, a NOT BETWEEN 1 AND 2 = c", "SELECT (NOT a IN (1)) = c, (NOT a BETWEEN 1 AND 2) = c", False),
+    # NOT LIKE written apart from its subject, and NOT before AND, need none
+    ("postgres", "SELECT x NOT LIKE y = z, a !~ b AND c", "SELECT x NOT LIKE y = z, NOT a ~ b AND c", False),
+])
+def test_operand_opening_with_not_is_parenthesized(m, dialect, sql, written, pretty):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=pretty) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect, pretty=pretty) == written
+
+
+def test_negated_in_compared_keeps_its_value_on_sqlite(m):
+    sql = m.transpile("SELECT 1 NOT IN (1) < 2", read="sqlite", write="sqlite")[0]
+    assert sqlite3.connect(":memory:").execute(sql).fetchone() == (1,)
 
 
 def test_byte_strings_keep_their_bytes_on_sqlite(m):

@@ -22,6 +22,15 @@ std::size_t one_line_length(std::string_view text) {
 
 }  // namespace
 
+bool opens_with_star_operand(const Expression& e) {
+  const Expression* left = &e;
+  while (const auto* op = left->try_as<ast::BinaryOp>()) {
+    if (!op->left) return false;
+    left = op->left.get();
+  }
+  return left != &e && left->kind() == Kind::Star;
+}
+
 Status CallWriter::lay_out_arguments() {
   std::string& out = g_.output;
   if (out.size() <= open_) return {};

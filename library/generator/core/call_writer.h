@@ -11,6 +11,9 @@
 
 namespace trelvane::gen {
 
+// Whether an operation's leftmost operand is a star (* + x).
+bool opens_with_star_operand(const Expression& e);
+
 class CallWriter {
  public:
   // The name in keyword case.
@@ -40,6 +43,10 @@ class CallWriter {
 
   CallWriter& arg(const Expression* e) {
     if (!e || !status_) return *this;
+    // A star first in a call's parentheses reads as f(*) alone: an operation opening with one
+    // is parenthesized.
+    if (first_ && opens_with_star_operand(*e))
+      return written_by([e](Generator& w) { return write_parenthesized(w, e); });
     separate();
     const std::size_t start = g_.output.size();
     status_ = generate_child(g_, *e);

@@ -174,7 +174,11 @@ std::vector<const Expression*> run_operands(const ast::BinaryOp& top, Kind k) {
 }
 
 Status write_balanced_calls(Generator& g, std::string_view name, std::span<const Expression* const> operands) {
-  if (operands.size() == 1) return operands.front() ? generate_child(g, *operands.front()) : Status{};
+  if (operands.size() == 1) {
+    const Expression* only = operands.front();
+    if (!only) return {};
+    return opens_with_star_operand(*only) ? write_parenthesized(g, only) : generate_child(g, *only);
+  }
   const std::size_t half = (operands.size() + 1) / 2;
   auto write = [name](std::span<const Expression* const> part) {
     return [name, part](Generator& w) { return write_balanced_calls(w, name, part); };
@@ -201,7 +205,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
-  if (auto s = generate_optional_child(g, p.this_); !s) return s;
+  if (auto s = generate_optional_operand(g, p.this_); !s) return s;
   g.write_space_keyword("IS");
   if (p.not_) g.write_space_keyword("NOT");
   g.write_space_keyword(word);
@@ -225,7 +229,7 @@ Status write_is_json(Generator& g, const ast::IsJson& j) {
 }
 
 Status write_infix_words(Generator& g, const ExprPtr& left, std::string_view words, const ExprPtr& right) {
-  if (auto s = generate_optional_child(g, left); !s) return s;
+  if (auto s = generate_optional_operand(g, left); !s) return s;
   g.write_space_keyword(words);
   g.write_space();
   return generate_optional_child(g, right);

@@ -96,6 +96,10 @@ Status generate_between(Generator& g, const ast::Between& b);
 Status generate_is_null(Generator& g, const ast::IsNull& n);
 Status generate_exists(Generator& g, const ast::Exists& e);
 Status generate_quantified_comparison(Generator& g, const ast::QuantifiedExpr& q, std::string_view quantifier);
+// An operand of an operator or predicate, in parentheses when its text opens with NOT, which
+// binds more loosely than any of them and would take the whole operation when read back.
+Status generate_operand(Generator& g, const Expression& e);
+Status generate_optional_operand(Generator& g, const ExprPtr& e);
 // Operator text and class of the arithmetic and comparison kinds; nullopt for other kinds.
 struct OperatorSpelling {
   std::string_view text;

@@ -124,7 +124,7 @@ Status note_data_source_for_hive(Generator& g, const ast::FileFormatProperty& f,
   return report_unsupported(g, "the data source " + std::string(name) + " is not a file format of hive");
 }
 
-// Hive's STORED AS, Spark's USING, or FILE_FORMAT = for the others.
+// Hive's STORED AS, or Spark's USING for the others.
 Status generate_file_format_property(Generator& g, const ast::FileFormatProperty& f) {
   // Only a tree built by hand can lack both: STORED AS, USING or FILE_FORMAT = alone does not read.
   if (!f.this_ && f.expressions.empty())
@@ -137,14 +137,14 @@ Status generate_file_format_property(Generator& g, const ast::FileFormatProperty
     if (auto s = note_data_source_for_hive(g, f, name); !s) return s;
     return write_stored_keyword(g, name, "file format");
   }
-  if (g.target_in(dialects({D::Spark, D::Databricks}))) {
+  // Every reader takes USING for a format; FILE_FORMAT = reads back nowhere as this clause.
+  if (f.this_) {
     g.write_keyword("USING ");
-    return generate_optional_child(g, f.this_);
+    return generate_child(g, *f.this_);
   }
   g.write_keyword("FILE_FORMAT");
   g.write(" = ");
-  if (f.this_) return generate_child(g, *f.this_);
-  return f.expressions.empty() ? Status{} : write_parenthesized_list(g, f.expressions);
+  return write_parenthesized_list(g, f.expressions);
 }
 
 // ---- Teradata ----

@@ -283,6 +283,19 @@ Status write_lambda_parameters(Generator& g, const std::vector<ast::Identifier>&
   return {};
 }
 
+Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
+  if (!l.body) return {};
+  // ClickHouse needs the parameters of a nested lambda in parentheses.
+  if (g.target_is(D::ClickHouse) && l.body->kind() == Kind::Lambda) {
+    const auto& inner = l.body->as<ast::LambdaExpr>();
+    if (inner.colon) return with_stack_growth([&] { return generate_lambda(g, inner); });
+    if (auto s = write_lambda_parameters(g, inner.parameters, true); !s) return s;
+    g.write(" -> ");
+    return inner.body ? generate_child(g, *inner.body) : Status{};
+  }
+  return generate_child(g, *l.body);
+}
+
 }  // namespace
 
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
@@ -305,19 +318,19 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
     if (l.parameters.size() != 1) g.write(')');
     g.write(" -> ");
   } else {
+    const std::size_t start = g.output.size();
     if (auto s = write_lambda_parameters(g, l.parameters, l.parameters.size() != 1); !s) return s;
+    const std::size_t end = g.output.size();
     g.write(" -> ");
+    // A name before -> and a string reads as a JSON path: the one parameter takes parentheses.
+    if (auto s = write_lambda_body(g, l); !s) return s;
+    if (l.parameters.size() == 1 && end + 4 < g.output.size() && g.output[end + 4] == '\'') {
+      g.output.insert(end, 1, ')');
+      g.output.insert(start, 1, '(');
+    }
+    return {};
   }
-  if (!l.body) return {};
-  // ClickHouse needs the parameters of a nested lambda in parentheses.
-  if (g.target_is(D::ClickHouse) && l.body->kind() == Kind::Lambda) {
-    const auto& inner = l.body->as<ast::LambdaExpr>();
-    if (inner.colon) return with_stack_growth([&] { return generate_lambda(g, inner); });
-    if (auto s = write_lambda_parameters(g, inner.parameters, true); !s) return s;
-    g.write(" -> ");
-    return inner.body ? generate_child(g, *inner.body) : Status{};
-  }
-  return generate_child(g, *l.body);
+  return write_lambda_body(g, l);
 }
 
 Status write_parenthesized(Generator& g, const Expression* inner) {

@@ -257,15 +257,13 @@ void write_timestamp_literal(Generator& g, std::string_view text) {
 
 // The body keeps its backslash sequences; each backslash takes exactly the character after it,
 // so a lone quote is doubled and a trailing backslash doubled, and the literal stays closed.
-// With `plain_escapes` the other characters take the escapes of the target's plain literals
-// (MySQL writes an escape string as a plain one, which writes a NUL as \0).
-void write_escaped_body(Generator& g, std::string_view text, std::string_view escaped_quote, bool plain_escapes) {
+void write_escaped_body(Generator& g, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       if (i + 1 == text.size()) {
         g.write("\\\\");
       } else if (text[i + 1] == '\'') {
-        g.write(escaped_quote);
+        g.write("''");
         ++i;
       } else {
         g.write(text.substr(i, 2));
@@ -273,21 +271,44 @@ void write_escaped_body(Generator& g, std::string_view text, std::string_view es
       }
     } else if (text[i] == '\'') {
       g.write("''");
-    } else if (std::string_view esc = plain_escapes ? string_literal_escape(g, text[i]) : ""; !esc.empty()) {
-      g.write(esc);
     } else {
       g.write(text[i]);
     }
   }
 }
 
+// What MySQL's reader takes a body's backslash sequences for: the control characters of 0, b,
+// n, r, t and Z, else the character after the backslash alone; a trailing backslash stays.
+std::string mysql_read_body(std::string_view text) {
+  std::string value;
+  value.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      value += text[i];
+      continue;
+    }
+    switch (const char c = text[++i]) {
+      case '0': value += '\0'; break;
+      case 'b': value += '\b'; break;
+      case 'n': value += '\n'; break;
+      case 'r': value += '\r'; break;
+      case 't': value += '\t'; break;
+      case 'Z': value += '\x1A'; break;
+      default: value += c; break;
+    }
+  }
+  return value;
+}
+
 void write_escape_string(Generator& g, std::string_view text) {
   if (text.starts_with("e:") || text.starts_with("E:")) text.remove_prefix(2);
-  const bool mysql = g.target_in(dialects({D::MySQL, D::TiDB}));
+  // MySQL has no escape string: it gets the plain literal of what it reads the body as, which
+  // reads back as that literal.
+  if (g.target_in(dialects({D::MySQL, D::TiDB}))) return write_string_literal(g, mysql_read_body(text));
   constexpr DialectSet kLowerPrefix =
       dialects({D::PostgreSQL, D::DuckDB, D::Materialize, D::RisingWave, D::SingleStore, D::CockroachDB});
-  g.write(mysql ? "'" : g.target_in(kLowerPrefix) ? "e'" : "E'");
-  write_escaped_body(g, text, mysql ? "\\'" : "''", mysql);
+  g.write(g.target_in(kLowerPrefix) ? "e'" : "E'");
+  write_escaped_body(g, text);
   g.write('\'');
 }
 

@@ -59,6 +59,42 @@ bool nests_as_left_operand(Kind k) {
   }
 }
 
+bool connective(PrecedenceClass c) { return c == PrecedenceClass::Or || c == PrecedenceClass::Xor || c == PrecedenceClass::And; }
+
+// NOT a LIKE b where the target reads no infix NOT LIKE.
+bool writes_prefix_not_like(const Generator& g) {
+  return g.target_in(dialects({D::TSQL, D::ClickHouse, D::Fabric, D::DataFusion}));
+}
+
+// SQLite reads x NOT IN (...) as NOT over IN, which it writes with the NOT in front.
+bool writes_prefix_not_in(const Generator& g, const ast::In& in) {
+  return in.not_ && (g.target_generic() || g.target_is(D::SQLite)) && !g.cfg().negated_in_infix;
+}
+
+bool writes_prefix_not_between(const Generator& g, const ast::Between& b) { return b.not_ && g.target_generic(); }
+
+bool writes_postfix_not_null(const Generator& g, const ast::IsNull& n) {
+  return n.not_ && !g.target_generic() && (g.target_is(D::PostgreSQL) || !n.postfix_form);
+}
+
+// Whether the text written for an expression opens with NOT. ClickHouse reads a NOT in front
+// as a unary operator binding its operand alone, so there it never needs parentheses.
+bool opens_with_not(const Generator& g, const Expression& e) {
+  if (g.target_is(D::ClickHouse)) return false;
+  switch (e.kind()) {
+    case Kind::Not: {
+      const Expression* inner = e.as<ast::UnaryOp>().this_.get();
+      const bool like = inner && (inner->kind() == Kind::Like || inner->kind() == Kind::ILike);
+      return !like || writes_prefix_not_like(g);
+    }
+    case Kind::In: return writes_prefix_not_in(g, e.as<ast::In>());
+    case Kind::Between: return writes_prefix_not_between(g, e.as<ast::Between>());
+    case Kind::IsNull: return e.as<ast::IsNull>().not_ && !writes_postfix_not_null(g, e.as<ast::IsNull>());
+    case Kind::Exists: return e.as<ast::Exists>().not_;
+    default: return false;
+  }
+}
+
 Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested);
 
 // A left-nested arithmetic or concatenation operand, written without the dispatcher.
@@ -105,7 +141,8 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
     const PrecedenceClass left_cls = operand_class(op.left->kind());
-    const bool paren = ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls);
+    const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
+                       (!connective(cls) && opens_with_not(g, *op.left));
     if (paren) open_parenthesized(g, g.pretty());
     if (auto s = write_left_operand(g, *op.left, op.left_comments.empty()); !s) return s;
     if (paren) close_parenthesized(g, g.pretty());
@@ -121,7 +158,8 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   write_trailing_comments(g, op.operator_comments);
   g.write_space();
   if (op.right) {
-    const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op);
+    const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
+                       (!connective(cls) && opens_with_not(g, *op.right));
     if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
       if (auto s = write_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op)); !s) return s;
@@ -220,6 +258,12 @@ Status generate_binary_operator(Generator& g, const ast::BinaryOp& op, std::stri
   return write_binary(g, op, text, cls, false);
 }
 
+Status generate_operand(Generator& g, const Expression& e) {
+  return opens_with_not(g, e) ? write_parenthesized(g, &e) : generate_child(g, e);
+}
+
+Status generate_optional_operand(Generator& g, const ExprPtr& e) { return e ? generate_operand(g, *e) : Status{}; }
+
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
   const std::string_view text = is_or ? "OR" : "AND";
   auto operands = flatten_connective_chain(op, is_or ? Kind::Or : Kind::And);
@@ -242,7 +286,7 @@ Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
 }
 
 Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text, bool negated) {
-  if (negated && g.target_in(dialects({D::TSQL, D::ClickHouse, D::Fabric, D::DataFusion}))) {
+  if (negated && writes_prefix_not_like(g)) {
     g.write_keyword("NOT");
     g.write_space();
     negated = false;
@@ -257,8 +301,7 @@ Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text,
     g.write("* ");
     g.write_keyword(text);
   } else {
-    if (op.left)
-      if (auto s = generate_child(g, *op.left); !s) return s;
+    if (auto s = generate_optional_operand(g, op.left); !s) return s;
     g.write_space();
     if (negated) {
       g.write_keyword("NOT");
@@ -275,8 +318,7 @@ Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text,
     blank = !(any && op.right && op.right->kind() == Kind::Paren);
   }
   if (blank) g.write_space();
-  if (op.right)
-    if (auto s = generate_child(g, *op.right); !s) return s;
+  if (auto s = generate_optional_operand(g, op.right); !s) return s;
   if (op.escape) {
     g.write_space_keyword("ESCAPE");
     g.write_space();
@@ -394,14 +436,12 @@ bool is_reference(Kind k) { return k == Kind::Identifier || k == Kind::Column ||
 }  // namespace
 
 Status generate_in(Generator& g, const ast::In& in) {
-  // SQLite reads x NOT IN (...) as NOT over IN, which it writes with the NOT in front.
-  const bool prefix_not = in.not_ && (g.target_generic() || g.target_is(D::SQLite)) && !g.cfg().negated_in_infix;
+  const bool prefix_not = writes_prefix_not_in(g, in);
   if (prefix_not) {
     g.write_keyword("NOT");
     g.write_space();
   }
-  if (in.this_)
-    if (auto s = generate_child(g, *in.this_); !s) return s;
+  if (auto s = generate_optional_operand(g, in.this_); !s) return s;
   if (in.global) g.write_space_keyword("GLOBAL");
   if (in.not_ && !prefix_not) g.write_space_keyword("NOT");
   g.write_space_keyword("IN");
@@ -446,13 +486,12 @@ Status generate_in(Generator& g, const ast::In& in) {
 }
 
 Status generate_between(Generator& g, const ast::Between& b) {
-  const bool prefix_not = b.not_ && g.target_generic();
+  const bool prefix_not = writes_prefix_not_between(g, b);
   if (prefix_not) {
     g.write_keyword("NOT");
     g.write_space();
   }
-  if (b.this_)
-    if (auto s = generate_child(g, *b.this_); !s) return s;
+  if (auto s = generate_optional_operand(g, b.this_); !s) return s;
   if (b.not_ && !prefix_not) g.write_space_keyword("NOT");
   g.write_space_keyword("BETWEEN");
   if (b.symmetric) g.write(*b.symmetric ? " SYMMETRIC" : " ASYMMETRIC");
@@ -465,13 +504,12 @@ Status generate_between(Generator& g, const ast::Between& b) {
 }
 
 Status generate_is_null(Generator& g, const ast::IsNull& n) {
-  const bool postfix_not = n.not_ && !g.target_generic() && (g.target_is(D::PostgreSQL) || !n.postfix_form);
+  const bool postfix_not = writes_postfix_not_null(g, n);
   if (n.not_ && !postfix_not) {
     g.write_keyword("NOT");
     g.write_space();
   }
-  if (n.this_)
-    if (auto s = generate_child(g, *n.this_); !s) return s;
+  if (auto s = generate_optional_operand(g, n.this_); !s) return s;
   g.write_space_keyword("IS");
   if (postfix_not) g.write_space_keyword("NOT");
   g.write_space_keyword("NULL");
@@ -493,8 +531,7 @@ Status generate_exists(Generator& g, const ast::Exists& e) {
 
 Status generate_quantified_comparison(Generator& g, const ast::QuantifiedExpr& q, std::string_view quantifier) {
   static constexpr std::string_view kOps[] = {"=", "<>", "<", "<=", ">", ">="};
-  if (q.this_)
-    if (auto s = generate_child(g, *q.this_); !s) return s;
+  if (auto s = generate_optional_operand(g, q.this_); !s) return s;
   g.write_space();
   if (q.op) {
     g.write(kOps[static_cast<std::size_t>(*q.op)]);

@@ -150,9 +150,10 @@ Status write_rand(Generator& g, const Expression& e) {
 }
 
 Status write_euclidean_distance(Generator& g, const Expression& e) {
-  if (!g.target_in(dialects({D::PostgreSQL, D::Redshift})))
-    return CallWriter(g, "EUCLIDEAN_DISTANCE").arg(e.as<ast::EuclideanDistance>().this_).arg(e.as<ast::EuclideanDistance>().expression).close();
   const auto& d = e.as<ast::EuclideanDistance>();
+  // Read back as a plain call, the name follows the function-name case of one.
+  if (!g.target_in(dialects({D::PostgreSQL, D::Redshift})))
+    return CallWriter::plain_call(g, "EUCLIDEAN_DISTANCE").arg(d.this_).arg(d.expression).close();
   if (auto s = generate_optional_child(g, d.this_); !s) return s;
   g.write(" <-> ");
   return generate_optional_child(g, d.expression);

@@ -86,7 +86,7 @@ Status write_normalize(Generator& g, const Expression& e) {
 }
 
 Status write_infix(Generator& g, const ExprPtr& left, std::string_view op, const ExprPtr& right) {
-  if (auto s = generate_optional_child(g, left); !s) return s;
+  if (auto s = generate_optional_operand(g, left); !s) return s;
   g.write(op);
   return generate_optional_child(g, right);
 }
@@ -120,7 +120,7 @@ Status write_regexp_like(Generator& g, const Expression& e) {
   if (writes_infix_match(g, r)) {
     // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
     if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
-    if (auto s = generate_optional_child(g, r.this_); !s) return s;
+    if (auto s = generate_optional_operand(g, r.this_); !s) return s;
     g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : "RLIKE");
     g.write_space();
     return generate_optional_child(g, r.pattern);

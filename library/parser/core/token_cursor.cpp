@@ -276,10 +276,12 @@ namespace {
 std::string render_quoted_name(const Parser& p, std::string_view text) {
   const tokens::TokenizerConfig* config = p.options.dialect ? builtin_dialect(*p.options.dialect).tokenizer_config.get() : nullptr;
   // ClickHouse reads """ as the start of a triple-quoted string: a name holding a double
-  // quote takes back-ticks there, as every name does where double quotes hold a string.
+  // quote takes back-ticks there, as every name does where double quotes hold a string. Where
+  // other readers take """ so, a name opening with a double quote takes them as well.
+  const bool triple_quotes = config && config->quotes.contains("\"\"\"");
   const bool backtick = (config && !config->identifier_quotes.contains(U'"')) ||
                         (p.is(DialectType::ClickHouse) && text.find('"') != std::string_view::npos) ||
-                        reads_double_quoted_strings(p);
+                        (triple_quotes && text.starts_with('"')) || reads_double_quoted_strings(p);
   const char quote = backtick ? '`' : '"';
   if (!config || !config->identifier_escapes) return quoted("", text, quote);
   std::string out(1, quote);
