@@ -321,6 +321,26 @@ def test_tsql_unit_words_on_other_targets():
     check([(*row, "raise") if len(row) == 4 else row for row in TSQL_UNIT_WORDS])
 
 
+# A unit-first DATE_TRUNC reaches BigQuery with the value first: its week, from Monday, as
+# WEEK(MONDAY); a DATETIME or a TIMESTAMP through its own truncation.
+BIGQUERY_TRUNCS = [
+    ("postgres", "bigquery",
+     "SELECT DATE_TRUNC('week', d), DATE_TRUNC('week', CAST(x AS TIMESTAMP)), "
+     "DATE_TRUNC('hour', CAST(x AS TIMESTAMPTZ)), DATE_TRUNC('month', CAST(x AS DATE))",
+     "SELECT DATE_TRUNC(d, WEEK(MONDAY)), DATETIME_TRUNC(CAST(x AS DATETIME), WEEK(MONDAY)), "
+     "TIMESTAMP_TRUNC(CAST(x AS TIMESTAMP), HOUR), DATE_TRUNC(CAST(x AS DATE), MONTH)"),
+    ("snowflake", "bigquery", "SELECT DATE_TRUNC('WEEK', d), DATE_TRUNC('day', d)",
+     "SELECT DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, DAY)"),
+    ("duckdb", "bigquery", "SELECT DATE_TRUNC('week', TIMESTAMP '2024-01-03 10:00:00')",
+     "SELECT DATETIME_TRUNC(CAST('2024-01-03 10:00:00' AS DATETIME), WEEK(MONDAY))"),
+    ("generic", "bigquery", "SELECT DATE_TRUNC('week', d)", "SELECT DATE_TRUNC(d, WEEK)"),
+]
+
+
+def test_unit_first_truncation_on_bigquery():
+    check(BIGQUERY_TRUNCS)
+
+
 # A Wednesday at the end of January: a weekday or a day of the year is one day on.
 TSQL_DAY_STEPS = [
     ("DATEADD(w, 1, CAST('2024-01-31' AS DATE))", "2024-02-01"),
