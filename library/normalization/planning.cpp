@@ -425,6 +425,7 @@ constexpr NameRule kOwnRules[] = {
        const auto unit = plain_string_literal_text(*f.args[0]);
        if (p.t == D::Snowflake && kIsoWeekDialects.contains(p.s) && unit && functions::is_week_unit_name(ascii_uppercase(*unit)))
          return scalar(7);
+       if (p.t == D::BigQuery && unit && (kIsoWeekDialects.contains(p.s) || p.s == D::Snowflake)) return temporal(28);
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},

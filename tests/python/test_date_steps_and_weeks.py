@@ -86,9 +86,9 @@ ORACLE_STEPS = [
       for source in ("tsql", "snowflake")),
     ("tsql", "oracle", "SELECT DATEADD(ms, 1, d)",
      "!Unsupported: date arithmetic in MILLISECOND units is not supported in oracle", "raise"),
-    ("tsql", "oracle", "SELECT DATEADD(dayofyear, 1, d)",
+    ("tsql", "oracle", "SELECT DATEADD(tzoffset, 1, d)",
      "!Unsupported: DATEADD by a unit Oracle has no step for is not supported in oracle", "raise"),
-    ("tsql", "oracle", "SELECT DATEADD(dayofyear, 1, d)", "SELECT DATEADD(DAYOFYEAR, 1, d)", "warn"),
+    ("tsql", "oracle", "SELECT DATEADD(tzoffset, 1, d)", "SELECT DATEADD(TZOFFSET, 1, d)", "warn"),
     ("tsql", "oracle", "SELECT DATEADD(day, 1.5, d)",
      "!Unsupported: a DATEADD amount with a fraction is not supported in oracle", "raise"),
     ("mysql", "oracle", "SELECT DATE_ADD(d, INTERVAL 3 MONTH), d - INTERVAL 1 YEAR, d + INTERVAL n DAY, "
@@ -273,3 +273,100 @@ def test_tsql_weeks_on_sqlite_and_mariadb(m, mariadb):
     for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (mariadb.cursor(), "mysql")):
         assert week_starts(m, cursor, target, "week") == SUNDAYS, target
         assert week_starts(m, cursor, target, "iso_week") == MONDAYS, target
+
+
+# T-SQL's DATEADD and DATEDIFF read W and Y as the weekday and the day of the year, each a step
+# of one day, where other dialects read a week and a year; its DATETRUNC abbreviations are
+# spelled out, the day of the year cut to the day, and a unit the target cannot cut is noted.
+TSQL_UNIT_WORDS = [
+    ("tsql", "postgres",
+     "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d), DATEADD(dw, 3, d), DATEADD(weekday, 1, d), DATEADD(dayofyear, 1, d)",
+     "SELECT d + INTERVAL '1 DAY', d + INTERVAL '2 DAY', d + INTERVAL '3 DAY', d + INTERVAL '1 DAY', "
+     "d + INTERVAL '1 DAY'"),
+    ("tsql", "oracle", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)",
+     "SELECT d + NUMTODSINTERVAL(1, 'DAY'), d + NUMTODSINTERVAL(2, 'DAY')"),
+    ("tsql", "snowflake", "SELECT DATEADD(w, 1, d), DATEADD(dy, 2, d), DATEADD(wk, 1, d), DATEADD(yy, 1, d)",
+     "SELECT DATEADD(DAY, 1, d), DATEADD(DAY, 2, d), DATEADD(WEEK, 1, d), DATEADD(YEAR, 1, d)"),
+    ("fabric", "redshift", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)", "SELECT DATEADD(DAY, 1, d), DATEADD(DAY, 2, d)"),
+    ("tsql", "exasol", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)", "SELECT ADD_DAYS(d, 1), ADD_DAYS(d, 2)"),
+    ("tsql", "tsql", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)", "SELECT DATEADD(W, 1, d), DATEADD(Y, 2, d)"),
+    ("tsql", "postgres", "SELECT DATEDIFF(w, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+    # Snowflake's W and Y are a week and a year.
+    ("snowflake", "postgres", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)",
+     "SELECT d + INTERVAL '1 WEEK', d + INTERVAL '2 YEAR'"),
+    ("tsql", "postgres",
+     "SELECT DATETRUNC(yy, d), DATETRUNC(qq, d), DATETRUNC(mm, d), DATETRUNC(dd, d), DATETRUNC(dy, d), "
+     "DATETRUNC(hh, d), DATETRUNC(mi, d), DATETRUNC(ss, d), DATETRUNC(mcs, d)",
+     "SELECT DATE_TRUNC('YEAR', d), DATE_TRUNC('QUARTER', d), DATE_TRUNC('MONTH', d), DATE_TRUNC('DAY', d), "
+     "DATE_TRUNC('DAY', d), DATE_TRUNC('HOUR', d), DATE_TRUNC('MINUTE', d), DATE_TRUNC('SECOND', d), "
+     "DATE_TRUNC('MICROSECOND', d)"),
+    ("tsql", "snowflake", "SELECT DATETRUNC(yyyy, d), DATETRUNC(m, d), DATETRUNC(y, d), DATETRUNC(n, d)",
+     "SELECT DATE_TRUNC('YEAR', d), DATE_TRUNC('MONTH', d), DATE_TRUNC('DAY', d), DATE_TRUNC('MINUTE', d)"),
+    ("tsql", "sqlite", "SELECT DATETRUNC(yy, d), DATETRUNC(q, d), DATETRUNC(d, d), DATETRUNC(mi, d)",
+     "SELECT STRFTIME('%Y-01-01', d), DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) "
+     "|| ' months'), DATE(d), STRFTIME('%Y-%m-%d %H:%M:00', d)"),
+    *((("tsql", "sqlite", f"SELECT DATETRUNC({unit}, d)",
+        f"!Unsupported: truncation to {name} units is not supported in sqlite", "raise")
+       for unit, name in (("mcs", "MICROSECOND"), ("ms", "MILLISECOND")))),
+    ("tsql", "mysql", "SELECT DATETRUNC(mcs, d)",
+     "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
+    ("tsql", "fabric", "SELECT DATETRUNC(dd, d), DATETRUNC(isowk, d)", "SELECT DATETRUNC(DAY, d), DATETRUNC(ISO_WEEK, d)"),
+    ("tsql", "bigquery", "SELECT DATETRUNC(wk, d), DATETRUNC(isoww, d), DATETRUNC(qq, d)",
+     "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), DATE_TRUNC(d, QUARTER)"),
+]
+
+
+def test_tsql_unit_words_on_other_targets():
+    check([(*row, "raise") if len(row) == 4 else row for row in TSQL_UNIT_WORDS])
+
+
+# A unit-first DATE_TRUNC reaches BigQuery with the value first: its week, from Monday, as
+# WEEK(MONDAY); a DATETIME or a TIMESTAMP through its own truncation.
+BIGQUERY_TRUNCS = [
+    ("postgres", "bigquery",
+     "SELECT DATE_TRUNC('week', d), DATE_TRUNC('week', CAST(x AS TIMESTAMP)), "
+     "DATE_TRUNC('hour', CAST(x AS TIMESTAMPTZ)), DATE_TRUNC('month', CAST(x AS DATE))",
+     "SELECT DATE_TRUNC(d, WEEK(MONDAY)), DATETIME_TRUNC(CAST(x AS DATETIME), WEEK(MONDAY)), "
+     "TIMESTAMP_TRUNC(CAST(x AS TIMESTAMP), HOUR), DATE_TRUNC(CAST(x AS DATE), MONTH)"),
+    ("snowflake", "bigquery", "SELECT DATE_TRUNC('WEEK', d), DATE_TRUNC('day', d)",
+     "SELECT DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, DAY)"),
+    ("duckdb", "bigquery", "SELECT DATE_TRUNC('week', TIMESTAMP '2024-01-03 10:00:00')",
+     "SELECT DATETIME_TRUNC(CAST('2024-01-03 10:00:00' AS DATETIME), WEEK(MONDAY))"),
+    ("generic", "bigquery", "SELECT DATE_TRUNC('week', d)", "SELECT DATE_TRUNC(d, WEEK)"),
+]
+
+
+def test_unit_first_truncation_on_bigquery():
+    check(BIGQUERY_TRUNCS)
+
+
+# A Wednesday at the end of January: a weekday or a day of the year is one day on.
+TSQL_DAY_STEPS = [
+    ("DATEADD(w, 1, CAST('2024-01-31' AS DATE))", "2024-02-01"),
+    ("DATEADD(y, 2, CAST('2024-01-31' AS DATE))", "2024-02-02"),
+    ("DATEADD(dw, -1, CAST('2024-03-01' AS DATE))", "2024-02-29"),
+    ("DATEADD(dy, 1, CAST('2024-12-31' AS DATE))", "2025-01-01"),
+    ("DATEDIFF(w, CAST('2024-01-01' AS DATE), CAST('2024-01-31' AS DATE))", "30"),
+    ("DATETRUNC(yy, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-01-01"),
+    ("DATETRUNC(qq, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-04-01"),
+    ("DATETRUNC(mm, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-05-01"),
+    ("DATETRUNC(dy, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-05-17"),
+    ("DATETRUNC(hh, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-05-17 13:00:00"),
+    ("DATETRUNC(mi, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-05-17 13:45:00"),
+]
+
+
+def tsql_values_on(m, cursor, target):
+    found = []
+    for sql, _ in TSQL_DAY_STEPS:
+        cursor.execute(m.transpile(f"SELECT {sql}", "tsql", target, unsupported_level="raise")[0])
+        found.append(str(cursor.fetchone()[0]).removesuffix(" 00:00:00"))
+    return found
+
+
+def test_tsql_unit_words_keep_their_values(m, postgres, mariadb):
+    expected = [value for _, value in TSQL_DAY_STEPS]
+    for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"),
+                           (mariadb.cursor(), "mysql")):
+        assert tsql_values_on(m, cursor, target) == expected, target

@@ -180,7 +180,7 @@ Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
   if (kind == Kind::IfFunc) return node;  // as T-SQL's: the conditional node stays one
   node = tsql::tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
-  return transform_fabric_node(std::move(node));
+  return transform_fabric_node(tsql::tsql_source_unit_word(std::move(node)));
 }
 
 }  // namespace trelvane::dialects::fabric

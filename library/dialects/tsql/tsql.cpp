@@ -802,7 +802,51 @@ ExprPtr isnull_to_coalesce(ExprPtr node) {
   return ast::make_node(Kind::Coalesce, std::move(coalesce));
 }
 
+// T-SQL's unit words as the words every reader takes them for. DATEADD and DATEDIFF step a
+// weekday (W, DW) and a day of the year (Y, DY) as a day, where other dialects read W as a
+// week and Y as a year; DATETRUNC's abbreviations are spelled out, its day of the year cut
+// to the day.
+struct UnitWord {
+  std::string_view word;
+  std::string_view unit;
+};
+constexpr UnitWord kDayStepWords[] = {{"W", "DAY"},  {"Y", "DAY"},       {"DW", "DAY"},
+                                      {"DY", "DAY"}, {"WEEKDAY", "DAY"}, {"DAYOFYEAR", "DAY"}};
+constexpr UnitWord kTruncWords[] = {
+    {"YY", "YEAR"},      {"YYYY", "YEAR"},    {"QQ", "QUARTER"},       {"Q", "QUARTER"},     {"MM", "MONTH"},
+    {"M", "MONTH"},      {"DY", "DAY"},       {"Y", "DAY"},            {"DAYOFYEAR", "DAY"}, {"DD", "DAY"},
+    {"D", "DAY"},        {"WK", "WEEK"},      {"WW", "WEEK"},          {"ISOWK", "ISO_WEEK"}, {"ISOWW", "ISO_WEEK"},
+    {"HH", "HOUR"},      {"MI", "MINUTE"},    {"N", "MINUTE"},         {"SS", "SECOND"},     {"S", "SECOND"},
+    {"MS", "MILLISECOND"}, {"MCS", "MICROSECOND"},
+};
+struct UnitCall {
+  std::string_view name;
+  std::span<const UnitWord> words;
+};
+constexpr UnitCall kUnitCalls[] = {
+    {"DATEADD", kDayStepWords}, {"DATEDIFF", kDayStepWords}, {"DATEDIFF_BIG", kDayStepWords}, {"DATETRUNC", kTruncWords}};
+
+std::optional<std::string_view> bare_unit_word(const ast::Expression& e) {
+  if (const auto* var = e.try_as<ast::Var>()) return var->this_;
+  if (const auto* id = e.try_as<ast::Identifier>()) return id->name.view();
+  if (const auto* column = e.try_as<ast::Column>(); column && !column->table) return column->name.name;
+  return std::nullopt;
+}
+
 }  // namespace
+
+ExprPtr tsql_source_unit_word(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
+  auto& call = node->as<ast::Function>();
+  if (call.args.size() < 2 || !call.qualified_name.empty()) return node;
+  const auto row = std::ranges::find_if(kUnitCalls, [&](const UnitCall& r) { return ascii_iequals(call.name, r.name); });
+  const auto word = row == std::end(kUnitCalls) ? std::nullopt : bare_unit_word(*call.args[0]);
+  if (!word) return node;
+  const std::string upper = ascii_uppercase(*word);
+  const auto unit = std::ranges::find(row->words, std::string_view(upper), &UnitWord::word);
+  if (unit != row->words.end()) call.args[0] = identifier(std::string(unit->unit));
+  return node;
+}
 
 ExprPtr tsql_statistic_call(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
@@ -823,7 +867,7 @@ Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   if (kind == Kind::IfFunc || kind == Kind::Coalesce) return node;
   node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
-  return transform_tsql_node(std::move(node));
+  return transform_tsql_node(tsql_source_unit_word(std::move(node)));
 }
 
 }  // namespace trelvane::dialects::tsql

@@ -22,6 +22,8 @@ void booleans_to_numbers(ast::Expression& node);
 // that other targets spell them their own way; the rest as transform_tsql_node.
 Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);
 ast::ExprPtr tsql_statistic_call(ast::ExprPtr node);
+// As the source: the unit word of DATEADD, DATEDIFF and DATETRUNC as the unit T-SQL reads it.
+ast::ExprPtr tsql_source_unit_word(ast::ExprPtr node);
 // A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
 ast::ExprPtr rewrite_tsql_function(ast::Function call);
 // A series' bounds as GENERATE_SERIES counts them: the step written, the three of one type; a

@@ -459,6 +459,12 @@ Result<ExprPtr> datetrunc_spark(Call& c) {
   return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2));
 }
 Result<ExprPtr> datetrunc_tsql(Call& c) { return fn("DATETRUNC", identifier(trunc_unit(c)), c.take(2)); }
+// SQLite's cuts of a date text; a unit it has none for is noted.
+Result<ExprPtr> datetrunc_sqlite(Call& c) {
+  const std::string unit = trunc_unit(c);
+  ExprPtr x = c.copy(2);
+  return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+}
 Result<ExprPtr> datetrunc_clickhouse(Call& c) { return fn("dateTrunc", str(trunc_unit(c)), c.take(2)); }
 Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)); }
 
@@ -551,6 +557,7 @@ constexpr CallRule kRules[] = {
     row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
     row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
     row("DATETRUNC", {D::SQLite}, tsql_week_trunc, tsql_week_start_sqlite),
+    row("DATETRUNC", {D::SQLite}, n_is<2>, datetrunc_sqlite),
     row("DATETRUNC", {D::BigQuery}, n_is<2>, datetrunc_bigquery),
     row("DATETRUNC", {D::DuckDB}, n_is<2>, datetrunc_duckdb),
     row("DATETRUNC", {D::Spark, D::Databricks}, n_is<2>, datetrunc_spark),

@@ -429,6 +429,26 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   }
 }
 
+// BigQuery cuts a DATE with DATE_TRUNC, a DATETIME with DATETIME_TRUNC and a zoned TIMESTAMP
+// with TIMESTAMP_TRUNC; a cast to TIMESTAMP is already BigQuery's DATETIME here.
+const char* bigquery_trunc_name(const Expression& x) {
+  if (is_cast_like(x)) {
+    const auto* custom = std::get_if<DataType::Custom>(&x.as<Cast>().to.v);
+    if (custom && ascii_iequals(custom->name, "DATETIME")) return "DATETIME_TRUNC";
+  }
+  const auto type = temporal_data_type_of(x);
+  const auto* ts = type ? std::get_if<DataType::Timestamp>(&type->v) : nullptr;
+  return !ts ? "DATE_TRUNC" : ts->timezone ? "TIMESTAMP_TRUNC" : "DATETIME_TRUNC";
+}
+// The week of a unit-first DATE_TRUNC begins on Monday, which BigQuery names WEEK(MONDAY); the
+// generic dialect's WEEK is BigQuery's own.
+ExprPtr date_trunc_bigquery(ExprPtr x, const std::string& unit, D source) {
+  if (source == D::Generic) return fn("DATE_TRUNC", std::move(x), make_column(unit));
+  const char* name = bigquery_trunc_name(*x);
+  if (!functions::is_week_unit_name(unit)) return fn(name, std::move(x), make_column(unit));
+  return fn(name, std::move(x), fn("WEEK", make_column("MONDAY")));
+}
+
 Executed date_trunc_for_target(ExprPtr node, const NormalizationContext& context) {
   if (!is_call(node) || args_of(node).size() != 2) return node;
   auto text = plain_string_text(args_of(node)[0].get());
@@ -437,7 +457,7 @@ Executed date_trunc_for_target(ExprPtr node, const NormalizationContext& context
   ExprPtr& x = args_of(node)[1];
   switch (context.target) {
     case D::MySQL: return date_trunc_via_str_to_date(unit, *x);
-    case D::BigQuery: return fn("DATE_TRUNC", std::move(x), make_column(unit));
+    case D::BigQuery: return date_trunc_bigquery(std::move(x), unit, context.source);
     case D::Spark:
     case D::Databricks: return fn("TRUNC", std::move(x), str(unit));
     case D::Doris: return fn("DATE_TRUNC", std::move(x), str(unit));
