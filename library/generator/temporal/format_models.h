@@ -1,5 +1,5 @@
 // Date and time formats. The tree keeps a format as strftime-style text (%Y-%m-%d, %-d for a
-// number without leading zero); each target reads its own notation, so a writer converts the
+// number without leading zero, %L for three digits of the second); each target reads its own notation, so a writer converts the
 // text before it places it in a string literal. One converter walks the text; per-target
 // token tables say what each directive becomes.
 #pragma once
