@@ -212,6 +212,29 @@ WRITTEN = [
         rf"SELECT FORMAT(d, 'yyyy-MM-dd'), FORMAT(d, 'dd\/MM\/yyyy HH\:mm\:ss'), FORMAT(d, 'yyyy-MM-dd hh\:mm tt'), "
         f"FORMAT(CAST('2024-01-05' AS {cast}), 'dddd MMMM dd')", "raise")
        for target, cast in (("tsql", "DATETIME2"), ("fabric", "DATETIME2(6)")))),
+    # BigQuery's format calls reach the targets' own, its elements as theirs and its shorthands
+    # spelled out; a blank-padded element, one with no form there, a format in a column and a
+    # zone are noted.
+    *((("bigquery", target, "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d), FORMAT_TIMESTAMP('%A %B %I %p', d)",
+        out, "raise")
+       for target, out in (
+           ("postgres", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'TMDay TMMonth HH12 AM')"),
+           ("redshift", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'TMDay TMMonth HH12 AM')"),
+           ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d'), DATE_FORMAT(d, '%d/%m/%Y %T'), DATE_FORMAT(d, '%W %M %I %p')"),
+           ("spark", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd'), DATE_FORMAT(d, 'dd/MM/yyyy HH:mm:ss'), DATE_FORMAT(d, 'EEEE MMMM hh a')"),
+           ("trino", "SELECT DATE_FORMAT(d, '%Y-%m-%d'), DATE_FORMAT(d, '%d/%m/%Y %T'), DATE_FORMAT(d, '%W %M %I %p')"),
+           ("oracle", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'FMDay Month FMHH12 AM')")))),
+    ("bigquery", "snowflake", "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d)",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD'), TO_CHAR(d, 'DD/mm/yyyy hh24:mi:ss')", "raise"),
+    *((("bigquery", target, f"SELECT FORMAT_DATE('{element}', d)",
+        f"!Unsupported: a FORMAT_DATE format with {element} is not supported in {name}", "raise")
+       for target, name, element in (("postgres", "postgresql", "%e"), ("postgres", "postgresql", "%Q"),
+                                     ("mysql", "mysql", "%k"), ("mysql", "mysql", "%u"), ("spark", "spark", "%w"),
+                                     ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A")))),
+    ("bigquery", "postgres", "SELECT FORMAT_DATE(f, d)",
+     "!Unsupported: FORMAT_DATE with a format that is not a literal is not supported in postgresql", "raise"),
+    ("bigquery", "mysql", "SELECT FORMAT_TIMESTAMP('%H', d, 'UTC')",
+     "!Unsupported: BigQuery FORMAT_TIMESTAMP in a time zone is not supported in mysql", "raise"),
     ("bigquery", "tsql", "SELECT FORMAT_DATE('%e', d)", "!Unsupported: a FORMAT_DATE format with %e is not supported in tsql",
      "raise"),
     ("bigquery", "tsql", "SELECT FORMAT_TIMESTAMP(f, d)",
@@ -416,3 +439,11 @@ def test_java_fractions_on_postgres_and_mariadb(m, postgres, mariadb):
         assert value(cursor, m.transpile(epoch, "spark", "postgres", unsupported_level="raise")[0]) == "2023-11-14 22:13:20.000"
     finally:
         cursor.execute("RESET TIME ZONE")
+
+
+# BigQuery's FORMAT_DATE gives BigQuery's text on PostgreSQL and MariaDB.
+def test_bigquery_format_date_on_postgres_and_mariadb(m, postgres, mariadb):
+    sql = "SELECT FORMAT_DATE('%A %a %d %B %b %Y %j %I %p %F', '2024-01-05')"
+    for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
+        cursor.execute(m.transpile(sql, "bigquery", target, unsupported_level="raise")[0])
+        assert cursor.fetchone()[0] == "Friday Fri 05 January Jan 2024 005 12 AM 2024-01-05", target

@@ -106,9 +106,9 @@ constexpr TokenTable kMysqlToPostgres = table(
 
 // Java patterns: one letter for an unpadded number, two for a padded one.
 constexpr TokenTable java_table(bool padded) {
-  TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'M', "m"}, {'S', "s"},
-                        {'f', "SSSSSS"}, {'L', "SSS"}, {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"},
-                        {'B', "MMMM"}},
+  TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'I', "hh"}, {'M', "m"},
+                        {'S', "s"}, {'f', "SSSSSS"}, {'L', "SSS"}, {'p', "a"}, {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"},
+                        {'b', "MMM"}, {'B', "MMMM"}},
                        {{'d', "d"}, {'m', "M"}, {'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}}, Unlisted::PercentAlone,
                        true);
   if (padded)
@@ -275,7 +275,6 @@ std::string convert_format_to_postgres(std::string_view format) { return convert
 std::string convert_mysql_format_to_postgres(std::string_view format) { return convert_strftime(format, kMysqlToPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
 std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
-// The first directive of `format` whose letter is in `letters`.
 std::optional<std::string> first_directive_of(std::string_view format, std::string_view letters) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos)
@@ -306,6 +305,12 @@ std::optional<std::string> directive_outside(std::string_view format, const Toke
 }  // namespace
 
 std::optional<std::string> directive_without_dotnet_form(std::string_view format) { return directive_outside(format, kDotnet); }
+std::optional<std::string> directive_without_postgres_element(std::string_view format) {
+  return directive_outside(format, kPostgres);
+}
+std::optional<std::string> directive_without_java_form(std::string_view format) {
+  return directive_outside(format, kJavaPadded);
+}
 std::optional<std::string> directive_without_oracle_form(std::string_view format) {
   return directive_outside(format, kOracleText);
 }
