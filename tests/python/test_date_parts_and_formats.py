@@ -182,6 +182,11 @@ WRITTEN = [
     # clock, one letter unpadded, quoted text as literal text.
     ("spark", "postgres", "SELECT DATE_FORMAT(d, 'd/M/yy h:mm a EEE MMM ''at''')",
      "SELECT TO_CHAR(d, 'FMDD/FMMM/YY FMHH12:MI AM TMDy TMMon \"at\"')", "raise"),
+    ("spark", "postgres", "SELECT DATE_FORMAT('2024-01-05', 'yyyy')", "SELECT TO_CHAR(CAST('2024-01-05' AS TIMESTAMP), 'YYYY')",
+     "raise"),
+    *((("spark", target, "SELECT DATE_FORMAT(d, f)",
+        f"!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in {name}", "raise")
+       for target, name in (("postgres", "postgresql"), ("redshift", "redshift"), ("snowflake", "snowflake")))),
     ("spark", "oracle", "SELECT DATE_FORMAT(d, 'dd/MM/yyyy hh:mm a')", "SELECT TO_CHAR(d, 'DD/MM/YYYY HH12:MI AM')", "raise"),
     ("spark", "oracle", "SELECT DATE_FORMAT(d, 'h')", "!Unsupported: a DATE_FORMAT pattern with %-I is not supported in oracle",
      "raise"),

@@ -361,12 +361,13 @@ Result<ExprPtr> java_format_mysql(Call& c) {
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   return fn("DATE_FORMAT", c.take(1), str(gen::convert_format_to_mysql(*strftime)));
 }
-// TO_CHAR's format models: PostgreSQL's MS and US, Oracle's and Snowflake's FF3 and FF6.
+// TO_CHAR's format models: PostgreSQL's MS and US, Oracle's and Snowflake's FF3 and FF6. Spark
+// reads a date from text; TO_CHAR of a text has no format or is ambiguous.
 template <FormatGap gap, std::string (*model)(std::string_view)>
 Result<ExprPtr> java_format_model(Call& c) {
   auto strftime = java_pattern_as_strftime(c, "36", gap);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
-  return fn("TO_CHAR", c.take(1), str(model(*strftime)));
+  return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
 }
 bool java_format(const Call& c) { return c.n() == 2 && hive_source(c); }
 
@@ -608,6 +609,9 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::Oracle}, java_literal, java_format_model<gen::directive_without_oracle_form, gen::oracle_format_model>),
     row("DATE_FORMAT", {D::Snowflake}, java_literal,
         java_format_model<gen::directive_without_snowflake_form, gen::convert_format_to_snowflake>),
+    row("DATE_FORMAT", {D::PostgreSQL, D::Snowflake}, java_format, str_to_date_unread),
+    // Redshift's own DATE_FORMAT rule notes a format that is not a literal.
+    row("DATE_FORMAT", {D::Redshift}, java_format, keep_call),
     row("DATE_FORMAT", kMysqlFamily, java_format, str_to_date_unread),
     row("DATE_FORMAT", {D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore}, nullptr, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, other_source, java_format_postgres),
