@@ -197,6 +197,18 @@ WRITTEN = [
     # FROM_UNIXTIME is the seconds' time from 1970; with a pattern, that time's text.
     ("spark", "postgres", "SELECT FROM_UNIXTIME(x, 'yyyy-MM-dd HH:mm:ss.SSS')",
      "SELECT TO_CHAR(TO_TIMESTAMP(x), 'YYYY-MM-DD HH24:MI:SS.MS')", "raise"),
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'yyyy-MM-dd HH:mm:ss.SSS')", out, "raise")
+       for target, out in (("duckdb", "SELECT STRFTIME(TO_TIMESTAMP(x), '%Y-%m-%d %H:%M:%S.%g')"),
+                           ("redshift", "SELECT TO_CHAR((TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND'), 'YYYY-MM-DD HH24:MI:SS.MS')")))),
+    # Presto and MySQL read %i as the minutes and have six digits of the second only.
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm'), FROM_UNIXTIME(x, 'HH:mm:ss.SSSSSS')", out, "raise")
+       for target, out in (("trino", "SELECT DATE_FORMAT(FROM_UNIXTIME(x), '%d/%m/%Y %H:%i'), DATE_FORMAT(FROM_UNIXTIME(x), '%T.%f')"),
+                           ("mysql", "SELECT FROM_UNIXTIME(x, '%d/%m/%Y %H:%i'), FROM_UNIXTIME(x, '%T.%f')")))),
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'ss.SSS')",
+        f"!Unsupported: a FROM_UNIXTIME pattern with SSS is not supported in {target}", "raise") for target in ("trino", "mysql"))),
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, f)",
+        f"!Unsupported: FROM_UNIXTIME with a format that is not a literal is not supported in {name}", "raise")
+       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("mysql", "mysql")))),
     ("spark", "tsql", "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm'), FROM_UNIXTIME(x)",
      r"SELECT FORMAT(DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)), 'dd\/MM\/yyyy HH\:mm'), "
      "DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2))", "raise"),
@@ -437,6 +449,13 @@ def test_java_fractions_on_postgres_and_mariadb(m, postgres, mariadb):
     assert on_postgres == "2024-01-01 13:05:09.250 09.250000 1/1/24 1:05 PM Mon Jan"
     micros = f"SELECT DATE_FORMAT('{DAYS[0]}', 'HH:mm:ss.SSSSSS')"
     assert value(mariadb.cursor(), m.transpile(micros, "spark", "mysql", unsupported_level="raise")[0]) == "13:05:09.250000"
+    on_mariadb = mariadb.cursor()
+    on_mariadb.execute("SET time_zone = '+00:00'")
+    try:
+        epoch_minutes = "SELECT FROM_UNIXTIME(1700000000, 'dd/MM/yyyy HH:mm')"
+        assert value(on_mariadb, m.transpile(epoch_minutes, "spark", "mysql", unsupported_level="raise")[0]) == "14/11/2023 22:13"
+    finally:
+        on_mariadb.execute("SET time_zone = DEFAULT")
     epoch = "SELECT FROM_UNIXTIME(1700000000, 'yyyy-MM-dd HH:mm:ss.SSS')"
     cursor = postgres.cursor()
     cursor.execute("SET TIME ZONE 'UTC'")

@@ -151,26 +151,40 @@ Result<ExprPtr> hive_from_unixtime_tsql(Call& c) {
   if (!time) return time;
   return fn("FORMAT", std::move(*time), std::move(format));
 }
-// FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats.
+// FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats, its
+// letters in each target's own format (DuckDB's %g the milliseconds).
+constexpr FormatStep kMillisForDuckdb[] = {{"%L", "%g"}};
+std::string duckdb_pattern(std::string_view t) { return convert_format(java_output_format(t), kMillisForDuckdb); }
+std::string mysql_pattern(std::string_view t) { return gen::convert_format_to_mysql(java_output_format(t)); }
+std::string postgres_pattern(std::string_view t) { return gen::convert_format_to_postgres(java_output_format(t)); }
+std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
+struct EpochPattern {
+  DialectSet targets;
+  std::string_view digits;
+  FormatGap gap;
+  std::string (*convert)(std::string_view);
+};
+constexpr EpochPattern kEpochPatterns[] = {
+    {kPrestoFamily, "6", gen::directive_without_presto_form, mysql_pattern},
+    {{D::DuckDB}, "36", no_gap, duckdb_pattern},
+    {{D::PostgreSQL, D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern},
+    {kMysqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern},
+};
 Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
   const D target = c.target();
-  if (kPrestoFamily.contains(target)) {
-    auto compact = [](std::string_view t) { return convert_format(java_output_format(t), kCompactStrftimeShorthands); };
-    return fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), converted_format(c.take(2), compact));
-  }
-  if (target == D::DuckDB) return fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), converted_format(c.take(2), java_output_format));
-  // PostgreSQL formats with TO_CHAR and its own pattern letters, MS and US for fractions.
-  if (target == D::PostgreSQL || target == D::Redshift) {
-    if (auto noted = note_pattern_gap(c, "36", gen::directive_without_postgres_form); !noted)
+  const auto pattern = std::ranges::find_if(kEpochPatterns, [&](const EpochPattern& p) { return p.targets.contains(target); });
+  if (pattern == std::end(kEpochPatterns)) return fn("FROM_UNIXTIME", c.take(1), c.take(2));
+  const auto text = plain_string_text(c.arg(2));
+  if (!text)
+    if (auto noted = note_unkept(c.context, "FROM_UNIXTIME with a format that is not a literal"); !noted)
       return std::unexpected(std::move(noted.error()));
-    ExprPtr format = converted_format(c.take(2), [](std::string_view t) { return gen::convert_format_to_postgres(java_output_format(t)); });
-    ExprPtr time = target == D::Redshift ? epoch_plus_seconds(c.take(1)) : fn("TO_TIMESTAMP", c.take(1));
-    return fn("TO_CHAR", std::move(time), std::move(format));
-  }
-  // MySQL's FROM_UNIXTIME formats with its own percent tokens.
-  if (kMysqlFamily.contains(target))
-    return fn("FROM_UNIXTIME", c.take(1), converted_format(c.take(2), [](std::string_view t) { return java_pattern_to_mysql(t); }));
-  return fn("FROM_UNIXTIME", c.take(1), c.take(2));
+  if (auto noted = note_pattern_gap(c, pattern->digits, pattern->gap); !noted) return std::unexpected(std::move(noted.error()));
+  ExprPtr format = text ? str(pattern->convert(*text)) : c.take(2);
+  if (kPrestoFamily.contains(target)) return fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), std::move(format));
+  if (target == D::DuckDB) return fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), std::move(format));
+  if (kMysqlFamily.contains(target)) return fn("FROM_UNIXTIME", c.take(1), std::move(format));
+  ExprPtr time = target == D::Redshift ? epoch_plus_seconds(c.take(1)) : fn("TO_TIMESTAMP", c.take(1));
+  return fn("TO_CHAR", std::move(time), std::move(format));
 }
 
 // UNIX_TIMESTAMP(value) of the Hive family reads text in the layout yyyy-MM-dd HH:mm:ss or
