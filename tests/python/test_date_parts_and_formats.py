@@ -146,8 +146,8 @@ WRITTEN = [
     ("spark", "tsql", "SELECT DATE_FORMAT(d, 'dd/MM/yyyy HH:mm')", r"SELECT FORMAT(d, 'dd\/MM\/yyyy HH\:mm')", "raise"),
     ("spark", "fabric", "SELECT DATE_FORMAT(d, 'EEE d MMM yyyy h:mm a ''at'' ss.SSSSSS')",
      r"SELECT FORMAT(d, 'ddd d MMM yyyy h\:mm tt a\t ss.ffffff')", "raise"),
-    ("spark", "tsql", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS')",
-     "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in tsql", "raise"),
+    ("spark", "tsql", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SS')",
+     "!Unsupported: a DATE_FORMAT pattern with SS is not supported in tsql", "raise"),
     *(((source, "tsql", "SELECT DATE_FORMAT(d, f)",
         "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in tsql", "raise")
        for source in ("mysql", "spark", "presto"))),
@@ -158,6 +158,66 @@ WRITTEN = [
        for target in ("mysql", "singlestore", "doris"))),
     ("spark", "mysql", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS')",
      "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in mysql", "raise"),
+    # A run of S writes that many digits of the second: three and six are each target's
+    # milliseconds and microseconds; another count, or one the target has no field for, is noted.
+    *((("spark", target, "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss.SSS'), DATE_FORMAT(d, 'ss.SSSSSS')", out, "raise")
+       for target, out in (
+           ("postgres", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS.MS'), TO_CHAR(d, 'SS.US')"),
+           ("redshift", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS.MS'), TO_CHAR(d, 'SS.US')"),
+           ("oracle", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS.FF3'), TO_CHAR(d, 'SS.FF6')"),
+           ("snowflake", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi:ss.ff3'), TO_CHAR(d, 'ss.ff6')"),
+           ("tsql", r"SELECT FORMAT(d, 'yyyy-MM-dd HH\:mm\:ss.fff'), FORMAT(d, 'ss.ffffff')"),
+           ("bigquery", "SELECT FORMAT_DATE('%Y-%m-%d %H:%M:%E3S', d), FORMAT_DATE('%E6S', d)"),
+           ("duckdb", "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S.%g'), STRFTIME(d, '%S.%f')")))),
+    *((("spark", target, "SELECT DATE_FORMAT(d, 'ss.SS')",
+        f"!Unsupported: a DATE_FORMAT pattern with SS is not supported in {name}", "raise")
+       for target, name in (("postgres", "postgresql"), ("oracle", "oracle"), ("snowflake", "snowflake"),
+                            ("bigquery", "bigquery"), ("duckdb", "duckdb"), ("trino", "trino")))),
+    ("spark", "trino", "SELECT DATE_FORMAT(d, 'ss.SSS')",
+     "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in trino", "raise"),
+    ("spark", "trino", "SELECT DATE_FORMAT(d, 'ss.SSSSSS')", "SELECT DATE_FORMAT(d, '%s.%f')", "raise"),
+    ("spark", "bigquery", "SELECT DATE_FORMAT(d, 'yyyy SSS')",
+     "!Unsupported: a DATE_FORMAT pattern with SSS is not supported in bigquery", "raise"),
+    # Java's letters are each format model's own fields there: mm the minutes, h the 12-hour
+    # clock, one letter unpadded, quoted text as literal text.
+    ("spark", "postgres", "SELECT DATE_FORMAT(d, 'd/M/yy h:mm a EEE MMM ''at''')",
+     "SELECT TO_CHAR(d, 'FMDD/FMMM/YY FMHH12:MI AM TMDy TMMon \"at\"')", "raise"),
+    ("spark", "postgres", "SELECT DATE_FORMAT('2024-01-05', 'yyyy')", "SELECT TO_CHAR(CAST('2024-01-05' AS TIMESTAMP), 'YYYY')",
+     "raise"),
+    *((("spark", target, "SELECT DATE_FORMAT(d, f)",
+        f"!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in {name}", "raise")
+       for target, name in (("postgres", "postgresql"), ("redshift", "redshift"), ("snowflake", "snowflake")))),
+    ("spark", "oracle", "SELECT DATE_FORMAT(d, 'dd/MM/yyyy hh:mm a')", "SELECT TO_CHAR(d, 'DD/MM/YYYY HH12:MI AM')", "raise"),
+    ("spark", "oracle", "SELECT DATE_FORMAT(d, 'h')", "!Unsupported: a DATE_FORMAT pattern with %-I is not supported in oracle",
+     "raise"),
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM')",
+     "!Unsupported: a DATE_FORMAT pattern with %b is not supported in snowflake", "raise"),
+    ("spark", "postgres", "SELECT DATE_FORMAT(d, 'w')",
+     "!Unsupported: a DATE_FORMAT pattern with w is not supported in postgresql", "raise"),
+    # FROM_UNIXTIME is the seconds' time from 1970; with a pattern, that time's text.
+    ("spark", "postgres", "SELECT FROM_UNIXTIME(x, 'yyyy-MM-dd HH:mm:ss.SSS')",
+     "SELECT TO_CHAR(TO_TIMESTAMP(x), 'YYYY-MM-DD HH24:MI:SS.MS')", "raise"),
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'yyyy-MM-dd HH:mm:ss.SSS')", out, "raise")
+       for target, out in (("duckdb", "SELECT STRFTIME(TO_TIMESTAMP(x), '%Y-%m-%d %H:%M:%S.%g')"),
+                           ("redshift", "SELECT TO_CHAR((TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND'), 'YYYY-MM-DD HH24:MI:SS.MS')")))),
+    # Presto and MySQL read %i as the minutes and have six digits of the second only.
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm'), FROM_UNIXTIME(x, 'HH:mm:ss.SSSSSS')", out, "raise")
+       for target, out in (("trino", "SELECT DATE_FORMAT(FROM_UNIXTIME(x), '%d/%m/%Y %H:%i'), DATE_FORMAT(FROM_UNIXTIME(x), '%T.%f')"),
+                           ("mysql", "SELECT FROM_UNIXTIME(x, '%d/%m/%Y %H:%i'), FROM_UNIXTIME(x, '%T.%f')")))),
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'ss.SSS')",
+        f"!Unsupported: a FROM_UNIXTIME pattern with SSS is not supported in {target}", "raise") for target in ("trino", "mysql"))),
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, f)",
+        f"!Unsupported: FROM_UNIXTIME with a format that is not a literal is not supported in {name}", "raise")
+       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("mysql", "mysql")))),
+    ("spark", "tsql", "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm'), FROM_UNIXTIME(x)",
+     r"SELECT FORMAT(DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)), 'dd\/MM\/yyyy HH\:mm'), "
+     "DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2))", "raise"),
+    ("mysql", "tsql", "SELECT FROM_UNIXTIME(x)",
+     "SELECT CASE WHEN x >= 0 THEN DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)) END", "raise"),
+    ("spark", "fabric", "SELECT FROM_UNIXTIME(x, 'D')",
+     "!Unsupported: a FROM_UNIXTIME pattern with D is not supported in fabric", "raise"),
+    ("spark", "tsql", "SELECT FROM_UNIXTIME(x, f)",
+     "!Unsupported: FROM_UNIXTIME with a format that is not a literal is not supported in tsql", "raise"),
     ("spark", "mysql", "SELECT DATE_FORMAT(d, 'm')", "!Unsupported: a DATE_FORMAT pattern with %-M is not supported in mysql",
      "raise"),
     ("spark", "mysql", "SELECT DATE_FORMAT(d, f)",
@@ -169,6 +229,29 @@ WRITTEN = [
         rf"SELECT FORMAT(d, 'yyyy-MM-dd'), FORMAT(d, 'dd\/MM\/yyyy HH\:mm\:ss'), FORMAT(d, 'yyyy-MM-dd hh\:mm tt'), "
         f"FORMAT(CAST('2024-01-05' AS {cast}), 'dddd MMMM dd')", "raise")
        for target, cast in (("tsql", "DATETIME2"), ("fabric", "DATETIME2(6)")))),
+    # BigQuery's format calls reach the targets' own, its elements as theirs and its shorthands
+    # spelled out; a blank-padded element, one with no form there, a format in a column and a
+    # zone are noted.
+    *((("bigquery", target, "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d), FORMAT_TIMESTAMP('%A %B %I %p', d)",
+        out, "raise")
+       for target, out in (
+           ("postgres", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'TMDay TMMonth HH12 AM')"),
+           ("redshift", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'TMDay TMMonth HH12 AM')"),
+           ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d'), DATE_FORMAT(d, '%d/%m/%Y %T'), DATE_FORMAT(d, '%W %M %I %p')"),
+           ("spark", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd'), DATE_FORMAT(d, 'dd/MM/yyyy HH:mm:ss'), DATE_FORMAT(d, 'EEEE MMMM hh a')"),
+           ("trino", "SELECT DATE_FORMAT(d, '%Y-%m-%d'), DATE_FORMAT(d, '%d/%m/%Y %T'), DATE_FORMAT(d, '%W %M %I %p')"),
+           ("oracle", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'FMDay Month FMHH12 AM')")))),
+    ("bigquery", "snowflake", "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d)",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD'), TO_CHAR(d, 'DD/mm/yyyy hh24:mi:ss')", "raise"),
+    *((("bigquery", target, f"SELECT FORMAT_DATE('{element}', d)",
+        f"!Unsupported: a FORMAT_DATE format with {element} is not supported in {name}", "raise")
+       for target, name, element in (("postgres", "postgresql", "%e"), ("postgres", "postgresql", "%Q"),
+                                     ("mysql", "mysql", "%k"), ("mysql", "mysql", "%u"), ("spark", "spark", "%w"),
+                                     ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A")))),
+    ("bigquery", "postgres", "SELECT FORMAT_DATE(f, d)",
+     "!Unsupported: FORMAT_DATE with a format that is not a literal is not supported in postgresql", "raise"),
+    ("bigquery", "mysql", "SELECT FORMAT_TIMESTAMP('%H', d, 'UTC')",
+     "!Unsupported: BigQuery FORMAT_TIMESTAMP in a time zone is not supported in mysql", "raise"),
     ("bigquery", "tsql", "SELECT FORMAT_DATE('%e', d)", "!Unsupported: a FORMAT_DATE format with %e is not supported in tsql",
      "raise"),
     ("bigquery", "tsql", "SELECT FORMAT_TIMESTAMP(f, d)",
@@ -349,3 +432,42 @@ def test_java_pattern_on_mysql(m, mariadb):
     cursor = mariadb.cursor()
     cursor.execute(m.transpile(sql, "spark", "mysql", unsupported_level="raise")[0])
     assert cursor.fetchone()[0] == "Friday 5 Jan 24 1:05 PM at 2024-01-05 13:05:09 %"
+
+
+# Spark's fractions of the second and its other letters give Spark's text on PostgreSQL and
+# MariaDB: SSS the milliseconds, SSSSSS the microseconds.
+SPARK_PATTERN = "yyyy-MM-dd HH:mm:ss.SSS ss.SSSSSS d/M/yy h:mm a EEE MMM"
+
+
+def test_java_fractions_on_postgres_and_mariadb(m, postgres, mariadb):
+    def value(cursor, sql):
+        cursor.execute(sql)
+        return cursor.fetchone()[0]
+
+    sql = f"SELECT DATE_FORMAT(CAST('{DAYS[0]}' AS TIMESTAMP), '{SPARK_PATTERN}')"
+    on_postgres = value(postgres.cursor(), m.transpile(sql, "spark", "postgres", unsupported_level="raise")[0])
+    assert on_postgres == "2024-01-01 13:05:09.250 09.250000 1/1/24 1:05 PM Mon Jan"
+    micros = f"SELECT DATE_FORMAT('{DAYS[0]}', 'HH:mm:ss.SSSSSS')"
+    assert value(mariadb.cursor(), m.transpile(micros, "spark", "mysql", unsupported_level="raise")[0]) == "13:05:09.250000"
+    on_mariadb = mariadb.cursor()
+    on_mariadb.execute("SET time_zone = '+00:00'")
+    try:
+        epoch_minutes = "SELECT FROM_UNIXTIME(1700000000, 'dd/MM/yyyy HH:mm')"
+        assert value(on_mariadb, m.transpile(epoch_minutes, "spark", "mysql", unsupported_level="raise")[0]) == "14/11/2023 22:13"
+    finally:
+        on_mariadb.execute("SET time_zone = DEFAULT")
+    epoch = "SELECT FROM_UNIXTIME(1700000000, 'yyyy-MM-dd HH:mm:ss.SSS')"
+    cursor = postgres.cursor()
+    cursor.execute("SET TIME ZONE 'UTC'")
+    try:
+        assert value(cursor, m.transpile(epoch, "spark", "postgres", unsupported_level="raise")[0]) == "2023-11-14 22:13:20.000"
+    finally:
+        cursor.execute("RESET TIME ZONE")
+
+
+# BigQuery's FORMAT_DATE gives BigQuery's text on PostgreSQL and MariaDB.
+def test_bigquery_format_date_on_postgres_and_mariadb(m, postgres, mariadb):
+    sql = "SELECT FORMAT_DATE('%A %a %d %B %b %Y %j %I %p %F', '2024-01-05')"
+    for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
+        cursor.execute(m.transpile(sql, "bigquery", target, unsupported_level="raise")[0])
+        assert cursor.fetchone()[0] == "Friday Fri 05 January Jan 2024 005 12 AM 2024-01-05", target

@@ -37,9 +37,12 @@ WRITTEN = [
     ("postgres", "tsql", "SELECT DATE_PART(E'year', d), DATE_PART(N'second', d) FROM t",
      "SELECT CAST(DATEPART(year, d) AS FLOAT), CAST(DATEPART(SECOND, d) + DATEPART(MICROSECOND, d) / 1000000.0 AS FLOAT) "
      "FROM t"),
+    *[("postgres", target, "SELECT DATE_PART(E'dow', d), DATE_PART(N'year', d) FROM t", out, "raise")
+      for target, out in [("sqlite", "SELECT CAST(STRFTIME('%w', d) AS INTEGER), CAST(STRFTIME('%Y', d) AS INTEGER) FROM t"),
+                          ("duckdb", "SELECT EXTRACT(DAYOFWEEK FROM d), EXTRACT(YEAR FROM d) FROM t")]],
     *[("postgres", target, r"SELECT DATE_PART(E'y\x65ar', d) FROM t",
        f"!Unsupported: a date part named by an escape string with a backslash is not supported in {target}", "raise")
-      for target in ("mysql", "tsql")],
+      for target in ("mysql", "tsql", "sqlite")],
     # A part of no name is only known when the query runs; it is not read as DAY.
     *[("snowflake", target, "SELECT DATE_PART(NULL, d) FROM t",
        f"!Unsupported: a date part that is not a name (NULL, a number or an expression) is not supported in {target}",
@@ -97,6 +100,10 @@ def test_snowflake_iso_weekday_and_escaped_year_on_engines(m, postgres, mariadb)
         iso = [value(cursor, f"SELECT DATE_PART('dayofweek_iso', CAST('{day}' AS DATE))", "snowflake", target) for day in DAYS]
         assert iso == [7, 1, 6]
         assert value(cursor, "SELECT DATE_PART(E'year', CAST('2024-01-07' AS DATE))", "postgres", target) == 2024
+    # SQLite has no DATE_PART: the weekday from Sunday 0 is its %w.
+    on_sqlite = sqlite3.connect(":memory:").cursor()
+    assert [value(on_sqlite, f"SELECT DATE_PART(E'dow', CAST('{day}' AS DATE))", "postgres", "sqlite") for day in DAYS] == \
+        [value(postgres.cursor(), f"SELECT DATE_PART('dow', CAST('{day}' AS DATE))", "postgres", "postgres") for day in DAYS]
 
 
 # MariaDB's ROUND of a double keeps PostgreSQL's even ties, so it is written as it stands.

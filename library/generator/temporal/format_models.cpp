@@ -50,13 +50,13 @@ constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_li
 
 constexpr TokenTable kOracle = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
-     {'f', "US"}, {'p', "AM"}, {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}, {'G', "IYYY"},
-     {'V', "IW"}},
+     {'f', "US"}, {'L', "FF3"}, {'p', "AM"}, {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"},
+     {'G', "IYYY"}, {'V', "IW"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentAlone, false,
     LiteralText::QuotedLetters);
 
 // Oracle reads FM as a switch, pads Month and Day names to the longest name and has FF6, not
-// US, for microseconds.
+// US, for microseconds. %L is three digits of the second, the milliseconds.
 constexpr TokenTable oracle_text_table() {
   TokenTable t = kOracle;
   for (const Row& r : {Row{'f', "FF6"}, Row{'A', "FMDay"}, Row{'B', "FMMonth"}})
@@ -69,16 +69,17 @@ constexpr TokenTable kOracleText = oracle_text_table();
 
 constexpr TokenTable kPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
-     {'f', "US"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"}, {'B', "TMMonth"}, {'u', "ID"},
-     {'G', "IYYY"}, {'V', "IW"}, {'Z', "TZ"}, {'z', "OF"}},
-    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}}, Unlisted::PercentWithNextTwoAfterMinus,
+     {'f', "US"}, {'L', "MS"}, {'p', "AM"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"},
+     {'B', "TMMonth"}, {'u', "ID"}, {'G', "IYYY"}, {'V', "IW"}, {'Z', "TZ"}, {'z', "OF"}},
+    {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'I', "FMHH12"}, {'M', "FMMI"}, {'S', "FMSS"}},
+    Unlisted::PercentWithNextTwoAfterMinus,
     false, LiteralText::QuotedLetters);
 
 // Snowflake's FF alone counts nanoseconds. It has no unpadded fields: parsing reads them with
 // the padded ones.
 constexpr TokenTable kSnowflake = table(
     {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'I', "hh12"}, {'M', "mi"}, {'S', "ss"},
-     {'f', "ff6"}, {'p', "am"}},
+     {'f', "ff6"}, {'L', "ff3"}, {'p', "am"}},
     {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone, false, LiteralText::QuotedLetters);
 
 constexpr TokenTable kExasol = table(
@@ -105,8 +106,9 @@ constexpr TokenTable kMysqlToPostgres = table(
 
 // Java patterns: one letter for an unpadded number, two for a padded one.
 constexpr TokenTable java_table(bool padded) {
-  TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'M', "m"}, {'S', "s"},
-                        {'f', "SSSSSS"}, {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
+  TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'I', "hh"}, {'M', "m"},
+                        {'S', "s"}, {'f', "SSSSSS"}, {'L', "SSS"}, {'p', "a"}, {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"},
+                        {'b', "MMM"}, {'B', "MMMM"}},
                        {{'d', "d"}, {'m', "M"}, {'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}}, Unlisted::PercentAlone,
                        true);
   if (padded)
@@ -126,7 +128,7 @@ constexpr TokenTable kTeradata = table(
 // .NET has no day of the year.
 constexpr TokenTable kDotnet = table(
     {{'A', "dddd"}, {'B', "MMMM"}, {'H', "HH"}, {'I', "hh"}, {'M', "mm"}, {'S', "ss"}, {'Y', "yyyy"}, {'a', "ddd"},
-     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'m', "MM"}, {'y', "yy"}, {'p', "tt"}},
+     {'b', "MMM"}, {'d', "dd"}, {'f', "ffffff"}, {'L', "fff"}, {'m', "MM"}, {'y', "yy"}, {'p', "tt"}},
     {{'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}}, Unlisted::PercentAlone, false,
     LiteralText::EscapedFields);
 
@@ -273,7 +275,6 @@ std::string convert_format_to_postgres(std::string_view format) { return convert
 std::string convert_mysql_format_to_postgres(std::string_view format) { return convert_strftime(format, kMysqlToPostgres); }
 std::string convert_format_to_snowflake(std::string_view format) { return convert_strftime(format, kSnowflake); }
 std::string convert_format_to_exasol(std::string_view format) { return convert_strftime(format, kExasol); }
-// The first directive of `format` whose letter is in `letters`.
 std::optional<std::string> first_directive_of(std::string_view format, std::string_view letters) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos)
@@ -304,6 +305,12 @@ std::optional<std::string> directive_outside(std::string_view format, const Toke
 }  // namespace
 
 std::optional<std::string> directive_without_dotnet_form(std::string_view format) { return directive_outside(format, kDotnet); }
+std::optional<std::string> directive_without_postgres_element(std::string_view format) {
+  return directive_outside(format, kPostgres);
+}
+std::optional<std::string> directive_without_java_form(std::string_view format) {
+  return directive_outside(format, kJavaPadded);
+}
 std::optional<std::string> directive_without_oracle_form(std::string_view format) {
   return directive_outside(format, kOracleText);
 }

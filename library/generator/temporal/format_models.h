@@ -1,5 +1,5 @@
 // Date and time formats. The tree keeps a format as strftime-style text (%Y-%m-%d, %-d for a
-// number without leading zero); each target reads its own notation, so a writer converts the
+// number without leading zero, %L for three digits of the second); each target reads its own notation, so a writer converts the
 // text before it places it in a string literal. One converter walks the text; per-target
 // token tables say what each directive becomes.
 #pragma once
@@ -19,6 +19,10 @@ std::string oracle_format_model(std::string_view format);
 std::string convert_format_to_postgres(std::string_view format);
 // The first week-of-year directive (%U, %W) those elements cannot count, if any.
 std::optional<std::string> directive_without_postgres_form(std::string_view format);
+// The first directive of any kind they have no element for (%U, %w, %C, %s ...), if any.
+std::optional<std::string> directive_without_postgres_element(std::string_view format);
+// The first directive of `format` whose letter is in `letters`, if any.
+std::optional<std::string> first_directive_of(std::string_view format, std::string_view letters);
 // The first directive Oracle's elements lack (the ISO weekday and week, the 12-hour clock,
 // the zone ...), if any.
 std::optional<std::string> directive_without_oracle_form(std::string_view format);
@@ -45,6 +49,8 @@ std::optional<std::string> directive_without_mysql_form(std::string_view format)
 std::optional<std::string> directive_without_presto_form(std::string_view format);
 // Java date patterns; `padded` selects two-letter numeric fields (dd) over one-letter ones (d).
 std::string convert_format_to_java(std::string_view format, bool padded);
+// The first directive Java's padded patterns have no letters for, if any.
+std::optional<std::string> directive_without_java_form(std::string_view format);
 std::string convert_format_to_teradata(std::string_view format);
 // .NET format strings of T-SQL and Fabric FORMAT().
 std::string convert_format_to_dotnet(std::string_view format);

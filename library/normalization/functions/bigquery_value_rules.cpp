@@ -246,10 +246,52 @@ Result<ExprPtr> format_for_tsql(Call& c) {
   return fn("FORMAT", text_as_timestamp(c.take(2)), str(gen::convert_format_to_dotnet(format)));
 }
 bool tsql_two(const Call& c) { return c.n() == 2 && (c.target() == D::TSQL || c.target() == D::Fabric); }
-// T-SQL names its zones otherwise (Windows names), so a zone of BigQuery's cannot be carried.
+// T-SQL names its zones otherwise (Windows names), so a zone of BigQuery's cannot be carried;
+// the other targets' format calls take none.
 bool tsql_zoned(const Call& c) { return c.n() == 3 && (c.target() == D::TSQL || c.target() == D::Fabric); }
-Result<ExprPtr> zoned_format_for_tsql(Call& c) {
+Result<ExprPtr> zoned_format(Call& c) {
   return unkept(c.context, "BigQuery FORMAT_TIMESTAMP in a time zone", std::move(c.node));
+}
+
+// The targets with a format call of their own take it with their own elements, BigQuery's
+// shorthands spelled out. An element with none there, one padded with a blank (%e, %k, %l,
+// which no target pads so), a format that is not a literal and a zone are noted.
+using FormatGap = std::optional<std::string> (*)(std::string_view);
+struct FormatCall {
+  DialectSet targets;
+  std::string_view name;
+  std::string (*convert)(std::string_view);
+  FormatGap gap;
+};
+std::string java_pattern(std::string_view format) { return gen::convert_format_to_java(format, true); }
+constexpr FormatCall kFormatCalls[] = {
+    {{D::PostgreSQL, D::Redshift}, "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_element},
+    {{D::Oracle}, "TO_CHAR", gen::oracle_format_model, gen::directive_without_oracle_form},
+    {{D::Snowflake}, "TO_CHAR", gen::convert_format_to_snowflake, gen::directive_without_snowflake_form},
+    {kMySqlFamily, "DATE_FORMAT", gen::convert_format_to_mysql, gen::directive_without_mysql_form},
+    {kPrestoFamily, "DATE_FORMAT", gen::convert_format_to_mysql, gen::directive_without_presto_form},
+    {kHive, "DATE_FORMAT", java_pattern, gen::directive_without_java_form},
+};
+const FormatCall* format_call_of(D target) {
+  for (const FormatCall& call : kFormatCalls)
+    if (call.targets.contains(target)) return &call;
+  return nullptr;
+}
+bool format_call_two(const Call& c) { return c.n() == 2 && format_call_of(c.target()); }
+// Snowflake's TO_CHAR of a timestamp is written below, from its time zone's value.
+bool timestamp_format_call_two(const Call& c) { return format_call_two(c) && c.target() != D::Snowflake; }
+bool format_call_zoned(const Call& c) { return c.n() == 3 && format_call_of(c.target()); }
+Result<ExprPtr> format_for_target(Call& c) {
+  const FormatCall& call = *format_call_of(c.target());
+  const auto text = plain_string_text(c.arg(1));
+  if (!text) return unkept(c.context, std::string(c.key) + " with a format that is not a literal", std::move(c.node));
+  const std::string format = convert_format(*text, kShorthandsForDotnet);
+  auto missing = gen::first_directive_of(format, "ekl");
+  if (!missing) missing = call.gap(format);
+  if (missing)
+    if (auto noted = note_unkept(c.context, "a " + std::string(c.key) + " format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn(std::string(call.name), text_as_timestamp(c.take(2)), str(call.convert(format)));
 }
 
 Result<ExprPtr> format_date(Call& c) {
@@ -839,7 +881,11 @@ constexpr BigQueryRule kRules[] = {
     {"FORMAT_DATE", tsql_two, format_for_tsql},
     {"FORMAT_DATETIME", tsql_two, format_for_tsql},
     {"FORMAT_TIMESTAMP", tsql_two, format_for_tsql},
-    {"FORMAT_TIMESTAMP", tsql_zoned, zoned_format_for_tsql},
+    {"FORMAT_TIMESTAMP", tsql_zoned, zoned_format},
+    {"FORMAT_DATE", format_call_two, format_for_target},
+    {"FORMAT_DATETIME", format_call_two, format_for_target},
+    {"FORMAT_TIMESTAMP", timestamp_format_call_two, format_for_target},
+    {"FORMAT_TIMESTAMP", format_call_zoned, zoned_format},
     {"FORMAT_DATE", two, format_date},
     {"FORMAT_DATETIME", two, format_datetime},
     {"FORMAT_TIMESTAMP", two, format_timestamp},

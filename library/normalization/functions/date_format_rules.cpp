@@ -268,20 +268,40 @@ ExprPtr hive_format_value(Call& c) {
   return v;
 }
 Result<ExprPtr> java_format_postgres(Call& c) { return fn("TO_CHAR", c.take(1), converted(c.take(2), kJavaToOracle)); }
+// A Java pattern's fractions of the second by the target's own directives (`steps`) before its
+// other letters are read; a fraction left without one is noted.
+Result<ExprPtr> java_format_fractions(Call& c, bool literal, FormatTable steps) {
+  if (!literal) return c.take(2);
+  const std::string_view pattern = *plain_string_text(c.arg(2));
+  std::vector<FormatStep> dropped(steps.begin(), steps.end());
+  for (FormatStep& step : dropped) step.to = {};
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", java_fraction_without_form(convert_format(pattern, dropped), ""));
+      !noted)
+    return std::unexpected(std::move(noted.error()));
+  return str(java_format_to_strptime(convert_format(pattern, steps)));
+}
+// BigQuery writes a fraction with its seconds.
+constexpr FormatStep kJavaFractionsToBigQuery[] = {{"ss.SSSSSS", "%E6S"}, {"ss.SSS", "%E3S"}};
 Result<ExprPtr> java_format_bigquery(Call& c) {
-  ExprPtr f = c.take(2);
-  if (auto text = plain_string_text(f.get())) f = str(java_format_to_strptime(*text));
-  return fn("FORMAT_DATE", std::move(f), hive_format_value(c));
+  auto f = java_format_fractions(c, is_plain_string(c.arg(2)), kJavaFractionsToBigQuery);
+  if (!f) return f;
+  return fn("FORMAT_DATE", std::move(*f), hive_format_value(c));
 }
+constexpr FormatStep kJavaFractionsToDuckdb[] = {{"SSSSSS", "%f"}, {"SSS", "%g"}};
 Result<ExprPtr> java_format_duckdb(Call& c) {
-  ExprPtr f = c.take(2);
-  if (auto text = plain_string_text(f.get()); text && hive_source(c)) f = str(java_format_to_strptime(*text));
-  return fn("STRFTIME", hive_format_value(c), std::move(f));
+  auto f = java_format_fractions(c, hive_source(c) && is_plain_string(c.arg(2)), kJavaFractionsToDuckdb);
+  if (!f) return f;
+  return fn("STRFTIME", hive_format_value(c), std::move(*f));
 }
+// Presto's %f writes six digits of the second.
 Result<ExprPtr> java_format_presto(Call& c) {
   if (!hive_source(c)) return fn_list("DATE_FORMAT", c.take_all());
   ExprPtr f = c.take(2);
-  if (auto text = plain_string_text(f.get())) f = str(java_pattern_to_mysql(*text));
+  if (auto text = plain_string_text(f.get())) {
+    if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", java_fraction_without_form(*text, "6")); !noted)
+      return std::unexpected(std::move(noted.error()));
+    f = str(java_pattern_to_mysql(*text));
+  }
   return fn("DATE_FORMAT", hive_format_value(c), std::move(f));
 }
 
@@ -314,40 +334,40 @@ Result<ExprPtr> epoch_format_tsql(Call& c) {
   return epoch_text(c, std::move(seconds), std::move(*text));
 }
 bool java_literal(const Call& c) { return c.n() == 2 && hive_source(c) && is_plain_string(c.arg(2)); }
-// A run of S gives that many digits of the second; strftime's %f gives six.
-std::optional<std::string> fraction_other_than_micros(std::string_view text) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t j = i;
-    while (j < text.size() && text[j] == text[i]) ++j;
-    if (text[i] == '\'') quoted = quoted != ((j - i) % 2 == 1);
-    else if (!quoted && text[i] == 'S' && j - i != 6) return std::string(text.substr(i, j - i));
-    i = j;
-  }
-  return std::nullopt;
-}
 // MySQL's, Presto's and Java's format models are read from a literal only.
 bool source_format_model(const Call& c) { return c.n() == 2 && (from_mysql(c) || from_presto(c) || hive_source(c)); }
-Result<ExprPtr> java_format_tsql(Call& c) {
-  const std::string_view text = *plain_string_text(c.arg(2));
-  auto missing = java_letters_without_strftime_form(text);
-  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", missing ? missing : fraction_other_than_micros(text));
-      !noted)
-    return std::unexpected(std::move(noted.error()));
-  return dotnet_format(c, "a DATE_FORMAT pattern with ", java_pattern_to_strftime(text, true));
-}
-// The MySQL family's DATE_FORMAT reads %-specifiers: a Java pattern reaches them through
-// strftime's directives; a letter run or directive with none there is noted.
-Result<ExprPtr> java_format_mysql(Call& c) {
+// A Java pattern's letter runs as strftime's directives, for a target whose fractions of the
+// second have the lengths `digits` and whose elements `gap` finds missing: a run, a fraction or
+// a directive with none there is noted.
+using FormatGap = std::optional<std::string> (*)(std::string_view);
+Result<std::string> java_pattern_as_strftime(const Call& c, std::string_view digits, FormatGap gap) {
   const std::string_view pattern = *plain_string_text(c.arg(2));
+  std::string strftime = java_pattern_to_strftime(pattern, true);
   auto missing = java_letters_without_strftime_form(pattern);
-  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", missing ? missing : fraction_other_than_micros(pattern));
-      !noted)
+  if (!missing) missing = java_fraction_without_form(pattern, digits);
+  if (!missing && gap) missing = gap(strftime);
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", missing); !noted)
     return std::unexpected(std::move(noted.error()));
-  const std::string strftime = java_pattern_to_strftime(pattern, true);
-  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", gen::directive_without_mysql_form(strftime)); !noted)
-    return std::unexpected(std::move(noted.error()));
-  return fn("DATE_FORMAT", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+  return strftime;
+}
+Result<ExprPtr> java_format_tsql(Call& c) {
+  auto strftime = java_pattern_as_strftime(c, "36", nullptr);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  return dotnet_format(c, "a DATE_FORMAT pattern with ", *strftime);
+}
+// The MySQL family's DATE_FORMAT reads %-specifiers, six digits of the second only.
+Result<ExprPtr> java_format_mysql(Call& c) {
+  auto strftime = java_pattern_as_strftime(c, "6", gen::directive_without_mysql_form);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  return fn("DATE_FORMAT", c.take(1), str(gen::convert_format_to_mysql(*strftime)));
+}
+// TO_CHAR's format models: PostgreSQL's MS and US, Oracle's and Snowflake's FF3 and FF6. Spark
+// reads a date from text; TO_CHAR of a text has no format or is ambiguous.
+template <FormatGap gap, std::string (*model)(std::string_view)>
+Result<ExprPtr> java_format_model(Call& c) {
+  auto strftime = java_pattern_as_strftime(c, "36", gap);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
 }
 bool java_format(const Call& c) { return c.n() == 2 && hive_source(c); }
 
@@ -584,6 +604,14 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::BigQuery}, from_mysql_literal, mysql_format_bigquery),
     row("DATE_FORMAT", kHive, from_mysql_literal, mysql_format_hive),
     row("DATE_FORMAT", kMysqlFamily, java_literal, java_format_mysql),
+    row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, java_literal,
+        java_format_model<gen::directive_without_postgres_form, gen::convert_format_to_postgres>),
+    row("DATE_FORMAT", {D::Oracle}, java_literal, java_format_model<gen::directive_without_oracle_form, gen::oracle_format_model>),
+    row("DATE_FORMAT", {D::Snowflake}, java_literal,
+        java_format_model<gen::directive_without_snowflake_form, gen::convert_format_to_snowflake>),
+    row("DATE_FORMAT", {D::PostgreSQL, D::Snowflake}, java_format, str_to_date_unread),
+    // Redshift's own DATE_FORMAT rule notes a format that is not a literal.
+    row("DATE_FORMAT", {D::Redshift}, java_format, keep_call),
     row("DATE_FORMAT", kMysqlFamily, java_format, str_to_date_unread),
     row("DATE_FORMAT", {D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore}, nullptr, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, other_source, java_format_postgres),

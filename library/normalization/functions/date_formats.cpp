@@ -170,12 +170,14 @@ struct LetterRun {
 };
 constexpr LetterRun kLetterRuns[] = {
     {'d', "%d", "%-d"}, {'H', "%H", "%-H"}, {'h', "%I", "%-I"}, {'m', "%M", "%-M"},
-    {'s', "%S", "%-S"}, {'S', "%f", "%f"},  {'a', "%p", "%p"},
+    {'s', "%S", "%-S"}, {'a', "%p", "%p"},
 };
 
 std::string_view run_specifier(char letter, std::size_t length, bool unpadded_single) {
   switch (letter) {
     case 'y': return length == 2 ? "%y" : "%Y";
+    // Formatting writes as many digits of the second as there are S; parsing reads any number.
+    case 'S': return length == 3 && unpadded_single ? "%L" : "%f";
     case 'M': return length >= 4 ? "%B" : length == 3 ? "%b" : length == 1 && unpadded_single ? "%-m" : "%m";
     case 'E': return length >= 4 ? "%A" : "%a";
     default: break;
@@ -236,6 +238,20 @@ std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single
 std::optional<std::string> java_letters_without_strftime_form(std::string_view text) {
   std::string out;
   return scan_java_pattern(text, false, out);
+}
+
+std::optional<std::string> java_fraction_without_form(std::string_view text, std::string_view digits) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t j = i;
+    while (j < text.size() && text[j] == text[i]) ++j;
+    const std::size_t run = j - i;
+    if (text[i] == '\'') quoted = quoted != (run % 2 == 1);
+    else if (!quoted && text[i] == 'S' && (run > 9 || digits.find(static_cast<char>('0' + run)) == std::string_view::npos))
+      return std::string(text.substr(i, run));
+    i = j;
+  }
+  return std::nullopt;
 }
 
 }  // namespace trelvane::normalization::functions

@@ -56,10 +56,14 @@ std::string java_pattern_to_mysql(std::string_view text);
 
 // A Java date pattern read letter run by letter run as strftime specifiers: y (yy: %y, else
 // %Y), M (%m, MMM %b, MMMM %B), d, H, h, m, s (padded %d %H %I %M %S; one letter unpadded
-// when `unpadded_single` is set, as formatting writes it), S (%f), a (%p), E (%a, EEEE %A).
-// Quoted text is literal text ('' a quote); a % in it is written %%.
+// when `unpadded_single` is set, as formatting writes it), S (%f; SSS %L, the milliseconds,
+// when formatting), a (%p), E (%a, EEEE %A). Quoted text is literal text ('' a quote); a % in
+// it is written %%.
 std::string java_pattern_to_strftime(std::string_view text, bool unpadded_single);
 // The first run of pattern letters that has no strftime specifier there (w, Q, z ...), if any.
 std::optional<std::string> java_letters_without_strftime_form(std::string_view text);
+// The first run of S (that many digits of the second) whose length is not one of `digits`
+// ("36": three or six), if any.
+std::optional<std::string> java_fraction_without_form(std::string_view text, std::string_view digits);
 
 }  // namespace trelvane::normalization::functions

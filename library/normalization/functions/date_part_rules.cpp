@@ -80,7 +80,14 @@ Result<ExprPtr> date_part_text_unit(Call& c) {
   const std::string unit = ascii_uppercase(date_part_unit(c));
   return fn("DATE_PART", str(unit), c.take(2));
 }
-Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", c.take(1), c.take(2)); }
+// A national or escape string names its part as a plain string does, which each target's
+// DATE_PART rules read.
+ExprPtr plain_unit(ExprPtr unit) {
+  if (is_plain_string(unit.get())) return unit;
+  if (auto text = dialects::part_string_text(*unit)) return str(std::string(*text));
+  return unit;
+}
+Result<ExprPtr> date_part_call(Call& c) { return fn("DATE_PART", plain_unit(c.take(1)), c.take(2)); }
 
 // Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY; WEEKISO does not.
 // An ISO week is WEEKISO; T-SQL's week (DATEFIRST at its default, Sunday) counts from January 1,
@@ -510,7 +517,7 @@ Result<ExprPtr> epoch_ms(Call& c) { return fn("EPOCH_MS", c.take(1)); }
 Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
 #define DATE_PART_ROWS(NAME)                                                       \
-  kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric}, escaped_unit, \
+  kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric, D::SQLite}, escaped_unit, \
              "a date part named by an escape string with a backslash"),             \
       kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::TSQL, D::Fabric}, unnamed_unit, \
                  "a date part that is not a name (NULL, a number or an expression)"), \

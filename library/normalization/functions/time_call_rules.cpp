@@ -4,6 +4,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
+#include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
@@ -128,24 +129,62 @@ Result<ExprPtr> mysql_epoch(Call& c) {
   if (!built) return built;
   return null_before_epoch(std::move(seconds), std::move(*built));
 }
-// FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats.
+// A letter run, a fraction of the second or a directive the target's format has no element
+// for (the target's fractions have the lengths `digits`).
+using FormatGap = std::optional<std::string> (*)(std::string_view);
+Result<void> note_pattern_gap(const Call& c, std::string_view digits, FormatGap gap) {
+  const auto text = plain_string_text(c.arg(2));
+  if (!text) return {};
+  auto missing = java_letters_without_strftime_form(*text);
+  if (!missing) missing = java_fraction_without_form(*text, digits);
+  if (!missing) missing = gap(java_output_format(*text));
+  if (!missing) return {};
+  return note_unkept(c.context, "a FROM_UNIXTIME pattern with " + *missing);
+}
+// T-SQL's FORMAT of the seconds' time, in .NET fields; a format not a literal is noted.
+Result<ExprPtr> hive_from_unixtime_tsql(Call& c) {
+  if (!is_plain_string(c.arg(2))) return unkept(c.context, "FROM_UNIXTIME with a format that is not a literal", std::move(c.node));
+  if (auto noted = note_pattern_gap(c, "36", gen::directive_without_dotnet_form); !noted)
+    return std::unexpected(std::move(noted.error()));
+  ExprPtr format = str(gen::convert_format_to_dotnet(java_output_format(*plain_string_text(c.arg(2)))));
+  auto time = seconds_since_epoch(c);
+  if (!time) return time;
+  return fn("FORMAT", std::move(*time), std::move(format));
+}
+// FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats, its
+// letters in each target's own format (DuckDB's %g the milliseconds).
+constexpr FormatStep kMillisForDuckdb[] = {{"%L", "%g"}};
+std::string duckdb_pattern(std::string_view t) { return convert_format(java_output_format(t), kMillisForDuckdb); }
+std::string mysql_pattern(std::string_view t) { return gen::convert_format_to_mysql(java_output_format(t)); }
+std::string postgres_pattern(std::string_view t) { return gen::convert_format_to_postgres(java_output_format(t)); }
+std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
+struct EpochPattern {
+  DialectSet targets;
+  std::string_view digits;
+  FormatGap gap;
+  std::string (*convert)(std::string_view);
+};
+constexpr EpochPattern kEpochPatterns[] = {
+    {kPrestoFamily, "6", gen::directive_without_presto_form, mysql_pattern},
+    {{D::DuckDB}, "36", no_gap, duckdb_pattern},
+    {{D::PostgreSQL, D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern},
+    {kMysqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern},
+};
 Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
   const D target = c.target();
-  if (kPrestoFamily.contains(target)) {
-    auto compact = [](std::string_view t) { return convert_format(java_output_format(t), kCompactStrftimeShorthands); };
-    return fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), converted_format(c.take(2), compact));
-  }
-  if (target == D::DuckDB) return fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), converted_format(c.take(2), java_output_format));
-  // PostgreSQL formats with TO_CHAR and its own pattern letters.
-  if (target == D::PostgreSQL || target == D::Redshift) {
-    ExprPtr format = converted_format(c.take(2), [](std::string_view t) { return convert_format(t, kJavaToOracle); });
-    ExprPtr time = target == D::Redshift ? epoch_plus_seconds(c.take(1)) : fn("TO_TIMESTAMP", c.take(1));
-    return fn("TO_CHAR", std::move(time), std::move(format));
-  }
-  // MySQL's FROM_UNIXTIME formats with its own percent tokens.
-  if (kMysqlFamily.contains(target))
-    return fn("FROM_UNIXTIME", c.take(1), converted_format(c.take(2), [](std::string_view t) { return java_pattern_to_mysql(t); }));
-  return fn("FROM_UNIXTIME", c.take(1), c.take(2));
+  const auto pattern = std::ranges::find_if(kEpochPatterns, [&](const EpochPattern& p) { return p.targets.contains(target); });
+  if (pattern == std::end(kEpochPatterns)) return fn("FROM_UNIXTIME", c.take(1), c.take(2));
+  const auto text = plain_string_text(c.arg(2));
+  if (!text)
+    if (auto noted = note_unkept(c.context, "FROM_UNIXTIME with a format that is not a literal"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  if (auto noted = note_pattern_gap(c, pattern->digits, pattern->gap); !noted) return std::unexpected(std::move(noted.error()));
+  ExprPtr format = text ? str(pattern->convert(*text)) : c.take(2);
+  if (kPrestoFamily.contains(target)) return fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), std::move(format));
+  if (target == D::DuckDB) return fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), std::move(format));
+  if (kMysqlFamily.contains(target)) return fn("FROM_UNIXTIME", c.take(1), std::move(format));
+  ExprPtr time = target == D::Redshift ? epoch_plus_seconds(c.take(1)) : fn("TO_TIMESTAMP", c.take(1));
+  return fn("TO_CHAR", std::move(time), std::move(format));
 }
 
 // UNIX_TIMESTAMP(value) of the Hive family reads text in the layout yyyy-MM-dd HH:mm:ss or
@@ -369,6 +408,8 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, mysql_epoch<redshift_from_seconds>),
     row("FROM_UNIXTIME", {D::SQLite}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
+    row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, n_is<1>, mysql_epoch<seconds_since_epoch>),
+    row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, hive_two, hive_from_unixtime_tsql),
     others("FROM_UNIXTIME", mysql_epoch_elsewhere, mysql_epoch<rebuilt_with_all_arguments>),
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),

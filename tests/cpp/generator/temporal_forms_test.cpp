@@ -34,7 +34,10 @@ TEST(FormatModels, StrftimeDirectivesPerTarget) {
       {java_padded, "%-d/%-m/%Y", "d/M/yyyy"},
       {convert_format_to_exasol, "%-d/%-m/%Y", "%-d/%-m/YYYY"},
       {convert_format_to_teradata, "%-d/%-m/%Y", "%-d/%-m/YYYY"},
-      {convert_format_to_postgres, "%a %B %p", "TMDy TMMonth %p"},
+      {convert_format_to_postgres, "%a %B %p", "TMDy TMMonth AM"},
+      // %L is three digits of the second.
+      {convert_format_to_postgres, "%S.%L %S.%f", "SS.MS SS.US"},
+      {oracle_format_model, "%S.%L", "SS.FF3"},
       // Unlisted directives: the percent sign alone, or with the next character. Format models
       // quote literal letters and write a doubled percent as one; a text without directives is
       // a model already.
