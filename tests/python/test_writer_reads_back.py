@@ -962,6 +962,10 @@ FORMAT_FIXED_POINTS = [
     # a comment before the LIMIT of a FROM-first query is the limit's, as after a SELECT body
     ("clickhouse", "FROM hits ORDER BY e /* c */ LIMIT 10"),
     ("duckdb", "FROM t SELECT a /* c */ LIMIT 10"),
+    # a LIMIT written for a TOP or a FETCH writes the comments before it after its count
+    ("clickhouse", "SELECT TOP 5 a /* c */ /* d */"),
+    ("clickhouse", "SELECT a FROM t WHERE b /* c */ FETCH"),
+    ("duckdb", "SELECT a /* c */ FETCH FIRST 3 ROWS ONLY"),
 ]
 
 
