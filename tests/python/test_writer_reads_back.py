@@ -842,6 +842,15 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
         tree.sql(dialect=dialect)
 
 
+
+@pytest.mark.parametrize("dialect", ["clickhouse", "duckdb", "postgres"])
+def test_bare_star_with_an_alias_is_refused_when_written(m, dialect):
+    # ClickHouse reads + * x as a star named x, which no reader takes back as written.
+    tree = m.parse_one("SELECT + * x, t.* y", read="clickhouse")
+    with pytest.raises(m.GenerateError, match="a star without a table name cannot be written with an alias"):
+        tree.sql(dialect=dialect)
+    assert m.parse_one("SELECT t.* y", read="clickhouse").sql(dialect="clickhouse") == "SELECT t.* AS y"
+
 # Input the reader used to accept while dropping or misreading text: now a parse error.
 DROPPED_TEXT = [
     ("generic", "SELECT TOP 10"),

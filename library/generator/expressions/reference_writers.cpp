@@ -177,6 +177,9 @@ bool is_table_like(Kind k) {
 }  // namespace
 
 Status generate_alias(Generator& g, const ast::Alias& a) {
+  // No reader takes a name after a bare star (SELECT * AS x, as ClickHouse reads + * x).
+  if (a.this_ && a.this_->kind() == Kind::Star && !a.this_->as<ast::Star>().table)
+    return std::unexpected(SqlError::generate("a star without a table name cannot be written with an alias"));
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;
