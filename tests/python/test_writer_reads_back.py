@@ -975,6 +975,9 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT TOP 5 a /* c */ /* d */"),
     ("clickhouse", "SELECT a FROM t WHERE b /* c */ FETCH"),
     ("duckdb", "SELECT a /* c */ FETCH FIRST 3 ROWS ONLY"),
+    # after a WITH list the comments read after SELECT are written after it
+    ("clickhouse", "WITH FILL SELECT #c\n MAX(EventDate) - SHOW"),
+    ("postgres", "WITH x AS (SELECT 1) /* c */ SELECT a"),
 ]
 
 
