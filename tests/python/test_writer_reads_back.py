@@ -978,6 +978,10 @@ FORMAT_FIXED_POINTS = [
     # after a WITH list the comments read after SELECT are written after it
     ("clickhouse", "WITH FILL SELECT #c\n MAX(EventDate) - SHOW"),
     ("postgres", "WITH x AS (SELECT 1) /* c */ SELECT a"),
+    # right after SELECT a column named ALL or DISTINCT is quoted
+    ("clickhouse", "SELECT ALL ALL FROM hits"),
+    ("clickhouse", "SELECT + DISTINCT WHERE a"),
+    ("snowflake", "SELECT +ALL + 1"),
 ]
 
 
