@@ -982,6 +982,8 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT ALL ALL FROM hits"),
     ("clickhouse", "SELECT + DISTINCT WHERE a"),
     ("snowflake", "SELECT +ALL + 1"),
+    # a comment after FINAL is the table's, not dropped when read back
+    ("clickhouse", "SELECT a FROM hits // c\n FINAL WHERE b"),
 ]
 
 
