@@ -984,6 +984,8 @@ FORMAT_FIXED_POINTS = [
     ("snowflake", "SELECT +ALL + 1"),
     # a comment after FINAL is the table's, not dropped when read back
     ("clickhouse", "SELECT a FROM hits // c\n FINAL WHERE b"),
+    # ::$ and ::% are operators of their own: a type name opening with $ or % stands apart
+    ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
 ]
 
 
