@@ -928,6 +928,15 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
         tree.sql(dialect=dialect)
 
 
+
+@pytest.mark.parametrize("dialect", ["clickhouse", "duckdb", "postgres"])
+def test_bare_star_with_an_alias_is_refused_when_written(m, dialect):
+    # ClickHouse reads + * x as a star named x, which no reader takes back as written.
+    tree = m.parse_one("SELECT + * x, t.* y", read="clickhouse")
+    with pytest.raises(m.GenerateError, match="a star without a table name cannot be written with an alias"):
+        tree.sql(dialect=dialect)
+    assert m.parse_one("SELECT t.* y", read="clickhouse").sql(dialect="clickhouse") == "SELECT t.* AS y"
+
 # Input the reader used to accept while dropping or misreading text: now a parse error.
 DROPPED_TEXT = [
     ("generic", "SELECT TOP 10"),
@@ -1052,6 +1061,21 @@ FORMAT_FIXED_POINTS = [
     # a comment before the LIMIT of a FROM-first query is the limit's, as after a SELECT body
     ("clickhouse", "FROM hits ORDER BY e /* c */ LIMIT 10"),
     ("duckdb", "FROM t SELECT a /* c */ LIMIT 10"),
+    # a LIMIT written for a TOP or a FETCH writes the comments before it after its count
+    ("clickhouse", "SELECT TOP 5 a /* c */ /* d */"),
+    ("clickhouse", "SELECT a FROM t WHERE b /* c */ FETCH"),
+    ("duckdb", "SELECT a /* c */ FETCH FIRST 3 ROWS ONLY"),
+    # after a WITH list the comments read after SELECT are written after it
+    ("clickhouse", "WITH FILL SELECT #c\n MAX(EventDate) - SHOW"),
+    ("postgres", "WITH x AS (SELECT 1) /* c */ SELECT a"),
+    # right after SELECT a column named ALL or DISTINCT is quoted
+    ("clickhouse", "SELECT ALL ALL FROM hits"),
+    ("clickhouse", "SELECT + DISTINCT WHERE a"),
+    ("snowflake", "SELECT +ALL + 1"),
+    # a comment after FINAL is the table's, not dropped when read back
+    ("clickhouse", "SELECT a FROM hits // c\n FINAL WHERE b"),
+    # ::$ and ::% are operators of their own: a type name opening with $ or % stands apart
+    ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
 ]
 
 

@@ -255,7 +255,11 @@ std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) 
   if (g.target_is(D::SingleStore) || (g.target_is(D::ClickHouse) && c.double_colon_syntax)) {
     if (auto s = write_operand(g, c); !s) return s;
     g.write(g.target_is(D::SingleStore) ? " :> " : "::");
-    return write_cast_type(g, c.to);
+    const std::size_t start = g.output.size();
+    if (auto s = write_cast_type(g, c.to); !s) return s;
+    // ::$ and ::% are operators of their own: a type name opening with $ or % stands apart.
+    if (g.output.size() > start && (g.output[start] == '$' || g.output[start] == '%')) g.output.insert(start, 1, ' ');
+    return Status{};
   }
   return std::nullopt;
 }

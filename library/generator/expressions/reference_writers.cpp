@@ -29,22 +29,33 @@ bool text_ends_with_word(std::string_view text, std::string_view word) {
   return !(std::isalnum(static_cast<unsigned char>(before)) || before == '_');
 }
 
+std::string_view text_before_blanks(const Generator& g) {
+  std::string_view before = g.output;
+  while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.remove_suffix(1);
+  return before;
+}
+
 // ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
 // (SELECT FROM ILIKE x, (FROM ILIKE x)) other than a whole item with a comma after it: there
 // FROM opens a clause or a query.
 bool opens_clickhouse_item_as_from(const Generator& g, const ast::Column& c) {
   if (!g.target_is(D::ClickHouse) || !ascii_iequals(c.name.name, "from") || g.item_before_comma == &c) return false;
-  std::string_view before = g.output;
-  while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.remove_suffix(1);
+  const std::string_view before = text_before_blanks(g);
   return before.ends_with(',') || before.ends_with('(') || text_ends_with_word(before, "SELECT") ||
          text_ends_with_word(before, "DISTINCT");
+}
+
+// Right after SELECT a bare ALL or DISTINCT reads as the keyword that says which rows are kept.
+bool reads_as_select_quantifier(const Generator& g, const ast::Column& c) {
+  if (!ascii_iequals(c.name.name, "all") && !ascii_iequals(c.name.name, "distinct")) return false;
+  return text_ends_with_word(text_before_blanks(g), "SELECT");
 }
 
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
          (g.output.empty() && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
-         opens_clickhouse_item_as_from(g, c);
+         opens_clickhouse_item_as_from(g, c) || reads_as_select_quantifier(g, c);
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {
@@ -177,6 +188,9 @@ bool is_table_like(Kind k) {
 }  // namespace
 
 Status generate_alias(Generator& g, const ast::Alias& a) {
+  // No reader takes a name after a bare star (SELECT * AS x, as ClickHouse reads + * x).
+  if (a.this_ && a.this_->kind() == Kind::Star && !a.this_->as<ast::Star>().table)
+    return std::unexpected(SqlError::generate("a star without a table name cannot be written with an alias"));
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;

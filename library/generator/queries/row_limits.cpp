@@ -140,17 +140,20 @@ Status generate_limit(Generator& g, const ast::Limit& l) {
   return {};
 }
 
+namespace {
+
+bool fetch_written_as_limit(const Generator& g, const ast::Fetch& f) {
+  if (f.with_ties) return false;
+  return f.percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch);
+}
+
+}  // namespace
+
 Status generate_fetch(Generator& g, const ast::Fetch& f) {
   if (auto s = note_percent_limit_unsupported(g, f.percent); !s) return s;
-  bool limit_form;
-  if (f.with_ties) {
-    if (g.target_in(kNoFetchWithTies))
-      if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
-    limit_form = false;
-  } else {
-    limit_form = f.percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch);
-  }
-  if (limit_form) {
+  if (f.with_ties && g.target_in(kNoFetchWithTies))
+    if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
+  if (fetch_written_as_limit(g, f)) {
     g.write_keyword("LIMIT");
     g.write_space();
     if (auto s = generate_fetch_count(g, f); !s) return s;
@@ -307,6 +310,23 @@ Status write_limit_clause(Generator& g, const ast::Limit& l) {
   return {};
 }
 
+// The comments that end the text so far, cut from it: the reader gives the comments right
+// before LIMIT to its count, so a LIMIT written for a TOP or a FETCH writes them after its count,
+// where they read back. A comment's text never holds "/*" (see write_comment).
+std::string cut_trailing_comments(Generator& g) {
+  std::size_t cut = g.output.size();
+  for (;;) {
+    const std::string_view head(g.output.data(), cut);
+    if (!head.ends_with("*/")) break;
+    const std::size_t open = head.rfind("/*");
+    if (open == std::string_view::npos || open == 0 || head[open - 1] != ' ') break;
+    cut = open - 1;
+  }
+  std::string held = g.output.substr(cut);
+  g.output.resize(cut);
+  return held;
+}
+
 }  // namespace
 
 Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
@@ -328,19 +348,23 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     g.write(')');
   }
   if (!s.limit && !p.fetch_style && !g.target_in(kTopTargets) && s.top && !s.top->percent && !s.top->with_ties) {
+    const std::string held = cut_trailing_comments(g);
     g.write_separator();
     g.write_keyword("LIMIT");
     g.write_space();
     // Written as a LIMIT count is, which is what it reads back as (TOP 09 as LIMIT 9).
     if (s.top->this_)
       if (auto r = generate_limit_count(g, *s.top->this_); !r) return r;
+    g.write(held);
   }
   if (p.fetch_as_limit) {
+    const std::string held = cut_trailing_comments(g);
     g.write_separator();
     g.write_keyword("LIMIT");
     g.write_space();
     if (auto r = generate_fetch_count(g, *s.fetch); !r) return r;
     if (s.fetch->percent) g.write_space_keyword("PERCENT");
+    g.write(held);
   }
   if (s.offset) {
     g.write_separator();
@@ -379,12 +403,15 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
 
 Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
   if (!s.fetch || p.fetch_to_top || p.fetch_as_limit) return {};
+  const std::string held = fetch_written_as_limit(g, *s.fetch) ? cut_trailing_comments(g) : std::string();
   g.write_separator();
   if (g.target_in(kTsqlFamily) && !s.offset && s.order_by) {
     g.write_keyword("OFFSET 0 ROWS");
     g.write_space();
   }
-  return generate_fetch(g, *s.fetch);
+  if (auto r = generate_fetch(g, *s.fetch); !r) return r;
+  g.write(held);
+  return {};
 }
 
 Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {

@@ -436,16 +436,19 @@ Status generate_select(Generator& g, const ast::Select& s) {
     if (auto r = generate_with_clause(g, *s.with); !r) return r;
     g.write_separator();
   }
+  // An executable comment runs where it stands: SELECT /*!40001 SQL_NO_CACHE */ stays after
+  // SELECT. After a WITH list the others do too: before SELECT they would read back as the
+  // list's or, on a line of their own, as the statement's.
+  auto after_keyword = [&](const std::string& c) { return s.with || is_executable_comment(g, c); };
   for (const std::string& c : s.post_select_comments) {
-    if (is_executable_comment(g, c)) continue;
+    if (after_keyword(c)) continue;
     const std::size_t before = g.output.size();
     write_comment(g, c);
     if (g.output.size() > before) g.write_space();
   }
   g.write_keyword("SELECT");
-  // An executable comment runs where it stands: SELECT /*!40001 SQL_NO_CACHE */ stays after SELECT.
   for (const std::string& c : s.post_select_comments) {
-    if (!is_executable_comment(g, c)) continue;
+    if (!after_keyword(c)) continue;
     g.write_space();
     write_comment(g, c);
   }

@@ -492,8 +492,11 @@ Result<void> parse_clickhouse_tails(Parser& p, ExprPtr& factor) {
   }
   if (p.at(TT::Final)) {
     if (factor->kind() != Kind::Table) return std::unexpected(make_parse_error(p, "FINAL applies to a table name only"));
-    ++p.index;
-    factor->as<ast::TableRef>().final_ = true;
+    auto& table = factor->as<ast::TableRef>();
+    // A comment after FINAL is the table's, written after FINAL.
+    const std::vector<std::string>& after = p.tokens[p.index++].trailing_comments();
+    table.trailing_comments.storage().insert(table.trailing_comments.storage().end(), after.begin(), after.end());
+    table.final_ = true;
   }
   return {};
 }
