@@ -995,6 +995,10 @@ DROPPED_TEXT = [
     ("datafusion", "SELECT x[@:2]"),
     ("datafusion", "SELECT x[@]"),
     ("datafusion", "SELECT x[1:@]"),
+    # NOT after an operand with no predicate after it, once dropped (ORDER BY e LIMIT 10)
+    ("generic", "SELECT a FROM t ORDER BY e NOT LIMIT 10"),
+    ("postgres", "SELECT a FROM t WHERE b NOT ORDER BY a"),
+    ("clickhouse", "SELECT a FROM t WHERE b NOT"),
 ]
 
 

@@ -248,9 +248,10 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
 
 // --- NOT-prefixed predicates ---
 
-// A null result: no negated form followed; the NOT stays consumed and the level ends.
+// A null result: no negated form followed; the NOT is left for the caller, so that text it
+// opens is read by the clause after the operand or reported, never dropped.
 Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
-  ++p.index;
+  const std::size_t not_at = p.index++;
   if (p.consume(TT::Between)) return parse_between_rest(p, std::move(left), true);
   if (p.consume(TT::In)) return parse_in_rest(p, std::move(left), true, global);
   if (at_sounds_like(p)) {
@@ -268,6 +269,7 @@ Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
   }
   if (p.consume(TT::Null)) return make_unary(Kind::Not, make_binary(Kind::Is, std::move(left), make_null()));
   if (p.consume(TT::RLike)) return make_unary(Kind::Not, TRY(parse_regexp_like_rest(p, std::move(left))));
+  p.index = not_at;
   return ExprPtr{};
 }
 

@@ -117,8 +117,9 @@ TEST(ExpressionParser, NegatedPredicates) {
       {G, "x NOT NULL", "not(is(x, NULL))"},
       {G, "x NOT RLIKE 'a'", "not(regexp_like(x, pattern='a'))"},
       {MY, "name NOT SOUNDS LIKE 'x'", "not(eq(function([name], name=SOUNDEX), function(['x'], name=SOUNDEX)))"},
-      {G, "x NOT GLOB 'a'", "Parse error at line 1, column 11: Invalid expression / Unexpected token"},
-      {G, "x NOT", "x"},
+      // NOT with no predicate after it is left unread, so the text it opens is reported.
+      {G, "x NOT GLOB 'a'", "Parse error at line 1, column 6: Invalid expression / Unexpected token"},
+      {G, "x NOT", "Parse error at line 1, column 6: Invalid expression / Unexpected token"},
       {CH, "x GLOBAL NOT IN (1)", "in(x, [1], global=true, not=true)"},
       {DialectType::SQLite, "a NOT IN (1, 2)", "not(in(a, [1, 2]))"},
       {DialectType::SQLite, "a NOT IN (1, 2) IS NULL", "is_null(paren(not(in(a, [1, 2]))))"},
