@@ -25,8 +25,8 @@ struct TokenNestingStats {
   std::vector<std::uint8_t> open_paren_kinds;
   std::uint64_t token_count = 0;
   bool has_eof_token = false;  // a custom configuration made an Eof token
-  // A "**", "^" or "?" token was scanned: some dialects write these operators back as calls,
-  // which only then needs the call-depth scan over the tokens.
+  // A "**", "^", "?", regular-expression match or ":" token was scanned: some dialects write
+  // these operators back as calls, which only then needs the call-depth scan over the tokens.
   bool has_call_written_operator = false;
   std::uint64_t paren_depth = 0;
   std::uint64_t function_depth = 0;

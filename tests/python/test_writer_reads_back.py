@@ -829,6 +829,25 @@ def test_powers_side_by_side_are_not_counted_as_nested(m, dialect, sql):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+@pytest.mark.parametrize("dialect, link", [("hana", " ~ b{i} <> c"), ("presto", " RLIKE b{i}"), ("redshift", " !~ b{i} = c")])
+def test_matches_written_as_calls_count_as_nested_calls_where_they_are_read(m, dialect, link):
+    # Each match of a chain is written as a call around the one before it, a comparison
+    # between them or not, and a colon path as one GET_PATH call innermost: read past the limit
+    # of nested calls the chain is refused, since the written text would be.
+    def chain(n, head="a"):
+        return "SELECT " + head + "".join(link.format(i=i) for i in range(n))
+
+    for head in ["a", "a:x.y"]:
+        n = 64 if head == "a" else 63
+        written = m.parse_one(chain(n, head), read=dialect).sql(dialect=dialect)
+        assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+        with pytest.raises(m.ParseError, match="E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 65 "):
+            m.parse_one(chain(n + 1, head), read=dialect)
+    # matches joined by AND or OR are side by side, not nested
+    side_by_side = "SELECT * FROM t WHERE " + " OR ".join(f"a{i} ~ b" for i in range(100))
+    assert m.parse_one(side_by_side, read=dialect)
+
+
 def test_nested_struct_types_over_the_call_nesting_limit_read_back_without_limits(m):
     # Written as calls (STRUCT(a STRUCT(...))), a type nested deeper than the default limit of
     # nested calls is refused by that limit, and read back with the limits lifted.

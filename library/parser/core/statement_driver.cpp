@@ -99,15 +99,29 @@ bool written_as_call(const Parser& p, TT type) {
 // power only around the powers chained to it, since an operator binding more loosely (a ** 2 +
 // b ** 2) makes siblings of them. So what reads also reads once written; the extent is
 // over-counted, never under.
+// A regular expression match written as a call nests the match before it in its chain,
+// (a ~ b <> c) ~ d, which only a looser operator (AND, OR) ends; a colon path (a:b.c) is one
+// GET_PATH call, which may stand innermost (Databricks keeps the path, ClickHouse's colon is
+// its ternary's).
 struct CallGroup {
   bool call = false;
-  std::uint64_t item_ternaries = 0, power_chain = 0, item_powers = 0, item_depth = 0, depth = 0;  // depth: of its finished items
+  std::uint64_t item_ternaries = 0, power_chain = 0, item_powers = 0, match_chain = 0, item_matches = 0, item_paths = 0,
+                item_depth = 0, depth = 0;  // depth: of its finished items
   void end_item() {
-    depth = std::max(depth, item_ternaries + item_powers + item_depth);
-    item_ternaries = power_chain = item_powers = item_depth = 0;
+    depth = std::max(depth, item_ternaries + item_powers + item_matches + item_paths + item_depth);
+    item_ternaries = power_chain = item_powers = match_chain = item_matches = item_paths = item_depth = 0;
   }
   void power() { item_powers = std::max(item_powers, ++power_chain); }
+  void match() { item_matches = std::max(item_matches, ++match_chain); }
 };
+
+// Operators binding more loosely than a match: they end its chain.
+bool ends_match_chain(TT type) {
+  switch (type) {
+    case TT::And: case TT::Or: case TT::Xor: case TT::When: case TT::Then: case TT::Else: return true;
+    default: return false;
+  }
+}
 
 // Binary operators binding more loosely than a power: after an operand they end its chain.
 bool ends_power_chain(TT type) {
@@ -129,11 +143,30 @@ bool ends_operand(TT type) {
   }
 }
 
+// A match where the dialect writes it as a call (REGEXP_LIKE(a, b)) rather than infix; a tilde
+// after no operand is a prefix operator.
+bool match_written_as_call(const Parser& p, TT type, std::optional<TT> previous) {
+  switch (type) {
+    case TT::Tilde:
+      if (!previous || !ends_operand(*previous)) return false;
+      break;
+    case TT::RLike: case TT::NotRLike: case TT::IRLike: case TT::NotIRLike: break;
+    default: return false;
+  }
+  return !p.is_any(DialectType::PostgreSQL, DialectType::DataFusion, DialectType::Exasol, DialectType::Hive,
+                   DialectType::Spark, DialectType::Databricks, DialectType::SingleStore);
+}
+
 Result<void> precheck_operators_written_as_calls(const Parser& p) {
   const ComplexityGuardOptions& g = p.options.guard;
   if (!g.max_function_call_depth) return {};
   if (p.nesting_stats && !p.nesting_stats->has_call_written_operator) return {};
-  if (std::ranges::none_of(p.tokens, [&](const SourceToken& t) { return written_as_call(p, t.token_type); })) return {};
+  const auto counted = [&](const SourceToken& t) {
+    return written_as_call(p, t.token_type) || t.token_type == TT::RLike || t.token_type == TT::NotRLike ||
+           t.token_type == TT::IRLike || t.token_type == TT::NotIRLike || t.token_type == TT::Tilde ||
+           t.token_type == TT::Colon;
+  };
+  if (std::ranges::none_of(p.tokens, counted)) return {};
   std::vector<CallGroup> groups(1);
   std::optional<TT> previous;
   ast::Span last_operator;
@@ -173,6 +206,15 @@ Result<void> precheck_operators_written_as_calls(const Parser& p) {
         if (groups.size() > 1) close_group();
         break;
       default:
+        if (match_written_as_call(p, t.token_type, previous)) {
+          groups.back().match();
+          last_operator = t.span;
+        } else if (t.token_type == TT::Colon && previous && ends_operand(*previous) &&
+                   !p.is_any(DialectType::Databricks, DialectType::ClickHouse)) {
+          groups.back().item_paths = 1;
+        } else if (ends_match_chain(t.token_type) && previous && ends_operand(*previous)) {
+          groups.back().match_chain = 0;
+        }
         if (ends_power_chain(t.token_type) && previous && ends_operand(*previous)) groups.back().power_chain = 0;
         break;
     }
