@@ -55,13 +55,6 @@ Expression* ExprPtr::take_node_put_aside() noexcept {
   return node;
 }
 
-void ExprPtr::free_node(Expression* node) noexcept {
-  const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-  node->~Expression();
-  node_memory::release(node, bytes);
-  ++nodes_freed;
-}
-
 void ExprPtr::destroy(Expression* node) noexcept {
   if (freeing) {
     if (remaining_stack() < kStackRedZone)

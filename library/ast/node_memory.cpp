@@ -1,5 +1,8 @@
 #include "ast/node_memory.h"
 
+#include "ast/expression.h"
+#include "ast/nodes_freed.h"
+
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -141,7 +144,10 @@ void* allocate(std::size_t bytes) {
   return here->cutter.cut_block(rounded);
 }
 
-void release(void* block, std::size_t bytes) noexcept {
+namespace {
+
+// release's body, inlined into the tree's free of each node below.
+[[gnu::always_inline]] inline void give_back(void* block, std::size_t bytes) noexcept {
   const std::size_t c = size_class(bytes);
   if (c >= kClassCount) {
     ::operator delete(block);
@@ -157,4 +163,21 @@ void release(void* block, std::size_t bytes) noexcept {
   here->kept_bytes += rounded;
 }
 
+}  // namespace
+
+void release(void* block, std::size_t bytes) noexcept { give_back(block, bytes); }
+
 }  // namespace trelvane::ast::node_memory
+
+namespace trelvane::ast {
+
+// Defined beside the cache rather than with the rest of ExprPtr: freeing a tree gives a block
+// back per node, which is then no call.
+void ExprPtr::free_node(Expression* node) noexcept {
+  const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
+  node->~Expression();
+  node_memory::give_back(node, bytes);
+  ++nodes_freed;
+}
+
+}  // namespace trelvane::ast

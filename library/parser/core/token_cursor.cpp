@@ -137,8 +137,7 @@ Result<const SourceToken*> advance_token(Parser& p) {
   return &p.tokens[p.index++];
 }
 
-Result<const SourceToken*> expect_token(Parser& p, TT type) {
-  if (p.at(type)) return &p.tokens[p.index++];
+Result<const SourceToken*> expect_token_otherwise(Parser& p, TT type) {
   if (type == TT::RParen && p.at_end() && p.is(DialectType::ClickHouse)) {
     // A ClickHouse statement cut short after "(" closes itself.
     static const SourceToken synthetic = [] {

@@ -39,8 +39,13 @@ bool is_string_literal_kind(TT type) noexcept;  // the quoted kinds except Quote
 // The current token, moving on; "Unexpected end of input" past the end.
 Result<const SourceToken*> advance_token(Parser& p);
 // The current token when it has `type`, moving on; otherwise the "Expected ..." error. In
-// ClickHouse a missing RParen at the end of input is supplied.
-Result<const SourceToken*> expect_token(Parser& p, TT type);
+// ClickHouse a missing RParen at the end of input is supplied. The match is inline: nearly
+// every call finds its token.
+Result<const SourceToken*> expect_token_otherwise(Parser& p, TT type);
+inline Result<const SourceToken*> expect_token(Parser& p, TT type) {
+  if (p.at(type)) [[likely]] return &p.tokens[p.index++];
+  return expect_token_otherwise(p, type);
+}
 Result<std::string> consume_token_text(Parser& p);
 
 bool current_token_is_keyword(const Parser& p) noexcept;

@@ -1071,6 +1071,30 @@ void keep_closing_comments(const Parser& p, ast::Expression& call) {
     f.trailing_comments = close.trailing_comments().items();
 }
 
+// A call's name upper-cased: on the stack for the usual short names, so that looking it up
+// costs no string of its own.
+class UpperName {
+ public:
+  explicit UpperName(std::string_view text) {
+    if (text.size() > sizeof(small_)) {
+      large_ = ascii_upper(text);
+      view_ = large_;
+      return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+      small_[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    view_ = std::string_view(small_, text.size());
+  }
+  UpperName(const UpperName&) = delete;
+  UpperName& operator=(const UpperName&) = delete;
+  std::string_view view() const noexcept { return view_; }
+
+ private:
+  char small_[40];
+  std::string large_;
+  std::string_view view_;
+};
+
 }  // namespace
 
 Result<ExprPtr> parse_function_call(Parser& p) {
@@ -1098,7 +1122,8 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   const std::size_t name_index = p.index++;  // the name: an Identifier, Var or QuotedIdentifier
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
-    const std::string n = ascii_upper(text);
+    const UpperName upper_name(text);
+    const std::string_view n = upper_name.view();
     if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY"))
       return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, text, quoted, n)));
     if (p.is(DialectType::ClickHouse) && is_bit_aggregate_name(canonical_function_name(n))) {
