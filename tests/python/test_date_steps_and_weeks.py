@@ -318,6 +318,9 @@ TSQL_UNIT_WORDS = [
     ("fabric", "mysql", "SELECT DATEPART(w, d), DATEPART(ww, d)", "SELECT DAYOFWEEK(d), EXTRACT(WEEK FROM d)"),
     ("tsql", "duckdb", "SELECT DATEPART(dw, d)", "SELECT (DAYOFWEEK(d) + 1)"),
     ("tsql", "tsql", "SELECT DATEPART(w, d), DATEPART(wk, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEK, d)"),
+    # Oracle's 'IW' week starts on Monday: T-SQL's week, from Sunday, starts the day before.
+    ("tsql", "oracle", "SELECT DATETRUNC(week, d), DATETRUNC(wk, d), DATETRUNC(iso_week, d), DATETRUNC(dd, d)",
+     "SELECT TRUNC(d + 1, 'IW') - 1, TRUNC(d + 1, 'IW') - 1, TRUNC(d, 'IW'), TRUNC(d, 'DD')"),
     ("tsql", "fabric", "SELECT DATETRUNC(dd, d), DATETRUNC(isowk, d)", "SELECT DATETRUNC(DAY, d), DATETRUNC(ISO_WEEK, d)"),
     ("tsql", "bigquery", "SELECT DATETRUNC(wk, d), DATETRUNC(isoww, d), DATETRUNC(qq, d)",
      "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), DATE_TRUNC(d, QUARTER)"),
