@@ -175,7 +175,7 @@ enum class NamePart { None, Month, Weekday };
 NamePart name_part(const Call& c) {
   const std::string p = canonical_upper_name(c.arg(1));
   if (p == "M" || p == "MM" || p == "MONTH") return NamePart::Month;
-  if (p == "DW" || p == "WEEKDAY") return NamePart::Weekday;
+  if (p == "W" || p == "DW" || p == "WEEKDAY") return NamePart::Weekday;
   return NamePart::None;
 }
 bool names_a_part(const Call& c) { return c.n() == 2 && name_part(c) != NamePart::None; }
