@@ -311,6 +311,16 @@ TSQL_UNIT_WORDS = [
        for unit, name in (("mcs", "MICROSECOND"), ("ms", "MILLISECOND")))),
     ("tsql", "mysql", "SELECT DATETRUNC(mcs, d)",
      "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
+    # DATEPART's W and DW are the weekday, 1 on Sunday; WK the week.
+    ("tsql", "postgres", "SELECT DATEPART(w, d), DATEPART(dw, d), DATEPART(weekday, d), DATEPART(wk, d)",
+     "SELECT (EXTRACT(DOW FROM d) + 1), (EXTRACT(DOW FROM d) + 1), (EXTRACT(DOW FROM d) + 1), EXTRACT(WEEK FROM d)"),
+    ("tsql", "sqlite", "SELECT DATEPART(w, d)", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1)"),
+    ("fabric", "mysql", "SELECT DATEPART(w, d), DATEPART(ww, d)", "SELECT DAYOFWEEK(d), EXTRACT(WEEK FROM d)"),
+    ("tsql", "duckdb", "SELECT DATEPART(dw, d)", "SELECT (DAYOFWEEK(d) + 1)"),
+    ("tsql", "tsql", "SELECT DATEPART(w, d), DATEPART(wk, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEK, d)"),
+    # Oracle's 'IW' week starts on Monday: T-SQL's week, from Sunday, starts the day before.
+    ("tsql", "oracle", "SELECT DATETRUNC(week, d), DATETRUNC(wk, d), DATETRUNC(iso_week, d), DATETRUNC(dd, d)",
+     "SELECT TRUNC(d + 1, 'IW') - 1, TRUNC(d + 1, 'IW') - 1, TRUNC(d, 'IW'), TRUNC(d, 'DD')"),
     ("tsql", "fabric", "SELECT DATETRUNC(dd, d), DATETRUNC(isowk, d)", "SELECT DATETRUNC(DAY, d), DATETRUNC(ISO_WEEK, d)"),
     ("tsql", "bigquery", "SELECT DATETRUNC(wk, d), DATETRUNC(isoww, d), DATETRUNC(qq, d)",
      "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), DATE_TRUNC(d, QUARTER)"),
@@ -341,13 +351,17 @@ def test_unit_first_truncation_on_bigquery():
     check(BIGQUERY_TRUNCS)
 
 
-# A Wednesday at the end of January: a weekday or a day of the year is one day on.
+# A Wednesday at the end of January: a weekday or a day of the year is one day on. The weekday
+# part counts from 1 on Sunday.
 TSQL_DAY_STEPS = [
     ("DATEADD(w, 1, CAST('2024-01-31' AS DATE))", "2024-02-01"),
     ("DATEADD(y, 2, CAST('2024-01-31' AS DATE))", "2024-02-02"),
     ("DATEADD(dw, -1, CAST('2024-03-01' AS DATE))", "2024-02-29"),
     ("DATEADD(dy, 1, CAST('2024-12-31' AS DATE))", "2025-01-01"),
     ("DATEDIFF(w, CAST('2024-01-01' AS DATE), CAST('2024-01-31' AS DATE))", "30"),
+    ("DATEPART(w, CAST('2024-01-31' AS DATE))", "4"),
+    ("DATEPART(dw, CAST('2024-01-28' AS DATE))", "1"),
+    ("DATEPART(weekday, CAST('2024-02-03' AS DATE))", "7"),
     ("DATETRUNC(yy, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-01-01"),
     ("DATETRUNC(qq, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-04-01"),
     ("DATETRUNC(mm, CAST('2024-05-17 13:45:30' AS DATETIME2))", "2024-05-01"),

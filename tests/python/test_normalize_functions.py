@@ -100,6 +100,8 @@ DATE_PARTS = [
     # PostgreSQL and DuckDB read the unit from text, never as a column.
     ("snowflake", "duckdb", "SELECT DATE_PART(month, d)", "SELECT EXTRACT(MONTH FROM d)"),
     ("tsql", "spark", "SELECT DATENAME(month, d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
+    # W names the weekday, as DW does.
+    ("tsql", "spark", "SELECT DATENAME(w, d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEEE')"),
     ("tsql", "duckdb", "SELECT DATETRUNC(month, '2024-05-17')",
      "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
     ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),

@@ -89,8 +89,10 @@ SMALL_DIALECTS = [
     ("drill", "singlestore", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("drill", "datafusion", "SELECT TO_TIMESTAMP(t)", "SELECT to_timestamp(t)"),
     ("bigquery", "drill", "SELECT TIMESTAMP_SECONDS(t), TIMESTAMP_MICROS(t)", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(t / 1000000.0)"),
+    # DATEADD takes an INT, which today's microsecond counts overflow: the whole seconds first.
     ("bigquery", "fabric", "SELECT TIMESTAMP_MILLIS(t)",
-     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(t / 1000.0 * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"),
+     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(t / 1000.0 * 1e6, 0) AS BIGINT) % 1000000, "
+     "DATEADD(SECOND, CAST(ROUND(t / 1000.0 * 1e6, 0) AS BIGINT) / 1000000, CAST('1970-01-01' AS DATETIME2(6))))"),
     # DATEADD takes an INT: a scaled count adds its whole seconds, then its remainder in its unit.
     ("bigquery", "tsql", "SELECT TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t + 1)",
      "SELECT DATEADD(MILLISECOND, t % 1000, DATEADD(SECOND, t / 1000, CAST('1970-01-01' AS DATETIME2))), "

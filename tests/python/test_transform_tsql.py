@@ -238,7 +238,8 @@ FABRIC = [
     (None, "SELECT CAST(a AS datetimeoffset), CAST(a AS geography), CAST(a AS TINYINT), CAST(a AS BIGINT)",
      "SELECT CAST(a AS DATETIMEOFFSET(6)), CAST(a AS GEOGRAPHY), CAST(a AS SMALLINT), CAST(a AS BIGINT)"),
     (None, "SELECT unix_to_time(ts, 'x'), UNIX_TO_TIME()",
-     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))), "
+     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT) % 1000000, "
+     "DATEADD(SECOND, CAST(ROUND(ts * 1e6, 0) AS BIGINT) / 1000000, CAST('1970-01-01' AS DATETIME2(6)))), "
      "UNIX_TO_TIME()"),
     # Fabric keeps ANY_VALUE, without an ORDER BY; T-SQL turns it into MAX.
     ("snowflake", "SELECT ANY_VALUE(x) FROM t", "SELECT ANY_VALUE(x) FROM t"),

@@ -92,12 +92,16 @@ ExprPtr create_table_types(ExprPtr node) {
   return node;
 }
 
-// DATEADD(MICROSECONDS, CAST(ROUND(x * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))).
+// DATEADD's number is an INT, which a count of microseconds since 1970 overflows: whole seconds
+// are added first, then the microseconds left over (both truncated toward zero, so their signs agree).
 ExprPtr epoch_seconds(ExprPtr seconds) {
   ExprPtr micros = make_binary(Kind::Mul, std::move(seconds), make_number_text("1e6"));
   ExprPtr rounded = make_cast(fn("ROUND", std::move(micros), make_number_text("0")), ast::DataType{ast::DataType::BigInt{}});
   ExprPtr epoch = make_cast(make_string_literal("1970-01-01"), custom("DATETIME2(6)"));
-  return fn("DATEADD", normalization::functions::identifier("MICROSECONDS"), std::move(rounded), std::move(epoch));
+  ExprPtr whole = make_binary(Kind::Div, copy_node(*rounded), make_number_text("1000000"));
+  ExprPtr left_over = make_binary(Kind::Mod, std::move(rounded), make_number_text("1000000"));
+  ExprPtr at_second = fn("DATEADD", normalization::functions::identifier("SECOND"), std::move(whole), std::move(epoch));
+  return fn("DATEADD", normalization::functions::identifier("MICROSECONDS"), std::move(left_over), std::move(at_second));
 }
 
 // The precision of AT TIME ZONE's operand when it is a cast to a zoned timestamp.

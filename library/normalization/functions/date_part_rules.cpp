@@ -175,7 +175,7 @@ enum class NamePart { None, Month, Weekday };
 NamePart name_part(const Call& c) {
   const std::string p = canonical_upper_name(c.arg(1));
   if (p == "M" || p == "MM" || p == "MONTH") return NamePart::Month;
-  if (p == "DW" || p == "WEEKDAY") return NamePart::Weekday;
+  if (p == "W" || p == "DW" || p == "WEEKDAY") return NamePart::Weekday;
   return NamePart::None;
 }
 bool names_a_part(const Call& c) { return c.n() == 2 && name_part(c) != NamePart::None; }
@@ -485,6 +485,15 @@ Result<ExprPtr> tsql_week_start_from_monday(Call& c) {
   return bin(Kind::Sub, fn("DATE_TRUNC", str("WEEK"), std::move(next_day)), interval_text("1 DAY"));
 }
 
+// Oracle's TRUNC to 'IW' is the ISO week's Monday whatever the territory: the Sunday a week
+// starts on is the Monday after the day less one.
+Result<ExprPtr> tsql_week_start_oracle(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  ExprPtr x = c.take(2);
+  if (iso) return fn("TRUNC", std::move(x), str("IW"));
+  return bin(Kind::Sub, fn("TRUNC", bin(Kind::Add, std::move(x), num(1)), str("IW")), num(1));
+}
+
 // T-SQL's Sunday week on targets whose own week starts on Monday; its ISO week is that one.
 Result<ExprPtr> tsql_week_start_mysql(Call& c) {
   if (tsql_iso_week(c)) return fn("DATE_TRUNC", str("WEEK"), c.take(2));
@@ -563,6 +572,7 @@ constexpr CallRule kRules[] = {
 
     row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
     row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
+    row("DATETRUNC", {D::Oracle}, tsql_week_trunc, tsql_week_start_oracle),
     row("DATETRUNC", {D::SQLite}, tsql_week_trunc, tsql_week_start_sqlite),
     row("DATETRUNC", {D::SQLite}, n_is<2>, datetrunc_sqlite),
     row("DATETRUNC", {D::BigQuery}, n_is<2>, datetrunc_bigquery),

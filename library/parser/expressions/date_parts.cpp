@@ -107,7 +107,7 @@ constexpr auto kDatePartAbbreviations = std::to_array<WordEntry<std::string_view
     {"S", "SECOND"},         {"SEC", "SECOND"},         {"SECONDS", "SECOND"},      {"SECS", "SECOND"},
     {"SS", "SECOND"},        {"TZ", "TIMEZONE_MINUTE"}, {"TZH", "TIMEZONE_HOUR"},   {"TZM", "TIMEZONE_MINUTE"},
     {"TZOFFSET", "TIMEZONE_MINUTE"}, {"US", "MICROSECOND"}, {"USEC", "MICROSECOND"}, {"USECOND", "MICROSECOND"},
-    {"USECONDS", "MICROSECOND"}, {"USECS", "MICROSECOND"}, {"W", "WEEK"},           {"WEEKDAY", "DAYOFWEEK"},
+    {"USECONDS", "MICROSECOND"}, {"USECS", "MICROSECOND"}, {"W", "DAYOFWEEK"},      {"WEEKDAY", "DAYOFWEEK"},
     {"WEEKOFYEAR", "WEEK"},  {"WEEKOFYEARISO", "WEEKISO"}, {"WEEKOFYEAR_ISO", "WEEKISO"}, {"WEEK_ISO", "WEEKISO"},
     {"WK", "WEEK"},          {"WOY", "WEEK"},           {"WW", "WEEK"},             {"WY", "WEEK"},
     {"Y", "DAYOFYEAR"},      {"YEARS", "YEAR"},         {"YR", "YEAR"},             {"YRS", "YEAR"},
