@@ -5,6 +5,7 @@
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_notes.h"
+#include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
 #include "normalization/types/float_casts.h"
@@ -160,6 +161,8 @@ constexpr StageStep kStageSteps[] = {
     // 12-15. Source idioms.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() != D::Snowflake; },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return snowflake_time_to_localtime(std::move(n), c.target()); });

@@ -318,6 +318,9 @@ TSQL_UNIT_WORDS = [
     ("fabric", "mysql", "SELECT DATEPART(w, d), DATEPART(ww, d)", "SELECT DAYOFWEEK(d), EXTRACT(WEEK FROM d)"),
     ("tsql", "duckdb", "SELECT DATEPART(dw, d)", "SELECT (DAYOFWEEK(d) + 1)"),
     ("tsql", "tsql", "SELECT DATEPART(w, d), DATEPART(wk, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEK, d)"),
+    # Fabric counts the weekday by the session's DATEFIRST as T-SQL does: between them it stays.
+    ("tsql", "fabric", "SELECT DATEPART(w, d), DATEPART(weekday, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEKDAY, d)"),
+    ("fabric", "tsql", "SELECT DATEPART(dw, d)", "SELECT DATEPART(WEEKDAY, d)"),
     # Oracle's 'IW' week starts on Monday: T-SQL's week, from Sunday, starts the day before.
     ("tsql", "oracle", "SELECT DATETRUNC(week, d), DATETRUNC(wk, d), DATETRUNC(iso_week, d), DATETRUNC(dd, d)",
      "SELECT TRUNC(d + 1, 'IW') - 1, TRUNC(d + 1, 'IW') - 1, TRUNC(d, 'IW'), TRUNC(d, 'DD')"),

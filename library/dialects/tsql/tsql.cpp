@@ -833,9 +833,12 @@ std::optional<std::string_view> bare_unit_word(const ast::Expression& e) {
   return std::nullopt;
 }
 
+}  // namespace
+
 // DATEPART's weekday counts from 1 on Sunday (under the default DATEFIRST), as the day-of-week
 // node does; other dialects' DAYOFWEEK fields count from 0 or from Monday.
-ExprPtr weekday_part(ExprPtr node) {
+ExprPtr tsql_weekday_part(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();
   const auto word = call.args.size() == 2 ? bare_unit_word(*call.args[0]) : std::nullopt;
   if (!ascii_iequals(call.name, "DATE_PART") || !word || !ascii_iequals(*word, "DAYOFWEEK")) return node;
@@ -844,13 +847,10 @@ ExprPtr weekday_part(ExprPtr node) {
   return ast::make_node(Kind::DayOfWeek, std::move(day));
 }
 
-}  // namespace
-
 ExprPtr tsql_source_unit_word(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();
   if (call.args.size() < 2 || !call.qualified_name.empty()) return node;
-  if (ascii_iequals(call.name, "DATE_PART")) return weekday_part(std::move(node));
   const auto row = std::ranges::find_if(kUnitCalls, [&](const UnitCall& r) { return ascii_iequals(call.name, r.name); });
   const auto word = row == std::end(kUnitCalls) ? std::nullopt : bare_unit_word(*call.args[0]);
   if (!word) return node;
