@@ -176,6 +176,10 @@ OWN_FORMS = [
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
+    # Text cut short inside parentheses it is read in is written with what it left open closed,
+    # since read back it ends at the first ")".
+    ("clickhouse", "SELECT * FROM (USING ((", "SELECT * FROM (USING (()))"),
+    ("clickhouse", "SELECT a = ALL (SHOW (", "SELECT a = ALL(SHOW ())"),
     # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
     ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
