@@ -180,6 +180,10 @@ OWN_FORMS = [
     # since read back it ends at the first ")".
     ("clickhouse", "SELECT * FROM (USING ((", "SELECT * FROM (USING (()))"),
     ("clickhouse", "SELECT a = ALL (SHOW (", "SELECT a = ALL(SHOW ())"),
+    # ClickHouse names read as a clause or query where they would open one take quotes.
+    ("clickhouse", "SELECT +ALL + 1, (+VALUES + 1), 1 = +ANY", 'SELECT "ALL" + 1, ("VALUES" + 1), 1 = "ANY"'),
+    ("clickhouse", "SELECT +DISTINCT, 1 = +ALL.BY, (+VALUES.x)", 'SELECT "DISTINCT", 1 = "ALL".BY, ("VALUES".x)'),
+    ("clickhouse", "SELECT ALL.BY, x.ALL, VALUES, 1 = (ANY)", "SELECT ALL.BY, x.ALL, VALUES, 1 = (ANY)"),
     # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
     ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
