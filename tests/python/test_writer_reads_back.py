@@ -616,6 +616,8 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT * FROM (@(a))", "SELECT\n  *\nFROM (\n  ABS((\n    a\n  ))\n)"),
     ("clickhouse", "SELECT * FROM (((@(a))))", "SELECT\n  *\nFROM (((\n  ABS((\n    a\n  ))\n)))"),
     ("clickhouse", "SELECT * FROM (1) AS t", "SELECT\n  *\nFROM (\n  1\n) AS t"),
+    # A ClickHouse column named EXPLAIN opening parentheses takes quotes, or it opens statement text.
+    ("clickhouse", "+(EXPLAIN)", '(\n  "EXPLAIN"\n)'),
     # Calls the writer spells for a node read otherwise break their arguments as those calls do.
     ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
      "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),

@@ -29,10 +29,10 @@ bool text_ends_with_word(std::string_view text, std::string_view word) {
   return !(std::isalnum(static_cast<unsigned char>(before)) || before == '_');
 }
 
-// ClickHouse reads FROM, VALUES, ALL, ANY, SOME and DISTINCT as names, but not where its reader
+// ClickHouse reads FROM, VALUES, EXPLAIN, ALL, ANY, SOME and DISTINCT as names, but not where its reader
 // takes them as a clause or query: FROM opening a select item or a parenthesis (SELECT FROM
-// ILIKE x, (FROM ILIKE x)) other than a whole item with a comma after it, VALUES opening a
-// parenthesis, ALL or DISTINCT right after SELECT, ALL, ANY or SOME after a comparison. A
+// ILIKE x, (FROM ILIKE x)) other than a whole item with a comma after it, VALUES or EXPLAIN
+// opening a parenthesis, ALL or DISTINCT right after SELECT, ALL, ANY or SOME after a comparison. A
 // qualifier (ALL.b) after SELECT reads as the name.
 bool clickhouse_word_opens_clause(const Generator& g, std::string_view word, bool whole_item, bool qualifier = false) {
   if (!g.target_is(D::ClickHouse)) return false;
@@ -43,7 +43,7 @@ bool clickhouse_word_opens_clause(const Generator& g, std::string_view word, boo
   const bool after_comparison = !before.empty() && std::string_view("=<>").find(before.back()) != std::string_view::npos;
   if (is("from"))
     return !whole_item && (before.ends_with(',') || before.ends_with('(') || after_select || text_ends_with_word(before, "DISTINCT"));
-  if (is("values")) return before.ends_with('(');
+  if (is("values") || is("explain")) return before.ends_with('(');
   if (is("distinct")) return after_select;
   if (is("all")) return after_select || after_comparison;
   return (is("any") || is("some")) && after_comparison;
