@@ -184,6 +184,8 @@ OWN_FORMS = [
     ("clickhouse", "SELECT +ALL + 1, (+VALUES + 1), 1 = +ANY", 'SELECT "ALL" + 1, ("VALUES" + 1), 1 = "ANY"'),
     ("clickhouse", "SELECT +DISTINCT, 1 = +ALL.BY, (+VALUES.x)", 'SELECT "DISTINCT", 1 = "ALL".BY, ("VALUES".x)'),
     ("clickhouse", "SELECT ALL.BY, x.ALL, VALUES, 1 = (ANY)", "SELECT ALL.BY, x.ALL, VALUES, 1 = (ANY)"),
+    # A ClickHouse WITH expression named by its own text keeps that whole name in its quotes.
+    ("clickhouse", "WITH g(1), 1 AS `a(2)` SELECT 1", 'WITH g(1) AS "g(1)", 1 AS "a(2)" SELECT 1'),
     # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
     ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
