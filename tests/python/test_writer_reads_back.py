@@ -603,6 +603,17 @@ def test_comment_after_an_interval_unit_read_as_a_call_is_written_once(m):
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("fabric", "SELECT a?::INT -- c", "SELECT TRY_CAST(a AS INTEGER) /* c */"),
+    ("tsql", "SELECT TRY_CAST(a AS INT) /* c */ + 1", "SELECT TRY_CAST(a AS INTEGER) /* c */ + 1"),
+    ("bigquery", "SELECT SAFE_CAST(a AS INT64) /* c */", "SELECT SAFE_CAST(a AS INT64) /* c */"),
+    ("singlestore", "SELECT a !:> INT /* c */", "SELECT a !:> INT /* c */"),
+])
+def test_comment_after_a_safe_cast_is_kept(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
