@@ -614,6 +614,14 @@ def test_comment_after_a_safe_cast_is_kept(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+@pytest.mark.parametrize("pretty", [False, True])
+def test_tsql_explain_note_is_written_once(m, pretty):
+    # Read back, the note is the statement's leading comment: it is not written again.
+    written = m.parse_one("EXPLAIN SELECT 1", read="tsql").sql(dialect="tsql", pretty=pretty)
+    assert written.count("EXPLAIN is not supported in tsql") == 1
+    assert m.parse_one(written, read="tsql").sql(dialect="tsql", pretty=pretty) == written
+
+
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
