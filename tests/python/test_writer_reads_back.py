@@ -176,6 +176,16 @@ OWN_FORMS = [
     # A ClickHouse statement cut short inside parentheses is kept as text whole, not as text
     # inside parentheses the reader closed.
     ("clickhouse", "SELECT * FROM ((SELECT y FROM", "SELECT * FROM ((SELECT y FROM"),
+    # Text cut short inside parentheses it is read in is written with what it left open closed,
+    # since read back it ends at the first ")".
+    ("clickhouse", "SELECT * FROM (USING ((", "SELECT * FROM (USING (()))"),
+    ("clickhouse", "SELECT a = ALL (SHOW (", "SELECT a = ALL(SHOW ())"),
+    # ClickHouse names read as a clause or query where they would open one take quotes.
+    ("clickhouse", "SELECT +ALL + 1, (+VALUES + 1), 1 = +ANY", 'SELECT "ALL" + 1, ("VALUES" + 1), 1 = "ANY"'),
+    ("clickhouse", "SELECT +DISTINCT, 1 = +ALL.BY, (+VALUES.x)", 'SELECT "DISTINCT", 1 = "ALL".BY, ("VALUES".x)'),
+    ("clickhouse", "SELECT ALL.BY, x.ALL, VALUES, 1 = (ANY)", "SELECT ALL.BY, x.ALL, VALUES, 1 = (ANY)"),
+    # A ClickHouse WITH expression named by its own text keeps that whole name in its quotes.
+    ("clickhouse", "WITH g(1), 1 AS `a(2)` SELECT 1", 'WITH g(1) AS "g(1)", 1 AS "a(2)" SELECT 1'),
     # A star after a field of a call keeps the call; a quoted type name keeps its quotes.
     ("generic", "SELECT f(x).b.*", "SELECT F(x).b.*"),
     ("generic", 'SELECT CAST(x AS "b c")', 'SELECT CAST(x AS "b c")'),
@@ -593,6 +603,25 @@ def test_comment_after_an_interval_unit_read_as_a_call_is_written_once(m):
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("fabric", "SELECT a?::INT -- c", "SELECT TRY_CAST(a AS INTEGER) /* c */"),
+    ("tsql", "SELECT TRY_CAST(a AS INT) /* c */ + 1", "SELECT TRY_CAST(a AS INTEGER) /* c */ + 1"),
+    ("bigquery", "SELECT SAFE_CAST(a AS INT64) /* c */", "SELECT SAFE_CAST(a AS INT64) /* c */"),
+    ("singlestore", "SELECT a !:> INT /* c */", "SELECT a !:> INT /* c */"),
+])
+def test_comment_after_a_safe_cast_is_kept(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("pretty", [False, True])
+def test_tsql_explain_note_is_written_once(m, pretty):
+    # Read back, the note is the statement's leading comment: it is not written again.
+    written = m.parse_one("EXPLAIN SELECT 1", read="tsql").sql(dialect="tsql", pretty=pretty)
+    assert written.count("EXPLAIN is not supported in tsql") == 1
+    assert m.parse_one(written, read="tsql").sql(dialect="tsql", pretty=pretty) == written
+
+
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
@@ -608,6 +637,8 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT * FROM (@(a))", "SELECT\n  *\nFROM (\n  ABS((\n    a\n  ))\n)"),
     ("clickhouse", "SELECT * FROM (((@(a))))", "SELECT\n  *\nFROM (((\n  ABS((\n    a\n  ))\n)))"),
     ("clickhouse", "SELECT * FROM (1) AS t", "SELECT\n  *\nFROM (\n  1\n) AS t"),
+    # A ClickHouse column named EXPLAIN opening parentheses takes quotes, or it opens statement text.
+    ("clickhouse", "+(EXPLAIN)", '(\n  "EXPLAIN"\n)'),
     # Calls the writer spells for a node read otherwise break their arguments as those calls do.
     ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
      "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),

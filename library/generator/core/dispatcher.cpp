@@ -437,6 +437,9 @@ Status check_command_family(Generator& g) {
 Status write_command(Generator& g, const std::string& text) {
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
   if (auto s = check_command_family(g); !s) return s;
+  // Text kept inside parentheses is written right after the one it is read in.
+  const std::size_t last = g.output.find_last_not_of(" \t\r\n");
+  const bool nested = last != std::string::npos && g.output[last] == '(';
   g.write(text);
   if (!g.target_is(D::ClickHouse)) return {};
   std::size_t i = 0;
@@ -445,8 +448,9 @@ Status write_command(Generator& g, const std::string& text) {
     if (!is_unicode_space(next_code_point(text, next))) break;
     i = next;
   }
-  // ClickHouse's EXPLAIN fails on an unbalanced statement: close what the text leaves open.
-  if (ascii_istarts_with(std::string_view(text).substr(i), "explain"))
+  // ClickHouse's EXPLAIN fails on an unbalanced statement, and text cut short in parentheses
+  // ends at the first ")" when read back: close what the text leaves open.
+  if (nested || ascii_istarts_with(std::string_view(text).substr(i), "explain"))
     for (std::size_t n = count_open_parentheses(text); n > 0; --n) g.write(')');
   return {};
 }

@@ -406,10 +406,7 @@ Status write_keyword_cast(Generator& g, std::string_view keyword, const ast::Cas
   return {};
 }
 
-}  // namespace
-
-Status generate_try_cast(Generator& g, const ast::Cast& c) {
-  if (auto s = check_hana_numeric_cast(g, c); !s) return s;
+Status write_try_cast(Generator& g, const ast::Cast& c) {
   if (g.target_is(D::Vertica)) return std::unexpected(vertica_safe_cast_refusal());
   if (g.target_is(D::SingleStore)) {
     if (auto s = write_operand(g, c); !s) return s;
@@ -431,10 +428,22 @@ Status generate_try_cast(Generator& g, const ast::Cast& c) {
   return write_keyword_cast(g, g.target_in(kPlainCast) ? "CAST" : "TRY_CAST", c);
 }
 
+}  // namespace
+
+// The comments after the cast are written after it, as a plain cast's are.
+Status generate_try_cast(Generator& g, const ast::Cast& c) {
+  if (auto s = check_hana_numeric_cast(g, c); !s) return s;
+  if (auto s = write_try_cast(g, c); !s) return s;
+  write_trailing_comments(g, c.trailing_comments);
+  return {};
+}
+
 Status generate_safe_cast(Generator& g, const ast::Cast& c) {
   if (auto s = check_hana_numeric_cast(g, c); !s) return s;
   if (g.target_is(D::Vertica)) return std::unexpected(vertica_safe_cast_refusal());
-  return write_keyword_cast(g, "SAFE_CAST", c);
+  if (auto s = write_keyword_cast(g, "SAFE_CAST", c); !s) return s;
+  write_trailing_comments(g, c.trailing_comments);
+  return {};
 }
 
 Status generate_convert(Generator& g, const ast::ConvertFunc& c) {

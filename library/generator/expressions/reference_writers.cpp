@@ -35,14 +35,35 @@ std::string_view text_before_blanks(const Generator& g) {
   return before;
 }
 
-// ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
-// (SELECT FROM ILIKE x, (FROM ILIKE x)) other than a whole item with a comma after it: there
-// FROM opens a clause or a query.
-bool opens_clickhouse_item_as_from(const Generator& g, const ast::Column& c) {
-  if (!g.target_is(D::ClickHouse) || !ascii_iequals(c.name.name, "from") || g.item_before_comma == &c) return false;
+// ClickHouse reads FROM, VALUES, EXPLAIN, ALL, ANY, SOME and DISTINCT as names, but not where its reader
+// takes them as a clause or query: FROM opening a select item or a parenthesis (SELECT FROM
+// ILIKE x, (FROM ILIKE x)) other than a whole item with a comma after it, VALUES or EXPLAIN
+// opening a parenthesis, ALL or DISTINCT right after SELECT, ALL, ANY or SOME after a comparison. A
+// qualifier (ALL.b) after SELECT reads as the name.
+bool clickhouse_word_opens_clause(const Generator& g, std::string_view word, bool whole_item, bool qualifier = false) {
+  if (!g.target_is(D::ClickHouse)) return false;
   const std::string_view before = text_before_blanks(g);
-  return before.ends_with(',') || before.ends_with('(') || text_ends_with_word(before, "SELECT") ||
-         text_ends_with_word(before, "DISTINCT");
+  const auto is = [&](std::string_view w) { return ascii_iequals(word, w); };
+  const bool after_select = !qualifier && text_ends_with_word(before, "SELECT");
+  const bool after_comparison = !before.empty() && std::string_view("=<>").find(before.back()) != std::string_view::npos;
+  if (is("from"))
+    return !whole_item && (before.ends_with(',') || before.ends_with('(') || after_select || text_ends_with_word(before, "DISTINCT"));
+  if (is("values") || is("explain")) return before.ends_with('(');
+  if (is("distinct")) return after_select;
+  if (is("all")) return after_select || after_comparison;
+  return (is("any") || is("some")) && after_comparison;
+}
+
+bool clickhouse_column_opens_clause(const Generator& g, const ast::Column& c) {
+  return clickhouse_word_opens_clause(g, c.name.name, g.item_before_comma == &c);
+}
+
+// A qualifier named by such a word takes quotes where the word would open that clause.
+Status write_qualifier(Generator& g, const ast::Identifier& table) {
+  if (table.quoted || !clickhouse_word_opens_clause(g, table.name, false, true)) return generate_name(g, table);
+  ast::Identifier quoted = table;
+  quoted.quoted = true;
+  return generate_name(g, quoted);
 }
 
 // Right after SELECT a bare ALL or DISTINCT reads as the keyword that says which rows are kept.
@@ -55,7 +76,7 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
          (g.output.empty() && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
-         opens_clickhouse_item_as_from(g, c) || reads_as_select_quantifier(g, c);
+         clickhouse_column_opens_clause(g, c) || reads_as_select_quantifier(g, c);
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {
@@ -67,7 +88,7 @@ Status write_column_name(Generator& g, const ast::Column& c) {
 
 Status write_column_reference(Generator& g, const ast::Column& c) {
   if (c.table) {
-    if (auto s = generate_name(g, *c.table); !s) return s;
+    if (auto s = write_qualifier(g, *c.table); !s) return s;
     g.write('.');
   }
   return write_column_name(g, c);
@@ -105,7 +126,7 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
   if (c.table) {
     if (g.target_is(D::Exasol) && !c.table->quoted && ascii_iequals(c.table->name, "local")) {
       g.write("LOCAL");
-    } else if (auto s = generate_name(g, *c.table); !s) {
+    } else if (auto s = write_qualifier(g, *c.table); !s) {
       return s;
     }
     g.write('.');

@@ -344,7 +344,8 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
         if (auto s = generate_child(g, *c.this_); !s) return s;
       g.write_space_keyword("AS");
       g.write_space();
-      if (auto s = generate_identifier(g, c.alias); !s) return s;
+      // The name is whole: a quoted g(1) is no name with a length after it.
+      if (auto s = generate_name(g, c.alias); !s) return s;
       continue;
     }
     if (auto s = generate_identifier(g, c.alias); !s) return s;
@@ -384,7 +385,7 @@ Status generate_cte(Generator& g, const ast::Cte& c) {
       if (auto s = generate_child(g, *c.this_); !s) return s;
     g.write_space_keyword("AS");
     g.write_space();
-    return generate_identifier(g, c.alias);
+    return generate_name(g, c.alias);
   }
   // A lone CTE keeps its names as stored; one that is no plain name is quoted.
   write_plain_or_quoted_name(g, c.alias.name);

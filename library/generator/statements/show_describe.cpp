@@ -204,11 +204,22 @@ Status note_explain_options(Generator& g, const ast::Describe& d) {
   return write_unsupported_comment(g, "EXPLAIN options (" + dropped + ") are not supported in " + target_dialect_name(g));
 }
 
+// Read back, the note is the statement's leading comment, written just before: it is not
+// written a second time.
+Status note_missing_explain(Generator& g) {
+  const std::string message = "EXPLAIN is not supported in " + target_dialect_name(g);
+  const std::size_t last = g.output.find_last_not_of(' ');
+  if (last != std::string::npos && std::string_view(g.output).substr(0, last + 1).ends_with("/* " + message + " */"))
+    return report_unsupported(g, message);
+  if (auto r = write_unsupported_comment(g, message); !r) return r;
+  g.write_space();
+  return {};
+}
+
 Status write_explain_head(Generator& g, const ast::Describe& d) {
   const ExplainForm form = explain_form(g);
   if (form == ExplainForm::Missing)
-    if (auto r = write_unsupported_comment(g, "EXPLAIN is not supported in " + target_dialect_name(g)); !r) return r;
-  if (form == ExplainForm::Missing) g.write_space();
+    if (auto r = note_missing_explain(g); !r) return r;
   g.write_keyword(form == ExplainForm::ExplainPlanFor ? "EXPLAIN PLAN FOR" : "EXPLAIN");
   if (!d.options.empty()) {
     if (!g.has_target() || g.target_in(kExplainOptionList)) return write_explain_option_list(g, d);
