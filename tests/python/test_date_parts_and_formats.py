@@ -390,15 +390,16 @@ def test_quarter_on_postgres(m, postgres):
     assert quarters(m, postgres.cursor(), "postgres", "postgres", "TIMESTAMP") == QUARTERS
 
 
+def value(cursor, sql):
+    cursor.execute(sql)
+    return cursor.fetchone()[0]
+
+
 # Words in a format reach PostgreSQL's TO_CHAR and TO_DATE as literal text.
 WORDED_DAY = "2024-03-02 09:30:00"
 
 
 def test_literal_words_in_formats_on_postgres(m, postgres, mariadb):
-    def value(cursor, sql):
-        cursor.execute(sql)
-        return cursor.fetchone()[0]
-
     strftime = f"SELECT STRFTIME(CAST('{WORDED_DAY}' AS TIMESTAMP), 'at %H on %d, year %Y %%')"
     assert value(postgres.cursor(), m.transpile(strftime, "duckdb", "postgres")[0]) == "at 09 on 02, year 2024 %"
     mysql = f"SELECT DATE_FORMAT(CAST('{WORDED_DAY}' AS DATETIME), '%Y year, %d day of %M at %H:%i')"
@@ -440,10 +441,6 @@ SPARK_PATTERN = "yyyy-MM-dd HH:mm:ss.SSS ss.SSSSSS d/M/yy h:mm a EEE MMM"
 
 
 def test_java_fractions_on_postgres_and_mariadb(m, postgres, mariadb):
-    def value(cursor, sql):
-        cursor.execute(sql)
-        return cursor.fetchone()[0]
-
     sql = f"SELECT DATE_FORMAT(CAST('{DAYS[0]}' AS TIMESTAMP), '{SPARK_PATTERN}')"
     on_postgres = value(postgres.cursor(), m.transpile(sql, "spark", "postgres", unsupported_level="raise")[0])
     assert on_postgres == "2024-01-01 13:05:09.250 09.250000 1/1/24 1:05 PM Mon Jan"
