@@ -106,6 +106,9 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # A quoted $ parameter is all name, even ending like a sort direction ($"a" DESC read back as
+    # an alias).
+    ("generic", "SELECT $`a DESC`, $`b(10) ASC`", 'SELECT $"a DESC", $"b(10) ASC"'),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),

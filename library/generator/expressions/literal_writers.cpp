@@ -403,7 +403,8 @@ namespace {
 
 Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   if (!p.name) return {};
-  if (p.quoted) return generate_identifier(g, ast::Identifier{*p.name, true, {}, {}});
+  // All name, even where it ends like a sort direction (a $`a DESC` parameter).
+  if (p.quoted) return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
   g.write(*p.name);
   return {};
 }
