@@ -200,6 +200,28 @@ WRITTEN = [
     *((("spark", target, "SELECT FROM_UNIXTIME(x, 'yyyy-MM-dd HH:mm:ss.SSS')", out, "raise")
        for target, out in (("duckdb", "SELECT STRFTIME(TO_TIMESTAMP(x), '%Y-%m-%d %H:%M:%S.%g')"),
                            ("redshift", "SELECT TO_CHAR((TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND'), 'YYYY-MM-DD HH24:MI:SS.MS')")))),
+    # Oracle's, Snowflake's and BigQuery's time of the seconds, in their own format elements;
+    # Oracle's time is a DATE and BigQuery has no unpadded fields, so neither writes them.
+    *((("spark", target, "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm:ss'), FROM_UNIXTIME(x)", out, "raise")
+       for target, out in (
+           ("oracle", "SELECT TO_CHAR(TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400), 'DD/MM/YYYY HH24:MI:SS'), "
+                      "TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400)"),
+           ("snowflake", "SELECT TO_CHAR(TO_TIMESTAMP(x), 'DD/mm/yyyy hh24:mi:ss'), TO_TIMESTAMP(x)"),
+           ("bigquery", "SELECT FORMAT_TIMESTAMP('%d/%m/%Y %T', TIMESTAMP_SECONDS(x)), TIMESTAMP_SECONDS(x)")))),
+    *((("spark", target, f"SELECT FROM_UNIXTIME(x, '{pattern}')",
+        f"!Unsupported: a FROM_UNIXTIME pattern with {gap} is not supported in {target}", "raise")
+       for target, pattern, gap in (("oracle", "ss.SSS", "SSS"), ("bigquery", "ss.SSS", "SSS"), ("bigquery", "d", "%-d"),
+                                    ("snowflake", "MMM", "%b")))),
+    # SQLite's STRFTIME takes the format first; its %f is the seconds with their milliseconds.
+    ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss.SSS ''at'' %')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f at %%', d)",
+     "raise"),
+    *((("spark", "sqlite", f"SELECT DATE_FORMAT(d, '{pattern}')",
+        f"!Unsupported: a DATE_FORMAT pattern with {gap} is not supported in sqlite", "raise")
+       for pattern, gap in (("EEE", "%a"), ("d", "%-d"), ("yy", "%y"), ("h a", "%-I"), ("ss.SSSSSS", "SSSSSS"), ("SSS", "%L")))),
+    ("spark", "sqlite", "SELECT DATE_FORMAT(d, f)",
+     "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in sqlite", "raise"),
+    ("mysql", "oracle", "SELECT FROM_UNIXTIME(x)",
+     "SELECT CASE WHEN x >= 0 THEN TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400) END", "raise"),
     # Presto and MySQL read %i as the minutes and have six digits of the second only.
     *((("spark", target, "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm'), FROM_UNIXTIME(x, 'HH:mm:ss.SSSSSS')", out, "raise")
        for target, out in (("trino", "SELECT DATE_FORMAT(FROM_UNIXTIME(x), '%d/%m/%Y %H:%i'), DATE_FORMAT(FROM_UNIXTIME(x), '%T.%f')"),
@@ -460,6 +482,14 @@ def test_java_fractions_on_postgres_and_mariadb(m, postgres, mariadb):
         assert value(cursor, m.transpile(epoch, "spark", "postgres", unsupported_level="raise")[0]) == "2023-11-14 22:13:20.000"
     finally:
         cursor.execute("RESET TIME ZONE")
+
+
+# Spark's pattern gives Spark's text on SQLite, from a timestamp's text and from a date's.
+def test_java_pattern_on_sqlite(m):
+    sql = f"SELECT DATE_FORMAT('{DAYS[0]}', 'dd/MM/yyyy HH:mm:ss.SSS ''at'' HH'), DATE_FORMAT('2024-03-02', 'yyyy-MM-dd HH:mm')"
+    cursor = sqlite3.connect(":memory:").cursor()
+    cursor.execute(m.transpile(sql, "spark", "sqlite", unsupported_level="raise")[0])
+    assert cursor.fetchone() == ("01/01/2024 13:05:09.250 at 13", "2024-03-02 00:00")
 
 
 # BigQuery's FORMAT_DATE gives BigQuery's text on PostgreSQL and MariaDB.

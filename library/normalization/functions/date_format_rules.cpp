@@ -369,6 +369,20 @@ Result<ExprPtr> java_format_model(Call& c) {
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
 }
+// SQLite's STRFTIME has the padded numbers, the day of the year and the weekday from 0 only;
+// its %f is the seconds with their milliseconds.
+constexpr FormatStep kSecondsWithMillis[] = {{"%S.%L", "%f"}};
+std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
+  const std::string text = convert_format(format, kSecondsWithMillis);
+  auto missing = directive_outside(text, "YmdHMSjwf%");
+  if (missing == "%-") missing = text.substr(text.find("%-"), 3);
+  return missing;
+}
+Result<ExprPtr> java_format_sqlite(Call& c) {
+  auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  return fn("STRFTIME", str(convert_format(*strftime, kSecondsWithMillis)), c.take(1));
+}
 bool java_format(const Call& c) { return c.n() == 2 && hive_source(c); }
 
 // ---- STR_TO_DATE -------------------------------------------------------------------------
@@ -609,7 +623,8 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::Oracle}, java_literal, java_format_model<gen::directive_without_oracle_form, gen::oracle_format_model>),
     row("DATE_FORMAT", {D::Snowflake}, java_literal,
         java_format_model<gen::directive_without_snowflake_form, gen::convert_format_to_snowflake>),
-    row("DATE_FORMAT", {D::PostgreSQL, D::Snowflake}, java_format, str_to_date_unread),
+    row("DATE_FORMAT", {D::SQLite}, java_literal, java_format_sqlite),
+    row("DATE_FORMAT", {D::PostgreSQL, D::Snowflake, D::SQLite}, java_format, str_to_date_unread),
     // Redshift's own DATE_FORMAT rule notes a format that is not a literal.
     row("DATE_FORMAT", {D::Redshift}, java_format, keep_call),
     row("DATE_FORMAT", kMysqlFamily, java_format, str_to_date_unread),

@@ -152,27 +152,56 @@ Result<ExprPtr> hive_from_unixtime_tsql(Call& c) {
   return fn("FORMAT", std::move(*time), std::move(format));
 }
 // FROM_UNIXTIME(seconds, Java pattern) of the Hive family: the text the pattern formats, its
-// letters in each target's own format (DuckDB's %g the milliseconds).
+// letters in each target's own format (DuckDB's %g the milliseconds), of the seconds' time in
+// each target's own form.
 constexpr FormatStep kMillisForDuckdb[] = {{"%L", "%g"}};
 std::string duckdb_pattern(std::string_view t) { return convert_format(java_output_format(t), kMillisForDuckdb); }
 std::string mysql_pattern(std::string_view t) { return gen::convert_format_to_mysql(java_output_format(t)); }
 std::string postgres_pattern(std::string_view t) { return gen::convert_format_to_postgres(java_output_format(t)); }
+std::string oracle_pattern(std::string_view t) { return gen::oracle_format_model(java_output_format(t)); }
+std::string snowflake_pattern(std::string_view t) { return gen::convert_format_to_snowflake(java_output_format(t)); }
+std::string bigquery_pattern(std::string_view t) { return convert_format(java_output_format(t), kStrftimeToBigQuery); }
 std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
+// BigQuery's elements have no unpadded numbers and write a fraction only with its seconds.
+std::optional<std::string> directive_without_bigquery_form(std::string_view format) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 < format.size() && std::string_view("YmdHMSIpaAbByjuw%").find(format[at + 1]) == std::string_view::npos)
+      return std::string(format.substr(at, format[at + 1] == '-' ? 3 : 2));
+  return std::nullopt;
+}
+ExprPtr presto_epoch_text(ExprPtr s, ExprPtr f) { return fn("DATE_FORMAT", fn("FROM_UNIXTIME", std::move(s)), std::move(f)); }
+ExprPtr duckdb_epoch_text(ExprPtr s, ExprPtr f) { return fn("STRFTIME", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
+ExprPtr mysql_epoch_text(ExprPtr s, ExprPtr f) { return fn("FROM_UNIXTIME", std::move(s), std::move(f)); }
+ExprPtr postgres_epoch_text(ExprPtr s, ExprPtr f) { return fn("TO_CHAR", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
+ExprPtr redshift_epoch_text(ExprPtr s, ExprPtr f) { return fn("TO_CHAR", epoch_plus_seconds(std::move(s)), std::move(f)); }
+// Oracle's time of the seconds is the conversion node, a DATE, so it has no fraction.
+ExprPtr oracle_epoch_text(ExprPtr s, ExprPtr f) {
+  UnixToTime u;
+  u.this_ = std::move(s);
+  return fn("TO_CHAR", make_node(Kind::UnixToTime, std::move(u)), std::move(f));
+}
+ExprPtr bigquery_epoch_text(ExprPtr s, ExprPtr f) {
+  return fn("FORMAT_TIMESTAMP", std::move(f), fn("TIMESTAMP_SECONDS", std::move(s)));
+}
 struct EpochPattern {
   DialectSet targets;
   std::string_view digits;
   FormatGap gap;
   std::string (*convert)(std::string_view);
+  ExprPtr (*text)(ExprPtr seconds, ExprPtr format);
 };
 constexpr EpochPattern kEpochPatterns[] = {
-    {kPrestoFamily, "6", gen::directive_without_presto_form, mysql_pattern},
-    {{D::DuckDB}, "36", no_gap, duckdb_pattern},
-    {{D::PostgreSQL, D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern},
-    {kMysqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern},
+    {kPrestoFamily, "6", gen::directive_without_presto_form, mysql_pattern, presto_epoch_text},
+    {{D::DuckDB}, "36", no_gap, duckdb_pattern, duckdb_epoch_text},
+    {{D::PostgreSQL}, "36", gen::directive_without_postgres_form, postgres_pattern, postgres_epoch_text},
+    {{D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern, redshift_epoch_text},
+    {kMysqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_epoch_text},
+    {{D::Oracle}, "", gen::directive_without_oracle_form, oracle_pattern, oracle_epoch_text},
+    {{D::Snowflake}, "36", gen::directive_without_snowflake_form, snowflake_pattern, postgres_epoch_text},
+    {{D::BigQuery}, "", directive_without_bigquery_form, bigquery_pattern, bigquery_epoch_text},
 };
 Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
-  const D target = c.target();
-  const auto pattern = std::ranges::find_if(kEpochPatterns, [&](const EpochPattern& p) { return p.targets.contains(target); });
+  const auto pattern = std::ranges::find_if(kEpochPatterns, [&](const EpochPattern& p) { return p.targets.contains(c.target()); });
   if (pattern == std::end(kEpochPatterns)) return fn("FROM_UNIXTIME", c.take(1), c.take(2));
   const auto text = plain_string_text(c.arg(2));
   if (!text)
@@ -180,11 +209,7 @@ Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
       return std::unexpected(std::move(noted.error()));
   if (auto noted = note_pattern_gap(c, pattern->digits, pattern->gap); !noted) return std::unexpected(std::move(noted.error()));
   ExprPtr format = text ? str(pattern->convert(*text)) : c.take(2);
-  if (kPrestoFamily.contains(target)) return fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), std::move(format));
-  if (target == D::DuckDB) return fn("STRFTIME", fn("TO_TIMESTAMP", c.take(1)), std::move(format));
-  if (kMysqlFamily.contains(target)) return fn("FROM_UNIXTIME", c.take(1), std::move(format));
-  ExprPtr time = target == D::Redshift ? epoch_plus_seconds(c.take(1)) : fn("TO_TIMESTAMP", c.take(1));
-  return fn("TO_CHAR", std::move(time), std::move(format));
+  return pattern->text(c.take(1), std::move(format));
 }
 
 // UNIX_TIMESTAMP(value) of the Hive family reads text in the layout yyyy-MM-dd HH:mm:ss or
@@ -410,6 +435,7 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, hive_two, hive_from_unixtime_tsql),
+    row("FROM_UNIXTIME", {D::Oracle, D::Snowflake}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     others("FROM_UNIXTIME", mysql_epoch_elsewhere, mysql_epoch<rebuilt_with_all_arguments>),
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
