@@ -103,7 +103,10 @@ WRITTEN = [
     ("mysql", "oracle", "SELECT YEARWEEK(d, 8)",
      "!Unsupported: MySQL's YEARWEEK in a mode other than 0 to 7 is not supported in oracle", "raise"),
     *[("mysql", target, "SELECT YEARWEEK(d)", f"!Unsupported: MySQL's YEARWEEK is not supported in {target}", "raise")
-      for target in ("redshift", "hive")],
+      for target in ("redshift", "hive", "dune", "materialize", "cockroachdb", "exasol", "hana", "teradata", "vertica")],
+    # Their own YEARWEEK counts in MySQL's modes.
+    *[("mysql", target, "SELECT YEARWEEK(d), YEARWEEK(d, 3)", "SELECT YEARWEEK(d), YEARWEEK(d, 3)", "raise")
+      for target in ("singlestore", "doris", "starrocks", "clickhouse")],
     # Only WEEK's default mode has a form.
     ("mysql", "postgres", "SELECT WEEK(d, 0)",
      "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),

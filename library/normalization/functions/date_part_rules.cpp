@@ -568,7 +568,8 @@ constexpr CallRule kRules[] = {
     kept_noted("YEARWEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 to 7"),
     row("YEARWEEK", {D::Oracle}, mysql_yearweek_mode, yearweek_oracle),
     kept_noted("YEARWEEK", {D::Oracle}, mysql_week_other_mode, "MySQL's YEARWEEK in a mode other than 0 to 7"),
-    kept_noted("YEARWEEK", {D::Redshift, D::Hive}, mysql_yearweek, "MySQL's YEARWEEK"),
+    kept("YEARWEEK", {D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::ClickHouse, D::Generic}),
+    {"YEARWEEK", {}, true, mysql_yearweek, keep_call_noted, "MySQL's YEARWEEK"},
 
     row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
     row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
