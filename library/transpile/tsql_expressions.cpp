@@ -14,6 +14,8 @@
 #include "normalization/numeric_class.h"
 #include "normalization/functions/builders.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
+#include "transpile/shared_predicates.h"
 #include "transpile/string_literals.h"
 
 namespace trelvane::transpile {
@@ -466,11 +468,63 @@ void postgres_series_source(ExprPtr& item) {
   }
 }
 
+// The select list's GENERATE_SERIES calls outside nested queries; `aggregated` is set where an
+// aggregate or a window is met beside them.
+int series_calls_in(const std::vector<ExprPtr>& items, bool& aggregated) {
+  int calls = 0;
+  for (const ExprPtr& item : items) {
+    if (!item) continue;
+    traversal::ScopeWalk walk(*item);
+    for (const ast::Expression* e = walk.next(); e; e = walk.next()) {
+      if (is_function_named(*e, "GENERATE_SERIES")) ++calls;
+      if (is_aggregate_function(*e) || e->kind() == Kind::WindowFunction) aggregated = true;
+    }
+  }
+  return calls;
+}
+ExprPtr& item_value(ExprPtr& item) { return item->kind() == Kind::Alias ? item->as<ast::Alias>().this_ : item; }
+
+// PostgreSQL's GENERATE_SERIES in the select list repeats each row of the FROM clause (or the
+// one row of none) once per value; T-SQL's is a row source, applied to each row, whose column
+// takes the item's name. PostgreSQL expands after grouping, aggregates and windows, and runs
+// several series side by side: those queries are noted.
+void select_list_series(ast::Select& select) {
+  bool aggregated = select.group_by.has_value() || select.having.has_value() || select.qualify.has_value() ||
+                    select.windows.has_value();
+  const int calls = series_calls_in(select.expressions, aggregated);
+  if (calls == 0) return;
+  auto item = std::ranges::find_if(select.expressions, [](ExprPtr& e) { return e && series_call(item_value(e).get()); });
+  if (calls > 1 || aggregated || item == select.expressions.end() || (select.from && select.from->expressions.size() != 1)) {
+    dialects::note_unsupported("GENERATE_SERIES in the select list other than as the one series item of an ungrouped query over one row source");
+    return;
+  }
+  const ast::Identifier name = (*item)->kind() == Kind::Alias ? (*item)->as<ast::Alias>().alias : make_identifier("generate_series");
+  ExprPtr& value = item_value(*item);
+  ast::Alias source;
+  source.this_ = std::move(value);
+  source.alias = name;
+  source.column_aliases.push_back(name);
+  source.alias_explicit_as = true;
+  ast::Column column;
+  column.name = name;
+  column.table = name;
+  value = make_node(Kind::Column, std::move(column));
+  if (!select.from) {
+    select.from.emplace().expressions.push_back(make_node(Kind::Alias, std::move(source)));
+    return;
+  }
+  ast::Join apply;
+  apply.this_ = make_node(Kind::Alias, std::move(source));
+  apply.kind = ast::JoinKind::CrossApply;
+  select.joins.push_back(std::move(apply));
+}
+
 }  // namespace
 
 ExprPtr postgres_series_to_tsql(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   auto& select = node->as<ast::Select>();
+  select_list_series(select);
   if (select.from)
     for (ExprPtr& item : select.from->expressions)
       if (item) postgres_series_source(item);

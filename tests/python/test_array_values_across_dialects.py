@@ -57,6 +57,22 @@ SERIES = [
      "INTERVAL '1 day') AS x", "!Unsupported: GENERATE_SERIES of dates or times is not supported in tsql", "raise"),
     ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(0, 1, 0.25) AS x",
      "!Unsupported: a series of fractions is not supported in tsql", "raise"),
+    # In the select list it repeats each row of the FROM clause once per value: T-SQL applies its
+    # series to each row, the column named as the item.
+    ("postgres", "tsql", "SELECT GENERATE_SERIES(1, 3), 1",
+     "SELECT generate_series.generate_series, 1 FROM GENERATE_SERIES(1, 3, 1) AS generate_series(generate_series)", "raise"),
+    ("postgres", "fabric", "SELECT a, GENERATE_SERIES(1, t.n, 2) AS x FROM t JOIN u ON t.a = u.a WHERE a > 1",
+     "SELECT a, x.x AS x FROM t JOIN u ON t.a = u.a CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), "
+     "CAST(2 AS BIGINT)) AS x(x) WHERE a > 1", "raise"),
+    ("postgres", "tsql", "SELECT DISTINCT GENERATE_SERIES(1, 3) AS x LIMIT 2",
+     "SELECT DISTINCT TOP 2 x.x AS x FROM GENERATE_SERIES(1, 3, 1) AS x(x)", "raise"),
+    # It expands after grouping and aggregates, two run side by side, and one inside an expression
+    # or over several sources has no row source to become.
+    *(("postgres", "tsql", sql, "!Unsupported: GENERATE_SERIES in the select list other than as the one series item of an "
+       "ungrouped query over one row source is not supported in tsql", "raise")
+      for sql in ("SELECT COUNT(*), GENERATE_SERIES(1, 3) FROM t", "SELECT GENERATE_SERIES(1, 3) AS x FROM t GROUP BY 1",
+                  "SELECT GENERATE_SERIES(1, 2), GENERATE_SERIES(1, 3)", "SELECT GENERATE_SERIES(1, 3) + 1",
+                  "SELECT GENERATE_SERIES(1, 3), ROW_NUMBER() OVER () FROM t", "SELECT GENERATE_SERIES(1, 3) FROM t, u")),
     # T-SQL's own series is left as it counts.
     ("tsql", "tsql", "SELECT value FROM GENERATE_SERIES(5, 1)", "SELECT value FROM GENERATE_SERIES(5, 1)"),
     # T-SQL holds an array as JSON text, which no query builds with its elements' types.
