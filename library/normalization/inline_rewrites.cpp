@@ -14,6 +14,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
@@ -805,9 +806,12 @@ std::optional<std::uint32_t> literal_whole_digits(const Expression& e) {
   return digits <= 38 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(digits)) : std::nullopt;
 }
 
-// The whole digits a dividend holds: a literal's own, a bounded decimal cast's precision less
-// its scale, eighteen for a value of unknown size.
-std::optional<std::uint32_t> type_whole_digits(const DataType& type) {
+// A bounded decimal type's precision and scale.
+struct DecimalDigits {
+  std::int64_t precision;
+  std::int64_t scale;
+};
+std::optional<DecimalDigits> decimal_digits(const DataType& type) {
   std::optional<std::int64_t> precision, scale;
   if (const auto* decimal = std::get_if<DataType::Decimal>(&type.v)) {
     precision = decimal->precision;
@@ -817,7 +821,15 @@ std::optional<std::uint32_t> type_whole_digits(const DataType& type) {
     if (number) precision = number->precision, scale = number->scale;
   }
   if (!precision || *precision > 38) return std::nullopt;
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(*precision - scale.value_or(0), 0, 38));
+  return DecimalDigits{*precision, scale.value_or(0)};
+}
+
+// The whole digits a dividend holds: a literal's own, a bounded decimal cast's precision less
+// its scale, eighteen for a value of unknown size.
+std::optional<std::uint32_t> type_whole_digits(const DataType& type) {
+  const auto digits = decimal_digits(type);
+  if (!digits) return std::nullopt;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(digits->precision - digits->scale, 0, 38));
 }
 
 std::uint32_t dividend_whole_digits(const Expression& dividend) {
@@ -825,6 +837,19 @@ std::uint32_t dividend_whole_digits(const Expression& dividend) {
   if (dividend.kind() == Kind::Cast)
     if (auto digits = type_whole_digits(dividend.as<Cast>().to)) return *digits;
   return 18;
+}
+
+// The digits after the point a divisor holds: a literal's own, a bounded decimal cast's scale.
+std::uint32_t divisor_scale(const Expression& divisor) {
+  const Expression* value = divisor.kind() == Kind::Neg ? divisor.as<UnaryOp>().this_.get() : &divisor;
+  if (!value) return 0;
+  if (const auto text = number_literal_text(*value)) {
+    const std::size_t point = text->find('.');
+    return point == std::string_view::npos ? 0 : static_cast<std::uint32_t>(text->size() - point - 1);
+  }
+  if (value->kind() != Kind::Cast) return 0;
+  const auto digits = decimal_digits(value->as<Cast>().to);
+  return digits ? static_cast<std::uint32_t>(std::clamp<std::int64_t>(digits->scale, 0, 38)) : 0;
 }
 
 // Oracle's `/` divides its NUMBERs as decimals; these targets truncate a quotient of integers.
@@ -855,6 +880,11 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
   if (keeps_quotient(*d.left) || keeps_quotient(*d.right)) return false;
   auto type = oracle_quotient_type(context.target, *d.left);
   if (!type) return false;
+  // T-SQL keeps the quotient's whole digits, the dividend's and the divisor's scale, first: from
+  // 32 of them on, six digits of its fraction are left.
+  const std::uint32_t divisor_digits = widens_decimals ? divisor_scale(*d.right) : 0;
+  if (divisor_digits > 0 && dividend_whole_digits(*d.left) + divisor_digits >= 32)
+    dialects::note_unsupported("a decimal quotient cut to six digits of its fraction");
   d.left = make_cast(std::move(d.left), std::move(*type));
   return true;
 }

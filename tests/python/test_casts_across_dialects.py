@@ -153,6 +153,17 @@ CASTS = [
      "SELECT CAST(-7 AS NUMERIC(38, 37)) / 2, CAST(100 AS NUMERIC(38, 35)) / x, CAST(0 AS NUMERIC(38, 37)) / x, "
      "CAST(12345678901234567890123456789012345678 AS NUMERIC(38, 0)) / 3, "
      "CAST(123456789012345678901234567890123456789 AS NUMERIC(38, 20)) / 3 FROM t", "raise"),
+    # The divisor's scale counts among the quotient's whole digits: from 32 of them on T-SQL keeps
+    # six digits of the fraction, where Oracle keeps them all.
+    *(("oracle", target, sql, f"!Unsupported: a decimal quotient cut to six digits of its fraction is not supported in {target}",
+       "raise")
+      for target in ("tsql", "fabric")
+      for sql in ("SELECT a / 0.00000000000001 FROM t", "SELECT a / CAST(b AS NUMBER(30, 14)) FROM t",
+                  "SELECT CAST(a AS NUMBER(20, 2)) / -0.00000000000001 FROM t")),
+    ("oracle", "tsql", "SELECT a / 0.0000000000001, 1 / 0.00000000000000000001, CAST(a AS NUMBER(10, 2)) / "
+     "CAST(b AS NUMBER(30, 20)) FROM t",
+     "SELECT CAST(a AS NUMERIC(38, 20)) / 0.0000000000001, CAST(1 AS NUMERIC(38, 37)) / 0.00000000000000000001, "
+     "CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / CAST(b AS DECIMAL(30, 20)) FROM t", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
     # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
