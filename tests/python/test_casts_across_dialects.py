@@ -165,12 +165,17 @@ CASTS = [
      "SELECT CAST(a AS NUMERIC(38, 20)) / 0.0000000000001, CAST(1 AS NUMERIC(38, 37)) / 0.00000000000000000001, "
      "CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / CAST(b AS DECIMAL(30, 20)) FROM t", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
-    # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND.
+    # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND, the latter noted.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
      "SELECT CASE WHEN ABS(2.5E0 - ROUND(2.5E0, 0)) = 0.5 THEN 2 * ROUND((CAST(2.5E0 AS REAL) / 2), 0) "
      "ELSE ROUND(2.5E0, 0) END, CAST(CASE WHEN ABS(x * 1E0 * 100 - ROUND(x * 1E0 * 100, 0)) = 0.5 "
      "THEN 2 * ROUND((CAST(x * 1E0 * 100 AS REAL) / 2), 0) ELSE ROUND(x * 1E0 * 100, 0) END AS REAL) / 100, "
      "ROUND(2.5), ROUND(x, 1), ROUND(CAST(x AS REAL) / y, 2) FROM t"),
+    *(("mysql", target, "SELECT ROUND(x) FROM t", "!Unsupported: MySQL ROUND of a value that may be a float, whose tie it "
+       f"takes to the even neighbour, is not supported in {target}", "raise") for target in ("sqlite", "tsql", "duckdb")),
+    # PostgreSQL's ROUND takes each type's tie as MySQL does.
+    ("mysql", "postgres", "SELECT ROUND(x), ROUND(5), ROUND(CAST(x AS DECIMAL(5, 1))) FROM t",
+     "SELECT ROUND(x), ROUND(5), ROUND(CAST(x AS DECIMAL(5, 1))) FROM t", "raise"),
     ("mysql", "sqlite", "SELECT ROUND(2.5E0, n) FROM t",
      "!Unsupported: MySQL ROUND of a float to places that are no whole number literal within 15; ROUND to places that "
      "are no whole number literal, which SQLite reads as 0 when negative is not supported in sqlite",
@@ -443,6 +448,20 @@ def test_casts_on_postgres(m, postgres):
     assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
+
+
+# MySQL's ROUND of a column takes a float's tie to the even neighbour and a decimal's away from
+# zero, as PostgreSQL's does by the column's type.
+def test_round_of_a_column_by_its_type(m, postgres, mariadb):
+    for cursor, target, double in [(mariadb.cursor(), "mysql", "DOUBLE"), (postgres.cursor(), "postgres", "DOUBLE PRECISION")]:
+        cursor.execute("DROP TABLE IF EXISTS round_ties")
+        cursor.execute(f"CREATE TEMPORARY TABLE round_ties (f {double}, d DECIMAL(5, 1), i INT)")
+        cursor.execute("INSERT INTO round_ties VALUES (2.5, 2.5, 3), (-0.5, -0.5, -3)")
+        sql = m.transpile("SELECT ROUND(f), ROUND(d), ROUND(i) FROM round_ties ORDER BY i", "mysql", target,
+                          unsupported_level="raise")[0]
+        cursor.execute(sql)
+        assert [[float(v) for v in row] for row in cursor.fetchall()] == [[-0.0, -1, -3], [2, 3, 3]], target
+        cursor.execute("DROP TABLE round_ties")
 
 
 def test_casts_on_mariadb(m, mariadb):

@@ -351,12 +351,13 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source) {
   // PostgreSQL has no ROUND of a float to places: a ROUND with places rounds a NUMERIC.
   const bool mysql = source != DialectType::PostgreSQL;
   if (!value || !*value || (!mysql && digits)) return node;
-  // A value of unknown type is left to the target's ROUND: as a decimal it rounds alike, and
-  // a note would refuse most ROUNDs of a column. PostgreSQL's ROUND to places takes only a
-  // NUMERIC, but its ROUND(x) takes a double as well, which only the type tells.
+  // A value of unknown type is left to the target's ROUND, noted: as an integer or a decimal
+  // it rounds alike, as a float its tie goes to the even neighbour, which only the type tells.
+  // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   if (!is_source_float(value->get(), mysql)) {
-    if (!mysql && numeric_class_of(**value) == NumericClass::Unknown)
-      dialects::note_unsupported("PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
+    if (numeric_class_of(**value) == NumericClass::Unknown)
+      dialects::note_unsupported(mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
+                                       : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
     return node;
   }
   const auto places = literal_places(digits);
