@@ -236,6 +236,12 @@ WRITTEN = [
      "DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2))", "raise"),
     ("mysql", "tsql", "SELECT FROM_UNIXTIME(x)",
      "SELECT CASE WHEN x >= 0 THEN DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)) END", "raise"),
+    # TO_TIMESTAMP of seconds is the same time from 1970 in UTC.
+    *((source, target, "SELECT TO_TIMESTAMP(x)", out, "raise")
+      for source in ("duckdb", "postgres")
+      for target, out in (("tsql", "SELECT DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2))"),
+                          ("fabric", "SELECT DATEADD(MICROSECONDS, CAST(ROUND(x * 1e6, 0) AS BIGINT) % 1000000, DATEADD(SECOND, "
+                                     "CAST(ROUND(x * 1e6, 0) AS BIGINT) / 1000000, CAST('1970-01-01' AS DATETIME2(6))))"))),
     ("spark", "fabric", "SELECT FROM_UNIXTIME(x, 'D')",
      "!Unsupported: a FROM_UNIXTIME pattern with D is not supported in fabric", "raise"),
     ("spark", "tsql", "SELECT FROM_UNIXTIME(x, f)",

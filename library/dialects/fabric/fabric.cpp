@@ -142,7 +142,10 @@ ExprPtr own_rewrite(ExprPtr& node) {
     }
     case Kind::Function: {
       auto& call = node->as<ast::Function>();
-      if (!ascii_iequals(call.name, "UNIX_TO_TIME") || call.args.empty()) return nullptr;
+      // TO_TIMESTAMP of one value counts seconds since 1970, as T-SQL's rule reads it.
+      const bool seconds = ascii_iequals(call.name, "UNIX_TO_TIME") ? !call.args.empty()
+                                                                    : ascii_iequals(call.name, "TO_TIMESTAMP") && call.args.size() == 1;
+      if (!seconds) return nullptr;
       return epoch_seconds(std::move(call.args.front()));
     }
     case Kind::UnixToTime: {

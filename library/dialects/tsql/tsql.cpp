@@ -536,7 +536,8 @@ ExprPtr unix_seconds(std::string_view, ast::Function& call) {
   ast::UnixToTime out;
   out.this_ = std::move(call.args[0]);
   out.scale = 0;
-  return ast::make_node(Kind::UnixToTime, std::move(out));
+  // The walk does not visit the node it is handed back, so it is written here.
+  return unix_seconds_dateadd(ast::make_node(Kind::UnixToTime, std::move(out)));
 }
 
 ExprPtr to_timestamp(std::string_view, ast::Function& call) {
