@@ -236,6 +236,18 @@ WRITTEN = [
      "DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2))", "raise"),
     ("mysql", "tsql", "SELECT FROM_UNIXTIME(x)",
      "SELECT CASE WHEN x >= 0 THEN DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)) END", "raise"),
+    # UNIX_TIMESTAMP() is the whole seconds since 1970 now, in UTC.
+    *(("mysql", target, "SELECT UNIX_TIMESTAMP()", out, "raise")
+      for target, out in (("sqlite", "SELECT CAST(STRFTIME('%s', 'now') AS BIGINT)"),
+                          ("postgres", "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)) AS BIGINT)"),
+                          ("duckdb", "SELECT CAST(FLOOR(EPOCH(CURRENT_TIMESTAMP)) AS BIGINT)"),
+                          ("trino", "SELECT CAST(FLOOR(TO_UNIXTIME(CURRENT_TIMESTAMP)) AS BIGINT)"),
+                          ("bigquery", "SELECT UNIX_SECONDS(CURRENT_TIMESTAMP())"),
+                          ("snowflake", "SELECT DATE_PART(EPOCH_SECOND, CURRENT_TIMESTAMP())"),
+                          ("tsql", "SELECT DATEDIFF_BIG(SECOND, '1970-01-01', SYSUTCDATETIME())"),
+                          ("spark", "SELECT UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
+                          ("mysql", "SELECT UNIX_TIMESTAMP()"),
+                          ("oracle", "!Unsupported: UNIX_TIMESTAMP of the current time is not supported in oracle"))),
     # TO_TIMESTAMP of seconds is the same time from 1970 in UTC.
     *((source, target, "SELECT TO_TIMESTAMP(x)", out, "raise")
       for source in ("duckdb", "postgres")
@@ -496,6 +508,21 @@ def test_java_pattern_on_sqlite(m):
     cursor = sqlite3.connect(":memory:").cursor()
     cursor.execute(m.transpile(sql, "spark", "sqlite", unsupported_level="raise")[0])
     assert cursor.fetchone() == ("01/01/2024 13:05:09.250 at 13", "2024-03-02 00:00")
+
+
+# UNIX_TIMESTAMP() is the whole seconds since 1970 now on each engine, whatever its session's zone.
+def test_unix_timestamp_now_on_engines(m, postgres, mariadb):
+    import time
+
+    cursors = [(sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]
+    postgres.cursor().execute("SET TIME ZONE 'Asia/Tokyo'")
+    try:
+        for cursor, target in cursors:
+            before = int(time.time())
+            seconds = value(cursor, m.transpile("SELECT UNIX_TIMESTAMP()", "mysql", target, unsupported_level="raise")[0])
+            assert isinstance(seconds, int) and before <= seconds <= int(time.time()), target
+    finally:
+        postgres.cursor().execute("RESET TIME ZONE")
 
 
 # BigQuery's FORMAT_DATE gives BigQuery's text on PostgreSQL and MariaDB.

@@ -403,7 +403,7 @@ TIME = [
     ('generic', 'athena', 'SELECT UNIX_TIMESTAMP(ts)',
      'SELECT TO_UNIXTIME(ts)'),
     ('mysql', 'trino', 'SELECT UNIX_TIMESTAMP()',
-     'SELECT UNIX_TIMESTAMP()'),
+     'SELECT CAST(FLOOR(TO_UNIXTIME(CURRENT_TIMESTAMP)) AS BIGINT)'),
     ('hive', 'trino', "SELECT UNIX_TIMESTAMP(s, 'yyyy-MM-dd')",
      "SELECT UNIX_TIMESTAMP(s, 'yyyy-MM-dd')"),
     ('trino', 'spark', 'SELECT TO_UNIXTIME(t)',

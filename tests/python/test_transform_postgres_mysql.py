@@ -222,7 +222,7 @@ POSTGRES.append(("oracle", "SELECT 7 / 2, a / b, CAST(a AS NUMBER(5)) / b, 7.5 /
 
 # DATE_PART's unit is written as the field keyword EXTRACT reads back (EPOCH).
 POSTGRES.append(("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",
-                 "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP), EXTRACT(EPOCH FROM d)"))
+                 "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)) AS BIGINT), EXTRACT(EPOCH FROM d)"))
 
 
 @pytest.mark.parametrize("source, sql, expected", POSTGRES)
@@ -270,7 +270,9 @@ MYSQL_NOTED = [
      "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in postgresql", "raise"),
     ("mysql", "bigquery", "SELECT UNIX_TIMESTAMP(d)",
      "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in bigquery", "raise"),
-    ("mysql", "postgres", "SELECT UNIX_TIMESTAMP()", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)", "raise"),
+    # MySQL's count of the current time is in whole seconds.
+    ("mysql", "postgres", "SELECT UNIX_TIMESTAMP()", "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)) AS BIGINT)",
+     "raise"),
     ("mysql", "spark", "SELECT UNIX_TIMESTAMP(d)", "SELECT UNIX_TIMESTAMP(d)", "raise"),
     ("tidb", "trino", "SELECT UNIX_TIMESTAMP(d)", "SELECT TO_UNIXTIME(d)", "raise"),
     ("postgres", "mysql", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'",

@@ -79,6 +79,38 @@ bool mysql_session_zone_epoch(const Call& c) {
 Result<ExprPtr> session_zone_epoch_noted(Call& c) {
   return unkept(c.context, "UNIX_TIMESTAMP of a date and time in the session time zone", fn("UNIX_TIMESTAMP", c.take(1)));
 }
+// UNIX_TIMESTAMP() of the MySQL and Hive families: the whole seconds since 1970 now, counted
+// in UTC by each target's own calls; a target with none of them is noted.
+ExprPtr now() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+ExprPtr whole_seconds(ExprPtr seconds) { return cast_to(fn("FLOOR", std::move(seconds)), DataType{DataType::BigInt{}}); }
+ExprPtr epoch_of_now() {
+  ExtractFunc extract;
+  extract.field = DateTimeField{DateTimeField::Custom{"EPOCH"}};
+  extract.this_ = now();
+  return make_node(Kind::Extract, std::move(extract));
+}
+struct NowSeconds {
+  DialectSet targets;
+  ExprPtr (*build)();
+};
+const NowSeconds kNowSeconds[] = {
+    {{D::SQLite}, [] { return cast_to(fn("STRFTIME", str("%s"), str("now")), DataType{DataType::BigInt{}}); }},
+    {{D::PostgreSQL}, [] { return whole_seconds(epoch_of_now()); }},
+    {{D::DuckDB}, [] { return whole_seconds(fn("EPOCH", now())); }},
+    {kPrestoFamily, [] { return whole_seconds(fn("TO_UNIXTIME", now())); }},
+    {{D::BigQuery}, [] { return fn("UNIX_SECONDS", now()); }},
+    {{D::Snowflake}, [] { return fn("DATE_PART", identifier("EPOCH_SECOND"), now()); }},
+    {{D::TSQL, D::Fabric}, [] { return fn("DATEDIFF_BIG", identifier("SECOND"), str("1970-01-01"), fn("SYSUTCDATETIME")); }},
+};
+bool unix_timestamp_now_elsewhere(const Call& c) {
+  constexpr DialectSet kOwnNow{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive, D::Spark, D::Databricks, D::Generic};
+  return c.n() == 0 && (kMysqlFamily.contains(c.source()) || kHive.contains(c.source())) && !kOwnNow.contains(c.target());
+}
+Result<ExprPtr> unix_timestamp_now(Call& c) {
+  for (const NowSeconds& row : kNowSeconds)
+    if (row.targets.contains(c.target())) return row.build();
+  return unkept(c.context, "UNIX_TIMESTAMP of the current time", std::move(c.node));
+}
 // Within the Hive family TO_TIMESTAMP(x) already is the cast.
 bool hive_one_elsewhere(const Call& c) { return hive_one(c) && !kHive.contains(c.target()); }
 bool duckdb_one(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
@@ -442,6 +474,7 @@ constexpr CallRule kRules[] = {
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
     others("UNIX_TIMESTAMP", mysql_session_zone_epoch, session_zone_epoch_noted),
+    others("UNIX_TIMESTAMP", unix_timestamp_now_elsewhere, unix_timestamp_now),
     rename("UNIX_TIMESTAMP", kPrestoFamily, n_is<1>, "TO_UNIXTIME"),
     rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),
