@@ -236,6 +236,16 @@ WRITTEN = [
      "DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2))", "raise"),
     ("mysql", "tsql", "SELECT FROM_UNIXTIME(x)",
      "SELECT CASE WHEN x >= 0 THEN DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)) END", "raise"),
+    # MySQL's FROM_UNIXTIME with a format is its DATE_FORMAT of the seconds' time, NULL before 1970.
+    *(("mysql", target, "SELECT FROM_UNIXTIME(x, '%d/%m/%Y %H:%i')", out, "raise")
+      for target, out in (
+          ("oracle", "SELECT TO_CHAR(CASE WHEN x >= 0 THEN TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400) END, "
+                     "'DD/MM/YYYY HH24:MI')"),
+          ("snowflake", "SELECT TO_CHAR(CASE WHEN x >= 0 THEN TO_TIMESTAMP(x) END, 'DD/mm/yyyy hh24:mi')"),
+          ("trino", "SELECT DATE_FORMAT(CASE WHEN x >= 0 THEN FROM_UNIXTIME(x) END, '%d/%m/%Y %H:%i')"),
+          ("spark", "SELECT DATE_FORMAT(CASE WHEN x >= 0 THEN FROM_UNIXTIME(x) END, 'dd/MM/yyyy HH:mm')"))),
+    ("mysql", "oracle", "SELECT FROM_UNIXTIME(x, '%U')", "!Unsupported: a DATE_FORMAT format with %U is not supported in oracle",
+     "raise"),
     # UNIX_TIMESTAMP() is the whole seconds since 1970 now, in UTC.
     *(("mysql", target, "SELECT UNIX_TIMESTAMP()", out, "raise")
       for target, out in (("sqlite", "SELECT CAST(STRFTIME('%s', 'now') AS BIGINT)"),

@@ -8,6 +8,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
+#include "normalization/normalize.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -242,6 +243,12 @@ Result<ExprPtr> epoch_format_bigquery(Call& c) {
   ExprPtr seconds = c.copy(1);
   ExprPtr text = fn("FORMAT_TIMESTAMP", str(convert_format(strftime, kStrftimeToBigQuery)), fn("TIMESTAMP_SECONDS", c.take(1)));
   return epoch_text(c, std::move(seconds), std::move(text));
+}
+// Elsewhere the seconds' time is formatted as MySQL's DATE_FORMAT of it is on the target.
+Result<ExprPtr> epoch_format_of_time(Call& c) {
+  ExprPtr format = c.take(2);
+  return normalize_in_context(fn("DATE_FORMAT", fn("FROM_UNIXTIME", c.take(1)), std::move(format)),
+                              NormalizationContext{c.source(), c.target(), c.context.strict, c.context.notes});
 }
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
   const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
@@ -609,6 +616,8 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, epoch_format, epoch_format_tsql),
     row("FROM_UNIXTIME", {D::PostgreSQL, D::Redshift, D::DuckDB, D::BigQuery, D::TSQL, D::Fabric}, from_mysql,
         str_to_date_unread),
+    row("FROM_UNIXTIME", {D::Oracle, D::Snowflake, D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks}, epoch_format,
+        epoch_format_of_time),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_literal, mysql_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, java_literal, java_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, source_format_model, str_to_date_unread),
