@@ -179,14 +179,6 @@ NamePart name_part(const Call& c) {
   return NamePart::None;
 }
 bool names_a_part(const Call& c) { return c.n() == 2 && name_part(c) != NamePart::None; }
-Result<ExprPtr> datename_spark(Call& c) {
-  const bool month = name_part(c) == NamePart::Month;
-  return fn("DATE_FORMAT", cast_to(c.take(2), timestamp_type()), str(month ? "MMMM" : "EEEE"));
-}
-Result<ExprPtr> datename_tsql(Call& c) {
-  const bool month = name_part(c) == NamePart::Month;
-  return fn("FORMAT", cast_to(c.take(2), custom_type("DATETIME2")), str(month ? "MMMM" : "dddd"));
-}
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
 // ---- MySQL's date names: WEEKDAY, WEEK, YEARWEEK, MONTHNAME and DAYNAME ----------------
@@ -295,39 +287,52 @@ Result<ExprPtr> week_from_day_numbers(Call& c) {
 constexpr std::string_view kMonthNames = "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
 constexpr std::string_view kDayNames = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
 bool month(const Call& c) { return c.key == "MONTHNAME"; }
+// The month's or the weekday's full English name, as each target writes it.
+using NameOf = ExprPtr (*)(ExprPtr x, bool of_month);
 // SQLite names no month or day: the name is cut from a list of names nine wide, by the month
 // (1 to 12) or the weekday (Sunday 0).
-Result<ExprPtr> name_sqlite(Call& c) {
-  const bool of_month = month(c);
-  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", c.take(1)), num(9));
+ExprPtr name_sqlite(ExprPtr x, bool of_month) {
+  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", std::move(x)), num(9));
   ExprPtr start = of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
   return fn("RTRIM", fn("SUBSTRING", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
 }
-Result<ExprPtr> name_postgres(Call& c) { return fn("TO_CHAR", c.take(1), str(month(c) ? "FMMonth" : "FMDay")); }
-Result<ExprPtr> name_duckdb(Call& c) { return fn("STRFTIME", c.take(1), str(month(c) ? "%B" : "%A")); }
+ExprPtr name_postgres(ExprPtr x, bool of_month) { return fn("TO_CHAR", std::move(x), str(of_month ? "FMMonth" : "FMDay")); }
+ExprPtr name_duckdb(ExprPtr x, bool of_month) { return fn("STRFTIME", std::move(x), str(of_month ? "%B" : "%A")); }
 // T-SQL reads DATENAME back as its FORMAT (names in the session's language, as DATENAME's).
-Result<ExprPtr> name_tsql(Call& c) {
-  return fn("FORMAT", cast_to(c.take(1), custom_type("DATETIME2")), str(month(c) ? "MMMM" : "dddd"));
+ExprPtr name_tsql(ExprPtr x, bool of_month) {
+  return fn("FORMAT", cast_to(std::move(x), custom_type("DATETIME2")), str(of_month ? "MMMM" : "dddd"));
 }
-Result<ExprPtr> name_fabric(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
-Result<ExprPtr> name_bigquery(Call& c) {
-  return fn("FORMAT_DATE", str(month(c) ? "%B" : "%A"), cast_to(c.take(1), DataType{DataType::Date{}}));
+ExprPtr name_fabric(ExprPtr x, bool of_month) { return fn("DATENAME", identifier(of_month ? "MONTH" : "WEEKDAY"), std::move(x)); }
+ExprPtr name_bigquery(ExprPtr x, bool of_month) {
+  return fn("FORMAT_DATE", str(of_month ? "%B" : "%A"), cast_to(std::move(x), DataType{DataType::Date{}}));
 }
-Result<ExprPtr> name_spark(Call& c) {
-  return fn("DATE_FORMAT", cast_to(c.take(1), timestamp_type()), str(month(c) ? "MMMM" : "EEEE"));
+ExprPtr name_spark(ExprPtr x, bool of_month) {
+  return fn("DATE_FORMAT", cast_to(std::move(x), timestamp_type()), str(of_month ? "MMMM" : "EEEE"));
 }
-Result<ExprPtr> name_presto(Call& c) { return fn("DATE_FORMAT", c.take(1), str(month(c) ? "%M" : "%W")); }
-Result<ExprPtr> month_name_snowflake(Call& c) { return fn("TO_CHAR", c.take(1), str("MMMM")); }
+ExprPtr name_presto(ExprPtr x, bool of_month) { return fn("DATE_FORMAT", std::move(x), str(of_month ? "%M" : "%W")); }
+ExprPtr name_mysql(ExprPtr x, bool of_month) { return fn(of_month ? "MONTHNAME" : "DAYNAME", std::move(x)); }
 // Snowflake's DAYNAME gives three letters: the full name by the ISO weekday.
-Result<ExprPtr> day_name_snowflake(Call& c) {
+ExprPtr name_snowflake(ExprPtr x, bool of_month) {
+  if (of_month) return fn("TO_CHAR", std::move(x), str("MMMM"));
   std::vector<ExprPtr> args;
-  args.push_back(fn("DAYOFWEEKISO", c.take(1)));
+  args.push_back(fn("DAYOFWEEKISO", std::move(x)));
   constexpr std::string_view kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
   for (std::size_t i = 0; i < std::size(kDays); ++i) {
     args.push_back(num(static_cast<std::int64_t>(i + 1)));
     args.push_back(str(std::string(kDays[i])));
   }
   return fn_list("DECODE", std::move(args));
+}
+// MySQL's MONTHNAME(d) and DAYNAME(d).
+template <NameOf Name>
+Result<ExprPtr> mysql_name(Call& c) {
+  return Name(c.take(1), month(c));
+}
+// T-SQL's DATENAME(part, d) of the month or the weekday.
+template <NameOf Name>
+Result<ExprPtr> part_name(Call& c) {
+  const bool of_month = name_part(c) == NamePart::Month;
+  return Name(c.take(2), of_month);
 }
 
 // The year * 100 + the week: the week of the day that tells them is its day of the year + 6,
@@ -448,11 +453,12 @@ constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TS
                                       D::Snowflake, D::Spark, D::Databricks};
 bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
 
-#define MYSQL_NAME_ROWS(NAME)                                                                             \
-  row(NAME, {D::SQLite}, from_mysql, name_sqlite), row(NAME, {D::PostgreSQL}, from_mysql, name_postgres),      \
-      row(NAME, {D::DuckDB}, from_mysql, name_duckdb), row(NAME, {D::TSQL}, from_mysql, name_tsql),            \
-      row(NAME, {D::Fabric}, from_mysql, name_fabric), row(NAME, {D::BigQuery}, from_mysql, name_bigquery),    \
-      row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), row(NAME, kPrestoFamily, from_mysql, name_presto)
+#define MYSQL_NAME_ROWS(NAME)                                                                                    \
+  row(NAME, {D::SQLite}, from_mysql, mysql_name<name_sqlite>), row(NAME, {D::PostgreSQL}, from_mysql, mysql_name<name_postgres>), \
+      row(NAME, {D::DuckDB}, from_mysql, mysql_name<name_duckdb>), row(NAME, {D::TSQL}, from_mysql, mysql_name<name_tsql>),    \
+      row(NAME, {D::Fabric}, from_mysql, mysql_name<name_fabric>), row(NAME, {D::BigQuery}, from_mysql, mysql_name<name_bigquery>), \
+      row(NAME, {D::Spark, D::Databricks}, from_mysql, mysql_name<name_spark>),                                                 \
+      row(NAME, kPrestoFamily, from_mysql, mysql_name<name_presto>), row(NAME, {D::Snowflake}, from_mysql, mysql_name<name_snowflake>)
 
 // ---- truncation --------------------------------------------------------------------------
 
@@ -548,13 +554,20 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
-    row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),
-    row("DATENAME", {D::TSQL}, names_a_part, datename_tsql),
+    row("DATENAME", {D::Spark, D::Databricks, D::Hive}, names_a_part, part_name<name_spark>),
+    row("DATENAME", {D::TSQL}, names_a_part, part_name<name_tsql>),
+    row("DATENAME", {D::PostgreSQL, D::Oracle}, names_a_part, part_name<name_postgres>),
+    row("DATENAME", {D::SQLite}, names_a_part, part_name<name_sqlite>),
+    row("DATENAME", {D::DuckDB}, names_a_part, part_name<name_duckdb>),
+    row("DATENAME", {D::BigQuery}, names_a_part, part_name<name_bigquery>),
+    row("DATENAME", {D::Trino, D::Presto, D::Athena, D::Dune}, names_a_part, part_name<name_presto>),
+    row("DATENAME", kMySqlFamily, names_a_part, part_name<name_mysql>),
+    row("DATENAME", {D::Snowflake}, names_a_part, part_name<name_snowflake>),
+    kept("DATENAME", {D::Fabric, D::Generic}),
+    {"DATENAME", DialectSet{}, true, names_a_part, keep_call_noted, "DATENAME of the month or the weekday"},
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
     MYSQL_NAME_ROWS("MONTHNAME"),
-    row("MONTHNAME", {D::Snowflake}, from_mysql, month_name_snowflake),
     MYSQL_NAME_ROWS("DAYNAME"),
-    row("DAYNAME", {D::Snowflake}, from_mysql, day_name_snowflake),
     kept("WEEKDAY", {D::Spark, D::Databricks}),
     row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
