@@ -225,6 +225,53 @@ ExprPtr extract_part(std::string part, ExprPtr x) {
 }
 ExprPtr mod7(ExprPtr x) { return bin(Kind::Mod, std::move(x), num(7)); }
 
+// T-SQL's week (DATEFIRST at its default, Sunday) where the target's WEEK counts ISO weeks or
+// from the first Sunday: (day of year + January 1's weekday from Sunday 0 - 1) / 7 + 1.
+ExprPtr tsql_week_of(ExprPtr day_of_year, ExprPtr new_year_weekday) {
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, std::move(day_of_year), std::move(new_year_weekday)), num(1));
+  return bin(Kind::Add, fn("FLOOR", bin(Kind::Div, make_paren(std::move(days)), num(7))), num(1));
+}
+Result<ExprPtr> tsql_week_postgres(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year = fn("DATE_TRUNC", str("YEAR"), copy_node(*x));
+  ExprPtr week = tsql_week_of(extract_part("DOY", std::move(x)), extract_part("DOW", std::move(new_year)));
+  auto& sum = week->as<BinaryOp>();
+  sum.left = int_cast(std::move(sum.left));
+  return week;
+}
+// DAYOFWEEK counts from Sunday 1.
+ExprPtr sunday_zero(ExprPtr day_of_week) { return bin(Kind::Sub, std::move(day_of_week), num(1)); }
+Result<ExprPtr> tsql_week_mysql(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year = fn("MAKEDATE", fn("YEAR", copy_node(*x)), num(1));
+  return tsql_week_of(fn("DAYOFYEAR", std::move(x)), sunday_zero(fn("DAYOFWEEK", std::move(new_year))));
+}
+Result<ExprPtr> tsql_week_spark(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year = fn("TRUNC", copy_node(*x), str("YEAR"));
+  return tsql_week_of(fn("DAYOFYEAR", std::move(x)), sunday_zero(fn("DAYOFWEEK", std::move(new_year))));
+}
+// T-SQL's ISO week is the ISO week of each target's own.
+bool tsql_iso_week_part(const Call& c) {
+  return c.n() == 2 && kTsqlFamily.contains(c.source()) && canonical_upper_name(c.arg(1)) == "WEEKISO";
+}
+Result<ExprPtr> iso_week_extract(Call& c) {
+  ExtractFunc extract;
+  extract.field = DateTimeField{DateTimeField::Week{}};
+  extract.this_ = c.take(2);
+  return make_node(Kind::Extract, std::move(extract));
+}
+Result<ExprPtr> iso_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(2)); }
+Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); }
+Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }
+Result<ExprPtr> iso_week_bigquery(Call& c) { return extract_part("ISOWEEK", c.take(2)); }
+Result<ExprPtr> iso_week_oracle(Call& c) { return fn("TO_NUMBER", fn("TO_CHAR", c.take(2), str("IW"))); }
+constexpr DialectSet kNoTsqlWeekTargets{D::BigQuery, D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune,
+                                        D::Hive, D::ClickHouse, D::Exasol, D::Teradata, D::Vertica, D::HANA,
+                                        D::Doris, D::StarRocks, D::SingleStore, D::Drill, D::Dremio, D::Druid,
+                                        D::DataFusion, D::Materialize, D::RisingWave, D::CockroachDB, D::Solr,
+                                        D::Tableau};
+
 // Each target's own calls for the day of the year, the weekday from Sunday 0 and the ISO
 // weekday (Monday 1): the week number and WEEKDAY are computed from them.
 struct DayNumbers {
@@ -552,6 +599,17 @@ constexpr CallRule kRules[] = {
     row("DATEPART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_PART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
+    row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
+    row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
+    row("DATE_PART", {D::PostgreSQL, D::Redshift, D::DuckDB}, tsql_week_part, tsql_week_postgres),
+    row("DATE_PART", {D::MySQL, D::TiDB}, tsql_week_part, tsql_week_mysql),
+    row("DATE_PART", {D::Spark, D::Databricks}, tsql_week_part, tsql_week_spark),
+    kept_noted("DATE_PART", kNoTsqlWeekTargets, tsql_week_part, "T-SQL's week counted from January 1"),
+    row("DATE_PART", {D::PostgreSQL, D::Redshift, D::Spark, D::Databricks}, tsql_iso_week_part, iso_week_extract),
+    row("DATE_PART", {D::MySQL, D::TiDB}, tsql_iso_week_part, iso_week_mysql),
+    row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune, D::Exasol}, tsql_iso_week_part, iso_week_call),
+    row("DATE_PART", {D::BigQuery}, tsql_iso_week_part, iso_week_bigquery),
+    row("DATE_PART", {D::Oracle}, tsql_iso_week_part, iso_week_oracle),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
     row("DATENAME", {D::Spark, D::Databricks, D::Hive}, names_a_part, part_name<name_spark>),
