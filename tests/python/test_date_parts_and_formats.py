@@ -334,6 +334,17 @@ WRITTEN = [
     ("tsql", "snowflake", "SELECT DATENAME(dw, d)",
      "SELECT DECODE(DAYOFWEEKISO(d), 1, 'Monday', 2, 'Tuesday', 3, 'Wednesday', 4, 'Thursday', 5, 'Friday', 6, "
      "'Saturday', 7, 'Sunday')"),
+    # T-SQL's second, millisecond and microsecond count whole units within the next larger one:
+    # Spark's and Exasol's EXTRACT(SECOND) keeps its fraction, so each is cut from it; Trino has
+    # whole SECOND and MILLISECOND calls and no finer one.
+    *[("tsql", target, "SELECT DATEPART(second, d), DATEPART(ms, d), DATEPART(mcs, d)",
+       "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000), 1000), "
+       "MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000000), 1000000)", "raise") for target in ("spark", "exasol")],
+    ("tsql", "trino", "SELECT DATEPART(second, d), DATEPART(ms, d)", "SELECT SECOND(d), MILLISECOND(d)", "raise"),
+    ("tsql", "trino", "SELECT DATEPART(mcs, d)",
+     "!Unsupported: T-SQL's microsecond or nanosecond date part is not supported in trino", "raise"),
+    ("tsql", "databricks", "SELECT DATEPART(ns, d)",
+     "!Unsupported: T-SQL's nanosecond date part is not supported in databricks", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),

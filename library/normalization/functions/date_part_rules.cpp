@@ -266,6 +266,31 @@ Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); 
 Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }
 Result<ExprPtr> iso_week_bigquery(Call& c) { return extract_part("ISOWEEK", c.take(2)); }
 Result<ExprPtr> iso_week_oracle(Call& c) { return fn("TO_NUMBER", fn("TO_CHAR", c.take(2), str("IW"))); }
+// T-SQL's second, millisecond and microsecond are whole counts within their unit. Spark's and
+// Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds scaled; Trino's SECOND
+// and MILLISECOND are whole already, and it has no finer count.
+int tsql_sub_second_digits(const Call& c) {
+  if (c.n() != 2 || !kTsqlFamily.contains(c.source())) return -1;
+  const std::string unit = canonical_upper_name(c.arg(1));
+  if (unit == "SECOND") return 0;
+  if (unit == "MILLISECOND") return 3;
+  if (unit == "MICROSECOND") return 6;
+  return unit == "NANOSECOND" ? 9 : -1;
+}
+bool tsql_sub_second_part(const Call& c) { return tsql_sub_second_digits(c) >= 0; }
+Result<ExprPtr> sub_second_from_seconds(Call& c) {
+  const int digits = tsql_sub_second_digits(c);
+  if (digits > 6) return unkept(c.context, "T-SQL's nanosecond date part", std::move(c.node));
+  ExprPtr seconds = extract_part("SECOND", c.take(2));
+  if (digits == 0) return fn("FLOOR", std::move(seconds));
+  const std::int64_t scale = digits == 3 ? 1000 : 1000000;
+  return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(scale))), num(scale));
+}
+Result<ExprPtr> sub_second_trino(Call& c) {
+  const int digits = tsql_sub_second_digits(c);
+  if (digits > 3) return unkept(c.context, "T-SQL's microsecond or nanosecond date part", std::move(c.node));
+  return fn(digits == 0 ? "SECOND" : "MILLISECOND", c.take(2));
+}
 constexpr DialectSet kNoTsqlWeekTargets{D::BigQuery, D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune,
                                         D::Hive, D::ClickHouse, D::Exasol, D::Teradata, D::Vertica, D::HANA,
                                         D::Doris, D::StarRocks, D::SingleStore, D::Drill, D::Dremio, D::Druid,
@@ -601,6 +626,8 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
     row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
     row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
+    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune}, tsql_sub_second_part, sub_second_trino),
     row("DATE_PART", {D::PostgreSQL, D::Redshift, D::DuckDB}, tsql_week_part, tsql_week_postgres),
     row("DATE_PART", {D::MySQL, D::TiDB}, tsql_week_part, tsql_week_mysql),
     row("DATE_PART", {D::Spark, D::Databricks}, tsql_week_part, tsql_week_spark),
