@@ -581,7 +581,7 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (is_fraction_cast_across_rounding(c, p.s, p.t)) return type_action(1);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
-  if (plain_timestamp && ((p.target({D::MySQL, D::StarRocks}) && !p.source({D::MySQL, D::StarRocks})) ||
+  if (plain_timestamp && ((kMySqlFamily.contains(p.t) && !kMySqlFamily.contains(p.s)) ||
                           (p.t == D::BigQuery && p.s != D::BigQuery)))
     return type_action(2);
   // A Hive-family cast gives NULL where these targets raise; Databricks read as itself already raises.

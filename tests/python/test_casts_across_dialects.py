@@ -21,6 +21,15 @@ CASTS = [
     ("mysql", "mysql", MYSQL_INTEGERS,
      "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED)"),
     ("singlestore", "mysql", "SELECT CAST(x AS UNSIGNED)", "SELECT CAST(x AS UNSIGNED)"),
+    # A bare DATETIME keeps whole seconds in the MySQL family: the source's fraction digits are
+    # kept (PostgreSQL's and Spark's six, Trino's three); StarRocks' DATETIME holds microseconds.
+    ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMP), CAST(x AS TIMESTAMP(3)), CAST(x AS TIMESTAMP(0))",
+     "SELECT CAST(x AS DATETIME(6)), CAST(x AS DATETIME(3)), CAST(x AS DATETIME)"),
+    ("spark", "tidb", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(6))"),
+    ("spark", "doris", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(6))"),
+    ("postgres", "singlestore", "SELECT CAST(x AS TIMESTAMP)", "SELECT x :> DATETIME(6)"),
+    ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(3))"),
+    ("postgres", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
     # The 64-bit integer elsewhere, unsigned where the target has one.
     ("mysql", "duckdb", MYSQL_INTEGERS,
      "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT), CAST(x AS UBIGINT), CAST(x AS UBIGINT)"),
@@ -431,6 +440,7 @@ def test_casts_on_sqlite(m):
 
 
 def test_casts_on_postgres(m, postgres):
+    assert run(m, postgres.cursor(), FRACTION_CASTS, "postgres", "postgres") == FRACTION_MOMENTS
     assert run(m, postgres.cursor(), INTEGERS, "mysql", "postgres") == INTEGER_VALUES
     assert run(m, postgres.cursor(), TEXTS, "mysql", "postgres") == TEXT_VALUES
     assert run(m, postgres.cursor(), ORACLE_DATE, "oracle", "postgres") == [MOMENT]
@@ -464,7 +474,13 @@ def test_round_of_a_column_by_its_type(m, postgres, mariadb):
         cursor.execute("DROP TABLE round_ties")
 
 
+FRACTION_CASTS = "SELECT CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP), CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP(3))"
+FRACTION_MOMENTS = [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456), datetime.datetime(2024, 3, 5, 13, 45, 10, 123000)]
+
+
 def test_casts_on_mariadb(m, mariadb):
+    for source in ("postgres", "spark"):
+        assert run(m, mariadb.cursor(), FRACTION_CASTS, source, "mysql") == FRACTION_MOMENTS
     assert run(m, mariadb.cursor(), INTEGERS, "mysql", "mysql") == INTEGER_VALUES
     assert run(m, mariadb.cursor(), TEXTS, "mysql", "mysql") == TEXT_VALUES
     # MySQL's own UNSIGNED wraps a negative value.

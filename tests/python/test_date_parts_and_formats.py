@@ -368,6 +368,33 @@ WRITTEN = [
      "!Unsupported: a STR_TO_DATE format with %D is not supported in oracle", "raise"),
     ("duckdb", "fabric", "SELECT STRPTIME(s, f)",
      "!Unsupported: STRPTIME with a format that is not a literal is not supported in fabric", "raise"),
+    # T-SQL's names of the weekday (by WEEKDAY, DW or W) and of the month, in each target's words;
+    # a target with no full English name for them keeps the call, noted.
+    *[("tsql", target, "SELECT DATENAME(w, d), DATENAME(month, d)", out, "raise") for target, out in [
+        ("postgres", "SELECT TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'FMMonth')"),
+        ("oracle", "SELECT TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'FMMonth')"),
+        ("mysql", "SELECT DAYNAME(d), MONTHNAME(d)"),
+        ("duckdb", "SELECT STRFTIME(d, '%A'), STRFTIME(d, '%B')"),
+        ("bigquery", "SELECT FORMAT_DATE('%A', CAST(d AS DATE)), FORMAT_DATE('%B', CAST(d AS DATE))"),
+        ("trino", "SELECT DATE_FORMAT(d, '%W'), DATE_FORMAT(d, '%M')"),
+        ("hive", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEEE'), DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
+        ("fabric", "SELECT DATENAME(w, d), DATENAME(month, d)"),
+        ("redshift", "!Unsupported: DATENAME of the month or the weekday is not supported in redshift"),
+    ]],
+    ("tsql", "snowflake", "SELECT DATENAME(dw, d)",
+     "SELECT DECODE(DAYOFWEEKISO(d), 1, 'Monday', 2, 'Tuesday', 3, 'Wednesday', 4, 'Thursday', 5, 'Friday', 6, "
+     "'Saturday', 7, 'Sunday')"),
+    # T-SQL's second, millisecond and microsecond count whole units within the next larger one:
+    # Spark's and Exasol's EXTRACT(SECOND) keeps its fraction, so each is cut from it; Trino has
+    # whole SECOND and MILLISECOND calls and no finer one.
+    *[("tsql", target, "SELECT DATEPART(second, d), DATEPART(ms, d), DATEPART(mcs, d)",
+       "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000), 1000), "
+       "MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000000), 1000000)", "raise") for target in ("spark", "exasol")],
+    ("tsql", "trino", "SELECT DATEPART(second, d), DATEPART(ms, d)", "SELECT SECOND(d), MILLISECOND(d)", "raise"),
+    ("tsql", "trino", "SELECT DATEPART(mcs, d)",
+     "!Unsupported: T-SQL's microsecond or nanosecond date part is not supported in trino", "raise"),
+    ("tsql", "databricks", "SELECT DATEPART(ns, d)",
+     "!Unsupported: T-SQL's nanosecond date part is not supported in databricks", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
@@ -541,3 +568,13 @@ def test_bigquery_format_date_on_postgres_and_mariadb(m, postgres, mariadb):
     for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
         cursor.execute(m.transpile(sql, "bigquery", target, unsupported_level="raise")[0])
         assert cursor.fetchone()[0] == "Friday Fri 05 January Jan 2024 005 12 AM 2024-01-05", target
+
+
+# T-SQL's DATENAME of a Sunday and of March on the engines here.
+def test_tsql_day_and_month_names_on_engines(m, postgres, mariadb):
+    sql = "SELECT DATENAME(weekday, CAST('2024-01-07' AS DATE)), DATENAME(w, CAST('2024-01-08' AS DATE)), " \
+          "DATENAME(month, CAST('2024-03-05' AS DATE))"
+    for cursor, target in [(sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"),
+                           (mariadb.cursor(), "mysql")]:
+        cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
+        assert list(cursor.fetchone()) == ["Sunday", "Monday", "March"], target

@@ -311,11 +311,26 @@ TSQL_UNIT_WORDS = [
        for unit, name in (("mcs", "MICROSECOND"), ("ms", "MILLISECOND")))),
     ("tsql", "mysql", "SELECT DATETRUNC(mcs, d)",
      "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
-    # DATEPART's W and DW are the weekday, 1 on Sunday; WK the week.
+    # DATEPART's W and DW are the weekday, 1 on Sunday; WK the week, counted from January 1 with
+    # each Sunday opening the next, where the target's own week is ISO's or MySQL's.
     ("tsql", "postgres", "SELECT DATEPART(w, d), DATEPART(dw, d), DATEPART(weekday, d), DATEPART(wk, d)",
-     "SELECT (EXTRACT(DOW FROM d) + 1), (EXTRACT(DOW FROM d) + 1), (EXTRACT(DOW FROM d) + 1), EXTRACT(WEEK FROM d)"),
+     "SELECT (EXTRACT(DOW FROM d) + 1), (EXTRACT(DOW FROM d) + 1), (EXTRACT(DOW FROM d) + 1), "
+     "CAST(FLOOR((EXTRACT(DOY FROM d) + EXTRACT(DOW FROM DATE_TRUNC('YEAR', d)) - 1) / 7) AS INT) + 1"),
     ("tsql", "sqlite", "SELECT DATEPART(w, d)", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1)"),
-    ("fabric", "mysql", "SELECT DATEPART(w, d), DATEPART(ww, d)", "SELECT DAYOFWEEK(d), EXTRACT(WEEK FROM d)"),
+    ("fabric", "mysql", "SELECT DATEPART(w, d), DATEPART(ww, d)",
+     "SELECT DAYOFWEEK(d), FLOOR((DAYOFYEAR(d) + (DAYOFWEEK(MAKEDATE(YEAR(d), 1)) - 1) - 1) / 7) + 1"),
+    ("tsql", "spark", "SELECT DATEPART(week, d)", "SELECT FLOOR((DAYOFYEAR(d) + (DAYOFWEEK(TRUNC(d, 'YEAR')) - 1) - 1) / 7) + 1"),
+    ("tsql", "trino", "SELECT DATEPART(wk, d)",
+     "!Unsupported: T-SQL's week counted from January 1 is not supported in trino", "raise"),
+    # The ISO week is each target's own ISO week.
+    *[("tsql", target, "SELECT DATEPART(iso_week, d)", out) for target, out in [
+        ("postgres", "SELECT EXTRACT(WEEK FROM d)"), ("mysql", "SELECT WEEK(d, 3)"),
+        ("spark", "SELECT EXTRACT(week FROM d)"), ("trino", "SELECT WEEK(d)"), ("exasol", "SELECT WEEK(d)"),
+        ("bigquery", "SELECT EXTRACT(ISOWEEK FROM d)"), ("oracle", "SELECT TO_NUMBER(TO_CHAR(d, 'IW'))")]],
+    # And the other way: an ISO week reaches T-SQL as its ISO_WEEK.
+    ("postgres", "tsql", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)",
+     "SELECT DATEPART(ISO_WEEK, d), CAST(DATEPART(ISO_WEEK, d) AS FLOAT)"),
+    ("trino", "fabric", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT DATEPART(ISO_WEEK, d), DATEPART(ISO_WEEK, d)"),
     ("tsql", "duckdb", "SELECT DATEPART(dw, d)", "SELECT (DAYOFWEEK(d) + 1)"),
     ("tsql", "tsql", "SELECT DATEPART(w, d), DATEPART(wk, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEK, d)"),
     # Fabric counts the weekday by the session's DATEFIRST as T-SQL does: between them it stays.
@@ -387,3 +402,18 @@ def test_tsql_unit_words_keep_their_values(m, postgres, mariadb):
     for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"),
                            (mariadb.cursor(), "mysql")):
         assert tsql_values_on(m, cursor, target) == expected, target
+
+
+# T-SQL's week and ISO week of days around the turn of years whose January 1 falls on a Monday
+# (2024), a Sunday (2023), a Saturday (2022) and a Friday (2021).
+WEEK_PART_DAYS = {"2024-01-01": (1, 1), "2024-01-06": (1, 1), "2024-01-07": (2, 1), "2023-01-01": (1, 52),
+                  "2023-01-07": (1, 1), "2023-01-08": (2, 1), "2022-12-31": (53, 52), "2021-01-03": (2, 53)}
+
+
+def test_tsql_weeks_keep_their_values(m, postgres, mariadb):
+    sql = "SELECT " + ", ".join(f"DATEPART(wk, CAST('{day}' AS DATE)), DATEPART(iso_week, CAST('{day}' AS DATE))"
+                                for day in WEEK_PART_DAYS)
+    expected = [n for weeks in WEEK_PART_DAYS.values() for n in weeks]
+    for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
+        cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
+        assert [int(v) for v in cursor.fetchone()] == expected, target

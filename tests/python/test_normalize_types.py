@@ -36,7 +36,7 @@ CASTS = [
     ("tsql", "spark", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INT)"),
     ("postgres", "snowflake", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INT)"),
     ("tsql", "teradata", "SELECT CAST(x AS INT)", "SELECT CAST(x AS INT)"),
-    ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
+    ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(6))"),
     ("postgres", "spark", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS TIMESTAMP)"),
     ("postgres", "mysql", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT TIMESTAMP(x)"),
     ("spark", "duckdb", "SELECT CAST(x AS TIMESTAMP)", "SELECT TRY_CAST(x AS TIMESTAMPTZ)"),

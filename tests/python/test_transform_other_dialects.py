@@ -108,6 +108,21 @@ SMALL_DIALECTS = [
      "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t), "
      "ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), 1.5) FROM SYS.DUMMY"),
     ("postgres", "hana", "SELECT TO_TIMESTAMP(t)", "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t) FROM SYS.DUMMY"),
+    # HANA adds years, months, days, seconds and 100-nanosecond ticks: the other units are
+    # multiples of those; a nanosecond step has no such call and is refused.
+    ("tsql", "hana",
+     "SELECT DATEADD(yy, 2, d), DATEADD(q, n, d), DATEADD(month, -1, d), DATEADD(wk, 2, d), DATEADD(day, 1, d), "
+     "DATEADD(hour, n + 1, d), DATEADD(mi, 5, d), DATEADD(ss, 5, d), DATEADD(ms, 5, d), DATEADD(mcs, 5, d)",
+     "SELECT ADD_YEARS(d, 2), ADD_MONTHS(d, n * 3), ADD_MONTHS(d, -1), ADD_DAYS(d, 14), ADD_DAYS(d, 1), "
+     "ADD_SECONDS(d, (n + 1) * 3600), ADD_SECONDS(d, 300), ADD_SECONDS(d, 5), ADD_NANO100(d, 50000), "
+     "ADD_NANO100(d, 50) FROM SYS.DUMMY"),
+    ("tsql", "hana", "SELECT DATEADD(ns, 5, d)",
+     "!Unsupported: DATEADD requires a verified conversion to HANA semantics is not supported in hana"),
+    ("mysql", "hana", "SELECT DATE_ADD(d, INTERVAL 1 DAY), DATE_SUB(d, INTERVAL 2 HOUR)",
+     "SELECT ADD_DAYS(d, 1), ADD_SECONDS(d, -2 * 3600) FROM SYS.DUMMY"),
+    ("bigquery", "hana", "SELECT DATE_SUB(d, INTERVAL n MONTH), TIMESTAMP_ADD(t, INTERVAL 1 HOUR)",
+     "SELECT ADD_MONTHS(d, -n), ADD_SECONDS(t, 3600) FROM SYS.DUMMY"),
+    ("spark", "hana", "SELECT DATE_ADD(d, 1), DATE_SUB(d, 1)", "SELECT ADD_DAYS(d, 1), ADD_DAYS(d, -1) FROM SYS.DUMMY"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),

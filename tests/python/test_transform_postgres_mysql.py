@@ -111,7 +111,7 @@ MYSQL = [
     ("postgres", "SELECT CAST(x AS INT), CAST(x AS VARCHAR(10)), CAST(x AS TEXT), CAST(x AS DECIMAL(10, 2))",
      "SELECT CAST(x AS SIGNED), CAST(x AS CHAR(10)), CAST(x AS CHAR), CAST(x AS DECIMAL(10, 2))"),
     ("postgres", "SELECT CAST(x AS TIMESTAMP), CAST(x AS TIMESTAMPTZ), x::JSONB",
-     "SELECT CAST(x AS DATETIME), TIMESTAMP(x), CAST(x AS JSON)"),
+     "SELECT CAST(x AS DATETIME(6)), TIMESTAMP(x), CAST(x AS JSON)"),
     ("postgres", "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, ','), ARRAY_AGG(x)",
      "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(DISTINCT x SEPARATOR ','), GROUP_CONCAT(x)"),
     # A second GROUP_CONCAT argument would be concatenated to the value: the separator is

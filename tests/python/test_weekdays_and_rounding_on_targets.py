@@ -20,6 +20,13 @@ WRITTEN = [
     *((source, target, "SELECT DATE_PART(dow, d)", "SELECT ((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7)")
       for source in ("snowflake", "duckdb", "redshift") for target in ("tsql", "fabric")),
     ("tsql", "tsql", "SELECT DATEPART(dw, d)", "SELECT DATEPART(WEEKDAY, d)"),
+    # Oracle's own day numbers follow the session's territory; the days since TRUNC(d, 'IW'),
+    # the ISO week's Monday, count the same in every one.
+    ("mysql", "oracle", "SELECT DAYOFWEEK(d), DAYOFWEEK_ISO(d) FROM t",
+     "SELECT (MOD(TRUNC(d) - TRUNC(d, 'IW') + 1, 7) + 1), (TRUNC(d) - TRUNC(d, 'IW') + 1) FROM t"),
+    ("spark", "oracle", "SELECT DAYOFWEEK(d) FROM t", "SELECT (MOD(TRUNC(d) - TRUNC(d, 'IW') + 1, 7) + 1) FROM t"),
+    ("postgres", "oracle", "SELECT EXTRACT(DOW FROM d), EXTRACT(ISODOW FROM d), EXTRACT(MONTH FROM d) FROM t",
+     "SELECT MOD(TRUNC(d) - TRUNC(d, 'IW') + 1, 7), (TRUNC(d) - TRUNC(d, 'IW') + 1), EXTRACT(MONTH FROM d) FROM t"),
     # The ISO weekday counts from Monday 1, not from Sunday.
     ("snowflake", "bigquery", "SELECT DATE_PART('dayofweek_iso', d) FROM t",
      "SELECT ((MOD(EXTRACT(DAYOFWEEK FROM d) + 5, 7)) + 1) FROM t"),

@@ -6,9 +6,13 @@
 #include "core/dialect_families.h"
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/transform_helpers.h"
+#include "normalization/functions/builders.h"
+#include "parser/expressions/date_parts.h"
 #include "traversal/children.h"
 
 namespace trelvane::dialects {
@@ -113,6 +117,65 @@ Result<void> check_slot(ast::ExprPtr& slot, bool shadowed, D target) {
   return check_node(*slot, shadowed, target);
 }
 
+// HANA adds whole years, months, days and seconds, and 100-nanosecond ticks; the other
+// units are a multiple of one of those.
+struct AddFunction {
+  ast::IntervalUnit unit;
+  std::string_view name;
+  std::int64_t factor;
+};
+
+constexpr AddFunction kAddFunctions[] = {
+    {ast::IntervalUnit::Year, "ADD_YEARS", 1},        {ast::IntervalUnit::Quarter, "ADD_MONTHS", 3},
+    {ast::IntervalUnit::Month, "ADD_MONTHS", 1},      {ast::IntervalUnit::Week, "ADD_DAYS", 7},
+    {ast::IntervalUnit::Day, "ADD_DAYS", 1},          {ast::IntervalUnit::Hour, "ADD_SECONDS", 3600},
+    {ast::IntervalUnit::Minute, "ADD_SECONDS", 60},   {ast::IntervalUnit::Second, "ADD_SECONDS", 1},
+    {ast::IntervalUnit::Millisecond, "ADD_NANO100", 10000}, {ast::IntervalUnit::Microsecond, "ADD_NANO100", 10},
+};
+
+const AddFunction* add_function(ast::IntervalUnit unit) {
+  for (const AddFunction& row : kAddFunctions)
+    if (row.unit == unit) return &row;
+  return nullptr;
+}
+
+// The unit of DATEADD(unit, n, d), DATE_ADD(d, INTERVAL n unit) or DATE_ADD(d, n) (days).
+std::optional<ast::IntervalUnit> step_unit(const ast::Function& call) {
+  if (call.args.size() == 3) return parser::interval_unit_from_expression(*call.args[0]);
+  if (call.args.size() != 2) return std::nullopt;
+  if (call.args[1]->kind() == Kind::Interval) return interval_step_unit(call);
+  return ast::IntervalUnit::Day;
+}
+
+ast::ExprPtr add_call(const AddFunction& row, ast::ExprPtr date, ast::ExprPtr amount) {
+  std::vector<ast::ExprPtr> args;
+  args.push_back(std::move(date));
+  args.push_back(row.factor == 1 ? std::move(amount) : normalization::functions::scaled_amount(std::move(amount), row.factor));
+  return make_function_expr(std::string(row.name), std::move(args));
+}
+
+// Date arithmetic by a unit as HANA's ADD_<unit> call; a nanosecond step, which HANA cannot
+// add, is left to be refused.
+ast::ExprPtr date_step_call(ast::ExprPtr node) {
+  auto& call = node->as<ast::Function>();
+  if (!call.qualified_name.empty() || call.quoted || !name_in(call.name, {"DATEADD", "DATE_ADD", "DATE_SUB"})) return node;
+  const std::optional<ast::IntervalUnit> unit = step_unit(call);
+  const AddFunction* row = unit ? add_function(*unit) : nullptr;
+  if (!row) return node;
+  std::optional<DateStep> step = read_date_step(call, ascii_iequals(call.name, "DATE_SUB"));
+  if (!step) return node;
+  return add_call(*row, std::move(step->date), std::move(step->amount));
+}
+
+ast::ExprPtr date_step_node(ast::ExprPtr node) {
+  auto& add = node->as<ast::DateAddFunc>();
+  const AddFunction* row = add_function(add.unit);
+  if (!row || !add.this_ || !add.interval) return node;
+  ast::ExprPtr amount = std::move(add.interval);
+  if (node->kind() == Kind::DateSub) amount = negated_amount(std::move(amount));
+  return add_call(*row, std::move(add.this_), std::move(amount));
+}
+
 }  // namespace
 
 Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, D target) {
@@ -120,6 +183,8 @@ Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, D
 }
 
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
+  if (node->kind() == Kind::Function) return date_step_call(std::move(node));
+  if (node->kind() == Kind::DateAdd || node->kind() == Kind::DateSub) return date_step_node(std::move(node));
   if (node->kind() != Kind::UnixToTime) return node;
   ast::ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
   if (!seconds) return noted_epoch_conversion(std::move(node));

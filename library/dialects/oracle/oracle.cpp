@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
@@ -426,12 +427,41 @@ ExprPtr oracle_aggregate(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+// Oracle's day numbers (D, DY) follow the session's territory; TRUNC to 'IW' is the ISO week's
+// Monday in every one, so the days since it count the weekday from Monday 0.
+ExprPtr days_since_monday(ExprPtr date) {
+  ExprPtr monday = fn("TRUNC", copy_node(*date), make_string_literal("IW"));
+  return make_binary(Kind::Sub, fn("TRUNC", std::move(date)), std::move(monday));
+}
+
+// The weekday from Sunday 0 to Saturday 6.
+ExprPtr days_since_sunday(ExprPtr date) {
+  return fn("MOD", make_binary(Kind::Add, days_since_monday(std::move(date)), make_number_literal(1)), make_number_literal(7));
+}
+
+ExprPtr plus_one(ExprPtr days) { return make_paren(make_binary(Kind::Add, std::move(days), make_number_literal(1))); }
+
+ExprPtr day_of_week(ExprPtr node) { return plus_one(days_since_sunday(std::move(node->as<ast::UnaryFunc>().this_))); }
+ExprPtr day_of_week_iso(ExprPtr node) { return plus_one(days_since_monday(std::move(node->as<ast::UnaryFunc>().this_))); }
+
+// EXTRACT(DOW) counts from Sunday 0, EXTRACT(ISODOW) from Monday 1; Oracle's EXTRACT has neither.
+ExprPtr extract_weekday(ExprPtr node) {
+  auto& e = node->as<ast::ExtractFunc>();
+  if (std::holds_alternative<ast::DateTimeField::DayOfWeek>(e.field.v)) return days_since_sunday(std::move(e.this_));
+  const auto* custom = std::get_if<ast::DateTimeField::Custom>(&e.field.v);
+  if (custom && ascii_iequals(custom->value, "ISODOW")) return plus_one(days_since_monday(std::move(e.this_)));
+  return node;
+}
+
 ExprPtr time_to_str(ExprPtr node) {
   return time_to_str_call(std::move(node), "TO_CHAR", gen::oracle_format_model, gen::directive_without_oracle_form);
 }
 
 constexpr KindRow kOracleKinds[] = {
     {Kind::TimeToStr, time_to_str},
+    {Kind::DayOfWeek, day_of_week},
+    {Kind::DayOfWeekIso, day_of_week_iso},
+    {Kind::Extract, extract_weekday},
     {Kind::DateAdd, date_step},
     {Kind::DateSub, date_step},
     {Kind::Interval, oracle_interval},

@@ -179,14 +179,6 @@ NamePart name_part(const Call& c) {
   return NamePart::None;
 }
 bool names_a_part(const Call& c) { return c.n() == 2 && name_part(c) != NamePart::None; }
-Result<ExprPtr> datename_spark(Call& c) {
-  const bool month = name_part(c) == NamePart::Month;
-  return fn("DATE_FORMAT", cast_to(c.take(2), timestamp_type()), str(month ? "MMMM" : "EEEE"));
-}
-Result<ExprPtr> datename_tsql(Call& c) {
-  const bool month = name_part(c) == NamePart::Month;
-  return fn("FORMAT", cast_to(c.take(2), custom_type("DATETIME2")), str(month ? "MMMM" : "dddd"));
-}
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
 // ---- MySQL's date names: WEEKDAY, WEEK, YEARWEEK, MONTHNAME and DAYNAME ----------------
@@ -232,6 +224,78 @@ ExprPtr extract_part(std::string part, ExprPtr x) {
   return make_node(Kind::Extract, std::move(extract));
 }
 ExprPtr mod7(ExprPtr x) { return bin(Kind::Mod, std::move(x), num(7)); }
+
+// T-SQL's week (DATEFIRST at its default, Sunday) where the target's WEEK counts ISO weeks or
+// from the first Sunday: (day of year + January 1's weekday from Sunday 0 - 1) / 7 + 1.
+ExprPtr tsql_week_of(ExprPtr day_of_year, ExprPtr new_year_weekday) {
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, std::move(day_of_year), std::move(new_year_weekday)), num(1));
+  return bin(Kind::Add, fn("FLOOR", bin(Kind::Div, make_paren(std::move(days)), num(7))), num(1));
+}
+Result<ExprPtr> tsql_week_postgres(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year = fn("DATE_TRUNC", str("YEAR"), copy_node(*x));
+  ExprPtr week = tsql_week_of(extract_part("DOY", std::move(x)), extract_part("DOW", std::move(new_year)));
+  auto& sum = week->as<BinaryOp>();
+  sum.left = int_cast(std::move(sum.left));
+  return week;
+}
+// DAYOFWEEK counts from Sunday 1.
+ExprPtr sunday_zero(ExprPtr day_of_week) { return bin(Kind::Sub, std::move(day_of_week), num(1)); }
+Result<ExprPtr> tsql_week_mysql(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year = fn("MAKEDATE", fn("YEAR", copy_node(*x)), num(1));
+  return tsql_week_of(fn("DAYOFYEAR", std::move(x)), sunday_zero(fn("DAYOFWEEK", std::move(new_year))));
+}
+Result<ExprPtr> tsql_week_spark(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year = fn("TRUNC", copy_node(*x), str("YEAR"));
+  return tsql_week_of(fn("DAYOFYEAR", std::move(x)), sunday_zero(fn("DAYOFWEEK", std::move(new_year))));
+}
+// T-SQL's ISO week is the ISO week of each target's own.
+bool tsql_iso_week_part(const Call& c) {
+  return c.n() == 2 && kTsqlFamily.contains(c.source()) && canonical_upper_name(c.arg(1)) == "WEEKISO";
+}
+Result<ExprPtr> iso_week_extract(Call& c) {
+  ExtractFunc extract;
+  extract.field = DateTimeField{DateTimeField::Week{}};
+  extract.this_ = c.take(2);
+  return make_node(Kind::Extract, std::move(extract));
+}
+Result<ExprPtr> iso_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(2)); }
+Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); }
+Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }
+Result<ExprPtr> iso_week_bigquery(Call& c) { return extract_part("ISOWEEK", c.take(2)); }
+Result<ExprPtr> iso_week_oracle(Call& c) { return fn("TO_NUMBER", fn("TO_CHAR", c.take(2), str("IW"))); }
+// T-SQL's second, millisecond and microsecond are whole counts within their unit. Spark's and
+// Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds scaled; Trino's SECOND
+// and MILLISECOND are whole already, and it has no finer count.
+int tsql_sub_second_digits(const Call& c) {
+  if (c.n() != 2 || !kTsqlFamily.contains(c.source())) return -1;
+  const std::string unit = canonical_upper_name(c.arg(1));
+  if (unit == "SECOND") return 0;
+  if (unit == "MILLISECOND") return 3;
+  if (unit == "MICROSECOND") return 6;
+  return unit == "NANOSECOND" ? 9 : -1;
+}
+bool tsql_sub_second_part(const Call& c) { return tsql_sub_second_digits(c) >= 0; }
+Result<ExprPtr> sub_second_from_seconds(Call& c) {
+  const int digits = tsql_sub_second_digits(c);
+  if (digits > 6) return unkept(c.context, "T-SQL's nanosecond date part", std::move(c.node));
+  ExprPtr seconds = extract_part("SECOND", c.take(2));
+  if (digits == 0) return fn("FLOOR", std::move(seconds));
+  const std::int64_t scale = digits == 3 ? 1000 : 1000000;
+  return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(scale))), num(scale));
+}
+Result<ExprPtr> sub_second_trino(Call& c) {
+  const int digits = tsql_sub_second_digits(c);
+  if (digits > 3) return unkept(c.context, "T-SQL's microsecond or nanosecond date part", std::move(c.node));
+  return fn(digits == 0 ? "SECOND" : "MILLISECOND", c.take(2));
+}
+constexpr DialectSet kNoTsqlWeekTargets{D::BigQuery, D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune,
+                                        D::Hive, D::ClickHouse, D::Exasol, D::Teradata, D::Vertica, D::HANA,
+                                        D::Doris, D::StarRocks, D::SingleStore, D::Drill, D::Dremio, D::Druid,
+                                        D::DataFusion, D::Materialize, D::RisingWave, D::CockroachDB, D::Solr,
+                                        D::Tableau};
 
 // Each target's own calls for the day of the year, the weekday from Sunday 0 and the ISO
 // weekday (Monday 1): the week number and WEEKDAY are computed from them.
@@ -295,39 +359,52 @@ Result<ExprPtr> week_from_day_numbers(Call& c) {
 constexpr std::string_view kMonthNames = "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
 constexpr std::string_view kDayNames = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
 bool month(const Call& c) { return c.key == "MONTHNAME"; }
+// The month's or the weekday's full English name, as each target writes it.
+using NameOf = ExprPtr (*)(ExprPtr x, bool of_month);
 // SQLite names no month or day: the name is cut from a list of names nine wide, by the month
 // (1 to 12) or the weekday (Sunday 0).
-Result<ExprPtr> name_sqlite(Call& c) {
-  const bool of_month = month(c);
-  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", c.take(1)), num(9));
+ExprPtr name_sqlite(ExprPtr x, bool of_month) {
+  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", std::move(x)), num(9));
   ExprPtr start = of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
   return fn("RTRIM", fn("SUBSTRING", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
 }
-Result<ExprPtr> name_postgres(Call& c) { return fn("TO_CHAR", c.take(1), str(month(c) ? "FMMonth" : "FMDay")); }
-Result<ExprPtr> name_duckdb(Call& c) { return fn("STRFTIME", c.take(1), str(month(c) ? "%B" : "%A")); }
+ExprPtr name_postgres(ExprPtr x, bool of_month) { return fn("TO_CHAR", std::move(x), str(of_month ? "FMMonth" : "FMDay")); }
+ExprPtr name_duckdb(ExprPtr x, bool of_month) { return fn("STRFTIME", std::move(x), str(of_month ? "%B" : "%A")); }
 // T-SQL reads DATENAME back as its FORMAT (names in the session's language, as DATENAME's).
-Result<ExprPtr> name_tsql(Call& c) {
-  return fn("FORMAT", cast_to(c.take(1), custom_type("DATETIME2")), str(month(c) ? "MMMM" : "dddd"));
+ExprPtr name_tsql(ExprPtr x, bool of_month) {
+  return fn("FORMAT", cast_to(std::move(x), custom_type("DATETIME2")), str(of_month ? "MMMM" : "dddd"));
 }
-Result<ExprPtr> name_fabric(Call& c) { return fn("DATENAME", identifier(month(c) ? "MONTH" : "WEEKDAY"), c.take(1)); }
-Result<ExprPtr> name_bigquery(Call& c) {
-  return fn("FORMAT_DATE", str(month(c) ? "%B" : "%A"), cast_to(c.take(1), DataType{DataType::Date{}}));
+ExprPtr name_fabric(ExprPtr x, bool of_month) { return fn("DATENAME", identifier(of_month ? "MONTH" : "WEEKDAY"), std::move(x)); }
+ExprPtr name_bigquery(ExprPtr x, bool of_month) {
+  return fn("FORMAT_DATE", str(of_month ? "%B" : "%A"), cast_to(std::move(x), DataType{DataType::Date{}}));
 }
-Result<ExprPtr> name_spark(Call& c) {
-  return fn("DATE_FORMAT", cast_to(c.take(1), timestamp_type()), str(month(c) ? "MMMM" : "EEEE"));
+ExprPtr name_spark(ExprPtr x, bool of_month) {
+  return fn("DATE_FORMAT", cast_to(std::move(x), timestamp_type()), str(of_month ? "MMMM" : "EEEE"));
 }
-Result<ExprPtr> name_presto(Call& c) { return fn("DATE_FORMAT", c.take(1), str(month(c) ? "%M" : "%W")); }
-Result<ExprPtr> month_name_snowflake(Call& c) { return fn("TO_CHAR", c.take(1), str("MMMM")); }
+ExprPtr name_presto(ExprPtr x, bool of_month) { return fn("DATE_FORMAT", std::move(x), str(of_month ? "%M" : "%W")); }
+ExprPtr name_mysql(ExprPtr x, bool of_month) { return fn(of_month ? "MONTHNAME" : "DAYNAME", std::move(x)); }
 // Snowflake's DAYNAME gives three letters: the full name by the ISO weekday.
-Result<ExprPtr> day_name_snowflake(Call& c) {
+ExprPtr name_snowflake(ExprPtr x, bool of_month) {
+  if (of_month) return fn("TO_CHAR", std::move(x), str("MMMM"));
   std::vector<ExprPtr> args;
-  args.push_back(fn("DAYOFWEEKISO", c.take(1)));
+  args.push_back(fn("DAYOFWEEKISO", std::move(x)));
   constexpr std::string_view kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
   for (std::size_t i = 0; i < std::size(kDays); ++i) {
     args.push_back(num(static_cast<std::int64_t>(i + 1)));
     args.push_back(str(std::string(kDays[i])));
   }
   return fn_list("DECODE", std::move(args));
+}
+// MySQL's MONTHNAME(d) and DAYNAME(d).
+template <NameOf Name>
+Result<ExprPtr> mysql_name(Call& c) {
+  return Name(c.take(1), month(c));
+}
+// T-SQL's DATENAME(part, d) of the month or the weekday.
+template <NameOf Name>
+Result<ExprPtr> part_name(Call& c) {
+  const bool of_month = name_part(c) == NamePart::Month;
+  return Name(c.take(2), of_month);
 }
 
 // The year * 100 + the week: the week of the day that tells them is its day of the year + 6,
@@ -448,11 +525,12 @@ constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TS
                                       D::Snowflake, D::Spark, D::Databricks};
 bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
 
-#define MYSQL_NAME_ROWS(NAME)                                                                             \
-  row(NAME, {D::SQLite}, from_mysql, name_sqlite), row(NAME, {D::PostgreSQL}, from_mysql, name_postgres),      \
-      row(NAME, {D::DuckDB}, from_mysql, name_duckdb), row(NAME, {D::TSQL}, from_mysql, name_tsql),            \
-      row(NAME, {D::Fabric}, from_mysql, name_fabric), row(NAME, {D::BigQuery}, from_mysql, name_bigquery),    \
-      row(NAME, {D::Spark, D::Databricks}, from_mysql, name_spark), row(NAME, kPrestoFamily, from_mysql, name_presto)
+#define MYSQL_NAME_ROWS(NAME)                                                                                    \
+  row(NAME, {D::SQLite}, from_mysql, mysql_name<name_sqlite>), row(NAME, {D::PostgreSQL}, from_mysql, mysql_name<name_postgres>), \
+      row(NAME, {D::DuckDB}, from_mysql, mysql_name<name_duckdb>), row(NAME, {D::TSQL}, from_mysql, mysql_name<name_tsql>),    \
+      row(NAME, {D::Fabric}, from_mysql, mysql_name<name_fabric>), row(NAME, {D::BigQuery}, from_mysql, mysql_name<name_bigquery>), \
+      row(NAME, {D::Spark, D::Databricks}, from_mysql, mysql_name<name_spark>),                                                 \
+      row(NAME, kPrestoFamily, from_mysql, mysql_name<name_presto>), row(NAME, {D::Snowflake}, from_mysql, mysql_name<name_snowflake>)
 
 // ---- truncation --------------------------------------------------------------------------
 
@@ -546,15 +624,35 @@ constexpr CallRule kRules[] = {
     row("DATEPART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_PART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
+    row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
+    row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
+    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune}, tsql_sub_second_part, sub_second_trino),
+    row("DATE_PART", {D::PostgreSQL, D::Redshift, D::DuckDB}, tsql_week_part, tsql_week_postgres),
+    row("DATE_PART", {D::MySQL, D::TiDB}, tsql_week_part, tsql_week_mysql),
+    row("DATE_PART", {D::Spark, D::Databricks}, tsql_week_part, tsql_week_spark),
+    kept_noted("DATE_PART", kNoTsqlWeekTargets, tsql_week_part, "T-SQL's week counted from January 1"),
+    row("DATE_PART", {D::PostgreSQL, D::Redshift, D::Spark, D::Databricks}, tsql_iso_week_part, iso_week_extract),
+    row("DATE_PART", {D::MySQL, D::TiDB}, tsql_iso_week_part, iso_week_mysql),
+    row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune, D::Exasol}, tsql_iso_week_part, iso_week_call),
+    row("DATE_PART", {D::BigQuery}, tsql_iso_week_part, iso_week_bigquery),
+    row("DATE_PART", {D::Oracle}, tsql_iso_week_part, iso_week_oracle),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
-    row("DATENAME", {D::Spark, D::Databricks}, names_a_part, datename_spark),
-    row("DATENAME", {D::TSQL}, names_a_part, datename_tsql),
+    row("DATENAME", {D::Spark, D::Databricks, D::Hive}, names_a_part, part_name<name_spark>),
+    row("DATENAME", {D::TSQL}, names_a_part, part_name<name_tsql>),
+    row("DATENAME", {D::PostgreSQL, D::Oracle}, names_a_part, part_name<name_postgres>),
+    row("DATENAME", {D::SQLite}, names_a_part, part_name<name_sqlite>),
+    row("DATENAME", {D::DuckDB}, names_a_part, part_name<name_duckdb>),
+    row("DATENAME", {D::BigQuery}, names_a_part, part_name<name_bigquery>),
+    row("DATENAME", {D::Trino, D::Presto, D::Athena, D::Dune}, names_a_part, part_name<name_presto>),
+    row("DATENAME", kMySqlFamily, names_a_part, part_name<name_mysql>),
+    row("DATENAME", {D::Snowflake}, names_a_part, part_name<name_snowflake>),
+    kept("DATENAME", {D::Fabric, D::Generic}),
+    {"DATENAME", DialectSet{}, true, names_a_part, keep_call_noted, "DATENAME of the month or the weekday"},
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
     MYSQL_NAME_ROWS("MONTHNAME"),
-    row("MONTHNAME", {D::Snowflake}, from_mysql, month_name_snowflake),
     MYSQL_NAME_ROWS("DAYNAME"),
-    row("DAYNAME", {D::Snowflake}, from_mysql, day_name_snowflake),
     kept("WEEKDAY", {D::Spark, D::Databricks}),
     row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),

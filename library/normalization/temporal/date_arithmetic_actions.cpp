@@ -123,11 +123,15 @@ Result<void> unit_as_plain_string(ExprPtr& unit, const NormalizationContext& con
   return {};
 }
 
-// DATE_PART's weekday as EXTRACT's, which is counted over from T-SQL's DATEFIRST-free ISO weekday.
-bool is_weekday_datepart(const Expression& node) {
-  if (!is_datepart_call(node)) return false;
-  const auto field = dialects::date_time_field_from_expr(*node.as<Function>().args[0]);
-  return field && std::holds_alternative<DateTimeField::DayOfWeek>(field->v);
+// DATE_PART's weekday as EXTRACT's, which is counted over from T-SQL's DATEFIRST-free ISO
+// weekday; its ISO week as EXTRACT's, which is T-SQL's ISO_WEEK.
+std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
+  if (!is_datepart_call(node)) return std::nullopt;
+  auto field = dialects::date_time_field_from_expr(*node.as<Function>().args[0]);
+  if (!field || !(std::holds_alternative<DateTimeField::DayOfWeek>(field->v) ||
+                  std::holds_alternative<DateTimeField::Week>(field->v)))
+    return std::nullopt;
+  return field;
 }
 
 }  // namespace
@@ -138,10 +142,10 @@ Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& cont
   if (datepart)
     if (auto noted = unit_as_plain_string(args_of(node)[0], context); !noted)
       return std::unexpected(std::move(noted.error()));
-  if (is_weekday_datepart(*node)) {
+  if (auto field = weekday_or_week_datepart(*node)) {
     ExtractFunc weekday;
     weekday.this_ = std::move(args_of(node)[1]);
-    weekday.field = DateTimeField{DateTimeField::DayOfWeek{}};
+    weekday.field = std::move(*field);
     Executed counted = day_of_week_for_target(make_node(Kind::Extract, std::move(weekday)), context);
     if (!counted) return counted;
     return cast_to(std::move(*counted), DataType{DataType::Double{}});
@@ -325,9 +329,11 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
 constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift};
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
-// Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not).
+// Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
+// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks).
 bool iso_week_unwritten(const Expression& node, D source, D target) {
-  return (target == D::BigQuery || target == D::Snowflake) && kIsoWeekDialects.contains(source) &&
+  return (target == D::BigQuery || target == D::Snowflake || kTsqlFamily.contains(target)) &&
+         kIsoWeekDialects.contains(source) &&
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
@@ -352,7 +358,8 @@ Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& contex
   if (day_of_call_unwritten(*node, context.target)) return day_of_as_extract(std::move(node), context.target);
   if (iso_week_unwritten(*node, context.source, context.target)) {
     if (context.target == D::Snowflake) return fn("WEEKISO", std::move(node->as<ExtractFunc>().this_));
-    node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{"ISOWEEK"}};
+    const bool tsql = kTsqlFamily.contains(context.target);
+    node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{tsql ? "ISO_WEEK" : "ISOWEEK"}};
     return node;
   }
   if (!numbers_weekdays_differently(*node, context.source, context.target)) return node;

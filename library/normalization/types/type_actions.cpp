@@ -44,7 +44,14 @@ Executed retype_data_type(ExprPtr node, const NormalizationContext& context) {
   return node;
 }
 
-DataType to_datetime(DataType, const NormalizationContext&) { return functions::custom_type("DATETIME"); }
+// A bare DATETIME keeps whole seconds in the MySQL family, so the source's fraction is kept
+// as DATETIME(p), six digits at most; BigQuery's and StarRocks' DATETIME keep microseconds.
+DataType to_datetime(DataType type, const NormalizationContext& context) {
+  if (context.target == D::BigQuery || context.target == D::StarRocks) return functions::custom_type("DATETIME");
+  const auto& timestamp = std::get<DT::Timestamp>(type.v);
+  const std::uint32_t digits = std::min(timestamp.precision.value_or(kTrinoFamily.contains(context.source) ? 3 : 6), 6u);
+  return functions::custom_type(digits == 0 ? "DATETIME" : "DATETIME(" + std::to_string(digits) + ")");
+}
 DataType to_timestamp(DataType, const NormalizationContext&) { return DataType{DT::Timestamp{}}; }
 DataType to_text(DataType type, const NormalizationContext&) {
   const auto* fixed = std::get_if<DT::Char>(&type.v);
