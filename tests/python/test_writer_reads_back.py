@@ -1152,6 +1152,11 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT a FROM hits // c\n FINAL WHERE b"),
     # ::$ and ::% are operators of their own: a type name opening with $ or % stands apart
     ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
+    # parentheses around a subquery open on one line with its own, as nested subqueries do,
+    # which is what they read back as at a statement's start
+    ("clickhouse", "+(((SELECT ((*)))))"),
+    ("clickhouse", "+((SELECT 1))"),
+    ("postgres", "SELECT a IN ((SELECT 1)), ((SELECT 2)) + 1"),
 ]
 
 
