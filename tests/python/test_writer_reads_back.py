@@ -1152,6 +1152,8 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT a FROM hits // c\n FINAL WHERE b"),
     # ::$ and ::% are operators of their own: a type name opening with $ or % stands apart
     ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
+    # a call's arguments are measured as they are written in it, where a name opens no statement
+    ("tsql", "SELECT LS ~ " + "b" * 77),
     # parentheses around a subquery open on one line with its own, as nested subqueries do,
     # which is what they read back as at a statement's start
     ("clickhouse", "+(((SELECT ((*)))))"),
