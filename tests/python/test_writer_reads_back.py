@@ -584,6 +584,25 @@ def test_slice_with_a_step_and_no_stop_reads_back(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+# A colon path key holding a double quote, a backslash or the path's own . [ ] is kept in
+# brackets, its quotes and backslashes escaped by one rule the writer undoes: the written key
+# reads back as the same key instead of being wrapped in brackets again on every round trip.
+@pytest.mark.parametrize("sql, written, path", [
+    (r"""SELECT a:b['x"y'].c""", r"""SELECT a:b['x"y'].c""", r'b["x\"y"].c'),
+    (r"SELECT a:['x\\']", r"SELECT a:['x\\']", r'["x\\"]'),
+    (r"""SELECT a:b['x\\"y']""", r"""SELECT a:b['x\\"y']""", r'b["x\\\"y"]'),
+    (r'SELECT a:`x"y`', r"""SELECT a:['x"y']""", r'["x\"y"]'),
+    ("SELECT a:b.`x.y`[0]", 'SELECT a:b["x.y"][0]', 'b["x.y"][0]'),
+    ("SELECT a:['x]y']", 'SELECT a:["x]y"]', '["x]y"]'),
+])
+def test_databricks_colon_path_keys_read_back_as_the_same_key(m, sql, written, path):
+    tree = m.parse_one(sql, read="databricks")
+    assert tree.sql(dialect="databricks") == written
+    assert m.parse_one(written, read="databricks") == tree
+    assert m.format_sql(m.format_sql(sql, "databricks"), "databricks") == m.format_sql(sql, "databricks")
+    assert tree.sql(dialect="snowflake") == "SELECT GET_PATH(a, '" + path.replace("\\", "\\\\") + "')"
+
+
 # A comment between the last clause and the row limit is held once, by the limit, which is
 # where it is written and read back; FETCH's own comments are kept with it too.
 @pytest.mark.parametrize("dialect, sql, written", [
@@ -1133,6 +1152,13 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT a FROM hits // c\n FINAL WHERE b"),
     # ::$ and ::% are operators of their own: a type name opening with $ or % stands apart
     ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
+    # a call's arguments are measured as they are written in it, where a name opens no statement
+    ("tsql", "SELECT LS ~ " + "b" * 77),
+    # parentheses around a subquery open on one line with its own, as nested subqueries do,
+    # which is what they read back as at a statement's start
+    ("clickhouse", "+(((SELECT ((*)))))"),
+    ("clickhouse", "+((SELECT 1))"),
+    ("postgres", "SELECT a IN ((SELECT 1)), ((SELECT 2)) + 1"),
 ]
 
 

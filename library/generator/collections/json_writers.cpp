@@ -130,22 +130,46 @@ bool simple_path_name(std::string_view t) {
   return true;
 }
 
-// A run of subscripts: [digits], [*], ["key"] or ['key'] with no quote of its kind inside.
+// The length of the subscript that opens `t`: [digits], [*], [], [name], ['key'] with no quote
+// or backslash inside, or ["key"] with a backslash before each double quote and backslash inside,
+// as the reader keeps a key. 0 when `t` opens none.
+std::size_t subscript_length(std::string_view t) {
+  if (t.size() < 2 || t.front() != '[') return 0;
+  if (t[1] == '"') {
+    for (std::size_t i = 2; i < t.size(); ++i) {
+      if (t[i] == '\\') ++i;
+      else if (t[i] == '"') return i + 1 < t.size() && t[i + 1] == ']' ? i + 2 : 0;
+    }
+    return 0;
+  }
+  const std::size_t close = t.find(']');
+  if (close == std::string_view::npos) return 0;
+  const std::string_view inside = t.substr(1, close - 1);
+  const bool quoted = inside.size() >= 2 && inside.front() == '\'' && inside.back() == '\'' &&
+                      inside.substr(1, inside.size() - 2).find_first_of("'\\") == std::string_view::npos;
+  // An empty [] and a bare name [k] are read too, as the subscripts they are.
+  const bool index = inside == "*" || std::all_of(inside.begin(), inside.end(), ascii_digit);
+  return quoted || index || simple_path_name(inside) ? close + 1 : 0;
+}
+
 bool well_formed_subscripts(std::string_view t) {
   while (!t.empty()) {
-    if (t.front() != '[') return false;
-    const std::size_t close = t.find(']');
-    if (close == std::string_view::npos) return false;
-    const std::string_view inside = t.substr(1, close - 1);
-    const bool quoted = inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') &&
-                        inside.back() == inside.front() &&
-                        inside.substr(1, inside.size() - 2).find(inside.front()) == std::string_view::npos;
-    // An empty [] and a bare name [k] are read too, as the subscripts they are.
-    const bool index = inside == "*" || std::all_of(inside.begin(), inside.end(), ascii_digit);
-    if (!quoted && !index && !simple_path_name(inside)) return false;
-    t.remove_prefix(close + 1);
+    const std::size_t length = subscript_length(t);
+    if (length == 0) return false;
+    t.remove_prefix(length);
   }
   return true;
+}
+
+// The key of ["key"], its backslash escapes undone.
+std::string bracketed_key(std::string_view subscript) {
+  const std::string_view escaped = subscript.substr(2, subscript.size() - 4);
+  std::string key;
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] == '\\') ++i;
+    key += escaped[i];
+  }
+  return key;
 }
 
 // The next dot that separates two pieces of a path: not one inside a bracketed key ["x.y"].
@@ -170,22 +194,34 @@ std::size_t next_piece_dot(std::string_view path, std::size_t from) {
   return std::string_view::npos;
 }
 
-// Databricks reads a:b.c. A piece that is no plain name is quoted ["..."]; a key holding a
-// double quote, or subscripts that are not well formed, go into a string literal instead. A
-// piece that opens with a bracket follows the one before it with no dot: Databricks reads
-// a["b"], never a.["b"].
+// A key in brackets as Databricks reads it back: ["key"], or a string literal where the key
+// holds a double quote or a backslash.
+void write_bracketed_key(Generator& g, std::string_view key) {
+  if (key.find_first_of("\"\\") != std::string_view::npos) {
+    g.write('[');
+    write_string_literal(g, key);
+    g.write(']');
+    return;
+  }
+  g.write("[\"");
+  g.write(key);
+  g.write("\"]");
+}
+
+void write_subscripts(Generator& g, std::string_view t) {
+  while (!t.empty()) {
+    const std::size_t length = subscript_length(t);
+    if (t[1] == '"') write_bracketed_key(g, bracketed_key(t.substr(0, length)));
+    else g.write(t.substr(0, length));
+    t.remove_prefix(length);
+  }
+}
+
+// Databricks reads a:b.c. A piece that is no plain name is a bracketed key, as are the text
+// before subscripts that are not well formed and a piece whose subscripts are not. A piece that
+// opens with a bracket follows the one before it with no dot: Databricks reads a["b"], never
+// a.["b"].
 void write_colon_path(Generator& g, std::string_view path) {
-  auto bracket_quoted = [&](std::string_view t) {
-    if (t.find('"') != std::string_view::npos) {
-      g.write('[');
-      write_string_literal(g, t);
-      g.write(']');
-      return;
-    }
-    g.write("[\"");
-    g.write(t);
-    g.write("\"]");
-  };
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = next_piece_dot(path, start);
@@ -195,15 +231,9 @@ void write_colon_path(Generator& g, std::string_view path) {
     const std::string_view head = subscripted ? piece.substr(0, bracket) : piece;
     const bool bare_head = simple_path_name(head);
     if (start > 0 && bare_head) g.write('.');
-    if (simple_path_name(piece)) {
-      g.write(piece);
-    } else if (subscripted) {
-      if (bare_head || head.empty()) g.write(head);
-      else bracket_quoted(head);
-      g.write(piece.substr(bracket));
-    } else {
-      bracket_quoted(piece);
-    }
+    if (bare_head || (subscripted && head.empty())) g.write(head);
+    else write_bracketed_key(g, head);
+    if (subscripted) write_subscripts(g, piece.substr(bracket));
     if (dot == std::string_view::npos) return;
     start = dot + 1;
   }

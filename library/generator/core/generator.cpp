@@ -96,9 +96,10 @@ Status generate_list(Generator& g, const std::vector<ExprPtr>& items, std::strin
 namespace {
 
 Result<std::string> render_with(const Generator& caller, std::shared_ptr<const GeneratorConfig> config,
-                                const Expression& e) {
+                                const Expression& e, bool measured = false) {
   Generator sub(std::move(config));
   sub.keep_null_ordering = caller.keep_null_ordering;
+  sub.measures_piece = measured;
   if (auto s = generate_child(sub, e); !s) return std::unexpected(std::move(s.error()));
   return std::move(sub.output);
 }
@@ -116,7 +117,7 @@ Result<std::size_t> compact_length(const Generator& g, const std::vector<ExprPtr
   std::size_t total = 0;
   for (const ExprPtr& item : items) {
     if (!item) continue;
-    auto text = render_with(g, shared, *item);
+    auto text = render_with(g, shared, *item, true);
     if (!text) return std::unexpected(std::move(text.error()));
     total += text->size();
   }
@@ -126,7 +127,7 @@ Result<std::size_t> compact_length(const Generator& g, const std::vector<ExprPtr
 Result<std::size_t> compact_length(const Generator& g, const Expression& e) {
   auto compact = std::make_shared<GeneratorConfig>(g.cfg());
   compact->pretty = false;
-  auto text = render_with(g, std::move(compact), e);
+  auto text = render_with(g, std::move(compact), e, true);
   if (!text) return std::unexpected(std::move(text.error()));
   return text->size();
 }

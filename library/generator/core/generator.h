@@ -58,6 +58,8 @@ class Generator {
   // A select item that is a bare column with another item after it: ClickHouse reads FROM
   // there as the name it is.
   const ast::Column* item_before_comma = nullptr;
+  // Writes a piece of a statement apart, to measure it: a name first in it opens no statement.
+  bool measures_piece = false;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }

@@ -39,11 +39,11 @@ bool holds_parenthesized_expression(const ast::Subquery& s) {
 }
 
 // Elsewhere a tuple of one is written as parentheses around its item, which is what it reads
-// back as.
+// back as; a subquery opens with its own parenthesis unless it is LATERAL.
 bool written_as_paren(const Generator& g, const Expression* e) {
   if (!e) return false;
   if (e->kind() == Kind::Tuple) return e->as<ast::Tuple>().expressions.size() == 1 && !keeps_tuple_of_one(g);
-  if (e->kind() == Kind::Subquery) return holds_parenthesized_expression(e->as<ast::Subquery>());
+  if (e->kind() == Kind::Subquery) return !e->as<ast::Subquery>().lateral;
   return e->kind() == Kind::Paren;
 }
 

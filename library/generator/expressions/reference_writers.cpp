@@ -75,7 +75,7 @@ bool reads_as_select_quantifier(const Generator& g, const ast::Column& c) {
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
-         (g.output.empty() && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
+         (g.output.empty() && !g.measures_piece && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
          clickhouse_column_opens_clause(g, c) || reads_as_select_quantifier(g, c);
 }
 

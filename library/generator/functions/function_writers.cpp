@@ -41,17 +41,9 @@ Result<bool> arguments_break(const Generator& g, const ast::Function& f) {
   if (ascii_iequals(f.name, "CUBE") || ascii_iequals(f.name, "ROLLUP") || ascii_iequals(f.name, "GROUPING SETS"))
     return true;
   if (g.target_is(D::Snowflake) && (ascii_iequals(f.name, "FLATTEN") || ascii_iequals(f.name, "TABLE"))) return false;
-  auto compact = std::make_shared<GeneratorConfig>(g.cfg());
-  compact->pretty = false;
-  std::size_t total = 0;
-  for (const ExprPtr& arg : f.args) {
-    if (!arg) continue;
-    Generator sub(compact);
-    sub.keep_null_ordering = g.keep_null_ordering;
-    if (auto s = generate_child(sub, *arg); !s) return std::unexpected(std::move(s.error()));
-    total += sub.output.size();
-  }
-  return total > g.cfg().max_text_width;
+  auto total = compact_length(g, f.args);
+  if (!total) return std::unexpected(std::move(total.error()));
+  return *total > g.cfg().max_text_width;
 }
 
 Status write_function_arguments(Generator& g, const ast::Function& f) {

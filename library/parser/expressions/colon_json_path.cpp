@@ -31,11 +31,12 @@ void append_plain(std::string& path, std::string_view text) {
   path += text;
 }
 
-// ["text"], with the double quotes inside escaped unless `raw`.
+// ["text"], with a backslash before each double quote and backslash inside unless `raw`: one
+// rule the writer undoes to find the key.
 void append_bracketed(std::string& path, std::string_view text, bool raw) {
   path += "[\"";
   for (char c : text) {
-    if (c == '"' && !raw) path += '\\';
+    if ((c == '"' || c == '\\') && !raw) path += '\\';
     path += c;
   }
   path += "\"]";
@@ -124,8 +125,14 @@ Result<ExprPtr> parse_colon_json_path(Parser& p, ExprPtr operand) {
     while (p.at(TT::Dot) || p.at(TT::LBracket)) {
       if (p.consume(TT::Dot)) {
         if (!is_path_name(p) && !p.at(TT::QuotedIdentifier)) return std::unexpected(expected_path_name(p));
-        path += '.';
-        path += p.tokens[p.index++].text_view();
+        const SourceToken& key = p.tokens[p.index++];
+        // A quoted key holding the path's own . [ ] or a double quote is kept whole in brackets.
+        if (key.token_type == TT::QuotedIdentifier && needs_brackets(key.text_view(), "\"")) {
+          append_bracketed(path, key.text_view(), false);
+        } else {
+          path += '.';
+          path += key.text_view();
+        }
         continue;
       }
       ++p.index;
