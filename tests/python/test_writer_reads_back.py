@@ -274,6 +274,12 @@ OWN_FORMS = [
     # ... and a raw string holding a quote takes the other quote or three of them, since a raw
     # string reads no doubled quote.
     ("bigquery", "CREATE THING x r'''a'b''', r'c\"d', r\"e''f\"", "CREATE THING x r\"a'b\", r'c\"d', r\"e''f\""),
+    # ... and a triple-quoted string escapes its backslashes and the quotes that would end it
+    # early (read as a backspace, \\b became \b; "" "" closed at its last quote).
+    ("hive", 'CREATE THING x """a\\\\b""", """c"d"""', 'CREATE THING x """a\\\\b""", """c"d"""'),
+    ("hive", 'CREATE THING x """"" "\\""""', 'CREATE THING x """"" \\"\\""""'),
+    ("bigquery", "CREATE THING x '''a\\'\\'''', '''b''c'''", "CREATE THING x '''a\\'\\'''', '''b''c'''"),
+    ("bigquery", 'CREATE THING x """\\\\""", """a""b"""', 'CREATE THING x """\\\\""", """a""b"""'),
     # A quoted name kept in statement text is quoted as its dialect reads a name: in back-ticks
     # where double quotes make a string, with its backslashes escaped where names read escapes.
     ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),

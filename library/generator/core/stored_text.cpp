@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "generator/core/text_util.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
 namespace {
@@ -32,6 +33,22 @@ std::size_t quoted_run_end(std::string_view text, std::size_t i, char quote, boo
       continue;
     }
     return i;
+  }
+  return std::string_view::npos;
+}
+
+// Where the target reads three `quote`s at `i` as the start of a triple-quoted string, the end
+// of that run (npos when it never closes); a backslash escapes the next byte where the target
+// reads backslash escapes. Absent where no such string opens at `i`.
+std::optional<std::size_t> triple_quoted_run_end(const Generator& g, std::string_view text, std::size_t i, char quote) {
+  const std::string fence(3, quote);
+  if (quote == '`' || text.substr(i, 3) != fence) return std::nullopt;
+  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.config->target_dialect : D::Generic);
+  if (!config->quotes.contains(fence)) return std::nullopt;
+  const bool backslash = std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
+  for (i += 3; i < text.size(); ++i) {
+    if (backslash && text[i] == '\\') ++i;
+    else if (text.substr(i, 3) == fence) return i + 2;
   }
   return std::string_view::npos;
 }
@@ -101,7 +118,7 @@ bool lexically_closed(const Generator& g, std::string_view text, bool body, bool
       case '"':
       case '`': {
         const bool escapes = c == '\'' ? backslash : c == '`' && g.target_is(D::BigQuery);
-        i = quoted_run_end(text, i, c, escapes);
+        i = triple_quoted_run_end(g, text, i, c).value_or(quoted_run_end(text, i, c, escapes));
         if (i == std::string_view::npos) return false;
         break;
       }

@@ -291,6 +291,27 @@ std::string render_quoted_name(const Parser& p, std::string_view text) {
   return out + quote;
 }
 
+// A triple-quoted text holds its value. Where backslashes escape, each backslash takes one, as
+// does a quote that would close the text with the quotes after it; elsewhere a value its quotes
+// cannot close around becomes a plain string.
+std::string render_triple_quoted(const Parser& p, std::string_view value, char quote) {
+  const std::string fence(3, quote);
+  if (!reads_backslash_escapes(p)) {
+    if (value.find(fence) != std::string_view::npos || value.ends_with(quote)) return render_string_value(p, value);
+    return fence + std::string(value) + fence;
+  }
+  const auto closes = [&](std::size_t i) {
+    const auto quote_at = [&](std::size_t k) { return k >= value.size() || value[k] == quote; };
+    return quote_at(i + 1) && quote_at(i + 2);
+  };
+  std::string out = fence;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' || (value[i] == quote && closes(i))) out += '\\';
+    out += value[i];
+  }
+  return out + fence;
+}
+
 }  // namespace
 
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
@@ -318,8 +339,8 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::Parameter: return text == "?" ? std::string(text) : "$" + std::string(text);
     // A hint keeps its comment marks, or its words would glue to the tokens around it.
     case TT::Hint: return "/*+ " + trim_white_space(std::string(text)) + " */";
-    case TT::TripleDoubleQuotedString: return "\"\"\"" + std::string(text) + "\"\"\"";
-    case TT::TripleSingleQuotedString: return "'''" + std::string(text) + "'''";
+    case TT::TripleDoubleQuotedString: return render_triple_quoted(p, text, '"');
+    case TT::TripleSingleQuotedString: return render_triple_quoted(p, text, '\'');
     case TT::DollarString:
     case TT::HeredocString:
     case TT::HeredocStringAlternative: {
