@@ -284,6 +284,14 @@ OWN_FORMS = [
     # ... and a raw string holding a quote takes the other quote or three of them, since a raw
     # string reads no doubled quote.
     ("bigquery", "CREATE THING x r'''a'b''', r'c\"d', r\"e''f\"", "CREATE THING x r\"a'b\", r'c\"d', r\"e''f\""),
+    # ... a raw string in three quotes may end in quotes, which the run closing it holds, and one
+    # in one quote never ends in a backslash where that keeps the quote after it (Spark's does
+    # not); quoted tokens that touched stay apart, or they read as one.
+    ('fabric', 'LS!R\'\'\'\'"""\'\'\'\'', 'LS!r\'\'\'\'"""\'\'\'\''),
+    ('fabric', 'LS R\'\'\'\'\'\'\'""""""""x', 'LS r"\'" """""" ""x'),
+    ('postgres', 'CREATE THING x R\'\'\'\'a\'\'\'\', r\'\'\'b\\\'\'\', r\'\'\'"""\'\'\'', 'CREATE THING x r"\'a\'", r\'\'\'b\\\'\'\', r\'"""\''),
+    ('spark', "CREATE THING x r'''b\\''', r'''a'''''", 'CREATE THING x r\'b\\\', r"a\'\'"'),
+    ('bigquery', "CREATE THING x r'''a'''''' b''''", 'CREATE THING x r"a\'\'\'" b\'\'\'\''),
     # ... and a triple-quoted string escapes its backslashes and the quotes that would end it
     # early (read as a backspace, \\b became \b; "" "" closed at its last quote).
     ("hive", 'CREATE THING x """a\\\\b""", """c"d"""', 'CREATE THING x """a\\\\b""", """c"d"""'),
