@@ -165,6 +165,16 @@ OWN_FORMS = [
     ("presto", "* + x ^ y ^ z", "BITWISE_XOR(BITWISE_XOR((* + x), y), z)"),
     ("mysql", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
     ("presto", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)"),
+    # ... as is any call's first argument and a select item opening with a star, where the star
+    # would read alone (SELECT * + 1 as SELECT *); Oracle writes the alias of parentheses bare.
+    ("postgres", "SELECT +* + 1, x, +* IS NULL AS y, F(+* || c, d), COUNT(+* - 1)",
+     "SELECT (* + 1), x, (* IS NULL) AS y, F((* || c), d), COUNT((* - 1))"),
+    ("oracle", "SELECT x, +* + 1 AS y", "SELECT x, (* + 1) y"),
+    # ClickHouse reads * LIKE as a select item and as a call's only argument, and a star's
+    # predicate or comparison as a select item; DuckDB's *COLUMNS unpacks where it stands.
+    ("clickhouse", "SELECT * LIKE 'a%', ROW_NUMBER(* LIKE 'b'), concat(+* LIKE 'c', 'd'), +* IN (1), +* || 'e'",
+     "SELECT * LIKE 'a%', ROW_NUMBER(* LIKE 'b'), concat((* LIKE 'c'), 'd'), * IN (1), (* || 'e')"),
+    ("duckdb", "SELECT *COLUMNS('a') + 1, F(*COLUMNS('b'))", "SELECT *COLUMNS('a') + 1, F(*COLUMNS('b'))"),
     # Statement text kept as written quotes a name opening with a double quote in back-ticks
     # where three double quotes open a string.
     ("tsql", 'CREATE `"""`', 'CREATE `"""`'),
@@ -274,6 +284,20 @@ OWN_FORMS = [
     # ... and a raw string holding a quote takes the other quote or three of them, since a raw
     # string reads no doubled quote.
     ("bigquery", "CREATE THING x r'''a'b''', r'c\"d', r\"e''f\"", "CREATE THING x r\"a'b\", r'c\"d', r\"e''f\""),
+    # ... a raw string in three quotes may end in quotes, which the run closing it holds, and one
+    # in one quote never ends in a backslash where that keeps the quote after it (Spark's does
+    # not); quoted tokens that touched stay apart, or they read as one.
+    ('fabric', 'LS!R\'\'\'\'"""\'\'\'\'', 'LS!r\'\'\'\'"""\'\'\'\''),
+    ('fabric', 'LS R\'\'\'\'\'\'\'""""""""x', 'LS r"\'" """""" ""x'),
+    ('postgres', 'CREATE THING x R\'\'\'\'a\'\'\'\', r\'\'\'b\\\'\'\', r\'\'\'"""\'\'\'', 'CREATE THING x r"\'a\'", r\'\'\'b\\\'\'\', r\'"""\''),
+    ('spark', "CREATE THING x r'''b\\''', r'''a'''''", 'CREATE THING x r\'b\\\', r"a\'\'"'),
+    ('bigquery', "CREATE THING x r'''a'''''' b''''", 'CREATE THING x r"a\'\'\'" b\'\'\'\''),
+    # ... and a triple-quoted string escapes its backslashes and the quotes that would end it
+    # early (read as a backspace, \\b became \b; "" "" closed at its last quote).
+    ("hive", 'CREATE THING x """a\\\\b""", """c"d"""', 'CREATE THING x """a\\\\b""", """c"d"""'),
+    ("hive", 'CREATE THING x """"" "\\""""', 'CREATE THING x """"" \\"\\""""'),
+    ("bigquery", "CREATE THING x '''a\\'\\'''', '''b''c'''", "CREATE THING x '''a\\'\\'''', '''b''c'''"),
+    ("bigquery", 'CREATE THING x """\\\\""", """a""b"""', 'CREATE THING x """\\\\""", """a""b"""'),
     # A quoted name kept in statement text is quoted as its dialect reads a name: in back-ticks
     # where double quotes make a string, with its backslashes escaped where names read escapes.
     ("spark", 'CREATE THING x `a b`, "c"', "CREATE THING x `a b`, 'c'"),
@@ -661,6 +685,8 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT * FROM (1) AS t", "SELECT\n  *\nFROM (\n  1\n) AS t"),
     # A ClickHouse column named EXPLAIN opening parentheses takes quotes, or it opens statement text.
     ("clickhouse", "+(EXPLAIN)", '(\n  "EXPLAIN"\n)'),
+    # A call's first argument opening with a star keeps its parentheses, laid out as those.
+    ("clickhouse", "SELECT IF(+* - (a), 1, 2)", "SELECT\n  IF((\n    * - (\n      a\n    )\n  ), 1, 2)"),
     # Calls the writer spells for a node read otherwise break their arguments as those calls do.
     ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
      "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "generator/core/text_util.h"
+
 namespace trelvane::gen {
 
 namespace {
@@ -22,13 +24,60 @@ std::size_t one_line_length(std::string_view text) {
 
 }  // namespace
 
-bool opens_with_star_operand(const Expression& e) {
-  const Expression* left = &e;
-  while (const auto* op = left->try_as<ast::BinaryOp>()) {
-    if (!op->left) return false;
-    left = op->left.get();
+namespace {
+
+bool is_bare_star(const Expression* e) { return e && e->kind() == Kind::Star; }
+
+bool is_star_like(const Expression& e) {
+  return (e.kind() == Kind::Like || e.kind() == Kind::ILike) && is_bare_star(e.as<ast::LikeOp>().left.get());
+}
+
+// What ClickHouse's select list reads after a star: its modifiers, a predicate or one of the
+// operators its reader lists, with the star itself as the left operand.
+bool clickhouse_star_item(const Expression& e) {
+  const Expression* item = &e;
+  if (item->kind() == Kind::Not) item = item->as<ast::UnaryOp>().this_.get();
+  if (!item) return false;
+  switch (item->kind()) {
+    case Kind::Apply: {
+      while (item && item->kind() == Kind::Apply) item = item->as<ast::Apply>().this_.get();
+      return is_bare_star(item);
+    }
+    case Kind::In: return is_bare_star(item->as<ast::In>().this_.get());
+    case Kind::Between: return is_bare_star(item->as<ast::Between>().this_.get());
+    case Kind::Like: case Kind::ILike: return is_star_like(*item);
+    case Kind::And: case Kind::Or: case Kind::Sub: case Kind::Add: case Kind::Lt: case Kind::Lte: case Kind::Gt:
+    case Kind::Gte: case Kind::Eq: case Kind::Neq: case Kind::Div: case Kind::Mod: case Kind::Is:
+      return is_bare_star(item->as<ast::BinaryOp>().left.get());
+    default: return false;
   }
-  return left != &e && left->kind() == Kind::Star;
+}
+
+}  // namespace
+
+bool opens_with_bare_star(const Generator& g, const Expression& e, std::size_t start, StarPlace place) {
+  const std::string_view text = std::string_view(g.output).substr(std::min(start, g.output.size()));
+  if (!text.starts_with('*') || e.kind() == Kind::Star) return false;
+  // *COLUMNS(...) unpacks its columns; parentheses would keep them packed.
+  if (text.size() > 1 && (ascii_alpha(text[1]) || text[1] == '_')) return false;
+  if (!g.target_is(DialectType::ClickHouse)) return true;
+  switch (place) {
+    case StarPlace::FirstArgument: return true;
+    case StarPlace::OnlyArgument: return !is_star_like(e);
+    case StarPlace::SelectItem: return !clickhouse_star_item(e);
+  }
+  return true;
+}
+
+Status write_apart_from_leading_star(Generator& g, const Expression& e, StarPlace place, bool* parenthesized) {
+  const std::size_t start = g.output.size();
+  const std::size_t notes = g.unsupported_messages.size();
+  auto s = generate_child(g, e);
+  if (!s || !opens_with_bare_star(g, e, start, place)) return s;
+  if (parenthesized) *parenthesized = true;
+  g.output.resize(start);
+  g.unsupported_messages.resize(notes);
+  return write_parenthesized(g, &e);
 }
 
 Status CallWriter::lay_out_arguments() {

@@ -3,6 +3,7 @@
 // the call: nothing more is written (no closing parenthesis) and `close` returns that error.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,18 @@
 
 namespace trelvane::gen {
 
-// Whether an operation's leftmost operand is a star (* + x).
-bool opens_with_star_operand(const Expression& e);
+// Where a bare star that is not all of an expression's text opens it (* + x, * IS NULL), a
+// call's first argument and a select item read that star alone, f(* + x) as f(*): such text is
+// written in parentheses there. What ClickHouse reads after a star stands: its * LIKE form as a
+// select item or a call's only argument, its star modifiers and a star's operator in a select
+// list.
+enum class StarPlace : std::uint8_t { FirstArgument, OnlyArgument, SelectItem };
+bool opens_with_bare_star(const Generator& g, const Expression& e, std::size_t start, StarPlace place);
+
+// Writes `e`, in parentheses where its text opens with a bare star that is not all of it;
+// `parenthesized`, when given, says whether it was.
+Status write_apart_from_leading_star(Generator& g, const Expression& e, StarPlace place = StarPlace::FirstArgument,
+                                     bool* parenthesized = nullptr);
 
 class CallWriter {
  public:
@@ -43,13 +54,17 @@ class CallWriter {
 
   CallWriter& arg(const Expression* e) {
     if (!e || !status_) return *this;
-    // A star first in a call's parentheses reads as f(*) alone: an operation opening with one
-    // is parenthesized.
-    if (first_ && opens_with_star_operand(*e))
-      return written_by([e](Generator& w) { return write_parenthesized(w, e); });
+    const bool first = first_;
     separate();
     const std::size_t start = g_.output.size();
+    const std::size_t notes = g_.unsupported_messages.size();
     status_ = generate_child(g_, *e);
+    if (status_ && first && opens_with_bare_star(g_, *e, start, StarPlace::FirstArgument)) {
+      g_.output.resize(start);
+      g_.unsupported_messages.resize(notes);
+      first_ = true;
+      return written_by([e](Generator& w) { return write_parenthesized(w, e); });
+    }
     if (status_) written_.push_back({start, g_.output.size(), e, {}});
     return *this;
   }

@@ -177,7 +177,7 @@ Status write_balanced_calls(Generator& g, std::string_view name, std::span<const
   if (operands.size() == 1) {
     const Expression* only = operands.front();
     if (!only) return {};
-    return opens_with_star_operand(*only) ? write_parenthesized(g, only) : generate_child(g, *only);
+    return write_apart_from_leading_star(g, *only);
   }
   const std::size_t half = (operands.size() + 1) / 2;
   auto write = [name](std::span<const Expression* const> part) {

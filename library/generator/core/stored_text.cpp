@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "generator/core/text_util.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
 namespace {
@@ -34,6 +35,66 @@ std::size_t quoted_run_end(std::string_view text, std::size_t i, char quote, boo
     return i;
   }
   return std::string_view::npos;
+}
+
+std::shared_ptr<const tokens::TokenizerConfig> target_tokenizer(const Generator& g) {
+  return tokens::builtin_tokenizer_config(g.has_target() ? *g.config->target_dialect : D::Generic);
+}
+
+// The letter standing alone right before the quote at `i` (upper-cased), or 0: every reader
+// takes R there as opening a raw string, and N, B, X and E as opening a prefixed string in one
+// quote, never in three.
+char prefix_letter(std::string_view text, std::size_t i) {
+  if (i == 0 || !ascii_alpha(text[i - 1])) return 0;
+  if (i >= 2 && (ascii_alpha(text[i - 2]) || ascii_digit(text[i - 2]) || text[i - 2] == '_' || text[i - 2] == '$')) return 0;
+  return static_cast<char>(text[i - 1] & ~0x20);
+}
+
+// The end of a raw string opened at `i` by `quote`, or npos when it never closes. In three
+// quotes it ends at the first run of three or more; in one a doubled quote stays inside, as
+// does a quote after a backslash where the target reads it so.
+std::size_t raw_string_end(const Generator& g, std::string_view text, std::size_t i, char quote) {
+  if (text.substr(i, 3) == std::string(3, quote)) {
+    for (i += 3; i < text.size(); ++i) {
+      if (text.substr(i, 3) != std::string(3, quote)) continue;
+      while (i + 1 < text.size() && text[i + 1] == quote) ++i;
+      return i;
+    }
+    return std::string_view::npos;
+  }
+  const bool backslash_quote = target_tokenizer(g)->raw_string_backslash_quote;
+  for (++i; i < text.size(); ++i) {
+    const bool next_is_quote = i + 1 < text.size() && text[i + 1] == quote;
+    if ((backslash_quote && text[i] == '\\' && next_is_quote) || (text[i] == quote && next_is_quote)) ++i;
+    else if (text[i] == quote) return i;
+  }
+  return std::string_view::npos;
+}
+
+// Where the target reads three `quote`s at `i` as the start of a triple-quoted string, the end
+// of that run (npos when it never closes); a backslash escapes the next byte where the target
+// reads backslash escapes. Absent where no such string opens at `i`.
+std::optional<std::size_t> triple_quoted_run_end(const Generator& g, std::string_view text, std::size_t i, char quote) {
+  const std::string fence(3, quote);
+  if (text.substr(i, 3) != fence) return std::nullopt;
+  const auto config = target_tokenizer(g);
+  if (!config->quotes.contains(fence)) return std::nullopt;
+  const bool backslash = std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
+  for (i += 3; i < text.size(); ++i) {
+    if (backslash && text[i] == '\\') ++i;
+    else if (text.substr(i, 3) == fence) return i + 2;
+  }
+  return std::string_view::npos;
+}
+
+// The end of the quoted run opened at `i` by `quote` as the target reads it, or npos.
+std::size_t quoted_text_end(const Generator& g, std::string_view text, std::size_t i, char quote) {
+  if (quote == '`') return quoted_run_end(text, i, quote, g.target_is(D::BigQuery));
+  const char prefix = prefix_letter(text, i);
+  if (prefix == 'R') return raw_string_end(g, text, i, quote);
+  if (std::string_view("NBXE").find(prefix) == std::string_view::npos)
+    if (auto end = triple_quoted_run_end(g, text, i, quote)) return *end;
+  return quoted_run_end(text, i, quote, quote == '\'' && string_literals_use_backslash(g));
 }
 
 // The tag of a dollar quote opened at `i` ("$$" or "$name$"), empty when none opens there.
@@ -89,7 +150,6 @@ namespace {
 // The lexical scan behind both checks: statement separators and closed comments are allowed
 // in a body, never in a fragment.
 bool lexically_closed(const Generator& g, std::string_view text, bool body, bool balanced = true) {
-  const bool backslash = string_literals_use_backslash(g);
   const bool hash_comments = g.target_in(kHashComments);
   const bool dollar_quotes = g.target_in(kDollarQuotes);
   std::size_t depth = 0;
@@ -100,8 +160,7 @@ bool lexically_closed(const Generator& g, std::string_view text, bool body, bool
       case '\'':
       case '"':
       case '`': {
-        const bool escapes = c == '\'' ? backslash : c == '`' && g.target_is(D::BigQuery);
-        i = quoted_run_end(text, i, c, escapes);
+        i = quoted_text_end(g, text, i, c);
         if (i == std::string_view::npos) return false;
         break;
       }
@@ -170,7 +229,6 @@ struct KeywordWord {
 // The words of a text outside its quoted runs and comments, in order; a word after a dot (a
 // qualified name's part) is no keyword and is left out.
 std::vector<KeywordWord> keyword_words(const Generator& g, std::string_view text) {
-  const bool backslash = string_literals_use_backslash(g);
   const bool bracket_names = g.target_in(dialects({D::TSQL, D::Fabric}));
   std::vector<KeywordWord> words;
   std::size_t previous_end = std::string_view::npos;
@@ -180,7 +238,7 @@ std::vector<KeywordWord> keyword_words(const Generator& g, std::string_view text
     if (c == '[' && bracket_names) {
       i = text.find(']', i);
     } else if (c == '\'' || c == '"' || c == '`') {
-      i = quoted_run_end(text, i, c, c == '\'' && backslash);
+      i = quoted_text_end(g, text, i, c);
     } else if (c == '$' && g.target_in(kDollarQuotes) && !dollar_tag(text, i).empty()) {
       const std::string_view tag = dollar_tag(text, i);
       const std::size_t close = text.find(tag, i + tag.size());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
@@ -212,11 +213,14 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   // No reader takes a name after a bare star (SELECT * AS x, as ClickHouse reads + * x).
   if (a.this_ && a.this_->kind() == Kind::Star && !a.this_->as<ast::Star>().table)
     return std::unexpected(SqlError::generate("a star without a table name cannot be written with an alias"));
+  // An aliased value opening with a star reads as a call's only argument does. Written in
+  // parentheses, it reads back as parentheses, which Oracle writes without AS.
+  bool parenthesized = false;
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;
       write_trailing_comments(g, col->trailing_comments);
-    } else if (auto s = generate_child(g, *a.this_); !s) {
+    } else if (auto s = write_apart_from_leading_star(g, *a.this_, StarPlace::OnlyArgument, &parenthesized); !s) {
       return s;
     }
   }
@@ -225,7 +229,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   const bool trailing_written = writes_a_comment(a.trailing_comments);
   if (trailing_written) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
-  if (!(g.target_is(D::Oracle) && a.this_ && is_table_like(a.this_->kind()))) {
+  if (!(g.target_is(D::Oracle) && a.this_ && (parenthesized || is_table_like(a.this_->kind())))) {
     if (g.target_is(D::ClickHouse) && a.alias_keyword && is_plain_word(*a.alias_keyword))
       g.write(*a.alias_keyword);
     else

@@ -31,8 +31,19 @@ namespace {
 
 using Args = std::vector<ExprPtr>;
 
-Status write_args(Generator& g, const Args& args, std::string_view separator = ", ") {
-  return generate_list(g, args, separator);
+// A call's first argument; ClickHouse's * LIKE form reads as the only one.
+Status write_arg(Generator& g, const Args& args, std::size_t i) {
+  if (!args[i]) return {};
+  if (i > 0) return generate_child(g, *args[i]);
+  return write_apart_from_leading_star(g, *args[i], args.size() == 1 ? StarPlace::OnlyArgument : StarPlace::FirstArgument);
+}
+
+Status write_args(Generator& g, const Args& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = write_arg(g, args, i); !s) return s;
+  }
+  return {};
 }
 
 // Arguments on separate lines when their compact texts are wider than the line.
@@ -54,7 +65,7 @@ Status write_function_arguments(Generator& g, const ast::Function& f) {
   ++g.indent_level;
   for (std::size_t i = 0; i < f.args.size(); ++i) {
     g.write_indent();
-    if (auto s = generate_optional_child(g, f.args[i]); !s) return s;
+    if (auto s = write_arg(g, f.args, i); !s) return s;
     if (i + 1 < f.args.size()) g.write(',');
     g.write_newline();
   }
@@ -353,7 +364,7 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
       return s;
     }
   } else if (c.this_) {
-    if (auto s = generate_child(g, *c.this_); !s) return s;
+    if (auto s = write_apart_from_leading_star(g, *c.this_); !s) return s;
   }
   const bool after = g.target_is(D::ClickHouse);
   if (c.ignore_nulls && !after) write_null_treatment(g, *c.ignore_nulls);

@@ -1,4 +1,5 @@
 // SELECT and its clauses in their fixed order.
+#include "generator/core/call_writer.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/stored_text.h"
@@ -44,13 +45,27 @@ Status generate_sort_clause(Generator& g, std::string_view keyword, const std::v
 namespace {
 
 // Items one per line when pretty, else after a blank and separated by ", ".
-Status write_clause_items(Generator& g, const std::vector<ExprPtr>& items) {
-  if (!g.pretty()) {
-    g.write_space();
-    return generate_list(g, items);
+template <class Write>
+Status write_items(Generator& g, const std::vector<ExprPtr>& items, Write&& write) {
+  if (g.pretty()) {
+    g.write_newline();
+    return write_indented_lines(g, items, write);
   }
-  g.write_newline();
-  return write_indented_lines(g, items, [&](const ExprPtr& e) { return generate_optional_child(g, e); });
+  g.write_space();
+  for (const ExprPtr& item : items) {
+    if (&item != &items.front()) g.write(", ");
+    if (auto s = write(item); !s) return s;
+  }
+  return {};
+}
+
+Status write_clause_items(Generator& g, const std::vector<ExprPtr>& items) {
+  return write_items(g, items, [&](const ExprPtr& e) { return generate_optional_child(g, e); });
+}
+
+// A select item read as a star alone where its text opens with one is written in parentheses.
+Status write_select_item(Generator& g, const ExprPtr& item) {
+  return item ? write_apart_from_leading_star(g, *item, StarPlace::SelectItem) : Status{};
 }
 
 Status generate_from_item(Generator& g, const Expression& item, bool values_in_parentheses) {
@@ -354,20 +369,11 @@ Status write_clickhouse_projections(Generator& g, const std::vector<ExprPtr>& it
   auto write = [&](const ExprPtr& item) -> Status {
     const bool before_comma = item && item->kind() == Kind::Column && &item != &items.back();
     g.item_before_comma = before_comma ? &item->as<ast::Column>() : nullptr;
-    auto s = generate_optional_child(g, item);
+    auto s = write_select_item(g, item);
     g.item_before_comma = nullptr;
     return s;
   };
-  if (g.pretty()) {
-    g.write_newline();
-    return write_indented_lines(g, items, write);
-  }
-  g.write_space();
-  for (const ExprPtr& item : items) {
-    if (&item != &items.front()) g.write(", ");
-    if (auto s = write(item); !s) return s;
-  }
-  return {};
+  return write_items(g, items, write);
 }
 
 Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
@@ -376,7 +382,8 @@ Status write_projections(Generator& g, const std::vector<ExprPtr>& items) {
   for (const ExprPtr& item : items)
     if (item && item->kind() == Kind::Ordered)
       return std::unexpected(SqlError::generate("a sort key cannot be written as a select list item"));
-  return g.target_is(D::ClickHouse) ? write_clickhouse_projections(g, items) : write_clause_items(g, items);
+  if (g.target_is(D::ClickHouse)) return write_clickhouse_projections(g, items);
+  return write_items(g, items, [&](const ExprPtr& e) { return write_select_item(g, e); });
 }
 
 // Rewrites written in place of the query; none when the query is written as it stands.

@@ -67,20 +67,6 @@ std::string quoted(std::string_view prefix, std::string_view text, char quote) {
   return out;
 }
 
-// A raw string reads no doubled quote: one that holds a quote takes the other quote or three
-// of them, as long as its text cannot end them early.
-std::string raw_string_text(std::string_view text) {
-  for (char quote : {'\'', '"'}) {
-    const std::string one(1, quote);
-    if (text.find(quote) == std::string_view::npos) return "r" + one + std::string(text) + one;
-  }
-  for (char quote : {'\'', '"'}) {
-    const std::string three(3, quote);
-    if (text.find(three) == std::string_view::npos && !text.ends_with(quote)) return "r" + three + std::string(text) + three;
-  }
-  return quoted("r", text, '\'');
-}
-
 // Unicode White_Space.
 bool is_unicode_space(char32_t c) noexcept {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
@@ -291,6 +277,53 @@ std::string render_quoted_name(const Parser& p, std::string_view text) {
   return out + quote;
 }
 
+// Whether a run of three or more `quote`s stands anywhere in `text` but at its end: read
+// between three quotes, such a run ends the raw string there.
+bool inner_quote_run(std::string_view text, char quote) {
+  const std::string three(3, quote);
+  const std::size_t at = text.find(three);
+  return at != std::string_view::npos && text.find_first_not_of(quote, at) != std::string_view::npos;
+}
+
+// A raw string's text is its value: in one quote it holds no such quote (nor ends with a
+// backslash where a backslash keeps the quote after it), in three no run of three before its
+// end. A value neither quote can hold becomes the plain string of that value.
+std::string raw_string_text(const Parser& p, std::string_view text) {
+  const bool backslash_quote =
+      !p.options.dialect || builtin_dialect(*p.options.dialect).tokenizer_config->raw_string_backslash_quote;
+  for (char quote : {'\'', '"'}) {
+    const std::string one(1, quote);
+    if (text.find(quote) == std::string_view::npos && !(backslash_quote && text.ends_with('\\')))
+      return "r" + one + std::string(text) + one;
+  }
+  for (char quote : {'\'', '"'}) {
+    const std::string three(3, quote);
+    if (!inner_quote_run(text, quote)) return "r" + three + std::string(text) + three;
+  }
+  return render_string_value(p, text);
+}
+
+// A triple-quoted text holds its value. Where backslashes escape, each backslash takes one, as
+// does a quote that would close the text with the quotes after it; elsewhere a value its quotes
+// cannot close around becomes a plain string.
+std::string render_triple_quoted(const Parser& p, std::string_view value, char quote) {
+  const std::string fence(3, quote);
+  if (!reads_backslash_escapes(p)) {
+    if (value.find(fence) != std::string_view::npos || value.ends_with(quote)) return render_string_value(p, value);
+    return fence + std::string(value) + fence;
+  }
+  const auto closes = [&](std::size_t i) {
+    const auto quote_at = [&](std::size_t k) { return k >= value.size() || value[k] == quote; };
+    return quote_at(i + 1) && quote_at(i + 2);
+  };
+  std::string out = fence;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' || (value[i] == quote && closes(i))) out += '\\';
+    out += value[i];
+  }
+  return out + fence;
+}
+
 }  // namespace
 
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
@@ -312,14 +345,14 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
       if (text.size() >= 2 && (text[0] == 'E' || text[0] == 'e') && text[1] == ':')
         return escape_string_literal(text[0], text.substr(2));
       return escape_string_literal('E', text);
-    case TT::RawString: return raw_string_text(text);
+    case TT::RawString: return raw_string_text(p, text);
     case TT::UnicodeString: return quoted("U&", text, '\'');
     // $1 keeps only its digits as text; "?" is its own text.
     case TT::Parameter: return text == "?" ? std::string(text) : "$" + std::string(text);
     // A hint keeps its comment marks, or its words would glue to the tokens around it.
     case TT::Hint: return "/*+ " + trim_white_space(std::string(text)) + " */";
-    case TT::TripleDoubleQuotedString: return "\"\"\"" + std::string(text) + "\"\"\"";
-    case TT::TripleSingleQuotedString: return "'''" + std::string(text) + "'''";
+    case TT::TripleDoubleQuotedString: return render_triple_quoted(p, text, '"');
+    case TT::TripleSingleQuotedString: return render_triple_quoted(p, text, '\'');
     case TT::DollarString:
     case TT::HeredocString:
     case TT::HeredocStringAlternative: {
@@ -371,6 +404,13 @@ std::string line_indent_before(const Parser& p, const SourceToken& prev, const S
 
 }  // namespace
 
+void append_token_text(std::string& out, std::string_view piece) {
+  // Quoted tokens that touched, written in other quotes, would read as one: `'`"" as "'""".
+  if (!out.empty() && !piece.empty() && out.back() == piece.front() && std::string_view("'\"`").find(piece.front()) != std::string_view::npos)
+    out += ' ';
+  out += piece;
+}
+
 std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end) {
   std::string out;
   for (std::size_t i = start; i < end; ++i) {
@@ -384,11 +424,7 @@ std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end
         out += ' ';
       }
     }
-    const std::string piece = render_quoted_token(p, t);
-    // Quoted tokens that touched, written in other quotes, would read as one: `'`"" as "'""".
-    if (!out.empty() && !piece.empty() && out.back() == piece.front() && std::string_view("'\"`").find(piece.front()) != std::string_view::npos)
-      out += ' ';
-    out += piece;
+    append_token_text(out, render_quoted_token(p, t));
   }
   return out;
 }

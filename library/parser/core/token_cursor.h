@@ -137,6 +137,9 @@ bool is_blank_text(std::string_view text) noexcept;
 // escapes, each backslash of the value is doubled.
 std::string render_string_value(const Parser& p, std::string_view value);
 std::string render_quoted_token(const Parser& p, const SourceToken& token);
+// Appends a token's written text; one opening with the quote the text before it ends with is
+// set apart by a blank, or the two would read as one quoted token.
+void append_token_text(std::string& out, std::string_view piece);
 // A parenthesized group at the cursor appended to `out` as SQL text (nothing when no "(" is
 // current): tokens glued, a blank after each comma, quoted tokens back in their quotes so that
 // the text reads back the same. An unclosed group is closed.

@@ -127,7 +127,7 @@ Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
     if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
     const SourceToken* t = TRY(advance_token(p));
     if (!previous || previous->span.end < t->span.start) head += ' ';
-    head += render_quoted_token(p, *t);
+    append_token_text(head, render_quoted_token(p, *t));
     previous = t;
   }
   return command_node(std::move(head));
