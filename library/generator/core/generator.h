@@ -58,6 +58,9 @@ class Generator {
   // A select item that is a bare column with another item after it: ClickHouse reads FROM
   // there as the name it is.
   const ast::Column* item_before_comma = nullptr;
+  // The node being written as the whole of a parenthesized block (a subquery's statement):
+  // ClickHouse statement text kept there is closed, since read back it ends at the first ")".
+  const Expression* parenthesized_body = nullptr;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }
