@@ -825,13 +825,6 @@ constexpr UnitCall kUnitCalls[] = {{"DATEADD", kDayStepWords, false},
                                    {"DATEDIFF_BIG", kDayStepWords, false},
                                    {"DATETRUNC", kTruncWords, true}};
 
-std::optional<std::string_view> bare_unit_word(const ast::Expression& e) {
-  if (const auto* var = e.try_as<ast::Var>()) return var->this_;
-  if (const auto* id = e.try_as<ast::Identifier>()) return id->name.view();
-  if (const auto* column = e.try_as<ast::Column>(); column && !column->table) return column->name.name;
-  return std::nullopt;
-}
-
 }  // namespace
 
 // DATEPART's weekday counts from 1 on Sunday (under the default DATEFIRST), as the day-of-week
@@ -839,7 +832,7 @@ std::optional<std::string_view> bare_unit_word(const ast::Expression& e) {
 ExprPtr tsql_weekday_part(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();
-  const auto word = call.args.size() == 2 ? bare_unit_word(*call.args[0]) : std::nullopt;
+  const auto word = call.args.size() == 2 ? parser::bare_word_name(*call.args[0]) : std::nullopt;
   if (!ascii_iequals(call.name, "DATE_PART") || !word || !ascii_iequals(*word, "DAYOFWEEK")) return node;
   ast::UnaryFunc day;
   day.this_ = std::move(call.args[1]);
@@ -851,7 +844,7 @@ ExprPtr tsql_source_unit_word(ExprPtr node) {
   auto& call = node->as<ast::Function>();
   if (call.args.size() < 2 || !call.qualified_name.empty()) return node;
   const auto row = std::ranges::find_if(kUnitCalls, [&](const UnitCall& r) { return ascii_iequals(call.name, r.name); });
-  const auto word = row == std::end(kUnitCalls) ? std::nullopt : bare_unit_word(*call.args[0]);
+  const auto word = row == std::end(kUnitCalls) ? std::nullopt : parser::bare_word_name(*call.args[0]);
   if (!word) return node;
   const std::string upper = ascii_uppercase(*word);
   const auto own = std::ranges::find(row->words, std::string_view(upper), &UnitWord::word);
