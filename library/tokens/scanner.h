@@ -142,10 +142,11 @@ class Scanner {
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
-  static constexpr TokenTypeSet kNotedTypes = {
-      TokenType::LParen, TokenType::RParen,   TokenType::Eof,   TokenType::DStar,     TokenType::Caret,
-      TokenType::Parameter, TokenType::RLike, TokenType::NotRLike, TokenType::IRLike, TokenType::NotIRLike,
-      TokenType::Tilde,  TokenType::Colon};
+  static constexpr TokenTypeSet kNotedTypes = [] {
+    TokenTypeSet set = kCallWrittenOperatorTypes;
+    for (TokenType t : {TokenType::LParen, TokenType::RParen, TokenType::Eof}) set.insert(t);
+    return set;
+  }();
   [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
   bool make_room();

@@ -25,8 +25,8 @@ struct TokenNestingStats {
   std::vector<std::uint8_t> open_paren_kinds;
   std::uint64_t token_count = 0;
   bool has_eof_token = false;  // a custom configuration made an Eof token
-  // A "**", "^", "?", regular-expression match or ":" token was scanned: some dialects write
-  // these operators back as calls, which only then needs the call-depth scan over the tokens.
+  // A token of `kCallWrittenOperatorTypes` was scanned: only then does the call-depth scan
+  // over the tokens have anything to count.
   bool has_call_written_operator = false;
   std::uint64_t paren_depth = 0;
   std::uint64_t function_depth = 0;
@@ -34,6 +34,12 @@ struct TokenNestingStats {
   std::optional<std::uint64_t> paren_span_cap;
   std::optional<std::uint64_t> function_span_cap;
 };
+
+// "**", "^", "?", the regular-expression matches and ":": some dialects write these operators
+// back as calls, one call level more than was read.
+inline constexpr TokenTypeSet kCallWrittenOperatorTypes = {
+    TokenType::DStar,    TokenType::Caret,     TokenType::Parameter, TokenType::RLike, TokenType::NotRLike,
+    TokenType::IRLike,   TokenType::NotIRLike, TokenType::Tilde,     TokenType::Colon};
 
 // Memory bounds for the parser's tokenizing. With a limit L set, at most L+1 tokens (or depth
 // spans) are stored, which is all the guard pre-check reads: it reports the token at index L

@@ -403,6 +403,16 @@ void name_unnest_element(ExprPtr& item, bool after_others) {
   alias.this_->as<ast::Subquery>().lateral = after_others;
 }
 
+// Each FROM item and join source of a SELECT, and whether another source stands before it.
+template <class Step>
+void each_source(Select& select, Step step) {
+  if (select.from)
+    for (ExprPtr& item : select.from->expressions)
+      if (item) step(item, &item != &select.from->expressions.front());
+  for (ast::Join& join : select.joins)
+    if (join.this_) step(join.this_, true);
+}
+
 }  // namespace
 
 bool has_named_unnest_source(const Expression& node) {
@@ -415,11 +425,7 @@ bool has_named_unnest_source(const Expression& node) {
 
 ExprPtr unnest_element_as_openjson_value(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
-  auto& select = node->as<ast::Select>();
-  if (select.from)
-    for (ExprPtr& item : select.from->expressions) name_unnest_element(item, &item != &select.from->expressions.front());
-  for (ast::Join& join : select.joins)
-    if (join.this_) name_unnest_element(join.this_, true);
+  each_source(node->as<ast::Select>(), name_unnest_element);
   return node;
 }
 
@@ -525,11 +531,7 @@ ExprPtr postgres_series_to_tsql(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   auto& select = node->as<ast::Select>();
   select_list_series(select);
-  if (select.from)
-    for (ExprPtr& item : select.from->expressions)
-      if (item) postgres_series_source(item);
-  for (ast::Join& join : select.joins)
-    if (join.this_) postgres_series_source(join.this_);
+  each_source(select, [](ExprPtr& item, bool) { postgres_series_source(item); });
   return node;
 }
 

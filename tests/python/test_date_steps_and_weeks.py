@@ -311,6 +311,8 @@ TSQL_UNIT_WORDS = [
        for unit, name in (("mcs", "MICROSECOND"), ("ms", "MILLISECOND")))),
     ("tsql", "mysql", "SELECT DATETRUNC(mcs, d)",
      "!Unsupported: DATE_TRUNC to a unit MySQL has no form for is not supported in mysql", "raise"),
+    # A word T-SQL has no reading of its own for is read as every dialect's unit words read it.
+    ("tsql", "spark", "SELECT DATETRUNC(hr, d), DATETRUNC(qtr, d)", "SELECT DATE_TRUNC('HOUR', d), DATE_TRUNC('QUARTER', d)"),
     # DATEPART's W and DW are the weekday, 1 on Sunday; WK the week, counted from January 1 with
     # each Sunday opening the next, where the target's own week is ISO's or MySQL's.
     ("tsql", "postgres", "SELECT DATEPART(w, d), DATEPART(dw, d), DATEPART(weekday, d), DATEPART(wk, d)",

@@ -22,6 +22,7 @@
 #include "dialects/unit_argument.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
+#include "parser/expressions/date_parts.h"
 #include "semantic/names.h"
 
 namespace trelvane::dialects::tsql {
@@ -803,36 +804,27 @@ ExprPtr isnull_to_coalesce(ExprPtr node) {
   return ast::make_node(Kind::Coalesce, std::move(coalesce));
 }
 
-// T-SQL's unit words as the words every reader takes them for. DATEADD and DATEDIFF step a
-// weekday (W, DW) and a day of the year (Y, DY) as a day, where other dialects read W as a
-// week and Y as a year; DATETRUNC's abbreviations are spelled out, its day of the year cut
-// to the day.
+// T-SQL's unit words where they differ from the words every reader takes them for. DATEADD
+// and DATEDIFF step a weekday (W, DW) and a day of the year (Y, DY) as a day, where other
+// dialects read W as a week and Y as a year; DATETRUNC cuts its day of the year to the day and
+// has an ISO week, its other abbreviations spelled out as the shared unit words read them.
 struct UnitWord {
   std::string_view word;
   std::string_view unit;
 };
 constexpr UnitWord kDayStepWords[] = {{"W", "DAY"},  {"Y", "DAY"},       {"DW", "DAY"},
                                       {"DY", "DAY"}, {"WEEKDAY", "DAY"}, {"DAYOFYEAR", "DAY"}};
-constexpr UnitWord kTruncWords[] = {
-    {"YY", "YEAR"},      {"YYYY", "YEAR"},    {"QQ", "QUARTER"},       {"Q", "QUARTER"},     {"MM", "MONTH"},
-    {"M", "MONTH"},      {"DY", "DAY"},       {"Y", "DAY"},            {"DAYOFYEAR", "DAY"}, {"DD", "DAY"},
-    {"D", "DAY"},        {"WK", "WEEK"},      {"WW", "WEEK"},          {"ISOWK", "ISO_WEEK"}, {"ISOWW", "ISO_WEEK"},
-    {"HH", "HOUR"},      {"MI", "MINUTE"},    {"N", "MINUTE"},         {"SS", "SECOND"},     {"S", "SECOND"},
-    {"MS", "MILLISECOND"}, {"MCS", "MICROSECOND"},
-};
+constexpr UnitWord kTruncWords[] = {{"Y", "DAY"},          {"DY", "DAY"},          {"DAYOFYEAR", "DAY"},
+                                    {"ISOWK", "ISO_WEEK"}, {"ISOWW", "ISO_WEEK"}};
 struct UnitCall {
   std::string_view name;
   std::span<const UnitWord> words;
+  bool spells_shared_units;  // a word not in `words` is spelled out when the shared unit words know it
 };
-constexpr UnitCall kUnitCalls[] = {
-    {"DATEADD", kDayStepWords}, {"DATEDIFF", kDayStepWords}, {"DATEDIFF_BIG", kDayStepWords}, {"DATETRUNC", kTruncWords}};
-
-std::optional<std::string_view> bare_unit_word(const ast::Expression& e) {
-  if (const auto* var = e.try_as<ast::Var>()) return var->this_;
-  if (const auto* id = e.try_as<ast::Identifier>()) return id->name.view();
-  if (const auto* column = e.try_as<ast::Column>(); column && !column->table) return column->name.name;
-  return std::nullopt;
-}
+constexpr UnitCall kUnitCalls[] = {{"DATEADD", kDayStepWords, false},
+                                   {"DATEDIFF", kDayStepWords, false},
+                                   {"DATEDIFF_BIG", kDayStepWords, false},
+                                   {"DATETRUNC", kTruncWords, true}};
 
 }  // namespace
 
@@ -841,7 +833,7 @@ std::optional<std::string_view> bare_unit_word(const ast::Expression& e) {
 ExprPtr tsql_weekday_part(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();
-  const auto word = call.args.size() == 2 ? bare_unit_word(*call.args[0]) : std::nullopt;
+  const auto word = call.args.size() == 2 ? parser::bare_word_name(*call.args[0]) : std::nullopt;
   if (!ascii_iequals(call.name, "DATE_PART") || !word || !ascii_iequals(*word, "DAYOFWEEK")) return node;
   ast::UnaryFunc day;
   day.this_ = std::move(call.args[1]);
@@ -853,11 +845,15 @@ ExprPtr tsql_source_unit_word(ExprPtr node) {
   auto& call = node->as<ast::Function>();
   if (call.args.size() < 2 || !call.qualified_name.empty()) return node;
   const auto row = std::ranges::find_if(kUnitCalls, [&](const UnitCall& r) { return ascii_iequals(call.name, r.name); });
-  const auto word = row == std::end(kUnitCalls) ? std::nullopt : bare_unit_word(*call.args[0]);
+  const auto word = row == std::end(kUnitCalls) ? std::nullopt : parser::bare_word_name(*call.args[0]);
   if (!word) return node;
   const std::string upper = ascii_uppercase(*word);
-  const auto unit = std::ranges::find(row->words, std::string_view(upper), &UnitWord::word);
-  if (unit != row->words.end()) call.args[0] = identifier(std::string(unit->unit));
+  const auto own = std::ranges::find(row->words, std::string_view(upper), &UnitWord::word);
+  std::optional<std::string_view> unit;
+  if (own != row->words.end()) unit = own->unit;
+  else if (row->spells_shared_units)
+    if (const auto shared = parser::interval_unit_from_expression(*call.args[0])) unit = unit_word(*shared);
+  if (unit) call.args[0] = identifier(std::string(*unit));
   return node;
 }
 

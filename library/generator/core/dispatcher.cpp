@@ -434,12 +434,10 @@ Status check_command_family(Generator& g) {
                                    std::string(dialect_name(*target)));
 }
 
-Status write_command(Generator& g, const std::string& text) {
+Status write_command(Generator& g, const Expression& e) {
+  const std::string& text = e.as<ast::Command>().this_;
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
   if (auto s = check_command_family(g); !s) return s;
-  // Text kept inside parentheses is written right after the one it is read in.
-  const std::size_t last = g.output.find_last_not_of(" \t\r\n");
-  const bool nested = last != std::string::npos && g.output[last] == '(';
   g.write(text);
   if (!g.target_is(D::ClickHouse)) return {};
   std::size_t i = 0;
@@ -450,7 +448,7 @@ Status write_command(Generator& g, const std::string& text) {
   }
   // ClickHouse's EXPLAIN fails on an unbalanced statement, and text cut short in parentheses
   // ends at the first ")" when read back: close what the text leaves open.
-  if (nested || ascii_istarts_with(std::string_view(text).substr(i), "explain"))
+  if (g.parenthesized_body == &e || ascii_istarts_with(std::string_view(text).substr(i), "explain"))
     for (std::size_t n = count_open_parentheses(text); n > 0; --n) g.write(')');
   return {};
 }
@@ -974,7 +972,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (r.options) return regexp_with_source_options(g, e);
       return generate_regexp_position_call(g, "REGEXP_COUNT", r.this_, r.expression, {&r.position, &r.parameters});
     }
-    case Kind::Command: return write_command(g, PAYLOAD(Command).this_);
+    case Kind::Command: return write_command(g, e);
     case Kind::Execute: return write_execute(g, PAYLOAD(ExecuteStatement));
     case Kind::Kill: {
       const auto& k2 = PAYLOAD(Kill);

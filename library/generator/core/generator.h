@@ -60,6 +60,9 @@ class Generator {
   const ast::Column* item_before_comma = nullptr;
   // Writes a piece of a statement apart, to measure it: a name first in it opens no statement.
   bool measures_piece = false;
+  // The node being written as the whole of a parenthesized block (a subquery's statement):
+  // ClickHouse statement text kept there is closed, since read back it ends at the first ")".
+  const Expression* parenthesized_body = nullptr;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }

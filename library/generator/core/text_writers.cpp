@@ -2,6 +2,7 @@
 // the output between quotes, so no character of it can end the quoted token early.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
@@ -168,6 +169,13 @@ void open_parenthesized(Generator& g, bool block) {
   g.write_indent();
 }
 
+Status generate_parenthesized_body(Generator& g, const Expression& body) {
+  const Expression* outer = std::exchange(g.parenthesized_body, &body);
+  Status s = generate_child(g, body);
+  g.parenthesized_body = outer;
+  return s;
+}
+
 void close_parenthesized(Generator& g, bool block) {
   if (block) {
     g.write_newline();
@@ -193,6 +201,12 @@ void write_comment(Generator& g, std::string_view text) {
 
 bool writes_a_comment(const std::vector<std::string>& comments) {
   return std::ranges::any_of(comments, [](const std::string& c) { return !is_blank_text(comment_body(c)); });
+}
+
+bool last_comment_says(const std::vector<std::string>& comments, std::string_view text) {
+  const auto last = std::ranges::find_if(comments.rbegin(), comments.rend(),
+                                         [](const std::string& c) { return !is_blank_text(comment_body(c)); });
+  return last != comments.rend() && trim_unicode_space(comment_body(*last)) == text;
 }
 
 void write_each_comment(Generator& g, const std::vector<std::string>& comments) {

@@ -206,11 +206,9 @@ Status note_explain_options(Generator& g, const ast::Describe& d) {
 
 // Read back, the note is the statement's leading comment, written just before: it is not
 // written a second time.
-Status note_missing_explain(Generator& g) {
+Status note_missing_explain(Generator& g, const ast::Describe& d) {
   const std::string message = "EXPLAIN is not supported in " + target_dialect_name(g);
-  const std::size_t last = g.output.find_last_not_of(' ');
-  if (last != std::string::npos && std::string_view(g.output).substr(0, last + 1).ends_with("/* " + message + " */"))
-    return report_unsupported(g, message);
+  if (last_comment_says(d.leading_comments, message)) return report_unsupported(g, message);
   if (auto r = write_unsupported_comment(g, message); !r) return r;
   g.write_space();
   return {};
@@ -219,7 +217,7 @@ Status note_missing_explain(Generator& g) {
 Status write_explain_head(Generator& g, const ast::Describe& d) {
   const ExplainForm form = explain_form(g);
   if (form == ExplainForm::Missing)
-    if (auto r = note_missing_explain(g); !r) return r;
+    if (auto r = note_missing_explain(g, d); !r) return r;
   g.write_keyword(form == ExplainForm::ExplainPlanFor ? "EXPLAIN PLAN FOR" : "EXPLAIN");
   if (!d.options.empty()) {
     if (!g.has_target() || g.target_in(kExplainOptionList)) return write_explain_option_list(g, d);

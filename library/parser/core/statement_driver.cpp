@@ -161,10 +161,10 @@ Result<void> precheck_operators_written_as_calls(const Parser& p) {
   const ComplexityGuardOptions& g = p.options.guard;
   if (!g.max_function_call_depth) return {};
   if (p.nesting_stats && !p.nesting_stats->has_call_written_operator) return {};
+  // "^" and "?" are written as calls only in some dialects.
   const auto counted = [&](const SourceToken& t) {
-    return written_as_call(p, t.token_type) || t.token_type == TT::RLike || t.token_type == TT::NotRLike ||
-           t.token_type == TT::IRLike || t.token_type == TT::NotIRLike || t.token_type == TT::Tilde ||
-           t.token_type == TT::Colon;
+    return tokens::kCallWrittenOperatorTypes.contains(t.token_type) &&
+           ((t.token_type != TT::Caret && t.token_type != TT::Parameter) || written_as_call(p, t.token_type));
   };
   if (std::ranges::none_of(p.tokens, counted)) return {};
   std::vector<CallGroup> groups(1);

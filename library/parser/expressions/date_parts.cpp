@@ -145,15 +145,6 @@ constexpr UnitArgumentRule kUnitArgumentRules[] = {
     {DialectType::TSQL, "DATE_PART", 0, 1, false},
 };
 
-// The name of a bare word: an Identifier, an unqualified Column or a Var.
-std::optional<std::string_view> bare_word_name(const ast::Expression& e) noexcept {
-  if (const auto* id = e.try_as<ast::Identifier>()) return id->name.view();
-  if (const auto* column = e.try_as<ast::Column>())
-    return column->table ? std::nullopt : std::optional<std::string_view>(column->name.name);
-  if (const auto* var = e.try_as<ast::Var>()) return var->this_;
-  return std::nullopt;
-}
-
 std::optional<std::string_view> string_literal_text(const ast::Expression& e) noexcept {
   const auto* literal = e.try_as<ast::Literal>();
   if (!literal) return std::nullopt;
@@ -186,6 +177,14 @@ std::optional<std::string_view> unit_text_of(const ast::Expression& e) {
 ExprPtr make_var(std::string text) { return ast::make_node(Kind::Var, ast::Var{std::move(text)}); }
 
 }  // namespace
+
+std::optional<std::string_view> bare_word_name(const ast::Expression& e) noexcept {
+  if (const auto* id = e.try_as<ast::Identifier>()) return id->name.view();
+  if (const auto* column = e.try_as<ast::Column>())
+    return column->table ? std::nullopt : std::optional<std::string_view>(column->name.name);
+  if (const auto* var = e.try_as<ast::Var>()) return var->this_;
+  return std::nullopt;
+}
 
 std::optional<ast::IntervalUnit> interval_unit_from_abbreviation(std::string_view upper) noexcept {
   const Unit* unit = find_word(kUnitWords, upper);

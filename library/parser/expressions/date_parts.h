@@ -20,6 +20,9 @@ std::string_view interval_unit_canonical_name(ast::IntervalUnit unit) noexcept;
 // Whether the written unit word is one of the plural spellings (DAYS, HRS, MSECS, ...).
 bool is_plural_interval_unit_word(std::string_view word);
 
+// The name of a bare word: an Identifier, an unqualified Column or a Var.
+std::optional<std::string_view> bare_word_name(const ast::Expression& e) noexcept;
+
 // The field token of EXTRACT, with WEEK(modifier).
 Result<ast::DateTimeField> parse_date_field_token(Parser& p);
 // T-SQL/Fabric date-part abbreviations of a bare word become a Var of the canonical name.
