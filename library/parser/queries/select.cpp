@@ -309,7 +309,10 @@ Result<void> read_alias_name(Parser& p, ast::Identifier& name) {
 // The comment lists of the item functions below are taken by reference: nearly every item has
 // none, and a moved copy of each would be one more list to destroy.
 Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string>& t) {
-  ast::Alias alias;
+  // Built in the node's own storage: the record is large, and a moved copy of it would be one
+  // more to destroy.
+  ExprPtr node = ast::emplace_node<ast::Alias>(Kind::Alias);
+  ast::Alias& alias = node->as<ast::Alias>();
   if (p.at(TT::String) && string_alias_dialect(p, false)) {
     fill_identifier(alias.alias, p.tokens[p.index++], true);
   } else {
@@ -319,12 +322,13 @@ Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   // Most items have no comments: empty lists are left as they are rather than replaced.
   if (!t.empty()) alias.pre_alias_comments = std::move(t);
   if (std::vector<std::string> trailing = copy_trailing(p); !trailing.empty()) alias.trailing_comments = std::move(trailing);
-  return ast::make_node(Kind::Alias, std::move(alias));
+  return node;
 }
 
 Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::string>& t, const std::vector<std::string>& l) {
   const SourceToken& as = p.tokens[p.index++];
-  ast::Alias alias;
+  ExprPtr node = ast::emplace_node<ast::Alias>(Kind::Alias);
+  ast::Alias& alias = node->as<ast::Alias>();
   if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
   std::vector<std::string> a = as.trailing_comments();
   alias.alias_explicit_as = true;
@@ -343,7 +347,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     alias.trailing_comments = std::move(a);
     const auto closing = copy_trailing(p);
     alias.trailing_comments.insert(alias.trailing_comments.end(), closing.begin(), closing.end());
-    return ast::make_node(Kind::Alias, std::move(alias));
+    return node;
   }
   const bool string_name = p.at(TT::String) && string_alias_dialect(p, true);
   if (string_name) {
@@ -376,7 +380,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   }
   alias.this_ = std::move(item);
   if (!comments.empty()) alias.trailing_comments = std::move(comments);
-  return ast::make_node(Kind::Alias, std::move(alias));
+  return node;
 }
 
 // name: expression (dialects whose expression parser leaves a single colon after a name).
