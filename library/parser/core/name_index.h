@@ -20,11 +20,15 @@ namespace name_index_detail {
 
 constexpr char upper_ascii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// FNV-1a over the upper-cased bytes: a word and its upper-cased form share a slot.
+// The length and the first, middle and last bytes upper-cased, mixed by one multiply: a word
+// and its upper-cased form share a slot. Cheaper than a pass over every byte; names that share
+// all four cost one more probe.
 constexpr std::uint32_t folded_hash(std::string_view text) noexcept {
-  std::uint32_t h = 2166136261u;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(upper_ascii(c))) * 16777619u;
-  return h;
+  const std::size_t n = text.size();
+  if (n == 0) return 0;
+  const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(upper_ascii(text[i]))}; };
+  const std::uint64_t key = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16 | std::uint64_t{n} << 24;
+  return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40);
 }
 
 // A plain loop: the names are short, and a library compare call would cost more than it.

@@ -130,13 +130,18 @@ Result<ExprPtr> parse_power_operators(Parser& p, ExprPtr left) {
 Result<ExprPtr> parse_commented_binary(Parser& p, Kind kind, ExprPtr left, OperandLevel right_level) {
   ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
-  op.left_comments = previous_token_trailing_comments(p);
-  if (!op.left_comments.empty()) drop_comments_held_by(*left, op.left_comments);
+  // Most operators have no comments: the node's empty lists are left as they are.
+  if (std::vector<std::string> before = previous_token_trailing_comments(p); !before.empty()) {
+    drop_comments_held_by(*left, before);
+    op.left_comments = std::move(before);
+  }
   const SourceToken& operator_token = p.tokens[p.index++];
   op.right = TRY(parse_operand_through(p, right_level));
-  op.operator_comments = operator_token.trailing_comments();
-  op.trailing_comments = previous_token_trailing_comments(p);
-  if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
+  if (!operator_token.trailing_comments().empty()) op.operator_comments = operator_token.trailing_comments().items();
+  if (std::vector<std::string> after = previous_token_trailing_comments(p); !after.empty()) {
+    drop_comments_held_by(*op.right, after);
+    op.trailing_comments = std::move(after);
+  }
   op.left = std::move(left);
   return node;
 }

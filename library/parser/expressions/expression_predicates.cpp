@@ -74,9 +74,12 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
   op.left = std::move(left);
   op.right = std::move(right);
-  op.left_comments = std::move(left_comments);
-  op.trailing_comments = previous_token_trailing_comments(p);
-  if (!op.trailing_comments.empty()) drop_comments_held_by(*op.right, op.trailing_comments);
+  // Most comparisons have no comments: the node's empty lists are left as they are.
+  if (!left_comments.empty()) op.left_comments = std::move(left_comments);
+  if (std::vector<std::string> after = previous_token_trailing_comments(p); !after.empty()) {
+    drop_comments_held_by(*op.right, after);
+    op.trailing_comments = std::move(after);
+  }
   return node;
 }
 
@@ -374,7 +377,9 @@ constexpr tokens::TokenTypeSet kCommentKeepers = {
     TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Not, TT::Eq, TT::Neq, TT::Between, TT::ILike, TT::In, TT::Is, TT::Like, TT::RLike, TT::SimilarTo,
 };
 
-ExprPtr attach_leading_comments(Parser& p, ExprPtr left, std::vector<std::string> comments) {
+// The comments by reference: nearly every operand has none, and a moved copy would be one more
+// list to destroy.
+ExprPtr attach_leading_comments(Parser& p, ExprPtr left, std::vector<std::string>& comments) {
   if (comments.empty()) return left;
   if (!kCommentKeepers.contains(p.current_type()) || p.at_end()) {
     p.pending_comments = std::move(comments);
@@ -436,7 +441,7 @@ ExprPtr sqlite_not_in(const Parser& p, ExprPtr node) {
 
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments) {
   if (p.is(DialectType::Vertica) && match_keyword_sequence(p, {"INTERPOLATE"})) return parse_vertica_interpolate(p, std::move(left));
-  left = attach_leading_comments(p, std::move(left), std::move(leading_comments));
+  left = attach_leading_comments(p, std::move(left), leading_comments);
   for (;;) {
     if (!may_continue_predicate(p)) return left;
     bool global = false;

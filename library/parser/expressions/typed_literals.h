@@ -18,7 +18,8 @@ Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& n
 [[gnu::always_inline]] inline bool may_begin_prefix_operand(const Parser& p) noexcept {
   const SourceToken* t = p.current();
   if (!t) return false;
-  const bool at_word = t->token_type == TT::Var && p.is_any(DialectType::PostgreSQL, DialectType::DuckDB) &&
+  // is() rather than is_any(), which the compiler may leave as a call: every name passes here.
+  const bool at_word = t->token_type == TT::Var && (p.is(DialectType::PostgreSQL) || p.is(DialectType::DuckDB)) &&
                        t->text_view().starts_with('@');
   return t->token_type == TT::DAt || t->token_type == TT::Prior || at_word;
 }

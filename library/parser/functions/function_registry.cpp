@@ -376,14 +376,6 @@ constexpr std::size_t count_aliases() {
   return n;
 }
 
-constexpr auto build_alias_map() {
-  std::array<Entry<std::string_view>, count_aliases()> out{};
-  std::size_t i = 0;
-  for (const auto& spec : kCanonicalSpecs)
-    for (std::string_view alias : spec.aliases()) out[i++] = {alias, spec.name};
-  return out;
-}
-
 // Hash indexes over the lists above, built at compile time; a repeated name fails the build
 // instead of shadowing an entry.
 constexpr NameIndex kNiladic(kNiladicNames);
@@ -400,7 +392,23 @@ constexpr auto specs_with_families() {
   return out;
 }
 constexpr NameIndex kSpecs(specs_with_families());
-constexpr NameIndex kAliases(build_alias_map());
+
+// Every name a call may spell, canonical or alias, with its spec: a call asks one table. A name
+// that is both an alias and a canonical name, or the alias of two specs, fails the build here.
+struct SpecByName {
+  std::string_view name;
+  const CanonicalFunctionSpec* spec = nullptr;
+};
+constexpr auto specs_by_name() {
+  std::array<SpecByName, std::size(kCanonicalSpecs) + count_aliases()> out{};
+  std::size_t i = 0;
+  for (const CanonicalFunctionSpec& spec : kSpecs.rows()) {
+    out[i++] = {spec.name, &spec};
+    for (std::string_view alias : spec.aliases()) out[i++] = {alias, &spec};
+  }
+  return out;
+}
+constexpr NameIndex kSpecsByName(specs_by_name());
 constexpr NameIndex kHanaNames(kHanaFunctionNames);
 constexpr NameIndex kHanaLongNames(kHanaLongFunctionNames);
 
@@ -408,13 +416,6 @@ static_assert(std::size(kNiladicNames) == 22 && std::size(kAggregateNames) == 81
 static_assert(std::size(kTypedDispatchGroups) == 57 && std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 166 &&
               count_aliases() == 40);
 static_assert(std::size(kHanaFunctionNames) == 266 && std::size(kHanaLongFunctionNames) == 17);
-
-constexpr bool aliases_are_not_canonical() {
-  for (const auto& a : kAliases.rows())
-    if (kSpecs.contains(a.name)) return false;
-  return true;
-}
-static_assert(aliases_are_not_canonical(), "an alias is also a canonical name");
 
 // A family is reached through its name's spec: a name without one would never be asked for.
 constexpr bool families_are_canonical() {
@@ -431,8 +432,8 @@ bool is_aggregate_function_name(std::string_view name, NameCase match) noexcept 
 bool is_duckdb_extra_aggregate(std::string_view name, NameCase match) noexcept { return kDuckDbAggregates.contains(name, match); }
 
 const CanonicalFunctionSpec* canonical_function_spec(std::string_view name) noexcept {
-  const auto* alias = kAliases.find(name);
-  return kSpecs.find(alias ? alias->value : name);
+  const SpecByName* row = kSpecsByName.find(name);
+  return row ? row->spec : nullptr;
 }
 
 std::string_view canonical_function_name(std::string_view name) noexcept {

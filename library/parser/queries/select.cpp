@@ -306,8 +306,13 @@ Result<void> read_alias_name(Parser& p, ast::Identifier& name) {
   return {};
 }
 
-Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t) {
-  ast::Alias alias;
+// The comment lists of the item functions below are taken by reference: nearly every item has
+// none, and a moved copy of each would be one more list to destroy.
+Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string>& t) {
+  // Built in the node's own storage: the record is large, and a moved copy of it would be one
+  // more to destroy.
+  ExprPtr node = ast::emplace_node<ast::Alias>(Kind::Alias);
+  ast::Alias& alias = node->as<ast::Alias>();
   if (p.at(TT::String) && string_alias_dialect(p, false)) {
     fill_identifier(alias.alias, p.tokens[p.index++], true);
   } else {
@@ -317,12 +322,13 @@ Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   // Most items have no comments: empty lists are left as they are rather than replaced.
   if (!t.empty()) alias.pre_alias_comments = std::move(t);
   if (std::vector<std::string> trailing = copy_trailing(p); !trailing.empty()) alias.trailing_comments = std::move(trailing);
-  return ast::make_node(Kind::Alias, std::move(alias));
+  return node;
 }
 
-Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::string> t, std::vector<std::string> l) {
+Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::string>& t, const std::vector<std::string>& l) {
   const SourceToken& as = p.tokens[p.index++];
-  ast::Alias alias;
+  ExprPtr node = ast::emplace_node<ast::Alias>(Kind::Alias);
+  ast::Alias& alias = node->as<ast::Alias>();
   if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
   std::vector<std::string> a = as.trailing_comments();
   alias.alias_explicit_as = true;
@@ -341,7 +347,7 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
     alias.trailing_comments = std::move(a);
     const auto closing = copy_trailing(p);
     alias.trailing_comments.insert(alias.trailing_comments.end(), closing.begin(), closing.end());
-    return ast::make_node(Kind::Alias, std::move(alias));
+    return node;
   }
   const bool string_name = p.at(TT::String) && string_alias_dialect(p, true);
   if (string_name) {
@@ -374,11 +380,11 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   }
   alias.this_ = std::move(item);
   if (!comments.empty()) alias.trailing_comments = std::move(comments);
-  return ast::make_node(Kind::Alias, std::move(alias));
+  return node;
 }
 
 // name: expression (dialects whose expression parser leaves a single colon after a name).
-Result<ExprPtr> parse_colon_alias(Parser& p, ExprPtr item, std::vector<std::string> t) {
+Result<ExprPtr> parse_colon_alias(Parser& p, ExprPtr item, std::vector<std::string>& t) {
   const bool name_item = item->kind() == Kind::Identifier || (item->kind() == Kind::Column && !item->as<ast::Column>().table);
   if (!name_item) return item;
   ast::Alias alias;
@@ -403,18 +409,18 @@ bool carries_own_comments(Kind k) noexcept {
   }
 }
 
-Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std::string> l) {
+Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std::string>& l) {
   std::vector<std::string> t = copy_trailing(p);
   // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
   if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
   const bool item_has_trailing_comments = !t.empty();
   if (item_has_trailing_comments) drop_comments_held_by(*item, t);
-  if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), std::move(t), std::move(l));
+  if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), t, l);
   if (p.at(TT::Colon)) {
     if (p.peek_is(1, TT::Colon)) return item;
-    return parse_colon_alias(p, std::move(item), std::move(t));
+    return parse_colon_alias(p, std::move(item), t);
   }
-  if (!p.at_end() && alias_candidate(p) && !alias_refused(p)) return parse_implicit_alias(p, std::move(item), std::move(t));
+  if (!p.at_end() && alias_candidate(p) && !alias_refused(p)) return parse_implicit_alias(p, std::move(item), t);
   if (item_has_trailing_comments)
     return t.empty() || carries_own_comments(item->kind()) ? std::move(item) : make_annotated(std::move(item), std::move(t));
   if (!l.empty()) return make_annotated(std::move(item), std::move(l));
@@ -507,7 +513,7 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
       std::vector<std::string> l = current_token_comments(p);
       ExprPtr item = TRY(parse_ternary_grown(p));
       if (p.is(DialectType::ClickHouse) && is_columns_selection(item)) item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
-      items.push_back(TRY(finish_projection_item(p, std::move(item), std::move(l))));
+      items.push_back(TRY(finish_projection_item(p, std::move(item), l)));
     }
     if (!p.consume(TT::Comma)) break;
     if (trailing_comma_ends_list(p)) break;
