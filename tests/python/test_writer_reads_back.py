@@ -617,6 +617,19 @@ def test_comment_after_a_safe_cast_is_kept(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+# A ClickHouse WITH expression keeps the comments around its AS and after its name, written
+# after the name; one after a ")" before SELECT is the SELECT's alone.
+@pytest.mark.parametrize("sql, written", [
+    ("WITH 1 AS x /* c */ SELECT a", "WITH 1 AS x /* c */ SELECT a"),
+    ("WITH 1 /* c */ AS -- d\n x, 'y' AS y /* e */ SELECT a", "WITH 1 AS x /* c */ /* d */, 'y' AS y /* e */ SELECT a"),
+    ("WITH a + 1 /* c */ AS x SELECT a", "WITH a + 1 /* c */ AS x SELECT a"),
+    ("WITH g(1) /* c */ SELECT 1", 'WITH g(1) AS "g(1)" SELECT /* c */ 1'),
+])
+def test_comments_of_a_clickhouse_with_expression_are_kept_once(m, sql, written):
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+
+
 @pytest.mark.parametrize("pretty", [False, True])
 def test_tsql_explain_note_is_written_once(m, pretty):
     # Read back, the note is the statement's leading comment: it is not written again.
