@@ -65,8 +65,9 @@ def test_read_wins_over_dialect(m):
     assert m.parse_one("SELECT 1 FORMAT JSON", read="clickhouse", dialect="postgres").kind == "select"
     with pytest.raises(m.ParseError):
         m.parse_one("SELECT 1 FORMAT JSON", read="postgres", dialect="clickhouse")
-    assert m.parse_one("NOT a = b", dialect="ClickHouse").kind == "eq"
-    assert m.parse_one("NOT a = b").kind == "not"
+    assert m.parse_one("x ? 1 : 2", dialect="ClickHouse").kind == "if_func"
+    with pytest.raises(m.ParseError):
+        m.parse_one("x ? 1 : 2")
 
 
 def test_argument_errors(m):

@@ -630,6 +630,30 @@ def test_comments_of_a_clickhouse_with_expression_are_kept_once(m, sql, written)
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
+# ClickHouse binds NOT looser than a comparison, LIKE, IN or arithmetic, as the other dialects
+# do: NOT a LIKE b, which its writer writes for a NOT LIKE, reads back as that NOT LIKE.
+@pytest.mark.parametrize("sql, value", [
+    ("SELECT NOT 1 = 2", 1),
+    ("SELECT NOT 0 + 1", 0),
+    ("SELECT NOT 'ab' LIKE 'a%'", 0),
+    ("SELECT NOT 2 IN (1, 3)", 1),
+    ("SELECT (NOT 1) = 2", 0),
+    ("SELECT - NOT 0", -1),
+])
+def test_clickhouse_not_keeps_its_value_written_back_and_elsewhere(m, sql, value):
+    written = m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse")
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+    for text in (sql, written):
+        sqlite_sql = m.transpile(text, read="clickhouse", write="sqlite")[0]
+        assert sqlite3.connect(":memory:").execute(sqlite_sql).fetchone() == (value,)
+
+
+def test_a_not_like_written_in_clickhouse_reads_back_as_one(m):
+    written = m.parse_one("SELECT a NOT LIKE b", read="clickhouse").sql(dialect="clickhouse")
+    assert written == "SELECT NOT a LIKE b"
+    assert m.parse_one(written, read="clickhouse").sql(dialect="postgres") == "SELECT a NOT LIKE b"
+
+
 @pytest.mark.parametrize("pretty", [False, True])
 def test_tsql_explain_note_is_written_once(m, pretty):
     # Read back, the note is the statement's leading comment: it is not written again.

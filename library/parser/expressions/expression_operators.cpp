@@ -355,8 +355,9 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
   DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
   ExprPtr e = TRY(parse_operand_with_predicates(p));
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    // Outside T-SQL, NOT LIKE written apart is kept as written.
-    const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric) &&
+    // Outside T-SQL and ClickHouse, which write NOT LIKE as a prefix, NOT LIKE written apart is
+    // kept as written.
+    const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric, DialectType::ClickHouse) &&
                            (e->kind() == Kind::Like || e->kind() == Kind::ILike);
     e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
   }
@@ -444,7 +445,9 @@ constexpr std::size_t kEndNotKnown = std::numeric_limits<std::size_t>::max();
 
 
 [[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p, std::size_t known_end = kEndNotKnown) {
-  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
+  // ClickHouse too binds NOT looser than the comparisons: NOT a = b is NOT (a = b). Its NOT
+  // stays a prefix where an operand is read (-NOT a, a = NOT b).
+  if (p.at(TT::Not)) return parse_negated_operator_expression(p);
   if (!p.at_end() && !p.current()->comments().empty()) return parse_operand_with_predicates(p);
   Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr, known_end);
   if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
