@@ -65,8 +65,9 @@ def test_read_wins_over_dialect(m):
     assert m.parse_one("SELECT 1 FORMAT JSON", read="clickhouse", dialect="postgres").kind == "select"
     with pytest.raises(m.ParseError):
         m.parse_one("SELECT 1 FORMAT JSON", read="postgres", dialect="clickhouse")
-    assert m.parse_one("NOT a = b", dialect="ClickHouse").kind == "eq"
-    assert m.parse_one("NOT a = b").kind == "not"
+    assert m.parse_one("x ? 1 : 2", dialect="ClickHouse").kind == "if_func"
+    with pytest.raises(m.ParseError):
+        m.parse_one("x ? 1 : 2")
 
 
 def test_argument_errors(m):
@@ -369,3 +370,38 @@ def test_a_name_before_a_parenthesis_in_from_is_a_call(m):
 )
 def test_comments_around_aliases_are_kept(m, sql, written):
     assert m.parse_one(sql, read="postgres").sql("postgres") == written
+
+
+# A comment after a comparison or a row-limit keyword, or before the operand after it, is kept
+# where it reads back, whatever the operand (literal or name).
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("postgres", "SELECT a FROM t WHERE x = /* c */ 10", "SELECT a FROM t WHERE x = /* c */ 10"),
+    ("mysql", "SELECT a FROM t WHERE x <> /* c */ 'a' AND y < -- d\n NULL",
+     "SELECT a FROM t WHERE x <> /* c */ 'a' AND y < /* d */ NULL"),
+    ("tsql", "SELECT a FROM t WHERE x >=\n/* c */ y", "SELECT a FROM t WHERE x >= /* c */ y"),
+    ("postgres", "SELECT a = /* c */ ALL (SELECT 1)", "SELECT a /* c */ = ALL (SELECT 1)"),
+    ("postgres", "SELECT a FROM t LIMIT /* c */ 10", "SELECT a FROM t LIMIT 10 /* c */"),
+    ("clickhouse", "SELECT a FROM t LIMIT\n/* c */ TRUE", "SELECT a FROM t LIMIT TRUE /* c */"),
+    ("postgres", "SELECT a FROM t LIMIT /* c */ 10 OFFSET /* d */ 2", "SELECT a FROM t LIMIT 10 /* c */ OFFSET 2 /* d */"),
+    ("postgres", "SELECT a FROM t OFFSET 2 /* d */", "SELECT a FROM t OFFSET 2 /* d */"),
+    ("postgres", "SELECT a FROM t FETCH /* c */ FIRST /* d */ 2 ROWS ONLY",
+     "SELECT a FROM t FETCH FIRST 2 /* c */ /* d */ ROWS ONLY"),
+    ("duckdb", "(SELECT a FROM t) LIMIT /* c */ 3 OFFSET 1 /* d */", "(SELECT a FROM t) LIMIT 3 /* c */ OFFSET 1 /* d */"),
+])
+def test_comments_after_an_operator_or_a_row_limit_keyword_are_kept(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect) == written
+
+
+# A comment before an operand that no operator places stays with the expression it opens, not
+# with the next alias read, which may be another statement's.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a FROM t WHERE\n/* c */ y; SELECT 1 AS x", ["SELECT a FROM t WHERE y /* c */", "SELECT 1 AS x"]),
+    ("SELECT a FROM t LIMIT\n/* c */ 10; SELECT 1 AS x", ["SELECT a FROM t LIMIT 10 /* c */", "SELECT 1 AS x"]),
+    ("SELECT f(\n/* c */ 10) AS y", ["SELECT F(10 /* c */) AS y"]),
+    ("SELECT a FROM t GROUP BY\n/* c */ a ORDER BY\n/* d */ a", ["SELECT a FROM t GROUP BY a /* c */ ORDER BY a /* d */"]),
+    ("SELECT a,\n/* d */ b x", ["SELECT a, b AS x /* d */"]),
+    ("SELECT a,\n/* d */ b = 1 x", ["SELECT a, b /* d */ = 1 AS x"]),
+])
+def test_comment_before_an_operand_stays_with_its_expression(m, sql, written):
+    assert [tree.sql("postgres") for tree in m.parse(sql, read="postgres")] == written

@@ -660,6 +660,43 @@ def test_comment_after_a_safe_cast_is_kept(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+# A ClickHouse WITH expression keeps the comments around its AS and after its name, written
+# after the name; one after a ")" before SELECT is the SELECT's alone.
+@pytest.mark.parametrize("sql, written", [
+    ("WITH 1 AS x /* c */ SELECT a", "WITH 1 AS x /* c */ SELECT a"),
+    ("WITH 1 /* c */ AS -- d\n x, 'y' AS y /* e */ SELECT a", "WITH 1 AS x /* c */ /* d */, 'y' AS y /* e */ SELECT a"),
+    ("WITH a + 1 /* c */ AS x SELECT a", "WITH a + 1 /* c */ AS x SELECT a"),
+    ("WITH g(1) /* c */ SELECT 1", 'WITH g(1) AS "g(1)" SELECT /* c */ 1'),
+])
+def test_comments_of_a_clickhouse_with_expression_are_kept_once(m, sql, written):
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+
+
+# ClickHouse binds NOT looser than a comparison, LIKE, IN or arithmetic, as the other dialects
+# do: NOT a LIKE b, which its writer writes for a NOT LIKE, reads back as that NOT LIKE.
+@pytest.mark.parametrize("sql, value", [
+    ("SELECT NOT 1 = 2", 1),
+    ("SELECT NOT 0 + 1", 0),
+    ("SELECT NOT 'ab' LIKE 'a%'", 0),
+    ("SELECT NOT 2 IN (1, 3)", 1),
+    ("SELECT (NOT 1) = 2", 0),
+    ("SELECT - NOT 0", -1),
+])
+def test_clickhouse_not_keeps_its_value_written_back_and_elsewhere(m, sql, value):
+    written = m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse")
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+    for text in (sql, written):
+        sqlite_sql = m.transpile(text, read="clickhouse", write="sqlite")[0]
+        assert sqlite3.connect(":memory:").execute(sqlite_sql).fetchone() == (value,)
+
+
+def test_a_not_like_written_in_clickhouse_reads_back_as_one(m):
+    written = m.parse_one("SELECT a NOT LIKE b", read="clickhouse").sql(dialect="clickhouse")
+    assert written == "SELECT NOT a LIKE b"
+    assert m.parse_one(written, read="clickhouse").sql(dialect="postgres") == "SELECT a NOT LIKE b"
+
+
 @pytest.mark.parametrize("pretty", [False, True])
 def test_tsql_explain_note_is_written_once(m, pretty):
     # Read back, the note is the statement's leading comment: it is not written again.

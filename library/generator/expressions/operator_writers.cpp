@@ -77,10 +77,9 @@ bool writes_postfix_not_null(const Generator& g, const ast::IsNull& n) {
   return n.not_ && !g.target_generic() && (g.target_is(D::PostgreSQL) || !n.postfix_form);
 }
 
-// Whether the text written for an expression opens with NOT. ClickHouse reads a NOT in front
-// as a unary operator binding its operand alone, so there it never needs parentheses.
+// Whether the text written for an expression opens with NOT, which every reader binds looser
+// than the operator the expression is an operand of.
 bool opens_with_not(const Generator& g, const Expression& e) {
-  if (g.target_is(D::ClickHouse)) return false;
   switch (e.kind()) {
     case Kind::Not: {
       const Expression* inner = e.as<ast::UnaryOp>().this_.get();

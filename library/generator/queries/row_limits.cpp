@@ -424,6 +424,7 @@ Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
     if (s.limit->this_)
       if (auto r = generate_child(g, *s.limit->this_); !r) return r;
     if (s.limit->percent) g.write_space_keyword("PERCENT");
+    write_trailing_comments(g, s.limit->comments);
   }
   if (s.offset) {
     g.write_space_keyword("OFFSET");
@@ -434,7 +435,8 @@ Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
   }
   if (fetch && s.limit && s.limit->this_ && !is_limit_all(*s.limit->this_)) {
     g.write_space();
-    return generate_fetch_first(g, *s.limit->this_, s.limit->percent, false);
+    if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false); !r) return r;
+    write_trailing_comments(g, s.limit->comments);
   }
   return {};
 }

@@ -346,6 +346,7 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       g.write_space();
       // The name is whole: a quoted g(1) is no name with a length after it.
       if (auto s = generate_name(g, c.alias); !s) return s;
+      write_trailing_comments(g, c.comments);
       continue;
     }
     if (auto s = generate_identifier(g, c.alias); !s) return s;

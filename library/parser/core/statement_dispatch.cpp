@@ -358,7 +358,7 @@ Result<ExprPtr> dispatch_statement(Parser& p) {
 
 Result<ExprPtr> parse_expression_statement(Parser& p) {
   std::vector<std::string> leading = p.current()->comments();
-  ExprPtr expression = TRY(parse_expression(p));
+  ExprPtr expression = TRY(parse_aliasable_item(p));
   // A leading comment no operator took is the statement's, never the next statement's.
   for (std::string& c : std::exchange(p.pending_comments, {}))
     if (std::ranges::find(leading, c) == leading.end()) leading.push_back(std::move(c));

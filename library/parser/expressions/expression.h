@@ -24,6 +24,9 @@ inline Result<ExprPtr> parse_ternary_grown(Parser& p) {
   return with_stack_growth([&] { return parse_ternary_expression(p); });
 }
 Result<ExprPtr> try_parse_ternary_expression(Parser& p);
+// The same on a grown stack, leaving the comments before its first token that no operator
+// placed in `pending_comments`: for an item reader that writes them after its alias.
+Result<ExprPtr> parse_aliasable_item(Parser& p);
 // The boolean chain below the ternary level; ordinary errors become no match, guard errors stay.
 Result<ExprPtr> try_parse_expression(Parser& p);
 // One operand of AND: a leading NOT, or the levels from the unary prefixes to the predicates.

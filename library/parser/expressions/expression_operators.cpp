@@ -360,8 +360,9 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
   DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
   ExprPtr e = TRY(parse_operand_with_predicates(p));
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    // Outside T-SQL, NOT LIKE written apart is kept as written.
-    const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric) &&
+    // Outside T-SQL and ClickHouse, which write NOT LIKE as a prefix, NOT LIKE written apart is
+    // kept as written.
+    const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric, DialectType::ClickHouse) &&
                            (e->kind() == Kind::Like || e->kind() == Kind::ILike);
     e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
   }
@@ -449,7 +450,9 @@ constexpr std::size_t kEndNotKnown = std::numeric_limits<std::size_t>::max();
 
 
 [[gnu::always_inline]] inline Result<ExprPtr> operator_expression(Parser& p, std::size_t known_end = kEndNotKnown) {
-  if (p.at(TT::Not) && !p.is(DialectType::ClickHouse)) return parse_negated_operator_expression(p);
+  // ClickHouse too binds NOT looser than the comparisons: NOT a = b is NOT (a = b). Its NOT
+  // stays a prefix where an operand is read (-NOT a, a = NOT b).
+  if (p.at(TT::Not)) return parse_negated_operator_expression(p);
   if (!p.at_end() && !p.current()->comments().empty()) return parse_operand_with_predicates(p);
   Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr, known_end);
   if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
@@ -511,14 +514,34 @@ bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
          !p.is(DialectType::ClickHouse) && p.current()->comments().empty();
 }
 
-}  // namespace
-
-Result<ExprPtr> parse_ternary_expression(Parser& p) {
+Result<ExprPtr> parse_ternary_leaving_comments(Parser& p) {
   const std::size_t end = simple_operand_end(p);
   if (simple_operand_closes(p, end)) return parse_simple_operand(p, end);
   Result<ExprPtr> left = parse_boolean_chain(p, end);
   if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
   return left;
+}
+
+// The comments before the expression's first token that no operator placed stay with the
+// expression, written after it, instead of waiting for an alias that may never come (and
+// then landing on a later item or statement).
+template <class Read>
+Result<ExprPtr> keeping_unplaced_comments(Parser& p, Read&& read) {
+  std::vector<std::string> outer = std::exchange(p.pending_comments, {});
+  Result<ExprPtr> e = read();
+  if (e && *e && !p.pending_comments.empty()) *e = make_annotated(std::move(*e), std::exchange(p.pending_comments, {}));
+  p.pending_comments = std::move(outer);
+  return e;
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_ternary_expression(Parser& p) {
+  return keeping_unplaced_comments(p, [&] { return parse_ternary_leaving_comments(p); });
+}
+
+Result<ExprPtr> parse_aliasable_item(Parser& p) {
+  return with_stack_growth([&] { return parse_ternary_leaving_comments(p); });
 }
 
 Result<ExprPtr> try_parse_expression(Parser& p) {
@@ -539,7 +562,7 @@ Result<ExprPtr> parse_bitwise_expression(Parser& p) {
 }
 
 Result<ExprPtr> try_parse_ternary_expression(Parser& p) {
-  ExprPtr left = TRY(try_parse_expression(p));
+  ExprPtr left = TRY(keeping_unplaced_comments(p, [&] { return try_parse_expression(p); }));
   while (p.consume(TT::ColonEq)) {
     if (!left) return left;
     ExprPtr right = TRY(parse_expression_item_guarded(p));

@@ -53,6 +53,8 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   if (!left_comments.empty()) drop_comments_held_by(*left, left_comments);
   ++p.index;
   if (cmp.quantified && (p.at(TT::All) || p.at(TT::Any) || p.at(TT::Some))) {
+    const std::vector<std::string> after = p.tokens[p.index - 1].trailing_comments();
+    left_comments.insert(left_comments.end(), after.begin(), after.end());
     const TT quantifier = p.tokens[p.index++].token_type;
     TRY(expect_token(p, TT::LParen));
     ExprPtr statement = TRY(parse_statement(p));
@@ -69,6 +71,11 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
     q.op = *cmp.quantified;
     return ast::make_node(quantifier == TT::All ? Kind::All : Kind::Any, std::move(q));
   }
+  // A comment after the operator, or before the right operand's first token, is written after
+  // the operator, where it reads back.
+  std::vector<std::string> operator_comments = p.tokens[p.index - 1].trailing_comments();
+  const std::vector<std::string> before_right = current_token_comments(p);
+  operator_comments.insert(operator_comments.end(), before_right.begin(), before_right.end());
   ExprPtr right = TRY(parse_bitwise_operand(p));
   ExprPtr node = ast::emplace_node<ast::BinaryOp>(cmp.kind);
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
@@ -76,6 +83,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   op.right = std::move(right);
   // Most comparisons have no comments: the node's empty lists are left as they are.
   if (!left_comments.empty()) op.left_comments = std::move(left_comments);
+  if (!operator_comments.empty()) op.operator_comments = std::move(operator_comments);
   if (std::vector<std::string> after = previous_token_trailing_comments(p); !after.empty()) {
     drop_comments_held_by(*op.right, after);
     op.trailing_comments = std::move(after);

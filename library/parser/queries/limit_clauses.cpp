@@ -54,9 +54,13 @@ bool at_lone_count(const Parser& p) noexcept {
   }
 }
 
-}  // namespace
+// A comment after the keyword just read stays with the value after it, written after the value,
+// where it reads back.
+ExprPtr with_keyword_comments(ExprPtr value, std::vector<std::string> comments) {
+  return comments.empty() ? std::move(value) : make_annotated(std::move(value), std::move(comments));
+}
 
-Result<LimitValue> parse_limit_percent(Parser& p) {
+Result<LimitValue> read_limit_percent(Parser& p) {
   // A single operand settles LIMIT 10 PERCENT, where a full expression would read 10 % ...
   const std::size_t start = p.index;
   if (!at_lone_count(p)) {
@@ -68,13 +72,40 @@ Result<LimitValue> parse_limit_percent(Parser& p) {
   return LimitValue{std::move(value), percent};
 }
 
+}  // namespace
+
+Result<LimitValue> parse_limit_percent(Parser& p) {
+  std::vector<std::string> after_limit = previous_token_trailing_comments(p);
+  LimitValue limit = TRY(read_limit_percent(p));
+  limit.value = with_keyword_comments(std::move(limit.value), std::move(after_limit));
+  return limit;
+}
+
+Result<ExprPtr> parse_offset_count(Parser& p) {
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  ExprPtr value = TRY(parse_expression(p));
+  // ... and one after the value that no node of it holds.
+  std::vector<std::string> after_value = previous_token_trailing_comments(p);
+  drop_comments_held_by(*value, after_value);
+  comments.insert(comments.end(), after_value.begin(), after_value.end());
+  return with_keyword_comments(std::move(value), std::move(comments));
+}
+
 Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before) {
   ast::Fetch fetch;
+  // Comments after FETCH and after its direction stay with the count too.
+  const std::vector<std::string> after_fetch = previous_token_trailing_comments(p);
+  before.insert(before.end(), after_fetch.begin(), after_fetch.end());
+  const std::size_t direction_at = p.index;
   if (p.consume(TT::Next)) {
     fetch.direction = "NEXT";
   } else {
     p.consume(TT::First);
     fetch.direction = "FIRST";
+  }
+  if (p.index != direction_at) {
+    const std::vector<std::string> after_direction = previous_token_trailing_comments(p);
+    before.insert(before.end(), after_direction.begin(), after_direction.end());
   }
   if (at_fetch_count_start(p)) {
     fetch.count = TRY(parse_unary_expression(p));
@@ -107,7 +138,7 @@ Result<void> parse_group_offset(Parser& p, LimitOffsetFetch& group) {
   ++p.index;
   if (group.offset) return std::unexpected(make_parse_error(p, "Multiple OFFSET clauses in the same query"));
   ast::Offset offset;
-  offset.this_ = TRY(parse_expression(p));
+  offset.this_ = TRY(parse_offset_count(p));
   if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
   group.offset = std::move(offset);
   return {};
@@ -124,6 +155,10 @@ Result<void> parse_group_limit(Parser& p, LimitOffsetFetch& group) {
     group.offset = ast::Offset{std::move(value.value), std::nullopt};
     value.value = TRY(parse_expression(p));
   }
+  // The writer puts the clause's comments after its value, where they are read back.
+  std::vector<std::string> after_value = previous_token_trailing_comments(p);
+  drop_comments_held_by(*value.value, after_value);
+  comments.insert(comments.end(), after_value.begin(), after_value.end());
   group.limit = ast::Limit{std::move(value.value), value.percent, std::move(comments)};
   return {};
 }

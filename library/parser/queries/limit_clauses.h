@@ -16,6 +16,8 @@ struct LimitValue {
 
 // After LIMIT: the value and whether PERCENT (or a clause-ending %) followed it.
 Result<LimitValue> parse_limit_percent(Parser& p);
+// After OFFSET: its value, keeping a comment written after OFFSET.
+Result<ExprPtr> parse_offset_count(Parser& p);
 // After FETCH: direction, count, PERCENT, ROW(S), ONLY, WITH TIES.
 // The cursor after FETCH; `before` are the comments read before FETCH, which the count keeps
 // after it, where the writer puts them.

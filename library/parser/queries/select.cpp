@@ -308,7 +308,8 @@ Result<void> read_alias_name(Parser& p, ast::Identifier& name) {
 
 // The comment lists of the item functions below are taken by reference: nearly every item has
 // none, and a moved copy of each would be one more list to destroy.
-Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string>& t) {
+// `l`: the comments before the item, written after the alias's name as after AS.
+Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::string>& t, const std::vector<std::string>& l) {
   // Built in the node's own storage: the record is large, and a moved copy of it would be one
   // more to destroy.
   ExprPtr node = ast::emplace_node<ast::Alias>(Kind::Alias);
@@ -322,6 +323,7 @@ Result<ExprPtr> parse_implicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   // Most items have no comments: empty lists are left as they are rather than replaced.
   if (!t.empty()) alias.pre_alias_comments = std::move(t);
   if (std::vector<std::string> trailing = copy_trailing(p); !trailing.empty()) alias.trailing_comments = std::move(trailing);
+  if (!l.empty()) alias.trailing_comments.insert(alias.trailing_comments.end(), l.begin(), l.end());
   return node;
 }
 
@@ -410,6 +412,8 @@ bool carries_own_comments(Kind k) noexcept {
 }
 
 Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std::string>& l) {
+  // A leading comment a comparison's first operand kept is not the alias's as well.
+  if (!l.empty()) drop_comments_held_at_left_edge(*item, l);
   std::vector<std::string> t = copy_trailing(p);
   // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
   if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
@@ -420,7 +424,7 @@ Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std:
     if (p.peek_is(1, TT::Colon)) return item;
     return parse_colon_alias(p, std::move(item), t);
   }
-  if (!p.at_end() && alias_candidate(p) && !alias_refused(p)) return parse_implicit_alias(p, std::move(item), t);
+  if (!p.at_end() && alias_candidate(p) && !alias_refused(p)) return parse_implicit_alias(p, std::move(item), t, l);
   if (item_has_trailing_comments)
     return t.empty() || carries_own_comments(item->kind()) ? std::move(item) : make_annotated(std::move(item), std::move(t));
   if (!l.empty()) return make_annotated(std::move(item), std::move(l));
@@ -511,9 +515,11 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
       items.push_back(TRY(parse_star_item(p)));
     } else {
       std::vector<std::string> l = current_token_comments(p);
-      ExprPtr item = TRY(parse_ternary_grown(p));
+      ExprPtr item = TRY(parse_aliasable_item(p));
       if (p.is(DialectType::ClickHouse) && is_columns_selection(item)) item = TRY(parse_clickhouse_column_modifiers(p, std::move(item)));
       items.push_back(TRY(finish_projection_item(p, std::move(item), l)));
+      // What is left unplaced is the item's leading comment, which `l` carried.
+      p.pending_comments.clear();
     }
     if (!p.consume(TT::Comma)) break;
     if (trailing_comma_ends_list(p)) break;
@@ -523,7 +529,7 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
 
 Result<ast::Offset> parse_offset_value(Parser& p) {
   ast::Offset offset;
-  offset.this_ = TRY(parse_expression(p));
+  offset.this_ = TRY(parse_offset_count(p));
   if (p.consume(TT::Row) || p.consume(TT::Rows)) offset.rows = true;
   return offset;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/node_accessors.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
@@ -60,8 +61,19 @@ Result<std::optional<ast::Cte>> try_parse_expression_cte(Parser& p) {
     ast::Alias& alias = expression->as<ast::Alias>();
     cte.alias = std::move(alias.alias);
     cte.this_ = std::move(alias.this_);
+    cte.comments = std::move(alias.pre_alias_comments);
+    cte.comments.insert(cte.comments.end(), alias.trailing_comments.begin(), alias.trailing_comments.end());
   } else if (p.at(TT::As) && [&] { ++p.index; return at_name_or_keyword(p); }()) {
+    // The comments around AS and after the name are written after the name, where they read back.
+    std::vector<std::string> before_as = p.tokens[p.index - 2].trailing_comments();
+    drop_comments_held_by(*expression, before_as);
+    cte.comments = std::move(before_as);
+    const auto& after_as = p.tokens[p.index - 1].trailing_comments();
+    cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
     cte.alias = TRY(parse_identifier(p));
+    std::vector<std::string> after_name = previous_token_trailing_comments(p);
+    std::erase_if(after_name, [&](const std::string& c) { return std::ranges::find(cte.alias.trailing_comments, c) != cte.alias.trailing_comments.end(); });
+    cte.comments.insert(cte.comments.end(), after_name.begin(), after_name.end());
     cte.this_ = std::move(expression);
   } else if (p.at(TT::Comma) || p.at(TT::Select)) {
     // The expression as written names it (never a dump of its record).
@@ -70,6 +82,9 @@ Result<std::optional<ast::Cte>> try_parse_expression_cte(Parser& p) {
     cte.alias = make_identifier(p.source ? source_slice(p, from.start, to.end) : join_token_texts(p, start, p.index));
     // A name that is no bare word (1, a+b, f(x)) is written after AS in quotes, where it reads back.
     cte.alias.quoted = !is_bare_word(cte.alias.name);
+    // A comment after a ")" right before SELECT is the SELECT's: the expression keeps no copy.
+    if (p.at(TT::Select) && p.tokens[p.index - 1].token_type == TT::RParen)
+      take_comments_from_right_edge(expression, previous_token_trailing_comments(p));
     cte.this_ = std::move(expression);
   } else {
     p.index = start;

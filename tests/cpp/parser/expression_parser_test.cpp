@@ -35,7 +35,9 @@ TEST(ExpressionParser, CommentedChainKeepsItsParsedShape) {
 TEST(ExpressionParser, NotPrefix) {
   static constexpr ParseCase cases[] = {
       {G, "NOT a = b", "not(eq(a, b))"},
-      {CH, "NOT a = b", "eq(not(a), b)"},
+      // ClickHouse binds NOT looser than a comparison too, and writes NOT LIKE as a prefix.
+      {CH, "NOT a = b", "not(eq(a, b))"},
+      {CH, "NOT a LIKE b", "not(like(a, b))"},
       {G, "NOT a AND b", "and(not(a), b)"},
       {G, "NOT NOT x", "not(not(x))"},
       {PG, "NOT a LIKE 'x%'", "raw(sql=NOT a LIKE 'x%')"},
