@@ -331,6 +331,9 @@ TSQL_UNIT_WORDS = [
     ("postgres", "tsql", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)",
      "SELECT DATEPART(ISO_WEEK, d), CAST(DATEPART(ISO_WEEK, d) AS FLOAT)"),
     ("trino", "fabric", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT DATEPART(ISO_WEEK, d), DATEPART(ISO_WEEK, d)"),
+    # The Hive family's EXTRACT(WEEK) and everyone's WEEKOFYEAR are ISO weeks too.
+    ("spark", "tsql", "SELECT EXTRACT(WEEK FROM d), WEEKOFYEAR(d)", "SELECT DATEPART(ISO_WEEK, d), DATEPART(ISO_WEEK, d)"),
+    ("mysql", "fabric", "SELECT WEEKOFYEAR(d)", "SELECT DATEPART(ISO_WEEK, d)"),
     ("tsql", "duckdb", "SELECT DATEPART(dw, d)", "SELECT (DAYOFWEEK(d) + 1)"),
     ("tsql", "tsql", "SELECT DATEPART(w, d), DATEPART(wk, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEK, d)"),
     # Fabric counts the weekday by the session's DATEFIRST as T-SQL does: between them it stays.
