@@ -286,6 +286,18 @@ Result<ExprPtr> sub_second_from_seconds(Call& c) {
   const std::int64_t scale = digits == 3 ? 1000 : 1000000;
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(scale))), num(scale));
 }
+// DuckDB's MILLISECOND and MICROSECOND count from the minute; its SECOND is whole.
+Result<ExprPtr> sub_second_duckdb(Call& c) {
+  const int digits = tsql_sub_second_digits(c);
+  if (digits == 0 || digits > 6) return keep_call(c);
+  const bool milli = digits == 3;
+  return fn("MOD", extract_part(milli ? "MILLISECOND" : "MICROSECOND", c.take(2)), num(milli ? 1000 : 1000000));
+}
+// MySQL's EXTRACT has no MILLISECOND: the microseconds of the second, in thousands.
+bool tsql_millisecond_part(const Call& c) { return tsql_sub_second_digits(c) == 3; }
+Result<ExprPtr> millisecond_mysql(Call& c) {
+  return fn("FLOOR", bin(Kind::Div, extract_part("MICROSECOND", c.take(2)), num(1000)));
+}
 Result<ExprPtr> sub_second_trino(Call& c) {
   const int digits = tsql_sub_second_digits(c);
   if (digits > 3) return unkept(c.context, "T-SQL's microsecond or nanosecond date part", std::move(c.node));
@@ -626,7 +638,9 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
     row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
     row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
-    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol, D::PostgreSQL}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::DuckDB}, tsql_sub_second_part, sub_second_duckdb),
+    row("DATE_PART", {D::MySQL, D::TiDB}, tsql_millisecond_part, millisecond_mysql),
     row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune}, tsql_sub_second_part, sub_second_trino),
     row("DATE_PART", {D::PostgreSQL, D::Redshift, D::DuckDB}, tsql_week_part, tsql_week_postgres),
     row("DATE_PART", {D::MySQL, D::TiDB}, tsql_week_part, tsql_week_mysql),
