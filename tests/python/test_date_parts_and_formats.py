@@ -390,6 +390,15 @@ WRITTEN = [
     *[("tsql", target, "SELECT DATEPART(second, d), DATEPART(ms, d), DATEPART(mcs, d)",
        "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000), 1000), "
        "MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000000), 1000000)", "raise") for target in ("spark", "exasol")],
+    ("tsql", "postgres", "SELECT DATEPART(second, d), DATEPART(ms, d), DATEPART(mcs, d)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000), 1000), "
+     "MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000000), 1000000)", "raise"),
+    # DuckDB's MILLISECOND and MICROSECOND count from the minute; MySQL's EXTRACT has no MILLISECOND.
+    ("tsql", "duckdb", "SELECT DATEPART(second, d), DATEPART(ms, d), DATEPART(mcs, d)",
+     "SELECT EXTRACT(SECOND FROM d), MOD(EXTRACT(MILLISECOND FROM d), 1000), MOD(EXTRACT(MICROSECOND FROM d), 1000000)",
+     "raise"),
+    ("tsql", "mysql", "SELECT DATEPART(ms, d), DATEPART(mcs, d)",
+     "SELECT FLOOR(EXTRACT(MICROSECOND FROM d) / 1000), EXTRACT(MICROSECOND FROM d)", "raise"),
     ("tsql", "trino", "SELECT DATEPART(second, d), DATEPART(ms, d)", "SELECT SECOND(d), MILLISECOND(d)", "raise"),
     ("tsql", "trino", "SELECT DATEPART(mcs, d)",
      "!Unsupported: T-SQL's microsecond or nanosecond date part is not supported in trino", "raise"),
@@ -578,3 +587,12 @@ def test_tsql_day_and_month_names_on_engines(m, postgres, mariadb):
                            (mariadb.cursor(), "mysql")]:
         cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
         assert list(cursor.fetchone()) == ["Sunday", "Monday", "March"], target
+
+
+# T-SQL's second, millisecond and microsecond of a moment, each counted within the next unit.
+def test_tsql_sub_second_parts_on_engines(m, postgres, mariadb):
+    moment = "CAST('2024-01-01 10:00:09.123456' AS DATETIME2)"
+    sql = f"SELECT DATEPART(second, {moment}), DATEPART(ms, {moment}), DATEPART(mcs, {moment})"
+    for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
+        cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
+        assert [int(v) for v in cursor.fetchone()] == [9, 123, 123456], target

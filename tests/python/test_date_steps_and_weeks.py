@@ -322,6 +322,8 @@ TSQL_UNIT_WORDS = [
     ("fabric", "mysql", "SELECT DATEPART(w, d), DATEPART(ww, d)",
      "SELECT DAYOFWEEK(d), FLOOR((DAYOFYEAR(d) + (DAYOFWEEK(MAKEDATE(YEAR(d), 1)) - 1) - 1) / 7) + 1"),
     ("tsql", "spark", "SELECT DATEPART(week, d)", "SELECT FLOOR((DAYOFYEAR(d) + (DAYOFWEEK(TRUNC(d, 'YEAR')) - 1) - 1) / 7) + 1"),
+    ("tsql", "sqlite", "SELECT DATEPART(wk, d)",
+     "SELECT (CAST(STRFTIME('%j', d) AS INTEGER) + CAST(STRFTIME('%w', d, 'start of year') AS INTEGER) - 1) / 7 + 1"),
     ("tsql", "trino", "SELECT DATEPART(wk, d)",
      "!Unsupported: T-SQL's week counted from January 1 is not supported in trino", "raise"),
     # The ISO week is each target's own ISO week.
@@ -333,6 +335,9 @@ TSQL_UNIT_WORDS = [
     ("postgres", "tsql", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)",
      "SELECT DATEPART(ISO_WEEK, d), CAST(DATEPART(ISO_WEEK, d) AS FLOAT)"),
     ("trino", "fabric", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT DATEPART(ISO_WEEK, d), DATEPART(ISO_WEEK, d)"),
+    # The Hive family's EXTRACT(WEEK) and everyone's WEEKOFYEAR are ISO weeks too.
+    ("spark", "tsql", "SELECT EXTRACT(WEEK FROM d), WEEKOFYEAR(d)", "SELECT DATEPART(ISO_WEEK, d), DATEPART(ISO_WEEK, d)"),
+    ("mysql", "fabric", "SELECT WEEKOFYEAR(d)", "SELECT DATEPART(ISO_WEEK, d)"),
     ("tsql", "duckdb", "SELECT DATEPART(dw, d)", "SELECT (DAYOFWEEK(d) + 1)"),
     ("tsql", "tsql", "SELECT DATEPART(w, d), DATEPART(wk, d)", "SELECT DATEPART(WEEKDAY, d), DATEPART(WEEK, d)"),
     # Fabric counts the weekday by the session's DATEFIRST as T-SQL does: between them it stays.
@@ -419,3 +424,7 @@ def test_tsql_weeks_keep_their_values(m, postgres, mariadb):
     for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
         cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
         assert [int(v) for v in cursor.fetchone()] == expected, target
+    weeks = "SELECT " + ", ".join(f"DATEPART(wk, CAST('{day}' AS DATE))" for day in WEEK_PART_DAYS)
+    cursor = sqlite3.connect(":memory:").cursor()
+    cursor.execute(m.transpile(weeks, "tsql", "sqlite", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == [week for week, _ in WEEK_PART_DAYS.values()]

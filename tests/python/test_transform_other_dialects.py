@@ -116,8 +116,8 @@ SMALL_DIALECTS = [
      "SELECT ADD_YEARS(d, 2), ADD_MONTHS(d, n * 3), ADD_MONTHS(d, -1), ADD_DAYS(d, 14), ADD_DAYS(d, 1), "
      "ADD_SECONDS(d, (n + 1) * 3600), ADD_SECONDS(d, 300), ADD_SECONDS(d, 5), ADD_NANO100(d, 50000), "
      "ADD_NANO100(d, 50) FROM SYS.DUMMY"),
-    ("tsql", "hana", "SELECT DATEADD(ns, 5, d)",
-     "!Unsupported: DATEADD requires a verified conversion to HANA semantics is not supported in hana"),
+    *[("tsql", "hana", sql, "!Unsupported: DATEADD requires a verified conversion to HANA semantics is not supported in hana")
+      for sql in ("SELECT DATEADD(ns, 5, d)", "SELECT DATEADD(day, 1)")],
     ("mysql", "hana", "SELECT DATE_ADD(d, INTERVAL 1 DAY), DATE_SUB(d, INTERVAL 2 HOUR)",
      "SELECT ADD_DAYS(d, 1), ADD_SECONDS(d, -2 * 3600) FROM SYS.DUMMY"),
     ("bigquery", "hana", "SELECT DATE_SUB(d, INTERVAL n MONTH), TIMESTAMP_ADD(t, INTERVAL 1 HOUR)",

@@ -159,6 +159,7 @@ ast::ExprPtr add_call(const AddFunction& row, ast::ExprPtr date, ast::ExprPtr am
 ast::ExprPtr date_step_call(ast::ExprPtr node) {
   auto& call = node->as<ast::Function>();
   if (!call.qualified_name.empty() || call.quoted || !name_in(call.name, {"DATEADD", "DATE_ADD", "DATE_SUB"})) return node;
+  if (ascii_iequals(call.name, "DATEADD") && call.args.size() != 3) return node;
   const std::optional<ast::IntervalUnit> unit = step_unit(call);
   const AddFunction* row = unit ? add_function(*unit) : nullptr;
   if (!row) return node;

@@ -163,6 +163,11 @@ ExprPtr random_to_rand(ExprPtr) { return ast::make_node(Kind::Rand, ast::Rand{})
 
 ExprPtr last_day_to_eomonth(ExprPtr node) { return fn("EOMONTH", copy_node(*payload<ast::LastDayFunc>(node).this_)); }
 
+// WEEKOFYEAR counts ISO weeks, which DATEPART's WEEK does not.
+ExprPtr week_of_year_iso(ExprPtr node) {
+  return fn("DATEPART", identifier("ISO_WEEK"), std::move(payload<ast::UnaryFunc>(node).this_));
+}
+
 ExprPtr make_date_call(ExprPtr node) {
   auto& date = payload<ast::MakeDateFunc>(node);
   return fn("DATEFROMPARTS", std::move(date.year), std::move(date.month), std::move(date.day));
@@ -347,6 +352,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::Random, random_to_rand},
     {Kind::LastDay, last_day_to_eomonth},
     {Kind::MakeDate, make_date_call},
+    {Kind::WeekOfYear, week_of_year_iso},
     {Kind::SHA, sha1_hashbytes},
     {Kind::SHA1Digest, sha1_hashbytes},
     {Kind::MD5Digest, md5_hashbytes},

@@ -251,6 +251,13 @@ Result<ExprPtr> tsql_week_spark(Call& c) {
   ExprPtr new_year = fn("TRUNC", copy_node(*x), str("YEAR"));
   return tsql_week_of(fn("DAYOFYEAR", std::move(x)), sunday_zero(fn("DAYOFWEEK", std::move(new_year))));
 }
+// SQLite divides integers whole.
+Result<ExprPtr> tsql_week_sqlite(Call& c) {
+  ExprPtr x = c.take(2);
+  ExprPtr new_year_weekday = int_cast(fn("STRFTIME", str("%w"), copy_node(*x), str("start of year")));
+  ExprPtr days = bin(Kind::Sub, bin(Kind::Add, sqlite_int_field("%j", std::move(x)), std::move(new_year_weekday)), num(1));
+  return bin(Kind::Add, bin(Kind::Div, make_paren(std::move(days)), num(7)), num(1));
+}
 // T-SQL's ISO week is the ISO week of each target's own.
 bool tsql_iso_week_part(const Call& c) {
   return c.n() == 2 && kTsqlFamily.contains(c.source()) && canonical_upper_name(c.arg(1)) == "WEEKISO";
@@ -286,12 +293,24 @@ Result<ExprPtr> sub_second_from_seconds(Call& c) {
   const std::int64_t scale = digits == 3 ? 1000 : 1000000;
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(scale))), num(scale));
 }
+// DuckDB's MILLISECOND and MICROSECOND count from the minute; its SECOND is whole.
+Result<ExprPtr> sub_second_duckdb(Call& c) {
+  const int digits = tsql_sub_second_digits(c);
+  if (digits == 0 || digits > 6) return keep_call(c);
+  const bool milli = digits == 3;
+  return fn("MOD", extract_part(milli ? "MILLISECOND" : "MICROSECOND", c.take(2)), num(milli ? 1000 : 1000000));
+}
+// MySQL's EXTRACT has no MILLISECOND: the microseconds of the second, in thousands.
+bool tsql_millisecond_part(const Call& c) { return tsql_sub_second_digits(c) == 3; }
+Result<ExprPtr> millisecond_mysql(Call& c) {
+  return fn("FLOOR", bin(Kind::Div, extract_part("MICROSECOND", c.take(2)), num(1000)));
+}
 Result<ExprPtr> sub_second_trino(Call& c) {
   const int digits = tsql_sub_second_digits(c);
   if (digits > 3) return unkept(c.context, "T-SQL's microsecond or nanosecond date part", std::move(c.node));
   return fn(digits == 0 ? "SECOND" : "MILLISECOND", c.take(2));
 }
-constexpr DialectSet kNoTsqlWeekTargets{D::BigQuery, D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune,
+constexpr DialectSet kNoTsqlWeekTargets{D::BigQuery, D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune,
                                         D::Hive, D::ClickHouse, D::Exasol, D::Teradata, D::Vertica, D::HANA,
                                         D::Doris, D::StarRocks, D::SingleStore, D::Drill, D::Dremio, D::Druid,
                                         D::DataFusion, D::Materialize, D::RisingWave, D::CockroachDB, D::Solr,
@@ -626,11 +645,14 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
     row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
     row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
-    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol, D::PostgreSQL}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::DuckDB}, tsql_sub_second_part, sub_second_duckdb),
+    row("DATE_PART", {D::MySQL, D::TiDB}, tsql_millisecond_part, millisecond_mysql),
     row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune}, tsql_sub_second_part, sub_second_trino),
     row("DATE_PART", {D::PostgreSQL, D::Redshift, D::DuckDB}, tsql_week_part, tsql_week_postgres),
     row("DATE_PART", {D::MySQL, D::TiDB}, tsql_week_part, tsql_week_mysql),
     row("DATE_PART", {D::Spark, D::Databricks}, tsql_week_part, tsql_week_spark),
+    row("DATE_PART", {D::SQLite}, tsql_week_part, tsql_week_sqlite),
     kept_noted("DATE_PART", kNoTsqlWeekTargets, tsql_week_part, "T-SQL's week counted from January 1"),
     row("DATE_PART", {D::PostgreSQL, D::Redshift, D::Spark, D::Databricks}, tsql_iso_week_part, iso_week_extract),
     row("DATE_PART", {D::MySQL, D::TiDB}, tsql_iso_week_part, iso_week_mysql),

@@ -332,8 +332,9 @@ constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift};
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
 // T-SQL's from January 1 (its ISO_WEEK counts ISO weeks).
 bool iso_week_unwritten(const Expression& node, D source, D target) {
-  return (target == D::BigQuery || target == D::Snowflake || kTsqlFamily.contains(target)) &&
-         kIsoWeekDialects.contains(source) &&
+  // The Hive family's EXTRACT(WEEK) is its WEEKOFYEAR, an ISO week too.
+  const bool iso_source = kIsoWeekDialects.contains(source) || (kTsqlFamily.contains(target) && kHiveFamily.contains(source));
+  return (target == D::BigQuery || target == D::Snowflake || kTsqlFamily.contains(target)) && iso_source &&
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
