@@ -744,16 +744,21 @@ Result<ExprPtr> parse_tuple_rest(Parser& p, ExprPtr first, bool alias_by_name) {
   return ast::make_node(Kind::Tuple, std::move(tuple));
 }
 
-ExprPtr make_paren(ExprPtr inner, std::vector<std::string> comments) {
-  ast::Paren paren;
+// Built in the node's own storage, and the comments only when there are some: most
+// parentheses have none.
+ExprPtr make_paren(ExprPtr inner, std::vector<std::string>&& comments) {
+  ExprPtr node = ast::emplace_node<ast::Paren>(Kind::Paren);
+  ast::Paren& paren = node->as<ast::Paren>();
   paren.this_ = std::move(inner);
-  paren.trailing_comments = std::move(comments);
-  return ast::make_node(Kind::Paren, std::move(paren));
+  if (!comments.empty()) paren.trailing_comments = std::move(comments);
+  return node;
 }
 
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+// The comments after "(" and after ")" of a parenthesised operand, in that order.
+std::vector<std::string>& append_closing_comments(const Parser& p, std::vector<std::string>& open_comments) {
+  if (std::vector<std::string> closing = previous_token_trailing_comments(p); !closing.empty())
+    open_comments.insert(open_comments.end(), closing.begin(), closing.end());
+  return open_comments;
 }
 
 // ClickHouse lets an operator follow an argument alias: f(a AS b + 1) is (a AS b) + 1.
@@ -1188,7 +1193,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_alias_name(p)));
     if (p.consume(TT::Comma)) return parse_postfix_operators(p, TRY(parse_tuple_rest(p, std::move(inner), true)));
     TRY(expect_token(p, TT::RParen));
-    std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
+    std::vector<std::string>& comments = append_closing_comments(p, open_comments);
     if ((p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except)) && inner->kind() == Kind::Subquery &&
         set_operator_continues_parenthesized_query(p, open_index)) {
       ExprPtr operation = TRY(parse_set_operations(p, std::move(inner->as<ast::Subquery>().this_)));
@@ -1233,8 +1238,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));
     return make_lambda({std::move(parameter)}, TRY(parse_expression(p)));
   }
-  std::vector<std::string> comments = joined(std::move(open_comments), previous_token_trailing_comments(p));
-  return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(comments)));
+  return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(append_closing_comments(p, open_comments))));
 }
 
 Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item) {

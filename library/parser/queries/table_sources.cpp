@@ -292,7 +292,9 @@ bool is_generate_series(const ExprPtr& factor) {
   return factor->kind() == Kind::Function && word_equals(factor->as<ast::Function>().name, "generate_series");
 }
 
-ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts parts) {
+// The parts by reference: they are taken apart into the factor, and a moved copy of the whole
+// would be one more record to destroy.
+ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
@@ -413,7 +415,7 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
       if (at_column_definition_list(p)) return parse_typed_column_definitions(p, std::move(factor), std::move(parts.alias));
       parts.columns = TRY(parse_names_until_rparen(p, [&] { return parse_identifier(p); }));
     }
-    return attach_alias(p, std::move(factor), std::move(parts));
+    return attach_alias(p, std::move(factor), parts);
   }
   if (!at_implicit_alias(p)) return factor;
   AliasParts parts;
@@ -429,7 +431,7 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
     factor->as<ast::JoinedTable>().alias = std::move(parts.alias);
     return factor;
   }
-  return attach_alias(p, std::move(factor), std::move(parts));
+  return attach_alias(p, std::move(factor), parts);
 }
 
 // --- table factor suffixes ---
