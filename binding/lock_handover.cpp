@@ -26,6 +26,9 @@ thread_local std::int64_t own_claim [[gnu::tls_model("initial-exec")]] = 0;
 // Bumped each time a claim is given up, for the threads asleep waiting for one.
 std::atomic<std::uint32_t> claims_given_up{0};
 std::atomic<std::uint32_t> sleepers{0};
+// Calls working without the lock. The process's exit destroys the tables they read, so the
+// interpreter's end waits for them first; none can start then, since starting needs the lock.
+std::atomic<std::int32_t> unlocked_calls{0};
 
 // A forked child has only the thread that forked: a claim of another thread would never be
 // given up there.
@@ -34,6 +37,7 @@ std::atomic<std::uint32_t> sleepers{0};
     claim.store(0);
     own_claim = 0;
     sleepers.store(0);
+    unlocked_calls.store(0);
   });
   return true;
 }();
@@ -144,6 +148,7 @@ struct ClaimWhileTaking {
 }  // namespace
 
 PyThreadState* give_lock_up() noexcept {
+  unlocked_calls.fetch_add(1, std::memory_order_relaxed);
   PyThreadState* state = PyEval_SaveThread();
   if (std::int64_t mine = own_claim) {
     own_claim = 0;
@@ -153,6 +158,8 @@ PyThreadState* give_lock_up() noexcept {
 }
 
 void take_lock_back(PyThreadState* state) {
+  // Counted out before the lock is asked for: an ending interpreter ends the thread there.
+  unlocked_calls.fetch_sub(1, std::memory_order_release);
   ClaimWhileTaking taking{wait_for_turn()};
   PyEval_RestoreThread(state);
   taking.taken = true;
@@ -160,6 +167,18 @@ void take_lock_back(PyThreadState* state) {
   // thread that queued without a claim, so that the others do not queue behind it as well.
   own_claim = holding_claim(now_ns());
   claim.store(own_claim, std::memory_order_relaxed);
+}
+
+void wait_at_exit_for_unlocked_calls() {
+  static const bool registered = [] {
+    return Py_AtExit([] {
+      while (unlocked_calls.load(std::memory_order_acquire) > 0) {
+        timespec pause{0, 200'000};
+        nanosleep(&pause, nullptr);
+      }
+    }) == 0;
+  }();
+  (void)registered;
 }
 
 }  // namespace trelvane::py

@@ -13,5 +13,8 @@ namespace trelvane::py {
 PyThreadState* give_lock_up() noexcept;
 // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
 void take_lock_back(PyThreadState* state);
+// Makes the interpreter's end wait for the calls still working without the lock (daemon
+// threads), so that none reads a table the process's exit has destroyed.
+void wait_at_exit_for_unlocked_calls();
 
 }  // namespace trelvane::py

@@ -6,6 +6,7 @@
 #include "expression_object.h"
 #include "functions.h"
 #include "guard.h"
+#include "lock_handover.h"
 
 namespace trelvane::py {
 namespace {
@@ -93,6 +94,7 @@ int module_exec(PyObject* module) {
           if (module_add(module, def->ml_name, fn) < 0) return -1;
         }
         if (add_exception_classes(module, module_add) < 0) return -1;
+        wait_at_exit_for_unlocked_calls();
         PyTypeObject* expr = expression_type();
         if (!expr) return -1;
         Py_INCREF(expr);
